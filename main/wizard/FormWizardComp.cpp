@@ -22,6 +22,7 @@
 #include "uikit/ClassicColors.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardPageParts.h"
 #include "wizard/WizardSymbolMenu.h"
 
 #include <QApplication>
@@ -59,21 +60,9 @@ const char* const PageNames[WizardPageCount] = {
 const char* const StepLabelNames[6] = {"LabelFirst",  "LabelSecond", "LabelThird",
                                        "LabelFourth", "LabelFifth",  "LabelSixth"};
 
-template <class T> T* Named(T* AWidget, const char* AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
-
-QPushButton* Button(QWidget* AParent, const char* AName, int AText)
-{
-    return Named(new QPushButton(Text(AText), AParent), AName);
-}
-
-QLabel* Label(QWidget* AParent, const char* AName, const String& AText)
-{
-    return Named(new QLabel(AText, AParent), AName);
-}
+using wizardparts::Button;
+using wizardparts::Label;
+using wizardparts::Named;
 
 // The entry of a type box whose caption names the type; -1 for none.
 int TypeIndex(const QComboBox* ABox, TSymbolType AType)
@@ -97,8 +86,7 @@ public:
     }
 };
 
-// Preview pictures of the symbol list.
-constexpr int PreviewSize = 64;
+using wizardparts::PreviewSize;
 const QColor RoyalBlue(65, 105, 225);
 
 } // namespace
@@ -147,6 +135,12 @@ TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing, TDocWindow
     BuildSymbolPage(PageControl->widget(SPMaualBuild));
     BuildFieldViewPage(PageControl->widget(SPFieldView));
     BuildFinishPage(PageControl->widget(SPFinish));
+    BuildMecPage(PageControl->widget(SPMec));
+    BuildCablePage(PageControl->widget(SPCable));
+    BuildJumperPage(PageControl->widget(SPJumperLinks));
+    BuildWirePage(PageControl->widget(SPWire));
+    BuildWireTrayPage(PageControl->widget(SPWireTray));
+    InitWizardLists();
     SetFinishedWith({}, {}, cwc_Normal, {}, {});
     PanelHelp->setVisible(FFlags.HelpIsOn);
     ShowState();
@@ -170,6 +164,8 @@ TPageFlow TFormWizardComp::Flow() const
 {
     TPageFlow flow;
     for (int page : {SPStart, SPSelectArticle, SPMaualBuild, SPFieldView, SPFinish})
+        flow.Built[size_t(page)] = true;
+    for (int page : {SPMec, SPJumperLinks, SPCable, SPWire, SPWireTray})
         flow.Built[size_t(page)] = true;
     flow.HasMecs = !FDB.DBMecs.isEmpty();
     flow.HasSLD = !FDB.DataFieldSLDSymbol.isEmpty();
@@ -263,9 +259,6 @@ void TFormWizardComp::BuildArticlePage(QWidget* APage)
     grid->addWidget(LabelTableCodeText, row++, 0, 1, 3);
     LabelCWCodes = Label(APage, "LabelCWCodes", Text(4496));
     ComboBoxCWCodes = Named(new QComboBox(APage), "ComboBoxCWCodes");
-    // Only normal components until the kind pages exist.
-    ComboBoxCWCodes->addItem(Text(4491));
-    ComboBoxCWCodes->setCurrentIndex(0);
     grid->addWidget(LabelCWCodes, row, 0);
     grid->addWidget(ComboBoxCWCodes, row++, 1);
     LabelCWCodes->setVisible(FComponent.FCWCodeActive);
@@ -290,6 +283,11 @@ void TFormWizardComp::BuildArticlePage(QWidget* APage)
                 if (!FDB.DataFieldLinkTableCode.isEmpty()) {
                     EditTableCode->setText(kvndbdlg::GetDBFieldValue(FDB.DataFieldLinkTableCode));
                     ShowTableCodeText(kvndbdlg::GetDBMenuLinkText(EditTableCode->text()));
+                }
+                if (FComponent.FCWCodeActive) {
+                    FComponent.SetCWCode(
+                        CWCodeFromText(kvndbdlg::GetDBFieldValue(FDB.DataFieldCWCode)));
+                    ComboBoxCWCodes->setCurrentIndex(int(FComponent.CWCode()));
                 }
                 if (ACopyToMain) {
                     EditCompArt->setText(AArticle->text());
@@ -343,14 +341,7 @@ void TFormWizardComp::BuildSymbolPage(QWidget* APage)
     LabelChoosenSymbols = Label(APage, "LabelChoosenSymbols", Text(4151));
     grid->addWidget(LabelChoosenSymbols, 2, 0, 1, 4);
     ListViewSymbols = Named(new QListWidget(APage), "ListViewSymbols");
-    ListViewSymbols->setViewMode(QListView::IconMode);
-    ListViewSymbols->setIconSize(QSize(PreviewSize, PreviewSize));
-    ListViewSymbols->setMovement(QListView::Snap);
-    ListViewSymbols->setDragDropMode(QAbstractItemView::InternalMove);
-    ListViewSymbols->setFlow(QListView::LeftToRight);
-    ListViewSymbols->setWrapping(true);
-    ListViewSymbols->setResizeMode(QListView::Adjust);
-    ListViewSymbols->setMinimumHeight(PreviewSize + 40);
+    wizardparts::SetUpPreviewList(ListViewSymbols, true);
     grid->addWidget(ListViewSymbols, 3, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     ButtonChooseSymbolFromSymbolMenu = Button(APage, "ButtonChooseSymbolFromSymbolMenu", 4152);
@@ -603,6 +594,10 @@ void TFormWizardComp::ShowState()
         CheckBoxKVNTYPELockUpMode->setEnabled(!FComponent.FTableCode.isEmpty());
         CheckBoxKVNTYPELockUpMode->setChecked(true);
     }
+    if (FStateProcess == SPMec)
+        CheckBoxMecTypeLockUpMode->setChecked(true);
+    if (FStateProcess == SPCable)
+        CheckBoxCableLockUpMode->setChecked(true);
     if (FStateProcess == SPStart)
         ShowContinue(WizardState().ContinueWork);
     if (FStateProcess == SPFieldView)
@@ -769,7 +764,7 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
         }
     } else {
         WizardState().ContinueWork = false;
-        FComponent.Reset(true);
+        ResetComponent(true);
         FComponent.FFilters = {FComponent.DefaultFilter};
     }
     if (!WizardState().ContinueWork)
@@ -784,6 +779,7 @@ void TFormWizardComp::closeEvent(QCloseEvent* AEvent)
     // The saved work of a form that never opened stays as it was.
     if (!FCloseDueToOnDatabase && FWorkLoaded) {
         StoreArticlePage();
+        StoreConductorGridText();
         FFlags.FormWidth = width();
         FFlags.FormHeight = height();
         String error;
@@ -817,6 +813,8 @@ void TFormWizardComp::ShowComponent()
     EditComponentName->setText(FComponent.FCompName);
     ShowComponentSymbols();
     ShowFieldViewValues();
+    ShowMecSymbols();
+    ShowKindPageValues();
 }
 
 // ---- Start page ---------------------------------------------------------------------------
@@ -828,7 +826,7 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
     WizardState().CurrentWizardMode = AMode;
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
-    FComponent.Reset(true);
+    ResetComponent(true);
     ShowArticleControls();
     switch (AMode) {
     case wm_New:
@@ -922,7 +920,15 @@ bool TFormWizardComp::ArticleNext()
         return true;
     };
     auto facts = [this](const String& AFile) { return FactsOf(AFile); };
-    FComponent.SetCWCode(cwc_Normal);
+    FComponent.SetCWCode(FComponent.FCWCodeActive
+                             ? TCWCodes(std::clamp(ComboBoxCWCodes->currentIndex(), 0, 4))
+                             : cwc_Normal);
+    if (FComponent.FCWCodeActive &&
+        (FComponent.CWCode() == cwc_Wire || FComponent.CWCode() == cwc_WireTray) &&
+        FDB.DataFieldPackUnit.isEmpty()) {
+        ShowWizardMessage(Text(4508), mtInformation, true);
+        return false;
+    }
     FComponent.FTableCode = EditTableCode->text();
     FComponent.FTableCodeText = LabelTableCodeText->toolTip();
     FComponent.FType = EditCompType->text();
@@ -963,8 +969,9 @@ bool TFormWizardComp::ArticleNext()
                 return false;
             }
             WizardState().LastLookedUp = source;
-            FComponent.Reset(false);
+            ResetComponent(false);
             LoadComponentRecord(FComponent, FDB, source, true, facts);
+            RestoreConductorsFromPinText();
             EditComponentName->setText(FComponent.FCompName);
         }
         FComponent.FArticle = article;
@@ -978,10 +985,11 @@ bool TFormWizardComp::ArticleNext()
                 return false;
             }
             WizardState().LastLookedUp = article;
-            FComponent.Reset(false);
+            ResetComponent(false);
             FComponent.FArticle = article;
             FComponent.FType = EditCompType->text();
             LoadComponentRecord(FComponent, FDB, article, false, facts);
+            RestoreConductorsFromPinText();
             EditComponentName->setText(FComponent.FCompName);
         }
         break;
@@ -991,9 +999,8 @@ bool TFormWizardComp::ArticleNext()
     FComponent.FType = EditCompType->text();
     ShowComponentSymbols();
     ShowFieldViewValues();
-    const int page = KindPage(Flow());
-    SetStates(page, page, page);
-    ShowState();
+    ShowKindPageValues();
+    EnterComponentKindPage();
     return true;
 }
 
@@ -1068,23 +1075,57 @@ void TFormWizardComp::ShowComponentSymbols()
     FFilling = true;
     ListViewSymbols->clear();
     for (const TArrayOfCompData& r : FComponent.SymbData) {
-        const String file = r.BadKVNTYPE ? String() : r.SymLibFileName;
-        TDrawSymbol* preview = file.isEmpty() ? nullptr : PreviewOf(file);
-        if (preview)
-            preview->SetState(r.SymbolShownState);
         const String name = r.BadKVNTYPE ? r.KVNType : QFileInfo(r.SymLibFileName).baseName();
-        auto* item =
-            new QListWidgetItem(QIcon(QPixmap::fromImage(DrawPreviewPicture(preview, PreviewSize))),
-                                r.fAltNo > 0 ? QStringLiteral("-%1- ").arg(r.fAltNo) + name : name);
+        QListWidgetItem* item =
+            PreviewItem(r.BadKVNTYPE ? String() : r.SymLibFileName, r.SymbolShownState,
+                        r.fAltNo > 0 ? QStringLiteral("-%1- ").arg(r.fAltNo) + name : name);
         if (r.fAltNo > 0)
             item->setForeground(RoyalBlue);
-        if (!preview || !preview->LibType())
-            item->setBackground(QColor(Qt::red));
         item->setToolTip(r.BadKVNTYPE ? r.KVNType : r.SymLibFileName);
         ListViewSymbols->addItem(item);
     }
     FFilling = false;
     SelectSymbol(-1);
+}
+
+QListWidgetItem* TFormWizardComp::PreviewItem(const String& AFile, int AState,
+                                              const String& ACaption)
+{
+    TDrawSymbol* preview = AFile.isEmpty() ? nullptr : PreviewOf(AFile);
+    if (preview)
+        preview->SetState(AState);
+    auto* item = new QListWidgetItem(
+        QIcon(QPixmap::fromImage(DrawPreviewPicture(preview, PreviewSize))), ACaption);
+    item->setData(Qt::UserRole, AState);
+    if (!preview || !preview->LibType())
+        item->setBackground(QColor(Qt::red));
+    item->setToolTip(AFile);
+    return item;
+}
+
+bool TFormWizardComp::LabelActive(const QLabel* ALabel)
+{
+    return ALabel && ALabel->palette().color(QPalette::WindowText) == QColor(Qt::black);
+}
+
+void TFormWizardComp::FillStateBox(QComboBox* ABox, TDrawSymbol* APreview, int AState)
+{
+    ABox->clear();
+    TGdrLibType* type = APreview ? APreview->LibType() : nullptr;
+    std::vector<Integer> states;
+    if (type)
+        type->GetStates(states);
+    if (states.empty())
+        return;
+    ABox->addItem(Text(4165) + QStringLiteral(" : "));
+    int selected = 0;
+    for (size_t i = 0; i < states.size(); ++i) {
+        ABox->addItem(
+            QStringLiteral("%1 : %2").arg(states[i]).arg(type->GetStateTitle(Integer(i + 1))));
+        if (states[i] == AState)
+            selected = int(i + 1);
+    }
+    ABox->setCurrentIndex(selected);
 }
 
 void TFormWizardComp::SelectSymbol(int AIndex)
@@ -1171,23 +1212,11 @@ void TFormWizardComp::ShowSelectedSymbol()
         LabelSymboltype2->show();
         ComboBoxSymbolType2->show();
     }
-    std::vector<Integer> states;
-    type->GetStates(states);
-    ComboBoxSymbolState->clear();
-    if (states.empty()) {
+    FillStateBox(ComboBoxSymbolState, preview, r.SymbolShownState);
+    if (ComboBoxSymbolState->count() == 0)
         r.SymbolShownState = 0;
-        return;
-    }
-    ComboBoxSymbolState->setEnabled(true);
-    ComboBoxSymbolState->addItem(Text(4165) + QStringLiteral(" : "));
-    int selectedState = 0;
-    for (size_t i = 0; i < states.size(); ++i) {
-        ComboBoxSymbolState->addItem(
-            QStringLiteral("%1 : %2").arg(states[i]).arg(type->GetStateTitle(Integer(i + 1))));
-        if (states[i] == r.SymbolShownState)
-            selectedState = int(i + 1);
-    }
-    ComboBoxSymbolState->setCurrentIndex(selectedState > 0 ? selectedState : 0);
+    else
+        ComboBoxSymbolState->setEnabled(true);
 }
 
 void TFormWizardComp::AcceptCorrection(const String& AText)
@@ -1338,21 +1367,29 @@ bool TFormWizardComp::TakeSymbolFile(const String& AFile, int AIndex)
     return true;
 }
 
+bool TFormWizardComp::ChooseSymbol(const String& AField, bool AUseMenu, bool AAllowCombi,
+                                   String& AChosen, bool& AWholeRecord)
+{
+    AChosen.clear();
+    AWholeRecord = false;
+    if (AUseMenu && FFlags.ShowExcelButton) {
+        RunWizardSymbolMenu(AField, AAllowCombi, AChosen, AWholeRecord);
+        return !AChosen.isEmpty();
+    }
+    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+    String file = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
+    if (menu->ExecuteSymbolLibraryMenu(file, nullptr, nullptr, 0, nullptr, false, true) != 1)
+        return false;
+    AChosen = menu->FFileName;
+    return true;
+}
+
 bool TFormWizardComp::PickSymbolForList(int AIndex, bool AUseMenu)
 {
     String chosen;
     bool wholeRecord = false;
-    if (AUseMenu && FFlags.ShowExcelButton) {
-        RunWizardSymbolMenu(FDB.DataFieldSymbol, true, chosen, wholeRecord);
-        if (chosen.isEmpty())
-            return false;
-    } else {
-        TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
-        String file = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
-        if (menu->ExecuteSymbolLibraryMenu(file, nullptr, nullptr, 0, nullptr, false, true) != 1)
-            return false;
-        chosen = menu->FFileName;
-    }
+    if (!ChooseSymbol(FDB.DataFieldSymbol, AUseMenu, true, chosen, wholeRecord))
+        return false;
     if (wholeRecord && kvndbdlg::FindDBArticle(chosen) >= 1) {
         // The article's whole set replaces the list.
         auto value = [](const String& AField) {
@@ -1476,6 +1513,11 @@ void TFormWizardComp::SymbolNext()
     const int page = NextPage(SPMaualBuild, Flow());
     SetStates(page, page, page);
     ShowState();
+    if (page == SPMec) {
+        ListViewMecs->clearSelection();
+        ShowSelectedMec();
+        EnableMecPageByKind();
+    }
 }
 
 void TFormWizardComp::SymbolPrevious()
@@ -1635,7 +1677,7 @@ void TFormWizardComp::Finish()
                     FComponent.FTableCodeText, FComponent.FTableCode);
     WizardState().ContinueWork = false;
     SetStates(SPStart, SPStart, SPStart);
-    FComponent.Reset(true);
+    ResetComponent(true);
     ShowComponentSymbols();
     ShowState();
 }

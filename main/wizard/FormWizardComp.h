@@ -8,6 +8,7 @@
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardComponent.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardKindValues.h"
 #include "wizard/WizardPages.h"
 
 #include <QDialog>
@@ -24,6 +25,9 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QListWidgetItem;
+class QRadioButton;
+class QButtonGroup;
 class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
@@ -98,6 +102,70 @@ public:
     // The last update's outcome.
     const TUpdateResult& LastUpdate() const { return FLastUpdate; }
 
+    // Mechanical page.
+    void ShowMecSymbols();
+    void ShowSelectedMec();
+    void ClearMecSymbols();
+    void EnableMecPage(bool AActive);
+    void EnableMecPageByKind();
+    // The mechanical text fits its field (else warning 4191); an untouched list in multiple edit
+    // passes.
+    bool CheckMecFieldLength();
+    bool PickMecSymbol(int AIndex, bool AUseMenu);
+    // A chosen mechanical symbol into the list: appended with AIndex -1, else replacing.
+    bool TakeMecFile(const String& AFile, int AIndex);
+    void DeleteMecEntry(int AIndex);
+    void DuplicateMecEntry(int AIndex);
+    void MoveMecEntry(int AFrom, int ATo);
+    void MecStateChosen(int AIndex);
+    bool MecNext();
+    bool MecPrevious();
+    // The checked external rows' mechanical text, when they share one.
+    void ApplyCommonMecValue(bool AShared, const String& AText);
+
+    // Kind pages: cable, jumper, wire and wire tray.
+    // The page of the component's kind, prepared and shown.
+    void EnterComponentKindPage();
+    bool PickCableSymbol(bool AUseMenu);
+    // A chosen cable symbol: kept only when its type is a cable.
+    bool TakeCableSymbol(const String& AFile);
+    void DeleteCableSymbol();
+    void EnableConductorControls(bool AOn);
+    void ConductorCountChanged(const String& AText);
+    void ConductorMethodChosen(int AMethod);
+    // The cells from a conductor file of the database library folder, or by the method.
+    void FillConductorGrid(const String& AFileName);
+    void SetConductorGridFromText(const String& AText);
+    void StoreConductorGridText();
+    QStringList ConductorCells() const;
+    bool ValidateCablePage();
+    void StoreCableValues();
+    void RestoreConductorsFromPinText();
+    const std::vector<TConductorFile>& CableFiles() const { return FCableFiles; }
+    const QStringList& CableConductorColors() const { return FCableConductorColors; }
+    bool ValidateJumperPage();
+    bool ValidateWirePage();
+    bool ValidateWireTrayPage();
+    void StoreWireValues();
+    // False when width or height is no number: the previous mechanical type stays and the sizes
+    // are marked as not to be written.
+    bool StoreWireTrayValues();
+    void JumperLinksChosen(int AIndex);
+    // Next and Previous of the four kind pages.
+    bool KindPageNext();
+    void KindPagePrevious();
+    // The component's kind values into the kind pages.
+    void ShowKindPageValues();
+    // Empties the component and the pages between two components (the kind too with AResetKind).
+    void ResetComponent(bool AResetKind);
+    // Several records edited together: the flags say which key values all records share.
+    struct TSharedRecordValues {
+        bool RefId = false, Kind = false, Symbols = false, Pins = false, Mecs = false;
+    };
+    void ApplySharedValues(const TSharedRecordValues& AShared);
+    // Checks and fills from the records of AArticles: the first is made current.
+    TSharedRecordValues LoadSeveralRecords(const QStringList& AArticles);
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -111,6 +179,23 @@ private:
     void BuildSymbolPage(QWidget* APage);
     void BuildFieldViewPage(QWidget* APage);
     void BuildFinishPage(QWidget* APage);
+    void BuildMecPage(QWidget* APage);
+    void BuildCablePage(QWidget* APage);
+    void BuildJumperPage(QWidget* APage);
+    void BuildWirePage(QWidget* APage);
+    void BuildWireTrayPage(QWidget* APage);
+    // The kind box's items, the colour list and the length-unit lists.
+    void InitWizardLists();
+    // A symbol list item drawn from its preview (red: not found).
+    QListWidgetItem* PreviewItem(const String& AFile, int AState, const String& ACaption);
+    void FillPreviewList(QListWidget* AList, const String& AFile, int AState);
+    // The symbol library browser or the database symbol menu over AField.
+    bool ChooseSymbol(const String& AField, bool AUseMenu, bool AAllowCombi, String& AChosen,
+                      bool& AWholeRecord);
+    static bool LabelActive(const QLabel* ALabel);
+    void FillStateBox(QComboBox* ABox, TDrawSymbol* APreview, int AState);
+    void SetPackUnitValue(const String& AValue);
+    bool CheckPageNumber(QLineEdit* AEdit, QLabel* ALabel, bool ANegativeRefused);
     QWidget* AddPage(const char* AName);
     void ArrangeControls();
     void ShowStepLabel();
@@ -194,6 +279,39 @@ private:
     // Finish page.
     QLabel* LabelFinish = nullptr;
     QPushButton* ButtonFinish = nullptr;
+    // Mechanical page.
+    QLabel *LabelChoosenMecs = nullptr, *LabelMecStateLabel = nullptr;
+    QListWidget* ListViewMecs = nullptr;
+    QPushButton *ButtonMecAdd = nullptr, *ButtonMecReplace = nullptr, *ButtonMecDelete = nullptr,
+                *ButtonMecCopy = nullptr, *ButtonOpenSymbolGeneratorMEC = nullptr;
+    QCheckBox* CheckBoxMecTypeLockUpMode = nullptr;
+    QComboBox* ComboBoxMecState = nullptr;
+    // Cable page.
+    QStringList FCableConductorColors;
+    std::vector<TConductorFile> FCableFiles;
+    QListWidget* ListViewCable = nullptr;
+    QPushButton *ButtonCableSelectSymbol = nullptr, *ButtonCableDelete = nullptr;
+    QCheckBox* CheckBoxCableLockUpMode = nullptr;
+    QLabel *LabelCableState = nullptr, *LabelCableDiameter = nullptr,
+           *LabelCableAmountPackage = nullptr, *LabelCableNoOfConductors = nullptr,
+           *LabelCabelSymbol = nullptr;
+    QComboBox *ComboBoxCableState = nullptr, *ComboBoxCableLengthMeasure = nullptr;
+    QLineEdit *EditCableDiameter = nullptr, *EditCableAmountPrPackage = nullptr,
+              *EditCableNoOfConductors = nullptr;
+    QWidget* RadioGroupCableConductorsMethod = nullptr;
+    QButtonGroup* CableMethodButtons = nullptr;
+    QTableWidget* AdvStringGridCable = nullptr;
+    // Jumper, wire and wire-tray pages.
+    QListWidget *ListViewJumper = nullptr, *ListViewWire = nullptr, *ListViewWireTray = nullptr;
+    QLabel *LabelNumberOfLinks = nullptr, *LabelDistanceBetConns = nullptr,
+           *LabelWireDiameter = nullptr, *LabelWireAmountPackage = nullptr,
+           *LabelWireTrayHeight = nullptr, *LabelWireTrayWidth = nullptr,
+           *LabelWireTrayAmountPackage = nullptr;
+    QComboBox *ComboBoxJumperNoOfLinks = nullptr, *ComboBoxJumperLengthMeasure = nullptr,
+              *ComboBoxWireLengthMeasure = nullptr, *ComboBoxWireTrayLengthMeasure = nullptr;
+    QLineEdit *EditDistanceBetConns = nullptr, *EditWireDiameter = nullptr,
+              *EditWireAmountPackage = nullptr, *EditWireTrayHeight = nullptr,
+              *EditWireTrayWidth = nullptr, *EditWireTrayAmountPackage = nullptr;
 };
 
 // The document window's component-wizard command: the form run modally on the window's drawing.

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
+#include "wizard/WizardKindValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -164,16 +165,7 @@ bool IsIgnoreText(const String& AText)
 
 void FillMecTypeList(TMyComponent& AComponent, const String& AText)
 {
-    QStringList entries;
-    SplitStringIntoArray(u';', AText, entries, true);
-    AComponent.MekType.clear();
-    for (const String& entry : std::as_const(entries)) {
-        if (IsIgnoreText(entry) || entry.trimmed().isEmpty())
-            continue;
-        TArrayOfMecSymbols r;
-        r.SetMecType(entry);
-        AComponent.MekType.push_back(r);
-    }
+    ReadMecFieldText(AComponent, AText, WizardState().LengthsInInch);
 }
 
 void LoadComponentRecord(TMyComponent& AComponent, const TMyDBObject& ADB, const String& AArticle,
@@ -296,6 +288,14 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
     if (!ADB.DataFieldPinName.isEmpty() && (jumper || pinsKept || !pinText.isEmpty())) {
         pinToFile = !pinsKept && !FitsField(ADB.DataFieldPinNameLength, pinText);
         writes.push_back({ADB.DataFieldPinName, pinText});
+    }
+    if (!ADB.DataFieldMecSymbol.isEmpty()) {
+        const String mecText = MecTypeForDatabase(AComponent);
+        // A wire or tray without a valid size keeps the record's value.
+        const bool sized = AComponent.FCWCodeActive && (AComponent.CWCode() == cwc_Wire ||
+                                                         AComponent.CWCode() == cwc_WireTray);
+        if (!sized || !mecText.isEmpty())
+            writes.push_back({ADB.DataFieldMecSymbol, mecText});
     }
     if (!ADB.DataFieldfSymbolRef.isEmpty())
         writes.push_back({ADB.DataFieldfSymbolRef, AComponent.FCompName});

@@ -386,15 +386,3 @@ String RefIdOfEntry(const String& AEntry)
     const qsizetype pos = AEntry.indexOf(QStringLiteral(" = "));
     return pos < 0 ? AEntry : AEntry.left(pos);
 }
-
-bool MoveSymbolEntry(std::vector<TArrayOfCompData>& ARecords, int AFrom, int ATo)
-{
-    const int n = int(ARecords.size());
-    if (AFrom < 0 || AFrom >= n || ATo < 0 || ATo >= n || ATo == AFrom || ATo == AFrom + 1)
-        return false;
-    TArrayOfCompData moved = ARecords[size_t(AFrom)];
-    ARecords.erase(ARecords.begin() + AFrom);
-    const int target = ATo > AFrom ? ATo - 1 : ATo;
-    ARecords.insert(ARecords.begin() + target, moved);
-    return true;
-}
