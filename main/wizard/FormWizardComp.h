@@ -196,6 +196,8 @@ private:
     void FillStateBox(QComboBox* ABox, TDrawSymbol* APreview, int AState);
     void SetPackUnitValue(const String& AValue);
     bool CheckPageNumber(QLineEdit* AEdit, QLabel* ALabel, bool ANegativeRefused);
+    // The reference-id label, edit and letter box onto the page of the component's kind.
+    void PlaceRefIdControls(int APage);
     QWidget* AddPage(const char* AName);
     void ArrangeControls();
     void ShowStepLabel();

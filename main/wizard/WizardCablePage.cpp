@@ -3,6 +3,8 @@
 
 #include "wizard/FormWizardComp.h"
 
+#include "docwindow/DocWindow.h"
+#include "library/gui/PreviewItems.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "library/KvnDBDlg.h"

@@ -3,7 +3,10 @@
 
 #include "wizard/FormWizardComp.h"
 
-#include "foundation/GlobalSettings.h"
+#include "docwindow/DocWindow.h"
+#include "library/gui/PreviewItems.h"
+#include "foundation/ProgramState.h"
+#include "foundation/Units.h"
 #include "library/KvnDBDlg.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/WizardPageParts.h"
@@ -12,11 +15,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QValidator>
 
@@ -273,8 +278,30 @@ void TFormWizardComp::EnterComponentKindPage()
         CheckBoxCableLockUpMode->setEnabled(!FComponent.FTableCode.isEmpty());
         break;
     }
+    if (FComponent.FCWCodeActive)
+        PlaceRefIdControls(page);
     SetStates(page, page, page);
     ShowState();
+}
+
+void TFormWizardComp::PlaceRefIdControls(int APage)
+{
+    auto* grid = qobject_cast<QGridLayout*>(PageControl->widget(APage)->layout());
+    if (!grid)
+        return;
+    // Row and first column of the three on each page.
+    int row = 1, column = 1;
+    if (APage == SPMaualBuild)
+        column = 0;
+    else if (APage == SPCable)
+        row = 11;
+    grid->addWidget(LabelNameOfComponent, row, column);
+    grid->addWidget(EditComponentName, row, column + 1);
+    grid->addWidget(ComboBoxRefHelper, row, column + 2, 1, APage == SPMaualBuild ? 2 : 1);
+    for (QWidget* w : {static_cast<QWidget*>(LabelNameOfComponent),
+                       static_cast<QWidget*>(EditComponentName),
+                       static_cast<QWidget*>(ComboBoxRefHelper)})
+        w->show();
 }
 
 bool TFormWizardComp::ValidateJumperPage()

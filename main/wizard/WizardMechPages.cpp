@@ -2,6 +2,8 @@
 
 #include "wizard/FormWizardComp.h"
 
+#include "docwindow/DocWindow.h"
+#include "library/gui/PreviewItems.h"
 #include "library/KvnDBDlg.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
