@@ -749,6 +749,8 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
             WizardState().DatabaseLibraryFolder = folder;
     }
     BuildFieldView();
+    if (FComponent.FCWCodeActive)
+        FCableFiles = LoadConductorFiles(WizardState().DatabaseLibraryFolder);
     // The multiple-edit page's first filter line: the type field, empty.
     FComponent.DefaultFilter =
         u'"' + FDB.DataFieldType + QStringLiteral("\" ") + Text(4298) + QStringLiteral(" \"\"");
@@ -970,6 +972,7 @@ bool TFormWizardComp::ArticleNext()
             }
             WizardState().LastLookedUp = source;
             ResetComponent(false);
+            TakeRecordKind();
             LoadComponentRecord(FComponent, FDB, source, true, facts);
             RestoreConductorsFromPinText();
             EditComponentName->setText(FComponent.FCompName);
@@ -988,6 +991,7 @@ bool TFormWizardComp::ArticleNext()
             ResetComponent(false);
             FComponent.FArticle = article;
             FComponent.FType = EditCompType->text();
+            TakeRecordKind();
             LoadComponentRecord(FComponent, FDB, article, false, facts);
             RestoreConductorsFromPinText();
             EditComponentName->setText(FComponent.FCompName);
@@ -1002,6 +1006,15 @@ bool TFormWizardComp::ArticleNext()
     ShowKindPageValues();
     EnterComponentKindPage();
     return true;
+}
+
+void TFormWizardComp::TakeRecordKind()
+{
+    // A record read for editing or copying keeps the kind it was stored with.
+    if (!FComponent.FCWCodeActive)
+        return;
+    FComponent.SetCWCode(CWCodeFromText(kvndbdlg::GetDBFieldValue(FDB.DataFieldCWCode)));
+    ComboBoxCWCodes->setCurrentIndex(int(FComponent.CWCode()));
 }
 
 void TFormWizardComp::ArticlePrevious()

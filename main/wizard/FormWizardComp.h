@@ -198,6 +198,7 @@ private:
     bool CheckPageNumber(QLineEdit* AEdit, QLabel* ALabel, bool ANegativeRefused);
     // The reference-id label, edit and letter box onto the page of the component's kind.
     void PlaceRefIdControls(int APage);
+    void TakeRecordKind();
     QWidget* AddPage(const char* AName);
     void ArrangeControls();
     void ShowStepLabel();

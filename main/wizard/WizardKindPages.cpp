@@ -101,8 +101,6 @@ void TFormWizardComp::InitWizardLists()
         box->addItems({QStringLiteral("mm"), InchSign});
         box->setCurrentIndex(unit);
     }
-    if (FComponent.FCWCodeActive)
-        FCableFiles = LoadConductorFiles(WizardState().DatabaseLibraryFolder);
 }
 
 void TFormWizardComp::BuildJumperPage(QWidget* APage)
@@ -278,6 +276,20 @@ void TFormWizardComp::EnterComponentKindPage()
         CheckBoxCableLockUpMode->setEnabled(!FComponent.FTableCode.isEmpty());
         break;
     }
+    // The values of the kind's page are taken over until the user says otherwise.
+    const std::vector<QLabel*> active =
+        kind == cwc_JumperLinks ? std::vector<QLabel*>{LabelNumberOfLinks, LabelDistanceBetConns}
+        : kind == cwc_Wire      ? std::vector<QLabel*>{LabelWireDiameter, LabelWireAmountPackage}
+        : kind == cwc_WireTray
+            ? std::vector<QLabel*>{LabelWireTrayHeight, LabelWireTrayWidth,
+                                   LabelWireTrayAmountPackage}
+        : kind == cwc_Cable
+            ? std::vector<QLabel*>{LabelCabelSymbol, LabelCableDiameter, LabelCableAmountPackage}
+            : std::vector<QLabel*>{};
+    for (QLabel* l : active)
+        SetLabelActive(l, true);
+    if (kind == cwc_Cable)
+        EnableConductorControls(ListViewCable->count() > 0);
     if (FComponent.FCWCodeActive)
         PlaceRefIdControls(page);
     SetStates(page, page, page);

@@ -203,50 +203,6 @@ TEST_F(WizardForm, WorkIsSavedAndContinued)
 
 } // namespace
 
-// With the shipped symbols: previews, the connection grid, and the pages as pictures when
-// MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh runs this under the real X platform).
-class WizardFormSymbols : public WizardForm {
-protected:
-    void SetUp() override
-    {
-        WizardForm::SetUp();
-        modeltest::StrokeFont();
-        OldFolder = ProgramFolder();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        TStringList none;
-        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
-        SetPreviewLoadContextProc([this] {
-            TPreviewLoadContext context;
-            context.Drawing = Drawing.get();
-            return context;
-        });
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        SetPreviewLoadContextProc(nullptr);
-        Drawing.reset();
-        FreeProgramCadFile();
-        SetProgramFolder(OldFolder);
-        WizardForm::TearDown();
-    }
-    String Symbol(const char* AName) const
-    {
-        return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
-    }
-    void Shot(const char* AName)
-    {
-        const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        EXPECT_TRUE(Form->grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
-    }
-
-    modeltest::TTestSettings Settings;
-    std::unique_ptr<TDrawing> Drawing;
-    String OldFolder;
-};
 
 TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
 {

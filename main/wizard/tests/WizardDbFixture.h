@@ -32,17 +32,29 @@ protected:
                          "c.execute('ALTER TABLE Parts ADD COLUMN MECSYM TEXT(60)')\n"
                          "c.commit()\nprint('{}')"),
                   QJsonObject());
-        ASSERT_TRUE(librarytest::OpenDatabase(
-            Dir.Path(), "[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
-                        "DBTable=Parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
-                        "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
-                        "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbolField=MECSYM\n"
-                        "DescriptionField=DESCR\nFabrikatField=MAKER\nReadOnlyField=STATUS\n"
-                        "Price1Field=PRICE\nMarkField=APPROVED\n"));
+        ASSERT_TRUE(librarytest::OpenDatabase(Dir.Path(), SetupIni().toUtf8()));
         WizardState() = TWizardState();
         WizardState().DatabaseLibraryFolder = Dir.Path() + u'/';
         DB.CreateDBObject();
         C.FCWCodeActive = DB.DataFieldCWCodeLength > 0;
+        BuildFieldViewEntries(C, DB);
+    }
+    // The database settings the tests open the table with.
+    static QString SetupIni()
+    {
+        return QStringLiteral("[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
+                              "DBTable=Parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
+                              "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
+                              "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbolField=MECSYM\n"
+                              "DescriptionField=DESCR\nFabrikatField=MAKER\nReadOnlyField=STATUS\n"
+                              "Price1Field=PRICE\nMarkField=APPROVED\n");
+    }
+    // The table opened again with other settings.
+    void Reopen(const QString& AIni)
+    {
+        librarytest::CloseDatabase();
+        ASSERT_TRUE(librarytest::OpenDatabase(Dir.Path(), AIni.toUtf8()));
+        DB.CreateDBObject();
         BuildFieldViewEntries(C, DB);
     }
     void TearDown() override

@@ -144,8 +144,9 @@ TEST(WizardKindValues, ConductorCountsAndReferences)
     for (const auto& c : counts) {
         int n = 0;
         EXPECT_EQ(ConductorCountOfText(QString::fromUtf8(c.Text), n), c.Count) << c.Text;
-        if (c.Count)
+        if (c.Count) {
             EXPECT_EQ(n, c.N) << c.Text;
+        }
     }
     struct {
         const char* Text;
