@@ -45,7 +45,7 @@ protected:
         return QStringLiteral("[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
                               "DBTable=Parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
                               "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
-                              "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbolField=MECSYM\n"
+                              "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbField=MECSYM\n"
                               "DescriptionField=DESCR\nFabrikatField=MAKER\nReadOnlyField=STATUS\n"
                               "Price1Field=PRICE\nMarkField=APPROVED\n");
     }

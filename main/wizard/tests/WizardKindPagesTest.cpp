@@ -1,6 +1,7 @@
 // The mechanical, cable, jumper, wire and wire-tray pages of the component wizard, driven on the
 // real component database with the shipped symbols; records read back by python3's sqlite3.
 
+#include "foundation/DefsObject.h"
 #include "foundation/Language.h"
 #include "foundation/Units.h"
 #include "wizard/FormWizardComp.h"
@@ -26,9 +27,16 @@ protected:
         WizardFormSymbols::SetUp();
         OldSeparator = ProgramDecimalSeparator();
         SetProgramDecimalSeparator(u'.');
+        // The conductor files lie in the database library folder of the settings.
+        if (TDefsObject* defs = Defs()) {
+            OldLibrary = defs->GetLibraries(lt_Database);
+            defs->SetLibraries(lt_Database, Dir.Path() + u'/');
+        }
     }
     void TearDown() override
     {
+        if (TDefsObject* defs = Defs())
+            defs->SetLibraries(lt_Database, OldLibrary);
         SetProgramDecimalSeparator(OldSeparator);
         WizardFormSymbols::TearDown();
     }
@@ -65,8 +73,8 @@ protected:
         Python(QByteArray("c.execute('ALTER TABLE Parts ADD COLUMN PACKUNIT TEXT(20)')\n"
                           "c.execute('ALTER TABLE Parts ADD COLUMN MECSMALL TEXT(") +
                QByteArray::number(ASize) + ")')\nc.commit()\nprint('{}')");
-        Reopen(SetupIni().replace(QStringLiteral("MecSymbolField=MECSYM"),
-                                  QStringLiteral("MecSymbolField=MECSMALL\nPackUnitField=PACKUNIT")));
+        Reopen(SetupIni().replace(QStringLiteral("MecSymbField=MECSYM"),
+                                  QStringLiteral("MecSymbField=MECSMALL\nPackUnitField=PACKUNIT")));
     }
     QStringList Cells()
     {
@@ -95,6 +103,7 @@ protected:
     }
 
     QChar OldSeparator;
+    String OldLibrary;
 };
 
 TEST_F(WizardKindPages, MechanicalSymbolsAreChosenOrderedAndWritten)
@@ -335,10 +344,10 @@ TEST_F(WizardKindPages, JumperWireAndTrayPages)
 
     // A stored jumper "#2" has three links; "#X5mm" reads in inch as 0.2.
     Find<QPushButton>("ButtonFinish")->click();
-    Python("c.execute(\"UPDATE Parts SET PINS='#2', MECSMALL='#X5mm' WHERE ARTNO='JMP-1'\")\n"
-           "c.commit()\nprint('{}')");
+    Python("c.execute(\"INSERT INTO Parts (ARTNO,CWCODE,PINS,MECSMALL) VALUES "
+           "('JMP-2','J','#2','#X5mm')\")\nc.commit()\nprint('{}')");
     WizardState().LengthsInInch = true;
-    StartEdit("JMP-1");
+    StartEdit("JMP-2");
     EXPECT_EQ(f.StateProcess(), SPJumperLinks);
     EXPECT_EQ(links->currentText(), QStringLiteral("3"));
     EXPECT_EQ(distance->text(), QStringLiteral("0.2"));
