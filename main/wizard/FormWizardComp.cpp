@@ -1102,13 +1102,14 @@ void TFormWizardComp::ShowComponentSymbols()
 }
 
 QListWidgetItem* TFormWizardComp::PreviewItem(const String& AFile, int AState,
-                                              const String& ACaption)
+                                              const String& ACaption, int ASize)
 {
     TDrawSymbol* preview = AFile.isEmpty() ? nullptr : PreviewOf(AFile);
     if (preview)
         preview->SetState(AState);
     auto* item = new QListWidgetItem(
-        QIcon(QPixmap::fromImage(DrawPreviewPicture(preview, PreviewSize))), ACaption);
+        QIcon(QPixmap::fromImage(DrawPreviewPicture(preview, ASize > 0 ? ASize : PreviewSize))),
+        ACaption);
     item->setData(Qt::UserRole, AState);
     if (!preview || !preview->LibType())
         item->setBackground(QColor(Qt::red));

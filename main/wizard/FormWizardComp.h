@@ -187,7 +187,8 @@ private:
     // The kind box's items, the colour list and the length-unit lists.
     void InitWizardLists();
     // A symbol list item drawn from its preview (red: not found).
-    QListWidgetItem* PreviewItem(const String& AFile, int AState, const String& ACaption);
+    QListWidgetItem* PreviewItem(const String& AFile, int AState, const String& ACaption,
+                                 int ASize = 0);
     void FillPreviewList(QListWidget* AList, const String& AFile, int AState);
     // The symbol library browser or the database symbol menu over AField.
     bool ChooseSymbol(const String& AField, bool AUseMenu, bool AAllowCombi, String& AChosen,

@@ -24,7 +24,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
+#include <QIcon>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -79,6 +83,41 @@ private:
     const QStringList& FColors;
     std::function<bool()> FColorMethod;
 };
+
+// The colour a conductor code stands for (IEC 60757); green-yellow is drawn half and half.
+QIcon ConductorSwatch(const String& ACode)
+{
+    static const QHash<QString, QColor> Colours = {
+        {QStringLiteral("BK"), QColor(0, 0, 0)},       {QStringLiteral("BN"), QColor(139, 69, 19)},
+        {QStringLiteral("GY"), QColor(128, 128, 128)}, {QStringLiteral("BU"), QColor(0, 0, 255)},
+        {QStringLiteral("WH"), QColor(255, 255, 255)}, {QStringLiteral("RD"), QColor(255, 0, 0)},
+        {QStringLiteral("VT"), QColor(143, 0, 255)},   {QStringLiteral("PK"), QColor(255, 192, 203)},
+        {QStringLiteral("TQ"), QColor(64, 224, 208)},  {QStringLiteral("GN"), QColor(0, 128, 0)},
+        {QStringLiteral("YE"), QColor(255, 255, 0)},   {QStringLiteral("OG"), QColor(255, 165, 0)}};
+    const String code = ACode.trimmed().toUpper();
+    QPixmap swatch(14, 14);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    if (code == QStringLiteral("GNYE")) {
+        painter.fillRect(0, 0, 7, 14, Colours.value(QStringLiteral("GN")));
+        painter.fillRect(7, 0, 7, 14, Colours.value(QStringLiteral("YE")));
+    } else if (Colours.contains(code)) {
+        painter.fillRect(0, 0, 14, 14, Colours.value(code));
+    } else {
+        return {};
+    }
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 13, 13);
+    return QIcon(swatch);
+}
+
+// With the colour method each cell shows its colour beside its code.
+void ShowConductorSwatches(QTableWidget* AGrid, bool AColours)
+{
+    for (int i = 0; i < AGrid->rowCount(); ++i)
+        if (QTableWidgetItem* item = AGrid->item(i, 0))
+            item->setIcon(AColours ? ConductorSwatch(item->text()) : QIcon());
+}
 
 } // namespace
 
@@ -370,8 +409,13 @@ QStringList TFormWizardComp::ConductorCells() const
 
 void TFormWizardComp::StoreConductorGridText()
 {
-    if (AdvStringGridCable)
-        FComponent.CableStringGrid = ConductorCells().join(QStringLiteral("*%*"));
+    if (!AdvStringGridCable)
+        return;
+    FComponent.CableStringGrid = ConductorCells().join(QStringLiteral("*%*"));
+    const bool filling = FFilling;
+    FFilling = true;
+    ShowConductorSwatches(AdvStringGridCable, CableMethodButtons->checkedId() == cm_Colors);
+    FFilling = filling;
 }
 
 bool TFormWizardComp::CheckPageNumber(QLineEdit* AEdit, QLabel* ALabel, bool ANegativeRefused)

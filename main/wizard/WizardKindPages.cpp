@@ -33,6 +33,7 @@ using wizardparts::Text;
 namespace {
 
 const QString InchSign = QStringLiteral("\"");
+constexpr int FixedPreviewSize = 160;
 
 // Digits and one decimal separator of the program's; anything else typed is dropped.
 class TDistanceValidator : public QValidator {
@@ -73,7 +74,9 @@ QGridLayout* KindPageGrid(QWidget* APage, QListWidget*& AList, const char* AList
     grid->addWidget(AModeLabels.back(), 0, 0, 1, 4);
     AList = Named(new QListWidget(APage), AListName);
     wizardparts::SetUpPreviewList(AList, false);
-    AList->setMaximumWidth(wizardparts::PreviewSize * 3);
+    // The one fixed picture is shown large.
+    AList->setIconSize(QSize(FixedPreviewSize, FixedPreviewSize));
+    AList->setFixedWidth(FixedPreviewSize + 24);
     grid->addWidget(AList, 2, 0, 5, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(7, 1);
@@ -211,7 +214,7 @@ void TFormWizardComp::FillPreviewList(QListWidget* AList, const String& AFile, i
     FFilling = true;
     AList->clear();
     // The fixed previews show no caption.
-    AList->addItem(PreviewItem(AFile, AState, {}));
+    AList->addItem(PreviewItem(AFile, AState, {}, FixedPreviewSize));
     FFilling = false;
 }
 
@@ -302,14 +305,16 @@ void TFormWizardComp::PlaceRefIdControls(int APage)
     if (!grid)
         return;
     // Row and first column of the three on each page.
-    int row = 1, column = 1;
-    if (APage == SPMaualBuild)
-        column = 0;
-    else if (APage == SPCable)
-        row = 11;
-    grid->addWidget(LabelNameOfComponent, row, column);
-    grid->addWidget(EditComponentName, row, column + 1);
-    grid->addWidget(ComboBoxRefHelper, row, column + 2, 1, APage == SPMaualBuild ? 2 : 1);
+    if (APage == SPCable) {
+        grid->addWidget(LabelNameOfComponent, 8, 2);
+        grid->addWidget(EditComponentName, 8, 3);
+        grid->addWidget(ComboBoxRefHelper, 9, 3);
+    } else {
+        const int column = APage == SPMaualBuild ? 0 : 1;
+        grid->addWidget(LabelNameOfComponent, 1, column);
+        grid->addWidget(EditComponentName, 1, column + 1);
+        grid->addWidget(ComboBoxRefHelper, 1, column + 2, 1, APage == SPMaualBuild ? 2 : 1);
+    }
     for (QWidget* w : {static_cast<QWidget*>(LabelNameOfComponent),
                        static_cast<QWidget*>(EditComponentName),
                        static_cast<QWidget*>(ComboBoxRefHelper)})

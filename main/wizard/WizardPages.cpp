@@ -250,6 +250,18 @@ String HelpText(int APage, TWizardMode AMode, const String& AContinue)
     case SPMec:
         text = Text(4249);
         break;
+    case SPJumperLinks:
+        text = Text(4506) + Text(4497);
+        break;
+    case SPCable:
+        text = Text(4514);
+        break;
+    case SPWire:
+        text = Text(4507);
+        break;
+    case SPWireTray:
+        text = Text(4513);
+        break;
     case SPFieldView:
         text = Text(4408);
         break;

@@ -138,11 +138,19 @@ public:
         FType->InsertLine(line);
         return *this;
     }
-    TTypeBuilder& StateArc(Integer AState, TPt ACentre, Integer ARadius)
+    // A circle as a closed twelve-sided polyline (whole numbers, the same on every machine).
+    TTypeBuilder& Ring(TPt ACentre, Integer ARadius)
     {
-        auto* arc = new TArc({ACentre.X, ACentre.Y, 0}, ARadius, 0, 3600, 0, Thin);
-        arc->SetState(AState);
-        FType->InsertArc(arc);
+        static const Integer Unit[][2] = {{1000, 0},  {866, 500},   {500, 866},   {0, 1000},
+                                          {-500, 866}, {-866, 500}, {-1000, 0},  {-866, -500},
+                                          {-500, -866}, {0, -1000}, {500, -866}, {866, -500}};
+        auto* line = new TGdrLine(13, ls_Solid, Thin, 0, 0);
+        for (int i = 0; i <= 12; ++i) {
+            const Integer* u = Unit[i % 12];
+            line->AddLinePoint(
+                {ACentre.X + u[0] * ARadius / 1000, ACentre.Y + u[1] * ARadius / 1000, 0});
+        }
+        FType->InsertLine(line);
         return *this;
     }
     TTypeBuilder& StateTitle(Integer AState, const char* ATitle)
@@ -506,13 +514,13 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTex
                        to_CB);
         static const char* const titles[] = {"1 link", "2 links", "3 links", "4 links",
                                              "5 links or more"};
+        // The terminal strip, and per state links + 1 terminals, 5 mm apart, bridged by a bar.
+        b.Box({-13500, -3000}, {13500, -500});
         for (Integer links = 1; links <= 5; ++links) {
-            // Links + 1 terminal points, 5 mm apart, bridged by one bar.
             const Integer left = -links * 2500;
             for (Integer k = 0; k <= links; ++k) {
                 const Integer x = left + k * 5000;
-                b.StateArc(links, {x, 0}, 1000);
-                b.StateLine(links, {{x, 1000}, {x, 2500}});
+                b.StateLine(links, {{x, -500}, {x, 2500}});
             }
             b.StateLine(links, {{left, 2500}, {-left, 2500}});
             b.StateTitle(links, titles[links - 1]);
@@ -522,8 +530,8 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTex
     {
         TTypeBuilder b(D, "CW_Wire.SYM", st_NoneElectric, "Wire", "", {0, 4000}, to_CB);
         // Conductor and insulation, and the wire running off to the right.
-        b.Arc({0, 0}, 1200);
-        b.Arc({0, 0}, 3000);
+        b.Ring({0, 0}, 1200);
+        b.Ring({0, 0}, 3000);
         b.Line({{0, 3000}, {9000, 3000}});
         b.Line({{0, -3000}, {9000, -3000}});
         b.Line({{0, 1200}, {9000, 1200}}, ls_Dash);
@@ -550,7 +558,7 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTex
 std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& D)
 {
     TTypeBuilder b(D, "IEC_W.SYM", st_Cable, "Cable", "-W", {5500, 3500});
-    b.Arc({0, 0}, 2500);
+    b.Ring({0, 0}, 2500);
     b.Line({{1768, 1768}, {5000, 3500}});
     return b.Done();
 }
