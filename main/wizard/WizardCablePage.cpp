@@ -4,10 +4,10 @@
 #include "wizard/FormWizardComp.h"
 
 #include "docwindow/DocWindow.h"
-#include "library/gui/PreviewItems.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/PreviewItems.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
@@ -21,11 +21,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHash>
-#include <QIcon>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -48,8 +48,7 @@ public:
     TConductorColorDelegate(QObject* AParent, const QStringList& AColors,
                             std::function<bool()> AColorMethod)
         : QStyledItemDelegate(AParent), FColors(AColors), FColorMethod(std::move(AColorMethod))
-    {
-    }
+    {}
     QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
                           const QModelIndex& AIndex) const override
     {
@@ -87,13 +86,18 @@ private:
 // The colour a conductor code stands for (IEC 60757); green-yellow is drawn half and half.
 QIcon ConductorSwatch(const String& ACode)
 {
-    static const QHash<QString, QColor> Colours = {
-        {QStringLiteral("BK"), QColor(0, 0, 0)},       {QStringLiteral("BN"), QColor(139, 69, 19)},
-        {QStringLiteral("GY"), QColor(128, 128, 128)}, {QStringLiteral("BU"), QColor(0, 0, 255)},
-        {QStringLiteral("WH"), QColor(255, 255, 255)}, {QStringLiteral("RD"), QColor(255, 0, 0)},
-        {QStringLiteral("VT"), QColor(143, 0, 255)},   {QStringLiteral("PK"), QColor(255, 192, 203)},
-        {QStringLiteral("TQ"), QColor(64, 224, 208)},  {QStringLiteral("GN"), QColor(0, 128, 0)},
-        {QStringLiteral("YE"), QColor(255, 255, 0)},   {QStringLiteral("OG"), QColor(255, 165, 0)}};
+    static const QHash<QString, QColor> Colours = {{QStringLiteral("BK"), QColor(0, 0, 0)},
+                                                   {QStringLiteral("BN"), QColor(139, 69, 19)},
+                                                   {QStringLiteral("GY"), QColor(128, 128, 128)},
+                                                   {QStringLiteral("BU"), QColor(0, 0, 255)},
+                                                   {QStringLiteral("WH"), QColor(255, 255, 255)},
+                                                   {QStringLiteral("RD"), QColor(255, 0, 0)},
+                                                   {QStringLiteral("VT"), QColor(143, 0, 255)},
+                                                   {QStringLiteral("PK"), QColor(255, 192, 203)},
+                                                   {QStringLiteral("TQ"), QColor(64, 224, 208)},
+                                                   {QStringLiteral("GN"), QColor(0, 128, 0)},
+                                                   {QStringLiteral("YE"), QColor(255, 255, 0)},
+                                                   {QStringLiteral("OG"), QColor(255, 165, 0)}};
     const String code = ACode.trimmed().toUpper();
     QPixmap swatch(14, 14);
     swatch.fill(Qt::transparent);
@@ -180,20 +184,17 @@ void TFormWizardComp::BuildCablePage(QWidget* APage)
     AdvStringGridCable->setColumnCount(1);
     AdvStringGridCable->setHorizontalHeaderLabels({Text(64558)});
     AdvStringGridCable->horizontalHeader()->setStretchLastSection(true);
-    AdvStringGridCable->setItemDelegate(new TConductorColorDelegate(
-        AdvStringGridCable, FCableConductorColors,
-        [this] { return CableMethodButtons->checkedId() == cm_Colors; }));
+    AdvStringGridCable->setItemDelegate(
+        new TConductorColorDelegate(AdvStringGridCable, FCableConductorColors, [this] {
+            return CableMethodButtons->checkedId() == cm_Colors;
+        }));
     grid->addWidget(AdvStringGridCable, 3, 2, 5, 2);
     grid->setRowStretch(5, 1);
-    auto* prev = Button(APage, "ButtonBackToChooseSelectArticleFromCable", 4160);
-    auto* next = Button(APage, "ButtonForwardToFieldViewFromCable", 4161);
-    grid->addWidget(prev, 10, 0);
-    grid->addWidget(next, 10, 3);
+    AddKindPageButtons(this, grid, "ButtonBackToChooseSelectArticleFromCable",
+                       "ButtonForwardToFieldViewFromCable", 10);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(prev, &QPushButton::clicked, this, &TFormWizardComp::KindPagePrevious);
-    connect(next, &QPushButton::clicked, this, &TFormWizardComp::KindPageNext);
     connect(ButtonCableSelectSymbol, &QPushButton::clicked, this, [this] {
         ButtonCableSelectSymbol->setEnabled(false);
         PickCableSymbol(CheckBoxCableLockUpMode->isEnabled() &&
@@ -458,8 +459,8 @@ bool TFormWizardComp::ValidateCablePage()
     cable.KVNType = QFileInfo(cable.SymLibFileName).completeBaseName();
     const String countText = EditCableNoOfConductors->text();
     if (!IsAllDigits(countText) || countText.isEmpty() || countText.toInt() <= 0) {
-        ShowWizardMessage(Text(4511).trimmed() + u' ' + LabelCableNoOfConductors->text(),
-                          mtError, true);
+        ShowWizardMessage(Text(4511).trimmed() + u' ' + LabelCableNoOfConductors->text(), mtError,
+                          true);
         return false;
     }
     const String folder = WizardState().DatabaseLibraryFolder;
@@ -468,9 +469,9 @@ bool TFormWizardComp::ValidateCablePage()
     case cm_Colors:
     case cm_FreeTexts: {
         const QStringList cells = ConductorCells();
-        const bool filled =
-            cells.size() >= 1 &&
-            std::all_of(cells.begin(), cells.end(), [](const String& c) { return !c.trimmed().isEmpty(); });
+        const bool filled = cells.size() >= 1 &&
+                            std::all_of(cells.begin(), cells.end(),
+                                        [](const String& c) { return !c.trimmed().isEmpty(); });
         if (!filled) {
             ShowWizardMessage(Text(4547), mtError, true);
             return false;

@@ -292,8 +292,8 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
     if (!ADB.DataFieldMecSymbol.isEmpty()) {
         const String mecText = MecTypeForDatabase(AComponent);
         // A wire or tray without a valid size keeps the record's value.
-        const bool sized = AComponent.FCWCodeActive && (AComponent.CWCode() == cwc_Wire ||
-                                                         AComponent.CWCode() == cwc_WireTray);
+        const bool sized = AComponent.FCWCodeActive &&
+                           (AComponent.CWCode() == cwc_Wire || AComponent.CWCode() == cwc_WireTray);
         if (!sized || !mecText.isEmpty())
             writes.push_back({ADB.DataFieldMecSymbol, mecText});
     }

@@ -4,10 +4,10 @@
 #include "wizard/FormWizardComp.h"
 
 #include "docwindow/DocWindow.h"
-#include "library/gui/PreviewItems.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Units.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/PreviewItems.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/WizardPageParts.h"
 
@@ -64,6 +64,22 @@ const char* PreviewFile(TCWCodes AKind)
         return "CW_WireTray";
     }
 }
+
+} // namespace
+
+void AddKindPageButtons(TFormWizardComp* AForm, QGridLayout* AGrid, const char* APrevious,
+                        const char* ANext, int ARow)
+{
+    QWidget* page = AGrid->parentWidget();
+    auto* prev = Button(page, APrevious, 4160);
+    auto* next = Button(page, ANext, 4161);
+    AGrid->addWidget(prev, ARow, 0);
+    AGrid->addWidget(next, ARow, 3);
+    QObject::connect(prev, &QPushButton::clicked, AForm, &TFormWizardComp::KindPagePrevious);
+    QObject::connect(next, &QPushButton::clicked, AForm, &TFormWizardComp::KindPageNext);
+}
+
+namespace {
 
 // A page of one preview and a few labelled edits; returns the grid for the page's own rows.
 QGridLayout* KindPageGrid(QWidget* APage, QListWidget*& AList, const char* AListName,
@@ -123,12 +139,8 @@ void TFormWizardComp::BuildJumperPage(QWidget* APage)
     grid->addWidget(LabelDistanceBetConns, 3, 1);
     grid->addWidget(EditDistanceBetConns, 3, 2);
     grid->addWidget(ComboBoxJumperLengthMeasure, 3, 3);
-    auto* prev = Button(APage, "ButtonBackToChooseSelectArticleFromJumper", 4160);
-    auto* next = Button(APage, "ButtonForwardToFieldViewFromJumper", 4161);
-    grid->addWidget(prev, 8, 0);
-    grid->addWidget(next, 8, 3);
-    connect(prev, &QPushButton::clicked, this, &TFormWizardComp::KindPagePrevious);
-    connect(next, &QPushButton::clicked, this, &TFormWizardComp::KindPageNext);
+    AddKindPageButtons(this, grid, "ButtonBackToChooseSelectArticleFromJumper",
+                       "ButtonForwardToFieldViewFromJumper", 8);
     connect(ComboBoxJumperNoOfLinks, &QComboBox::currentIndexChanged, this,
             &TFormWizardComp::JumperLinksChosen);
     connect(ComboBoxJumperLengthMeasure, &QComboBox::activated, this, [this](int AIndex) {
@@ -155,12 +167,8 @@ void TFormWizardComp::BuildWirePage(QWidget* APage)
     grid->addWidget(ComboBoxWireLengthMeasure, 2, 3);
     grid->addWidget(LabelWireAmountPackage, 3, 1);
     grid->addWidget(EditWireAmountPackage, 3, 2);
-    auto* prev = Button(APage, "ButtonBackToChooseSelectArticleFromWire", 4160);
-    auto* next = Button(APage, "ButtonForwardToFieldViewFromWire", 4161);
-    grid->addWidget(prev, 8, 0);
-    grid->addWidget(next, 8, 3);
-    connect(prev, &QPushButton::clicked, this, &TFormWizardComp::KindPagePrevious);
-    connect(next, &QPushButton::clicked, this, &TFormWizardComp::KindPageNext);
+    AddKindPageButtons(this, grid, "ButtonBackToChooseSelectArticleFromWire",
+                       "ButtonForwardToFieldViewFromWire", 8);
     connect(ComboBoxWireLengthMeasure, &QComboBox::activated, this, [this](int AIndex) {
         FComponent.WireLengthIsInch = AIndex == 1;
         SetLabelActive(LabelWireDiameter, true);
@@ -189,12 +197,8 @@ void TFormWizardComp::BuildWireTrayPage(QWidget* APage)
     grid->addWidget(EditWireTrayWidth, 3, 2);
     grid->addWidget(LabelWireTrayAmountPackage, 4, 1);
     grid->addWidget(EditWireTrayAmountPackage, 4, 2);
-    auto* prev = Button(APage, "ButtonBackToChooseSelectArticleFromWireTray", 4160);
-    auto* next = Button(APage, "ButtonForwardToFieldViewFromWireTray", 4161);
-    grid->addWidget(prev, 8, 0);
-    grid->addWidget(next, 8, 3);
-    connect(prev, &QPushButton::clicked, this, &TFormWizardComp::KindPagePrevious);
-    connect(next, &QPushButton::clicked, this, &TFormWizardComp::KindPageNext);
+    AddKindPageButtons(this, grid, "ButtonBackToChooseSelectArticleFromWireTray",
+                       "ButtonForwardToFieldViewFromWireTray", 8);
     auto sizes = [this] {
         SetLabelActive(LabelWireTrayHeight, true);
         SetLabelActive(LabelWireTrayWidth, true);
@@ -222,7 +226,8 @@ void TFormWizardComp::JumperLinksChosen(int AIndex)
 {
     FComponent.JumpNoOfLinks = ComboBoxJumperNoOfLinks->itemText(AIndex);
     if (ListViewJumper->count() > 0)
-        FillPreviewList(ListViewJumper, QDir(ProgramFolder()).filePath(PreviewFile(cwc_JumperLinks)),
+        FillPreviewList(ListViewJumper,
+                        QDir(ProgramFolder()).filePath(PreviewFile(cwc_JumperLinks)),
                         std::min(5, std::max(1, FComponent.JumpNoOfLinks.toInt())));
 }
 
@@ -238,7 +243,8 @@ void TFormWizardComp::EnterComponentKindPage()
             ListViewCable->clear();
             FFilling = false;
         }
-        if (FComponent.SymbData.size() == 1 && FComponent.SymbData.front().SymLibFileName.isEmpty()) {
+        if (FComponent.SymbData.size() == 1 &&
+            FComponent.SymbData.front().SymLibFileName.isEmpty()) {
             FComponent.SymbData.clear();
             ShowComponentSymbols();
         }
@@ -283,9 +289,8 @@ void TFormWizardComp::EnterComponentKindPage()
     const std::vector<QLabel*> active =
         kind == cwc_JumperLinks ? std::vector<QLabel*>{LabelNumberOfLinks, LabelDistanceBetConns}
         : kind == cwc_Wire      ? std::vector<QLabel*>{LabelWireDiameter, LabelWireAmountPackage}
-        : kind == cwc_WireTray
-            ? std::vector<QLabel*>{LabelWireTrayHeight, LabelWireTrayWidth,
-                                   LabelWireTrayAmountPackage}
+        : kind == cwc_WireTray  ? std::vector<QLabel*>{LabelWireTrayHeight, LabelWireTrayWidth,
+                                                       LabelWireTrayAmountPackage}
         : kind == cwc_Cable
             ? std::vector<QLabel*>{LabelCabelSymbol, LabelCableDiameter, LabelCableAmountPackage}
             : std::vector<QLabel*>{};
@@ -315,9 +320,9 @@ void TFormWizardComp::PlaceRefIdControls(int APage)
         grid->addWidget(EditComponentName, 1, column + 1);
         grid->addWidget(ComboBoxRefHelper, 1, column + 2, 1, APage == SPMaualBuild ? 2 : 1);
     }
-    for (QWidget* w : {static_cast<QWidget*>(LabelNameOfComponent),
-                       static_cast<QWidget*>(EditComponentName),
-                       static_cast<QWidget*>(ComboBoxRefHelper)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(LabelNameOfComponent), static_cast<QWidget*>(EditComponentName),
+          static_cast<QWidget*>(ComboBoxRefHelper)})
         w->show();
 }
 
@@ -508,13 +513,14 @@ void TFormWizardComp::ShowKindPageValues()
         FFilling = true;
         ListViewCable->clear();
         if (cable && !cable->SymLibFileName.isEmpty())
-            ListViewCable->addItem(PreviewItem(cable->SymLibFileName, 0,
-                                               QFileInfo(cable->SymLibFileName).completeBaseName()));
+            ListViewCable->addItem(PreviewItem(
+                cable->SymLibFileName, 0, QFileInfo(cable->SymLibFileName).completeBaseName()));
         FFilling = filling;
         ButtonCableDelete->setEnabled(ListViewCable->count() > 0);
     }
     // The conductors as kept: the method, the count and the cells.
-    if (QAbstractButton* b = CableMethodButtons->button(std::clamp(FComponent.CableConductorMethod, 0, 2)))
+    if (QAbstractButton* b =
+            CableMethodButtons->button(std::clamp(FComponent.CableConductorMethod, 0, 2)))
         b->setChecked(true);
     setText(EditCableNoOfConductors, FComponent.CableNoOfConductors);
     int n = 0;
@@ -571,13 +577,14 @@ void TFormWizardComp::ApplySharedValues(const TSharedRecordValues& AShared)
     EditComponentName->setText(FComponent.FCompName);
     SetLabelActive(LabelNameOfComponent, AShared.RefId);
     if (FComponent.FCWCodeActive) {
-        FComponent.SetCWCode(AShared.Kind ? CWCodeFromText(value(FDB.DataFieldCWCode)) : cwc_Normal);
+        FComponent.SetCWCode(AShared.Kind ? CWCodeFromText(value(FDB.DataFieldCWCode))
+                                          : cwc_Normal);
         ComboBoxCWCodes->setCurrentIndex(int(FComponent.CWCode()));
         SetLabelActive(LabelCWCodes, AShared.Kind);
     }
     const TCWCodes kind = FComponent.FCWCodeActive ? FComponent.CWCode() : cwc_Normal;
-    const String pins = AShared.Pins ? kvndbdlg::ExpandDBFileReferences(value(FDB.DataFieldPinName))
-                                     : String();
+    const String pins =
+        AShared.Pins ? kvndbdlg::ExpandDBFileReferences(value(FDB.DataFieldPinName)) : String();
     if (AShared.Kind && kind == cwc_JumperLinks) {
         TArrayOfCompData r;
         r.SetPinDataStr(pins);
@@ -601,7 +608,8 @@ void TFormWizardComp::ApplySharedValues(const TSharedRecordValues& AShared)
     ApplyCommonMecValue(AShared.Mecs, value(FDB.DataFieldMecSymbol));
 }
 
-TFormWizardComp::TSharedRecordValues TFormWizardComp::LoadSeveralRecords(const QStringList& AArticles)
+TFormWizardComp::TSharedRecordValues
+TFormWizardComp::LoadSeveralRecords(const QStringList& AArticles)
 {
     TSharedRecordValues shared;
     if (AArticles.isEmpty())

@@ -244,10 +244,9 @@ void ReadMecFieldText(TMyComponent& AComponent, const String& AText, bool AProgr
 
 QStringList DefaultConductorColors()
 {
-    return {QStringLiteral("BK"), QStringLiteral("BN"), QStringLiteral("GY"),
-            QStringLiteral("BU"), QStringLiteral("WH"), QStringLiteral("RD"),
-            QStringLiteral("VT"), QStringLiteral("PK"), QStringLiteral("TQ"),
-            QStringLiteral("GN"), QStringLiteral("YE"), QStringLiteral("OG"),
+    return {QStringLiteral("BK"),  QStringLiteral("BN"), QStringLiteral("GY"), QStringLiteral("BU"),
+            QStringLiteral("WH"),  QStringLiteral("RD"), QStringLiteral("VT"), QStringLiteral("PK"),
+            QStringLiteral("TQ"),  QStringLiteral("GN"), QStringLiteral("YE"), QStringLiteral("OG"),
             QStringLiteral("GNYE")};
 }
 
@@ -281,9 +280,8 @@ std::vector<TConductorFile> LoadConductorFiles(const String& AFolder)
     std::vector<TConductorFile> files;
     if (AFolder.isEmpty())
         return files;
-    const QFileInfoList entries =
-        QDir(AFolder).entryInfoList({QStringLiteral("*.cbl")}, QDir::Files | QDir::Hidden,
-                                    QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = QDir(AFolder).entryInfoList(
+        {QStringLiteral("*.cbl")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         TConductorFile f;
         f.FileName = entry.fileName();

@@ -3,8 +3,8 @@
 #include "wizard/FormWizardComp.h"
 
 #include "docwindow/DocWindow.h"
-#include "library/gui/PreviewItems.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/PreviewItems.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
@@ -113,7 +113,8 @@ void TFormWizardComp::BuildMecPage(QWidget* APage)
                     return;
                 // The view moved its item already; the records follow and the list is redrawn.
                 MoveSymbolEntry(FComponent.MekType, AFrom, ATo);
-                QMetaObject::invokeMethod(this, [this] { ShowMecSymbols(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { ShowMecSymbols(); }, Qt::QueuedConnection);
             });
 }
 
@@ -223,9 +224,9 @@ void TFormWizardComp::EnableMecPageByKind()
     if (normal)
         ShowSelectedMec();
     else
-        for (QWidget* w : {static_cast<QWidget*>(ButtonMecDelete),
-                           static_cast<QWidget*>(ButtonMecReplace),
-                           static_cast<QWidget*>(ButtonMecCopy)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(ButtonMecDelete), static_cast<QWidget*>(ButtonMecReplace),
+              static_cast<QWidget*>(ButtonMecCopy)})
             w->setEnabled(false);
 }
 

@@ -14,6 +14,13 @@
 
 #include <functional>
 
+class QGridLayout;
+class TFormWizardComp;
+
+// Previous and Next of a kind page in row ARow of its grid (WizardKindPages.cpp).
+void AddKindPageButtons(TFormWizardComp* AForm, QGridLayout* AGrid, const char* APrevious,
+                        const char* ANext, int ARow);
+
 namespace wizardparts {
 
 inline String Text(int AId)

@@ -141,9 +141,9 @@ public:
     // A circle as a closed twelve-sided polyline (whole numbers, the same on every machine).
     TTypeBuilder& Ring(TPt ACentre, Integer ARadius)
     {
-        static const Integer Unit[][2] = {{1000, 0},  {866, 500},   {500, 866},   {0, 1000},
-                                          {-500, 866}, {-866, 500}, {-1000, 0},  {-866, -500},
-                                          {-500, -866}, {0, -1000}, {500, -866}, {866, -500}};
+        static const Integer Unit[][2] = {{1000, 0},    {866, 500},  {500, 866},  {0, 1000},
+                                          {-500, 866},  {-866, 500}, {-1000, 0},  {-866, -500},
+                                          {-500, -866}, {0, -1000},  {500, -866}, {866, -500}};
         auto* line = new TGdrLine(13, ls_Solid, Thin, 0, 0);
         for (int i = 0; i <= 12; ++i) {
             const Integer* u = Unit[i % 12];
@@ -510,8 +510,7 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTex
 {
     std::vector<std::unique_ptr<TGdrLibType>> types;
     {
-        TTypeBuilder b(D, "CW_JUMPER.SYM", st_NoneElectric, "Jumper links", "", {0, 4000},
-                       to_CB);
+        TTypeBuilder b(D, "CW_JUMPER.SYM", st_NoneElectric, "Jumper links", "", {0, 4000}, to_CB);
         static const char* const titles[] = {"1 link", "2 links", "3 links", "4 links",
                                              "5 links or more"};
         // The terminal strip, and per state links + 1 terminals, 5 mm apart, bridged by a bar.

@@ -203,7 +203,6 @@ TEST_F(WizardForm, WorkIsSavedAndContinued)
 
 } // namespace
 
-
 TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
 {
     TFormWizardComp& f = Open();

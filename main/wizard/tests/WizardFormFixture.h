@@ -5,10 +5,10 @@
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/Drawing.h"
-#include "foundation/ProgramState.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/tests/WizardDbFixture.h"
@@ -18,7 +18,6 @@
 
 #include <functional>
 #include <memory>
-
 
 // Answers the next window of type T once it is shown (the modal loop runs by then).
 template <class T> class TAnswerOnShow : public QObject {

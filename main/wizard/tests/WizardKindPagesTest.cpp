@@ -248,7 +248,8 @@ TEST_F(WizardKindPages, TheCablePageKeepsItsConductorsInFiles)
 
     // Numbers: 1 to N, not to be edited, in the one numbers file whatever the cells say.
     Method(1);
-    EXPECT_EQ(Cells(), QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(Cells(),
+              QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
     unit->setCurrentIndex(0);
     emit unit->activated(0);
@@ -287,8 +288,8 @@ TEST_F(WizardKindPages, AConductorFileIsOnlyAFileOfTheLibraryFolder)
     mrltest::TempDir outside;
     outside.Write(QStringLiteral("CW_Color9.cbl"), "RD\r\nRD\r\n");
     ASSERT_TRUE(QDir(Dir.Path()).mkdir(QStringLiteral("CW_Colorx")));
-    const QByteArray name = "CW_Colorx/../" +
-                            QDir(Dir.Path()).relativeFilePath(outside.File("CW_Color9.cbl")).toUtf8();
+    const QByteArray name =
+        "CW_Colorx/../" + QDir(Dir.Path()).relativeFilePath(outside.File("CW_Color9.cbl")).toUtf8();
     ASSERT_TRUE(QFileInfo(Dir.File(QString::fromUtf8(name))).exists());
     Insert("('CAB-3','C3','C','IEC_W','FILE=" + name + ",2','','Elsewhere')");
     TFormWizardComp& f = Open();
@@ -323,8 +324,8 @@ TEST_F(WizardKindPages, JumperWireAndTrayPages)
         const char* Distance;
         int Unit;
         bool Passes;
-    } cases[] = {{"", 0, false},   {"0.5", 0, false}, {"0.04", 1, true},
-                 {"0.03", 1, false}, {"1", 0, true}};
+    } cases[] = {
+        {"", 0, false}, {"0.5", 0, false}, {"0.04", 1, true}, {"0.03", 1, false}, {"1", 0, true}};
     for (const auto& c : cases) {
         distance->setText(QString::fromLatin1(c.Distance));
         unit->setCurrentIndex(c.Unit);

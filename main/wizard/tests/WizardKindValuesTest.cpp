@@ -104,11 +104,11 @@ TEST(WizardKindValues, MechanicalTypesForTheDatabase)
         ASSERT_TRUE(RadiusMecType(QStringLiteral("7"), false, mec, diameter));
         EXPECT_EQ(mec, QStringLiteral("#R3,5mm"));
     }
-    ASSERT_TRUE(WireTrayMecType(QStringLiteral("100"), QStringLiteral("60"), QStringLiteral("\""),
-                                mec));
+    ASSERT_TRUE(
+        WireTrayMecType(QStringLiteral("100"), QStringLiteral("60"), QStringLiteral("\""), mec));
     EXPECT_EQ(mec, QStringLiteral("#X100\"Y60\""));
-    EXPECT_FALSE(WireTrayMecType(QStringLiteral("x"), QStringLiteral("60"), QStringLiteral("mm"),
-                                 mec));
+    EXPECT_FALSE(
+        WireTrayMecType(QStringLiteral("x"), QStringLiteral("60"), QStringLiteral("mm"), mec));
 
     // Normal components: file names without folder and extension, states, geometry whole.
     TMyComponent c;
@@ -139,8 +139,8 @@ TEST(WizardKindValues, ConductorCountsAndReferences)
         const char* Text;
         bool Count;
         int N;
-    } counts[] = {{"250", true, 200}, {"0", true, 1}, {"3", true, 3},
-                  {"99999999999", true, 200}, {"3a", false, 0}, {"", false, 0}, {"-2", false, 0}};
+    } counts[] = {{"250", true, 200}, {"0", true, 1}, {"3", true, 3},  {"99999999999", true, 200},
+                  {"3a", false, 0},   {"", false, 0}, {"-2", false, 0}};
     for (const auto& c : counts) {
         int n = 0;
         EXPECT_EQ(ConductorCountOfText(QString::fromUtf8(c.Text), n), c.Count) << c.Text;
@@ -197,8 +197,8 @@ TEST(WizardKindValues, ConductorFilesAreSharedAndNumberedOn)
     EXPECT_EQ(SaveNewConductorFile(dir.Path(), cm_FreeTexts, cells, files, error),
               QStringLiteral("CW_Text.cbl"));
     // Written in the program's code page, one designation a line.
-    EXPECT_EQ(dir.Read(name), StringToCodePage(QStringLiteral("GNYE\r\nÄußerer\r\n"),
-                                               ProgramCodePage()));
+    EXPECT_EQ(dir.Read(name),
+              StringToCodePage(QStringLiteral("GNYE\r\nÄußerer\r\n"), ProgramCodePage()));
     QStringList back;
     ASSERT_TRUE(ReadConductorFile(dir.File(name), back));
     EXPECT_EQ(back, cells);
