@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,19 @@ public:
     void ApplySharedValues(const TSharedRecordValues& AShared);
     // Checks and fills from the records of AArticles: the first is made current.
     TSharedRecordValues LoadSeveralRecords(const QStringList& AArticles);
+    // The ticked rows of the external list as the loader reads them, by field name.
+    struct TExternalRows {
+        // Whether the list has a column for the field.
+        std::function<bool(const String& AField)> HasColumn;
+        // The value every ticked row holds in the field's column; false (and empty) when not.
+        std::function<bool(const String& AField, String& AValue)> Shared;
+        // The cells of the field's column in the ticked rows, in list order.
+        std::function<QStringList(const String& AField)> Cells;
+    };
+    void LoadFromExternalRows(const TExternalRows& ARows);
+    // What multiple edit and the external list write: the values the user made active.
+    bool SymbolValuesActive() const;
+    bool MecValuesActive() const;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;

@@ -661,3 +661,94 @@ TFormWizardComp::LoadSeveralRecords(const QStringList& AArticles)
     ApplySharedValues(shared);
     return shared;
 }
+
+void TFormWizardComp::LoadFromExternalRows(const TExternalRows& ARows)
+{
+    auto has = [&](const String& AField) { return !AField.isEmpty() && ARows.HasColumn(AField); };
+    auto shared = [&](const String& AField, String& AValue) {
+        AValue.clear();
+        return ARows.Shared(AField, AValue);
+    };
+    String value;
+    // The kind: shared by the rows, else normal and to be chosen.
+    TCWCodes kind = cwc_Normal;
+    if (FComponent.FCWCodeActive && has(FDB.DataFieldCWCode)) {
+        const bool same = shared(FDB.DataFieldCWCode, value);
+        kind = CWCodeFromText(value);
+        SetLabelActive(LabelCWCodes, same);
+    }
+    FComponent.SetCWCode(kind);
+    ComboBoxCWCodes->setCurrentIndex(int(kind));
+    ComboBoxCWCodes->setEnabled(FComponent.FCWCodeActive);
+    if (has(FDB.DataFieldLinkTableCode)) {
+        shared(FDB.DataFieldLinkTableCode, value);
+        FComponent.FTableCode = value;
+    }
+    if (has(FDB.DataFieldArt))
+        FComponent.FArticleArray = ARows.Cells(FDB.DataFieldArt);
+    if (has(FDB.DataFieldfSymbolRef)) {
+        const bool same = shared(FDB.DataFieldfSymbolRef, value);
+        FComponent.FCompName = value;
+        SetLabelActive(LabelNameOfComponent, same);
+    } else {
+        FComponent.FCompName.clear();
+        SetLabelActive(LabelNameOfComponent, true);
+    }
+    EditComponentName->setText(FComponent.FCompName);
+    FComponent.SymbData.clear();
+    const bool kinds = FComponent.FCWCodeActive;
+    if (kinds && kind == cwc_JumperLinks) {
+        SetLabelActive(LabelNumberOfLinks,
+                       has(FDB.DataFieldPinName) && shared(FDB.DataFieldPinName, value));
+    } else if (has(FDB.DataFieldSymbol)) {
+        String symbols, pins;
+        const bool same = shared(FDB.DataFieldSymbol, symbols);
+        if (same && has(FDB.DataFieldPinName) && shared(FDB.DataFieldPinName, pins)) {
+            QStringList items = pins.split(u';');
+            while (!items.isEmpty() && items.last().isEmpty())
+                items.removeLast();
+            pins = items.join(u';');
+        }
+        if (same)
+            FComponent.SymbData =
+                SymbolRecordsFromField(symbols, pins, kinds && kind == cwc_Cable,
+                                       [this](const String& AFile) { return FactsOf(AFile); });
+        SetLabelActive(LabelChoosenSymbols, same);
+        if (kinds && kind == cwc_Cable) {
+            SetLabelActive(LabelCabelSymbol, same);
+            EnableConductorControls(same);
+        }
+    } else {
+        SetLabelActive(LabelChoosenSymbols, true);
+    }
+    ShowComponentSymbols();
+    ClearMecSymbols();
+    if (has(FDB.DataFieldMecSymbol)) {
+        const bool same = shared(FDB.DataFieldMecSymbol, value);
+        ApplyCommonMecValue(same, value);
+    } else {
+        SetLabelActive(LabelCabelSymbol, true);
+        EnableConductorControls(true);
+    }
+    for (TArrayOfAllOtherMappedFields& e : FComponent.AllOtherMappedFieldsProcessedLast) {
+        if (!has(e.FMappedDBFieldName))
+            continue;
+        shared(e.FMappedDBFieldName, value);
+        e.fTheValue = value;
+        e.DifferentData = value.isEmpty();
+    }
+    ShowFieldViewValues();
+    ShowKindPageValues();
+}
+
+bool TFormWizardComp::SymbolValuesActive() const
+{
+    return LabelActive(LabelChoosenSymbols) || LabelActive(LabelCabelSymbol);
+}
+
+bool TFormWizardComp::MecValuesActive() const
+{
+    return LabelActive(LabelChoosenMecs) || LabelActive(LabelWireDiameter) ||
+           LabelActive(LabelWireTrayHeight) || LabelActive(LabelDistanceBetConns) ||
+           LabelActive(LabelCableDiameter);
+}

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -430,6 +431,53 @@ TEST_F(WizardKindPages, SeveralRecordsShareOnlyWhatTheyHaveInCommon)
             EXPECT_FALSE(e.DifferentData);
             EXPECT_EQ(e.fTheValue, QStringLiteral("Shared text"));
         }
+}
+
+TEST_F(WizardKindPages, TickedExternalRowsFillWhatTheyShare)
+{
+    // Two ticked rows of an external list, by column.
+    const QHash<QString, QStringList> rows = {
+        {QStringLiteral("ARTNO"), {QStringLiteral("EXT-1"), QStringLiteral("EXT-2")}},
+        {QStringLiteral("CWCODE"), {QStringLiteral("C"), QStringLiteral("C")}},
+        {QStringLiteral("SYMBOL"), {QStringLiteral("IEC_W"), QStringLiteral("IEC_W")}},
+        {QStringLiteral("PINS"),
+         {QStringLiteral("FILE=KVNcableNO.cbl,5;"), QStringLiteral("FILE=KVNcableNO.cbl,5;")}},
+        {QStringLiteral("MECSYM"), {QStringLiteral("#R3mm"), QStringLiteral("#R4mm")}},
+        {QStringLiteral("DESCR"), {QStringLiteral("Same"), QStringLiteral("Same")}},
+        {QStringLiteral("MAKER"), {QStringLiteral("A"), QStringLiteral("B")}}};
+    TFormWizardComp::TExternalRows external;
+    external.HasColumn = [&](const String& AField) { return rows.contains(AField); };
+    external.Shared = [&](const String& AField, String& AValue) {
+        const QStringList cells = rows.value(AField);
+        AValue = cells.value(0);
+        if (cells.count(AValue) == cells.size())
+            return true;
+        AValue.clear();
+        return false;
+    };
+    external.Cells = [&](const String& AField) { return rows.value(AField); };
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonNew")->click();
+    f.LoadFromExternalRows(external);
+    const TMyComponent& c = f.MyComponent();
+    EXPECT_EQ(c.CWCode(), cwc_Cable);
+    EXPECT_EQ(c.FArticleArray, rows.value(QStringLiteral("ARTNO")));
+    ASSERT_EQ(c.SymbData.size(), 1u);
+    EXPECT_EQ(c.SymbData[0].PinDataStr(), QStringLiteral("FILE=KVNcableNO.cbl,5"));
+    EXPECT_TRUE(Black("LabelCabelSymbol"));
+    // Differing diameters are not taken over.
+    EXPECT_TRUE(c.MekType.empty());
+    EXPECT_FALSE(Black("LabelCableDiameter"));
+    EXPECT_FALSE(f.MecValuesActive());
+    EXPECT_TRUE(f.SymbolValuesActive());
+    for (const TArrayOfAllOtherMappedFields& e : c.AllOtherMappedFieldsProcessedLast) {
+        if (e.FMappedDBFieldName == QLatin1String("DESCR")) {
+            EXPECT_EQ(e.fTheValue, QStringLiteral("Same"));
+        }
+        if (e.FMappedDBFieldName == QLatin1String("MAKER")) {
+            EXPECT_TRUE(e.DifferentData);
+        }
+    }
 }
 
 } // namespace
