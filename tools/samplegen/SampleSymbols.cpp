@@ -553,12 +553,16 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTex
     return types;
 }
 
-// A cable, as placed across the wires it carries: an oval around them with its leader.
+// A cable: its conductors as one line between its two ends, an oval around them marking the
+// cable, the name above.
 std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& D)
 {
-    TTypeBuilder b(D, "IEC_W.SYM", st_Cable, "Cable", "-W", {5500, 3500});
+    TTypeBuilder b(D, "IEC_W.SYM", st_Cable, "Cable", "-W", {0, 4000}, to_CB);
+    b.Line({{-PinReach, 0}, {PinReach, 0}});
     b.Ring({0, 0}, 2500);
-    b.Line({{1768, 1768}, {5000, 3500}});
+    b.Pin({-PinReach, 0}, "1");
+    b.Pin({PinReach, 0}, "2");
+    b.HidePinNames();
     return b.Done();
 }
 
