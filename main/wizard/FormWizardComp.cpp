@@ -594,6 +594,9 @@ void TFormWizardComp::ShowState()
         CheckBoxKVNTYPELockUpMode->setEnabled(!FComponent.FTableCode.isEmpty());
         CheckBoxKVNTYPELockUpMode->setChecked(true);
     }
+    // The reference id is given on the page of the component's kind.
+    if (FComponent.FCWCodeActive && FStateProcess >= SPMaualBuild && FStateProcess <= SPWireTray)
+        PlaceRefIdControls(FStateProcess);
     if (FStateProcess == SPMec)
         CheckBoxMecTypeLockUpMode->setChecked(true);
     if (FStateProcess == SPCable)

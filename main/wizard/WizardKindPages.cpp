@@ -298,8 +298,6 @@ void TFormWizardComp::EnterComponentKindPage()
         SetLabelActive(l, true);
     if (kind == cwc_Cable)
         EnableConductorControls(ListViewCable->count() > 0);
-    if (FComponent.FCWCodeActive)
-        PlaceRefIdControls(page);
     SetStates(page, page, page);
     ShowState();
 }

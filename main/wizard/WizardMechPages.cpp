@@ -89,11 +89,16 @@ void TFormWizardComp::BuildMecPage(QWidget* APage)
     });
     connect(ButtonOpenSymbolGeneratorMEC, &QPushButton::clicked, this, [this] {
         const size_t before = FComponent.SymbData.size();
+        const bool symbolsActive = LabelActive(LabelChoosenSymbols);
+        const bool pinsChanged = FComponent.FPinChaged;
         RunSymbolGenerator();
-        // The generator appends to the symbol records; a mechanical symbol belongs here.
+        // The generator appends to the symbol records; a mechanical symbol belongs here, and
+        // the symbols stay as they were.
         if (FComponent.SymbData.size() > before) {
             const String file = FComponent.SymbData.back().SymLibFileName;
             FComponent.SymbData.pop_back();
+            FComponent.FPinChaged = pinsChanged;
+            SetLabelActive(LabelChoosenSymbols, symbolsActive);
             ShowComponentSymbols();
             TakeMecFile(file, -1);
         }
