@@ -143,6 +143,8 @@ TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing, TDocWindow
     for (int i = 0; i < WizardPageCount; ++i)
         AddPage(PageNames[i]);
     BuildStartPage(PageControl->widget(SPStart));
+    BuildMultiEditPage(PageControl->widget(SPEditMultiple));
+    BuildExternalListPage(PageControl->widget(SPExcel));
     BuildArticlePage(PageControl->widget(SPSelectArticle));
     BuildSymbolPage(PageControl->widget(SPMaualBuild));
     BuildFieldViewPage(PageControl->widget(SPFieldView));
@@ -169,7 +171,8 @@ String TFormWizardComp::WorkFile() const
 TPageFlow TFormWizardComp::Flow() const
 {
     TPageFlow flow;
-    for (int page : {SPStart, SPSelectArticle, SPMaualBuild, SPFieldView, SPFinish})
+    for (int page : {SPStart, SPSelectArticle, SPEditMultiple, SPExcel, SPMaualBuild, SPOther,
+                     SPSLD, SPTSR, SPFieldView, SPFinish})
         flow.Built[size_t(page)] = true;
     flow.HasMecs = !FDB.DBMecs.isEmpty();
     flow.HasSLD = !FDB.DataFieldSLDSymbol.isEmpty();
@@ -746,6 +749,8 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
         return;
     }
     FDB.BuildDBFieldLists();
+    BuildOtherSymbolsPage();
+    BuildMappedSymbolPages();
     if (TDefsObject* defs = Defs()) {
         String folder = defs->GetLibraries(lt_Database);
         if (!folder.isEmpty() && !folder.endsWith(u'/'))
@@ -781,6 +786,16 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
 
 void TFormWizardComp::closeEvent(QCloseEvent* AEvent)
 {
+    if (WizardState().CurrentWizardMode == wm_ExternalList && FExternalList.Modified()) {
+        if (AskYesNo(Text(4223), Text(4357), mtConfirmation, true) != 1) {
+            AEvent->ignore();
+            return;
+        }
+        FComponent.Reset(true);
+        SetFinishedWith({}, {}, cwc_Normal, {}, {});
+        WizardState().ContinueWork = false;
+        FExternalList.Clear();
+    }
     // The saved work of a form that never opened stays as it was.
     if (!FCloseDueToOnDatabase && FWorkLoaded) {
         StoreArticlePage();
@@ -804,6 +819,8 @@ void TFormWizardComp::StoreArticlePage()
     FComponent.FTableCode = EditTableCode->text();
     FComponent.FTableCodeText = LabelTableCodeText->toolTip();
     FComponent.FCompName = EditComponentName->text();
+    if (ListBoxFilters && ListBoxFilters->count() > 0)
+        FComponent.FFilters = FilterLines();
 }
 
 void TFormWizardComp::ShowComponent()
@@ -863,14 +880,22 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
 
 void TFormWizardComp::EditClick(bool ACtrl)
 {
-    // Several articles at once come with the multiple-edit page; until then Edit edits one.
-    Q_UNUSED(ACtrl);
-    StartBuilding(wm_Edit);
+    if (ACtrl)
+        EnterMultipleEdit();
+    else
+        StartBuilding(wm_Edit);
 }
 
 void TFormWizardComp::ContinueClick()
 {
     WizardState().ContinueWork = true;
+    if (WizardState().CurrentWizardMode == wm_EditMultiple) {
+        ShowModeCaptions();
+        SetStates(SPEditMultiple, SPEditMultiple, SPEditMultiple);
+        ShowState();
+        RunFilterQuery(true);
+        return;
+    }
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
     ShowModeCaptions();
@@ -965,6 +990,8 @@ bool TFormWizardComp::ArticleNext()
             WizardState().LastLookedUp = source;
             FComponent.Reset(false);
             LoadComponentRecord(FComponent, FDB, source, true, facts);
+            FillOtherSymbolsPage(nullptr, -1, {});
+            FillMappedSymbolPages(nullptr, -1, {});
             EditComponentName->setText(FComponent.FCompName);
         }
         FComponent.FArticle = article;
@@ -982,6 +1009,8 @@ bool TFormWizardComp::ArticleNext()
             FComponent.FArticle = article;
             FComponent.FType = EditCompType->text();
             LoadComponentRecord(FComponent, FDB, article, false, facts);
+            FillOtherSymbolsPage(nullptr, -1, {});
+            FillMappedSymbolPages(nullptr, -1, {});
             EditComponentName->setText(FComponent.FCompName);
         }
         break;
@@ -989,6 +1018,8 @@ bool TFormWizardComp::ArticleNext()
         return false;
     }
     FComponent.FType = EditCompType->text();
+    if (WizardState().CurrentWizardMode == wm_New)
+        ActivateAllSymbolFields();
     ShowComponentSymbols();
     ShowFieldViewValues();
     const int page = KindPage(Flow());
@@ -1605,14 +1636,16 @@ bool TFormWizardComp::StoreFieldView()
 
 bool TFormWizardComp::FieldViewNext()
 {
-    if (!StoreFieldView())
+    if (!StoreFieldView() || ConfirmMultipleUpdate())
         return false;
     SetStates(SPFinish, SPFinish, SPFinish);
     ShowState();
     StoreArticlePage();
-    FLastUpdate =
-        UpdateDatabaseForProject(FDrawing, FComponent, FDB, WizardState().CurrentWizardMode,
-                                 EditCompArt2->text(), EditCompType->text(), false);
+    const TWizardMode mode = WizardState().CurrentWizardMode;
+    FLastUpdate = mode == wm_EditMultiple || mode == wm_ExternalList
+                      ? UpdateSeveralFromForm()
+                      : UpdateDatabaseForProject(FDrawing, FComponent, FDB, mode,
+                                                 EditCompArt2->text(), EditCompType->text(), false);
     LabelFinish->setText(FLastUpdate.Written
                              ? HelpText(SPFinish, WizardState().CurrentWizardMode, {})
                              : FLastUpdate.Errors.join(QStringLiteral("\n")));
@@ -1636,6 +1669,7 @@ void TFormWizardComp::Finish()
     WizardState().ContinueWork = false;
     SetStates(SPStart, SPStart, SPStart);
     FComponent.Reset(true);
+    ResetOtherSymbolPages();
     ShowComponentSymbols();
     ShowState();
 }

@@ -29,8 +29,8 @@ protected:
                                     folder.filePath(name)));
         ASSERT_EQ(Python("c.execute('ALTER TABLE Parts ADD COLUMN REFID TEXT(10)')\n"
                          "c.execute('ALTER TABLE Parts ADD COLUMN CWCODE TEXT(1)')\n"
-                         "c.execute('ALTER TABLE Parts ADD COLUMN MECSYM TEXT(60)')\n"
-                         "c.commit()\nprint('{}')"),
+                         "c.execute('ALTER TABLE Parts ADD COLUMN MECSYM TEXT(60)')\n" +
+                         ExtraColumns() + "c.commit()\nprint('{}')"),
                   QJsonObject());
         ASSERT_TRUE(librarytest::OpenDatabase(
             Dir.Path(), "[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
@@ -38,13 +38,17 @@ protected:
                         "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
                         "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbolField=MECSYM\n"
                         "DescriptionField=DESCR\nFabrikatField=MAKER\nReadOnlyField=STATUS\n"
-                        "Price1Field=PRICE\nMarkField=APPROVED\n"));
+                        "Price1Field=PRICE\nMarkField=APPROVED\n" +
+                            ExtraSetup()));
         WizardState() = TWizardState();
         WizardState().DatabaseLibraryFolder = Dir.Path() + u'/';
         DB.CreateDBObject();
         C.FCWCodeActive = DB.DataFieldCWCodeLength > 0;
         BuildFieldViewEntries(C, DB);
     }
+    // Python lines adding columns, and setup lines naming them, for fixtures that need more.
+    virtual QByteArray ExtraColumns() const { return {}; }
+    virtual QByteArray ExtraSetup() const { return {}; }
     void TearDown() override
     {
         librarytest::CloseDatabase();

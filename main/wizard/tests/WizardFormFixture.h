@@ -1,0 +1,82 @@
+#pragma once
+
+// The component wizard's window on the real component database, its message boxes answered.
+
+#include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
+#include "uikit/core/Dialogs.h"
+#include "wizard/FormWizardComp.h"
+#include "wizard/tests/WizardDbFixture.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+// Answers the next window of type T once it is shown (the modal loop runs by then).
+template <class T> class TAnswerOnShow : public QObject {
+public:
+    explicit TAnswerOnShow(std::function<void(T&)> AAnswer) : FAnswer(std::move(AAnswer))
+    {
+        qApp->installEventFilter(this);
+    }
+    int Answered = 0;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show)
+            if (auto* w = qobject_cast<T*>(AObject); w && w->isModal() && !Answered) {
+                ++Answered;
+                QMetaObject::invokeMethod(
+                    w, [this, w] { FAnswer(*w); }, Qt::QueuedConnection);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(T&)> FAnswer;
+};
+
+class WizardForm : public TWizardDbFixture {
+protected:
+    void SetUp() override
+    {
+        TWizardDbFixture::SetUp();
+        OldState = SettingsProcessState();
+        OldHome = HomeFolder();
+        SettingsProcessState().MainWindowExists = true;
+        SettingsProcessState().DatabaseOnFlag = true;
+        SetHomeFolder(Dir.Path() + u'/');
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Boxes.append(ARequest.Text);
+            ARequest.Result = Answer;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetDialogAnswerer({});
+        SetHomeFolder(OldHome);
+        SettingsProcessState() = OldState;
+        TWizardDbFixture::TearDown();
+    }
+    TFormWizardComp& Open()
+    {
+        Form = std::make_unique<TFormWizardComp>(nullptr, nullptr);
+        Form->show();
+        return *Form;
+    }
+    template <class T> T* Find(const char* AName)
+    {
+        T* w = Form->findChild<T*>(QString::fromLatin1(AName));
+        EXPECT_TRUE(w) << AName;
+        return w;
+    }
+
+    std::unique_ptr<TFormWizardComp> Form;
+    QStringList Boxes;
+    int Answer = 1;
+    TSettingsProcessState OldState;
+    String OldHome;
+};
