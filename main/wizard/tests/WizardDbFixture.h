@@ -59,11 +59,11 @@ protected:
     QJsonObject Python(const QByteArray& AScript)
     {
         QProcess python;
-        python.start("python3", {"-c",
-                                 "import sqlite3,json,sys\n"
-                                 "c=sqlite3.connect(sys.argv[1])\n" +
-                                     QString::fromUtf8(AScript),
-                                 Dir.File("Components.sqlite")});
+        python.start("/usr/bin/python3", {"-c",
+                                          "import sqlite3,json,sys\n"
+                                          "c=sqlite3.connect(sys.argv[1])\n" +
+                                              QString::fromUtf8(AScript),
+                                          Dir.File("Components.sqlite")});
         EXPECT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -72,7 +72,7 @@ protected:
     QJsonObject RowOf(const String& AArticle)
     {
         QProcess python;
-        python.start("python3",
+        python.start("/usr/bin/python3",
                      {"-c",
                       "import sqlite3,json,sys\nc=sqlite3.connect(sys.argv[1])\n"
                       "c.row_factory=sqlite3.Row\n"

@@ -23,7 +23,7 @@ protected:
     {
         QProcess python;
         python.start(
-            "python3",
+            "/usr/bin/python3",
             {"-c", "import json,os,sys\nd=sys.argv[1]\n" + QString::fromUtf8(AScript), Dir.Path()});
         EXPECT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();

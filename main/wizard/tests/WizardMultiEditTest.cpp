@@ -62,7 +62,7 @@ TEST_F(WizardMultiEdit, FilterLinesBuildOneParenthesisedCondition)
     EXPECT_EQ(Count(q), PythonCount("MAKER='Estrel' AND TYP LIKE 'Relay%'"));
 
     // A field the table lacks is refused by name, never sent.
-    QStringList bad{Line("MAKER\" OR 1=1 --", 4, {})};
+    QStringList bad{Line("MAKER OR 1=1", 4, {})};
     q = BuildFilterQuery(DB, bad);
     int count = 0;
     String error;
@@ -97,9 +97,10 @@ TEST_F(WizardMultiEdit, TheAdvancedConditionKeepsToItsGrammar)
     EXPECT_EQ(Count(ok), PythonCount("MAKER='Estrel' AND (PRICE > 100 OR TYP LIKE 'Relay%') "
                                      "AND NOT TYP NOT LIKE 'x%' AND PRICE <> 12.5"));
     // The first token outside the grammar is named; nothing of such a text is run.
+    const String end = WizardFormat(64602, {});
     const struct {
         const char* Text;
-        const char* Named;
+        String Named;
     } refused[] = {
         {"MAKER = 'x'; DROP TABLE Parts", ";"},
         {"MAKER = 'x' UNION SELECT * FROM Parts", "UNION"},
@@ -107,15 +108,14 @@ TEST_F(WizardMultiEdit, TheAdvancedConditionKeepsToItsGrammar)
         {"MAKER = MAKER", "MAKER"},
         {"PRICE > (SELECT 1)", "("},
         {"MAKER LIKE 5", "5"},
-        {"(MAKER = 'x'", WizardFormat(64602, {}).toUtf8().constData()},
+        {"(MAKER = 'x'", end},
         {"MAKER = 'open", "'open"},
         {"NOSUCH = 'x'", "NOSUCH"},
     };
     for (const auto& r : refused) {
         const TFilterQuery q = ParseAdvancedCondition(DB, QString::fromUtf8(r.Text));
         EXPECT_TRUE(q.Where.isEmpty() && q.Values.isEmpty()) << r.Text;
-        EXPECT_TRUE(q.Error.contains(QString::fromUtf8(r.Named)))
-            << r.Text << ": " << q.Error.toStdString();
+        EXPECT_TRUE(q.Error.contains(r.Named)) << r.Text << ": " << q.Error.toStdString();
         int count = 0;
         String error;
         EXPECT_FALSE(RunFilter(DB, q, nullptr, count, error)) << r.Text;

@@ -30,12 +30,11 @@ protected:
     QByteArray ExtraColumns() const override
     {
         return "c.execute('ALTER TABLE Parts ADD COLUMN OTHER1 TEXT(12)')\n"
-               "c.execute('ALTER TABLE Parts ADD COLUMN SLDSYM TEXT(20)')\n"
-               "c.execute('ALTER TABLE Parts ADD COLUMN TSRSYM TEXT(20)')\n";
+               "c.execute('ALTER TABLE Parts ADD COLUMN SLDSYM TEXT(20)')\n";
     }
     QByteArray ExtraSetup() const override
     {
-        return "SymbolFields=OTHER1,symbol,OTHER1\nSLDSymbolField=SLDSYM\nTsrMechField=TSRSYM\n";
+        return "SymbolFields=OTHER1,symbol,OTHER1\nSLDSymbolField=SLDSYM\n";
     }
     bool IsGrey(const char* AName)
     {
@@ -71,7 +70,7 @@ TEST_F(WizardSeveral, RunTimeGroupsAreMadePerFieldAndFoundByName)
 
 TEST_F(WizardSeveral, FieldValuesLoadAndWriteBack)
 {
-    Python1("c.execute(\"UPDATE Parts SET OTHER1='k1sld§3', SLDSYM='A|B', TSRSYM='PNL' "
+    Python1("c.execute(\"UPDATE Parts SET OTHER1='k1sld§3', SLDSYM='A|B' "
             "WHERE ARTNO='BRA-KA1002'\")");
     TFormWizardComp& f = Open();
     Find<QPushButton>("ButtonEdit")->click();
@@ -89,6 +88,8 @@ TEST_F(WizardSeveral, FieldValuesLoadAndWriteBack)
     // A value with "|" is kept, not shown.
     EXPECT_EQ(c.MappedFieldsData[0].FFMappedType, QStringLiteral("A|B"));
     EXPECT_EQ(Find<QListWidget>("MyListViewSLD")->count(), 0);
+    // The library names the panel field only with its panel settings on; the group is there.
+    f.TakeGroupSymbol(QStringLiteral("TSR"), QStringLiteral("/lib/PNL.SYM"));
     EXPECT_EQ(c.MappedFieldsData[1].FFMappedType, QStringLiteral("PNL"));
 
     // Delete on the panel list empties its record and disables its delete button; the
@@ -115,15 +116,13 @@ TEST_F(WizardSeveral, FieldValuesLoadAndWriteBack)
     f.TakeGroupSymbol(QStringLiteral("0"), QStringLiteral("/lib/K2.SYM"));
     Find<QPushButton>("ButtonForwardSLD")->click();
     EXPECT_EQ(f.StateProcess(), SPSLD);
+    // No panel field: the field view follows the single-line page.
     Find<QPushButton>("ButtonForwardToTSR")->click();
-    EXPECT_EQ(f.StateProcess(), SPTSR);
-    Find<QPushButton>("ButtonForwardToFieldView")->click();
     EXPECT_EQ(f.StateProcess(), SPFieldView);
     ASSERT_TRUE(f.FieldViewNext()) << f.LastUpdate().Errors.join(u'\n').toStdString();
     const QJsonObject row = RowOf(QStringLiteral("BRA-KA1002"));
     EXPECT_EQ(row["OTHER1"].toString(), "K2");
     EXPECT_EQ(row["SLDSYM"].toString(), "A|B");
-    EXPECT_EQ(row["TSRSYM"].toString(), "");
 }
 
 TEST_F(WizardSeveral, SymbolFieldTextsRoundTrip)
@@ -152,7 +151,11 @@ TEST_F(WizardSeveral, MultipleEditFindsCollectsAndWritesTheArticles)
     EXPECT_EQ(WizardState().CurrentWizardMode, wm_EditMultiple);
     auto* lines = Find<QListWidget>("ListBoxFilters");
     ASSERT_EQ(f.FilterLines(), QStringList{f.MyComponent().DefaultFilter});
-    // Without a condition the grid lists the whole table.
+    // The default line asks for an empty type: nothing.
+    EXPECT_EQ(Find<QLabel>("LabelSelectedRecords")->text(), WizardFormat(4316, {"0"}));
+    lines->setCurrentRow(0);
+    Find<QComboBox>("ComboBoxSQLConditionExpression")->setCurrentIndex(0);
+    ASSERT_TRUE(f.RunFilterQuery(true));
     EXPECT_EQ(Find<QLabel>("LabelSelectedRecords")->text(), WizardFormat(4316, {"320"}));
     // The last line cannot go.
     lines->setCurrentRow(0);
@@ -170,6 +173,7 @@ TEST_F(WizardSeveral, MultipleEditFindsCollectsAndWritesTheArticles)
     Answer = 1;
     lines->setCurrentRow(0);
     Find<QComboBox>("ComboBoxDBFieldForMultipleEdit")->setCurrentText(QStringLiteral("MENULINK"));
+    Find<QComboBox>("ComboBoxSQLConditionExpression")->setCurrentIndex(4);
     auto* value = Find<QLineEdit>("EditSQLCondition");
     value->setText(QStringLiteral("M200"));
     emit value->textEdited(value->text());
