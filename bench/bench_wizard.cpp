@@ -32,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 const char* const Fields[] = {"KA;NO#2;NC",
@@ -113,35 +115,48 @@ BENCHMARK(BM_FillSymbolPage)->Unit(benchmark::kMillisecond);
 
 constexpr int MenuArticles = 20000;
 
+// A table of ARows articles: article, type and description numbered, the rest bound by ABind.
+void MakePartsTable(const String& AFile, const char* ACreate, const char* AInsert, int ARows,
+                    const std::function<void(QSqlQuery&, int)>& ABind)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_wizard");
+        db.setDatabaseName(AFile);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QString::fromLatin1(ACreate));
+        db.transaction();
+        q.prepare(QString::fromLatin1(AInsert));
+        for (int a = 0; a < ARows; ++a) {
+            q.addBindValue(QStringLiteral("ART%1").arg(a, 5, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("Type %1").arg(a));
+            q.addBindValue(QStringLiteral("Article %1").arg(a));
+            ABind(q, a);
+            q.exec();
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase("bench_wizard");
+}
+
 struct TMenuDatabase {
     QTemporaryDir Dir;
     TMyDBObject DB;
     TMenuDatabase()
     {
         BenchApplication("bench_wizard");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_wizard");
-            db.setDatabaseName(Dir.filePath("Parts.sqlite"));
-            db.open();
-            QSqlQuery q(db);
-            q.exec("CREATE TABLE Parts (ARTNO TEXT PRIMARY KEY, TYP TEXT, DESCR TEXT, "
-                   "MAKER TEXT, MENULINK TEXT, SYMBOL TEXT, PINS TEXT)");
-            db.transaction();
-            q.prepare("INSERT INTO Parts VALUES (?, ?, ?, 'Maker', 'G1', ?, '1,2')");
-            for (int a = 0; a < MenuArticles; ++a) {
-                q.addBindValue(QStringLiteral("ART%1").arg(a, 5, 10, QLatin1Char('0')));
-                q.addBindValue(QStringLiteral("Type %1").arg(a));
-                q.addBindValue(QStringLiteral("Article %1").arg(a));
-                // 2,000 distinct sets of 300 symbols, some with alternatives.
-                const int set = a % 2000;
-                q.addBindValue(set % 10 == 0
+        MakePartsTable(Dir.filePath("Parts.sqlite"),
+                       "CREATE TABLE Parts (ARTNO TEXT PRIMARY KEY, TYP TEXT, DESCR TEXT, "
+                       "MAKER TEXT, MENULINK TEXT, SYMBOL TEXT, PINS TEXT)",
+                       "INSERT INTO Parts VALUES (?, ?, ?, 'Maker', 'G1', ?, '1,2')", MenuArticles,
+                       [](QSqlQuery& q, int a) {
+                           // 2,000 distinct sets of 300 symbols, some with alternatives.
+                           const int set = a % 2000;
+                           q.addBindValue(
+                               set % 10 == 0
                                    ? QStringLiteral("[S%1|T%1];IEC_CO#2").arg(set % 300)
                                    : QStringLiteral("S%1;IEC_CO#2;K%2").arg(set % 300).arg(set));
-                q.exec();
-            }
-            db.commit();
-        }
-        QSqlDatabase::removeDatabase("bench_wizard");
+                       });
         BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
                           "[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
                           "ArticleField=ARTNO\nTypeField=TYP\nSymbolField=SYMBOL\n"
@@ -191,25 +206,12 @@ struct TEditDatabase {
     TEditDatabase()
     {
         BenchApplication("bench_wizard");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_wizard_edit");
-            db.setDatabaseName(Dir.filePath("Parts.sqlite"));
-            db.open();
-            QSqlQuery q(db);
-            q.exec("CREATE TABLE Parts (ARTNO TEXT(30) PRIMARY KEY, TYP TEXT(60), DESCR TEXT, "
-                   "MAKER TEXT(40), SYMBOL TEXT(60), PINS TEXT(200), REFID TEXT(10))");
-            db.transaction();
-            q.prepare("INSERT INTO Parts VALUES (?, ?, ?, ?, 'KA', 'A1,A2', 'K')");
-            for (int a = 0; a < EditArticles; ++a) {
-                q.addBindValue(QStringLiteral("ART%1").arg(a, 5, 10, QLatin1Char('0')));
-                q.addBindValue(QStringLiteral("Type %1").arg(a));
-                q.addBindValue(QStringLiteral("Article %1").arg(a));
-                q.addBindValue(QStringLiteral("Maker %1").arg(a % 250));
-                q.exec();
-            }
-            db.commit();
-        }
-        QSqlDatabase::removeDatabase("bench_wizard_edit");
+        MakePartsTable(
+            Dir.filePath("Parts.sqlite"),
+            "CREATE TABLE Parts (ARTNO TEXT(30) PRIMARY KEY, TYP TEXT(60), DESCR TEXT, "
+            "MAKER TEXT(40), SYMBOL TEXT(60), PINS TEXT(200), REFID TEXT(10))",
+            "INSERT INTO Parts VALUES (?, ?, ?, ?, 'KA', 'A1,A2', 'K')", EditArticles,
+            [](QSqlQuery& q, int a) { q.addBindValue(QStringLiteral("Maker %1").arg(a % 250)); });
         BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
                           "[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
                           "ArticleField=ARTNO\nTypeField=TYP\nSymbolField=SYMBOL\n"
