@@ -11,6 +11,7 @@
 #include "wizard/WizardOtherSymbols.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,6 +139,14 @@ void TFormWizardComp::BuildExternalListPage(QWidget* APage)
             ExcelListView->addAction(action);
         }
     }
+    // The desktop's program for workbooks opens the file; it takes no row to go to.
+    auto* show = new QAction(Text(64612), ExcelListView);
+    show->setObjectName(QStringLiteral("PopupMenuShowAtRow"));
+    connect(show, &QAction::triggered, this, [this] {
+        if (!FExternalList.FileName().isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(FExternalList.FileName()));
+    });
+    ExcelListView->addAction(show);
     auto* group = new QGroupBox(Text(4350), APage);
     group->setObjectName(QStringLiteral("GroupBoxDataFromExcel"));
     auto* groupLayout = new QVBoxLayout(group);

@@ -426,8 +426,10 @@ void TFormWizardComp::FillMappedSymbolPages(const QStringList* AEqualFields, int
 void TFormWizardComp::ActivateAllSymbolFields()
 {
     QStringList suffixes{SLD, TSR};
-    for (int i = 0; i < FDB.DBMecs.size(); ++i)
-        suffixes.append(String::number(i));
+    // A reserved field stays as it was built: disabled.
+    for (size_t i = 0; i < FComponent.OtherSymbolsData.size(); ++i)
+        if (FComponent.OtherSymbolsData[i].IsEnabled)
+            suffixes.append(String::number(i));
     for (const String& s : suffixes) {
         SetLabelColour(GroupControl<QLabel>("MyNameLabel", s), true);
         for (const char* prefix : {"MySelectButton", "MyCheckBoxSymbMenu"})
@@ -503,7 +505,8 @@ void TFormWizardComp::TakeGroupSymbol(const String& ASuffix, const String& AFile
     if (!g.Set || !g.Enabled)
         return;
     *g.Different = false;
-    SetGroupValue(ASuffix, SymbolFieldText(AFile, 0).toUpper());
+    // The file as chosen: the preview needs its folder, the field gets the bare name.
+    SetGroupValue(ASuffix, AFile);
     SetLabelColour(GroupControl<QLabel>("MyNameLabel", ASuffix), true);
 }
 

@@ -207,42 +207,19 @@ protected:
     void SetUp() override
     {
         WizardForm::SetUp();
-        modeltest::StrokeFont();
-        OldFolder = ProgramFolder();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        TStringList none;
-        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
-        SetPreviewLoadContextProc([this] {
-            TPreviewLoadContext context;
-            context.Drawing = Drawing.get();
-            return context;
-        });
+        Shipped = std::make_unique<TShippedSymbols>();
     }
     void TearDown() override
     {
         Form.reset();
-        SetPreviewLoadContextProc(nullptr);
-        Drawing.reset();
-        FreeProgramCadFile();
-        SetProgramFolder(OldFolder);
+        Shipped.reset();
         WizardForm::TearDown();
     }
-    String Symbol(const char* AName) const
-    {
-        return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
-    }
-    void Shot(const char* AName)
-    {
-        const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        EXPECT_TRUE(Form->grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
-    }
+    String Symbol(const char* AName) const { return Shipped->Symbol(AName); }
+    void Shot(const char* AName) { TShippedSymbols::Shot(*Form, AName); }
 
     modeltest::TTestSettings Settings;
-    std::unique_ptr<TDrawing> Drawing;
-    String OldFolder;
+    std::unique_ptr<TShippedSymbols> Shipped;
 };
 
 TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)

@@ -2,8 +2,13 @@
 
 // The component wizard's window on the real component database, its message boxes answered.
 
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
+#include "library/gui/PreviewItems.h"
+#include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/tests/WizardDbFixture.h"
@@ -79,4 +84,47 @@ protected:
     int Answer = 1;
     TSettingsProcessState OldState;
     String OldHome;
+};
+
+// The symbols shipped beside the program, their previews drawn on a drawing of their own, and
+// the window's pictures saved when MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh
+// runs the tests under the real X platform). Made after the form's fixture, gone before it;
+// the fixture holds the test settings.
+class TShippedSymbols {
+public:
+    TShippedSymbols()
+    {
+        modeltest::StrokeFont();
+        OldFolder = ProgramFolder();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        TStringList none;
+        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        SetPreviewLoadContextProc([this] {
+            TPreviewLoadContext context;
+            context.Drawing = Drawing.get();
+            return context;
+        });
+    }
+    ~TShippedSymbols()
+    {
+        SetPreviewLoadContextProc(nullptr);
+        Drawing.reset();
+        FreeProgramCadFile();
+        SetProgramFolder(OldFolder);
+    }
+    String Symbol(const char* AName) const
+    {
+        return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
+    }
+    static void Shot(QWidget& AWindow, const char* AName)
+    {
+        const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        EXPECT_TRUE(AWindow.grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
+    }
+
+    std::unique_ptr<TDrawing> Drawing;
+    String OldFolder;
 };

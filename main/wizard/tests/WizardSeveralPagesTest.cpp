@@ -7,8 +7,10 @@
 #include "wizard/WizardOtherSymbols.h"
 #include "wizard/tests/WizardFormFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +21,20 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+// Takes the desktop's file openings, as the desktop would get them.
+class TFileOpenings : public QObject {
+    Q_OBJECT
+public:
+    TFileOpenings() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~TFileOpenings() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& AUrl) { Urls.append(AUrl); }
+};
 
 namespace {
 
@@ -90,7 +104,7 @@ TEST_F(WizardSeveral, FieldValuesLoadAndWriteBack)
     EXPECT_EQ(Find<QListWidget>("MyListViewSLD")->count(), 0);
     // The library names the panel field only with its panel settings on; the group is there.
     f.TakeGroupSymbol(QStringLiteral("TSR"), QStringLiteral("/lib/PNL.SYM"));
-    EXPECT_EQ(c.MappedFieldsData[1].FFMappedType, QStringLiteral("PNL"));
+    EXPECT_EQ(c.MappedFieldsData[1].FFMappedType, QStringLiteral("/lib/PNL.SYM"));
 
     // Delete on the panel list empties its record and disables its delete button; the
     // single-line record is not touched.
@@ -106,7 +120,7 @@ TEST_F(WizardSeveral, FieldValuesLoadAndWriteBack)
 
     // A chosen symbol too long for its field keeps the page with 4191.
     f.TakeGroupSymbol(QStringLiteral("0"), QStringLiteral("/lib/VERYLONGNAME1.SYM"));
-    EXPECT_EQ(c.OtherSymbolsData[0].FFMecType, QStringLiteral("VERYLONGNAME1"));
+    EXPECT_EQ(c.OtherSymbolsData[0].FFMecType, QStringLiteral("/lib/VERYLONGNAME1.SYM"));
     f.GoToPage(SPOther);
     Boxes.clear();
     Find<QPushButton>("ButtonForwardSLD")->click();
@@ -259,6 +273,10 @@ TEST_F(WizardSeveral, TheExternalListGetsTheDefinitionOfItsTickedRows)
     Boxes.clear();
     EXPECT_FALSE(f.ExternalNext());
     EXPECT_EQ(Boxes, QStringList{GetLanguageText(4339)});
+    // "Show at row" opens the workbook with the desktop's program.
+    TFileOpenings openings;
+    Form->findChild<QAction*>(QStringLiteral("PopupMenuShowAtRow"))->trigger();
+    EXPECT_EQ(openings.Urls, QList<QUrl>{QUrl::fromLocalFile(file)});
     view->topLevelItem(0)->setCheckState(0, Qt::Checked);
     view->topLevelItem(2)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(f.ExternalNext());
@@ -270,7 +288,7 @@ TEST_F(WizardSeveral, TheExternalListGetsTheDefinitionOfItsTickedRows)
     f.TakeGroupSymbol(QStringLiteral("0"), QStringLiteral("/lib/PICKED.SYM"));
     f.GoToPage(SPExcel);
     ASSERT_TRUE(f.ExternalNext());
-    EXPECT_EQ(f.MyComponent().OtherSymbolsData[0].FFMecType, QStringLiteral("PICKED"));
+    EXPECT_EQ(f.MyComponent().OtherSymbolsData[0].FFMecType, QStringLiteral("/lib/PICKED.SYM"));
     f.GoToPage(SPExcel);
     view->topLevelItem(1)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(f.ExternalNext());
@@ -292,4 +310,69 @@ TEST_F(WizardSeveral, TheExternalListGetsTheDefinitionOfItsTickedRows)
     SetWizardFileChooser({});
 }
 
+// The three pages with the shipped symbols, as pictures under scripts/wizard_screenshots.sh.
+class WizardSeveralShots : public WizardSeveral {
+protected:
+    void SetUp() override
+    {
+        WizardSeveral::SetUp();
+        Shipped = std::make_unique<TShippedSymbols>();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Shipped.reset();
+        WizardSeveral::TearDown();
+    }
+
+    modeltest::TTestSettings Settings;
+    std::unique_ptr<TShippedSymbols> Shipped;
+};
+
+TEST_F(WizardSeveralShots, OtherSymbolsMultipleEditAndExternalList)
+{
+    TFormWizardComp& f = Open();
+    f.resize(900, 620);
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("NEW-OTHER"));
+    ASSERT_TRUE(f.ArticleNext());
+    f.TakeGroupSymbol(QStringLiteral("0"), Shipped->Symbol("IEC_COIL.SYM"));
+    f.TakeGroupSymbol(QStringLiteral("SLD"), Shipped->Symbol("IEC_LAMP.SYM"));
+    auto* list = Find<QListWidget>("MyListView0");
+    ASSERT_EQ(list->count(), 1);
+    // Drawn from the library type: not the red of a missing symbol.
+    EXPECT_NE(list->item(0)->background().color(), QColor(Qt::red));
+    f.GoToPage(SPOther);
+    TShippedSymbols::Shot(f, "othersymbols");
+    Find<QPushButton>("ButtonForwardSLD")->click();
+    ASSERT_EQ(f.StateProcess(), SPSLD);
+    TShippedSymbols::Shot(f, "singleline");
+
+    f.GoToPage(SPStart);
+    f.EditClick(true);
+    Find<QListWidget>("ListBoxFilters")->setCurrentRow(0);
+    Find<QComboBox>("ComboBoxDBFieldForMultipleEdit")->setCurrentText(QStringLiteral("MAKER"));
+    auto* value = Find<QLineEdit>("EditSQLCondition");
+    value->setText(QStringLiteral("Estrel"));
+    emit value->textEdited(value->text());
+    ASSERT_TRUE(f.RunFilterQuery(false));
+    EXPECT_GT(f.MultiEditRecords()->rowCount(), 0);
+    TShippedSymbols::Shot(f, "multipleedit");
+
+    Python("import openpyxl,os\nwb=openpyxl.Workbook()\nws=wb.active\nws.title='Parts'\n"
+           "ws.append(['ARTNO','QTY','TYP','OTHER1'])\n"
+           "for i,a in enumerate(['BRA-KA1002','EST-F1004','DEL-B1006','EST-X1005']):\n"
+           "  ws.append([a,i*5+1,'Type '+a,'IEC_COIL'])\n"
+           "wb.save(os.path.join(os.path.dirname(sys.argv[1]),'list.xlsx'))\nprint('{}')");
+    f.GoToPage(SPStart);
+    ASSERT_TRUE(f.LoadExternalList(Dir.File("list.xlsx")));
+    auto* view = Find<QTreeWidget>("ExcelListView");
+    view->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    view->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    TShippedSymbols::Shot(f, "externallist");
+    f.ExternalList().SetModified(false);
+}
+
 } // namespace
+
+#include "WizardSeveralPagesTest.moc"
