@@ -891,9 +891,7 @@ void TFormWizardComp::ContinueClick()
     WizardState().ContinueWork = true;
     if (WizardState().CurrentWizardMode == wm_EditMultiple) {
         ShowModeCaptions();
-        SetStates(SPEditMultiple, SPEditMultiple, SPEditMultiple);
-        ShowState();
-        RunFilterQuery(true);
+        ShowMultipleEditPage();
         return;
     }
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);

@@ -107,6 +107,8 @@ public:
 
     // Multiple-edit page.
     void EnterMultipleEdit();
+    // The page shown with its fields and lines, and the filter run silently.
+    void ShowMultipleEditPage();
     bool RunFilterQuery(bool ASilent);
     bool CollectFilteredArticles(bool ASilent, bool& AUnchanged, bool& ACancelled);
     void ReadArticlesForMultipleEdit();

@@ -152,6 +152,12 @@ void TFormWizardComp::EnterMultipleEdit()
     FComponent.Reset(true);
     WizardState().CurrentWizardMode = wm_EditMultiple;
     ShowModeCaptions();
+    ShowMultipleEditPage();
+    FComponent.SetCWCode(cwc_Normal);
+}
+
+void TFormWizardComp::ShowMultipleEditPage()
+{
     SetStates(SPEditMultiple, SPEditMultiple, SPEditMultiple);
     ShowState();
     if (ComboBoxDBFieldForMultipleEdit->count() == 0) {
@@ -160,10 +166,11 @@ void TFormWizardComp::EnterMultipleEdit()
         const QSignalBlocker block(ComboBoxDBFieldForMultipleEdit);
         ComboBoxDBFieldForMultipleEdit->addItems(fields);
     }
-    SetFilterLines(FComponent.FFilters.isEmpty() ? QStringList{FComponent.DefaultFilter}
-                                                 : FComponent.FFilters);
+    // The lines of the last run, kept in the saved work.
+    if (ListBoxFilters->count() == 0)
+        SetFilterLines(FComponent.FFilters.isEmpty() ? QStringList{FComponent.DefaultFilter}
+                                                     : FComponent.FFilters);
     RunFilterQuery(true);
-    FComponent.SetCWCode(cwc_Normal);
 }
 
 void TFormWizardComp::FilterLineSelected()

@@ -102,7 +102,8 @@ TEST_F(WizardSeveral, FieldValuesLoadAndWriteBack)
     // A value with "|" is kept, not shown.
     EXPECT_EQ(c.MappedFieldsData[0].FFMappedType, QStringLiteral("A|B"));
     EXPECT_EQ(Find<QListWidget>("MyListViewSLD")->count(), 0);
-    // The library names the panel field only with its panel settings on; the group is there.
+    // The library names the panel field only with its panel settings, which a setup file does
+    // not switch on; the group is there all the same.
     f.TakeGroupSymbol(QStringLiteral("TSR"), QStringLiteral("/lib/PNL.SYM"));
     EXPECT_EQ(c.MappedFieldsData[1].FFMappedType, QStringLiteral("/lib/PNL.SYM"));
 
@@ -198,9 +199,11 @@ TEST_F(WizardSeveral, MultipleEditFindsCollectsAndWritesTheArticles)
     EXPECT_EQ(f.MyComponent().FArticleArray.size(), 200);
     EXPECT_EQ(f.MultiEditRecords()->rowCount() > 0, true);
     EXPECT_EQ(f.StateProcess(), SPMaualBuild);
-    // Values the articles do not share stay grey.
+    // Values the articles do not share stay grey, an empty single-line field too.
     EXPECT_TRUE(IsGrey("MyNameLabel0"));
     EXPECT_TRUE(f.MyComponent().OtherSymbolsData[0].DifferentData);
+    EXPECT_TRUE(IsGrey("MyNameLabelSLD"));
+    EXPECT_TRUE(f.MyComponent().MappedFieldsData[0].DifferentData);
 
     // Next again on the same result keeps what the user changed; Ctrl reads again.
     f.MyComponent().FTableCode = QStringLiteral("kept");
