@@ -40,7 +40,29 @@ xdotool mousemove 868 36 click 1
 sleep 4
 xdotool mousemove 503 311 keydown ctrl click 1 keyup ctrl
 sleep 4
-import -window root "$shots/wizard_program_multiedit_start.png"
+# The default line's value, then Next.
+xdotool mousemove 898 295 click 1
+xdotool type "BULK30"
+sleep 2
+import -window root "$shots/wizard_program_multiedit.png"
+xdotool mousemove 1038 692 click 1
+sleep 4
+# The reference id is taken up by typing it (its label turns black); the symbols stay grey.
+xdotool mousemove 668 275 click 1
+xdotool type "KM"
+sleep 1
+import -window root "$shots/wizard_program_multiedit_symbols.png"
+xdotool mousemove 976 692 click 1
+sleep 3
+# The field view's Next has the focus; the confirmation's default is Yes.
+xdotool key space
+sleep 3
+xdotool key Return
+sleep 5
+xdotool key Return
+sleep 2
+kill -TERM \$pid
+wait \$pid 2>/dev/null || true
 STEPS
 chmod +x "$work/run.sh"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run.sh"
