@@ -1434,17 +1434,25 @@ void TFormWizardComp::RunWizardSymbolMenu(const String& AField, bool AAllowCombi
     AText = AWholeRecord ? menu.ReturnEntireEAN : menu.ReturningSymbol;
 }
 
-void TFormWizardComp::RunSymbolGenerator()
+String TFormWizardComp::GenerateSymbol()
 {
     TDocWindow* window = FDocWindow;
     if (!window)
-        return;
+        return {};
     window->ChangeCommand(c_Symbol, false);
     const IDocWindowHost* host = DocWindowHost();
     String result;
     ShowSymbolWizard(window->Drawing() ? window->Drawing()->DefTexts() : nullptr,
                      host ? host->MeasureUnitIndex() : 2, window->NormalSnap(), result,
                      host ? host->BackgroundColor() : clWhite, false, this, false, window);
+    return result;
+}
+
+void TFormWizardComp::RunSymbolGenerator()
+{
+    if (!FDocWindow)
+        return;
+    const String result = GenerateSymbol();
     if (result.isEmpty())
         return;
     const TLibSymbolFacts facts = FactsOf(result);

@@ -79,6 +79,8 @@ public:
                              bool& AWholeRecord);
     // The symbol generator of the document window: the generated symbol joins the list.
     void RunSymbolGenerator();
+    // The generator's symbol file; empty when it made none (or there is no document window).
+    String GenerateSymbol();
     // The preview symbol of a name, cached for the form's life.
     TDrawSymbol* PreviewOf(const String& AName);
     // The table code the symbol menu was last left on in this run.

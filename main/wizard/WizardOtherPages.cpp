@@ -537,9 +537,9 @@ void TFormWizardComp::GroupStateChosen(const String& ASuffix, int AState)
 
 void TFormWizardComp::RunGroupGenerator(const String& ASuffix)
 {
-    Q_UNUSED(ASuffix);
-    // The symbol page's generator; its symbol joins the symbol list there.
-    RunSymbolGenerator();
+    const String file = GenerateSymbol();
+    if (!file.isEmpty())
+        TakeGroupSymbol(ASuffix, file);
 }
 
 void TFormWizardComp::ResetOtherSymbolPages()

@@ -2,7 +2,10 @@
 // in the window on the real component database; written records read back by sqlite3 and
 // workbooks by openpyxl.
 
+#include "dialogs/SymbolWizard.h"
+#include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardOtherSymbols.h"
 #include "wizard/tests/WizardFormFixture.h"
@@ -374,6 +377,45 @@ TEST_F(WizardSeveralShots, OtherSymbolsMultipleEditAndExternalList)
     view->topLevelItem(2)->setCheckState(0, Qt::Checked);
     TShippedSymbols::Shot(f, "externallist");
     f.ExternalList().SetModified(false);
+}
+
+TEST_F(WizardSeveralShots, TheGeneratorsSymbolGoesIntoItsGroup)
+{
+    ResetSymbolWizardMemory();
+    doctest::TSpyHost host;
+    SetDocWindowHost(&host);
+    auto window = std::make_unique<TDocWindow>();
+    String code;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (ARequest.Kind == TDialogKind::Form &&
+            ARequest.FormClass == QLatin1String("TSymbolWizardDialog")) {
+            auto& form = *static_cast<TSymbolWizardDialog*>(ARequest.Form);
+            form.Sides[0].Check->click();
+            code = form.Result();
+            ARequest.Result = 1;
+            return;
+        }
+        Boxes.append(ARequest.Text);
+        ARequest.Result = 1;
+    });
+    Form = std::make_unique<TFormWizardComp>(nullptr, window->Drawing(), window.get());
+    Form->show();
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("GEN-2"));
+    ASSERT_TRUE(Form->ArticleNext());
+    auto* generator = Find<QPushButton>("MySymbolGenButton0");
+    ASSERT_FALSE(generator->isHidden());
+    generator->click();
+    ASSERT_FALSE(code.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_EQ(Form->MyComponent().OtherSymbolsData[0].FFMecType, code);
+    EXPECT_EQ(Find<QListWidget>("MyListView0")->count(), 1);
+    EXPECT_TRUE(Find<QWidget>("MyDeleteButton0")->isEnabled());
+    // The symbol page's list is not the generator's target here.
+    EXPECT_TRUE(Form->MyComponent().SymbData.empty());
+    Form.reset();
+    window.reset();
+    SetDocWindowHost(nullptr);
+    ResetSymbolWizardMemory();
 }
 
 } // namespace
