@@ -846,6 +846,7 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
     FComponent.Reset(true);
+    ResetOtherSymbolPages();
     ShowArticleControls();
     switch (AMode) {
     case wm_New:

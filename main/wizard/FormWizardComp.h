@@ -296,6 +296,9 @@ private:
     void ShowGroupSymbol(const String& ASuffix, const String& ASymbol, int AState);
     void SetGroupValue(const String& ASuffix, const String& AText);
     void SetGroupActive(const String& ASuffix, bool AActive);
+    // The group's control, when the group exists.
+    void EnableGroupControl(const char* APrefix, const String& ASuffix, bool AOn);
+    void ShowGroupControl(const char* APrefix, const String& ASuffix, bool AOn);
     void RunGroupGenerator(const String& ASuffix);
     bool ConfirmMultipleUpdate();
     static bool IsLabelActive(const QLabel* ALabel);

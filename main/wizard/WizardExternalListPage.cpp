@@ -193,6 +193,7 @@ bool TFormWizardComp::LoadExternalList(const String& AFileName)
         FExternalList.Clear();
         MessageDlgOk(ProgramTitle(), E.Message(), mtError);
         FComponent.Reset(true);
+        ResetOtherSymbolPages();
         SetStates(SPStart, SPStart, SPStart);
         ShowState();
         return false;
@@ -205,6 +206,7 @@ bool TFormWizardComp::LoadExternalList(const String& AFileName)
     WizardState().CurrentWizardMode = wm_ExternalList;
     SetStates(SPExcel, SPExcel, SPExcel);
     FComponent.Reset(true);
+    ResetOtherSymbolPages();
     FExternalList.SetModified(true);
     ShowModeCaptions();
     ShowExternalList();
@@ -345,6 +347,7 @@ bool TFormWizardComp::SaveExternalList()
         }
         MessageDlgOk(ProgramTitle(), Text(4356), mtInformation);
         FComponent.Reset(true);
+        ResetOtherSymbolPages();
         return true;
     }
 }

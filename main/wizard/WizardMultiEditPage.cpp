@@ -150,6 +150,7 @@ TFilterQuery TFormWizardComp::CurrentFilterQuery()
 void TFormWizardComp::EnterMultipleEdit()
 {
     FComponent.Reset(true);
+    ResetOtherSymbolPages();
     WizardState().CurrentWizardMode = wm_EditMultiple;
     ShowModeCaptions();
     ShowMultipleEditPage();

@@ -105,6 +105,18 @@ TGroupRecord RecordOf(TMyComponent& AComponent, const String& ASuffix)
 
 } // namespace
 
+void TFormWizardComp::EnableGroupControl(const char* APrefix, const String& ASuffix, bool AOn)
+{
+    if (QWidget* w = GroupControl<QWidget>(APrefix, ASuffix))
+        w->setEnabled(AOn);
+}
+
+void TFormWizardComp::ShowGroupControl(const char* APrefix, const String& ASuffix, bool AOn)
+{
+    if (QWidget* w = GroupControl<QWidget>(APrefix, ASuffix))
+        w->setVisible(AOn);
+}
+
 void TFormWizardComp::BuildSymbolGroup(QWidget* AParent, const String& ASuffix,
                                        const String& ACaption, int ATop, bool AOther,
                                        bool AGenerator, int& ABottom)
@@ -285,8 +297,8 @@ void TFormWizardComp::ShowGroupSymbol(const String& ASuffix, const String& ASymb
     if (!list)
         return;
     list->clear();
-    GroupControl<QWidget>("MyStateLabel", ASuffix)->hide();
-    GroupControl<QWidget>("MyStateComboBox", ASuffix)->hide();
+    ShowGroupControl("MyStateLabel", ASuffix, false);
+    ShowGroupControl("MyStateComboBox", ASuffix, false);
     if (ASymbol.isEmpty() || ASymbol.contains(u'|'))
         return;
     TDrawSymbol* preview = PreviewOf(ASymbol);
@@ -327,7 +339,7 @@ void TFormWizardComp::FillGroupStateCombo(const String& ASuffix, int AState)
     }
     combo->setCurrentIndex(selected);
     combo->show();
-    GroupControl<QWidget>("MyStateLabel", ASuffix)->show();
+    ShowGroupControl("MyStateLabel", ASuffix, true);
 }
 
 // The value as the group shows and keeps it; the delete button follows the list.
@@ -344,7 +356,7 @@ void TFormWizardComp::SetGroupValue(const String& ASuffix, const String& AText)
         FillGroupStateCombo(ASuffix, v.State);
     auto* list = GroupControl<QListWidget>("MyListView", ASuffix);
     const bool any = list && list->count() > 0;
-    GroupControl<QWidget>("MyDeleteButton", ASuffix)->setEnabled(g.Enabled && any);
+    EnableGroupControl("MyDeleteButton", ASuffix, g.Enabled && any);
 }
 
 void TFormWizardComp::SetGroupActive(const String& ASuffix, bool AActive)
@@ -395,7 +407,7 @@ void TFormWizardComp::FillMappedSymbolPages(const QStringList* AEqualFields, int
                 r.SetMappedType({});
                 r.FMappedTypeState = 0;
                 ShowGroupSymbol(suffix, {}, 0);
-                GroupControl<QWidget>("MyDeleteButton", suffix)->setEnabled(false);
+                EnableGroupControl("MyDeleteButton", suffix, false);
                 // The panel's label keeps its colour.
                 if (p == 0)
                     SetGroupActive(suffix, false);
@@ -414,7 +426,7 @@ void TFormWizardComp::FillMappedSymbolPages(const QStringList* AEqualFields, int
         if (text.isEmpty()) {
             SetGroupActive(suffix, edit);
             auto* list = GroupControl<QListWidget>("MyListView", suffix);
-            GroupControl<QWidget>("MyDeleteButton", suffix)->setEnabled(list->count() > 0);
+            EnableGroupControl("MyDeleteButton", suffix, list && list->count() > 0);
             continue;
         }
         r.DifferentData = false;
@@ -470,7 +482,7 @@ void TFormWizardComp::GroupListClicked(const String& ASuffix)
         if (QWidget* w = GroupControl<QWidget>(prefix, ASuffix))
             w->setEnabled(true);
     auto* list = GroupControl<QListWidget>("MyListView", ASuffix);
-    GroupControl<QWidget>("MyDeleteButton", ASuffix)->setEnabled(list->count() > 0);
+    EnableGroupControl("MyDeleteButton", ASuffix, list && list->count() > 0);
 }
 
 void TFormWizardComp::SelectGroupSymbol(const String& ASuffix)
@@ -518,7 +530,7 @@ void TFormWizardComp::DeleteGroupSymbol(const String& ASuffix)
     g.Set({});
     *g.State = 0;
     ShowGroupSymbol(ASuffix, {}, 0);
-    GroupControl<QWidget>("MyDeleteButton", ASuffix)->setEnabled(false);
+    EnableGroupControl("MyDeleteButton", ASuffix, false);
 }
 
 void TFormWizardComp::GroupStateChosen(const String& ASuffix, int AState)
@@ -544,6 +556,8 @@ void TFormWizardComp::RunGroupGenerator(const String& ASuffix)
 
 void TFormWizardComp::ResetOtherSymbolPages()
 {
+    if (!FSymbolPagesBuilt)
+        return;
     for (size_t i = 0; i < FComponent.OtherSymbolsData.size(); ++i)
         DeleteGroupSymbol(String::number(i));
     DeleteGroupSymbol(SLD);
