@@ -131,6 +131,8 @@ TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing, TDocWindow
     for (int i = 0; i < WizardPageCount; ++i)
         AddPage(PageNames[i]);
     BuildStartPage(PageControl->widget(SPStart));
+    BuildMultiEditPage(PageControl->widget(SPEditMultiple));
+    BuildExternalListPage(PageControl->widget(SPExcel));
     BuildArticlePage(PageControl->widget(SPSelectArticle));
     BuildSymbolPage(PageControl->widget(SPMaualBuild));
     BuildFieldViewPage(PageControl->widget(SPFieldView));
@@ -163,7 +165,8 @@ String TFormWizardComp::WorkFile() const
 TPageFlow TFormWizardComp::Flow() const
 {
     TPageFlow flow;
-    for (int page : {SPStart, SPSelectArticle, SPMaualBuild, SPFieldView, SPFinish})
+    for (int page : {SPStart, SPSelectArticle, SPEditMultiple, SPExcel, SPMaualBuild, SPOther,
+                     SPSLD, SPTSR, SPFieldView, SPFinish})
         flow.Built[size_t(page)] = true;
     for (int page : {SPMec, SPJumperLinks, SPCable, SPWire, SPWireTray})
         flow.Built[size_t(page)] = true;
@@ -744,6 +747,8 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
         return;
     }
     FDB.BuildDBFieldLists();
+    BuildOtherSymbolsPage();
+    BuildMappedSymbolPages();
     if (TDefsObject* defs = Defs()) {
         String folder = defs->GetLibraries(lt_Database);
         if (!folder.isEmpty() && !folder.endsWith(u'/'))
@@ -781,6 +786,16 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
 
 void TFormWizardComp::closeEvent(QCloseEvent* AEvent)
 {
+    if (WizardState().CurrentWizardMode == wm_ExternalList && FExternalList.Modified()) {
+        if (AskYesNo(Text(4223), Text(4357), mtConfirmation, true) != 1) {
+            AEvent->ignore();
+            return;
+        }
+        ResetComponent(true);
+        SetFinishedWith({}, {}, cwc_Normal, {}, {});
+        WizardState().ContinueWork = false;
+        FExternalList.Clear();
+    }
     // The saved work of a form that never opened stays as it was.
     if (!FCloseDueToOnDatabase && FWorkLoaded) {
         StoreArticlePage();
@@ -805,6 +820,8 @@ void TFormWizardComp::StoreArticlePage()
     FComponent.FTableCode = EditTableCode->text();
     FComponent.FTableCodeText = LabelTableCodeText->toolTip();
     FComponent.FCompName = EditComponentName->text();
+    if (ListBoxFilters && ListBoxFilters->count() > 0)
+        FComponent.FFilters = FilterLines();
 }
 
 void TFormWizardComp::ShowComponent()
@@ -832,6 +849,7 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
     ResetComponent(true);
+    ResetOtherSymbolPages();
     ShowArticleControls();
     switch (AMode) {
     case wm_New:
@@ -866,14 +884,20 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
 
 void TFormWizardComp::EditClick(bool ACtrl)
 {
-    // Several articles at once come with the multiple-edit page; until then Edit edits one.
-    Q_UNUSED(ACtrl);
-    StartBuilding(wm_Edit);
+    if (ACtrl)
+        EnterMultipleEdit();
+    else
+        StartBuilding(wm_Edit);
 }
 
 void TFormWizardComp::ContinueClick()
 {
     WizardState().ContinueWork = true;
+    if (WizardState().CurrentWizardMode == wm_EditMultiple) {
+        ShowModeCaptions();
+        ShowMultipleEditPage();
+        return;
+    }
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
     ShowModeCaptions();
@@ -978,6 +1002,8 @@ bool TFormWizardComp::ArticleNext()
             TakeRecordKind();
             LoadComponentRecord(FComponent, FDB, source, true, facts);
             RestoreConductorsFromPinText();
+            FillOtherSymbolsPage(nullptr, -1, {});
+            FillMappedSymbolPages(nullptr, -1, {});
             EditComponentName->setText(FComponent.FCompName);
         }
         FComponent.FArticle = article;
@@ -997,6 +1023,8 @@ bool TFormWizardComp::ArticleNext()
             TakeRecordKind();
             LoadComponentRecord(FComponent, FDB, article, false, facts);
             RestoreConductorsFromPinText();
+            FillOtherSymbolsPage(nullptr, -1, {});
+            FillMappedSymbolPages(nullptr, -1, {});
             EditComponentName->setText(FComponent.FCompName);
         }
         break;
@@ -1004,6 +1032,8 @@ bool TFormWizardComp::ArticleNext()
         return false;
     }
     FComponent.FType = EditCompType->text();
+    if (WizardState().CurrentWizardMode == wm_New)
+        ActivateAllSymbolFields();
     ShowComponentSymbols();
     ShowFieldViewValues();
     ShowKindPageValues();
@@ -1459,17 +1489,25 @@ void TFormWizardComp::RunWizardSymbolMenu(const String& AField, bool AAllowCombi
     AText = AWholeRecord ? menu.ReturnEntireEAN : menu.ReturningSymbol;
 }
 
-void TFormWizardComp::RunSymbolGenerator()
+String TFormWizardComp::GenerateSymbol()
 {
     TDocWindow* window = FDocWindow;
     if (!window)
-        return;
+        return {};
     window->ChangeCommand(c_Symbol, false);
     const IDocWindowHost* host = DocWindowHost();
     String result;
     ShowSymbolWizard(window->Drawing() ? window->Drawing()->DefTexts() : nullptr,
                      host ? host->MeasureUnitIndex() : 2, window->NormalSnap(), result,
                      host ? host->BackgroundColor() : clWhite, false, this, false, window);
+    return result;
+}
+
+void TFormWizardComp::RunSymbolGenerator()
+{
+    if (!FDocWindow)
+        return;
+    const String result = GenerateSymbol();
     if (result.isEmpty())
         return;
     const TLibSymbolFacts facts = FactsOf(result);
@@ -1664,14 +1702,16 @@ bool TFormWizardComp::StoreFieldView()
 
 bool TFormWizardComp::FieldViewNext()
 {
-    if (!StoreFieldView())
+    if (!StoreFieldView() || ConfirmMultipleUpdate())
         return false;
     SetStates(SPFinish, SPFinish, SPFinish);
     ShowState();
     StoreArticlePage();
-    FLastUpdate =
-        UpdateDatabaseForProject(FDrawing, FComponent, FDB, WizardState().CurrentWizardMode,
-                                 EditCompArt2->text(), EditCompType->text(), false);
+    const TWizardMode mode = WizardState().CurrentWizardMode;
+    FLastUpdate = mode == wm_EditMultiple || mode == wm_ExternalList
+                      ? UpdateSeveralFromForm()
+                      : UpdateDatabaseForProject(FDrawing, FComponent, FDB, mode,
+                                                 EditCompArt2->text(), EditCompType->text(), false);
     LabelFinish->setText(FLastUpdate.Written
                              ? HelpText(SPFinish, WizardState().CurrentWizardMode, {})
                              : FLastUpdate.Errors.join(QStringLiteral("\n")));
@@ -1695,6 +1735,7 @@ void TFormWizardComp::Finish()
     WizardState().ContinueWork = false;
     SetStates(SPStart, SPStart, SPStart);
     ResetComponent(true);
+    ResetOtherSymbolPages();
     ShowComponentSymbols();
     ShowState();
 }

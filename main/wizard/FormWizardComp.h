@@ -8,7 +8,9 @@
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardComponent.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardExternalList.h"
 #include "wizard/WizardKindValues.h"
+#include "wizard/WizardMultiEdit.h"
 #include "wizard/WizardPages.h"
 
 #include <QDialog>
@@ -29,6 +31,9 @@ class QPushButton;
 class QListWidgetItem;
 class QRadioButton;
 class QButtonGroup;
+class QSqlQueryModel;
+class QTableView;
+class QTreeWidget;
 class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
@@ -77,6 +82,8 @@ public:
                              bool& AWholeRecord);
     // The symbol generator of the document window: the generated symbol joins the list.
     void RunSymbolGenerator();
+    // The generator's symbol file; empty when it made none (or there is no document window).
+    String GenerateSymbol();
     // The preview symbol of a name, cached for the form's life.
     TDrawSymbol* PreviewOf(const String& AName);
     // The table code the symbol menu was last left on in this run.
@@ -179,6 +186,63 @@ public:
     // What multiple edit and the external list write: the values the user made active.
     bool SymbolValuesActive() const;
     bool MecValuesActive() const;
+    // Multiple-edit page.
+    void EnterMultipleEdit();
+    // The page shown with its fields and lines, and the filter run silently.
+    void ShowMultipleEditPage();
+    bool RunFilterQuery(bool ASilent);
+    bool CollectFilteredArticles(bool ASilent, bool& AUnchanged, bool& ACancelled);
+    void ReadArticlesForMultipleEdit();
+    bool MultiEditNext(bool ACtrl);
+    void MultiEditPrevious();
+    void AddFilterLine();
+    void DeleteFilterLine();
+    void FilterLineSelected();
+    void FilterEdited();
+    QStringList FilterLines() const;
+    QSqlQueryModel* MultiEditRecords() const { return FMultiEditModel; }
+
+    // External list page.
+    bool LoadExternalList(const String& AFileName);
+    TExternalList& ExternalList() { return FExternalList; }
+    // The list's rows into the view, and the view's ticks into the list.
+    void ShowExternalList();
+    void StoreExternalChecks();
+    bool ExternalNext();
+    void ExternalPrevious();
+    bool WriteComponentToExternalList();
+    // Asks for a name (the loaded one proposed); false when cancelled or failed.
+    bool SaveExternalList();
+
+    // Other-symbol, single-line and panel pages.
+    void BuildOtherSymbolsPage();
+    void BuildMappedSymbolPages();
+    void FillOtherSymbolsPage(const QStringList* AEqualFields, int AIndex, const String& AValue);
+    void FillMappedSymbolPages(const QStringList* AEqualFields, int AIndex, const String& AValue);
+    void ActivateAllSymbolFields();
+    void UpdateSymbolPageControls();
+    bool ValidateOtherSymbolLengths();
+    bool ValidateMappedSymbolLengths();
+    void ResetOtherSymbolPages();
+    // The group of a run-time control: "MyListView" + "3", "SLD" or "TSR".
+    template <class T> T* GroupControl(const char* APrefix, const String& ASuffix) const
+    {
+        return findChild<T*>(QString::fromLatin1(APrefix) + ASuffix);
+    }
+    void OtherSymbolsNext();
+    void OtherSymbolsPrevious();
+    void SLDNext();
+    void SLDPrevious();
+    void TSRNext();
+    void TSRPrevious();
+    // Takes a symbol file into the group's list (its record too).
+    void TakeGroupSymbol(const String& ASuffix, const String& AFile);
+    void DeleteGroupSymbol(const String& ASuffix);
+    void GroupStateChosen(const String& ASuffix, int AState);
+    void GroupListClicked(const String& ASuffix);
+    // States and page shown at once.
+    void GoToPage(int APage);
+    void SelectGroupSymbol(const String& ASuffix);
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -330,12 +394,59 @@ private:
     QLineEdit *EditDistanceBetConns = nullptr, *EditWireDiameter = nullptr,
               *EditWireAmountPackage = nullptr, *EditWireTrayHeight = nullptr,
               *EditWireTrayWidth = nullptr, *EditWireTrayAmountPackage = nullptr;
+
+    // Multiple-edit page.
+    void BuildMultiEditPage(QWidget* APage);
+    QComboBox *ComboBoxDBFieldForMultipleEdit = nullptr, *ComboBoxSQLConditionExpression = nullptr;
+    QLineEdit* EditSQLCondition = nullptr;
+    QListWidget* ListBoxFilters = nullptr;
+    QPushButton *ButtonAddFilter = nullptr, *ButtonDeleteFilter = nullptr, *ButtonRunSQL = nullptr;
+    QCheckBox* CheckBoxSQL = nullptr;
+    QPlainTextEdit* MemoSQL = nullptr;
+    QLabel *LabelSelectedRecords = nullptr, *LabelSQl = nullptr;
+    QTableView* DBGridArticleToBeMultiEdited = nullptr;
+    QSqlQueryModel* FMultiEditModel = nullptr;
+    bool FFilterBusy = false;
+    int FFilterCount = 0;
+    void SetFilterLines(const QStringList& ALines);
+    TFilterQuery CurrentFilterQuery();
+
+    // External list page.
+    void BuildExternalListPage(QWidget* APage);
+    TExternalList FExternalList;
+    std::vector<int> FLastExcelIndexesSelected;
+    QTreeWidget* ExcelListView = nullptr;
+    QPlainTextEdit* MemoExcelInfo = nullptr;
+    QPushButton *ButtonLoadExcel = nullptr, *ButtonGoToBuildFromExcel = nullptr;
+
+    // Other-symbol, single-line and panel pages.
+    void BuildSymbolGroup(QWidget* AParent, const String& ASuffix, const String& ACaption, int ATop,
+                          bool AOther, bool AGenerator, int& ABottom);
+    void ShowGroupSymbol(const String& ASuffix, const String& ASymbol, int AState);
+    void SetGroupValue(const String& ASuffix, const String& AText);
+    void SetGroupActive(const String& ASuffix, bool AActive);
+    // The group's control, when the group exists.
+    void EnableGroupControl(const char* APrefix, const String& ASuffix, bool AOn);
+    void ShowGroupControl(const char* APrefix, const String& ASuffix, bool AOn);
+    void RunGroupGenerator(const String& ASuffix);
+    bool ConfirmMultipleUpdate();
+    static bool IsLabelActive(const QLabel* ALabel);
+    TUpdateResult UpdateSeveralFromForm();
+    void FillGroupStateCombo(const String& ASuffix, int AState);
+    QWidget* ScrollBoxOtherSymbols = nullptr;
+    bool FSymbolPagesBuilt = false;
 };
 
 // The document window's component-wizard command: the form run modally on the window's drawing.
 // The first, fourth and sixth arguments are not used. False: no control closes it with OK.
 bool RunComponentWizard(const String& AText, TDrawing* ADrawing, const String& ARefIDBasicFormat,
                         Byte AByte, bool ASignals, String& AResult, TDocWindow* AWindow = nullptr);
+
+// Asks for a file to open or save (AFile in: the name proposed, out: the one chosen); tests put
+// their own in place of the platform's dialog (empty restores it).
+using TWizardFileChooser = std::function<bool(bool ASave, const String& AFilter, String& AFile)>;
+void SetWizardFileChooser(TWizardFileChooser AChooser);
+bool ChooseWizardFile(QWidget* AParent, bool ASave, const String& AFilter, String& AFile);
 
 // Set while the wizard is closed for a symbol design that its symbol generator handed over to
 // the document window; the window's end of that design runs the wizard again.

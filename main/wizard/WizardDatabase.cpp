@@ -8,6 +8,7 @@
 #include "uikit/core/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardKindValues.h"
+#include "wizard/WizardOtherSymbols.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -290,11 +291,8 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
         writes.push_back({ADB.DataFieldPinName, pinText});
     }
     if (!ADB.DataFieldMecSymbol.isEmpty()) {
-        const String mecText = MecTypeForDatabase(AComponent);
-        // A wire or tray without a valid size keeps the record's value.
-        const bool sized = AComponent.FCWCodeActive &&
-                           (AComponent.CWCode() == cwc_Wire || AComponent.CWCode() == cwc_WireTray);
-        if (!sized || !mecText.isEmpty())
+        String mecText;
+        if (MecTextToWrite(AComponent, mecText))
             writes.push_back({ADB.DataFieldMecSymbol, mecText});
     }
     if (!ADB.DataFieldfSymbolRef.isEmpty())
@@ -304,6 +302,8 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
             writes.push_back({entry.FMappedDBFieldName, entry.fTheValue});
     if (!ADB.DataFieldLinkTableCode.isEmpty())
         writes.push_back({ADB.DataFieldLinkTableCode, AComponent.FTableCode});
+    for (const TSymbolFieldWrite& w : OtherSymbolWrites(AComponent, false))
+        writes.push_back({w.Field, w.Value});
 
     // Every value is checked before the record is touched; texts going to files are checked
     // as their file reference (the longest name the folder could give is not known yet).
@@ -389,19 +389,26 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
     return result;
 }
 
+bool ProjectUpdateAllowed(TDrawing* ADrawing)
+{
+    if (!ADrawing)
+        return true;
+    const auto& check = CadFileServices().CheckProjectPassword;
+    if (check && check(ADrawing, 1617))
+        return true;
+    ShowWizardMessage(Text(4196) + Text(4194), mtInformation, true);
+    return false;
+}
+
 TUpdateResult UpdateDatabaseForProject(TDrawing* ADrawing, TMyComponent& AComponent,
                                        const TMyDBObject& ADB, TWizardMode AMode,
                                        const String& ACopyOfArticle, const String& ATypeText,
                                        bool AOpenEditor)
 {
-    if (ADrawing) {
-        const auto& check = CadFileServices().CheckProjectPassword;
-        if (!check || !check(ADrawing, 1617)) {
-            TUpdateResult refused;
-            refused.Errors.append(Text(4196) + Text(4194));
-            ShowWizardMessage(refused.Errors.front(), mtInformation, true);
-            return refused;
-        }
+    if (!ProjectUpdateAllowed(ADrawing)) {
+        TUpdateResult refused;
+        refused.Errors.append(Text(4196) + Text(4194));
+        return refused;
     }
     TUpdateResult result =
         UpdateDatabase(AComponent, ADB, AMode, ACopyOfArticle, ATypeText, AOpenEditor);

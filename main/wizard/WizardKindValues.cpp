@@ -175,6 +175,14 @@ String MecFieldText(const std::vector<TArrayOfMecSymbols>& ARecords)
     return text.isEmpty() ? QStringLiteral("(IGNORE)") : text;
 }
 
+bool MecTextToWrite(const TMyComponent& AComponent, String& AText)
+{
+    AText = MecTypeForDatabase(AComponent);
+    const bool sized = AComponent.FCWCodeActive &&
+                       (AComponent.CWCode() == cwc_Wire || AComponent.CWCode() == cwc_WireTray);
+    return !sized || !AText.isEmpty();
+}
+
 String MecTypeForDatabase(const TMyComponent& AComponent)
 {
     const TCWCodes kind = AComponent.FCWCodeActive ? AComponent.CWCode() : cwc_Normal;

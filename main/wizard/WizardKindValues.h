@@ -43,6 +43,8 @@ String MecFieldText(const std::vector<TArrayOfMecSymbols>& ARecords);
 // What the mechanical-symbol field of the component receives, by kind (a jumper's distance in
 // the unit its flag says).
 String MecTypeForDatabase(const TMyComponent& AComponent);
+// The same, false when a wire or tray without a valid size keeps the stored value.
+bool MecTextToWrite(const TMyComponent& AComponent, String& AText);
 // The records of a mechanical-symbol field text; for kinds with pages of their own only the
 // first entry, whose values go into the component (distance, diameter, tray sizes).
 void ReadMecFieldText(TMyComponent& AComponent, const String& AText, bool AProgramInch);

@@ -244,8 +244,19 @@ String HelpText(int APage, TWizardMode AMode, const String& AContinue)
         else if (AMode == wm_Edit)
             text = Text(4247);
         break;
+    case SPEditMultiple:
+        text = Text(4315);
+        break;
+    case SPExcel:
+        text = Text(4361);
+        break;
     case SPMaualBuild:
         text = Text(4248);
+        break;
+    case SPOther:
+    case SPSLD:
+    case SPTSR:
+        text = Text(4250 + APage - SPOther);
         break;
     case SPMec:
         text = Text(4249);

@@ -1,13 +1,13 @@
 #pragma once
 
-// The component wizard's window on the real component database, and an answerer of the modal
-// windows it opens.
+// The component wizard's window on the real component database, its message boxes answered.
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/Classes.h"
 #include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/FormWizardComp.h"
@@ -87,13 +87,14 @@ protected:
     String OldHome;
 };
 
-// With the shipped symbols: previews, the connection grid, and the pages as pictures when
-// MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh runs this under the real X platform).
-class WizardFormSymbols : public WizardForm {
-protected:
-    void SetUp() override
+// The symbols shipped beside the program, their previews drawn on a drawing of their own, and
+// the window's pictures saved when MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh
+// runs the tests under the real X platform). Made after the form's fixture, gone before it;
+// the fixture holds the test settings.
+class TShippedSymbols {
+public:
+    TShippedSymbols()
     {
-        WizardForm::SetUp();
         modeltest::StrokeFont();
         OldFolder = ProgramFolder();
         SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
@@ -105,29 +106,48 @@ protected:
             return context;
         });
     }
-    void TearDown() override
+    ~TShippedSymbols()
     {
-        Form.reset();
         SetPreviewLoadContextProc(nullptr);
         Drawing.reset();
         FreeProgramCadFile();
         SetProgramFolder(OldFolder);
-        WizardForm::TearDown();
     }
     String Symbol(const char* AName) const
     {
         return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
     }
-    void Shot(const char* AName)
+    static void Shot(QWidget& AWindow, const char* AName)
     {
         const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
         if (dir.isEmpty())
             return;
         QApplication::processEvents();
-        EXPECT_TRUE(Form->grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
+        EXPECT_TRUE(AWindow.grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
     }
 
-    modeltest::TTestSettings Settings;
     std::unique_ptr<TDrawing> Drawing;
     String OldFolder;
+};
+
+// With the shipped symbols: previews, the connection grid, and the pages as pictures when
+// MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh runs this under the real X platform).
+class WizardFormSymbols : public WizardForm {
+protected:
+    void SetUp() override
+    {
+        WizardForm::SetUp();
+        Shipped = std::make_unique<TShippedSymbols>();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Shipped.reset();
+        WizardForm::TearDown();
+    }
+    String Symbol(const char* AName) const { return Shipped->Symbol(AName); }
+    void Shot(const char* AName) { TShippedSymbols::Shot(*Form, AName); }
+
+    modeltest::TTestSettings Settings;
+    std::unique_ptr<TShippedSymbols> Shipped;
 };
