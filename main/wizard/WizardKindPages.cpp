@@ -741,7 +741,9 @@ void TFormWizardComp::LoadFromExternalRows(const TExternalRows& ARows)
 
 bool TFormWizardComp::SymbolValuesActive() const
 {
-    return LabelActive(LabelChoosenSymbols) || LabelActive(LabelCabelSymbol);
+    // A jumper's links are its pins.
+    return LabelActive(LabelChoosenSymbols) || LabelActive(LabelCabelSymbol) ||
+           LabelActive(LabelNumberOfLinks);
 }
 
 bool TFormWizardComp::MecValuesActive() const

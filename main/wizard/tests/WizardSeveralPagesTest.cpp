@@ -319,8 +319,8 @@ TEST_F(WizardSeveral, TheExternalListGetsTheDefinitionOfItsTickedRows)
 TEST_F(WizardSeveral, TheExternalListCarriesTheKindAndTheMechanicalValues)
 {
     Python("import openpyxl,os\nwb=openpyxl.Workbook()\nws=wb.active\n"
-           "ws.append(['ARTNO','CWCODE','MECSYM'])\n"
-           "for a in ['BRA-KA1002','EST-F1004']: ws.append([a,'J','#X5mm'])\n"
+           "ws.append(['ARTNO','CWCODE','MECSYM','PINS'])\n"
+           "for a in ['BRA-KA1002','EST-F1004']: ws.append([a,'J','#X5mm','#2'])\n"
            "wb.save(os.path.join(os.path.dirname(sys.argv[1]),'kinds.xlsx'))\nprint('{}')");
     SetWizardFileChooser([&](bool, const String&, String& AFile) {
         AFile = Dir.File("kinds-saved.xlsx");
@@ -339,15 +339,18 @@ TEST_F(WizardSeveral, TheExternalListCarriesTheKindAndTheMechanicalValues)
     auto* distance = Find<QLineEdit>("EditDistanceBetConns");
     EXPECT_EQ(distance->text(), QStringLiteral("5"));
     distance->setText(QStringLiteral("7"));
+    // Four links: the pins say three more than one.
+    Find<QComboBox>("ComboBoxJumperNoOfLinks")->setCurrentIndex(3);
     ASSERT_TRUE(f.KindPageNext());
     ASSERT_TRUE(f.FieldViewNext());
     const QJsonObject r = Python(
         "import openpyxl,os\nws=openpyxl.load_workbook(os.path.join(os.path.dirname(sys.argv[1]),"
         "'kinds-saved.xlsx')).active\n"
         "print(json.dumps({'kind':[ws.cell(r,2).value for r in (2,3)],"
-        "'mec':[ws.cell(r,3).value for r in (2,3)]}))");
+        "'mec':[ws.cell(r,3).value for r in (2,3)],'pins':[ws.cell(r,4).value for r in (2,3)]}))");
     EXPECT_EQ(r["kind"].toArray(), (QJsonArray{"J", "J"}));
     EXPECT_EQ(r["mec"].toArray(), (QJsonArray{"#X7mm", "#X7mm"}));
+    EXPECT_EQ(r["pins"].toArray(), (QJsonArray{"#3", "#3"}));
     SetWizardFileChooser({});
 }
 
