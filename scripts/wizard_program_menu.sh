@@ -30,7 +30,7 @@ for i, (art,) in enumerate(rows):
 c.execute("UPDATE Parts SET SYMBOL = 'IEC_LAMP', PINS = 'X1,X2' WHERE ARTNO = 'DEL-K1001'")
 c.commit()
 PY
-printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nSymbolRefField=REFID\r\nMecSymbolField=MECSYM\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n[Libraries]\r\nSymbolPath=%s\r\n' \
+printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nSymbolRefField=REFID\r\nMecSymbField=MECSYM\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n[Libraries]\r\nSymbolPath=%s\r\n' \
   "$work/db/Components.sqlite" "$PWD/build-test/bin/Symbols/" >"$work/home/KvnCad.INI"
 cat >"$work/run.sh" <<STEPS
 #!/bin/sh
@@ -65,8 +65,11 @@ import -window root "$shots/wizard_program_symbol_menu.png"
 xdotool key Return
 sleep 3
 import -window root "$shots/wizard_program_menu_taken.png"
-# Next of the symbol page, then the field view's Next (it has the focus) writes the article.
+# Next of the symbol page and of the mechanical page, then the field view's Next (it has the
+# focus) writes the article.
 xdotool mousemove 973 693 click 1
+sleep 2
+xdotool key alt+n
 sleep 2
 xdotool key space
 sleep 3

@@ -23,7 +23,7 @@ for col in ("REFID TEXT(10)", "CWCODE TEXT(1)", "MECSYM TEXT(60)"):
     c.execute("ALTER TABLE Parts ADD COLUMN " + col)
 c.commit()
 PY
-printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nSymbolRefField=REFID\r\nMecSymbolField=MECSYM\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n' \
+printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nSymbolRefField=REFID\r\nMecSymbField=MECSYM\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n' \
   "$work/db/Components.sqlite" >"$work/home/KvnCad.INI"
 cat >"$work/run.sh" <<STEPS
 #!/bin/sh
@@ -47,6 +47,9 @@ xdotool type "K"
 import -window root "$shots/wizard_program_symbols.png"
 xdotool key alt+n
 sleep 2
+# The mechanical page, then the field view's Next writes.
+xdotool key alt+n
+sleep 2
 xdotool key alt+n
 sleep 3
 xdotool key alt+f
@@ -62,8 +65,8 @@ python3 - "$work/db/Components.sqlite" <<'PY'
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1])
 c.row_factory = sqlite3.Row
-r = c.execute("SELECT ARTNO, TYP, REFID, CWCODE FROM Parts WHERE ARTNO = 'RUN-1'").fetchone()
+r = c.execute("SELECT ARTNO, TYP, REFID, CWCODE, MECSYM FROM Parts WHERE ARTNO = 'RUN-1'").fetchone()
 assert r is not None, "RUN-1 was not written"
-assert (r["TYP"], r["REFID"], r["CWCODE"]) == ("Real run relay", "K", "N"), dict(r)
+assert (r["TYP"], r["REFID"], r["CWCODE"], r["MECSYM"]) == ("Real run relay", "K", "N", "(IGNORE)"), dict(r)
 print("written:", dict(r))
 PY

@@ -22,6 +22,7 @@
 #include "uikit/ClassicColors.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardPageParts.h"
 #include "wizard/WizardSymbolMenu.h"
 
 #include <QApplication>
@@ -59,21 +60,9 @@ const char* const PageNames[WizardPageCount] = {
 const char* const StepLabelNames[6] = {"LabelFirst",  "LabelSecond", "LabelThird",
                                        "LabelFourth", "LabelFifth",  "LabelSixth"};
 
-template <class T> T* Named(T* AWidget, const char* AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
-
-QPushButton* Button(QWidget* AParent, const char* AName, int AText)
-{
-    return Named(new QPushButton(Text(AText), AParent), AName);
-}
-
-QLabel* Label(QWidget* AParent, const char* AName, const String& AText)
-{
-    return Named(new QLabel(AText, AParent), AName);
-}
+using wizardparts::Button;
+using wizardparts::Label;
+using wizardparts::Named;
 
 // The entry of a type box whose caption names the type; -1 for none.
 int TypeIndex(const QComboBox* ABox, TSymbolType AType)
@@ -97,8 +86,7 @@ public:
     }
 };
 
-// Preview pictures of the symbol list.
-constexpr int PreviewSize = 64;
+using wizardparts::PreviewSize;
 const QColor RoyalBlue(65, 105, 225);
 
 } // namespace
@@ -143,10 +131,18 @@ TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing, TDocWindow
     for (int i = 0; i < WizardPageCount; ++i)
         AddPage(PageNames[i]);
     BuildStartPage(PageControl->widget(SPStart));
+    BuildMultiEditPage(PageControl->widget(SPEditMultiple));
+    BuildExternalListPage(PageControl->widget(SPExcel));
     BuildArticlePage(PageControl->widget(SPSelectArticle));
     BuildSymbolPage(PageControl->widget(SPMaualBuild));
     BuildFieldViewPage(PageControl->widget(SPFieldView));
     BuildFinishPage(PageControl->widget(SPFinish));
+    BuildMecPage(PageControl->widget(SPMec));
+    BuildCablePage(PageControl->widget(SPCable));
+    BuildJumperPage(PageControl->widget(SPJumperLinks));
+    BuildWirePage(PageControl->widget(SPWire));
+    BuildWireTrayPage(PageControl->widget(SPWireTray));
+    InitWizardLists();
     SetFinishedWith({}, {}, cwc_Normal, {}, {});
     PanelHelp->setVisible(FFlags.HelpIsOn);
     ShowState();
@@ -169,7 +165,10 @@ String TFormWizardComp::WorkFile() const
 TPageFlow TFormWizardComp::Flow() const
 {
     TPageFlow flow;
-    for (int page : {SPStart, SPSelectArticle, SPMaualBuild, SPFieldView, SPFinish})
+    for (int page : {SPStart, SPSelectArticle, SPEditMultiple, SPExcel, SPMaualBuild, SPOther,
+                     SPSLD, SPTSR, SPFieldView, SPFinish})
+        flow.Built[size_t(page)] = true;
+    for (int page : {SPMec, SPJumperLinks, SPCable, SPWire, SPWireTray})
         flow.Built[size_t(page)] = true;
     flow.HasMecs = !FDB.DBMecs.isEmpty();
     flow.HasSLD = !FDB.DataFieldSLDSymbol.isEmpty();
@@ -263,9 +262,6 @@ void TFormWizardComp::BuildArticlePage(QWidget* APage)
     grid->addWidget(LabelTableCodeText, row++, 0, 1, 3);
     LabelCWCodes = Label(APage, "LabelCWCodes", Text(4496));
     ComboBoxCWCodes = Named(new QComboBox(APage), "ComboBoxCWCodes");
-    // Only normal components until the kind pages exist.
-    ComboBoxCWCodes->addItem(Text(4491));
-    ComboBoxCWCodes->setCurrentIndex(0);
     grid->addWidget(LabelCWCodes, row, 0);
     grid->addWidget(ComboBoxCWCodes, row++, 1);
     LabelCWCodes->setVisible(FComponent.FCWCodeActive);
@@ -290,6 +286,11 @@ void TFormWizardComp::BuildArticlePage(QWidget* APage)
                 if (!FDB.DataFieldLinkTableCode.isEmpty()) {
                     EditTableCode->setText(kvndbdlg::GetDBFieldValue(FDB.DataFieldLinkTableCode));
                     ShowTableCodeText(kvndbdlg::GetDBMenuLinkText(EditTableCode->text()));
+                }
+                if (FComponent.FCWCodeActive) {
+                    FComponent.SetCWCode(
+                        CWCodeFromText(kvndbdlg::GetDBFieldValue(FDB.DataFieldCWCode)));
+                    ComboBoxCWCodes->setCurrentIndex(int(FComponent.CWCode()));
                 }
                 if (ACopyToMain) {
                     EditCompArt->setText(AArticle->text());
@@ -343,14 +344,7 @@ void TFormWizardComp::BuildSymbolPage(QWidget* APage)
     LabelChoosenSymbols = Label(APage, "LabelChoosenSymbols", Text(4151));
     grid->addWidget(LabelChoosenSymbols, 2, 0, 1, 4);
     ListViewSymbols = Named(new QListWidget(APage), "ListViewSymbols");
-    ListViewSymbols->setViewMode(QListView::IconMode);
-    ListViewSymbols->setIconSize(QSize(PreviewSize, PreviewSize));
-    ListViewSymbols->setMovement(QListView::Snap);
-    ListViewSymbols->setDragDropMode(QAbstractItemView::InternalMove);
-    ListViewSymbols->setFlow(QListView::LeftToRight);
-    ListViewSymbols->setWrapping(true);
-    ListViewSymbols->setResizeMode(QListView::Adjust);
-    ListViewSymbols->setMinimumHeight(PreviewSize + 40);
+    wizardparts::SetUpPreviewList(ListViewSymbols, true);
     grid->addWidget(ListViewSymbols, 3, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     ButtonChooseSymbolFromSymbolMenu = Button(APage, "ButtonChooseSymbolFromSymbolMenu", 4152);
@@ -603,6 +597,13 @@ void TFormWizardComp::ShowState()
         CheckBoxKVNTYPELockUpMode->setEnabled(!FComponent.FTableCode.isEmpty());
         CheckBoxKVNTYPELockUpMode->setChecked(true);
     }
+    // The reference id is given on the page of the component's kind.
+    if (FComponent.FCWCodeActive && FStateProcess >= SPMaualBuild && FStateProcess <= SPWireTray)
+        PlaceRefIdControls(FStateProcess);
+    if (FStateProcess == SPMec)
+        CheckBoxMecTypeLockUpMode->setChecked(true);
+    if (FStateProcess == SPCable)
+        CheckBoxCableLockUpMode->setChecked(true);
     if (FStateProcess == SPStart)
         ShowContinue(WizardState().ContinueWork);
     if (FStateProcess == SPFieldView)
@@ -746,6 +747,8 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
         return;
     }
     FDB.BuildDBFieldLists();
+    BuildOtherSymbolsPage();
+    BuildMappedSymbolPages();
     if (TDefsObject* defs = Defs()) {
         String folder = defs->GetLibraries(lt_Database);
         if (!folder.isEmpty() && !folder.endsWith(u'/'))
@@ -754,6 +757,8 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
             WizardState().DatabaseLibraryFolder = folder;
     }
     BuildFieldView();
+    if (FComponent.FCWCodeActive)
+        FCableFiles = LoadConductorFiles(WizardState().DatabaseLibraryFolder);
     // The multiple-edit page's first filter line: the type field, empty.
     FComponent.DefaultFilter =
         u'"' + FDB.DataFieldType + QStringLiteral("\" ") + Text(4298) + QStringLiteral(" \"\"");
@@ -769,7 +774,7 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
         }
     } else {
         WizardState().ContinueWork = false;
-        FComponent.Reset(true);
+        ResetComponent(true);
         FComponent.FFilters = {FComponent.DefaultFilter};
     }
     if (!WizardState().ContinueWork)
@@ -781,9 +786,20 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
 
 void TFormWizardComp::closeEvent(QCloseEvent* AEvent)
 {
+    if (WizardState().CurrentWizardMode == wm_ExternalList && FExternalList.Modified()) {
+        if (AskYesNo(Text(4223), Text(4357), mtConfirmation, true) != 1) {
+            AEvent->ignore();
+            return;
+        }
+        ResetComponent(true);
+        SetFinishedWith({}, {}, cwc_Normal, {}, {});
+        WizardState().ContinueWork = false;
+        FExternalList.Clear();
+    }
     // The saved work of a form that never opened stays as it was.
     if (!FCloseDueToOnDatabase && FWorkLoaded) {
         StoreArticlePage();
+        StoreConductorGridText();
         FFlags.FormWidth = width();
         FFlags.FormHeight = height();
         String error;
@@ -804,6 +820,8 @@ void TFormWizardComp::StoreArticlePage()
     FComponent.FTableCode = EditTableCode->text();
     FComponent.FTableCodeText = LabelTableCodeText->toolTip();
     FComponent.FCompName = EditComponentName->text();
+    if (ListBoxFilters && ListBoxFilters->count() > 0)
+        FComponent.FFilters = FilterLines();
 }
 
 void TFormWizardComp::ShowComponent()
@@ -817,6 +835,8 @@ void TFormWizardComp::ShowComponent()
     EditComponentName->setText(FComponent.FCompName);
     ShowComponentSymbols();
     ShowFieldViewValues();
+    ShowMecSymbols();
+    ShowKindPageValues();
 }
 
 // ---- Start page ---------------------------------------------------------------------------
@@ -828,7 +848,8 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
     WizardState().CurrentWizardMode = AMode;
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
-    FComponent.Reset(true);
+    ResetComponent(true);
+    ResetOtherSymbolPages();
     ShowArticleControls();
     switch (AMode) {
     case wm_New:
@@ -863,14 +884,20 @@ void TFormWizardComp::StartBuilding(TWizardMode AMode)
 
 void TFormWizardComp::EditClick(bool ACtrl)
 {
-    // Several articles at once come with the multiple-edit page; until then Edit edits one.
-    Q_UNUSED(ACtrl);
-    StartBuilding(wm_Edit);
+    if (ACtrl)
+        EnterMultipleEdit();
+    else
+        StartBuilding(wm_Edit);
 }
 
 void TFormWizardComp::ContinueClick()
 {
     WizardState().ContinueWork = true;
+    if (WizardState().CurrentWizardMode == wm_EditMultiple) {
+        ShowModeCaptions();
+        ShowMultipleEditPage();
+        return;
+    }
     SetStates(SPSelectArticle, SPSelectArticle, SPSelectArticle);
     ShowState();
     ShowModeCaptions();
@@ -922,7 +949,15 @@ bool TFormWizardComp::ArticleNext()
         return true;
     };
     auto facts = [this](const String& AFile) { return FactsOf(AFile); };
-    FComponent.SetCWCode(cwc_Normal);
+    FComponent.SetCWCode(FComponent.FCWCodeActive
+                             ? TCWCodes(std::clamp(ComboBoxCWCodes->currentIndex(), 0, 4))
+                             : cwc_Normal);
+    if (FComponent.FCWCodeActive &&
+        (FComponent.CWCode() == cwc_Wire || FComponent.CWCode() == cwc_WireTray) &&
+        FDB.DataFieldPackUnit.isEmpty()) {
+        ShowWizardMessage(Text(4508), mtInformation, true);
+        return false;
+    }
     FComponent.FTableCode = EditTableCode->text();
     FComponent.FTableCodeText = LabelTableCodeText->toolTip();
     FComponent.FType = EditCompType->text();
@@ -963,8 +998,12 @@ bool TFormWizardComp::ArticleNext()
                 return false;
             }
             WizardState().LastLookedUp = source;
-            FComponent.Reset(false);
+            ResetComponent(false);
+            TakeRecordKind();
             LoadComponentRecord(FComponent, FDB, source, true, facts);
+            RestoreConductorsFromPinText();
+            FillOtherSymbolsPage(nullptr, -1, {});
+            FillMappedSymbolPages(nullptr, -1, {});
             EditComponentName->setText(FComponent.FCompName);
         }
         FComponent.FArticle = article;
@@ -978,10 +1017,14 @@ bool TFormWizardComp::ArticleNext()
                 return false;
             }
             WizardState().LastLookedUp = article;
-            FComponent.Reset(false);
+            ResetComponent(false);
             FComponent.FArticle = article;
             FComponent.FType = EditCompType->text();
+            TakeRecordKind();
             LoadComponentRecord(FComponent, FDB, article, false, facts);
+            RestoreConductorsFromPinText();
+            FillOtherSymbolsPage(nullptr, -1, {});
+            FillMappedSymbolPages(nullptr, -1, {});
             EditComponentName->setText(FComponent.FCompName);
         }
         break;
@@ -989,12 +1032,22 @@ bool TFormWizardComp::ArticleNext()
         return false;
     }
     FComponent.FType = EditCompType->text();
+    if (WizardState().CurrentWizardMode == wm_New)
+        ActivateAllSymbolFields();
     ShowComponentSymbols();
     ShowFieldViewValues();
-    const int page = KindPage(Flow());
-    SetStates(page, page, page);
-    ShowState();
+    ShowKindPageValues();
+    EnterComponentKindPage();
     return true;
+}
+
+void TFormWizardComp::TakeRecordKind()
+{
+    // A record read for editing or copying keeps the kind it was stored with.
+    if (!FComponent.FCWCodeActive)
+        return;
+    FComponent.SetCWCode(CWCodeFromText(kvndbdlg::GetDBFieldValue(FDB.DataFieldCWCode)));
+    ComboBoxCWCodes->setCurrentIndex(int(FComponent.CWCode()));
 }
 
 void TFormWizardComp::ArticlePrevious()
@@ -1068,23 +1121,58 @@ void TFormWizardComp::ShowComponentSymbols()
     FFilling = true;
     ListViewSymbols->clear();
     for (const TArrayOfCompData& r : FComponent.SymbData) {
-        const String file = r.BadKVNTYPE ? String() : r.SymLibFileName;
-        TDrawSymbol* preview = file.isEmpty() ? nullptr : PreviewOf(file);
-        if (preview)
-            preview->SetState(r.SymbolShownState);
         const String name = r.BadKVNTYPE ? r.KVNType : QFileInfo(r.SymLibFileName).baseName();
-        auto* item =
-            new QListWidgetItem(QIcon(QPixmap::fromImage(DrawPreviewPicture(preview, PreviewSize))),
-                                r.fAltNo > 0 ? QStringLiteral("-%1- ").arg(r.fAltNo) + name : name);
+        QListWidgetItem* item =
+            PreviewItem(r.BadKVNTYPE ? String() : r.SymLibFileName, r.SymbolShownState,
+                        r.fAltNo > 0 ? QStringLiteral("-%1- ").arg(r.fAltNo) + name : name);
         if (r.fAltNo > 0)
             item->setForeground(RoyalBlue);
-        if (!preview || !preview->LibType())
-            item->setBackground(QColor(Qt::red));
         item->setToolTip(r.BadKVNTYPE ? r.KVNType : r.SymLibFileName);
         ListViewSymbols->addItem(item);
     }
     FFilling = false;
     SelectSymbol(-1);
+}
+
+QListWidgetItem* TFormWizardComp::PreviewItem(const String& AFile, int AState,
+                                              const String& ACaption, int ASize)
+{
+    TDrawSymbol* preview = AFile.isEmpty() ? nullptr : PreviewOf(AFile);
+    if (preview)
+        preview->SetState(AState);
+    auto* item = new QListWidgetItem(
+        QIcon(QPixmap::fromImage(DrawPreviewPicture(preview, ASize > 0 ? ASize : PreviewSize))),
+        ACaption);
+    item->setData(Qt::UserRole, AState);
+    if (!preview || !preview->LibType())
+        item->setBackground(QColor(Qt::red));
+    item->setToolTip(AFile);
+    return item;
+}
+
+bool TFormWizardComp::LabelActive(const QLabel* ALabel)
+{
+    return ALabel && ALabel->palette().color(QPalette::WindowText) == QColor(Qt::black);
+}
+
+void TFormWizardComp::FillStateBox(QComboBox* ABox, TDrawSymbol* APreview, int AState)
+{
+    ABox->clear();
+    TGdrLibType* type = APreview ? APreview->LibType() : nullptr;
+    std::vector<Integer> states;
+    if (type)
+        type->GetStates(states);
+    if (states.empty())
+        return;
+    ABox->addItem(Text(4165) + QStringLiteral(" : "));
+    int selected = 0;
+    for (size_t i = 0; i < states.size(); ++i) {
+        ABox->addItem(
+            QStringLiteral("%1 : %2").arg(states[i]).arg(type->GetStateTitle(Integer(i + 1))));
+        if (states[i] == AState)
+            selected = int(i + 1);
+    }
+    ABox->setCurrentIndex(selected);
 }
 
 void TFormWizardComp::SelectSymbol(int AIndex)
@@ -1171,23 +1259,11 @@ void TFormWizardComp::ShowSelectedSymbol()
         LabelSymboltype2->show();
         ComboBoxSymbolType2->show();
     }
-    std::vector<Integer> states;
-    type->GetStates(states);
-    ComboBoxSymbolState->clear();
-    if (states.empty()) {
+    FillStateBox(ComboBoxSymbolState, preview, r.SymbolShownState);
+    if (ComboBoxSymbolState->count() == 0)
         r.SymbolShownState = 0;
-        return;
-    }
-    ComboBoxSymbolState->setEnabled(true);
-    ComboBoxSymbolState->addItem(Text(4165) + QStringLiteral(" : "));
-    int selectedState = 0;
-    for (size_t i = 0; i < states.size(); ++i) {
-        ComboBoxSymbolState->addItem(
-            QStringLiteral("%1 : %2").arg(states[i]).arg(type->GetStateTitle(Integer(i + 1))));
-        if (states[i] == r.SymbolShownState)
-            selectedState = int(i + 1);
-    }
-    ComboBoxSymbolState->setCurrentIndex(selectedState > 0 ? selectedState : 0);
+    else
+        ComboBoxSymbolState->setEnabled(true);
 }
 
 void TFormWizardComp::AcceptCorrection(const String& AText)
@@ -1338,21 +1414,29 @@ bool TFormWizardComp::TakeSymbolFile(const String& AFile, int AIndex)
     return true;
 }
 
+bool TFormWizardComp::ChooseSymbol(const String& AField, bool AUseMenu, bool AAllowCombi,
+                                   String& AChosen, bool& AWholeRecord)
+{
+    AChosen.clear();
+    AWholeRecord = false;
+    if (AUseMenu && FFlags.ShowExcelButton) {
+        RunWizardSymbolMenu(AField, AAllowCombi, AChosen, AWholeRecord);
+        return !AChosen.isEmpty();
+    }
+    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+    String file = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
+    if (menu->ExecuteSymbolLibraryMenu(file, nullptr, nullptr, 0, nullptr, false, true) != 1)
+        return false;
+    AChosen = menu->FFileName;
+    return true;
+}
+
 bool TFormWizardComp::PickSymbolForList(int AIndex, bool AUseMenu)
 {
     String chosen;
     bool wholeRecord = false;
-    if (AUseMenu && FFlags.ShowExcelButton) {
-        RunWizardSymbolMenu(FDB.DataFieldSymbol, true, chosen, wholeRecord);
-        if (chosen.isEmpty())
-            return false;
-    } else {
-        TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
-        String file = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
-        if (menu->ExecuteSymbolLibraryMenu(file, nullptr, nullptr, 0, nullptr, false, true) != 1)
-            return false;
-        chosen = menu->FFileName;
-    }
+    if (!ChooseSymbol(FDB.DataFieldSymbol, AUseMenu, true, chosen, wholeRecord))
+        return false;
     if (wholeRecord && kvndbdlg::FindDBArticle(chosen) >= 1) {
         // The article's whole set replaces the list.
         auto value = [](const String& AField) {
@@ -1405,17 +1489,25 @@ void TFormWizardComp::RunWizardSymbolMenu(const String& AField, bool AAllowCombi
     AText = AWholeRecord ? menu.ReturnEntireEAN : menu.ReturningSymbol;
 }
 
-void TFormWizardComp::RunSymbolGenerator()
+String TFormWizardComp::GenerateSymbol()
 {
     TDocWindow* window = FDocWindow;
     if (!window)
-        return;
+        return {};
     window->ChangeCommand(c_Symbol, false);
     const IDocWindowHost* host = DocWindowHost();
     String result;
     ShowSymbolWizard(window->Drawing() ? window->Drawing()->DefTexts() : nullptr,
                      host ? host->MeasureUnitIndex() : 2, window->NormalSnap(), result,
                      host ? host->BackgroundColor() : clWhite, false, this, false, window);
+    return result;
+}
+
+void TFormWizardComp::RunSymbolGenerator()
+{
+    if (!FDocWindow)
+        return;
+    const String result = GenerateSymbol();
     if (result.isEmpty())
         return;
     const TLibSymbolFacts facts = FactsOf(result);
@@ -1476,6 +1568,11 @@ void TFormWizardComp::SymbolNext()
     const int page = NextPage(SPMaualBuild, Flow());
     SetStates(page, page, page);
     ShowState();
+    if (page == SPMec) {
+        ListViewMecs->clearSelection();
+        ShowSelectedMec();
+        EnableMecPageByKind();
+    }
 }
 
 void TFormWizardComp::SymbolPrevious()
@@ -1605,14 +1702,16 @@ bool TFormWizardComp::StoreFieldView()
 
 bool TFormWizardComp::FieldViewNext()
 {
-    if (!StoreFieldView())
+    if (!StoreFieldView() || ConfirmMultipleUpdate())
         return false;
     SetStates(SPFinish, SPFinish, SPFinish);
     ShowState();
     StoreArticlePage();
-    FLastUpdate =
-        UpdateDatabaseForProject(FDrawing, FComponent, FDB, WizardState().CurrentWizardMode,
-                                 EditCompArt2->text(), EditCompType->text(), false);
+    const TWizardMode mode = WizardState().CurrentWizardMode;
+    FLastUpdate = mode == wm_EditMultiple || mode == wm_ExternalList
+                      ? UpdateSeveralFromForm()
+                      : UpdateDatabaseForProject(FDrawing, FComponent, FDB, mode,
+                                                 EditCompArt2->text(), EditCompType->text(), false);
     LabelFinish->setText(FLastUpdate.Written
                              ? HelpText(SPFinish, WizardState().CurrentWizardMode, {})
                              : FLastUpdate.Errors.join(QStringLiteral("\n")));
@@ -1635,7 +1734,8 @@ void TFormWizardComp::Finish()
                     FComponent.FTableCodeText, FComponent.FTableCode);
     WizardState().ContinueWork = false;
     SetStates(SPStart, SPStart, SPStart);
-    FComponent.Reset(true);
+    ResetComponent(true);
+    ResetOtherSymbolPages();
     ShowComponentSymbols();
     ShowState();
 }

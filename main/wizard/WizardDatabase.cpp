@@ -7,6 +7,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
+#include "wizard/WizardKindValues.h"
+#include "wizard/WizardOtherSymbols.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -164,16 +166,7 @@ bool IsIgnoreText(const String& AText)
 
 void FillMecTypeList(TMyComponent& AComponent, const String& AText)
 {
-    QStringList entries;
-    SplitStringIntoArray(u';', AText, entries, true);
-    AComponent.MekType.clear();
-    for (const String& entry : std::as_const(entries)) {
-        if (IsIgnoreText(entry) || entry.trimmed().isEmpty())
-            continue;
-        TArrayOfMecSymbols r;
-        r.SetMecType(entry);
-        AComponent.MekType.push_back(r);
-    }
+    ReadMecFieldText(AComponent, AText, WizardState().LengthsInInch);
 }
 
 void LoadComponentRecord(TMyComponent& AComponent, const TMyDBObject& ADB, const String& AArticle,
@@ -297,6 +290,11 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
         pinToFile = !pinsKept && !FitsField(ADB.DataFieldPinNameLength, pinText);
         writes.push_back({ADB.DataFieldPinName, pinText});
     }
+    if (!ADB.DataFieldMecSymbol.isEmpty()) {
+        String mecText;
+        if (MecTextToWrite(AComponent, mecText))
+            writes.push_back({ADB.DataFieldMecSymbol, mecText});
+    }
     if (!ADB.DataFieldfSymbolRef.isEmpty())
         writes.push_back({ADB.DataFieldfSymbolRef, AComponent.FCompName});
     for (const TArrayOfAllOtherMappedFields& entry : AComponent.AllOtherMappedFieldsProcessedLast)
@@ -304,6 +302,8 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
             writes.push_back({entry.FMappedDBFieldName, entry.fTheValue});
     if (!ADB.DataFieldLinkTableCode.isEmpty())
         writes.push_back({ADB.DataFieldLinkTableCode, AComponent.FTableCode});
+    for (const TSymbolFieldWrite& w : OtherSymbolWrites(AComponent, false))
+        writes.push_back({w.Field, w.Value});
 
     // Every value is checked before the record is touched; texts going to files are checked
     // as their file reference (the longest name the folder could give is not known yet).
@@ -389,19 +389,26 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
     return result;
 }
 
+bool ProjectUpdateAllowed(TDrawing* ADrawing)
+{
+    if (!ADrawing)
+        return true;
+    const auto& check = CadFileServices().CheckProjectPassword;
+    if (check && check(ADrawing, 1617))
+        return true;
+    ShowWizardMessage(Text(4196) + Text(4194), mtInformation, true);
+    return false;
+}
+
 TUpdateResult UpdateDatabaseForProject(TDrawing* ADrawing, TMyComponent& AComponent,
                                        const TMyDBObject& ADB, TWizardMode AMode,
                                        const String& ACopyOfArticle, const String& ATypeText,
                                        bool AOpenEditor)
 {
-    if (ADrawing) {
-        const auto& check = CadFileServices().CheckProjectPassword;
-        if (!check || !check(ADrawing, 1617)) {
-            TUpdateResult refused;
-            refused.Errors.append(Text(4196) + Text(4194));
-            ShowWizardMessage(refused.Errors.front(), mtInformation, true);
-            return refused;
-        }
+    if (!ProjectUpdateAllowed(ADrawing)) {
+        TUpdateResult refused;
+        refused.Errors.append(Text(4196) + Text(4194));
+        return refused;
     }
     TUpdateResult result =
         UpdateDatabase(AComponent, ADB, AMode, ACopyOfArticle, ATypeText, AOpenEditor);

@@ -69,6 +69,8 @@ struct TUpdateResult {
 TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, TWizardMode AMode,
                              const String& ACopyOfArticle, const String& ATypeText,
                              bool AOpenEditor);
+// The project's save password asked (refused: box 4196 + 4194, false); true without a project.
+bool ProjectUpdateAllowed(TDrawing* ADrawing);
 // The same with the project's save password asked first (refused: box 4196 + 4194, nothing
 // written).
 TUpdateResult UpdateDatabaseForProject(TDrawing* ADrawing, TMyComponent& AComponent,

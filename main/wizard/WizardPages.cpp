@@ -244,11 +244,34 @@ String HelpText(int APage, TWizardMode AMode, const String& AContinue)
         else if (AMode == wm_Edit)
             text = Text(4247);
         break;
+    case SPEditMultiple:
+        text = Text(4315);
+        break;
+    case SPExcel:
+        text = Text(4361);
+        break;
     case SPMaualBuild:
         text = Text(4248);
         break;
+    case SPOther:
+    case SPSLD:
+    case SPTSR:
+        text = Text(4250 + APage - SPOther);
+        break;
     case SPMec:
         text = Text(4249);
+        break;
+    case SPJumperLinks:
+        text = Text(4506) + Text(4497);
+        break;
+    case SPCable:
+        text = Text(4514);
+        break;
+    case SPWire:
+        text = Text(4507);
+        break;
+    case SPWireTray:
+        text = Text(4513);
         break;
     case SPFieldView:
         text = Text(4408);
@@ -385,16 +408,4 @@ String RefIdOfEntry(const String& AEntry)
 {
     const qsizetype pos = AEntry.indexOf(QStringLiteral(" = "));
     return pos < 0 ? AEntry : AEntry.left(pos);
-}
-
-bool MoveSymbolEntry(std::vector<TArrayOfCompData>& ARecords, int AFrom, int ATo)
-{
-    const int n = int(ARecords.size());
-    if (AFrom < 0 || AFrom >= n || ATo < 0 || ATo >= n || ATo == AFrom || ATo == AFrom + 1)
-        return false;
-    TArrayOfCompData moved = ARecords[size_t(AFrom)];
-    ARecords.erase(ARecords.begin() + AFrom);
-    const int target = ATo > AFrom ? ATo - 1 : ATo;
-    ARecords.insert(ARecords.begin() + target, moved);
-    return true;
 }

@@ -100,4 +100,14 @@ QStringList RefHelperEntries(const String& AFirst, const String& AIniFile, const
 String RefIdOfEntry(const String& AEntry);
 
 // Moves record AFrom before record ATo (dropped on ATo); false when nothing moves.
-bool MoveSymbolEntry(std::vector<TArrayOfCompData>& ARecords, int AFrom, int ATo);
+template <class T> bool MoveSymbolEntry(std::vector<T>& ARecords, int AFrom, int ATo)
+{
+    const int n = int(ARecords.size());
+    if (AFrom < 0 || AFrom >= n || ATo < 0 || ATo >= n || ATo == AFrom || ATo == AFrom + 1)
+        return false;
+    T moved = ARecords[size_t(AFrom)];
+    ARecords.erase(ARecords.begin() + AFrom);
+    const int target = ATo > AFrom ? ATo - 1 : ATo;
+    ARecords.insert(ARecords.begin() + target, moved);
+    return true;
+}

@@ -58,7 +58,8 @@ String CellName(size_t Row, size_t Column)
 // Writes the merged cell table of the sheet.
 class TSheetDataMerge {
 public:
-    TSheetDataMerge(const TGrid& Cells, const String& Prefix) : fCells(Cells), fPrefix(Prefix)
+    TSheetDataMerge(const TGrid& Cells, const String& Prefix, bool KeepNumbers)
+        : fCells(Cells), fPrefix(Prefix), fKeepNumbers(KeepNumbers)
     {
         fColumns = Cells.empty() ? 0 : Cells.front().size();
     }
@@ -98,11 +99,12 @@ public:
         for (; fNextColumn < Column && fNextColumn < fColumns; ++fNextColumn)
             fOut += NewCell(fRow, fNextColumn, String());
     }
-    // The grid's value in place of a cell of the sheet, in the cell's own format.
-    void ReplaceCell(size_t Column, const String& Style)
+    // The grid's value in place of a cell of the sheet, in the cell's own format; a number
+    // stays a number when asked to and its new text still reads as one.
+    void ReplaceCell(size_t Column, const String& Style, bool WasNumber)
     {
         NewCellsBefore(Column);
-        fOut += NewCell(fRow, Column, Style);
+        fOut += NewCell(fRow, Column, Style, fKeepNumbers && WasNumber);
         fNextColumn = Column + 1;
     }
     void EndRow()
@@ -121,7 +123,7 @@ private:
         return QStringLiteral("</") + fPrefix + Name.toString() + u'>';
     }
 
-    String NewCell(size_t Row, size_t Column, const String& Style) const
+    String NewCell(size_t Row, size_t Column, const String& Style, bool Number = false) const
     {
         const TRow& row = fCells[Row];
         const String text = Column < row.size() ? row[Column] : String();
@@ -130,6 +132,10 @@ private:
         const String start = Start(u"c") + QStringLiteral(" r=\"%1\"").arg(CellName(Row, Column));
         if (text.isEmpty())
             return Style.isEmpty() ? String() : start + style + QStringLiteral("/>");
+        static const QRegularExpression number(
+            QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
+        if (Number && number.match(text).hasMatch())
+            return start + style + u'>' + Start(u"v") + u'>' + text + End(u"v") + End(u"c");
         const bool keepSpace = text.front().isSpace() || text.back().isSpace();
         return start + style + QStringLiteral(" t=\"inlineStr\">") + Start(u"is") + u'>' +
                Start(u"t") +
@@ -143,6 +149,7 @@ private:
     size_t fNextRow = 0;
     size_t fRow = 0;
     size_t fNextColumn = 0;
+    bool fKeepNumbers = false;
     String fOut;
 };
 
@@ -162,9 +169,9 @@ String Numbered(String Element, const String& Prefix, QStringView Name, const St
 
 // The cell table (Table, "<sheetData>...</sheetData>" or "<sheetData/>") with the grid's values.
 String MergedSheetData(const String& Table, const String& Prefix, const TGrid& Cells,
-                       const String& FileName, const String& Sheet)
+                       const String& FileName, const String& Sheet, bool KeepNumbers)
 {
-    TSheetDataMerge merge(Cells, Prefix);
+    TSheetDataMerge merge(Cells, Prefix, KeepNumbers);
     QXmlStreamReader xml(Table);
     xml.setNamespaceProcessing(false);
     size_t row = 0;
@@ -214,9 +221,11 @@ String MergedSheetData(const String& Table, const String& Prefix, const TGrid& C
             nextColumn = column + 1;
             const qsizetype start = Table.lastIndexOf(u'<', xml.characterOffset() - 1);
             const String style = a.value(QStringLiteral("s")).toString();
+            const QStringView type = a.value(QStringLiteral("t"));
+            const bool wasNumber = type.isEmpty() || type == u"n";
             xml.skipCurrentElement();
             if (merge.InGrid(row, column))
-                merge.ReplaceCell(column, style);
+                merge.ReplaceCell(column, style, wasNumber);
             else {
                 merge.NewCellsBefore(column);
                 merge.Out() +=
@@ -247,7 +256,7 @@ String WidenedRange(const String& Range, size_t Rows, size_t Columns)
 }
 
 String UpdatedSheet(const String& Part, const TGrid& Cells, const String& FileName,
-                    const String& Sheet)
+                    const String& Sheet, bool KeepNumbers)
 {
     static const QRegularExpression tableStart(
         QStringLiteral("<((?:[A-Za-z_][\\w.-]*:)?)sheetData(?:\\s[^>]*)?(/?)>"));
@@ -273,12 +282,14 @@ String UpdatedSheet(const String& Part, const TGrid& Cells, const String& FileNa
     if (used.hasMatch())
         head.replace(used.capturedStart(2), used.capturedLength(2),
                      WidenedRange(used.captured(2), Cells.size(), columns));
-    return head + MergedSheetData(table, prefix, Cells, FileName, Sheet) + Part.mid(end);
+    return head + MergedSheetData(table, prefix, Cells, FileName, Sheet, KeepNumbers) +
+           Part.mid(end);
 }
 
 } // namespace
 
-void ReplaceWorkbookSheet(const String& FileName, int SheetIndex, const TGrid& Cells)
+void ReplaceWorkbookSheet(const String& FileName, int SheetIndex, const TGrid& Cells,
+                          bool KeepNumbers)
 {
     String partName, sheetName, part;
     try {
@@ -302,7 +313,7 @@ void ReplaceWorkbookSheet(const String& FileName, int SheetIndex, const TGrid& C
     } catch (const EExcelError& E) {
         FailWrite(FileName, E.Message());
     }
-    const QByteArray updated = UpdatedSheet(part, Cells, FileName, sheetName).toUtf8();
+    const QByteArray updated = UpdatedSheet(part, Cells, FileName, sheetName, KeepNumbers).toUtf8();
 
     // The package is rewritten in a private copy; its unchanged parts are copied as stored.
     const QTemporaryDir folder;

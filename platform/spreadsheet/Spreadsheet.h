@@ -67,8 +67,11 @@ void WriteWorkbook(const String& FileName, const std::vector<TSheetToWrite>& She
 // Replaces the cells A1 up to the grid's size in one worksheet (from 0) of an existing Open XML
 // workbook by the grid's texts, keeping the cells' formats and everything outside that range;
 // every other part of the package stays byte for byte. Every row is cut to the length of the
-// first. Written beside the file and renamed over it; failures raise as WriteWorkbook.
-void ReplaceWorkbookSheet(const String& FileName, int SheetIndex, const TGrid& Cells);
+// first. KeepNumbers: a cell that held a number holds its new text as a number when the text
+// reads as one (with "."). Written beside the file and renamed over it; failures raise as
+// WriteWorkbook.
+void ReplaceWorkbookSheet(const String& FileName, int SheetIndex, const TGrid& Cells,
+                          bool KeepNumbers = false);
 
 // Column letters of an index from 0: 0 A, 25 Z, 26 AA, 701 ZZ, 702 AAA.
 String ColumnLetters(int Index);

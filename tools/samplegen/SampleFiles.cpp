@@ -149,6 +149,12 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     const auto railEnd = MakeRailEndSymbol(*project->DefTexts());
     if (!save(*railEnd, railEnd->LibName()))
         return result;
+    if (const auto cable = MakeCableSymbol(*project->DefTexts());
+        !save(*cable, SampleSymbolFolder() + u'/' + cable->LibName()))
+        return result;
+    for (const auto& type : MakeWizardPreviewSymbols(*project->DefTexts()))
+        if (!save(*type, type->LibName()))
+            return result;
 
     DrawSampleProject(*project, symbols);
     String path = SampleProjectFile();

@@ -130,6 +130,35 @@ public:
         name->SetDirection(ADirection);
         return *this;
     }
+    // A polyline drawn only in the symbol's state AState (and with no state chosen).
+    TTypeBuilder& StateLine(Integer AState, std::initializer_list<TPt> APoints)
+    {
+        TGdrLine* line = NewLine(APoints, ls_Solid, Wide);
+        line->SetState(AState);
+        FType->InsertLine(line);
+        return *this;
+    }
+    // A circle as a closed twelve-sided polyline (whole numbers, the same on every machine).
+    TTypeBuilder& Ring(TPt ACentre, Integer ARadius)
+    {
+        static const Integer Unit[][2] = {{1000, 0},    {866, 500},  {500, 866},  {0, 1000},
+                                          {-500, 866},  {-866, 500}, {-1000, 0},  {-866, -500},
+                                          {-500, -866}, {0, -1000},  {500, -866}, {866, -500}};
+        auto* line = new TGdrLine(13, ls_Solid, Thin, 0, 0);
+        for (int i = 0; i <= 12; ++i) {
+            const Integer* u = Unit[i % 12];
+            line->AddLinePoint(
+                {ACentre.X + u[0] * ARadius / 1000, ACentre.Y + u[1] * ARadius / 1000, 0});
+        }
+        FType->InsertLine(line);
+        return *this;
+    }
+    TTypeBuilder& StateTitle(Integer AState, const char* ATitle)
+    {
+        FType->SetStateTitle(AState, QString::fromUtf8(ATitle));
+        return *this;
+    }
+
     // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
     TTypeBuilder& HidePinNames()
     {
@@ -471,6 +500,68 @@ std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& D)
     TTypeBuilder b(D, "SGSIGNAL.SYM", st_Signal, "Potential rail end", "L1", {0, 1500}, to_CB);
     b.Line({{0, -1000}, {0, 1000}}, ls_Solid, Wide);
     b.Pin({0, 0}, "1");
+    b.HidePinNames();
+    return b.Done();
+}
+
+// The component wizard's pictures of a jumper (one state per number of links, 1 to 5), a wire
+// and a wire tray, seen from the front; files of the program folder.
+std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTexts& D)
+{
+    std::vector<std::unique_ptr<TGdrLibType>> types;
+    {
+        TTypeBuilder b(D, "CW_JUMPER.SYM", st_NoneElectric, "Jumper links", "", {0, 4000}, to_CB);
+        static const char* const titles[] = {"1 link", "2 links", "3 links", "4 links",
+                                             "5 links or more"};
+        // The terminal strip, and per state links + 1 terminals, 5 mm apart, bridged by a bar.
+        b.Box({-13500, -3000}, {13500, -500});
+        for (Integer links = 1; links <= 5; ++links) {
+            const Integer left = -links * 2500;
+            for (Integer k = 0; k <= links; ++k) {
+                const Integer x = left + k * 5000;
+                b.StateLine(links, {{x, -500}, {x, 2500}});
+            }
+            b.StateLine(links, {{left, 2500}, {-left, 2500}});
+            b.StateTitle(links, titles[links - 1]);
+        }
+        types.push_back(b.Done());
+    }
+    {
+        TTypeBuilder b(D, "CW_Wire.SYM", st_NoneElectric, "Wire", "", {0, 4000}, to_CB);
+        // Conductor and insulation, and the wire running off to the right.
+        b.Ring({0, 0}, 1200);
+        b.Ring({0, 0}, 3000);
+        b.Line({{0, 3000}, {9000, 3000}});
+        b.Line({{0, -3000}, {9000, -3000}});
+        b.Line({{0, 1200}, {9000, 1200}}, ls_Dash);
+        b.Line({{0, -1200}, {9000, -1200}}, ls_Dash);
+        types.push_back(b.Done());
+    }
+    {
+        TTypeBuilder b(D, "CW_WireTray.SYM", st_NoneElectric, "Wire tray", "", {0, 6000}, to_CB);
+        // The open channel: floor, walls, their lips, the slots in the walls and a lid.
+        b.Line({{-6000, 4000}, {-6000, -4000}, {6000, -4000}, {6000, 4000}}, ls_Solid, Wide);
+        b.Line({{-6000, 4000}, {-5000, 4000}});
+        b.Line({{6000, 4000}, {5000, 4000}});
+        for (Integer y : {-2500, 0, 2500}) {
+            b.Line({{-6000, y}, {-5000, y}});
+            b.Line({{6000, y}, {5000, y}});
+        }
+        b.Line({{-6500, 5000}, {6500, 5000}}, ls_Dash);
+        types.push_back(b.Done());
+    }
+    return types;
+}
+
+// A cable: its conductors as one line between its two ends, an oval around them marking the
+// cable, the name above.
+std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_W.SYM", st_Cable, "Cable", "-W", {0, 4000}, to_CB);
+    b.Line({{-PinReach, 0}, {PinReach, 0}});
+    b.Ring({0, 0}, 2500);
+    b.Pin({-PinReach, 0}, "1");
+    b.Pin({PinReach, 0}, "2");
     b.HidePinNames();
     return b.Done();
 }

@@ -21,6 +21,11 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
 // The end symbol of a potential's rail, "SGSIGNAL.SYM": a file of the program folder (the symbol
 // folder of a first start), where the potentials command's default finds it.
 std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& ADefaults);
+// A cable ("IEC_W.SYM", `st_Cable`), a file of the library that the sample project does not use.
+std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& ADefaults);
+// The component wizard's pictures of a jumper (a state per number of links), a wire and a wire
+// tray: "CW_JUMPER.SYM", "CW_Wire.SYM", "CW_WireTray.SYM", files of the program folder.
+std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTexts& ADefaults);
 
 // Pole spacing of the multi-pole symbols and the distance of a vertical symbol's pins from its
 // origin (both on the grid), so pages can draw wires to them.

@@ -16,6 +16,7 @@
 #include "uikit/core/Dialogs.h"
 #include "wizard/WizardSymbolMenu.h"
 #include "wizard/tests/WizardDbFixture.h"
+#include "wizard/tests/WizardFormFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,74 +31,6 @@
 #include <QTableWidget>
 
 namespace {
-
-// Answers the next window of type T once it is shown (the modal loop runs by then).
-template <class T> class TAnswerOnShow : public QObject {
-public:
-    explicit TAnswerOnShow(std::function<void(T&)> AAnswer) : FAnswer(std::move(AAnswer))
-    {
-        qApp->installEventFilter(this);
-    }
-    int Answered = 0;
-
-protected:
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Show)
-            if (auto* w = qobject_cast<T*>(AObject); w && w->isModal() && !Answered) {
-                ++Answered;
-                QMetaObject::invokeMethod(
-                    w, [this, w] { FAnswer(*w); }, Qt::QueuedConnection);
-            }
-        return false;
-    }
-
-private:
-    std::function<void(T&)> FAnswer;
-};
-
-class WizardForm : public TWizardDbFixture {
-protected:
-    void SetUp() override
-    {
-        TWizardDbFixture::SetUp();
-        OldState = SettingsProcessState();
-        OldHome = HomeFolder();
-        SettingsProcessState().MainWindowExists = true;
-        SettingsProcessState().DatabaseOnFlag = true;
-        SetHomeFolder(Dir.Path() + u'/');
-        SetDialogAnswerer([this](TDialogRequest& ARequest) {
-            Boxes.append(ARequest.Text);
-            ARequest.Result = Answer;
-        });
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        SetDialogAnswerer({});
-        SetHomeFolder(OldHome);
-        SettingsProcessState() = OldState;
-        TWizardDbFixture::TearDown();
-    }
-    TFormWizardComp& Open()
-    {
-        Form = std::make_unique<TFormWizardComp>(nullptr, nullptr);
-        Form->show();
-        return *Form;
-    }
-    template <class T> T* Find(const char* AName)
-    {
-        T* w = Form->findChild<T*>(QString::fromLatin1(AName));
-        EXPECT_TRUE(w) << AName;
-        return w;
-    }
-
-    std::unique_ptr<TFormWizardComp> Form;
-    QStringList Boxes;
-    int Answer = 1;
-    TSettingsProcessState OldState;
-    String OldHome;
-};
 
 TEST_F(WizardForm, ANewArticleIsWrittenPageByPage)
 {
@@ -129,12 +62,15 @@ TEST_F(WizardForm, ANewArticleIsWrittenPageByPage)
     EXPECT_TRUE(Boxes.last().contains(QStringLiteral("NOSUCH")));
     EXPECT_EQ(Find<QListWidget>("ListViewSymbols")->count(), 0);
 
-    // Without mechanical, single-line, panel and further symbol pages the field view is next.
+    // The mechanical page, then without single-line, panel and further symbol pages the field
+    // view.
     Find<QPushButton>("ButtonForwardToMec")->click();
+    EXPECT_EQ(f.StateProcess(), SPMec);
+    Find<QPushButton>("ButtonForwardToOthers")->click();
     EXPECT_EQ(f.StateProcess(), SPFieldView);
     Find<QPushButton>("ButtonFieldViewBack")->click();
-    EXPECT_EQ(f.StateProcess(), SPMaualBuild);
-    Find<QPushButton>("ButtonForwardToMec")->click();
+    EXPECT_EQ(f.StateProcess(), SPMec);
+    Find<QPushButton>("ButtonForwardToOthers")->click();
 
     // One value of the field view: its label turns black, and it is written.
     const auto& entries = f.MyComponent().AllOtherMappedFieldsProcessedLast;
@@ -267,51 +203,6 @@ TEST_F(WizardForm, WorkIsSavedAndContinued)
 
 } // namespace
 
-// With the shipped symbols: previews, the connection grid, and the pages as pictures when
-// MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh runs this under the real X platform).
-class WizardFormSymbols : public WizardForm {
-protected:
-    void SetUp() override
-    {
-        WizardForm::SetUp();
-        modeltest::StrokeFont();
-        OldFolder = ProgramFolder();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        TStringList none;
-        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
-        SetPreviewLoadContextProc([this] {
-            TPreviewLoadContext context;
-            context.Drawing = Drawing.get();
-            return context;
-        });
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        SetPreviewLoadContextProc(nullptr);
-        Drawing.reset();
-        FreeProgramCadFile();
-        SetProgramFolder(OldFolder);
-        WizardForm::TearDown();
-    }
-    String Symbol(const char* AName) const
-    {
-        return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
-    }
-    void Shot(const char* AName)
-    {
-        const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        EXPECT_TRUE(Form->grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
-    }
-
-    modeltest::TTestSettings Settings;
-    std::unique_ptr<TDrawing> Drawing;
-    String OldFolder;
-};
-
 TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
 {
     TFormWizardComp& f = Open();
@@ -367,6 +258,8 @@ TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
     EXPECT_FALSE(Find<QPushButton>("ButtonDeleteKVNSymbol")->isEnabled());
 
     f.SymbolNext();
+    ASSERT_EQ(f.StateProcess(), SPMec);
+    ASSERT_TRUE(f.MecNext());
     ASSERT_EQ(f.StateProcess(), SPFieldView);
     Shot("fieldview");
     ASSERT_TRUE(f.FieldViewNext()) << f.LastUpdate().Errors.join(u'\n').toStdString();

@@ -29,22 +29,37 @@ protected:
                                     folder.filePath(name)));
         ASSERT_EQ(Python("c.execute('ALTER TABLE Parts ADD COLUMN REFID TEXT(10)')\n"
                          "c.execute('ALTER TABLE Parts ADD COLUMN CWCODE TEXT(1)')\n"
-                         "c.execute('ALTER TABLE Parts ADD COLUMN MECSYM TEXT(60)')\n"
-                         "c.commit()\nprint('{}')"),
+                         "c.execute('ALTER TABLE Parts ADD COLUMN MECSYM TEXT(60)')\n" +
+                         ExtraColumns() + "c.commit()\nprint('{}')"),
                   QJsonObject());
-        ASSERT_TRUE(librarytest::OpenDatabase(
-            Dir.Path(), "[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
-                        "DBTable=Parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
-                        "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
-                        "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbolField=MECSYM\n"
-                        "DescriptionField=DESCR\nFabrikatField=MAKER\nReadOnlyField=STATUS\n"
-                        "Price1Field=PRICE\nMarkField=APPROVED\n"));
+        ASSERT_TRUE(librarytest::OpenDatabase(Dir.Path(), SetupIni().toUtf8() + ExtraSetup()));
         WizardState() = TWizardState();
         WizardState().DatabaseLibraryFolder = Dir.Path() + u'/';
         DB.CreateDBObject();
         C.FCWCodeActive = DB.DataFieldCWCodeLength > 0;
         BuildFieldViewEntries(C, DB);
     }
+    // The database settings the tests open the table with.
+    static QString SetupIni()
+    {
+        return QStringLiteral("[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
+                              "DBTable=Parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
+                              "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
+                              "PinNameField=PINS\nSymbolRefField=REFID\nMecSymbField=MECSYM\n"
+                              "DescriptionField=DESCR\nFabrikatField=MAKER\nReadOnlyField=STATUS\n"
+                              "Price1Field=PRICE\nMarkField=APPROVED\n");
+    }
+    // The table opened again with other settings.
+    void Reopen(const QString& AIni)
+    {
+        librarytest::CloseDatabase();
+        ASSERT_TRUE(librarytest::OpenDatabase(Dir.Path(), AIni.toUtf8()));
+        DB.CreateDBObject();
+        BuildFieldViewEntries(C, DB);
+    }
+    // Python lines adding columns, and setup lines naming them, for fixtures that need more.
+    virtual QByteArray ExtraColumns() const { return {}; }
+    virtual QByteArray ExtraSetup() const { return {}; }
     void TearDown() override
     {
         librarytest::CloseDatabase();
@@ -55,11 +70,11 @@ protected:
     QJsonObject Python(const QByteArray& AScript)
     {
         QProcess python;
-        python.start("python3", {"-c",
-                                 "import sqlite3,json,sys\n"
-                                 "c=sqlite3.connect(sys.argv[1])\n" +
-                                     QString::fromUtf8(AScript),
-                                 Dir.File("Components.sqlite")});
+        python.start("/usr/bin/python3", {"-c",
+                                          "import sqlite3,json,sys\n"
+                                          "c=sqlite3.connect(sys.argv[1])\n" +
+                                              QString::fromUtf8(AScript),
+                                          Dir.File("Components.sqlite")});
         EXPECT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -68,7 +83,7 @@ protected:
     QJsonObject RowOf(const String& AArticle)
     {
         QProcess python;
-        python.start("python3",
+        python.start("/usr/bin/python3",
                      {"-c",
                       "import sqlite3,json,sys\nc=sqlite3.connect(sys.argv[1])\n"
                       "c.row_factory=sqlite3.Row\n"

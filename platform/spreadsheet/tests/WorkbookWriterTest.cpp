@@ -295,6 +295,36 @@ print(sheet['A1'].font.b, sheet.column_dimensions['A'].width, sheet.dimensions)
     EXPECT_EQ(read[2].Cells, (TGrid{{"note"}}));
 }
 
+TEST(WorkbookWriter, ReplacedNumbersStayNumbersWhenAsked)
+{
+    TempDir dir;
+    const String file = dir.File("numbers.xlsx");
+    mrltest::RunPython(QStringLiteral(R"(
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append([10, 2.5, '007', 4, None])
+book.save(sys.argv[1])
+)"),
+                       {file});
+    // Numbers read back as numbers get the new number; a text where a number was and a number
+    // where a text was stay texts; a new cell is a text.
+    const TGrid cells{{"11", "-3.25e2", "8", "4a", "5"}};
+    ReplaceWorkbookSheet(file, 0, cells, true);
+    mrltest::TOpenpyxlBook book = ReadWithOpenpyxl(file);
+    ASSERT_EQ(book.Sheets.size(), 1u);
+    std::vector<QString> types;
+    for (const mrltest::TOpenpyxlCell& c : book.Sheets[0].Rows[0])
+        types.push_back(c.Type);
+    EXPECT_EQ(types, (std::vector<QString>{"n", "n", "s", "s", "s"}));
+    EXPECT_EQ(OpenpyxlValues(book.Sheets[0]),
+              (std::vector<std::vector<QString>>{{"11", "-325.0", "8", "4a", "5"}}));
+    // Without the option every value is a text, as before.
+    ReplaceWorkbookSheet(file, 0, cells);
+    book = ReadWithOpenpyxl(file);
+    EXPECT_EQ(book.Sheets[0].Rows[0][0].Type, "s");
+}
+
 TEST(WorkbookWriter, SheetUpdateFailuresNameTheFile)
 {
     TempDir dir;
