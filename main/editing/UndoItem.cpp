@@ -276,8 +276,8 @@ private:
 
     void DoPlace();
     void DoPlacePage(TDocPage* APage);
-    // Pages AFirstIndex..ALastIndex (-1: to the last) have new numbers or new neighbours.
-    void UpdateProjectRefs(int AFirstIndex, int ALastIndex);
+    // The project's references from that page on, at once or gathered for after the step.
+    void UpdateProjectRefsFrom(int AFirstIndex);
     void DoRemove();
     void DoMove();
     void DoMovePages(TDocPage* APage);
@@ -657,24 +657,18 @@ void TUndoActions::DoPlace()
     I.FUndoObject = nullptr;
 }
 
-void TUndoActions::UpdateProjectRefs(int AFirstIndex, int ALastIndex)
+void TUndoActions::UpdateProjectRefsFrom(int AFirstIndex)
 {
     if (!SettingBool(kk_AutoUpdateReferences) || !R.Drawing)
         return;
     AFirstIndex = std::max(AFirstIndex, 0);
     if (R.PendingRefs) {
-        const bool First = R.PendingProjectRefsFrom < 0;
-        R.PendingProjectRefsFrom =
-            First ? AFirstIndex : std::min(R.PendingProjectRefsFrom, AFirstIndex);
-        R.PendingProjectRefsTo = (ALastIndex < 0 || (!First && R.PendingProjectRefsTo < 0))
-                                     ? -1
-                                     : std::max(R.PendingProjectRefsTo, ALastIndex);
+        R.PendingProjectRefsFrom = R.PendingProjectRefsFrom < 0
+                                       ? AFirstIndex
+                                       : std::min(R.PendingProjectRefsFrom, AFirstIndex);
         return;
     }
-    if (ALastIndex < 0)
-        R.Drawing->UpdateReference(R.DCt, true, R.Drawing, AFirstIndex, R.CurPage);
-    else
-        R.Drawing->UpdateReferenceOfPages(R.DCt, AFirstIndex, ALastIndex, R.CurPage);
+    R.Drawing->UpdateReference(R.DCt, true, R.Drawing, AFirstIndex, R.CurPage);
 }
 
 void TUndoActions::DoPlacePage(TDocPage* APage)
@@ -695,7 +689,7 @@ void TUndoActions::DoPlacePage(TDocPage* APage)
     D->InsertPageAt(APage, std::clamp(Index->FPageIndex, 0, D->Pages()->Count()), true, true);
     I.FUndoObject = nullptr;
     I.FUndoPage = APage;
-    UpdateProjectRefs(D->Pages()->IndexOf(APage), -1);
+    UpdateProjectRefsFrom(D->Pages()->IndexOf(APage));
 }
 
 void TUndoActions::DoRemove()
@@ -813,7 +807,7 @@ void TUndoActions::DoMovePages(TDocPage* APage)
         std::rotate(L + From, L + From + Count, L + To + Count);
     Dr->SetPageIndexes(std::min(From, To));
     if (Dr == R.Drawing)
-        UpdateProjectRefs(std::min(From, To), std::max(From, To) + Count - 1);
+        UpdateProjectRefsFrom(std::min(From, To));
     else if (SettingBool(kk_AutoUpdateReferences))
         Dr->UpdateReference(R.DCt, true, Dr, std::min(From, To), R.CurPage);
 }
@@ -1342,11 +1336,8 @@ void UpdatePendingReferences(TUndoRun& ARun)
 {
     if (ARun.PendingProjectRefsFrom >= 0) {
         const int From = std::exchange(ARun.PendingProjectRefsFrom, -1);
-        const int To = std::exchange(ARun.PendingProjectRefsTo, -1);
-        if (ARun.Drawing && To < 0)
+        if (ARun.Drawing)
             ARun.Drawing->UpdateReference(ARun.DCt, true, ARun.Drawing, From, ARun.CurPage);
-        else if (ARun.Drawing)
-            ARun.Drawing->UpdateReferenceOfPages(ARun.DCt, From, To, ARun.CurPage);
     }
     if (!ARun.PendingRefs || ARun.PendingRefs->empty())
         return;

@@ -312,7 +312,6 @@ struct TUndoRun {
     // With PendingRefs set: the first page index from which the whole project's references are
     // entered again after the step (-1: none). Pages put back one by one then cost one pass.
     int PendingProjectRefsFrom = -1;
-    int PendingProjectRefsTo = -1; // the last page index of that update (-1: the last page)
 };
 
 // Enters the references of the gathered symbols again in one update and empties the list.

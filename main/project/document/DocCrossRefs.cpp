@@ -760,8 +760,7 @@ TRefGroupSearch PageByPageRefSearch(const TDrawing& ADrawing)
 }
 
 bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, TObject* AObject,
-                         Integer FirstIndex, TDocPage* CurPage, const TRefGroupSearch* ASearch,
-                         Integer LastIndex)
+                         Integer FirstIndex, TDocPage* CurPage, const TRefGroupSearch* ASearch)
 {
     if (!AObject)
         return true;
@@ -812,9 +811,7 @@ bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, T
                     S && (S->Invisible() || !HasAnyRef(*S) || IsWireOrTestPoint(*S)))
                     S->SetProcessed(true);
         }
-        const int End = LastIndex < 0 ? ADrawing.Pages()->Count()
-                                      : std::min<int>(LastIndex + 1, ADrawing.Pages()->Count());
-        for (int P = std::max<Integer>(FirstIndex, 0); P < End; ++P)
+        for (int P = std::max<Integer>(FirstIndex, 0); P < ADrawing.Pages()->Count(); ++P)
             if (TDocPage* Page = ADrawing.Pages()->Page(P))
                 CollectWithRef(*Page, Symbols);
     } else {
@@ -831,11 +828,4 @@ bool TDrawing::UpdateReference(TDrawControl* ADCt, bool Include, TObject* AObjec
                                Integer FirstIndex, TDocPage* CurPage)
 {
     return UpdateReferenceWith(*this, ADCt, Include, AObject, FirstIndex, CurPage, nullptr);
-}
-
-bool TDrawing::UpdateReferenceOfPages(TDrawControl* ADCt, Integer FirstIndex, Integer LastIndex,
-                                      TDocPage* CurPage)
-{
-    return UpdateReferenceWith(*this, ADCt, true, this, FirstIndex, CurPage, nullptr,
-                               std::max(LastIndex, FirstIndex));
 }

@@ -33,10 +33,7 @@ using TRefGroupSearch =
 
 // The reference update with another group search (nil: the project's one index per call); the
 // page-by-page search of every page per group serves the tests as the reference.
-// For the project, LastIndex (-1: the last page) ends the pages whose symbols are collected;
-// their groups are updated whole, members on other pages too.
 bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, TObject* AObject,
-                         Integer FirstIndex, TDocPage* CurPage, const TRefGroupSearch* ASearch,
-                         Integer LastIndex = -1);
+                         Integer FirstIndex, TDocPage* CurPage, const TRefGroupSearch* ASearch);
 // The search that asks every normal, power or plan page for each group.
 TRefGroupSearch PageByPageRefSearch(const TDrawing& ADrawing);

@@ -576,10 +576,6 @@ public:
     // only for a single symbol whose group holds more than one master.
     bool UpdateReference(TDrawControl* ADCt, bool Include, TObject* AObject, Integer FirstIndex,
                          TDocPage* CurPage);
-    // The project's references after pages FirstIndex..LastIndex changed their numbers only
-    // (pages moved among themselves): the groups with a member there.
-    bool UpdateReferenceOfPages(TDrawControl* ADCt, Integer FirstIndex, Integer LastIndex,
-                                TDocPage* CurPage);
     TUpdateContactRefProc OnUpdateContactRef;
 
     // ---- the basic settings applied to every page (DrawingRestyle.cpp). Each returns the

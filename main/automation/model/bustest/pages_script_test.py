@@ -11,26 +11,16 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zlib
 
 import dbus
 
+from program_script import PREFIX, wait_for
+
 PROGRAM, SAMPLE = sys.argv[1], sys.argv[2]
 SYMBOLS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(SAMPLE))), "Symbols")
-PREFIX = "org.mrlcad.Automation."
-HANG_LIMIT_S = 300  # only bounds a hang
 TERMINALS = 20
-
-
-def wait_for(condition):
-    deadline = time.monotonic() + HANG_LIMIT_S
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.01)
-    return True
 
 
 def png_file(path, width, height):

@@ -317,17 +317,6 @@ TEST(CrossRefEquivalence, IndexGivesWhatThePageSearchGives)
         EXPECT_EQ(ListedA, ListedB);
         EXPECT_GT(ListedA.size(), 10);
         EXPECT_FALSE(AnyProcessed(*A));
-
-        // Pages moved among themselves: the groups with a member in the moved range are enough.
-        const int Count = A->Pages()->Count();
-        const int From = Count / 4, To = Count / 2, Moved = 2;
-        A->MovePages(From, To, Moved);
-        B->MovePages(From, To, Moved);
-        // The block ends at To: pages From..To have new places.
-        EXPECT_TRUE(A->UpdateReferenceOfPages(nullptr, From, To, nullptr));
-        UpdateReferenceWith(*B, nullptr, true, B.get(), 0, nullptr, &Literal);
-        EXPECT_EQ(AllTexts(*A), AllTexts(*B));
-        EXPECT_FALSE(AnyProcessed(*A));
     }
 }
 
