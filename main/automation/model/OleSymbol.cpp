@@ -22,6 +22,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -29,6 +30,7 @@
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -482,8 +484,16 @@ void TKvnSymbol::S_Delete()
     TDocWindow* Window = OwnerDocumentRef();
     if (!Window || !Window->DrawControl())
         RaiseOleError(QStringLiteral("Owner document not set"), this, E_FAIL);
+    // The selection lets go of the symbol before it is freed.
+    TSelectStatus* Sel = Window->SelectStatus();
+    if (Sel && Sel->CurArea && Sel->CurArea->Symbols())
+        Sel->CurArea->Symbols()->Extract(Symbol);
+    if (Sel && Sel->CurSymbol == Symbol)
+        Sel->CurSymbol = nullptr;
     List->RemoveSymbol(Window->DrawControl(), Symbol, Page->Joins(), true);
     SetKvnObject(nullptr);
+    if (Sel)
+        Sel->Clear(false);
 }
 
 std::int32_t TKvnSymbol::S_Get_ObjectType()

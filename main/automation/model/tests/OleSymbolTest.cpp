@@ -14,6 +14,7 @@
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
@@ -199,9 +200,12 @@ TEST_P(Symbols, OnlyAWrapperFromThePageListDeletes)
 
     const TRef Listed = C(List, "IKvnSymbols", "Get_Item", {0}).Object();
     EXPECT_TRUE(S(Listed, "IsSameObject", {Arg(Loose)}).Value().toBool());
+    // A selected symbol is let go of before it is freed.
+    Window->SelectStatus()->CurSymbol = Model;
     const TAnswer Deleted = S(Listed, "Delete");
     ASSERT_EQ(Deleted.Code, S_OK) << Deleted;
     EXPECT_EQ(Placed()->Count(), 0);
+    EXPECT_EQ(Window->SelectStatus()->CurSymbol, nullptr);
     // The freed symbol is out of reach of both wrappers.
     EXPECT_EQ(S(Listed, "Get_Name").Description, QStringLiteral("Corresponding Kvn object is NIL"));
     EXPECT_EQ(S(Loose, "Get_Name").Description, QStringLiteral("Corresponding Kvn object is NIL"));
@@ -222,9 +226,33 @@ TEST_P(Symbols, MoveToTheSamePageMovesThePinsAndSucceeds)
     EXPECT_EQ(Model->Position(), (T3DLongPoint{10000, 20000, 0}));
     EXPECT_EQ(Model->Connections()->GetItem(0)->Position(),
               (T3DLongPoint{Pin.X + 10000, Pin.Y + 20000, Pin.Z}));
+    // The rectangle is relative to the insertion point with flag 128.
+    const QVariantList Absolute = S(Symbol, "GetRect", {0}).Value().toList();
+    const QVariantList Relative = S(Symbol, "GetRect", {128}).Value().toList();
+    ASSERT_EQ(Absolute.size(), 4);
+    ASSERT_EQ(Relative.size(), 4);
+    EXPECT_EQ(Absolute[0].toInt(), Relative[0].toInt() + 10000);
+    EXPECT_EQ(Absolute[1].toInt(), Relative[1].toInt() + 20000);
     // Position put takes the pins along as well.
     ASSERT_EQ(S(Symbol, "Set_Position", {QVariant(QVariantList{0, 0, 0})}).Code, S_OK);
     EXPECT_EQ(Model->Connections()->GetItem(0)->Position(), Pin);
+    const int Direction = S(Symbol, "Get_Direction").Value().toInt();
+    ASSERT_EQ(S(Symbol, "Rotate", {900, QVariantList{5, 5, 0}}).Code, S_OK);
+    EXPECT_EQ(S(Symbol, "Get_Direction").Value().toInt(), Direction + 900);
+    EXPECT_TRUE(S(Symbol, "UpdateFromDatabase").Value().toBool());
+}
+
+TEST_P(Symbols, ExplodeLeavesTheGraphicsInAFigure)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    const TRef Symbol = Add(Type);
+    const TRef Target = NewType();
+    const TRef Lines = C(Target, "IKvnFigure", "Get_Lines").Object();
+    EXPECT_EQ(C(Lines, "IKvnLines", "Get_Count").Value().toInt(), 0);
+    const TAnswer Exploded = S(Symbol, "Explode", {Arg(Target)});
+    ASSERT_EQ(Exploded.Code, S_OK) << Exploded;
+    EXPECT_GT(C(Lines, "IKvnLines", "Get_Count").Value().toInt(), 0);
+    EXPECT_EQ(Placed()->Count(), 1);
 }
 
 TEST_P(Symbols, ACableTypeLosesItsPins)
