@@ -821,13 +821,23 @@ void TConnectionSort::SortWith(const TSortProcedure& ACompare)
     Sort();
 }
 
+namespace {
+
+// After equal names: the main, then the sub group index.
+int CompareGroupIndexes(const TGdrSymbol* S1, const TGdrSymbol* S2)
+{
+    if (int r = CompareInts(S1->MainGroupIndex(), S2->MainGroupIndex()))
+        return r;
+    return CompareInts(S1->SubGroupIndex(), S2->SubGroupIndex());
+}
+
+} // namespace
+
 int TConnectionSort::CompareTerminalNames(const TGdrSymbol* S1, const TGdrSymbol* S2)
 {
     if (int r = CompareSymbolTexts(tt_SymbolName, S1, S2, false))
         return r;
-    if (int r = CompareInts(S1->MainGroupIndex(), S2->MainGroupIndex()))
-        return r;
-    return CompareInts(S1->SubGroupIndex(), S2->SubGroupIndex());
+    return CompareGroupIndexes(S1, S2);
 }
 
 namespace {
@@ -1060,11 +1070,7 @@ void TConnectionSort::SortTerminals(TConnSortField ATextType)
         const int r = K1 != Keys.end() && K2 != Keys.end()
                           ? CompareSymbolSortTexts(K1->second, K2->second)
                           : CompareSymbolTexts(tt_SymbolName, S1, S2, false);
-        if (r)
-            return r;
-        if (int g = CompareInts(S1->MainGroupIndex(), S2->MainGroupIndex()))
-            return g;
-        return CompareInts(S1->SubGroupIndex(), S2->SubGroupIndex());
+        return r ? r : CompareGroupIndexes(S1, S2);
     };
     SortWith([&Names](TMainObject* O1, TMainObject* O2) { return TerminalOrder(O1, O2, Names); });
 }

@@ -30,6 +30,17 @@ TSelectStatus& SelectionOf(TDocWindow& W)
     return *S;
 }
 
+// S selected and highlighted on APage, with the area (0, 0)-(100000, 100000) found there.
+void HighlightSymbolAndArea(TDocWindow& W, TDocPage* APage, TGdrSymbol* S)
+{
+    TSelectStatus& Sel = SelectionOf(W);
+    Sel.SetCurArea({100000, 100000, 0}, {0, 0, 0}, -1);
+    Sel.AreaFind(APage, false);
+    Sel.MultiSelect = true;
+    Sel.CurSymbol = S;
+    Sel.HighLight(W.DrawControl());
+}
+
 TEST(WindowSelection, UndoingThePlacingOfASelectedSymbolDropsTheSelectionFirst)
 {
     modeltest::TTestSettings Settings;
@@ -82,11 +93,7 @@ TEST(WindowSelection, ASelectionOnAPageThatIsDeletedIsDroppedAndNothingIsDrawn)
     TSelectStatus& Sel = SelectionOf(W);
     TGdrSymbol* S = undotest::AddTwoPin(*Second, {50000, 50000, 0});
     undotest::AddWire(*Second, {{0, 50000, 0}, {48000, 50000, 0}});
-    Sel.SetCurArea({100000, 100000, 0}, {0, 0, 0}, -1);
-    Sel.AreaFind(Second, false);
-    Sel.MultiSelect = true;
-    Sel.CurSymbol = S;
-    Sel.HighLight(W.DrawControl());
+    HighlightSymbolAndArea(W, Second, S);
     ASSERT_TRUE(Sel.HighLightOn);
     ASSERT_EQ(Sel.SelectPage, Second);
 
@@ -112,12 +119,7 @@ TEST(WindowSelection, ANewDrawingInTheWindowDropsTheSelectionOnTheOldOne)
     W.ChangePage(2, false, false);
     TDocPage* Second = W.CurPage();
     TSelectStatus& Sel = SelectionOf(W);
-    TGdrSymbol* S = undotest::AddTwoPin(*Second, {50000, 50000, 0});
-    Sel.SetCurArea({100000, 100000, 0}, {0, 0, 0}, -1);
-    Sel.AreaFind(Second, false);
-    Sel.MultiSelect = true;
-    Sel.CurSymbol = S;
-    Sel.HighLight(W.DrawControl());
+    HighlightSymbolAndArea(W, Second, undotest::AddTwoPin(*Second, {50000, 50000, 0}));
     ASSERT_TRUE(Sel.HighLightOn);
 
     auto Other = std::make_unique<TDrawing>(nullptr, nullptr, nullptr, nullptr, false, nullptr);
