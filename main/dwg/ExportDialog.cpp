@@ -1,0 +1,6 @@
+#include "main/dwg/ExportDialog.h"
+
+TShowDwgDxfExportDialog& ShowDwgDxfExportDialogHook() {
+    static TShowDwgDxfExportDialog Hook;
+    return Hook;
+}
