@@ -1,11 +1,11 @@
 // The menu and action state of the main window on a large project: the idle update pass over
 // every action, the three menu hooks after a selection change, and the pop-up menu.
 
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
-#include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "project/document/DocPage.h"
@@ -29,13 +29,7 @@ struct TActionStateFixture {
     TDocWindow* Doc = nullptr;
     TActionStateFixture()
     {
-        BenchApplication("bench_actionstate");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
+        Form = MakeBenchMainForm("bench_actionstate", Home);
         Doc = Form->NewDocWindow();
         TGeneratedProjectShape Shape;
         Shape.Pages = 500;

@@ -2,10 +2,10 @@
 // 1,000 over the session bus to the real program (started under the bus the benchmark runs in,
 // e.g. dbus-run-session), and one round trip of a 10,000-string list over the bus.
 
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
-#include "foundation/ProgramState.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -30,13 +29,7 @@ struct TInProcess {
     std::unique_ptr<TKvnOle> Ole;
     TInProcess()
     {
-        BenchApplication("bench_automation_client");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
+        Form = MakeBenchMainForm("bench_automation_client", Home);
         Form->show();
         QCoreApplication::processEvents();
         const kvn::KvnPtr<kvn::IApp> app = kvn::AutomationApplication().Query<kvn::IApp>();
@@ -58,8 +51,7 @@ struct TServer {
     std::unique_ptr<TKvnOle> Ole;
     TServer()
     {
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        const QString program = QString::fromStdString((folder / "mrlcad").string());
+        const QString program = BenchProgramDir() + QStringLiteral("mrlcad");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         Process.setProcessEnvironment(env);

@@ -61,7 +61,8 @@ void ScaleFontPiece(benchmark::State& State)
     Integer Repeats = 0, LastCp = 0, I = 0;
     bool Shift = false;
     for (auto _ : State) {
-        Font.ScaleFont(Buffer.DC, 0, 0, 0, 20100 + (I++ & 1023), 7000, 0, 1 + I % 10, 3, Repeats,
+        const Integer Step = I++;
+        Font.ScaleFont(Buffer.DC, 0, 0, 0, 20100 + (Step & 1023), 7000, 0, 1 + I % 10, 3, Repeats,
                        LastCp, Shift);
         benchmark::DoNotOptimize(Repeats);
     }

@@ -3,11 +3,11 @@
 // 500-page project of 100,000 objects shown in a main window. Counters: the first and the last
 // 10,000 calls, and the most window paints in one event-loop turn (one turn every 1,000 calls).
 
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
 #include "docwindow/DocWindow.h"
-#include "foundation/ProgramState.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -46,13 +46,7 @@ struct TOldAppFixture {
     QString TypeName;
     TOldAppFixture()
     {
-        BenchApplication("bench_oldapp");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
+        Form = MakeBenchMainForm("bench_oldapp", Home);
         Form->resize(1400, 900);
         Form->show();
         Doc = Form->NewDocWindow();

@@ -4,12 +4,12 @@
 // net read with GetNetList. Counters: the build and the reading apart.
 
 #include "BenchConnProject.h"
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
 #include "automation/oldapp/OldAppState.h"
 #include "docwindow/DocWindow.h"
-#include "foundation/ProgramState.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -44,13 +44,7 @@ struct TListsFixture {
     }
     TListsFixture()
     {
-        BenchApplication("bench_oldapp_lists");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
+        Form = MakeBenchMainForm("bench_oldapp_lists", Home);
         Form->resize(1400, 900);
         Form->show();
 

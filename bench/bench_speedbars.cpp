@@ -2,10 +2,10 @@
 // filling the bars, one read-back of a speed box, the status bar's update on a mouse move and
 // the line-style table.
 
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
 
 #include "docwindow/DocWindow.h"
-#include "foundation/ProgramState.h"
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
 #include "mainwindow/MainForm.h"
@@ -31,13 +31,7 @@ struct TSpeedBarsFixture {
     TDocWindow* Doc = nullptr;
     TSpeedBarsFixture()
     {
-        BenchApplication("bench_speedbars");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
+        Form = MakeBenchMainForm("bench_speedbars", Home);
         Doc = Form->NewDocWindow();
         TGeneratedProjectShape Shape;
         Shape.Pages = 2;

@@ -38,9 +38,8 @@ T3DLongPoint Minus(const T3DLongPoint& A, const T3DLongPoint& B)
 
 } // namespace
 
-bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, const TSelectArea& AArea,
-                          TInsertPair& APair, const T3DLongPoint& AAt, int ALayer, int ATagGroup,
-                          int AOptions)
+bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, TSelectArea& AArea,
+                          const T3DLongPoint& AAt, int ALayer, int ATagGroup, int AOptions)
 {
     TDrawing* D = AWindow.Drawing();
     const bool InsertMode = (AOptions & 4) != 0;
@@ -49,31 +48,40 @@ bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, const TSelectAre
     TGdrSymbol* PageSecond = nullptr;
     bool Horizontal = false;
     if (InsertMode) {
-        if (!APair.Valid) {
-            if (!AArea.Symbols() || AArea.Symbols()->GetInsertionPoints(0, APair.Left, APair.Right,
-                                                                        APair.Horizontal) != 2)
+        if (!AArea.InsertValid()) {
+            if (!AArea.Symbols())
                 return false;
-            APair.Valid = true;
+            TGdrSymbol* Left = AArea.LeftInsert();
+            TGdrSymbol* Right = AArea.RightInsert();
+            bool Horiz = AArea.HorizontalInsert();
+            const bool Found = AArea.Symbols()->GetInsertionPoints(0, Left, Right, Horiz) == 2;
+            AArea.SetLeftInsert(Left);
+            AArea.SetRightInsert(Right);
+            AArea.SetHorizontalInsert(Horiz);
+            AArea.SetInsertValid(Found);
+            if (!Found)
+                return false;
         }
-        Horizontal = APair.Horizontal;
-        const Integer Dist = Horizontal ? std::abs(APair.Right->X - APair.Left->X)
-                                        : std::abs(APair.Right->Y - APair.Left->Y);
+        Horizontal = AArea.HorizontalInsert();
+        const TGdrSymbol* Left = AArea.LeftInsert();
+        const TGdrSymbol* Right = AArea.RightInsert();
+        const Integer Dist =
+            Horizontal ? std::abs(Right->X - Left->X) : std::abs(Right->Y - Left->Y);
         bool PageHorizontal = false;
         if (!APage.Symbols() ||
             APage.Symbols()->GetInsertionPoints(Dist, PageFirst, PageSecond, PageHorizontal) != 2)
             return false;
         At = (!Horizontal && !InsertDownUp() ? PageSecond : PageFirst)->Position();
     }
-    // The area is freed also when a step fails; the name format comes back in every case.
+    // The area is freed also when a step fails; the name format comes back in every case. The
+    // copy carries the insertion pair over to its own symbols.
     std::unique_ptr<TSelectArea> Area(AArea.Copy());
     TGdrSymbol* Remaining = nullptr;
     TGdrSymbol* PageRemaining = nullptr;
     if (InsertMode) {
-        const int LeftIndex = AArea.Symbols()->IndexOf(APair.Left);
-        const int RightIndex = AArea.Symbols()->IndexOf(APair.Right);
         const bool TakeLeft = Horizontal || InsertDownUp();
-        TGdrSymbol* Drop = Area->Symbols()->Symbol(TakeLeft ? LeftIndex : RightIndex);
-        Remaining = Area->Symbols()->Symbol(TakeLeft ? RightIndex : LeftIndex);
+        TGdrSymbol* Drop = TakeLeft ? Area->LeftInsert() : Area->RightInsert();
+        Remaining = TakeLeft ? Area->RightInsert() : Area->LeftInsert();
         TGdrSymbol* PageDrop = TakeLeft ? PageFirst : PageSecond;
         PageRemaining = TakeLeft ? PageSecond : PageFirst;
         if (Drop) {

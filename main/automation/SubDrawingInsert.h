@@ -6,24 +6,15 @@
 
 class TDocPage;
 class TDocWindow;
-class TGdrSymbol;
 class TSelectArea;
 
 namespace kvn {
 
-// The area's insertion symbols, searched once and kept by the area's holder.
-struct TInsertPair {
-    bool Valid = false;
-    TGdrSymbol* Left = nullptr;
-    TGdrSymbol* Right = nullptr;
-    bool Horizontal = false;
-};
-
 // AOptions: 2 new names for the symbols, 4 between the insertion symbols of the area and of the
-// page, 8 the page's designation for the symbols. True when anything was inserted (false also
-// when the insertion symbols were missing).
-bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, const TSelectArea& AArea,
-                          TInsertPair& APair, const T3DLongPoint& AAt, int ALayer, int ATagGroup,
-                          int AOptions);
+// page, 8 the page's designation for the symbols. The area's insertion symbols are searched once
+// and kept by the area. True when anything was inserted (false also when the insertion symbols
+// were missing).
+bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, TSelectArea& AArea,
+                          const T3DLongPoint& AAt, int ALayer, int ATagGroup, int AOptions);
 
 } // namespace kvn

@@ -7,6 +7,7 @@
 #include "foundation/ProgramState.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 
 #include <QFile>
@@ -78,13 +79,6 @@ bool NeedsQuotes(const String& S)
     return false;
 }
 
-String Quoted(const String& S)
-{
-    String Q = S;
-    Q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + Q + QLatin1Char('"');
-}
-
 // Removes one level of quotes, the inner doubled quotes becoming single.
 String Unquoted(const String& S)
 {
@@ -144,8 +138,8 @@ String EncodeMapFileList(const QStringList& Files)
 {
     QStringList Parts;
     for (const String& F : Files)
-        Parts << (NeedsQuotes(F) ? Quoted(F) : F);
-    return Quoted(Parts.join(QLatin1Char(';')));
+        Parts << (NeedsQuotes(F) ? AnsiQuotedStr(F, u'"') : F);
+    return AnsiQuotedStr(Parts.join(QLatin1Char(';')), u'"');
 }
 
 QStringList DecodeMapFileList(const String& Stored)

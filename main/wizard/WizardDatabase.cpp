@@ -302,7 +302,7 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
             writes.push_back({entry.FMappedDBFieldName, entry.fTheValue});
     if (!ADB.DataFieldLinkTableCode.isEmpty())
         writes.push_back({ADB.DataFieldLinkTableCode, AComponent.FTableCode});
-    for (const TSymbolFieldWrite& w : OtherSymbolWrites(AComponent, false))
+    for (const TFieldWrite& w : OtherSymbolWrites(AComponent, false))
         writes.push_back({w.Field, w.Value});
 
     // Every value is checked before the record is touched; texts going to files are checked

@@ -336,7 +336,7 @@ bool TFormWizardComp::WriteComponentToExternalList()
         if (MecTextToWrite(FComponent, mecText))
             put(FDB.DataFieldMecSymbol, mecText);
     }
-    for (const TSymbolFieldWrite& w : OtherSymbolWrites(FComponent, true))
+    for (const TFieldWrite& w : OtherSymbolWrites(FComponent, true))
         put(w.Field, w.Value);
     for (const TArrayOfAllOtherMappedFields& entry : FComponent.AllOtherMappedFieldsProcessedLast)
         if (!entry.DifferentData)

@@ -501,7 +501,7 @@ TSeveralUpdateResult UpdateSeveralArticles(TMyComponent& AComponent, const TMyDB
                                            const std::function<void(int, int)>& AProgress)
 {
     TSeveralUpdateResult result;
-    std::vector<TSymbolFieldWrite> writes;
+    std::vector<TFieldWrite> writes;
     if (AParts.Symbols) {
         if (!ADB.DataFieldSymbol.isEmpty())
             writes.push_back({ADB.DataFieldSymbol, BuildSymbolFieldText(AComponent)});
@@ -515,7 +515,7 @@ TSeveralUpdateResult UpdateSeveralArticles(TMyComponent& AComponent, const TMyDB
         if (MecTextToWrite(AComponent, mecText))
             writes.push_back({ADB.DataFieldMecSymbol, mecText});
     }
-    const std::vector<TSymbolFieldWrite> symbols = OtherSymbolWrites(AComponent, true);
+    const std::vector<TFieldWrite> symbols = OtherSymbolWrites(AComponent, true);
     writes.insert(writes.end(), symbols.begin(), symbols.end());
     if (AParts.RefId && !ADB.DataFieldfSymbolRef.isEmpty())
         writes.push_back({ADB.DataFieldfSymbolRef, AComponent.FCompName});
@@ -525,7 +525,7 @@ TSeveralUpdateResult UpdateSeveralArticles(TMyComponent& AComponent, const TMyDB
 
     // One value that does not fit would fail every article alike: nothing is written then.
     QStringList& refused = result.Errors;
-    for (const TSymbolFieldWrite& w : writes) {
+    for (const TFieldWrite& w : writes) {
         const String error = CheckFieldValue(ADB, w.Field, w.Value);
         if (!error.isEmpty())
             refused.append(error);

@@ -566,7 +566,7 @@ void TFormWizardComp::ResetOtherSymbolPages()
 
 bool TFormWizardComp::ValidateOtherSymbolLengths()
 {
-    std::vector<TSymbolFieldWrite> writes;
+    std::vector<TFieldWrite> writes;
     const bool several = WizardState().CurrentWizardMode == wm_EditMultiple;
     for (size_t i = 0; i < FComponent.OtherSymbolsData.size(); ++i) {
         const TArrayOfOtherSymbols& r = FComponent.OtherSymbolsData[i];
@@ -583,7 +583,7 @@ bool TFormWizardComp::ValidateOtherSymbolLengths()
 
 bool TFormWizardComp::ValidateMappedSymbolLengths()
 {
-    std::vector<TSymbolFieldWrite> writes;
+    std::vector<TFieldWrite> writes;
     for (const TArrayOfMappedFields& r : FComponent.MappedFieldsData)
         if (!r.FMappedEmpty && !r.FMappedDBFieldName.isEmpty())
             writes.push_back(

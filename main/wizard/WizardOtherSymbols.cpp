@@ -67,9 +67,9 @@ String SymbolFieldText(const String& ASymbol, int AState)
     return AState > 0 ? base + u'§' + String::number(AState) : base;
 }
 
-std::vector<TSymbolFieldWrite> OtherSymbolWrites(const TMyComponent& AComponent, bool AOnlyShared)
+std::vector<TFieldWrite> OtherSymbolWrites(const TMyComponent& AComponent, bool AOnlyShared)
 {
-    std::vector<TSymbolFieldWrite> writes;
+    std::vector<TFieldWrite> writes;
     if (AComponent.FCWCodeActive && AComponent.CWCode() != cwc_Normal)
         return writes;
     for (const TArrayOfOtherSymbols& r : AComponent.OtherSymbolsData)
@@ -82,9 +82,9 @@ std::vector<TSymbolFieldWrite> OtherSymbolWrites(const TMyComponent& AComponent,
     return writes;
 }
 
-String CheckSymbolFieldLengths(const std::vector<TSymbolFieldWrite>& AWrites)
+String CheckSymbolFieldLengths(const std::vector<TFieldWrite>& AWrites)
 {
-    for (const TSymbolFieldWrite& w : AWrites) {
+    for (const TFieldWrite& w : AWrites) {
         const int size = kvndbdlg::GetFieldSize(w.Field);
         if (size > 0 && w.Value.size() > size)
             return WizardFormat(4191,

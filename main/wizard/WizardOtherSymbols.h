@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Types.h"
 #include "wizard/WizardComponent.h"
+#include "wizard/WizardDatabase.h"
 
 #include <vector>
 
@@ -25,14 +26,9 @@ TSymbolFieldValue ParseSymbolFieldValue(const String& AValue);
 // The symbol's file name without folder and extension, "§" and the state when above 0.
 String SymbolFieldText(const String& ASymbol, int AState);
 
-// One value for one field, as the writers collect them.
-struct TSymbolFieldWrite {
-    String Field;
-    String Value;
-};
 // What the other-symbol and mapped records write. AOnlyShared (edit several, external list): a
 // record whose values differ (grey) is left out. Nothing for jumpers, cables, wires and trays.
-std::vector<TSymbolFieldWrite> OtherSymbolWrites(const TMyComponent& AComponent, bool AOnlyShared);
+std::vector<TFieldWrite> OtherSymbolWrites(const TMyComponent& AComponent, bool AOnlyShared);
 // The warning 4191 of the first value longer than its field (size from the database library);
 // empty when all fit.
-String CheckSymbolFieldLengths(const std::vector<TSymbolFieldWrite>& AWrites);
+String CheckSymbolFieldLengths(const std::vector<TFieldWrite>& AWrites);

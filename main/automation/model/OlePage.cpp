@@ -511,14 +511,8 @@ bool TKvnPage::S_InsertSubDrawing(const KvnPtr<kvn::IKvnSubDrawing>& SubDrawing,
     const std::int32_t Lay = Layer ? safe::IKvnLayer(Layer).Get_Index() : 1;
     auto* Area = As<TSelectArea>(GetModelObjectFromIntf(SubDrawing.Get()));
     TDocWindow& W = Window("InsertSubDrawing");
-    TInsertPair Pair{Area->InsertValid(), Area->LeftInsert(), Area->RightInsert(),
-                     Area->HorizontalInsert()};
     const bool Inserted =
-        InsertSubDrawingCopy(W, Page(), *Area, Pair, {X, Y, Z}, Lay, GroupNo, Flags & (2 | 4));
-    Area->SetInsertValid(Pair.Valid);
-    Area->SetLeftInsert(Pair.Left);
-    Area->SetRightInsert(Pair.Right);
-    Area->SetHorizontalInsert(Pair.Horizontal);
+        InsertSubDrawingCopy(W, Page(), *Area, {X, Y, Z}, Lay, GroupNo, Flags & (2 | 4));
     if (W.CurPage() == &Page())
         W.update();
     return Inserted;

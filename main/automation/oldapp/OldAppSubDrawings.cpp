@@ -41,11 +41,6 @@ namespace {
 struct TSubDrawings {
     std::unique_ptr<TSelectArea> Loaded;
     std::unique_ptr<TSelectArea> Working;
-    // The working copy's insertion symbols, once searched.
-    bool InsertValid = false;
-    TGdrSymbol* Left = nullptr;
-    TGdrSymbol* Right = nullptr;
-    bool Horizontal = false;
 };
 
 std::map<std::uint32_t, TSubDrawings>& Caches()
@@ -80,8 +75,6 @@ TSelectArea* WorkingCopy(TDocWindow* AWindow)
 void NewWorkingCopy(TSubDrawings& ACache)
 {
     ACache.Working.reset(ACache.Loaded ? ACache.Loaded->Copy() : nullptr);
-    ACache.InsertValid = false;
-    ACache.Left = ACache.Right = nullptr;
 }
 
 std::unique_ptr<TStringList> ListOf(const QVariant& AList)
@@ -312,13 +305,7 @@ bool TApp::S_PlaceSubDrawing(std::int32_t PageNo, std::int32_t X, std::int32_t Y
     TSelectArea* Working = WorkingCopy(Win);
     if (!Page || !Working)
         return false;
-    TSubDrawings& Cache = CacheOf(Win);
-    TInsertPair Pair{Cache.InsertValid, Cache.Left, Cache.Right, Cache.Horizontal};
-    InsertSubDrawingCopy(*Win, *Page, *Working, Pair, {X, Y, Z}, Layer, TagGroup, Options);
-    Cache.InsertValid = Pair.Valid;
-    Cache.Left = Pair.Left;
-    Cache.Right = Pair.Right;
-    Cache.Horizontal = Pair.Horizontal;
+    InsertSubDrawingCopy(*Win, *Page, *Working, {X, Y, Z}, Layer, TagGroup, Options);
     RedrawWindow(Win);
     // Always false: the project creation plug-in takes true for an error.
     return false;

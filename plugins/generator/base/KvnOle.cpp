@@ -52,6 +52,20 @@ void ReceivePairs(std::unique_ptr<TStringList>& first, std::unique_ptr<TStringLi
     }
 }
 
+// The symbol of the handle and its name text; the text is null when either is missing.
+kvn::KvnPtr<kvn::IKvnNameText> SymbolNameText(kvn::IKvnDrawing* drawing, int32_t symbolHandle,
+                                              kvn::KvnPtr<kvn::IKvnSymbol>& symbol)
+{
+    symbol = kvn::safe::IKvnDrawing{kvn::KvnPtr<kvn::IKvnDrawing>(drawing)}.GetSymbolFromHandle(
+        -1, symbolHandle);
+    if (!symbol)
+        return {};
+    const kvn::KvnPtr<kvn::IKvnSymbolTexts> texts = kvn::safe::IKvnSymbol(symbol).Get_SymbolTexts();
+    if (!texts)
+        return {};
+    return kvn::safe::IKvnSymbolTexts(texts).Get_NameText();
+}
+
 } // namespace
 
 QVariant StringListToVariant(const TStrings* list)
@@ -394,15 +408,8 @@ bool TKvnOle::PlaceHeader(int32_t APageNo, const String& HeaderFilename)
 void TKvnOle::SetReferenceID(kvn::IKvnDrawing* ADrawing, int32_t ASymbolHandle,
                              const TRefDes& ARefID)
 {
-    const kvn::safe::IKvnDrawing drawing{kvn::KvnPtr<kvn::IKvnDrawing>(ADrawing)};
-    const kvn::KvnPtr<kvn::IKvnSymbol> symbol = drawing.GetSymbolFromHandle(-1, ASymbolHandle);
-    if (!symbol)
-        return;
-    const kvn::KvnPtr<kvn::IKvnSymbolTexts> texts = kvn::safe::IKvnSymbol(symbol).Get_SymbolTexts();
-    if (!texts)
-        return;
-    const kvn::KvnPtr<kvn::IKvnNameText> nameText =
-        kvn::safe::IKvnSymbolTexts(texts).Get_NameText();
+    kvn::KvnPtr<kvn::IKvnSymbol> symbol;
+    const kvn::KvnPtr<kvn::IKvnNameText> nameText = SymbolNameText(ADrawing, ASymbolHandle, symbol);
     if (!nameText)
         return;
     if (const auto text3 = nameText.Query<kvn::IKvnNameText3>()) {
@@ -450,15 +457,8 @@ void TKvnOle::SetPageReferenceID(kvn::IKvnDrawing* ADrawing, int32_t APageIndex,
 TRefDes TKvnOle::GetReferenceID(kvn::IKvnDrawing* ADrawing, int32_t ASymbolHandle)
 {
     TRefDes refDes;
-    const kvn::safe::IKvnDrawing drawing{kvn::KvnPtr<kvn::IKvnDrawing>(ADrawing)};
-    const kvn::KvnPtr<kvn::IKvnSymbol> symbol = drawing.GetSymbolFromHandle(-1, ASymbolHandle);
-    if (!symbol)
-        return refDes;
-    const kvn::KvnPtr<kvn::IKvnSymbolTexts> texts = kvn::safe::IKvnSymbol(symbol).Get_SymbolTexts();
-    if (!texts)
-        return refDes;
-    const kvn::KvnPtr<kvn::IKvnNameText> nameText =
-        kvn::safe::IKvnSymbolTexts(texts).Get_NameText();
+    kvn::KvnPtr<kvn::IKvnSymbol> symbol;
+    const kvn::KvnPtr<kvn::IKvnNameText> nameText = SymbolNameText(ADrawing, ASymbolHandle, symbol);
     if (!nameText)
         return refDes;
     String func, loc, name, subName;

@@ -5,13 +5,10 @@
 #include "foundation/Language.h"
 #include "foundation/LanguageRc.h"
 #include "foundation/Paths.h"
-#include "foundation/ProgramState.h"
 #include "libraries/language/strings/LanguageStrings.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/system/SharedLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -41,9 +38,9 @@ String WithSeparator(const String& folder)
     return folder + u'/';
 }
 
-String RunningProgramFolder()
+String ToolLibraryName(const String& code)
 {
-    return WithSeparator(QFileInfo(ProgramFileName()).absolutePath());
+    return QStringLiteral("Kvntl_%1.so").arg(code);
 }
 
 String MissingLibraryMessage(const String& path)
@@ -77,7 +74,7 @@ struct TToolLanguage::TSource {
 
 TToolLanguage::TToolLanguage(TKind kind) : FKind(kind), FCode(QStringLiteral("uk"))
 {
-    FProgramFolder = RunningProgramFolder();
+    FProgramFolder = GetProgramDir();
 }
 
 TToolLanguage::~TToolLanguage() = default;
@@ -93,7 +90,7 @@ void TToolLanguage::InitLanguage(const String& iniFolder)
     FCurrent.reset();
     FDefault.reset();
     ReadLanguageIni(iniFolder);
-    FProgramFolder = RunningProgramFolder();
+    FProgramFolder = GetProgramDir();
 }
 
 void TToolLanguage::ReadLanguageIni(const String& folder)
@@ -113,7 +110,7 @@ void TToolLanguage::SetLanguage(const String& code)
 String TToolLanguage::LanguageLibraryName() const
 {
     if (FKind == TKind::ToolStrings)
-        return QStringLiteral("Kvntl_%1.so").arg(FCode);
+        return ToolLibraryName(FCode);
     return QStringLiteral("kvn_%1").arg(FCode);
 }
 
@@ -140,7 +137,7 @@ std::unique_ptr<TToolLanguage::TSource> TToolLanguage::LoadSource(bool english)
     String path;
     if (IsValidLanguageCode(code)) {
         if (FKind == TKind::ToolStrings) {
-            const String name = QStringLiteral("Kvntl_%1.so").arg(code);
+            const String name = ToolLibraryName(code);
             path = FindFileNoCase(FProgramFolder, name);
             if (path.isEmpty())
                 path = FProgramFolder + name;

@@ -119,12 +119,11 @@ QStringList TUIC::DefaultInputlistHistory()
     if (!FindFileNoCase(folder, native))
         return {};
     QStringList history;
-    const QDir dir(native);
-    for (const char* ext : {"xlsx", "xls", "csv"}) {
-        for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Unsorted))
+    const QFileInfoList files = QDir(native).entryInfoList(QDir::Files, QDir::Unsorted);
+    for (const char* ext : {"xlsx", "xls", "csv"})
+        for (const QFileInfo& file : files)
             if (file.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
                 history.append(JoinPath(folder, file.fileName()));
-    }
     for (qsizetype i = 0; i < history.size(); ++i)
         if (QFileInfo(StoredToNativePath(history.at(i)))
                 .fileName()
