@@ -6,6 +6,7 @@
 #include "automation/ComServer.h"
 #include "automation/PluginModule.h"
 #include "automation/Receivers.h"
+#include "automation/RegisterServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -158,6 +159,7 @@ void RegisterAutomation()
     SetScriptApplication([]() -> void* { return kvn::AutomationApplication().Get(); });
     if (!kvn::AutomationServices().Tools)
         kvn::AutomationServices().Tools = kvn::SettingsToolsList();
+    RegisterAutomationServices();
     // The server's self-registration also registers the document types on the desktop.
     kvn::AutomationServices().ShellIntegration = [](bool ARegister) {
         ARegister ? RegisterShellIntegration(false) : UnregisterShellIntegration(false);

@@ -14,6 +14,7 @@
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/RegisterDataDialogs.h"
 #include "datadialogs/SignalDialog.h"
+#include "dialogs/EditSymbolDialog.h"
 #include "dialogs/RegisterDialogs.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -33,12 +34,14 @@
 #include "library/DBUpdate.h"
 #include "library/RegisterLibrary.h"
 #include "library/gui/RegisterLibraryGui.h"
+#include "library/gui/SymbolLibraryMenu.h"
 #include "links/LinkSettings.h"
 #include "links/TextLink.h"
 #include "lists/DataLink.h"
 #include "lists/RegisterLists.h"
 #include "lists/gui/DataFieldDialog.h"
 #include "lists/gui/RegisterListsGui.h"
+#include "lists/gui/WireNoDialog.h"
 #include "lists/gui/XPrinter.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -135,6 +138,30 @@ void RegisterTextTool()
     SetTextToolServices(std::move(Text));
 }
 
+// The symbol-file buttons of the wire-number and the edit-symbol dialogs run the library
+// browser; the folder of the given file is where it starts.
+void RegisterSymbolChoosers()
+{
+    SetWireNoSymbolBrowser([](TDocWindow& AWindow, String& AFileName, TSymbolType& AType) {
+        String Folder = AFileName;
+        String Chosen;
+        if (RunSymbolChooser(&AWindow, Folder, Chosen, 0) != 1 || Chosen.trimmed().isEmpty())
+            return false;
+        AFileName = Chosen;
+        AType = TSymbolLibraryMenu::Instance()->FSymbolType1;
+        return true;
+    });
+    SetEditSymbolBrowser([](String& AFileName, int AOptions) {
+        String Folder = AFileName;
+        String Chosen;
+        if (RunSymbolChooser(LastActivatedDocWindow(), Folder, Chosen, AOptions) != 1 ||
+            Chosen.trimmed().isEmpty())
+            return false;
+        AFileName = Chosen;
+        return true;
+    });
+}
+
 } // namespace
 
 void RegisterAll()
@@ -189,6 +216,7 @@ void RegisterAll()
         PrintWithDialog(AParent, [&](TXPrinter& APrinter) { APrinter.Print(ALines, poPrintAll); });
     });
     RegisterLibraryGui();
+    RegisterSymbolChoosers();
     RegisterOptions();
     RegisterProjectGui();
     RegisterWizard();

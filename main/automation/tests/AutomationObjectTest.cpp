@@ -4,17 +4,20 @@
 #include "automation/Application.h"
 #include "automation/AutoObject.h"
 #include "automation/AutomationServices.h"
+#include "automation/RegisterServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/HandleTable.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/automation/abi/AllSafe.h"
+#include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/automation/OleErrors.h"
+#include "uikit/core/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +267,27 @@ TEST_F(ApplicationTest, MembersOfTheApplication)
     // The Application is itself, whatever interface it is reached by.
     EXPECT_TRUE(App.IsSameObject(App.Ptr().Query<IDispatchK>()));
     EXPECT_FALSE(bool(App.Get_Application2()));
+}
+
+TEST_F(ApplicationTest, TheSymbolMenuAndTheColourDialogRunTheProgramsOwnDialogs)
+{
+    RegisterAutomationServices();
+    QStringList Forms;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        Forms << ARequest.FormClass;
+        ARequest.Result = 2;
+    });
+    // The browser starts in the menu's folder and hands its folder back.
+    const String Symbols = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Symbols/");
+    safe::IKvnSymbolMenu Menu(App.Get_SymbolLibraryMenu());
+    Menu.Set_InitialDir(Symbols);
+    EXPECT_EQ(Menu.Execute(), 2);
+    EXPECT_EQ(Menu.Get_InitialDir(), Symbols);
+    // The picker closed without a choice answers -1.
+    EXPECT_EQ(ByName("ShowColorDialog", 255).toString(), "-1");
+    SetDialogAnswerer({});
+    EXPECT_EQ(Forms, QStringList({"TSymbolLibraryMenu", "TFormColor"}));
+    TSymbolLibraryMenu::Free();
 }
 
 TEST_F(ApplicationTest, StatusBarOfItsOwnComesAndGoes)

@@ -1628,6 +1628,18 @@ bool ExecuteSymbolMenuFor(TDocWindow& AWindow, String& AFileName, bool& AFromDat
     return !AFileName.trimmed().isEmpty();
 }
 
+int RunSymbolChooser(TDocWindow* AWindow, String& AFolder, String& AFileName, int AOptions)
+{
+    TSymbolLibraryMenu::SetOptions(AOptions);
+    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+    TLibTypes* types = AWindow && AWindow->Drawing() ? AWindow->Drawing()->LibTypes() : nullptr;
+    const int result = menu->ExecuteSymbolLibraryMenu(AFolder, AWindow ? Aliases() : nullptr, types,
+                                                      0, AWindow ? AWindow->CurPage() : nullptr,
+                                                      AWindow && AWindow->InDesignSymbol(), false);
+    AFileName = menu->FFileName;
+    return result;
+}
+
 namespace {
 
 TSymbolDesignStarter& DesignStarter()

@@ -251,6 +251,12 @@ void OpenSymbolMenuFor(class TDocWindow& AWindow, bool AWithDatabase);
 // the last folder); true with the chosen file (and whether it came from the database).
 bool ExecuteSymbolMenuFor(class TDocWindow& AWindow, String& AFileName, bool& AFromDatabase);
 
+// The browser as a file chooser of other dialogs and of the automation: AFolder in the folder or
+// file to start at, out the browser's folder; AFileName the file the run ended on; AOptions the
+// run's option bits (lo_...). Without a window no project types, page or aliases are offered.
+// The modal result.
+int RunSymbolChooser(class TDocWindow* AWindow, String& AFolder, String& AFileName, int AOptions);
+
 // Opens a symbol file for symbol design (empty: a new symbol); the main window registers it.
 // Without it the browser's edit and new-symbol results do nothing.
 using TSymbolDesignStarter = std::function<void(const String& AFileName, bool ALocalLoad)>;

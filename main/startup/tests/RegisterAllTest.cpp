@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "automation/AutomationServices.h"
 #include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
 #include "model/SymbolParts.h"
@@ -76,4 +77,17 @@ TEST(RegisterAll, AMissingRegistrationIsSeen)
     RegisterAll();
     EXPECT_TRUE(Filled("pin lists of figures"));
     EXPECT_TRUE(Filled("settings hook: embedded-object blocks"));
+}
+
+TEST(RegisterAll, TheAutomationReachesTheBrowserThePickerAndTheDatabase)
+{
+    const kvn::TAutomationServices& Services = kvn::AutomationServices();
+    EXPECT_TRUE(Services.SymbolBrowser);
+    EXPECT_TRUE(Services.ColorPicker);
+    EXPECT_TRUE(Services.DatabaseFieldName);
+    ASSERT_TRUE(Services.ComponentDatabase);
+    // Without the database library: switched off, no table, no alias.
+    EXPECT_FALSE(Services.ComponentDatabase->DatabaseOn());
+    EXPECT_EQ(Services.ComponentDatabase->TableName(), String());
+    EXPECT_EQ(Services.ComponentDatabase->AliasName(), String());
 }

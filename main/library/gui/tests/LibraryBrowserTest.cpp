@@ -283,6 +283,35 @@ TEST_F(LibraryBrowser, RunsStartAtTheFileGivenAndTheirOptionsChooseThePage)
     SetDialogAnswerer({});
 }
 
+TEST_F(LibraryBrowser, AsAChooserItHandsBackTheFileAndTheFolderAndTakesTheRunsOptions)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    QStringList pages;
+    int answer = 1;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        ASSERT_EQ(ARequest.FormClass, "TSymbolLibraryMenu");
+        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+        QApplication::processEvents();
+        pages << QString::number(Menu->Page());
+        ARequest.Result = answer;
+    });
+    // Started at a file: that file is chosen and the folder comes back.
+    String folder = Lib.File("IEC_LAMP.SYM");
+    String file = QStringLiteral("stale");
+    EXPECT_EQ(RunSymbolChooser(nullptr, folder, file, lo_NoProject), 1);
+    EXPECT_EQ(file, Lib.File("IEC_LAMP.SYM"));
+    EXPECT_EQ(folder, Folder());
+    EXPECT_EQ(pages.value(0), QString::number(lp_Folder));
+    // Cancelled: the modal result says so; the file the browser stood on is still handed back.
+    answer = 2;
+    file.clear();
+    EXPECT_EQ(RunSymbolChooser(nullptr, folder, file, lo_NoProject | lo_NoEditing), 2);
+    EXPECT_EQ(file, Lib.File("IEC_LAMP.SYM"));
+    EXPECT_EQ(folder, Folder());
+    SetDialogAnswerer({});
+}
+
 TEST_F(LibraryBrowser, TheCachingDialogRendersFolderTreesAndStopsWithinFiveFiles)
 {
     for (const char* name : {"IEC_COIL.SYM", "IEC_K3.SYM", "IEC_LAMP.SYM", "IEC_NO.SYM",
