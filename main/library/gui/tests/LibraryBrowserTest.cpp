@@ -58,6 +58,18 @@ protected:
             << AName;
     }
     String Folder() const { return Lib.Path() + u'/'; }
+    // Answers the browser's runs with AAnswer once the folder is listed; APages notes the page
+    // each run showed.
+    void AnswerRuns(const int& AAnswer, QStringList& APages)
+    {
+        SetDialogAnswerer([this, &AAnswer, &APages](TDialogRequest& ARequest) {
+            ASSERT_EQ(ARequest.FormClass, "TSymbolLibraryMenu");
+            ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+            QApplication::processEvents();
+            APages << QString::number(Menu->Page());
+            ARequest.Result = AAnswer;
+        });
+    }
     // Lists the folder and waits for the scan's end.
     void Load()
     {
@@ -248,13 +260,7 @@ TEST_F(LibraryBrowser, RunsStartAtTheFileGivenAndTheirOptionsChooseThePage)
     Copy("IEC_NO.SYM");
     QStringList pages;
     int answer = 2;
-    SetDialogAnswerer([&](TDialogRequest& ARequest) {
-        ASSERT_EQ(ARequest.FormClass, "TSymbolLibraryMenu");
-        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
-        QApplication::processEvents();
-        pages << QString::number(Menu->Page());
-        ARequest.Result = answer;
-    });
+    AnswerRuns(answer, pages);
     // A full file name: its folder is listed and its row chosen; the folder comes back.
     String name = Lib.File("IEC_LAMP.SYM");
     EXPECT_EQ(Menu->ExecuteSymbolLibraryMenu(name, nullptr, nullptr, 0, nullptr, false, false), 2);
@@ -289,13 +295,7 @@ TEST_F(LibraryBrowser, AsAChooserItHandsBackTheFileAndTheFolderAndTakesTheRunsOp
     Copy("IEC_LAMP.SYM");
     QStringList pages;
     int answer = 1;
-    SetDialogAnswerer([&](TDialogRequest& ARequest) {
-        ASSERT_EQ(ARequest.FormClass, "TSymbolLibraryMenu");
-        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
-        QApplication::processEvents();
-        pages << QString::number(Menu->Page());
-        ARequest.Result = answer;
-    });
+    AnswerRuns(answer, pages);
     // Started at a file: that file is chosen and the folder comes back.
     String folder = Lib.File("IEC_LAMP.SYM");
     String file = QStringLiteral("stale");
