@@ -4,12 +4,58 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/SharedTypes.h"
+#include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/ShellTree.h"
+#include "project/document/Drawing.h"
 #include "uikit/ColorPicker.h"
+#include "uikit/tree/SubDrawBrowser.h"
+#include "uikit/tree/TreeViewWindow.h"
 
 #include <memory>
+
+namespace {
+
+// The sub-drawing tree of the explorer window; null while the window does not exist.
+TShellTree* ExplorerTree()
+{
+    TTreeViewWindow* Window = TreeViewWindow();
+    return Window && Window->SubDraw ? Window->SubDraw->ShellTree : nullptr;
+}
+
+// The program's alias list; the automation checks the indexes against Count first.
+kvn::TAutomationServices::TSymbolAliases AliasService()
+{
+    kvn::TAutomationServices::TSymbolAliases S;
+    S.Count = [] { return Aliases() ? Aliases()->Count() : 0; };
+    S.Name = [](int I) { return Aliases()->GetAliasName(I); };
+    S.Path = [](int I) { return Aliases()->GetAliasPath(I); };
+    S.SetName = [](int I, const String& V) { Aliases()->SetAliasName(I, V); };
+    S.SetPath = [](int I, const String& V) { Aliases()->SetAliasRealPath(I, V); };
+    S.Add = [](const String& AName, const String& APath) {
+        if (Aliases())
+            Aliases()->InsertNewAlias(AName, APath);
+    };
+    // A name in alias form takes the alias's folder; a bare name the drawing's library types,
+    // the default symbol library or an alias folder.
+    S.FullFileName = [](const String& AFileName, void* ADrawing) {
+        String Name = AFileName;
+        TAlias* A = Aliases();
+        if (!A)
+            return Name;
+        if (A->AliasExists(Name))
+            A->ResolvePath(Name);
+        else
+            A->FileInAliasDef(Name, false, Defs() ? Defs()->GetLibraries(lt_Symbol) : String(),
+                              static_cast<TDrawing*>(ADrawing));
+        return Name;
+    };
+    return S;
+}
+
+} // namespace
 
 void RegisterAutomationServices()
 {
@@ -44,4 +90,24 @@ void RegisterAutomationServices()
         return kvndbdlg::GetDBLocation(Ini.get(), D ? D->GetLibraries(lt_Database) : String());
     };
     Services.ComponentDatabase = std::move(Database);
+    // The lookup dialog searches for the article first; nothing without the database library.
+    Services.LookupDialog = [](const String& AArticle) -> std::optional<QStringList> {
+        if (!kvndbdlg::IsDatabaseLibraryLoaded())
+            return std::nullopt;
+        if (!AArticle.isEmpty())
+            kvndbdlg::SetDataBaseData(AArticle, String(), String());
+        if (!kvndbdlg::GetdataBasedata(false))
+            return std::nullopt;
+        return QStringList{kvndbdlg::GetArticleVal(), kvndbdlg::GetAltArticleVal()};
+    };
+    Services.SymbolAliases = AliasService();
+    Services.ExplorerSelectFolder = [](const String& AFolder) {
+        if (TShellTree* Tree = ExplorerTree(); Tree && Tree->SetSelectedFolder(AFolder))
+            Tree->expand(Tree->currentIndex());
+    };
+    // Without the window there is nothing to root.
+    Services.ExplorerRootFolder = [](const String& AFolder) {
+        TShellTree* Tree = ExplorerTree();
+        return !Tree || Tree->SetRootedAtFileSystemFolder(AFolder);
+    };
 }

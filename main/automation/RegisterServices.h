@@ -1,5 +1,6 @@
 #pragma once
 
 // Fills the services the automation objects call from the libraries that own them: the symbol
-// library browser, the colour picker and the component database.
+// library browser and its folder aliases, the colour picker, the component database and its
+// lookup dialog, and the explorer window's sub-drawing tree.
 void RegisterAutomationServices();

@@ -11,6 +11,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/automation/abi/AllSafe.h"
+#include "library/Alias.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/GdrText.h"
@@ -386,6 +387,30 @@ TEST_F(ApplicationTest, PreferencesFolders)
         .ExecuteByName(QStringLiteral("GetComponentPreText"), {}, Result, Handled);
     EXPECT_TRUE(Handled);
     EXPECT_EQ(Result.toString().size(), 1);
+}
+
+TEST_F(ApplicationTest, PreferencesSymbolFolderAliasesAreTheProgramsAliasList)
+{
+    RegisterAutomationServices();
+    ASSERT_NE(Aliases(), nullptr);
+    mrltest::TempDir Dir;
+    Dir.Write("relay.sym", "x");
+    safe::IKvnApplicationPreferences2 Prefs(
+        App.Get_Preferences().Query<kvn::IKvnApplicationPreferences2>());
+    safe::IKvnSymbolFolderAliases Folders(Prefs.Get_SymbolFolderAliases());
+    const int Before = Folders.Get_Count();
+    Folders.Add(QStringLiteral("TESTLIB"), Dir.Path());
+    ASSERT_EQ(Folders.Get_Count(), Before + 1);
+    ASSERT_EQ(Aliases()->Count(), Before + 1);
+    EXPECT_EQ(Folders.Get_AliasName(Before), QStringLiteral("TESTLIB"));
+    EXPECT_EQ(Folders.GetFullFileName(QStringLiteral("TESTLIB:relay.sym"), {}),
+              Dir.File("relay.sym"));
+    Folders.Set_AliasName(Before, QStringLiteral("OTHER"));
+    EXPECT_EQ(Aliases()->GetAliasName(Before), QStringLiteral("OTHER"));
+    const auto [Code, Message] = Failure([&] { Folders.Get_AliasName(Before + 1); });
+    EXPECT_EQ(Code, E_FAIL);
+    EXPECT_EQ(Message, QStringLiteral("List index out of bounds (%1)").arg(Before + 1));
+    Aliases()->Delete(Before);
 }
 
 TEST_F(ApplicationTest, ExecuteModuleLooksForAModuleFileInTheProgramFolder)
