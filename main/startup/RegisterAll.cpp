@@ -12,10 +12,12 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/MeasureDialog.h"
+#include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/RegisterDataDialogs.h"
 #include "datadialogs/SignalDialog.h"
 #include "dialogs/EditSymbolDialog.h"
 #include "dialogs/RegisterDialogs.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/RegisterDocWindow.h"
@@ -68,6 +70,9 @@
 #include "wizard/RegisterWizard.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -138,28 +143,46 @@ void RegisterTextTool()
     SetTextToolServices(std::move(Text));
 }
 
-// The symbol-file buttons of the wire-number and the edit-symbol dialogs run the library
-// browser; the folder of the given file is where it starts.
+// The library browser as the symbol-file chooser of the dialogs: it starts at the folder of the
+// given file; true with the chosen file.
+bool ChooseSymbolFile(TDocWindow* AWindow, String& AFileName, int AOptions)
+{
+    String Folder = AFileName;
+    String Chosen;
+    if (RunSymbolChooser(AWindow, Folder, Chosen, AOptions) != 1 || Chosen.trimmed().isEmpty())
+        return false;
+    AFileName = Chosen;
+    return true;
+}
+
+// The symbol-file buttons of the wire-number, edit-symbol and potential dialogs.
 void RegisterSymbolChoosers()
 {
     SetWireNoSymbolBrowser([](TDocWindow& AWindow, String& AFileName, TSymbolType& AType) {
-        String Folder = AFileName;
-        String Chosen;
-        if (RunSymbolChooser(&AWindow, Folder, Chosen, 0) != 1 || Chosen.trimmed().isEmpty())
+        if (!ChooseSymbolFile(&AWindow, AFileName, 0))
             return false;
-        AFileName = Chosen;
         AType = TSymbolLibraryMenu::Instance()->FSymbolType1;
         return true;
     });
     SetEditSymbolBrowser([](String& AFileName, int AOptions) {
-        String Folder = AFileName;
-        String Chosen;
-        if (RunSymbolChooser(LastActivatedDocWindow(), Folder, Chosen, AOptions) != 1 ||
-            Chosen.trimmed().isEmpty())
-            return false;
-        AFileName = Chosen;
-        return true;
+        return ChooseSymbolFile(LastActivatedDocWindow(), AFileName, AOptions);
     });
+    SetSymbolFileBrowser(
+        [](String& AFile) { return ChooseSymbolFile(LastActivatedDocWindow(), AFile, 0); });
+}
+
+// What a drawing text names goes to the desktop's opener as one address; a local file must exist.
+void RegisterOpenTargets()
+{
+    TOpenTargetServices Open;
+    Open.OpenWebPage = [](const String& AUrl) { QDesktopServices::openUrl(QUrl(AUrl)); };
+    Open.OpenWithDesktop = [](const String& AFileName) {
+        const QUrl Url = QUrl::fromUserInput(AFileName);
+        if (!Url.isValid() || (Url.isLocalFile() && !QFileInfo::exists(Url.toLocalFile())))
+            return false;
+        return QDesktopServices::openUrl(Url);
+    };
+    SetOpenTargetServices(std::move(Open));
 }
 
 } // namespace
@@ -217,6 +240,7 @@ void RegisterAll()
     });
     RegisterLibraryGui();
     RegisterSymbolChoosers();
+    RegisterOpenTargets();
     RegisterOptions();
     RegisterProjectGui();
     RegisterWizard();

@@ -26,6 +26,9 @@ protected:
     PotentialSetupDialogTest()
     {
         SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + QLatin1Char('/'));
+        // The start-up registers the library browser; these tests type the file names, as the
+        // dialog asks without a browser.
+        SetSymbolFileBrowser({});
     }
     bool Show(int AResult, std::function<void(TPotentialSetupDialog&)> AUse,
               const String& ASize = Size, bool AInch = false)

@@ -1,6 +1,7 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/AutomationServices.h"
+#include "docwindow/DocCommandServices.h"
 #include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
 #include "model/SymbolParts.h"
@@ -90,4 +91,13 @@ TEST(RegisterAll, TheAutomationReachesTheBrowserThePickerAndTheDatabase)
     EXPECT_FALSE(Services.ComponentDatabase->DatabaseOn());
     EXPECT_EQ(Services.ComponentDatabase->TableName(), String());
     EXPECT_EQ(Services.ComponentDatabase->AliasName(), String());
+}
+
+TEST(RegisterAll, WhatATextNamesGoesToTheDesktopAndAMissingFileIsRefused)
+{
+    const TOpenTargetServices& Open = OpenTargetServices();
+    ASSERT_TRUE(Open.OpenWebPage);
+    ASSERT_TRUE(Open.OpenWithDesktop);
+    EXPECT_FALSE(Open.OpenWithDesktop(QStringLiteral("/nonexistent/folder/drawing.pdf")));
+    EXPECT_FALSE(Open.OpenWithDesktop(QStringLiteral("file:///nonexistent/folder/drawing.pdf")));
 }
