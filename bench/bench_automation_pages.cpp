@@ -59,6 +59,8 @@ struct TPeer {
     QString Error;
     TPeer()
     {
+        // The local event loops of the calls need the application.
+        BenchApplication("bench_automation_pages");
         Daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
                       QStringLiteral("--print-address=1")});

@@ -787,11 +787,32 @@ TKvnSymbols::TKvnSymbols(TFigurObject* AParent, TDocWindow* ADocument, TDrawing*
       FParentRef(AParent ? AParent->AutomationHandle() : 0)
 {}
 
-TKvnSymbols::TKvnSymbols(std::unique_ptr<TSymbols> AOwned)
-    : TKvnCollection(nullptr, nullptr, nullptr, AutomationApplication()), FOwned(std::move(AOwned))
-{}
+TKvnSymbols::~TKvnSymbols()
+{
+    if (FOwned)
+        FOwned.release()->FreeKeepObjects();
+}
 
-TKvnSymbols::~TKvnSymbols() = default;
+KvnPtr<kvn::IKvnSymbols> TKvnSymbols::WithVirtuals(TFigurObject* AFigure, TDocWindow* ADocument,
+                                                   TDrawing* ADrawing)
+{
+    KvnPtr<kvn::IKvnSymbols> Wrapper = MakeAutomationObject<kvn::IKvnSymbols, TKvnSymbols>(
+        nullptr, ADocument, ADrawing, AutomationApplication());
+    auto* Made = dynamic_cast<TKvnSymbols*>(TKvnAutoObject::FromInterface(Wrapper.Get()));
+    Made->FOwned = std::make_unique<TSymbols>();
+    Made->FVirtuals = std::make_unique<TSymbols>();
+    if (auto* Objects = dynamic_cast<TDrawingObjects*>(AFigure); Objects && Objects->Symbols())
+        for (int K = 0; K < Objects->Symbols()->Count(); ++K) {
+            TMainObject* Own = Objects->Symbols()->Items(K);
+            Made->FOwned->Add(Own);
+            Made->FBorrowed.push_back(Own->AutomationHandle());
+        }
+    if (AFigure)
+        AFigure->GetVirtualsAsSymbols(Made->FVirtuals.get());
+    for (int K = 0; K < Made->FVirtuals->Count(); ++K)
+        Made->FOwned->Add(Made->FVirtuals->Items(K));
+    return Wrapper;
+}
 
 KvnPtr<kvn::IKvnSymbols> TKvnSymbols::GetOleWrapper(TFigurObject* AParent, TDocWindow* ADocument,
                                                     TDrawing* ADrawing)
@@ -833,6 +854,8 @@ KvnPtr<kvn::IKvnSymbol> TKvnSymbols::S_Get_Item(std::int32_t Index)
 {
     TSymbols* L = List();
     CheckListIndex(Index, L ? std::int32_t(L->Count()) : 0);
+    if (std::size_t(Index) < FBorrowed.size() && !Handles().Lookup(FBorrowed[std::size_t(Index)]))
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
     return MakeAutomationObject<kvn::IKvnSymbol, TKvnSymbol>(
         As<TGdrSymbol>(static_cast<TMainObject*>(L->Symbol(Index))), OwnerDocumentRef(),
         OwnerDrawingRef(), Application(), FOwned ? nullptr : Parent());
@@ -969,6 +992,14 @@ void RegisterSymbolWrappers()
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnSymbols::GetOleWrapper(
                                    static_cast<TFigurObject*>(AObject), AWindow, nullptr));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnSymbolsWithVirtuals"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               auto* Figure = static_cast<TFigurObject*>(AObject);
+                               return KvnPtr<IUnknownK>(TKvnSymbols::WithVirtuals(
+                                   Figure, AWindow,
+                                   Figure ? dynamic_cast<TDrawing*>(Figure->OwnerDrawing())
+                                          : nullptr));
                            });
     RegisterWrapperFactory(QStringLiteral("TKvnComponentSymbols"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
