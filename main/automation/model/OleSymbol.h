@@ -173,9 +173,8 @@ private:
     // The list; nil for a figure without one.
     TSymbols* List() const;
     std::uint32_t FParentRef = 0;
-    // The list of WithVirtuals (its entries not owned), the ids of the figure's own symbols in
-    // it (a symbol deleted since is not reached through a stale pointer) and the virtual ones.
-    std::unique_ptr<TSymbols> FOwned;
+    // A list of WithVirtuals: the ids of the figure's symbols (one deleted since is not reached
+    // through a stale pointer), then the virtual ones, owned.
     std::vector<std::uint32_t> FBorrowed;
     std::unique_ptr<TSymbols> FVirtuals;
 };

@@ -58,9 +58,8 @@ struct TProgram {
     // The project's window opens after the program is on the bus: its document once it is there.
     bus::IKvnDocumentProxy Document()
     {
-        const bus::IKvnApplicationProxy App(
-            client::ConnectToRunningServer(ProgramPath, client::TConnection::Bus,
-                                           HangLimitMs / 200));
+        const bus::IKvnApplicationProxy App(client::ConnectToRunningServer(
+            ProgramPath, client::TConnection::Bus, HangLimitMs / 200));
         for (int K = 0; K < HangLimitMs / 100; ++K) {
             const bus::TKvnBusObject Doc = App.Get_ActiveDocument();
             if (!Doc.IsNil())
@@ -89,8 +88,9 @@ TEST(PlanClient, APlanIsBuiltSavedAndReadBack)
     ASSERT_TRUE(QFile::copy(SamplePath, Project));
     const QString Settings = Work.filePath(QStringLiteral("settings"));
     QDir().mkpath(Settings);
-    const QString Terminal = QDir(QFileInfo(SamplePath).dir().filePath(QStringLiteral("../Symbols")))
-                                 .filePath(QStringLiteral("IEC_X.SYM"));
+    const QString Terminal =
+        QDir(QFileInfo(SamplePath).dir().filePath(QStringLiteral("../Symbols")))
+            .filePath(QStringLiteral("IEC_X.SYM"));
     const QString Picture = Work.filePath(QStringLiteral("logo.png"));
     QImage Logo(48, 24, QImage::Format_RGB32);
     Logo.fill(Qt::blue);

@@ -286,20 +286,21 @@ TEST_P(Drawings, OptionTextsOfTheProjectWideServices)
     EXPECT_EQ(Dr("LoadSubDrawing", {"x"}).Description, QStringLiteral("No owner document"));
 }
 
-// "UPDATEPLCS=TRUE" in any case makes the PLC modules take the references' pin names; any
-// other text (a tail too) updates the references from the modules.
+// "UPDATEPLCS=TRUE" in any case updates the PLC modules from their references (the modules take
+// the references' pin labels); any other text, a tail too, updates the references from the
+// modules. The pin names go to the modules either way.
 TEST_P(Drawings, SynchronizePLCPinsUpdatesTheModulesOnlyForTheExactOption)
 {
     struct TCase {
         const char* Options;
-        const char* ModulePin; // after the call
-        const char* RefPin;
+        const char* ModuleLabel; // after the call
+        const char* RefLabel;
     };
-    const TCase Cases[] = {{"UPDATEPLCS=TRUE", "R0", "R0"},
-                           {"updatePLCs=true", "R0", "R0"},
-                           {"UPDATEPLCS=TRUE;", "0", "0"},
-                           {"UPDATEPLCS=TRUE ", "0", "0"},
-                           {"", "0", "0"}};
+    const TCase Cases[] = {{"UPDATEPLCS=TRUE", "L0", "L0"},
+                           {"updatePLCs=true", "L0", "L0"},
+                           {"UPDATEPLCS=TRUE;", "M0", "M0"},
+                           {"UPDATEPLCS=TRUE ", "M0", "M0"},
+                           {"", "M0", "M0"}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Options);
         TDocPage& Page = *Net.Page(0);
@@ -311,10 +312,13 @@ TEST_P(Drawings, SynchronizePLCPinsUpdatesTheModulesOnlyForTheExactOption)
         }
         TGdrSymbol* Plc = doctest::AddPlcSymbol(*Net.Drawing, Page, st_Plc, "A1", Module);
         TGdrSymbol* Reference = doctest::AddPlcSymbol(*Net.Drawing, Page, st_PlcRef, "A1", Ref);
+        const auto Pin = [](TGdrSymbol* S) { return S->Connections()->GetItem(0)->PinTexts(); };
+        Pin(Plc)->SetPinLabel(QStringLiteral("M0"));
+        Pin(Reference)->SetPinLabel(QStringLiteral("L0"));
         ASSERT_EQ(Dr("SynchronizePLCPins", {QString::fromLatin1(Case.Options)}).Code, S_OK);
-        EXPECT_EQ(Plc->Connections()->GetItem(0)->PinName(), QString::fromLatin1(Case.ModulePin));
-        EXPECT_EQ(Reference->Connections()->GetItem(0)->PinName(),
-                  QString::fromLatin1(Case.RefPin));
+        EXPECT_EQ(Pin(Plc)->PinLabel(), QString::fromLatin1(Case.ModuleLabel));
+        EXPECT_EQ(Pin(Reference)->PinLabel(), QString::fromLatin1(Case.RefLabel));
+        EXPECT_EQ(Pin(Plc)->PinName(), QStringLiteral("R0"));
         for (TGdrSymbol* S : {Plc, Reference}) {
             Page.Symbols()->DeleteSymbol(S);
             delete S;
