@@ -26,7 +26,9 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace kvn;
 
@@ -59,6 +61,8 @@ struct TPeer {
     QString Error;
     TPeer()
     {
+        // The local event loops of the calls need the application.
+        BenchApplication("bench_automation_pages");
         Daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
                       QStringLiteral("--print-address=1")});
@@ -127,9 +131,47 @@ struct TPeer {
                 Paths << P.path();
         return Paths;
     }
+    // One member of every object, the calls sent together and their answers awaited together:
+    // a round trip per object would cost a thread hand-off each way per call.
+    QList<QVariant> CallAll(const QStringList& APaths, const QString& AInterface,
+                            const QString& AMember, const QVariantList& AArgs = {})
+    {
+        std::vector<std::unique_ptr<QDBusPendingCallWatcher>> Watchers;
+        int Left = int(APaths.size());
+        QEventLoop Loop;
+        for (const QString& Path : APaths) {
+            QDBusMessage M = QDBusMessage::createMethodCall(QString(), Path, AInterface, AMember);
+            M.setArguments(AArgs);
+            auto& W = Watchers.emplace_back(std::make_unique<QDBusPendingCallWatcher>(
+                QDBusConnection(Name()).asyncCall(M, 300000)));
+            QObject::connect(W.get(), &QDBusPendingCallWatcher::finished, &Loop, [&] {
+                if (--Left == 0)
+                    Loop.quit();
+            });
+        }
+        if (Left > 0 && std::any_of(Watchers.begin(), Watchers.end(),
+                                    [](const auto& W) { return !W->isFinished(); }))
+            Loop.exec();
+        QList<QVariant> Values;
+        for (const auto& W : Watchers) {
+            const QDBusMessage Reply = W->reply();
+            if (Reply.type() == QDBusMessage::ErrorMessage)
+                throw std::runtime_error(Reply.errorMessage().toStdString());
+            Values << Reply.arguments().value(0);
+        }
+        return Values;
+    }
     void Release(const QString& APath)
     {
         Call(APath, bus::InterfaceName(QStringLiteral("Object")), QStringLiteral("Release"));
+    }
+    // Releases need no answer: sent without waiting (the connection keeps their order).
+    void ReleaseAll(const QStringList& APaths)
+    {
+        for (const QString& Path : APaths)
+            QDBusConnection(Name()).send(QDBusMessage::createMethodCall(
+                QString(), Path, bus::InterfaceName(QStringLiteral("Object")),
+                QStringLiteral("Release")));
     }
 };
 
@@ -192,16 +234,13 @@ void BM_WalkPagesAndSymbolNamesOverThePeer(benchmark::State& AState)
         const QString Pages = Peer.Object(Drawing, "IKvnDrawing", "Get_Pages");
         for (const QString& Page : Peer.Items(Pages)) {
             const QString Symbols = Peer.Object(Page, "IKvnPage", "Get_Symbols");
-            for (const QString& Symbol : Peer.Items(Symbols)) {
-                Length += Peer.Call(Symbol, bus::InterfaceName(QStringLiteral("IKvnSymbol")),
-                                    QStringLiteral("Get_Name"))
-                              .value(0)
-                              .toString()
-                              .size();
-                Peer.Release(Symbol);
-            }
-            Peer.Release(Symbols);
-            Peer.Release(Page);
+            const QStringList Items = Peer.Items(Symbols);
+            for (const QVariant& Name :
+                 Peer.CallAll(Items, bus::InterfaceName(QStringLiteral("IKvnSymbol")),
+                              QStringLiteral("Get_Name")))
+                Length += Name.toString().size();
+            Peer.ReleaseAll(Items);
+            Peer.ReleaseAll({Symbols, Page});
         }
         Peer.Release(Pages);
         benchmark::DoNotOptimize(Length);
@@ -243,10 +282,19 @@ void BM_AddSymbolsOverThePeer(benchmark::State& AState)
     const QString Page = Peer.Object(Pages, "IKvnPages", "Get_Item", {0});
     const QString Symbols = Peer.Object(Page, "IKvnPage", "Get_Symbols");
     const int Before = LiveAutomationObjects();
+    // A thousand at a time, each new symbol's path released.
+    const QStringList Batch(1000, Symbols);
     for (auto _ : AState)
-        for (int K = 0; K < 10000; ++K)
-            Peer.Release(Peer.Object(Symbols, "IKvnSymbols", "Add",
-                                     {QVariant::fromValue(QDBusObjectPath(LibType))}));
+        for (int K = 0; K < 10; ++K) {
+            QStringList Added;
+            for (const QVariant& Path : Peer.CallAll(
+                     Batch, bus::InterfaceName(QStringLiteral("IKvnSymbols")),
+                     QStringLiteral("Add"), {QVariant::fromValue(QDBusObjectPath(LibType))}))
+                Added << Path.value<QDBusObjectPath>().path();
+            Peer.ReleaseAll(Added);
+        }
+    // A round trip after the releases: the server has handled them when it answers.
+    Peer.Call(Symbols, bus::InterfaceName(QStringLiteral("Collection")), QStringLiteral("Count"));
     AState.counters["wrapper_growth"] = double(LiveAutomationObjects() - Before);
     for (const QString& P : {Symbols, Page, Pages, LibType, LibTypes})
         Peer.Release(P);

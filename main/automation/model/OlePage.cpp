@@ -411,11 +411,12 @@ QImage TKvnPage::DrawToImage(const QSize& ASize)
         DC.LayControl = D->LayControl;
     DC.LayControl.LaysModes[0] = 1;
     P.SetDrawControl(&DC, d_XY);
-    // A page without a sheet size (a new virtual page) is drawn as the window shows one.
-    const bool Sized = P.PageWidth() > 0 && P.PageHeight() > 0;
+    // The sheet as the window shows it (a vertical page turned); a page without a sheet size
+    // (a new virtual page) as the window shows one.
+    const TLongPoint Sheet = P.DisplaySize();
+    const bool Sized = Sheet.X > 0 && Sheet.Y > 0;
     DC.SetParms(TRect{0, 0, ASize.width() - 1, ASize.height() - 1},
-                Sized ? TLongPoint{P.PageWidth(), P.PageHeight()} : TLongPoint{297000, 210000},
-                true, false);
+                Sized ? Sheet : TLongPoint{297000, 210000}, true, false);
     P.Draw(&DC);
     return Bitmap.Image().copy();
 }

@@ -787,11 +787,22 @@ TKvnSymbols::TKvnSymbols(TFigurObject* AParent, TDocWindow* ADocument, TDrawing*
       FParentRef(AParent ? AParent->AutomationHandle() : 0)
 {}
 
-TKvnSymbols::TKvnSymbols(std::unique_ptr<TSymbols> AOwned)
-    : TKvnCollection(nullptr, nullptr, nullptr, AutomationApplication()), FOwned(std::move(AOwned))
-{}
-
 TKvnSymbols::~TKvnSymbols() = default;
+
+KvnPtr<kvn::IKvnSymbols> TKvnSymbols::WithVirtuals(TFigurObject* AFigure, TDocWindow* ADocument,
+                                                   TDrawing* ADrawing)
+{
+    KvnPtr<kvn::IKvnSymbols> Wrapper = MakeAutomationObject<kvn::IKvnSymbols, TKvnSymbols>(
+        nullptr, ADocument, ADrawing, AutomationApplication());
+    auto* Made = dynamic_cast<TKvnSymbols*>(TKvnAutoObject::FromInterface(Wrapper.Get()));
+    Made->FVirtuals = std::make_unique<TSymbols>();
+    if (auto* Objects = dynamic_cast<TDrawingObjects*>(AFigure); Objects && Objects->Symbols())
+        for (int K = 0; K < Objects->Symbols()->Count(); ++K)
+            Made->FBorrowed.push_back(Objects->Symbols()->Items(K)->AutomationHandle());
+    if (AFigure)
+        AFigure->GetVirtualsAsSymbols(Made->FVirtuals.get());
+    return Wrapper;
+}
 
 KvnPtr<kvn::IKvnSymbols> TKvnSymbols::GetOleWrapper(TFigurObject* AParent, TDocWindow* ADocument,
                                                     TDrawing* ADrawing)
@@ -809,8 +820,6 @@ TFigurObject* TKvnSymbols::Parent() const
 
 TSymbols* TKvnSymbols::List() const
 {
-    if (FOwned)
-        return FOwned.get();
     TFigurObject* Figure = Parent();
     if (!Figure)
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
@@ -820,22 +829,30 @@ TSymbols* TKvnSymbols::List() const
 
 std::uint32_t TKvnSymbols::Handle() const
 {
-    return FOwned ? 0 : (Parent() ? FParentRef : 0);
+    return FVirtuals ? 0 : (Parent() ? FParentRef : 0);
 }
 
 std::int32_t TKvnSymbols::S_Get_Count()
 {
+    if (FVirtuals)
+        return std::int32_t(FBorrowed.size()) + std::int32_t(FVirtuals->Count());
     TSymbols* L = List();
     return L ? std::int32_t(L->Count()) : 0;
 }
 
 KvnPtr<kvn::IKvnSymbol> TKvnSymbols::S_Get_Item(std::int32_t Index)
 {
-    TSymbols* L = List();
-    CheckListIndex(Index, L ? std::int32_t(L->Count()) : 0);
+    CheckListIndex(Index, S_Get_Count());
+    TMainObject* Symbol = nullptr;
+    if (!FVirtuals)
+        Symbol = List()->Symbol(Index);
+    else if (std::size_t(Index) >= FBorrowed.size())
+        Symbol = FVirtuals->Symbol(Index - std::int32_t(FBorrowed.size()));
+    else if (!(Symbol = static_cast<TMainObject*>(Handles().Lookup(FBorrowed[std::size_t(Index)]))))
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
     return MakeAutomationObject<kvn::IKvnSymbol, TKvnSymbol>(
-        As<TGdrSymbol>(static_cast<TMainObject*>(L->Symbol(Index))), OwnerDocumentRef(),
-        OwnerDrawingRef(), Application(), FOwned ? nullptr : Parent());
+        As<TGdrSymbol>(Symbol), OwnerDocumentRef(), OwnerDrawingRef(), Application(),
+        FVirtuals ? nullptr : Parent());
 }
 
 // Everything is checked before a symbol is made; a type of another project is copied, and a
@@ -847,7 +864,7 @@ KvnPtr<kvn::IKvnSymbol> TKvnSymbols::S_Add(const KvnPtr<kvn::IKvnLibType>& LibTy
     TGdrLibType& Type = Given.CheckInit();
     if (Type.LibName().isEmpty())
         RaiseOleError(QStringLiteral("LibType must have a name"), this, E_FAIL);
-    auto* Page = dynamic_cast<TDocPage*>(FOwned ? nullptr : Parent());
+    auto* Page = dynamic_cast<TDocPage*>(FVirtuals ? nullptr : Parent());
     if (!Page)
         NotImplemented();
     TDrawing* Drawing = dynamic_cast<TDrawing*>(Page->OwnerDrawing());
@@ -970,6 +987,13 @@ void RegisterSymbolWrappers()
                                return KvnPtr<IUnknownK>(TKvnSymbols::GetOleWrapper(
                                    static_cast<TFigurObject*>(AObject), AWindow, nullptr));
                            });
+    RegisterWrapperFactory(QStringLiteral("TKvnSymbolsWithVirtuals"), [](void* AObject,
+                                                                         TDocWindow* AWindow,
+                                                                         KvnPtr<IKvnApplication>) {
+        auto* Figure = static_cast<TFigurObject*>(AObject);
+        return KvnPtr<IUnknownK>(TKvnSymbols::WithVirtuals(
+            Figure, AWindow, Figure ? dynamic_cast<TDrawing*>(Figure->OwnerDrawing()) : nullptr));
+    });
     RegisterWrapperFactory(QStringLiteral("TKvnComponentSymbols"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
                                return MakeAutomationObject<IUnknownK, TKvnComponentSymbols>(

@@ -136,11 +136,14 @@ public:
     // The list of AParent (a page or a selection area), not owned.
     TKvnSymbols(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
                 KvnPtr<IKvnApplication> AApplication);
-    // A list of found symbols that the collection owns: no page, so nothing can be added.
-    explicit TKvnSymbols(std::unique_ptr<TSymbols> AOwned);
     ~TKvnSymbols() override;
     static KvnPtr<kvn::IKvnSymbols> GetOleWrapper(TFigurObject* AParent, TDocWindow* ADocument,
                                                   TDrawing* ADrawing);
+    // A list of its own: the figure's symbols, then the virtual symbols the figure makes for
+    // the call (contact figures and the like), which the collection owns and frees; the figure's
+    // own symbols stay the figure's. No page behind it, so nothing can be added.
+    static KvnPtr<kvn::IKvnSymbols> WithVirtuals(TFigurObject* AFigure, TDocWindow* ADocument,
+                                                 TDrawing* ADrawing);
 
     String ClassName() const override { return QStringLiteral("TKvnSymbols"); }
     std::uint32_t Handle() const override;
@@ -170,7 +173,10 @@ private:
     // The list; nil for a figure without one.
     TSymbols* List() const;
     std::uint32_t FParentRef = 0;
-    std::unique_ptr<TSymbols> FOwned;
+    // A list of WithVirtuals: the ids of the figure's symbols (one deleted since is not reached
+    // through a stale pointer), then the virtual ones, owned.
+    std::vector<std::uint32_t> FBorrowed;
+    std::unique_ptr<TSymbols> FVirtuals;
 };
 
 // The symbols of one component, read through its live list.

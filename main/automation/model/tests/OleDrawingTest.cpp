@@ -19,6 +19,7 @@
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPages.h"
+#include "project/document/tests/DocumentTestHelpers.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/SelectArea.h"
@@ -285,6 +286,46 @@ TEST_P(Drawings, OptionTextsOfTheProjectWideServices)
     EXPECT_EQ(Dr("LoadSubDrawing", {"x"}).Description, QStringLiteral("No owner document"));
 }
 
+// "UPDATEPLCS=TRUE" in any case updates the PLC modules from their references (the modules take
+// the references' pin labels); any other text, a tail too, updates the references from the
+// modules. The pin names go to the modules either way.
+TEST_P(Drawings, SynchronizePLCPinsUpdatesTheModulesOnlyForTheExactOption)
+{
+    struct TCase {
+        const char* Options;
+        const char* ModuleLabel; // after the call
+        const char* RefLabel;
+    };
+    const TCase Cases[] = {{"UPDATEPLCS=TRUE", "L0", "L0"},
+                           {"updatePLCs=true", "L0", "L0"},
+                           {"UPDATEPLCS=TRUE;", "M0", "M0"},
+                           {"UPDATEPLCS=TRUE ", "M0", "M0"},
+                           {"", "M0", "M0"}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Options);
+        TDocPage& Page = *Net.Page(0);
+        std::vector<doctest::TPlcPin> Module, Ref;
+        for (int K = 0; K < 4; ++K) {
+            const QString Address = QStringLiteral("I0.%1").arg(K);
+            Module.push_back({QString::number(K), Address});
+            Ref.push_back({QStringLiteral("R%1").arg(K), Address});
+        }
+        TGdrSymbol* Plc = doctest::AddPlcSymbol(*Net.Drawing, Page, st_Plc, "A1", Module);
+        TGdrSymbol* Reference = doctest::AddPlcSymbol(*Net.Drawing, Page, st_PlcRef, "A1", Ref);
+        const auto Pin = [](TGdrSymbol* S) { return S->Connections()->GetItem(0)->PinTexts(); };
+        Pin(Plc)->SetPinLabel(QStringLiteral("M0"));
+        Pin(Reference)->SetPinLabel(QStringLiteral("L0"));
+        ASSERT_EQ(Dr("SynchronizePLCPins", {QString::fromLatin1(Case.Options)}).Code, S_OK);
+        EXPECT_EQ(Pin(Plc)->PinLabel(), QString::fromLatin1(Case.ModuleLabel));
+        EXPECT_EQ(Pin(Reference)->PinLabel(), QString::fromLatin1(Case.RefLabel));
+        EXPECT_EQ(Pin(Plc)->PinName(), QStringLiteral("R0"));
+        for (TGdrSymbol* S : {Plc, Reference}) {
+            Page.Symbols()->DeleteSymbol(S);
+            delete S;
+        }
+    }
+}
+
 TEST_P(Drawings, SystemVariablesWithoutAWindow)
 {
     const TAnswer Unknown = SysVar(QStringLiteral("<UNKNOWN>"));
@@ -426,24 +467,16 @@ TEST_P(Designations, MarkRoundTripAndChildren)
     EXPECT_EQ(One(A1, "Get_Designation").Value().toString(), QStringLiteral("=A1 <<= <<="));
 
     ASSERT_EQ(One(A1, "Set_Designation", {"=A1"}).Code, S_OK);
-    if (InProcess()) {
-        // Objects inside a parameter array, as a client in process passes them.
-        const auto IsChild = [&](const TRef& AParent, const TRef& AChild) {
-            const TRef List = Rd("Get_List", {0}).Object();
-            QVariant Result;
-            EXPECT_TRUE(
-                TKvnAutoObject::FromInterface(List.Local.Get())
-                    ->ExecuteByName(
-                        QStringLiteral("IsChild"),
-                        QVariantList{QVariant::fromValue(KvnObjectValue{AParent.Local, true}),
-                                     QVariant::fromValue(KvnObjectValue{AChild.Local, true})},
-                        Result));
-            return Result.toBool();
-        };
-        EXPECT_FALSE(IsChild(B2, B2));
-        EXPECT_TRUE(IsChild(A1, B2));
-        EXPECT_FALSE(IsChild(B2, A1));
-    }
+    // The two designations inside the by-name call's parameter array.
+    const TRef List = Rd("Get_List", {0}).Object();
+    const auto IsChild = [&](const TRef& AParent, const TRef& AChild) {
+        const TAnswer A = ByName(List, "IsChild", QVariantList{Arg(AParent), Arg(AChild)});
+        EXPECT_EQ(A.Code, S_OK) << A;
+        return A.Value().toBool();
+    };
+    EXPECT_FALSE(IsChild(B2, B2));
+    EXPECT_TRUE(IsChild(A1, B2));
+    EXPECT_FALSE(IsChild(B2, A1));
 
     Store.SetSyntax(DefaultRefIDSyntax());
     EXPECT_EQ(ByName(R, "GetSyntaxString").Value().toString(), QStringLiteral("(dot,letters)"));

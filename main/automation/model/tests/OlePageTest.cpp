@@ -3,17 +3,25 @@
 #include "automation/model/OlePage.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/HandleTable.h"
+#include "model/DrawSwitches.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "model/tests/ModelTestSupport.h"
+#include "printing/tests/CupsTestSupport.h"
+#include "printing/tests/PdfTestSupport.h"
 #include "project/document/DocPages.h"
 #include "project/document/PageReference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
+#include <QResizeEvent>
 
 using namespace kvn;
 using namespace modeltest;
@@ -283,6 +291,104 @@ TEST_P(PageTest, AVirtualPageIsDrawnAndFreedWithItsLastReference)
     EXPECT_EQ(Call(Page, "IKvnPage", "Get_PageIndex").Value().toInt(), 0);
     Release(Page);
     EXPECT_EQ(Handles().Lookup(Id), nullptr);
+}
+
+// The page the window shows, drawn by "DrawToImage" at the window's size, has the same pixels
+// on the sheet as the window's own paint of it; the sheet's border and the view aids (grid,
+// rulers, paper frame: off here) are the window's alone.
+TEST_P(PageTest, DrawToImageEqualsTheWindowsPaintOfThePage)
+{
+    const String File = Dir.File(QStringLiteral("MotorStarter.PRO"));
+    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", File));
+    // The window's view aids off: grid, reference rulers and the paper frame.
+    Defs()->SetGridStatus(0);
+    Defs()->SetShowReference(false);
+    const TSwitchSaver<bool> NoFrame(SettingsProcessState().FrameIsOn, false);
+    TDocWindow* W = Form->OpenFile(File, ls_Project, false, false, false);
+    ASSERT_NE(W, nullptr);
+    W->SetDrawingLoaded(true);
+    const QSize Old = W->size();
+    W->resize(900, 700);
+    QResizeEvent Resized(QSize(900, 700), Old);
+    QCoreApplication::sendEvent(W, &Resized);
+    // The view is set by the paint that the resize posts.
+    W->RepaintFormAndCursor();
+    QCoreApplication::sendPostedEvents(W, DocWindowEventType(wm_RepaintAfterResize));
+    // The first page with symbols on it.
+    TDocPages& All = *W->Drawing()->Pages();
+    int Shown = 0;
+    while (Shown < All.Count() &&
+           !(All.Page(Shown)->Symbols() && All.Page(Shown)->Symbols()->Count() > 0))
+        ++Shown;
+    ASSERT_LT(Shown, All.Count());
+    W->ChangePage(Shown + 1, false, false);
+    TDocPage* Model = W->CurPage();
+    ASSERT_EQ(Model, All.Page(Shown));
+    const TRef Page =
+        Share(TKvnPage::GetOleWrapper(Model, W, W->Drawing(), AutomationApplication()));
+    // As it is, then turned: a vertical page shows its sheet the other way round.
+    for (const bool Vertical : {false, true}) {
+        SCOPED_TRACE(Vertical);
+        Model->SetVertical(Vertical);
+        W->FullScreenRedraw();
+        const QImage Window = W->BackBuffer().Image().copy();
+        const TDrawControl& Dc = *W->DrawControl();
+        const TRect Win = Dc.WinRect();
+        const TRect Sheet{Dc.ScrX(0), Dc.ScrY(Model->DisplayHeight()),
+                          Dc.ScrX(Model->DisplayWidth()), Dc.ScrY(0)};
+        ASSERT_GT(Sheet.Right - Sheet.Left, 200) << Win.Right << " x " << Win.Bottom;
+        // The window's rectangle ends beyond its last pixel.
+        const QSize Size(Win.Right - Win.Left, Win.Bottom - Win.Top);
+        const TAnswer Drawn =
+            ByName(Page, "DrawToImage", QVariantList{Size.width(), Size.height()});
+        ASSERT_EQ(Drawn.Code, S_OK) << Drawn;
+        const QImage Image =
+            QImage::fromData(Drawn.Value(0).toByteArray(), "PNG").convertToFormat(Window.format());
+        ASSERT_EQ(Image.size(), Size);
+        int Different = 0;
+        int Ink = 0;
+        for (int Y = std::max(0, Sheet.Top + 1); Y < std::min(Image.height(), Sheet.Bottom); ++Y)
+            for (int X = Sheet.Left + 1; X < std::min(Image.width(), Sheet.Right); ++X) {
+                Different += Image.pixel(X, Y) != Window.pixel(X, Y) ? 1 : 0;
+                Ink += Window.pixel(X, Y) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        EXPECT_GT(Ink, 2000);
+        EXPECT_EQ(Different, 0);
+    }
+}
+
+// Print sends the page, not the one the window shows, to the current printer, and the window
+// goes back to its page.
+TEST_P(PageTest, PrintSendsThePageToTheCurrentPrinter)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent());
+    Grow(2);
+    auto* Frame = new TGdrLine(5, ls_Solid, 2000, 0, 0);
+    for (const T3DLongPoint& P : {T3DLongPoint{20000, 20000, 0}, T3DLongPoint{400000, 20000, 0},
+                                  T3DLongPoint{400000, 280000, 0}, T3DLongPoint{20000, 280000, 0},
+                                  T3DLongPoint{20000, 20000, 0}})
+        Frame->AddLinePoint(P);
+    ModelPage(1)->InsertLine(Frame);
+    Second->ChangePage(1, false, false);
+    ASSERT_EQ(Second->CurPage(), ModelPage(0));
+    const TAnswer Printed = Call(Item(1), "IKvnPage", "Print");
+    ASSERT_EQ(Printed.Code, S_OK) << Printed;
+    EXPECT_EQ(Second->CurPage(), ModelPage(0));
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const QByteArray Info = printtest::RunTool(QStringLiteral("pdfinfo"), {Pdf});
+    EXPECT_TRUE(Info.contains("Pages:           1")) << Info.toStdString();
+    // The frame is on the paper: the empty first page was not what printed.
+    const QString Png = Dir.File(QStringLiteral("printed"));
+    printtest::RunTool(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                        QStringLiteral("-singlefile"), Pdf, Png});
+    const QImage Paper(Png + QStringLiteral(".png"));
+    ASSERT_FALSE(Paper.isNull());
+    EXPECT_GT(InkCount(Paper), 100);
 }
 
 MODEL_TRANSPORTS(PageTest);

@@ -4,6 +4,7 @@
 #include "automation/model/OleSymbol.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
+#include "automation/model/OlePage.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
@@ -16,8 +17,10 @@
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
@@ -122,9 +125,8 @@ TEST_P(Symbols, AddChecksBeforeItMakesASymbol)
     ASSERT_EQ(C(Nameless, "IKvnLibType", "Set_Name", {QString()}).Code, S_OK);
     const TAnswer NoName = C(List, "IKvnSymbols", "Add", {Arg(Nameless)});
     EXPECT_EQ(NoName.Description, QStringLiteral("LibType must have a name"));
-    // A list of found symbols belongs to no page.
-    const TRef Found =
-        Share(MakeAutomationObject<kvn::IKvnSymbols, TKvnSymbols>(std::make_unique<TSymbols>()));
+    // A list of its own belongs to no page.
+    const TRef Found = Share(TKvnSymbols::WithVirtuals(nullptr, nullptr, nullptr));
     EXPECT_EQ(C(Found, "IKvnSymbols", "Add", {Arg(NewType())}).Code, E_NOTIMPL);
     EXPECT_EQ(Placed() ? Placed()->Count() : 0, 0);
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 0);
@@ -428,6 +430,44 @@ TEST_P(Symbols, AReferenceIsSetThroughTheSymbolsLink)
     EXPECT_TRUE(C(Reference, "IKvnReference", "Get_InColumn").Value().toBool());
     ASSERT_EQ(S(Symbol, "Set_WithReference", {false}).Code, S_OK);
     EXPECT_FALSE(S(Symbol, "Get_WithReference").Value().toBool());
+}
+
+// The page's symbols, then the contact figure its relay shows as a virtual symbol: the
+// collection frees the figure with its last release and never reaches a deleted page symbol.
+TEST_P(Symbols, SymbolsWithVirtualsAddsTheContactFigures)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    Add(Type);
+    Add(Type);
+    TGdrSymbol* Relay = Placed()->Symbol(0);
+    Relay->SetSymbolType(st_Relay, st_None);
+    Drawing()->ContactRef()->SetContactRefOn(true);
+    {
+        const TCurrentContactRefSwitch Own(Drawing()->ContactRef());
+        Relay->ReCreateRelayReference();
+    }
+    ASSERT_NE(Relay->Reference(), nullptr);
+    ASSERT_NE(Relay->Reference()->RefContactListObject(), nullptr);
+    const TRef PageRef =
+        Share(TKvnPage::GetOleWrapper(Page(), Window, Drawing(), AutomationApplication()));
+    TRef All = C(PageRef, "IKvnPage", "Get_SymbolsWithVirtuals").Object();
+    ASSERT_FALSE(All.IsNull());
+    ASSERT_EQ(C(All, "IKvnSymbols", "Get_Count").Value().toInt(), 3);
+    const auto TypeName = [&](int AIndex) {
+        const TRef Symbol = C(All, "IKvnSymbols", "Get_Item", {AIndex}).Object();
+        return C(S(Symbol, "Get_LibType").Object(), "IKvnLibType", "Get_Name").Value().toString();
+    };
+    EXPECT_EQ(TypeName(0), Relay->LibType()->LibName());
+    EXPECT_TRUE(TypeName(2).startsWith(QStringLiteral("CONTACTREF"))) << TypeName(2).toStdString();
+    EXPECT_EQ(C(List, "IKvnSymbols", "Get_Count").Value().toInt(), 2);
+    // Nothing is placed through a list without a page.
+    EXPECT_EQ(C(All, "IKvnSymbols", "Add", {Arg(Type)}).Code, E_NOTIMPL);
+    TGdrSymbol* Second = Placed()->Symbol(1);
+    Placed()->DeleteSymbol(Second);
+    delete Second;
+    EXPECT_EQ(C(All, "IKvnSymbols", "Get_Item", {1}).Description,
+              QStringLiteral("Corresponding Kvn object is NIL"));
+    Release(All);
 }
 
 // --- components, names and designations
