@@ -1,0 +1,763 @@
+#include "dwg/ImportConversion.h"
+
+#include "connectivity/NetgenList.h"
+#include "dwg/ACadMap.h"
+#include "dwg/ExchangeHelpers.h"
+#include "files/cadfile/SymbolPages.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Reference.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Bounds the widening searches when the normal snap is 0 or less.
+constexpr Integer FallbackSnap = 2500;
+
+Integer NormalSnapOfSettings()
+{
+    const Integer Snap = Defs() ? Defs()->DIANormalSnap() : FallbackSnap;
+    return Snap > 0 ? Snap : FallbackSnap;
+}
+
+Integer Distance(Integer X1, Integer Y1, const T3DLongPoint& P)
+{
+    return std::abs(X1 - P.X) + std::abs(Y1 - P.Y);
+}
+
+bool IsInteger(const String& S)
+{
+    bool Ok = false;
+    S.trimmed().toLongLong(&Ok);
+    return Ok;
+}
+
+bool SameText(const String& A, const char* B)
+{
+    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+}
+
+T3DLongPoint SymbolCentre(const TGdrSymbol& Symbol)
+{
+    const TLongRect& Box = Symbol.SymbolBox();
+    const T3DLongPoint P = Symbol.Position();
+    return {P.X + (Box.Left + Box.Right) / 2, P.Y + (Box.Top + Box.Bottom) / 2, P.Z};
+}
+
+bool IsSignal(const TGdrSymbol& Symbol)
+{
+    return Symbol.SymbolType1() == st_Signal;
+}
+
+String UpperLibName(const TGdrSymbol& Symbol)
+{
+    return Symbol.LibType() ? Symbol.LibType()->LibName().toUpper() : String();
+}
+
+template <class Visit> void ForEachPage(TDrawing& Drawing, Visit&& AVisit)
+{
+    for (int I = 0; I < Drawing.Pages()->Count(); ++I)
+        AVisit(*Drawing.Pages()->Page(I));
+}
+
+void RemoveText(TTexts& Texts, TGdrText* Text)
+{
+    Texts.DeleteText(Text);
+    delete Text;
+}
+
+// Marked texts leave the page after the visit, so the visit order stays as it was.
+void RemoveTexts(TTexts& Texts, const std::vector<TGdrText*>& Marked)
+{
+    for (TGdrText* Text : Marked)
+        RemoveText(Texts, Text);
+}
+
+void RemoveSymbol(TDocPage& Page, TGdrSymbol* Symbol)
+{
+    delete static_cast<TGdrSymbol*>(Page.Symbols()->Extract(Symbol));
+}
+
+void RemoveLine(TDocPage& Page, TGdrLine* Line)
+{
+    Page.Lines()->RemoveLine(nullptr, false, Line, Page.Joins());
+}
+
+void RemoveArc(TArcs& Arcs, TArc* Arc)
+{
+    delete static_cast<TArc*>(Arcs.Extract(Arc));
+}
+
+TNameText* NameTextFrom(const TGdrSymbol& Symbol, const TGdrText& Text, const String& S)
+{
+    return new TNameText(Symbol.SymbolObjectType(), S, Text.Width(), Text.Height(),
+                         Text.Direction(), Text.Origin(), Text.PenIndex(), Text.Position());
+}
+
+struct TBottomPoints {
+    T3DLongPoint Left, Middle, Right;
+};
+
+TBottomPoints BottomPoints(TGdrText& Text)
+{
+    const TLongBox A = Text.GetArea(nullptr);
+    return {{A.Xlo, A.Ylo, 0}, {A.Xlo + (A.Xhi - A.Xlo) / 2, A.Ylo, 0}, {A.Xhi, A.Ylo, 0}};
+}
+
+} // namespace
+
+bool IsPinNameText(const String& S)
+{
+    if (S.isEmpty() || S.size() > 2 || S.trimmed().isEmpty())
+        return false;
+    if (IsInteger(S))
+        return true;
+    if (S.size() == 2 && S[0] == QLatin1Char('A') && S[1].isDigit())
+        return true;
+    return S == QLatin1String("+") || S == QLatin1String("-") || S == QLatin1String("PE") ||
+           S == QLatin1String("S");
+}
+
+bool IsComponentNameText(const String& S)
+{
+    if (S.trimmed().isEmpty() || IsInteger(S))
+        return false;
+    bool HasDigit = false;
+    for (const QChar C : S)
+        HasDigit = HasDigit || C.isDigit();
+    if (!HasDigit)
+        return false;
+    const bool Short = S.size() >= 2 && S.size() <= 4 && S != QLatin1String("A1") &&
+                       S != QLatin1String("A2") && S.lastIndexOf(QLatin1Char('-')) <= 0 &&
+                       !S.contains(QLatin1Char('/')) && !S.contains(QLatin1Char(','));
+    return Short || (S.startsWith(QLatin1Char('-')) && S.size() > 1);
+}
+
+bool IsVeksSwitchName(const String& S)
+{
+    static const QStringList Names{
+        "+S1", "-S1", "PS50", "PS52", "WSR", QStringLiteral("WÖL"), "WOL", QStringLiteral("DÖL"),
+        "DOL", "DSR", "FCO",  "FCF"};
+    return Names.contains(S);
+}
+
+bool IsNearEqualsSign(const TTexts& Texts, const T3DLongPoint& Point)
+{
+    for (int I = 0; I < Texts.Count(); ++I) {
+        const TGdrText* T = Texts.Items(I);
+        if (T->TheText() == QLatin1String("=") && Distance(T->X, T->Y, Point) < 6000)
+            return true;
+    }
+    return false;
+}
+
+TGdrSymbol* FindNearestSymbolToText(const TSymbols& Symbols, TGdrText& Text, bool Signals,
+                                    const TACadMap& Map, Integer Limit)
+{
+    if (Limit == 0)
+        Limit = Map.SearchLimit;
+    struct TBest {
+        TGdrSymbol* Symbol = nullptr;
+        Integer Dist = std::numeric_limits<Integer>::max();
+    };
+    auto Measure = [&](const T3DLongPoint& From, bool ToCentre) {
+        TBest Best;
+        for (int I = 0; I < Symbols.Count(); ++I) {
+            TGdrSymbol* S = Symbols.Symbol(I);
+            if (IsSignal(*S) != Signals)
+                continue;
+            const T3DLongPoint To = ToCentre ? SymbolCentre(*S) : S->Position();
+            const Integer D = Distance(From.X, From.Y, To);
+            if (D < Limit && D < Best.Dist)
+                Best = {S, D};
+        }
+        return Best;
+    };
+    if (Map.SymbolsRightTopOnly && !Signals) {
+        const TLongBox A = Text.GetArea(nullptr);
+        return Measure({A.Xhi, A.Yhi, 0}, true).Symbol;
+    }
+    const TBottomPoints P = BottomPoints(Text);
+    TBest Result;
+    // On a tie the later measurement wins: right before middle before left.
+    for (const T3DLongPoint& From : {P.Left, P.Middle, P.Right}) {
+        const TBest B = Measure(From, false);
+        if (B.Symbol && B.Dist <= Result.Dist)
+            Result = B;
+    }
+    return Result.Symbol;
+}
+
+Integer TextDistanceToPoint(TGdrText& Text, const T3DLongPoint& Point, const TACadMap& Map,
+                            bool Plain)
+{
+    if (Map.SymbolsRightTopOnly && !Plain) {
+        const TLongBox A = Text.GetArea(nullptr);
+        return Distance(A.Xhi, A.Yhi, Point);
+    }
+    const TBottomPoints P = BottomPoints(Text);
+    return std::min({Distance(P.Left.X, P.Left.Y, Point), Distance(P.Middle.X, P.Middle.Y, Point),
+                     Distance(P.Right.X, P.Right.Y, Point)});
+}
+
+namespace {
+
+bool IsNearestText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& Text, bool Plain,
+                   const TACadMap& Map, Integer Layer, bool (*Qualifies)(const String&))
+{
+    const Integer Own = TextDistanceToPoint(Text, Point, Map, Plain);
+    for (int I = 0; I < Texts.Count(); ++I) {
+        TGdrText* Other = Texts.Items(I);
+        if (Other == &Text || (Layer >= 0 && Other->Lay() != Layer))
+            continue;
+        if (Qualifies && !Qualifies(Other->TheText()))
+            continue;
+        if (TextDistanceToPoint(*Other, Point, Map, Plain) < Own)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsNearestNameText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& Text, bool Plain,
+                       const TACadMap& Map, Integer Layer)
+{
+    return IsNearestText(Texts, Point, Text, Plain, Map, Layer,
+                         Plain ? nullptr : &IsComponentNameText);
+}
+
+bool IsNearestPinText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& Text, bool Plain,
+                      const TACadMap& Map, Integer Layer)
+{
+    return IsNearestText(Texts, Point, Text, Plain, Map, Layer, &IsPinNameText);
+}
+
+TConnection* FindConnectionNearText(const TSymbols& Symbols, TGdrSymbol*& Symbol, TGdrText& Text,
+                                    const TACadMap& Map)
+{
+    const Integer Step = NormalSnapOfSettings();
+    for (Integer Radius = Step; Radius <= Map.PinNameLimit; Radius += Step) {
+        TSnap Snap;
+        Snap.Snap = Radius;
+        Symbol = nullptr;
+        if (TConnection* C = Symbols.PosFindConnection(Text.Position(), false, 0, Snap, Symbol))
+            return C;
+    }
+    Symbol = nullptr;
+    return nullptr;
+}
+
+void TextsToPinNames(TDocPage& Page, const TACadMap& Map, bool TerminalsToo)
+{
+    if (!Map.TextToPinName || !Page.Texts() || !Page.Symbols())
+        return;
+    TTexts& Texts = *Page.Texts();
+    const bool Veks = SameText(Map.DecodeAs, "VEKS");
+    std::vector<TGdrText*> Marked;
+    for (int I = Texts.Count() - 1; I >= 0; --I) {
+        TGdrText* Text = Texts.Items(I);
+        const String S = Text->TheText();
+        if (!IsPinNameText(S))
+            continue;
+        if (Veks && (S == QLatin1String("0") || IsNearEqualsSign(Texts, Text->Position())))
+            continue;
+        TGdrSymbol* Symbol = nullptr;
+        TConnection* Pin = FindConnectionNearText(*Page.Symbols(), Symbol, *Text, Map);
+        if (!Pin || !Pin->PinTexts())
+            continue;
+        if (!IsNearestPinText(Texts, Pin->Position(), *Text, true, Map, -1))
+            continue;
+        Pin->PinTexts()->SetPinNameText(Text->Copy());
+        if (Symbol && Symbol->SymbolType1() == st_Terminal && TerminalsToo &&
+            Symbol->Connections()) {
+            for (int K = 0; K < Symbol->Connections()->Count(); ++K) {
+                TConnection* Other = Symbol->Connections()->GetItem(K);
+                if (Other == Pin || !Other->PinTexts())
+                    continue;
+                Other->PinTexts()->SetStringPinName(S);
+                if (TGdrText* Name = Other->PinTexts()->PinNameText())
+                    Name->SetVisible(false);
+            }
+        }
+        Marked.push_back(Text);
+    }
+    RemoveTexts(Texts, Marked);
+}
+
+void TextsToSymbolNames(TDocPage& Page, bool Signals, const TACadMap& Map, bool TerminalsToo)
+{
+    if (!Map.TextToSymbolName || !Page.Texts() || !Page.Symbols())
+        return;
+    TTexts& Texts = *Page.Texts();
+    const TSymbols& Symbols = *Page.Symbols();
+    const bool Veks = SameText(Map.DecodeAs, "VEKS");
+    std::vector<TGdrText*> Marked;
+    for (int I = Texts.Count() - 1; I >= 0; --I) {
+        TGdrText* Text = Texts.Items(I);
+        const String S = Text->TheText();
+        if (Signals) {
+            TGdrSymbol* Signal = FindNearestSymbolToText(Symbols, *Text, true, Map, 0);
+            if (Signal && IsNearestNameText(Texts, Signal->Position(), *Text, true, Map, -1)) {
+                Signal->SymbolTexts()->SetNameText(NameTextFrom(*Signal, *Text, S));
+                Marked.push_back(Text);
+            }
+            continue;
+        }
+        if (!IsComponentNameText(S))
+            continue;
+        if (Veks && IsVeksSwitchName(S)) {
+            TGdrSymbol* Symbol = FindNearestSymbolToText(Symbols, *Text, false, Map, 0);
+            if (Symbol && TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*Symbol))) {
+                Symbol->SymbolTexts()->SetNameText(NameTextFrom(*Symbol, *Text, S));
+                Marked.push_back(Text);
+            }
+            continue;
+        }
+        TGdrSymbol* Symbol = FindNearestSymbolToText(Symbols, *Text, false, Map, 0);
+        if (!Symbol)
+            continue;
+        if (IsNearestNameText(Texts, Symbol->Position(), *Text, false, Map, -1) &&
+            (TerminalsToo || Symbol->SymbolType1() != st_Terminal)) {
+            Symbol->SymbolTexts()->SetNameText(NameTextFrom(*Symbol, *Text, S.toUpper()));
+            Marked.push_back(Text);
+        }
+    }
+    RemoveTexts(Texts, Marked);
+}
+
+namespace {
+
+TGdrLibType* WireNumberType(TDrawing& Drawing)
+{
+    const String Name = QStringLiteral("$WireNo");
+    if (TGdrLibType* Found = Drawing.LibTypes()->FindType(Name, 0, false, false))
+        return Found;
+    auto CopyDef = [&](Integer Type) -> TGdrText* {
+        const TGdrText* Def = Drawing.DefTexts() ? Drawing.DefTexts()->GetText(Type) : nullptr;
+        return Def ? Def->Copy() : nullptr;
+    };
+    auto* Type = new TGdrLibType(Name, CopyDef(tt_SymbolName), CopyDef(tt_SymbolType),
+                                 CopyDef(tt_SymbolArticle), CopyDef(tt_SymbolFunction));
+    Type->SetSymbolType1(st_WireNumber);
+    Type->SetSymbolType2(st_None);
+    return Drawing.LibTypes()->InsertLibType(Type, false);
+}
+
+TGdrLine* FindLineNear(TDocPage& Page, T3DLongPoint Point, Integer Radius, Byte Layer, Integer Snap,
+                       TJoinPoint*& Hit, bool& StartOfSeg)
+{
+    TSnap Search;
+    Search.Snap = Radius;
+    TSnap Grid;
+    Grid.Snap = Snap;
+    bool PointHit = false;
+    Integer FindLay = 0;
+    Hit = nullptr;
+    return Page.Lines()->PosFindLineAndPoint(Point, false, Layer, Search, Grid, 1.0, fm_All, Hit,
+                                             StartOfSeg, PointHit, FindLay, 0);
+}
+
+} // namespace
+
+void TextToWireNumber(TDrawing& Drawing, TDocPage& Page, const TACadMap&, TGdrText* Text)
+{
+    if (!Text || Text->TheText().trimmed().isEmpty() || !Page.Lines())
+        return;
+    const Integer Step = NormalSnapOfSettings();
+    TGdrLine* Line = nullptr;
+    for (Integer Radius = Step; !Line && Radius <= 20000; Radius += Step) {
+        TJoinPoint* Hit = nullptr;
+        bool Start = false;
+        Line = FindLineNear(Page, Text->Position(), Radius, 0, Radius, Hit, Start);
+    }
+    if (!Line)
+        return;
+    auto* Symbol = new TGdrSymbol(WireNumberType(Drawing), true, false);
+    Symbol->SetLay(1);
+    Symbol->SetPosition(Text->Position());
+    Symbol->Set_Direction(Text->Direction());
+    Symbol->SymbolTexts()->SetNameText(NameTextFrom(*Symbol, *Text, Text->TheText()));
+    Page.InsertSymbol(Symbol);
+    RemoveText(*Page.Texts(), Text);
+}
+
+TGdrSymbol* MakeSymbolFromLibrary(TDrawing& Drawing, const String& LibName, Byte Layer,
+                                  const TACadMap& Map)
+{
+    const String Name = LibName.left(255);
+    TGdrLibType* Type = Drawing.LibTypes()->FindType(Name, 0, false, false);
+    if (!Type) {
+        std::unique_ptr<TGdrLibType> Loaded(
+            LoadLibTypeFromLibrary(Drawing, nullptr, String(), Name, Map.ACADLibrary));
+        if (Loaded)
+            Type = Drawing.LibTypes()->InsertLibType(Loaded.release(), false);
+    }
+    if (!Type)
+        return nullptr;
+    auto* Symbol = new TGdrSymbol(Type, true, false);
+    Symbol->SetLay(Layer);
+    return Symbol;
+}
+
+void ExplodeSymbol(TDocPage& Page, TGdrSymbol* Symbol, const TACadMap& Map)
+{
+    if (Symbol->LibType()) {
+        std::unique_ptr<TGdrLibType> Turned(Symbol->LibType()->Copy());
+        Turned->Rotate(Symbol->Direction(), {0, 0, 0}, false);
+        T3DLongPoint At = Symbol->Position();
+        CenterFigureOnPage(&Page, Turned.get(), 1, 2500, false, Map.ElectricalLines, true,
+                           Symbol->Scale(), At);
+    }
+    RemoveSymbol(Page, Symbol);
+}
+
+void ExplodeSymbols(TDocPage& Page, const TACadMap& Map)
+{
+    if (!Page.Symbols())
+        return;
+    for (int I = Page.Symbols()->Count() - 1; I >= 0; --I) {
+        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+        if (Map.ExplodeAllBlocks || TACadMap::ListHolds(Map.ExplodeSymbols, UpperLibName(*Symbol)))
+            ExplodeSymbol(Page, Symbol, Map);
+    }
+}
+
+void RemoveTwoMillimetreLines(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (!Map.Remove2mmLines)
+        return;
+    ForEachPage(Drawing, [](TDocPage& Page) {
+        for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I) {
+            TGdrLine* Line = Page.Lines()->Line(I);
+            if (Line->Points()->Count() != 2)
+                continue;
+            const T3DLongPoint A = Line->Point(0)->Position();
+            if (Distance(A.X, A.Y, Line->Point(1)->Position()) == 2000)
+                RemoveLine(Page, Line);
+        }
+    });
+}
+
+void DeleteLinesByPointCount(TDrawing& Drawing, Integer Count)
+{
+    if (Count <= 0)
+        return;
+    ForEachPage(Drawing, [Count](TDocPage& Page) {
+        for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I) {
+            TGdrLine* Line = Page.Lines()->Line(I);
+            const Integer N = Line->Points()->Count();
+            if ((Line->LineStyle() == ls_SolidBox && N >= Count) ||
+                (Line->LineStyle() == ls_Solid && N == Count))
+                RemoveLine(Page, Line);
+        }
+    });
+}
+
+void JoinPageLines(TDrawing& Drawing)
+{
+    ForEachPage(Drawing, [](TDocPage& Page) {
+        Page.CreateJoins();
+        Page.JoinParkedLines(false, false, nullptr);
+        Page.JoinConnectionsToCrossingLines();
+    });
+}
+
+void UniteJointEqualLines(TDrawing& Drawing)
+{
+    ForEachPage(Drawing, [](TDocPage& Page) { Page.UniteJointEqualLines(); });
+}
+
+void ApplyPageTitles(TDrawing& Drawing)
+{
+    const String Key = QStringLiteral("#PAGETITLE#");
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        TTexts* Texts = Page.Texts();
+        for (int I = Texts ? Texts->Count() - 1 : -1; I >= 0; --I) {
+            TGdrText* Text = Texts->Items(I);
+            if (!Text->TheText().startsWith(Key))
+                continue;
+            Page.SetTitle(Text->TheText().mid(Key.size()));
+            RemoveText(*Texts, Text);
+        }
+    });
+}
+
+void ApplyPageData(TDrawing& Drawing)
+{
+    const String Key = QStringLiteral("#PAGEDATA");
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        TTexts* Texts = Page.Texts();
+        for (int I = Texts ? Texts->Count() - 1 : -1; I >= 0; --I) {
+            TGdrText* Text = Texts->Items(I);
+            const String S = Text->TheText();
+            if (!S.startsWith(Key))
+                continue;
+            int End = Key.size();
+            while (End < S.size() && S[End].isDigit())
+                ++End;
+            bool Ok = false;
+            const int Index = S.mid(Key.size(), End - Key.size()).toInt(&Ok);
+            const int Hash = S.indexOf(QLatin1Char('#'), 1);
+            // Without the second "#" there is no value: nothing is set.
+            TLocalUserData* Data = Page.LocalUserData();
+            if (Ok && Hash >= 0 && Data && Index < Data->Count())
+                Data->SetStrings(Index, S.mid(Hash + 1));
+            RemoveText(*Texts, Text);
+        }
+    });
+}
+
+void DeleteEmptySymbols(TDrawing& Drawing)
+{
+    ForEachPage(Drawing, [](TDocPage& Page) {
+        for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+            TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+            const TGdrLibType* Type = Symbol->LibType();
+            if (!Type || Type->HasLines() || Type->HasArcs() || Type->HasTexts())
+                continue;
+            const TSymbolTexts* Own = Symbol->SymbolTexts();
+            bool Blank = true;
+            for (Integer T : {tt_SymbolName, tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction})
+                if (Own && Own->GetSymbText(T) &&
+                    !Own->GetSymbText(T)->TheText().trimmed().isEmpty())
+                    Blank = false;
+            const bool Fields = Symbol->DataFields() && Symbol->DataFields()->Count() > 0;
+            const bool Pins = Symbol->Connections() && Symbol->Connections()->Count() > 0;
+            if (Blank && !Fields && !Pins)
+                RemoveSymbol(Page, Symbol);
+        }
+    });
+}
+
+namespace {
+
+struct TArea {
+    Integer Left, Right, Below, Above;
+    bool Visited() const { return Left || Right || Below || Above; }
+    bool Outside(const T3DLongPoint& P) const
+    {
+        return P.X < Left || (Above > 0 && P.Y > Above) || (Right > 0 && P.X > Right) ||
+               P.Y < Below;
+    }
+};
+
+} // namespace
+
+void DeleteObjectsOutsideArea(TDrawing& Drawing, const TACadMap& Map)
+{
+    const TArea Symbols{Map.DeleteSymbolLeft, Map.DeleteSymbolRight, Map.DeleteSymbolBelow,
+                        Map.DeleteSymbolAbove};
+    const TArea Texts{Map.DeleteTextLeft, Map.DeleteTextRight, Map.DeleteTextBelow,
+                      Map.DeleteTextAbove};
+    const TArea Arcs{Map.DeleteArcLeft, Map.DeleteArcRight, Map.DeleteArcBelow, Map.DeleteArcAbove};
+    const TArea Lines{Map.DeleteLineLeft, Map.DeleteLineRight, Map.DeleteLineBelow,
+                      Map.DeleteLineAbove};
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        if (Symbols.Visited())
+            for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I)
+                if (Symbols.Outside(Page.Symbols()->Symbol(I)->Position()))
+                    RemoveSymbol(Page, Page.Symbols()->Symbol(I));
+        if (Texts.Visited())
+            for (int I = Page.Texts() ? Page.Texts()->Count() - 1 : -1; I >= 0; --I)
+                if (Texts.Outside(Page.Texts()->Items(I)->Position()))
+                    RemoveText(*Page.Texts(), Page.Texts()->Items(I));
+        if (Arcs.Visited())
+            for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I)
+                if (Arcs.Outside(Page.Arcs()->Arc(I)->Position()))
+                    RemoveArc(*Page.Arcs(), Page.Arcs()->Arc(I));
+        if (Lines.Visited())
+            for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I) {
+                TGdrLine* Line = Page.Lines()->Line(I);
+                for (int K = 0; K < Line->Points()->Count(); ++K)
+                    if (Lines.Outside(Line->Point(K)->Position())) {
+                        RemoveLine(Page, Line);
+                        break;
+                    }
+            }
+    });
+}
+
+void DeleteCirclesWithRadius(TDrawing& Drawing, Integer Radius)
+{
+    if (Radius <= 0)
+        return;
+    ForEachPage(Drawing, [Radius](TDocPage& Page) {
+        for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I)
+            if (Page.Arcs()->Arc(I)->Radius() == Radius)
+                RemoveArc(*Page.Arcs(), Page.Arcs()->Arc(I));
+    });
+}
+
+void DeleteTextStrings(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.DeleteTextString.trimmed().isEmpty())
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        for (int I = Page.Texts() ? Page.Texts()->Count() - 1 : -1; I >= 0; --I)
+            if (TACadMap::ListHolds(Map.DeleteTextString, Page.Texts()->Items(I)->TheText()))
+                RemoveText(*Page.Texts(), Page.Texts()->Items(I));
+    });
+}
+
+void OffsetPages(TDrawing& Drawing, Integer DX, Integer DY)
+{
+    if (DX == 0 && DY == 0)
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) { Page.OffsetMove({DX, DY, 0}); });
+}
+
+void RemoveEmptyPages(TDrawing& Drawing)
+{
+    TDocPages& Pages = *Drawing.Pages();
+    if (Pages.Count() < 2)
+        return;
+    for (int I = Pages.Count() - 1; I >= 1; --I)
+        if (Pages.Page(I)->Empty())
+            Drawing.RemovePage(Pages.Page(I), true);
+}
+
+void ForcePagePaperSize(TDrawing& Drawing, Integer Size)
+{
+    static const char* const Names[] = {"A0", "A1", "A2", "A3", "A4", "A4"};
+    if (Size < 0 || Size > 5)
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        Page.SetSize(QLatin1String(Names[Size]) + QStringLiteral("|ISOA"));
+    });
+}
+
+void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.ForceElectricalLines)
+        return;
+    ForEachPage(Drawing, [](TDocPage& Page) {
+        for (int I = 0; Page.Lines() && I < Page.Lines()->Count(); ++I) {
+            TGdrLine* Line = Page.Lines()->Line(I);
+            if (Line->Points()->Count() > 0 && !Line->FirstPoint()->JointTo() &&
+                !Line->LastPoint()->JointTo())
+                Line->SetElectrical(false);
+        }
+    });
+}
+
+void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    if (Page.Empty())
+        return;
+    const bool Veks = SameText(Map.DecodeAs, "VEKS");
+    if (!Veks && Page.Texts()) {
+        std::vector<TGdrText*> Removed;
+        Map.FindRefPosData(Drawing, *Page.Texts(), Removed);
+        for (TGdrText* T : Removed)
+            delete T;
+        Map.SetPageReference(Drawing, Page, {0, 0, 0});
+    }
+    if (!Map.ExplodePageByPage)
+        ExplodeSymbols(Page, Map);
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+        switch (Symbol->SymbolType1()) {
+        case st_Head:
+            // With a header already present the symbol stays.
+            if (!Page.GetPageHeaders(1)) {
+                std::unique_ptr<TGdrSymbol> Old = Page.SetPageHeader(1, Symbol->Copy());
+                RemoveSymbol(Page, Symbol);
+            }
+            break;
+        case st_Reference:
+            RemoveSymbol(Page, Symbol);
+            break;
+        case st_Signal:
+            if (!Veks) {
+                if (!Symbol->Reference())
+                    Symbol->CreateReference(rt_SignalRef);
+                if (Symbol->Reference())
+                    Symbol->Reference()->SetPreText(Map.SignalRefText);
+            }
+            break;
+        default:
+            Symbol->AutoCreateReference(true);
+            break;
+        }
+    }
+    TextsToPinNames(Page, Map, true);
+    TextsToSymbolNames(Page, false, Map, true);
+    TextsToSymbolNames(Page, true, Map, false);
+}
+
+void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map)
+{
+    ForEachPage(Drawing, [&](TDocPage& Page) { ConvertBlockDefPage(Drawing, Page, Map); });
+    if (Map.ElectricalLines && !Map.ForceElectricalLines) {
+        JoinPageLines(Drawing);
+        UniteJointEqualLines(Drawing);
+    }
+    RemoveEmptyPages(Drawing);
+}
+
+void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, TAppId AppID,
+                            TSymbols&, TObject*)
+{
+    if (Map.ForcedPageSize >= 0)
+        ForcePagePaperSize(Drawing, Map.ForcedPageSize);
+    UniteJointEqualLines(Drawing);
+    RemoveTwoMillimetreLines(Drawing, Map);
+    if (AppID == ap_Acad || AppID == ap_Eplan) {
+        if (Map.BlockDefsFound || SameText(Map.DecodeAs, "VEKS"))
+            ConvertBlockDefDrawing(Drawing, Map);
+    }
+    if (AppID == ap_Korvane || AppID == ap_Akia || AppID == ap_Elprocad || Map.ElectricalLines) {
+        DeleteLinesByPointCount(Drawing, AppID == ap_Korvane ? 25 : Map.DelDodCount);
+        JoinPageLines(Drawing);
+        if (!Map.ForceElectricalLines)
+            Netgen::MakeUnconnectedLinesNonElectrical(&Drawing);
+        UniteJointEqualLines(Drawing);
+        DemoteUnjoinedLines(Drawing, Map);
+    }
+    RegisterHeadersAndSignals(Drawing);
+    ApplyPageTitles(Drawing);
+    ApplyPageData(Drawing);
+    DeleteEmptySymbols(Drawing);
+    DeleteObjectsOutsideArea(Drawing, Map);
+    DeleteCirclesWithRadius(Drawing, Map.DeleteCircleWithRadius);
+    DeleteTextStrings(Drawing, Map);
+    OffsetPages(Drawing, Map.PageOffsetX, Map.PageOffsetY);
+    Drawing.ReCreateReference();
+    ForEachPage(Drawing, [&](TDocPage& P) {
+        Page = &P;
+        P.SetRefSymbolPositions();
+    });
+    RemoveEmptyPages(Drawing);
+    TDocPages& Pages = *Drawing.Pages();
+    if (Pages.Count() == 0)
+        return;
+    if (AppID == ap_Akia || Pages.Page(0)->Empty()) {
+        if (Pages.Count() > 1) {
+            Drawing.SetPageIndex(2);
+            Drawing.RemovePage(Pages.Page(0), true);
+        }
+    }
+    Drawing.UpdateReference(nullptr, true, &Drawing, 0, Pages.Page(0));
+    Page = Pages.Page(0);
+    Drawing.SetPageIndex(1);
+}
