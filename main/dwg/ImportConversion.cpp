@@ -15,6 +15,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
@@ -26,6 +27,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -255,13 +257,22 @@ bool IsNearestPinText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& 
 TConnection* FindConnectionNearText(const TSymbols& Symbols, TGdrSymbol*& Symbol, TGdrText& Text,
                                     const TACadMap& Map)
 {
+    // The finder takes one layer at a time; pins of layer 0 count on every layer.
+    std::set<Byte> Layers{0};
+    for (int I = 0; I < Symbols.Count(); ++I)
+        for (int K = 0;
+             Symbols.Symbol(I)->Connections() && K < Symbols.Symbol(I)->Connections()->Count(); ++K)
+            Layers.insert(Symbols.Symbol(I)->Connections()->GetItem(K)->Lay());
     const Integer Step = NormalSnapOfSettings();
     for (Integer Radius = Step; Radius <= Map.PinNameLimit; Radius += Step) {
         TSnap Snap;
         Snap.Snap = Radius;
-        Symbol = nullptr;
-        if (TConnection* C = Symbols.PosFindConnection(Text.Position(), false, 0, Snap, Symbol))
-            return C;
+        for (const Byte Layer : Layers) {
+            Symbol = nullptr;
+            if (TConnection* C =
+                    Symbols.PosFindConnection(Text.Position(), false, Layer, Snap, Symbol))
+                return C;
+        }
     }
     Symbol = nullptr;
     return nullptr;
@@ -377,6 +388,21 @@ TGdrLine* FindLineNear(TDocPage& Page, T3DLongPoint Point, Integer Radius, Byte 
                                              StartOfSeg, PointHit, FindLay, 0);
 }
 
+// The finder takes one layer at a time: every layer the page's lines are on, in turn.
+TGdrLine* FindLineOnAnyLayer(TDocPage& Page, const T3DLongPoint& Point, Integer Radius)
+{
+    std::set<Byte> Layers;
+    for (int I = 0; I < Page.Lines()->Count(); ++I)
+        Layers.insert(Page.Lines()->Line(I)->Lay());
+    for (const Byte Layer : Layers) {
+        TJoinPoint* Hit = nullptr;
+        bool Start = false;
+        if (TGdrLine* Line = FindLineNear(Page, Point, Radius, Layer, Radius, Hit, Start))
+            return Line;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TextToWireNumber(TDrawing& Drawing, TDocPage& Page, const TACadMap&, TGdrText* Text)
@@ -385,11 +411,8 @@ void TextToWireNumber(TDrawing& Drawing, TDocPage& Page, const TACadMap&, TGdrTe
         return;
     const Integer Step = NormalSnapOfSettings();
     TGdrLine* Line = nullptr;
-    for (Integer Radius = Step; !Line && Radius <= 20000; Radius += Step) {
-        TJoinPoint* Hit = nullptr;
-        bool Start = false;
-        Line = FindLineNear(Page, Text->Position(), Radius, 0, Radius, Hit, Start);
-    }
+    for (Integer Radius = Step; !Line && Radius <= 20000; Radius += Step)
+        Line = FindLineOnAnyLayer(Page, Text->Position(), Radius);
     if (!Line)
         return;
     auto* Symbol = new TGdrSymbol(WireNumberType(Drawing), true, false);
@@ -660,6 +683,255 @@ void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map)
     });
 }
 
+void SetPageReferences(TDrawing& Drawing, bool AOn)
+{
+    if (!AOn)
+        return;
+    const TPageReference* Settings = Defs() ? Defs()->PageReference() : nullptr;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        TPageReference* Ref = Page.PageReference();
+        Ref->XRef()->SetActive(true);
+        Ref->SetMainRef(mr_Horizontal);
+        Ref->YRef()->SetActive(Settings && Settings->YRef()->Active());
+    });
+}
+
+namespace {
+
+String LayerNameOf(const TDrawing& Drawing, Byte Layer)
+{
+    const TStringList* Names = Drawing.LayNames();
+    return Names && Layer < Names->Count() ? Names->Strings(Layer) : String();
+}
+
+bool InLayerList(const String& List, const String& LayerName)
+{
+    return !LayerName.isEmpty() && TACadMap::ListHolds(List, LayerName);
+}
+
+TGdrLibType* NewHeaderType(TDrawing& Drawing, const String& Name)
+{
+    auto CopyDef = [&](Integer Type) -> TGdrText* {
+        const TGdrText* Def = Drawing.DefTexts() ? Drawing.DefTexts()->GetText(Type) : nullptr;
+        return Def ? Def->Copy() : nullptr;
+    };
+    return new TGdrLibType(Name, CopyDef(tt_SymbolName), CopyDef(tt_SymbolType),
+                           CopyDef(tt_SymbolArticle), CopyDef(tt_SymbolFunction));
+}
+
+// A page without a header gets the header made from its header layer, or an existing library
+// type of as many lines and texts. Nothing on the header layer makes no header: an empty one
+// would take the first empty library type, a wire number's for one.
+void InstallEplanHeader(TDrawing& Drawing, TDocPage& Page, std::unique_ptr<TGdrLibType> Made)
+{
+    const int Lines = Made->Lines() ? Made->Lines()->Count() : 0;
+    const int Texts = Made->Texts() ? Made->Texts()->Count() : 0;
+    if (Page.GetPageHeaders(1) || (Lines == 0 && Texts == 0 && !Made->HasArcs()))
+        return;
+    Made->CalculateSymbolRect();
+    TGdrLibType* Type = nullptr;
+    for (int I = 0; !Type && I < Drawing.LibTypes()->Count(); ++I) {
+        TGdrLibType* T = Drawing.LibTypes()->LibType(I);
+        if ((T->Lines() ? T->Lines()->Count() : 0) == Lines &&
+            (T->Texts() ? T->Texts()->Count() : 0) == Texts)
+            Type = T;
+    }
+    if (!Type) {
+        Made->SetLibTypeName(QStringLiteral("Header") + Page.PageNumber());
+        Type = Drawing.LibTypes()->InsertLibType(Made.release(), false);
+    }
+    std::unique_ptr<TGdrSymbol> Old = Page.SetPageHeader(1, new TGdrSymbol(Type, true, false));
+}
+
+} // namespace
+
+bool IsLayerOneLayer(const String& LayerName, const TACadMap& Map)
+{
+    for (const String* List : {&Map.ElLineLayer, &Map.SymbolLayer, &Map.SymbolTypeText,
+                               &Map.SymbolNameLayer, &Map.TerminalLayer, &Map.LayerOneLayer})
+        if (InLayerList(*List, LayerName))
+            return true;
+    return false;
+}
+
+void ConvertEplanPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    if (Page.Empty())
+        return;
+    std::unique_ptr<TGdrLibType> Header(NewHeaderType(Drawing, QStringLiteral("Header")));
+    auto LayerOf = [&](Byte Layer) { return LayerNameOf(Drawing, Layer); };
+
+    for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrLine* Line = Page.Lines()->Line(I);
+        const String Name = LayerOf(Line->Lay());
+        if (InLayerList(Map.HeaderLayer, Name)) {
+            TGdrLine* Copy = Line->Copy();
+            Copy->SetLay(0);
+            Copy->SetElectrical(false);
+            Header->InsertLine(Copy);
+            RemoveLine(Page, Line);
+            continue;
+        }
+        if (InLayerList(Map.DeleteLayer, Name)) {
+            RemoveLine(Page, Line);
+            continue;
+        }
+        if (InLayerList(Map.ElLineLayer, Name))
+            Line->SetElectrical(true);
+        if (InLayerList(Map.SymbolLayer, Name) || InLayerList(Map.SymbolTypeText, Name))
+            Line->SetElectrical(false);
+        if (IsLayerOneLayer(Name, Map))
+            Line->SetLay(1);
+    }
+
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+        if (!InLayerList(Map.SymbolLayer, LayerOf(Symbol->Lay())))
+            continue;
+        Symbol->SetLay(1);
+        if (Symbol->SymbolType1() == st_Head) {
+            if (!Page.GetPageHeaders(1)) {
+                std::unique_ptr<TGdrSymbol> Old = Page.SetPageHeader(1, Symbol->Copy());
+                RemoveSymbol(Page, Symbol);
+            }
+        } else if (IsSignal(*Symbol)) {
+            if (!Symbol->Reference())
+                Symbol->CreateReference(rt_SignalRef);
+            if (TReference* Ref = Symbol->Reference()) {
+                Ref->SetPreText(Map.SignalRefText);
+                if (Map.SignalRefPosX > 0 || Map.SignalRefPosY > 0) {
+                    T3DLongPoint At = Ref->Position();
+                    if (Map.SignalRefPosX > 0)
+                        At.X = Symbol->X + Map.SignalRefPosX;
+                    if (Map.SignalRefPosY > 0)
+                        At.Y = Symbol->Y + Map.SignalRefPosY;
+                    Ref->SetPosition(At);
+                }
+            }
+        } else {
+            Symbol->AutoCreateReference(true);
+        }
+    }
+
+    TTexts* Texts = Page.Texts();
+    std::vector<TGdrText*> Marked;
+    auto PinFor = [&](TGdrText* Text, bool Terminal) {
+        Text->SetLay(1);
+        TGdrSymbol* Symbol = nullptr;
+        TConnection* Pin = FindConnectionNearText(*Page.Symbols(), Symbol, *Text, Map);
+        if (!Pin || !Pin->PinTexts())
+            return;
+        Pin->PinTexts()->SetPinNameText(Text->Copy());
+        if (Terminal && Symbol && Symbol->SymbolType1() == st_Terminal)
+            for (int K = 0; K < Symbol->Connections()->Count(); ++K) {
+                TConnection* Other = Symbol->Connections()->GetItem(K);
+                if (Other == Pin || !Other->PinTexts())
+                    continue;
+                TGdrText* Copy = Text->Copy();
+                Copy->SetVisible(false);
+                Other->PinTexts()->SetPinNameText(Copy);
+            }
+        Marked.push_back(Text);
+    };
+    auto TakeReferenceShape = [](TGdrSymbol& Symbol, const TGdrText& Text) {
+        if (TRefText* Ref = Symbol.Reference() ? Symbol.Reference()->RefTextObject() : nullptr) {
+            Ref->CopyTextShape(&Text, true);
+            Ref->SetPosition(Text.Position());
+            Ref->SetDirection(Text.Direction());
+            return true;
+        }
+        return false;
+    };
+    std::vector<TGdrText*> WireNumbers;
+    for (int I = Texts && Page.Symbols() ? Texts->Count() - 1 : -1; I >= 0; --I) {
+        TGdrText* Text = Texts->Items(I);
+        const String Name = LayerOf(Text->Lay());
+        const TSymbols& Symbols = *Page.Symbols();
+        if (InLayerList(Map.HeaderLayer, Name)) {
+            if (Map.NoTextInHeader) {
+                Text->SetLay(1);
+                continue;
+            }
+            TGdrText* Copy = Text->Copy();
+            Copy->SetLay(0);
+            Header->InsertText(Copy);
+            Marked.push_back(Text);
+        } else if (InLayerList(Map.DeleteLayer, Name)) {
+            Marked.push_back(Text);
+        } else if (InLayerList(Map.SymbolNameLayer, Name)) {
+            Text->SetLay(1);
+            if (TGdrSymbol* S = FindNearestSymbolToText(Symbols, *Text, false, Map, 0)) {
+                S->SymbolTexts()->SetNameText(NameTextFrom(*S, *Text, Text->TheText()));
+                Marked.push_back(Text);
+            }
+        } else if (InLayerList(Map.SymbolTypeText, Name)) {
+            Text->SetLay(1);
+            if (TGdrSymbol* S = FindNearestSymbolToText(Symbols, *Text, false, Map, 0)) {
+                S->SymbolTexts()->SetTypeText(Text->Copy());
+                Marked.push_back(Text);
+            }
+        } else if (InLayerList(Map.ConnectLayer, Name)) {
+            PinFor(Text, false);
+        } else if (InLayerList(Map.TerminalLayer, Name)) {
+            PinFor(Text, true);
+        } else if (InLayerList(Map.SignalLayer, Name)) {
+            TGdrSymbol* S = FindNearestSymbolToText(Symbols, *Text, true, Map, 0);
+            if (S && IsNearestNameText(*Texts, S->Position(), *Text, true, Map, Text->Lay())) {
+                TNameText* NameText = NameTextFrom(*S, *Text, Text->TheText());
+                NameText->SetLay(1);
+                S->SymbolTexts()->SetNameText(NameText);
+                if (TRefText* Ref = S->Reference() ? S->Reference()->RefTextObject() : nullptr)
+                    Ref->SetDirection(Text->Direction());
+                Marked.push_back(Text);
+            } else {
+                Text->SetLay(1);
+            }
+        } else if (InLayerList(Map.ReferenceLayer, Name)) {
+            Text->SetLay(1);
+            TGdrSymbol* S = FindNearestSymbolToText(Symbols, *Text, false, Map, 0);
+            if (!S)
+                S = FindNearestSymbolToText(Symbols, *Text, true, Map, Map.RefTextSearchLimit);
+            if (S) {
+                TakeReferenceShape(*S, *Text);
+                Marked.push_back(Text);
+            }
+        } else if (InLayerList(Map.WireNoLayer, Name)) {
+            Text->SetLay(1);
+            WireNumbers.push_back(Text);
+        } else if (IsLayerOneLayer(Name, Map)) {
+            Text->SetLay(1);
+        }
+    }
+    RemoveTexts(*Texts, Marked);
+    // After the visit: a converted wire number leaves the list it was found in.
+    for (TGdrText* Text : WireNumbers)
+        TextToWireNumber(Drawing, Page, Map, Text);
+
+    for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I) {
+        TArc* Arc = Page.Arcs()->Arc(I);
+        const String Name = LayerOf(Arc->Lay());
+        if (InLayerList(Map.HeaderLayer, Name)) {
+            TArc* Copy = Arc->Copy();
+            Copy->SetLay(0);
+            Header->InsertArc(Copy);
+            RemoveArc(*Page.Arcs(), Arc);
+        } else if (IsLayerOneLayer(Name, Map)) {
+            Arc->SetLay(1);
+        }
+    }
+    ExplodeSymbols(Page, Map);
+    InstallEplanHeader(Drawing, Page, std::move(Header));
+}
+
+void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map)
+{
+    ForEachPage(Drawing, [&](TDocPage& Page) { ConvertEplanPage(Drawing, Page, Map); });
+    JoinPageLines(Drawing);
+    UniteJointEqualLines(Drawing);
+    SetPageReferences(Drawing, true);
+    RemoveEmptyPages(Drawing);
+}
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
 {
     if (Page.Empty())
@@ -723,7 +995,10 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     UniteJointEqualLines(Drawing);
     RemoveTwoMillimetreLines(Drawing, Map);
     if (AppID == ap_Acad || AppID == ap_Eplan) {
-        if (Map.BlockDefsFound || SameText(Map.DecodeAs, "VEKS"))
+        if (SameText(Map.DecodeAs, "EPLAN"))
+            ConvertEplanDrawing(Drawing, Map);
+        else if (SameText(Map.DecodeAs, "VEKS") ||
+                 (!SameText(Map.DecodeAs, "DOGS") && Map.BlockDefsFound))
             ConvertBlockDefDrawing(Drawing, Map);
     }
     if (AppID == ap_Korvane || AppID == ap_Akia || AppID == ap_Elprocad || Map.ElectricalLines) {

@@ -81,6 +81,15 @@ void ForcePagePaperSize(TDrawing& Drawing, Integer Size);
 // Unless ForceElectricalLines: lines neither of whose ends is joined become plain lines.
 void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map);
 
+// Every page's horizontal reference on, the main direction horizontal, the vertical one as the
+// settings' page reference has it; nothing when AOn is false.
+void SetPageReferences(TDrawing& Drawing, bool AOn);
+
+// Layer names of the drawing against the map's layer lists.
+bool IsLayerOneLayer(const String& LayerName, const TACadMap& Map);
+void ConvertEplanPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
+void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map);
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map);
 

@@ -1,11 +1,13 @@
 // The import plug-in of the tests. It reads the ASCII DXF entities its drawings use (LINE, ARC,
 // CIRCLE, TEXT, POINT, INSERT with ATTRIBs, blocks) and writes them into the project through the
 // automation interfaces the host hands over, then calls the host's after-import callback, as the
-// real plug-in does. Blocks become library types: their POINTs are pins, and the mapping file
-// beside the drawing (<name>.MAP) gives their kinds by its [SymbolTypes] lists RELAY, TERMINAL,
-// SIGNAL and HEAD. An insert's attribute NAME becomes the symbol's name, TYPE its type text;
-// other attributes stay free texts. What the host does goes, one line each, to the file named by
-// MRL_BRASK_LOG; with MRL_BRASK_DIALOG=cancel an interactive load is cancelled in the "dialog".
+// real plug-in does. Blocks become library types: the converted library symbol of the block
+// name in the mapping file's folder [Symbols] SymbolConvPath when there is one, else the block's
+// own geometry (POINTs as pins); the mapping file beside the drawing (<name>.MAP) gives their
+// kinds by its [SymbolTypes] lists RELAY, TERMINAL, SIGNAL and HEAD. An insert's attribute NAME
+// becomes the symbol's name, TYPE its type text; other attributes stay free texts. What the host
+// does goes, one line each, to the file named by MRL_BRASK_LOG; with MRL_BRASK_DIALOG=cancel an
+// interactive load is cancelled in the "dialog".
 
 #include "libraries/automation/abi/AllInterfaces.h"
 #include "libraries/automation/abi/KvnSafe.h"
@@ -21,6 +23,22 @@
 using namespace kvn;
 
 namespace {
+
+const TKvnHostServices* HostServices = nullptr;
+
+// The host's description of its last failed call, for the plug-in's own message.
+std::string HostError()
+{
+    KvnBStr Description = nullptr;
+    KvnBStr Source = nullptr;
+    if (!HostServices || Failed(HostServices->GetErrorInfo(&Description, &Source)))
+        return {};
+    const std::string Text =
+        Description ? QString::fromUtf16(Description).toStdString() : std::string();
+    KvnFreeString(Description);
+    KvnFreeString(Source);
+    return Text;
+}
 
 void Log(const std::string& ALine)
 {
@@ -49,6 +67,19 @@ KvnBStr Wide(const std::string& AText)
     const std::u16string W = FromUtf8(AText);
     return KvnAllocString(W.data(), uint32_t(W.size()));
 }
+
+// A string handed to the host: a BSTR with its length in front, freed afterwards.
+class TBStr {
+public:
+    explicit TBStr(const std::string& AText) : FText(Wide(AText)) {}
+    ~TBStr() { KvnFreeString(FText); }
+    TBStr(const TBStr&) = delete;
+    TBStr& operator=(const TBStr&) = delete;
+    const char16_t* Get() const { return FText; }
+
+private:
+    KvnBStr FText;
+};
 
 std::string Upper(std::string S)
 {
@@ -156,10 +187,13 @@ bool ReadDxf(const std::string& AFile, TDxf& ADxf, std::string& AError)
     return true;
 }
 
-// The [SymbolTypes] lists of the mapping file, upper-cased as the host reads them.
-std::map<std::string, std::string> ReadSymbolTypes(const std::string& AMapFile)
+// The mapping file's keys by upper-cased section and key; the [SymbolTypes] lists upper-cased
+// and ";"-terminated as the host reads them.
+using TMapFile = std::map<std::string, std::map<std::string, std::string>>;
+
+TMapFile ReadMapFile(const std::string& AMapFile)
 {
-    std::map<std::string, std::string> Lists;
+    TMapFile Map;
     std::ifstream In(AMapFile);
     std::string Line, Section;
     while (std::getline(In, Line)) {
@@ -169,10 +203,39 @@ std::map<std::string, std::string> ReadSymbolTypes(const std::string& AMapFile)
             continue;
         }
         const size_t Eq = Line.find('=');
-        if (Section == "SYMBOLTYPES" && Eq != std::string::npos)
-            Lists[Upper(Trim(Line.substr(0, Eq)))] = Upper(Trim(Line.substr(Eq + 1))) + ";";
+        if (Eq == std::string::npos)
+            continue;
+        std::string Value = Trim(Line.substr(Eq + 1));
+        if (Section == "SYMBOLTYPES")
+            Value = Upper(Value) + ";";
+        Map[Section][Upper(Trim(Line.substr(0, Eq)))] = Value;
     }
-    return Lists;
+    return Map;
+}
+
+std::string MapValue(const TMapFile& AMap, const char* ASection, const char* AKey)
+{
+    const auto S = AMap.find(ASection);
+    if (S == AMap.end())
+        return {};
+    const auto K = S->second.find(AKey);
+    return K == S->second.end() ? std::string() : K->second;
+}
+
+// The converted library symbol of a block: <SymbolConvPath>/<name>.SYM (or .sym).
+std::string ConvertedSymbolFile(const TMapFile& AMap, const std::string& ABlock)
+{
+    std::string Folder = MapValue(AMap, "SYMBOLS", "SYMBOLCONVPATH");
+    while (!Folder.empty() && (Folder.back() == '\\' || Folder.back() == '/'))
+        Folder.pop_back();
+    if (Folder.empty())
+        return {};
+    for (const char* Ext : {".SYM", ".sym"}) {
+        const std::string File = Folder + "/" + ABlock + Ext;
+        if (std::ifstream(File).good())
+            return File;
+    }
+    return {};
 }
 
 int32_t Units(double AMillimetres)
@@ -190,10 +253,43 @@ template <class T> KvnPtr<T> Take(T* AObject)
     return KvnPtr<T>::Adopt(AObject);
 }
 
-// Writes entities into a figure (a page or a library type).
+// The project layer of a DXF layer name: "0" stays on layer 0, the others take the layers from
+// 2 on in the order they are met and give them their names.
+class TLayerMap {
+public:
+    explicit TLayerMap(KvnPtr<IKvnDrawing> ADrawing) : FDrawing(std::move(ADrawing)) {}
+    KvnPtr<IKvnLayer> Layer(const std::string& AName)
+    {
+        if (AName.empty() || AName == "0" || !FDrawing)
+            return {};
+        auto Found = FLayers.find(AName);
+        if (Found != FLayers.end())
+            return Found->second;
+        IKvnLayers* Layers = nullptr;
+        IKvnLayer* Layer = nullptr;
+        if (Failed(FDrawing->Get_Layers(&Layers)))
+            return {};
+        const auto L = Take(Layers);
+        if (Failed(L->Item(int32_t(FLayers.size()) + 2, &Layer)) || !Layer)
+            return {};
+        const auto Result = Take(Layer);
+        const TBStr Name(AName);
+        Result->Set_Name(Name.Get());
+        FLayers[AName] = Result;
+        return Result;
+    }
+
+private:
+    KvnPtr<IKvnDrawing> FDrawing;
+    std::map<std::string, KvnPtr<IKvnLayer>> FLayers;
+};
+
+// Writes entities into a figure (a page or a library type); page objects keep their layers.
 class TFigureWriter {
 public:
-    explicit TFigureWriter(const KvnPtr<IKvnFigure>& AFigure) : FFigure(AFigure) {}
+    explicit TFigureWriter(const KvnPtr<IKvnFigure>& AFigure, TLayerMap* ALayers = nullptr)
+        : FFigure(AFigure), FLayers(ALayers)
+    {}
 
     bool Entity(const TEntity& E)
     {
@@ -209,6 +305,8 @@ public:
             N->AddPoint(Units(E.Real(10)), Units(E.Real(20)), 0);
             N->AddPoint(Units(E.Real(11)), Units(E.Real(21)), 0);
             N->Set_Electrical(-1);
+            if (const auto Layer = LayerOf(E))
+                N->Set_Layer(Layer.Get());
             return true;
         }
         if (E.Kind == "ARC" || E.Kind == "CIRCLE") {
@@ -248,17 +346,25 @@ public:
         if (Failed(FFigure->Get_Texts(&Texts)))
             return false;
         const auto T = Take(Texts);
-        const std::u16string S = FromUtf8(AString);
-        if (Failed(T->AddXYZ(Units(E.Real(10)), Units(E.Real(20)), 0, S.c_str(), &Text)))
+        const TBStr S(AString);
+        if (Failed(T->AddXYZ(Units(E.Real(10)), Units(E.Real(20)), 0, S.Get(), &Text)))
             return false;
         const auto N = Take(Text);
         if (const double Angle = E.Real(50))
             N->Set_Direction(Tenths(Angle));
+        if (const auto Layer = LayerOf(E))
+            N->Set_Layer(Layer.Get());
         return true;
     }
 
 private:
+    KvnPtr<IKvnLayer> LayerOf(const TEntity& E)
+    {
+        return FLayers ? FLayers->Layer(E.Text(8)) : KvnPtr<IKvnLayer>();
+    }
+
     KvnPtr<IKvnFigure> FFigure;
+    TLayerMap* FLayers;
 };
 
 class TImportedData final : public IImportedDrawingData {
@@ -562,17 +668,15 @@ private:
     bool Write(const TDxf& ADxf, const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnPage>& APage,
                const std::string& AMapFile)
     {
-        const auto Kinds = ReadSymbolTypes(AMapFile);
+        const TMapFile Map = ReadMapFile(AMapFile);
         auto KindOf = [&](const std::string& AName) {
             static const std::pair<const char*, int32_t> Lists[] = {
                 {"HEAD", 1}, {"RELAY", 3}, {"SIGNAL", 10}, {"TERMINAL", 11}};
-            for (const auto& [List, Kind] : Lists) {
-                const auto Found = Kinds.find(List);
-                if (Found != Kinds.end() &&
-                    Found->second.find(Upper(AName) + ";") != std::string::npos)
+            for (const auto& [List, Kind] : Lists)
+                if (MapValue(Map, "SYMBOLTYPES", List).find(Upper(AName) + ";") !=
+                    std::string::npos)
                     return Kind;
-            }
-            return 0;
+            return -1;
         };
         IKvnLibTypes* RawTypes = nullptr;
         if (Failed(ADrawing->Get_LibTypes(&RawTypes)))
@@ -582,19 +686,30 @@ private:
         for (const TBlock& Block : ADxf.Blocks) {
             if (Block.Name.empty() || Block.Name[0] == '*')
                 continue;
-            const std::u16string Name = FromUtf8(Block.Name);
             IKvnLibType* RawType = nullptr;
-            if (Failed(Types->Add(Name.c_str(), &RawType)))
-                return Fail("Cannot add the block " + Block.Name);
+            const std::string Converted = ConvertedSymbolFile(Map, Block.Name);
+            if (!Converted.empty()) {
+                const TBStr File(Converted);
+                if (Failed(Types->Load(File.Get(), &RawType)) || !RawType)
+                    return Fail("Cannot load the symbol " + Converted + ": " + HostError());
+            } else {
+                const TBStr Name(Block.Name);
+                if (Failed(Types->Add(Name.Get(), &RawType)))
+                    return Fail("Cannot add the block " + Block.Name);
+            }
             const auto Type = Take(RawType);
-            Type->Set_SymbolType1(KindOf(Block.Name));
-            TFigureWriter Writer(Type.Query<IKvnFigure>());
-            for (const TEntity& E : Block.Entities)
-                if (E.Kind != "ATTDEF" && !Writer.Entity(E))
-                    return Fail("Cannot write the block " + Block.Name);
+            if (const int32_t Kind = KindOf(Block.Name); Kind >= 0)
+                Type->Set_SymbolType1(Kind);
+            if (Converted.empty()) {
+                TFigureWriter Writer(Type.Query<IKvnFigure>());
+                for (const TEntity& E : Block.Entities)
+                    if (E.Kind != "ATTDEF" && !Writer.Entity(E))
+                        return Fail("Cannot write the block " + Block.Name);
+            }
             ByName[Block.Name] = Type;
         }
-        TFigureWriter PageWriter(APage.Query<IKvnFigure>());
+        TLayerMap Layers(ADrawing);
+        TFigureWriter PageWriter(APage.Query<IKvnFigure>(), &Layers);
         IKvnSymbols* RawSymbols = nullptr;
         if (Failed(APage->Get_Symbols(&RawSymbols)))
             return Fail("No symbols of the page");
@@ -618,16 +733,16 @@ private:
                 Symbol->Set_Direction(Tenths(Angle));
             for (const TEntity& A : E.Attributes) {
                 const std::string Tag = Upper(A.Text(2));
-                const std::u16string Value = FromUtf8(A.Text(1));
+                const TBStr Value(A.Text(1));
                 if (Tag == "NAME") {
-                    Symbol->Set_Name(Value.c_str());
+                    Symbol->Set_Name(Value.Get());
                 } else if (Tag == "TYPE") {
                     IKvnSymbolTexts* Texts = nullptr;
                     IKvnText* TypeText = nullptr;
                     if (Succeeded(Symbol->Get_SymbolTexts(&Texts))) {
                         const auto T = Take(Texts);
                         if (Succeeded(T->Get_TypeText(&TypeText)) && TypeText)
-                            Take(TypeText)->Set_Text(Value.c_str());
+                            Take(TypeText)->Set_Text(Value.Get());
                     }
                 } else if (!PageWriter.Text(A.Text(1), A)) {
                     return Fail("Cannot write the attribute " + Tag);
@@ -664,6 +779,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int32_t KvnPluginInit(const TKvnHostServices* AServices)
 {
+    HostServices = AServices;
     return AServices && AServices->AbiTag == KvnAbiTag ? int32_t(KvnAbiTag) : 0;
 }
 
