@@ -354,6 +354,10 @@ public:
             N->Set_Direction(Tenths(Angle));
         if (const auto Layer = LayerOf(E))
             N->Set_Layer(Layer.Get());
+        // Heights go in tenths of a millimetre.
+        IKvnTextFont* Font = nullptr;
+        if (const double Height = E.Real(40); Height > 0 && Succeeded(N->Get_Font(&Font)) && Font)
+            Take(Font)->Set_Height(int32_t(std::lround(Height * 10)));
         return true;
     }
 
