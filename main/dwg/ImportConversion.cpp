@@ -932,6 +932,102 @@ void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map)
     RemoveEmptyPages(Drawing);
 }
 
+TGdrLibType* BuildAkiaHeader(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    const String HeadName = Map.HeadSymbols.section(QLatin1Char(';'), 0, 0).trimmed();
+    TGdrLibType* Head =
+        HeadName.isEmpty() ? nullptr : Drawing.LibTypes()->FindType(HeadName, 0, false, false);
+    if (!Head)
+        return nullptr;
+    if (TStringList* Headers = Drawing.PageHeaders1())
+        Headers->Add(Head->LibName());
+    const String FromName = Map.HeadSymbols.section(QLatin1Char(';'), 1, 1).trimmed();
+    if (const TGdrLibType* From = FromName.isEmpty()
+                                      ? nullptr
+                                      : Drawing.LibTypes()->FindType(FromName, 0, false, false)) {
+        for (int I = 0; From->Texts() && I < From->Texts()->Count(); ++I)
+            Head->InsertText(From->Texts()->Items(I)->Copy());
+        for (int I = 0; From->Lines() && I < From->Lines()->Count(); ++I)
+            Head->InsertLine(From->Lines()->Line(I)->Copy());
+        for (int I = 0; From->Arcs() && I < From->Arcs()->Count(); ++I)
+            Head->InsertArc(From->Arcs()->Arc(I)->Copy());
+    }
+    Head->CalculateSymbolRect();
+    if (Head->HasTexts()) {
+        std::vector<TGdrText*> Removed;
+        Map.FindRefPosData(Drawing, *Head->Texts(), Removed);
+        for (TGdrText* T : Removed)
+            delete T;
+    }
+    Page.FitPageToSymbol(Head, true);
+    return Head;
+}
+
+void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols, TACadMap& Map)
+{
+    TGdrLibType* Head = BuildAkiaHeader(Drawing, Page, Map);
+    Drawing.LibTypes()->SortLibTypes(&TLibTypes::NameSort);
+    std::vector<std::pair<TGdrLibType*, int>> Numbered;
+    for (int I = 0; I < Drawing.LibTypes()->Count(); ++I) {
+        TGdrLibType* Type = Drawing.LibTypes()->LibType(I);
+        bool Ok = false;
+        const int V = Type->LibName().toInt(&Ok);
+        if (Ok)
+            Numbered.emplace_back(Type, V);
+    }
+    for (const auto& [Type, V] : Numbered) {
+        const String Name = QString::number(V / 10) +
+                            (V % 10 ? QLatin1Char('.') + QString::number(V % 10) : String());
+        auto* New = new TDocPage(Name, Page.SizeName(), pt_Schematic, 1.0, Page.TextCorner(),
+                                 Page.Grid(), Page.ISOangle(), 0, nullptr);
+        Drawing.AddPage(New);
+        T3DLongPoint Offset{0, 0, 0};
+        if (Head) {
+            const TLongRect Margin = Page.GetMarginRect();
+            auto* Header = new TGdrSymbol(Head, true, false);
+            Header->SetLay(0);
+            Header->SetPosition({Margin.Left, Margin.Bottom, 0});
+            Header->SetIOSymbolType(st_Head);
+            Header->SetIOSymbolType2(st_None);
+            Offset = Header->Position();
+            std::unique_ptr<TGdrSymbol> Old = New->SetPageHeaders(1, Header);
+        }
+        T3DLongPoint Origin{0, 0, 0};
+        CenterFigureOnPage(New, Type, 1, 2500, false, true, true, 1.0, Origin);
+        const String Prefix = AkiaPagePrefix(*Type);
+        for (int I = 0; I < AkiaSymbols.Count(); ++I) {
+            TGdrSymbol* S = AkiaSymbols.Symbol(I);
+            const String SymbolName = S->SymbolTexts()->StringName();
+            if (!SymbolName.startsWith(Prefix))
+                continue;
+            S->SymbolTexts()->SetStringName(
+                SymbolName.mid(SymbolName.indexOf(QLatin1Char('#')) + 1));
+            if (IsSignal(*S)) {
+                if (!S->Reference())
+                    S->CreateReference(rt_SignalRef);
+                if (S->Reference())
+                    S->Reference()->SetPreText(Map.SignalRefText);
+            } else {
+                S->AutoCreateReference(true);
+            }
+            New->InsertSymbol(S->Copy());
+        }
+        New->OffsetMove(Offset);
+        Map.SetPageReference(Drawing, *New, Offset);
+        TTexts* Texts = New->Texts();
+        for (int I = Texts ? Texts->Count() - 1 : -1; I >= 0; --I) {
+            TGdrText* Text = Texts->Items(I);
+            if (!Text->TheText().startsWith(QLatin1String("#Wno#")))
+                continue;
+            Text->SetTheText(Text->TheText().mid(5));
+            TextToWireNumber(Drawing, *New, Map, Text);
+        }
+    }
+    // The listed symbols stay on the import page, which goes at the end of the conversion.
+    AkiaSymbols.Clear();
+    Drawing.RemoveNotUsedLibTypes();
+}
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
 {
     if (Page.Empty())
@@ -988,12 +1084,14 @@ void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map)
 }
 
 void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, TAppId AppID,
-                            TSymbols&, TObject*)
+                            TSymbols& AkiaSymbols, TObject*)
 {
     if (Map.ForcedPageSize >= 0)
         ForcePagePaperSize(Drawing, Map.ForcedPageSize);
     UniteJointEqualLines(Drawing);
     RemoveTwoMillimetreLines(Drawing, Map);
+    if (AppID == ap_Akia && Drawing.Pages()->Count() > 0)
+        ConvertAkiaDrawing(Drawing, Page ? *Page : *Drawing.Pages()->Page(0), AkiaSymbols, Map);
     if (AppID == ap_Acad || AppID == ap_Eplan) {
         if (SameText(Map.DecodeAs, "EPLAN"))
             ConvertEplanDrawing(Drawing, Map);

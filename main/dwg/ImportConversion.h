@@ -90,6 +90,11 @@ bool IsLayerOneLayer(const String& LayerName, const TACadMap& Map);
 void ConvertEplanPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map);
 
+// Akia: one page per library type named by an integer v (page v div 10, "." v mod 10 when not
+// 0), with the head of HEAD's first entry.
+TGdrLibType* BuildAkiaHeader(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
+void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols, TACadMap& Map);
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map);
 

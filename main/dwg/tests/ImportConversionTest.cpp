@@ -352,3 +352,26 @@ TEST(ImportConversion, EplanLayersAndTheReusedHeader)
     ASSERT_EQ(F.Page->Symbols()->Count(), 2);
     EXPECT_EQ(NameOf(*F.Page->Symbols()->Symbol(1)), QStringLiteral("101"));
 }
+
+TEST(ImportConversion, AkiaLibraryTypesBecomePages)
+{
+    TImportFixture F("[Lines]\n");
+    for (const char* Name : {"25", "10", "20", "MOTOR"})
+        F.Place(F.Type(Name, st_Normal), 50000, 50000);
+    F.Page->Symbols()->Symbol(0)->SymbolTexts()->SetStringName(QStringLiteral("25#K5"));
+    TBorrowedList<TSymbols> Akia(new TSymbols);
+    Akia->Add(F.Page->Symbols()->Symbol(0));
+    TDocPage* Page = F.Page;
+    ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Akia, *Akia, nullptr);
+
+    QStringList Numbers;
+    for (int I = 0; I < F.Drawing.Pages()->Count(); ++I)
+        Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
+    EXPECT_EQ(Numbers, (QStringList{"1", "2", "2.5"})) << "the import page went";
+    EXPECT_EQ(Page, F.Drawing.Pages()->Page(0));
+    EXPECT_EQ(F.Drawing.PageIndex(), 1);
+    const TDocPage* Last = F.Drawing.Pages()->Page(2);
+    ASSERT_EQ(Last->Lines()->Count(), 1) << "the type's objects";
+    ASSERT_EQ(Last->Symbols()->Count(), 1) << "the symbol of its prefix";
+    EXPECT_EQ(NameOf(*Last->Symbols()->Symbol(0)), QStringLiteral("K5"));
+}

@@ -248,3 +248,19 @@ TEST_F(DwgImport, WireNumbersOfADrawingWithLayers)
     EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("103")) << "25 mm from lines";
     EXPECT_EQ(Page->Title(), QStringLiteral("Wiring"));
 }
+
+TEST_F(DwgImport, AkiaSymbolsTakeThePagePrefixOfTheirLibraryType)
+{
+    TDocPage* Page = NewPage();
+    TGdrLibType* Numbered = Project.LibTypes()->InsertLibType(new TGdrLibType("20"), false);
+    TGdrLibType* Named = Project.LibTypes()->InsertLibType(new TGdrLibType("MOTOR"), false);
+    for (TGdrLibType* Type : {Numbered, Named}) {
+        auto* S = new TGdrSymbol(Type, false, false);
+        S->SymbolTexts()->SetStringName(QStringLiteral("K1"));
+        Page->InsertSymbol(S);
+    }
+    TBorrowedList<TSymbols> Akia = CollectAkiaSymbols(Project);
+    ASSERT_EQ(Akia->Count(), 1);
+    EXPECT_EQ(Akia->Symbol(0)->SymbolTexts()->StringName(), QStringLiteral("20#K1"));
+    EXPECT_EQ(Page->Symbols()->Symbol(1)->SymbolTexts()->StringName(), QStringLiteral("K1"));
+}
