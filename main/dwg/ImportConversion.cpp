@@ -1028,6 +1028,131 @@ void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols
     Drawing.RemoveNotUsedLibTypes();
 }
 
+void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
+{
+    TLaysModesArray& Modes = Drawing.LayControl.LaysModes;
+    auto Mark = [&](Byte Layer) {
+        if (Layer != 0)
+            Modes[Layer] |= 0x80;
+    };
+    for (int I = 0; Page.Lines() && I < Page.Lines()->Count(); ++I)
+        Mark(Page.Lines()->Line(I)->Lay());
+    for (int I = 0; Page.Texts() && I < Page.Texts()->Count(); ++I)
+        Mark(Page.Texts()->Items(I)->Lay());
+    for (int I = 0; Page.Arcs() && I < Page.Arcs()->Count(); ++I)
+        Mark(Page.Arcs()->Arc(I)->Lay());
+    for (int I = 0; Page.Symbols() && I < Page.Symbols()->Count(); ++I)
+        Mark(Page.Symbols()->Symbol(I)->Lay());
+    // The page index a layer's objects go to: its name as an integer, -1 for none.
+    auto Target = [&](Byte Layer) {
+        bool Ok = false;
+        const int N = LayerNameOf(Drawing, Layer).trimmed().toInt(&Ok);
+        return Ok && N > 0 ? N : -1;
+    };
+    TDocPages& Pages = *Drawing.Pages();
+    for (int Layer = 1; Layer < 256; ++Layer) {
+        const int N = Target(Byte(Layer));
+        if (!(Modes[std::size_t(Layer)] & 0x80) || N < 0)
+            continue;
+        // Pages between stay empty and go with the empty pages at the end.
+        while (Pages.Count() <= N)
+            Drawing.AddPage(new TDocPage(QString::number(Pages.Count() + 1), Page.SizeName(),
+                                         pt_Schematic, 1.0, Page.TextCorner(), Page.Grid(),
+                                         Page.ISOangle(), 0, nullptr));
+        TDocPage* To = Pages.Page(N);
+        To->SetSize(Pages.Page(0)->SizeName());
+        To->SetPageNumber(LayerNameOf(Drawing, Byte(Layer)).trimmed());
+    }
+    auto Destination = [&](Byte Layer) -> TDocPage* {
+        const int N = Target(Layer);
+        TDocPage* To = N > 0 && N < Pages.Count() ? Pages.Page(N) : nullptr;
+        return To == &Page ? nullptr : To;
+    };
+    for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrLine* Line = Page.Lines()->Line(I);
+        if (TDocPage* To = Destination(Line->Lay())) {
+            TGdrLine* Copy = Line->Copy();
+            Copy->SetLay(1);
+            To->InsertLine(Copy);
+            RemoveLine(Page, Line);
+        }
+    }
+    for (int I = Page.Texts() ? Page.Texts()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrText* Text = Page.Texts()->Items(I);
+        if (TDocPage* To = Destination(Text->Lay())) {
+            TGdrText* Copy = Text->Copy();
+            Copy->SetLay(1);
+            To->InsertText(Copy);
+            RemoveText(*Page.Texts(), Text);
+        }
+    }
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+        if (TDocPage* To = Destination(Symbol->Lay())) {
+            TGdrSymbol* Copy = Symbol->Copy();
+            Copy->SetLay(1);
+            To->InsertSymbol(Copy);
+            RemoveSymbol(Page, Symbol);
+        }
+    }
+    for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I) {
+        TArc* Arc = Page.Arcs()->Arc(I);
+        if (TDocPage* To = Destination(Arc->Lay())) {
+            TArc* Copy = Arc->Copy();
+            Copy->SetLay(1);
+            To->InsertArc(Copy);
+            RemoveArc(*Page.Arcs(), Arc);
+        }
+    }
+}
+
+void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+        const TSymbolType Kind =
+            Map.GetMapSymbolType(Symbol->LibType() ? Symbol->LibType()->LibName() : String());
+        if (Kind == st_Head) {
+            std::unique_ptr<TGdrSymbol> Old = Page.SetPageHeader(1, Symbol->Copy());
+            RemoveSymbol(Page, Symbol);
+            continue;
+        }
+        const String Name = Symbol->SymbolTexts()->StringName();
+        if (!Map.CharToPageNo.trimmed().isEmpty() && !Name.trimmed().isEmpty() &&
+            Name.front() == Map.CharToPageNo.front())
+            Symbol->SymbolTexts()->SetStringName(Page.PageNumber() + Name.mid(1));
+        if (Kind == st_Signal) {
+            if (!Symbol->Reference())
+                Symbol->CreateReference(rt_SignalRef);
+            if (Symbol->Reference())
+                Symbol->Reference()->SetPreText(Map.SignalRefText);
+        } else {
+            Symbol->AutoCreateReference(true);
+        }
+        if (Symbol->SymbolType1() == st_Reference)
+            RemoveSymbol(Page, Symbol);
+    }
+}
+
+void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    if (!Map.OneFileOnePage)
+        SplitLayersIntoPages(Drawing, Page);
+    for (int I = Drawing.Pages()->Count() - 1; I >= 0; --I)
+        ConvertElprocadPage(Drawing, *Drawing.Pages()->Page(I), Map);
+    RemoveEmptyPages(Drawing);
+    for (int I = Drawing.Pages()->Count() - 1; I >= 0; --I) {
+        TDocPage& P = *Drawing.Pages()->Page(I);
+        if (P.Texts()) {
+            std::vector<TGdrText*> Removed;
+            Map.FindRefPosData(Drawing, *P.Texts(), Removed);
+            for (TGdrText* T : Removed)
+                delete T;
+        }
+        Map.SetPageReference(Drawing, P, {0, 0, 0});
+    }
+}
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
 {
     if (Page.Empty())
@@ -1092,6 +1217,8 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     RemoveTwoMillimetreLines(Drawing, Map);
     if (AppID == ap_Akia && Drawing.Pages()->Count() > 0)
         ConvertAkiaDrawing(Drawing, Page ? *Page : *Drawing.Pages()->Page(0), AkiaSymbols, Map);
+    if (AppID == ap_Elprocad && Drawing.Pages()->Count() > 0)
+        ConvertElprocadDrawing(Drawing, *Drawing.Pages()->Page(0), Map);
     if (AppID == ap_Acad || AppID == ap_Eplan) {
         if (SameText(Map.DecodeAs, "EPLAN"))
             ConvertEplanDrawing(Drawing, Map);

@@ -95,6 +95,12 @@ void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map);
 TGdrLibType* BuildAkiaHeader(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols, TACadMap& Map);
 
+// ElProCAD: the first page's objects on a layer named by an integer n go to the page at index n
+// (layer 1 there); used layers keep the mark 0x80 in the layer control.
+void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page);
+void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
+void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map);
 

@@ -375,3 +375,42 @@ TEST(ImportConversion, AkiaLibraryTypesBecomePages)
     ASSERT_EQ(Last->Symbols()->Count(), 1) << "the symbol of its prefix";
     EXPECT_EQ(NameOf(*Last->Symbols()->Symbol(0)), QStringLiteral("K5"));
 }
+
+TEST(ImportConversion, ElprocadLayersBecomePages)
+{
+    for (const bool OnePage : {false, true}) {
+        TImportFixture F(OnePage ? "[System]\nOneFileOnePage=1\n" : "[System]\n");
+        while (F.Drawing.LayNames()->Count() < 6)
+            F.Drawing.LayNames()->Add(String());
+        F.Drawing.LayNames()->SetStrings(2, QStringLiteral("1"));
+        F.Drawing.LayNames()->SetStrings(5, QStringLiteral("3"));
+        TGdrLine* One = MakeLine({{0, 0}, {10000, 0}});
+        One->SetLay(2);
+        F.Page->InsertLine(One);
+        F.Text("on three", 1000, 1000)->SetLay(5);
+        TDocPage* Page = F.Page;
+        TBorrowedList<TSymbols> Akia(new TSymbols);
+        if (OnePage) {
+            ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Elprocad, *Akia, nullptr);
+            ASSERT_EQ(F.Drawing.Pages()->Count(), 1);
+            EXPECT_EQ(F.TextsOf(*Page), QStringList{"on three"});
+            EXPECT_EQ(Page->Lines()->Count(), 1);
+            continue;
+        }
+        SplitLayersIntoPages(F.Drawing, *F.Page);
+        ASSERT_EQ(F.Drawing.Pages()->Count(), 4);
+        TDocPage* Three = F.Drawing.Pages()->Page(3);
+        EXPECT_EQ(Three->PageNumber(), QStringLiteral("3"));
+        EXPECT_EQ(F.TextsOf(*Three), QStringList{"on three"});
+        EXPECT_EQ(Three->Texts()->Items(0)->Lay(), 1);
+        EXPECT_EQ(F.Drawing.Pages()->Page(1)->Lines()->Count(), 1);
+        EXPECT_TRUE(F.Drawing.LayControl.LaysModes[5] & 0x80);
+        EXPECT_TRUE(F.Page->Empty());
+        // The rest of the conversion: the empty pages go, the first one too.
+        ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Elprocad, *Akia, nullptr);
+        QStringList Numbers;
+        for (int I = 0; I < F.Drawing.Pages()->Count(); ++I)
+            Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
+        EXPECT_EQ(Numbers, (QStringList{"1", "3"}));
+    }
+}
