@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -649,6 +650,146 @@ void OffsetPages(TDrawing& Drawing, Integer DX, Integer DY)
     ForEachPage(Drawing, [&](TDocPage& Page) { Page.OffsetMove({DX, DY, 0}); });
 }
 
+void DeleteSymbolsBelowRefPos(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.DeleteBelowRefPos.trimmed().isEmpty())
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        const Integer RefY = Page.PageReference()->XRef()->RefPosition();
+        for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+            TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+            if (Symbol->Y < RefY && TACadMap::ListHolds(Map.DeleteBelowRefPos, UpperLibName(*Symbol)))
+                RemoveSymbol(Page, Symbol);
+        }
+    });
+}
+
+void HideSymbolNames(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.SetNameInvisible.trimmed().isEmpty())
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        for (int I = 0; Page.Symbols() && I < Page.Symbols()->Count(); ++I) {
+            TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+            TGdrText* Name = Symbol->SymbolTexts() ? Symbol->SymbolTexts()->NameText() : nullptr;
+            if (Name && TACadMap::ListHolds(Map.SetNameInvisible, UpperLibName(*Symbol)))
+                Name->SetVisible(false);
+        }
+    });
+}
+
+void SplitPinNamesFromSymbolNames(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (!Map.PinNameInSymbolName)
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        for (int I = 0; Page.Symbols() && I < Page.Symbols()->Count(); ++I) {
+            TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+            if (!Symbol->SymbolTexts() || !Symbol->SymbolTexts()->NameText())
+                continue;
+            const String Name = Symbol->SymbolTexts()->StringName();
+            const int Colon = Name.indexOf(QLatin1Char(':'));
+            if (Colon < 0)
+                continue;
+            Symbol->SymbolTexts()->SetStringName(Name.left(Colon));
+            for (int K = 0; Symbol->Connections() && K < Symbol->Connections()->Count(); ++K)
+                if (TPinTexts* Pin = Symbol->Connections()->GetItem(K)->PinTexts())
+                    Pin->SetStringPinName(Name.mid(Colon + 1));
+        }
+    });
+}
+
+void MoveTextsToSignalReferences(TDrawing& Drawing, const TACadMap& Map)
+{
+    const String List = Map.RemoveTextCloseToSignals;
+    if (List.trimmed().isEmpty())
+        return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        TTexts* Texts = Page.Texts();
+        for (int I = Texts && Page.Symbols() ? Texts->Count() - 1 : -1; I >= 0; --I) {
+            TGdrText* Text = Texts->Items(I);
+            if (!Text->TheText().contains(List.front()))
+                continue;
+            TGdrSymbol* Signal = FindNearestSymbolToText(*Page.Symbols(), *Text, true, Map,
+                                                         Map.CloseToSignalsDistance);
+            if (!Signal)
+                continue;
+            if (TRefText* Ref = Signal->Reference() ? Signal->Reference()->RefTextObject() : nullptr) {
+                Ref->CopyTextShape(Text, true);
+                Ref->SetPosition(Text->Position());
+                Ref->SetDirection(Text->Direction());
+            }
+            RemoveText(*Texts, Text);
+        }
+    });
+}
+
+void DeleteInvisibleTexts(TDocPage& Page)
+{
+    for (int I = Page.Texts() ? Page.Texts()->Count() - 1 : -1; I >= 0; --I)
+        if (!Page.Texts()->Items(I)->Visible())
+            RemoveText(*Page.Texts(), Page.Texts()->Items(I));
+}
+
+void RemoveRelaySideSymbols(TDocPage& Page, const TACadMap& Map)
+{
+    if (!Map.RemoveSBRefSymbols || !Page.Symbols())
+        return;
+    bool Relay = false;
+    for (int I = 0; I < Page.Symbols()->Count(); ++I)
+        Relay = Relay || Page.Symbols()->Symbol(I)->SymbolType1() == st_Relay;
+    std::optional<Integer> Lowest;
+    for (int I = 0; Page.Lines() && I < Page.Lines()->Count(); ++I)
+        for (int K = 0; K < Page.Lines()->Line(I)->Points()->Count(); ++K) {
+            const Integer Y = Page.Lines()->Line(I)->Point(K)->Y;
+            Lowest = Lowest ? std::min(*Lowest, Y) : Y;
+        }
+    if (!Relay || !Lowest)
+        return;
+    for (int I = Page.Symbols()->Count() - 1; I >= 0; --I)
+        if (Page.Symbols()->Symbol(I)->Y < *Lowest)
+            RemoveSymbol(Page, Page.Symbols()->Symbol(I));
+}
+
+void CheckWireNumbers(TDocPage& Page, const TACadMap& Map)
+{
+    if (!Map.WireNoCheck || !Page.Lines() || Page.Lines()->Count() == 0 || !Page.Symbols())
+        return;
+    for (int I = Page.Symbols()->Count() - 1; I >= 0; --I) {
+        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
+        if (Symbol->SymbolType1() != st_WireNumber)
+            continue;
+        TJoinPoint* Hit = nullptr;
+        bool Start = false;
+        T3DLongPoint At = Symbol->Position();
+        if (TGdrLine* Line = FindLineNear(Page, At, 2500, 1, Map.SearchSnap, Hit, Start)) {
+            int Index = 0;
+            for (int K = 0; K < Line->Points()->Count(); ++K)
+                if (Line->Point(K) == Hit)
+                    Index = K;
+            const int Other = Start ? Index + 1 : Index - 1;
+            if (Other >= 0 && Other < Line->Points()->Count() &&
+                Line->Point(Other)->X == Symbol->X)
+                Symbol->Rotate(900);
+            const String Name = Symbol->SymbolTexts()->StringName();
+            if (Map.DeleteFirstWireNoChar && !Name.trimmed().isEmpty() &&
+                Map.FirstWireNoChar != QLatin1Char(' ') && Name.front() == Map.FirstWireNoChar)
+                Symbol->SymbolTexts()->SetStringName(Name.mid(1));
+        }
+        TGdrText* NameText = Symbol->SymbolTexts()->NameText();
+        if (!NameText || !Page.Texts())
+            continue;
+        TSnap Snap;
+        Snap.Snap = 2500;
+        Integer FindLay = -1;
+        TGdrText* Found =
+            Page.Texts()->PosFindText(nullptr, NameText->Position(), false, 1, -1, Snap, FindLay, {});
+        if (Found && Found->Visible() &&
+            Symbol->SymbolTexts()->StringName().contains(Found->TheText()))
+            NameText->SetVisible(false);
+    }
+}
+
 void RemoveEmptyPages(TDrawing& Drawing)
 {
     TDocPages& Pages = *Drawing.Pages();
@@ -1132,6 +1273,9 @@ void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
         if (Symbol->SymbolType1() == st_Reference)
             RemoveSymbol(Page, Symbol);
     }
+    RemoveRelaySideSymbols(Page, Map);
+    CheckWireNumbers(Page, Map);
+    DeleteInvisibleTexts(Page);
 }
 
 void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
@@ -1238,7 +1382,11 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     ApplyPageTitles(Drawing);
     ApplyPageData(Drawing);
     DeleteEmptySymbols(Drawing);
+    DeleteSymbolsBelowRefPos(Drawing, Map);
     DeleteObjectsOutsideArea(Drawing, Map);
+    HideSymbolNames(Drawing, Map);
+    SplitPinNamesFromSymbolNames(Drawing, Map);
+    MoveTextsToSignalReferences(Drawing, Map);
     DeleteCirclesWithRadius(Drawing, Map.DeleteCircleWithRadius);
     DeleteTextStrings(Drawing, Map);
     OffsetPages(Drawing, Map.PageOffsetX, Map.PageOffsetY);

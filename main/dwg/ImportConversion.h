@@ -73,6 +73,15 @@ void DeleteObjectsOutsideArea(TDrawing& Drawing, const TACadMap& Map);
 void DeleteCirclesWithRadius(TDrawing& Drawing, Integer Radius);
 void DeleteTextStrings(TDrawing& Drawing, const TACadMap& Map);
 void OffsetPages(TDrawing& Drawing, Integer DX, Integer DY);
+void DeleteSymbolsBelowRefPos(TDrawing& Drawing, const TACadMap& Map);
+void HideSymbolNames(TDrawing& Drawing, const TACadMap& Map);
+void SplitPinNamesFromSymbolNames(TDrawing& Drawing, const TACadMap& Map);
+void MoveTextsToSignalReferences(TDrawing& Drawing, const TACadMap& Map);
+
+// Steps on one page.
+void DeleteInvisibleTexts(TDocPage& Page);
+void RemoveRelaySideSymbols(TDocPage& Page, const TACadMap& Map);
+void CheckWireNumbers(TDocPage& Page, const TACadMap& Map);
 void RemoveEmptyPages(TDrawing& Drawing);
 
 // Routines of the project files the conversion uses.

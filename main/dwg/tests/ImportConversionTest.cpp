@@ -12,6 +12,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
@@ -413,4 +414,51 @@ TEST(ImportConversion, ElprocadLayersBecomePages)
             Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
         EXPECT_EQ(Numbers, (QStringList{"1", "3"}));
     }
+}
+
+TEST(ImportConversion, NamesHiddenSplitAndSymbolsBelowTheReferenceRow)
+{
+    TImportFixture F("[System]\nPinNameInSymbolName=1\n[TextTypes]\nSetNameInvisible=XTERM\n"
+                     "[SymbolTypes]\nDELETEBELOWREFPOS=LOGO\n");
+    TGdrSymbol* Term = F.Place(F.Type("TERM", st_Terminal, {{0, 0}, {0, 5000}}), 50000, 80000);
+    Term->SymbolTexts()->SetStringName(QStringLiteral("X1:4"));
+    F.Page->PageReference()->XRef()->SetRefPosition(30000);
+    F.Place(F.Type("LOGO", st_Normal), 10000, 20000);
+    TGdrSymbol* High = F.Place(F.Drawing.LibTypes()->FindType("LOGO", 0, false, false), 10000,
+                               40000);
+    DeleteSymbolsBelowRefPos(F.Drawing, *F.Map);
+    HideSymbolNames(F.Drawing, *F.Map);
+    SplitPinNamesFromSymbolNames(F.Drawing, *F.Map);
+    ASSERT_EQ(F.Page->Symbols()->Count(), 2);
+    EXPECT_EQ(F.Page->Symbols()->Symbol(1), High);
+    EXPECT_EQ(NameOf(*Term), QStringLiteral("X1"));
+    EXPECT_FALSE(Term->SymbolTexts()->NameText()->Visible()) << "TERM ends the entry XTERM";
+    for (int K = 0; K < 2; ++K)
+        EXPECT_EQ(Term->Connections()->GetItem(K)->PinTexts()->StringPinName(),
+                  QStringLiteral("4"));
+}
+
+TEST(ImportConversion, PageStepsOfTheLayerSources)
+{
+    TImportFixture F("[Symbols]\nRemoveSBRefSymbols=1\nWireNoCheck=1\n[TextTypes]\n"
+                     "DeleteFirstWireNoChar=1\nFirstWireNoChar=W\n");
+    TGdrLine* Wire = MakeLine({{50000, 40000}, {50000, 90000}});
+    Wire->SetLay(1);
+    F.Page->InsertLine(Wire);
+    F.Place(F.Type("COIL", st_Relay), 60000, 60000);
+    TGdrSymbol* Below = F.Place(F.Type("SIDE", st_Normal), 60000, 30000);
+    (void)Below;
+    F.Text("hidden", 1000, 1000)->SetVisible(false);
+    F.Text("shown", 1000, 2000);
+    auto* WireNo = new TGdrLibType(QStringLiteral("$WireNo"));
+    WireNo->SetSymbolType1(st_WireNumber);
+    TGdrSymbol* W = F.Place(F.Drawing.LibTypes()->InsertLibType(WireNo, false), 50000, 60000);
+    W->SymbolTexts()->SetStringName(QStringLiteral("W17"));
+    DeleteInvisibleTexts(*F.Page);
+    RemoveRelaySideSymbols(*F.Page, *F.Map);
+    CheckWireNumbers(*F.Page, *F.Map);
+    EXPECT_EQ(F.TextsOf(*F.Page), QStringList{"shown"});
+    EXPECT_EQ(F.Page->Symbols()->Count(), 2) << "the symbol below every line went";
+    EXPECT_EQ(W->Direction(), 900) << "on a vertical wire";
+    EXPECT_EQ(NameOf(*W), QStringLiteral("17"));
 }
