@@ -29,6 +29,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -82,9 +83,41 @@ template <class Visit> void ForEachPage(TDrawing& Drawing, Visit&& AVisit)
         AVisit(*Drawing.Pages()->Page(I));
 }
 
+// The areas of the texts a rule measures, laid out once per rule: the nearest-text tests
+// compare every text with every other.
+class TTextAreas {
+public:
+    TTextAreas() : FOuter(Current) { Current = this; }
+    ~TTextAreas() { Current = FOuter; }
+    TTextAreas(const TTextAreas&) = delete;
+    TTextAreas& operator=(const TTextAreas&) = delete;
+
+    static TLongBox AreaOf(TGdrText& Text)
+    {
+        if (!Current)
+            return Text.GetArea(nullptr);
+        auto Found = Current->FAreas.find(&Text);
+        if (Found == Current->FAreas.end())
+            Found = Current->FAreas.emplace(&Text, Text.GetArea(nullptr)).first;
+        return Found->second;
+    }
+    // A removed text's place may be taken by a new one.
+    static void Forget(const TGdrText* Text)
+    {
+        for (TTextAreas* A = Current; A; A = A->FOuter)
+            A->FAreas.erase(Text);
+    }
+
+private:
+    static inline TTextAreas* Current = nullptr;
+    TTextAreas* FOuter;
+    std::unordered_map<const TGdrText*, TLongBox> FAreas;
+};
+
 void RemoveText(TTexts& Texts, TGdrText* Text)
 {
     Texts.DeleteText(Text);
+    TTextAreas::Forget(Text);
     delete Text;
 }
 
@@ -122,7 +155,7 @@ struct TBottomPoints {
 
 TBottomPoints BottomPoints(TGdrText& Text)
 {
-    const TLongBox A = Text.GetArea(nullptr);
+    const TLongBox A = TTextAreas::AreaOf(Text);
     return {{A.Xlo, A.Ylo, 0}, {A.Xlo + (A.Xhi - A.Xlo) / 2, A.Ylo, 0}, {A.Xhi, A.Ylo, 0}};
 }
 
@@ -196,7 +229,7 @@ TGdrSymbol* FindNearestSymbolToText(const TSymbols& Symbols, TGdrText& Text, boo
         return Best;
     };
     if (Map.SymbolsRightTopOnly && !Signals) {
-        const TLongBox A = Text.GetArea(nullptr);
+        const TLongBox A = TTextAreas::AreaOf(Text);
         return Measure({A.Xhi, A.Yhi, 0}, true).Symbol;
     }
     const TBottomPoints P = BottomPoints(Text);
@@ -214,7 +247,7 @@ Integer TextDistanceToPoint(TGdrText& Text, const T3DLongPoint& Point, const TAC
                             bool Plain)
 {
     if (Map.SymbolsRightTopOnly && !Plain) {
-        const TLongBox A = Text.GetArea(nullptr);
+        const TLongBox A = TTextAreas::AreaOf(Text);
         return Distance(A.Xhi, A.Yhi, Point);
     }
     const TBottomPoints P = BottomPoints(Text);
@@ -285,6 +318,7 @@ void TextsToPinNames(TDocPage& Page, const TACadMap& Map, bool TerminalsToo)
         return;
     TTexts& Texts = *Page.Texts();
     const bool Veks = SameText(Map.DecodeAs, "VEKS");
+    const TTextAreas Areas;
     std::vector<TGdrText*> Marked;
     for (int I = Texts.Count() - 1; I >= 0; --I) {
         TGdrText* Text = Texts.Items(I);
@@ -323,6 +357,7 @@ void TextsToSymbolNames(TDocPage& Page, bool Signals, const TACadMap& Map, bool 
     TTexts& Texts = *Page.Texts();
     const TSymbols& Symbols = *Page.Symbols();
     const bool Veks = SameText(Map.DecodeAs, "VEKS");
+    const TTextAreas Areas;
     std::vector<TGdrText*> Marked;
     for (int I = Texts.Count() - 1; I >= 0; --I) {
         TGdrText* Text = Texts.Items(I);
@@ -658,7 +693,8 @@ void DeleteSymbolsBelowRefPos(TDrawing& Drawing, const TACadMap& Map)
         const Integer RefY = Page.PageReference()->XRef()->RefPosition();
         for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
             TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
-            if (Symbol->Y < RefY && TACadMap::ListHolds(Map.DeleteBelowRefPos, UpperLibName(*Symbol)))
+            if (Symbol->Y < RefY &&
+                TACadMap::ListHolds(Map.DeleteBelowRefPos, UpperLibName(*Symbol)))
                 RemoveSymbol(Page, Symbol);
         }
     });
@@ -714,7 +750,8 @@ void MoveTextsToSignalReferences(TDrawing& Drawing, const TACadMap& Map)
                                                          Map.CloseToSignalsDistance);
             if (!Signal)
                 continue;
-            if (TRefText* Ref = Signal->Reference() ? Signal->Reference()->RefTextObject() : nullptr) {
+            if (TRefText* Ref =
+                    Signal->Reference() ? Signal->Reference()->RefTextObject() : nullptr) {
                 Ref->CopyTextShape(Text, true);
                 Ref->SetPosition(Text->Position());
                 Ref->SetDirection(Text->Direction());
@@ -768,8 +805,7 @@ void CheckWireNumbers(TDocPage& Page, const TACadMap& Map)
                 if (Line->Point(K) == Hit)
                     Index = K;
             const int Other = Start ? Index + 1 : Index - 1;
-            if (Other >= 0 && Other < Line->Points()->Count() &&
-                Line->Point(Other)->X == Symbol->X)
+            if (Other >= 0 && Other < Line->Points()->Count() && Line->Point(Other)->X == Symbol->X)
                 Symbol->Rotate(900);
             const String Name = Symbol->SymbolTexts()->StringName();
             if (Map.DeleteFirstWireNoChar && !Name.trimmed().isEmpty() &&
@@ -782,8 +818,8 @@ void CheckWireNumbers(TDocPage& Page, const TACadMap& Map)
         TSnap Snap;
         Snap.Snap = 2500;
         Integer FindLay = -1;
-        TGdrText* Found =
-            Page.Texts()->PosFindText(nullptr, NameText->Position(), false, 1, -1, Snap, FindLay, {});
+        TGdrText* Found = Page.Texts()->PosFindText(nullptr, NameText->Position(), false, 1, -1,
+                                                    Snap, FindLay, {});
         if (Found && Found->Visible() &&
             Symbol->SymbolTexts()->StringName().contains(Found->TheText()))
             NameText->SetVisible(false);
@@ -955,6 +991,7 @@ void ConvertEplanPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
     }
 
     TTexts* Texts = Page.Texts();
+    const TTextAreas Areas;
     std::vector<TGdrText*> Marked;
     auto PinFor = [&](TGdrText* Text, bool Terminal) {
         Text->SetLay(1);
