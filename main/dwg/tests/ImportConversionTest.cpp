@@ -424,8 +424,8 @@ TEST(ImportConversion, NamesHiddenSplitAndSymbolsBelowTheReferenceRow)
     Term->SymbolTexts()->SetStringName(QStringLiteral("X1:4"));
     F.Page->PageReference()->XRef()->SetRefPosition(30000);
     F.Place(F.Type("LOGO", st_Normal), 10000, 20000);
-    TGdrSymbol* High = F.Place(F.Drawing.LibTypes()->FindType("LOGO", 0, false, false), 10000,
-                               40000);
+    TGdrSymbol* High =
+        F.Place(F.Drawing.LibTypes()->FindType("LOGO", 0, false, false), 10000, 40000);
     DeleteSymbolsBelowRefPos(F.Drawing, *F.Map);
     HideSymbolNames(F.Drawing, *F.Map);
     SplitPinNamesFromSymbolNames(F.Drawing, *F.Map);
