@@ -1206,21 +1206,38 @@ void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols
     Drawing.RemoveNotUsedLibTypes();
 }
 
+namespace {
+
+// Each object of the page's four lists, last to first: lines, texts, symbols, arcs.
+template <class Visit> void ForEachObject(TDocPage& Page, Visit&& AVisit)
+{
+    for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I)
+        AVisit(
+            Page.Lines()->Line(I), [&](TGdrLine* L) { RemoveLine(Page, L); },
+            [](TDocPage& To, TGdrLine* L) { To.InsertLine(L); });
+    for (int I = Page.Texts() ? Page.Texts()->Count() - 1 : -1; I >= 0; --I)
+        AVisit(
+            Page.Texts()->Items(I), [&](TGdrText* T) { RemoveText(*Page.Texts(), T); },
+            [](TDocPage& To, TGdrText* T) { To.InsertText(T); });
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I)
+        AVisit(
+            Page.Symbols()->Symbol(I), [&](TGdrSymbol* S) { RemoveSymbol(Page, S); },
+            [](TDocPage& To, TGdrSymbol* S) { To.InsertSymbol(S); });
+    for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I)
+        AVisit(
+            Page.Arcs()->Arc(I), [&](TArc* A) { RemoveArc(*Page.Arcs(), A); },
+            [](TDocPage& To, TArc* A) { To.InsertArc(A); });
+}
+
+} // namespace
+
 void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
 {
     TLaysModesArray& Modes = Drawing.LayControl.LaysModes;
-    auto Mark = [&](Byte Layer) {
-        if (Layer != 0)
-            Modes[Layer] |= 0x80;
-    };
-    for (int I = 0; Page.Lines() && I < Page.Lines()->Count(); ++I)
-        Mark(Page.Lines()->Line(I)->Lay());
-    for (int I = 0; Page.Texts() && I < Page.Texts()->Count(); ++I)
-        Mark(Page.Texts()->Items(I)->Lay());
-    for (int I = 0; Page.Arcs() && I < Page.Arcs()->Count(); ++I)
-        Mark(Page.Arcs()->Arc(I)->Lay());
-    for (int I = 0; Page.Symbols() && I < Page.Symbols()->Count(); ++I)
-        Mark(Page.Symbols()->Symbol(I)->Lay());
+    ForEachObject(Page, [&](auto* Object, auto&&, auto&&) {
+        if (Object->Lay() != 0)
+            Modes[Object->Lay()] |= 0x80;
+    });
     // The page index a layer's objects go to: its name as an integer, -1 for none.
     auto Target = [&](Byte Layer) {
         bool Ok = false;
@@ -1241,47 +1258,16 @@ void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
         To->SetSize(Pages.Page(0)->SizeName());
         To->SetPageNumber(LayerNameOf(Drawing, Byte(Layer)).trimmed());
     }
-    auto Destination = [&](Byte Layer) -> TDocPage* {
-        const int N = Target(Layer);
+    ForEachObject(Page, [&](auto* Object, auto&& Remove, auto&& Insert) {
+        const int N = Target(Object->Lay());
         TDocPage* To = N > 0 && N < Pages.Count() ? Pages.Page(N) : nullptr;
-        return To == &Page ? nullptr : To;
-    };
-    for (int I = Page.Lines() ? Page.Lines()->Count() - 1 : -1; I >= 0; --I) {
-        TGdrLine* Line = Page.Lines()->Line(I);
-        if (TDocPage* To = Destination(Line->Lay())) {
-            TGdrLine* Copy = Line->Copy();
-            Copy->SetLay(1);
-            To->InsertLine(Copy);
-            RemoveLine(Page, Line);
-        }
-    }
-    for (int I = Page.Texts() ? Page.Texts()->Count() - 1 : -1; I >= 0; --I) {
-        TGdrText* Text = Page.Texts()->Items(I);
-        if (TDocPage* To = Destination(Text->Lay())) {
-            TGdrText* Copy = Text->Copy();
-            Copy->SetLay(1);
-            To->InsertText(Copy);
-            RemoveText(*Page.Texts(), Text);
-        }
-    }
-    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
-        TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
-        if (TDocPage* To = Destination(Symbol->Lay())) {
-            TGdrSymbol* Copy = Symbol->Copy();
-            Copy->SetLay(1);
-            To->InsertSymbol(Copy);
-            RemoveSymbol(Page, Symbol);
-        }
-    }
-    for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I) {
-        TArc* Arc = Page.Arcs()->Arc(I);
-        if (TDocPage* To = Destination(Arc->Lay())) {
-            TArc* Copy = Arc->Copy();
-            Copy->SetLay(1);
-            To->InsertArc(Copy);
-            RemoveArc(*Page.Arcs(), Arc);
-        }
-    }
+        if (!To || To == &Page)
+            return;
+        auto* Copy = Object->Copy();
+        Copy->SetLay(1);
+        Insert(*To, Copy);
+        Remove(Object);
+    });
 }
 
 void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
@@ -1331,6 +1317,31 @@ void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
                 delete T;
         }
         Map.SetPageReference(Drawing, P, {0, 0, 0});
+    }
+}
+
+void CenterLibTypeOnPage(TDocPage& Page, const TGdrLibType& LibType)
+{
+    std::unique_ptr<TGdrLibType> Copy(LibType.Copy());
+    T3DLongPoint Origin{0, 0, 0};
+    CenterFigureOnPage(&Page, Copy.get(), -1, 2500, true, false, true, 1.0, Origin);
+}
+
+void ConvertDogsDrawing(TDrawing& Drawing)
+{
+    TDocPages& Pages = *Drawing.Pages();
+    if (Pages.Count() == 0)
+        return;
+    const TDocPage& First = *Pages.Page(0);
+    // The list as it stands: placing a type adds none.
+    std::vector<TGdrLibType*> Types;
+    for (int I = 0; I < Drawing.LibTypes()->Count(); ++I)
+        Types.push_back(Drawing.LibTypes()->LibType(I));
+    for (TGdrLibType* Type : Types) {
+        auto* Page = new TDocPage(Type->LibName(), First.SizeName(), pt_Schematic, 1.0,
+                                  First.TextCorner(), First.Grid(), First.ISOangle(), 0, nullptr);
+        Drawing.AddPage(Page);
+        CenterLibTypeOnPage(*Page, *Type);
     }
 }
 
@@ -1403,6 +1414,8 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     if (AppID == ap_Acad || AppID == ap_Eplan) {
         if (SameText(Map.DecodeAs, "EPLAN"))
             ConvertEplanDrawing(Drawing, Map);
+        else if (SameText(Map.DecodeAs, "DOGS"))
+            ConvertDogsDrawing(Drawing);
         else if (SameText(Map.DecodeAs, "VEKS") ||
                  (!SameText(Map.DecodeAs, "DOGS") && Map.BlockDefsFound))
             ConvertBlockDefDrawing(Drawing, Map);

@@ -110,6 +110,10 @@ void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page);
 void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 
+// DOGS: every library type on a new page of its own, centred, named by it.
+void CenterLibTypeOnPage(TDocPage& Page, const TGdrLibType& LibType);
+void ConvertDogsDrawing(TDrawing& Drawing);
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map);
 

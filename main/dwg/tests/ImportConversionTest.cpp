@@ -462,3 +462,19 @@ TEST(ImportConversion, PageStepsOfTheLayerSources)
     EXPECT_EQ(W->Direction(), 900) << "on a vertical wire";
     EXPECT_EQ(NameOf(*W), QStringLiteral("17"));
 }
+
+TEST(ImportConversion, DogsLibraryTypesOnPagesOfTheirOwn)
+{
+    TImportFixture F("[System]\nApplication=Dogs\n");
+    F.Type("Plan A", st_Normal);
+    F.Type("Plan B", st_Normal);
+    TDocPage* Page = F.Page;
+    TBorrowedList<TSymbols> Akia(new TSymbols);
+    ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Acad, *Akia, nullptr);
+    QStringList Numbers;
+    for (int I = 0; I < F.Drawing.Pages()->Count(); ++I) {
+        Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
+        EXPECT_EQ(F.Drawing.Pages()->Page(I)->Lines()->Count(), 1);
+    }
+    EXPECT_EQ(Numbers, (QStringList{"Plan A", "Plan B"})) << "the empty import page went";
+}
