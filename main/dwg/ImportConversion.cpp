@@ -51,7 +51,7 @@ Integer Distance(Integer X1, Integer Y1, const T3DLongPoint& P)
 bool IsInteger(const String& S)
 {
     bool Ok = false;
-    S.trimmed().toLongLong(&Ok);
+    (void)QStringView(S).trimmed().toLongLong(&Ok);
     return Ok;
 }
 
@@ -101,15 +101,53 @@ public:
             Found = Current->FAreas.emplace(&Text, Text.GetArea(nullptr)).first;
         return Found->second;
     }
+    // The layers the pins of the symbols are on (pins do not change layer within a rule).
+    static std::set<Byte> PinLayersOf(const TSymbols& Symbols)
+    {
+        if (Current) {
+            auto Found = Current->FPinLayers.find(&Symbols);
+            if (Found == Current->FPinLayers.end())
+                Found = Current->FPinLayers.emplace(&Symbols, CollectPinLayers(Symbols)).first;
+            return Found->second;
+        }
+        return CollectPinLayers(Symbols);
+    }
+    // Whether the text's string passes the test (a pin or a component name), tested once.
+    static bool Passes(const TGdrText& Text, bool (*Test)(const String&))
+    {
+        if (!Current)
+            return Test(Text.TheText());
+        auto& Known = Current->FPasses[Test];
+        auto Found = Known.find(&Text);
+        if (Found == Known.end())
+            Found = Known.emplace(&Text, Test(Text.TheText())).first;
+        return Found->second;
+    }
     // A removed text's place may be taken by a new one.
     static void Forget(const TGdrText* Text)
     {
-        for (TTextAreas* A = Current; A; A = A->FOuter)
+        for (TTextAreas* A = Current; A; A = A->FOuter) {
             A->FAreas.erase(Text);
+            for (auto& [Test, Known] : A->FPasses)
+                Known.erase(Text);
+        }
     }
 
 private:
+    static std::set<Byte> CollectPinLayers(const TSymbols& Symbols)
+    {
+        // Pins of layer 0 count on every layer.
+        std::set<Byte> Layers{0};
+        for (int I = 0; I < Symbols.Count(); ++I)
+            if (const TConnections* Pins = Symbols.Symbol(I)->Connections())
+                for (int K = 0; K < Pins->Count(); ++K)
+                    Layers.insert(Pins->GetItem(K)->Lay());
+        return Layers;
+    }
+
     static inline TTextAreas* Current = nullptr;
+    std::unordered_map<const TSymbols*, std::set<Byte>> FPinLayers;
+    std::unordered_map<bool (*)(const String&), std::unordered_map<const TGdrText*, bool>> FPasses;
     TTextAreas* FOuter;
     std::unordered_map<const TGdrText*, TLongBox> FAreas;
 };
@@ -163,7 +201,7 @@ TBottomPoints BottomPoints(TGdrText& Text)
 
 bool IsPinNameText(const String& S)
 {
-    if (S.isEmpty() || S.size() > 2 || S.trimmed().isEmpty())
+    if (S.isEmpty() || S.size() > 2 || QStringView(S).trimmed().isEmpty())
         return false;
     if (IsInteger(S))
         return true;
@@ -175,7 +213,7 @@ bool IsPinNameText(const String& S)
 
 bool IsComponentNameText(const String& S)
 {
-    if (S.trimmed().isEmpty() || IsInteger(S))
+    if (QStringView(S).trimmed().isEmpty() || IsInteger(S))
         return false;
     bool HasDigit = false;
     for (const QChar C : S)
@@ -232,14 +270,26 @@ TGdrSymbol* FindNearestSymbolToText(const TSymbols& Symbols, TGdrText& Text, boo
         const TLongBox A = TTextAreas::AreaOf(Text);
         return Measure({A.Xhi, A.Yhi, 0}, true).Symbol;
     }
+    // The three measurements in one pass over the symbols.
     const TBottomPoints P = BottomPoints(Text);
+    const T3DLongPoint From[3] = {P.Left, P.Middle, P.Right};
+    TBest Best[3];
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TGdrSymbol* S = Symbols.Symbol(I);
+        if (IsSignal(*S) != Signals)
+            continue;
+        const T3DLongPoint To = S->Position();
+        for (int K = 0; K < 3; ++K) {
+            const Integer D = Distance(From[K].X, From[K].Y, To);
+            if (D < Limit && D < Best[K].Dist)
+                Best[K] = {S, D};
+        }
+    }
     TBest Result;
     // On a tie the later measurement wins: right before middle before left.
-    for (const T3DLongPoint& From : {P.Left, P.Middle, P.Right}) {
-        const TBest B = Measure(From, false);
+    for (const TBest& B : Best)
         if (B.Symbol && B.Dist <= Result.Dist)
             Result = B;
-    }
     return Result.Symbol;
 }
 
@@ -265,7 +315,7 @@ bool IsNearestText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& Tex
         TGdrText* Other = Texts.Items(I);
         if (Other == &Text || (Layer >= 0 && Other->Lay() != Layer))
             continue;
-        if (Qualifies && !Qualifies(Other->TheText()))
+        if (Qualifies && !TTextAreas::Passes(*Other, Qualifies))
             continue;
         if (TextDistanceToPoint(*Other, Point, Map, Plain) < Own)
             return false;
@@ -291,12 +341,8 @@ bool IsNearestPinText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& 
 TConnection* FindConnectionNearText(const TSymbols& Symbols, TGdrSymbol*& Symbol, TGdrText& Text,
                                     const TACadMap& Map)
 {
-    // The finder takes one layer at a time; pins of layer 0 count on every layer.
-    std::set<Byte> Layers{0};
-    for (int I = 0; I < Symbols.Count(); ++I)
-        for (int K = 0;
-             Symbols.Symbol(I)->Connections() && K < Symbols.Symbol(I)->Connections()->Count(); ++K)
-            Layers.insert(Symbols.Symbol(I)->Connections()->GetItem(K)->Lay());
+    // The finder takes one layer at a time.
+    const std::set<Byte> Layers = TTextAreas::PinLayersOf(Symbols);
     const Integer Step = NormalSnapOfSettings();
     for (Integer Radius = Step; Radius <= Map.PinNameLimit; Radius += Step) {
         TSnap Snap;
