@@ -200,8 +200,8 @@ bool TACadMap::ReadIniFile(const String& MapFile)
                               {&SigRefCodes, "SIGNALREF"}})
         *L.Field = R.List(TT, L.Key);
     FreeTextToRefId = R.Text(TT, "FreeTextToRefId");
-    SetNameInvisible = R.Text(TT, "SetNameInvisible");
-    DeleteTextString = R.Text(TT, "DeleteTextString");
+    SetNameInvisible = R.List(TT, "SetNameInvisible");
+    DeleteTextString = R.List(TT, "DeleteTextString");
     SignalRefText = R.Text(TT, "SignalRefText");
     SignalRefPosX = R.Int(TT, "SignalRefPosX");
     SignalRefPosY = R.Int(TT, "SignalRefPosY");

@@ -297,8 +297,9 @@ TGdrLibType* LoadLibTypeFromLibrary(TDrawing& Drawing, const TWideStringList* Bl
     if (!Info.isFile() ||
         !Info.canonicalFilePath().startsWith(QFileInfo(Folder).canonicalFilePath()))
         return nullptr;
-    TIoCadFile* Io = ProgramCadFile();
-    if (!Io || Io->Active)
+    // During the import the program's reader is reading the drawing: a second one reads this.
+    TIoCadFile* Io = IdleCadFile();
+    if (!Io)
         return nullptr;
     bool Paint = false;
     TFigurObject* NewType = nullptr;

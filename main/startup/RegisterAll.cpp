@@ -24,6 +24,7 @@
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
+#include "dwg/import/DwgImport.h"
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
@@ -270,6 +271,7 @@ void RegisterAll()
         });
     RegisterDBLibGui();
     RegisterDwg();
+    RegisterDwgImport();
 }
 
 THookList AllHooks()

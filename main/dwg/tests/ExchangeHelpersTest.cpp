@@ -123,6 +123,13 @@ TEST(ExchangeSymbols, ForeignBlockNamesStayInsideTheLibrary)
         LoadLibTypeFromLibrary(Drawing, &Blocks, QStringLiteral("H7"), {}, Library));
     ASSERT_NE(Loaded, nullptr);
     EXPECT_EQ(Loaded->LibName(), QStringLiteral("AUX1"));
+    // Inside an import the program's reader is busy with the drawing: a second one reads this.
+    ProgramCadFile()->Active = true;
+    std::unique_ptr<TGdrLibType> During(
+        LoadLibTypeFromLibrary(Drawing, nullptr, {}, QStringLiteral("AUX1"), Library));
+    EXPECT_NE(During, nullptr);
+    EXPECT_TRUE(ProgramCadFile()->Active);
+    ProgramCadFile()->Active = false;
     FreeProgramCadFile();
     SetProgramFolder(OldProgram);
 }

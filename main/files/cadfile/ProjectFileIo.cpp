@@ -20,10 +20,10 @@ namespace {
 // The reader-writer for one command; it serves one file at a time.
 TIoCadFile& FreeReader()
 {
-    TIoCadFile* io = ProgramCadFile();
-    if (!io)
+    if (!ProgramCadFile())
         throw EInvalidOperation(QStringLiteral("The project file reader needs the settings"));
-    if (io->Active)
+    TIoCadFile* io = IdleCadFile();
+    if (!io)
         throw EInvalidOperation(QStringLiteral("The project file reader is busy"));
     return *io;
 }

@@ -40,16 +40,38 @@ TIoCadFile* ProgramCadFile()
     return Reader().get();
 }
 
+std::unique_ptr<TIoCadFile>& NestedReader()
+{
+    static std::unique_ptr<TIoCadFile> reader;
+    return reader;
+}
+
 void FreeProgramCadFile()
 {
+    NestedReader().reset();
     Reader().reset();
+}
+
+TIoCadFile* IdleCadFile()
+{
+    TIoCadFile* io = ProgramCadFile();
+    if (!io || !io->Active)
+        return io;
+    if (!NestedReader()) {
+        const int version = IoDefFileVersion;
+        NestedReader() = std::make_unique<TIoCadFile>(QStringLiteral("DEF.SYM"), true, false,
+                                                      ProgramFolder(), String());
+        IoDefFileVersion = version;
+        NestedReader()->UseSymbolCache = io->UseSymbolCache;
+    }
+    return NestedReader()->Active ? nullptr : NestedReader().get();
 }
 
 void RegisterCadFile()
 {
     RegisterSettingsHook(
         String::fromUtf16(CadFileSettingsHookName),
-        {[](TDefsObject&) { Reader().reset(); }, [](TDefsObject&) { Reader().reset(); }});
+        {[](TDefsObject&) { FreeProgramCadFile(); }, [](TDefsObject&) { FreeProgramCadFile(); }});
     // The summary of a zipped project names the version of the program's definition, which the
     // reader-writer reads when it is made.
     SetDefinitionVersionHook([] {

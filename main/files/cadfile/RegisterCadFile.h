@@ -12,6 +12,10 @@ constexpr char16_t CadFileSettingsHookName[] = u"program file reader";
 TIoCadFile* ProgramCadFile();
 // Frees it now, so the next use makes it anew (tests that change the program folder).
 void FreeProgramCadFile();
+// A reader-writer that is not reading now: the program's, or while that one reads, a second one
+// for a load inside its load (the DWG/DXF import's plug-in reads symbol files meanwhile);
+// nullptr without settings or when both are busy.
+TIoCadFile* IdleCadFile();
 
 // Registers the settings hook and the definition version that project files carry. Idempotent;
 // called by RegisterAll() only.

@@ -1,0 +1,480 @@
+#include "dwg/ImportConversion.h"
+
+#include "dwg/ACadMap.h"
+#include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "model/tests/LineTestSupport.h"
+#include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using linetest::MakeLine;
+
+namespace {
+
+// A drawing with one page and the map of the given mapping-file text, as an import leaves them.
+struct TImportFixture {
+    explicit TImportFixture(const QByteArray& AMapText)
+    {
+        // Text areas are measured with the stroke font.
+        modeltest::StrokeFont();
+        Dir.Write(QStringLiteral("import.map"), AMapText);
+        Map = std::make_unique<TACadMap>(Dir.File(QStringLiteral("import.map")));
+        Page = AddPage("1");
+    }
+    TDocPage* AddPage(const char* ANumber)
+    {
+        auto* P = new TDocPage(QString::fromLatin1(ANumber), "A3|ISOT", pt_Schematic, 1.0, 0, 10000,
+                               0, 0, nullptr);
+        Drawing.AddPage(P);
+        return P;
+    }
+    // A library type with pins at the given offsets, of the given kind.
+    TGdrLibType* Type(const char* AName, TSymbolType AKind,
+                      std::initializer_list<std::pair<Integer, Integer>> APins = {})
+    {
+        auto* T = new TGdrLibType(QString::fromLatin1(AName));
+        T->SetSymbolType1(AKind);
+        T->InsertLine(MakeLine({{0, 0}, {0, 5000}}, ls_Solid));
+        for (const auto& [X, Y] : APins) {
+            auto* C = new TConnection({X, Y, 0}, 0);
+            C->InitPinTexts(Drawing.DefTexts());
+            T->InsertConnection(C);
+        }
+        return Drawing.LibTypes()->InsertLibType(T, false);
+    }
+    TGdrSymbol* Place(TGdrLibType* AType, Integer AX, Integer AY, TDocPage* APage = nullptr)
+    {
+        auto* S = new TGdrSymbol(AType, true, false);
+        S->SetPosition({AX, AY, 0});
+        (APage ? APage : Page)->InsertSymbol(S);
+        return S;
+    }
+    TGdrText* Text(const char* AString, Integer AX, Integer AY, TDocPage* APage = nullptr)
+    {
+        auto* T = new TGdrText(QString::fromUtf8(AString), 0, 25, 0, to_LB, 0, {AX, AY, 0});
+        T->SetTextType(tt_FreeText);
+        (APage ? APage : Page)->InsertText(T);
+        return T;
+    }
+    QStringList TextsOf(const TDocPage& APage) const
+    {
+        QStringList R;
+        for (int I = 0; APage.Texts() && I < APage.Texts()->Count(); ++I)
+            R << APage.Texts()->Items(I)->TheText();
+        return R;
+    }
+
+    modeltest::TTestSettings Settings;
+    mrltest::TempDir Dir;
+    TDrawing Drawing{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+    std::unique_ptr<TACadMap> Map;
+    TDocPage* Page = nullptr;
+};
+
+String NameOf(const TGdrSymbol& S)
+{
+    return S.SymbolTexts()->StringName();
+}
+
+} // namespace
+
+TEST(ImportConversion, TextKinds)
+{
+    struct TCase {
+        const char* Text;
+        bool Pin, Component;
+    };
+    for (const TCase& C : std::initializer_list<TCase>{{"1", true, false},
+                                                       {"13", true, false},
+                                                       {"A1", true, false},
+                                                       {"PE", true, false},
+                                                       {"+", true, false},
+                                                       {"S", true, false},
+                                                       {"123", false, false},
+                                                       {"B1", false, true},
+                                                       {" ", false, false},
+                                                       {"K1", false, true},
+                                                       {"X12", false, true},
+                                                       {"-F3", false, true},
+                                                       {"-F123456", false, true},
+                                                       {"12", true, false},
+                                                       {"K/1", false, false},
+                                                       {"K-1", false, false},
+                                                       {"KM", false, false}}) {
+        EXPECT_EQ(IsPinNameText(QString::fromLatin1(C.Text)), C.Pin) << C.Text;
+        EXPECT_EQ(IsComponentNameText(QString::fromLatin1(C.Text)), C.Component) << C.Text;
+    }
+    EXPECT_TRUE(IsVeksSwitchName(QStringLiteral("WÖL")));
+    EXPECT_FALSE(IsVeksSwitchName(QStringLiteral("S1")));
+}
+
+TEST(ImportConversion, FreeTextsBecomeNamesAndPinNamesOfTheNearestSymbols)
+{
+    TImportFixture F("[System]\nTextToSymbolName=1\nTextToPinName=1\n");
+    TGdrLibType* Relay = F.Type("COIL", st_Relay, {{0, 0}, {0, 10000}});
+    TGdrSymbol* K = F.Place(Relay, 50000, 50000);
+    TGdrSymbol* Far = F.Place(Relay, 150000, 50000);
+    F.Text("k1", 53000, 55000);
+    F.Text("13", 51000, 60500);
+    F.Text("12", 100000, 100000);
+    TextsToPinNames(*F.Page, *F.Map, true);
+    TextsToSymbolNames(*F.Page, false, *F.Map, true);
+
+    EXPECT_EQ(NameOf(*K), QStringLiteral("K1")) << "upper-cased";
+    EXPECT_TRUE(NameOf(*Far).isEmpty());
+    const TConnection* Pin = K->Connections()->GetItem(1);
+    ASSERT_NE(Pin->PinTexts()->PinNameText(), nullptr);
+    EXPECT_EQ(Pin->PinTexts()->PinNameText()->TheText(), QStringLiteral("13"));
+    EXPECT_EQ(F.TextsOf(*F.Page), QStringList{QStringLiteral("12")})
+        << "a number beyond every pin is no name and stays";
+}
+
+TEST(ImportConversion, VeksPinTextsBesideAnEqualsSignStay)
+{
+    for (const bool Veks : {true, false}) {
+        TImportFixture F(Veks ? "[System]\nTextToPinName=1\nApplication=veks\n"
+                              : "[System]\nTextToPinName=1\n");
+        TGdrSymbol* S = F.Place(F.Type("SWITCH", st_Normal, {{0, 0}, {0, 5000}}), 50000, 50000);
+        F.Text("1", 50500, 50500);
+        F.Text("=", 52000, 51000);
+        F.Text("0", 50500, 55500);
+        TextsToPinNames(*F.Page, *F.Map, false);
+        EXPECT_EQ(F.TextsOf(*F.Page).size(), Veks ? 3 : 1) << Veks;
+        EXPECT_EQ(S->Connections()->GetItem(0)->PinTexts()->StringPinName(),
+                  Veks ? String() : QStringLiteral("1"));
+        EXPECT_EQ(S->Connections()->GetItem(1)->PinTexts()->StringPinName(),
+                  Veks ? String() : QStringLiteral("0"));
+    }
+}
+
+TEST(ImportConversion, TerminalPinNamesGoToEveryPin)
+{
+    TImportFixture F("[System]\nTextToPinName=1\n");
+    TGdrSymbol* S = F.Place(F.Type("TERM", st_Terminal, {{0, 0}, {0, 5000}}), 50000, 50000);
+    F.Text("7", 50500, 50500);
+    TextsToPinNames(*F.Page, *F.Map, true);
+    const TPinTexts* Other = S->Connections()->GetItem(1)->PinTexts();
+    EXPECT_EQ(Other->StringPinName(), QStringLiteral("7"));
+    ASSERT_NE(Other->PinNameText(), nullptr);
+    EXPECT_FALSE(Other->PinNameText()->Visible());
+    EXPECT_TRUE(F.TextsOf(*F.Page).isEmpty());
+}
+
+TEST(ImportConversion, WireNumbersNearLinesOnlyAndOneLibraryType)
+{
+    TImportFixture F("");
+    F.Page->InsertLine(MakeLine({{0, 100000}, {200000, 100000}}));
+    TGdrText* Near = F.Text("101", 50000, 102000);
+    TGdrText* Also = F.Text("102", 150000, 98000);
+    TGdrText* Far = F.Text("103", 50000, 125000);
+    for (TGdrText* T : {Near, Also, Far})
+        TextToWireNumber(F.Drawing, *F.Page, *F.Map, T);
+    EXPECT_EQ(F.TextsOf(*F.Page), QStringList{QStringLiteral("103")});
+    ASSERT_EQ(F.Page->Symbols()->Count(), 2);
+    int WireTypes = 0;
+    for (int I = 0; I < F.Drawing.LibTypes()->Count(); ++I)
+        WireTypes += F.Drawing.LibTypes()->LibType(I)->LibName() == QStringLiteral("$WireNo");
+    EXPECT_EQ(WireTypes, 1);
+    const TGdrSymbol* W = F.Page->Symbols()->Symbol(0);
+    EXPECT_EQ(W->LibType()->SymbolType1(), st_WireNumber);
+    EXPECT_EQ(W->Lay(), 1);
+    EXPECT_EQ(W->Position(), (T3DLongPoint{50000, 102000, 0}));
+    EXPECT_EQ(NameOf(*W), QStringLiteral("101"));
+}
+
+TEST(ImportConversion, ListEntriesMatchAtTheirEndWhenExploding)
+{
+    TImportFixture F("[SymbolTypes]\nEXPLODE=XA\n");
+    F.Place(F.Type("A", st_Normal), 20000, 20000);
+    F.Place(F.Type("B", st_Normal), 60000, 20000);
+    ExplodeSymbols(*F.Page, *F.Map);
+    ASSERT_EQ(F.Page->Symbols()->Count(), 1);
+    EXPECT_EQ(F.Page->Symbols()->Symbol(0)->LibType()->LibName(), QStringLiteral("B"));
+    ASSERT_EQ(F.Page->Lines()->Count(), 1) << "A's line stands on the page";
+    EXPECT_EQ(linetest::Positions(F.Page->Lines()->Line(0)),
+              linetest::XY({{20000, 20000}, {20000, 25000}}));
+}
+
+TEST(ImportConversion, LinesByPointCount)
+{
+    TImportFixture F("");
+    auto Points = [](int N) {
+        auto* L = new TGdrLine(N, ls_Solid, 250, 0, 0);
+        for (int I = 0; I < N; ++I)
+            L->AddLinePoint({I * 1000, (I % 2) * 1000, 0});
+        return L;
+    };
+    TGdrLine* Box = Points(30);
+    Box->SetLineStyle(ls_SolidBox);
+    F.Page->InsertLine(Box);
+    F.Page->InsertLine(Points(25));
+    TGdrLine* Kept = Points(24);
+    F.Page->InsertLine(Kept);
+    DeleteLinesByPointCount(F.Drawing, 0);
+    EXPECT_EQ(F.Page->Lines()->Count(), 3);
+    DeleteLinesByPointCount(F.Drawing, 25);
+    ASSERT_EQ(F.Page->Lines()->Count(), 1);
+    EXPECT_EQ(F.Page->Lines()->Line(0), Kept);
+}
+
+TEST(ImportConversion, PageTitleAndPageData)
+{
+    TImportFixture F("");
+    TDocPage* Second = F.AddPage("2");
+    for (TDocPage* P : {F.Page, Second})
+        for (int I = 0; I < 3; ++I)
+            P->LocalUserData()->Add(QString());
+    F.Text("#PAGETITLE#Motor control", 1000, 1000);
+    F.Text("#PAGEDATA2#ABC", 1000, 2000);
+    F.Text("#PAGEDATA7#too far", 1000, 3000);
+    F.Text("#PAGEDATA1", 1000, 4000, Second);
+    F.Text("plain", 1000, 5000, Second);
+    ApplyPageTitles(F.Drawing);
+    ApplyPageData(F.Drawing);
+    EXPECT_EQ(F.Page->Title(), QStringLiteral("Motor control"));
+    EXPECT_EQ(F.Page->LocalUserData()->Strings(2), QStringLiteral("ABC"));
+    EXPECT_TRUE(F.TextsOf(*F.Page).isEmpty()) << "removed whatever they set";
+    EXPECT_EQ(Second->LocalUserData()->Strings(1), String()) << "no value without a second #";
+    EXPECT_EQ(F.TextsOf(*Second), QStringList{QStringLiteral("plain")});
+}
+
+TEST(ImportConversion, ObjectsOutsideTheArea)
+{
+    TImportFixture F("[System]\nDeleteTextLeft=0\nDeleteTextRight=100000\n");
+    F.Text("left", -10, 5000);
+    F.Text("inside", 50000, 5000);
+    F.Text("right", 100001, 5000);
+    F.Text("below", 50000, -1);
+    F.Page->InsertArc(new TArc({-5000, -5000, 0}, 1000, 0, 3600, 0, 0));
+    DeleteObjectsOutsideArea(F.Drawing, *F.Map);
+    EXPECT_EQ(F.TextsOf(*F.Page), QStringList{QStringLiteral("inside")});
+    EXPECT_EQ(F.Page->Arcs()->Count(), 1) << "arcs have limits of their own";
+}
+
+TEST(ImportConversion, TheWholeImportOfABlockDrawing)
+{
+    struct TCase {
+        TAppId App;
+        const char* Lines;
+        bool LineKept, Converted;
+    };
+    for (const TCase& C : {TCase{ap_Acad, "", true, true},
+                           TCase{ap_Acad, "ElectricalLines=1\nDelDodCount=25\n", false, true},
+                           TCase{ap_Korvane, "", false, false}}) {
+        TImportFixture F(QByteArray("[SymbolTypes]\nRELAY=COIL\n[System]\nTextToSymbolName=1\n"
+                                    "[Lines]\n") +
+                         C.Lines);
+        TDocPage* Drawn = F.AddPage("2");
+        TGdrSymbol* K = F.Place(F.Type("COIL", st_Relay, {{0, 0}}), 50000, 50000, Drawn);
+        F.Text("k1", 53000, 55000, Drawn);
+        F.Text("#PAGETITLE#Motor control", 10000, 10000, Drawn);
+        auto* Long = new TGdrLine(25, ls_Solid, 250, 0, 0);
+        for (int I = 0; I < 25; ++I)
+            Long->AddLinePoint({100000 + I * 1000, 20000 + (I % 2) * 1000, 0});
+        Drawn->InsertLine(Long);
+        F.Drawing.SetPageIndex(2);
+        TDocPage* Page = F.Page;
+        TBorrowedList<TSymbols> Akia(new TSymbols);
+        ConvertImportedDrawing(F.Drawing, *F.Map, Page, C.App, *Akia, nullptr);
+
+        ASSERT_EQ(F.Drawing.Pages()->Count(), 1) << C.App << ": the empty first page went";
+        EXPECT_EQ(Page, Drawn);
+        EXPECT_EQ(F.Drawing.PageIndex(), 1);
+        EXPECT_EQ(Drawn->Title(), QStringLiteral("Motor control"));
+        EXPECT_EQ(Drawn->Lines()->Count(), C.LineKept ? 1 : 0) << C.App << C.Lines;
+        EXPECT_EQ(NameOf(*K), C.Converted ? QStringLiteral("K1") : String()) << C.App;
+        EXPECT_EQ(F.TextsOf(*Drawn), C.Converted ? QStringList() : QStringList{"k1"});
+    }
+}
+
+TEST(ImportConversion, EplanLayersAndTheReusedHeader)
+{
+    TImportFixture F("[System]\nApplication=EPLAN\n[Layer]\nHeaderLayer=FRAME\nDeleteLayer=JUNK\n"
+                     "SymbolNameLayer=NAMES\nWireNoLayer=WIRENO\nElLineLayer=WIRES\n");
+    auto Name = [&](Byte ALayer, const char* AName) {
+        while (F.Drawing.LayNames()->Count() <= ALayer)
+            F.Drawing.LayNames()->Add(String());
+        F.Drawing.LayNames()->SetStrings(ALayer, QString::fromLatin1(AName));
+    };
+    Name(2, "FRAME");
+    Name(3, "JUNK");
+    Name(4, "NAMES");
+    Name(5, "WIRENO");
+    Name(6, "WIRES");
+    auto* Frame = new TGdrLibType(QStringLiteral("A3 frame"));
+    Frame->InsertLine(MakeLine({{0, 0}, {420000, 0}}));
+    Frame->InsertLine(MakeLine({{0, 0}, {0, 297000}}));
+    auto* Title = new TGdrText(QStringLiteral("Title"), 0, 25, 0, to_LB, 0, {1000, 1000, 0});
+    Title->SetTextType(tt_FreeText);
+    Frame->InsertText(Title);
+    TGdrLibType* FrameType = F.Drawing.LibTypes()->InsertLibType(Frame, false);
+    for (auto [A, B] : {std::pair{std::pair{0, 0}, std::pair{420000, 0}},
+                        std::pair{std::pair{0, 0}, std::pair{0, 297000}}}) {
+        TGdrLine* L = MakeLine({A, B});
+        L->SetLay(2);
+        F.Page->InsertLine(L);
+    }
+    F.Text("Project title", 1000, 1000)->SetLay(2);
+    F.Text("rubbish", 5000, 5000)->SetLay(3);
+    TGdrLine* Wire = MakeLine({{50000, 100000}, {250000, 100000}});
+    Wire->SetLay(6);
+    F.Page->InsertLine(Wire);
+    F.Text("101", 80000, 102000)->SetLay(5);
+    TGdrSymbol* M = F.Place(F.Type("MOTOR", st_Normal), 150000, 50000);
+    F.Text("-M1", 153000, 52000)->SetLay(4);
+    const int Types = F.Drawing.LibTypes()->Count();
+
+    ConvertEplanPage(F.Drawing, *F.Page, *F.Map);
+
+    ASSERT_NE(F.Page->GetPageHeaders(1), nullptr);
+    EXPECT_EQ(F.Page->GetPageHeaders(1)->LibType(), FrameType) << "as many lines and texts";
+    EXPECT_EQ(F.Drawing.LibTypes()->Count(), Types + 1) << "only $WireNo was added";
+    EXPECT_EQ(F.Page->Lines()->Count(), 1);
+    EXPECT_TRUE(Wire->Electrical());
+    EXPECT_EQ(Wire->Lay(), 1);
+    EXPECT_EQ(NameOf(*M), QStringLiteral("-M1"));
+    EXPECT_TRUE(F.TextsOf(*F.Page).isEmpty()) << F.TextsOf(*F.Page).join('|').toStdString();
+    ASSERT_EQ(F.Page->Symbols()->Count(), 2);
+    EXPECT_EQ(NameOf(*F.Page->Symbols()->Symbol(1)), QStringLiteral("101"));
+}
+
+TEST(ImportConversion, AkiaLibraryTypesBecomePages)
+{
+    TImportFixture F("[Lines]\n");
+    for (const char* Name : {"25", "10", "20", "MOTOR"})
+        F.Place(F.Type(Name, st_Normal), 50000, 50000);
+    F.Page->Symbols()->Symbol(0)->SymbolTexts()->SetStringName(QStringLiteral("25#K5"));
+    TBorrowedList<TSymbols> Akia(new TSymbols);
+    Akia->Add(F.Page->Symbols()->Symbol(0));
+    TDocPage* Page = F.Page;
+    ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Akia, *Akia, nullptr);
+
+    QStringList Numbers;
+    for (int I = 0; I < F.Drawing.Pages()->Count(); ++I)
+        Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
+    EXPECT_EQ(Numbers, (QStringList{"1", "2", "2.5"})) << "the import page went";
+    EXPECT_EQ(Page, F.Drawing.Pages()->Page(0));
+    EXPECT_EQ(F.Drawing.PageIndex(), 1);
+    const TDocPage* Last = F.Drawing.Pages()->Page(2);
+    ASSERT_EQ(Last->Lines()->Count(), 1) << "the type's objects";
+    ASSERT_EQ(Last->Symbols()->Count(), 1) << "the symbol of its prefix";
+    EXPECT_EQ(NameOf(*Last->Symbols()->Symbol(0)), QStringLiteral("K5"));
+}
+
+TEST(ImportConversion, ElprocadLayersBecomePages)
+{
+    for (const bool OnePage : {false, true}) {
+        TImportFixture F(OnePage ? "[System]\nOneFileOnePage=1\n" : "[System]\n");
+        while (F.Drawing.LayNames()->Count() < 6)
+            F.Drawing.LayNames()->Add(String());
+        F.Drawing.LayNames()->SetStrings(2, QStringLiteral("1"));
+        F.Drawing.LayNames()->SetStrings(5, QStringLiteral("3"));
+        TGdrLine* One = MakeLine({{0, 0}, {10000, 0}});
+        One->SetLay(2);
+        F.Page->InsertLine(One);
+        F.Text("on three", 1000, 1000)->SetLay(5);
+        TDocPage* Page = F.Page;
+        TBorrowedList<TSymbols> Akia(new TSymbols);
+        if (OnePage) {
+            ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Elprocad, *Akia, nullptr);
+            ASSERT_EQ(F.Drawing.Pages()->Count(), 1);
+            EXPECT_EQ(F.TextsOf(*Page), QStringList{"on three"});
+            EXPECT_EQ(Page->Lines()->Count(), 1);
+            continue;
+        }
+        SplitLayersIntoPages(F.Drawing, *F.Page);
+        ASSERT_EQ(F.Drawing.Pages()->Count(), 4);
+        TDocPage* Three = F.Drawing.Pages()->Page(3);
+        EXPECT_EQ(Three->PageNumber(), QStringLiteral("3"));
+        EXPECT_EQ(F.TextsOf(*Three), QStringList{"on three"});
+        EXPECT_EQ(Three->Texts()->Items(0)->Lay(), 1);
+        EXPECT_EQ(F.Drawing.Pages()->Page(1)->Lines()->Count(), 1);
+        EXPECT_TRUE(F.Drawing.LayControl.LaysModes[5] & 0x80);
+        EXPECT_TRUE(F.Page->Empty());
+        // The rest of the conversion: the empty pages go, the first one too.
+        ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Elprocad, *Akia, nullptr);
+        QStringList Numbers;
+        for (int I = 0; I < F.Drawing.Pages()->Count(); ++I)
+            Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
+        EXPECT_EQ(Numbers, (QStringList{"1", "3"}));
+    }
+}
+
+TEST(ImportConversion, NamesHiddenSplitAndSymbolsBelowTheReferenceRow)
+{
+    TImportFixture F("[System]\nPinNameInSymbolName=1\n[TextTypes]\nSetNameInvisible=XTERM\n"
+                     "[SymbolTypes]\nDELETEBELOWREFPOS=LOGO\n");
+    TGdrSymbol* Term = F.Place(F.Type("TERM", st_Terminal, {{0, 0}, {0, 5000}}), 50000, 80000);
+    Term->SymbolTexts()->SetStringName(QStringLiteral("X1:4"));
+    F.Page->PageReference()->XRef()->SetRefPosition(30000);
+    F.Place(F.Type("LOGO", st_Normal), 10000, 20000);
+    TGdrSymbol* High =
+        F.Place(F.Drawing.LibTypes()->FindType("LOGO", 0, false, false), 10000, 40000);
+    DeleteSymbolsBelowRefPos(F.Drawing, *F.Map);
+    HideSymbolNames(F.Drawing, *F.Map);
+    SplitPinNamesFromSymbolNames(F.Drawing, *F.Map);
+    ASSERT_EQ(F.Page->Symbols()->Count(), 2);
+    EXPECT_EQ(F.Page->Symbols()->Symbol(1), High);
+    EXPECT_EQ(NameOf(*Term), QStringLiteral("X1"));
+    EXPECT_FALSE(Term->SymbolTexts()->NameText()->Visible()) << "TERM ends the entry XTERM";
+    for (int K = 0; K < 2; ++K)
+        EXPECT_EQ(Term->Connections()->GetItem(K)->PinTexts()->StringPinName(),
+                  QStringLiteral("4"));
+}
+
+TEST(ImportConversion, PageStepsOfTheLayerSources)
+{
+    TImportFixture F("[Symbols]\nRemoveSBRefSymbols=1\nWireNoCheck=1\n[TextTypes]\n"
+                     "DeleteFirstWireNoChar=1\nFirstWireNoChar=W\n");
+    TGdrLine* Wire = MakeLine({{50000, 40000}, {50000, 90000}});
+    Wire->SetLay(1);
+    F.Page->InsertLine(Wire);
+    F.Place(F.Type("COIL", st_Relay), 60000, 60000);
+    TGdrSymbol* Below = F.Place(F.Type("SIDE", st_Normal), 60000, 30000);
+    (void)Below;
+    F.Text("hidden", 1000, 1000)->SetVisible(false);
+    F.Text("shown", 1000, 2000);
+    auto* WireNo = new TGdrLibType(QStringLiteral("$WireNo"));
+    WireNo->SetSymbolType1(st_WireNumber);
+    TGdrSymbol* W = F.Place(F.Drawing.LibTypes()->InsertLibType(WireNo, false), 50000, 60000);
+    W->SymbolTexts()->SetStringName(QStringLiteral("W17"));
+    DeleteInvisibleTexts(*F.Page);
+    RemoveRelaySideSymbols(*F.Page, *F.Map);
+    CheckWireNumbers(*F.Page, *F.Map);
+    EXPECT_EQ(F.TextsOf(*F.Page), QStringList{"shown"});
+    EXPECT_EQ(F.Page->Symbols()->Count(), 2) << "the symbol below every line went";
+    EXPECT_EQ(W->Direction(), 900) << "on a vertical wire";
+    EXPECT_EQ(NameOf(*W), QStringLiteral("17"));
+}
+
+TEST(ImportConversion, DogsLibraryTypesOnPagesOfTheirOwn)
+{
+    TImportFixture F("[System]\nApplication=Dogs\n");
+    F.Type("Plan A", st_Normal);
+    F.Type("Plan B", st_Normal);
+    TDocPage* Page = F.Page;
+    TBorrowedList<TSymbols> Akia(new TSymbols);
+    ConvertImportedDrawing(F.Drawing, *F.Map, Page, ap_Acad, *Akia, nullptr);
+    QStringList Numbers;
+    for (int I = 0; I < F.Drawing.Pages()->Count(); ++I) {
+        Numbers << F.Drawing.Pages()->Page(I)->PageNumber();
+        EXPECT_EQ(F.Drawing.Pages()->Page(I)->Lines()->Count(), 1);
+    }
+    EXPECT_EQ(Numbers, (QStringList{"Plan A", "Plan B"})) << "the empty import page went";
+}
