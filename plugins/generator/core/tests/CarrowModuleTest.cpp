@@ -5,6 +5,7 @@
 
 #include "plugins/generator/base/ToolLanguage.h"
 
+#include "database/library/core/tests/JetFileWriter.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QSqlDatabase>
@@ -117,6 +118,32 @@ TEST_F(CarrowModuleTest, FailuresNameTheFileAndTheCause)
     CurrentConfig().TableName = QStringLiteral("Korvane");
     TTagListRows rows;
     EXPECT_THROW(rows.LoadFromFile(noTable), EUserException);
+}
+
+// An Access file is read through its read-only copy.
+TEST_F(CarrowModuleTest, AccessDatabase)
+{
+    TJetTable table;
+    table.Name = QStringLiteral("Korvane");
+    table.Columns = {{"ProjectID", TJetColumnKind::Long, 0},
+                     {"SeqNo", TJetColumnKind::Long, 0},
+                     {"RecType", TJetColumnKind::Text, 20},
+                     {"Tag", TJetColumnKind::Text, 40},
+                     {"Value", TJetColumnKind::Text, 100}};
+    for (const QStringList& r : TwoProjects)
+        table.Rows.push_back({r[0].toInt(), r[1].toInt(), r[2], r[3], r[4]});
+    const String file = Dir.File(QStringLiteral("templates.mdb"));
+    WriteJetFile(file, {table});
+    const QByteArray before = Dir.Read(QStringLiteral("templates.mdb"));
+
+    CurrentConfig().TableName = QStringLiteral("Korvane");
+    TTagListRows rows;
+    rows.GeneratorConfig().ProjectID = QStringLiteral("12");
+    rows.LoadFromFile(file);
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(rows.Item(0)->Filename(), QStringLiteral("Sub.pro"));
+    EXPECT_EQ(rows.Item(0)->PageNumber(), QStringLiteral("4"));
+    EXPECT_EQ(Dir.Read(QStringLiteral("templates.mdb")), before);
 }
 
 } // namespace

@@ -165,15 +165,17 @@ TEST_F(SigmaTypesTest, ElementWhereTextBelongs)
 
 TEST_F(SigmaTypesTest, ListBecomesRows)
 {
+    // Indentation between elements is no node.
     mrltest::TempDir dir;
-    dir.Write(QStringLiteral("list.xml"),
-              QByteArray(BuildInfo).prepend("<SigmaResourceFile>") + ProjectInfo +
-                  "<ResourceData><Structure/><Item structure='I'><Name>Machine</Name>"
-                  "<Number>100</Number><H structure='H'><Name>Hall</Name><Number>2</Number>"
-                  "<C structure='C'><Name>Pump</Name><Number>P1</Number>"
-                  "<Cat structure='Category'><Name>Type</Name><Nr>4711</Nr>"
-                  "<CustomFieldValues><a>C:\\T\\Pump.pro</a><b>~</b><c>x</c></CustomFieldValues>"
-                  "</Cat></C></H></Item></ResourceData></SigmaResourceFile>");
+    dir.Write(
+        QStringLiteral("list.xml"),
+        QByteArray(BuildInfo).prepend("<SigmaResourceFile>") + ProjectInfo +
+            "\n<ResourceData>\n  <Structure/>\n  <Item structure='I'>\n    <Name>Machine</Name>"
+            "<Number>100</Number><H structure='H'><Name>Hall</Name><Number>2</Number>"
+            "<C structure='C'><Name>Pump</Name><Number>P1</Number>"
+            "<Cat structure='Category'><Name>Type</Name><Nr>4711</Nr>"
+            "<CustomFieldValues><a>C:\\T\\Pump.pro</a><b>~</b><c>x</c></CustomFieldValues>"
+            "</Cat></C></H></Item></ResourceData></SigmaResourceFile>");
     SetDesignationPrefixProc([](TDesignationPrefix kind) {
         return kind == TDesignationPrefix::Function ? QStringLiteral("=") : QStringLiteral("+");
     });
