@@ -117,6 +117,11 @@ bool OpenListFileAtRow(const String& fileName, int /*row*/)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 
+bool OpenListFileAtRowInSheets(const String& fileName, int row, const QStringList& /*sheetNames*/)
+{
+    return OpenListFileAtRow(fileName, row);
+}
+
 String ColumnLetters(int column)
 {
     return ::ColumnLetters(column - 1);

@@ -36,9 +36,10 @@ void WriteGridToExcel(const String& fileName, const TGrid& grid, bool visible,
 void WriteGridToText(const String& fileName, const TGrid& grid, QChar separator,
                      QChar quote = u'"');
 
-// Opened with the desktop's program for its type; the desktop cannot select a row. True when
-// the desktop took it.
+// Opened with the desktop's program for its type; the desktop cannot select a row or a sheet.
+// True when the desktop took it.
 bool OpenListFileAtRow(const String& fileName, int row);
+bool OpenListFileAtRowInSheets(const String& fileName, int row, const QStringList& sheetNames);
 
 // 1 A, 26 Z, 27 AA, 702 ZZ, 703 AAA; a cell address of a column and row from 1.
 String ColumnLetters(int column);
