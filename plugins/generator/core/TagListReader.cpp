@@ -248,6 +248,19 @@ void TTagListReader::ReadPages(const TGrid& grid, size_t first, int templateCol,
         const TRow& row = grid[r];
         const String templ = Trim(Cell(row, templateCol));
         const String page = Trim(Cell(row, pageCol));
+        if (const String c = Trim(Cell(row, chapterCol)); !c.isEmpty() && !IsKeyword(c, u"CHAPTER"))
+            chapter = c;
+        // Headings, skipped rows and block marks leave the names and the previous template.
+        if (templ == u"TEMPLATE" || templ == u"MERGE" || page == u"PAGE")
+            continue;
+        const bool namesDefined =
+            templ.isEmpty() && page.isEmpty() && Trim(Cell(row, pageCol + 1)).startsWith(u'@');
+        if (FRows.FMergeMode && templ.isEmpty() && !namesDefined)
+            continue;
+        if (templ == u"NEWPAGES>>" || templ == u"<<NEWPAGES") {
+            newPages = templ == u"NEWPAGES>>";
+            continue;
+        }
         const bool lastRowNamed = namesRow;
         namesRow = false;
         if (!lastRowNamed && hasPrevious && !templ.isEmpty() && !SameText(templ, previousTemplate))
@@ -256,21 +269,7 @@ void TTagListReader::ReadPages(const TGrid& grid, size_t first, int templateCol,
             previousTemplate = templ;
             hasPrevious = true;
         }
-        if (const String c = Trim(Cell(row, chapterCol)); !c.isEmpty() && !IsKeyword(c, u"CHAPTER"))
-            chapter = c;
-        if (templ == u"TEMPLATE" || templ == u"MERGE" || page == u"PAGE")
-            continue;
-        if (FRows.FMergeMode && templ.isEmpty())
-            continue;
         if (!templ.isEmpty() || !page.isEmpty()) {
-            if (templ == u"NEWPAGES>>") {
-                newPages = true;
-                continue;
-            }
-            if (templ == u"<<NEWPAGES") {
-                newPages = false;
-                continue;
-            }
             QStringList values;
             for (size_t c = size_t(pageCol + 1); c < row.size(); ++c) {
                 String value = row[c];
@@ -289,7 +288,7 @@ void TTagListReader::ReadPages(const TGrid& grid, size_t first, int templateCol,
             const bool sub = page == u"~";
             FRows.Add(int(r), templ, chapter, sub ? String() : page, sub, page == u"#REMAIN",
                       count > 0 ? &tags : nullptr, newPages);
-        } else if (Trim(Cell(row, pageCol + 1)).startsWith(u'@')) {
+        } else if (namesDefined) {
             names.clear();
             for (size_t c = size_t(pageCol + 1); c < row.size(); ++c)
                 if (const String name = Trim(row[c]); !name.isEmpty())

@@ -136,10 +136,11 @@ TEST_F(TagListRowsTest, MixedCaseHeadingIsReadAsData)
 TEST_F(TagListRowsTest, MergeTablesSkipRowsWithoutTemplate)
 {
     Rows.LoadFromFile(Csv("merge.csv", "MERGE;PAGE\n"
+                                       ";;@Motor\n"
                                        ";5;lost\n"
                                        "Main.std;6;kept\n"));
     EXPECT_TRUE(Rows.ProjectMergeMode());
-    EXPECT_EQ(Describe(Rows), (QStringList{"Main.std|6|||||1=kept"}));
+    EXPECT_EQ(Describe(Rows), (QStringList{"Main.std|6|||||Motor=kept"}));
 }
 
 TEST_F(TagListRowsTest, LayoutErrors)
