@@ -428,7 +428,7 @@ void TMoskel::WriteHeaderDesignations(const TTagListRows& rows)
         kvn::safe::IKvnDrawing(Drawing).Get_ReferenceDesignations());
     for (int I = 0; I < Header.ReferenceIDCount(); ++I) {
         const TReferenceIDRec R = Header.GetReferenceID(I);
-        Designations.Merge(R.RefIDType, R.ReferenceID, R.Description);
+        Designations.Merge(R.RefIDType - 1, R.ReferenceID, R.Description);
     }
 }
 
@@ -544,12 +544,13 @@ bool TMoskel::DumpTemplateProject(const String& tagDataFile, int& tagCount, int&
             const kvn::KvnPtr<kvn::IKvnReferenceDesignations> Designations =
                 kvn::safe::IKvnDrawing(Drawing).Get_ReferenceDesignations();
             if (const auto D2 = Designations.Query<kvn::IKvnReferenceDesignations2>()) {
-                for (int Aspect = ridFunction; Aspect <= ridProduct; ++Aspect) {
+                // The object model numbers the aspects from 0.
+                for (int Kind = ridFunction; Kind <= ridProduct; ++Kind) {
                     const kvn::safe::IKvnReferenceDesignationList List(
-                        kvn::safe::IKvnReferenceDesignations2(D2).Get_List(Aspect));
+                        kvn::safe::IKvnReferenceDesignations2(D2).Get_List(Kind - 1));
                     for (int I = 0; I < List.Get_Count(); ++I) {
                         const kvn::safe::IKvnReferenceDesignation R(List.Get_Item(I));
-                        Rows.Header()->AddReferenceID(Aspect, R.Get_Designation(),
+                        Rows.Header()->AddReferenceID(Kind, R.Get_Designation(),
                                                       R.Get_Description());
                     }
                 }

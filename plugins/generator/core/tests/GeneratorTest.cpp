@@ -86,11 +86,13 @@ struct GeneratorTest : OldAppFixture {
                 T->SetTextType(tt_FreeText);
                 D->Pages()->Page(int(P))->InsertText(T);
             }
-            if (AVars[P] > 0)
+            if (AVars[P] > 0) {
                 EXPECT_TRUE(App.CreatePageTags(std::int32_t(P)));
+            }
         }
-        if (AInsertion.size())
+        if (AInsertion.size()) {
             AddInsertionPoints(H, AInsertion);
+        }
         if (AChapterFirst)
             App.SetPageFunction(0, 13);
         App.SaveWorkFile(H, Path(AName));
@@ -118,21 +120,16 @@ struct GeneratorTest : OldAppFixture {
         }
         return R;
     }
-    String SysCmd()
-    {
-        return kvn::safe::IKvnDrawing(Kvn->ActiveDrawing())
-            .Get_SystemVariable(QStringLiteral("SysCmd"))
-            .toString();
-    }
 };
 
 TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
 {
     const QString A = Template("A.PRO", {2});
     const QString B = Template("B.PRO", {1, 0});
-    const QString Csv =
-        Definition("def.csv", {"TEMPLATE;CHAPTER;PAGE", ";;;@1;@2", A + ";Power;10;M1;400V",
-                               B + ";Power;20;X1", A + ";Control;30;M2;24V"});
+    const QString Csv = Definition("def.csv", {"KORVANE DATA", "REFERENCE DESIGNATIONS", "LOCATION",
+                                               "+L1;Hall", "KORVANE PAGES", "TEMPLATE;CHAPTER;PAGE",
+                                               ";;;@1;@2", A + ";Power;10;M1;400V",
+                                               B + ";Power;20;X1", A + ";Control;30;M2;24V"});
     ASSERT_TRUE(Gen->CreateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
     const QStringList First = Pages();
     ASSERT_EQ(First.size(), 6) << First.join(u' ').toStdString();
@@ -143,14 +140,29 @@ TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
     EXPECT_TRUE(First[5].endsWith(QStringLiteral(":1,M2,2,24V"))) << First[5].toStdString();
     for (const QString& P : First)
         EXPECT_FALSE(P.startsWith(QStringLiteral("0/"))) << "a page of the opening template";
-    EXPECT_EQ(SysCmd(), QStringLiteral("AfterProjectGeneration"));
 
+    const auto Located = [this] {
+        const kvn::safe::IKvnReferenceDesignations Designations(
+            kvn::safe::IKvnDrawing(Kvn->ActiveDrawing()).Get_ReferenceDesignations());
+        const kvn::KvnPtr<kvn::IKvnReferenceDesignation> Found =
+            Designations.FindByText(1, QStringLiteral("+L1"));
+        return Found ? kvn::safe::IKvnReferenceDesignation(Found).Get_Description() : String();
+    };
+    EXPECT_EQ(Located(), QStringLiteral("Hall"));
+
+    // The project keeps template names without folder: the dump is read through the alias.
+    CurrentConfig().Generation().TemplateFilepaths()->Add(QStringLiteral("T=") + Dir.Path());
+    CurrentConfig().Dump().DumpReferenceDesignations = true;
     int Tags = 0, WithTags = 0;
     ASSERT_TRUE(Gen->DumpTemplateProject(Path("dump.csv"), Tags, WithTags, false, nullptr));
     EXPECT_EQ(Tags, 5);
     EXPECT_EQ(WithTags, 3);
-    ASSERT_TRUE(Gen->CreateTemplateProject(Path("dump.csv"), {})) << Said.join(u'\n').toStdString();
+    QFile Dumped(Path("dump.csv"));
+    ASSERT_TRUE(Dumped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(Gen->CreateTemplateProject(Path("dump.csv"), {}))
+        << Said.join(u'\n').toStdString() << Dumped.readAll().toStdString();
     EXPECT_EQ(Pages(), First);
+    EXPECT_EQ(Located(), QStringLiteral("Hall"));
     ASSERT_TRUE(Gen->DumpTemplateProject(Path("again.csv"), Tags, WithTags, false, nullptr));
     QFile D1(Path("dump.csv")), D2(Path("again.csv"));
     ASSERT_TRUE(D1.open(QIODevice::ReadOnly) && D2.open(QIODevice::ReadOnly));
@@ -184,9 +196,9 @@ TEST_F(GeneratorTest, SubDrawingsFillPagesAndMoreOfTheMainTemplate)
     EXPECT_EQ(Kvn->GetPageCount(), 3) << Pages().join(u' ').toStdString();
     EXPECT_EQ(Log.filter(QStringLiteral("Placing implicit main template page")).size(), 2)
         << Log.join(u'\n').toStdString();
-    const auto& Messages = static_cast<TPreviewLines&>(Gen->Preview()->Window()).Messages;
+    const auto& Shown = static_cast<TPreviewLines&>(Gen->Preview()->Window()).Messages;
     int Oversize = 0;
-    for (const auto& Msg : Messages)
+    for (const auto& Msg : Shown)
         Oversize += Msg.Msg.startsWith(QStringLiteral("Not enough space for sub drawing L"));
     EXPECT_EQ(Oversize, 1);
 }

@@ -110,7 +110,8 @@ TEST_F(ListFileIOTest, WorkspacesAndBinaryTargets)
         ExcelIO::ReadExcelFile(Dir.File(QStringLiteral("old.xlw")), {}, grid);
         ADD_FAILURE() << "a workspace was read";
     } catch (const EExcelError& e) {
-        EXPECT_TRUE(e.Message().contains(Dir.File(QStringLiteral("old.xlw")))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(Dir.File(QStringLiteral("old.xlw"))))
+            << e.Message().toStdString();
     }
 
     QStringList notices;
