@@ -258,12 +258,8 @@ bool TMoskel::CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgre
     FPreview->SetPageNumbers(PageNumbers.get());
     if (rows.Count() == 0)
         FPreview->ShowError(-1, Text(54048), elWarning);
+    CheckFolderAliases(rows);
     const TAliases& Aliases = rows.FolderAliases();
-    for (const String& Alias : Aliases.Aliases()) {
-        const String Folder = Aliases.GetFolder(Alias);
-        if (!QFileInfo(Folder).isDir())
-            FPreview->ShowError(-1, Format(Text(54039), {u'"' + Folder + u'"'}), elWarning);
-    }
 
     Progress.Begin(0.5);
     bool Asked = false;
@@ -342,6 +338,16 @@ bool TMoskel::CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgre
     W.SetButtonCaptions(String(), Text(6));
     W.HideConfirmButton();
     return Result;
+}
+
+void TMoskel::CheckFolderAliases(const TTagListRows& rows)
+{
+    const TAliases& Aliases = rows.FolderAliases();
+    for (const String& Alias : Aliases.Aliases()) {
+        const String Folder = Aliases.GetFolder(Alias);
+        if (!QFileInfo(Folder).isDir())
+            FPreview->ShowError(-1, Format(Text(54039), {u'"' + Folder + u'"'}), elWarning);
+    }
 }
 
 int TMoskel::PlaceSubDrawings(int& index, int mainPage, IProgressManager* progress,

@@ -204,3 +204,62 @@ TEST_F(GeneratorTest, SubDrawingsFillPagesAndMoreOfTheMainTemplate)
 }
 
 } // namespace
+
+namespace {
+
+struct UpdateTest : GeneratorTest {
+    // Pages 10 and 30 with variables, 20 without.
+    void SetUp() override
+    {
+        GeneratorTest::SetUp();
+        A = Template("A.PRO", {2});
+        const QString C = Template("C.PRO", {0});
+        ASSERT_TRUE(Gen->CreateTemplateProject(
+            Definition("made.csv", {"TEMPLATE;PAGE", ";;@1;@2", A + ";10;M1;400V", C + ";20",
+                                    A + ";30;M2;24V"}),
+            {}))
+            << Said.join(u'\n').toStdString();
+        ASSERT_EQ(Kvn->GetPageCount(), 3);
+        Said.clear();
+        Log.clear();
+    }
+    QString A;
+};
+
+TEST_F(UpdateTest, PagesWithVariablesTakeTheRowsInTurn)
+{
+    const QString Csv =
+        Definition("update.csv", {"TEMPLATE;PAGE", ";;@1;@2", A + ";10;M1;400V", A + ";30;M9;48V"});
+    ASSERT_TRUE(Gen->UpdateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
+    const QStringList After = Pages();
+    EXPECT_TRUE(After[0].endsWith(QStringLiteral(":1,M1,2,400V"))) << After[0].toStdString();
+    EXPECT_TRUE(After[2].endsWith(QStringLiteral(":1,M9,2,48V"))) << After[2].toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Tags on page 10 updated\r\n     (no changes)")))
+        << Log.join(u'\n').toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Tags on page 30 updated\r\n        @1: M2 > M9\r\n"
+                                            "   @2: 24V > 48V\r\n")))
+        << Log.join(u'\n').toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Page 20 ignored")));
+}
+
+TEST_F(UpdateTest, RefusedFilesChangeNothing)
+{
+    const QStringList Before = Pages();
+    struct Case {
+        QStringList Lines;
+        const char* Message;
+    } Cases[] = {
+        {{"TEMPLATE;PAGE", ";;@1;@2", A + ";10;a;b", A + ";30;c;d", A + ";40;e;f"},
+         "Project definition file has to many rows"},
+        {{"MERGE;PAGE", A + ";10"}, "Cannot update a 'MERGE' project definition file"},
+        {{"TEMPLATE;PAGE", ";;@1;@2", A + ";11;a;b"}, "Page 11 does not exist in project"},
+    };
+    for (const Case& C : Cases) {
+        Said.clear();
+        EXPECT_FALSE(Gen->UpdateTemplateProject(Definition("bad.csv", C.Lines), {}));
+        EXPECT_TRUE(Said.contains(QString::fromUtf8(C.Message))) << Said.join(u'\n').toStdString();
+        EXPECT_EQ(Pages(), Before);
+    }
+}
+
+} // namespace
