@@ -405,7 +405,8 @@ int TMoskel::PlaceSubDrawings(int& index, int mainPage, IProgressManager* progre
                                     Text(54034) + QStringLiteral(": ") + BaseName(mainTemplate),
                                 elWarning, true);
         }
-        if (!FKvn.PlaceSubDrawing(Target, 0, 0, 0, 1, Group, Options))
+        // The program answers true for a placement that went wrong.
+        if (FKvn.PlaceSubDrawing(Target, 0, 0, 0, 1, Group, Options))
             MoskelPlainMessage(QStringLiteral("Unexpected error: PlaceSubDrawing"));
         RowLog(Row->RowNo(), QStringLiteral("Placing sub template (sub drawing) Group:") +
                                  String::number(Group) + QStringLiteral(" Template:") +
