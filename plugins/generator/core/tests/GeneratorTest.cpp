@@ -1,10 +1,12 @@
 // Generation, dump and generation again inside the real main window, templates written by the
 // program itself.
 
+#include "plugins/generator/core/GenerationSteps.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/Moskel.h"
+#include "plugins/generator/core/ProgressManager.h"
 
 #include "plugins/generator/base/ToolLanguage.h"
 
@@ -318,6 +320,72 @@ TEST_F(UpdateTest, RefusedFilesChangeNothing)
         EXPECT_TRUE(Said.contains(QString::fromUtf8(C.Message))) << Said.join(u'\n').toStdString();
         EXPECT_EQ(Pages(), Before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The progress of a run as the user would steer it: a stop asked before the run.
+struct TStoppableProgress : IProgressManager {
+    bool Aborted = false;
+    QStringList Captions;
+    bool GetAborted() const override { return Aborted; }
+    void SetAborted(bool aborted) override { Aborted = aborted; }
+    void Progress(double, bool& abort, const String&) override { abort = Aborted; }
+    void Progress(double, bool& abort) override { abort = Aborted; }
+    void Progress(double) override {}
+    void ChangeCaption(const String& caption) override { Captions << caption; }
+    void SectionsNext() override {}
+    void SectionsBegin(double) override {}
+    void SectionsEnd() override {}
+};
+
+struct PlanProgramTest : GeneratorTest {
+    void SetUp() override
+    {
+        GeneratorTest::SetUp();
+        SetPlanProgramFolder(Dir.Path());
+        NewProject("Plans.PRO", 3);
+        App.SetPageFunction(0, pfTerminalPlan);
+        App.SetPageFunction(1, pfCablePlan);
+    }
+    void TearDown() override
+    {
+        SetPlanProgramFolder(String());
+        GeneratorTest::TearDown();
+    }
+    void Program(const char* AName, const QString& ABody)
+    {
+        QFile F(Path(AName));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(("#!/bin/sh\n" + ABody + "\n").toUtf8());
+        F.close();
+        F.setPermissions(F.permissions() | QFileDevice::ExeOwner);
+    }
+};
+
+TEST_F(PlanProgramTest, EachPlanProgramRunsWithItsArgumentsAndIsWaitedFor)
+{
+    Program("ostrell", QStringLiteral("echo \"$@\" >> '%1'").arg(Path("calls")));
+    TStoppableProgress Progress;
+    UpdateGraphicalPlans(*Kvn, &Progress);
+    QFile Calls(Path("calls"));
+    ASSERT_TRUE(Calls.open(QIODevice::ReadOnly));
+    // No connection plan page and no "pirrow" in the folder: it is not run.
+    EXPECT_EQ(Calls.readAll(), QByteArray("/UPDATE:-1\n/CABLE /UPDATE:-1\n"));
+    EXPECT_EQ(Progress.Captions,
+              QStringList({QStringLiteral("Updating graphical plans..."), QString()}));
+    EXPECT_TRUE(Said.isEmpty()) << Said.join(u'\n').toStdString();
+}
+
+TEST_F(PlanProgramTest, AStopEndsTheWaitForAProgramThatDoesNotEnd)
+{
+    Program("ostrell", QStringLiteral("exec sleep 600"));
+    TStoppableProgress Progress;
+    Progress.Aborted = true;
+    UpdateGraphicalPlans(*Kvn, &Progress);
+    EXPECT_TRUE(Said.isEmpty()) << Said.join(u'\n').toStdString();
 }
 
 } // namespace
