@@ -77,6 +77,18 @@ bool HasNextGroup(TKvn& kvn, int page, int group, const TStrings* names)
     return kvn.GetPageTagData(page, group + 1) || (names && group + 1 < names->Count());
 }
 
+// After a group of a page: the last main row, the row used up, and whether the page goes on.
+bool StepGroup(TKvn& kvn, int page, int group, const TStrings* names,
+               const TTagListRowsItem* current, bool copy, const TTagListRowsItem*& lastMain,
+               int& r)
+{
+    if (group == 0 && !current->SubTemplate())
+        lastMain = current;
+    if (HasTags(current) && !copy)
+        ++r;
+    return HasNextGroup(kvn, page, group, names);
+}
+
 } // namespace
 
 bool TMoskel::UpdateTemplateProject(const String& tagDataFile,
@@ -161,11 +173,7 @@ bool TMoskel::UpdateTemplateProject(const String& tagDataFile,
                                              ChangeList(Current->Tags(), PageTags.get()));
                 WriteVariables(FKvn, P, G, Current->Tags());
             }
-            if (G == 0 && !Current->SubTemplate())
-                LastMain = Current;
-            if (HasTags(Current) && !Copy)
-                ++R;
-            if (!HasNextGroup(FKvn, P, G, Names.get()))
+            if (!StepGroup(FKvn, P, G, Names.get(), Current, Copy, LastMain, R))
                 break;
         }
         ++P;
@@ -286,11 +294,7 @@ bool TMoskel::CheckBeforeUpdate(TTagListRows& rows, const TStrings* pageNumbers,
                                   PageTags.get(), Captions.get(), false);
             if (!Warning.isEmpty())
                 FPreview->ShowError(Current->RowNo(), Warning, elWarning);
-            if (G == 0 && !Current->SubTemplate())
-                LastMain = Current;
-            if (HasTags(Current) && !Copy)
-                ++R;
-            if (!HasNextGroup(FKvn, P, G, Names.get()))
+            if (!StepGroup(FKvn, P, G, Names.get(), Current, Copy, LastMain, R))
                 break;
         }
         ++P;

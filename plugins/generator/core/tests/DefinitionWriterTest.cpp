@@ -5,19 +5,13 @@
 
 #include "platform/rtl/Classes.h"
 
+#include "StringLists.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 namespace {
-
-std::unique_ptr<TStringList> List(std::initializer_list<const char*> items)
-{
-    auto L = std::make_unique<TStringList>();
-    for (const char* S : items)
-        L->Add(QString::fromUtf8(S));
-    return L;
-}
 
 // The page block of the grid, one text per row with cells joined by "|".
 QStringList PageBlock(const TGrid& grid)
