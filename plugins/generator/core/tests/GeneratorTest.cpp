@@ -129,10 +129,10 @@ TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
 {
     const QString A = Template("A.PRO", {2});
     const QString B = Template("B.PRO", {1, 0});
-    const QString Csv = Definition("def.csv", {"KORVANE DATA", "REFERENCE DESIGNATIONS", "LOCATION",
-                                               "+L1;Hall", "KORVANE PAGES", "TEMPLATE;CHAPTER;PAGE",
-                                               ";;;@1;@2", A + ";Power;10;M1;400V",
-                                               B + ";Power;20;X1", A + ";Control;30;M2;24V"});
+    const QString Csv = Definition(
+        "def.csv", {"KORVANE DATA", "PROJECTDATA", "TITLE;Plant 7", "REFERENCE DESIGNATIONS",
+                    "LOCATION", "+L1;Hall", "KORVANE PAGES", "TEMPLATE;CHAPTER;PAGE", ";;;@1;@2",
+                    A + ";Power;10;M1;400V", B + ";Power;20;X1", A + ";Control;30;M2;24V"});
     ASSERT_TRUE(Gen->CreateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
     const QStringList First = Pages();
     ASSERT_EQ(First.size(), 6) << First.join(u' ').toStdString();
@@ -152,6 +152,9 @@ TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
         return Found ? kvn::safe::IKvnReferenceDesignation(Found).Get_Description() : String();
     };
     EXPECT_EQ(Located(), QStringLiteral("Hall"));
+    String Title;
+    Kvn->GetProjectTitle(Title);
+    EXPECT_EQ(Title, QStringLiteral("Plant 7"));
 
     // The project keeps template names without folder: the dump is read through the alias.
     CurrentConfig().Generation().TemplateFilepaths()->Add(QStringLiteral("T=") + Dir.Path());
@@ -189,6 +192,21 @@ TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
     ASSERT_TRUE(Gen->CreateTemplateProject(Path("dump.xlsx"), {}))
         << Said.join(u'\n').toStdString();
     EXPECT_EQ(Pages(), First);
+
+    // The record form, read back through the record route.
+    CurrentConfig().ProjectDefFormat = pdfDatabase;
+    ASSERT_TRUE(Gen->DumpTemplateProject(Path("records.csv"), Tags, WithTags, false, nullptr));
+    CurrentConfig().ProjectDefFormat = pdfTable;
+    const auto Records = mrltest::ReadWithCsv(Path("records.csv"), u';', "utf-8");
+    ASSERT_FALSE(Records.empty());
+    EXPECT_EQ(Records[0], (std::vector<QString>{"RECTYPE", "TAG", "VALUE"}));
+    ASSERT_TRUE(Gen->CreateTemplateProject(Path("records.csv"), {}))
+        << Said.join(u'\n').toStdString();
+    QStringList Plain;
+    for (const QString& P : First)
+        if (!P.endsWith(QLatin1String("/13")))
+            Plain << P;
+    EXPECT_EQ(Pages(), Plain) << "the record form has no chapters";
 }
 
 // A template whose first page is a chapter page keeps it (numbered with the chapter); a chapter
