@@ -320,6 +320,22 @@ TEST_F(UpdateTest, PagesWithVariablesTakeTheRowsInTurn)
     EXPECT_TRUE(Log.contains(QStringLiteral("Page 20 ignored")));
 }
 
+TEST_F(UpdateTest, RowsInANewPagesBlockInsertPagesWhereTheyStand)
+{
+    const QString Csv =
+        Definition("update.csv", {"TEMPLATE;PAGE", ";;@1;@2", A + ";10;M1;400V", "NEWPAGES>>",
+                                  A + ";15;N1;N2", "<<NEWPAGES", A + ";30;M2;24V"});
+    ASSERT_TRUE(Gen->UpdateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
+    const QStringList After = Pages();
+    ASSERT_EQ(After.size(), 4) << After.join(u' ').toStdString();
+    EXPECT_EQ(After[1], QStringLiteral("15/0:1,N1,2,N2"));
+    EXPECT_TRUE(After[2].startsWith(QStringLiteral("20/")));
+    const auto& Shown = static_cast<TPreviewLines&>(Gen->Preview()->Window()).Messages;
+    ASSERT_FALSE(Shown.empty());
+    EXPECT_EQ(Shown.back().Msg, QStringLiteral("Remark: New pages will be inserted"));
+    EXPECT_EQ(Shown.back().Level, elRemark);
+}
+
 TEST_F(UpdateTest, RefusedFilesChangeNothing)
 {
     const QStringList Before = Pages();
