@@ -249,7 +249,7 @@ void PointExplorerWindow(TKvn& kvn, const String& templatePath)
     const String Folder = QFileInfo(templatePath).absolutePath();
     const String Root = QDir::cleanPath(W.Get_SubRootFolder());
     const String Current = QDir::cleanPath(W.Get_SubDrawingPath());
-    if (Root.isEmpty() || !Current.startsWith(Root, Qt::CaseInsensitive))
+    if (!Current.startsWith(Root, Qt::CaseInsensitive))
         W.Set_SubRootFolder(Folder);
     W.Set_SubDrawingPath(Folder);
 }

@@ -19,6 +19,7 @@
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <vector>
@@ -216,6 +217,7 @@ TEST_F(GeneratorTest, ChapterPagesOnlyWhereAMainRowChangesTheChapter)
     const QString K = Template("K.PRO", {0, 1}, {}, true);
     const QString M = Template("M.PRO", {1}, {0, 100000});
     const QString S = Template("S.PRO", {1}, {0, 40000});
+    CurrentConfig().Generation().SetExplorerWindowPath = true;
     const QString Csv = Definition(
         "def.csv", {"TEMPLATE;CHAPTER;PAGE", K + ";Intro;1;k", M + ";Main;2;m", S + ";Other;~;s"});
     ASSERT_TRUE(Gen->CreateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
@@ -224,6 +226,10 @@ TEST_F(GeneratorTest, ChapterPagesOnlyWhereAMainRowChangesTheChapter)
     EXPECT_EQ(After[0], QStringLiteral("Intro/13"));
     EXPECT_EQ(After[2], QStringLiteral("Main/13"));
     EXPECT_TRUE(After[3].startsWith(QStringLiteral("2/"))) << After[3].toStdString();
+    // The explorer window shows the templates' folder.
+    const kvn::safe::IKvnExplorerWindow Explorer(
+        kvn::safe::IKvnApplication(Application).Get_ExplorerWindow());
+    EXPECT_EQ(QDir::cleanPath(Explorer.Get_SubDrawingPath()), QDir::cleanPath(Dir.Path()));
 }
 
 TEST_F(GeneratorTest, ALeadingSubDrawingRowStopsBeforeAnythingIsMade)
