@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class TKvnOle;
+
 // An error in the user's input or project (a definition file, a template): shown as it stands.
 MRL_DECLARE_EXCEPTION(EUserException, Exception)
 
@@ -137,6 +139,11 @@ public:
     // Reads a table, record database or resource XML list; raises EUserException. Rows read
     // before an error stay.
     void LoadFromFile(const String& fileName);
+    // Writes a project definition file (form 1 the record form, else the sheet form; row flags
+    // 4 caption rows, 2 name rows always) with the template model data of kvn's open project
+    // when given; answers the name written. Raises naming the file.
+    String SaveToFile(const String& fileName, const String& baseDir, TKvnOle* modelData, int form,
+                      int rowFlags) const;
 
     THeader* Header() const { return FHeader.get(); }
     QChar Delimiter() const { return FDelimiter; }
