@@ -1,0 +1,29 @@
+#pragma once
+// Progress of a long generator run, in sections: a section takes a fraction of the whole bar and
+// Progress reports the fraction of the current section done. The plug-in's window layer supplies
+// the visible manager; a silent run has none.
+
+#include "platform/rtl/Types.h"
+
+#include <functional>
+#include <memory>
+
+class IProgressManager {
+public:
+    virtual ~IProgressManager() = default;
+    virtual bool GetAborted() const = 0;
+    virtual void SetAborted(bool aborted) = 0;
+    // fraction of the current section, 0 to 1; abort is set when the user asked to stop.
+    virtual void Progress(double fraction, bool& abort, const String& caption) = 0;
+    virtual void Progress(double fraction, bool& abort) = 0;
+    virtual void Progress(double fraction) = 0;
+    virtual void ChangeCaption(const String& caption) = 0;
+    virtual void SectionsNext() = 0;
+    // The next section takes this fraction of the whole bar.
+    virtual void SectionsBegin(double fraction) = 0;
+    virtual void SectionsEnd() = 0;
+};
+
+// Asked once per run with the caption and the label text; may answer null.
+using TGetProgressMan =
+    std::function<std::shared_ptr<IProgressManager>(const String& caption, const String& label)>;
