@@ -1,0 +1,103 @@
+#pragma once
+// The generator's main window: the action (new project, update of the open project, project
+// definition file from the open project), the project definition file with its history, the
+// project identifier of database files, the options, and OK to run.
+
+#include "platform/rtl/Types.h"
+
+#include <QComboBox>
+#include <QDialog>
+
+#include <functional>
+
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TFormConfig;
+class TKvnOle;
+
+// The file box: remembers a typed file when the focus leaves it.
+class TMemCombobox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class TFormTemplateProjects : public QDialog {
+    Q_OBJECT
+public:
+    // The actions the generator runs for the window, with the file; true when the window may
+    // close. The plug-in sets them.
+    using TRunAction = std::function<bool(const String& fileName)>;
+
+    // kvn: the automation facade; without one CreateFailed holds the failure for the host (the
+    // program keeps running) and only a new project can be chosen.
+    TFormTemplateProjects(TKvnOle* kvn, QWidget* owner = nullptr);
+    ~TFormTemplateProjects() override;
+
+    const String& CreateFailed() const { return FCreateFailed; }
+    TFormConfig* FormConfig() const { return FFormConfig; }
+    const String& ApplicationTitle() const { return FApplicationTitle; }
+
+    void LoadCaptions();
+    void UpdateControls();
+    // At the top of the history unless there (no case); at most 10 entries stay.
+    void AddToCmbInputlist(const String& item);
+    // Asks for the file of a new project definition file; an existing one only after Yes.
+    bool ExecuteInputlistSaveDlg();
+    void RunSelectedAction();
+    // Shows an error of a run: every "&&" becomes a line break.
+    void ShowRunError(const String& message);
+    static String RunErrorText(const String& message);
+    String BuildInputlistFilter() const;
+
+    bool LoggingOn() const { return FLoggingOn; }
+    void SetLoggingOn(bool on);
+    bool SilentMode() const { return FSilentMode; }
+    void SetSilentMode(bool silent) { FSilentMode = silent; }
+    QStringList History() const;
+    void SetHistory(const QStringList& history);
+
+    TRunAction CreateProject;
+    TRunAction UpdateProject;
+    TRunAction DumpProject;
+
+    QRadioButton* RadioBtnNewProject = nullptr;
+    QRadioButton* RadioBtnUpdate = nullptr;
+    QRadioButton* RadioBtnDumpInputlist = nullptr;
+    QLabel* LabelProjectID = nullptr;
+    QComboBox* CmbProjectID = nullptr;
+    QLabel* LabelInputlist = nullptr;
+    TMemCombobox* CmbInputlist = nullptr;
+    QPushButton* BtnBrowse = nullptr;
+    QPushButton* BtnEdit = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QPushButton* BtnConfig = nullptr;
+    QLabel* LabelLogging = nullptr;
+    QLabel* LabelFormat = nullptr;
+    QFileDialog* OpenDlgInputlist = nullptr;
+    QFileDialog* SaveDlgInputlist = nullptr;
+    String DumpDestination;
+    int FilterIndex = -1;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BtnOkClick();
+    void BtnBrowseClick();
+    void BtnConfigClick();
+
+    TKvnOle* FKvn;
+    TFormConfig* FFormConfig = nullptr;
+    String FApplicationTitle;
+    String FCreateFailed;
+    bool FLoggingOn = false;
+    bool FSilentMode = false;
+};
