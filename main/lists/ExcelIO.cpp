@@ -137,20 +137,7 @@ void WriteGridToExcelSheet(const String& AFileName, const TGrid& AGrid, int AShe
 bool ReadExcelSheet(const String& AFileName, const QStringList& ASheetNames, TGrid& AGrid)
 {
     AGrid.clear();
-    std::vector<TWorkbookSheet> sheets = ReadWorkbookSheets(AFileName, TCellTexts::Locale);
-    if (sheets.empty())
-        return false;
-    auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const TWorkbookSheet& ASheet) {
-        return ASheetNames.contains(ASheet.Name, Qt::CaseInsensitive);
-    });
-    if (sheet == sheets.end())
-        sheet = sheets.begin();
-    AGrid = std::move(sheet->Cells);
-    size_t columns = 0;
-    for (const TRow& row : AGrid)
-        columns = std::max(columns, row.size());
-    for (TRow& row : AGrid)
-        row.resize(columns);
+    AGrid = ReadNamedSheet(AFileName, ASheetNames);
     return !AGrid.empty();
 }
 

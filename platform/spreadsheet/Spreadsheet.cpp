@@ -9,6 +9,7 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -410,6 +411,25 @@ std::vector<TWorkbookSheet> ReadWorkbookSheets(const String& FileName, TCellText
 {
     return FormOf(FileName) == TForm::Package ? ReadPackage(FileName, Texts)
                                               : ReadBinary(FileName, Texts);
+}
+
+TGrid ReadNamedSheet(const String& FileName, const QStringList& Names, TCellTexts Texts)
+{
+    std::vector<TWorkbookSheet> sheets = ReadWorkbookSheets(FileName, Texts);
+    if (sheets.empty())
+        return TGrid();
+    auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const TWorkbookSheet& s) {
+        return Names.contains(s.Name, Qt::CaseInsensitive);
+    });
+    if (sheet == sheets.end())
+        sheet = sheets.begin();
+    TGrid grid = std::move(sheet->Cells);
+    size_t columns = 0;
+    for (const TRow& row : grid)
+        columns = std::max(columns, row.size());
+    for (TRow& row : grid)
+        row.resize(columns);
+    return grid;
 }
 
 int ReadWorkbookActiveSheet(const String& FileName)

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QStringList>
+
 #include <vector>
 
 MRL_DECLARE_EXCEPTION(EExcelError, Exception)
@@ -37,6 +39,11 @@ enum class TCellTexts {
 // file when it cannot be read.
 std::vector<TWorkbookSheet> ReadWorkbookSheets(const String& FileName,
                                                TCellTexts Texts = TCellTexts::Import);
+// The first worksheet in workbook order whose name is one of Names (without regard to case),
+// else the first, padded to a rectangle; empty for a workbook without sheets. Raises as
+// ReadWorkbookSheets.
+TGrid ReadNamedSheet(const String& FileName, const QStringList& Names,
+                     TCellTexts Texts = TCellTexts::Locale);
 // The sheet shown when the workbook opens, from 0 (0 for the binary form, which does not say).
 int ReadWorkbookActiveSheet(const String& FileName);
 

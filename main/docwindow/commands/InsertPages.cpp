@@ -249,12 +249,12 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
     }
     APages.clear();
     TApplicationData* Data = Inserted.front()->ApplicationData();
-    if (!Data || !Data->SectionExists(QStringLiteral("DataTemplates"))) {
+    if (!Data || !Data->SectionExists(QStringLiteral("[DataTemplates]"))) {
         if (!Data) {
             Data = new TApplicationData;
             Inserted.front()->SetApplicationData(Data);
         }
-        Data->WriteString(QStringLiteral("DataTemplates"), QStringLiteral("Sec0"),
+        Data->WriteString(QStringLiteral("[DataTemplates]"), QStringLiteral("Sec0"),
                           QFileInfo(ASource.FileName).completeBaseName());
     }
     RecordInsertedPages(Step.List(), Inserted);

@@ -8,9 +8,6 @@
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,25 +20,6 @@ protected:
     void SetUp() override { SetProgramCodePage(1252); }
     void TearDown() override { SetProgramCodePage(0); }
 };
-
-// The rows Python's csv module reads from a file in an encoding.
-TGrid ReadWithCsv(const String& AFile, QChar ASeparator, const char* AEncoding)
-{
-    const QByteArray json = mrltest::RunPython(QStringLiteral(R"(
-import csv, json, sys
-with open(sys.argv[1], newline='', encoding=sys.argv[3]) as f:
-    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))
-)"),
-                                               {AFile, String(ASeparator), AEncoding});
-    TGrid grid;
-    for (const QJsonValue& row : QJsonDocument::fromJson(json).array()) {
-        TRow values;
-        for (const QJsonValue& value : row.toArray())
-            values.push_back(value.toString());
-        grid.push_back(values);
-    }
-    return grid;
-}
 
 TRow Split(const String& ALine, QChar ASeparator)
 {
@@ -99,7 +77,7 @@ TEST_F(TextListFiles, WrittenForOtherReaders)
                                     ";\"two\r\nlines\";say \"hi\"\r\n"
                                     "\"\"\"quoted\"\"\";\"'apostrophe\";\" leading\"\r\n"
                                     "trailing ;\xc4pfel;12\" screen\r\n");
-    EXPECT_EQ(ReadWithCsv(file, u';', "cp1252"), grid);
+    EXPECT_EQ(mrltest::ReadWithCsv(file, u';', "cp1252"), grid);
     TGrid read;
     ASSERT_TRUE(ReadTextListFile(file, read, u';'));
     EXPECT_EQ(read, grid);
@@ -109,7 +87,7 @@ TEST_F(TextListFiles, WrittenForOtherReaders)
     EXPECT_TRUE(dir.Read("list.csv")
                     .startsWith("\xef\xbb\xbf"
                                 "Article\tCount"));
-    EXPECT_EQ(ReadWithCsv(file, u'\t', "utf-8-sig"), grid);
+    EXPECT_EQ(mrltest::ReadWithCsv(file, u'\t', "utf-8-sig"), grid);
     ASSERT_TRUE(ReadTextListFile(file, read, u'\t'));
     EXPECT_EQ(read, grid);
 }

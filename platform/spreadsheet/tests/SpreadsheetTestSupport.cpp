@@ -71,4 +71,23 @@ std::vector<std::vector<QString>> OpenpyxlValues(const TOpenpyxlSheet& Sheet)
     return values;
 }
 
+std::vector<std::vector<QString>> ReadWithCsv(const QString& File, QChar Separator,
+                                              const char* Encoding)
+{
+    const QByteArray json = RunPython(QStringLiteral(R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding=sys.argv[3]) as f:
+    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))
+)"),
+                                      {File, QString(Separator), QString::fromLatin1(Encoding)});
+    std::vector<std::vector<QString>> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(json).array()) {
+        std::vector<QString> values;
+        for (const QJsonValue& value : row.toArray())
+            values.push_back(value.toString());
+        rows.push_back(values);
+    }
+    return rows;
+}
+
 } // namespace mrltest

@@ -40,4 +40,8 @@ TOpenpyxlBook ReadWithOpenpyxl(const QString& File);
 // The values of each sheet's rows as openpyxl reads them, empty cells as empty texts.
 std::vector<std::vector<QString>> OpenpyxlValues(const TOpenpyxlSheet& Sheet);
 
+// The rows Python's csv module reads from a file in an encoding ("utf-8", "cp1252", ...).
+std::vector<std::vector<QString>> ReadWithCsv(const QString& File, QChar Separator,
+                                              const char* Encoding);
+
 } // namespace mrltest

@@ -296,7 +296,7 @@ String GetTempFileNameForProgram()
 }
 
 bool ExecuteAndWait(const String& program, const QStringList& arguments, qint64& processId,
-                    const std::function<bool()>& cancelled)
+                    const std::function<bool()>& cancelled, bool reportFailure)
 {
     QProcess process;
     process.setProgram(program);
@@ -314,9 +314,10 @@ bool ExecuteAndWait(const String& program, const QStringList& arguments, qint64&
     });
     process.start();
     if (!process.waitForStarted(-1)) {
-        ToolMessageDlg(QStringLiteral("Error executing : ") +
-                           QStringList(QStringList{program} + arguments).join(u' '),
-                       String(), TToolDialogType::Error, 0, QMessageBox::Ok);
+        if (reportFailure)
+            ToolMessageDlg(QStringLiteral("Error executing : ") +
+                               QStringList(QStringList{program} + arguments).join(u' '),
+                           String(), TToolDialogType::Error, 0, QMessageBox::Ok);
         return false;
     }
     processId = process.processId();

@@ -76,9 +76,10 @@ String GetTempFileNameForProgram();
 
 // Runs the program with its arguments (never through a shell) and waits, events running, until
 // it ends, the application quits or cancelled() answers true (the program is then stopped).
-// False after "Error executing : <program> <arguments>" when it cannot be started.
+// False after "Error executing : <program> <arguments>" when it cannot be started (without the
+// message when the caller reports the failure itself).
 bool ExecuteAndWait(const String& program, const QStringList& arguments, qint64& processId,
-                    const std::function<bool()>& cancelled = {});
+                    const std::function<bool()>& cancelled = {}, bool reportFailure = true);
 // Shows the lines in the text window, waits until it is closed; the temporary file it was saved
 // to is deleted (raises when that fails).
 void ShowInNotepad(TStrings* lines);

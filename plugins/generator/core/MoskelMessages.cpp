@@ -1,6 +1,7 @@
 #include "MoskelMessages.h"
 
 #include "GeneratorConfig.h"
+#include "GeneratorMessages.h"
 
 #include "plugins/generator/base/ListWindowX.h"
 
@@ -54,14 +55,20 @@ int MoskelMessageDlg(const String& text, const String& caption, TToolDialogType 
         return ToolMessageDlg(text, caption, type, helpContext, buttons);
     if (type == TToolDialogType::Information || type == TToolDialogType::Confirmation) {
         Log += QStringLiteral("\r\n\"") + text + u'"';
-        return 0;
+        return QMessageBox::NoButton;
     }
     if (Log.isEmpty())
         throw Exception(text);
     throw Exception(text + QStringLiteral("\r\n\r\nWarning log:") + Log);
 }
 
-void RowLog(int row, const String& text)
+void RegisterMoskelMessages()
+{
+    SetMoskelMessageHandler(MoskelMessageWrapper);
+    SetRowLogHandler(ShowRowLog);
+}
+
+void ShowRowLog(int row, const String& text)
 {
     if (!CurrentConfig().Logging)
         return;

@@ -2,12 +2,12 @@
 
 #include "plugins/generator/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
+#include "plugins/generator/core/ListFileIO.h"
 
 #include "foundation/gui/UiHelpers.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -593,8 +592,9 @@ void TFormPreview::OpenDocAtRow()
 {
     if (FFilename.isEmpty())
         return;
-    // The desktop's application opens the file; it cannot be told the row.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FFilename));
+    const QModelIndex current = StringGrid->currentIndex();
+    ExcelIO::OpenListFileAtRow(FFilename, InputRowAt(current.isValid() ? current.row() + FirstDataRow : 1));
+    // The file may change now.
     BtnUpdate->setEnabled(false);
 }
 

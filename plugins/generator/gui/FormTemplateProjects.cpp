@@ -3,11 +3,15 @@
 #include "FormConfig.h"
 
 #include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/KvnOle.h"
+#include "ProgressWindow.h"
 #include "plugins/generator/base/ToolLanguage.h"
 #include "plugins/generator/base/ToolUtil.h"
+#include "plugins/generator/core/CarrowModule.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorSettings.h"
+#include "plugins/generator/core/Kvn.h"
+#include "plugins/generator/core/ListFileIO.h"
+#include "plugins/generator/core/Moskel.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -60,7 +64,24 @@ void TMemCombobox::focusOutEvent(QFocusEvent* event)
     QComboBox::focusOutEvent(event);
 }
 
-TFormTemplateProjects::TFormTemplateProjects(TKvnOle* kvn, QWidget* owner)
+void TProjectIDBox::showPopup()
+{
+    if (OnDropDown)
+        OnDropDown();
+    QComboBox::showPopup();
+}
+
+void TProjectIDBox::keyPressEvent(QKeyEvent* event)
+{
+    // Typing over "(All projects)" starts an identifier of its own.
+    if (currentIndex() == 0 && count() > 0 && currentText() == itemText(0)) {
+        addItem(String());
+        setCurrentIndex(count() - 1);
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner)
     : QDialog(owner), FKvn(kvn)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -98,7 +119,8 @@ TFormTemplateProjects::TFormTemplateProjects(TKvnOle* kvn, QWidget* owner)
     layout->addWidget(BtnEdit, 2, 3);
     LabelProjectID = new QLabel(QStringLiteral("Project ID"), this);
     layout->addWidget(LabelProjectID, 3, 0);
-    CmbProjectID = new QComboBox(this);
+    CmbProjectID = new TProjectIDBox(this);
+    CmbProjectID->OnDropDown = [this] { FillProjectIDs(); };
     CmbProjectID->setEditable(true);
     CmbProjectID->addItem(AllProjects);
     layout->addWidget(CmbProjectID, 3, 1);
@@ -140,7 +162,7 @@ TFormTemplateProjects::TFormTemplateProjects(TKvnOle* kvn, QWidget* owner)
     connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
     connect(BtnEdit, &QPushButton::clicked, this, [this] {
         CmbInputlist->setFocus();
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(CmbInputlist->currentText())))
+        if (!ExcelIO::OpenListFileAtRow(CmbInputlist->currentText(), -1))
             ToolMessageDlg(GetToolString(60017) + u' ' + CmbInputlist->currentText(),
                            FApplicationTitle, TToolDialogType::Warning, 0, QMessageBox::Ok);
     });
@@ -315,10 +337,13 @@ void TFormTemplateProjects::RunSelectedAction()
             CmbInputlist->setFocus();
         return;
     }
+    if (!FKvn)
+        throw Exception(FCreateFailed);
     if (RadioBtnUpdate->isChecked()) {
         QCoreApplication::processEvents();
         AddToCmbInputlist(file);
-        if (UpdateProject && UpdateProject(file))
+        TMoskel generator(*FKvn);
+        if (generator.UpdateTemplateProject(file, GetProgressMan()))
             accept();
     } else if (RadioBtnNewProject->isChecked()) {
         QCoreApplication::processEvents();
@@ -326,7 +351,8 @@ void TFormTemplateProjects::RunSelectedAction()
         hide();
         bool done = false;
         try {
-            done = CreateProject && CreateProject(file);
+            TMoskel generator(*FKvn);
+            done = generator.CreateTemplateProject(file, GetProgressMan());
         } catch (const Exception& e) {
             ToolMessageDlg(e.Message(), FApplicationTitle, TToolDialogType::Error, 0,
                            QMessageBox::Ok);
@@ -350,11 +376,57 @@ void TFormTemplateProjects::RunSelectedAction()
         if (!ExecuteInputlistSaveDlg())
             return;
         QCoreApplication::processEvents();
-        if (DumpProject && DumpProject(DumpDestination)) {
-            AddToCmbInputlist(DumpDestination);
-            accept();
-        }
+        TMoskel generator(*FKvn);
+        int variables = 0;
+        int pages = 0;
+        const std::shared_ptr<IProgressManager> progress =
+            GetProgressMan()(GetToolString(54098) + QStringLiteral("..."), FApplicationTitle);
+        generator.DumpTemplateProject(DumpDestination, variables, pages, true, progress.get());
+        ToolMessageDlg(GetToolString(54053) + QStringLiteral("\n\n") +
+                           Format(GetToolString(54054), {variables}) + u'\n' +
+                           Format(GetToolString(54055), {pages}),
+                       GetToolString(54017), TToolDialogType::Information, 0, QMessageBox::Ok);
+        AddToCmbInputlist(DumpDestination);
+        accept();
     }
+}
+
+void TFormTemplateProjects::Dump(const String& fileName)
+{
+    if (!FKvn)
+        throw Exception(FCreateFailed);
+    TMoskel generator(*FKvn);
+    int variables = 0;
+    int pages = 0;
+    const std::shared_ptr<IProgressManager> progress =
+        GetProgressMan()(GetToolString(54098) + QStringLiteral("..."), FApplicationTitle);
+    generator.DumpTemplateProject(fileName, variables, pages, false, progress.get());
+}
+
+TGetProgressMan TFormTemplateProjects::GetProgressMan()
+{
+    return [this](const String& caption, const String& label) {
+        return CreateProgressWindow(caption, label, this);
+    };
+}
+
+void TFormTemplateProjects::FillProjectIDs()
+{
+    if (CmbProjectID->count() > 1)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList ids;
+    try {
+        ids = GetTemplateProjectIDs(CmbInputlist->currentText(), QStringLiteral("Korvane"));
+    } catch (const Exception&) {
+        // An unreadable database leaves "(All projects)" alone.
+    }
+    CmbProjectID->clear();
+    CmbProjectID->addItems(ids);
+    CmbProjectID->insertItem(0, AllProjects);
+    QApplication::restoreOverrideCursor();
+    if (CmbProjectID->currentIndex() < 0)
+        CmbProjectID->setCurrentIndex(0);
 }
 
 void TFormTemplateProjects::BtnBrowseClick()

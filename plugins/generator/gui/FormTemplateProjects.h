@@ -3,6 +3,8 @@
 // definition file from the open project), the project definition file with its history, the
 // project identifier of database files, the options, and OK to run.
 
+#include "plugins/generator/core/ProgressManager.h"
+
 #include "platform/rtl/Types.h"
 
 #include <QComboBox>
@@ -15,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TFormConfig;
-class TKvnOle;
+class TKvn;
 
 // The file box: remembers a typed file when the focus leaves it.
 class TMemCombobox : public QComboBox {
@@ -27,16 +29,24 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// The project-identifier box: its list is read when it drops down.
+class TProjectIDBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 class TFormTemplateProjects : public QDialog {
     Q_OBJECT
 public:
-    // The actions the generator runs for the window, with the file; true when the window may
-    // close. The plug-in sets them.
-    using TRunAction = std::function<bool(const String& fileName)>;
-
     // kvn: the automation facade; without one CreateFailed holds the failure for the host (the
     // program keeps running) and only a new project can be chosen.
-    TFormTemplateProjects(TKvnOle* kvn, QWidget* owner = nullptr);
+    TFormTemplateProjects(TKvn* kvn, QWidget* owner = nullptr);
     ~TFormTemplateProjects() override;
 
     const String& CreateFailed() const { return FCreateFailed; }
@@ -62,15 +72,16 @@ public:
     QStringList History() const;
     void SetHistory(const QStringList& history);
 
-    TRunAction CreateProject;
-    TRunAction UpdateProject;
-    TRunAction DumpProject;
+    // Writes a project definition file from the open project without asking.
+    void Dump(const String& fileName);
+    // The progress window of a run.
+    TGetProgressMan GetProgressMan();
 
     QRadioButton* RadioBtnNewProject = nullptr;
     QRadioButton* RadioBtnUpdate = nullptr;
     QRadioButton* RadioBtnDumpInputlist = nullptr;
     QLabel* LabelProjectID = nullptr;
-    QComboBox* CmbProjectID = nullptr;
+    TProjectIDBox* CmbProjectID = nullptr;
     QLabel* LabelInputlist = nullptr;
     TMemCombobox* CmbInputlist = nullptr;
     QPushButton* BtnBrowse = nullptr;
@@ -94,7 +105,9 @@ private:
     void BtnBrowseClick();
     void BtnConfigClick();
 
-    TKvnOle* FKvn;
+    void FillProjectIDs();
+
+    TKvn* FKvn;
     TFormConfig* FFormConfig = nullptr;
     String FApplicationTitle;
     String FCreateFailed;

@@ -2,13 +2,20 @@
 
 #include "FormTemplateProjects.h"
 
+#include "FormPreview.h"
+
 #include "plugins/generator/base/KvnApplicationEx.h"
 #include "plugins/generator/base/KvnDefs.h"
 #include "plugins/generator/base/KvnOle.h"
 #include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/generator/core/CarrowModule.h"
 #include "plugins/generator/core/GeneratorConfig.h"
+#include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/GeneratorSettings.h"
+#include "plugins/generator/core/Kvn.h"
+#include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/MoskelMessages.h"
+#include "plugins/generator/core/PreviewWindow.h"
 
 #include "platform/rtl/Exceptions.h"
 
@@ -25,7 +32,10 @@ String Unquoted(const String& text, QChar quote)
 
 } // namespace
 
-TMoskelPlugin::TMoskelPlugin() = default;
+TMoskelPlugin::TMoskelPlugin()
+{
+    RegisterMoskelMessages();
+}
 
 TMoskelPlugin::~TMoskelPlugin()
 {
@@ -128,23 +138,57 @@ String TMoskelPlugin::ProjectIDParameter() const
     return FParams.Values(QStringLiteral("ProjectID")).remove(u'\'');
 }
 
-QStringList TMoskelPlugin::SilentPasses(uint8_t kind, const String& projectIDs)
+QStringList TMoskelPlugin::SilentPasses(uint8_t kind, const String& projectIDs, const String& fileName,
+                                        const String& tableName)
 {
     if (kind == pdfTable)
         return {QStringLiteral("1")};
-    TStringList ids;
-    ids.SetCommaText(projectIDs);
-    QStringList result;
-    for (int i = 0; i < ids.Count(); ++i)
-        result << ids[i];
-    return result;
+    if (!projectIDs.isEmpty()) {
+        TStringList ids;
+        ids.SetCommaText(projectIDs);
+        QStringList result;
+        for (int i = 0; i < ids.Count(); ++i)
+            result << ids[i];
+        return result;
+    }
+    if (fileName.isEmpty())
+        throw Exception(QStringLiteral("Filename is missing"));
+    if (!QFileInfo::exists(fileName))
+        throw Exception(QStringLiteral("File not found: ") + fileName);
+    return GetTemplateProjectIDs(fileName, tableName);
+}
+
+uint8_t TMoskelPlugin::KindOfFile(const String& fileName)
+{
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("XML"), Qt::CaseInsensitive) == 0)
+        return pdfSigmaXml;
+    if (IsDatabaseFileName(fileName))
+        return pdfDatabase;
+    return pdfNotGiven;
+}
+
+void TMoskelPlugin::SilentGeneration(const String& fileName)
+{
+    TConfig& config = CurrentConfig();
+    const bool explorer = config.Generation().SetExplorerWindowPath;
+    const QStringList passes =
+        SilentPasses(config.ProjectDefFormat, config.Generation().ProjectID, fileName, config.TableName);
+    for (const String& id : passes) {
+        TMoskel generator(*FKvn);
+        generator.SetSilentMode(true);
+        config.Generation().ProjectID = id;
+        config.Generation().SetExplorerWindowPath = explorer;
+        generator.CreateTemplateProject(fileName, TGetProgressMan());
+    }
 }
 
 void TMoskelPlugin::Set_KvnApplication(kvn::IKvnApplication* application)
 {
     TCustomPlugin::Set_KvnApplication(application);
     TKvnApplicationEx app(application);
-    FKvn = std::make_unique<TKvnOle>(app.GetOldInterfaceInProcess().Get());
+    // A new application replaces the facade.
+    FKvn.reset();
+    FKvn = std::make_unique<TKvn>(app.GetOldInterfaceInProcess().Get(), application);
     // The base asked the application for its folders.
     if (!HomeDirectory().isEmpty())
         KvnDefs().SetHomeDirectory(HomeDirectory());
@@ -190,12 +234,16 @@ void TMoskelPlugin::CreateTagList()
 bool TMoskelPlugin::Execute()
 {
     ConvertSettingsFileToUtf16(TUIC::GetSettingsFilename());
-    const String file = ConnectionFilename();
+    String file = ConnectionFilename();
     if (FSilentMode) {
+        // Nobody sees a preview: the generator keeps its lines headless.
+        SetPreviewWindowFactory(nullptr);
         TUIC::ResetConfig();
         TUIC::LoadConfig();
         TConfig& config = CurrentConfig();
         config.ProjectDefFormat = FormatParameter();
+        if (file.isEmpty())
+            file = TUIC::GetProjectDefFilename();
         if (!ConnectionTableName().isEmpty())
             config.TableName = ConnectionTableName();
         if (!ProjectIDParameter().isEmpty())
@@ -204,19 +252,31 @@ bool TMoskelPlugin::Execute()
             FParams.Values(QStringLiteral("SetExplorerWindowPath"))
                 .trimmed()
                 .compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0;
-        if (FProgramMode == pmCreateTagList) {
+        if (config.ProjectDefFormat == pdfNotGiven)
+            config.ProjectDefFormat = KindOfFile(file);
+        switch (FProgramMode) {
+        case pmNormal:
+            SilentGeneration(file);
+            break;
+        case pmCreateTagList:
             CreateTagList();
-            return true;
+            break;
+        case pmDump: {
+            TMoskel generator(*FKvn);
+            generator.SetSilentMode(true);
+            int tags = 0;
+            int pages = 0;
+            generator.DumpTemplateProject(file, tags, pages, false, nullptr);
+            break;
         }
-        // Silent generation and the dump of the open project come with the generator.
-        throw Exception(
-            QStringLiteral("The project generator cannot run silently in this build (%1)")
-                .arg(file.isEmpty() ? TUIC::GetProjectDefFilename() : file));
+        }
+        return true;
     }
     if (FProgramMode == pmCreateTagList) {
         CreateTagList();
         return true;
     }
+    SetPreviewWindowFactory([] { return std::make_unique<TFormPreview>(MainWindow()); });
     TFormTemplateProjects form(FKvn.get(), MainWindow());
     if (!form.CreateFailed().isEmpty())
         throw Exception(form.CreateFailed());
@@ -231,11 +291,10 @@ bool TMoskelPlugin::Execute()
         form.CmbInputlist->setCurrentIndex(form.CmbInputlist->findText(file, Qt::MatchFixedString));
     }
     form.SetSilentMode(false);
-    if (FProgramMode == pmDump) {
-        if (form.DumpProject)
-            form.DumpProject(file.isEmpty() ? form.CmbInputlist->currentText() : file);
-    } else {
+    if (FProgramMode == pmDump)
+        form.Dump(file.isEmpty() ? form.CmbInputlist->currentText() : file);
+    else
         form.exec();
-    }
+    SetPreviewWindowFactory(nullptr);
     return true;
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class TKvnOle;
+class TKvn;
 
 enum TProgramMode {
     pmNormal,
@@ -32,7 +32,7 @@ public:
     bool CheckParameter(const String& parameter) const;
     TProgramMode ProgramMode() const { return FProgramMode; }
     bool SilentMode() const { return FSilentMode; }
-    TKvnOle* Kvn() const { return FKvn.get(); }
+    TKvn* Kvn() const { return FKvn.get(); }
 
     // Kind of project definition file from the item "Format" (1..3), unknown without it.
     uint8_t FormatParameter() const;
@@ -40,14 +40,20 @@ public:
     String ConnectionFilename() const;
     String ConnectionTableName() const;
     String ProjectIDParameter() const;
-    // The passes of a silent batch: "1" once for a table, else the given identifiers.
-    static QStringList SilentPasses(uint8_t kind, const String& projectIDs);
+    // The passes of a silent batch: "1" once for a table, else the given identifiers, else all
+    // identifiers of the file's table ("Filename is missing", "File not found: ").
+    static QStringList SilentPasses(uint8_t kind, const String& projectIDs, const String& fileName = {},
+                                    const String& tableName = {});
+    // The kind of a file when none was given: ".XML" resource XML, a database name the template
+    // database reads, else unknown.
+    static uint8_t KindOfFile(const String& fileName);
 
 private:
     void CreateTagList();
+    void SilentGeneration(const String& fileName);
     String ConnectionItem(const String& name) const;
 
     TProgramMode FProgramMode = pmNormal;
     bool FSilentMode = false;
-    std::unique_ptr<TKvnOle> FKvn;
+    std::unique_ptr<TKvn> FKvn;
 };

@@ -97,7 +97,7 @@ TEST_F(InsertPagesTest, TheSampleInsertedIntoANewProjectStartsAtPageOneWithItsNa
     EXPECT_EQ(D.NameFormat(), Source->NameFormat());
     EXPECT_EQ(D.MountingMode(), Source->MountingMode());
     EXPECT_EQ(Window->CurPage(), D.Pages()->Page(0));
-    EXPECT_EQ(D.Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("DataTemplates"),
+    EXPECT_EQ(D.Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("[DataTemplates]"),
                                                                 QStringLiteral("Sec0"), String()),
               QStringLiteral("MotorStarter"));
 
@@ -152,7 +152,7 @@ TEST_F(InsertPagesTest, ATemplatesDividerIsNamedAndThePageNumberQuestionComesOnc
                                     doctest::NewPage(QStringLiteral("1"))};
         if (!P[0]->ApplicationData())
             P[0]->SetApplicationData(new TApplicationData);
-        P[0]->ApplicationData()->WriteString(QStringLiteral("DataTemplates"),
+        P[0]->ApplicationData()->WriteString(QStringLiteral("[DataTemplates]"),
                                              QStringLiteral("Sec0"), QStringLiteral("own"));
         return P;
     };
@@ -175,7 +175,7 @@ TEST_F(InsertPagesTest, ATemplatesDividerIsNamedAndThePageNumberQuestionComesOnc
     EXPECT_EQ(D.Pages()->Page(1)->Title(), GetLanguageText(1700));
     EXPECT_TRUE(Asked.contains(GetLanguageText(2234)));
     // Its own data-template section stays.
-    EXPECT_EQ(D.Pages()->Page(1)->ApplicationData()->ReadString(QStringLiteral("DataTemplates"),
+    EXPECT_EQ(D.Pages()->Page(1)->ApplicationData()->ReadString(QStringLiteral("[DataTemplates]"),
                                                                 QStringLiteral("Sec0"), String()),
               QStringLiteral("own"));
     // Once the rename dialog was shown the page numbers are not asked about.

@@ -1,6 +1,7 @@
 #include "plugins/generator/gui/MoskelPlugin.h"
 
 #include "plugins/generator/core/GeneratorConfig.h"
+#include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/MoskelMessages.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -71,6 +72,21 @@ TEST(MoskelPlugin, ATableMakesOnePassWhateverTheIdentifiers)
               QStringList{QStringLiteral("1")});
     EXPECT_EQ(TMoskelPlugin::SilentPasses(pdfDatabase, QStringLiteral("3,4,5")),
               (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    try {
+        TMoskelPlugin::SilentPasses(pdfDatabase, QString());
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Filename is missing"));
+    }
+    try {
+        TMoskelPlugin::SilentPasses(pdfSigmaXml, QString(), QStringLiteral("/nowhere/defs.xml"));
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("File not found: /nowhere/defs.xml"));
+    }
+    EXPECT_EQ(TMoskelPlugin::KindOfFile(QStringLiteral("a.Xml")), pdfSigmaXml);
+    EXPECT_EQ(TMoskelPlugin::KindOfFile(QStringLiteral("a.MDB")), pdfDatabase);
+    EXPECT_EQ(TMoskelPlugin::KindOfFile(QStringLiteral("a.xlsx")), pdfNotGiven);
 }
 
 TEST(MoskelPlugin, TheUiFlagIsTheSilentModeTurnedRound)
@@ -88,6 +104,8 @@ TEST(MoskelPlugin, TheUiFlagIsTheSilentModeTurnedRound)
 
 TEST(MoskelMessages, ASilentRunLogsQuestionsAndEndsWithTheLog)
 {
+    // The generator's messages reach the wrapper the plug-in registers.
+    RegisterMoskelMessages();
     SetMoskelSilent(true);
     ClearWarningLog();
     EXPECT_EQ(MoskelMessageDlg(QStringLiteral("Rebuild?"), QString(), TToolDialogType::Confirmation,
@@ -117,6 +135,8 @@ TEST(MoskelMessages, ASilentRunLogsQuestionsAndEndsWithTheLog)
         },
         Exception);
     SetMoskelSilent(false);
+    SetMoskelMessageHandler({});
+    SetRowLogHandler({});
 }
 
 TEST(MoskelMessages, TheSettingsFileBecomesUtf16AndKeepsOneBackup)

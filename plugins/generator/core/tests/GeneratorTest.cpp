@@ -1,0 +1,206 @@
+// Generation, dump and generation again inside the real main window, templates written by the
+// program itself.
+
+#include "plugins/generator/core/GeneratorConfig.h"
+#include "plugins/generator/core/GeneratorMessages.h"
+#include "plugins/generator/core/Kvn.h"
+#include "plugins/generator/core/Moskel.h"
+
+#include "plugins/generator/base/ToolLanguage.h"
+
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "model/GdrText.h"
+#include "model/Texts.h"
+#include "symbols/LibType.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "platform/rtl/Classes.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+using namespace oldapptest;
+
+struct GeneratorTest : OldAppFixture {
+    kvn::KvnPtr<kvn::IApp> OldApp;
+    kvn::KvnPtr<kvn::IKvnApplication> Application;
+    std::unique_ptr<TKvn> Kvn;
+    std::unique_ptr<TMoskel> Gen;
+    QStringList Said;
+    QStringList Log;
+
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        SetMoskelMessageHandler([this](const String& Text, const String&, TToolDialogType, int,
+                                       QMessageBox::StandardButtons) {
+            Said << Text;
+            return QMessageBox::Ok;
+        });
+        SetRowLogHandler([this](int, const String& Text) { Log << Text; });
+        Application = kvn::AutomationApplication();
+        OldApp = Application.Query<kvn::IApp>();
+        Kvn = std::make_unique<TKvn>(OldApp.Get(), Application.Get());
+        Gen = std::make_unique<TMoskel>(*Kvn);
+        Gen->SetSilentMode(true);
+        CurrentConfig().Generation() = TConfigGeneration();
+        CurrentConfig().Dump() = TConfigDump();
+    }
+    void TearDown() override
+    {
+        Gen.reset();
+        Kvn.reset();
+        OldApp = {};
+        Application = {};
+        SetMoskelMessageHandler({});
+        SetRowLogHandler({});
+        OldAppFixture::TearDown();
+    }
+
+    void AddInsertionPoints(std::int32_t AProject, std::initializer_list<int> AXs)
+    {
+        TGdrLibType* Type = Window(AProject)->LoadLibType(
+            mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM"));
+        ASSERT_NE(Type, nullptr);
+        Type->SetSymbolType1(st_Insertion);
+        Type->SetLibName(QStringLiteral("INSPT"));
+        DrawingOf(AProject)->LibTypes()->InsertLibType(Type, false);
+        for (const int X : AXs)
+            EXPECT_NE(App.PlaceSymbol(QStringLiteral("INSPT"), 0, X, 100000, 0, 0), 0);
+    }
+    // A template file: per page the number of its variables ("<Vn/@n>"); insertion points on
+    // its first page; its first page a chapter page when asked.
+    QString Template(const char* AName, const std::vector<int>& AVars,
+                     std::initializer_list<int> AInsertion = {}, bool AChapterFirst = false)
+    {
+        const std::int32_t H = NewProject(AName, int(AVars.size()));
+        TDrawing* D = DrawingOf(H);
+        for (size_t P = 0; P < AVars.size(); ++P) {
+            for (int V = 1; V <= AVars[P]; ++V) {
+                auto* T = new TGdrText(QStringLiteral("<V%1/@%1>").arg(V), 0, 250, 0, to_LB, 0,
+                                       {V * 20000, 20000, 0});
+                T->SetTextType(tt_FreeText);
+                D->Pages()->Page(int(P))->InsertText(T);
+            }
+            if (AVars[P] > 0) {
+                EXPECT_TRUE(App.CreatePageTags(std::int32_t(P)));
+            }
+        }
+        if (AInsertion.size()) {
+            AddInsertionPoints(H, AInsertion);
+        }
+        if (AChapterFirst)
+            App.SetPageFunction(0, 13);
+        App.SaveWorkFile(H, Path(AName));
+        App.CloseProject(H, false);
+        return Path(AName);
+    }
+    QString Definition(const char* AName, const QStringList& ALines)
+    {
+        QFile F(Path(AName));
+        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(ALines.join(QStringLiteral("\r\n")).toUtf8());
+        return Path(AName);
+    }
+    // Page number, function and variables of every page of the open project.
+    QStringList Pages()
+    {
+        QStringList R;
+        for (int P = 0; P < Kvn->GetPageCount(); ++P) {
+            QString Line = Kvn->GetPageNumber(P) + u'/' + QString::number(Kvn->GetPageFunction(P));
+            if (auto Tags = Kvn->GetPageTagData(P, 0))
+                Line += u':' +
+                        QStringList(Tags->Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                            .join(u',');
+            R << Line;
+        }
+        return R;
+    }
+};
+
+TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
+{
+    const QString A = Template("A.PRO", {2});
+    const QString B = Template("B.PRO", {1, 0});
+    const QString Csv = Definition("def.csv", {"KORVANE DATA", "REFERENCE DESIGNATIONS", "LOCATION",
+                                               "+L1;Hall", "KORVANE PAGES", "TEMPLATE;CHAPTER;PAGE",
+                                               ";;;@1;@2", A + ";Power;10;M1;400V",
+                                               B + ";Power;20;X1", A + ";Control;30;M2;24V"});
+    ASSERT_TRUE(Gen->CreateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
+    const QStringList First = Pages();
+    ASSERT_EQ(First.size(), 6) << First.join(u' ').toStdString();
+    EXPECT_EQ(First[0], QStringLiteral("Power/13"));
+    EXPECT_TRUE(First[1].startsWith(QStringLiteral("10/"))) << First[1].toStdString();
+    EXPECT_TRUE(First[1].endsWith(QStringLiteral(":1,M1,2,400V"))) << First[1].toStdString();
+    EXPECT_EQ(First[4], QStringLiteral("Control/13"));
+    EXPECT_TRUE(First[5].endsWith(QStringLiteral(":1,M2,2,24V"))) << First[5].toStdString();
+    for (const QString& P : First)
+        EXPECT_FALSE(P.startsWith(QStringLiteral("0/"))) << "a page of the opening template";
+
+    const auto Located = [this] {
+        const kvn::safe::IKvnReferenceDesignations Designations(
+            kvn::safe::IKvnDrawing(Kvn->ActiveDrawing()).Get_ReferenceDesignations());
+        const kvn::KvnPtr<kvn::IKvnReferenceDesignation> Found =
+            Designations.FindByText(1, QStringLiteral("+L1"));
+        return Found ? kvn::safe::IKvnReferenceDesignation(Found).Get_Description() : String();
+    };
+    EXPECT_EQ(Located(), QStringLiteral("Hall"));
+
+    // The project keeps template names without folder: the dump is read through the alias.
+    CurrentConfig().Generation().TemplateFilepaths()->Add(QStringLiteral("T=") + Dir.Path());
+    CurrentConfig().Dump().DumpReferenceDesignations = true;
+    int Tags = 0, WithTags = 0;
+    ASSERT_TRUE(Gen->DumpTemplateProject(Path("dump.csv"), Tags, WithTags, false, nullptr));
+    EXPECT_EQ(Tags, 5);
+    EXPECT_EQ(WithTags, 3);
+    QFile Dumped(Path("dump.csv"));
+    ASSERT_TRUE(Dumped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(Gen->CreateTemplateProject(Path("dump.csv"), {}))
+        << Said.join(u'\n').toStdString() << Dumped.readAll().toStdString();
+    EXPECT_EQ(Pages(), First);
+    EXPECT_EQ(Located(), QStringLiteral("Hall"));
+    ASSERT_TRUE(Gen->DumpTemplateProject(Path("again.csv"), Tags, WithTags, false, nullptr));
+    QFile D1(Path("dump.csv")), D2(Path("again.csv"));
+    ASSERT_TRUE(D1.open(QIODevice::ReadOnly) && D2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(D1.readAll(), D2.readAll());
+}
+
+TEST_F(GeneratorTest, ALeadingSubDrawingRowStopsBeforeAnythingIsMade)
+{
+    const QString S = Template("S.PRO", {1});
+    const QString Csv = Definition("def.csv", {"TEMPLATE;PAGE", S + ";~;x"});
+    const int Before = Kvn->GetPageCount();
+    EXPECT_FALSE(Gen->CreateTemplateProject(Csv, {}));
+    ASSERT_EQ(Said.size(), 1);
+    EXPECT_TRUE(Said[0].startsWith(QStringLiteral("Drawing template for sub drawings is missing. "
+                                                  "Sub drawing: ")))
+        << Said[0].toStdString();
+    EXPECT_EQ(Kvn->GetPageCount(), Before);
+}
+
+TEST_F(GeneratorTest, SubDrawingsFillPagesAndMoreOfTheMainTemplate)
+{
+    const QString M = Template("M.PRO", {1}, {0, 100000});
+    const QString S = Template("S.PRO", {1}, {0, 40000});
+    const QString L = Template("L.PRO", {1}, {0, 200000});
+    QStringList Lines = {"TEMPLATE;PAGE", M + ";1;m"};
+    for (int I = 0; I < 6; ++I)
+        Lines << S + QStringLiteral(";~;s%1").arg(I);
+    Lines << L + ";~;l" << L + ";~;l";
+    ASSERT_TRUE(Gen->CreateTemplateProject(Definition("def.csv", Lines), {}))
+        << Said.join(u'\n').toStdString();
+    EXPECT_EQ(Kvn->GetPageCount(), 3) << Pages().join(u' ').toStdString();
+    EXPECT_EQ(Log.filter(QStringLiteral("Placing implicit main template page")).size(), 2)
+        << Log.join(u'\n').toStdString();
+    const auto& Shown = static_cast<TPreviewLines&>(Gen->Preview()->Window()).Messages;
+    int Oversize = 0;
+    for (const auto& Msg : Shown)
+        Oversize += Msg.Msg.startsWith(QStringLiteral("Not enough space for sub drawing L"));
+    EXPECT_EQ(Oversize, 1);
+}
+
+} // namespace
