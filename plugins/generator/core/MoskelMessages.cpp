@@ -48,8 +48,9 @@ void ClearWarningLog()
     Log.clear();
 }
 
-int MoskelMessageDlg(const String& text, const String& caption, TToolDialogType type,
-                     int helpContext, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton MoskelMessageWrapper(const String& text, const String& caption,
+                                                 TToolDialogType type, int helpContext,
+                                                 QMessageBox::StandardButtons buttons)
 {
     if (!Silent)
         return ToolMessageDlg(text, caption, type, helpContext, buttons);

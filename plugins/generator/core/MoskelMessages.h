@@ -15,13 +15,18 @@ void SetMoskelSilent(bool silent);
 const String& WarningLog();
 void ClearWarningLog();
 
-// The dialog's answer; silent: 0 for information and confirmations (a question counts as
-// refused), an exception for warnings and errors carrying "Warning log:" and the log.
-int MoskelMessageDlg(const String& text, const String& caption, TToolDialogType type,
-                     int helpContext, QMessageBox::StandardButtons buttons);
+// The message wrapper: the dialog's answer; silent: no button for information and
+// confirmations (a question counts as refused), an exception for warnings and errors carrying
+// "Warning log:" and the log.
+QMessageBox::StandardButton MoskelMessageWrapper(const String& text, const String& caption,
+                                                 TToolDialogType type, int helpContext,
+                                                 QMessageBox::StandardButtons buttons);
 
 // "Row %4d: text" in the "Log" window while the configuration's logging switch is on.
-void RowLog(int row, const String& text);
+void ShowRowLog(int row, const String& text);
+
+// Makes the two the handlers of the generator's messages and row log.
+void RegisterMoskelMessages();
 
 // A missing file becomes the UTF-16 LE byte-order mark alone; a file in another encoding is
 // copied once to ".bak" and rewritten as UTF-16 LE with its mark. Raises on a file-system error.

@@ -215,15 +215,14 @@ void TMoskelPlugin::CreateTagList()
                          QMessageBox::Ok);
         return;
     }
-    std::unique_ptr<TStringList> before;
-    const bool hadList = FKvn->GetPageTagData(0, 0, before) && before;
+    const bool hadList = FKvn->GetPageTagData(0, 0) != nullptr;
     if (hadList && MoskelMessageDlg(GetToolString(54018) + u'\r' + GetToolString(54019), caption,
                                     TToolDialogType::Confirmation, 0,
                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     FKvn->CreatePageTags(0);
-    std::unique_ptr<TStringList> after;
-    if (!FKvn->GetPageTagData(0, 0, after) || !after || after->Count() == 0)
+    const std::unique_ptr<TStringList> after = FKvn->GetPageTagData(0, 0);
+    if (!after || after->Count() == 0)
         MoskelMessageDlg(GetToolString(54004) + u'\r' + GetToolString(54005), caption,
                          TToolDialogType::Warning, 0, QMessageBox::Ok);
     else if (!hadList)
