@@ -258,12 +258,8 @@ bool TMoskel::CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgre
     FPreview->SetPageNumbers(PageNumbers.get());
     if (rows.Count() == 0)
         FPreview->ShowError(-1, Text(54048), elWarning);
+    CheckFolderAliases(rows);
     const TAliases& Aliases = rows.FolderAliases();
-    for (const String& Alias : Aliases.Aliases()) {
-        const String Folder = Aliases.GetFolder(Alias);
-        if (!QFileInfo(Folder).isDir())
-            FPreview->ShowError(-1, Format(Text(54039), {u'"' + Folder + u'"'}), elWarning);
-    }
 
     Progress.Begin(0.5);
     bool Asked = false;
@@ -344,6 +340,16 @@ bool TMoskel::CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgre
     return Result;
 }
 
+void TMoskel::CheckFolderAliases(const TTagListRows& rows)
+{
+    const TAliases& Aliases = rows.FolderAliases();
+    for (const String& Alias : Aliases.Aliases()) {
+        const String Folder = Aliases.GetFolder(Alias);
+        if (!QFileInfo(Folder).isDir())
+            FPreview->ShowError(-1, Format(Text(54039), {u'"' + Folder + u'"'}), elWarning);
+    }
+}
+
 int TMoskel::PlaceSubDrawings(int& index, int mainPage, IProgressManager* progress,
                               const TStrings* mainTags, const String& mainTemplate,
                               const String& baseDir, TTagListRows& rows)
@@ -399,7 +405,8 @@ int TMoskel::PlaceSubDrawings(int& index, int mainPage, IProgressManager* progre
                                     Text(54034) + QStringLiteral(": ") + BaseName(mainTemplate),
                                 elWarning, true);
         }
-        if (!FKvn.PlaceSubDrawing(Target, 0, 0, 0, 1, Group, Options))
+        // The program answers true for a placement that went wrong.
+        if (FKvn.PlaceSubDrawing(Target, 0, 0, 0, 1, Group, Options))
             MoskelPlainMessage(QStringLiteral("Unexpected error: PlaceSubDrawing"));
         RowLog(Row->RowNo(), QStringLiteral("Placing sub template (sub drawing) Group:") +
                                  String::number(Group) + QStringLiteral(" Template:") +

@@ -39,6 +39,7 @@ private:
     int PlaceSubDrawings(int& index, int mainPage, IProgressManager* progress,
                          const TStrings* mainTags, const String& mainTemplate,
                          const String& baseDir, TTagListRows& rows);
+    void CheckFolderAliases(const TTagListRows& rows);
     void WriteHeaderDesignations(const TTagListRows& rows);
     void WriteHeaderProjectData(const TTagListRows& rows);
     void FinishPreview();

@@ -11,6 +11,7 @@
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
+#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "symbols/LibType.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -167,6 +168,42 @@ TEST_F(GeneratorTest, GeneratedDumpedAndGeneratedAgainGivesTheSameProject)
     QFile D1(Path("dump.csv")), D2(Path("again.csv"));
     ASSERT_TRUE(D1.open(QIODevice::ReadOnly) && D2.open(QIODevice::ReadOnly));
     EXPECT_EQ(D1.readAll(), D2.readAll());
+
+    // The same definition as a workbook, as an outside reader sees it and as a generation does.
+    ASSERT_TRUE(Gen->DumpTemplateProject(Path("dump.xlsx"), Tags, WithTags, false, nullptr));
+    const mrltest::TOpenpyxlBook Book = mrltest::ReadWithOpenpyxl(Path("dump.xlsx"));
+    ASSERT_EQ(Book.Sheets.size(), 1u);
+    EXPECT_EQ(Book.Sheets[0].Name, QStringLiteral("Project definition"));
+    auto Trimmed = [](std::vector<std::vector<QString>> ARows) {
+        for (auto& Row : ARows)
+            while (!Row.empty() && Row.back().isEmpty())
+                Row.pop_back();
+        while (!ARows.empty() && ARows.back().empty())
+            ARows.pop_back();
+        return ARows;
+    };
+    EXPECT_EQ(Trimmed(mrltest::OpenpyxlValues(Book.Sheets[0])),
+              Trimmed(mrltest::ReadWithCsv(Path("dump.csv"), u';', "utf-8")));
+    ASSERT_TRUE(Gen->CreateTemplateProject(Path("dump.xlsx"), {}))
+        << Said.join(u'\n').toStdString();
+    EXPECT_EQ(Pages(), First);
+}
+
+// A template whose first page is a chapter page keeps it (numbered with the chapter); a chapter
+// that changes on a sub-drawing row makes no chapter page.
+TEST_F(GeneratorTest, ChapterPagesOnlyWhereAMainRowChangesTheChapter)
+{
+    const QString K = Template("K.PRO", {0, 1}, {}, true);
+    const QString M = Template("M.PRO", {1}, {0, 100000});
+    const QString S = Template("S.PRO", {1}, {0, 40000});
+    const QString Csv = Definition(
+        "def.csv", {"TEMPLATE;CHAPTER;PAGE", K + ";Intro;1;k", M + ";Main;2;m", S + ";Other;~;s"});
+    ASSERT_TRUE(Gen->CreateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
+    const QStringList After = Pages();
+    ASSERT_EQ(After.size(), 4) << After.join(u' ').toStdString();
+    EXPECT_EQ(After[0], QStringLiteral("Intro/13"));
+    EXPECT_EQ(After[2], QStringLiteral("Main/13"));
+    EXPECT_TRUE(After[3].startsWith(QStringLiteral("2/"))) << After[3].toStdString();
 }
 
 TEST_F(GeneratorTest, ALeadingSubDrawingRowStopsBeforeAnythingIsMade)
@@ -201,6 +238,86 @@ TEST_F(GeneratorTest, SubDrawingsFillPagesAndMoreOfTheMainTemplate)
     for (const auto& Msg : Shown)
         Oversize += Msg.Msg.startsWith(QStringLiteral("Not enough space for sub drawing L"));
     EXPECT_EQ(Oversize, 1);
+
+    // The dump: one main row (the implicit copies' main rows left out) and a "~" row for each
+    // sub drawing the pages hold.
+    int Placed = 0;
+    for (int P = 0; P < Kvn->GetPageCount(); ++P) {
+        std::unique_ptr<TStringList> Names;
+        if (Kvn->GetPageTemplateNames(P, Names))
+            Placed += Names->Count() - 1;
+    }
+    EXPECT_GE(Placed, 3);
+    int Tags = 0, WithTags = 0;
+    ASSERT_TRUE(Gen->DumpTemplateProject(Path("dump.csv"), Tags, WithTags, false, nullptr));
+    int Main = 0, Sub = 0;
+    for (const auto& Row : mrltest::ReadWithCsv(Path("dump.csv"), u';', "utf-8")) {
+        if (Row.size() > 1 && Row[0] == QLatin1String("M") && Row[1] == QLatin1String("1"))
+            ++Main;
+        if (Row.size() > 2 && Row[0] == QLatin1String("S") && Row[1] == QLatin1String("~"))
+            ++Sub;
+    }
+    EXPECT_EQ(Main, 1);
+    EXPECT_EQ(Sub, Placed);
+}
+
+} // namespace
+
+namespace {
+
+struct UpdateTest : GeneratorTest {
+    // Pages 10 and 30 with variables, 20 without.
+    void SetUp() override
+    {
+        GeneratorTest::SetUp();
+        A = Template("A.PRO", {2});
+        const QString C = Template("C.PRO", {0});
+        ASSERT_TRUE(Gen->CreateTemplateProject(
+            Definition("made.csv", {"TEMPLATE;PAGE", ";;@1;@2", A + ";10;M1;400V", C + ";20",
+                                    A + ";30;M2;24V"}),
+            {}))
+            << Said.join(u'\n').toStdString();
+        ASSERT_EQ(Kvn->GetPageCount(), 3);
+        Said.clear();
+        Log.clear();
+    }
+    QString A;
+};
+
+TEST_F(UpdateTest, PagesWithVariablesTakeTheRowsInTurn)
+{
+    const QString Csv =
+        Definition("update.csv", {"TEMPLATE;PAGE", ";;@1;@2", A + ";10;M1;400V", A + ";30;M9;48V"});
+    ASSERT_TRUE(Gen->UpdateTemplateProject(Csv, {})) << Said.join(u'\n').toStdString();
+    const QStringList After = Pages();
+    EXPECT_TRUE(After[0].endsWith(QStringLiteral(":1,M1,2,400V"))) << After[0].toStdString();
+    EXPECT_TRUE(After[2].endsWith(QStringLiteral(":1,M9,2,48V"))) << After[2].toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Tags on page 10 updated\r\n     (no changes)")))
+        << Log.join(u'\n').toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Tags on page 30 updated\r\n        @1: M2 > M9\r\n"
+                                            "   @2: 24V > 48V\r\n")))
+        << Log.join(u'\n').toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Page 20 ignored")));
+}
+
+TEST_F(UpdateTest, RefusedFilesChangeNothing)
+{
+    const QStringList Before = Pages();
+    struct Case {
+        QStringList Lines;
+        const char* Message;
+    } Cases[] = {
+        {{"TEMPLATE;PAGE", ";;@1;@2", A + ";10;a;b", A + ";30;c;d", A + ";40;e;f"},
+         "Project definition file has to many rows"},
+        {{"MERGE;PAGE", A + ";10"}, "Cannot update a 'MERGE' project definition file"},
+        {{"TEMPLATE;PAGE", ";;@1;@2", A + ";11;a;b"}, "Page 11 does not exist in project"},
+    };
+    for (const Case& C : Cases) {
+        Said.clear();
+        EXPECT_FALSE(Gen->UpdateTemplateProject(Definition("bad.csv", C.Lines), {}));
+        EXPECT_TRUE(Said.contains(QString::fromUtf8(C.Message))) << Said.join(u'\n').toStdString();
+        EXPECT_EQ(Pages(), Before);
+    }
 }
 
 } // namespace
