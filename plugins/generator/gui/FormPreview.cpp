@@ -593,7 +593,8 @@ void TFormPreview::OpenDocAtRow()
     if (FFilename.isEmpty())
         return;
     const QModelIndex current = StringGrid->currentIndex();
-    ExcelIO::OpenListFileAtRow(FFilename, InputRowAt(current.isValid() ? current.row() + FirstDataRow : 1));
+    ExcelIO::OpenListFileAtRow(FFilename,
+                               InputRowAt(current.isValid() ? current.row() + FirstDataRow : 1));
     // The file may change now.
     BtnUpdate->setEnabled(false);
 }

@@ -2,8 +2,8 @@
 
 #include "FormConfig.h"
 
-#include "plugins/generator/base/KvnDefs.h"
 #include "ProgressWindow.h"
+#include "plugins/generator/base/KvnDefs.h"
 #include "plugins/generator/base/ToolLanguage.h"
 #include "plugins/generator/base/ToolUtil.h"
 #include "plugins/generator/core/CarrowModule.h"
@@ -81,8 +81,7 @@ void TProjectIDBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner)
-    : QDialog(owner), FKvn(kvn)
+TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialog(owner), FKvn(kvn)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinMaxButtonsHint);

@@ -138,8 +138,8 @@ String TMoskelPlugin::ProjectIDParameter() const
     return FParams.Values(QStringLiteral("ProjectID")).remove(u'\'');
 }
 
-QStringList TMoskelPlugin::SilentPasses(uint8_t kind, const String& projectIDs, const String& fileName,
-                                        const String& tableName)
+QStringList TMoskelPlugin::SilentPasses(uint8_t kind, const String& projectIDs,
+                                        const String& fileName, const String& tableName)
 {
     if (kind == pdfTable)
         return {QStringLiteral("1")};
@@ -171,8 +171,13 @@ void TMoskelPlugin::SilentGeneration(const String& fileName)
 {
     TConfig& config = CurrentConfig();
     const bool explorer = config.Generation().SetExplorerWindowPath;
+    // A list of unknown kind that is no database (a workbook or a text list) is read whole once:
+    // asking the template database for its identifiers could only fail.
+    const uint8_t passKind = config.ProjectDefFormat == pdfNotGiven && !IsDatabaseFileName(fileName)
+                                 ? uint8_t(pdfTable)
+                                 : config.ProjectDefFormat;
     const QStringList passes =
-        SilentPasses(config.ProjectDefFormat, config.Generation().ProjectID, fileName, config.TableName);
+        SilentPasses(passKind, config.Generation().ProjectID, fileName, config.TableName);
     for (const String& id : passes) {
         TMoskel generator(*FKvn);
         generator.SetSilentMode(true);

@@ -42,8 +42,8 @@ public:
     String ProjectIDParameter() const;
     // The passes of a silent batch: "1" once for a table, else the given identifiers, else all
     // identifiers of the file's table ("Filename is missing", "File not found: ").
-    static QStringList SilentPasses(uint8_t kind, const String& projectIDs, const String& fileName = {},
-                                    const String& tableName = {});
+    static QStringList SilentPasses(uint8_t kind, const String& projectIDs,
+                                    const String& fileName = {}, const String& tableName = {});
     // The kind of a file when none was given: ".XML" resource XML, a database name the template
     // database reads, else unknown.
     static uint8_t KindOfFile(const String& fileName);
