@@ -94,6 +94,8 @@ TFormConfig::TFormConfig(QWidget* owner) : QDialog(owner)
     StringGridFolders->setItemDelegateForColumn(1, new TFolderDelegate(StringGridFolders));
     StringGridFolders->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGridFolders->setMinimumHeight(90);
+    StringGridFolders->verticalHeader()->setDefaultSectionSize(
+        StringGridFolders->fontMetrics().height() + 6);
     StringGridFolders->installEventFilter(this);
     StringGridFolders->viewport()->installEventFilter(this);
     create->addWidget(StringGridFolders, 1);

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -259,7 +260,7 @@ TFormPreview::TFormPreview(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     BtnOpenDoc = new QToolButton(this);
-    BtnOpenDoc->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    BtnOpenDoc->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     BtnOpenDoc->setToolTip(GetToolString(54059));
     bar->addWidget(BtnOpenDoc);
     bar->addStretch();

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -113,7 +114,8 @@ TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialo
     BtnBrowse->setFont(bold);
     BtnBrowse->setFixedWidth(32);
     layout->addWidget(BtnBrowse, 2, 2);
-    BtnEdit = new QPushButton(QIcon::fromTheme(QStringLiteral("document-edit")), QString(), this);
+    BtnEdit =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
     BtnEdit->setFixedWidth(32);
     layout->addWidget(BtnEdit, 2, 3);
     LabelProjectID = new QLabel(QStringLiteral("Project ID"), this);
