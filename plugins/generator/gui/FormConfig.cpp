@@ -1,5 +1,7 @@
 #include "FormConfig.h"
 
+#include "PathDelegate.h"
+
 #include "plugins/generator/base/KvnDefs.h"
 #include "plugins/generator/base/ToolLanguage.h"
 #include "plugins/generator/base/ToolUtil.h"
@@ -47,21 +49,6 @@ String Quoted(const String& text)
     return u'\'' + text + u'\'';
 }
 
-// The folder column shows its path shortened to the cell, leading folders first.
-class TFolderDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text =
-            CompactPathToWidth(option->text, option->fontMetrics, option->rect.width() - 4);
-        option->textElideMode = Qt::ElideNone;
-    }
-};
-
 } // namespace
 
 TFormConfig::TFormConfig(QWidget* owner) : QDialog(owner)
@@ -91,7 +78,7 @@ TFormConfig::TFormConfig(QWidget* owner) : QDialog(owner)
     StringGridFolders->setEditTriggers(QAbstractItemView::DoubleClicked |
                                        QAbstractItemView::EditKeyPressed |
                                        QAbstractItemView::AnyKeyPressed);
-    StringGridFolders->setItemDelegateForColumn(1, new TFolderDelegate(StringGridFolders));
+    StringGridFolders->setItemDelegateForColumn(1, new TCompactPathDelegate(4, StringGridFolders));
     StringGridFolders->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGridFolders->setMinimumHeight(90);
     StringGridFolders->verticalHeader()->setDefaultSectionSize(

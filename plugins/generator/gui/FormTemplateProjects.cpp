@@ -1,6 +1,7 @@
 #include "FormTemplateProjects.h"
 
 #include "FormConfig.h"
+#include "PathDelegate.h"
 
 #include "ProgressWindow.h"
 #include "plugins/generator/base/KvnDefs.h"
@@ -13,6 +14,8 @@
 #include "plugins/generator/core/ListFileIO.h"
 #include "plugins/generator/core/Moskel.h"
 
+#include "foundation/gui/UiHelpers.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -24,11 +27,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -48,6 +54,32 @@ QStringList NameFilters(const String& filter)
 }
 
 } // namespace
+
+namespace {} // namespace
+
+TMemCombobox::TMemCombobox(QWidget* parent) : QComboBox(parent)
+{
+    setItemDelegate(new TCompactPathDelegate(28, this));
+    view()->installEventFilter(this);
+}
+
+void TMemCombobox::DeleteEntry(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    removeItem(index);
+    setCurrentIndex(std::min(index, count() - 1));
+}
+
+bool TMemCombobox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteEntry(view()->currentIndex().row());
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
 
 void TMemCombobox::focusOutEvent(QFocusEvent* event)
 {
@@ -167,6 +199,18 @@ TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialo
             ToolMessageDlg(GetToolString(60017) + u' ' + CmbInputlist->currentText(),
                            FApplicationTitle, TToolDialogType::Warning, 0, QMessageBox::Ok);
     });
+    // A right click opens the file as text.
+    BtnEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(BtnEdit, &QWidget::customContextMenuRequested, this, [this] {
+        TStringList lines;
+        try {
+            lines.LoadFromFile(CmbInputlist->currentText());
+        } catch (const Exception& e) {
+            ShowRunError(e.Message());
+            return;
+        }
+        ShowInNotepad(&lines);
+    });
     for (QRadioButton* button : {RadioBtnNewProject, RadioBtnUpdate, RadioBtnDumpInputlist})
         connect(button, &QRadioButton::toggled, this, [this] { UpdateControls(); });
     connect(CmbInputlist, &QComboBox::editTextChanged, this, [this](const String& text) {
@@ -188,10 +232,9 @@ TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialo
     const String filter = BuildInputlistFilter();
     OpenDlgInputlist->setNameFilters(NameFilters(filter));
     SaveDlgInputlist->setNameFilters(NameFilters(filter));
-    if (FilterIndex < 0) {
-        // The first pattern entry that lists ".XLSX".
+    // Nothing saved: the spreadsheets.
+    if (FilterIndex < 0)
         FilterIndex = 0;
-    }
     if (!FKvn || FKvn->GetActiveProjectHandle() == 0) {
         RadioBtnUpdate->setEnabled(false);
         RadioBtnDumpInputlist->setEnabled(false);
@@ -275,9 +318,15 @@ void TFormTemplateProjects::SetLoggingOn(bool on)
 
 bool TFormTemplateProjects::ExecuteInputlistSaveDlg()
 {
+    const QStringList filters = SaveDlgInputlist->nameFilters();
+    if (FilterIndex >= 0 && FilterIndex < filters.size())
+        SaveDlgInputlist->selectNameFilter(filters[FilterIndex]);
     for (;;) {
-        if (SaveDlgInputlist->exec() != QDialog::Accepted ||
-            SaveDlgInputlist->selectedFiles().isEmpty())
+        const int accepted = SaveDlgInputlist->exec();
+        // The open dialog takes the save dialog's filter.
+        if (filters.contains(SaveDlgInputlist->selectedNameFilter()))
+            FilterIndex = int(filters.indexOf(SaveDlgInputlist->selectedNameFilter()));
+        if (accepted != QDialog::Accepted || SaveDlgInputlist->selectedFiles().isEmpty())
             return false;
         const String file = SaveDlgInputlist->selectedFiles().constFirst();
         if (!QFileInfo::exists(file)) {
@@ -435,9 +484,13 @@ void TFormTemplateProjects::BtnBrowseClick()
     const String text = CmbInputlist->currentText();
     if (!text.isEmpty())
         OpenDlgInputlist->setDirectory(QFileInfo(text).absolutePath());
+    const QStringList filters = OpenDlgInputlist->nameFilters();
+    if (FilterIndex >= 0 && FilterIndex < filters.size())
+        OpenDlgInputlist->selectNameFilter(filters[FilterIndex]);
     if (OpenDlgInputlist->exec() != QDialog::Accepted ||
         OpenDlgInputlist->selectedFiles().isEmpty())
         return;
+    FilterIndex = int(filters.indexOf(OpenDlgInputlist->selectedNameFilter()));
     const String file = OpenDlgInputlist->selectedFiles().constFirst();
     AddToCmbInputlist(file);
     CmbInputlist->setCurrentIndex(CmbInputlist->findText(file, Qt::MatchFixedString));
@@ -452,8 +505,28 @@ void TFormTemplateProjects::BtnConfigClick()
     UpdateControls();
 }
 
+void TFormTemplateProjects::ShowPageAppData()
+{
+    if (!FKvn)
+        return;
+    std::unique_ptr<TStringList> data;
+    if (FKvn->ApplicationDataReadSection(FKvn->GetCurrentPageIndex(), String(), data) && data)
+        ShowInNotepad(data.get());
+    else
+        ToolMessageDlg(QStringLiteral("No applicationdata on this page"), FApplicationTitle,
+                       TToolDialogType::Information, 0, QMessageBox::Ok);
+}
+
 void TFormTemplateProjects::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton &&
+        event->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
+        // The test menu.
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Show PageAppData"), this, [this] { ShowPageAppData(); });
+        menu.exec(event->globalPosition().toPoint());
+        return;
+    }
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
         SetLoggingOn(!FLoggingOn);
         try {

@@ -23,10 +23,13 @@ class TKvn;
 class TMemCombobox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit TMemCombobox(QWidget* parent = nullptr);
+    // Delete on an entry of the open list removes it from the history.
+    void DeleteEntry(int index);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The project-identifier box: its list is read when it drops down.
@@ -104,6 +107,7 @@ private:
     void BtnOkClick();
     void BtnBrowseClick();
     void BtnConfigClick();
+    void ShowPageAppData();
 
     void FillProjectIDs();
 

@@ -8,10 +8,12 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,6 +117,19 @@ TEST_F(FormTemplateProjectsTest, TheHistoryKeepsTenEntries)
     history = Form->History();
     EXPECT_EQ(history.size(), 11);
     EXPECT_EQ(history.first(), QStringLiteral("/lists/typed.csv"));
+}
+
+TEST_F(FormTemplateProjectsTest, DeleteInTheOpenListRemovesTheEntry)
+{
+    Form->SetHistory(
+        {QStringLiteral("/a/1.csv"), QStringLiteral("/a/2.csv"), QStringLiteral("/a/3.csv")});
+    QAbstractItemView* list = Form->CmbInputlist->view();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list, &del);
+    EXPECT_EQ(Form->History(),
+              (QStringList{QStringLiteral("/a/1.csv"), QStringLiteral("/a/3.csv")}));
+    EXPECT_EQ(Form->CmbInputlist->currentText(), QStringLiteral("/a/3.csv"));
 }
 
 TEST_F(FormTemplateProjectsTest, ADatabaseFileShowsTheProjectIdentifiers)
