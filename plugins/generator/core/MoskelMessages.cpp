@@ -87,6 +87,14 @@ void ShowRowLog(int row, const String& text)
         QThread::msleep(2000);
 }
 
+void ShowRowLogModal()
+{
+    if (std::unique_ptr<TListWindowX>& window = RowLogWindow()) {
+        window->hide();
+        window->exec();
+    }
+}
+
 void ConvertSettingsFileToUtf16(const String& fileName)
 {
     static const QByteArray Bom("\xFF\xFE", 2);

@@ -25,6 +25,9 @@ QMessageBox::StandardButton MoskelMessageWrapper(const String& text, const Strin
 // "Row %4d: text" in the "Log" window while the configuration's logging switch is on.
 void ShowRowLog(int row, const String& text);
 
+// When the row log was shown in this run: shown again modally, so the user reads it.
+void ShowRowLogModal();
+
 // Makes the two the handlers of the generator's messages and row log.
 void RegisterMoskelMessages();
 

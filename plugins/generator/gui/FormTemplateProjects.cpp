@@ -13,12 +13,14 @@
 #include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/ListFileIO.h"
 #include "plugins/generator/core/Moskel.h"
+#include "plugins/generator/core/MoskelMessages.h"
 
 #include "foundation/gui/UiHelpers.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -319,8 +321,6 @@ void TFormTemplateProjects::SetLoggingOn(bool on)
 bool TFormTemplateProjects::ExecuteInputlistSaveDlg()
 {
     const QStringList filters = SaveDlgInputlist->nameFilters();
-    if (FilterIndex >= 0 && FilterIndex < filters.size())
-        SaveDlgInputlist->selectNameFilter(filters[FilterIndex]);
     for (;;) {
         const int accepted = SaveDlgInputlist->exec();
         // The open dialog takes the save dialog's filter.
@@ -509,9 +509,10 @@ void TFormTemplateProjects::ShowPageAppData()
 {
     if (!FKvn)
         return;
-    std::unique_ptr<TStringList> data;
-    if (FKvn->ApplicationDataReadSection(FKvn->GetCurrentPageIndex(), String(), data) && data)
-        ShowInNotepad(data.get());
+    std::unique_ptr<TStringList> pageData;
+    if (FKvn->ApplicationDataReadSection(FKvn->GetCurrentPageIndex(), String(), pageData) &&
+        pageData)
+        ShowInNotepad(pageData.get());
     else
         ToolMessageDlg(QStringLiteral("No applicationdata on this page"), FApplicationTitle,
                        TToolDialogType::Information, 0, QMessageBox::Ok);
@@ -550,5 +551,6 @@ void TFormTemplateProjects::done(int result)
     state.DumpDestination = DumpDestination;
     state.FilterIndex = FilterIndex;
     TUIC::SaveNonConfig(state);
+    ShowRowLogModal();
     QDialog::done(result);
 }

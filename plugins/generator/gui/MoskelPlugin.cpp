@@ -192,8 +192,7 @@ void TMoskelPlugin::Set_KvnApplication(kvn::IKvnApplication* application)
     TCustomPlugin::Set_KvnApplication(application);
     TKvnApplicationEx app(application);
     // A new application replaces the facade.
-    FKvn.reset();
-    FKvn = std::make_unique<TKvn>(app.GetOldInterfaceInProcess().Get(), application);
+    SetFacade(std::make_unique<TKvn>(app.GetOldInterfaceInProcess().Get(), application));
     // The base asked the application for its folders.
     if (!HomeDirectory().isEmpty())
         KvnDefs().SetHomeDirectory(HomeDirectory());
@@ -201,6 +200,12 @@ void TMoskelPlugin::Set_KvnApplication(kvn::IKvnApplication* application)
         KvnDefs().SetSystemDirectory(SystemDirectory());
     ToolStrings().InitLanguage(KvnDefs().HomeDirectory());
     ProgramStrings().InitLanguage(KvnDefs().HomeDirectory());
+}
+
+void TMoskelPlugin::SetFacade(std::unique_ptr<TKvn> kvn)
+{
+    FKvn.reset();
+    FKvn = std::move(kvn);
 }
 
 void TMoskelPlugin::SetDirectories(const String& sysDir, const String& homeDir)

@@ -33,6 +33,8 @@ public:
     TProgramMode ProgramMode() const { return FProgramMode; }
     bool SilentMode() const { return FSilentMode; }
     TKvn* Kvn() const { return FKvn.get(); }
+    // The facade the runs use; the one before is freed first.
+    void SetFacade(std::unique_ptr<TKvn> kvn);
 
     // Kind of project definition file from the item "Format" (1..3), unknown without it.
     uint8_t FormatParameter() const;
@@ -48,8 +50,10 @@ public:
     // database reads, else unknown.
     static uint8_t KindOfFile(const String& fileName);
 
-private:
+    // The variable list of page 0 of the open drawing, with its messages.
     void CreateTagList();
+
+private:
     void SilentGeneration(const String& fileName);
     String ConnectionItem(const String& name) const;
 
