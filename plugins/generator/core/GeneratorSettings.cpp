@@ -54,17 +54,12 @@ String HomeDir()
 
 String Expand(const String& path)
 {
-    return ExpandDirMacros(path, SystemDir(), HomeDir());
+    return TUIC::ExpandFolder(path);
 }
 
 String Pack(const String& path)
 {
-    return PackDirMacros(path, SystemDir(), HomeDir());
-}
-
-String StandardFolder()
-{
-    return Expand(KvnDefs().GetLibrary(TKvnDefs::StandardPath));
+    return TUIC::PackFolder(path);
 }
 
 QChar FirstChar(const String& value, QChar def)
@@ -81,6 +76,21 @@ void MapFolders(TStringList* items, String (*map)(const String&))
 
 } // namespace
 
+String TUIC::ExpandFolder(const String& path)
+{
+    return ExpandDirMacros(path, SystemDir(), HomeDir());
+}
+
+String TUIC::PackFolder(const String& path)
+{
+    return PackDirMacros(path, SystemDir(), HomeDir());
+}
+
+String TUIC::StandardFolder()
+{
+    return ExpandFolder(KvnDefs().GetLibrary(TKvnDefs::StandardPath));
+}
+
 String TUIC::GetSettingsFilename()
 {
     return JoinPath(KvnDefs().HomeDirectory(), QStringLiteral("Datatemplates.ini"));
@@ -95,13 +105,13 @@ TConfig TUIC::DefaultConfig()
         name.clear();
     }
     TConfig config(name);
-    config.Generation().TemplateFilepaths()->Add(StandardFolder());
+    config.Generation().TemplateFilepaths()->Add(TUIC::StandardFolder());
     return config;
 }
 
 String TUIC::GetDataTemplateFolder()
 {
-    const String standard = StandardFolder();
+    const String standard = TUIC::StandardFolder();
     for (const char* sub : {"DATATEMPLATE", "DATASKABELON"}) {
         String found;
         // The folder as it exists: a case-sensitive file system names it one way only.

@@ -18,8 +18,16 @@ struct TNonConfig {
     int FilterIndex = -1;
 };
 
+class TFormConfig;
+class TFormTemplateProjects;
+
 class TUIC {
 public:
+    // Folder macros of the system and home folders of KvnDefs expanded / packed.
+    static String ExpandFolder(const String& path);
+    static String PackFolder(const String& path);
+    // The standard folder of the main settings, expanded.
+    static String StandardFolder();
     // The home folder of KvnDefs followed by "Datatemplates.ini".
     static String GetSettingsFilename();
     // A configuration named after the settings file, with the defaults and one folder item: the
@@ -42,4 +50,13 @@ public:
     static void SaveNonConfig(const TNonConfig& state, TCustomIniFile* ini = nullptr);
     // The last project definition file, expanded.
     static String GetProjectDefFilename(TCustomIniFile* ini = nullptr);
+
+    // The window parts come with the windows (generator_gui). CurrentConfig from the
+    // configuration dialog and the main window (which may be none), Initialized afterwards.
+    static void ReadConfig(TFormTemplateProjects* form);
+    static void ReadConfig(TFormTemplateProjects* form, TFormConfig* formConfig);
+    // Both windows from the configuration (the main window may be none).
+    static void UpdateUIFromConfig(TFormTemplateProjects* form);
+    static void UpdateUIFromConfig(TFormTemplateProjects* form, TFormConfig* formConfig,
+                                   const TConfig& config);
 };

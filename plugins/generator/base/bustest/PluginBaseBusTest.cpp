@@ -4,6 +4,7 @@
 // an error, not a hang, from a killed program.
 // Arguments: the program, the probe plug-in.
 
+#include "BusProgram.h"
 #include "ProbeCalls.h"
 
 #include "plugins/generator/base/KvnApplicationEx.h"
@@ -36,52 +37,13 @@ namespace {
 
 QString ProgramPath;
 QString PluginPath;
-constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+using bustest::WaitFor;
 
-bool WaitFor(const std::function<bool()>& ACondition)
-{
-    QDeadlineTimer limit(HangLimitMs);
-    while (!ACondition()) {
-        if (limit.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// The program with its own settings folder (the probe in its plug-in list) and runtime folder.
-struct TProgram {
-    QTemporaryDir Settings;
-    QTemporaryDir Runtime;
-    QProcess Process;
+// The program with the probe in its plug-in list.
+struct TProgram : bustest::TProgram {
     TProgram()
-    {
-        QFile ini(Settings.filePath(QStringLiteral("KvnCad.INI")));
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Plugins]\nProbe=%1\n").arg(PluginPath).toUtf8());
-        ini.close();
-        QFile(Runtime.path())
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
-        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
-        Process.setProcessEnvironment(env);
-        Process.setProcessChannelMode(QProcess::ForwardedChannels);
-        Process.start(ProgramPath, {QStringLiteral("/N:") + Settings.path()});
-        // The tool command line: the same settings, the program's folder as the server folder.
-        SetToolArguments({QStringLiteral("/N:") + Settings.path(),
-                          QStringLiteral("/SERVERPATH:") + QFileInfo(ProgramPath).absolutePath()});
-    }
-    ~TProgram()
-    {
-        if (Process.state() != QProcess::NotRunning) {
-            Process.kill();
-            Process.waitForFinished();
-        }
-    }
+        : bustest::TProgram(ProgramPath, QStringLiteral("[Plugins]\nProbe=%1\n").arg(PluginPath))
+    {}
 };
 
 } // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The real program for the bus tests of plug-ins: started offscreen with its own settings folder
+// (a plug-in list in it) and runtime folder; the tool command line points at both.
+
+#include "plugins/generator/base/ToolUtil.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace bustest {
+
+constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+
+inline bool WaitFor(const std::function<bool()>& ACondition)
+{
+    QDeadlineTimer limit(HangLimitMs);
+    while (!ACondition()) {
+        if (limit.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+struct TProgram {
+    QTemporaryDir Settings;
+    QTemporaryDir Runtime;
+    QProcess Process;
+    // settingsText: the settings file "KvnCad.INI" of the program's settings folder.
+    TProgram(const QString& programPath, const QString& settingsText)
+    {
+        QFile ini(Settings.filePath(QStringLiteral("KvnCad.INI")));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settingsText.toUtf8());
+        ini.close();
+        QFile(Runtime.path())
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
+        Process.setProcessEnvironment(env);
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        Process.start(programPath, {QStringLiteral("/N:") + Settings.path()});
+        // The tool command line: the same settings, the program's folder as the server folder.
+        SetToolArguments({QStringLiteral("/N:") + Settings.path(),
+                          QStringLiteral("/SERVERPATH:") + QFileInfo(programPath).absolutePath()});
+    }
+    ~TProgram()
+    {
+        if (Process.state() != QProcess::NotRunning) {
+            Process.kill();
+            Process.waitForFinished();
+        }
+    }
+};
+
+} // namespace bustest
