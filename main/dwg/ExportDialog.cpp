@@ -1,6 +1,7 @@
 #include "main/dwg/ExportDialog.h"
 
-TShowDwgDxfExportDialog& ShowDwgDxfExportDialogHook() {
+TShowDwgDxfExportDialog& ShowDwgDxfExportDialogHook()
+{
     static TShowDwgDxfExportDialog Hook;
     return Hook;
 }
