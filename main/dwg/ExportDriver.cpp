@@ -106,7 +106,10 @@ class TTarget {
 public:
     TTarget(int Version, int Mode, const String& File)
     {
-        CreateDwgToolkit();
+        // A toolkit someone else holds stays theirs.
+        FOwnToolkit = !DwgToolkit();
+        if (FOwnToolkit)
+            CreateDwgToolkit();
         TExportState& E = ExportState();
         FDrawing = NewExportDrawing(*DwgToolkit(), Version);
         E.Target = FDrawing.get();
@@ -129,7 +132,8 @@ public:
     {
         ExportState().Target = nullptr;
         FDrawing.reset();
-        FreeDwgToolkit();
+        if (FOwnToolkit)
+            FreeDwgToolkit();
     }
     TTarget(const TTarget&) = delete;
     TTarget& operator=(const TTarget&) = delete;
@@ -154,6 +158,7 @@ public:
     }
 
 private:
+    bool FOwnToolkit = false;
     std::unique_ptr<TACADDrawing> FDrawing;
 };
 

@@ -81,8 +81,13 @@ def details(e):
 def main(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
+    fixes = [str(f.message) for f in auditor.fixes]
+    if doc.dxfversion == "AC1009":
+        # ezdxf gives this for every polyline inside a block of an R12 file, its own files too.
+        fixes = [f for f in fixes
+                 if not (f.startswith("Deleted SEQEND(") and f.endswith("owner handle #None."))]
     out = {"errors": [str(e.message) for e in auditor.errors],
-           "fixes": [str(f.message) for f in auditor.fixes],
+           "fixes": fixes,
            "layers": [l.dxf.name for l in doc.layers],
            "spaces": {}, "blocks": {}}
     out["spaces"]["model"] = [details(e) for e in doc.modelspace()]

@@ -1,0 +1,183 @@
+// The shipped sample project exported in every save mode and both versions, each file read back
+// by ezdxf (audit) and by our reader (structural check), the project unchanged afterwards.
+
+#include "dwg/ExportDriver.h"
+#include "dwg/ExportDialog.h"
+#include "dwg/dxf/tests/DxfTestSupport.h"
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "foundation/ProgramState.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "symbols/SymbolList.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <map>
+#include <set>
+
+namespace {
+
+class ExportDriver : public cadtest::ProjectFileTest {
+protected:
+    ExportDriver()
+    {
+        FOldHome = HomeFolder();
+        SetHomeFolder(FDir.Path() + u'/');
+        SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    }
+    ~ExportDriver() override
+    {
+        ShowDwgDxfExportDialogHook() = nullptr;
+        SetHomeFolder(FOldHome);
+    }
+    // The dialog's seam answering with the given choice.
+    void Choose(int Mode, int Version, const String& Layer = String())
+    {
+        ShowDwgDxfExportDialogHook() = [=](const String&, TDrawing&, bool, TDwgExportChoice& C) {
+            C.SaveMode = Mode;
+            C.Version = Version;
+            C.LayerName = Layer;
+            C.CodePage = QStringLiteral("ansi_1252");
+            return true;
+        };
+    }
+    // Every DXF file of a folder, read back by both readers.
+    std::map<QString, QJsonObject> ReadBack(const QString& Folder)
+    {
+        std::map<QString, QJsonObject> Files;
+        for (const QString& Name : QDir(Folder).entryList({QStringLiteral("*.dxf")}, QDir::Files)) {
+            const String Path = Folder + u'/' + Name;
+            Files[Name] = dxftest::OutsideEntities(Path);
+            TOpenDWGToolkit Reader;
+            std::unique_ptr<TACADDrawing> Own = Reader.LoadDrawing(Path);
+            const std::optional<QStringList> Faults = Own->CheckDrawing(false, true);
+            EXPECT_FALSE(Faults) << Name.toStdString() << ": "
+                                 << (Faults ? Faults->join(u'\n').toStdString() : "");
+        }
+        return Files;
+    }
+    static int Count(const QJsonObject& File, const char* Kind)
+    {
+        int N = 0;
+        for (const QJsonValue& E : File["spaces"].toObject()["model"].toArray())
+            N += E.toObject()["type"].toString() == QLatin1String(Kind);
+        return N;
+    }
+    static int ModelCount(const QJsonObject& File)
+    {
+        return int(File["spaces"].toObject()["model"].toArray().size());
+    }
+
+    String FOldHome;
+};
+
+} // namespace
+
+TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDrawing& D = *Project;
+    // The page with the most symbols is the current one of modes 2 to 4.
+    int Most = 0;
+    for (int I = 0; I < D.Pages()->Count(); ++I)
+        if (D.Pages()->Page(I)->SymbolCount() > D.Pages()->Page(Most)->SymbolCount())
+            Most = I;
+    D.SetPageIndex(Most + 1);
+    const QByteArray Before = SaveProject(D, QStringLiteral("project.PRO"));
+    const int Pages = D.Pages()->Count();
+    int NonEmpty = 0;
+    for (int I = 0; I < Pages; ++I)
+        NonEmpty += !D.Pages()->Page(I)->Empty();
+    ASSERT_GT(NonEmpty, 1);
+    const TDocPage& Current = *D.Pages()->Page(D.PageIndex() - 1);
+    const int CurrentInserts = (Current.Symbols() ? Current.Symbols()->Count() : 0) +
+                               (Current.GetPageHeaders(1) ? 1 : 0) +
+                               (Current.GetPageHeaders(2) ? 1 : 0);
+    for (const int Version : {4, 7}) {
+        SCOPED_TRACE(Version);
+        std::map<int, std::map<QString, QJsonObject>> Out;
+        for (int Mode = 0; Mode <= 5; ++Mode) {
+            SCOPED_TRACE(Mode);
+            const QString Folder = FDir.File(QStringLiteral("v%1m%2").arg(Version).arg(Mode));
+            ASSERT_TRUE(QDir().mkpath(Folder));
+            Choose(Mode, Version, D.LayNames()->Strings(1));
+            EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), D, false, true),
+                      0);
+            Out[Mode] = ReadBack(Folder);
+        }
+        // Mode 0: one file per non-empty page; the same entities as all pages in one file.
+        EXPECT_EQ(int(Out[0].size()), NonEmpty);
+        int PerPage = 0;
+        for (const auto& [Name, File] : Out[0])
+            PerPage += ModelCount(File);
+        ASSERT_EQ(Out[1].size(), 1u);
+        ASSERT_EQ(Out[5].size(), 1u);
+        const QJsonObject& Layers = Out[1].begin()->second;
+        const QJsonObject& Spread = Out[5].begin()->second;
+        EXPECT_EQ(ModelCount(Layers), PerPage);
+        EXPECT_EQ(ModelCount(Spread), PerPage);
+        // Mode 1: a layer per non-empty page, named by its number.
+        const QJsonArray LayerNames = Layers["layers"].toArray();
+        for (int I = 0; I < Pages; ++I) {
+            const String Number = D.Pages()->Page(I)->PageNumber();
+            if (!D.Pages()->Page(I)->Empty()) {
+                EXPECT_TRUE(LayerNames.contains(Number)) << Number.toStdString();
+            }
+        }
+        // Mode 2: the current page's symbols and headers as inserts of blocks the file holds,
+        // the symbols' names as attributes.
+        ASSERT_EQ(Out[2].size(), 1u);
+        const QJsonObject& Page = Out[2].begin()->second;
+        EXPECT_EQ(Count(Page, "INSERT"), CurrentInserts);
+        std::set<QString> Tags;
+        for (const QJsonValue& V : Page["spaces"].toObject()["model"].toArray()) {
+            const QJsonObject E = V.toObject();
+            if (E["type"].toString() != QLatin1String("INSERT"))
+                continue;
+            EXPECT_TRUE(Page["blocks"].toObject().contains(E["name"].toString()));
+            for (const QJsonValue& A : E["attribs"].toArray())
+                Tags.insert(A.toArray()[0].toString());
+        }
+        EXPECT_TRUE(Tags.count(QStringLiteral("SN")));
+        // Mode 4: no blocks at all, the selected layer's objects only.
+        ASSERT_EQ(Out[4].size(), 1u);
+        for (const QString& Block : Out[4].begin()->second["blocks"].toObject().keys())
+            EXPECT_FALSE(Block.startsWith(QLatin1String("Kvn"))) << Block.toStdString();
+        EXPECT_EQ(Count(Out[4].begin()->second, "INSERT"), 0);
+    }
+    EXPECT_EQ(SaveProject(D, QStringLiteral("project.PRO")), Before);
+}
+
+TEST_F(ExportDriver, WithoutDialogTheStoredChoicesAreTaken)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    FDir.Write(QStringLiteral("Acad.ini"), "[SaveData]\nVersionSelect=4\nSaveMode=1\n");
+    const QString Folder = FDir.File(QStringLiteral("stored"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/all.dxf"), *Project, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    EXPECT_EQ(Files.begin()->first, QStringLiteral("all.dxf"));
+    // Version 4 is R12: no R2000 objects section; mode 1: every page number a layer.
+    const QJsonObject& All = Files.begin()->second;
+    EXPECT_FALSE(All.contains(QStringLiteral("imagedefs")));
+    for (int I = 0; I < Project->Pages()->Count(); ++I) {
+        const String Number = Project->Pages()->Page(I)->PageNumber();
+        if (!Project->Pages()->Page(I)->Empty()) {
+            EXPECT_TRUE(All["layers"].toArray().contains(Number)) << Number.toStdString();
+        }
+    }
+    // DWG is refused before anything is written, naming the file.
+    const QString Dwg = Folder + QStringLiteral("/all.dwg");
+    EXPECT_EQ(ExportDrawingToDwgDxf(Dwg, *Project, false, false), 1);
+    EXPECT_FALSE(QFile::exists(Dwg));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages.front().contains(Dwg)) << FMessages.front().toStdString();
+    FMessages.clear();
+}
