@@ -4,12 +4,18 @@
 #include "dwg/ObjectExport.h"
 #include "dwg/PictureExport.h"
 #include "dwg/SymbolExport.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/JoinDots.h"
+#include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
@@ -64,6 +70,66 @@ void SymbolsOf(TDocPage& Page, const std::function<void(TGdrSymbol&, int)>& Do)
             Do(*S, I);
 }
 
+// A dot of 24 segments around a join point where the screen draws one.
+void ExportJoinDot(TDWGEntityList& List, const TJoinPoint* Point, TColor Pen, Integer Lay)
+{
+    if (!JoinNeedsDot(Point, false))
+        return;
+    const Integer Size = Defs()->DotSize();
+    const Integer R = Size / 2;
+    const T3DLongPoint C = Point->Position();
+    std::vector<TPoint3DDouble> Ring;
+    for (int K = 0; K <= 24; ++K) {
+        const double A = 2 * 3.14159265358979323846 * (K % 24) / 24;
+        Ring.push_back(ToDrawingPoint3D(RoundExport(double(C.X) + std::round(R * std::cos(A))),
+                                        RoundExport(double(C.Y) + std::round(R * std::sin(A))),
+                                        C.Z));
+    }
+    List.AddPolyline(Ring, {}, ExportColor(Pen), 0,
+                     double(RoundExport(double(Size) / ExchangeScale().LengthDivisor)), false,
+                     THandleStr(), ExportLayerHandle(Lay, false), Point->Visible());
+}
+
+void ExportLineEndDots(TDWGEntityList& List, const TGdrLine& Line)
+{
+    const TLinePoints* Points = Line.Points();
+    if (!Line.Electrical() || !Line.Visible() || !Points || Points->Count() == 0)
+        return;
+    ExportJoinDot(List, Points->Point(0), Line.PenIndex(), Line.Lay());
+    if (Points->Count() > 1)
+        ExportJoinDot(List, Points->Point(Points->Count() - 1), Line.PenIndex(), Line.Lay());
+}
+
+// The numbers of the page's reference frame, scaled back from the page scale.
+void ExportPageRefTexts(TDWGEntityList& List, const TDocPage& Page)
+{
+    const TPageReference* Ref = Page.PageReference();
+    const TDefTexts* DefTexts = ExportState().Source->DefTexts();
+    if (!Ref || !DefTexts)
+        return;
+    const double Scale = Page.Scale() != 0 ? Page.Scale() : 1.0;
+    const std::pair<const TBasePageRef*, TMainTextType> Parts[] = {{Ref->XRef(), tt_XPageRef},
+                                                                   {Ref->YRef(), tt_YPageRef}};
+    for (const auto& [Part, Type] : Parts) {
+        const TGdrText* Def = DefTexts->GetText(Type);
+        if (!Part || !Part->Active() || !Def)
+            continue;
+        for (int I = 0; I < Part->Number(); ++I) {
+            T3DLongPoint Pos;
+            String Text;
+            Part->GetRefTextAndPos(I, Pos, Text);
+            std::unique_ptr<TGdrText> T(Def->Copy());
+            T->SetTextType(Type);
+            T->SetTheText(Text);
+            T->SetHeight(RoundExport(T->Height() / Scale));
+            T->SetWidth(RoundExport(T->StoredWidth() / Scale));
+            Scale3DPoint(Pos, 1 / Scale);
+            T->SetPosition(Pos);
+            WriteText(List, *T, T->GetPASDisplayText(), I);
+        }
+    }
+}
+
 } // namespace
 
 void ExportVirtualSymbolBlocks(TDocPage& Page, int Position)
@@ -102,8 +168,10 @@ void ExportPageObjects(TDocPage& Page, int Mode, int Position)
         auto OnLayer = [&](Integer Lay) { return LayerName(Lay) == E.SelectedLayer; };
         if (Mode == 3)
             ForEach(Symbols, [&](int N) {
-                if (TGdrSymbol* S = Symbols->Symbol(N); S && OnLayer(S->Lay()))
+                if (TGdrSymbol* S = Symbols->Symbol(N); S && OnLayer(S->Lay())) {
                     ExportSymbolInsert(List, S, PageScale, Position, N, false);
+                    ExportReferenceSymbol(List, S, Page);
+                }
             });
         ForEach(Lines, [&](int I) {
             if (TGdrLine* L = Lines->Line(I); L && OnLayer(L->Lay()))
@@ -127,9 +195,12 @@ void ExportPageObjects(TDocPage& Page, int Mode, int Position)
     SymbolsOf(Page, [&](TGdrSymbol& S, int N) {
         ExportSymbolInsert(List, &S, PageScale, Position, N, true);
     });
+    ExportPageRefTexts(List, Page);
     ForEach(Lines, [&](int I) {
-        if (TGdrLine* L = Lines->Line(I))
+        if (TGdrLine* L = Lines->Line(I)) {
             ExportLine(List, *L, false);
+            ExportLineEndDots(List, *L);
+        }
     });
     ForEach(Texts, [&](int I) {
         if (TGdrText* T = Texts->Items(I))
@@ -163,6 +234,7 @@ void ExportPageObjects(TDocPage& Page, int Mode, int Position)
     ExportSymbolInsert(List, Page.GetPageHeaders(2), PageScale, Position, -1, false);
     ForEach(Symbols, [&](int N) {
         ExportSymbolInsert(List, Symbols->Symbol(N), PageScale, Position, N, false);
+        ExportReferenceSymbol(List, Symbols->Symbol(N), Page);
     });
 }
 

@@ -9,12 +9,14 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -227,4 +229,37 @@ void ExportSymbolInsert(TDWGEntityList& EntityList, TGdrSymbol* Symbol, double P
     ExportSymbolInsertTexts(EntityList, *Symbol, At, true, nullptr, false);
     if (FreeTexts)
         ExportSymbolInsertTexts(EntityList, *Symbol, At, false, nullptr, true);
+}
+
+void ExportReferenceSymbol(TDWGEntityList& EntityList, TGdrSymbol* Symbol, const TDocPage& Page)
+{
+    TReference* Ref = Symbol ? Symbol->Reference() : nullptr;
+    if (!Ref || !Ref->LibType())
+        return;
+    const TExportState& E = ExportState();
+    const double XScale = Symbol->VMirrored() ? -Symbol->IOScale() : Symbol->IOScale();
+    const double YScale = Symbol->HMirrored() ? -Symbol->IOScale() : Symbol->IOScale();
+    T3DLongPoint At = Symbol->Position();
+    if (const TPageReference* Frame = Page.PageReference()) {
+        if (Frame->MainRef() == mr_Vertical) {
+            if (Frame->YRef())
+                At.X = Frame->YRef()->RefPosition();
+        } else if (Frame->XRef()) {
+            At.Y = Frame->XRef()->RefPosition();
+        }
+    }
+    const THandleStr Block =
+        E.BlockNames.GetWideString(LibTypeBlockName(*E.Source, *Ref->LibType(), 0, String()));
+    // No block, no insert: an empty block reference would be an invalid entity.
+    if (Block.isEmpty())
+        return;
+    EntityList.AddInsert(Block, ToDrawingPoint3D(At.X, At.Y, At.Z), XScale, YScale,
+                         double(Ref->Direction()) / ExchangeScale().AngleDivisor * DegToRad,
+                         ExportLayerHandle(Symbol->Lay(), false), false, Symbol->Visible());
+    const TRefTextList* Texts = Ref->RefType() != rt_None ? Ref->RefTextListObject() : nullptr;
+    for (int I = 1; Texts && I <= 3; ++I)
+        if (TGdrText* T = Texts->GetAIORefText(I))
+            // Texts after an insert without attributes stay plain texts.
+            ExportText(EntityList, *T, T->GetPASDisplayText(), false, I, Ref->IOPosition(), 1.0,
+                       int(Symbol->Direction()), nullptr, true, false);
 }

@@ -25,3 +25,6 @@ bool StateUsedOnPage(const TDocPage& Page, const TGdrLibType& LibType, int State
 // frames and its multi-line texts. Nothing when the block is not in the table.
 void ExportSymbolInsert(TDWGEntityList& EntityList, TGdrSymbol* Symbol, double PageScale,
                         int PageIndex, int Index, bool Virtual);
+// The insert of the reference symbol of a symbol's contact reference, in the page's reference
+// column (or row), with its reference texts.
+void ExportReferenceSymbol(TDWGEntityList& EntityList, TGdrSymbol* Symbol, const TDocPage& Page);

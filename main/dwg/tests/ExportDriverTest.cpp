@@ -2,12 +2,17 @@
 // by ezdxf (audit) and by our reader (structural check), the project unchanged afterwards.
 
 #include "dwg/ExportDriver.h"
+#include "dwg/ExchangeHelpers.h"
 #include "dwg/ExportDialog.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <QDir>
@@ -65,6 +70,16 @@ protected:
             N += E.toObject()["type"].toString() == QLatin1String(Kind);
         return N;
     }
+    // The page with the most symbols becomes the current one; its position.
+    static int MakeBusiestPageCurrent(TDrawing& D)
+    {
+        int Most = 0;
+        for (int I = 0; I < D.Pages()->Count(); ++I)
+            if (D.Pages()->Page(I)->SymbolCount() > D.Pages()->Page(Most)->SymbolCount())
+                Most = I;
+        D.SetPageIndex(Most + 1);
+        return Most;
+    }
     static int ModelCount(const QJsonObject& File)
     {
         return int(File["spaces"].toObject()["model"].toArray().size());
@@ -82,11 +97,7 @@ TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
     std::unique_ptr<TDrawing> Project = LoadShippedSample();
     TDrawing& D = *Project;
     // The page with the most symbols is the current one of modes 2 to 4.
-    int Most = 0;
-    for (int I = 0; I < D.Pages()->Count(); ++I)
-        if (D.Pages()->Page(I)->SymbolCount() > D.Pages()->Page(Most)->SymbolCount())
-            Most = I;
-    D.SetPageIndex(Most + 1);
+    MakeBusiestPageCurrent(D);
     const QByteArray Before = SaveProject(D, QStringLiteral("project.PRO"));
     const int Pages = D.Pages()->Count();
     int NonEmpty = 0;
@@ -180,4 +191,70 @@ TEST_F(ExportDriver, WithoutDialogTheStoredChoicesAreTaken)
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_TRUE(FMessages.front().contains(Dwg)) << FMessages.front().toStdString();
     FMessages.clear();
+}
+
+TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDrawing& D = *Project;
+    TDocPage& Page = *D.Pages()->Page(MakeBusiestPageCurrent(D));
+    // A page of scale 2 draws its header at half size.
+    Page.SetScale(2.0);
+    TGdrSymbol* Header = Page.GetPageHeaders(1);
+    ASSERT_TRUE(Header);
+    Header->SetPosition({100000, 50000, 0});
+    // The names the inserts must carry, by block name and insertion point.
+    std::multimap<QString, QString> Names;
+    for (int I = 0; I < Page.SymbolCount(); ++I) {
+        TGdrSymbol* S = Page.Symbols()->Symbol(I);
+        auto* Name =
+            S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+        if (Name && !Name->TheText().trimmed().isEmpty())
+            Names.emplace(LibTypeBlockName(D, *S->LibType(), S->State(), String()).toUpper(),
+                          Name->GetPASDisplayText(nullptr, true));
+    }
+    ASSERT_FALSE(Names.empty());
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("page"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    const QJsonObject& File = Files.begin()->second;
+    const QJsonObject Blocks = File["blocks"].toObject();
+    std::multimap<QString, QString> Written;
+    const String HeaderBlock =
+        LibTypeBlockName(D, *Header->LibType(), Header->State(), String()).toUpper();
+    int Headers = 0;
+    for (const QJsonValue& V : File["spaces"].toObject()["model"].toArray()) {
+        const QJsonObject E = V.toObject();
+        if (E["type"].toString() != QLatin1String("INSERT"))
+            continue;
+        const QString Block = E["name"].toString().toUpper();
+        if (Block == HeaderBlock) {
+            ++Headers;
+            EXPECT_EQ(E["insert"].toArray(), (QJsonArray{50.0, 25.0, 0.0}));
+        }
+        for (const QJsonValue& A : E["attribs"].toArray())
+            if (A.toArray()[0].toString() == QLatin1String("SN"))
+                Written.emplace(Block, A.toArray()[1].toString());
+        // Each insert's block defines its name and pin texts as attributes without a default
+        // value (a data field is defined only where its data text is not blank).
+        const QJsonArray Defs = Blocks[E["name"].toString()].toObject()["entities"].toArray();
+        for (const QJsonValue& A : E["attribs"].toArray()) {
+            const QString Tag = A.toArray()[0].toString();
+            if (Tag.startsWith(QLatin1String("DF")))
+                continue;
+            const bool Defined = std::any_of(Defs.begin(), Defs.end(), [&](const QJsonValue& X) {
+                return X.toObject()["type"].toString() == QLatin1String("ATTDEF") &&
+                       X.toObject()["tag"].toString() == Tag &&
+                       X.toObject()["text"].toString().isEmpty();
+            });
+            EXPECT_TRUE(Defined) << Block.toStdString() << " " << Tag.toStdString();
+        }
+    }
+    EXPECT_EQ(Headers, 1);
+    EXPECT_EQ(Written, Names);
 }
