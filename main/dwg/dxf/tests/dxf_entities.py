@@ -45,9 +45,17 @@ def details(e):
         d["text"] = e.dxf.text
         d["style"] = e.dxf.style
         d["insert"] = point(e.dxf.insert)
+        d["height"] = e.dxf.height
+        d["rotation"] = round(e.dxf.get("rotation", 0), 6)
         if t == "ATTDEF":
             d["tag"] = e.dxf.tag
+            d["prompt"] = e.dxf.get("prompt", "")
             d["flags"] = e.dxf.get("flags", 0)
+    elif t == "MTEXT":
+        d["text"] = e.text
+        d["insert"] = point(e.dxf.insert)
+        d["height"] = e.dxf.char_height
+        d["attachment"] = e.dxf.attachment_point
     elif t == "VIEWPORT":
         d["center"] = point(e.dxf.center)
         d["size"] = [e.dxf.width, e.dxf.height]
