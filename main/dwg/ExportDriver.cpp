@@ -258,7 +258,9 @@ int ExportDrawingToDwgDxf(const String& FileName, TDrawing& Drawing, bool AsSymb
     }
     TDocPages* Pages = Drawing.Pages();
     const int Count = Pages ? Pages->Count() : 0;
-    TDocPage* Current = Pages ? Pages->Page(Drawing.PageIndex() - 1) : nullptr;
+    const int Index = Drawing.PageIndex() - 1;
+    // A project without a current page has none for the modes that need one.
+    TDocPage* Current = Pages && Index >= 0 && Index < Count ? Pages->Page(Index) : nullptr;
     if (AsSymbol) {
         TExportRun Run(Drawing, Silent);
         if (!Current)

@@ -19,6 +19,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/RefFrame.h"
 #include "symbols/DataField.h"
 #include "symbols/NameText.h"
 
@@ -63,7 +64,10 @@ signed char CurrentTextCorner()
     const TDrawing* D = ExportState().Source;
     if (!D || !D->Pages())
         return -1;
-    const TDocPage* P = D->Pages()->Page(D->PageIndex() - 1);
+    const int Index = D->PageIndex() - 1;
+    if (Index < 0 || Index >= D->Pages()->Count())
+        return -1;
+    const TDocPage* P = D->Pages()->Page(Index);
     return P ? P->TextCorner() : -1;
 }
 
@@ -561,4 +565,17 @@ void ExportLine(TDWGEntityList& EntityList, const TGdrLine& Line, bool AsDefinit
 {
     ExportLineTexts(EntityList, Line);
     ExportLineGeometry(EntityList, Line, AsDefinition);
+    const auto* Frame = dynamic_cast<const TRefFrame*>(&Line);
+    if (!Frame)
+        return;
+    TDrawControl* DC = ExportState().DrawControl;
+    const bool Hidden = !Frame->Visible();
+    if (TNameText* Name = Frame->Name())
+        ExportText(EntityList, *Name, Name->GetPASDisplayText(DC, true), false, 0, {}, 1.0, 0,
+                   nullptr, true, Hidden);
+    Frame->DescrTexts().ForEach(TAspectItemEnumProc<TAspectDescrText*>([&](TAspectDescrText* T) {
+        if (T)
+            ExportText(EntityList, *T, T->GetPASDisplayText(DC, false), false, 0, {}, 1.0, 0,
+                       nullptr, true, Hidden);
+    }));
 }

@@ -7,9 +7,11 @@
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
+#include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
+#include "project/document/ProjectGenerator.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
@@ -257,4 +259,59 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
     }
     EXPECT_EQ(Headers, 1);
     EXPECT_EQ(Written, Names);
+}
+
+TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 3;
+    Shape.SymbolsPerPage = 6;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TGdrSymbol* Shown = D->Pages()->Page(1)->Symbols()->Symbol(0);
+    TGdrLibType* Type = Shown->LibType();
+    // The type draws a line in state 1 and one in state 2; only state 2 is shown (page 2).
+    for (const Integer State : {1, 2}) {
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        L->AddLinePoint({0, 0, 0});
+        L->AddLinePoint({1000 * State, 1000, 0});
+        L->SetState(State);
+        Type->InsertLine(L);
+    }
+    Shown->SetState(2);
+    // A cable symbol gets a block of its own per page and position.
+    TGdrSymbol* Cable = D->Pages()->Page(2)->Symbols()->Symbol(1);
+    ASSERT_NE(Cable->LibType(), Type);
+    Cable->LibType()->SetSymbolType1(st_Cable);
+    Cable->SetIOSymbolType(st_Cable);
+    Choose(1, 7);
+    const QString Folder = FDir.File(QStringLiteral("states"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/states.dxf"), *D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    const QJsonObject Blocks = Files.begin()->second["blocks"].toObject();
+    auto Polylines = [&](const String& Name) {
+        int N = 0;
+        for (const QJsonValue& E : Blocks[Name].toObject()["entities"].toArray())
+            N += E.toObject()["type"].toString() == QLatin1String("POLYLINE");
+        return N;
+    };
+    const String Base = LibTypeBlockName(*D, *Type, 0, String());
+    ASSERT_TRUE(Blocks.contains(Base)) << Base.toStdString();
+    EXPECT_FALSE(Blocks.contains(LibTypeBlockName(*D, *Type, 1, String())));
+    const String State2 = LibTypeBlockName(*D, *Type, 2, String());
+    ASSERT_TRUE(Blocks.contains(State2)) << State2.toStdString();
+    EXPECT_EQ(Polylines(State2), Polylines(Base) + 1);
+    // The cable on page 3 at position 1 is an insert of its block "...$2$1".
+    const String CableBlock = LibTypeBlockName(*D, *Cable->LibType(), 0, QStringLiteral("$2$1"));
+    EXPECT_TRUE(Blocks.contains(CableBlock)) << CableBlock.toStdString();
+    int Inserts = 0;
+    for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
+        Inserts += E.toObject()["name"].toString() == CableBlock;
+    EXPECT_EQ(Inserts, 1);
 }
