@@ -315,3 +315,82 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
         Inserts += E.toObject()["name"].toString() == CableBlock;
     EXPECT_EQ(Inserts, 1);
 }
+
+TEST_F(ExportDriver, OnePagePerFileNumberedByPosition)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = 1;
+    Shape.WiresPerPage = 1;
+    Shape.TextsPerPage = 0;
+    Choose(0, 7);
+    // Nine pages count 1 to 9, ten pages 01 to 10; an empty page leaves its number unused.
+    const std::pair<int, QStringList> Cases[] = {
+        {9,
+         {"plan1.dxf", "plan2.dxf", "plan3.dxf", "plan5.dxf", "plan6.dxf", "plan7.dxf", "plan8.dxf",
+          "plan9.dxf"}},
+        {10,
+         {"plan01.dxf", "plan02.dxf", "plan03.dxf", "plan05.dxf", "plan06.dxf", "plan07.dxf",
+          "plan08.dxf", "plan09.dxf", "plan10.dxf"}},
+        {1, {"plan.dxf"}}};
+    for (const auto& [Pages, Names] : Cases) {
+        SCOPED_TRACE(Pages);
+        Shape.Pages = Pages;
+        const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+        if (Pages > 1)
+            D->Pages()->Page(3)->Clear();
+        const QString Folder = FDir.File(QStringLiteral("pages%1").arg(Pages));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), *D, false, true), 0);
+        QStringList Written;
+        for (const auto& [Name, File] : ReadBack(Folder)) {
+            Written << Name;
+            EXPECT_EQ(Count(File, "INSERT"), 1) << Name.toStdString();
+        }
+        EXPECT_EQ(Written, Names);
+    }
+}
+
+TEST_F(ExportDriver, ThreeWireEndsMeetingGetOneDot)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 0;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // Three wires end at (50, 50) mm, two at (150, 50) mm.
+    for (const auto& [From, To] :
+         {std::pair<T3DLongPoint, T3DLongPoint>{{50000, 50000, 0}, {10000, 50000, 0}},
+          {{50000, 50000, 0}, {90000, 50000, 0}},
+          {{50000, 50000, 0}, {50000, 90000, 0}},
+          {{150000, 50000, 0}, {110000, 50000, 0}},
+          {{150000, 50000, 0}, {150000, 90000, 0}}}) {
+        auto* W = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        W->AddLinePoint(From);
+        W->AddLinePoint(To);
+        W->SetElectrical(true);
+        Page.InsertLine(W);
+    }
+    Page.CreateJoins();
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("dots"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/dots.dxf"), *D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    QJsonArray Dots;
+    for (const QJsonValue& V : Files.begin()->second["spaces"].toObject()["model"].toArray())
+        if (V.toObject()["vertices"].toArray().size() == 25)
+            Dots.append(V.toObject()["vertices"].toArray()[0].toArray()[0]);
+    // The first point of the ring lies at the dot's radius right of the join.
+    ASSERT_EQ(Dots.size(), 1);
+    EXPECT_EQ(Dots[0].toArray()[1].toDouble(), 50.0);
+    EXPECT_GT(Dots[0].toArray()[0].toDouble(), 50.0);
+}
