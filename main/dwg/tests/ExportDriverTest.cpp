@@ -394,3 +394,41 @@ TEST_F(ExportDriver, ThreeWireEndsMeetingGetOneDot)
     EXPECT_EQ(Dots[0].toArray()[1].toDouble(), 50.0);
     EXPECT_GT(Dots[0].toArray()[0].toDouble(), 50.0);
 }
+
+TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
+    FDir.Write(QStringLiteral("Acad.Map"), "[System]\nAttribsAsFreeTexts=1\n");
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("free"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/free.dxf"), *Project, false, true),
+              0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    QStringList Texts;
+    int Inserts = 0;
+    for (const QJsonValue& V : Files.begin()->second["spaces"].toObject()["model"].toArray()) {
+        const QJsonObject E = V.toObject();
+        if (E["type"].toString() == QLatin1String("INSERT")) {
+            ++Inserts;
+            EXPECT_TRUE(E["attribs"].toArray().isEmpty()) << E["name"].toString().toStdString();
+        }
+        if (E["type"].toString() == QLatin1String("TEXT"))
+            Texts << E["text"].toString();
+    }
+    EXPECT_GT(Inserts, 1);
+    // The symbols' names are there as free texts.
+    for (int I = 0; I < Page.SymbolCount(); ++I) {
+        TGdrSymbol* S = Page.Symbols()->Symbol(I);
+        auto* Name =
+            S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+        if (Name && !Name->TheText().trimmed().isEmpty()) {
+            EXPECT_TRUE(Texts.contains(Name->GetPASDisplayText(nullptr, true)))
+                << Name->TheText().toStdString();
+        }
+    }
+}
