@@ -215,10 +215,12 @@ void ExportPageObjects(TDocPage& Page, int Mode, int Position)
         case 36:
         case 15:
         case 19:
+            ExportDataFieldPicture(List, *F, false);
+            return;
         case 14:
         case 17:
         case 311:
-            // Pictures and reference-ID lists are not exported yet.
+            // Reference-ID lists are not exported yet.
             return;
         default:
             if (F->ShowTextOnData() && IsBlank(F->GetPASDataText()))

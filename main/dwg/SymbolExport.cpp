@@ -3,6 +3,7 @@
 #include "dwg/ACadMap.h"
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ObjectExport.h"
+#include "dwg/PictureExport.h"
 #include "model/Arcs.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -129,10 +130,12 @@ void ExportLibTypeBlock(TGdrLibType& LibType, int State, const String& Suffix)
     const TDataFields* Fields = LibType.DataFields();
     ForEach(Fields, [&](int I) {
         TDataField* F = Fields->GetItem(I);
-        // Picture fields show no text; their pictures come with the inserts' pages.
-        if (!F || !StateMatches(State, F) || F->DataNo() == 36 || F->DataNo() == 15 ||
-            F->DataNo() == 19)
+        if (!F || !StateMatches(State, F))
             return;
+        if (F->DataNo() == 36 || F->DataNo() == 15 || F->DataNo() == 19) {
+            ExportDataFieldPicture(List, *F, true);
+            return;
+        }
         // The code, not its value: the inserts' attributes carry the values.
         Text(*F, F->GetPASDataText(), I, !F->Visible());
     });
