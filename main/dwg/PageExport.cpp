@@ -25,6 +25,8 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -130,6 +132,30 @@ void ExportPageRefTexts(TDWGEntityList& List, const TDocPage& Page)
     }
 }
 
+// A reference-ID list field as one text of its items, the range from a "%[x:n,m]" prefix.
+void ExportRefIdDataField(TDataField& Field, TDWGEntityList& List, int Index)
+{
+    int From = 0, To = std::numeric_limits<int>::max();
+    const String& Pre = Field.PreStr();
+    const int Mark = int(Pre.indexOf(QLatin1Char('%')));
+    if (Mark >= 0 && Mark + 1 < Pre.size() && Pre[Mark + 1] == QLatin1Char('[')) {
+        int N = -1, M = -1;
+        ParseIndexPair(Pre.mid(Mark + 3), N, M);
+        if (N >= 0 && M >= 0) {
+            From = std::max(N - 1, 0);
+            To = std::max(M - 1, 0);
+        }
+    }
+    String Value;
+    Field.GetRefIDOrRefRemarksDatafieldValue(From, To, Value, 0);
+    TGdrText Text(String(), 0, 0, 0, to_LB, clBlack, {0, 0, 0});
+    Text.CopyTextParms(&Field, false);
+    // At the field's place, where the screen shows the list.
+    Text.SetPosition(Field.Position());
+    Text.SetTextType(tt_FreeText);
+    WriteText(List, Text, Value, Index);
+}
+
 } // namespace
 
 void ExportVirtualSymbolBlocks(TDocPage& Page, int Position)
@@ -220,7 +246,7 @@ void ExportPageObjects(TDocPage& Page, int Mode, int Position)
         case 14:
         case 17:
         case 311:
-            // Reference-ID lists are not exported yet.
+            ExportRefIdDataField(*F, List, I);
             return;
         default:
             if (F->ShowTextOnData() && IsBlank(F->GetPASDataText()))
