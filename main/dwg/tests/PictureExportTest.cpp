@@ -84,22 +84,39 @@ TEST(PictureExport, ObjectsAndPicturesBesideTheDrawing)
     ExportState() = TExportState{};
 }
 
+namespace {
+
+// A project with a logo and a target drawing as the running export's.
+struct TLogoProject {
+    explicit TLogoProject(TDynBitPicture* Logo)
+    {
+        Source.SetLogo(Logo);
+        Target = NewExportDrawing(*Toolkit, AcadVerR2000);
+        ExportState() = TExportState{};
+        ExportState().Source = &Source;
+        ExportState().Target = Target.get();
+        SetExchangeScale();
+    }
+    ~TLogoProject() { ExportState() = TExportState{}; }
+    modeltest::TTestSettings Settings;
+    dxftest::TToolkitScope Toolkit;
+    QTemporaryDir Dir;
+    TDrawing Source{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+    std::unique_ptr<TACADDrawing> Target;
+};
+
+} // namespace
+
 TEST(PictureExport, LogoBlocksStayEmptyInDxfAndInsertsScaleToTheFieldHeight)
 {
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
-    modeltest::TTestSettings Settings;
-    dxftest::TToolkitScope Toolkit;
-    QTemporaryDir Dir;
-    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
     auto* Logo = new TDynBitPicture({0, 0, 0}, {}, {}, false, false);
     Logo->SetHeight(10000);
-    Source.SetLogo(Logo);
-    auto Target = NewExportDrawing(*Toolkit, AcadVerR2000);
-    ExportState() = TExportState{};
-    ExportState().Source = &Source;
-    ExportState().Target = Target.get();
-    SetExchangeScale();
+    TLogoProject P(Logo);
+    TDrawing& Source = P.Source;
+    auto& Target = P.Target;
+    QTemporaryDir& Dir = P.Dir;
     CreateProjectLogoBlock(*Target, Source.Logo(), 0, true);
     CreateProjectLogoBlock(*Target, Source.Logo2(), 1, true);
     Target->BlockHeaderList()->SeekModelSpaceBlock();
@@ -130,10 +147,6 @@ TEST(PictureExport, LogoFieldsAsLogoInsertsOrTurnedAsPictures)
 {
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
-    modeltest::TTestSettings Settings;
-    dxftest::TToolkitScope Toolkit;
-    QTemporaryDir Dir;
-    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
     QImage Blue(40, 20, QImage::Format_RGB32);
     Blue.fill(Qt::blue);
     auto* Logo = new TDynBitPicture({0, 0, 0}, {}, {}, false, false);
@@ -141,11 +154,10 @@ TEST(PictureExport, LogoFieldsAsLogoInsertsOrTurnedAsPictures)
     Logo->SetValidPicture(true);
     Logo->SetWidth(40000);
     Logo->SetHeight(20000);
-    Source.SetLogo(Logo);
-    auto Target = NewExportDrawing(*Toolkit, AcadVerR2000);
-    ExportState() = TExportState{};
-    ExportState().Source = &Source;
-    ExportState().Target = Target.get();
+    TLogoProject P(Logo);
+    TDrawing& Source = P.Source;
+    auto& Target = P.Target;
+    QTemporaryDir& Dir = P.Dir;
     const String File = Dir.filePath(QStringLiteral("fields.dxf"));
     ExportState().TargetFile = File;
     SetExchangeScale();
