@@ -263,10 +263,12 @@ int ExportDrawingToDwgDxf(const String& FileName, TDrawing& Drawing, bool AsSymb
     TDocPage* Current = Pages && Index >= 0 && Index < Count ? Pages->Page(Index) : nullptr;
     if (AsSymbol) {
         TExportRun Run(Drawing, Silent);
-        if (!Current)
+        // A symbol being edited is its one page.
+        TDocPage* Page = Current ? Current : Count > 0 ? Pages->Page(0) : nullptr;
+        if (!Page)
             return 1;
-        MarkUsed(Drawing, Current);
-        return ExportPageToFile(FileName, 5, 2, *Current, -1, Silent) ? 0 : 1;
+        MarkUsed(Drawing, Page);
+        return ExportPageToFile(FileName, 5, 2, *Page, -1, Silent) ? 0 : 1;
     }
     TDwgExportChoice Choice;
     if (!ShowDwgDxfExportDialog(FileName, Drawing, Silent, Choice))

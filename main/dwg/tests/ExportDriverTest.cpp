@@ -432,3 +432,27 @@ TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
         }
     }
 }
+
+TEST_F(ExportDriver, SymbolPageWithoutDialogAndWithoutSymbols)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    const TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
+    // The dialog is not asked for a symbol being edited.
+    ShowDwgDxfExportDialogHook() = [](const String&, TDrawing&, bool, TDwgExportChoice&) {
+        ADD_FAILURE() << "the dialog was asked";
+        return false;
+    };
+    const QString Folder = FDir.File(QStringLiteral("symbol"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/symbol.dxf"), *Project, true, false),
+              0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    const QJsonObject& File = Files.begin()->second;
+    EXPECT_EQ(Count(File, "INSERT"), 0);
+    ASSERT_TRUE(Page.Lines() && Page.Lines()->Count() > 0);
+    EXPECT_GE(ModelCount(File), Page.Lines()->Count());
+    EXPECT_TRUE(File.contains(QStringLiteral("imagedefs"))); // version 5: R2000
+}
