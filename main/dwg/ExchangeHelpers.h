@@ -13,6 +13,8 @@
 #include <vector>
 
 class TACADDrawing;
+class TACadMap;
+class TDrawControl;
 class TDrawing;
 class TGdrLibType;
 class TGdrSymbol;
@@ -63,10 +65,15 @@ struct TExportState {
     const TDrawing* Source = nullptr;
     TACADDrawing* Target = nullptr;
     String CurrentLayerHandle;
-    const TIoDataMaps* Maps = nullptr; // the mapping file's data maps
-    String TargetFile;                 // the file being written; pictures go beside it
-    int Pictures = 0;                  // pictures written beside it so far
-    std::array<String, 2> LogoBlocks;  // the project logo blocks of the target, empty: none
+    const TIoDataMaps* Maps = nullptr;   // the mapping file's data maps
+    const TACadMap* Map = nullptr;       // the mapping file's settings
+    TDrawControl* DrawControl = nullptr; // text metrics of the export
+    TWideStringList BlockNames;          // the blocks of the target drawing
+    String CodePageName;                 // the texts' code page ("ansi_1252")
+    String SelectedLayer;                // the layer of save modes 3 and 4
+    String TargetFile;                   // the file being written; pictures go beside it
+    int Pictures = 0;                    // pictures written beside it so far
+    std::array<String, 2> LogoBlocks;    // the project logo blocks of the target, empty: none
     // What the export had to change, each said once; reported together at its end.
     QStringList Warnings;
     void Warn(const String& Text)

@@ -1,12 +1,27 @@
 #include "dwg/ObjectExport.h"
 
+#include "dwg/ACadMap.h"
 #include "dwg/ExchangeHelpers.h"
+#include "foundation/Angles.h"
 #include "foundation/ColorLists.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Segments.h"
+#include "foundation/TextUtils.h"
 #include "model/Arcs.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "model/TextFont.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/RefFrame.h"
+#include "symbols/DataField.h"
+#include "symbols/NameText.h"
 
 #include <QLocale>
 
@@ -25,6 +40,104 @@ bool IsDrawnStyle(int Style)
 THandleStr LineTypeByName(TACADDrawing& Target, const String& Name)
 {
     return Target.LineTypeList()->FindByName(Name);
+}
+
+bool IsAttributeType(TMainTextType Type)
+{
+    return Type >= tt_DataField && Type <= tt_SingleRef;
+}
+
+double ProportionalFactor()
+{
+    const TACadMap* M = ExportState().Map;
+    return M && M->proportionaltextfactor > 0 ? M->proportionaltextfactor : 1.0;
+}
+
+bool AttribsAsFreeTexts()
+{
+    const TACadMap* M = ExportState().Map;
+    return M && M->AttribsAsFreeTexts;
+}
+
+signed char CurrentTextCorner()
+{
+    const TDrawing* D = ExportState().Source;
+    if (!D || !D->Pages())
+        return -1;
+    const int Index = D->PageIndex() - 1;
+    if (Index < 0 || Index >= D->Pages()->Count())
+        return -1;
+    const TDocPage* P = D->Pages()->Page(Index);
+    return P ? P->TextCorner() : -1;
+}
+
+// The page's text-corner rule on a direction: true when it turns the text by 180 degrees.
+bool TextCornerTurns(signed char Corner, Integer D)
+{
+    switch (Corner) {
+    case 0:
+        return D > 750 && D < 2550;
+    case 1:
+        return D > 1050 && D < 2850;
+    case 2:
+        return D > 2550 || D < 750;
+    case 3:
+        return D > 2850 || D < 1050;
+    default:
+        return false;
+    }
+}
+
+T3DLongPoint Mid(const TLongPoint& A, const TLongPoint& B, Integer Z)
+{
+    return {RoundExport(A.X / 2.0 + B.X / 2.0), RoundExport(A.Y / 2.0 + B.Y / 2.0), Z};
+}
+
+// The anchor of a multi-line text not hung from its top row: the point of its whole rectangle
+// that the origin names.
+T3DLongPoint MultiLineTextAnchor(TGdrText& Text, TTextOrigin Origin)
+{
+    const T3DLongPoint Pos = Text.Position();
+    const TLongRectPoints R =
+        Text.GetTextRectPoints(Text.TheText(), ExportState().DrawControl, false, Pos);
+    switch (Origin) {
+    case to_LB:
+        return {R[0].X, R[0].Y, Pos.Z};
+    case to_CB:
+        return Mid(R[0], R[1], Pos.Z);
+    case to_RB:
+        return {R[1].X, R[1].Y, Pos.Z};
+    case to_LC:
+        return Mid(R[3], R[4], Pos.Z);
+    case to_CC:
+        return {RoundExport(R[1].X / 2.0 + R[3].X / 2.0), RoundExport(R[0].Y / 2.0 + R[2].Y / 2.0),
+                Pos.Z};
+    case to_RC:
+        return Mid(R[1], R[2], Pos.Z);
+    default:
+        return Pos;
+    }
+}
+
+TPLineObj TextFramePolyline(TGdrText& Text, bool AsDefinition, bool Invisible)
+{
+    const T3DLongPoint Pos = Text.Position();
+    const TLongRectPoints R = Text.ExpandTextRectPoints(
+        Text.GetTextRectPoints(Text.TheText(), ExportState().DrawControl, false, Pos), 0.4);
+    TPLineObj F;
+    for (const TLongPoint& P : R)
+        F.Points.push_back(ToDrawingPoint3D(P.X, P.Y, Pos.Z));
+    F.Color = ExportColor(Text.PenIndex());
+    F.Visible = Text.Visible() && !Invisible;
+    F.LayerHandle = ExportLayerHandle(Text.Lay(), AsDefinition);
+    return F;
+}
+
+Integer CheckedInt(qint64 V)
+{
+    if (V < std::numeric_limits<Integer>::min() || V > std::numeric_limits<Integer>::max())
+        throw ERangeError(QStringLiteral("Value %1 out of range").arg(V));
+    return Integer(V);
 }
 
 } // namespace
@@ -231,4 +344,238 @@ String MTextWidthPrefix(const String& S, double Factor)
 {
     // Two decimals, "." and "," whatever the locale.
     return QStringLiteral("\\W") + QLocale::c().toString(Factor, 'f', 2) + QLatin1Char(';') + S;
+}
+
+void TextAttributeTag(TGdrText& Text, int Index, String& Value, String& Tag, String& Prompt)
+{
+    const String N = QString::number(Index);
+    switch (Text.TextType()) {
+    case tt_DataField: {
+        auto* F = dynamic_cast<TDataField*>(&Text);
+        Tag = DataFieldTag(F ? F->DataNo() : 0, Text.TheText(), Index);
+        Prompt = F ? F->PreStr() : String();
+        Value = Text.GetPASDisplayText();
+        break;
+    }
+    case tt_SymbolName:
+        Tag = QStringLiteral("SN");
+        Prompt = QStringLiteral("Symbol name");
+        if (auto* Name = dynamic_cast<TNameText*>(&Text))
+            Value = Name->GetPASDisplayText(ExportState().DrawControl, true);
+        break;
+    case tt_SymbolType:
+        Tag = QStringLiteral("ST");
+        Prompt = QStringLiteral("Symbol type");
+        break;
+    case tt_SymbolArticle:
+        Tag = QStringLiteral("SA");
+        Prompt = QStringLiteral("Symbol article");
+        break;
+    case tt_SymbolFunction:
+        Tag = QStringLiteral("SF");
+        Prompt = QStringLiteral("Symbol function");
+        break;
+    case tt_PinName:
+        Tag = QStringLiteral("PN") + N;
+        Prompt = QStringLiteral("Pin name");
+        break;
+    case tt_PinFunction:
+        Tag = QStringLiteral("PF") + N;
+        Prompt = QStringLiteral("Pin function");
+        break;
+    case tt_PinLabel:
+        Tag = QStringLiteral("PL") + N;
+        Prompt = QStringLiteral("Pin label");
+        break;
+    case tt_PinDescription:
+        Tag = QStringLiteral("PD") + N;
+        Prompt = QStringLiteral("Pin description");
+        break;
+    case tt_SignalRef:
+    case tt_SingleRef:
+        Tag = QStringLiteral("REF") + N;
+        Prompt.clear();
+        Value = Text.GetPASDisplayText();
+        break;
+    default:
+        break;
+    }
+}
+
+void ExportText(TDWGEntityList& EntityList, const TGdrText& AText, const String& TextStr,
+                bool AsDefinition, int Index, const T3DLongPoint& Offset, double Scale,
+                int Rotation, TPLineObjList* FrameList, bool NoAttributes, bool ForceInvisible)
+{
+    if (AText.PenIndex() == ExportPlaceholderColor || IsBlank(TextStr) ||
+        (AText.TextType() == tt_SignalRef && AText.TheText().isEmpty()))
+        return;
+    TACADDrawing& Target = *EntityList.BlockHeaderList()->Drawing();
+    const TExchangeScale& Units = ExchangeScale();
+    const TIoDataMaps* Maps = ExportState().Maps;
+    TDrawControl* DC = ExportState().DrawControl;
+    if (AttribsAsFreeTexts())
+        NoAttributes = true;
+    // Working values: the text-corner turn is made on a copy, the model stays as it is.
+    auto& Text = const_cast<TGdrText&>(AText);
+    std::unique_ptr<TGdrText> Turned;
+    Integer Dir = CheckedInt(qint64(Text.Direction()) + Rotation);
+    if (TextCornerTurns(CurrentTextCorner(), ((Dir % 3600) + 3600) % 3600) && !Text.Fixed()) {
+        Turned.reset(Text.Copy());
+        Turned->SetDirection(Text.Direction() >= 1800 ? Text.Direction() - 1800
+                                                      : Text.Direction() + 1800);
+        Turned->SetOrigin(TTextOrigin(8 - Text.Origin()));
+    }
+    TGdrText& W = Turned ? *Turned : Text;
+    const TTextOrigin Origin = W.Origin();
+    Dir = W.Direction();
+    const int Color = ExportColor(W.PenIndex());
+
+    bool Attribute = IsAttributeType(W.TextType()) && !NoAttributes;
+    String Value = TextStr, Tag, Prompt;
+    if (Attribute)
+        TextAttributeTag(W, Index, Value, Tag, Prompt);
+    const bool MultiLine = Value.contains(QLatin1Char('^'));
+    if (!AsDefinition && MultiLine)
+        Attribute = false; // a multi-line text is never an attribute of an insert
+    T3DLongPoint Anchor = W.Position();
+    if (MultiLine && Origin != to_LT && Origin != to_CT && Origin != to_RT)
+        Anchor = MultiLineTextAnchor(W, Origin);
+
+    TTextData Data;
+    Data.height = double(W.Height()) / Units.TextHeightDivisor;
+    double MetricWidth = 0;
+    if (W.StoredWidth() != 0) {
+        Data.widthfactor = double(W.StoredWidth()) / W.Height() * ProportionalFactor();
+        MetricWidth = double(W.StoredWidth()) * 100;
+    } else {
+        Data.widthfactor = 0.66 * ProportionalFactor();
+        MetricWidth = RoundExport(W.Height() * 0.66 * 100);
+    }
+    Data.rotang = double(Dir) / Units.AngleDivisor * DegToRad;
+    const TTextAlignment Align = TextAlignmentOf(Origin);
+    Data.justification = Align.justification;
+    Data.vertalignment = Align.vertalignment;
+    const bool Invisible = W.Invisible() || ForceInvisible;
+    if (W.FontNo() > 0)
+        Data.shapefileobjhandle =
+            Target.ShapefileList()->FindByName(Defs()->TextFontName(W.FontNo()));
+
+    T3DLongPoint Align3 = Anchor;
+    T3DLongPoint Start = Anchor;
+    if (!MultiLine && DC && TextFont()) {
+        if (W.FontNo() > 0)
+            W.SetWinFont(DC);
+        TextFont()->SetLastFontNo(W.FontNo());
+        TextFont()->SetIsPropSpacing(W.Proportional());
+        const TLongPoint S =
+            TextFont()->WHStartPoint(DC, Origin, RoundExport(MetricWidth),
+                                     CheckedInt(qint64(W.Height()) * 100), Value, Anchor, Dir);
+        Start = {S.X, S.Y, Anchor.Z};
+    }
+    if (!AsDefinition && W.TextType() == tt_DataField) {
+        if (Scale != 1.0) {
+            Data.height *= Scale;
+            Start = {RoundExport(Start.X * Scale), RoundExport(Start.Y * Scale),
+                     RoundExport(Start.Z * Scale)};
+            Align3 = {RoundExport(Align3.X * Scale), RoundExport(Align3.Y * Scale), Align3.Z};
+        }
+        Start.X = CheckedInt(qint64(Start.X) + Offset.X);
+        Start.Y = CheckedInt(qint64(Start.Y) + Offset.Y);
+        Align3.X = CheckedInt(qint64(Align3.X) + Offset.X);
+        Align3.Y = CheckedInt(qint64(Align3.Y) + Offset.Y);
+        if (Rotation != 0) {
+            Data.rotang += double(Rotation) / Units.AngleDivisor * DegToRad;
+            for (T3DLongPoint* P : {&Start, &Align3}) {
+                TLongPoint R{CheckedInt(qint64(P->X) - Offset.X),
+                             CheckedInt(qint64(P->Y) - Offset.Y)};
+                RotateLongPoint(R, Rotation);
+                P->X = CheckedInt(qint64(R.X) + Offset.X);
+                P->Y = CheckedInt(qint64(R.Y) + Offset.Y);
+            }
+            Align3.Z = 0;
+        }
+        if (!IsBlank(Value) && Value.startsWith(QLatin1Char('\t'))) {
+            Start.X = CheckedInt(qint64(Start.X) + 15000);
+            Align3.X = CheckedInt(qint64(Align3.X) + 15000);
+            Value.remove(0, 1);
+        }
+    }
+    Data.secondtextloc = ToDrawingPoint2D(Align3.X, Align3.Y);
+    const THandleStr Layer = ExportLayerHandle(W.Lay(), AsDefinition);
+    const TPoint3DDouble Pt = ToDrawingPoint3D(Start.X, Start.Y, Start.Z);
+    if (Attribute && AsDefinition) {
+        EntityList.AddAttDef(Pt, Data, Color, EncodeExportText(Maps, Tag),
+                             EncodeExportText(Maps, Prompt), String(), Layer, Invisible);
+        return;
+    }
+    if (Attribute) {
+        EntityList.AddAttr(Pt, Data, Color, EncodeExportText(Maps, Tag),
+                           EncodeExportText(Maps, Value), Layer, Invisible, false);
+    } else if (MultiLine) {
+        auto M = TDWGMTextObj::CreateDefaults(&Target);
+        M->attachpt = Align.attachpt;
+        M->pt0 = Pt;
+        const double A = double(Dir) / 10 * DegToRad;
+        M->xdir = {std::cos(A), std::sin(A), 0};
+        M->ht = Data.height;
+        M->refrectwid = 0;
+        M->boxht = 0;
+        M->boxwid = 0;
+        M->linespacingfactor = 1.0;
+        M->linespacingstyle = 1;
+        M->drawdir = 1;
+        String S = EncodeMTextContents(Value);
+        S = MTextFontPrefix(S, W.FontNo() > 0 ? Defs()->TextFontName(W.FontNo()) : String(),
+                            W.Bold(), W.Italic(), Target.CodePageNumber());
+        if (Data.widthfactor != 1.0)
+            S = MTextWidthPrefix(S, Data.widthfactor);
+        M->FullTextStr = EncodeExportText(Maps, S);
+        M->shapefileobjhandle = Data.shapefileobjhandle;
+        EntityList.AddMText(*M, Color, Layer, Invisible);
+    } else {
+        EntityList.AddText(Pt, EncodeExportText(Maps, Value), Data, Color, Layer, Invisible);
+    }
+    if (W.TextOutLine() != tb_None) {
+        TPLineObjList Own;
+        (FrameList ? *FrameList : Own).push_back(TextFramePolyline(W, AsDefinition, Invisible));
+        if (!FrameList)
+            WriteFramePolylines(EntityList, Own, false);
+    }
+}
+
+void WriteFramePolylines(TDWGEntityList& EntityList, const TPLineObjList& FrameList, bool Invisible)
+{
+    for (const TPLineObj& F : FrameList) {
+        const int Color = F.Color > 15 ? StandardColorIndex(TColor(F.Color), 7) : F.Color;
+        EntityList.AddPolyline(F.Points, {}, Color, 0, F.Width, false, THandleStr(), F.LayerHandle,
+                               F.Visible && !Invisible);
+    }
+}
+
+void ExportLineTexts(TDWGEntityList& EntityList, const TGdrLine& Line)
+{
+    const TTexts* Texts = Line.LineTexts();
+    for (int I = 0; Texts && I < Texts->Count(); ++I)
+        if (TGdrText* T = Texts->Items(I))
+            ExportText(EntityList, *T, T->GetPASDisplayText(), true, I, {}, 1.0, 0, nullptr, true,
+                       !Line.Visible());
+}
+
+void ExportLine(TDWGEntityList& EntityList, const TGdrLine& Line, bool AsDefinition)
+{
+    ExportLineTexts(EntityList, Line);
+    ExportLineGeometry(EntityList, Line, AsDefinition);
+    const auto* Frame = dynamic_cast<const TRefFrame*>(&Line);
+    if (!Frame)
+        return;
+    TDrawControl* DC = ExportState().DrawControl;
+    const bool Hidden = !Frame->Visible();
+    if (TNameText* Name = Frame->Name())
+        ExportText(EntityList, *Name, Name->GetPASDisplayText(DC, true), false, 0, {}, 1.0, 0,
+                   nullptr, true, Hidden);
+    Frame->DescrTexts().ForEach(TAspectItemEnumProc<TAspectDescrText*>([&](TAspectDescrText* T) {
+        if (T)
+            ExportText(EntityList, *T, T->GetPASDisplayText(DC, false), false, 0, {}, 1.0, 0,
+                       nullptr, true, Hidden);
+    }));
 }

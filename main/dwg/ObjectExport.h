@@ -12,6 +12,7 @@
 
 class TArc;
 class TGdrLine;
+class TGdrText;
 
 // Pen colour of objects that are not exported.
 constexpr TColor ExportPlaceholderColor = 0xDFDFDF;
@@ -57,3 +58,30 @@ String MTextFontPrefix(const String& S, const String& FontName, bool Bold, bool 
                        int CodePage);
 // "\W<factor with two decimals>;" + S.
 String MTextWidthPrefix(const String& S, double Factor);
+
+// A frame around a text, written after the entities it belongs to.
+struct TPLineObj {
+    std::vector<TPoint3DDouble> Points;
+    int Color = 0;
+    bool Visible = true;
+    double Width = 0;
+    THandleStr LayerHandle;
+};
+using TPLineObjList = std::vector<TPLineObj>;
+
+// Tag, prompt and value of a text that becomes an attribute; types without a tag leave them.
+void TextAttributeTag(TGdrText& Text, int Index, String& Value, String& Tag, String& Prompt);
+
+// One text: an attribute (definition) when its type allows and NoAttributes is off, a
+// multi-line text for a value with "^", else a text. Offset, Scale and Rotation place a data
+// field of an insert. Frames go to FrameList, or are written at once without one. Nothing for
+// the placeholder colour, a blank value or a signal reference without its own text.
+void ExportText(TDWGEntityList& EntityList, const TGdrText& Text, const String& TextStr,
+                bool AsDefinition, int Index, const T3DLongPoint& Offset, double Scale,
+                int Rotation, TPLineObjList* FrameList, bool NoAttributes, bool ForceInvisible);
+// The texts of a line, never attributes, invisible with the line.
+void ExportLineTexts(TDWGEntityList& EntityList, const TGdrLine& Line);
+// A line with its texts (texts first).
+void ExportLine(TDWGEntityList& EntityList, const TGdrLine& Line, bool AsDefinition);
+void WriteFramePolylines(TDWGEntityList& EntityList, const TPLineObjList& FrameList,
+                         bool Invisible);

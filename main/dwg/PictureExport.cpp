@@ -1,8 +1,10 @@
 #include "dwg/PictureExport.h"
 
 #include "dwg/ExchangeHelpers.h"
+#include "dwg/ObjectExport.h"
 #include "foundation/FileNames.h"
 #include "project/document/Drawing.h"
+#include "symbols/DataField.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 
@@ -99,4 +101,31 @@ void InsertProjectLogo(TDWGEntityList& EntityList, const T3DLongPoint& Position,
     const double Scale = double(Height) / Logo->Height();
     EntityList.AddInsert(Handle, ToDrawingPoint3D(Position.X, Position.Y, Position.Z), Scale, Scale,
                          0.0, ExportLayerHandle(0, false), false, Visible);
+}
+
+void ExportDataFieldPicture(TDWGEntityList& EntityList, TDataField& Field, bool AsDefinition)
+{
+    // The data function leaves the picture in the field's data pointer.
+    if (Field.DataFunction)
+        Field.DataFunction(String(), Field.Direction(), 0, nullptr, &Field);
+    const auto* Picture = dynamic_cast<const TDynBitPicture*>(Field.DataPtr());
+    if (!Picture || Picture->Width() <= 0 || Picture->Height() <= 0)
+        return;
+    const std::unique_ptr<TDynBitPicture> Copy(Picture->Copy());
+    const Integer Height = Field.TextHeight(100);
+    const Integer Dir = Field.Direction();
+    if (Dir == 0 || Dir == 1800) {
+        Copy->SetHeight(Height);
+        Copy->SetWidth(RoundExport(double(Height) * Picture->Width() / Picture->Height()));
+    } else {
+        Copy->SetWidth(Height);
+        Copy->SetHeight(RoundExport(double(Height) * Picture->Height() / Picture->Width()));
+    }
+    Copy->SetPosition(
+        Field.GetPicturePos(Field.Origin(), Field.Position(), Dir, Copy->Width(), Copy->Height()));
+    const int No = Field.DataNo();
+    if ((No == 15 || No == 19) && Dir == 0)
+        InsertProjectLogo(EntityList, Copy->Position(), Height, Field.Visible(), No == 15 ? 0 : 1);
+    else
+        ExportPicture(EntityList, *Copy, AsDefinition);
 }

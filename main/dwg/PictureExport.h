@@ -6,6 +6,7 @@
 
 #include "foundation/Geometry.h"
 
+class TDataField;
 class TDynBitPicture;
 class TExtObj;
 
@@ -22,3 +23,8 @@ void CreateProjectLogoBlock(TACADDrawing& Drawing, const TDynBitPicture* Picture
 // An insert of logo block Number scaled to Height (1/1000 mm); nothing without the block.
 void InsertProjectLogo(TDWGEntityList& EntityList, const T3DLongPoint& Position, Integer Height,
                        bool Visible, int Number);
+
+// The picture a data field shows (picture, logo and second logo fields), sized to the field's
+// text height: an unturned logo field as an insert of its logo block, anything else as a
+// picture. Nothing when the field's data holds no picture.
+void ExportDataFieldPicture(TDWGEntityList& EntityList, TDataField& Field, bool AsDefinition);

@@ -1,6 +1,8 @@
 #include "dwg/RegisterDwg.h"
 
+#include "dwg/ExportDriver.h"
 #include "dwg/dxf/DwgDrawing.h"
+#include "files/cadfile/CadFileServices.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -71,6 +73,12 @@ std::optional<double> MeasureText(const String& Text, const String& FontFile, do
 void RegisterDwg()
 {
     SetTextMeasureHook(&MeasureText);
+    TCadFileServices Services = CadFileServices();
+    Services.ExportDwgDxf = [](const String& AFileName, TDrawing* ADrawing, bool ASymbol,
+                               bool ASilent) {
+        return ADrawing && ExportDrawingToDwgDxf(AFileName, *ADrawing, ASymbol, ASilent) == 0;
+    };
+    SetCadFileServices(Services);
 }
 
 THookList DwgHooks()

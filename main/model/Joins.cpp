@@ -2,6 +2,7 @@
 
 #include "foundation/Quantities.h"
 #include "model/DrawControl.h"
+#include "model/JoinDots.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -402,17 +403,16 @@ bool JoinHasAlwaysShowDot(const TJoinPoint* APoint)
     return false;
 }
 
-void DrawJoinDot(TDrawControl* ADCt, const TJoinPoint* APoint, int ASize, bool AnyMember,
-                 TColor AColor)
+bool JoinNeedsDot(const TJoinPoint* APoint, bool AnyMember)
 {
     const TJoin* join = APoint ? APoint->JointTo() : nullptr;
-    if (!ADCt || !join)
-        return;
+    if (!join)
+        return false;
     const bool always = JoinHasAlwaysShowDot(APoint);
     if (join->Count() <= 2 && !always)
-        return;
+        return false;
     if (!AnyMember && join->Items(0) != APoint)
-        return;
+        return false;
     if (!always)
         for (int i = 0; i < join->Count(); ++i) {
             const TJoinPoint* member = join->Items(i);
@@ -420,15 +420,21 @@ void DrawJoinDot(TDrawControl* ADCt, const TJoinPoint* APoint, int ASize, bool A
             if (member->IsConnection()
                     ? HasConnectionBits(member, cs_NoDotCount) || !DotsCountConnectionsSwitch
                     : member->JumperLink())
-                return;
+                return false;
         }
     const int needed = always ? 1 : 3;
     int visible = 0;
     for (int i = 0; i < join->Count(); ++i)
-        if (join->Items(i)->Visible() && ++visible == needed) {
-            ADCt->DrawDot(APoint->Position(), ASize, AColor);
-            return;
-        }
+        if (join->Items(i)->Visible() && ++visible == needed)
+            return true;
+    return false;
+}
+
+void DrawJoinDot(TDrawControl* ADCt, const TJoinPoint* APoint, int ASize, bool AnyMember,
+                 TColor AColor)
+{
+    if (ADCt && JoinNeedsDot(APoint, AnyMember))
+        ADCt->DrawDot(APoint->Position(), ASize, AColor);
 }
 
 bool DotsCountConnections()

@@ -7,8 +7,11 @@
 #include "dwg/ExportTables.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "model/Arcs.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
+#include "symbols/DataField.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QJsonArray>
@@ -192,4 +195,102 @@ TEST(ObjectExportRules, TagsAlignmentsAndPrefixes)
     EXPECT_THROW(RoundExport(3e9), ERangeError);
     EXPECT_THROW(SolidCorners({{0, 0, 0}, {1, 0, 0}}), Exception);
     EXPECT_EQ(DistinctPointCount({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}), 2);
+}
+
+namespace {
+
+std::unique_ptr<TGdrText> Text(const String& S, TMainTextType Type, TColor Pen = 0xFF)
+{
+    auto T = std::make_unique<TGdrText>(S, 0, 25, 0, to_LB, Pen, T3DLongPoint{10000, 20000, 0});
+    T->SetTextType(Type);
+    return T;
+}
+
+} // namespace
+
+TEST_F(ObjectExport, TextsAsTextsAttributesAndMultiLineTexts)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    // Written nothing: the placeholder colour, a blank value, a signal reference without text.
+    ExportText(*Ents, *Text("A", tt_FreeText, ExportPlaceholderColor), "A", false, 0, {}, 1.0, 0,
+               nullptr, false, false);
+    ExportText(*Ents, *Text("A", tt_FreeText), "  ", false, 0, {}, 1.0, 0, nullptr, false, false);
+    ExportText(*Ents, *Text("", tt_SignalRef), "L1", false, 0, {}, 1.0, 0, nullptr, false, false);
+    // A free text, and a multi-line one anchored at its position (top row).
+    ExportText(*Ents, *Text("free", tt_FreeText), "free", false, 0, {}, 1.0, 0, nullptr, false,
+               false);
+    auto Two = Text("a^b", tt_FreeText);
+    Two->SetOrigin(to_LT);
+    ExportText(*Ents, *Two, "a^b", false, 0, {}, 1.0, 0, nullptr, false, false);
+    // A data field of an insert turned by 90 degrees and scaled 2 about the insert at (100, 0):
+    // height doubled, direction +90, start point (10, 20) -> (120, 40) turned to (60, 20).
+    TDataField Field("Customer", 0, 25, 0, to_LB, 0xFF, {10000, 20000, 0});
+    Field.SetTextType(tt_DataField);
+    Field.SetDataNo(10);
+    Field.SetPreText("Customer: ");
+    ExportText(*Ents, Field, "Customer", false, 3, {100000, 0, 0}, 2.0, 900, nullptr, true, false);
+    // A tab moves a data field 15 mm to the right and is dropped.
+    ExportText(*Ents, Field, "\tTabbed", false, 3, {}, 1.0, 0, nullptr, true, false);
+    const QJsonArray M = Model();
+    ASSERT_EQ(M.size(), 4);
+    EXPECT_EQ(M[0].toObject()["text"].toString(), "free");
+    EXPECT_EQ(M[0].toObject()["insert"].toArray(), (QJsonArray{10.0, 20.0, 0.0}));
+    EXPECT_EQ(M[0].toObject()["height"].toDouble(), 2.5);
+    const QJsonObject MText = M[1].toObject();
+    EXPECT_EQ(MText["type"].toString(), "MTEXT");
+    EXPECT_EQ(MText["text"].toString(), "\\W0.66;{\\fB0|I0|p1252;a\\Pb}")
+        << MText["text"].toString().toStdString();
+    EXPECT_EQ(MText["attachment"].toInt(), 1);
+    const QJsonObject Turned = M[2].toObject();
+    EXPECT_EQ(Turned["text"].toString(), "Customer");
+    EXPECT_EQ(Turned["height"].toDouble(), 5.0);
+    EXPECT_EQ(Turned["rotation"].toDouble(), 90.0);
+    EXPECT_EQ(Turned["insert"].toArray(), (QJsonArray{60.0, 20.0, 0.0}));
+    EXPECT_EQ(M[3].toObject()["text"].toString(), "Tabbed");
+    EXPECT_EQ(M[3].toObject()["insert"].toArray(), (QJsonArray{25.0, 20.0, 0.0}));
+}
+
+TEST_F(ObjectExport, AttributeTagsInBlocksAndInserts)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont(); // a data field's value is its laid-out text
+    TDataField Field("Customer", 0, 25, 0, to_LB, 0xFF, {0, 0, 0});
+    Field.SetTextType(tt_DataField);
+    Field.SetDataNo(10);
+    Field.SetPreText("Customer: ");
+    const THandleStr Block = Target->AddBlock("B", "", {0, 0, 0});
+    TDWGEntityList& Def = *Target->BlockHeaderList()->EntityList();
+    ExportText(Def, *Text("x", tt_PinFunction), "x", true, 2, {}, 1.0, 0, nullptr, false, false);
+    ExportText(Def, Field, "Customer", true, 0, {}, 1.0, 0, nullptr, false, false);
+    // A multi-line field is an attribute definition in the block.
+    ExportText(Def, *Text("a^b", tt_SymbolType), "a^b", true, 0, {}, 1.0, 0, nullptr, false, false);
+    Def.MarkBlockEnd();
+    Target->BlockHeaderList()->SeekModelSpaceBlock();
+    Ents = Target->BlockHeaderList()->EntityList();
+    Ents->AddInsert(Block, {0, 0, 0}, 1, 1, 0, THandleStr(), true, true);
+    ExportText(*Ents, *Text("x", tt_PinFunction), "13", false, 2, {}, 1.0, 0, nullptr, false,
+               false);
+    Ents->MarkAttrSeqEnd();
+    // Of an insert a multi-line text is never an attribute.
+    ExportText(*Ents, *Text("a^b", tt_SymbolType), "a^b", false, 0, {}, 1.0, 0, nullptr, false,
+               false);
+    const String File = Dir.filePath(QStringLiteral("tags.dxf"));
+    Target->Save(File);
+    const QJsonObject O = dxftest::OutsideEntities(File);
+    const QJsonArray Defs = O["blocks"].toObject()["B"].toObject()["entities"].toArray();
+    ASSERT_EQ(Defs.size(), 3);
+    const std::pair<const char*, const char*> Want[] = {
+        {"PF2", "Pin function"}, {"DF_ProjectData[Customer]", "Customer: "}, {"ST", "Symbol type"}};
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(Defs[I].toObject()["type"].toString(), "ATTDEF");
+        EXPECT_EQ(Defs[I].toObject()["tag"].toString(), Want[I].first);
+        EXPECT_EQ(Defs[I].toObject()["prompt"].toString(), Want[I].second);
+        EXPECT_EQ(Defs[I].toObject()["text"].toString(), "");
+    }
+    const QJsonArray M = O["spaces"].toObject()["model"].toArray();
+    ASSERT_EQ(M.size(), 2);
+    EXPECT_EQ(M[0].toObject()["attribs"].toArray(), (QJsonArray{QJsonArray{"PF2", "13", 0}}));
+    EXPECT_EQ(M[1].toObject()["type"].toString(), "MTEXT");
 }

@@ -8,6 +8,7 @@
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "project/document/Drawing.h"
+#include "symbols/DataField.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 
@@ -83,22 +84,39 @@ TEST(PictureExport, ObjectsAndPicturesBesideTheDrawing)
     ExportState() = TExportState{};
 }
 
+namespace {
+
+// A project with a logo and a target drawing as the running export's.
+struct TLogoProject {
+    explicit TLogoProject(TDynBitPicture* Logo)
+    {
+        Source.SetLogo(Logo);
+        Target = NewExportDrawing(*Toolkit, AcadVerR2000);
+        ExportState() = TExportState{};
+        ExportState().Source = &Source;
+        ExportState().Target = Target.get();
+        SetExchangeScale();
+    }
+    ~TLogoProject() { ExportState() = TExportState{}; }
+    modeltest::TTestSettings Settings;
+    dxftest::TToolkitScope Toolkit;
+    QTemporaryDir Dir;
+    TDrawing Source{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+    std::unique_ptr<TACADDrawing> Target;
+};
+
+} // namespace
+
 TEST(PictureExport, LogoBlocksStayEmptyInDxfAndInsertsScaleToTheFieldHeight)
 {
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
-    modeltest::TTestSettings Settings;
-    dxftest::TToolkitScope Toolkit;
-    QTemporaryDir Dir;
-    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
     auto* Logo = new TDynBitPicture({0, 0, 0}, {}, {}, false, false);
     Logo->SetHeight(10000);
-    Source.SetLogo(Logo);
-    auto Target = NewExportDrawing(*Toolkit, AcadVerR2000);
-    ExportState() = TExportState{};
-    ExportState().Source = &Source;
-    ExportState().Target = Target.get();
-    SetExchangeScale();
+    TLogoProject P(Logo);
+    TDrawing& Source = P.Source;
+    auto& Target = P.Target;
+    QTemporaryDir& Dir = P.Dir;
     CreateProjectLogoBlock(*Target, Source.Logo(), 0, true);
     CreateProjectLogoBlock(*Target, Source.Logo2(), 1, true);
     Target->BlockHeaderList()->SeekModelSpaceBlock();
@@ -122,5 +140,58 @@ TEST(PictureExport, LogoBlocksStayEmptyInDxfAndInsertsScaleToTheFieldHeight)
         std::get<TInsertData>(Db.Blocks[std::size_t(Db.ModelSpaceIndex())].Entities[0].Data);
     EXPECT_EQ(I.xscale, 2);
     EXPECT_EQ(I.yscale, 2);
+    ExportState() = TExportState{};
+}
+
+TEST(PictureExport, LogoFieldsAsLogoInsertsOrTurnedAsPictures)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    QImage Blue(40, 20, QImage::Format_RGB32);
+    Blue.fill(Qt::blue);
+    auto* Logo = new TDynBitPicture({0, 0, 0}, {}, {}, false, false);
+    Logo->SetGraphic(TGraphic::FromImage(Blue));
+    Logo->SetValidPicture(true);
+    Logo->SetWidth(40000);
+    Logo->SetHeight(20000);
+    TLogoProject P(Logo);
+    TDrawing& Source = P.Source;
+    auto& Target = P.Target;
+    QTemporaryDir& Dir = P.Dir;
+    const String File = Dir.filePath(QStringLiteral("fields.dxf"));
+    ExportState().TargetFile = File;
+    SetExchangeScale();
+    CreateProjectLogoBlock(*Target, Source.Logo(), 0, true);
+    Target->BlockHeaderList()->SeekModelSpaceBlock();
+    TDWGEntityList* Ents = Target->BlockHeaderList()->EntityList();
+    // The field's data function hands over the logo, as the project's does.
+    TDataField Field(String(), 0, 50, 0, to_LB, 0, {100000, 100000, 0});
+    Field.SetDataNo(15);
+    Field.DataFunction = [&](const String&, Integer, Byte, TDfOptions*, TDataField* F) {
+        F->SetDataPtr(Logo);
+        return String();
+    };
+    ExportDataFieldPicture(*Ents, Field, false);
+    Field.SetDirection(900);
+    ExportDataFieldPicture(*Ents, Field, false);
+    // Without a picture in the data nothing is written.
+    Field.DataFunction = [](const String&, Integer, Byte, TDfOptions*, TDataField* F) {
+        F->SetDataPtr(nullptr);
+        return String();
+    };
+    ExportDataFieldPicture(*Ents, Field, false);
+    Target->Save(File);
+    const QJsonArray M = dxftest::OutsideEntities(File)["spaces"].toObject()["model"].toArray();
+    ASSERT_EQ(M.size(), 2);
+    EXPECT_EQ(M[0]["type"].toString(), QStringLiteral("INSERT"));
+    EXPECT_EQ(M[0]["name"].toString(), QStringLiteral("KVN_PROJECT_LOGO0"));
+    const TDxfDatabase& Db = Target->Database();
+    const auto& I =
+        std::get<TInsertData>(Db.Blocks[std::size_t(Db.ModelSpaceIndex())].Entities[0].Data);
+    // Scaled to the field's text height (5 mm) from the logo's 20 mm.
+    EXPECT_EQ(I.xscale, Field.TextHeight(100) / 20000.0);
+    EXPECT_EQ(M[1]["type"].toString(), QStringLiteral("IMAGE"));
+    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("fields_img1.png"))));
+    Field.SetDataPtr(nullptr);
     ExportState() = TExportState{};
 }

@@ -45,9 +45,17 @@ def details(e):
         d["text"] = e.dxf.text
         d["style"] = e.dxf.style
         d["insert"] = point(e.dxf.insert)
+        d["height"] = e.dxf.height
+        d["rotation"] = round(e.dxf.get("rotation", 0), 6)
         if t == "ATTDEF":
             d["tag"] = e.dxf.tag
+            d["prompt"] = e.dxf.get("prompt", "")
             d["flags"] = e.dxf.get("flags", 0)
+    elif t == "MTEXT":
+        d["text"] = e.text
+        d["insert"] = point(e.dxf.insert)
+        d["height"] = e.dxf.char_height
+        d["attachment"] = e.dxf.attachment_point
     elif t == "VIEWPORT":
         d["center"] = point(e.dxf.center)
         d["size"] = [e.dxf.width, e.dxf.height]
@@ -81,8 +89,13 @@ def details(e):
 def main(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
+    fixes = [str(f.message) for f in auditor.fixes]
+    if doc.dxfversion == "AC1009":
+        # ezdxf gives this for every polyline inside a block of an R12 file, its own files too.
+        fixes = [f for f in fixes
+                 if not (f.startswith("Deleted SEQEND(") and f.endswith("owner handle #None."))]
     out = {"errors": [str(e.message) for e in auditor.errors],
-           "fixes": [str(f.message) for f in auditor.fixes],
+           "fixes": fixes,
            "layers": [l.dxf.name for l in doc.layers],
            "spaces": {}, "blocks": {}}
     out["spaces"]["model"] = [details(e) for e in doc.modelspace()]

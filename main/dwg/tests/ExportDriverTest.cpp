@@ -1,0 +1,458 @@
+// The shipped sample project exported in every save mode and both versions, each file read back
+// by ezdxf (audit) and by our reader (structural check), the project unchanged afterwards.
+
+#include "dwg/ExportDriver.h"
+#include "dwg/ExchangeHelpers.h"
+#include "dwg/ExportDialog.h"
+#include "dwg/dxf/tests/DxfTestSupport.h"
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "foundation/ProgramState.h"
+#include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <map>
+#include <set>
+
+namespace {
+
+class ExportDriver : public cadtest::ProjectFileTest {
+protected:
+    ExportDriver()
+    {
+        FOldHome = HomeFolder();
+        SetHomeFolder(FDir.Path() + u'/');
+        SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    }
+    ~ExportDriver() override
+    {
+        ShowDwgDxfExportDialogHook() = nullptr;
+        SetHomeFolder(FOldHome);
+    }
+    // The dialog's seam answering with the given choice.
+    void Choose(int Mode, int Version, const String& Layer = String())
+    {
+        ShowDwgDxfExportDialogHook() = [=](const String&, TDrawing&, bool, TDwgExportChoice& C) {
+            C.SaveMode = Mode;
+            C.Version = Version;
+            C.LayerName = Layer;
+            C.CodePage = QStringLiteral("ansi_1252");
+            return true;
+        };
+    }
+    // Every DXF file of a folder, read back by both readers.
+    std::map<QString, QJsonObject> ReadBack(const QString& Folder)
+    {
+        std::map<QString, QJsonObject> Files;
+        for (const QString& Name : QDir(Folder).entryList({QStringLiteral("*.dxf")}, QDir::Files)) {
+            const String Path = Folder + u'/' + Name;
+            Files[Name] = dxftest::OutsideEntities(Path);
+            TOpenDWGToolkit Reader;
+            std::unique_ptr<TACADDrawing> Own = Reader.LoadDrawing(Path);
+            const std::optional<QStringList> Faults = Own->CheckDrawing(false, true);
+            EXPECT_FALSE(Faults) << Name.toStdString() << ": "
+                                 << (Faults ? Faults->join(u'\n').toStdString() : "");
+        }
+        return Files;
+    }
+    static int Count(const QJsonObject& File, const char* Kind)
+    {
+        int N = 0;
+        for (const QJsonValue& E : File["spaces"].toObject()["model"].toArray())
+            N += E.toObject()["type"].toString() == QLatin1String(Kind);
+        return N;
+    }
+    // The page with the most symbols becomes the current one; its position.
+    static int MakeBusiestPageCurrent(TDrawing& D)
+    {
+        int Most = 0;
+        for (int I = 0; I < D.Pages()->Count(); ++I)
+            if (D.Pages()->Page(I)->SymbolCount() > D.Pages()->Page(Most)->SymbolCount())
+                Most = I;
+        D.SetPageIndex(Most + 1);
+        return Most;
+    }
+    static int ModelCount(const QJsonObject& File)
+    {
+        return int(File["spaces"].toObject()["model"].toArray().size());
+    }
+
+    String FOldHome;
+};
+
+} // namespace
+
+TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDrawing& D = *Project;
+    // The page with the most symbols is the current one of modes 2 to 4.
+    MakeBusiestPageCurrent(D);
+    const QByteArray Before = SaveProject(D, QStringLiteral("project.PRO"));
+    const int Pages = D.Pages()->Count();
+    int NonEmpty = 0;
+    for (int I = 0; I < Pages; ++I)
+        NonEmpty += !D.Pages()->Page(I)->Empty();
+    ASSERT_GT(NonEmpty, 1);
+    const TDocPage& Current = *D.Pages()->Page(D.PageIndex() - 1);
+    const int CurrentInserts = (Current.Symbols() ? Current.Symbols()->Count() : 0) +
+                               (Current.GetPageHeaders(1) ? 1 : 0) +
+                               (Current.GetPageHeaders(2) ? 1 : 0);
+    for (const int Version : {4, 7}) {
+        SCOPED_TRACE(Version);
+        std::map<int, std::map<QString, QJsonObject>> Out;
+        for (int Mode = 0; Mode <= 5; ++Mode) {
+            SCOPED_TRACE(Mode);
+            const QString Folder = FDir.File(QStringLiteral("v%1m%2").arg(Version).arg(Mode));
+            ASSERT_TRUE(QDir().mkpath(Folder));
+            Choose(Mode, Version, D.LayNames()->Strings(1));
+            EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), D, false, true),
+                      0);
+            Out[Mode] = ReadBack(Folder);
+        }
+        // Mode 0: one file per non-empty page; the same entities as all pages in one file.
+        EXPECT_EQ(int(Out[0].size()), NonEmpty);
+        int PerPage = 0;
+        for (const auto& [Name, File] : Out[0])
+            PerPage += ModelCount(File);
+        ASSERT_EQ(Out[1].size(), 1u);
+        ASSERT_EQ(Out[5].size(), 1u);
+        const QJsonObject& Layers = Out[1].begin()->second;
+        const QJsonObject& Spread = Out[5].begin()->second;
+        EXPECT_EQ(ModelCount(Layers), PerPage);
+        EXPECT_EQ(ModelCount(Spread), PerPage);
+        // Mode 1: a layer per non-empty page, named by its number.
+        const QJsonArray LayerNames = Layers["layers"].toArray();
+        for (int I = 0; I < Pages; ++I) {
+            const String Number = D.Pages()->Page(I)->PageNumber();
+            if (!D.Pages()->Page(I)->Empty()) {
+                EXPECT_TRUE(LayerNames.contains(Number)) << Number.toStdString();
+            }
+        }
+        // Mode 2: the current page's symbols and headers as inserts of blocks the file holds,
+        // the symbols' names as attributes.
+        ASSERT_EQ(Out[2].size(), 1u);
+        const QJsonObject& Page = Out[2].begin()->second;
+        EXPECT_EQ(Count(Page, "INSERT"), CurrentInserts);
+        std::set<QString> Tags;
+        for (const QJsonValue& V : Page["spaces"].toObject()["model"].toArray()) {
+            const QJsonObject E = V.toObject();
+            if (E["type"].toString() != QLatin1String("INSERT"))
+                continue;
+            EXPECT_TRUE(Page["blocks"].toObject().contains(E["name"].toString()));
+            for (const QJsonValue& A : E["attribs"].toArray())
+                Tags.insert(A.toArray()[0].toString());
+        }
+        EXPECT_TRUE(Tags.count(QStringLiteral("SN")));
+        // Mode 4: no blocks at all, the selected layer's objects only.
+        ASSERT_EQ(Out[4].size(), 1u);
+        for (const QString& Block : Out[4].begin()->second["blocks"].toObject().keys())
+            EXPECT_FALSE(Block.startsWith(QLatin1String("Kvn"))) << Block.toStdString();
+        EXPECT_EQ(Count(Out[4].begin()->second, "INSERT"), 0);
+    }
+    EXPECT_EQ(SaveProject(D, QStringLiteral("project.PRO")), Before);
+}
+
+TEST_F(ExportDriver, WithoutDialogTheStoredChoicesAreTaken)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    FDir.Write(QStringLiteral("Acad.ini"), "[SaveData]\nVersionSelect=4\nSaveMode=1\n");
+    const QString Folder = FDir.File(QStringLiteral("stored"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/all.dxf"), *Project, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    EXPECT_EQ(Files.begin()->first, QStringLiteral("all.dxf"));
+    // Version 4 is R12: no R2000 objects section; mode 1: every page number a layer.
+    const QJsonObject& All = Files.begin()->second;
+    EXPECT_FALSE(All.contains(QStringLiteral("imagedefs")));
+    for (int I = 0; I < Project->Pages()->Count(); ++I) {
+        const String Number = Project->Pages()->Page(I)->PageNumber();
+        if (!Project->Pages()->Page(I)->Empty()) {
+            EXPECT_TRUE(All["layers"].toArray().contains(Number)) << Number.toStdString();
+        }
+    }
+    // DWG is refused before anything is written, naming the file.
+    const QString Dwg = Folder + QStringLiteral("/all.dwg");
+    EXPECT_EQ(ExportDrawingToDwgDxf(Dwg, *Project, false, false), 1);
+    EXPECT_FALSE(QFile::exists(Dwg));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages.front().contains(Dwg)) << FMessages.front().toStdString();
+    FMessages.clear();
+}
+
+TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDrawing& D = *Project;
+    TDocPage& Page = *D.Pages()->Page(MakeBusiestPageCurrent(D));
+    // A page of scale 2 draws its header at half size.
+    Page.SetScale(2.0);
+    TGdrSymbol* Header = Page.GetPageHeaders(1);
+    ASSERT_TRUE(Header);
+    Header->SetPosition({100000, 50000, 0});
+    // The names the inserts must carry, by block name and insertion point.
+    std::multimap<QString, QString> Names;
+    for (int I = 0; I < Page.SymbolCount(); ++I) {
+        TGdrSymbol* S = Page.Symbols()->Symbol(I);
+        auto* Name =
+            S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+        if (Name && !Name->TheText().trimmed().isEmpty())
+            Names.emplace(LibTypeBlockName(D, *S->LibType(), S->State(), String()).toUpper(),
+                          Name->GetPASDisplayText(nullptr, true));
+    }
+    ASSERT_FALSE(Names.empty());
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("page"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    const QJsonObject& File = Files.begin()->second;
+    const QJsonObject Blocks = File["blocks"].toObject();
+    std::multimap<QString, QString> Written;
+    const String HeaderBlock =
+        LibTypeBlockName(D, *Header->LibType(), Header->State(), String()).toUpper();
+    int Headers = 0;
+    for (const QJsonValue& V : File["spaces"].toObject()["model"].toArray()) {
+        const QJsonObject E = V.toObject();
+        if (E["type"].toString() != QLatin1String("INSERT"))
+            continue;
+        const QString Block = E["name"].toString().toUpper();
+        if (Block == HeaderBlock) {
+            ++Headers;
+            EXPECT_EQ(E["insert"].toArray(), (QJsonArray{50.0, 25.0, 0.0}));
+        }
+        for (const QJsonValue& A : E["attribs"].toArray())
+            if (A.toArray()[0].toString() == QLatin1String("SN"))
+                Written.emplace(Block, A.toArray()[1].toString());
+        // Each insert's block defines its name and pin texts as attributes without a default
+        // value (a data field is defined only where its data text is not blank).
+        const QJsonArray Defs = Blocks[E["name"].toString()].toObject()["entities"].toArray();
+        for (const QJsonValue& A : E["attribs"].toArray()) {
+            const QString Tag = A.toArray()[0].toString();
+            if (Tag.startsWith(QLatin1String("DF")))
+                continue;
+            const bool Defined = std::any_of(Defs.begin(), Defs.end(), [&](const QJsonValue& X) {
+                return X.toObject()["type"].toString() == QLatin1String("ATTDEF") &&
+                       X.toObject()["tag"].toString() == Tag &&
+                       X.toObject()["text"].toString().isEmpty();
+            });
+            EXPECT_TRUE(Defined) << Block.toStdString() << " " << Tag.toStdString();
+        }
+    }
+    EXPECT_EQ(Headers, 1);
+    EXPECT_EQ(Written, Names);
+}
+
+TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 3;
+    Shape.SymbolsPerPage = 6;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TGdrSymbol* Shown = D->Pages()->Page(1)->Symbols()->Symbol(0);
+    TGdrLibType* Type = Shown->LibType();
+    // The type draws a line in state 1 and one in state 2; only state 2 is shown (page 2).
+    for (const Integer State : {1, 2}) {
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        L->AddLinePoint({0, 0, 0});
+        L->AddLinePoint({1000 * State, 1000, 0});
+        L->SetState(State);
+        Type->InsertLine(L);
+    }
+    Shown->SetState(2);
+    // A cable symbol gets a block of its own per page and position.
+    TGdrSymbol* Cable = D->Pages()->Page(2)->Symbols()->Symbol(1);
+    ASSERT_NE(Cable->LibType(), Type);
+    Cable->LibType()->SetSymbolType1(st_Cable);
+    Cable->SetIOSymbolType(st_Cable);
+    Choose(1, 7);
+    const QString Folder = FDir.File(QStringLiteral("states"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/states.dxf"), *D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    const QJsonObject Blocks = Files.begin()->second["blocks"].toObject();
+    auto Polylines = [&](const String& Name) {
+        int N = 0;
+        for (const QJsonValue& E : Blocks[Name].toObject()["entities"].toArray())
+            N += E.toObject()["type"].toString() == QLatin1String("POLYLINE");
+        return N;
+    };
+    const String Base = LibTypeBlockName(*D, *Type, 0, String());
+    ASSERT_TRUE(Blocks.contains(Base)) << Base.toStdString();
+    EXPECT_FALSE(Blocks.contains(LibTypeBlockName(*D, *Type, 1, String())));
+    const String State2 = LibTypeBlockName(*D, *Type, 2, String());
+    ASSERT_TRUE(Blocks.contains(State2)) << State2.toStdString();
+    EXPECT_EQ(Polylines(State2), Polylines(Base) + 1);
+    // The cable on page 3 at position 1 is an insert of its block "...$2$1".
+    const String CableBlock = LibTypeBlockName(*D, *Cable->LibType(), 0, QStringLiteral("$2$1"));
+    EXPECT_TRUE(Blocks.contains(CableBlock)) << CableBlock.toStdString();
+    int Inserts = 0;
+    for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
+        Inserts += E.toObject()["name"].toString() == CableBlock;
+    EXPECT_EQ(Inserts, 1);
+}
+
+TEST_F(ExportDriver, OnePagePerFileNumberedByPosition)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = 1;
+    Shape.WiresPerPage = 1;
+    Shape.TextsPerPage = 0;
+    Choose(0, 7);
+    // Nine pages count 1 to 9, ten pages 01 to 10; an empty page leaves its number unused.
+    const std::pair<int, QStringList> Cases[] = {
+        {9,
+         {"plan1.dxf", "plan2.dxf", "plan3.dxf", "plan5.dxf", "plan6.dxf", "plan7.dxf", "plan8.dxf",
+          "plan9.dxf"}},
+        {10,
+         {"plan01.dxf", "plan02.dxf", "plan03.dxf", "plan05.dxf", "plan06.dxf", "plan07.dxf",
+          "plan08.dxf", "plan09.dxf", "plan10.dxf"}},
+        {1, {"plan.dxf"}}};
+    for (const auto& [Pages, Names] : Cases) {
+        SCOPED_TRACE(Pages);
+        Shape.Pages = Pages;
+        const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+        if (Pages > 1)
+            D->Pages()->Page(3)->Clear();
+        const QString Folder = FDir.File(QStringLiteral("pages%1").arg(Pages));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), *D, false, true), 0);
+        QStringList Written;
+        for (const auto& [Name, File] : ReadBack(Folder)) {
+            Written << Name;
+            EXPECT_EQ(Count(File, "INSERT"), 1) << Name.toStdString();
+        }
+        EXPECT_EQ(Written, Names);
+    }
+}
+
+TEST_F(ExportDriver, ThreeWireEndsMeetingGetOneDot)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 0;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // Three wires end at (50, 50) mm, two at (150, 50) mm.
+    for (const auto& [From, To] :
+         {std::pair<T3DLongPoint, T3DLongPoint>{{50000, 50000, 0}, {10000, 50000, 0}},
+          {{50000, 50000, 0}, {90000, 50000, 0}},
+          {{50000, 50000, 0}, {50000, 90000, 0}},
+          {{150000, 50000, 0}, {110000, 50000, 0}},
+          {{150000, 50000, 0}, {150000, 90000, 0}}}) {
+        auto* W = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        W->AddLinePoint(From);
+        W->AddLinePoint(To);
+        W->SetElectrical(true);
+        Page.InsertLine(W);
+    }
+    Page.CreateJoins();
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("dots"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/dots.dxf"), *D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    QJsonArray Dots;
+    for (const QJsonValue& V : Files.begin()->second["spaces"].toObject()["model"].toArray())
+        if (V.toObject()["vertices"].toArray().size() == 25)
+            Dots.append(V.toObject()["vertices"].toArray()[0].toArray()[0]);
+    // The first point of the ring lies at the dot's radius right of the join.
+    ASSERT_EQ(Dots.size(), 1);
+    EXPECT_EQ(Dots[0].toArray()[1].toDouble(), 50.0);
+    EXPECT_GT(Dots[0].toArray()[0].toDouble(), 50.0);
+}
+
+TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
+    FDir.Write(QStringLiteral("Acad.Map"), "[System]\nAttribsAsFreeTexts=1\n");
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("free"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/free.dxf"), *Project, false, true),
+              0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    QStringList Texts;
+    int Inserts = 0;
+    for (const QJsonValue& V : Files.begin()->second["spaces"].toObject()["model"].toArray()) {
+        const QJsonObject E = V.toObject();
+        if (E["type"].toString() == QLatin1String("INSERT")) {
+            ++Inserts;
+            EXPECT_TRUE(E["attribs"].toArray().isEmpty()) << E["name"].toString().toStdString();
+        }
+        if (E["type"].toString() == QLatin1String("TEXT"))
+            Texts << E["text"].toString();
+    }
+    EXPECT_GT(Inserts, 1);
+    // The symbols' names are there as free texts.
+    for (int I = 0; I < Page.SymbolCount(); ++I) {
+        TGdrSymbol* S = Page.Symbols()->Symbol(I);
+        auto* Name =
+            S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+        if (Name && !Name->TheText().trimmed().isEmpty()) {
+            EXPECT_TRUE(Texts.contains(Name->GetPASDisplayText(nullptr, true)))
+                << Name->TheText().toStdString();
+        }
+    }
+}
+
+TEST_F(ExportDriver, SymbolPageWithoutDialogAndWithoutSymbols)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    const TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
+    // The dialog is not asked for a symbol being edited.
+    ShowDwgDxfExportDialogHook() = [](const String&, TDrawing&, bool, TDwgExportChoice&) {
+        ADD_FAILURE() << "the dialog was asked";
+        return false;
+    };
+    const QString Folder = FDir.File(QStringLiteral("symbol"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/symbol.dxf"), *Project, true, false),
+              0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    const QJsonObject& File = Files.begin()->second;
+    EXPECT_EQ(Count(File, "INSERT"), 0);
+    ASSERT_TRUE(Page.Lines() && Page.Lines()->Count() > 0);
+    EXPECT_GE(ModelCount(File), Page.Lines()->Count());
+    EXPECT_TRUE(File.contains(QStringLiteral("imagedefs"))); // version 5: R2000
+}
