@@ -1,5 +1,6 @@
 #include "dwg/RegisterDwg.h"
 
+#include "dwg/ExportDialog.h"
 #include "dwg/dxf/DwgDrawing.h"
 
 #include <QFileInfo>
@@ -75,5 +76,6 @@ void RegisterDwg()
 
 THookList DwgHooks()
 {
-    return {};
+    return {{"ShowDwgDxfExportDialogHook", "dwg_gui",
+             [] { return bool(ShowDwgDxfExportDialogHook()); }}};
 }

@@ -21,6 +21,7 @@
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
+#include "dwg/gui/RegisterDwgGui.h"
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
@@ -218,6 +219,7 @@ void RegisterAll()
         });
     RegisterDBLibGui();
     RegisterDwg();
+    RegisterDwgGui();
 }
 
 THookList AllHooks()
