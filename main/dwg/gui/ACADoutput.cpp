@@ -62,12 +62,12 @@ bool SameFile(const String& A, const String& B)
     return QDir::cleanPath(A).compare(QDir::cleanPath(B), Qt::CaseInsensitive) == 0;
 }
 
-// A label whose size does not change with its text, so the fixed form keeps its shape.
+// A label at least as wide as the texts it is shortened to, so the fixed form keeps its shape.
 QLabel* FixedLabel(QWidget* AParent, Qt::Alignment AAlign)
 {
     auto* L = new QLabel(AParent);
     L->setAlignment(AAlign);
-    L->setFixedWidth(LabelWidth);
+    L->setMinimumWidth(LabelWidth);
     return L;
 }
 
