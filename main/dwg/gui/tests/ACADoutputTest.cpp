@@ -10,6 +10,7 @@
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -318,6 +320,22 @@ TEST_F(ACADoutputTest, CodePagesFromCodePageIniAndTheStoredEntry)
     EXPECT_EQ(Choice.CodePage, QStringLiteral("two"));
     ASSERT_TRUE(Run(false, 1, [](TACADoutput& F) { F.CodePageSelect->setCurrentIndex(0); }));
     EXPECT_EQ(Choice.CodePage, QStringLiteral("one"));
+}
+
+TEST_F(ACADoutputTest, UnreadableSettingsFilesAreLoggedByNameAndTheDefaultsHold)
+{
+    MakeProject(2, 2, ThreeLayers);
+    // Folders in the files' places: they exist but cannot be read, also by root.
+    for (const char* Name : {"CodePage.ini", "Acad.ini"})
+        ASSERT_TRUE(QDir(Dir.Path()).mkdir(QString::fromLatin1(Name)));
+    QStringList Logged;
+    SetLogSink([&](const String& ALine) { Logged << ALine; });
+    ASSERT_TRUE(Run(true, 1));
+    SetLogSink({});
+    EXPECT_EQ(Choice.Version, 7);
+    EXPECT_EQ(Choice.SaveMode, 0);
+    for (const char* Name : {"CodePage.ini", "Acad.ini"})
+        EXPECT_EQ(Logged.filter(File(Name)).size(), 1) << Logged.join(u'\n').toStdString();
 }
 
 TEST_F(ACADoutputTest, MappingFilesOfTheFolderTheListAndTheBrowser)
