@@ -3,8 +3,8 @@
 # project open, a copy of the sample component database in which 30 articles share the type
 # "BULK30", the wizard started from the speed bar's CW button, Edit clicked with Ctrl held, the
 # default filter line given the value BULK30, Next, the reference id typed on the symbol page,
-# Next to the field view and its Next confirmed; the 30 records (and no other) are read back by
-# python3's sqlite3. Pictures of the filter page and of the symbol page go to docs/screenshots
+# Next through the mechanical page to the field view and its Next confirmed; the 30 records
+# (and no other) are read back by python3's sqlite3. Pictures of the filter page and of the symbol page go to docs/screenshots
 # (MRL_SHOTS overrides). Run after ./test.sh has built the program. Xvfb runs no window manager:
 # the clicks are at fixed places of the 1600 x 1000 screen.
 set -e
@@ -26,7 +26,7 @@ rows = c.execute("SELECT ARTNO FROM Parts ORDER BY ARTNO LIMIT 30 OFFSET 40").fe
 c.executemany("UPDATE Parts SET TYP = 'BULK30' WHERE ARTNO = ?", rows)
 c.commit()
 PY
-printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nSymbolRefField=REFID\r\nMecSymbolField=MECSYM\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n' \
+printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nSymbolRefField=REFID\r\nMecSymbField=MECSYM\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n' \
   "$work/db/Components.sqlite" >"$work/home/KvnCad.INI"
 cat >"$work/run.sh" <<STEPS
 #!/bin/sh
@@ -54,8 +54,10 @@ sleep 1
 import -window root "$shots/wizard_program_multiedit_symbols.png"
 xdotool mousemove 976 692 click 1
 sleep 3
-# The field view's Next has the focus; the confirmation's default is Yes.
-xdotool key space
+# The mechanical page, then the field view's Next; the confirmation's default is Yes.
+xdotool key alt+n
+sleep 3
+xdotool key alt+n
 sleep 3
 xdotool key Return
 sleep 5

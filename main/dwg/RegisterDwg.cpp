@@ -1,5 +1,6 @@
 #include "dwg/RegisterDwg.h"
 
+#include "dwg/ExportDialog.h"
 #include "dwg/ExportDriver.h"
 #include "dwg/dxf/DwgDrawing.h"
 #include "files/cadfile/CadFileServices.h"
@@ -83,5 +84,6 @@ void RegisterDwg()
 
 THookList DwgHooks()
 {
-    return {};
+    return {{"ShowDwgDxfExportDialogHook", "dwg_gui",
+             [] { return bool(ShowDwgDxfExportDialogHook()); }}};
 }

@@ -24,6 +24,7 @@
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
+#include "dwg/gui/RegisterDwgGui.h"
 #include "dwg/import/DwgImport.h"
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
@@ -272,6 +273,7 @@ void RegisterAll()
     RegisterDBLibGui();
     RegisterDwg();
     RegisterDwgImport();
+    RegisterDwgGui();
 }
 
 THookList AllHooks()

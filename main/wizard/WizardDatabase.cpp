@@ -232,6 +232,59 @@ String CheckFieldValue(const TMyDBObject& ADB, const String& AField, const Strin
 
 // ---- The update ---------------------------------------------------------------------------
 
+void DropFieldFiles(TUpdateResult& AResult)
+{
+    RemoveFile(AResult.SymbolFile);
+    RemoveFile(AResult.PinFile);
+    AResult.SymbolFile.clear();
+    AResult.PinFile.clear();
+}
+
+bool PrepareFieldWrites(const TMyDBObject& ADB, const String& ACompName, bool APinsMayMove,
+                        std::vector<TFieldWrite>& AWrites, TUpdateResult& AResult)
+{
+    // 2: the symbol text, 1: the pin text goes to a file; 0: written as it is.
+    auto fileKind = [&](const TFieldWrite& AWrite) {
+        if (!ADB.DataFieldSymbol.isEmpty() && AWrite.Field == ADB.DataFieldSymbol &&
+            !FitsField(ADB.DataFieldSymbolLength, AWrite.Value))
+            return 2;
+        if (APinsMayMove && !ADB.DataFieldPinName.isEmpty() &&
+            AWrite.Field == ADB.DataFieldPinName &&
+            !FitsField(ADB.DataFieldPinNameLength, AWrite.Value))
+            return 1;
+        return 0;
+    };
+    // Every value is checked before anything is touched; texts going to files are checked as
+    // their file reference (the name the folder gives is not known yet).
+    for (const TFieldWrite& w : AWrites) {
+        if (fileKind(w) != 0)
+            continue;
+        const String error = CheckFieldValue(ADB, w.Field, w.Value);
+        if (!error.isEmpty())
+            AResult.Errors.append(error);
+    }
+    if (!AResult.Errors.isEmpty())
+        return false;
+    for (TFieldWrite& w : AWrites) {
+        const int kind = fileKind(w);
+        if (kind == 0)
+            continue;
+        String& file = kind == 2 ? AResult.SymbolFile : AResult.PinFile;
+        bool ok = MoveToFile(w.Value, ACompName, kind, w.Value, file, AResult.Errors);
+        if (ok) {
+            const String error = CheckFieldValue(ADB, w.Field, w.Value);
+            if (!error.isEmpty())
+                AResult.Errors.append(error);
+            ok = error.isEmpty();
+        }
+        if (!ok) {
+            DropFieldFiles(AResult);
+            return false;
+        }
+    }
+    return true;
+}
+
 TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, TWizardMode AMode,
                              const String& ACopyOfArticle, const String& ATypeText,
                              bool AOpenEditor)
@@ -275,21 +328,15 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
     const bool symbolCleared =
         AComponent.FCWCodeActive &&
         (AComponent.CWCode() == cwc_JumperLinks || AComponent.CWCode() == cwc_Wire);
-    bool symbolToFile = false;
-    if (!ADB.DataFieldSymbol.isEmpty() && (symbolCleared || !symbolText.isEmpty())) {
-        symbolToFile = !FitsField(ADB.DataFieldSymbolLength, symbolText);
+    if (!ADB.DataFieldSymbol.isEmpty() && (symbolCleared || !symbolText.isEmpty()))
         writes.push_back({ADB.DataFieldSymbol, symbolText});
-    }
     const String pinText = ComponentPinText(AComponent);
     const bool pinsKept = AComponent.FKeepOrgPinData && !AComponent.FPinChaged &&
                           !(AComponent.FCWCodeActive && (AComponent.CWCode() == cwc_JumperLinks ||
                                                          AComponent.CWCode() == cwc_Cable));
-    bool pinToFile = false;
     const bool jumper = AComponent.FCWCodeActive && AComponent.CWCode() == cwc_JumperLinks;
-    if (!ADB.DataFieldPinName.isEmpty() && (jumper || pinsKept || !pinText.isEmpty())) {
-        pinToFile = !pinsKept && !FitsField(ADB.DataFieldPinNameLength, pinText);
+    if (!ADB.DataFieldPinName.isEmpty() && (jumper || pinsKept || !pinText.isEmpty()))
         writes.push_back({ADB.DataFieldPinName, pinText});
-    }
     if (!ADB.DataFieldMecSymbol.isEmpty()) {
         String mecText;
         if (MecTextToWrite(AComponent, mecText))
@@ -305,42 +352,9 @@ TUpdateResult UpdateDatabase(TMyComponent& AComponent, const TMyDBObject& ADB, T
     for (const TFieldWrite& w : OtherSymbolWrites(AComponent, false))
         writes.push_back({w.Field, w.Value});
 
-    // Every value is checked before the record is touched; texts going to files are checked
-    // as their file reference (the longest name the folder could give is not known yet).
-    for (const TFieldWrite& w : writes) {
-        if ((symbolToFile && w.Field == ADB.DataFieldSymbol) ||
-            (pinToFile && w.Field == ADB.DataFieldPinName))
-            continue;
-        const String error = CheckFieldValue(ADB, w.Field, w.Value);
-        if (!error.isEmpty())
-            errors.append(error);
-    }
-    if (!errors.isEmpty())
+    if (!PrepareFieldWrites(ADB, AComponent.FCompName, !pinsKept, writes, result))
         return result;
-
-    auto dropFiles = [&] {
-        RemoveFile(result.SymbolFile);
-        RemoveFile(result.PinFile);
-        result.SymbolFile.clear();
-        result.PinFile.clear();
-    };
-    for (TFieldWrite& w : writes) {
-        const bool symbol = symbolToFile && w.Field == ADB.DataFieldSymbol;
-        const bool pin = pinToFile && w.Field == ADB.DataFieldPinName;
-        if (!symbol && !pin)
-            continue;
-        String& file = symbol ? result.SymbolFile : result.PinFile;
-        if (!MoveToFile(w.Value, AComponent.FCompName, symbol ? 2 : 1, w.Value, file, errors)) {
-            dropFiles();
-            return result;
-        }
-        const String error = CheckFieldValue(ADB, w.Field, w.Value);
-        if (!error.isEmpty()) {
-            errors.append(error);
-            dropFiles();
-            return result;
-        }
-    }
+    auto dropFiles = [&] { DropFieldFiles(result); };
 
     bool added = false;
     if (!kvndbdlg::UpdateRecord(article, false)) {

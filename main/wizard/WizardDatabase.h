@@ -5,6 +5,7 @@
 #include "platform/rtl/Types.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardComponent.h"
+#include "wizard/WizardOtherSymbols.h"
 
 #include <QStringList>
 
@@ -46,10 +47,7 @@ bool IsIgnoreText(const String& AText);
 void FillMecTypeList(TMyComponent& AComponent, const String& AText);
 
 // One value for one field of the record.
-struct TFieldWrite {
-    String Field;
-    String Value;
-};
+using TFieldWrite = TSymbolFieldWrite;
 
 // What a value does not fit into: empty when it fits the field's type and size.
 String CheckFieldValue(const TMyDBObject& ADB, const String& AField, const String& AValue);
@@ -61,6 +59,15 @@ struct TUpdateResult {
     // The long texts moved to files, with the folder.
     String SymbolFile, PinFile;
 };
+
+// Symbol and pin texts longer than their fields go to files of the database library folder
+// (pins only with APinsMayMove) and their writes become the "FILE=" references; every value is
+// checked against its field first. On failure AResult.Errors names field and value and the files
+// made are removed again.
+bool PrepareFieldWrites(const TMyDBObject& ADB, const String& ACompName, bool APinsMayMove,
+                        std::vector<TFieldWrite>& AWrites, TUpdateResult& AResult);
+// Removes the files PrepareFieldWrites made.
+void DropFieldFiles(TUpdateResult& AResult);
 
 // Writes the component as one record (modes New, Copy of and Edit). Every value is checked
 // against its field first; nothing is written or posted unless all fit, and a failing write or

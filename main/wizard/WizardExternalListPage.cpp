@@ -291,9 +291,8 @@ bool TFormWizardComp::ExternalNext()
         };
         LoadFromExternalRows(ticked);
     }
-    const int page = KindPage(Flow());
-    SetStates(page, page, page);
-    ShowState();
+    // The kind's page is entered as from the article page, so its previews are refilled.
+    EnterComponentKindPage();
     return true;
 }
 

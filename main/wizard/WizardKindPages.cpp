@@ -696,8 +696,11 @@ void TFormWizardComp::LoadFromExternalRows(const TExternalRows& ARows)
     FComponent.SymbData.clear();
     const bool kinds = FComponent.FCWCodeActive;
     if (kinds && kind == cwc_JumperLinks) {
-        SetLabelActive(LabelNumberOfLinks,
-                       has(FDB.DataFieldPinName) && shared(FDB.DataFieldPinName, value));
+        const bool same = has(FDB.DataFieldPinName) && shared(FDB.DataFieldPinName, value);
+        SetLabelActive(LabelNumberOfLinks, same);
+        // The rows' pins are the links ("#2": three), as when one record is read.
+        if (same)
+            FComponent.JumpNoOfLinks = QString::number(JumperLinksFromPinText(value));
     } else if (has(FDB.DataFieldSymbol)) {
         String symbols, pins;
         const bool same = shared(FDB.DataFieldSymbol, symbols);

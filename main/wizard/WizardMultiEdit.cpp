@@ -523,13 +523,12 @@ TSeveralUpdateResult UpdateSeveralArticles(TMyComponent& AComponent, const TMyDB
         if (!entry.DifferentData && !entry.FMappedDBFieldName.isEmpty())
             writes.push_back({entry.FMappedDBFieldName, entry.fTheValue});
 
-    // One value that does not fit would fail every article alike: nothing is written then.
+    // One value that does not fit would fail every article alike: nothing is written then. Long
+    // symbol and pin texts go to one file that every article references, as in the single update.
+    TUpdateResult files;
+    PrepareFieldWrites(ADB, AComponent.FCompName, true, writes, files);
     QStringList& refused = result.Errors;
-    for (const TFieldWrite& w : writes) {
-        const String error = CheckFieldValue(ADB, w.Field, w.Value);
-        if (!error.isEmpty())
-            refused.append(error);
-    }
+    refused = files.Errors;
     const int total = int(AComponent.FArticleArray.size());
     int done = 0;
     for (const String& article : AComponent.FArticleArray) {
@@ -544,5 +543,9 @@ TSeveralUpdateResult UpdateSeveralArticles(TMyComponent& AComponent, const TMyDB
         if (AProgress)
             AProgress(++done, total);
     }
+    if (result.Written.isEmpty())
+        DropFieldFiles(files);
+    result.SymbolFile = files.SymbolFile;
+    result.PinFile = files.PinFile;
     return result;
 }

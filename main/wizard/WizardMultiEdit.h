@@ -69,6 +69,8 @@ struct TSeveralUpdateResult {
     QStringList Written, Failed;
     // Values that fit no record: nothing is written then.
     QStringList Errors;
+    // The long texts moved to files, with the folder.
+    String SymbolFile, PinFile;
 };
 // Writes the active parts, the other-symbol and single-line/panel records whose value is shared
 // and the field view's shared entries into every article of the component's list.

@@ -315,9 +315,8 @@ bool TFormWizardComp::MultiEditNext(bool ACtrl)
         const TBusyCursor busy;
         ReadArticlesForMultipleEdit();
     }
-    const int page = KindPage(Flow());
-    SetStates(page, page, page);
-    ShowState();
+    // The kind's page is entered as from the article page, so its previews are refilled.
+    EnterComponentKindPage();
     return true;
 }
 

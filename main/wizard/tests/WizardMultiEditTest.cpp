@@ -3,9 +3,11 @@
 
 #include "wizard/WizardMultiEdit.h"
 #include "foundation/Language.h"
+#include "library/tests/LibraryTestSupport.h"
 #include "wizard/WizardOtherSymbols.h"
 #include "wizard/tests/WizardDbFixture.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSqlQueryModel>
 
@@ -180,6 +182,43 @@ TEST_F(WizardMultiEdit, ThirtyArticlesGetWhatTheUserTookUp)
     EXPECT_TRUE(refused.Written.isEmpty());
     EXPECT_EQ(refused.Failed.size(), 30);
     EXPECT_FALSE(refused.Errors.isEmpty());
+}
+
+TEST_F(WizardMultiEdit, LongPinTextsGoToOneFileEveryArticleReferences)
+{
+    for (const QJsonValue v : Python("print(json.dumps({'a':[r[0] for r in c.execute("
+                                     "'SELECT ARTNO FROM Parts ORDER BY ARTNO LIMIT 3')]}))")["a"]
+                                  .toArray())
+        C.FArticleArray.append(v.toString());
+    String pins;
+    for (int i = 1; pins.size() <= 220; ++i)
+        pins += QStringLiteral("%1,").arg(i);
+    pins.chop(1);
+    C.FCompName = QStringLiteral("XM");
+    C.SymbData = {Symbol("XT", "")};
+    C.SymbData[0].SetPinDataStr(pins);
+    TActiveParts parts;
+    parts.Symbols = true;
+
+    // Refused for another value: no file is left behind.
+    SetView("STATUS", String(21, u'x'));
+    const TSeveralUpdateResult refused = UpdateSeveralArticles(C, DB, parts);
+    EXPECT_TRUE(refused.Written.isEmpty());
+    EXPECT_TRUE(refused.PinFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Dir.File("XM.PIN")));
+
+    SetView("STATUS", QStringLiteral("ok"));
+    const TSeveralUpdateResult r = UpdateSeveralArticles(C, DB, parts);
+    ASSERT_EQ(r.Written.size(), 3) << r.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(r.PinFile).fileName(), QStringLiteral("XM.PIN"));
+    for (const String& a : C.FArticleArray) {
+        EXPECT_EQ(RowOf(a)["PINS"].toString(), QStringLiteral("FILE=XM.PIN"));
+        EXPECT_EQ(RowOf(a)["SYMBOL"].toString(), QStringLiteral("XT"));
+    }
+    String error;
+    const QStringList lines = librarytest::ReadUtf16LinesByPython(Dir.File("XM.PIN"), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(lines.join(QString()), pins);
 }
 
 TEST_F(WizardMultiEdit, TheKindAndMechanicalValuesGoIntoEveryArticleWhenTakenUp)

@@ -47,7 +47,8 @@ protected:
     QByteArray ExtraColumns() const override
     {
         return "c.execute('ALTER TABLE Parts ADD COLUMN OTHER1 TEXT(12)')\n"
-               "c.execute('ALTER TABLE Parts ADD COLUMN SLDSYM TEXT(20)')\n";
+               "c.execute('ALTER TABLE Parts ADD COLUMN SLDSYM TEXT(20)')\n"
+               "c.execute('ALTER TABLE Parts ADD COLUMN TSRSYM TEXT(20)')\n";
     }
     QByteArray ExtraSetup() const override
     {
@@ -231,6 +232,39 @@ TEST_F(WizardSeveral, MultipleEditFindsCollectsAndWritesTheArticles)
     EXPECT_EQ(counts["sld"].toInt(), 0);
 }
 
+TEST_F(WizardSeveral, ThePanelRecordIsEmptiedWhenTheArticlesDiffer)
+{
+    Python1("for a,p in [('BRA-KA1002','P1'),('EST-F1004','P2')]:\n"
+            "  c.execute(\"UPDATE Parts SET MENULINK='M2', SLDSYM='S1', TSRSYM=? WHERE ARTNO=?\","
+            "(p,a))");
+    TFormWizardComp& f = Open();
+    // The library maps the panel field only with its panel settings on; the form is told here.
+    f.MyDBObject().DataFieldTSRMecSymbol = QStringLiteral("TSRSYM");
+    f.TakeGroupSymbol(QStringLiteral("TSR"), QStringLiteral("/lib/PNL.SYM"));
+    ASSERT_EQ(Find<QListWidget>("MyListViewTSR")->count(), 1);
+    const QColor panelColour =
+        Find<QLabel>("MyNameLabelTSR")->palette().color(QPalette::WindowText);
+    f.EditClick(true);
+    Find<QListWidget>("ListBoxFilters")->setCurrentRow(0);
+    Find<QComboBox>("ComboBoxDBFieldForMultipleEdit")->setCurrentText(QStringLiteral("MENULINK"));
+    Find<QComboBox>("ComboBoxSQLConditionExpression")->setCurrentIndex(4);
+    auto* value = Find<QLineEdit>("EditSQLCondition");
+    value->setText(QStringLiteral("M2"));
+    emit value->textEdited(value->text());
+    ASSERT_TRUE(f.MultiEditNext(false));
+    ASSERT_EQ(f.MyComponent().FArticleArray.size(), 2);
+    const TArrayOfMappedFields& panel = f.MyComponent().MappedFieldsData[1];
+    EXPECT_TRUE(panel.DifferentData);
+    EXPECT_TRUE(panel.FMappedEmpty);
+    EXPECT_TRUE(panel.FFMappedType.isEmpty());
+    EXPECT_EQ(Find<QListWidget>("MyListViewTSR")->count(), 0);
+    EXPECT_FALSE(Find<QWidget>("MyDeleteButtonTSR")->isEnabled());
+    EXPECT_EQ(Find<QLabel>("MyNameLabelTSR")->palette().color(QPalette::WindowText), panelColour);
+    // The shared single-line value is taken.
+    EXPECT_FALSE(f.MyComponent().MappedFieldsData[0].DifferentData);
+    EXPECT_EQ(f.MyComponent().MappedFieldsData[0].FFMappedType, QStringLiteral("S1"));
+}
+
 TEST_F(WizardSeveral, FilterValuesAndTheMemoCannotChangeTheTable)
 {
     TFormWizardComp& f = Open();
@@ -336,6 +370,11 @@ TEST_F(WizardSeveral, TheExternalListCarriesTheKindAndTheMechanicalValues)
     // The shared kind and distance fill the jumper page.
     EXPECT_EQ(f.MyComponent().CWCode(), cwc_JumperLinks);
     EXPECT_EQ(f.StateProcess(), SPJumperLinks);
+    // The preview shows the three links of "#2".
+    auto* preview = Find<QListWidget>("ListViewJumper");
+    ASSERT_EQ(preview->count(), 1);
+    EXPECT_EQ(preview->item(0)->data(Qt::UserRole).toInt(), 3);
+    EXPECT_EQ(Find<QComboBox>("ComboBoxJumperNoOfLinks")->currentIndex(), 2);
     auto* distance = Find<QLineEdit>("EditDistanceBetConns");
     EXPECT_EQ(distance->text(), QStringLiteral("5"));
     distance->setText(QStringLiteral("7"));
@@ -415,6 +454,34 @@ TEST_F(WizardSeveralShots, OtherSymbolsMultipleEditAndExternalList)
     view->topLevelItem(2)->setCheckState(0, Qt::Checked);
     TShippedSymbols::Shot(f, "externallist");
     f.ExternalList().SetModified(false);
+}
+
+TEST_F(WizardSeveralShots, TheStateComboShowsTheRecordsState)
+{
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("NEW-STATE"));
+    ASSERT_TRUE(f.ArticleNext());
+    // The jumper preview symbol has the states 1 to 5.
+    const String jumper = ProgramFolder() + QStringLiteral("CW_JUMPER.SYM");
+    auto* combo = Find<QComboBox>("MyStateComboBox0");
+    const struct {
+        const char* Suffix;
+        int Index;
+    } cases[] = {{"\u00a73", 3}, {"", 0}, {"\u00a79", 0}};
+    for (const auto& c : cases) {
+        f.TakeGroupSymbol(QStringLiteral("0"), jumper + QString::fromUtf8(c.Suffix));
+        ASSERT_EQ(combo->count(), 6) << c.Suffix;
+        EXPECT_EQ(combo->currentIndex(), c.Index) << c.Suffix;
+        EXPECT_FALSE(combo->isHidden());
+        if (c.Index > 0) {
+            EXPECT_EQ(f.MyComponent().OtherSymbolsData[0].FMecTypeState, c.Index);
+        }
+    }
+    // A state the user picks is the record's.
+    combo->setCurrentIndex(5);
+    emit combo->activated(5);
+    EXPECT_EQ(f.MyComponent().OtherSymbolsData[0].FMecTypeState, 5);
 }
 
 TEST_F(WizardSeveralShots, TheGeneratorsSymbolGoesIntoItsGroup)

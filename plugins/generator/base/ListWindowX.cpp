@@ -1,5 +1,6 @@
 #include "ListWindowX.h"
 
+#include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -7,11 +8,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
-TListWindowX::TListWindowX(QWidget* parent, bool withSave) : QDialog(parent)
+TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ListWindowX"));
     auto* layout = new QVBoxLayout(this);
@@ -23,6 +25,11 @@ TListWindowX::TListWindowX(QWidget* parent, bool withSave) : QDialog(parent)
     if (withSave) {
         FSave = buttons->addButton(QDialogButtonBox::Save);
         connect(FSave, &QPushButton::clicked, this, &TListWindowX::Save);
+    }
+    if (withPrint) {
+        FPrint = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
+        FPrint->setObjectName(QStringLiteral("PrintButton"));
+        connect(FPrint, &QPushButton::clicked, this, &TListWindowX::Print);
     }
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -62,4 +69,11 @@ void TListWindowX::Save()
     } catch (const Exception& e) {
         QMessageBox::warning(this, windowTitle(), e.Message());
     }
+}
+
+void TListWindowX::Print()
+{
+    QPrinter& printer = CurrentPrinter();
+    printer.setDocName(windowTitle());
+    FMemo->print(&printer);
 }

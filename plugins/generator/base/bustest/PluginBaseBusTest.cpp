@@ -73,12 +73,13 @@ TEST(PluginBaseOverTheBus, InProcessAndOverTheBusTheCallsAgree)
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 5);
+    ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("Params=Log=") + log);
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("Folders=1"));
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("InProcess=1"));
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("MainWindow=1"));
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("Subscriptions=2"));
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("FoldersKept=1 FoldersAsked=1"));
     EXPECT_EQ(lines, busAnswers);
     EXPECT_EQ(busAnswers.size(), 10);
 

@@ -37,6 +37,18 @@ public:
         lines << QStringLiteral("InProcess=%1").arg(ole.InProcess());
         lines << QStringLiteral("MainWindow=%1").arg(MainWindow() != nullptr);
         lines << QStringLiteral("Subscriptions=%1").arg(subscriptions);
+        // Folders already set: the application is not asked again; cleared, it is.
+        const String sys = SystemDirectory(), home = HomeDirectory();
+        kvn::IKvnApplication* host = KvnApplication().Get();
+        SetDirectories(QStringLiteral("/set/sys"), QStringLiteral("/set/home"));
+        Set_KvnApplication(host);
+        const bool kept = SystemDirectory() == QStringLiteral("/set/sys") &&
+                          HomeDirectory() == QStringLiteral("/set/home");
+        SetDirectories({}, {});
+        Set_KvnApplication(host);
+        const bool asked = !SystemDirectory().isEmpty() && !HomeDirectory().isEmpty();
+        SetDirectories(sys, home);
+        lines << QStringLiteral("FoldersKept=%1 FoldersAsked=%2").arg(kept).arg(asked);
         lines << ProbeCalls(ole);
         QFile file(log);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

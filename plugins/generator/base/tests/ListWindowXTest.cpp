@@ -1,7 +1,10 @@
-// The text window of the tools: lines added and loaded, the save button only when asked for;
+// The text window of the tools: lines added and loaded, the save and print buttons only when
+// asked for, printing on a private CUPS queue read back by pdftotext;
 // saved as plugin_base_list_window.png when MRL_SCREENSHOT_DIR is set.
 
 #include "plugins/generator/base/ListWindowX.h"
+
+#include "main/printing/tests/CupsTestSupport.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -39,6 +42,26 @@ TEST(ListWindowX, ShowsLinesAndOffersSavingWhenAsked)
         window.show();
         EXPECT_TRUE(window.grab().save(shots + QStringLiteral("/plugin_base_list_window.png")));
     }
+}
+
+TEST(ListWindowX, ThePrintButtonPrintsTheLinesOnTheCurrentPrinter)
+{
+    EXPECT_EQ(TListWindowX(nullptr, true).PrintButton(), nullptr);
+    printtest::TPrivateCups cups;
+    if (!cups.SkipReason().isEmpty())
+        GTEST_SKIP() << cups.SkipReason().toStdString();
+    ASSERT_TRUE(cups.MakeCurrent()) << PrinterNames().join(u',').toStdString();
+    TListWindowX window(nullptr, false, true);
+    window.setWindowTitle(QStringLiteral("Generation log"));
+    window.AddLine(QStringLiteral("Generation of page 1"));
+    window.AddLine(QStringLiteral("Page 2: template missing"));
+    ASSERT_NE(window.PrintButton(), nullptr);
+    window.PrintButton()->click();
+    const QString pdf = cups.WaitForPdf();
+    ASSERT_FALSE(pdf.isEmpty()) << cups.FailReason.toStdString();
+    const QString text = printtest::PdfLayoutText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Generation of page 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2: template missing"))) << text.toStdString();
 }
 
 } // namespace
