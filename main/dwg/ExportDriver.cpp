@@ -271,10 +271,14 @@ int ExportDrawingToDwgDxf(const String& FileName, TDrawing& Drawing, bool AsSymb
         return ExportPageToFile(FileName, 5, 2, *Page, -1, Silent) ? 0 : 1;
     }
     TDwgExportChoice Choice;
+    // What the dialog collects (the layer names of a silent run) joins the run's one report.
+    ExportState().Warnings.clear();
     if (!ShowDwgDxfExportDialog(FileName, Drawing, Silent, Choice))
         return 1;
+    const QStringList DialogWarnings = ExportState().Warnings;
     TExportRun Run(Drawing, Silent);
     TExportState& E = ExportState();
+    E.Warnings = DialogWarnings;
     E.CodePageName = Choice.CodePage;
     E.SelectedLayer = Choice.LayerName;
     bool Saved = true;

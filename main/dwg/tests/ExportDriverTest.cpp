@@ -6,6 +6,7 @@
 #include "dwg/ExportDialog.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -193,6 +194,28 @@ TEST_F(ExportDriver, WithoutDialogTheStoredChoicesAreTaken)
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_TRUE(FMessages.front().contains(Dwg)) << FMessages.front().toStdString();
     FMessages.clear();
+}
+
+TEST_F(ExportDriver, TheDialogsCollectedWarningsEndUpInTheSilentRunsLog)
+{
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    MakeBusiestPageCurrent(*Project);
+    // A silent dialog notes what it would have asked about instead of showing it.
+    ShowDwgDxfExportDialogHook() = [](const String&, TDrawing&, bool, TDwgExportChoice& C) {
+        ExportState().Warnings << QStringLiteral("layer names too long");
+        C.SaveMode = 2;
+        C.Version = 7;
+        C.CodePage = QStringLiteral("ansi_1252");
+        return true;
+    };
+    QStringList Logged;
+    SetLogSink([&](const String& AText) { Logged << AText; });
+    EXPECT_EQ(ExportDrawingToDwgDxf(FDir.File(QStringLiteral("page.dxf")), *Project, false, true),
+              0);
+    SetLogSink({});
+    EXPECT_TRUE(Logged.join(u'\n').contains(QStringLiteral("layer names too long")))
+        << Logged.join(u'\n').toStdString();
+    EXPECT_TRUE(ExportState().Warnings.isEmpty());
 }
 
 TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes)
