@@ -5,7 +5,6 @@
 #include "platform/rtl/Types.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardComponent.h"
-#include "wizard/WizardOtherSymbols.h"
 
 #include <QStringList>
 
@@ -47,7 +46,10 @@ bool IsIgnoreText(const String& AText);
 void FillMecTypeList(TMyComponent& AComponent, const String& AText);
 
 // One value for one field of the record.
-using TFieldWrite = TSymbolFieldWrite;
+struct TFieldWrite {
+    String Field;
+    String Value;
+};
 
 // What a value does not fit into: empty when it fits the field's type and size.
 String CheckFieldValue(const TMyDBObject& ADB, const String& AField, const String& AValue);
