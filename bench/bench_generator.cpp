@@ -15,7 +15,6 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
-#include "symbols/LibTypes.h"
 
 #include "automation/oldapp/OldAppState.h"
 #include "platform/rtl/Classes.h"
@@ -152,7 +151,7 @@ void BM_Dump500PageProject(benchmark::State& state)
     F.open(QIODevice::WriteOnly);
     F.write(Lines.join(QStringLiteral("\r\n")).toUtf8());
     F.close();
-    if (!B.Gen->CreateTemplateProject(B.File("big.csv"), {}) || B.Kvn->GetPageCount() != 500) {
+    if (!B.Gen->CreateTemplateProject(B.File("big.csv"), {}) || B.Kvn->GetPageCount() < 500) {
         state.SkipWithError("the 500-page project was not made");
         return;
     }

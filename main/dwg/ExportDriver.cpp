@@ -119,7 +119,7 @@ public:
         if (!E.CodePageName.isEmpty())
             FDrawing->DrawingHeaderDefaults()->SetDWGCodepage(
                 DwgToolkit()->CodepageStrToIndex(E.CodePageName));
-        if (TStringList* Fonts = Defs()->TextFonts())
+        if (TStringList* Fonts = Defs() ? Defs()->TextFonts() : nullptr)
             AddExportTextStyles(*FDrawing, *Fonts);
         AddExportLayers(*FDrawing, *E.Source, Mode, E.SelectedLayer);
         AddExportLineTypes(*FDrawing);
