@@ -18,16 +18,19 @@
 
 #include "automation/oldapp/OldAppState.h"
 #include "platform/rtl/Classes.h"
+#include "plugins/generator/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/TagListRows.h"
+#include "plugins/generator/gui/FormPreview.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -181,11 +184,30 @@ void BM_Read100000RowCsv(benchmark::State& state)
 }
 BENCHMARK(BM_Read100000RowCsv)->Unit(benchmark::kMillisecond);
 
-// The preview window's model comes with the generator's windows library.
+// A whole repaint of the preview grid's visible rows over a cache of 20,000 rows.
 void BM_PreviewGrid20000RowsRepaint(benchmark::State& state)
 {
+    BenchFixture<TGeneratorBench>();
+    ToolStrings().SetProgramFolder(BenchProgramDir());
+    TFormPreview Preview;
+    Preview.SetHeader({QStringLiteral("Row"), QStringLiteral("Template"),
+                       QStringLiteral("Variable"), QString(), QStringLiteral("Page"),
+                       QStringLiteral("New value")});
+    Preview.BeginUpdate();
+    for (int I = 1; I <= 20000; ++I)
+        Preview.AddItems({QString::number(I), QStringLiteral("/templates/Motor.STD"),
+                          QStringLiteral("V%1").arg(I % 7), QString::number(I / 4 + 1),
+                          QStringLiteral("M%1").arg(I)},
+                         I % 50 == 0);
+    Preview.EndUpdate();
+    Preview.UpdateSize();
+    Preview.resize(1200, 800);
+    Preview.show();
+    QCoreApplication::processEvents();
+    QWidget* View = Preview.StringGrid->viewport();
     for (auto _ : state)
-        state.SkipWithError("the preview window (generator_gui) has not landed in this branch");
+        View->repaint();
+    state.counters["rows"] = Preview.GridRowCount();
 }
 BENCHMARK(BM_PreviewGrid20000RowsRepaint)->Unit(benchmark::kMillisecond);
 
