@@ -15,18 +15,14 @@ TShowDwgDxfExportDialog& ShowDwgDxfExportDialogHook()
 
 namespace {
 
-// The layer of modes 3 and 4: the stored position among the in-use layers 0 to 254, else the
-// first of them.
+// The layer of modes 3 and 4: the stored position among the layers offered, else the first.
 String SelectedLayerName(const TDrawing& Drawing, int Position)
 {
-    QStringList InUse;
-    const TStringList* Names = Drawing.LayNames();
-    for (int L = 0; L < 255; ++L)
-        if (Drawing.LayControl.LaysModes[std::size_t(L)] & 128)
-            InUse << (Names && L < Names->Count() ? Names->Strings(L) : String());
-    if (Position >= 0 && Position < InUse.size() && !InUse[Position].trimmed().isEmpty())
-        return InUse[Position];
-    return InUse.isEmpty() ? String() : InUse.front();
+    const std::vector<std::pair<int, String>> Choices = ExportLayerChoices(Drawing);
+    if (Position >= 0 && Position < int(Choices.size()) &&
+        !Choices[std::size_t(Position)].second.trimmed().isEmpty())
+        return Choices[std::size_t(Position)].second;
+    return Choices.empty() ? String() : Choices.front().second;
 }
 
 } // namespace

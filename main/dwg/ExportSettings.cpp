@@ -219,6 +219,16 @@ void SaveExportSettings(const String& IniName, const TExportSettings& Settings,
     }
 }
 
+std::vector<std::pair<int, String>> ExportLayerChoices(const TDrawing& Drawing)
+{
+    std::vector<std::pair<int, String>> Choices;
+    const TStringList* Names = Drawing.LayNames();
+    for (int L = 0; L < 255 && Names && L < Names->Count(); ++L)
+        if (Drawing.LayControl.LaysModes[std::size_t(L)] & 0x80)
+            Choices.emplace_back(L, Names->Strings(L));
+    return Choices;
+}
+
 TLayerNameProblems CheckExportLayerNames(const TDrawing& Drawing, int LayerLength,
                                          const String& IllegalLayerChars)
 {

@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class TDrawing;
 
 // [CODEPAGE] of CodePage.ini in the settings folder as "key=value" lines, else the 36 built-in
@@ -42,6 +45,10 @@ TExportSettings LoadExportSettings(const String& IniName, bool OnePageProject,
 // the mapping-file list and the chosen mapping file.
 void SaveExportSettings(const String& IniName, const TExportSettings& Settings,
                         const String& MapFilename);
+
+// The layers save modes 3 and 4 offer: the in-use layers 0 to 254 that have a name entry, with
+// their numbers, in number order.
+std::vector<std::pair<int, String>> ExportLayerChoices(const TDrawing& Drawing);
 
 // The in-use layers 1 to 255 whose names break the limits: whether one is too long, and the
 // illegal characters found, each once in the order met.

@@ -29,6 +29,7 @@
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "foundation/ProcessServices.h"
 #include "foundation/RegisterFoundation.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
@@ -173,11 +174,12 @@ void RegisterSymbolChoosers()
         [](String& AFile) { return ChooseSymbolFile(LastActivatedDocWindow(), AFile, 0); });
 }
 
-// What a drawing text names goes to the desktop's opener as one address; a local file must exist.
+// What a drawing text names: a web address to the desktop's web browser, anything else to the
+// desktop's opener as one address (a local file must exist).
 void RegisterOpenTargets()
 {
     TOpenTargetServices Open;
-    Open.OpenWebPage = [](const String& AUrl) { QDesktopServices::openUrl(QUrl(AUrl)); };
+    Open.OpenWebPage = [](const String& AUrl) { OpenWebPage(AUrl); };
     Open.OpenWithDesktop = [](const String& AFileName) {
         const QUrl Url = QUrl::fromUserInput(AFileName);
         if (!Url.isValid() || (Url.isLocalFile() && !QFileInfo::exists(Url.toLocalFile())))

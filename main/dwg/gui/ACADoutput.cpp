@@ -217,10 +217,8 @@ void TACADoutput::SetUpFromProject(const String& AFileName, const TDrawing& ADra
 
     LayerSelect->blockSignals(true);
     LayerSelect->clear();
-    const TStringList* Names = ADrawing.LayNames();
-    for (int L = 0; L < 255 && Names && L < Names->Count(); ++L)
-        if (ADrawing.LayControl.LaysModes[std::size_t(L)] & 0x80)
-            LayerSelect->addItem(Names->Strings(L), L);
+    for (const auto& [Layer, Name] : ExportLayerChoices(ADrawing))
+        LayerSelect->addItem(Name, Layer);
     LayerSelect->setCurrentIndex(LayerSelect->count() > 0 ? 0 : -1);
     LayerSelect->blockSignals(false);
     ThisLayerName = LayerSelect->currentIndex() >= 0 ? LayerSelect->currentText() : String();
