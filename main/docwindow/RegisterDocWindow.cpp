@@ -242,6 +242,8 @@ THookList DocWindowHooks()
         {"the place-potential dialog", "datadialogs",
          [] { return bool(SymbolCommandDialogs().ShowPlacePotentialDialog); }},
         {"the database commands of a document window", "library_gui", &HasDatabaseCommandServices},
+        {"the article look-ups of a document window", "library_gui",
+         [] { return bool(ComponentDbServices().FindArticle); }},
         {"the library aliases of symbol file names", "library_gui",
          [] { return bool(SymbolSourceServices().SetPathInFileName); }},
         {"the symbol library browser of a document window", "library_gui",

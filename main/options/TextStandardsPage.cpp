@@ -67,6 +67,11 @@ void SetNameObjectsChooser(TNameObjectsChooser AChooser)
     GNameObjectsChooser = std::move(AChooser);
 }
 
+const TNameObjectsChooser& NameObjectsChooser()
+{
+    return GNameObjectsChooser;
+}
+
 QWidget* TTextStandardsPage::Create(TOptionsDialog& ADialog)
 {
     FDialog = &ADialog;

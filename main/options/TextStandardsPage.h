@@ -27,6 +27,7 @@ class TGdrText;
 using TNameObjectsChooser =
     std::function<bool(const String& ACaption, int& AChoice, bool& ACurrentPageOnly)>;
 void SetNameObjectsChooser(TNameObjectsChooser AChooser);
+const TNameObjectsChooser& NameObjectsChooser();
 
 class TTextStandardsPage : public TOptionsPage {
 public:

@@ -29,6 +29,7 @@
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "foundation/Language.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/RegisterFoundation.h"
 #include "handlers/HandlerServices.h"
@@ -54,8 +55,10 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "objectlists/RegisterObjectLists.h"
+#include "objectlists/gui/RadioSelectDialog.h"
 #include "objectlists/gui/RegisterObjectListsGui.h"
 #include "options/RegisterOptions.h"
+#include "options/TextStandardsPage.h"
 #include "options/shell/OptionsShellHooks.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
@@ -189,6 +192,24 @@ void RegisterOpenTargets()
     SetOpenTargetServices(std::move(Open));
 }
 
+// The objects whose name texts take the symbol-name standard, chosen in the radio dialog of
+// the object lists; its check box means the current page only.
+void RegisterNameObjectsChooser()
+{
+    SetNameObjectsChooser([](const String& ACaption, int& AChoice, bool& ACurrentPageOnly) {
+        bool CurrentPage = false;
+        const int Choice = ExecuteRadioSelectDialog(
+            ACaption, GetLanguageText(2637), GetLanguageText(2638),
+            {GetLanguageText(2640), GetLanguageText(1044), GetLanguageText(1770)},
+            GetLanguageText(1646), CurrentPage);
+        if (Choice < 0)
+            return false;
+        AChoice = Choice;
+        ACurrentPageOnly = CurrentPage;
+        return true;
+    });
+}
+
 } // namespace
 
 void RegisterAll()
@@ -245,6 +266,7 @@ void RegisterAll()
     RegisterLibraryGui();
     RegisterSymbolChoosers();
     RegisterOpenTargets();
+    RegisterNameObjectsChooser();
     RegisterOptions();
     RegisterProjectGui();
     RegisterWizard();
@@ -311,6 +333,9 @@ THookList AllHooks()
         All.push_back(Hook);
     for (const THookInfo& Hook : LibraryGuiHooks())
         All.push_back(Hook);
+    // Filled here, where the options and the object lists' dialog meet.
+    All.push_back({"the objects chooser of the symbol-name standard", "objectlists_gui",
+                   [] { return bool(NameObjectsChooser()); }});
     return All;
 }
 

@@ -23,6 +23,7 @@
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "selection/WindowSelection.h"
+#include "symbols/LibType.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -379,8 +380,16 @@ void PopUpOpenClick(TDocWindow& AWindow, QObject*)
     }
     const TComponentDbServices& Db = ComponentDbServices();
     if (Db.FindArticle && Db.FindArticle(Text)) {
+        // Under the symbol command the look-up is preset with the symbol's type and library.
+        String Type, LibName;
+        if (AWindow.CurCommand() == c_Symbol && Sel->CurSymbol) {
+            if (const TSymbolTexts* Texts = Sel->CurSymbol->SymbolTexts())
+                Type = Texts->SymbType();
+            if (const TGdrLibType* Lib = Sel->CurSymbol->LibType())
+                LibName = GetFileNamePart(0, Lib->LibName());
+        }
         if (Db.ShowArticle)
-            Db.ShowArticle(AWindow, Text, String(), String());
+            Db.ShowArticle(AWindow, Text, Type, LibName);
         return;
     }
     const TOpenTargetServices& Open = OpenTargetServices();

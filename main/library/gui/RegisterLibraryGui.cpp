@@ -2,13 +2,16 @@
 
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DataBaseFieldTypes.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/AvailListWindow.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DBUpdateCommand.h"
 #include "library/gui/LoadPlacement.h"
@@ -116,8 +119,37 @@ THookList LibraryGuiHooks()
     };
 }
 
+void RegisterComponentDbServices()
+{
+    TComponentDbServices Services;
+    Services.FindArticle = [](const String& AArticle) {
+        return kvndbdlg::FindDBArticle(AArticle) > 0;
+    };
+    // The look-up is preset, the article made its current record, and that record shown
+    // read-only.
+    Services.ShowArticle = [](TDocWindow&, const String& AArticle, const String& AType,
+                              const String& ALibName) {
+        kvndbdlg::SetDataBaseData(AArticle, AType, ALibName);
+        kvndbdlg::SetDBArticleFound(AArticle);
+        kvndbdlg::ViewRecord();
+    };
+    Services.DatabaseText = []() -> String {
+        if (!IsDatabaseOn())
+            return {};
+        return kvndbdlg::GetDatabaseFileName() + QStringLiteral(" (") + kvndbdlg::GetDBTableName() +
+               u')';
+    };
+    // Only the whole-list rebuild is asked for without names.
+    Services.UpdateAvailWindows = [](TDocWindow& AWindow, int AKind) {
+        if (AKind == av_All)
+            AvailListWindowSetUpdate(&AWindow, av_All);
+    };
+    SetComponentDbServices(std::move(Services));
+}
+
 void RegisterLibraryGui()
 {
+    RegisterComponentDbServices();
     RegisterAliasResolver();
     RegisterDBUpdateCommand();
     RegisterDBUpdateDialog();
