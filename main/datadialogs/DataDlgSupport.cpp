@@ -3,6 +3,8 @@
 #include "files/KvnFiles.h"
 #include "foundation/Counters.h"
 #include "foundation/FileNames.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
@@ -12,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -163,6 +166,49 @@ bool LoadValueList(const String& AFile, QStringList& ALines, String& AError)
         AError = AFile + QStringLiteral(": ") + E.Message();
         return false;
     }
+}
+
+void EditDataListFile(const String& AFieldName, const String& AExtension)
+{
+    const String Name = AFieldName == GetLanguageText(176) ? QStringLiteral("Title") : AFieldName;
+    const String FileName = ValueListFileName(Name, AExtension);
+    String File = FindDataDlgFile(FileName);
+    if (File.isEmpty())
+        File = HomeFolder() + FileName;
+    const bool Existed = QFileInfo::exists(File);
+    QStringList Lines;
+    String Error;
+    if (Existed && !LoadValueList(File, Lines, Error))
+        LogMessage(Error);
+    TStringList List;
+    for (const String& L : Lines)
+        List.Add(L);
+    // Written back at once: a file that cannot be written makes the list read-only.
+    bool Writable = true;
+    try {
+        List.SaveToFile(File, TTextEncoding::Utf16LE);
+    } catch (const Exception& E) {
+        LogMessage(File + QStringLiteral(": ") + E.Message());
+        Writable = false;
+    }
+    if (!EditListOrder(AFieldName, GetLanguageText(1095), List, !Writable) || !Writable) {
+        // A list only looked at leaves no new file behind.
+        if (!Existed)
+            QFile::remove(File);
+        return;
+    }
+    for (int I = List.Count() - 1; I >= 0; --I)
+        if (List.Strings(I).trimmed().isEmpty())
+            List.Delete(I);
+    if (List.Count() > 0) {
+        try {
+            List.SaveToFile(File, TTextEncoding::Utf16LE);
+        } catch (const Exception& E) {
+            LogMessage(File + QStringLiteral(": ") + E.Message());
+        }
+        return;
+    }
+    QFile::remove(File);
 }
 
 QStringList BuiltInConductorColors()

@@ -59,6 +59,11 @@ String ValueListFileName(const String& AFieldName, const String& AExtension);
 // code page with the old stroke-font characters replaced. False with AError naming the file
 // when it cannot be read.
 bool LoadValueList(const String& AFile, QStringList& ALines, String& AError);
+// Edits the value list of a data field (AExtension ".SDD", ".LDD", ".PRD" or ".PGD") in the
+// list-order editor: the file found as above, else a new one in the user's folder; the name
+// "Title" stands for the title list (language text 176). The list is kept as UTF-16; a file
+// that cannot be written is shown read-only, and a list left empty deletes its file.
+void EditDataListFile(const String& AFieldName, const String& AExtension);
 // The wire colours of cable pins: the lines of "ConductorColor.ini" when it exists and loads,
 // else the 13 built-in codes.
 QStringList ConductorColorCodes();

@@ -396,30 +396,47 @@ void TPageDataPage::SetPageReferenceID()
     }
 }
 
+String GetPageHeaderTitle(const TOptionsDialog& ADialog, const String& AName)
+{
+    if (AName.trimmed().isEmpty())
+        return String();
+    TDrawing* Project = ADialog.Drawing();
+    if (Project && Project->LibTypes())
+        if (TGdrLibType* Type = Project->LibTypes()->FindType(AName, 0, false, false))
+            return Type->Title();
+    TDocWindow* Window = ADialog.DocWindow();
+    if (!Window || !QFileInfo::exists(AName))
+        return String();
+    TGdrLibType* Type = Window->LoadLibType(AName);
+    if (!Type)
+        return String();
+    const String Title =
+        Type->FindLanguageTitle(Defs() ? Integer(Defs()->GetInt(kk_LanguageCode)) : 0);
+    if (!Project || !Project->LibTypes() ||
+        Project->LibTypes()->FindType(Type->LibName(), 0, false, false) != Type)
+        delete Type;
+    return Title;
+}
+
 String TPageDataPage::HeaderTitle(int AIndex, int AItem) const
 {
     const QComboBox* Selector = Headers[AIndex].Selector;
     if (AItem < 0 || AItem >= Selector->count())
         return String();
-    const String Name = Selector->itemText(AItem);
-    if (Name.trimmed().isEmpty())
-        return String();
-    TDrawing* Project = FDialog->Drawing();
-    if (Project && Project->LibTypes())
-        if (TGdrLibType* Type = Project->LibTypes()->FindType(Name, 0, false, false))
-            return Type->Title();
-    TDocWindow* Window = FDialog->DocWindow();
-    if (!Window || !QFileInfo::exists(Name))
-        return String();
-    TGdrLibType* Type = Window->LoadLibType(Name);
-    if (!Type)
-        return String();
-    const String Title =
-        Type->FindLanguageTitle(Defs() ? Integer(Defs()->GetInt(kk_LanguageCode)) : 0);
-    if (!Project->LibTypes() ||
-        Project->LibTypes()->FindType(Type->LibName(), 0, false, false) != Type)
-        delete Type;
-    return Title;
+    return GetPageHeaderTitle(*FDialog, Selector->itemText(AItem));
+}
+
+void TPageDataPage::RefillHeaderSelector(int AIndex)
+{
+    TPageHeaderChoice& C = Headers[AIndex];
+    const String Kept = C.Selector->currentText();
+    FillSelector(AIndex);
+    if (!Kept.trimmed().isEmpty() && !ListHas(C.Selector, Kept))
+        C.Selector->addItem(Kept);
+    C.Selector->setCurrentIndex(-1);
+    for (int I = 0; I < C.Selector->count(); ++I)
+        if (C.Selector->itemText(I).compare(Kept, Qt::CaseInsensitive) == 0)
+            C.Selector->setCurrentIndex(I);
 }
 
 int TPageDataPage::CountPagesWithHeader(int AIndex) const

@@ -45,6 +45,10 @@ struct TPageHeaderChoice {
 // replaced and it is logged.
 void ApplyPageHeaderChecks(TDocWindow* AWindow, TOptionsResult& AResult);
 
+// The title of a header or other symbol file: the project's loaded type, else the file's title in
+// the program's language; empty for a blank name or a file that does not load.
+String GetPageHeaderTitle(const TOptionsDialog& ADialog, const String& AName);
+
 class TPageDataPage : public TOptionsPage {
 public:
     QWidget* Create(TOptionsDialog& ADialog) override;
@@ -94,6 +98,9 @@ public:
     void UpdateSelector(int AIndex, bool AUpdateAll);
     void UpdateStateBox(int AIndex);
     String HeaderTitle(int AIndex, int AItem) const;
+    // The selector filled again from the settings' and the project's headers, its text kept
+    // (after the standard lists changed).
+    void RefillHeaderSelector(int AIndex);
     // Pages whose header has the file name of this page's header.
     int CountPagesWithHeader(int AIndex) const;
 

@@ -10,6 +10,7 @@
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "options/BasicSettingsPage.h"
+#include "options/SymbolStandardLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/Drawing.h"
@@ -124,7 +125,9 @@ QWidget* TTextStandardsPage::Create(TOptionsDialog& ADialog)
     AltSymbPenChk = new QCheckBox(Sheet);
     AltSymbPenChk->setObjectName(QStringLiteral("AltSymbPenChk"));
     Layout->addWidget(AltSymbPenChk, 3, 0, 1, 4);
-    Layout->setRowStretch(4, 1);
+    SymbolPanel = new TSymbolStandardLists(ADialog, Sheet);
+    Layout->addWidget(SymbolPanel, 4, 0, 1, 4);
+    Layout->setRowStretch(5, 1);
 
     QObject::connect(DefTextType, &TRadioGroup::Clicked, Sheet,
                      [this] { UpdateSelectedTextType(); });
@@ -185,6 +188,7 @@ void TTextStandardsPage::LoadResourceStrings(TOptionsDialog& ADialog)
     VerticalCablesDir->SetItemText(0, GetLanguageText(771));
     VerticalCablesDir->SetItemText(1, GetLanguageText(772));
     AltSymbPenChk->setText(GetLanguageText(2151));
+    SymbolPanel->LoadResourceStrings();
     // Placeholders only: UpdateTextFormats fills the boxes before they are seen.
     NameFormatSelect->clear();
     NameFormatSelect->addItems({QStringLiteral("Frit"), QStringLiteral("K1/5"),
@@ -257,6 +261,7 @@ void TTextStandardsPage::Init(TOptionsDialog& ADialog)
     LoadKeyCheck(AltSymbPenChk, kk_UseSymbolAltPen);
     LoadKeyCheck(AutoRotNameChk, kk_AutoRotateName);
     UpdateCurrentPathSymbolsText();
+    SymbolPanel->Init();
     FFormatReady = true;
 }
 

@@ -29,6 +29,8 @@ using TNameObjectsChooser =
 void SetNameObjectsChooser(TNameObjectsChooser AChooser);
 const TNameObjectsChooser& NameObjectsChooser();
 
+class TSymbolStandardLists;
+
 class TTextStandardsPage : public TOptionsPage {
 public:
     QWidget* Create(TOptionsDialog& ADialog) override;
@@ -53,6 +55,8 @@ public:
     TRadioGroup* HorizontalCablesDir = nullptr;
     TRadioGroup* VerticalCablesDir = nullptr;
     QCheckBox* AltSymbPenChk = nullptr;
+    // The program's standard lists.
+    TSymbolStandardLists* SymbolPanel = nullptr;
 
     TMainTextType GetSelectedTextType() const;
     void UpdateSelectedTextType();

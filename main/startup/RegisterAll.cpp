@@ -58,6 +58,7 @@
 #include "objectlists/gui/RadioSelectDialog.h"
 #include "objectlists/gui/RegisterObjectListsGui.h"
 #include "options/RegisterOptions.h"
+#include "options/SymbolStandardLists.h"
 #include "options/TextStandardsPage.h"
 #include "options/shell/OptionsShellHooks.h"
 #include "platform/graphics/Metafiles.h"
@@ -175,6 +176,13 @@ void RegisterSymbolChoosers()
     });
     SetSymbolFileBrowser(
         [](String& AFile) { return ChooseSymbolFile(LastActivatedDocWindow(), AFile, 0); });
+    // The standard lists of the options dialog check the type of the chosen symbol.
+    SetListSymbolBrowser([](String& AFile, TSymbolType& AType) {
+        if (!ChooseSymbolFile(LastActivatedDocWindow(), AFile, 14))
+            return false;
+        AType = TSymbolLibraryMenu::Instance()->FSymbolType1;
+        return true;
+    });
 }
 
 // What a drawing text names: a web address to the desktop's web browser, anything else to the
@@ -336,6 +344,8 @@ THookList AllHooks()
     // Filled here, where the options and the object lists' dialog meet.
     All.push_back({"the objects chooser of the symbol-name standard", "objectlists_gui",
                    [] { return bool(NameObjectsChooser()); }});
+    All.push_back({"the symbol browser of the options' standard lists", "library_gui",
+                   &HasListSymbolBrowser});
     return All;
 }
 
