@@ -1,6 +1,7 @@
 #include "options/SymbolStandardLists.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -25,7 +26,13 @@
 namespace {
 
 TListSymbolBrowser GListSymbolBrowser;
-bool GLineDataFieldsOn = false;
+
+// The line data-field list is offered while the program-wide switch of the line data fields is
+// on (Ctrl+Shift on the main window's lines command).
+bool LineDataFieldsOn()
+{
+    return TDocWindow::DataFieldHints();
+}
 
 // The page-data page's index in the dialog.
 constexpr int PageDataPageIndex = 1;
@@ -139,16 +146,6 @@ void SetListSymbolBrowser(TListSymbolBrowser ABrowser)
 bool HasListSymbolBrowser()
 {
     return bool(GListSymbolBrowser);
-}
-
-bool LineDataFieldsOn()
-{
-    return GLineDataFieldsOn;
-}
-
-void SetLineDataFieldsOn(bool AOn)
-{
-    GLineDataFieldsOn = AOn;
 }
 
 void InitComboBox(QComboBox* AComboBox, const QStringList& AStringList, bool ASorted)

@@ -24,11 +24,6 @@ using TListSymbolBrowser = std::function<bool(String& AFile, TSymbolType& AType)
 void SetListSymbolBrowser(TListSymbolBrowser ABrowser);
 bool HasListSymbolBrowser();
 
-// The program-wide switch that offers the line data-field list (off at start; the main window
-// toggles it).
-bool LineDataFieldsOn();
-void SetLineDataFieldsOn(bool AOn);
-
 // Fills the box from the list (cleared first), sorted or not, the first entry selected.
 void InitComboBox(QComboBox* AComboBox, const QStringList& AStringList, bool ASorted);
 // Removes the selected entry, asking first when AAsk; false when nothing was removed.

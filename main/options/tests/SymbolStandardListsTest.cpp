@@ -39,7 +39,7 @@ protected:
     ~SymbolListsTest() override
     {
         SetListSymbolBrowser({});
-        SetLineDataFieldsOn(false);
+        TDocWindow::SetDataFieldHints(false);
         SetProgramType(FOldType);
     }
     // The panel of the text and symbol standards page with the list of the entry chosen.
@@ -105,7 +105,7 @@ TEST_F(SymbolListsTest, TheProgramTypeAndTheLineDataSwitchDecideWhichListsAreBou
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.ProgramType);
         SetProgramType(C.ProgramType);
-        SetLineDataFieldsOn(C.LineData);
+        TDocWindow::SetDataFieldHints(C.LineData);
         OnList(0, [&](TSymbolStandardLists& L) {
             ASSERT_EQ(L.SymbolDefaultBox->count(), C.Texts.size());
             for (int I = 0; I < C.Texts.size(); ++I) {
