@@ -5,10 +5,10 @@
 #include "automation/model/OleArc.h"
 #include "libraries/automation/abi/OleConnectionServer.h"
 #include "symbols/Connection.h"
+#include "symbols/Connections.h"
 
 #include <memory>
 
-class TConnections;
 class TConnectionLink;
 
 namespace kvn {

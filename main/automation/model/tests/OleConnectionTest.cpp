@@ -181,8 +181,8 @@ TEST_P(Pins, PinsOfPlacedSymbolsCompareByComponentAndName)
     AddPin(1000, "a1");
     const TRef K1 = Place("K1");
     const TRef K2 = Place("K2");
-    const TRef First = PinOf(K1, 0);
-    ASSERT_FALSE(First.IsNull());
+    const TRef Pin1 = PinOf(K1, 0);
+    ASSERT_FALSE(Pin1.IsNull());
     struct TCase {
         const TRef* Symbol;
         int Index;
@@ -191,15 +191,15 @@ TEST_P(Pins, PinsOfPlacedSymbolsCompareByComponentAndName)
     };
     for (const TCase& Case : {TCase{&K1, 1, 0, true}, TCase{&K1, 1, 1, true},
                               TCase{&K2, 0, 0, false}, TCase{&K2, 1, 0, false}}) {
-        const TAnswer A = P(First, "IsSamePin", {Arg(*Case.Symbol), Case.Index, Case.Options});
+        const TAnswer A = P(Pin1, "IsSamePin", {Arg(*Case.Symbol), Case.Index, Case.Options});
         ASSERT_EQ(A.Code, S_OK) << A;
         EXPECT_EQ(A.Value().toBool(), Case.Same) << Case.Index << " " << Case.Options;
     }
-    EXPECT_EQ(P(First, "IsSamePin", {Arg(K1), 0, -1}).Code, E_UNEXPECTED);
-    EXPECT_EQ(P(First, "IsSamePin", {Arg(K1), 2, 0}).Description,
+    EXPECT_EQ(P(Pin1, "IsSamePin", {Arg(K1), 0, -1}).Code, E_UNEXPECTED);
+    EXPECT_EQ(P(Pin1, "IsSamePin", {Arg(K1), 2, 0}).Description,
               QStringLiteral("List index out of bounds (2)"));
-    EXPECT_FALSE(P(First, "IsConnectionPair", {Arg(PinOf(K1, 1))}).Value().toBool());
-    const TRef Owner = P(First, "Get_Symbol").Object();
+    EXPECT_FALSE(P(Pin1, "IsConnectionPair", {Arg(PinOf(K1, 1))}).Value().toBool());
+    const TRef Owner = P(Pin1, "Get_Symbol").Object();
     EXPECT_TRUE(C(Owner, "IKvnBase", "IsSameObject", {Arg(K1)}).Value().toBool());
     // A type's pin belongs to no placed symbol.
     EXPECT_TRUE(P(C(TypePins, "IKvnConnections", "Get_Item", {0}).Object(), "Get_Symbol")
