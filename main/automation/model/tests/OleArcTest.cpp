@@ -62,6 +62,9 @@ TEST_P(Arcs, AddMakesTheListAndBothFormsGiveEqualArcs)
     EXPECT_EQ(Beyond.Code, E_UNEXPECTED);
     EXPECT_EQ(Beyond.Description, QStringLiteral("List index out of bounds (2)"));
     EXPECT_EQ(Call(List, QStringLiteral("Collection"), QStringLiteral("Count")).Value().toInt(), 2);
+    // The ids of wrappers made only for the answer.
+    EXPECT_EQ(Call(List, QStringLiteral("Collection"), QStringLiteral("Ids")).Value().toList(),
+              (QVariantList{Model(0)->AutomationHandle(), Model(1)->AutomationHandle()}));
 }
 
 TEST_P(Arcs, EllipseFactorConvertsBothWays)

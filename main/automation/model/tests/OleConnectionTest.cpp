@@ -138,13 +138,14 @@ TEST_P(Pins, PositionCarriesThePinTextsOnlyThroughTheConnection)
     TConnection* Model = ModelType()->Connections()->GetItem(0);
     const T3DLongPoint Text = Model->PinTexts()->PinNameText()->Position();
     const auto Shifted = [&](std::int32_t DX) { return T3DLongPoint{Text.X + DX, Text.Y, Text.Z}; };
-    ASSERT_EQ(P(Pin, "Set_Position", {QVariantList{1500, 0, 0}}).Code, S_OK);
+    ASSERT_EQ(P(Pin, "Set_Position", {QVariant(QVariantList{1500, 0, 0})}).Code, S_OK);
     EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(500));
     ASSERT_EQ(P(Pin, "SetXYZ", {2000, 0, 0}).Code, S_OK);
     EXPECT_EQ(Model->Position(), (T3DLongPoint{2000, 0, 0}));
     EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(500));
     for (const char* Plain : {"IKvnJoinPoint", "IKvnStatusPoint"}) {
-        ASSERT_EQ(C(Pin, Plain, "Set_Position", {QVariantList{3000, 0, 0}}).Code, S_OK) << Plain;
+        ASSERT_EQ(C(Pin, Plain, "Set_Position", {QVariant(QVariantList{3000, 0, 0})}).Code, S_OK)
+            << Plain;
         EXPECT_EQ(Model->Position(), (T3DLongPoint{3000, 0, 0})) << Plain;
         EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(500)) << Plain;
         const TAnswer Moved = C(Pin, Plain, "MoveTo", {QVariantList{0, 0, 0}, Arg(TRef{})});
@@ -165,11 +166,11 @@ TEST_P(Pins, IOStatusIsCheckedBeforeAnyPartIsSet)
     struct TDrop {
         ~TDrop() { SetLoadedPinRules(nullptr); }
     } Drop;
-    ASSERT_EQ(P(Pin, "Set_IOStatus", {QVariantList{2, 4}}).Code, S_OK);
+    ASSERT_EQ(P(Pin, "Set_IOStatus", {QVariant(QVariantList{2, 4})}).Code, S_OK);
     EXPECT_EQ(P(Pin, "Get_IOStatus").Value().toList(), (QVariantList{2, 4}));
     for (const QVariantList& Bad :
          {QVariantList{3, 300}, QVariantList{-1, 1}, QVariantList{256, 0}}) {
-        const TAnswer Refused = P(Pin, "Set_IOStatus", {Bad});
+        const TAnswer Refused = P(Pin, "Set_IOStatus", {QVariant(Bad)});
         EXPECT_EQ(Refused.Code, E_UNEXPECTED) << Refused;
         EXPECT_EQ(P(Pin, "Get_IOStatus").Value().toList(), (QVariantList{2, 4}));
     }
@@ -218,7 +219,9 @@ TEST_P(Pins, MoveToDragsTheJoinedLineEndAndDeleteLeavesTheJoin)
     const TRef Line = C(Lines, "IKvnLines", "Add").Object();
     C(Line, "IKvnLine6", "AddPoint", {At.X, At.Y, 0});
     C(Line, "IKvnLine6", "AddPoint", {At.X + 10000, At.Y, 0});
-    Page()->JoinConnectionsToCrossingLines();
+    // The wire's free end on the pin joins it.
+    C(Line, "IKvnLine6", "Set_Electrical", {true});
+    Page()->JoinParkedLines(true, false, nullptr);
     ASSERT_NE(Model->JointTo(), nullptr);
     TJoinPoint* End = Page()->Lines()->Line(0)->Point(0);
 
