@@ -399,7 +399,9 @@ void TBusServer::HandleCollection(const QDBusMessage& AMessage, const QDBusConne
         } else if (Member == u"Ids" && AMessage.signature().isEmpty()) {
             QList<uint> Ids;
             for (std::int32_t K = 0; K < Count; ++K) {
-                const TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Item(K).Get());
+                // Held while its handle is read: the hand-out is its only reference.
+                const KvnPtr<IUnknownK> Object = Item(K);
+                const TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Object.Get());
                 Ids.append(Wrapper ? Wrapper->Handle() : 0);
             }
             Connection.send(AMessage.createReply(QVariantList{QVariant::fromValue(Ids)}));

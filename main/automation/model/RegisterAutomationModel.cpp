@@ -1,7 +1,9 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/OleArc.h"
 #include "automation/model/OleComponent.h"
+#include "automation/model/OleConnection.h"
 #include "automation/model/OleDrawing.h"
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleLayer.h"
@@ -97,4 +99,6 @@ void RegisterAutomationModel()
     RegisterSymbolWrappers();
     RegisterLibTypeWrappers();
     RegisterComponentWrappers();
+    RegisterArcWrappers();
+    RegisterConnectionWrappers();
 }
