@@ -31,6 +31,19 @@ TDocPage* PageOfText(const TGdrText& AText);
 // AValue when it lies in ALow..AHigh, else the range error; nothing is stored then.
 std::int32_t CheckedRange(std::int64_t AValue, std::int64_t ALow, std::int64_t AHigh);
 
+// The field at AIndex of AFields (nil: none), else "List index out of bounds (%d)".
+TDataField& DataFieldAt(TDataFields* AFields, std::int32_t AIndex);
+// The first field of that name, nullptr when none.
+TDataField* DataFieldNamed(TDataFields* AFields, const QString& AName);
+// The data string whatever the field's status.
+void StoreDataString(TDataField& AField, const QString& AValue);
+// "Name must exist already" for a name no field has.
+void StoreDataStringByName(TDataFields* AFields, const QString& AName, const QString& AValue);
+// A new data field at APosition with the data string AValue in AFigure's list (made when
+// missing).
+TDataField* AddFigureDataField(TFigurObject& AFigure, const TKvnPoint3D& APosition,
+                               const QString& AValue);
+
 // The members every text wrapper shares; the data field and the name text derive from it.
 template <class... Interfaces>
 class TKvnTextT : public TKvnStatusPointT<Interfaces..., srv::IKvnText2> {
@@ -209,14 +222,20 @@ public:
     std::int32_t S_Get_Count() override;
     KvnPtr<kvn::IKvnDatafield> S_ItemByText(const QString& Text) override;
     KvnPtr<IUnknownK> S_Get__NewEnum() override { return NewEnum(); }
-    QString S_Get_DataStr(std::int32_t Index) override { return Field(Index).DataStr(); }
+    QString S_Get_DataStr(std::int32_t Index) override
+    {
+        return DataFieldAt(List(), Index).DataStr();
+    }
     void S_Set_DataStr(std::int32_t Index, const QString& Value) override;
     QString S_Get_DataStrByName(const QString& Name) override;
     void S_Set_DataStrByName(const QString& Name, const QString& Value) override;
-    QString S_Get_FieldName(std::int32_t Index) override { return Field(Index).TheText(); }
+    QString S_Get_FieldName(std::int32_t Index) override
+    {
+        return DataFieldAt(List(), Index).TheText();
+    }
     void S_Set_FieldName(std::int32_t Index, const QString& Value) override
     {
-        Field(Index).SetTheText(Value);
+        DataFieldAt(List(), Index).SetTheText(Value);
     }
 
 protected:
@@ -229,8 +248,6 @@ protected:
 private:
     TFigurObject& Parent() const;
     TDataFields* List() const;
-    TDataField& Field(std::int32_t AIndex) const;
-    TDataField* Named(const QString& AName) const;
     std::uint32_t FSymbolRef = 0;
 };
 
