@@ -1,5 +1,7 @@
 #include "automation/model/OleLine.h"
 
+#include "automation/model/OleComponent.h"
+#include "automation/model/OleSymbolTexts.h"
 #include "automation/model/OleText.h"
 
 #include "automation/AutomationServices.h"
@@ -8,12 +10,12 @@
 #include "foundation/PenColors.h"
 #include "model/FigurObject.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/RefFrame.h"
-#include "model/SymbolTexts.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 
@@ -45,29 +47,25 @@ TGdrLine* TKvnLine::CreateNewKvnObject()
     return Line;
 }
 
-template <class... E>
-TLines* TKvnLineT<E...>::ParentList() const
+template <class... E> TLines* TKvnLineT<E...>::ParentList() const
 {
     auto* Line = dynamic_cast<TGdrLine*>(this->KvnObject());
     return Line ? Line->OwnerLines() : nullptr;
 }
 
-template <class... E>
-TObject* TKvnLineT<E...>::GetOwnerList()
+template <class... E> TObject* TKvnLineT<E...>::GetOwnerList()
 {
     return ParentList();
 }
 
-template <class... E>
-bool TKvnLineT<E...>::Deleted()
+template <class... E> bool TKvnLineT<E...>::Deleted()
 {
     return !ParentList();
 }
 
 // Taken out of its list (a page's line with its joins, erased when shown); a second call
 // finds nothing left to remove.
-template <class... E>
-void TKvnLineT<E...>::S_Delete()
+template <class... E> void TKvnLineT<E...>::S_Delete()
 {
     auto* Line = dynamic_cast<TGdrLine*>(this->KvnObject());
     if (!Line)
@@ -137,16 +135,15 @@ bool TKvnLineT<E...>::ExecuteByName(const String& AName, const QVariant& AParams
     return true;
 }
 
-template <class... E>
-KvnPtr<kvn::IKvnPoints> TKvnLineT<E...>::S_Get_Points()
+template <class... E> KvnPtr<kvn::IKvnPoints> TKvnLineT<E...>::S_Get_Points()
 {
-    return MakeAutomationObject<kvn::IKvnPoints, TKvnPoints>(LineRef(), this->OwnerDocumentRef(),
-                                                             this->OwnerDrawingRef(), this->Application());
+    return MakeAutomationObject<kvn::IKvnPoints, TKvnPoints>(
+        LineRef(), this->OwnerDocumentRef(), this->OwnerDrawingRef(), this->Application());
 }
 
 template <class... E>
-void TKvnLineT<E...>::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int32_t Z, double BendFactor,
-                                 std::int32_t)
+void TKvnLineT<E...>::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int32_t Z,
+                                        double BendFactor, std::int32_t)
 {
     TGdrLine* Line = LineRef();
     const T3DLongPoint At =
@@ -155,8 +152,7 @@ void TKvnLineT<E...>::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int
     Line->InsertBendingPoint(&Point, BendFactor);
 }
 
-template <class... E>
-void TKvnLineT<E...>::S_InsertPoint(const KvnPtr<kvn::IKvnStatusPoint>& Point)
+template <class... E> void TKvnLineT<E...>::S_InsertPoint(const KvnPtr<kvn::IKvnStatusPoint>& Point)
 {
     CheckArgumentNotNil(Point.Get());
     auto* Join = As<TJoinPoint>(GetModelObjectFromIntf(Point.Get()));
@@ -165,8 +161,7 @@ void TKvnLineT<E...>::S_InsertPoint(const KvnPtr<kvn::IKvnStatusPoint>& Point)
     LineRef()->InsertLinePoint(Join);
 }
 
-template <class... E>
-void TKvnLineT<E...>::S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value)
+template <class... E> void TKvnLineT<E...>::S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value)
 {
     CheckArgumentNotNil(Value.Get());
     const std::int32_t Index = TKvnLayer::IndexOf(Value);
@@ -175,18 +170,12 @@ void TKvnLineT<E...>::S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value)
     LineRef()->SetLay(Byte(Index));
 }
 
-template <class... E>
-KvnPtr<kvn::IKvnLineTexts> TKvnLineT<E...>::S_Get_LineTexts()
+template <class... E> KvnPtr<kvn::IKvnLineTexts> TKvnLineT<E...>::S_Get_LineTexts()
 {
-    TGdrLine* Line = LineRef();
-    if (!Line->LineTexts())
-        return {};
-    return MakeWrapper(QStringLiteral("TKvnLineTexts"), Line, this->OwnerDocumentRef(), this->Application())
-        .template Query<kvn::IKvnLineTexts>();
+    return LineTextsWrapper(LineRef(), this->OwnerDrawingRef(), this->OwnerDocumentRef());
 }
 
-template <class... E>
-std::int32_t TKvnLineT<E...>::S_Get_LineHandle()
+template <class... E> std::int32_t TKvnLineT<E...>::S_Get_LineHandle()
 {
     const std::uint32_t Id = this->Handle();
     if (Id > 0x7FFFFFFFu)
@@ -197,7 +186,7 @@ std::int32_t TKvnLineT<E...>::S_Get_LineHandle()
 // The figure is checked before anything moves: a refused move changes nothing.
 template <class... E>
 void TKvnLineT<E...>::S_MoveBy(std::int32_t X, std::int32_t Y, std::int32_t Z,
-                        const KvnPtr<IUnknownK>& Figure, bool& Success)
+                               const KvnPtr<IUnknownK>& Figure, bool& Success)
 {
     Success = false;
     if (Figure)
@@ -214,8 +203,8 @@ void TKvnLineT<E...>::S_MoveBy(std::int32_t X, std::int32_t Y, std::int32_t Z,
 }
 
 template <class... E>
-bool TKvnLineT<E...>::S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::int32_t Y, std::int32_t Z,
-                               std::int32_t)
+bool TKvnLineT<E...>::S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::int32_t Y,
+                                      std::int32_t Z, std::int32_t)
 {
     TGdrLine* Line = LineRef();
     if (Index < 0 || Index >= Line->Count())
@@ -224,8 +213,7 @@ bool TKvnLineT<E...>::S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::i
     return true;
 }
 
-template <class... E>
-void TKvnLineT<E...>::S_UniteJointEqualLines()
+template <class... E> void TKvnLineT<E...>::S_UniteJointEqualLines()
 {
     TLines* List = ParentList();
     auto* Page = List ? dynamic_cast<TDocPage*>(List->Owner()) : nullptr;
@@ -235,8 +223,7 @@ void TKvnLineT<E...>::S_UniteJointEqualLines()
     LineRef()->UniteJointEqualLines(List, Page->Joins());
 }
 
-template <class... E>
-bool TKvnLineT<E...>::S_CanUnite(const KvnPtr<kvn::IKvnLine>& Other)
+template <class... E> bool TKvnLineT<E...>::S_CanUnite(const KvnPtr<kvn::IKvnLine>& Other)
 {
     CheckArgumentNotNil(Other.Get());
     return LineRef()->CanUnite(As<TGdrLine>(GetModelObjectFromIntf(Other.Get())));
@@ -267,12 +254,10 @@ void TKvnLineT<E...>::S_UniteLine(const KvnPtr<kvn::IKvnLine>& Other, std::int32
     Line->UniteLine(FromFirst, Insert, With, Page ? Page->Joins() : nullptr);
 }
 
-template <class... E>
-KvnPtr<kvn::IKvnLineDatafields> TKvnLineT<E...>::S_Get_Datafields()
+template <class... E> KvnPtr<kvn::IKvnLineDatafields> TKvnLineT<E...>::S_Get_Datafields()
 {
-    return MakeWrapper(QStringLiteral("TKvnLineDatafields"), LineRef(), this->OwnerDocumentRef(),
-                       this->Application())
-        .template Query<kvn::IKvnLineDatafields>();
+    return MakeAutomationObject<kvn::IKvnLineDatafields, TKvnLineDatafields>(
+        LineRef(), this->OwnerDocumentRef(), this->OwnerDrawingRef(), this->Application());
 }
 
 template <class... E> void TKvnLineT<E...>::S_CreateLineTexts()
@@ -291,8 +276,8 @@ KvnPtr<kvn::IKvnNameText> TKvnReferenceFrame::S_Get_NameText()
     TNameText* Name = ModelObjectAs<TRefFrame>(*this)->Name();
     if (!Name)
         return {};
-    return MakeWrapper(QStringLiteral("TKvnNameText"), Name, OwnerDocumentRef(), Application())
-        .Query<kvn::IKvnNameText>();
+    return MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(Name, nullptr, OwnerDocumentRef(),
+                                                                 OwnerDrawingRef(), Application());
 }
 
 QString TKvnReferenceFrame::S_Get_NameString()
@@ -403,7 +388,7 @@ TDataFields* TKvnLineDatafields::List() const
 }
 
 KvnPtr<kvn::IKvnDatafield> TKvnLineDatafields::S_Add(const TKvnPoint3D& Position,
-                                                    const QString& Text)
+                                                     const QString& Text)
 {
     auto* Figure = dynamic_cast<TFigurObject*>(ModelObjectAs<TGdrLine>(*this)->LineOnPageNo());
     if (!Figure)
@@ -452,13 +437,12 @@ void TKvnLineDatafields::S_Set_FieldName(std::int32_t Index, const QString& Valu
 
 void RegisterLineWrappers()
 {
-    RegisterWrapperFactory(QStringLiteral("TKvnLineDatafields"), [](void* AObject,
-                                                                    TDocWindow* AWindow,
-                                                                    KvnPtr<IKvnApplication> AApp) {
-        return MakeAutomationObject<IUnknownK, TKvnLineDatafields>(
-            static_cast<TGdrLine*>(AObject), AWindow, nullptr,
-            AApp ? std::move(AApp) : AutomationApplication());
-    });
+    RegisterWrapperFactory(QStringLiteral("TKvnLineDatafields"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
+                               return MakeAutomationObject<IUnknownK, TKvnLineDatafields>(
+                                   static_cast<TGdrLine*>(AObject), AWindow, nullptr,
+                                   AApp ? std::move(AApp) : AutomationApplication());
+                           });
 }
 
 } // namespace kvn

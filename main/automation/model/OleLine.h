@@ -4,8 +4,8 @@
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleStatusObject.h"
 #include "libraries/automation/abi/OleLineServer.h"
-#include "platform/rtl/Exceptions.h"
 #include "model/Line.h"
+#include "platform/rtl/Exceptions.h"
 
 class TFigurObject;
 class TLines;
@@ -13,8 +13,7 @@ class TLines;
 namespace kvn {
 
 // The members of the line wrapper; a reference frame adds its own interface.
-template <class... Extra>
-class TKvnLineT : public TKvnStatusObjectT<srv::IKvnLine6, Extra...> {
+template <class... Extra> class TKvnLineT : public TKvnStatusObjectT<srv::IKvnLine6, Extra...> {
     using Base = TKvnStatusObjectT<srv::IKvnLine6, Extra...>;
 
 public:
@@ -77,8 +76,8 @@ public:
     void S_Set_Distance(std::int32_t Value) override { LineRef()->SetDistance(Value); }
     KvnPtr<kvn::IKvnLayer> S_Get_Layer() override
     {
-        return TKvnLayer::GetOleWrapper(LineRef()->Lay(), this->OwnerDocumentRef(), this->Application(),
-                                        this->OwnerDrawingRef());
+        return TKvnLayer::GetOleWrapper(LineRef()->Lay(), this->OwnerDocumentRef(),
+                                        this->Application(), this->OwnerDrawingRef());
     }
     void S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value) override;
     bool S_Get_CurvedLine() override { return LineRef()->CurvedLine(); }
@@ -232,10 +231,7 @@ public:
     void SetDeleted(bool) override {}
 
     KvnPtr<kvn::IKvnDatafield> S_Add(const TKvnPoint3D& Position, const QString& Text) override;
-    KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t) override
-    {
-        NotImplemented();
-    }
+    KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t) override { NotImplemented(); }
     std::int32_t S_Get_Count() override;
     KvnPtr<kvn::IKvnDatafield> S_ItemByText(const QString&) override { NotImplemented(); }
     KvnPtr<IUnknownK> S_Get__NewEnum() override { NotImplemented(); }

@@ -4,6 +4,7 @@
 #include "automation/model/OleFigure.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
+#include "automation/model/OleSymbolTexts.h"
 #include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MoveWithJoins.h"
@@ -276,9 +277,7 @@ void TKvnSymbol::S_Set_HMirrored(bool Value)
 
 KvnPtr<kvn::IKvnSymbolTexts> TKvnSymbol::S_Get_SymbolTexts()
 {
-    return MakeWrapper(QStringLiteral("TKvnSymbolTexts"), SymbolRef(), OwnerDocumentRef(),
-                       Application())
-        .Query<kvn::IKvnSymbolTexts>();
+    return SymbolTextsWrapper(SymbolRef(), OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnPage> TKvnSymbol::S_Get_Page()

@@ -1,6 +1,7 @@
 #include "automation/model/OleSymbolTexts.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/OleComponent.h"
 #include "automation/model/OleText.h"
 #include "model/FigurObject.h"
 #include "model/Line.h"
@@ -129,9 +130,9 @@ template <class I> KvnPtr<kvn::IKvnNameText> TKvnSymbolTextsT<I>::S_Get_NameText
     TGdrText* Entry = Texts->Count() > 0 ? Texts->Items(0) : nullptr;
     if (Entry && !dynamic_cast<TNameText*>(Entry))
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    return MakeWrapper(QStringLiteral("TKvnNameText"), Entry, this->OwnerDocumentRef(),
-                       this->Application())
-        .template Query<kvn::IKvnNameText>();
+    return MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(
+        static_cast<TNameText*>(Entry), nullptr, this->OwnerDocumentRef(), this->OwnerDrawingRef(),
+        this->Application());
 }
 
 // The last entry of that type (its low byte), nil when none.
@@ -148,22 +149,34 @@ template <class I> KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::S_ItemByType(std::
 template class TKvnSymbolTextsT<srv::IKvnSymbolTexts>;
 template class TKvnSymbolTextsT<srv::IKvnLineTexts>;
 
+KvnPtr<kvn::IKvnSymbolTexts> SymbolTextsWrapper(TMainObject* AOwner, TDrawing* AOwnerDrawing,
+                                                TDocWindow* ADocument)
+{
+    return MakeAutomationObject<kvn::IKvnSymbolTexts, TKvnSymbolTexts>(
+        AOwner, ADocument, AOwnerDrawing, AutomationApplication());
+}
+
+KvnPtr<kvn::IKvnLineTexts> LineTextsWrapper(TGdrLine* ALine, TDrawing* AOwnerDrawing,
+                                            TDocWindow* ADocument)
+{
+    if (!ALine || !ALine->LineTexts())
+        return {};
+    return MakeAutomationObject<kvn::IKvnLineTexts, TKvnLineTexts>(ALine, ADocument, AOwnerDrawing,
+                                                                   AutomationApplication());
+}
+
 void RegisterSymbolTextWrappers()
 {
-    RegisterWrapperFactory(QStringLiteral("TKvnSymbolTexts"), [](void* AObject, TDocWindow* AWindow,
-                                                                 KvnPtr<IKvnApplication> AApp) {
-        return MakeAutomationObject<IUnknownK, TKvnSymbolTexts>(
-            static_cast<TMainObject*>(AObject), AWindow, nullptr,
-            AApp ? std::move(AApp) : AutomationApplication());
-    });
-    RegisterWrapperFactory(QStringLiteral("TKvnLineTexts"), [](void* AObject, TDocWindow* AWindow,
-                                                               KvnPtr<IKvnApplication> AApp) {
-        auto* Line = static_cast<TGdrLine*>(AObject);
-        if (!Line || !Line->LineTexts())
-            return KvnPtr<IUnknownK>();
-        return MakeAutomationObject<IUnknownK, TKvnLineTexts>(
-            Line, AWindow, nullptr, AApp ? std::move(AApp) : AutomationApplication());
-    });
+    RegisterWrapperFactory(QStringLiteral("TKvnSymbolTexts"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(SymbolTextsWrapper(
+                                   static_cast<TMainObject*>(AObject), nullptr, AWindow));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnLineTexts"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(LineTextsWrapper(
+                                   static_cast<TGdrLine*>(AObject), nullptr, AWindow));
+                           });
 }
 
 } // namespace kvn

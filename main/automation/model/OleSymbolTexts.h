@@ -7,6 +7,7 @@
 
 class TSymbolTexts;
 class TFigurObject;
+class TGdrLine;
 
 namespace kvn {
 
@@ -66,6 +67,13 @@ public:
     using TKvnSymbolTextsT::TKvnSymbolTextsT;
     String ClassName() const override { return QStringLiteral("TKvnLineTexts"); }
 };
+
+// New wrappers (made per call) with the owner drawing of the wrapper that hands them out; the
+// line's is nil when the line has no texts.
+KvnPtr<kvn::IKvnSymbolTexts> SymbolTextsWrapper(TMainObject* AOwner, TDrawing* AOwnerDrawing,
+                                                TDocWindow* ADocument);
+KvnPtr<kvn::IKvnLineTexts> LineTextsWrapper(TGdrLine* ALine, TDrawing* AOwnerDrawing,
+                                            TDocWindow* ADocument);
 
 // "TKvnSymbolTexts" (object a placed symbol or a figure: library type, page, area) and
 // "TKvnLineTexts" (object a line; nil for a line without texts).

@@ -1,8 +1,8 @@
 // The text sets of figures, symbols and lines, reference frames and the data fields of a line.
 
+#include "automation/model/OleSymbolTexts.h"
 #include "automation/AutomationServices.h"
 #include "automation/model/OleLine.h"
-#include "automation/model/OleSymbolTexts.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "foundation/PenColors.h"
 #include "model/FigurObject.h"
@@ -53,9 +53,8 @@ struct SymbolTexts : ModelTransportTest {
     TSymbolTexts* FourTexts()
     {
         auto* Texts = new TSymbolTexts(4);
-        Texts->SetSymbText(tt_SymbolName,
-                           new TNameText(ot_Symbol, QStringLiteral("K1"), 0, 100, 0, to_LB,
-                                         PenColor(Co_Black), {}));
+        Texts->SetSymbText(tt_SymbolName, new TNameText(ot_Symbol, QStringLiteral("K1"), 0, 100, 0,
+                                                        to_LB, PenColor(Co_Black), {}));
         Texts->SetSymbText(tt_SymbolType, PlainText("TYPE"));
         Texts->SetSymbText(tt_SymbolArticle, PlainText("ART"));
         Texts->SetSymbText(tt_SymbolFunction, PlainText("FUNC"));
@@ -72,8 +71,7 @@ TEST_P(SymbolTexts, FixedTextsAndTheLastEntryOfAType)
     EXPECT_EQ(TextOf(C(Set, T, "Get_TypeText").Object()), QStringLiteral("TYPE"));
     EXPECT_EQ(TextOf(C(Set, T, "Get_ArticleText").Object()), QStringLiteral("ART"));
     EXPECT_EQ(TextOf(C(Set, T, "Get_FunctionText").Object()), QStringLiteral("FUNC"));
-    EXPECT_EQ(TextOf(C(Set, T, "ItemByType", {int(tt_SymbolName)}).Object()),
-              QStringLiteral("K1"));
+    EXPECT_EQ(TextOf(C(Set, T, "ItemByType", {int(tt_SymbolName)}).Object()), QStringLiteral("K1"));
     // Only the low byte of the type counts.
     EXPECT_EQ(TextOf(C(Set, T, "ItemByType", {0x100 + int(tt_SymbolType)}).Object()),
               QStringLiteral("TYPE"));
@@ -86,7 +84,8 @@ TEST_P(SymbolTexts, FixedTextsAndTheLastEntryOfAType)
     EXPECT_EQ(TextOf(C(Set, T, "ItemByText", {QStringLiteral("first")}).Object()),
               QStringLiteral("first"));
     EXPECT_EQ(TextOf(C(Set, T, "Get_Item", {5}).Object()), QStringLiteral("second"));
-    EXPECT_EQ(C(Set, T, "Get_Item", {6}).Description, QStringLiteral("List index out of bounds (6)"));
+    EXPECT_EQ(C(Set, T, "Get_Item", {6}).Description,
+              QStringLiteral("List index out of bounds (6)"));
     EXPECT_EQ(Figure->SymbolTexts()->Items(5)->Position(), (T3DLongPoint{1, 2, 3}));
 }
 
@@ -184,8 +183,8 @@ TEST_P(SymbolTexts, AReferenceFrameAnswersItsOwnInterface)
     EXPECT_EQ(C(Wrapper, R, "Get_LineStyle").Value().toInt(), int(Frame->LineStyle()) & 127);
     EXPECT_EQ(C(Wrapper, R, "Get_Electrical").Value().toBool(), Frame->Electrical());
 
-    Frame->SetName(new TNameText(ot_RefFrame, QStringLiteral("A1"), 0, 100, 0, to_LB,
-                                 PenColor(Co_Black), {}));
+    Frame->SetName(
+        new TNameText(ot_RefFrame, QStringLiteral("A1"), 0, 100, 0, to_LB, PenColor(Co_Black), {}));
     String Shown;
     Frame->Name()->GetDiaDrawText(nullptr, Shown);
     EXPECT_FALSE(Shown.isEmpty());
@@ -206,17 +205,19 @@ TEST_P(SymbolTexts, TheDataFieldsOfALine)
     EXPECT_EQ(C(Fields, D, "Get_Count").Value().toInt(), 1);
     EXPECT_EQ(C(Fields, D, "Get_DataStrByName", {QStringLiteral("LEN")}).Value().toString(),
               QStringLiteral("12 m"));
-    ASSERT_EQ(C(Fields, D, "Set_DataStrByName", {QStringLiteral("LEN"), QStringLiteral("3 m")}).Code,
-              S_OK);
+    ASSERT_EQ(
+        C(Fields, D, "Set_DataStrByName", {QStringLiteral("LEN"), QStringLiteral("3 m")}).Code,
+        S_OK);
     EXPECT_EQ(static_cast<TDataField*>(Own->Items(0))->DataStr(), QStringLiteral("3 m"));
-    EXPECT_EQ(C(Fields, D, "Set_DataStrByName", {QStringLiteral("X"), QStringLiteral("1")})
-                  .Description,
-              QStringLiteral("Name must exist already"));
+    EXPECT_EQ(
+        C(Fields, D, "Set_DataStrByName", {QStringLiteral("X"), QStringLiteral("1")}).Description,
+        QStringLiteral("Name must exist already"));
     EXPECT_EQ(C(Fields, D, "Get_FieldName", {0}).Value().toString(), QStringLiteral("LEN"));
     for (const char* Member : {"Get_Item", "ItemByText", "Get__NewEnum"}) {
-        const QVariantList In = QByteArray(Member) == "Get_Item"     ? QVariantList{0}
-                                : QByteArray(Member) == "ItemByText" ? QVariantList{QStringLiteral("LEN")}
-                                                                     : QVariantList{};
+        const QVariantList In = QByteArray(Member) == "Get_Item" ? QVariantList{0}
+                                : QByteArray(Member) == "ItemByText"
+                                    ? QVariantList{QStringLiteral("LEN")}
+                                    : QVariantList{};
         EXPECT_EQ(C(Fields, D, Member, In).Code, E_NOTIMPL) << Member;
     }
     // Without a page nothing takes a new field.
