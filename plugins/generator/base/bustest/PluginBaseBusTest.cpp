@@ -1,8 +1,9 @@
 // The real program under a private session bus (the test runs under dbus-run-session): the probe
 // plug-in on the plug-in base, loaded by the program's own loader, makes its calls in process; a
 // tool-side client connects over the bus, makes the same calls, hears the program quit, and gets
-// an error, not a hang, from a killed program.
-// Arguments: the program, the probe plug-in.
+// an error, not a hang, from a killed program; the designation calls work on a copy of a sample
+// project opened over the bus.
+// Arguments: the program, the probe plug-in, the sample project.
 
 #include "BusProgram.h"
 #include "ProbeCalls.h"
@@ -37,6 +38,7 @@ namespace {
 
 QString ProgramPath;
 QString PluginPath;
+QString SampleProject;
 using bustest::WaitFor;
 
 // The program with the probe in its plug-in list.
@@ -91,6 +93,38 @@ TEST(PluginBaseOverTheBus, InProcessAndOverTheBusTheCallsAgree)
     EXPECT_EQ(quits, 1);
 }
 
+TEST(PluginBaseOverTheBus, PageDesignationsAreSetAndReadOverTheBus)
+{
+    TProgram program;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("Designations.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, copy));
+    std::unique_ptr<TKvnOle> ole;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            ole = std::make_unique<TKvnOle>();
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }));
+    ole->OpenProject(copy);
+    ASSERT_GT(ole->GetPageCount(), 0);
+    // Handle 0 is the page itself; name and sub name do not apply to it.
+    EXPECT_TRUE(ole->SetReferenceID(0, 0, QStringLiteral("=P1"), QStringLiteral("+L1"),
+                                    QStringLiteral("ignored"), QString()));
+    String function, location, name, subName;
+    EXPECT_TRUE(ole->GetReferenceID(0, 0, function, location, name, subName));
+    EXPECT_EQ(function, QStringLiteral("=P1"));
+    EXPECT_EQ(location, QStringLiteral("+L1"));
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(subName.isEmpty());
+    // A handle that is no symbol's is not found, and nothing is answered.
+    EXPECT_FALSE(ole->GetReferenceID(0, 0x7FFFFFF0, function, location, name, subName));
+    EXPECT_TRUE(function.isEmpty());
+    EXPECT_FALSE(ole->SetReferenceID(0, 0x7FFFFFF0, QStringLiteral("=X"), {}, {}, {}));
+}
+
 TEST(PluginBaseOverTheBus, AKilledProgramGivesAnErrorNotAHang)
 {
     TProgram program;
@@ -113,11 +147,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: plugin_base_bus_test <program> <probe plug-in>\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: plugin_base_bus_test <program> <probe plug-in> <sample project>\n");
         return 2;
     }
     ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     PluginPath = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    SampleProject = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
     return RUN_ALL_TESTS();
 }
