@@ -155,7 +155,7 @@ void TKvnLineT<E...>::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int
 template <class... E> void TKvnLineT<E...>::S_InsertPoint(const KvnPtr<kvn::IKvnStatusPoint>& Point)
 {
     CheckArgumentNotNil(Point.Get());
-    auto* Join = As<TJoinPoint>(GetModelObjectFromIntf(Point.Get()));
+    auto* Join = As<TJoinPoint>(TKvnAutoObject::GetModelObjectFromIntf(Point.Get()));
     if (!Join)
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), nullptr, E_FAIL);
     LineRef()->InsertLinePoint(Join);
@@ -226,14 +226,14 @@ template <class... E> void TKvnLineT<E...>::S_UniteJointEqualLines()
 template <class... E> bool TKvnLineT<E...>::S_CanUnite(const KvnPtr<kvn::IKvnLine>& Other)
 {
     CheckArgumentNotNil(Other.Get());
-    return LineRef()->CanUnite(As<TGdrLine>(GetModelObjectFromIntf(Other.Get())));
+    return LineRef()->CanUnite(As<TGdrLine>(TKvnAutoObject::GetModelObjectFromIntf(Other.Get())));
 }
 
 template <class... E>
 void TKvnLineT<E...>::S_UniteLine(const KvnPtr<kvn::IKvnLine>& Other, std::int32_t)
 {
     CheckArgumentNotNil(Other.Get());
-    auto* With = As<TGdrLine>(GetModelObjectFromIntf(Other.Get()));
+    auto* With = As<TGdrLine>(TKvnAutoObject::GetModelObjectFromIntf(Other.Get()));
     TGdrLine* Line = LineRef();
     if (!With || With == Line || Line->Count() == 0 || With->Count() == 0)
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), nullptr, E_FAIL);

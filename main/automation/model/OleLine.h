@@ -4,9 +4,11 @@
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleStatusObject.h"
 #include "libraries/automation/abi/OleLineServer.h"
+#include "libraries/automation/abi/OleTextServer.h"
 #include "model/Line.h"
 #include "platform/rtl/Exceptions.h"
 
+class TDataFields;
 class TFigurObject;
 class TLines;
 

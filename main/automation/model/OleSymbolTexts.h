@@ -5,6 +5,7 @@
 #include "automation/model/OleMisc.h"
 #include "libraries/automation/abi/OleSymbolTextsServer.h"
 
+class TGdrText;
 class TSymbolTexts;
 class TFigurObject;
 class TGdrLine;
