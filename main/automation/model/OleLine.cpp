@@ -375,7 +375,7 @@ KvnPtr<kvn::IKvnStatusPoint> TKvnPoints::S_Add()
 
 // --- the data fields of a line
 
-TDataFields* TKvnLineDatafields::List() const
+TDataFields* TKvnLineDatafields::FieldList() const
 {
     if (FFigureRef) {
         auto* Figure =
@@ -396,43 +396,6 @@ KvnPtr<kvn::IKvnDatafield> TKvnLineDatafields::S_Add(const TKvnPoint3D& Position
     TDataField* Field = AddFigureDataField(*Figure, Position, Text);
     FFigureRef = Figure->AutomationHandle();
     return TKvnDatafield::GetOleWrapper(Field, Figure, OwnerDrawingRef(), OwnerDocumentRef());
-}
-
-std::int32_t TKvnLineDatafields::S_Get_Count()
-{
-    TDataFields* Fields = List();
-    return Fields ? Fields->Count() : 0;
-}
-
-QString TKvnLineDatafields::S_Get_DataStr(std::int32_t Index)
-{
-    return DataFieldAt(List(), Index).DataStr();
-}
-
-void TKvnLineDatafields::S_Set_DataStr(std::int32_t Index, const QString& Value)
-{
-    StoreDataString(DataFieldAt(List(), Index), Value);
-}
-
-QString TKvnLineDatafields::S_Get_DataStrByName(const QString& Name)
-{
-    TDataField* Field = DataFieldNamed(List(), Name);
-    return Field ? Field->DataStr() : QString();
-}
-
-void TKvnLineDatafields::S_Set_DataStrByName(const QString& Name, const QString& Value)
-{
-    StoreDataStringByName(List(), Name, Value);
-}
-
-QString TKvnLineDatafields::S_Get_FieldName(std::int32_t Index)
-{
-    return DataFieldAt(List(), Index).TheText();
-}
-
-void TKvnLineDatafields::S_Set_FieldName(std::int32_t Index, const QString& Value)
-{
-    DataFieldAt(List(), Index).SetTheText(Value);
 }
 
 void RegisterLineWrappers()

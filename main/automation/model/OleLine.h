@@ -3,12 +3,11 @@
 
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleStatusObject.h"
+#include "automation/model/OleText.h"
 #include "libraries/automation/abi/OleLineServer.h"
-#include "libraries/automation/abi/OleTextServer.h"
 #include "model/Line.h"
 #include "platform/rtl/Exceptions.h"
 
-class TDataFields;
 class TFigurObject;
 class TLines;
 
@@ -224,9 +223,9 @@ namespace kvn {
 // The data fields of a line. Add puts the new field into the list of the page (or library type)
 // that holds the line, and from then on the collection reads that list.
 class TKvnLineDatafields final
-    : public TKvnCollection<srv::IKvnLineDatafields, srv::IKvnDatafields2> {
+    : public TKvnDataFieldValuesT<srv::IKvnLineDatafields, srv::IKvnDatafields2> {
 public:
-    using TKvnCollection::TKvnCollection;
+    using TKvnDataFieldValuesT::TKvnDataFieldValuesT;
 
     String ClassName() const override { return QStringLiteral("TKvnLineDatafields"); }
     bool Deleted() override { return false; }
@@ -234,22 +233,14 @@ public:
 
     KvnPtr<kvn::IKvnDatafield> S_Add(const TKvnPoint3D& Position, const QString& Text) override;
     KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t) override { NotImplemented(); }
-    std::int32_t S_Get_Count() override;
     KvnPtr<kvn::IKvnDatafield> S_ItemByText(const QString&) override { NotImplemented(); }
     KvnPtr<IUnknownK> S_Get__NewEnum() override { NotImplemented(); }
-    QString S_Get_DataStr(std::int32_t Index) override;
-    void S_Set_DataStr(std::int32_t Index, const QString& Value) override;
-    QString S_Get_DataStrByName(const QString& Name) override;
-    void S_Set_DataStrByName(const QString& Name, const QString& Value) override;
-    QString S_Get_FieldName(std::int32_t Index) override;
-    void S_Set_FieldName(std::int32_t Index, const QString& Value) override;
 
 protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
+    TDataFields* FieldList() const override;
     KvnPtr<IUnknownK> CollectionItem(std::int32_t) override { NotImplemented(); }
 
 private:
-    TDataFields* List() const;
     std::uint32_t FFigureRef = 0;
 };
 

@@ -274,7 +274,7 @@ void TKvnDatafield::S_Set_FieldName(const QString& Value)
 
 TKvnDatafields::TKvnDatafields(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
                                KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(AParent, ADocument, ADrawing, std::move(AApplication))
+    : TKvnDataFieldValuesT(AParent, ADocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnDatafields>
@@ -289,7 +289,7 @@ TFigurObject& TKvnDatafields::Parent() const
     return *ModelObjectAs<TFigurObject>(*this);
 }
 
-TDataFields* TKvnDatafields::List() const
+TDataFields* TKvnDatafields::FieldList() const
 {
     if (FSymbolRef) {
         auto* Symbol =
@@ -310,36 +310,14 @@ KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Add(const TKvnPoint3D& Position, co
 
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Get_Item(std::int32_t Index)
 {
-    return TKvnDatafield::GetOleWrapper(&DataFieldAt(List(), Index), &Parent(), OwnerDrawingRef(),
-                                        OwnerDocumentRef());
-}
-
-std::int32_t TKvnDatafields::S_Get_Count()
-{
-    TDataFields* Fields = List();
-    return Fields ? Fields->Count() : 0;
+    return TKvnDatafield::GetOleWrapper(&DataFieldAt(FieldList(), Index), &Parent(),
+                                        OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_ItemByText(const QString& Text)
 {
-    return TKvnDatafield::GetOleWrapper(DataFieldNamed(List(), Text), &Parent(), OwnerDrawingRef(),
-                                        OwnerDocumentRef());
-}
-
-void TKvnDatafields::S_Set_DataStr(std::int32_t Index, const QString& Value)
-{
-    StoreDataString(DataFieldAt(List(), Index), Value);
-}
-
-QString TKvnDatafields::S_Get_DataStrByName(const QString& Name)
-{
-    TDataField* Field = DataFieldNamed(List(), Name);
-    return Field ? Field->DataStr() : QString();
-}
-
-void TKvnDatafields::S_Set_DataStrByName(const QString& Name, const QString& Value)
-{
-    StoreDataStringByName(List(), Name, Value);
+    return TKvnDatafield::GetOleWrapper(DataFieldNamed(FieldList(), Text), &Parent(),
+                                        OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 TKvnDataLink::TKvnDataLink(TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication)
