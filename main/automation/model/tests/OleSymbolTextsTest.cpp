@@ -87,6 +87,10 @@ TEST_P(SymbolTexts, FixedTextsAndTheLastEntryOfAType)
     EXPECT_EQ(C(Set, T, "Get_Item", {6}).Description,
               QStringLiteral("List index out of bounds (6)"));
     EXPECT_EQ(Figure->SymbolTexts()->Items(5)->Position(), (T3DLongPoint{1, 2, 3}));
+    // The owner gone, its set is never followed.
+    Figure.reset();
+    EXPECT_EQ(C(Set, T, "Get_Count").Description,
+              QStringLiteral("Corresponding Kvn object is NIL"));
 }
 
 TEST_P(SymbolTexts, AddKeepsLineBreaksAndAFigureWithoutSetGetsOne)
