@@ -108,7 +108,7 @@ TEST(PluginBaseOverTheBus, PageDesignationsAreSetAndReadOverTheBus)
             return false;
         }
     }));
-    ole->OpenProject(copy);
+    ASSERT_NE(ole->OpenProject(copy), 0);
     ASSERT_GT(ole->GetPageCount(), 0);
     // Handle 0 is the page itself; name and sub name do not apply to it.
     EXPECT_TRUE(ole->SetReferenceID(0, 0, QStringLiteral("=P1"), QStringLiteral("+L1"),
