@@ -979,7 +979,9 @@ void RegisterSymbolWrappers()
                                                                 KvnPtr<IKvnApplication>) {
         auto* Symbol = static_cast<TGdrSymbol*>(AObject);
         auto* Page = Symbol ? dynamic_cast<TDocPage*>(Symbol->Page()) : nullptr;
-        return KvnPtr<IUnknownK>(TKvnSymbol::GetOleWrapper(Symbol, Page, nullptr, AWindow));
+        // The page's project is the owner drawing also where no window shows it.
+        return KvnPtr<IUnknownK>(
+            TKvnSymbol::GetOleWrapper(Symbol, Page, Page ? Page->Drawing() : nullptr, AWindow));
     });
     RegisterWrapperFactory(QStringLiteral("TKvnSymbols"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {

@@ -21,10 +21,7 @@ struct KvnOleDesignations : ::testing::Test {
     TRecordingApp App;
     TKvnOle Ole{&App};
 
-    static int32_t HandleOf(const TGdrSymbol* ASymbol)
-    {
-        return int32_t(ASymbol->AutomationHandle());
-    }
+    static int32_t HandleOf(TGdrSymbol* ASymbol) { return int32_t(ASymbol->AutomationHandle()); }
     // The page's three aspects as the page wrapper answers them.
     QStringList Aspects(int APage)
     {

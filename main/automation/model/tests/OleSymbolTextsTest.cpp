@@ -133,8 +133,11 @@ TEST_P(SymbolTexts, DeleteEmptiesAFixedPlaceAndRemovesAFreeText)
 
 TEST_P(SymbolTexts, APlacedSymbolWithoutSetRefusesAdd)
 {
-    TGdrLibType Type(QStringLiteral("T"));
-    TGdrSymbol Symbol(&Type, false, false);
+    // A type in no list goes with its last symbol. The symbol's copy of the type's texts is
+    // taken away again.
+    TGdrSymbol Symbol(new TGdrLibType(QStringLiteral("T")), false, false);
+    delete Symbol.SymbolTexts();
+    Symbol.SetSymbolTexts(nullptr);
     ASSERT_FALSE(Symbol.SymbolTexts());
     const TRef Set = Wrap("TKvnSymbolTexts", &Symbol);
     EXPECT_EQ(C(Set, T, "Get_Count").Value().toInt(), 0);
