@@ -125,6 +125,51 @@ TEST(PluginBaseOverTheBus, PageDesignationsAreSetAndReadOverTheBus)
     EXPECT_FALSE(ole->SetReferenceID(0, 0x7FFFFFF0, QStringLiteral("=X"), {}, {}, {}));
 }
 
+TEST(PluginBaseOverTheBus, SymbolDesignationsAreSetAndReadOverTheBus)
+{
+    TProgram program;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("Symbols.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, copy));
+    std::unique_ptr<TKvnOle> ole;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            ole = std::make_unique<TKvnOle>();
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }));
+    ole->OpenProject(copy);
+    // The first symbol of the project whose name text takes a designation.
+    int32_t page = -1;
+    int32_t handle = 0;
+    for (int32_t p = 0; p < ole->GetPageCount() && !handle; ++p)
+        for (int32_t k = 0; k < ole->GetSymbolCount(p) && !handle; ++k) {
+            const int32_t h = ole->GetSymbolHandle(p, k);
+            if (ole->SetReferenceID(p, h, QStringLiteral("=F7"), QStringLiteral("+L7"),
+                                    QStringLiteral("K77"), QStringLiteral("3"))) {
+                page = p;
+                handle = h;
+            }
+        }
+    ASSERT_NE(handle, 0) << "no symbol of the sample project took a designation";
+    String function, location, name, subName;
+    EXPECT_TRUE(ole->GetReferenceID(page, handle, function, location, name, subName));
+    EXPECT_EQ(function, QStringLiteral("=F7"));
+    EXPECT_EQ(location, QStringLiteral("+L7"));
+    EXPECT_EQ(name, QStringLiteral("K77"));
+    EXPECT_EQ(subName, QStringLiteral("3"));
+    // Page -1 finds the symbol on any page.
+    String anyFunction, anyLocation, anyName, anySubName;
+    EXPECT_TRUE(ole->GetReferenceID(-1, handle, anyFunction, anyLocation, anyName, anySubName));
+    EXPECT_EQ(anyName, QStringLiteral("K77"));
+    // The page's own designation is not the symbol's.
+    String pageFunction, pageLocation, pageName, pageSubName;
+    EXPECT_TRUE(ole->GetReferenceID(page, 0, pageFunction, pageLocation, pageName, pageSubName));
+    EXPECT_NE(pageFunction, QStringLiteral("=F7"));
+}
+
 TEST(PluginBaseOverTheBus, AKilledProgramGivesAnErrorNotAHang)
 {
     TProgram program;
