@@ -342,7 +342,8 @@ TEST_P(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
 
 MODEL_TRANSPORTS(SelectFilter);
 
-// Window-message listeners posting to a receiver of this process.
+// Window-message listeners posting to a receiver of this process: what a client cannot do through
+// the drawing (a negative message number, a window or client that goes away).
 struct Listeners : ::testing::Test, MainWindowFixture {
     struct TReceiver : QObject {
         std::vector<std::pair<std::uint32_t, std::int64_t>> Got;
@@ -369,34 +370,6 @@ struct Listeners : ::testing::Test, MainWindowFixture {
     }
     void Deliver() { QCoreApplication::sendPostedEvents(&Receiver); }
 };
-
-TEST_F(Listeners, ActivatedPostsOncePerActivation)
-{
-    const int Before = WindowMessageListenerCount();
-    AddWindowMessageListener(*Second, Token, 0x8123, QStringLiteral("activated"));
-    Second->EventLaunchers().FireDocMDIActivate(nullptr);
-    Second->EventLaunchers().FireDocMDIDeactivate(nullptr);
-    Deliver();
-    ASSERT_EQ(Receiver.Got.size(), 1u);
-    EXPECT_EQ(Receiver.Got[0].first, 0x8123u);
-    EXPECT_EQ(Receiver.Got[0].second, std::int64_t(Second->AutomationHandle()));
-    Second->EventLaunchers().FireDocMDIActivate(nullptr);
-    Deliver();
-    EXPECT_EQ(Receiver.Got.size(), 2u);
-    EXPECT_EQ(WindowMessageListenerCount(), Before + 1);
-}
-
-TEST_F(Listeners, OneCallRemovesAllOfATokensListeners)
-{
-    AddWindowMessageListener(*Second, Token, 1, QStringLiteral("SelectionChanged"));
-    AddWindowMessageListener(*Second, Token, 2, QStringLiteral("PageChanged"));
-    EXPECT_EQ(RemoveWindowMessageListeners(*Second, Token), 2);
-    Second->EventLaunchers().FireSelectionChanged(nullptr);
-    Second->EventLaunchers().FirePageChanged(nullptr);
-    Deliver();
-    EXPECT_TRUE(Receiver.Got.empty());
-    EXPECT_EQ(RemoveWindowMessageListeners(*Second, Token), 0);
-}
 
 TEST_F(Listeners, BadRegistrationsKeepNothing)
 {
