@@ -19,6 +19,7 @@
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPages.h"
+#include "project/document/RefFrame.h"
 #include "project/document/tests/DocumentTestHelpers.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -125,6 +126,24 @@ TEST_P(Drawings, CheckedLookupsFindAnObjectOnlyOnItsPageAndOfItsKind)
     Net.Page(0)->Lines()->Extract(Line);
     delete Line;
     EXPECT_TRUE(Dr("GetLineFromHandle", {-1, L}).Object().IsNull());
+}
+
+TEST_P(Drawings, AReferenceFrameFoundByHandleAnswersAsAFrame)
+{
+    TGdrLine* Frame = NewRefFrameRectangle(TLongRect{0, 0, 20000, 20000}, PenColor(Co_Black));
+    Net.Page(1)->InsertLine(Frame);
+    for (const char* Member : {"GetLineFromHandle", "GetLineFromHandleUnsafe"}) {
+        const TRef Found = Dr(Member, {1, Id(Frame)}).Object();
+        const TAnswer Name =
+            Call(Found, QStringLiteral("IKvnReferenceFrame"), QStringLiteral("Get_NameString"));
+        ASSERT_EQ(Name.Code, S_OK) << Member << ": " << Name;
+        EXPECT_EQ(Name.Value().toString(), QString()) << Member;
+    }
+    // A plain line is no frame.
+    const TRef Plain = Dr("GetLineFromHandle", {0, Id(Line)}).Object();
+    EXPECT_NE(
+        Call(Plain, QStringLiteral("IKvnReferenceFrame"), QStringLiteral("Get_NameString")).Code,
+        S_OK);
 }
 
 TEST_P(Drawings, ASymbolIsFoundOnAnyPageWithMinusOne)
