@@ -295,7 +295,7 @@ QString TKvnReferenceFrame::S_Get_NameString()
 
 TKvnLines::TKvnLines(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
                      KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(AParent, ADocument, ADrawing, std::move(AApplication))
+    : TKvnIndexedCollection(AParent, ADocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnLines> TKvnLines::GetOleWrapper(TFigurObject* AParent, TDrawing* AOwnerDrawing,
@@ -343,7 +343,7 @@ KvnPtr<kvn::IKvnLine> TKvnLines::S_Get_Item(std::int32_t Index)
 
 TKvnPoints::TKvnPoints(TGdrLine* ALine, TDocWindow* ADocument, TDrawing* ADrawing,
                        KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(ALine, ADocument, ADrawing, std::move(AApplication))
+    : TKvnIndexedCollection(ALine, ADocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnStatusPoint> TKvnPoints::S_Get_Item(std::int32_t Index)

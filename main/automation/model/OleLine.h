@@ -164,7 +164,7 @@ public:
     QString S_Get_NameString() override;
 };
 
-class TKvnLines final : public TKvnCollection<srv::IKvnLines> {
+class TKvnLines final : public TKvnIndexedCollection<srv::IKvnLines> {
 public:
     TKvnLines(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
               KvnPtr<IKvnApplication> AApplication);
@@ -179,18 +179,11 @@ public:
     bool Deleted() override { return false; }
     void SetDeleted(bool) override {}
 
-protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
-    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
-    {
-        return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
-    }
-
 private:
     TFigurObject& Parent() const;
 };
 
-class TKvnPoints final : public TKvnCollection<srv::IKvnPoints> {
+class TKvnPoints final : public TKvnIndexedCollection<srv::IKvnPoints> {
 public:
     TKvnPoints(TGdrLine* ALine, TDocWindow* ADocument, TDrawing* ADrawing,
                KvnPtr<IKvnApplication> AApplication);
@@ -204,13 +197,6 @@ public:
     // Nil at 1,024 points.
     KvnPtr<kvn::IKvnStatusPoint> S_Add() override;
     void SetDeleted(bool) override {}
-
-protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
-    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
-    {
-        return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
-    }
 
 private:
     TGdrLine& Line() const { return *ModelObjectAs<TGdrLine>(*this); }

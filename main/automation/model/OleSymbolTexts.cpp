@@ -21,7 +21,8 @@ constexpr int FixedEntries = 4;
 template <class I>
 TKvnSymbolTextsT<I>::TKvnSymbolTextsT(TMainObject* AOwner, TDocWindow* ADocument,
                                       TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection<I>(AOwner, ADocument, ADrawing, std::move(AApplication)), FHasOwner(AOwner)
+    : TKvnIndexedCollection<I>(AOwner, ADocument, ADrawing, std::move(AApplication)),
+      FHasOwner(AOwner)
 {}
 
 template <class I> TSymbolTexts* TKvnSymbolTextsT<I>::Set() const

@@ -14,7 +14,7 @@ namespace kvn {
 
 // The wrapper refers to the set's owner (symbol, figure or line) and finds the set per call, so
 // a set replaced or freed since is never followed.
-template <class Interface> class TKvnSymbolTextsT : public TKvnCollection<Interface> {
+template <class Interface> class TKvnSymbolTextsT : public TKvnIndexedCollection<Interface> {
 public:
     // AOwner: the symbol, figure or line whose set this is (nil: no set at all). Only a figure
     // is given a set by Add when it has none.
@@ -40,13 +40,6 @@ public:
 
     bool Deleted() override { return false; }
     void SetDeleted(bool) override {}
-
-protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
-    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
-    {
-        return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
-    }
 
 private:
     // The owner's set now; nullptr when it has none (or the wrapper was made without owner).
