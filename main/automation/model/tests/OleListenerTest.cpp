@@ -93,12 +93,7 @@ struct EventListeners : ModelTransportTest, MainWindowFixture {
             kvn::bus::InterfaceName(QStringLiteral("Host")), AMember);
         Call.setArguments(AArgs);
         QDBusPendingCallWatcher Watcher(Peer().asyncCall(Call));
-        if (!Watcher.isFinished()) {
-            QEventLoop Loop;
-            QObject::connect(&Watcher, &QDBusPendingCallWatcher::finished, &Loop,
-                             &QEventLoop::quit);
-            Loop.exec();
-        }
+        WaitFor(Watcher);
         return Watcher.reply();
     }
     // Everything posted so far has arrived: in process the posted events are delivered; over the
