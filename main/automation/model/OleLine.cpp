@@ -1,14 +1,21 @@
 #include "automation/model/OleLine.h"
 
+#include "automation/model/OleComponent.h"
+#include "automation/model/OleSymbolTexts.h"
+#include "automation/model/OleText.h"
+
 #include "automation/AutomationServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/PenColors.h"
 #include "model/FigurObject.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "project/document/RefFrame.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 
@@ -25,6 +32,9 @@ KvnPtr<kvn::IKvnLine> TKvnLine::GetOleWrapper(TGdrLine* ALine, TDrawing* AOwnerD
 {
     if (!ALine)
         return {};
+    if (dynamic_cast<TRefFrame*>(ALine))
+        return MakeAutomationObject<kvn::IKvnLine, TKvnReferenceFrame>(
+            ALine, ADocument, AOwnerDrawing, AutomationApplication());
     return MakeAutomationObject<kvn::IKvnLine, TKvnLine>(ALine, ADocument, AOwnerDrawing,
                                                          AutomationApplication());
 }
@@ -37,33 +47,33 @@ TGdrLine* TKvnLine::CreateNewKvnObject()
     return Line;
 }
 
-TLines* TKvnLine::ParentList() const
+template <class... E> TLines* TKvnLineT<E...>::ParentList() const
 {
-    auto* Line = dynamic_cast<TGdrLine*>(KvnObject());
+    auto* Line = dynamic_cast<TGdrLine*>(this->KvnObject());
     return Line ? Line->OwnerLines() : nullptr;
 }
 
-TObject* TKvnLine::GetOwnerList()
+template <class... E> TObject* TKvnLineT<E...>::GetOwnerList()
 {
     return ParentList();
 }
 
-bool TKvnLine::Deleted()
+template <class... E> bool TKvnLineT<E...>::Deleted()
 {
     return !ParentList();
 }
 
 // Taken out of its list (a page's line with its joins, erased when shown); a second call
 // finds nothing left to remove.
-void TKvnLine::S_Delete()
+template <class... E> void TKvnLineT<E...>::S_Delete()
 {
-    auto* Line = dynamic_cast<TGdrLine*>(KvnObject());
+    auto* Line = dynamic_cast<TGdrLine*>(this->KvnObject());
     if (!Line)
         return;
     TLines* List = Line->OwnerLines();
     if (!List)
         RaiseOleError(QStringLiteral("Line has no parent"), this, E_FAIL);
-    TDocWindow* Window = OwnerDocumentRef();
+    TDocWindow* Window = this->OwnerDocumentRef();
     TSelectStatus* Sel = Window ? Window->SelectStatus() : nullptr;
     // The selection lets go of the line before it may be freed.
     if (Sel && Sel->CurArea && Sel->CurArea->Lines())
@@ -85,7 +95,8 @@ void TKvnLine::S_Delete()
         Sel->Clear(false);
 }
 
-bool TKvnLine::ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult)
+template <class... E>
+bool TKvnLineT<E...>::ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult)
 {
     AResult = QVariant();
     const auto Is = [&AName](const char* AKnown) {
@@ -120,18 +131,19 @@ bool TKvnLine::ExecuteByName(const String& AName, const QVariant& AParams, QVari
     else if (Is("GetWithInsulation"))
         AResult = LineRef()->WithInsulations();
     else
-        return TKvnStatusObjectT::ExecuteByName(AName, AParams, AResult);
+        return Base::ExecuteByName(AName, AParams, AResult);
     return true;
 }
 
-KvnPtr<kvn::IKvnPoints> TKvnLine::S_Get_Points()
+template <class... E> KvnPtr<kvn::IKvnPoints> TKvnLineT<E...>::S_Get_Points()
 {
-    return MakeAutomationObject<kvn::IKvnPoints, TKvnPoints>(LineRef(), OwnerDocumentRef(),
-                                                             OwnerDrawingRef(), Application());
+    return MakeAutomationObject<kvn::IKvnPoints, TKvnPoints>(
+        LineRef(), this->OwnerDocumentRef(), this->OwnerDrawingRef(), this->Application());
 }
 
-void TKvnLine::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int32_t Z, double BendFactor,
-                                 std::int32_t)
+template <class... E>
+void TKvnLineT<E...>::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int32_t Z,
+                                        double BendFactor, std::int32_t)
 {
     TGdrLine* Line = LineRef();
     const T3DLongPoint At =
@@ -140,16 +152,16 @@ void TKvnLine::S_AddBendingPoint(std::int32_t X, std::int32_t Y, std::int32_t Z,
     Line->InsertBendingPoint(&Point, BendFactor);
 }
 
-void TKvnLine::S_InsertPoint(const KvnPtr<kvn::IKvnStatusPoint>& Point)
+template <class... E> void TKvnLineT<E...>::S_InsertPoint(const KvnPtr<kvn::IKvnStatusPoint>& Point)
 {
     CheckArgumentNotNil(Point.Get());
-    auto* Join = As<TJoinPoint>(GetModelObjectFromIntf(Point.Get()));
+    auto* Join = As<TJoinPoint>(TKvnAutoObject::GetModelObjectFromIntf(Point.Get()));
     if (!Join)
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), nullptr, E_FAIL);
     LineRef()->InsertLinePoint(Join);
 }
 
-void TKvnLine::S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value)
+template <class... E> void TKvnLineT<E...>::S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value)
 {
     CheckArgumentNotNil(Value.Get());
     const std::int32_t Index = TKvnLayer::IndexOf(Value);
@@ -158,43 +170,41 @@ void TKvnLine::S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value)
     LineRef()->SetLay(Byte(Index));
 }
 
-KvnPtr<kvn::IKvnLineTexts> TKvnLine::S_Get_LineTexts()
+template <class... E> KvnPtr<kvn::IKvnLineTexts> TKvnLineT<E...>::S_Get_LineTexts()
 {
-    TGdrLine* Line = LineRef();
-    if (!Line->LineTexts())
-        return {};
-    return MakeWrapper(QStringLiteral("TKvnLineTexts"), Line, OwnerDocumentRef(), Application())
-        .Query<kvn::IKvnLineTexts>();
+    return LineTextsWrapper(LineRef(), this->OwnerDrawingRef(), this->OwnerDocumentRef());
 }
 
-std::int32_t TKvnLine::S_Get_LineHandle()
+template <class... E> std::int32_t TKvnLineT<E...>::S_Get_LineHandle()
 {
-    const std::uint32_t Id = Handle();
+    const std::uint32_t Id = this->Handle();
     if (Id > 0x7FFFFFFFu)
         throw ERangeError(QStringLiteral("Range check error"));
     return std::int32_t(Id);
 }
 
 // The figure is checked before anything moves: a refused move changes nothing.
-void TKvnLine::S_MoveBy(std::int32_t X, std::int32_t Y, std::int32_t Z,
-                        const KvnPtr<IUnknownK>& Figure, bool& Success)
+template <class... E>
+void TKvnLineT<E...>::S_MoveBy(std::int32_t X, std::int32_t Y, std::int32_t Z,
+                               const KvnPtr<IUnknownK>& Figure, bool& Success)
 {
     Success = false;
     if (Figure)
         RaiseOleError(QStringLiteral("Figure must be NIL. Move to another figure not "
                                      "implemented yet"),
                       this, E_NOTIMPL);
-    BeginChange(0);
+    this->BeginChange(0);
     struct TEnd {
-        TKvnLine* Self;
+        TKvnLineT* Self;
         ~TEnd() { Self->EndChange(); }
     } End{this};
     LineRef()->OffsetMove({X, Y, Z});
     Success = true;
 }
 
-bool TKvnLine::S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::int32_t Y, std::int32_t Z,
-                               std::int32_t)
+template <class... E>
+bool TKvnLineT<E...>::S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::int32_t Y,
+                                      std::int32_t Z, std::int32_t)
 {
     TGdrLine* Line = LineRef();
     if (Index < 0 || Index >= Line->Count())
@@ -203,7 +213,7 @@ bool TKvnLine::S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::int32_t 
     return true;
 }
 
-void TKvnLine::S_UniteJointEqualLines()
+template <class... E> void TKvnLineT<E...>::S_UniteJointEqualLines()
 {
     TLines* List = ParentList();
     auto* Page = List ? dynamic_cast<TDocPage*>(List->Owner()) : nullptr;
@@ -213,16 +223,17 @@ void TKvnLine::S_UniteJointEqualLines()
     LineRef()->UniteJointEqualLines(List, Page->Joins());
 }
 
-bool TKvnLine::S_CanUnite(const KvnPtr<kvn::IKvnLine>& Other)
+template <class... E> bool TKvnLineT<E...>::S_CanUnite(const KvnPtr<kvn::IKvnLine>& Other)
 {
     CheckArgumentNotNil(Other.Get());
-    return LineRef()->CanUnite(As<TGdrLine>(GetModelObjectFromIntf(Other.Get())));
+    return LineRef()->CanUnite(As<TGdrLine>(TKvnAutoObject::GetModelObjectFromIntf(Other.Get())));
 }
 
-void TKvnLine::S_UniteLine(const KvnPtr<kvn::IKvnLine>& Other, std::int32_t)
+template <class... E>
+void TKvnLineT<E...>::S_UniteLine(const KvnPtr<kvn::IKvnLine>& Other, std::int32_t)
 {
     CheckArgumentNotNil(Other.Get());
-    auto* With = As<TGdrLine>(GetModelObjectFromIntf(Other.Get()));
+    auto* With = As<TGdrLine>(TKvnAutoObject::GetModelObjectFromIntf(Other.Get()));
     TGdrLine* Line = LineRef();
     if (!With || With == Line || Line->Count() == 0 || With->Count() == 0)
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), nullptr, E_FAIL);
@@ -243,18 +254,48 @@ void TKvnLine::S_UniteLine(const KvnPtr<kvn::IKvnLine>& Other, std::int32_t)
     Line->UniteLine(FromFirst, Insert, With, Page ? Page->Joins() : nullptr);
 }
 
-KvnPtr<kvn::IKvnLineDatafields> TKvnLine::S_Get_Datafields()
+template <class... E> KvnPtr<kvn::IKvnLineDatafields> TKvnLineT<E...>::S_Get_Datafields()
 {
-    return MakeWrapper(QStringLiteral("TKvnLineDatafields"), LineRef(), OwnerDocumentRef(),
-                       Application())
-        .Query<kvn::IKvnLineDatafields>();
+    return MakeAutomationObject<kvn::IKvnLineDatafields, TKvnLineDatafields>(
+        LineRef(), this->OwnerDocumentRef(), this->OwnerDrawingRef(), this->Application());
+}
+
+template <class... E> void TKvnLineT<E...>::S_CreateLineTexts()
+{
+    TDrawing* Drawing = this->OwnerDrawingRef();
+    LineRef()->SetLineTexts(new TLineTexts(Drawing ? Drawing->DefTexts() : nullptr));
+}
+
+template class TKvnLineT<>;
+template class TKvnLineT<srv::IKvnReferenceFrame>;
+
+// --- reference frames
+
+KvnPtr<kvn::IKvnNameText> TKvnReferenceFrame::S_Get_NameText()
+{
+    TNameText* Name = ModelObjectAs<TRefFrame>(*this)->Name();
+    if (!Name)
+        return {};
+    return MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(Name, nullptr, OwnerDocumentRef(),
+                                                                 OwnerDrawingRef(), Application());
+}
+
+QString TKvnReferenceFrame::S_Get_NameString()
+{
+    TNameText* Name = ModelObjectAs<TRefFrame>(*this)->Name();
+    String Text;
+    if (Name) {
+        TDocWindow* Window = OwnerDocumentRef();
+        Name->GetDiaDrawText(Window ? Window->DrawControl() : nullptr, Text);
+    }
+    return Text;
 }
 
 // --- the lines of a figure
 
 TKvnLines::TKvnLines(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
                      KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(AParent, ADocument, ADrawing, std::move(AApplication))
+    : TKvnIndexedCollection(AParent, ADocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnLines> TKvnLines::GetOleWrapper(TFigurObject* AParent, TDrawing* AOwnerDrawing,
@@ -302,7 +343,7 @@ KvnPtr<kvn::IKvnLine> TKvnLines::S_Get_Item(std::int32_t Index)
 
 TKvnPoints::TKvnPoints(TGdrLine* ALine, TDocWindow* ADocument, TDrawing* ADrawing,
                        KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(ALine, ADocument, ADrawing, std::move(AApplication))
+    : TKvnIndexedCollection(ALine, ADocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnStatusPoint> TKvnPoints::S_Get_Item(std::int32_t Index)
@@ -330,6 +371,41 @@ KvnPtr<kvn::IKvnStatusPoint> TKvnPoints::S_Add()
     return MakeAutomationObject<kvn::IKvnJoinPoint, TKvnJoinPoint>(Point, OwnerDocumentRef(),
                                                                    OwnerDrawingRef(), Application())
         .Query<kvn::IKvnStatusPoint>();
+}
+
+// --- the data fields of a line
+
+TDataFields* TKvnLineDatafields::FieldList() const
+{
+    if (FFigureRef) {
+        auto* Figure =
+            dynamic_cast<TFigurObject*>(static_cast<TMainObject*>(Handles().Lookup(FFigureRef)));
+        if (!Figure)
+            RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+        return Figure->DataFields();
+    }
+    return ModelObjectAs<TGdrLine>(*this)->DataFields();
+}
+
+KvnPtr<kvn::IKvnDatafield> TKvnLineDatafields::S_Add(const TKvnPoint3D& Position,
+                                                     const QString& Text)
+{
+    auto* Figure = dynamic_cast<TFigurObject*>(ModelObjectAs<TGdrLine>(*this)->LineOnPageNo());
+    if (!Figure)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+    TDataField* Field = AddFigureDataField(*Figure, Position, Text);
+    FFigureRef = Figure->AutomationHandle();
+    return TKvnDatafield::GetOleWrapper(Field, Figure, OwnerDrawingRef(), OwnerDocumentRef());
+}
+
+void RegisterLineWrappers()
+{
+    RegisterWrapperFactory(QStringLiteral("TKvnLineDatafields"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
+                               return MakeAutomationObject<IUnknownK, TKvnLineDatafields>(
+                                   static_cast<TGdrLine*>(AObject), AWindow, nullptr,
+                                   AApp ? std::move(AApp) : AutomationApplication());
+                           });
 }
 
 } // namespace kvn

@@ -3,22 +3,22 @@
 
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleStatusObject.h"
+#include "automation/model/OleText.h"
 #include "libraries/automation/abi/OleLineServer.h"
 #include "model/Line.h"
+#include "platform/rtl/Exceptions.h"
 
 class TFigurObject;
 class TLines;
 
 namespace kvn {
 
-class TKvnLine final : public TKvnStatusObjectT<srv::IKvnLine6> {
+// The members of the line wrapper; a reference frame adds its own interface.
+template <class... Extra> class TKvnLineT : public TKvnStatusObjectT<srv::IKvnLine6, Extra...> {
+    using Base = TKvnStatusObjectT<srv::IKvnLine6, Extra...>;
+
 public:
-    using TKvnStatusObjectT::TKvnStatusObjectT;
-    // A new wrapper each call; nil for no line.
-    static KvnPtr<kvn::IKvnLine> GetOleWrapper(TGdrLine* ALine, TDrawing* AOwnerDrawing,
-                                               TDocWindow* ADocument);
-    // A line without points: style 0, width 250, distance 0, pen 0's colour, pattern 0, layer 1.
-    static TGdrLine* CreateNewKvnObject();
+    using Base::Base;
 
     String ClassName() const override { return QStringLiteral("TKvnLine"); }
     TGdrLine* LineRef() const { return ModelObjectAs<TGdrLine>(*this); }
@@ -28,7 +28,7 @@ public:
     std::int32_t Status() override { return std::int32_t(LineRef()->Status()); }
     KvnPtr<IKvnApplication2> Application2() override
     {
-        return Application().Query<IKvnApplication2>();
+        return this->Application().template Query<IKvnApplication2>();
     }
     bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
 
@@ -77,8 +77,8 @@ public:
     void S_Set_Distance(std::int32_t Value) override { LineRef()->SetDistance(Value); }
     KvnPtr<kvn::IKvnLayer> S_Get_Layer() override
     {
-        return TKvnLayer::GetOleWrapper(LineRef()->Lay(), OwnerDocumentRef(), Application(),
-                                        OwnerDrawingRef());
+        return TKvnLayer::GetOleWrapper(LineRef()->Lay(), this->OwnerDocumentRef(),
+                                        this->Application(), this->OwnerDrawingRef());
     }
     void S_Set_Layer(const KvnPtr<kvn::IKvnLayer>& Value) override;
     bool S_Get_CurvedLine() override { return LineRef()->CurvedLine(); }
@@ -100,7 +100,8 @@ public:
     std::int32_t S_Get_State() override { return LineRef()->State(); }
     void S_Set_State(std::int32_t Value) override { LineRef()->SetState(Value); }
     std::int32_t S_Get_LineObjectType() override { return LineRef()->LineObjectType(); }
-    void S_CreateLineTexts() override { NotImplemented(); }
+    // New line texts from the project's default texts (none without an owner drawing).
+    void S_CreateLineTexts() override;
     void S_MoveBy(std::int32_t X, std::int32_t Y, std::int32_t Z, const KvnPtr<IUnknownK>& Figure,
                   bool& Success) override;
     void S_MoveByEx(std::int32_t X, std::int32_t Y, std::int32_t Z, const KvnPtr<IUnknownK>& Figure,
@@ -108,7 +109,7 @@ public:
     {
         S_MoveBy(X, Y, Z, Figure, Success);
     }
-    void S_ReservedMethod(std::int32_t, std::int32_t) override { NotImplemented(); }
+    void S_ReservedMethod(std::int32_t, std::int32_t) override { this->NotImplemented(); }
     bool S_MoveLinePoint(std::int32_t Index, std::int32_t X, std::int32_t Y, std::int32_t Z,
                          std::int32_t) override;
     bool S_MoveLinePointEx(std::int32_t Index, std::int32_t X, std::int32_t Y, std::int32_t Z,
@@ -116,7 +117,7 @@ public:
     {
         return S_MoveLinePoint(Index, X, Y, Z, A1);
     }
-    KvnPtr<kvn::IKvnApplication> S_Get_Application() override { return Application(); }
+    KvnPtr<kvn::IKvnApplication> S_Get_Application() override { return this->Application(); }
     void S_UniteJointEqualLines() override;
     void S_RemoveExtendedSegments() override { LineRef()->RemoveExtendedSegments(); }
     void S_RemoveZeroVectors() override { LineRef()->RemoveZeroVectors(); }
@@ -143,7 +144,27 @@ private:
     TLines* ParentList() const;
 };
 
-class TKvnLines final : public TKvnCollection<srv::IKvnLines> {
+class TKvnLine final : public TKvnLineT<> {
+public:
+    using TKvnLineT::TKvnLineT;
+    // A new wrapper each call (a reference frame's for a frame); nil for no line.
+    static KvnPtr<kvn::IKvnLine> GetOleWrapper(TGdrLine* ALine, TDrawing* AOwnerDrawing,
+                                               TDocWindow* ADocument);
+    // A line without points: style 0, width 250, distance 0, pen 0's colour, pattern 0, layer 1.
+    static TGdrLine* CreateNewKvnObject();
+};
+
+// A page's reference frame: a line with the frame's name text.
+class TKvnReferenceFrame final : public TKvnLineT<srv::IKvnReferenceFrame> {
+public:
+    using TKvnLineT::TKvnLineT;
+    String ClassName() const override { return QStringLiteral("TKvnReferenceFrame"); }
+    KvnPtr<kvn::IKvnNameText> S_Get_NameText() override;
+    // The name as the window shows it; empty without a name text.
+    QString S_Get_NameString() override;
+};
+
+class TKvnLines final : public TKvnIndexedCollection<srv::IKvnLines> {
 public:
     TKvnLines(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
               KvnPtr<IKvnApplication> AApplication);
@@ -158,18 +179,11 @@ public:
     bool Deleted() override { return false; }
     void SetDeleted(bool) override {}
 
-protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
-    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
-    {
-        return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
-    }
-
 private:
     TFigurObject& Parent() const;
 };
 
-class TKvnPoints final : public TKvnCollection<srv::IKvnPoints> {
+class TKvnPoints final : public TKvnIndexedCollection<srv::IKvnPoints> {
 public:
     TKvnPoints(TGdrLine* ALine, TDocWindow* ADocument, TDrawing* ADrawing,
                KvnPtr<IKvnApplication> AApplication);
@@ -184,15 +198,39 @@ public:
     KvnPtr<kvn::IKvnStatusPoint> S_Add() override;
     void SetDeleted(bool) override {}
 
-protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
-    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
-    {
-        return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
-    }
-
 private:
     TGdrLine& Line() const { return *ModelObjectAs<TGdrLine>(*this); }
 };
+
+} // namespace kvn
+
+namespace kvn {
+
+// The data fields of a line. Add puts the new field into the list of the page (or library type)
+// that holds the line, and from then on the collection reads that list.
+class TKvnLineDatafields final
+    : public TKvnDataFieldValuesT<srv::IKvnLineDatafields, srv::IKvnDatafields2> {
+public:
+    using TKvnDataFieldValuesT::TKvnDataFieldValuesT;
+
+    String ClassName() const override { return QStringLiteral("TKvnLineDatafields"); }
+    bool Deleted() override { return false; }
+    void SetDeleted(bool) override {}
+
+    KvnPtr<kvn::IKvnDatafield> S_Add(const TKvnPoint3D& Position, const QString& Text) override;
+    KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t) override { NotImplemented(); }
+    KvnPtr<kvn::IKvnDatafield> S_ItemByText(const QString&) override { NotImplemented(); }
+    KvnPtr<IUnknownK> S_Get__NewEnum() override { NotImplemented(); }
+
+protected:
+    TDataFields* FieldList() const override;
+    KvnPtr<IUnknownK> CollectionItem(std::int32_t) override { NotImplemented(); }
+
+private:
+    std::uint32_t FFigureRef = 0;
+};
+
+// "TKvnLineDatafields" (object a line).
+void RegisterLineWrappers();
 
 } // namespace kvn

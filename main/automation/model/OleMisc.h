@@ -158,6 +158,19 @@ private:
     TOleCollectionPart FPart{*this};
 };
 
+// A collection whose enumerator and bus pages read its own Count and Item members.
+template <class... Interfaces> class TKvnIndexedCollection : public TKvnCollection<Interfaces...> {
+public:
+    using TKvnCollection<Interfaces...>::TKvnCollection;
+
+protected:
+    std::int32_t CollectionCount() override { return this->S_Get_Count(); }
+    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
+    {
+        return KvnPtr<IUnknownK>(this->S_Get_Item(AIndex));
+    }
+};
+
 // The items of a by-name call's parameter array (a single value is a list of one).
 QVariantList ParamsList(const QVariant& AParams);
 

@@ -4,6 +4,7 @@
 #include "automation/model/OleFigure.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
+#include "automation/model/OleSymbolTexts.h"
 #include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MoveWithJoins.h"
@@ -276,9 +277,7 @@ void TKvnSymbol::S_Set_HMirrored(bool Value)
 
 KvnPtr<kvn::IKvnSymbolTexts> TKvnSymbol::S_Get_SymbolTexts()
 {
-    return MakeWrapper(QStringLiteral("TKvnSymbolTexts"), SymbolRef(), OwnerDocumentRef(),
-                       Application())
-        .Query<kvn::IKvnSymbolTexts>();
+    return SymbolTextsWrapper(SymbolRef(), OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnPage> TKvnSymbol::S_Get_Page()
@@ -980,7 +979,9 @@ void RegisterSymbolWrappers()
                                                                 KvnPtr<IKvnApplication>) {
         auto* Symbol = static_cast<TGdrSymbol*>(AObject);
         auto* Page = Symbol ? dynamic_cast<TDocPage*>(Symbol->Page()) : nullptr;
-        return KvnPtr<IUnknownK>(TKvnSymbol::GetOleWrapper(Symbol, Page, nullptr, AWindow));
+        // The page's project is the owner drawing also where no window shows it.
+        return KvnPtr<IUnknownK>(
+            TKvnSymbol::GetOleWrapper(Symbol, Page, Page ? Page->Drawing() : nullptr, AWindow));
     });
     RegisterWrapperFactory(QStringLiteral("TKvnSymbols"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {

@@ -143,6 +143,59 @@ void TKvnTexts::S_Delete(std::int32_t Index)
 
 // --- data fields
 
+TDataField& DataFieldAt(TDataFields* AFields, std::int32_t AIndex)
+{
+    if (!AFields || AIndex < 0 || AIndex >= AFields->Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    return *static_cast<TDataField*>(AFields->Items(AIndex));
+}
+
+TDataField* DataFieldNamed(TDataFields* AFields, const QString& AName)
+{
+    for (int I = 0; AFields && I < AFields->Count(); ++I)
+        if (AFields->Items(I)->TheText() == AName)
+            return static_cast<TDataField*>(AFields->Items(I));
+    return nullptr;
+}
+
+// The status is restored after.
+void StoreDataString(TDataField& AField, const QString& AValue)
+{
+    const Word Status = AField.DataStatus();
+    AField.SetDataStatus(Status & ~(ds_Computed | ds_ObjectData));
+    AField.SetDataText(AValue);
+    AField.SetDataStatus(Status);
+}
+
+void StoreDataStringByName(TDataFields* AFields, const QString& AName, const QString& AValue)
+{
+    TDataField* Field = DataFieldNamed(AFields, AName);
+    if (!Field)
+        RaiseOleError(QStringLiteral("Name must exist already"), nullptr, E_FAIL);
+    StoreDataString(*Field, AValue);
+}
+
+TDataField* AddFigureDataField(TFigurObject& AFigure, const TKvnPoint3D& APosition,
+                               const QString& AValue)
+{
+    auto* Field =
+        new TDataField(QString(), 0, 100, 0, to_LB, PenColor(Co_Black), FromKvnPoint3D(APosition));
+    Field->SetDataText(AValue);
+    Field->SetTextType(tt_DataField);
+    if (dynamic_cast<TDocPage*>(&AFigure))
+        Field->SetLay(1);
+    try {
+        // The figure lives below the data fields' library: its list is made here.
+        if (!AFigure.DataFieldList())
+            AFigure.SetDataFields(new TDataFields(10));
+        AFigure.InsertText(Field);
+    } catch (...) {
+        delete Field;
+        throw;
+    }
+    return Field;
+}
+
 KvnPtr<kvn::IKvnDatafield> TKvnDatafield::GetOleWrapper(TDataField* AField, TFigurObject* AParent,
                                                         TDrawing* AOwnerDrawing,
                                                         TDocWindow* ADocument)
@@ -221,7 +274,7 @@ void TKvnDatafield::S_Set_FieldName(const QString& Value)
 
 TKvnDatafields::TKvnDatafields(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
                                KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(AParent, ADocument, ADrawing, std::move(AApplication))
+    : TKvnDataFieldValuesT(AParent, ADocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnDatafields>
@@ -236,7 +289,7 @@ TFigurObject& TKvnDatafields::Parent() const
     return *ModelObjectAs<TFigurObject>(*this);
 }
 
-TDataFields* TKvnDatafields::List() const
+TDataFields* TKvnDatafields::FieldList() const
 {
     if (FSymbolRef) {
         auto* Symbol =
@@ -248,92 +301,23 @@ TDataFields* TKvnDatafields::List() const
     return Parent().DataFields();
 }
 
-TDataField& TKvnDatafields::Field(std::int32_t AIndex) const
-{
-    TDataFields* Fields = List();
-    if (!Fields || AIndex < 0 || AIndex >= Fields->Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
-    return *static_cast<TDataField*>(Fields->Items(AIndex));
-}
-
-TDataField* TKvnDatafields::Named(const QString& AName) const
-{
-    TDataFields* Fields = List();
-    for (int I = 0; Fields && I < Fields->Count(); ++I)
-        if (Fields->Items(I)->TheText() == AName)
-            return static_cast<TDataField*>(Fields->Items(I));
-    return nullptr;
-}
-
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Add(const TKvnPoint3D& Position, const QString& Text)
 {
     TFigurObject& Figure = Parent();
-    auto* Field =
-        new TDataField(QString(), 0, 100, 0, to_LB, PenColor(Co_Black), FromKvnPoint3D(Position));
-    Field->SetDataText(Text);
-    Field->SetTextType(tt_DataField);
-    if (dynamic_cast<TDocPage*>(&Figure))
-        Field->SetLay(1);
-    try {
-        // The figure lives below the data fields' library: its list is made here.
-        if (!Figure.DataFieldList())
-            Figure.SetDataFields(new TDataFields(10));
-        Figure.InsertText(Field);
-    } catch (...) {
-        delete Field;
-        throw;
-    }
-    return TKvnDatafield::GetOleWrapper(Field, &Figure, OwnerDrawingRef(), OwnerDocumentRef());
+    return TKvnDatafield::GetOleWrapper(AddFigureDataField(Figure, Position, Text), &Figure,
+                                        OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Get_Item(std::int32_t Index)
 {
-    return TKvnDatafield::GetOleWrapper(&Field(Index), &Parent(), OwnerDrawingRef(),
-                                        OwnerDocumentRef());
-}
-
-std::int32_t TKvnDatafields::S_Get_Count()
-{
-    TDataFields* Fields = List();
-    return Fields ? Fields->Count() : 0;
+    return TKvnDatafield::GetOleWrapper(&DataFieldAt(FieldList(), Index), &Parent(),
+                                        OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_ItemByText(const QString& Text)
 {
-    return TKvnDatafield::GetOleWrapper(Named(Text), &Parent(), OwnerDrawingRef(),
-                                        OwnerDocumentRef());
-}
-
-namespace {
-
-// The data string whatever the field's status: the status is restored after.
-void StoreDataString(TDataField& AField, const QString& AValue)
-{
-    const Word Status = AField.DataStatus();
-    AField.SetDataStatus(Status & ~(ds_Computed | ds_ObjectData));
-    AField.SetDataText(AValue);
-    AField.SetDataStatus(Status);
-}
-
-} // namespace
-
-void TKvnDatafields::S_Set_DataStr(std::int32_t Index, const QString& Value)
-{
-    StoreDataString(Field(Index), Value);
-}
-
-QString TKvnDatafields::S_Get_DataStrByName(const QString& Name)
-{
-    TDataField* Field = Named(Name);
-    return Field ? Field->DataStr() : QString();
-}
-
-void TKvnDatafields::S_Set_DataStrByName(const QString& Name, const QString& Value)
-{
-    TDataField* Field = Named(Name);
-    if (!Field)
-        RaiseOleError(QStringLiteral("Name must exist already"), nullptr, E_FAIL);
-    StoreDataString(*Field, Value);
+    return TKvnDatafield::GetOleWrapper(DataFieldNamed(FieldList(), Text), &Parent(),
+                                        OwnerDrawingRef(), OwnerDocumentRef());
 }
 
 TKvnDataLink::TKvnDataLink(TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication)

@@ -31,6 +31,19 @@ TDocPage* PageOfText(const TGdrText& AText);
 // AValue when it lies in ALow..AHigh, else the range error; nothing is stored then.
 std::int32_t CheckedRange(std::int64_t AValue, std::int64_t ALow, std::int64_t AHigh);
 
+// The field at AIndex of AFields (nil: none), else "List index out of bounds (%d)".
+TDataField& DataFieldAt(TDataFields* AFields, std::int32_t AIndex);
+// The first field of that name, nullptr when none.
+TDataField* DataFieldNamed(TDataFields* AFields, const QString& AName);
+// The data string whatever the field's status.
+void StoreDataString(TDataField& AField, const QString& AValue);
+// "Name must exist already" for a name no field has.
+void StoreDataStringByName(TDataFields* AFields, const QString& AName, const QString& AValue);
+// A new data field at APosition with the data string AValue in AFigure's list (made when
+// missing).
+TDataField* AddFigureDataField(TFigurObject& AFigure, const TKvnPoint3D& APosition,
+                               const QString& AValue);
+
 // The members every text wrapper shares; the data field and the name text derive from it.
 template <class... Interfaces>
 class TKvnTextT : public TKvnStatusPointT<Interfaces..., srv::IKvnText2> {
@@ -193,7 +206,49 @@ public:
     void S_Set_FieldName(const QString& Value) override;
 };
 
-class TKvnDatafields final : public TKvnCollection<srv::IKvnDatafields2> {
+// The values and names of a data-field collection by index or name, on the list FieldList gives.
+template <class... Interfaces> class TKvnDataFieldValuesT : public TKvnCollection<Interfaces...> {
+public:
+    using TKvnCollection<Interfaces...>::TKvnCollection;
+
+    std::int32_t S_Get_Count() override
+    {
+        TDataFields* Fields = FieldList();
+        return Fields ? Fields->Count() : 0;
+    }
+    QString S_Get_DataStr(std::int32_t Index) override
+    {
+        return DataFieldAt(FieldList(), Index).DataStr();
+    }
+    void S_Set_DataStr(std::int32_t Index, const QString& Value) override
+    {
+        StoreDataString(DataFieldAt(FieldList(), Index), Value);
+    }
+    QString S_Get_DataStrByName(const QString& Name) override
+    {
+        TDataField* Field = DataFieldNamed(FieldList(), Name);
+        return Field ? Field->DataStr() : QString();
+    }
+    void S_Set_DataStrByName(const QString& Name, const QString& Value) override
+    {
+        StoreDataStringByName(FieldList(), Name, Value);
+    }
+    QString S_Get_FieldName(std::int32_t Index) override
+    {
+        return DataFieldAt(FieldList(), Index).TheText();
+    }
+    void S_Set_FieldName(std::int32_t Index, const QString& Value) override
+    {
+        DataFieldAt(FieldList(), Index).SetTheText(Value);
+    }
+
+protected:
+    // The fields read now; nullptr when there is no list.
+    virtual TDataFields* FieldList() const = 0;
+    std::int32_t CollectionCount() override { return S_Get_Count(); }
+};
+
+class TKvnDatafields final : public TKvnDataFieldValuesT<srv::IKvnDatafields2> {
 public:
     TKvnDatafields(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
                    KvnPtr<IKvnApplication> AApplication);
@@ -206,21 +261,11 @@ public:
     void UseSymbolFields(TMainObject* ASymbol) { FSymbolRef = ASymbol->AutomationHandle(); }
     KvnPtr<kvn::IKvnDatafield> S_Add(const TKvnPoint3D& Position, const QString& Text) override;
     KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t Index) override;
-    std::int32_t S_Get_Count() override;
     KvnPtr<kvn::IKvnDatafield> S_ItemByText(const QString& Text) override;
     KvnPtr<IUnknownK> S_Get__NewEnum() override { return NewEnum(); }
-    QString S_Get_DataStr(std::int32_t Index) override { return Field(Index).DataStr(); }
-    void S_Set_DataStr(std::int32_t Index, const QString& Value) override;
-    QString S_Get_DataStrByName(const QString& Name) override;
-    void S_Set_DataStrByName(const QString& Name, const QString& Value) override;
-    QString S_Get_FieldName(std::int32_t Index) override { return Field(Index).TheText(); }
-    void S_Set_FieldName(std::int32_t Index, const QString& Value) override
-    {
-        Field(Index).SetTheText(Value);
-    }
 
 protected:
-    std::int32_t CollectionCount() override { return S_Get_Count(); }
+    TDataFields* FieldList() const override;
     KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
     {
         return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
@@ -228,9 +273,6 @@ protected:
 
 private:
     TFigurObject& Parent() const;
-    TDataFields* List() const;
-    TDataField& Field(std::int32_t AIndex) const;
-    TDataField* Named(const QString& AName) const;
     std::uint32_t FSymbolRef = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "automation/model/OleProject.h"
 #include "automation/model/OleStatusObject.h"
 #include "automation/model/OleSymbol.h"
+#include "automation/model/OleSymbolTexts.h"
 #include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
@@ -96,6 +97,8 @@ void RegisterAutomationModel()
         return KvnPtr<IUnknownK>(TKvnLayers::GetOleWrapper(AWindow, static_cast<TDrawing*>(AObject),
                                                            std::move(AApplication)));
     });
+    RegisterLineWrappers();
+    RegisterSymbolTextWrappers();
     RegisterSymbolWrappers();
     RegisterLibTypeWrappers();
     RegisterComponentWrappers();

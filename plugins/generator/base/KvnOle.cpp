@@ -427,8 +427,9 @@ void TKvnOle::SetReferenceID(kvn::IKvnDrawing* ADrawing, int32_t ASymbolHandle,
     if (const auto base = nameText.Query<kvn::IKvnBase>()) {
         QVariant result;
         bool handled = false;
+        // The sub name is the by-name call's parameter itself, not an array holding it.
         kvn::safe::IKvnBase(base).ExecuteByName(QStringLiteral("SetSubName"),
-                                                QVariantList{ARefID.SubName}, result, handled);
+                                                QVariant(ARefID.SubName), result, handled);
     }
 }
 

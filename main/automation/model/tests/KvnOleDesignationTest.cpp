@@ -1,5 +1,5 @@
-// The tools' client wrapper sets a page's designation through the object model's drawing, pages
-// and page wrappers, in process.
+// The tools' client wrapper sets and reads designations of pages and symbols through the object
+// model's drawing, pages, symbols and symbol texts, in process.
 
 #include "automation/model/OleDrawing.h"
 #include "connectivity/tests/NetFixture.h"
@@ -7,6 +7,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "plugins/generator/base/KvnOle.h"
 #include "plugins/generator/base/RecordingApp.h"
+#include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ struct KvnOleDesignations : ::testing::Test {
     TRecordingApp App;
     TKvnOle Ole{&App};
 
+    static int32_t HandleOf(TGdrSymbol* ASymbol) { return int32_t(ASymbol->AutomationHandle()); }
     // The page's three aspects as the page wrapper answers them.
     QStringList Aspects(int APage)
     {
@@ -42,6 +44,41 @@ TEST_F(KvnOleDesignations, APagesDesignationIsSetOnThatPageOnly)
     Ole.SetPageReferenceID(D.Get(), 1, TRefDes{{}, {}, QStringLiteral("=A1"), {}, {}});
     EXPECT_EQ(Aspects(1), QStringList({"=A1", "", ""}));
     // The page operation goes through the object model, not the old interface.
+    EXPECT_TRUE(App.Calls.empty());
+}
+
+TEST_F(KvnOleDesignations, ASymbolsNameAndDesignationGoThroughItsNameText)
+{
+    TGdrSymbol* Symbol = Net.Place(1, st_Normal, 2, {0, 0, 0}, QStringLiteral("K1"));
+    const int32_t Handle = HandleOf(Symbol);
+    Ole.SetReferenceID(D.Get(), Handle,
+                       TRefDes{QStringLiteral("K7"), QStringLiteral("a"), QStringLiteral("=A1"),
+                               QStringLiteral("+L2"), QStringLiteral("-P3")});
+    EXPECT_EQ(Symbol->SymbolTexts()->Name(), QStringLiteral("K7"));
+    EXPECT_EQ(Symbol->SymbolTexts()->StringSubName(), QStringLiteral("a"));
+    EXPECT_EQ(Symbol->SymbolTexts()->GetStringIDAspect(asProduct), QStringLiteral("-P3"));
+    EXPECT_TRUE(App.Calls.empty());
+
+    // The sub name is the old interface's answer for any page and that handle.
+    const TRefDes Read = Ole.GetReferenceID(D.Get(), Handle);
+    EXPECT_EQ(Read, (TRefDes{QStringLiteral("K7"), QStringLiteral("out"), QStringLiteral("=A1"),
+                             QStringLiteral("+L2"), QStringLiteral("-P3")}));
+    ASSERT_EQ(App.Calls.size(), 1u);
+    EXPECT_EQ(App.Calls[0].Arguments.mid(0, 2), (QVariantList{-1, Handle}));
+}
+
+TEST_F(KvnOleDesignations, ASymbolOnNoPageIsLeftAlone)
+{
+    TGdrSymbol* Placed = Net.Place(0, st_Normal, 2, {0, 0, 0}, QStringLiteral("K1"));
+    auto Loose = std::make_unique<TGdrSymbol>(Placed->LibType(), true, true);
+    Loose->SymbolTexts()->SetName(QStringLiteral("K9"));
+    Ole.SetReferenceID(D.Get(), HandleOf(Loose.get()),
+                       TRefDes{QStringLiteral("K2"), {}, QStringLiteral("=A1"), {}, {}});
+    EXPECT_EQ(Loose->SymbolTexts()->Name(), QStringLiteral("K9"));
+    EXPECT_TRUE(Loose->SymbolTexts()->GetStringIDAspect(asFunction).isEmpty());
+    // Neither a symbol on no page nor a handle that is no symbol's reads anything.
+    EXPECT_EQ(Ole.GetReferenceID(D.Get(), HandleOf(Loose.get())), TRefDes{});
+    EXPECT_EQ(Ole.GetReferenceID(D.Get(), int32_t(Net.Page(0)->AutomationHandle())), TRefDes{});
     EXPECT_TRUE(App.Calls.empty());
 }
 

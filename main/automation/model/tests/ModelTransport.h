@@ -165,6 +165,16 @@ protected:
                            : CallPeer(AObject, AInterface, AMember, AIn);
     }
     static QVariant Arg(const TRef& ARef) { return QVariant::fromValue(ARef); }
+    // The server runs in this process: the reply comes while the loop runs.
+    static void WaitFor(QDBusPendingCallWatcher& AWatcher)
+    {
+        if (AWatcher.isFinished())
+            return;
+        QEventLoop Loop;
+        QObject::connect(&AWatcher, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    }
+
     // The client lets go of an object: over the peer the server drops the object's path.
     void Release(TRef& AObject)
     {
@@ -303,16 +313,6 @@ private:
                 Ids << kvn::TKvnAutoObject::FromInterface(Item(K).Get())->Handle();
             AOut << QVariant(Ids);
         }
-    }
-
-    // The server runs in this process: the reply comes while the loop runs.
-    static void WaitFor(QDBusPendingCallWatcher& AWatcher)
-    {
-        if (AWatcher.isFinished())
-            return;
-        QEventLoop Loop;
-        QObject::connect(&AWatcher, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
-        Loop.exec();
     }
 
     TAnswer CallPeer(const TRef& AObject, const QString& AInterface, const QString& AMember,

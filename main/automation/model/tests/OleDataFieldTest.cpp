@@ -2,7 +2,10 @@
 
 #include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
+#include "connectivity/tests/NetFixture.h"
 #include "model/FigurObject.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 
 using namespace kvn;
 using namespace modeltest;
@@ -65,6 +68,39 @@ TEST_P(DataFields, NamesFindFieldsExactly)
     EXPECT_NE(L("Get_DataStr", {1}).Code, S_OK);
 }
 
+// The fields of a library type whose symbols stand on two pages of a project.
+struct TypeFields : ModelTransportTest {
+    conntest::TNetFixture Net{2};
+    TGdrSymbol* First = Net.Place(0, st_Normal, 2, {0, 0, 0}, QStringLiteral("K1"));
+    TGdrLibType* Type = First->LibType();
+
+    static TDataField* Field(TGdrSymbol* ASymbol) { return ASymbol->DataFields()->GetItem(0); }
+};
+
+TEST_P(TypeFields, APreTextOfTheTypeReachesTheSymbolsOfEveryPage)
+{
+    auto* Volt =
+        new TDataField(QStringLiteral("Voltage"), 0, 100, 0, to_LB, PenColor(Co_Black), {});
+    Type->SetDataFields(new TDataFields(4));
+    Type->InsertText(Volt);
+    TGdrSymbol* Here = Net.Place(0, st_Normal, 2, {20000, 0, 0}, QStringLiteral("K2"));
+    TGdrSymbol* There = Net.Place(1, st_Normal, 2, {20000, 0, 0}, QStringLiteral("K3"));
+    ASSERT_TRUE(Here->DataFields() && There->DataFields());
+    const TRef Fields = Share(TKvnDatafields::GetOleWrapper(Type, Net.Drawing.get(), nullptr));
+    const TRef F =
+        Call(Fields, QStringLiteral("IKvnDatafields"), QStringLiteral("Get_Item"), {0}).Object();
+    const TAnswer Put = Call(F, QStringLiteral("IKvnDatafield"), QStringLiteral("Set_PreText"),
+                             {QStringLiteral("U=")});
+    ASSERT_EQ(Put.Code, S_OK) << Put;
+    EXPECT_EQ(Volt->PreStr(), QStringLiteral("U="));
+    EXPECT_EQ(Field(Here)->PreStr(), QStringLiteral("U="));
+    EXPECT_EQ(Field(There)->PreStr(), QStringLiteral("U="));
+    EXPECT_EQ(
+        Call(F, QStringLiteral("IKvnDatafield"), QStringLiteral("Get_PreText")).Value().toString(),
+        QStringLiteral("U="));
+}
+
 MODEL_TRANSPORTS(DataFields);
+MODEL_TRANSPORTS(TypeFields);
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPages.h"
+#include "project/document/RefFrame.h"
 #include "project/document/tests/DocumentTestHelpers.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -28,6 +29,9 @@
 
 #include <QCoreApplication>
 #include <QImage>
+
+#include <limits>
+#include <random>
 
 using namespace kvn;
 using namespace modeltest;
@@ -124,6 +128,24 @@ TEST_P(Drawings, CheckedLookupsFindAnObjectOnlyOnItsPageAndOfItsKind)
     EXPECT_TRUE(Dr("GetLineFromHandle", {-1, L}).Object().IsNull());
 }
 
+TEST_P(Drawings, AReferenceFrameFoundByHandleAnswersAsAFrame)
+{
+    TGdrLine* Frame = NewRefFrameRectangle(TLongRect{0, 0, 20000, 20000}, PenColor(Co_Black));
+    Net.Page(1)->InsertLine(Frame);
+    for (const char* Member : {"GetLineFromHandle", "GetLineFromHandleUnsafe"}) {
+        const TRef Found = Dr(Member, {1, Id(Frame)}).Object();
+        const TAnswer Name =
+            Call(Found, QStringLiteral("IKvnReferenceFrame"), QStringLiteral("Get_NameString"));
+        ASSERT_EQ(Name.Code, S_OK) << Member << ": " << Name;
+        EXPECT_EQ(Name.Value().toString(), QString()) << Member;
+    }
+    // A plain line is no frame.
+    const TRef Plain = Dr("GetLineFromHandle", {0, Id(Line)}).Object();
+    EXPECT_NE(
+        Call(Plain, QStringLiteral("IKvnReferenceFrame"), QStringLiteral("Get_NameString")).Code,
+        S_OK);
+}
+
 TEST_P(Drawings, ASymbolIsFoundOnAnyPageWithMinusOne)
 {
     const TAnswer A = Dr("GetSymbolFromHandle", {-1, Id(Symbol)});
@@ -184,6 +206,63 @@ TEST_P(Drawings, UncheckedLookupsKeepTheirArgumentOrdersAndNeverFollowANumber)
         EXPECT_TRUE(Dr("GetSymbolFromHandleUnsafe", {0, Bad}).Object().IsNull());
     }
     EXPECT_TRUE(Dr("GetTextFromHandleUnsafe", {Id(Line), 0}).Object().IsNull());
+}
+
+// Numbers a client makes up, keeps after the object died or takes from another kind of object
+// reach nothing (the test build runs under the address sanitizer).
+TEST_P(Drawings, StaleRandomAndWrongKindIdsFindNothing)
+{
+    TGdrLine* Gone = Net.Wire(0, {{0, 5000, 0}, {10000, 5000, 0}});
+    const std::int32_t Stale = Id(Gone);
+    Net.Page(0)->Lines()->Extract(Gone);
+    delete Gone;
+    std::vector<std::int32_t> Ids = {Stale,
+                                     0,
+                                     -1,
+                                     std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max(),
+                                     std::int32_t(Net.Page(0)->AutomationHandle()),
+                                     std::int32_t(Net.Drawing->AutomationHandle())};
+    std::mt19937 Random(76);
+    for (int K = 0; K < 64; ++K)
+        Ids.push_back(std::int32_t(Random()));
+    const std::int32_t L = Id(Line);
+    const std::int32_t T = Id(Text);
+    const std::int32_t S = Id(Symbol);
+    const auto Live = [&](std::int32_t AId) { return AId == L || AId == T || AId == S; };
+    const TRef App = Share(AutomationApplication());
+    for (const std::int32_t Bad : Ids) {
+        if (Live(Bad))
+            continue;
+        for (const char* Member : {"GetLineFromHandle", "GetTextFromHandle", "GetSymbolFromHandle",
+                                   "GetLineFromHandleUnsafe", "GetSymbolFromHandleUnsafe"})
+            for (const std::int32_t Page : {-1, 0, 1}) {
+                const TAnswer A = Dr(Member, {Page, Bad});
+                ASSERT_EQ(A.Code, S_OK) << Member << " " << Bad << ": " << A;
+                EXPECT_TRUE(A.Object().IsNull()) << Member << " " << Bad;
+            }
+        const TAnswer Found = Dr("GetTextFromHandleUnsafe", {Bad, 1});
+        ASSERT_EQ(Found.Code, S_OK) << Bad << ": " << Found;
+        EXPECT_TRUE(Found.Object().IsNull()) << Bad;
+        EXPECT_TRUE(
+            Call(App, QStringLiteral("IKvnApplication2"), QStringLiteral("DocumentByHandle"), {Bad})
+                .Object()
+                .IsNull())
+            << Bad;
+    }
+    // Each live id answers only for its own kind.
+    for (const auto& [Member, Other] : {std::pair{"GetLineFromHandle", T},
+                                        {"GetTextFromHandle", S},
+                                        {"GetSymbolFromHandle", L},
+                                        {"GetLineFromHandleUnsafe", S},
+                                        {"GetSymbolFromHandleUnsafe", T}})
+        EXPECT_TRUE(Dr(Member, {-1, Other}).Object().IsNull()) << Member;
+    if (!InProcess()) {
+        // A path the server never handed out is no object.
+        const TAnswer Made = Call(TRef{{}, QStringLiteral("/w/%1").arg(Random())},
+                                  QStringLiteral("IKvnBase"), QStringLiteral("Get_Handle"));
+        EXPECT_NE(Made.Code, S_OK);
+    }
 }
 
 TEST_P(Drawings, PromptListsAndProjectData)

@@ -95,6 +95,15 @@ TEST_P(Lines, PointsStopAtTheLimitWithoutAnError)
     const TRef Second = Call(Points, P, QStringLiteral("Get_Item"), {1}).Object();
     EXPECT_EQ(Call(Second, QStringLiteral("IKvnStatusPoint"), QStringLiteral("GetXYZ")).Out,
               (QVariantList{1000, 0, 0}));
+    // The collection answers its line's handle; Add appends a point at the origin.
+    const QString B = QStringLiteral("IKvnBase");
+    EXPECT_EQ(Call(Points, B, QStringLiteral("Get_Handle")).Value().toUInt(),
+              Call(Line, B, QStringLiteral("Get_Handle")).Value().toUInt());
+    const TRef Added = Call(Points, P, QStringLiteral("Add")).Object();
+    ASSERT_FALSE(Added.IsNull());
+    EXPECT_EQ(Call(Added, QStringLiteral("IKvnStatusPoint"), QStringLiteral("GetXYZ")).Out,
+              (QVariantList{0, 0, 0}));
+    EXPECT_EQ(Call(Points, P, QStringLiteral("Get_Count")).Value().toInt(), 4);
     while (Model()->Count() < 1024)
         Model()->AddLinePoint({Model()->Count(), 5, 0});
     EXPECT_EQ(L(Line, "AddPoint", {1, 2, 3}).Code, S_OK);

@@ -3,6 +3,7 @@
 #include "automation/model/OleProject.h"
 #include "automation/Receivers.h"
 #include "automation/model/OleEventHandler.h"
+#include "automation/model/OlePage.h"
 #include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
@@ -209,18 +210,21 @@ TEST_P(Documents, CloseWithoutSavingAsksNothingAndTheWrapperOutlivesTheWindow)
 
 MODEL_TRANSPORTS(Documents);
 
-// The filter strings and the selection they make, on a page of a real window.
-struct SelectFilter : ::testing::Test, MainWindowFixture {
-    KvnPtr<kvn::IKvnDocument> Doc;
-    TKvnDocument* Wrapper = nullptr;
+// The filter strings and the selection they make, on a page of a real window: `Select` and
+// `SelectInArea` of the window's document.
+struct SelectFilter : ModelTransportTest, MainWindowFixture {
+    TRef Doc;
+    TRef Page;
     std::vector<TGdrLine*> Lines;
     TGdrLine* Elsewhere = nullptr;
 
     void SetUp() override
     {
+        ModelTransportTest::SetUp();
         Start();
-        Doc = TKvnDocument::GetOleWrapper(AutomationApplication(), Second);
-        Wrapper = dynamic_cast<TKvnDocument*>(TKvnAutoObject::FromInterface(Doc.Get()));
+        Doc = Share(TKvnDocument::GetOleWrapper(AutomationApplication(), Second));
+        Page = Share(
+            TKvnPage::GetOleWrapper(Second->CurPage(), Second, nullptr, AutomationApplication()));
         for (int K = 0; K < 3; ++K)
             Lines.push_back(AddLine(*Second->CurPage(), 10000 * (K + 1)));
         Elsewhere = AddLine(*First->CurPage(), 5000);
@@ -228,6 +232,8 @@ struct SelectFilter : ::testing::Test, MainWindowFixture {
     void TearDown() override
     {
         Doc = {};
+        Page = {};
+        ModelTransportTest::TearDown();
         Stop();
     }
     static TGdrLine* AddLine(TDocPage& APage, Integer AY)
@@ -239,11 +245,15 @@ struct SelectFilter : ::testing::Test, MainWindowFixture {
         return Line;
     }
     static QString Id(TGdrLine* ALine) { return QString::number(ALine->AutomationHandle()); }
-    void Select(const QString& AFilter)
+    TAnswer Select(const QString& AFilter)
     {
-        constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-        SelectByFilter(*Wrapper, {Max, Max, Max}, {-Max - 1, -Max - 1, -Max - 1}, Second->CurPage(),
-                       -1, AFilter);
+        return Call(Doc, QStringLiteral("IKvnDocument"), QStringLiteral("Select"),
+                    {Arg(Page), Arg(TRef{}), AFilter});
+    }
+    TAnswer SelectInArea(const QVariantList& ABox, const QString& AFilter)
+    {
+        return Call(Doc, QStringLiteral("IKvnDocument"), QStringLiteral("SelectInArea"),
+                    ABox + QVariantList{Arg(Page), Arg(TRef{}), AFilter});
     }
     int SelectedLines() const
     {
@@ -252,17 +262,19 @@ struct SelectFilter : ::testing::Test, MainWindowFixture {
     }
 };
 
-TEST_F(SelectFilter, TheLineKeywordSelectsTheNamedLines)
+TEST_P(SelectFilter, TheLineKeywordSelectsTheNamedLines)
 {
     ASSERT_NE(Second->CurPage()->Lines(), nullptr);
-    Select(QStringLiteral("LINE.HANDLE IN ( %1 , %2 )").arg(Id(Lines[0]), Id(Lines[2])));
+    const TAnswer A =
+        Select(QStringLiteral("LINE.HANDLE IN ( %1 , %2 )").arg(Id(Lines[0]), Id(Lines[2])));
+    ASSERT_EQ(A.Code, S_OK) << A;
     EXPECT_EQ(SelectedLines(), 2);
     // An empty filter clears the page's selection and selects nothing.
-    Select(QString());
+    ASSERT_EQ(Select(QString()).Code, S_OK);
     EXPECT_EQ(SelectedLines(), 0);
 }
 
-TEST_F(SelectFilter, BadFiltersFailWithTheirMessages)
+TEST_P(SelectFilter, BadFiltersFailWithTheirMessages)
 {
     const QString Line = QStringLiteral("Syntax error in filterstring. Syntax: line.handle in "
                                         "(123456,789023)");
@@ -285,45 +297,53 @@ TEST_F(SelectFilter, BadFiltersFailWithTheirMessages)
          QStringLiteral("Line(handle:99999999) not found")},
     };
     for (const TCase& C : Cases) {
-        Select(QStringLiteral("line.handle in (%1)").arg(Id(Lines[1])));
+        ASSERT_EQ(Select(QStringLiteral("line.handle in (%1)").arg(Id(Lines[1]))).Code, S_OK);
         ASSERT_EQ(SelectedLines(), 1);
-        try {
-            Select(C.Filter);
-            ADD_FAILURE() << C.Filter.toStdString();
-        } catch (const EOleException& E) {
-            EXPECT_EQ(E.Description(), C.Message) << C.Filter.toStdString();
-            EXPECT_EQ(E.Code(), E_FAIL);
-        }
+        const TAnswer A = Select(C.Filter);
+        EXPECT_EQ(A.Code, E_FAIL) << C.Filter.toStdString();
+        EXPECT_EQ(A.Description, C.Message) << C.Filter.toStdString();
         // The page's selection was cleared before the filter was read.
         EXPECT_EQ(SelectedLines(), 0) << C.Filter.toStdString();
     }
 }
 
-TEST_F(SelectFilter, AnAreaTakesNoFilterAndFindsWhatLiesInside)
+TEST_P(SelectFilter, AnAreaTakesNoFilterAndFindsWhatLiesInside)
 {
-    try {
-        SelectByFilter(*Wrapper, {0, 0, 0}, {100000, 100000, 0}, Second->CurPage(), -1,
-                       QStringLiteral("line.handle in (%1)").arg(Id(Lines[0])));
-        ADD_FAILURE();
-    } catch (const EOleException& E) {
-        EXPECT_EQ(E.Description(), QStringLiteral("FilterString not supported"));
-    }
-    SelectByFilter(*Wrapper, {0, 0, 0}, {100000, 25000, 0}, Second->CurPage(), -1, QString());
+    const TAnswer Refused = SelectInArea({0, 0, 0, 100000, 100000, 0},
+                                         QStringLiteral("line.handle in (%1)").arg(Id(Lines[0])));
+    EXPECT_EQ(Refused.Code, E_FAIL);
+    EXPECT_EQ(Refused.Description, QStringLiteral("FilterString not supported"));
+    ASSERT_EQ(SelectInArea({0, 0, 0, 100000, 25000, 0}, QString()).Code, S_OK);
     EXPECT_EQ(SelectedLines(), 2);
+    // The sentinel box is no area: the filter selects as `Select` does.
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    const TAnswer Sentinel = SelectInArea({Max, Max, Max, -Max - 1, -Max - 1, -Max - 1},
+                                          QStringLiteral("line.handle in (%1)").arg(Id(Lines[2])));
+    ASSERT_EQ(Sentinel.Code, S_OK) << Sentinel;
+    EXPECT_EQ(SelectedLines(), 1);
 }
 
-TEST_F(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
+TEST_P(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
 {
-    const TOleSelectFilter F = ParseSelectFilter(
+    const TAnswer A = Select(
         QStringLiteral("line.handle in ($%1,%2 \"%3\")")
-            .arg(QString::number(Lines[0]->AutomationHandle(), 16), Id(Lines[1]), Id(Lines[2])),
-        *Second->CurPage());
-    EXPECT_EQ(F.Lines, Lines);
-    EXPECT_THROW(ParseSelectFilter(QStringLiteral("line.handle in (12x)"), *Second->CurPage()),
-                 EConvertError);
+            .arg(QString::number(Lines[0]->AutomationHandle(), 16), Id(Lines[1]), Id(Lines[2])));
+    ASSERT_EQ(A.Code, S_OK) << A;
+    EXPECT_EQ(SelectedLines(), 3);
+    EXPECT_EQ(ParseSelectFilter(QStringLiteral("line.handle in (0x%1)")
+                                    .arg(QString::number(Lines[1]->AutomationHandle(), 16)),
+                                *Second->CurPage())
+                  .Lines,
+              std::vector<TGdrLine*>{Lines[1]});
+    const TAnswer Bad = Select(QStringLiteral("line.handle in (12x)"));
+    EXPECT_NE(Bad.Code, S_OK);
+    EXPECT_EQ(SelectedLines(), 0);
 }
 
-// Window-message listeners posting to a receiver of this process.
+MODEL_TRANSPORTS(SelectFilter);
+
+// Window-message listeners posting to a receiver of this process: what a client cannot do through
+// the drawing (a negative message number, a window or client that goes away).
 struct Listeners : ::testing::Test, MainWindowFixture {
     struct TReceiver : QObject {
         std::vector<std::pair<std::uint32_t, std::int64_t>> Got;
@@ -350,34 +370,6 @@ struct Listeners : ::testing::Test, MainWindowFixture {
     }
     void Deliver() { QCoreApplication::sendPostedEvents(&Receiver); }
 };
-
-TEST_F(Listeners, ActivatedPostsOncePerActivation)
-{
-    const int Before = WindowMessageListenerCount();
-    AddWindowMessageListener(*Second, Token, 0x8123, QStringLiteral("activated"));
-    Second->EventLaunchers().FireDocMDIActivate(nullptr);
-    Second->EventLaunchers().FireDocMDIDeactivate(nullptr);
-    Deliver();
-    ASSERT_EQ(Receiver.Got.size(), 1u);
-    EXPECT_EQ(Receiver.Got[0].first, 0x8123u);
-    EXPECT_EQ(Receiver.Got[0].second, std::int64_t(Second->AutomationHandle()));
-    Second->EventLaunchers().FireDocMDIActivate(nullptr);
-    Deliver();
-    EXPECT_EQ(Receiver.Got.size(), 2u);
-    EXPECT_EQ(WindowMessageListenerCount(), Before + 1);
-}
-
-TEST_F(Listeners, OneCallRemovesAllOfATokensListeners)
-{
-    AddWindowMessageListener(*Second, Token, 1, QStringLiteral("SelectionChanged"));
-    AddWindowMessageListener(*Second, Token, 2, QStringLiteral("PageChanged"));
-    EXPECT_EQ(RemoveWindowMessageListeners(*Second, Token), 2);
-    Second->EventLaunchers().FireSelectionChanged(nullptr);
-    Second->EventLaunchers().FirePageChanged(nullptr);
-    Deliver();
-    EXPECT_TRUE(Receiver.Got.empty());
-    EXPECT_EQ(RemoveWindowMessageListeners(*Second, Token), 0);
-}
 
 TEST_F(Listeners, BadRegistrationsKeepNothing)
 {
