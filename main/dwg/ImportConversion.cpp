@@ -592,6 +592,15 @@ void UniteJointEqualLines(TDrawing& Drawing)
     ForEachPage(Drawing, [](TDocPage& Page) { Page.UniteJointEqualLines(); });
 }
 
+void RemoveBlindLines(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.RemoveBlinds)
+        ForEachPage(Drawing, [](TDocPage& Page) {
+            if (Page.Lines())
+                Page.Lines()->RemoveBlinds(Page.Joins());
+        });
+}
+
 void ApplyPageTitles(TDrawing& Drawing)
 {
     const String Key = QStringLiteral("#PAGETITLE#");
@@ -906,17 +915,23 @@ void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map)
     });
 }
 
+namespace {
+
+void SetPageReferencesOf(TDocPage& Page)
+{
+    const TPageReference* Settings = Defs() ? Defs()->PageReference() : nullptr;
+    TPageReference* Ref = Page.PageReference();
+    Ref->XRef()->SetActive(true);
+    Ref->SetMainRef(mr_Horizontal);
+    Ref->YRef()->SetActive(Settings && Settings->YRef()->Active());
+}
+
+} // namespace
+
 void SetPageReferences(TDrawing& Drawing, bool AOn)
 {
-    if (!AOn)
-        return;
-    const TPageReference* Settings = Defs() ? Defs()->PageReference() : nullptr;
-    ForEachPage(Drawing, [&](TDocPage& Page) {
-        TPageReference* Ref = Page.PageReference();
-        Ref->XRef()->SetActive(true);
-        Ref->SetMainRef(mr_Horizontal);
-        Ref->YRef()->SetActive(Settings && Settings->YRef()->Active());
-    });
+    if (AOn)
+        ForEachPage(Drawing, SetPageReferencesOf);
 }
 
 namespace {
@@ -1391,6 +1406,261 @@ void ConvertDogsDrawing(TDrawing& Drawing)
     }
 }
 
+TGdrSymbol* FindNearestSymbolCentre(const TSymbols& Symbols, const T3DLongPoint& Point,
+                                    bool Signals, const TACadMap& Map)
+{
+    TGdrSymbol* Best = nullptr;
+    Integer BestDistance = Map.SearchLimit;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TGdrSymbol* S = Symbols.Symbol(I);
+        if (IsSignal(*S) != Signals || TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*S)))
+            continue;
+        const T3DLongPoint C = SymbolCentre(*S);
+        const Integer D = Distance(C.X, C.Y, Point);
+        if (D < BestDistance) {
+            Best = S;
+            BestDistance = D;
+        }
+    }
+    return Best;
+}
+
+bool IsSignalText(const String& S, bool& Prefixed)
+{
+    Prefixed = false;
+    if (S.trimmed().isEmpty())
+        return false;
+    if (QStringLiteral("+-FLN").contains(S.front())) {
+        Prefixed = true;
+        return true;
+    }
+    return S.front() == QLatin1Char('2') && S.back() == QLatin1Char('C');
+}
+
+namespace {
+
+void PlaceLibrarySymbol(TDrawing& Drawing, TDocPage& Page, const char* AName,
+                        const T3DLongPoint& At, const TACadMap& Map, bool Mirrored = false)
+{
+    TGdrSymbol* S = MakeSymbolFromLibrary(Drawing, QString::fromLatin1(AName), 1, Map);
+    if (!S)
+        return;
+    S->SetPosition(At);
+    if (Mirrored)
+        S->Mirror(nullptr, true, nullptr, true);
+    Page.InsertSymbol(S);
+}
+
+} // namespace
+
+bool IsOnlyArcAt(const TArcs& Arcs, const T3DLongPoint& Point)
+{
+    int Count = 0;
+    for (int I = 0; I < Arcs.Count(); ++I)
+        Count += Arcs.Arc(I)->X == Point.X && Arcs.Arc(I)->Y == Point.Y;
+    return Count == 1;
+}
+
+void PlaceSignalsAtLineEnds(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map)
+{
+    if (!Map.RefPosFound || !Page.Lines())
+        return;
+    const TBasePageRef& Ref = *Page.PageReference()->XRef();
+    const Integer Left = Ref.Position().X;
+    const Integer Right = Left + Ref.Spacing() * (Ref.Number() - 1);
+    const Integer Row = Ref.Position().Y;
+    for (int I = Page.Lines()->Count() - 1; I >= 0; --I) {
+        TGdrLine* Line = Page.Lines()->Line(I);
+        for (TJoinPoint* End : {Line->FirstPoint(), Line->LastPoint()}) {
+            if (!End || End->JointTo() || End->Y <= Row || (End->X > Left && End->X < Right))
+                continue;
+            PlaceLibrarySymbol(Drawing, Page, "Kvn-Signal", End->Position(), Map, End->X >= Right);
+        }
+    }
+}
+
+void InheritSignalNames(TSymbols& Symbols)
+{
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TGdrSymbol* S = Symbols.Symbol(I);
+        if (!IsSignal(*S) || !S->SymbolTexts()->StringName().trimmed().isEmpty())
+            continue;
+        const TGdrText* From = nullptr;
+        for (int K = 0; K < Symbols.Count(); ++K) {
+            const TGdrSymbol* O = Symbols.Symbol(K);
+            if (IsSignal(*O) && O->Y == S->Y && !O->SymbolTexts()->StringName().trimmed().isEmpty())
+                From = O->SymbolTexts()->NameText();
+        }
+        if (!From)
+            continue;
+        TGdrText* Copy = From->Copy();
+        if (const TGdrText* Own = S->SymbolTexts()->NameText()) {
+            Copy->SetPosition(Own->Position());
+            Copy->SetOrigin(Own->Origin());
+        }
+        S->SymbolTexts()->SetNameText(Copy);
+    }
+}
+
+void ReplaceSwitchSignals(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map)
+{
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrSymbol* S = Page.Symbols()->Symbol(I);
+        const String Name = S->SymbolTexts()->StringName();
+        if ((Name != QLatin1String("+S1") && Name != QLatin1String("-S1")) ||
+            !TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*S)))
+            continue;
+        const T3DLongPoint At = S->Position();
+        const TGdrText* NameText = S->SymbolTexts()->NameText();
+        std::unique_ptr<TGdrText> Copy(NameText ? NameText->Copy() : nullptr);
+        RemoveSymbol(Page, S);
+        if (TGdrSymbol* C =
+                MakeSymbolFromLibrary(Drawing, QStringLiteral("Circle1mmFilled-Line"), 1, Map)) {
+            C->SetPosition(At);
+            if (Copy)
+                C->SymbolTexts()->SetNameText(Copy.release());
+            Page.InsertSymbol(C);
+        }
+        // The switch's slanted stroke below left of it goes with it.
+        TJoinPoint* Hit = nullptr;
+        bool Start = false;
+        TGdrLine* Slant =
+            Page.Lines() ? FindLineNear(Page, {At.X - 1000, At.Y - 1000, At.Z}, 1600, 1, 1600, Hit,
+                                        Start)
+                         : nullptr;
+        if (Slant && Slant->Points()->Count() == 2 &&
+            Slant->Point(0)->X != Slant->Point(1)->X && Slant->Point(0)->Y != Slant->Point(1)->Y)
+            RemoveLine(Page, Slant);
+        I = std::min(I, Page.Symbols()->Count());
+    }
+}
+
+void RemoveDeleteAfterSymbols(TSymbols& Symbols, const TACadMap& Map)
+{
+    for (int I = Symbols.Count() - 1; I >= 0; --I)
+        if (TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*Symbols.Symbol(I))))
+            delete static_cast<TGdrSymbol*>(Symbols.Extract(Symbols.Symbol(I)));
+}
+
+void DeleteArcsAtTerminals(TArcs& Arcs, const TSymbols& Symbols)
+{
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TGdrSymbol* T = Symbols.Symbol(I);
+        if (T->SymbolType1() != st_Terminal)
+            continue;
+        for (int K = Arcs.Count() - 1; K >= 0; --K)
+            if (Arcs.Arc(K)->X == T->X && Arcs.Arc(K)->Y == T->Y)
+                RemoveArc(Arcs, Arcs.Arc(K));
+    }
+}
+
+namespace {
+
+// Circles of 1, 0.75 and 3.5 mm become connection dots, terminals and cable circles.
+void CirclesToTerminalSymbols(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map)
+{
+    TArcs& Arcs = *Page.Arcs();
+    for (int I = Arcs.Count() - 1; I >= 0; --I) {
+        if (I >= Arcs.Count())
+            continue;
+        TArc* Arc = Arcs.Arc(I);
+        const T3DLongPoint At = Arc->Position();
+        const bool Alone = IsOnlyArcAt(Arcs, At);
+        const Integer Radius = Arc->Radius();
+        if (Radius == 1000) {
+            if (Alone) {
+                TSnap Snap;
+                Snap.Snap = 0;
+                TConnection* Pin = nullptr;
+                Integer FindLay = -1;
+                TGdrSymbol* On = Page.Symbols() ? Page.Symbols()->PosFindSymbol(
+                                                      At, false, 0, Snap, false, true, false, Pin,
+                                                      FindLay)
+                                                : nullptr;
+                const bool Remove =
+                    On && TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*On));
+                PlaceLibrarySymbol(Drawing, Page, On ? "Circle1mmFilled" : "Circle1mm", At, Map);
+                if (Remove)
+                    RemoveSymbol(Page, On);
+            } else {
+                PlaceLibrarySymbol(Drawing, Page, "Circle1mmHalfFilled", At, Map);
+            }
+            RemoveArc(Arcs, Arc);
+        } else if ((Radius == 750 || Radius == 3500) && Alone) {
+            PlaceLibrarySymbol(Drawing, Page, Radius == 750 ? "Circle075mm" : "KabelCirkel", At,
+                               Map);
+            RemoveArc(Arcs, Arc);
+        }
+    }
+    if (Page.Symbols())
+        DeleteArcsAtTerminals(Arcs, *Page.Symbols());
+}
+
+// "+..", "-..", "F..", "L..", "N.." go in front of the nearest signal's name as its name text,
+// "2..C" after it.
+void SignalTextsToSignalNames(TDocPage& Page, const TACadMap& Map)
+{
+    TTexts& Texts = *Page.Texts();
+    for (int I = Texts.Count() - 1; I >= 0; --I) {
+        TGdrText* Text = Texts.Items(I);
+        bool Prefixed = false;
+        if (!IsSignalText(Text->TheText(), Prefixed))
+            continue;
+        TGdrSymbol* Signal = FindNearestSymbolCentre(*Page.Symbols(), Text->Position(), true, Map);
+        if (!Signal)
+            continue;
+        const String Previous = Signal->SymbolTexts()->StringName();
+        if (Prefixed) {
+            auto* Name = new TGdrText(Text->TheText(), Text->Width(), Text->Height(),
+                                      Text->Direction(), Text->Origin(), Text->PenIndex(),
+                                      Text->Position());
+            Name->SetTextType(tt_SignalRef);
+            Signal->SymbolTexts()->SetNameText(Name);
+            Signal->SymbolTexts()->SetStringName(Text->TheText() + Previous);
+        } else {
+            Signal->SymbolTexts()->SetStringName(Previous + QLatin1Char(' ') + Text->TheText());
+        }
+        RemoveText(Texts, Text);
+    }
+}
+
+} // namespace
+
+void ConvertVeksPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    if (Page.Empty())
+        return;
+    if (Page.Texts()) {
+        std::vector<TGdrText*> Removed;
+        Map.FindRefPosData(Drawing, *Page.Texts(), Removed);
+        for (TGdrText* T : Removed)
+            delete T;
+    }
+    Map.SetPageReference(Drawing, Page, {0, 0, 0});
+    if (!Map.RefPosFound) {
+        SetPageReferencesOf(Page);
+        Map.RefPosFound = true;
+    }
+    if (Map.PlaceSignals)
+        PlaceSignalsAtLineEnds(Drawing, Page, Map);
+    if (Map.CirclesToTerminals && Page.Arcs())
+        CirclesToTerminalSymbols(Drawing, Page, Map);
+    TextsToPinNames(Page, Map, false);
+    TextsToSymbolNames(Page, false, Map, false);
+    if (Map.PlaceSignals && Page.Texts() && Page.Symbols())
+        SignalTextsToSignalNames(Page, Map);
+    if (Map.PlaceSignals && Page.Symbols())
+        InheritSignalNames(*Page.Symbols());
+    ReplaceSwitchSignals(Drawing, Page, Map);
+    if (Page.Symbols())
+        RemoveDeleteAfterSymbols(*Page.Symbols(), Map);
+}
+
+void ConvertVeksDrawing(TDrawing& Drawing, TACadMap& Map)
+{
+    ForEachPage(Drawing, [&](TDocPage& Page) { ConvertVeksPage(Drawing, Page, Map); });
+}
+
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
 {
     if (Page.Empty())
@@ -1442,6 +1712,7 @@ void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map)
     if (Map.ElectricalLines && !Map.ForceElectricalLines) {
         JoinPageLines(Drawing);
         UniteJointEqualLines(Drawing);
+        RemoveBlindLines(Drawing, Map);
     }
     RemoveEmptyPages(Drawing);
 }
@@ -1462,9 +1733,12 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
             ConvertEplanDrawing(Drawing, Map);
         else if (SameText(Map.DecodeAs, "DOGS"))
             ConvertDogsDrawing(Drawing);
-        else if (SameText(Map.DecodeAs, "VEKS") ||
-                 (!SameText(Map.DecodeAs, "DOGS") && Map.BlockDefsFound))
+        else if (SameText(Map.DecodeAs, "VEKS")) {
+            ConvertVeksDrawing(Drawing, Map);
             ConvertBlockDefDrawing(Drawing, Map);
+        } else if (Map.BlockDefsFound) {
+            ConvertBlockDefDrawing(Drawing, Map);
+        }
     }
     if (AppID == ap_Korvane || AppID == ap_Akia || AppID == ap_Elprocad || Map.ElectricalLines) {
         DeleteLinesByPointCount(Drawing, AppID == ap_Korvane ? 25 : Map.DelDodCount);
@@ -1472,6 +1746,7 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
         if (!Map.ForceElectricalLines)
             Netgen::MakeUnconnectedLinesNonElectrical(&Drawing);
         UniteJointEqualLines(Drawing);
+        RemoveBlindLines(Drawing, Map);
         DemoteUnjoinedLines(Drawing, Map);
     }
     RegisterHeadersAndSignals(Drawing);

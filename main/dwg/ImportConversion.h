@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 
 class TACadMap;
+class TArcs;
 class TConnection;
 class TDocPage;
 class TDrawing;
@@ -66,6 +67,8 @@ void RemoveTwoMillimetreLines(TDrawing& Drawing, const TACadMap& Map);
 void DeleteLinesByPointCount(TDrawing& Drawing, Integer Count);
 void JoinPageLines(TDrawing& Drawing);
 void UniteJointEqualLines(TDrawing& Drawing);
+// With RemoveBlinds: the blind ends of every page's lines go.
+void RemoveBlindLines(TDrawing& Drawing, const TACadMap& Map);
 void ApplyPageTitles(TDrawing& Drawing);
 void ApplyPageData(TDrawing& Drawing);
 void DeleteEmptySymbols(TDrawing& Drawing);
@@ -113,6 +116,21 @@ void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 // DOGS: every library type on a new page of its own, centred, named by it.
 void CenterLibTypeOnPage(TDocPage& Page, const TGdrLibType& LibType);
 void ConvertDogsDrawing(TDrawing& Drawing);
+
+// VEKS: circles to terminal symbols, signals at open line ends and their texts, switch
+// signals; the block-definition conversion follows.
+TGdrSymbol* FindNearestSymbolCentre(const TSymbols& Symbols, const T3DLongPoint& Point,
+                                    bool Signals, const TACadMap& Map);
+bool IsSignalText(const String& S, bool& Prefixed);
+bool IsOnlyArcAt(const TArcs& Arcs, const T3DLongPoint& Point);
+void PlaceSignalsAtLineEnds(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map);
+void InheritSignalNames(TSymbols& Symbols);
+// "+S1"/"-S1" of the DELETEAFTER kinds become "Circle1mmFilled-Line"; their slanted stroke goes.
+void ReplaceSwitchSignals(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map);
+void RemoveDeleteAfterSymbols(TSymbols& Symbols, const TACadMap& Map);
+void DeleteArcsAtTerminals(TArcs& Arcs, const TSymbols& Symbols);
+void ConvertVeksPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
+void ConvertVeksDrawing(TDrawing& Drawing, TACadMap& Map);
 
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
 void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map);

@@ -478,3 +478,27 @@ TEST(ImportConversion, DogsLibraryTypesOnPagesOfTheirOwn)
     }
     EXPECT_EQ(Numbers, (QStringList{"Plan A", "Plan B"})) << "the empty import page went";
 }
+
+TEST(ImportConversion, VeksSignalTexts)
+{
+    struct TCase {
+        const char* Text;
+        bool Signal, Prefixed;
+    };
+    for (const TCase& C : std::initializer_list<TCase>{
+             {"+24V", true, true}, {"N", true, true}, {"2C", true, false}, {"2A", false, false},
+             {" ", false, false}, {"X1", false, false}}) {
+        bool Prefixed = !C.Prefixed;
+        EXPECT_EQ(IsSignalText(QString::fromLatin1(C.Text), Prefixed), C.Signal) << C.Text;
+        EXPECT_EQ(Prefixed, C.Prefixed) << C.Text;
+    }
+    TImportFixture F("[System]\nApplication=VEKS\nPlaceSignals=1\n");
+    TGdrSymbol* Signal = F.Place(F.Type("SIG", st_Signal), 50000, 50000);
+    Signal->SymbolTexts()->SetStringName(QStringLiteral("1"));
+    F.Text("+L1", 50500, 50500);
+    F.Text("2C", 52000, 49000);
+    ConvertVeksPage(F.Drawing, *F.Page, *F.Map);
+    EXPECT_EQ(NameOf(*Signal), QStringLiteral("+L11 2C"))
+        << "a prefix goes in front, a 2..C text after a blank";
+    EXPECT_TRUE(F.TextsOf(*F.Page).isEmpty());
+}
