@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using linetest::MakeLine;
 
 namespace {
@@ -501,4 +504,142 @@ TEST(ImportConversion, VeksSignalTexts)
     EXPECT_EQ(NameOf(*Signal), QStringLiteral("+L11 2C"))
         << "a prefix goes in front, a 2..C text after a blank";
     EXPECT_TRUE(F.TextsOf(*F.Page).isEmpty());
+}
+
+namespace {
+
+QStringList LibNamesOf(const TDocPage& APage)
+{
+    QStringList R;
+    for (int I = 0; APage.Symbols() && I < APage.Symbols()->Count(); ++I)
+        R << APage.Symbols()->Symbol(I)->LibType()->LibName();
+    R.sort();
+    return R;
+}
+
+} // namespace
+
+TEST(ImportConversion, VeksCirclesBecomeDotsTerminalsAndCableCircles)
+{
+    TImportFixture F("[System]\nApplication=VEKS\nCirclesToTerminals=1\n"
+                     "[SymbolTypes]\nDELETEAFTER=DOT;\n");
+    for (const char* Name : {"Circle1mm", "Circle1mmFilled", "Circle1mmHalfFilled", "Circle075mm"})
+        F.Type(Name, st_Normal);
+    // No "KabelCirkel" in the drawing or the symbol folder: nothing placed, the arc still goes.
+    F.Place(F.Type("DOT", st_Normal), 10000, 10000);
+    TGdrSymbol* Terminal = F.Place(F.Type("X", st_Terminal), 80000, 10000);
+    auto Arc = [&](Integer X, Integer Y, Integer R) {
+        F.Page->InsertArc(new TArc({X, Y, 0}, R, 0, 3600, 0, 0));
+    };
+    Arc(10000, 10000, 1000); // alone on a listed symbol
+    Arc(30000, 10000, 1000); // alone, nothing there
+    Arc(50000, 10000, 1000); // two on one centre
+    Arc(50000, 10000, 1000);
+    Arc(60000, 10000, 750);
+    Arc(70000, 10000, 750); // shares its centre: stays
+    Arc(70000, 10000, 400);
+    Arc(90000, 10000, 3500);
+    Arc(80000, 10000, 400); // on the terminal
+    ConvertVeksPage(F.Drawing, *F.Page, *F.Map);
+
+    std::vector<std::pair<Integer, Integer>> Left;
+    for (int I = 0; I < F.Page->Arcs()->Count(); ++I)
+        Left.emplace_back(F.Page->Arcs()->Arc(I)->X, F.Page->Arcs()->Arc(I)->Radius());
+    std::sort(Left.begin(), Left.end());
+    EXPECT_EQ(Left, (std::vector<std::pair<Integer, Integer>>{{70000, 400}, {70000, 750}}));
+    std::map<Integer, QStringList> At;
+    for (int I = 0; I < F.Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = F.Page->Symbols()->Symbol(I);
+        At[S->X] << S->LibType()->LibName();
+    }
+    EXPECT_EQ(At[10000], QStringList{"Circle1mmFilled"}) << "the listed symbol went";
+    EXPECT_EQ(At[30000], QStringList{"Circle1mm"});
+    // The second circle, alone once the first went, lies on the half-filled dot just placed.
+    EXPECT_EQ(At[50000], (QStringList{"Circle1mmHalfFilled", "Circle1mmFilled"}));
+    EXPECT_EQ(At[60000], QStringList{"Circle075mm"});
+    EXPECT_EQ(At[80000], QStringList{"X"});
+    EXPECT_EQ(At.count(90000), 0u);
+    EXPECT_EQ(F.Page->Symbols()->IndexOf(Terminal) >= 0, true);
+}
+
+TEST(ImportConversion, VeksSignalsAtOpenLineEndsOutsideTheReferenceRow)
+{
+    TImportFixture F("[System]\nApplication=VEKS\nPlaceSignals=1\n");
+    TBasePageRef& Ref = *F.Page->PageReference()->XRef();
+    Ref.SetPosition({20000, 250000});
+    Ref.SetSpacing(10000);
+    Ref.SetNumber(11); // columns 20000 .. 120000
+    F.Map->RefPosFound = true;
+    F.Page->InsertLine(MakeLine({{20000, 100000}, {60000, 100000}}));  // start at Left
+    F.Page->InsertLine(MakeLine({{70000, 90000}, {130000, 90000}}));   // end beyond Right
+    F.Page->InsertLine(MakeLine({{50000, 80000}, {90000, 80000}}));    // both inside
+    F.Page->InsertLine(MakeLine({{10000, 260000}, {15000, 260000}})); // above the row
+    // Without the library type nothing is placed.
+    PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
+    EXPECT_TRUE(LibNamesOf(*F.Page).isEmpty());
+
+    F.Type("Kvn-Signal", st_Signal);
+    PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
+    std::map<std::pair<Integer, Integer>, bool> Placed; // position -> mirrored
+    for (int I = 0; I < F.Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = F.Page->Symbols()->Symbol(I);
+        EXPECT_TRUE(NameOf(*S).isEmpty());
+        Placed[{S->X, S->Y}] = S->VMirrored() || S->HMirrored();
+    }
+    EXPECT_EQ(Placed, (std::map<std::pair<Integer, Integer>, bool>{{{20000, 100000}, false},
+                                                                    {{130000, 90000}, true}}));
+
+    F.Map->RefPosFound = false;
+    const int Before = F.Page->Symbols()->Count();
+    PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
+    EXPECT_EQ(F.Page->Symbols()->Count(), Before) << "no reference row, no signals";
+}
+
+TEST(ImportConversion, VeksUnnamedSignalsInheritTheNameOfTheirRow)
+{
+    TImportFixture F("[System]\nApplication=VEKS\n");
+    TGdrLibType* Sig = F.Type("SIG", st_Signal);
+    TGdrSymbol* Named = F.Place(Sig, 10000, 50000);
+    Named->SymbolTexts()->SetNameText(
+        new TGdrText(QStringLiteral("+24V"), 0, 25, 0, to_LB, 0, {10000, 52000, 0}));
+    TGdrSymbol* Unnamed = F.Place(Sig, 90000, 50000);
+    Unnamed->SymbolTexts()->SetNameText(
+        new TGdrText(QString(), 0, 25, 0, to_RB, 0, {91000, 53000, 0}));
+    TGdrSymbol* OtherRow = F.Place(Sig, 90000, 40000);
+    InheritSignalNames(*F.Page->Symbols());
+    EXPECT_EQ(NameOf(*Unnamed), QStringLiteral("+24V"));
+    ASSERT_NE(Unnamed->SymbolTexts()->NameText(), nullptr);
+    EXPECT_EQ(Unnamed->SymbolTexts()->NameText()->Position(), (T3DLongPoint{91000, 53000, 0}));
+    EXPECT_EQ(Unnamed->SymbolTexts()->NameText()->Origin(), to_RB);
+    EXPECT_TRUE(NameOf(*OtherRow).trimmed().isEmpty());
+}
+
+TEST(ImportConversion, VeksSwitchSignalsBecomeFilledCirclesAndListedSymbolsGo)
+{
+    TImportFixture F("[System]\nApplication=VEKS\n[SymbolTypes]\nDELETEAFTER=SW;\n");
+    F.Type("Circle1mmFilled-Line", st_Normal);
+    TGdrLibType* Sw = F.Type("SW", st_Normal);
+    TGdrSymbol* Plus = F.Place(Sw, 50000, 50000);
+    Plus->SymbolTexts()->SetStringName(QStringLiteral("+S1"));
+    TGdrSymbol* Minus = F.Place(Sw, 100000, 50000);
+    Minus->SymbolTexts()->SetStringName(QStringLiteral("-S1"));
+    F.Place(Sw, 150000, 50000)->SymbolTexts()->SetStringName(QStringLiteral("K1"));
+    for (TGdrLine* L : {MakeLine({{49000, 49000}, {46000, 46000}}),     // slanted at +S1
+                        MakeLine({{99000, 49000}, {99000, 40000}})}) { // upright at -S1
+        L->SetLay(1);
+        F.Page->InsertLine(L);
+    }
+    ReplaceSwitchSignals(F.Drawing, *F.Page, *F.Map);
+    RemoveDeleteAfterSymbols(*F.Page->Symbols(), *F.Map);
+
+    std::map<Integer, String> Circles;
+    for (int I = 0; I < F.Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = F.Page->Symbols()->Symbol(I);
+        EXPECT_EQ(S->LibType()->LibName(), QStringLiteral("Circle1mmFilled-Line"));
+        Circles[S->X] = NameOf(*S);
+    }
+    EXPECT_EQ(Circles, (std::map<Integer, String>{{50000, "+S1"}, {100000, "-S1"}}))
+        << "the listed K1 went without a circle";
+    ASSERT_EQ(F.Page->Lines()->Count(), 1) << "only the slanted stroke went";
+    EXPECT_EQ(F.Page->Lines()->Line(0)->Point(0)->X, 99000);
 }
