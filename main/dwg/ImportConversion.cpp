@@ -1,6 +1,7 @@
 #include "dwg/ImportConversion.h"
 
 #include "connectivity/NetgenList.h"
+#include "connectivity/PinRules.h"
 #include "dwg/ACadMap.h"
 #include "dwg/ExchangeHelpers.h"
 #include "files/cadfile/SymbolPages.h"
@@ -12,6 +13,7 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -722,6 +724,45 @@ void DeleteCirclesWithRadius(TDrawing& Drawing, Integer Radius)
     });
 }
 
+void AssignPageReferenceIDs(TDrawing& Drawing)
+{
+    const TReferenceIDs* Ids = Drawing.ReferenceIDs();
+    if (!Ids || !Ids->InUse())
+        return;
+    const TReferenceIDList* Lists[] = {Ids->List(asFunction), Ids->List(asLocation),
+                                       Ids->List(asProduct)};
+    for (const TReferenceIDList* L : Lists)
+        if (!L || L->Count() == 0)
+            return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        if (!TObjectRefID::IsEmptyOrNil(Page.ReferenceID()))
+            return;
+        TRefIDRec Best;
+        int BestCount = 0;
+        for (int F = 0; F < Lists[0]->Count(); ++F)
+            for (int L = 0; L < Lists[1]->Count(); ++L)
+                for (int P = 0; P < Lists[2]->Count(); ++P) {
+                    TRefIDRec Rec;
+                    Rec.SetAspect(asFunction, Lists[0]->ReferenceIDs(F));
+                    Rec.SetAspect(asLocation, Lists[1]->ReferenceIDs(L));
+                    Rec.SetAspect(asProduct, Lists[2]->ReferenceIDs(P));
+                    TSymbols* Found = nullptr;
+                    Page.ReferenceIDsFindSymbols(nullptr, Rec, Found);
+                    const int Count = Found ? Found->Count() : 0;
+                    if (Found)
+                        Found->FreeKeepObjects();
+                    if (Count > BestCount) {
+                        Best = Rec;
+                        BestCount = Count;
+                    }
+                }
+        if (BestCount > 0 && !Best.IsEmpty()) {
+            Page.InitReferenceID();
+            Page.ReferenceID()->Assign(Best);
+        }
+    });
+}
+
 void DeleteTextStrings(TDrawing& Drawing, const TACadMap& Map)
 {
     if (Map.DeleteTextString.trimmed().isEmpty())
@@ -893,12 +934,66 @@ void RemoveEmptyPages(TDrawing& Drawing)
 
 void ForcePagePaperSize(TDrawing& Drawing, Integer Size)
 {
-    static const char* const Names[] = {"A0", "A1", "A2", "A3", "A4", "A4"};
+    // The size name's "v" makes the page upright; SetSize takes the standard measures.
+    static const char* const Names[] = {"A0", "A1", "A2", "A3", "A4", "A4v"};
     if (Size < 0 || Size > 5)
         return;
     ForEachPage(Drawing, [&](TDocPage& Page) {
         Page.SetSize(QLatin1String(Names[Size]) + QStringLiteral("|ISOA"));
     });
+}
+
+namespace {
+
+bool OnSegment(const T3DLongPoint& P, const T3DLongPoint& A, const T3DLongPoint& B)
+{
+    const Int64 AX = Int64(B.X) - A.X, AY = Int64(B.Y) - A.Y;
+    const Int64 PX = Int64(P.X) - A.X, PY = Int64(P.Y) - A.Y;
+    return AX * PY - AY * PX == 0 && PX * AX + PY * AY >= 0 && PX * PX + PY * PY <= AX * AX + AY * AY;
+}
+
+bool NonSolidLineThrough(const TDocPage& Page, const T3DLongPoint& P)
+{
+    for (int I = 0; Page.Lines() && I < Page.Lines()->Count(); ++I) {
+        const TGdrLine* L = Page.Lines()->Line(I);
+        if (L->LineStyle() == ls_Solid)
+            continue;
+        for (int K = 0; K < L->Count(); ++K)
+            if ((K + 1 < L->Count() &&
+                 OnSegment(P, L->Point(K)->Position(), L->Point(K + 1)->Position())) ||
+                (L->Point(K)->X == P.X && L->Point(K)->Y == P.Y))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetTerminalPinIOStatuses(TDrawing& Drawing, int MinNameLength)
+{
+    Byte Input = 0, Output = 0;
+    bool InputFailed = false, OutputFailed = false;
+    ParseConnectionStatusIndex(QStringLiteral("input.TERM"), Input, InputFailed);
+    ParseConnectionStatusIndex(QStringLiteral("output.TERM"), Output, OutputFailed);
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        for (int I = 0; Page.Symbols() && I < Page.Symbols()->Count(); ++I) {
+            TGdrSymbol* S = Page.Symbols()->Symbol(I);
+            if (S->SymbolType1() != st_Terminal || !S->Connections() ||
+                (S->LibType() ? S->LibType()->LibName().size() : 0) <= MinNameLength)
+                continue;
+            for (int K = 0; K < S->Connections()->Count(); ++K) {
+                TConnection* Pin = S->Connections()->GetItem(K);
+                const bool Out = NonSolidLineThrough(Page, Pin->Position());
+                if (Out ? !OutputFailed : !InputFailed)
+                    Pin->SetIOStatusIndex(Out ? Output : Input);
+            }
+        }
+    });
+}
+
+void SetTerminalIOStatus(TDrawing& Drawing)
+{
+    SetTerminalPinIOStatuses(Drawing, 7);
 }
 
 void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map)
@@ -927,6 +1022,63 @@ void SetPageReferencesOf(TDocPage& Page)
 }
 
 } // namespace
+
+namespace {
+
+// The offset after Name's "#" in OffsetGraphics ("x" X "y" Y ";"); nothing when the name is
+// not listed or the numbers do not read.
+std::optional<T3DLongPoint> GraphicsOffsetOf(const String& List, const String& Name)
+{
+    const qsizetype At = List.indexOf(Name + QLatin1Char('#'));
+    if (At < 0)
+        return std::nullopt;
+    const qsizetype From = At + Name.size() + 1;
+    const qsizetype End = List.indexOf(QLatin1Char(';'), From);
+    const String Entry = List.mid(From, End < 0 ? -1 : End - From);
+    const qsizetype XAt = Entry.indexOf(QLatin1Char('x'));
+    const qsizetype YAt = Entry.indexOf(QLatin1Char('y'), XAt + 1);
+    if (XAt < 0 || YAt < 0)
+        return std::nullopt;
+    bool OkX = false, OkY = false;
+    const Integer X = Entry.mid(XAt + 1, YAt - XAt - 1).trimmed().toInt(&OkX);
+    const Integer Y = Entry.mid(YAt + 1).trimmed().toInt(&OkY);
+    if (!OkX || !OkY)
+        return std::nullopt;
+    return T3DLongPoint{X, Y, 0};
+}
+
+} // namespace
+
+void OffsetLibTypeGraphics(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.OffsetGraphics.trimmed().isEmpty())
+        return;
+    for (int I = 0; I < Drawing.LibTypes()->Count(); ++I) {
+        TGdrLibType* Type = Drawing.LibTypes()->LibType(I);
+        const std::optional<T3DLongPoint> Offset = GraphicsOffsetOf(Map.OffsetGraphics, Type->LibName());
+        if (!Offset)
+            continue;
+        Type->OffsetMove(*Offset, true);
+        Type->CalculateSymbolRect();
+        // Each placed symbol moves against the graphics, so they stay where they were drawn;
+        // its texts and pins stay too.
+        ForEachPage(Drawing, [&](TDocPage& Page) {
+            for (int K = 0; Page.Symbols() && K < Page.Symbols()->Count(); ++K) {
+                TGdrSymbol* S = Page.Symbols()->Symbol(K);
+                if (S->LibType() != Type)
+                    continue;
+                const Integer DX = S->VMirrored() ? Offset->X : -Offset->X;
+                const Integer DY = S->HMirrored() ? Offset->Y : -Offset->Y;
+                S->TStatusPoint::SetPosition({S->X + DX, S->Y + DY, S->Z});
+                S->UpdateSymbolBox();
+                if (IsSignal(*S)) {
+                    S->SetSymbolType(st_Normal, st_None);
+                    S->SetSymbolType(st_Signal, st_None);
+                }
+            }
+        });
+    }
+}
 
 void SetPageReferences(TDrawing& Drawing, bool AOn)
 {
@@ -1167,6 +1319,7 @@ void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map)
     ForEachPage(Drawing, [&](TDocPage& Page) { ConvertEplanPage(Drawing, Page, Map); });
     JoinPageLines(Drawing);
     UniteJointEqualLines(Drawing);
+    Map.CheckTerminalIos(Drawing);
     SetPageReferences(Drawing, true);
     RemoveEmptyPages(Drawing);
 }
@@ -1265,6 +1418,8 @@ void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols
     // The listed symbols stay on the import page, which goes at the end of the conversion.
     AkiaSymbols.Clear();
     Drawing.RemoveNotUsedLibTypes();
+    SetTerminalIOStatus(Drawing);
+    OffsetLibTypeGraphics(Drawing, Map);
 }
 
 namespace {
@@ -1379,6 +1534,7 @@ void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
         }
         Map.SetPageReference(Drawing, P, {0, 0, 0});
     }
+    Map.CheckTerminalIos(Drawing);
 }
 
 void CenterLibTypeOnPage(TDocPage& Page, const TGdrLibType& LibType)
@@ -1714,6 +1870,7 @@ void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map)
         UniteJointEqualLines(Drawing);
         RemoveBlindLines(Drawing, Map);
     }
+    Map.CheckTerminalIos(Drawing);
     RemoveEmptyPages(Drawing);
 }
 
@@ -1759,6 +1916,7 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     SplitPinNamesFromSymbolNames(Drawing, Map);
     MoveTextsToSignalReferences(Drawing, Map);
     DeleteCirclesWithRadius(Drawing, Map.DeleteCircleWithRadius);
+    AssignPageReferenceIDs(Drawing);
     DeleteTextStrings(Drawing, Map);
     OffsetPages(Drawing, Map.PageOffsetX, Map.PageOffsetY);
     Drawing.ReCreateReference();

@@ -74,6 +74,9 @@ void ApplyPageData(TDrawing& Drawing);
 void DeleteEmptySymbols(TDrawing& Drawing);
 void DeleteObjectsOutsideArea(TDrawing& Drawing, const TACadMap& Map);
 void DeleteCirclesWithRadius(TDrawing& Drawing, Integer Radius);
+// With designations in use, a page without one takes the function, location and product
+// combination most of its symbols carry.
+void AssignPageReferenceIDs(TDrawing& Drawing);
 void DeleteTextStrings(TDrawing& Drawing, const TACadMap& Map);
 void OffsetPages(TDrawing& Drawing, Integer DX, Integer DY);
 void DeleteSymbolsBelowRefPos(TDrawing& Drawing, const TACadMap& Map);
@@ -90,8 +93,18 @@ void RemoveEmptyPages(TDrawing& Drawing);
 // Routines of the project files the conversion uses.
 // Sizes 0 to 5 (A0 to A4, A4 upright) give every page that standard size.
 void ForcePagePaperSize(TDrawing& Drawing, Integer Size);
+// Every pin of a terminal whose library type name is longer than MinNameLength gets the status
+// "input.TERM", or "output.TERM" where a non-solid line passes through it; statuses the pin rules
+// do not name are left alone.
+void SetTerminalPinIOStatuses(TDrawing& Drawing, int MinNameLength);
+// The terminals of names longer than 7 characters.
+void SetTerminalIOStatus(TDrawing& Drawing);
 // Unless ForceElectricalLines: lines neither of whose ends is joined become plain lines.
 void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map);
+
+// The graphics of the library types listed in OffsetGraphics ("name#x100y-200;") move by their
+// offset; their placed symbols keep their drawn place, mirrored or not.
+void OffsetLibTypeGraphics(TDrawing& Drawing, const TACadMap& Map);
 
 // Every page's horizontal reference on, the main direction horizontal, the vertical one as the
 // settings' page reference has it; nothing when AOn is false.
