@@ -6,6 +6,10 @@
 #include "dwg/ExchangeHelpers.h"
 #include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
+#include "symbols/DataField.h"
+#include "project/RefIDStrings.h"
+#include "foundation/Language.h"
+#include "files/cadfile/IoCadFile.h"
 #include "foundation/GlobalSettings.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
@@ -922,6 +926,17 @@ void CheckWireNumbers(TDocPage& Page, const TACadMap& Map)
     }
 }
 
+TDocPage* NewPageAt(TDrawing& Drawing, TDocPage*& Page, Integer PageNo, bool Renumber)
+{
+    TDefsObject* D = Defs();
+    Drawing.NewPages(D ? D->PageSizeName() : QStringLiteral("A3"),
+                     D ? D->PageType() : pt_Schematic, D ? D->PageScale() : 1.0,
+                     D ? D->TextCorner() : 0, D ? D->Grid() : 5000, D ? D->ISOAngle() : 300,
+                     PageNo > 0 ? PageNo : Drawing.PageIndex(), D ? D->PageReference() : nullptr,
+                     Renumber, Page);
+    return Page;
+}
+
 void RemoveEmptyPages(TDrawing& Drawing)
 {
     TDocPages& Pages = *Drawing.Pages();
@@ -1466,11 +1481,9 @@ void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
         if (!(Modes[std::size_t(Layer)] & 0x80) || N < 0)
             continue;
         // Pages between stay empty and go with the empty pages at the end.
-        while (Pages.Count() <= N)
-            Drawing.AddPage(new TDocPage(QString::number(Pages.Count() + 1), Page.SizeName(),
-                                         pt_Schematic, 1.0, Page.TextCorner(), Page.Grid(),
-                                         Page.ISOangle(), 0, nullptr));
-        TDocPage* To = Pages.Page(N);
+        TDocPage* To = nullptr;
+        NewPageAt(Drawing, To, N + 1, false);
+        To = Pages.Page(N);
         To->SetSize(Pages.Page(0)->SizeName());
         To->SetPageNumber(LayerNameOf(Drawing, Byte(Layer)).trimmed());
     }
@@ -1486,8 +1499,57 @@ void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
     });
 }
 
-void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+namespace {
+
+// "=F1+L1-K1" style texts when FreeTextToRefId is, say, "=+": its first character first, its
+// second one later in the text.
+bool IsDesignationText(const String& S, const TACadMap& Map)
 {
+    const String& Key = Map.FreeTextToRefId;
+    return !Key.trimmed().isEmpty() && Key.size() >= 2 && !S.isEmpty() && S.front() == Key[0] &&
+           S.indexOf(Key[1], 1) > 0;
+}
+
+// A designation text gives the page its designation and becomes the page-designation field.
+void DesignationTextsToPageDesignation(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map,
+                                       TObject* DataLink)
+{
+    TTexts* Texts = Page.Texts();
+    TReferenceIDs* Ids = Drawing.ReferenceIDs();
+    for (int I = Texts && Ids ? Texts->Count() - 1 : -1; I >= 0; --I) {
+        TGdrText* Text = Texts->Items(I);
+        if (!IsDesignationText(Text->TheText(), Map))
+            continue;
+        TAspectArray<String> Aspects;
+        String Name;
+        if (!TRefIDUtils::UnpackString(Text->TheText(), false, Aspects, Name, false)
+                 .Contains(usHasRefIDs))
+            continue;
+        if (std::unique_ptr<TObjectRefID> Merged{Ids->MergeStringReferenceID(Aspects, &Page)}) {
+            Page.InitReferenceID();
+            Page.ReferenceID()->Assign(Merged.get());
+        }
+        auto Field = std::make_unique<TDataField>(
+            GetLanguageText(833).section(QLatin1Char('|'), 0, 0), Text->Width(), Text->Height(),
+            Text->Direction(), Text->Origin(), Text->PenIndex(), Text->Position());
+        Field->SetLay(1);
+        Field->SetShowData(true);
+        if (!Page.DataFieldList())
+            Page.SetDataFields(new TDataFields());
+        if (auto* Link = dynamic_cast<ICadDataLink*>(DataLink))
+            Link->LinkDataField(Field.get(), 35);
+        else
+            Field->SetDataNo(35);
+        Page.InsertText(Field.release());
+        RemoveText(*Texts, Text);
+    }
+}
+
+} // namespace
+
+void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map, TObject* DataLink)
+{
+    DesignationTextsToPageDesignation(Drawing, Page, Map, DataLink);
     for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
         TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
         const TSymbolType Kind =
@@ -1509,6 +1571,14 @@ void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
         } else {
             Symbol->AutoCreateReference(true);
         }
+        // A "-" name is a product designation below the page's own.
+        auto* NameText = dynamic_cast<TNameText*>(Symbol->SymbolTexts()->NameText());
+        const String Current = Symbol->SymbolTexts()->StringName();
+        if ((Symbol->SymbolObjectType() == ot_Symbol || Symbol->SymbolObjectType() == ot_Cable) &&
+            Current.startsWith(QLatin1Char('-')) &&
+            !TObjectRefID::IsEmptyOrNil(Page.ReferenceID()) && NameText &&
+            TObjectRefID::IsEmptyOrNil(NameText->ReferenceID()))
+            NameText->SetReferenceID(Page.ReferenceID()->Copy());
         if (Symbol->SymbolType1() == st_Reference)
             RemoveSymbol(Page, Symbol);
     }
@@ -1517,12 +1587,12 @@ void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
     DeleteInvisibleTexts(Page);
 }
 
-void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map, TObject* DataLink)
 {
     if (!Map.OneFileOnePage)
         SplitLayersIntoPages(Drawing, Page);
     for (int I = Drawing.Pages()->Count() - 1; I >= 0; --I)
-        ConvertElprocadPage(Drawing, *Drawing.Pages()->Page(I), Map);
+        ConvertElprocadPage(Drawing, *Drawing.Pages()->Page(I), Map, DataLink);
     RemoveEmptyPages(Drawing);
     for (int I = Drawing.Pages()->Count() - 1; I >= 0; --I) {
         TDocPage& P = *Drawing.Pages()->Page(I);
@@ -1555,10 +1625,12 @@ void ConvertDogsDrawing(TDrawing& Drawing)
     for (int I = 0; I < Drawing.LibTypes()->Count(); ++I)
         Types.push_back(Drawing.LibTypes()->LibType(I));
     for (TGdrLibType* Type : Types) {
-        auto* Page = new TDocPage(Type->LibName(), First.SizeName(), pt_Schematic, 1.0,
-                                  First.TextCorner(), First.Grid(), First.ISOangle(), 0, nullptr);
-        Drawing.AddPage(Page);
-        CenterLibTypeOnPage(*Page, *Type);
+        TDocPage* Page = nullptr;
+        NewPageAt(Drawing, Page, Drawing.PageIndex() + 1, false);
+        TDocPage& Last = *Pages.Page(Pages.Count() - 1);
+        Last.SetSize(First.SizeName());
+        Last.SetPageNumber(Type->LibName());
+        CenterLibTypeOnPage(Last, *Type);
     }
 }
 
@@ -1875,7 +1947,7 @@ void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map)
 }
 
 void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, TAppId AppID,
-                            TSymbols& AkiaSymbols, TObject*)
+                            TSymbols& AkiaSymbols, TObject* DataLink)
 {
     if (Map.ForcedPageSize >= 0)
         ForcePagePaperSize(Drawing, Map.ForcedPageSize);
@@ -1884,7 +1956,7 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     if (AppID == ap_Akia && Drawing.Pages()->Count() > 0)
         ConvertAkiaDrawing(Drawing, Page ? *Page : *Drawing.Pages()->Page(0), AkiaSymbols, Map);
     if (AppID == ap_Elprocad && Drawing.Pages()->Count() > 0)
-        ConvertElprocadDrawing(Drawing, *Drawing.Pages()->Page(0), Map);
+        ConvertElprocadDrawing(Drawing, *Drawing.Pages()->Page(0), Map, DataLink);
     if (AppID == ap_Acad || AppID == ap_Eplan) {
         if (SameText(Map.DecodeAs, "EPLAN"))
             ConvertEplanDrawing(Drawing, Map);

@@ -89,6 +89,9 @@ void DeleteInvisibleTexts(TDocPage& Page);
 void RemoveRelaySideSymbols(TDocPage& Page, const TACadMap& Map);
 void CheckWireNumbers(TDocPage& Page, const TACadMap& Map);
 void RemoveEmptyPages(TDrawing& Drawing);
+// Pages up to number PageNo (0: the current page index) with the settings' paper size, page type,
+// text corner, grid, angle and page reference; Page becomes page PageNo.
+TDocPage* NewPageAt(TDrawing& Drawing, TDocPage*& Page, Integer PageNo, bool Renumber);
 
 // Routines of the project files the conversion uses.
 // Sizes 0 to 5 (A0 to A4, A4 upright) give every page that standard size.
@@ -123,8 +126,12 @@ void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols
 // ElProCAD: the first page's objects on a layer named by an integer n go to the page at index n
 // (layer 1 there); used layers keep the mark 0x80 in the layer control.
 void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page);
-void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
-void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map);
+// Designation texts (FreeTextToRefId) give the page its designation, shown by a data field 35
+// linked through DataLink (an ICadDataLink; without one the field keeps its number).
+void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map,
+                         TObject* DataLink = nullptr);
+void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map,
+                            TObject* DataLink = nullptr);
 
 // DOGS: every library type on a new page of its own, centred, named by it.
 void CenterLibTypeOnPage(TDocPage& Page, const TGdrLibType& LibType);
