@@ -1,5 +1,6 @@
 #include "dwg/ImportConversion.h"
 
+#include "connectivity/PinRules.h"
 #include "dwg/ACadMap.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
@@ -12,10 +13,12 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -642,4 +645,141 @@ TEST(ImportConversion, VeksSwitchSignalsBecomeFilledCirclesAndListedSymbolsGo)
         << "the listed K1 went without a circle";
     ASSERT_EQ(F.Page->Lines()->Count(), 1) << "only the slanted stroke went";
     EXPECT_EQ(F.Page->Lines()->Line(0)->Point(0)->X, 99000);
+}
+
+TEST(ImportConversion, ForcedPaperSizes)
+{
+    struct TCase {
+        Integer Size;
+        const char* Name;
+        bool Upright;
+    };
+    for (const TCase& C : std::initializer_list<TCase>{
+             {0, "A0|ISOA", false}, {3, "A3|ISOA", false}, {5, "A4v|ISOA", true},
+             {-1, "A3|ISOT", false}, {6, "A3|ISOT", false}}) {
+        TImportFixture F("");
+        F.AddPage("2");
+        ForcePagePaperSize(F.Drawing, C.Size);
+        for (int I = 0; I < F.Drawing.Pages()->Count(); ++I) {
+            const TDocPage& P = *F.Drawing.Pages()->Page(I);
+            EXPECT_EQ(P.SizeName(), QString::fromLatin1(C.Name)) << C.Size;
+            EXPECT_EQ(P.Vertical(), C.Upright) << C.Size;
+        }
+        if (C.Size == 5) {
+            const TDocPage& P = *F.Page;
+            EXPECT_LT(P.DisplayWidth(), P.DisplayHeight()) << "A4 upright";
+            EXPECT_EQ(std::min(P.DisplayWidth(), P.DisplayHeight()), 210000);
+        }
+    }
+}
+
+TEST(ImportConversion, OffsetGraphicsKeepMirroredAndPlainSymbolsWhereTheyWereDrawn)
+{
+    TImportFixture F("[System]\nOffsetGraphics=Other#x5y5;Relay#x100y-200;\n");
+    TGdrLibType* Type = F.Type("Relay", st_Relay, {{0, 5000}});
+    TGdrLibType* Signal = F.Type("Sig", st_Signal);
+    TGdrSymbol* Plain = F.Place(Type, 10000, 10000);
+    TGdrSymbol* Mirrored = F.Place(Type, 30000, 10000);
+    Mirrored->SetVMirrored(true);
+    Mirrored->SetHMirrored(true);
+    TGdrSymbol* Unlisted = F.Place(Signal, 50000, 10000);
+    Plain->SymbolTexts()->SetNameText(
+        new TNameText(ot_Symbol, QStringLiteral("K1"), 0, 25, 0, to_LB, 0, {12000, 11000, 0}));
+    const T3DLongPoint NameAt = Plain->SymbolTexts()->NameText()->Position();
+    const T3DLongPoint PinAt = Plain->Connections()->GetItem(0)->Position();
+    // Where the library type's first line point lands on the page.
+    auto Drawn = [&](const TGdrSymbol& S) {
+        const T3DLongPoint L = S.LibType()->Lines()->Line(0)->Point(0)->Position();
+        return T3DLongPoint{S.X + (S.VMirrored() ? -L.X : L.X), S.Y + (S.HMirrored() ? -L.Y : L.Y),
+                            0};
+    };
+    const T3DLongPoint PlainDrawn = Drawn(*Plain), MirroredDrawn = Drawn(*Mirrored);
+    OffsetLibTypeGraphics(F.Drawing, *F.Map);
+    EXPECT_EQ(Type->Lines()->Line(0)->Point(0)->Position(), (T3DLongPoint{100, -200, 0}));
+    EXPECT_EQ(Plain->Position(), (T3DLongPoint{9900, 10200, 0}));
+    EXPECT_EQ(Mirrored->Position(), (T3DLongPoint{30100, 9800, 0}));
+    EXPECT_EQ(Drawn(*Plain), PlainDrawn);
+    EXPECT_EQ(Drawn(*Mirrored), MirroredDrawn);
+    EXPECT_EQ(Plain->SymbolTexts()->NameText()->Position(), NameAt) << "texts stay";
+    EXPECT_EQ(Plain->Connections()->GetItem(0)->Position(), PinAt) << "pins stay";
+    EXPECT_EQ(Unlisted->Position(), (T3DLongPoint{50000, 10000, 0}));
+    EXPECT_EQ(Unlisted->SymbolType1(), st_Signal);
+}
+
+TEST(ImportConversion, TerminalPinsGetInputOrOutputStatus)
+{
+    modeltest::TEnglishTexts English;
+    TStringList Rules;
+    for (const char* L : {"main input", "main output", "ext TERM"})
+        Rules.Add(QString::fromLatin1(L));
+    SetLoadedPinRules(ParsePinRules(Rules).Rules);
+    Byte Input = 0, Output = 0;
+    bool Failed = false;
+    ParseConnectionStatusIndex(QStringLiteral("input.TERM"), Input, Failed);
+    ParseConnectionStatusIndex(QStringLiteral("output.TERM"), Output, Failed);
+    ASSERT_FALSE(Failed);
+
+    auto Run = [&](const char* AMap, auto&& AConvert) {
+        TImportFixture F(AMap);
+        TGdrSymbol* Long = F.Place(F.Type("TerminalX", st_Terminal, {{0, 0}, {0, 5000}}), 0, 0);
+        TGdrSymbol* Short = F.Place(F.Type("Term", st_Terminal, {{0, 0}}), 20000, 0);
+        TGdrSymbol* Relay = F.Place(F.Type("RelayTypeK", st_Relay, {{0, 0}}), 40000, 0);
+        // A dashed line runs through the long terminal's upper pin.
+        F.Page->InsertLine(MakeLine({{0, 2000}, {0, 9000}}, ls_Dash));
+        AConvert(F);
+        return std::vector<Byte>{Long->Connections()->GetItem(0)->IOStatusIndex(),
+                                 Long->Connections()->GetItem(1)->IOStatusIndex(),
+                                 Short->Connections()->GetItem(0)->IOStatusIndex(),
+                                 Relay->Connections()->GetItem(0)->IOStatusIndex()};
+    };
+    EXPECT_EQ(Run("", [](TImportFixture& F) { SetTerminalIOStatus(F.Drawing); }),
+              (std::vector<Byte>{Input, Output, 0, 0}))
+        << "only names longer than 7";
+    EXPECT_EQ(Run("[Lines]\nExternalLines=1\n",
+                  [](TImportFixture& F) { F.Map->CheckTerminalIos(F.Drawing); }),
+              (std::vector<Byte>{Input, Output, Input, 0}));
+    EXPECT_EQ(Run("", [](TImportFixture& F) { F.Map->CheckTerminalIos(F.Drawing); }),
+              (std::vector<Byte>{0, 0, 0, 0}))
+        << "without ExternalLines";
+    SetLoadedPinRules(nullptr);
+}
+
+TEST(ImportConversion, PagesTakeTheMostUsedDesignation)
+{
+    TImportFixture F("");
+    TReferenceIDs& Ids = *F.Drawing.ReferenceIDs();
+    TReferenceID* F1 = Ids.AddID(asFunction, QStringLiteral("F1"), String());
+    TReferenceID* F2 = Ids.AddID(asFunction, QStringLiteral("F2"), String());
+    TReferenceID* L1 = Ids.AddID(asLocation, QStringLiteral("L1"), String());
+    TReferenceID* P1 = Ids.AddID(asProduct, QStringLiteral("P1"), String());
+    TDocPage* Second = F.AddPage("2");
+    TDocPage* Third = F.AddPage("3"); // no designated symbols: stays without
+    TGdrLibType* Type = F.Type("K", st_Relay);
+    auto Designated = [&](TDocPage* APage, TReferenceID* AFunction) {
+        TGdrSymbol* S = F.Place(Type, 10000, 10000, APage);
+        auto* Name =
+            new TNameText(ot_Symbol, QStringLiteral("-K1"), 0, 25, 0, to_LB, 0, {12000, 11000, 0});
+        S->SymbolTexts()->SetNameText(Name);
+        TRefIDRec Rec;
+        Rec.SetAspect(asFunction, AFunction);
+        Rec.SetAspect(asLocation, L1);
+        Rec.SetAspect(asProduct, P1);
+        Name->SetReferenceID(Rec, false);
+    };
+    Designated(F.Page, F1);
+    Designated(F.Page, F2);
+    Designated(F.Page, F2);
+    Designated(Second, F1);
+    Third->InsertText(new TGdrText(QStringLiteral("x"), 0, 25, 0, to_LB, 0, {0, 0, 0}));
+    AssignPageReferenceIDs(F.Drawing);
+    auto FunctionOf = [](const TDocPage& P) -> const TReferenceID* {
+        TRefIDRec Rec;
+        if (TObjectRefID::IsEmptyOrNil(P.ReferenceID()))
+            return nullptr;
+        P.ReferenceID()->AssignTo(Rec);
+        return Rec.GetAspect(asFunction);
+    };
+    EXPECT_EQ(FunctionOf(*F.Page), F2);
+    EXPECT_EQ(FunctionOf(*Second), F1);
+    EXPECT_EQ(FunctionOf(*Third), nullptr);
 }
