@@ -17,6 +17,8 @@
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
@@ -782,4 +784,41 @@ TEST(ImportConversion, PagesTakeTheMostUsedDesignation)
     EXPECT_EQ(FunctionOf(*F.Page), F2);
     EXPECT_EQ(FunctionOf(*Second), F1);
     EXPECT_EQ(FunctionOf(*Third), nullptr);
+}
+
+TEST(ImportConversion, ElprocadDesignationTextBecomesThePageDesignation)
+{
+    modeltest::TEnglishTexts English;
+    TImportFixture F("[TextTypes]\nFreeTextToRefId==+\n");
+    F.Text("=F1+L1", 300000, 20000);
+    F.Text("=F2", 300000, 10000); // no second character after the first: stays a text
+    F.Text("K1", 10000, 10000);
+    TGdrLibType* Type = F.Type("K", st_Relay);
+    TGdrSymbol* Dash = F.Place(Type, 10000, 50000);
+    Dash->SymbolTexts()->SetNameText(
+        new TNameText(ot_Symbol, QStringLiteral("-K1"), 0, 25, 0, to_LB, 0, {12000, 51000, 0}));
+    TGdrSymbol* Plain = F.Place(Type, 30000, 50000);
+    Plain->SymbolTexts()->SetNameText(
+        new TNameText(ot_Symbol, QStringLiteral("K2"), 0, 25, 0, to_LB, 0, {32000, 51000, 0}));
+    ConvertElprocadPage(F.Drawing, *F.Page, *F.Map);
+
+    EXPECT_EQ(F.TextsOf(*F.Page), (QStringList{"=F2", "K1"}));
+    ASSERT_FALSE(TObjectRefID::IsEmptyOrNil(F.Page->ReferenceID()));
+    TRefIDRec Rec;
+    F.Page->ReferenceID()->AssignTo(Rec);
+    EXPECT_EQ(Rec.GetStringID(asFunction), QStringLiteral("F1"));
+    EXPECT_EQ(Rec.GetStringID(asLocation), QStringLiteral("L1"));
+    ASSERT_NE(F.Page->DataFields(), nullptr);
+    ASSERT_EQ(F.Page->DataFields()->Count(), 1);
+    const TDataField* Field = F.Page->DataFields()->GetItem(0);
+    EXPECT_EQ(Field->DataNo(), 35);
+    EXPECT_EQ(Field->TheText(), QStringLiteral("Page designation"));
+    EXPECT_EQ(Field->Position(), (T3DLongPoint{300000, 20000, 0}));
+    EXPECT_EQ(Field->Lay(), 1);
+
+    const auto* DashName = dynamic_cast<const TNameText*>(Dash->SymbolTexts()->NameText());
+    const auto* PlainName = dynamic_cast<const TNameText*>(Plain->SymbolTexts()->NameText());
+    ASSERT_TRUE(DashName && PlainName);
+    EXPECT_FALSE(TObjectRefID::IsEmptyOrNil(DashName->ReferenceID())) << "a '-' name takes it";
+    EXPECT_TRUE(TObjectRefID::IsEmptyOrNil(PlainName->ReferenceID()));
 }
