@@ -89,6 +89,22 @@ template <class Visit> void ForEachPage(TDrawing& Drawing, Visit&& AVisit)
         AVisit(*Drawing.Pages()->Page(I));
 }
 
+// What the nearest-text tests need of one text, flat: they compare every text with every other.
+struct TTextEntry {
+    const TGdrText* Text; // its layer is read as it stands: rules move texts between layers
+    Integer XLeft, XMiddle, XRight, YBottom, XTop, YTop;
+    bool Pin, Component;
+
+    Integer DistanceTo(const T3DLongPoint& P, bool TopRight) const
+    {
+        if (TopRight)
+            return std::abs(XTop - P.X) + std::abs(YTop - P.Y);
+        const Integer DY = std::abs(YBottom - P.Y);
+        return std::min({std::abs(XLeft - P.X), std::abs(XMiddle - P.X), std::abs(XRight - P.X)}) +
+               DY;
+    }
+};
+
 // The areas of the texts a rule measures, laid out once per rule: the nearest-text tests
 // compare every text with every other.
 class TTextAreas {
@@ -129,10 +145,31 @@ public:
             Found = Known.emplace(&Text, Test(Text.TheText())).first;
         return Found->second;
     }
+    // The entries of a list's texts in list order; nil outside a rule.
+    static const std::vector<TTextEntry>* EntriesOf(const TTexts& Texts)
+    {
+        if (!Current)
+            return nullptr;
+        auto Found = Current->FEntries.find(&Texts);
+        if (Found == Current->FEntries.end()) {
+            std::vector<TTextEntry> Entries;
+            Entries.reserve(std::size_t(Texts.Count()));
+            for (int I = 0; I < Texts.Count(); ++I) {
+                TGdrText* T = Texts.Items(I);
+                const TLongBox A = AreaOf(*T);
+                Entries.push_back({T, A.Xlo, A.Xlo + (A.Xhi - A.Xlo) / 2, A.Xhi, A.Ylo,
+                                   A.Xhi, A.Yhi, Passes(*T, &IsPinNameText),
+                                   Passes(*T, &IsComponentNameText)});
+            }
+            Found = Current->FEntries.emplace(&Texts, std::move(Entries)).first;
+        }
+        return &Found->second;
+    }
     // A removed text's place may be taken by a new one.
     static void Forget(const TGdrText* Text)
     {
         for (TTextAreas* A = Current; A; A = A->FOuter) {
+            A->FEntries.clear();
             A->FAreas.erase(Text);
             for (auto& [Test, Known] : A->FPasses)
                 Known.erase(Text);
@@ -156,6 +193,7 @@ private:
     std::unordered_map<bool (*)(const String&), std::unordered_map<const TGdrText*, bool>> FPasses;
     TTextAreas* FOuter;
     std::unordered_map<const TGdrText*, TLongBox> FAreas;
+    std::unordered_map<const TTexts*, std::vector<TTextEntry>> FEntries;
 };
 
 void RemoveText(TTexts& Texts, TGdrText* Text)
@@ -317,6 +355,18 @@ bool IsNearestText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& Tex
                    const TACadMap& Map, Integer Layer, bool (*Qualifies)(const String&))
 {
     const Integer Own = TextDistanceToPoint(Text, Point, Map, Plain);
+    if (const std::vector<TTextEntry>* Entries = TTextAreas::EntriesOf(Texts)) {
+        const bool TopRight = Map.SymbolsRightTopOnly && !Plain;
+        const bool Pin = Qualifies == &IsPinNameText, Component = Qualifies == &IsComponentNameText;
+        for (const TTextEntry& E : *Entries) {
+            if (E.Text == &Text || (Layer >= 0 && E.Text->Lay() != Layer) || (Pin && !E.Pin) ||
+                (Component && !E.Component))
+                continue;
+            if (E.DistanceTo(Point, TopRight) < Own)
+                return false;
+        }
+        return true;
+    }
     for (int I = 0; I < Texts.Count(); ++I) {
         TGdrText* Other = Texts.Items(I);
         if (Other == &Text || (Layer >= 0 && Other->Lay() != Layer))
