@@ -105,6 +105,12 @@ struct TTextEntry {
     }
 };
 
+struct TSymbolEntry {
+    TGdrSymbol* Symbol;
+    Integer X, Y;
+    bool Signal;
+};
+
 // The areas of the texts a rule measures, laid out once per rule: the nearest-text tests
 // compare every text with every other.
 class TTextAreas {
@@ -165,6 +171,24 @@ public:
         }
         return &Found->second;
     }
+    // The symbols' positions and whether each is a signal, in list order; nil outside a rule.
+    // Only rules that move no symbol measure them.
+    static const std::vector<TSymbolEntry>* SymbolEntriesOf(const TSymbols& Symbols)
+    {
+        if (!Current)
+            return nullptr;
+        auto Found = Current->FSymbolEntries.find(&Symbols);
+        if (Found == Current->FSymbolEntries.end()) {
+            std::vector<TSymbolEntry> Entries;
+            Entries.reserve(std::size_t(Symbols.Count()));
+            for (int I = 0; I < Symbols.Count(); ++I) {
+                TGdrSymbol* S = Symbols.Symbol(I);
+                Entries.push_back({S, S->X, S->Y, IsSignal(*S)});
+            }
+            Found = Current->FSymbolEntries.emplace(&Symbols, std::move(Entries)).first;
+        }
+        return &Found->second;
+    }
     // A removed text's place may be taken by a new one.
     static void Forget(const TGdrText* Text)
     {
@@ -194,6 +218,7 @@ private:
     TTextAreas* FOuter;
     std::unordered_map<const TGdrText*, TLongBox> FAreas;
     std::unordered_map<const TTexts*, std::vector<TTextEntry>> FEntries;
+    std::unordered_map<const TSymbols*, std::vector<TSymbolEntry>> FSymbolEntries;
 };
 
 void RemoveText(TTexts& Texts, TGdrText* Text)
@@ -318,16 +343,21 @@ TGdrSymbol* FindNearestSymbolToText(const TSymbols& Symbols, TGdrText& Text, boo
     const TBottomPoints P = BottomPoints(Text);
     const T3DLongPoint From[3] = {P.Left, P.Middle, P.Right};
     TBest Best[3];
-    for (int I = 0; I < Symbols.Count(); ++I) {
-        TGdrSymbol* S = Symbols.Symbol(I);
-        if (IsSignal(*S) != Signals)
-            continue;
-        const T3DLongPoint To = S->Position();
+    auto Consider = [&](TGdrSymbol* S, const T3DLongPoint& To) {
         for (int K = 0; K < 3; ++K) {
             const Integer D = Distance(From[K].X, From[K].Y, To);
             if (D < Limit && D < Best[K].Dist)
                 Best[K] = {S, D};
         }
+    };
+    if (const std::vector<TSymbolEntry>* Entries = TTextAreas::SymbolEntriesOf(Symbols)) {
+        for (const TSymbolEntry& E : *Entries)
+            if (E.Signal == Signals)
+                Consider(E.Symbol, {E.X, E.Y, 0});
+    } else {
+        for (int I = 0; I < Symbols.Count(); ++I)
+            if (TGdrSymbol* S = Symbols.Symbol(I); IsSignal(*S) == Signals)
+                Consider(S, S->Position());
     }
     TBest Result;
     // On a tie the later measurement wins: right before middle before left.
