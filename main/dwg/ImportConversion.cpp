@@ -4,19 +4,18 @@
 #include "connectivity/PinRules.h"
 #include "dwg/ACadMap.h"
 #include "dwg/ExchangeHelpers.h"
+#include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
-#include "symbols/DataField.h"
-#include "project/RefIDStrings.h"
-#include "foundation/Language.h"
-#include "files/cadfile/IoCadFile.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -24,6 +23,7 @@
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
@@ -163,8 +163,8 @@ public:
             for (int I = 0; I < Texts.Count(); ++I) {
                 TGdrText* T = Texts.Items(I);
                 const TLongBox A = AreaOf(*T);
-                Entries.push_back({T, A.Xlo, A.Xlo + (A.Xhi - A.Xlo) / 2, A.Xhi, A.Ylo,
-                                   A.Xhi, A.Yhi, Passes(*T, &IsPinNameText),
+                Entries.push_back({T, A.Xlo, A.Xlo + (A.Xhi - A.Xlo) / 2, A.Xhi, A.Ylo, A.Xhi,
+                                   A.Yhi, Passes(*T, &IsPinNameText),
                                    Passes(*T, &IsComponentNameText)});
             }
             Found = Current->FEntries.emplace(&Texts, std::move(Entries)).first;
@@ -1009,11 +1009,10 @@ void CheckWireNumbers(TDocPage& Page, const TACadMap& Map)
 TDocPage* NewPageAt(TDrawing& Drawing, TDocPage*& Page, Integer PageNo, bool Renumber)
 {
     TDefsObject* D = Defs();
-    Drawing.NewPages(D ? D->PageSizeName() : QStringLiteral("A3"),
-                     D ? D->PageType() : pt_Schematic, D ? D->PageScale() : 1.0,
-                     D ? D->TextCorner() : 0, D ? D->Grid() : 5000, D ? D->ISOAngle() : 300,
-                     PageNo > 0 ? PageNo : Drawing.PageIndex(), D ? D->PageReference() : nullptr,
-                     Renumber, Page);
+    Drawing.NewPages(D ? D->PageSizeName() : QStringLiteral("A3"), D ? D->PageType() : pt_Schematic,
+                     D ? D->PageScale() : 1.0, D ? D->TextCorner() : 0, D ? D->Grid() : 5000,
+                     D ? D->ISOAngle() : 300, PageNo > 0 ? PageNo : Drawing.PageIndex(),
+                     D ? D->PageReference() : nullptr, Renumber, Page);
     return Page;
 }
 
@@ -1044,7 +1043,8 @@ bool OnSegment(const T3DLongPoint& P, const T3DLongPoint& A, const T3DLongPoint&
 {
     const Int64 AX = Int64(B.X) - A.X, AY = Int64(B.Y) - A.Y;
     const Int64 PX = Int64(P.X) - A.X, PY = Int64(P.Y) - A.Y;
-    return AX * PY - AY * PX == 0 && PX * AX + PY * AY >= 0 && PX * PX + PY * PY <= AX * AX + AY * AY;
+    return AX * PY - AY * PX == 0 && PX * AX + PY * AY >= 0 &&
+           PX * PX + PY * PY <= AX * AX + AY * AY;
 }
 
 bool NonSolidLineThrough(const TDocPage& Page, const T3DLongPoint& P)
@@ -1150,7 +1150,8 @@ void OffsetLibTypeGraphics(TDrawing& Drawing, const TACadMap& Map)
         return;
     for (int I = 0; I < Drawing.LibTypes()->Count(); ++I) {
         TGdrLibType* Type = Drawing.LibTypes()->LibType(I);
-        const std::optional<T3DLongPoint> Offset = GraphicsOffsetOf(Map.OffsetGraphics, Type->LibName());
+        const std::optional<T3DLongPoint> Offset =
+            GraphicsOffsetOf(Map.OffsetGraphics, Type->LibName());
         if (!Offset)
             continue;
         Type->OffsetMove(*Offset, true);
@@ -1721,7 +1722,8 @@ TGdrSymbol* FindNearestSymbolCentre(const TSymbols& Symbols, const T3DLongPoint&
     Integer BestDistance = Map.SearchLimit;
     for (int I = 0; I < Symbols.Count(); ++I) {
         TGdrSymbol* S = Symbols.Symbol(I);
-        if (IsSignal(*S) != Signals || TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*S)))
+        if (IsSignal(*S) != Signals ||
+            TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*S)))
             continue;
         const T3DLongPoint C = SymbolCentre(*S);
         const Integer D = Distance(C.X, C.Y, Point);
@@ -1832,12 +1834,11 @@ void ReplaceSwitchSignals(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map
         // The switch's slanted stroke below left of it goes with it.
         TJoinPoint* Hit = nullptr;
         bool Start = false;
-        TGdrLine* Slant =
-            Page.Lines() ? FindLineNear(Page, {At.X - 1000, At.Y - 1000, At.Z}, 1600, 1, 1600, Hit,
-                                        Start)
-                         : nullptr;
-        if (Slant && Slant->Points()->Count() == 2 &&
-            Slant->Point(0)->X != Slant->Point(1)->X && Slant->Point(0)->Y != Slant->Point(1)->Y)
+        TGdrLine* Slant = Page.Lines() ? FindLineNear(Page, {At.X - 1000, At.Y - 1000, At.Z}, 1600,
+                                                      1, 1600, Hit, Start)
+                                       : nullptr;
+        if (Slant && Slant->Points()->Count() == 2 && Slant->Point(0)->X != Slant->Point(1)->X &&
+            Slant->Point(0)->Y != Slant->Point(1)->Y)
             RemoveLine(Page, Slant);
         I = std::min(I, Page.Symbols()->Count());
     }
@@ -1881,10 +1882,10 @@ void CirclesToTerminalSymbols(TDrawing& Drawing, TDocPage& Page, const TACadMap&
                 Snap.Snap = 0;
                 TConnection* Pin = nullptr;
                 Integer FindLay = -1;
-                TGdrSymbol* On = Page.Symbols() ? Page.Symbols()->PosFindSymbol(
-                                                      At, false, 0, Snap, false, true, false, Pin,
-                                                      FindLay)
-                                                : nullptr;
+                TGdrSymbol* On = Page.Symbols()
+                                     ? Page.Symbols()->PosFindSymbol(At, false, 0, Snap, false,
+                                                                     true, false, Pin, FindLay)
+                                     : nullptr;
                 const bool Remove =
                     On && TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*On));
                 PlaceLibrarySymbol(Drawing, Page, On ? "Circle1mmFilled" : "Circle1mm", At, Map);
@@ -1919,9 +1920,9 @@ void SignalTextsToSignalNames(TDocPage& Page, const TACadMap& Map)
             continue;
         const String Previous = Signal->SymbolTexts()->StringName();
         if (Prefixed) {
-            auto* Name = new TGdrText(Text->TheText(), Text->Width(), Text->Height(),
-                                      Text->Direction(), Text->Origin(), Text->PenIndex(),
-                                      Text->Position());
+            auto* Name =
+                new TGdrText(Text->TheText(), Text->Width(), Text->Height(), Text->Direction(),
+                             Text->Origin(), Text->PenIndex(), Text->Position());
             Name->SetTextType(tt_SignalRef);
             Signal->SymbolTexts()->SetNameText(Name);
             Signal->SymbolTexts()->SetStringName(Text->TheText() + Previous);

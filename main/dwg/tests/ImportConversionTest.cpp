@@ -10,10 +10,10 @@
 #include "model/tests/LineTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
-#include "project/ReferenceIDs.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -493,9 +493,12 @@ TEST(ImportConversion, VeksSignalTexts)
         const char* Text;
         bool Signal, Prefixed;
     };
-    for (const TCase& C : std::initializer_list<TCase>{
-             {"+24V", true, true}, {"N", true, true}, {"2C", true, false}, {"2A", false, false},
-             {" ", false, false}, {"X1", false, false}}) {
+    for (const TCase& C : std::initializer_list<TCase>{{"+24V", true, true},
+                                                       {"N", true, true},
+                                                       {"2C", true, false},
+                                                       {"2A", false, false},
+                                                       {" ", false, false},
+                                                       {"X1", false, false}}) {
         bool Prefixed = !C.Prefixed;
         EXPECT_EQ(IsSignalText(QString::fromLatin1(C.Text), Prefixed), C.Signal) << C.Text;
         EXPECT_EQ(Prefixed, C.Prefixed) << C.Text;
@@ -575,9 +578,9 @@ TEST(ImportConversion, VeksSignalsAtOpenLineEndsOutsideTheReferenceRow)
     Ref.SetSpacing(10000);
     Ref.SetNumber(11); // columns 20000 .. 120000
     F.Map->RefPosFound = true;
-    F.Page->InsertLine(MakeLine({{20000, 100000}, {60000, 100000}}));  // start at Left
-    F.Page->InsertLine(MakeLine({{70000, 90000}, {130000, 90000}}));   // end beyond Right
-    F.Page->InsertLine(MakeLine({{50000, 80000}, {90000, 80000}}));    // both inside
+    F.Page->InsertLine(MakeLine({{20000, 100000}, {60000, 100000}})); // start at Left
+    F.Page->InsertLine(MakeLine({{70000, 90000}, {130000, 90000}}));  // end beyond Right
+    F.Page->InsertLine(MakeLine({{50000, 80000}, {90000, 80000}}));   // both inside
     F.Page->InsertLine(MakeLine({{10000, 260000}, {15000, 260000}})); // above the row
     // Without the library type nothing is placed.
     PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
@@ -592,7 +595,7 @@ TEST(ImportConversion, VeksSignalsAtOpenLineEndsOutsideTheReferenceRow)
         Placed[{S->X, S->Y}] = S->VMirrored() || S->HMirrored();
     }
     EXPECT_EQ(Placed, (std::map<std::pair<Integer, Integer>, bool>{{{20000, 100000}, false},
-                                                                    {{130000, 90000}, true}}));
+                                                                   {{130000, 90000}, true}}));
 
     F.Map->RefPosFound = false;
     const int Before = F.Page->Symbols()->Count();
@@ -629,7 +632,7 @@ TEST(ImportConversion, VeksSwitchSignalsBecomeFilledCirclesAndListedSymbolsGo)
     TGdrSymbol* Minus = F.Place(Sw, 100000, 50000);
     Minus->SymbolTexts()->SetStringName(QStringLiteral("-S1"));
     F.Place(Sw, 150000, 50000)->SymbolTexts()->SetStringName(QStringLiteral("K1"));
-    for (TGdrLine* L : {MakeLine({{49000, 49000}, {46000, 46000}}),     // slanted at +S1
+    for (TGdrLine* L : {MakeLine({{49000, 49000}, {46000, 46000}}),    // slanted at +S1
                         MakeLine({{99000, 49000}, {99000, 40000}})}) { // upright at -S1
         L->SetLay(1);
         F.Page->InsertLine(L);
@@ -656,9 +659,11 @@ TEST(ImportConversion, ForcedPaperSizes)
         const char* Name;
         bool Upright;
     };
-    for (const TCase& C : std::initializer_list<TCase>{
-             {0, "A0|ISOA", false}, {3, "A3|ISOA", false}, {5, "A4v|ISOA", true},
-             {-1, "A3|ISOT", false}, {6, "A3|ISOT", false}}) {
+    for (const TCase& C : std::initializer_list<TCase>{{0, "A0|ISOA", false},
+                                                       {3, "A3|ISOA", false},
+                                                       {5, "A4v|ISOA", true},
+                                                       {-1, "A3|ISOT", false},
+                                                       {6, "A3|ISOT", false}}) {
         TImportFixture F("");
         F.AddPage("2");
         ForcePagePaperSize(F.Drawing, C.Size);

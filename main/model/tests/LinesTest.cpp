@@ -199,9 +199,11 @@ TEST_F(LinesTest, RemoveBlindsDropsEndsThatGoNowhere)
     } Cases[] = {
         {"repeated end", {{0, 0}, {1000, 0}, {1000, 0}}, XY({{0, 0}, {1000, 0}})},
         {"turns back inside", {{0, 0}, {1000, 0}, {400, 0}}, XY({{0, 0}, {1000, 0}})},
-        {"turns back at both ends", {{600, 0}, {0, 0}, {1000, 0}, {400, 0}},
+        {"turns back at both ends",
+         {{600, 0}, {0, 0}, {1000, 0}, {400, 0}},
          XY({{0, 0}, {1000, 0}})},
-        {"turns back beyond the start", {{0, 0}, {1000, 0}, {-500, 0}},
+        {"turns back beyond the start",
+         {{0, 0}, {1000, 0}, {-500, 0}},
          XY({{1000, 0}, {-500, 0}})}, // the start lies on the way back
         {"corner", {{0, 0}, {1000, 0}, {1000, 800}}, XY({{0, 0}, {1000, 0}, {1000, 800}})},
         {"no length", {{500, 500}, {500, 500}}, {}},
