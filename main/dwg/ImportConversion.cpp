@@ -124,40 +124,28 @@ public:
     {
         if (!Current)
             return Text.GetArea(nullptr);
-        auto Found = Current->FAreas.find(&Text);
-        if (Found == Current->FAreas.end())
-            Found = Current->FAreas.emplace(&Text, Text.GetArea(nullptr)).first;
-        return Found->second;
+        return Cached(Current->FAreas, &Text, [&] { return Text.GetArea(nullptr); });
     }
     // The layers the pins of the symbols are on (pins do not change layer within a rule).
     static std::set<Byte> PinLayersOf(const TSymbols& Symbols)
     {
-        if (Current) {
-            auto Found = Current->FPinLayers.find(&Symbols);
-            if (Found == Current->FPinLayers.end())
-                Found = Current->FPinLayers.emplace(&Symbols, CollectPinLayers(Symbols)).first;
-            return Found->second;
-        }
-        return CollectPinLayers(Symbols);
+        if (!Current)
+            return CollectPinLayers(Symbols);
+        return Cached(Current->FPinLayers, &Symbols, [&] { return CollectPinLayers(Symbols); });
     }
     // Whether the text's string passes the test (a pin or a component name), tested once.
     static bool Passes(const TGdrText& Text, bool (*Test)(const String&))
     {
         if (!Current)
             return Test(Text.TheText());
-        auto& Known = Current->FPasses[Test];
-        auto Found = Known.find(&Text);
-        if (Found == Known.end())
-            Found = Known.emplace(&Text, Test(Text.TheText())).first;
-        return Found->second;
+        return Cached(Current->FPasses[Test], &Text, [&] { return Test(Text.TheText()); });
     }
     // The entries of a list's texts in list order; nil outside a rule.
     static const std::vector<TTextEntry>* EntriesOf(const TTexts& Texts)
     {
         if (!Current)
             return nullptr;
-        auto Found = Current->FEntries.find(&Texts);
-        if (Found == Current->FEntries.end()) {
+        return &Cached(Current->FEntries, &Texts, [&] {
             std::vector<TTextEntry> Entries;
             Entries.reserve(std::size_t(Texts.Count()));
             for (int I = 0; I < Texts.Count(); ++I) {
@@ -167,9 +155,8 @@ public:
                                    A.Yhi, Passes(*T, &IsPinNameText),
                                    Passes(*T, &IsComponentNameText)});
             }
-            Found = Current->FEntries.emplace(&Texts, std::move(Entries)).first;
-        }
-        return &Found->second;
+            return Entries;
+        });
     }
     // The symbols' positions and whether each is a signal, in list order; nil outside a rule.
     // Only rules that move no symbol measure them.
@@ -177,17 +164,15 @@ public:
     {
         if (!Current)
             return nullptr;
-        auto Found = Current->FSymbolEntries.find(&Symbols);
-        if (Found == Current->FSymbolEntries.end()) {
+        return &Cached(Current->FSymbolEntries, &Symbols, [&] {
             std::vector<TSymbolEntry> Entries;
             Entries.reserve(std::size_t(Symbols.Count()));
             for (int I = 0; I < Symbols.Count(); ++I) {
                 TGdrSymbol* S = Symbols.Symbol(I);
                 Entries.push_back({S, S->X, S->Y, IsSignal(*S)});
             }
-            Found = Current->FSymbolEntries.emplace(&Symbols, std::move(Entries)).first;
-        }
-        return &Found->second;
+            return Entries;
+        });
     }
     // A removed text's place may be taken by a new one.
     static void Forget(const TGdrText* Text)
@@ -201,6 +186,14 @@ public:
     }
 
 private:
+    template <class Map, class Key, class Make>
+    static auto& Cached(Map& AMap, const Key* AKey, Make&& AMake)
+    {
+        auto Found = AMap.find(AKey);
+        if (Found == AMap.end())
+            Found = AMap.emplace(AKey, AMake()).first;
+        return Found->second;
+    }
     static std::set<Byte> CollectPinLayers(const TSymbols& Symbols)
     {
         // Pins of layer 0 count on every layer.
