@@ -1,5 +1,7 @@
 #include "dwg/ACadMap.h"
 
+#include "dwg/ImportConversion.h"
+
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -512,4 +514,10 @@ void TACadMap::SetPageReference(TDrawing& Drawing, TDocPage& Page, const T3DLong
     TPageReference* R = Page.PageReference();
     if (Continued && R->MasterRef() && Drawing.Pages() && Drawing.Pages()->Count() > 0)
         R->SetMainFirstref(Drawing.GetMasterFirstRef(mr_Horizontal, Drawing.Pages()->Page(0)));
+}
+
+void TACadMap::CheckTerminalIos(TDrawing& Drawing) const
+{
+    if (ExternalLines)
+        SetTerminalPinIOStatuses(Drawing, 0);
 }

@@ -50,6 +50,9 @@ public:
     bool FindRefPosData(TDrawing& Drawing, TTexts& Texts, std::vector<TGdrText*>& Removed);
     // Gives the page's horizontal reference the row found, moved by Offset.
     void SetPageReference(TDrawing& Drawing, TDocPage& Page, const T3DLongPoint& Offset);
+    // Only with ExternalLines: every pin of every terminal gets the input status, the output
+    // status where a non-solid line passes through it.
+    void CheckTerminalIos(TDrawing& Drawing) const;
 
     bool IniFileFound = false;
 

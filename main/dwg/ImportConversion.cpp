@@ -1,23 +1,29 @@
 #include "dwg/ImportConversion.h"
 
 #include "connectivity/NetgenList.h"
+#include "connectivity/PinRules.h"
 #include "dwg/ACadMap.h"
 #include "dwg/ExchangeHelpers.h"
+#include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
@@ -83,6 +89,28 @@ template <class Visit> void ForEachPage(TDrawing& Drawing, Visit&& AVisit)
         AVisit(*Drawing.Pages()->Page(I));
 }
 
+// What the nearest-text tests need of one text, flat: they compare every text with every other.
+struct TTextEntry {
+    const TGdrText* Text; // its layer is read as it stands: rules move texts between layers
+    Integer XLeft, XMiddle, XRight, YBottom, XTop, YTop;
+    bool Pin, Component;
+
+    Integer DistanceTo(const T3DLongPoint& P, bool TopRight) const
+    {
+        if (TopRight)
+            return std::abs(XTop - P.X) + std::abs(YTop - P.Y);
+        const Integer DY = std::abs(YBottom - P.Y);
+        return std::min({std::abs(XLeft - P.X), std::abs(XMiddle - P.X), std::abs(XRight - P.X)}) +
+               DY;
+    }
+};
+
+struct TSymbolEntry {
+    TGdrSymbol* Symbol;
+    Integer X, Y;
+    bool Signal;
+};
+
 // The areas of the texts a rule measures, laid out once per rule: the nearest-text tests
 // compare every text with every other.
 class TTextAreas {
@@ -96,37 +124,61 @@ public:
     {
         if (!Current)
             return Text.GetArea(nullptr);
-        auto Found = Current->FAreas.find(&Text);
-        if (Found == Current->FAreas.end())
-            Found = Current->FAreas.emplace(&Text, Text.GetArea(nullptr)).first;
-        return Found->second;
+        return Cached(Current->FAreas, &Text, [&] { return Text.GetArea(nullptr); });
     }
     // The layers the pins of the symbols are on (pins do not change layer within a rule).
     static std::set<Byte> PinLayersOf(const TSymbols& Symbols)
     {
-        if (Current) {
-            auto Found = Current->FPinLayers.find(&Symbols);
-            if (Found == Current->FPinLayers.end())
-                Found = Current->FPinLayers.emplace(&Symbols, CollectPinLayers(Symbols)).first;
-            return Found->second;
-        }
-        return CollectPinLayers(Symbols);
+        if (!Current)
+            return CollectPinLayers(Symbols);
+        return Cached(Current->FPinLayers, &Symbols, [&] { return CollectPinLayers(Symbols); });
     }
     // Whether the text's string passes the test (a pin or a component name), tested once.
     static bool Passes(const TGdrText& Text, bool (*Test)(const String&))
     {
         if (!Current)
             return Test(Text.TheText());
-        auto& Known = Current->FPasses[Test];
-        auto Found = Known.find(&Text);
-        if (Found == Known.end())
-            Found = Known.emplace(&Text, Test(Text.TheText())).first;
-        return Found->second;
+        return Cached(Current->FPasses[Test], &Text, [&] { return Test(Text.TheText()); });
+    }
+    // The entries of a list's texts in list order; nil outside a rule.
+    static const std::vector<TTextEntry>* EntriesOf(const TTexts& Texts)
+    {
+        if (!Current)
+            return nullptr;
+        return &Cached(Current->FEntries, &Texts, [&] {
+            std::vector<TTextEntry> Entries;
+            Entries.reserve(std::size_t(Texts.Count()));
+            for (int I = 0; I < Texts.Count(); ++I) {
+                TGdrText* T = Texts.Items(I);
+                const TLongBox A = AreaOf(*T);
+                Entries.push_back({T, A.Xlo, A.Xlo + (A.Xhi - A.Xlo) / 2, A.Xhi, A.Ylo, A.Xhi,
+                                   A.Yhi, Passes(*T, &IsPinNameText),
+                                   Passes(*T, &IsComponentNameText)});
+            }
+            return Entries;
+        });
+    }
+    // The symbols' positions and whether each is a signal, in list order; nil outside a rule.
+    // Only rules that move no symbol measure them.
+    static const std::vector<TSymbolEntry>* SymbolEntriesOf(const TSymbols& Symbols)
+    {
+        if (!Current)
+            return nullptr;
+        return &Cached(Current->FSymbolEntries, &Symbols, [&] {
+            std::vector<TSymbolEntry> Entries;
+            Entries.reserve(std::size_t(Symbols.Count()));
+            for (int I = 0; I < Symbols.Count(); ++I) {
+                TGdrSymbol* S = Symbols.Symbol(I);
+                Entries.push_back({S, S->X, S->Y, IsSignal(*S)});
+            }
+            return Entries;
+        });
     }
     // A removed text's place may be taken by a new one.
     static void Forget(const TGdrText* Text)
     {
         for (TTextAreas* A = Current; A; A = A->FOuter) {
+            A->FEntries.clear();
             A->FAreas.erase(Text);
             for (auto& [Test, Known] : A->FPasses)
                 Known.erase(Text);
@@ -134,6 +186,14 @@ public:
     }
 
 private:
+    template <class Map, class Key, class Make>
+    static auto& Cached(Map& AMap, const Key* AKey, Make&& AMake)
+    {
+        auto Found = AMap.find(AKey);
+        if (Found == AMap.end())
+            Found = AMap.emplace(AKey, AMake()).first;
+        return Found->second;
+    }
     static std::set<Byte> CollectPinLayers(const TSymbols& Symbols)
     {
         // Pins of layer 0 count on every layer.
@@ -150,6 +210,8 @@ private:
     std::unordered_map<bool (*)(const String&), std::unordered_map<const TGdrText*, bool>> FPasses;
     TTextAreas* FOuter;
     std::unordered_map<const TGdrText*, TLongBox> FAreas;
+    std::unordered_map<const TTexts*, std::vector<TTextEntry>> FEntries;
+    std::unordered_map<const TSymbols*, std::vector<TSymbolEntry>> FSymbolEntries;
 };
 
 void RemoveText(TTexts& Texts, TGdrText* Text)
@@ -274,16 +336,21 @@ TGdrSymbol* FindNearestSymbolToText(const TSymbols& Symbols, TGdrText& Text, boo
     const TBottomPoints P = BottomPoints(Text);
     const T3DLongPoint From[3] = {P.Left, P.Middle, P.Right};
     TBest Best[3];
-    for (int I = 0; I < Symbols.Count(); ++I) {
-        TGdrSymbol* S = Symbols.Symbol(I);
-        if (IsSignal(*S) != Signals)
-            continue;
-        const T3DLongPoint To = S->Position();
+    auto Consider = [&](TGdrSymbol* S, const T3DLongPoint& To) {
         for (int K = 0; K < 3; ++K) {
             const Integer D = Distance(From[K].X, From[K].Y, To);
             if (D < Limit && D < Best[K].Dist)
                 Best[K] = {S, D};
         }
+    };
+    if (const std::vector<TSymbolEntry>* Entries = TTextAreas::SymbolEntriesOf(Symbols)) {
+        for (const TSymbolEntry& E : *Entries)
+            if (E.Signal == Signals)
+                Consider(E.Symbol, {E.X, E.Y, 0});
+    } else {
+        for (int I = 0; I < Symbols.Count(); ++I)
+            if (TGdrSymbol* S = Symbols.Symbol(I); IsSignal(*S) == Signals)
+                Consider(S, S->Position());
     }
     TBest Result;
     // On a tie the later measurement wins: right before middle before left.
@@ -311,6 +378,18 @@ bool IsNearestText(const TTexts& Texts, const T3DLongPoint& Point, TGdrText& Tex
                    const TACadMap& Map, Integer Layer, bool (*Qualifies)(const String&))
 {
     const Integer Own = TextDistanceToPoint(Text, Point, Map, Plain);
+    if (const std::vector<TTextEntry>* Entries = TTextAreas::EntriesOf(Texts)) {
+        const bool TopRight = Map.SymbolsRightTopOnly && !Plain;
+        const bool Pin = Qualifies == &IsPinNameText, Component = Qualifies == &IsComponentNameText;
+        for (const TTextEntry& E : *Entries) {
+            if (E.Text == &Text || (Layer >= 0 && E.Text->Lay() != Layer) || (Pin && !E.Pin) ||
+                (Component && !E.Component))
+                continue;
+            if (E.DistanceTo(Point, TopRight) < Own)
+                return false;
+        }
+        return true;
+    }
     for (int I = 0; I < Texts.Count(); ++I) {
         TGdrText* Other = Texts.Items(I);
         if (Other == &Text || (Layer >= 0 && Other->Lay() != Layer))
@@ -592,6 +671,15 @@ void UniteJointEqualLines(TDrawing& Drawing)
     ForEachPage(Drawing, [](TDocPage& Page) { Page.UniteJointEqualLines(); });
 }
 
+void RemoveBlindLines(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.RemoveBlinds)
+        ForEachPage(Drawing, [](TDocPage& Page) {
+            if (Page.Lines())
+                Page.Lines()->RemoveBlinds(Page.Joins());
+        });
+}
+
 void ApplyPageTitles(TDrawing& Drawing)
 {
     const String Key = QStringLiteral("#PAGETITLE#");
@@ -710,6 +798,45 @@ void DeleteCirclesWithRadius(TDrawing& Drawing, Integer Radius)
         for (int I = Page.Arcs() ? Page.Arcs()->Count() - 1 : -1; I >= 0; --I)
             if (Page.Arcs()->Arc(I)->Radius() == Radius)
                 RemoveArc(*Page.Arcs(), Page.Arcs()->Arc(I));
+    });
+}
+
+void AssignPageReferenceIDs(TDrawing& Drawing)
+{
+    const TReferenceIDs* Ids = Drawing.ReferenceIDs();
+    if (!Ids || !Ids->InUse())
+        return;
+    const TReferenceIDList* Lists[] = {Ids->List(asFunction), Ids->List(asLocation),
+                                       Ids->List(asProduct)};
+    for (const TReferenceIDList* L : Lists)
+        if (!L || L->Count() == 0)
+            return;
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        if (!TObjectRefID::IsEmptyOrNil(Page.ReferenceID()))
+            return;
+        TRefIDRec Best;
+        int BestCount = 0;
+        for (int F = 0; F < Lists[0]->Count(); ++F)
+            for (int L = 0; L < Lists[1]->Count(); ++L)
+                for (int P = 0; P < Lists[2]->Count(); ++P) {
+                    TRefIDRec Rec;
+                    Rec.SetAspect(asFunction, Lists[0]->ReferenceIDs(F));
+                    Rec.SetAspect(asLocation, Lists[1]->ReferenceIDs(L));
+                    Rec.SetAspect(asProduct, Lists[2]->ReferenceIDs(P));
+                    TSymbols* Found = nullptr;
+                    Page.ReferenceIDsFindSymbols(nullptr, Rec, Found);
+                    const int Count = Found ? Found->Count() : 0;
+                    if (Found)
+                        Found->FreeKeepObjects();
+                    if (Count > BestCount) {
+                        Best = Rec;
+                        BestCount = Count;
+                    }
+                }
+        if (BestCount > 0 && !Best.IsEmpty()) {
+            Page.InitReferenceID();
+            Page.ReferenceID()->Assign(Best);
+        }
     });
 }
 
@@ -872,6 +999,16 @@ void CheckWireNumbers(TDocPage& Page, const TACadMap& Map)
     }
 }
 
+TDocPage* NewPageAt(TDrawing& Drawing, TDocPage*& Page, Integer PageNo, bool Renumber)
+{
+    TDefsObject* D = Defs();
+    Drawing.NewPages(D ? D->PageSizeName() : QStringLiteral("A3"), D ? D->PageType() : pt_Schematic,
+                     D ? D->PageScale() : 1.0, D ? D->TextCorner() : 0, D ? D->Grid() : 5000,
+                     D ? D->ISOAngle() : 300, PageNo > 0 ? PageNo : Drawing.PageIndex(),
+                     D ? D->PageReference() : nullptr, Renumber, Page);
+    return Page;
+}
+
 void RemoveEmptyPages(TDrawing& Drawing)
 {
     TDocPages& Pages = *Drawing.Pages();
@@ -884,12 +1021,67 @@ void RemoveEmptyPages(TDrawing& Drawing)
 
 void ForcePagePaperSize(TDrawing& Drawing, Integer Size)
 {
-    static const char* const Names[] = {"A0", "A1", "A2", "A3", "A4", "A4"};
+    // The size name's "v" makes the page upright; SetSize takes the standard measures.
+    static const char* const Names[] = {"A0", "A1", "A2", "A3", "A4", "A4v"};
     if (Size < 0 || Size > 5)
         return;
     ForEachPage(Drawing, [&](TDocPage& Page) {
         Page.SetSize(QLatin1String(Names[Size]) + QStringLiteral("|ISOA"));
     });
+}
+
+namespace {
+
+bool OnSegment(const T3DLongPoint& P, const T3DLongPoint& A, const T3DLongPoint& B)
+{
+    const Int64 AX = Int64(B.X) - A.X, AY = Int64(B.Y) - A.Y;
+    const Int64 PX = Int64(P.X) - A.X, PY = Int64(P.Y) - A.Y;
+    return AX * PY - AY * PX == 0 && PX * AX + PY * AY >= 0 &&
+           PX * PX + PY * PY <= AX * AX + AY * AY;
+}
+
+bool NonSolidLineThrough(const TDocPage& Page, const T3DLongPoint& P)
+{
+    for (int I = 0; Page.Lines() && I < Page.Lines()->Count(); ++I) {
+        const TGdrLine* L = Page.Lines()->Line(I);
+        if (L->LineStyle() == ls_Solid)
+            continue;
+        for (int K = 0; K < L->Count(); ++K)
+            if ((K + 1 < L->Count() &&
+                 OnSegment(P, L->Point(K)->Position(), L->Point(K + 1)->Position())) ||
+                (L->Point(K)->X == P.X && L->Point(K)->Y == P.Y))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetTerminalPinIOStatuses(TDrawing& Drawing, int MinNameLength)
+{
+    Byte Input = 0, Output = 0;
+    bool InputFailed = false, OutputFailed = false;
+    ParseConnectionStatusIndex(QStringLiteral("input.TERM"), Input, InputFailed);
+    ParseConnectionStatusIndex(QStringLiteral("output.TERM"), Output, OutputFailed);
+    ForEachPage(Drawing, [&](TDocPage& Page) {
+        for (int I = 0; Page.Symbols() && I < Page.Symbols()->Count(); ++I) {
+            TGdrSymbol* S = Page.Symbols()->Symbol(I);
+            if (S->SymbolType1() != st_Terminal || !S->Connections() ||
+                (S->LibType() ? S->LibType()->LibName().size() : 0) <= MinNameLength)
+                continue;
+            for (int K = 0; K < S->Connections()->Count(); ++K) {
+                TConnection* Pin = S->Connections()->GetItem(K);
+                const bool Out = NonSolidLineThrough(Page, Pin->Position());
+                if (Out ? !OutputFailed : !InputFailed)
+                    Pin->SetIOStatusIndex(Out ? Output : Input);
+            }
+        }
+    });
+}
+
+void SetTerminalIOStatus(TDrawing& Drawing)
+{
+    SetTerminalPinIOStatuses(Drawing, 7);
 }
 
 void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map)
@@ -906,17 +1098,81 @@ void DemoteUnjoinedLines(TDrawing& Drawing, const TACadMap& Map)
     });
 }
 
+namespace {
+
+void SetPageReferencesOf(TDocPage& Page)
+{
+    const TPageReference* Settings = Defs() ? Defs()->PageReference() : nullptr;
+    TPageReference* Ref = Page.PageReference();
+    Ref->XRef()->SetActive(true);
+    Ref->SetMainRef(mr_Horizontal);
+    Ref->YRef()->SetActive(Settings && Settings->YRef()->Active());
+}
+
+} // namespace
+
+namespace {
+
+// The offset after Name's "#" in OffsetGraphics ("x" X "y" Y ";"); nothing when the name is
+// not listed or the numbers do not read.
+std::optional<T3DLongPoint> GraphicsOffsetOf(const String& List, const String& Name)
+{
+    const qsizetype At = List.indexOf(Name + QLatin1Char('#'));
+    if (At < 0)
+        return std::nullopt;
+    const qsizetype From = At + Name.size() + 1;
+    const qsizetype End = List.indexOf(QLatin1Char(';'), From);
+    const String Entry = List.mid(From, End < 0 ? -1 : End - From);
+    const qsizetype XAt = Entry.indexOf(QLatin1Char('x'));
+    const qsizetype YAt = Entry.indexOf(QLatin1Char('y'), XAt + 1);
+    if (XAt < 0 || YAt < 0)
+        return std::nullopt;
+    bool OkX = false, OkY = false;
+    const Integer X = Entry.mid(XAt + 1, YAt - XAt - 1).trimmed().toInt(&OkX);
+    const Integer Y = Entry.mid(YAt + 1).trimmed().toInt(&OkY);
+    if (!OkX || !OkY)
+        return std::nullopt;
+    return T3DLongPoint{X, Y, 0};
+}
+
+} // namespace
+
+void OffsetLibTypeGraphics(TDrawing& Drawing, const TACadMap& Map)
+{
+    if (Map.OffsetGraphics.trimmed().isEmpty())
+        return;
+    for (int I = 0; I < Drawing.LibTypes()->Count(); ++I) {
+        TGdrLibType* Type = Drawing.LibTypes()->LibType(I);
+        const std::optional<T3DLongPoint> Offset =
+            GraphicsOffsetOf(Map.OffsetGraphics, Type->LibName());
+        if (!Offset)
+            continue;
+        Type->OffsetMove(*Offset, true);
+        Type->CalculateSymbolRect();
+        // Each placed symbol moves against the graphics, so they stay where they were drawn;
+        // its texts and pins stay too.
+        ForEachPage(Drawing, [&](TDocPage& Page) {
+            for (int K = 0; Page.Symbols() && K < Page.Symbols()->Count(); ++K) {
+                TGdrSymbol* S = Page.Symbols()->Symbol(K);
+                if (S->LibType() != Type)
+                    continue;
+                const Integer DX = S->VMirrored() ? Offset->X : -Offset->X;
+                const Integer DY = S->HMirrored() ? Offset->Y : -Offset->Y;
+                S->TStatusPoint::SetPosition({S->X + DX, S->Y + DY, S->Z});
+                S->UpdateSymbolBox();
+                if (IsSignal(*S)) {
+                    S->SetSymbolType(st_Normal, st_None);
+                    S->SetSymbolType(st_Signal, st_None);
+                }
+            }
+        });
+    }
+}
+
 void SetPageReferences(TDrawing& Drawing, bool AOn)
 {
-    if (!AOn)
-        return;
-    const TPageReference* Settings = Defs() ? Defs()->PageReference() : nullptr;
-    ForEachPage(Drawing, [&](TDocPage& Page) {
-        TPageReference* Ref = Page.PageReference();
-        Ref->XRef()->SetActive(true);
-        Ref->SetMainRef(mr_Horizontal);
-        Ref->YRef()->SetActive(Settings && Settings->YRef()->Active());
-    });
+    if (AOn)
+        ForEachPage(Drawing, SetPageReferencesOf);
 }
 
 namespace {
@@ -1152,6 +1408,7 @@ void ConvertEplanDrawing(TDrawing& Drawing, TACadMap& Map)
     ForEachPage(Drawing, [&](TDocPage& Page) { ConvertEplanPage(Drawing, Page, Map); });
     JoinPageLines(Drawing);
     UniteJointEqualLines(Drawing);
+    Map.CheckTerminalIos(Drawing);
     SetPageReferences(Drawing, true);
     RemoveEmptyPages(Drawing);
 }
@@ -1250,6 +1507,8 @@ void ConvertAkiaDrawing(TDrawing& Drawing, TDocPage& Page, TSymbols& AkiaSymbols
     // The listed symbols stay on the import page, which goes at the end of the conversion.
     AkiaSymbols.Clear();
     Drawing.RemoveNotUsedLibTypes();
+    SetTerminalIOStatus(Drawing);
+    OffsetLibTypeGraphics(Drawing, Map);
 }
 
 namespace {
@@ -1296,11 +1555,9 @@ void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
         if (!(Modes[std::size_t(Layer)] & 0x80) || N < 0)
             continue;
         // Pages between stay empty and go with the empty pages at the end.
-        while (Pages.Count() <= N)
-            Drawing.AddPage(new TDocPage(QString::number(Pages.Count() + 1), Page.SizeName(),
-                                         pt_Schematic, 1.0, Page.TextCorner(), Page.Grid(),
-                                         Page.ISOangle(), 0, nullptr));
-        TDocPage* To = Pages.Page(N);
+        TDocPage* To = nullptr;
+        NewPageAt(Drawing, To, N + 1, false);
+        To = Pages.Page(N);
         To->SetSize(Pages.Page(0)->SizeName());
         To->SetPageNumber(LayerNameOf(Drawing, Byte(Layer)).trimmed());
     }
@@ -1316,8 +1573,57 @@ void SplitLayersIntoPages(TDrawing& Drawing, TDocPage& Page)
     });
 }
 
-void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+namespace {
+
+// "=F1+L1-K1" style texts when FreeTextToRefId is, say, "=+": its first character first, its
+// second one later in the text.
+bool IsDesignationText(const String& S, const TACadMap& Map)
 {
+    const String& Key = Map.FreeTextToRefId;
+    return !Key.trimmed().isEmpty() && Key.size() >= 2 && !S.isEmpty() && S.front() == Key[0] &&
+           S.indexOf(Key[1], 1) > 0;
+}
+
+// A designation text gives the page its designation and becomes the page-designation field.
+void DesignationTextsToPageDesignation(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map,
+                                       TObject* DataLink)
+{
+    TTexts* Texts = Page.Texts();
+    TReferenceIDs* Ids = Drawing.ReferenceIDs();
+    for (int I = Texts && Ids ? Texts->Count() - 1 : -1; I >= 0; --I) {
+        TGdrText* Text = Texts->Items(I);
+        if (!IsDesignationText(Text->TheText(), Map))
+            continue;
+        TAspectArray<String> Aspects;
+        String Name;
+        if (!TRefIDUtils::UnpackString(Text->TheText(), false, Aspects, Name, false)
+                 .Contains(usHasRefIDs))
+            continue;
+        if (std::unique_ptr<TObjectRefID> Merged{Ids->MergeStringReferenceID(Aspects, &Page)}) {
+            Page.InitReferenceID();
+            Page.ReferenceID()->Assign(Merged.get());
+        }
+        auto Field = std::make_unique<TDataField>(
+            GetLanguageText(833).section(QLatin1Char('|'), 0, 0), Text->Width(), Text->Height(),
+            Text->Direction(), Text->Origin(), Text->PenIndex(), Text->Position());
+        Field->SetLay(1);
+        Field->SetShowData(true);
+        if (!Page.DataFieldList())
+            Page.SetDataFields(new TDataFields());
+        if (auto* Link = dynamic_cast<ICadDataLink*>(DataLink))
+            Link->LinkDataField(Field.get(), 35);
+        else
+            Field->SetDataNo(35);
+        Page.InsertText(Field.release());
+        RemoveText(*Texts, Text);
+    }
+}
+
+} // namespace
+
+void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map, TObject* DataLink)
+{
+    DesignationTextsToPageDesignation(Drawing, Page, Map, DataLink);
     for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
         TGdrSymbol* Symbol = Page.Symbols()->Symbol(I);
         const TSymbolType Kind =
@@ -1339,6 +1645,14 @@ void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
         } else {
             Symbol->AutoCreateReference(true);
         }
+        // A "-" name is a product designation below the page's own.
+        auto* NameText = dynamic_cast<TNameText*>(Symbol->SymbolTexts()->NameText());
+        const String Current = Symbol->SymbolTexts()->StringName();
+        if ((Symbol->SymbolObjectType() == ot_Symbol || Symbol->SymbolObjectType() == ot_Cable) &&
+            Current.startsWith(QLatin1Char('-')) &&
+            !TObjectRefID::IsEmptyOrNil(Page.ReferenceID()) && NameText &&
+            TObjectRefID::IsEmptyOrNil(NameText->ReferenceID()))
+            NameText->SetReferenceID(Page.ReferenceID()->Copy());
         if (Symbol->SymbolType1() == st_Reference)
             RemoveSymbol(Page, Symbol);
     }
@@ -1347,12 +1661,12 @@ void ConvertElprocadPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
     DeleteInvisibleTexts(Page);
 }
 
-void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map, TObject* DataLink)
 {
     if (!Map.OneFileOnePage)
         SplitLayersIntoPages(Drawing, Page);
     for (int I = Drawing.Pages()->Count() - 1; I >= 0; --I)
-        ConvertElprocadPage(Drawing, *Drawing.Pages()->Page(I), Map);
+        ConvertElprocadPage(Drawing, *Drawing.Pages()->Page(I), Map, DataLink);
     RemoveEmptyPages(Drawing);
     for (int I = Drawing.Pages()->Count() - 1; I >= 0; --I) {
         TDocPage& P = *Drawing.Pages()->Page(I);
@@ -1364,6 +1678,7 @@ void ConvertElprocadDrawing(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
         }
         Map.SetPageReference(Drawing, P, {0, 0, 0});
     }
+    Map.CheckTerminalIos(Drawing);
 }
 
 void CenterLibTypeOnPage(TDocPage& Page, const TGdrLibType& LibType)
@@ -1384,11 +1699,268 @@ void ConvertDogsDrawing(TDrawing& Drawing)
     for (int I = 0; I < Drawing.LibTypes()->Count(); ++I)
         Types.push_back(Drawing.LibTypes()->LibType(I));
     for (TGdrLibType* Type : Types) {
-        auto* Page = new TDocPage(Type->LibName(), First.SizeName(), pt_Schematic, 1.0,
-                                  First.TextCorner(), First.Grid(), First.ISOangle(), 0, nullptr);
-        Drawing.AddPage(Page);
-        CenterLibTypeOnPage(*Page, *Type);
+        TDocPage* Page = nullptr;
+        NewPageAt(Drawing, Page, Drawing.PageIndex() + 1, false);
+        TDocPage& Last = *Pages.Page(Pages.Count() - 1);
+        Last.SetSize(First.SizeName());
+        Last.SetPageNumber(Type->LibName());
+        CenterLibTypeOnPage(Last, *Type);
     }
+}
+
+TGdrSymbol* FindNearestSymbolCentre(const TSymbols& Symbols, const T3DLongPoint& Point,
+                                    bool Signals, const TACadMap& Map)
+{
+    TGdrSymbol* Best = nullptr;
+    Integer BestDistance = Map.SearchLimit;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TGdrSymbol* S = Symbols.Symbol(I);
+        if (IsSignal(*S) != Signals ||
+            TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*S)))
+            continue;
+        const T3DLongPoint C = SymbolCentre(*S);
+        const Integer D = Distance(C.X, C.Y, Point);
+        if (D < BestDistance) {
+            Best = S;
+            BestDistance = D;
+        }
+    }
+    return Best;
+}
+
+bool IsSignalText(const String& S, bool& Prefixed)
+{
+    Prefixed = false;
+    if (S.trimmed().isEmpty())
+        return false;
+    if (QStringLiteral("+-FLN").contains(S.front())) {
+        Prefixed = true;
+        return true;
+    }
+    return S.front() == QLatin1Char('2') && S.back() == QLatin1Char('C');
+}
+
+namespace {
+
+void PlaceLibrarySymbol(TDrawing& Drawing, TDocPage& Page, const char* AName,
+                        const T3DLongPoint& At, const TACadMap& Map, bool Mirrored = false)
+{
+    TGdrSymbol* S = MakeSymbolFromLibrary(Drawing, QString::fromLatin1(AName), 1, Map);
+    if (!S)
+        return;
+    S->SetPosition(At);
+    if (Mirrored)
+        S->Mirror(nullptr, true, nullptr, true);
+    Page.InsertSymbol(S);
+}
+
+} // namespace
+
+bool IsOnlyArcAt(const TArcs& Arcs, const T3DLongPoint& Point)
+{
+    int Count = 0;
+    for (int I = 0; I < Arcs.Count(); ++I)
+        Count += Arcs.Arc(I)->X == Point.X && Arcs.Arc(I)->Y == Point.Y;
+    return Count == 1;
+}
+
+void PlaceSignalsAtLineEnds(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map)
+{
+    if (!Map.RefPosFound || !Page.Lines())
+        return;
+    const TBasePageRef& Ref = *Page.PageReference()->XRef();
+    const Integer Left = Ref.Position().X;
+    const Integer Right = Left + Ref.Spacing() * (Ref.Number() - 1);
+    const Integer Row = Ref.Position().Y;
+    for (int I = Page.Lines()->Count() - 1; I >= 0; --I) {
+        TGdrLine* Line = Page.Lines()->Line(I);
+        for (TJoinPoint* End : {Line->FirstPoint(), Line->LastPoint()}) {
+            if (!End || End->JointTo() || End->Y <= Row || (End->X > Left && End->X < Right))
+                continue;
+            PlaceLibrarySymbol(Drawing, Page, "Kvn-Signal", End->Position(), Map, End->X >= Right);
+        }
+    }
+}
+
+void InheritSignalNames(TSymbols& Symbols)
+{
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TGdrSymbol* S = Symbols.Symbol(I);
+        if (!IsSignal(*S) || !S->SymbolTexts()->StringName().trimmed().isEmpty())
+            continue;
+        const TGdrText* From = nullptr;
+        for (int K = 0; K < Symbols.Count(); ++K) {
+            const TGdrSymbol* O = Symbols.Symbol(K);
+            if (IsSignal(*O) && O->Y == S->Y && !O->SymbolTexts()->StringName().trimmed().isEmpty())
+                From = O->SymbolTexts()->NameText();
+        }
+        if (!From)
+            continue;
+        TGdrText* Copy = From->Copy();
+        if (const TGdrText* Own = S->SymbolTexts()->NameText()) {
+            Copy->SetPosition(Own->Position());
+            Copy->SetOrigin(Own->Origin());
+        }
+        S->SymbolTexts()->SetNameText(Copy);
+    }
+}
+
+void ReplaceSwitchSignals(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map)
+{
+    for (int I = Page.Symbols() ? Page.Symbols()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrSymbol* S = Page.Symbols()->Symbol(I);
+        const String Name = S->SymbolTexts()->StringName();
+        if ((Name != QLatin1String("+S1") && Name != QLatin1String("-S1")) ||
+            !TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*S)))
+            continue;
+        const T3DLongPoint At = S->Position();
+        const TGdrText* NameText = S->SymbolTexts()->NameText();
+        std::unique_ptr<TGdrText> Copy(NameText ? NameText->Copy() : nullptr);
+        RemoveSymbol(Page, S);
+        if (TGdrSymbol* C =
+                MakeSymbolFromLibrary(Drawing, QStringLiteral("Circle1mmFilled-Line"), 1, Map)) {
+            C->SetPosition(At);
+            if (Copy)
+                C->SymbolTexts()->SetNameText(Copy.release());
+            Page.InsertSymbol(C);
+        }
+        // The switch's slanted stroke below left of it goes with it.
+        TJoinPoint* Hit = nullptr;
+        bool Start = false;
+        TGdrLine* Slant = Page.Lines() ? FindLineNear(Page, {At.X - 1000, At.Y - 1000, At.Z}, 1600,
+                                                      1, 1600, Hit, Start)
+                                       : nullptr;
+        if (Slant && Slant->Points()->Count() == 2 && Slant->Point(0)->X != Slant->Point(1)->X &&
+            Slant->Point(0)->Y != Slant->Point(1)->Y)
+            RemoveLine(Page, Slant);
+        I = std::min(I, Page.Symbols()->Count());
+    }
+}
+
+void RemoveDeleteAfterSymbols(TSymbols& Symbols, const TACadMap& Map)
+{
+    for (int I = Symbols.Count() - 1; I >= 0; --I)
+        if (TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*Symbols.Symbol(I))))
+            delete static_cast<TGdrSymbol*>(Symbols.Extract(Symbols.Symbol(I)));
+}
+
+void DeleteArcsAtTerminals(TArcs& Arcs, const TSymbols& Symbols)
+{
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TGdrSymbol* T = Symbols.Symbol(I);
+        if (T->SymbolType1() != st_Terminal)
+            continue;
+        for (int K = Arcs.Count() - 1; K >= 0; --K)
+            if (Arcs.Arc(K)->X == T->X && Arcs.Arc(K)->Y == T->Y)
+                RemoveArc(Arcs, Arcs.Arc(K));
+    }
+}
+
+namespace {
+
+// Circles of 1, 0.75 and 3.5 mm become connection dots, terminals and cable circles.
+void CirclesToTerminalSymbols(TDrawing& Drawing, TDocPage& Page, const TACadMap& Map)
+{
+    TArcs& Arcs = *Page.Arcs();
+    for (int I = Arcs.Count() - 1; I >= 0; --I) {
+        if (I >= Arcs.Count())
+            continue;
+        TArc* Arc = Arcs.Arc(I);
+        const T3DLongPoint At = Arc->Position();
+        const bool Alone = IsOnlyArcAt(Arcs, At);
+        const Integer Radius = Arc->Radius();
+        if (Radius == 1000) {
+            if (Alone) {
+                TSnap Snap;
+                Snap.Snap = 0;
+                TConnection* Pin = nullptr;
+                Integer FindLay = -1;
+                TGdrSymbol* On = Page.Symbols()
+                                     ? Page.Symbols()->PosFindSymbol(At, false, 0, Snap, false,
+                                                                     true, false, Pin, FindLay)
+                                     : nullptr;
+                const bool Remove =
+                    On && TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*On));
+                PlaceLibrarySymbol(Drawing, Page, On ? "Circle1mmFilled" : "Circle1mm", At, Map);
+                if (Remove)
+                    RemoveSymbol(Page, On);
+            } else {
+                PlaceLibrarySymbol(Drawing, Page, "Circle1mmHalfFilled", At, Map);
+            }
+            RemoveArc(Arcs, Arc);
+        } else if ((Radius == 750 || Radius == 3500) && Alone) {
+            PlaceLibrarySymbol(Drawing, Page, Radius == 750 ? "Circle075mm" : "KabelCirkel", At,
+                               Map);
+            RemoveArc(Arcs, Arc);
+        }
+    }
+    if (Page.Symbols())
+        DeleteArcsAtTerminals(Arcs, *Page.Symbols());
+}
+
+// "+..", "-..", "F..", "L..", "N.." go in front of the nearest signal's name as its name text,
+// "2..C" after it.
+void SignalTextsToSignalNames(TDocPage& Page, const TACadMap& Map)
+{
+    TTexts& Texts = *Page.Texts();
+    for (int I = Texts.Count() - 1; I >= 0; --I) {
+        TGdrText* Text = Texts.Items(I);
+        bool Prefixed = false;
+        if (!IsSignalText(Text->TheText(), Prefixed))
+            continue;
+        TGdrSymbol* Signal = FindNearestSymbolCentre(*Page.Symbols(), Text->Position(), true, Map);
+        if (!Signal)
+            continue;
+        const String Previous = Signal->SymbolTexts()->StringName();
+        if (Prefixed) {
+            auto* Name =
+                new TGdrText(Text->TheText(), Text->Width(), Text->Height(), Text->Direction(),
+                             Text->Origin(), Text->PenIndex(), Text->Position());
+            Name->SetTextType(tt_SignalRef);
+            Signal->SymbolTexts()->SetNameText(Name);
+            Signal->SymbolTexts()->SetStringName(Text->TheText() + Previous);
+        } else {
+            Signal->SymbolTexts()->SetStringName(Previous + QLatin1Char(' ') + Text->TheText());
+        }
+        RemoveText(Texts, Text);
+    }
+}
+
+} // namespace
+
+void ConvertVeksPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
+{
+    if (Page.Empty())
+        return;
+    if (Page.Texts()) {
+        std::vector<TGdrText*> Removed;
+        Map.FindRefPosData(Drawing, *Page.Texts(), Removed);
+        for (TGdrText* T : Removed)
+            delete T;
+    }
+    Map.SetPageReference(Drawing, Page, {0, 0, 0});
+    if (!Map.RefPosFound) {
+        SetPageReferencesOf(Page);
+        Map.RefPosFound = true;
+    }
+    if (Map.PlaceSignals)
+        PlaceSignalsAtLineEnds(Drawing, Page, Map);
+    if (Map.CirclesToTerminals && Page.Arcs())
+        CirclesToTerminalSymbols(Drawing, Page, Map);
+    TextsToPinNames(Page, Map, false);
+    TextsToSymbolNames(Page, false, Map, false);
+    if (Map.PlaceSignals && Page.Texts() && Page.Symbols())
+        SignalTextsToSignalNames(Page, Map);
+    if (Map.PlaceSignals && Page.Symbols())
+        InheritSignalNames(*Page.Symbols());
+    ReplaceSwitchSignals(Drawing, Page, Map);
+    if (Page.Symbols())
+        RemoveDeleteAfterSymbols(*Page.Symbols(), Map);
+}
+
+void ConvertVeksDrawing(TDrawing& Drawing, TACadMap& Map)
+{
+    ForEachPage(Drawing, [&](TDocPage& Page) { ConvertVeksPage(Drawing, Page, Map); });
 }
 
 void ConvertBlockDefPage(TDrawing& Drawing, TDocPage& Page, TACadMap& Map)
@@ -1442,12 +2014,14 @@ void ConvertBlockDefDrawing(TDrawing& Drawing, TACadMap& Map)
     if (Map.ElectricalLines && !Map.ForceElectricalLines) {
         JoinPageLines(Drawing);
         UniteJointEqualLines(Drawing);
+        RemoveBlindLines(Drawing, Map);
     }
+    Map.CheckTerminalIos(Drawing);
     RemoveEmptyPages(Drawing);
 }
 
 void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, TAppId AppID,
-                            TSymbols& AkiaSymbols, TObject*)
+                            TSymbols& AkiaSymbols, TObject* DataLink)
 {
     if (Map.ForcedPageSize >= 0)
         ForcePagePaperSize(Drawing, Map.ForcedPageSize);
@@ -1456,15 +2030,18 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     if (AppID == ap_Akia && Drawing.Pages()->Count() > 0)
         ConvertAkiaDrawing(Drawing, Page ? *Page : *Drawing.Pages()->Page(0), AkiaSymbols, Map);
     if (AppID == ap_Elprocad && Drawing.Pages()->Count() > 0)
-        ConvertElprocadDrawing(Drawing, *Drawing.Pages()->Page(0), Map);
+        ConvertElprocadDrawing(Drawing, *Drawing.Pages()->Page(0), Map, DataLink);
     if (AppID == ap_Acad || AppID == ap_Eplan) {
         if (SameText(Map.DecodeAs, "EPLAN"))
             ConvertEplanDrawing(Drawing, Map);
         else if (SameText(Map.DecodeAs, "DOGS"))
             ConvertDogsDrawing(Drawing);
-        else if (SameText(Map.DecodeAs, "VEKS") ||
-                 (!SameText(Map.DecodeAs, "DOGS") && Map.BlockDefsFound))
+        else if (SameText(Map.DecodeAs, "VEKS")) {
+            ConvertVeksDrawing(Drawing, Map);
             ConvertBlockDefDrawing(Drawing, Map);
+        } else if (Map.BlockDefsFound) {
+            ConvertBlockDefDrawing(Drawing, Map);
+        }
     }
     if (AppID == ap_Korvane || AppID == ap_Akia || AppID == ap_Elprocad || Map.ElectricalLines) {
         DeleteLinesByPointCount(Drawing, AppID == ap_Korvane ? 25 : Map.DelDodCount);
@@ -1472,6 +2049,7 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
         if (!Map.ForceElectricalLines)
             Netgen::MakeUnconnectedLinesNonElectrical(&Drawing);
         UniteJointEqualLines(Drawing);
+        RemoveBlindLines(Drawing, Map);
         DemoteUnjoinedLines(Drawing, Map);
     }
     RegisterHeadersAndSignals(Drawing);
@@ -1484,6 +2062,7 @@ void ConvertImportedDrawing(TDrawing& Drawing, TACadMap& Map, TDocPage*& Page, T
     SplitPinNamesFromSymbolNames(Drawing, Map);
     MoveTextsToSignalReferences(Drawing, Map);
     DeleteCirclesWithRadius(Drawing, Map.DeleteCircleWithRadius);
+    AssignPageReferenceIDs(Drawing);
     DeleteTextStrings(Drawing, Map);
     OffsetPages(Drawing, Map.PageOffsetX, Map.PageOffsetY);
     Drawing.ReCreateReference();

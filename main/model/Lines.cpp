@@ -170,6 +170,67 @@ bool TLines::CheckRemoveLine(const TGdrLine* ALine) const
     return ALine && (!ALine->SignalsJoint() || ALine->AllPointsSelected());
 }
 
+namespace {
+
+// The end point (first or last) is blind: joined to nothing and either on its neighbour or back
+// inside the segment before it.
+bool IsBlindEnd(const TGdrLine& Line, bool AtStart)
+{
+    const int N = Line.Count();
+    if (N < 2)
+        return false;
+    const auto At = [&](int K) { return Line.Point(AtStart ? K : N - 1 - K)->Position(); };
+    if (Line.Point(AtStart ? 0 : N - 1)->JointTo())
+        return false;
+    const T3DLongPoint E = At(0), P = At(1);
+    if (E.X == P.X && E.Y == P.Y)
+        return true;
+    if (N < 3)
+        return false;
+    const T3DLongPoint Q = At(2);
+    const Int64 AX = Int64(Q.X) - P.X, AY = Int64(Q.Y) - P.Y;
+    const Int64 BX = Int64(E.X) - P.X, BY = Int64(E.Y) - P.Y;
+    // Collinear, the same way from P as the segment before, and not beyond its far end.
+    return AX * BY - AY * BX == 0 && AX * BX + AY * BY > 0 &&
+           BX * BX + BY * BY <= AX * AX + AY * AY;
+}
+
+bool HasLength(const TGdrLine& Line)
+{
+    for (int I = 1; I < Line.Count(); ++I)
+        if (Line.Point(I)->X != Line.Point(0)->X || Line.Point(I)->Y != Line.Point(0)->Y)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int TLines::RemoveBlinds(TJoins* Joins)
+{
+    int Changed = 0;
+    for (int I = Count() - 1; I >= 0; --I) {
+        TGdrLine* L = Line(I);
+        if (!L)
+            continue;
+        bool Any = false;
+        for (bool AtStart : {true, false})
+            while (IsBlindEnd(*L, AtStart)) {
+                TJoinPoint* End = AtStart ? L->FirstPoint() : L->LastPoint();
+                delete static_cast<TJoinPoint*>(L->Points()->Extract(End));
+                Any = true;
+            }
+        if (!HasLength(*L)) {
+            L->UnSelectAllPoints();
+            RemoveLine(nullptr, false, L, Joins);
+            Any = true;
+        } else if (Any) {
+            L->Changed();
+        }
+        Changed += Any;
+    }
+    return Changed;
+}
+
 int TLines::RemoveLine(TDrawControl* ADCt, bool DoDraw, TGdrLine* ALine, TJoins* Joins)
 {
     if (!ALine)

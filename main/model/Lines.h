@@ -68,6 +68,10 @@ public:
     int RemoveLine(TDrawControl* ADCt, bool DoDraw, TGdrLine* ALine, TJoins* Joins);
     // False when the line may not be removed (a line joined to signals with unselected points).
     bool CheckRemoveLine(const TGdrLine* ALine) const;
+    // Drops blind ends: an end point joined to nothing that repeats its neighbour or turns back
+    // onto the segment before it. A line left without length goes (RemoveLine). The number of
+    // lines changed or removed.
+    int RemoveBlinds(TJoins* Joins);
     // Puts NewLine (a copy of ALine when nil) in ALine's place; with KeepPoints it takes ALine's
     // point objects, otherwise copies whose ends take the places of ALine's ends in their join
     // groups. ALine leaves the list and is not freed; false when it was not in the list.

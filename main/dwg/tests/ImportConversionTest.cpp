@@ -1,5 +1,6 @@
 #include "dwg/ImportConversion.h"
 
+#include "connectivity/PinRules.h"
 #include "dwg/ACadMap.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
@@ -9,19 +10,26 @@
 #include "model/tests/LineTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using linetest::MakeLine;
 
@@ -477,4 +485,345 @@ TEST(ImportConversion, DogsLibraryTypesOnPagesOfTheirOwn)
         EXPECT_EQ(F.Drawing.Pages()->Page(I)->Lines()->Count(), 1);
     }
     EXPECT_EQ(Numbers, (QStringList{"Plan A", "Plan B"})) << "the empty import page went";
+}
+
+TEST(ImportConversion, VeksSignalTexts)
+{
+    struct TCase {
+        const char* Text;
+        bool Signal, Prefixed;
+    };
+    for (const TCase& C : std::initializer_list<TCase>{{"+24V", true, true},
+                                                       {"N", true, true},
+                                                       {"2C", true, false},
+                                                       {"2A", false, false},
+                                                       {" ", false, false},
+                                                       {"X1", false, false}}) {
+        bool Prefixed = !C.Prefixed;
+        EXPECT_EQ(IsSignalText(QString::fromLatin1(C.Text), Prefixed), C.Signal) << C.Text;
+        EXPECT_EQ(Prefixed, C.Prefixed) << C.Text;
+    }
+    TImportFixture F("[System]\nApplication=VEKS\nPlaceSignals=1\n");
+    TGdrSymbol* Signal = F.Place(F.Type("SIG", st_Signal), 50000, 50000);
+    Signal->SymbolTexts()->SetStringName(QStringLiteral("1"));
+    F.Text("+L1", 50500, 50500);
+    F.Text("2C", 52000, 49000);
+    ConvertVeksPage(F.Drawing, *F.Page, *F.Map);
+    EXPECT_EQ(NameOf(*Signal), QStringLiteral("+L11 2C"))
+        << "a prefix goes in front, a 2..C text after a blank";
+    EXPECT_TRUE(F.TextsOf(*F.Page).isEmpty());
+}
+
+namespace {
+
+QStringList LibNamesOf(const TDocPage& APage)
+{
+    QStringList R;
+    for (int I = 0; APage.Symbols() && I < APage.Symbols()->Count(); ++I)
+        R << APage.Symbols()->Symbol(I)->LibType()->LibName();
+    R.sort();
+    return R;
+}
+
+} // namespace
+
+TEST(ImportConversion, VeksCirclesBecomeDotsTerminalsAndCableCircles)
+{
+    TImportFixture F("[System]\nApplication=VEKS\nCirclesToTerminals=1\n"
+                     "[SymbolTypes]\nDELETEAFTER=DOT;\n");
+    for (const char* Name : {"Circle1mm", "Circle1mmFilled", "Circle1mmHalfFilled", "Circle075mm"})
+        F.Type(Name, st_Normal);
+    // No "KabelCirkel" in the drawing or the symbol folder: nothing placed, the arc still goes.
+    F.Place(F.Type("DOT", st_Normal), 10000, 10000);
+    TGdrSymbol* Terminal = F.Place(F.Type("X", st_Terminal), 80000, 10000);
+    auto Arc = [&](Integer X, Integer Y, Integer R) {
+        F.Page->InsertArc(new TArc({X, Y, 0}, R, 0, 3600, 0, 0));
+    };
+    Arc(10000, 10000, 1000); // alone on a listed symbol
+    Arc(30000, 10000, 1000); // alone, nothing there
+    Arc(50000, 10000, 1000); // two on one centre
+    Arc(50000, 10000, 1000);
+    Arc(60000, 10000, 750);
+    Arc(70000, 10000, 750); // shares its centre: stays
+    Arc(70000, 10000, 400);
+    Arc(90000, 10000, 3500);
+    Arc(80000, 10000, 400); // on the terminal
+    ConvertVeksPage(F.Drawing, *F.Page, *F.Map);
+
+    std::vector<std::pair<Integer, Integer>> Left;
+    for (int I = 0; I < F.Page->Arcs()->Count(); ++I)
+        Left.emplace_back(F.Page->Arcs()->Arc(I)->X, F.Page->Arcs()->Arc(I)->Radius());
+    std::sort(Left.begin(), Left.end());
+    EXPECT_EQ(Left, (std::vector<std::pair<Integer, Integer>>{{70000, 400}, {70000, 750}}));
+    std::map<Integer, QStringList> At;
+    for (int I = 0; I < F.Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = F.Page->Symbols()->Symbol(I);
+        At[S->X] << S->LibType()->LibName();
+    }
+    EXPECT_EQ(At[10000], QStringList{"Circle1mmFilled"}) << "the listed symbol went";
+    EXPECT_EQ(At[30000], QStringList{"Circle1mm"});
+    // The second circle, alone once the first went, lies on the half-filled dot just placed.
+    EXPECT_EQ(At[50000], (QStringList{"Circle1mmHalfFilled", "Circle1mmFilled"}));
+    EXPECT_EQ(At[60000], QStringList{"Circle075mm"});
+    EXPECT_EQ(At[80000], QStringList{"X"});
+    EXPECT_EQ(At.count(90000), 0u);
+    EXPECT_EQ(F.Page->Symbols()->IndexOf(Terminal) >= 0, true);
+}
+
+TEST(ImportConversion, VeksSignalsAtOpenLineEndsOutsideTheReferenceRow)
+{
+    TImportFixture F("[System]\nApplication=VEKS\nPlaceSignals=1\n");
+    TBasePageRef& Ref = *F.Page->PageReference()->XRef();
+    Ref.SetPosition({20000, 250000});
+    Ref.SetSpacing(10000);
+    Ref.SetNumber(11); // columns 20000 .. 120000
+    F.Map->RefPosFound = true;
+    F.Page->InsertLine(MakeLine({{20000, 100000}, {60000, 100000}})); // start at Left
+    F.Page->InsertLine(MakeLine({{70000, 90000}, {130000, 90000}}));  // end beyond Right
+    F.Page->InsertLine(MakeLine({{50000, 80000}, {90000, 80000}}));   // both inside
+    F.Page->InsertLine(MakeLine({{10000, 260000}, {15000, 260000}})); // above the row
+    // Without the library type nothing is placed.
+    PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
+    EXPECT_TRUE(LibNamesOf(*F.Page).isEmpty());
+
+    F.Type("Kvn-Signal", st_Signal);
+    PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
+    std::map<std::pair<Integer, Integer>, bool> Placed; // position -> mirrored
+    for (int I = 0; I < F.Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = F.Page->Symbols()->Symbol(I);
+        EXPECT_TRUE(NameOf(*S).isEmpty());
+        Placed[{S->X, S->Y}] = S->VMirrored() || S->HMirrored();
+    }
+    EXPECT_EQ(Placed, (std::map<std::pair<Integer, Integer>, bool>{{{20000, 100000}, false},
+                                                                   {{130000, 90000}, true}}));
+
+    F.Map->RefPosFound = false;
+    const int Before = F.Page->Symbols()->Count();
+    PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
+    EXPECT_EQ(F.Page->Symbols()->Count(), Before) << "no reference row, no signals";
+}
+
+TEST(ImportConversion, VeksUnnamedSignalsInheritTheNameOfTheirRow)
+{
+    TImportFixture F("[System]\nApplication=VEKS\n");
+    TGdrLibType* Sig = F.Type("SIG", st_Signal);
+    TGdrSymbol* Named = F.Place(Sig, 10000, 50000);
+    Named->SymbolTexts()->SetNameText(
+        new TGdrText(QStringLiteral("+24V"), 0, 25, 0, to_LB, 0, {10000, 52000, 0}));
+    TGdrSymbol* Unnamed = F.Place(Sig, 90000, 50000);
+    Unnamed->SymbolTexts()->SetNameText(
+        new TGdrText(QString(), 0, 25, 0, to_RB, 0, {91000, 53000, 0}));
+    TGdrSymbol* OtherRow = F.Place(Sig, 90000, 40000);
+    InheritSignalNames(*F.Page->Symbols());
+    EXPECT_EQ(NameOf(*Unnamed), QStringLiteral("+24V"));
+    ASSERT_NE(Unnamed->SymbolTexts()->NameText(), nullptr);
+    EXPECT_EQ(Unnamed->SymbolTexts()->NameText()->Position(), (T3DLongPoint{91000, 53000, 0}));
+    EXPECT_EQ(Unnamed->SymbolTexts()->NameText()->Origin(), to_RB);
+    EXPECT_TRUE(NameOf(*OtherRow).trimmed().isEmpty());
+}
+
+TEST(ImportConversion, VeksSwitchSignalsBecomeFilledCirclesAndListedSymbolsGo)
+{
+    TImportFixture F("[System]\nApplication=VEKS\n[SymbolTypes]\nDELETEAFTER=SW;\n");
+    F.Type("Circle1mmFilled-Line", st_Normal);
+    TGdrLibType* Sw = F.Type("SW", st_Normal);
+    TGdrSymbol* Plus = F.Place(Sw, 50000, 50000);
+    Plus->SymbolTexts()->SetStringName(QStringLiteral("+S1"));
+    TGdrSymbol* Minus = F.Place(Sw, 100000, 50000);
+    Minus->SymbolTexts()->SetStringName(QStringLiteral("-S1"));
+    F.Place(Sw, 150000, 50000)->SymbolTexts()->SetStringName(QStringLiteral("K1"));
+    for (TGdrLine* L : {MakeLine({{49000, 49000}, {46000, 46000}}),    // slanted at +S1
+                        MakeLine({{99000, 49000}, {99000, 40000}})}) { // upright at -S1
+        L->SetLay(1);
+        F.Page->InsertLine(L);
+    }
+    ReplaceSwitchSignals(F.Drawing, *F.Page, *F.Map);
+    RemoveDeleteAfterSymbols(*F.Page->Symbols(), *F.Map);
+
+    std::map<Integer, String> Circles;
+    for (int I = 0; I < F.Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = F.Page->Symbols()->Symbol(I);
+        EXPECT_EQ(S->LibType()->LibName(), QStringLiteral("Circle1mmFilled-Line"));
+        Circles[S->X] = NameOf(*S);
+    }
+    EXPECT_EQ(Circles, (std::map<Integer, String>{{50000, "+S1"}, {100000, "-S1"}}))
+        << "the listed K1 went without a circle";
+    ASSERT_EQ(F.Page->Lines()->Count(), 1) << "only the slanted stroke went";
+    EXPECT_EQ(F.Page->Lines()->Line(0)->Point(0)->X, 99000);
+}
+
+TEST(ImportConversion, ForcedPaperSizes)
+{
+    struct TCase {
+        Integer Size;
+        const char* Name;
+        bool Upright;
+    };
+    for (const TCase& C : std::initializer_list<TCase>{{0, "A0|ISOA", false},
+                                                       {3, "A3|ISOA", false},
+                                                       {5, "A4v|ISOA", true},
+                                                       {-1, "A3|ISOT", false},
+                                                       {6, "A3|ISOT", false}}) {
+        TImportFixture F("");
+        F.AddPage("2");
+        ForcePagePaperSize(F.Drawing, C.Size);
+        for (int I = 0; I < F.Drawing.Pages()->Count(); ++I) {
+            const TDocPage& P = *F.Drawing.Pages()->Page(I);
+            EXPECT_EQ(P.SizeName(), QString::fromLatin1(C.Name)) << C.Size;
+            EXPECT_EQ(P.Vertical(), C.Upright) << C.Size;
+        }
+        if (C.Size == 5) {
+            const TDocPage& P = *F.Page;
+            EXPECT_LT(P.DisplayWidth(), P.DisplayHeight()) << "A4 upright";
+            EXPECT_EQ(std::min(P.DisplayWidth(), P.DisplayHeight()), 210000);
+        }
+    }
+}
+
+TEST(ImportConversion, OffsetGraphicsKeepMirroredAndPlainSymbolsWhereTheyWereDrawn)
+{
+    TImportFixture F("[System]\nOffsetGraphics=Other#x5y5;Relay#x100y-200;\n");
+    TGdrLibType* Type = F.Type("Relay", st_Relay, {{0, 5000}});
+    TGdrLibType* Signal = F.Type("Sig", st_Signal);
+    TGdrSymbol* Plain = F.Place(Type, 10000, 10000);
+    TGdrSymbol* Mirrored = F.Place(Type, 30000, 10000);
+    Mirrored->SetVMirrored(true);
+    Mirrored->SetHMirrored(true);
+    TGdrSymbol* Unlisted = F.Place(Signal, 50000, 10000);
+    Plain->SymbolTexts()->SetNameText(
+        new TNameText(ot_Symbol, QStringLiteral("K1"), 0, 25, 0, to_LB, 0, {12000, 11000, 0}));
+    const T3DLongPoint NameAt = Plain->SymbolTexts()->NameText()->Position();
+    const T3DLongPoint PinAt = Plain->Connections()->GetItem(0)->Position();
+    // Where the library type's first line point lands on the page.
+    auto Drawn = [&](const TGdrSymbol& S) {
+        const T3DLongPoint L = S.LibType()->Lines()->Line(0)->Point(0)->Position();
+        return T3DLongPoint{S.X + (S.VMirrored() ? -L.X : L.X), S.Y + (S.HMirrored() ? -L.Y : L.Y),
+                            0};
+    };
+    const T3DLongPoint PlainDrawn = Drawn(*Plain), MirroredDrawn = Drawn(*Mirrored);
+    OffsetLibTypeGraphics(F.Drawing, *F.Map);
+    EXPECT_EQ(Type->Lines()->Line(0)->Point(0)->Position(), (T3DLongPoint{100, -200, 0}));
+    EXPECT_EQ(Plain->Position(), (T3DLongPoint{9900, 10200, 0}));
+    EXPECT_EQ(Mirrored->Position(), (T3DLongPoint{30100, 9800, 0}));
+    EXPECT_EQ(Drawn(*Plain), PlainDrawn);
+    EXPECT_EQ(Drawn(*Mirrored), MirroredDrawn);
+    EXPECT_EQ(Plain->SymbolTexts()->NameText()->Position(), NameAt) << "texts stay";
+    EXPECT_EQ(Plain->Connections()->GetItem(0)->Position(), PinAt) << "pins stay";
+    EXPECT_EQ(Unlisted->Position(), (T3DLongPoint{50000, 10000, 0}));
+    EXPECT_EQ(Unlisted->SymbolType1(), st_Signal);
+}
+
+TEST(ImportConversion, TerminalPinsGetInputOrOutputStatus)
+{
+    modeltest::TEnglishTexts English;
+    TStringList Rules;
+    for (const char* L : {"main input", "main output", "ext TERM"})
+        Rules.Add(QString::fromLatin1(L));
+    SetLoadedPinRules(ParsePinRules(Rules).Rules);
+    Byte Input = 0, Output = 0;
+    bool Failed = false;
+    ParseConnectionStatusIndex(QStringLiteral("input.TERM"), Input, Failed);
+    ParseConnectionStatusIndex(QStringLiteral("output.TERM"), Output, Failed);
+    ASSERT_FALSE(Failed);
+
+    auto Run = [&](const char* AMap, auto&& AConvert) {
+        TImportFixture F(AMap);
+        TGdrSymbol* Long = F.Place(F.Type("TerminalX", st_Terminal, {{0, 0}, {0, 5000}}), 0, 0);
+        TGdrSymbol* Short = F.Place(F.Type("Term", st_Terminal, {{0, 0}}), 20000, 0);
+        TGdrSymbol* Relay = F.Place(F.Type("RelayTypeK", st_Relay, {{0, 0}}), 40000, 0);
+        // A dashed line runs through the long terminal's upper pin.
+        F.Page->InsertLine(MakeLine({{0, 2000}, {0, 9000}}, ls_Dash));
+        AConvert(F);
+        return std::vector<Byte>{Long->Connections()->GetItem(0)->IOStatusIndex(),
+                                 Long->Connections()->GetItem(1)->IOStatusIndex(),
+                                 Short->Connections()->GetItem(0)->IOStatusIndex(),
+                                 Relay->Connections()->GetItem(0)->IOStatusIndex()};
+    };
+    EXPECT_EQ(Run("", [](TImportFixture& F) { SetTerminalIOStatus(F.Drawing); }),
+              (std::vector<Byte>{Input, Output, 0, 0}))
+        << "only names longer than 7";
+    EXPECT_EQ(Run("[Lines]\nExternalLines=1\n",
+                  [](TImportFixture& F) { F.Map->CheckTerminalIos(F.Drawing); }),
+              (std::vector<Byte>{Input, Output, Input, 0}));
+    EXPECT_EQ(Run("", [](TImportFixture& F) { F.Map->CheckTerminalIos(F.Drawing); }),
+              (std::vector<Byte>{0, 0, 0, 0}))
+        << "without ExternalLines";
+    SetLoadedPinRules(nullptr);
+}
+
+TEST(ImportConversion, PagesTakeTheMostUsedDesignation)
+{
+    TImportFixture F("");
+    TReferenceIDs& Ids = *F.Drawing.ReferenceIDs();
+    TReferenceID* F1 = Ids.AddID(asFunction, QStringLiteral("F1"), String());
+    TReferenceID* F2 = Ids.AddID(asFunction, QStringLiteral("F2"), String());
+    TReferenceID* L1 = Ids.AddID(asLocation, QStringLiteral("L1"), String());
+    TReferenceID* P1 = Ids.AddID(asProduct, QStringLiteral("P1"), String());
+    TDocPage* Second = F.AddPage("2");
+    TDocPage* Third = F.AddPage("3"); // no designated symbols: stays without
+    TGdrLibType* Type = F.Type("K", st_Relay);
+    auto Designated = [&](TDocPage* APage, TReferenceID* AFunction) {
+        TGdrSymbol* S = F.Place(Type, 10000, 10000, APage);
+        auto* Name =
+            new TNameText(ot_Symbol, QStringLiteral("-K1"), 0, 25, 0, to_LB, 0, {12000, 11000, 0});
+        S->SymbolTexts()->SetNameText(Name);
+        TRefIDRec Rec;
+        Rec.SetAspect(asFunction, AFunction);
+        Rec.SetAspect(asLocation, L1);
+        Rec.SetAspect(asProduct, P1);
+        Name->SetReferenceID(Rec, false);
+    };
+    Designated(F.Page, F1);
+    Designated(F.Page, F2);
+    Designated(F.Page, F2);
+    Designated(Second, F1);
+    Third->InsertText(new TGdrText(QStringLiteral("x"), 0, 25, 0, to_LB, 0, {0, 0, 0}));
+    AssignPageReferenceIDs(F.Drawing);
+    auto FunctionOf = [](const TDocPage& P) -> const TReferenceID* {
+        TRefIDRec Rec;
+        if (TObjectRefID::IsEmptyOrNil(P.ReferenceID()))
+            return nullptr;
+        P.ReferenceID()->AssignTo(Rec);
+        return Rec.GetAspect(asFunction);
+    };
+    EXPECT_EQ(FunctionOf(*F.Page), F2);
+    EXPECT_EQ(FunctionOf(*Second), F1);
+    EXPECT_EQ(FunctionOf(*Third), nullptr);
+}
+
+TEST(ImportConversion, ElprocadDesignationTextBecomesThePageDesignation)
+{
+    modeltest::TEnglishTexts English;
+    TImportFixture F("[TextTypes]\nFreeTextToRefId==+\n");
+    F.Text("=F1+L1", 300000, 20000);
+    F.Text("=F2", 300000, 10000); // no second character after the first: stays a text
+    F.Text("K1", 10000, 10000);
+    TGdrLibType* Type = F.Type("K", st_Relay);
+    TGdrSymbol* Dash = F.Place(Type, 10000, 50000);
+    Dash->SymbolTexts()->SetNameText(
+        new TNameText(ot_Symbol, QStringLiteral("-K1"), 0, 25, 0, to_LB, 0, {12000, 51000, 0}));
+    TGdrSymbol* Plain = F.Place(Type, 30000, 50000);
+    Plain->SymbolTexts()->SetNameText(
+        new TNameText(ot_Symbol, QStringLiteral("K2"), 0, 25, 0, to_LB, 0, {32000, 51000, 0}));
+    ConvertElprocadPage(F.Drawing, *F.Page, *F.Map);
+
+    EXPECT_EQ(F.TextsOf(*F.Page), (QStringList{"=F2", "K1"}));
+    ASSERT_FALSE(TObjectRefID::IsEmptyOrNil(F.Page->ReferenceID()));
+    TRefIDRec Rec;
+    F.Page->ReferenceID()->AssignTo(Rec);
+    EXPECT_EQ(Rec.GetStringID(asFunction), QStringLiteral("F1"));
+    EXPECT_EQ(Rec.GetStringID(asLocation), QStringLiteral("L1"));
+    ASSERT_NE(F.Page->DataFields(), nullptr);
+    ASSERT_EQ(F.Page->DataFields()->Count(), 1);
+    const TDataField* Field = F.Page->DataFields()->GetItem(0);
+    EXPECT_EQ(Field->DataNo(), 35);
+    EXPECT_EQ(Field->TheText(), QStringLiteral("Page designation"));
+    EXPECT_EQ(Field->Position(), (T3DLongPoint{300000, 20000, 0}));
+    EXPECT_EQ(Field->Lay(), 1);
+
+    const auto* DashName = dynamic_cast<const TNameText*>(Dash->SymbolTexts()->NameText());
+    const auto* PlainName = dynamic_cast<const TNameText*>(Plain->SymbolTexts()->NameText());
+    ASSERT_TRUE(DashName && PlainName);
+    EXPECT_FALSE(TObjectRefID::IsEmptyOrNil(DashName->ReferenceID())) << "a '-' name takes it";
+    EXPECT_TRUE(TObjectRefID::IsEmptyOrNil(PlainName->ReferenceID()));
 }

@@ -190,6 +190,48 @@ TEST_F(LinesTest, RemoveLineKeepsTheStretchesOfUnselectedSegments)
     }
 }
 
+TEST_F(LinesTest, RemoveBlindsDropsEndsThatGoNowhere)
+{
+    struct TCase {
+        const char* What;
+        std::vector<std::pair<Integer, Integer>> Points;
+        std::vector<T3DLongPoint> After; // empty: the line went
+    } Cases[] = {
+        {"repeated end", {{0, 0}, {1000, 0}, {1000, 0}}, XY({{0, 0}, {1000, 0}})},
+        {"turns back inside", {{0, 0}, {1000, 0}, {400, 0}}, XY({{0, 0}, {1000, 0}})},
+        {"turns back at both ends",
+         {{600, 0}, {0, 0}, {1000, 0}, {400, 0}},
+         XY({{0, 0}, {1000, 0}})},
+        {"turns back beyond the start",
+         {{0, 0}, {1000, 0}, {-500, 0}},
+         XY({{1000, 0}, {-500, 0}})}, // the start lies on the way back
+        {"corner", {{0, 0}, {1000, 0}, {1000, 800}}, XY({{0, 0}, {1000, 0}, {1000, 800}})},
+        {"no length", {{500, 500}, {500, 500}}, {}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TLines L2;
+        auto* L = new TGdrLine(int(C.Points.size()), ls_Solid, 250, 0, 0);
+        for (const auto& [X, Y] : C.Points)
+            L->Points()->Add(new TJoinPoint({X, Y, 0}, 0));
+        L2.InsertLine(L);
+        const bool Changed = Positions(L) != C.After;
+        EXPECT_EQ(L2.RemoveBlinds(nullptr), Changed ? 1 : 0);
+        if (C.After.empty())
+            EXPECT_EQ(L2.Count(), 0);
+        else
+            EXPECT_EQ(Positions(L2.Line(0)), C.After);
+    }
+    // A joined end is no blind end, even on its neighbour.
+    TGdrLine* L = Add({{0, 0}, {1000, 0}, {1000, 0}});
+    TJoinPoint Pin({1000, 0, 0}, 0);
+    Joins->CreateAndConnectPoint(&Pin);
+    Joins->Items(0)->ConnectPoint(L->LastPoint());
+    EXPECT_EQ(Lines.RemoveBlinds(Joins), 0);
+    EXPECT_EQ(L->Count(), 3);
+    Joins->Items(0)->LinkPoints(false);
+}
+
 TEST_F(LinesTest, UniteJointEqualLinesOnlyWhereCanUniteAllows)
 {
     TGdrLine* A = Add({{0, 0}, {1000, 0}});
