@@ -7,6 +7,7 @@
 #include "dwg/PageExport.h"
 #include "dwg/PictureExport.h"
 #include "dwg/SymbolExport.h"
+#include "files/IoDataMaps.h"
 #include "files/IoUserInterface.h"
 #include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
@@ -14,8 +15,10 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
+#include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -69,8 +72,16 @@ public:
         ExchangeScale().SpreadPages = false;
         ExportState().Source = &Drawing;
         ExportState().DrawControl = &FDC;
-        FMap = std::make_unique<TACadMap>(ReadMapFileName(QStringLiteral("Acad.ini"), true));
+        const String MapFile = ReadMapFileName(QStringLiteral("Acad.ini"), true);
+        FMap = std::make_unique<TACadMap>(MapFile);
         ExportState().Map = FMap.get();
+        // Acad.Map's data maps, unless the chosen mapping file brings its own.
+        FMaps = std::make_unique<TIoDataMaps>();
+        if (HasDataMapSections(MapFile))
+            LoadExchangeDataMaps(MapFile, *FMaps);
+        else
+            LoadExchangeDataMaps(JoinPath(HomeFolder(), QStringLiteral("Acad.Map")), *FMaps);
+        ExportState().Maps = FMaps.get();
     }
     ~TExportRun()
     {
@@ -92,6 +103,7 @@ public:
     TExportRun& operator=(const TExportRun&) = delete;
 
 private:
+    TProjectBusyCursor FBusy;
     TDrawing& FDrawing;
     bool FSilent;
     int FPageIndex = 0;
@@ -99,6 +111,7 @@ private:
     TBitmap FBitmap{16, 16};
     TDrawControl FDC{&FBitmap.Canvas(), &FBitmap.Canvas()};
     std::unique_ptr<TACadMap> FMap;
+    std::unique_ptr<TIoDataMaps> FMaps;
 };
 
 // One target drawing: a fresh toolkit and drawing with their tables, freed however it ends.
@@ -304,8 +317,10 @@ int ExportDrawingToDwgDxf(const String& FileName, TDrawing& Drawing, bool AsSymb
     case 2:
     case 3:
     case 4: {
-        if (!Current)
+        if (!Current) {
+            Report(Format(GetLanguageText(65200), {FileName}), Silent);
             return 1;
+        }
         TGauge Gauge(Count);
         MarkUsed(Drawing, Current);
         if (Choice.SaveMode == 4) {

@@ -8,6 +8,8 @@
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
+#include "platform/graphics/Canvas.h"
+#include "model/DrawControl.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
@@ -19,9 +21,14 @@
 #include "symbols/SymbolList.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <algorithm>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -91,7 +98,157 @@ protected:
     String FOldHome;
 };
 
+// Runs a tool in Folder to its end; true when it ended with 0.
+bool RunTool(const QString& Tool, const QStringList& Arguments, const QString& Folder)
+{
+    QProcess P;
+    P.setWorkingDirectory(Folder);
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    P.setProcessEnvironment(Env);
+    P.setProcessChannelMode(QProcess::MergedChannels);
+    P.start(Tool, Arguments);
+    if (!P.waitForFinished(-1) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) {
+        ADD_FAILURE() << Tool.toStdString() << ": " << P.readAll().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Ink: a pixel with any channel darker than Level (coloured lines count on white).
+bool Inked(QRgb C, int Level)
+{
+    return std::min({qRed(C), qGreen(C), qBlue(C)}) < Level;
+}
+
+QRect InkBox(const QImage& Image)
+{
+    QRect Box;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if (Inked(Image.pixel(X, Y), 160))
+                Box |= QRect(X, Y, 1, 1);
+    return Box;
+}
+
+// The inked part of a drawing scaled to Size; lines thinned to grey by the scaling still count.
+struct TInk {
+    int W = 0;
+    int H = 0;
+    std::vector<char> On;
+};
+TInk Normalised(const QImage& Image, const QSize& Size)
+{
+    const QImage Part = Image.copy(InkBox(Image))
+                            .convertToFormat(QImage::Format_RGB32)
+                            .scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    TInk Ink{Part.width(), Part.height(), {}};
+    Ink.On.resize(std::size_t(Ink.W) * std::size_t(Ink.H));
+    for (int Y = 0; Y < Ink.H; ++Y)
+        for (int X = 0; X < Ink.W; ++X)
+            Ink.On[std::size_t(Y * Ink.W + X)] = Inked(Part.pixel(X, Y), 220);
+    return Ink;
+}
+
+// The share of A's ink that has no ink of B within Radius pixels (either axis).
+double Unmatched(const TInk& A, const TInk& B, int Radius)
+{
+    const auto At = [&](const std::vector<char>& V, int X, int Y) {
+        return V[std::size_t(Y * B.W + X)];
+    };
+    std::vector<char> Rows(B.On.size()), Near(B.On.size());
+    for (int Y = 0; Y < B.H; ++Y)
+        for (int X = 0; X < B.W; ++X)
+            for (int D = std::max(0, X - Radius); D <= std::min(B.W - 1, X + Radius); ++D)
+                if (At(B.On, D, Y)) {
+                    Rows[std::size_t(Y * B.W + X)] = 1;
+                    break;
+                }
+    for (int Y = 0; Y < B.H; ++Y)
+        for (int X = 0; X < B.W; ++X)
+            for (int D = std::max(0, Y - Radius); D <= std::min(B.H - 1, Y + Radius); ++D)
+                if (At(Rows, X, D)) {
+                    Near[std::size_t(Y * B.W + X)] = 1;
+                    break;
+                }
+    int Ink = 0;
+    int Lost = 0;
+    for (std::size_t I = 0; I < A.On.size(); ++I)
+        if (A.On[I]) {
+            ++Ink;
+            Lost += !Near[I];
+        }
+    return Ink ? double(Lost) / Ink : 1.0;
+}
+
+// The page as the program draws it on white, PixelsPerMm to the millimetre.
+QImage ProgramDrawing(TDrawing& D, TDocPage& Page, int PixelsPerMm)
+{
+    const TLongPoint Sheet = Page.DisplaySize();
+    const int W = int(Sheet.X / 1000 * PixelsPerMm);
+    const int H = int(Sheet.Y / 1000 * PixelsPerMm);
+    TBitmap Bitmap(W, H);
+    TDrawControl DC(&Bitmap.Canvas(), &Bitmap.Canvas());
+    DC.SetBackColor(clWhite);
+    DC.LayControl = D.LayControl;
+    DC.LayControl.LaysModes[0] = 1;
+    Page.SetDrawControl(&DC, d_XY);
+    DC.SetParms(TRect{0, 0, W - 1, H - 1}, Sheet, true, false);
+    Page.Draw(&DC);
+    return Bitmap.Image().copy();
+}
+
 } // namespace
+
+TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
+{
+    const QString Viewer = QStandardPaths::findExecutable(QStringLiteral("librecad"));
+    const QString Raster = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (Viewer.isEmpty() || Raster.isEmpty())
+        GTEST_SKIP() << "librecad (dxf2pdf) or pdftoppm (poppler-utils) is not installed";
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
+    // The viewer draws no attributes: names and fields go out as texts here.
+    FDir.Write(QStringLiteral("Acad.Map"), "[System]\nAttribsAsFreeTexts=1\n");
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("drawn"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *Project, false, true),
+              0);
+    ASSERT_TRUE(RunTool(Viewer, {QStringLiteral("dxf2pdf"), QStringLiteral("-a"),
+                                 QStringLiteral("-m"), QStringLiteral("page.dxf")},
+                        Folder));
+    ASSERT_TRUE(RunTool(Raster,
+                        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), QStringLiteral("page.pdf"),
+                         QStringLiteral("page")},
+                        Folder));
+    const QImage Outside(Folder + QStringLiteral("/page.png"));
+    ASSERT_FALSE(Outside.isNull());
+    const QImage Own = ProgramDrawing(*Project, Page, 4);
+    // Both cover the extents of what is drawn; those must have one shape.
+    const QRect OutsideBox = InkBox(Outside);
+    const QRect OwnBox = InkBox(Own);
+    ASSERT_FALSE(OutsideBox.isEmpty());
+    ASSERT_FALSE(OwnBox.isEmpty());
+    EXPECT_NEAR(double(OutsideBox.width()) / OutsideBox.height(),
+                double(OwnBox.width()) / OwnBox.height(), 0.02);
+    const QSize Size = OutsideBox.size();
+    const TInk A = Normalised(Outside, Size);
+    const TInk B = Normalised(Own, Size);
+    Outside.copy(OutsideBox).save(QStringLiteral("/tmp/dxf4b-t/outside.png"));
+    Own.copy(OwnBox).scaled(Size).save(QStringLiteral("/tmp/dxf4b-t/own.png"));
+    // Within 1 mm: the viewer's fonts and line ends differ from the program's, nothing else.
+    const int Radius = Size.width() / 400 + 1;
+    const double Missing = Unmatched(B, A, Radius);
+    const double Extra = Unmatched(A, B, Radius);
+    EXPECT_LT(Missing, 0.10) << "of the program's ink not drawn by the viewer";
+    EXPECT_LT(Extra, 0.10) << "of the viewer's ink not drawn by the program";
+    // The measure tells drawings apart: the same page mirrored is far off.
+    const TInk Mirrored = Normalised(Own.mirrored(true, false), Size);
+    EXPECT_GT(Unmatched(Mirrored, A, Radius), 3 * std::max(Missing, 0.05));
+    std::cout << "unmatched ink: program " << Missing << ", viewer " << Extra << "\n";
+}
 
 TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
 {
