@@ -171,8 +171,22 @@ void ExportStretchedSymbolBlocks(TDocPage& Page, int Position)
     const TSymbols* Symbols = Page.Symbols();
     ForEach(Symbols, [&](int N) {
         TGdrSymbol* S = Symbols->Symbol(N);
-        if (S && S->LibType() && IsCableOrJoinedSignal(*S))
-            ExportLibTypeBlocks(*S->LibType(), StretchedBlockSuffix(Position, N), &Page);
+        if (!S || !S->LibType() || !IsCableOrJoinedSignal(*S))
+            return;
+        // The cable's own stretched graphics: its type exploded with its stretch into an emptied
+        // copy. The copy's data fields go too, else every field came twice (kept and exploded).
+        const std::unique_ptr<TGdrLibType> Copy(S->LibType()->Copy());
+        delete Copy->Lines();
+        Copy->SetLines(nullptr);
+        delete Copy->Texts();
+        Copy->SetTexts(nullptr);
+        delete Copy->Arcs();
+        Copy->SetArcs(nullptr);
+        if (TTexts* Fields = Copy->DataFieldTexts())
+            Fields->Clear();
+        S->LibType()->Explode(Copy.get(), {0, 0, 0}, 0, 0, false, false, d_XY, 0.0, 0.0,
+                              S->GetStrechOffset(), S->AltPenWidth(), S->AltPenIndex());
+        ExportLibTypeBlocks(*Copy, StretchedBlockSuffix(Position, N), &Page);
     });
 }
 

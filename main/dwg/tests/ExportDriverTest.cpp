@@ -15,6 +15,10 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
@@ -468,6 +472,24 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     ASSERT_NE(Cable->LibType(), Type);
     Cable->LibType()->SetSymbolType1(st_Cable);
     Cable->SetIOSymbolType(st_Cable);
+    // Its block carries its own stretch: the type's stretchable line end moves with the cable's
+    // last pin, the fixed one stays.
+    ASSERT_TRUE(Cable->HasConnections());
+    TConnection* End = Cable->Connections()->Last();
+    End->SetPosition({End->X + 20000, End->Y, End->Z});
+    const T3DLongPoint Stretch = Cable->GetStrechOffset();
+    ASSERT_NE(Stretch.X, 0);
+    auto* Stretchable = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Stretchable->AddLinePoint({0, 7000, 0});
+    Stretchable->AddLinePoint({5000, 7000, 0});
+    Stretchable->Point(1)->SetOffsetable(true);
+    Cable->LibType()->InsertLine(Stretchable);
+    TGdrLibType& CableType = *Cable->LibType();
+    if (!CableType.DataFields())
+        CableType.SetDataFields(new TDataFields(1));
+    auto* Length = new TDataField(QStringLiteral("Length"), 0, 25, 0, to_LB, 0, {0, 12000, 0});
+    Length->SetDataText(QStringLiteral("Length"));
+    CableType.InsertText(Length);
     Choose(1, 7);
     const QString Folder = FDir.File(QStringLiteral("states"));
     ASSERT_TRUE(QDir().mkpath(Folder));
@@ -489,7 +511,29 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     EXPECT_EQ(Polylines(State2), Polylines(Base) + 1);
     // The cable on page 3 at position 1 is an insert of its block "...$2$1".
     const String CableBlock = LibTypeBlockName(*D, *Cable->LibType(), 0, QStringLiteral("$2$1"));
-    EXPECT_TRUE(Blocks.contains(CableBlock)) << CableBlock.toStdString();
+    ASSERT_TRUE(Blocks.contains(CableBlock)) << CableBlock.toStdString();
+    auto EndsAt7 = [&](const String& Name) {
+        std::vector<double> Ends;
+        for (const QJsonValue& E : Blocks[Name].toObject()["entities"].toArray()) {
+            const QJsonArray V = E.toObject()["vertices"].toArray();
+            if (V.size() == 2 && V[0].toArray()[0].toArray()[1].toDouble() == 7.0)
+                Ends.push_back(V[1].toArray()[0].toArray()[0].toDouble());
+        }
+        return Ends;
+    };
+    const String CableBase = LibTypeBlockName(*D, *Cable->LibType(), 0, String());
+    EXPECT_EQ(EndsAt7(CableBase), std::vector<double>{5.0});
+    EXPECT_EQ(EndsAt7(CableBlock), std::vector<double>{5.0 + Stretch.X / 1000.0});
+    // Each of the type's data fields once, as in the type's own block.
+    auto AttDefs = [&](const String& Name) {
+        QStringList Tags;
+        for (const QJsonValue& E : Blocks[Name].toObject()["entities"].toArray())
+            if (E.toObject()["type"].toString() == QLatin1String("ATTDEF"))
+                Tags << E.toObject()["tag"].toString();
+        return Tags;
+    };
+    EXPECT_EQ(AttDefs(CableBase).size(), 1);
+    EXPECT_EQ(AttDefs(CableBlock), AttDefs(CableBase));
     int Inserts = 0;
     for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
         Inserts += E.toObject()["name"].toString() == CableBlock;
@@ -635,4 +679,60 @@ TEST_F(ExportDriver, SymbolPageWithoutDialogAndWithoutSymbols)
     ASSERT_TRUE(Page.Lines() && Page.Lines()->Count() > 0);
     EXPECT_GE(ModelCount(File), Page.Lines()->Count());
     EXPECT_TRUE(File.contains(QStringLiteral("imagedefs"))); // version 5: R2000
+}
+
+TEST_F(ExportDriver, TheMappingFilesColourAndTextMapsAreApplied)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 0;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // Lines in standard colours 1, 2 and 3, and a text the character map changes.
+    for (const int Index : {1, 2, 3}) {
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, PenColors()[std::size_t(Index)]);
+        L->AddLinePoint({10000, 10000 * Index, 0});
+        L->AddLinePoint({90000, 10000 * Index, 0});
+        Page.InsertLine(L);
+    }
+    Page.InsertText(new TGdrText(QStringLiteral("M1 Øst"), 0, 25, 0, to_LB, PenColors()[1],
+                                 {10000, 50000, 0}));
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const auto Export = [&](const QString& Name) {
+        const QString Folder = FDir.File(Name);
+        EXPECT_TRUE(QDir().mkpath(Folder));
+        EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *D, false, true), 0);
+        std::multiset<int> Colours;
+        QStringList Texts;
+        for (const auto& [File, Json] : ReadBack(Folder))
+            for (const QJsonValue& V : Json["spaces"].toObject()["model"].toArray()) {
+                const QJsonObject E = V.toObject();
+                if (E["type"].toString() == QLatin1String("TEXT"))
+                    Texts << E["text"].toString();
+                else
+                    Colours.insert(E["color"].toInt());
+            }
+        return std::pair(Colours, Texts);
+    };
+    // Without maps every colour is 7 and the text only escaped.
+    const auto [Plain, PlainTexts] = Export(QStringLiteral("plain"));
+    EXPECT_EQ(Plain, (std::multiset<int>{7, 7, 7}));
+    EXPECT_EQ(PlainTexts, QStringList{QStringLiteral("M1 \\U+00D8st")});
+    // Acad.Map's maps: index 2 becomes 5, the others keep their index; Ø becomes OE.
+    FDir.Write(QStringLiteral("Acad.Map"),
+               "[Color]\nExport1=2,5\n[TheText]\nExport1=\xC3\x98,OE\n");
+    const auto [Mapped, MappedTexts] = Export(QStringLiteral("mapped"));
+    EXPECT_EQ(Mapped, (std::multiset<int>{1, 5, 3}));
+    EXPECT_EQ(MappedTexts, QStringList{QStringLiteral("M1 OEst")});
+    // A chosen mapping file with maps of its own replaces Acad.Map's.
+    FDir.Write(QStringLiteral("Other.map"), "[Color]\nExport1=1,6\n");
+    FDir.Write(QStringLiteral("Acad.ini"), "[SaveData]\nMapFileName=Other.map\n");
+    const auto [Own, OwnTexts] = Export(QStringLiteral("own"));
+    EXPECT_EQ(Own, (std::multiset<int>{6, 2, 3}));
+    EXPECT_EQ(OwnTexts, QStringList{QStringLiteral("M1 \\U+00D8st")});
 }
