@@ -9,6 +9,7 @@
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
+#include "model/DrawControl.h"
 #include "model/JoinDots.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -190,9 +191,21 @@ void ExportStretchedSymbolBlocks(TDocPage& Page, int Position)
     });
 }
 
+void PrepareDrawControlForPage(TDrawControl& DC, const TDocPage& Page, const TDrawing& Drawing)
+{
+    DC.SetParms(TRect{0, 0, 15, 15}, Page.DisplaySize(), false, true);
+    // Measures stay in document units.
+    DC.SetDivX(1);
+    DC.SetDivY(1);
+    DC.SetFullExclConcat(Drawing.FullExclConcat());
+    DC.GetReferenceIDs(Page.ReferenceID(), Page.Lines());
+}
+
 void ExportPageObjects(TDocPage& Page, int Mode, int Position)
 {
     TExportState& E = ExportState();
+    if (E.DrawControl && E.Source)
+        PrepareDrawControlForPage(*E.DrawControl, Page, *E.Source);
     E.CurrentLayerHandle.clear();
     if (Mode == 1)
         E.CurrentLayerHandle = E.Target->LayerList()->FindByName(Page.PageNumber());
