@@ -467,6 +467,16 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
         Type->InsertLine(L);
     }
     Shown->SetState(2);
+    // A state its type cannot show is put right (and stays so): the insert is of the base block.
+    TGdrSymbol* Stateless = nullptr;
+    const TGdrLibType* CableType = D->Pages()->Page(2)->Symbols()->Symbol(1)->LibType();
+    for (int I = 0; !Stateless && I < D->Pages()->Page(0)->SymbolCount(); ++I)
+        if (TGdrSymbol* S = D->Pages()->Page(0)->Symbols()->Symbol(I);
+            S->LibType() != Type && S->LibType() != CableType)
+            Stateless = S;
+    ASSERT_TRUE(Stateless);
+    ASSERT_FALSE(Stateless->HasStates());
+    Stateless->SetState(3);
     // A cable symbol gets a block of its own per page and position.
     TGdrSymbol* Cable = D->Pages()->Page(2)->Symbols()->Symbol(1);
     ASSERT_NE(Cable->LibType(), Type);
@@ -538,6 +548,14 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
         Inserts += E.toObject()["name"].toString() == CableBlock;
     EXPECT_EQ(Inserts, 1);
+    EXPECT_EQ(Stateless->State(), 0);
+    const String StatelessBlock = LibTypeBlockName(*D, *Stateless->LibType(), 0, String());
+    const QJsonArray At = {Stateless->X / 1000.0, Stateless->Y / 1000.0, Stateless->Z / 1000.0};
+    int StatelessInserts = 0;
+    for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
+        StatelessInserts += E.toObject()["name"].toString() == StatelessBlock &&
+                            E.toObject()["insert"].toArray() == At;
+    EXPECT_EQ(StatelessInserts, 1);
 }
 
 TEST_F(ExportDriver, OnePagePerFileNumberedByPosition)
