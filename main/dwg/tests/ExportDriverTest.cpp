@@ -25,6 +25,7 @@
 #include "symbols/SymbolList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -469,10 +470,10 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     Shown->SetState(2);
     // A state its type cannot show is put right (and stays so): the insert is of the base block.
     TGdrSymbol* Stateless = nullptr;
-    const TGdrLibType* CableType = D->Pages()->Page(2)->Symbols()->Symbol(1)->LibType();
+    const TGdrLibType* CableLib = D->Pages()->Page(2)->Symbols()->Symbol(1)->LibType();
     for (int I = 0; !Stateless && I < D->Pages()->Page(0)->SymbolCount(); ++I)
         if (TGdrSymbol* S = D->Pages()->Page(0)->Symbols()->Symbol(I);
-            S->LibType() != Type && S->LibType() != CableType)
+            S->LibType() != Type && S->LibType() != CableLib)
             Stateless = S;
     ASSERT_TRUE(Stateless);
     ASSERT_FALSE(Stateless->HasStates());
@@ -753,4 +754,37 @@ TEST_F(ExportDriver, TheMappingFilesColourAndTextMapsAreApplied)
     const auto [Own, OwnTexts] = Export(QStringLiteral("own"));
     EXPECT_EQ(Own, (std::multiset<int>{6, 2, 3}));
     EXPECT_EQ(OwnTexts, QStringList{QStringLiteral("M1 \\U+00D8st")});
+}
+
+TEST_F(ExportDriver, APagesOwnFileNameStaysInTheChosenFolderAsDxf)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 3;
+    Shape.SymbolsPerPage = 1;
+    Shape.WiresPerPage = 1;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    ASSERT_TRUE(D->LocalAskData());
+    D->LocalAskData()->Add(QStringLiteral("Title"));
+    D->LocalAskData()->Add(QStringLiteral("Filename"));
+    // Page 1 asks for a name outside the folder, page 2 for one too short to count.
+    const char* Values[] = {"..\\..\\etc\\AB.DWG", "A.DWG", ""};
+    for (int I = 0; I < 3; ++I) {
+        auto Data = std::make_unique<TLocalUserData>();
+        Data->Add(QStringLiteral("t"));
+        Data->Add(QString::fromLatin1(Values[I]));
+        D->Pages()->Page(I)->SetLocalUserData(std::move(Data));
+    }
+    Choose(0, 7);
+    const QString Folder = FDir.File(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), *D, false, true), 0);
+    QStringList Written;
+    for (const auto& [Name, File] : ReadBack(Folder))
+        Written << Name;
+    EXPECT_EQ(Written, (QStringList{"AB.dxf", "plan2.dxf", "plan3.dxf"}));
+    EXPECT_FALSE(QFileInfo::exists(FDir.File(QStringLiteral("AB.DWG"))));
 }
