@@ -770,11 +770,13 @@ TEST_F(ExportDriver, APagesOwnFileNameStaysInTheChosenFolderAsDxf)
     ASSERT_TRUE(D->LocalAskData());
     D->LocalAskData()->Add(QStringLiteral("Title"));
     D->LocalAskData()->Add(QStringLiteral("Filename"));
+    const int Column = D->LocalAskData()->IndexOf(QStringLiteral("Filename"));
     // Page 1 asks for a name outside the folder, page 2 for one too short to count.
     const char* Values[] = {"..\\..\\etc\\AB.DWG", "A.DWG", ""};
     for (int I = 0; I < 3; ++I) {
         auto Data = std::make_unique<TLocalUserData>();
-        Data->Add(QStringLiteral("t"));
+        for (int C = 0; C < Column; ++C)
+            Data->Add(QStringLiteral("t"));
         Data->Add(QString::fromLatin1(Values[I]));
         D->Pages()->Page(I)->SetLocalUserData(std::move(Data));
     }
