@@ -10,6 +10,7 @@
 #include "foundation/ProgramState.h"
 #include "platform/graphics/Canvas.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
@@ -789,4 +790,45 @@ TEST_F(ExportDriver, APagesOwnFileNameStaysInTheChosenFolderAsDxf)
         Written << Name;
     EXPECT_EQ(Written, (QStringList{"AB.dxf", "plan2.dxf", "plan3.dxf"}));
     EXPECT_FALSE(QFileInfo::exists(FDir.File(QStringLiteral("AB.DWG"))));
+}
+
+TEST_F(ExportDriver, TextsTurnByThePagesTextCornerAndStayAsTheyWere)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 0;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // Read from below: texts pointing left or up are turned round.
+    Page.SetTextCorner(0);
+    const std::pair<Integer, double> Cases[] = {{0, 0}, {900, 270}, {1800, 0}, {2700, 270}};
+    std::vector<TGdrText*> Texts;
+    for (const auto& [Direction, Rotation] : Cases) {
+        auto* T = new TGdrText(QStringLiteral("T%1").arg(Direction), 0, 25, Direction, to_LB, 0,
+                               {50000, 50000 + Direction * 10, 0});
+        Page.InsertText(T);
+        Texts.push_back(T);
+    }
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("corner"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/corner.dxf"), *D, false, true), 0);
+    std::map<QString, double> Rotations;
+    for (const auto& [Name, File] : ReadBack(Folder))
+        for (const QJsonValue& V : File["spaces"].toObject()["model"].toArray())
+            if (V.toObject()["type"].toString() == QLatin1String("TEXT"))
+                Rotations[V.toObject()["text"].toString()] = V.toObject()["rotation"].toDouble();
+    for (const auto& [Direction, Rotation] : Cases) {
+        EXPECT_EQ(Rotations[QStringLiteral("T%1").arg(Direction)], Rotation) << Direction;
+    }
+    for (std::size_t I = 0; I < Texts.size(); ++I) {
+        EXPECT_EQ(Texts[I]->Direction(), Cases[I].first);
+        EXPECT_EQ(Texts[I]->Origin(), to_LB);
+    }
 }
