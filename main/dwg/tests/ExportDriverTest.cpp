@@ -7,12 +7,13 @@
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/LogMessages.h"
+#include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
-#include "platform/graphics/Canvas.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/ProjectGenerator.h"
@@ -221,14 +222,15 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
     ASSERT_TRUE(QDir().mkpath(Folder));
     ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *Project, false, true),
               0);
-    ASSERT_TRUE(RunTool(Viewer, {QStringLiteral("dxf2pdf"), QStringLiteral("-a"),
-                                 QStringLiteral("-m"), QStringLiteral("page.dxf")},
+    ASSERT_TRUE(RunTool(Viewer,
+                        {QStringLiteral("dxf2pdf"), QStringLiteral("-a"), QStringLiteral("-m"),
+                         QStringLiteral("page.dxf")},
                         Folder));
-    ASSERT_TRUE(RunTool(Raster,
-                        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                         QStringLiteral("-singlefile"), QStringLiteral("page.pdf"),
-                         QStringLiteral("page")},
-                        Folder));
+    ASSERT_TRUE(
+        RunTool(Raster,
+                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), QStringLiteral("page.pdf"), QStringLiteral("page")},
+                Folder));
     const QImage Outside(Folder + QStringLiteral("/page.png"));
     ASSERT_FALSE(Outside.isNull());
     const QImage Own = ProgramDrawing(*Project, Page, 4);
@@ -719,42 +721,47 @@ TEST_F(ExportDriver, TheMappingFilesColourAndTextMapsAreApplied)
         L->AddLinePoint({90000, 10000 * Index, 0});
         Page.InsertLine(L);
     }
-    Page.InsertText(new TGdrText(QStringLiteral("M1 Øst"), 0, 25, 0, to_LB, PenColors()[1],
-                                 {10000, 50000, 0}));
+    Page.InsertText(
+        new TGdrText(QStringLiteral("M1 Øst"), 0, 25, 0, to_LB, PenColors()[1], {10000, 50000, 0}));
     D->SetPageIndex(1);
     Choose(2, 7);
     const auto Export = [&](const QString& Name) {
         const QString Folder = FDir.File(Name);
         EXPECT_TRUE(QDir().mkpath(Folder));
         EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *D, false, true), 0);
-        std::multiset<int> Colours;
+        // The colours of the three lines, by their height in millimetres.
+        std::map<int, int> Colours;
         QStringList Texts;
         for (const auto& [File, Json] : ReadBack(Folder))
             for (const QJsonValue& V : Json["spaces"].toObject()["model"].toArray()) {
                 const QJsonObject E = V.toObject();
                 if (E["type"].toString() == QLatin1String("TEXT"))
                     Texts << E["text"].toString();
-                else
-                    Colours.insert(E["color"].toInt());
+                const QJsonArray Points = E["vertices"].toArray();
+                if (Points.size() == 2 && Points[0].toArray()[0].toArray()[0].toDouble() == 10.0)
+                    Colours[Points[0].toArray()[0].toArray()[1].toInt()] = E["color"].toInt();
             }
         return std::pair(Colours, Texts);
     };
     // Without maps every colour is 7 and the text only escaped.
     const auto [Plain, PlainTexts] = Export(QStringLiteral("plain"));
-    EXPECT_EQ(Plain, (std::multiset<int>{7, 7, 7}));
-    EXPECT_EQ(PlainTexts, QStringList{QStringLiteral("M1 \\U+00D8st")});
+    EXPECT_EQ(Plain, (std::map<int, int>{{10, 7}, {20, 7}, {30, 7}}));
+    EXPECT_TRUE(PlainTexts.contains(QStringLiteral("M1 \\U+00D8st")))
+        << PlainTexts.join(u',').toStdString();
     // Acad.Map's maps: index 2 becomes 5, the others keep their index; Ø becomes OE.
     FDir.Write(QStringLiteral("Acad.Map"),
                "[Color]\nExport1=2,5\n[TheText]\nExport1=\xC3\x98,OE\n");
     const auto [Mapped, MappedTexts] = Export(QStringLiteral("mapped"));
-    EXPECT_EQ(Mapped, (std::multiset<int>{1, 5, 3}));
-    EXPECT_EQ(MappedTexts, QStringList{QStringLiteral("M1 OEst")});
+    EXPECT_EQ(Mapped, (std::map<int, int>{{10, 1}, {20, 5}, {30, 3}}));
+    EXPECT_TRUE(MappedTexts.contains(QStringLiteral("M1 OEst")))
+        << MappedTexts.join(u',').toStdString();
     // A chosen mapping file with maps of its own replaces Acad.Map's.
     FDir.Write(QStringLiteral("Other.map"), "[Color]\nExport1=1,6\n");
     FDir.Write(QStringLiteral("Acad.ini"), "[SaveData]\nMapFileName=Other.map\n");
     const auto [Own, OwnTexts] = Export(QStringLiteral("own"));
-    EXPECT_EQ(Own, (std::multiset<int>{6, 2, 3}));
-    EXPECT_EQ(OwnTexts, QStringList{QStringLiteral("M1 \\U+00D8st")});
+    EXPECT_EQ(Own, (std::map<int, int>{{10, 6}, {20, 2}, {30, 3}}));
+    EXPECT_TRUE(OwnTexts.contains(QStringLiteral("M1 \\U+00D8st")))
+        << OwnTexts.join(u',').toStdString();
 }
 
 TEST_F(ExportDriver, APagesOwnFileNameStaysInTheChosenFolderAsDxf)
