@@ -17,6 +17,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/ProjectGenerator.h"
+#include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
@@ -838,4 +839,50 @@ TEST_F(ExportDriver, TextsTurnByThePagesTextCornerAndStayAsTheyWere)
         EXPECT_EQ(Texts[I]->Direction(), Cases[I].first);
         EXPECT_EQ(Texts[I]->Origin(), to_LB);
     }
+}
+
+TEST_F(ExportDriver, AReferenceFramesNameFollowsItsOutline)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 0;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    TDocPage& Page = *D->Pages()->Page(0);
+    auto* Frame = new TRefFrame(5, ls_DashDot, 250, 0, 0);
+    for (const T3DLongPoint& P : {T3DLongPoint{10000, 10000, 0}, T3DLongPoint{60000, 10000, 0},
+                                  T3DLongPoint{60000, 40000, 0}, T3DLongPoint{10000, 40000, 0},
+                                  T3DLongPoint{10000, 10000, 0}})
+        Frame->AddLinePoint(P);
+    Frame->SetName(
+        new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 35, 0, to_LB, 0, {10000, 41000, 0}));
+    Page.InsertLine(Frame);
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const QString Folder = FDir.File(QStringLiteral("frame"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/frame.dxf"), *D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    int Outline = -1;
+    int Name = -1;
+    const QJsonArray Model = Files.begin()->second["spaces"].toObject()["model"].toArray();
+    for (int I = 0; I < Model.size(); ++I) {
+        const QJsonObject E = Model[I].toObject();
+        if (E["vertices"].toArray().size() == 5 && E["linetype"].toString() == QLatin1String("3"))
+            Outline = I;
+        if (E["type"].toString() == QLatin1String("TEXT") &&
+            E["text"].toString().contains(QLatin1String("A1"))) {
+            Name = I;
+            EXPECT_EQ(E["insert"].toArray()[1].toDouble(), 41.0);
+            EXPECT_EQ(E["height"].toDouble(), 3.5);
+        }
+    }
+    ASSERT_GE(Outline, 0);
+    ASSERT_GE(Name, 0);
+    EXPECT_GT(Name, Outline);
 }
