@@ -14,6 +14,7 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
+#include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/ProjectGenerator.h"
@@ -885,4 +886,32 @@ TEST_F(ExportDriver, AReferenceFramesNameFollowsItsOutline)
     ASSERT_GE(Outline, 0);
     ASSERT_GE(Name, 0);
     EXPECT_GT(Name, Outline);
+}
+
+TEST_F(ExportDriver, BusyWhileItRunsAndSaysWhyNothingWasWrittenWithoutACurrentPage)
+{
+    std::vector<bool> Busy;
+    SetBusyCursorProc([&](bool On) { Busy.push_back(On); });
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 2;
+    Shape.SymbolsPerPage = 1;
+    Shape.WiresPerPage = 1;
+    Shape.TextsPerPage = 0;
+    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    D->SetPageIndex(0);
+    const QString Folder = FDir.File(QStringLiteral("nopage"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    for (const int Mode : {2, 3, 4}) {
+        SCOPED_TRACE(Mode);
+        Choose(Mode, 7, D->LayNames()->Strings(1));
+        const QString File = Folder + QStringLiteral("/page.dxf");
+        EXPECT_EQ(ExportDrawingToDwgDxf(File, *D, false, false), 1);
+        EXPECT_FALSE(QFileInfo::exists(File));
+        ASSERT_EQ(FMessages.size(), 1);
+        EXPECT_TRUE(FMessages.front().contains(File)) << FMessages.front().toStdString();
+        FMessages.clear();
+    }
+    // Every run showed the busy cursor once and put it back.
+    EXPECT_EQ(Busy, (std::vector<bool>{true, false, true, false, true, false}));
+    SetBusyCursorProc(nullptr);
 }
