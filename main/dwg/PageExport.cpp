@@ -183,7 +183,7 @@ void ExportStretchedSymbolBlocks(TDocPage& Page, int Position)
         Copy->SetTexts(nullptr);
         delete Copy->Arcs();
         Copy->SetArcs(nullptr);
-        if (TTexts* Fields = Copy->DataFieldTexts())
+        if (TDataFields* Fields = Copy->DataFields())
             Fields->Clear();
         S->LibType()->Explode(Copy.get(), {0, 0, 0}, 0, 0, false, false, d_XY, 0.0, 0.0,
                               S->GetStrechOffset(), S->AltPenWidth(), S->AltPenIndex());

@@ -788,7 +788,8 @@ TEST_F(ExportDriver, APagesOwnFileNameStaysInTheChosenFolderAsDxf)
         for (int C = 0; C < Column; ++C)
             Data->Add(QStringLiteral("t"));
         Data->Add(QString::fromLatin1(Values[I]));
-        D->Pages()->Page(I)->SetLocalUserData(std::move(Data));
+        // Whatever values the page had go.
+        static_cast<void>(D->Pages()->Page(I)->SetLocalUserData(std::move(Data)));
     }
     Choose(0, 7);
     const QString Folder = FDir.File(QStringLiteral("own"));
