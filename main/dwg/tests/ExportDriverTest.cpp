@@ -103,6 +103,29 @@ protected:
     {
         return int(File["spaces"].toObject()["model"].toArray().size());
     }
+    // A generated project: Symbols symbols and Wires wires on each of its pages, no texts.
+    static std::unique_ptr<TDrawing> Generated(int Pages, int Symbols = 0, int Wires = 0)
+    {
+        TGeneratedProjectShape Shape;
+        Shape.Pages = Pages;
+        Shape.SymbolsPerPage = Symbols;
+        Shape.WiresPerPage = Wires;
+        Shape.TextsPerPage = 0;
+        return MakeGeneratedProject(Shape);
+    }
+    // The current page in mode 2 as Name.dxf of the folder Name, read back.
+    QJsonObject ExportCurrentPage(TDrawing& D, const QString& Name)
+    {
+        Choose(2, 7);
+        const QString Folder = FDir.File(Name);
+        EXPECT_TRUE(QDir().mkpath(Folder));
+        EXPECT_EQ(
+            ExportDrawingToDwgDxf(Folder + u'/' + Name + QStringLiteral(".dxf"), D, false, true),
+            0);
+        const auto Files = ReadBack(Folder);
+        EXPECT_EQ(Files.size(), 1u);
+        return Files.empty() ? QJsonObject() : Files.begin()->second;
+    }
 
     String FOldHome;
 };
@@ -456,12 +479,7 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
     modeltest::StrokeFont();
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 3;
-    Shape.SymbolsPerPage = 6;
-    Shape.WiresPerPage = 0;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(3, 6);
     TGdrSymbol* Shown = D->Pages()->Page(1)->Symbols()->Symbol(0);
     TGdrLibType* Type = Shown->LibType();
     // The type draws a line in state 1 and one in state 2; only state 2 is shown (page 2).
@@ -605,12 +623,7 @@ TEST_F(ExportDriver, ThreeWireEndsMeetingGetOneDot)
 {
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 1;
-    Shape.SymbolsPerPage = 0;
-    Shape.WiresPerPage = 0;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(1);
     TDocPage& Page = *D->Pages()->Page(0);
     // Three wires end at (50, 50) mm, two at (150, 50) mm.
     for (const auto& [From, To] :
@@ -627,14 +640,9 @@ TEST_F(ExportDriver, ThreeWireEndsMeetingGetOneDot)
     }
     Page.CreateJoins();
     D->SetPageIndex(1);
-    Choose(2, 7);
-    const QString Folder = FDir.File(QStringLiteral("dots"));
-    ASSERT_TRUE(QDir().mkpath(Folder));
-    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/dots.dxf"), *D, false, true), 0);
-    const auto Files = ReadBack(Folder);
-    ASSERT_EQ(Files.size(), 1u);
     QJsonArray Dots;
-    for (const QJsonValue& V : Files.begin()->second["spaces"].toObject()["model"].toArray())
+    for (const QJsonValue& V :
+         ExportCurrentPage(*D, QStringLiteral("dots"))["spaces"].toObject()["model"].toArray())
         if (V.toObject()["vertices"].toArray().size() == 25)
             Dots.append(V.toObject()["vertices"].toArray()[0].toArray()[0]);
     // The first point of the ring lies at the dot's radius right of the join.
@@ -709,12 +717,7 @@ TEST_F(ExportDriver, TheMappingFilesColourAndTextMapsAreApplied)
 {
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 1;
-    Shape.SymbolsPerPage = 0;
-    Shape.WiresPerPage = 0;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(1);
     TDocPage& Page = *D->Pages()->Page(0);
     // Lines in standard colours 1, 2 and 3, and a text the character map changes.
     for (const int Index : {1, 2, 3}) {
@@ -726,23 +729,19 @@ TEST_F(ExportDriver, TheMappingFilesColourAndTextMapsAreApplied)
     Page.InsertText(
         new TGdrText(QStringLiteral("M1 Øst"), 0, 25, 0, to_LB, PenColors()[1], {10000, 50000, 0}));
     D->SetPageIndex(1);
-    Choose(2, 7);
     const auto Export = [&](const QString& Name) {
-        const QString Folder = FDir.File(Name);
-        EXPECT_TRUE(QDir().mkpath(Folder));
-        EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *D, false, true), 0);
         // The colours of the three lines, by their height in millimetres.
         std::map<int, int> Colours;
         QStringList Texts;
-        for (const auto& [File, Json] : ReadBack(Folder))
-            for (const QJsonValue& V : Json["spaces"].toObject()["model"].toArray()) {
-                const QJsonObject E = V.toObject();
-                if (E["type"].toString() == QLatin1String("TEXT"))
-                    Texts << E["text"].toString();
-                const QJsonArray Points = E["vertices"].toArray();
-                if (Points.size() == 2 && Points[0].toArray()[0].toArray()[0].toDouble() == 10.0)
-                    Colours[Points[0].toArray()[0].toArray()[1].toInt()] = E["color"].toInt();
-            }
+        for (const QJsonValue& V :
+             ExportCurrentPage(*D, Name)["spaces"].toObject()["model"].toArray()) {
+            const QJsonObject E = V.toObject();
+            if (E["type"].toString() == QLatin1String("TEXT"))
+                Texts << E["text"].toString();
+            const QJsonArray Points = E["vertices"].toArray();
+            if (Points.size() == 2 && Points[0].toArray()[0].toArray()[0].toDouble() == 10.0)
+                Colours[Points[0].toArray()[0].toArray()[1].toInt()] = E["color"].toInt();
+        }
         return std::pair(Colours, Texts);
     };
     // Without maps every colour is 7 and the text only escaped.
@@ -771,12 +770,7 @@ TEST_F(ExportDriver, APagesOwnFileNameStaysInTheChosenFolderAsDxf)
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
     modeltest::StrokeFont();
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 3;
-    Shape.SymbolsPerPage = 1;
-    Shape.WiresPerPage = 1;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(3, 1, 1);
     ASSERT_TRUE(D->LocalAskData());
     D->LocalAskData()->Add(QStringLiteral("Title"));
     D->LocalAskData()->Add(QStringLiteral("Filename"));
@@ -807,12 +801,7 @@ TEST_F(ExportDriver, TextsTurnByThePagesTextCornerAndStayAsTheyWere)
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
     modeltest::StrokeFont();
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 1;
-    Shape.SymbolsPerPage = 0;
-    Shape.WiresPerPage = 0;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(1);
     TDocPage& Page = *D->Pages()->Page(0);
     // Read from below: texts pointing left or up are turned round.
     Page.SetTextCorner(0);
@@ -825,15 +814,11 @@ TEST_F(ExportDriver, TextsTurnByThePagesTextCornerAndStayAsTheyWere)
         Texts.push_back(T);
     }
     D->SetPageIndex(1);
-    Choose(2, 7);
-    const QString Folder = FDir.File(QStringLiteral("corner"));
-    ASSERT_TRUE(QDir().mkpath(Folder));
-    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/corner.dxf"), *D, false, true), 0);
     std::map<QString, double> Rotations;
-    for (const auto& [Name, File] : ReadBack(Folder))
-        for (const QJsonValue& V : File["spaces"].toObject()["model"].toArray())
-            if (V.toObject()["type"].toString() == QLatin1String("TEXT"))
-                Rotations[V.toObject()["text"].toString()] = V.toObject()["rotation"].toDouble();
+    for (const QJsonValue& V :
+         ExportCurrentPage(*D, QStringLiteral("corner"))["spaces"].toObject()["model"].toArray())
+        if (V.toObject()["type"].toString() == QLatin1String("TEXT"))
+            Rotations[V.toObject()["text"].toString()] = V.toObject()["rotation"].toDouble();
     for (const auto& [Direction, Rotation] : Cases) {
         EXPECT_EQ(Rotations[QStringLiteral("T%1").arg(Direction)], Rotation) << Direction;
     }
@@ -848,12 +833,7 @@ TEST_F(ExportDriver, AReferenceFramesNameFollowsItsOutline)
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
     modeltest::StrokeFont();
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 1;
-    Shape.SymbolsPerPage = 0;
-    Shape.WiresPerPage = 0;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(1);
     TDocPage& Page = *D->Pages()->Page(0);
     auto* Frame = new TRefFrame(5, ls_DashDot, 250, 0, 0);
     for (const T3DLongPoint& P : {T3DLongPoint{10000, 10000, 0}, T3DLongPoint{60000, 10000, 0},
@@ -864,15 +844,10 @@ TEST_F(ExportDriver, AReferenceFramesNameFollowsItsOutline)
         new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 35, 0, to_LB, 0, {10000, 41000, 0}));
     Page.InsertLine(Frame);
     D->SetPageIndex(1);
-    Choose(2, 7);
-    const QString Folder = FDir.File(QStringLiteral("frame"));
-    ASSERT_TRUE(QDir().mkpath(Folder));
-    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/frame.dxf"), *D, false, true), 0);
-    const auto Files = ReadBack(Folder);
-    ASSERT_EQ(Files.size(), 1u);
     int Outline = -1;
     int Name = -1;
-    const QJsonArray Model = Files.begin()->second["spaces"].toObject()["model"].toArray();
+    const QJsonArray Model =
+        ExportCurrentPage(*D, QStringLiteral("frame"))["spaces"].toObject()["model"].toArray();
     for (int I = 0; I < Model.size(); ++I) {
         const QJsonObject E = Model[I].toObject();
         if (E["vertices"].toArray().size() == 5 && E["linetype"].toString() == QLatin1String("3"))
@@ -893,12 +868,7 @@ TEST_F(ExportDriver, BusyWhileItRunsAndSaysWhyNothingWasWrittenWithoutACurrentPa
 {
     std::vector<bool> Busy;
     SetBusyCursorProc([&](bool On) { Busy.push_back(On); });
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 2;
-    Shape.SymbolsPerPage = 1;
-    Shape.WiresPerPage = 1;
-    Shape.TextsPerPage = 0;
-    const std::unique_ptr<TDrawing> D = MakeGeneratedProject(Shape);
+    const std::unique_ptr<TDrawing> D = Generated(2, 1, 1);
     D->SetPageIndex(0);
     const QString Folder = FDir.File(QStringLiteral("nopage"));
     ASSERT_TRUE(QDir().mkpath(Folder));
