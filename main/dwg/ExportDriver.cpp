@@ -62,6 +62,15 @@ class TExportRun {
 public:
     TExportRun(TDrawing& Drawing, bool Silent) : FDrawing(Drawing), FSilent(Silent)
     {
+        // The mapping file first: a failure to read it leaves the state as it was.
+        const String MapFile = ReadMapFileName(QStringLiteral("Acad.ini"), true);
+        FMap = std::make_unique<TACadMap>(MapFile);
+        // Acad.Map's data maps, unless the chosen mapping file brings its own.
+        FMaps = std::make_unique<TIoDataMaps>();
+        if (HasDataMapSections(MapFile))
+            LoadExchangeDataMaps(MapFile, *FMaps);
+        else
+            LoadExchangeDataMaps(JoinPath(HomeFolder(), QStringLiteral("Acad.Map")), *FMaps);
         FPageIndex = Drawing.PageIndex();
         for (int I = 0; Drawing.LibTypes() && I < Drawing.LibTypes()->Count(); ++I)
             if (TGdrLibType* T = Drawing.LibTypes()->LibType(I))
@@ -72,15 +81,7 @@ public:
         ExchangeScale().SpreadPages = false;
         ExportState().Source = &Drawing;
         ExportState().DrawControl = &FDC;
-        const String MapFile = ReadMapFileName(QStringLiteral("Acad.ini"), true);
-        FMap = std::make_unique<TACadMap>(MapFile);
         ExportState().Map = FMap.get();
-        // Acad.Map's data maps, unless the chosen mapping file brings its own.
-        FMaps = std::make_unique<TIoDataMaps>();
-        if (HasDataMapSections(MapFile))
-            LoadExchangeDataMaps(MapFile, *FMaps);
-        else
-            LoadExchangeDataMaps(JoinPath(HomeFolder(), QStringLiteral("Acad.Map")), *FMaps);
         ExportState().Maps = FMaps.get();
     }
     ~TExportRun()

@@ -197,6 +197,8 @@ void PrepareDrawControlForPage(TDrawControl& DC, const TDocPage& Page, const TDr
     // Measures stay in document units.
     DC.SetDivX(1);
     DC.SetDivY(1);
+    DC.SetDivXNoScale(1);
+    DC.SetDivYNoScale(1);
     DC.SetFullExclConcat(Drawing.FullExclConcat());
     DC.GetReferenceIDs(Page.ReferenceID(), Page.Lines());
 }
