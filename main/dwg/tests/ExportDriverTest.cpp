@@ -886,3 +886,31 @@ TEST_F(ExportDriver, BusyWhileItRunsAndSaysWhyNothingWasWrittenWithoutACurrentPa
     EXPECT_EQ(Busy, (std::vector<bool>{true, false, true, false, true, false}));
     SetBusyCursorProc(nullptr);
 }
+
+TEST_F(ExportDriver, AReferenceListFieldWritesTheItemsOfItsRange)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    const std::unique_ptr<TDrawing> D = Generated(1);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // "%[R:2,3]": the second and third item of the list only.
+    auto* Field = new TDataField(QStringLiteral("Own"), 0, 35, 0, to_LB, 0, {5000, 20000, 0});
+    Field->SetDataNo(14);
+    Field->SetPreText(QStringLiteral("Pos %[R:2,3]"));
+    Field->SetDataStatus(ds_ShowData);
+    const QStringList Items = {"K71", "K72", "K73", "K74"};
+    Field->DataFunction = [&](const String&, Integer Index, Byte, TDfOptions*, TDataField*) {
+        return Index >= 0 && Index < Items.size() ? Items[Index] : String();
+    };
+    Page.InsertText(Field);
+    D->SetPageIndex(1);
+    QString Written;
+    for (const QJsonValue& V :
+         ExportCurrentPage(*D, QStringLiteral("refs"))["spaces"].toObject()["model"].toArray())
+        Written += V.toObject()["text"].toString() + u'|';
+    EXPECT_TRUE(Written.contains(QLatin1String("K72"))) << Written.toStdString();
+    EXPECT_TRUE(Written.contains(QLatin1String("K73"))) << Written.toStdString();
+    EXPECT_FALSE(Written.contains(QLatin1String("K71"))) << Written.toStdString();
+    EXPECT_FALSE(Written.contains(QLatin1String("K74"))) << Written.toStdString();
+}
