@@ -269,8 +269,11 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
     const QSize Size = OutsideBox.size();
     const TInk A = Normalised(Outside, Size);
     const TInk B = Normalised(Own, Size);
-    Outside.copy(OutsideBox).save(QStringLiteral("/tmp/dxf4b-t/outside.png"));
-    Own.copy(OwnBox).scaled(Size).save(QStringLiteral("/tmp/dxf4b-t/own.png"));
+    // Both drawings as compared, for looking at them.
+    if (const QString Keep = qEnvironmentVariable("MRL_KEEP_DRAWINGS"); !Keep.isEmpty()) {
+        Outside.copy(OutsideBox).save(Keep + QStringLiteral("/outside.png"));
+        Own.copy(OwnBox).scaled(Size).save(Keep + QStringLiteral("/own.png"));
+    }
     // Within 1 mm: the viewer's fonts and line ends differ from the program's, nothing else.
     const int Radius = Size.width() / 400 + 1;
     const double Missing = Unmatched(B, A, Radius);
