@@ -147,8 +147,9 @@ void ExportRefIdDataField(TDataField& Field, TDWGEntityList& List, int Index)
             To = std::max(M - 1, 0);
         }
     }
+    // Counted from the first item asked for, as the screen counts: items From to To, no more.
     String Value;
-    Field.GetRefIDOrRefRemarksDatafieldValue(From, To, Value, 0);
+    Field.GetRefIDOrRefRemarksDatafieldValue(From, To, Value, From);
     TGdrText Text(String(), 0, 0, 0, to_LB, clBlack, {0, 0, 0});
     Text.CopyTextParms(&Field, false);
     // At the field's place, where the screen shows the list.
@@ -184,7 +185,7 @@ void ExportStretchedSymbolBlocks(TDocPage& Page, int Position)
         delete Copy->Arcs();
         Copy->SetArcs(nullptr);
         if (TDataFields* Fields = Copy->DataFields())
-            Fields->Clear();
+            Fields->FreeObjects();
         S->LibType()->Explode(Copy.get(), {0, 0, 0}, 0, 0, false, false, d_XY, 0.0, 0.0,
                               S->GetStrechOffset(), S->AltPenWidth(), S->AltPenIndex());
         ExportLibTypeBlocks(*Copy, StretchedBlockSuffix(Position, N), &Page);
