@@ -144,6 +144,9 @@ public:
     }
     ~TTarget()
     {
+        // A file not written keeps no pictures beside it.
+        if (!FSaved)
+            RemoveWrittenPictureFiles();
         ExportState().Target = nullptr;
         FDrawing.reset();
         if (FOwnToolkit)
@@ -164,6 +167,7 @@ public:
     {
         try {
             FDrawing->Save(File);
+            FSaved = true;
             return true;
         } catch (const EOpenDWGCritical& E) {
             Report(GetLanguageText(1804) + E.Message(), Silent);
@@ -173,6 +177,7 @@ public:
 
 private:
     bool FOwnToolkit = false;
+    bool FSaved = false;
     std::unique_ptr<TACADDrawing> FDrawing;
 };
 
