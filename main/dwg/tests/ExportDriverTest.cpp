@@ -4,6 +4,8 @@
 #include "dwg/ExportDriver.h"
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ExportDialog.h"
+#include "dwg/ExportTables.h"
+#include "dwg/dxf/DwgDrawing.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/LogMessages.h"
@@ -14,6 +16,7 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/rtl/Exceptions.h"
 #include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -32,8 +35,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -102,6 +107,115 @@ protected:
     static int ModelCount(const QJsonObject& File)
     {
         return int(File["spaces"].toObject()["model"].toArray().size());
+    }
+    // A page's page headers and symbols.
+    static std::vector<TGdrSymbol*> Placed(const TDocPage& Page)
+    {
+        std::vector<TGdrSymbol*> Out;
+        for (TGdrSymbol* H : {Page.GetPageHeaders(1), Page.GetPageHeaders(2)})
+            if (H)
+                Out.push_back(H);
+        for (int I = 0; I < Page.SymbolCount(); ++I)
+            Out.push_back(Page.Symbols()->Symbol(I));
+        return Out;
+    }
+    // The names the inserts of a page's symbols must carry as "SN", by block name: as the page
+    // shows them, relative to its own reference designation.
+    static void AddInsertNames(const TDrawing& D, const TDocPage& Page,
+                               std::multimap<QString, QString>& Names)
+    {
+        TBitmap Bitmap(16, 16);
+        TDrawControl DC(&Bitmap.Canvas(), &Bitmap.Canvas());
+        DC.SetFullExclConcat(D.FullExclConcat());
+        DC.GetReferenceIDs(Page.ReferenceID(), Page.Lines());
+        for (TGdrSymbol* S : Placed(Page)) {
+            auto* Name =
+                S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+            if (Name && !Name->TheText().trimmed().isEmpty())
+                Names.emplace(LibTypeBlockName(D, *S->LibType(), S->State(), String()).toUpper(),
+                              Name->GetPASDisplayText(&DC, true));
+        }
+    }
+    // A free text of the page.
+    static TGdrText* AddText(TDocPage& Page, const String& Text, Integer Direction, Integer Pen,
+                             const T3DLongPoint& At)
+    {
+        auto* T = new TGdrText(Text, 0, 25, Direction, to_LB, Pen, At);
+        T->SetTextType(tt_FreeText);
+        Page.InsertText(T);
+        return T;
+    }
+    // A data field of the page.
+    static void AddField(TDocPage& Page, TDataField* Field)
+    {
+        if (!Page.DataFields())
+            Page.SetDataFields(new TDataFields(1));
+        Page.InsertText(Field);
+    }
+    // The "SN" values a file's inserts carry, by block name.
+    static void AddWrittenNames(const QJsonObject& File, std::multimap<QString, QString>& Names)
+    {
+        for (const QJsonValue& V : File["spaces"].toObject()["model"].toArray())
+            for (const QJsonValue& A : V.toObject()["attribs"].toArray())
+                if (A.toArray()[0].toString() == QLatin1String("SN"))
+                    Names.emplace(V.toObject()["name"].toString().toUpper(),
+                                  A.toArray()[1].toString());
+    }
+    // The library types' own blocks (base and state blocks) a file holds, upper-cased.
+    static std::set<QString> TypeBlocks(const TDrawing& D, const QJsonObject& File)
+    {
+        std::set<QString> Held;
+        for (const QString& B : File["blocks"].toObject().keys())
+            Held.insert(B.toUpper());
+        std::set<QString> Out;
+        for (int I = 0; I < D.LibTypes()->Count(); ++I) {
+            const TGdrLibType& T = *D.LibTypes()->LibType(I);
+            std::vector<Integer> States{0};
+            T.GetStates(States);
+            for (const Integer S : States)
+                if (const QString B = LibTypeBlockName(D, T, S, String()).toUpper(); Held.count(B))
+                    Out.insert(B);
+        }
+        return Out;
+    }
+    // The ones a file of these pages must hold: the base block of each type the pages use (as
+    // the model marks them: symbols, headers, references, fields) and a block per state of it
+    // that some symbol of the project shows.
+    static std::set<QString> ExpectedTypeBlocks(TDrawing& D, const std::vector<TDocPage*>& Pages)
+    {
+        std::set<std::pair<String, Integer>> Shown;
+        for (int I = 0; I < D.Pages()->Count(); ++I)
+            for (const TGdrSymbol* S : Placed(*D.Pages()->Page(I)))
+                Shown.insert({S->LibType()->LibName(), S->State()});
+        TLibTypes& Types = *D.LibTypes();
+        std::vector<bool> Marks;
+        for (int I = 0; I < Types.Count(); ++I)
+            Marks.push_back(Types.LibType(I)->IsUsed());
+        Types.ResetUsed();
+        for (TDocPage* Page : Pages)
+            Page->SetLibTypesUsed();
+        std::set<QString> Out;
+        for (int I = 0; I < Types.Count(); ++I) {
+            TGdrLibType& T = *Types.LibType(I);
+            if (!T.IsUsed())
+                continue;
+            Out.insert(LibTypeBlockName(D, T, 0, String()).toUpper());
+            std::vector<Integer> States;
+            T.GetStates(States);
+            for (const Integer State : States)
+                if (State != 0 && Shown.count({T.LibName(), State}))
+                    Out.insert(LibTypeBlockName(D, T, State, String()).toUpper());
+            T.SetUsed(Marks[std::size_t(I)]);
+        }
+        return Out;
+    }
+    // Model-space entities by layer name, upper-cased (R12 writes the names so).
+    static std::map<QString, int> PerLayer(const QJsonObject& File)
+    {
+        std::map<QString, int> Out;
+        for (const QJsonValue& E : File["spaces"].toObject()["model"].toArray())
+            ++Out[E.toObject()["layer"].toString().toUpper()];
+        return Out;
     }
     // A generated project: Symbols symbols and Wires wires on each of its pages, no texts.
     static std::unique_ptr<TDrawing> Generated(int Pages, int Symbols = 0, int Wires = 0)
@@ -300,7 +414,7 @@ TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
     for (int I = 0; I < Pages; ++I)
         NonEmpty += !D.Pages()->Page(I)->Empty();
     ASSERT_GT(NonEmpty, 1);
-    const TDocPage& Current = *D.Pages()->Page(D.PageIndex() - 1);
+    TDocPage& Current = *D.Pages()->Page(D.PageIndex() - 1);
     const int CurrentInserts = (Current.Symbols() ? Current.Symbols()->Count() : 0) +
                                (Current.GetPageHeaders(1) ? 1 : 0) +
                                (Current.GetPageHeaders(2) ? 1 : 0);
@@ -316,30 +430,63 @@ TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
                       0);
             Out[Mode] = ReadBack(Folder);
         }
-        // Mode 0: one file per non-empty page; the same entities as all pages in one file.
+        // Mode 0: one file per non-empty page, numbered by position, each with the blocks of its
+        // own page's types; mode 1 holds the same entities on the page's layer, but for the
+        // texts of lines, which keep their own layer (not in a file of page layers: layer 0).
         EXPECT_EQ(int(Out[0].size()), NonEmpty);
-        int PerPage = 0;
-        for (const auto& [Name, File] : Out[0])
-            PerPage += ModelCount(File);
         ASSERT_EQ(Out[1].size(), 1u);
         ASSERT_EQ(Out[5].size(), 1u);
         const QJsonObject& Layers = Out[1].begin()->second;
         const QJsonObject& Spread = Out[5].begin()->second;
+        const std::map<QString, int> OnLayer = PerLayer(Layers);
+        std::multimap<QString, QString> AllNames, PageNames;
+        std::vector<TDocPage*> All;
+        int PerPage = 0;
+        int OwnLayer = 0;
+        for (int I = 0; I < Pages; ++I) {
+            TDocPage& Page = *D.Pages()->Page(I);
+            All.push_back(&Page);
+            AddInsertNames(D, Page, AllNames);
+            const QString Name =
+                QFileInfo(ExportPageFileName(QStringLiteral("plan.dxf"), I, Pages)).fileName();
+            const auto File = Out[0].find(Name);
+            ASSERT_EQ(File != Out[0].end(), !Page.Empty()) << Name.toStdString();
+            if (Page.Empty())
+                continue;
+            SCOPED_TRACE(Name.toStdString());
+            EXPECT_EQ(TypeBlocks(D, File->second), ExpectedTypeBlocks(D, {&Page}));
+            const int Written = ModelCount(File->second);
+            const String Layer = Page.PageNumber().toUpper();
+            const int Layered = OnLayer.count(Layer) ? OnLayer.at(Layer) : 0;
+            EXPECT_GT(Layered, 0);
+            EXPECT_LE(Layered, Written);
+            OwnLayer += Written - Layered;
+            PerPage += Written;
+            AddWrittenNames(File->second, PageNames);
+        }
         EXPECT_EQ(ModelCount(Layers), PerPage);
         EXPECT_EQ(ModelCount(Spread), PerPage);
-        // Mode 1: a layer per non-empty page, named by its number.
-        const QJsonArray LayerNames = Layers["layers"].toArray();
-        for (int I = 0; I < Pages; ++I) {
-            const String Number = D.Pages()->Page(I)->PageNumber();
-            if (!D.Pages()->Page(I)->Empty()) {
-                EXPECT_TRUE(LayerNames.contains(Number)) << Number.toStdString();
+        EXPECT_EQ(OnLayer.count(QStringLiteral("0")) ? OnLayer.at(QStringLiteral("0")) : 0,
+                  OwnLayer);
+        for (const QJsonValue& E : Layers["spaces"].toObject()["model"].toArray())
+            if (E.toObject()["layer"].toString() == QLatin1String("0")) {
+                EXPECT_EQ(E.toObject()["type"].toString(), QStringLiteral("TEXT"));
             }
-        }
-        // Mode 2: the current page's symbols and headers as inserts of blocks the file holds,
-        // the symbols' names as attributes.
+        // Every symbol's name as the attribute of its insert, in one file or one per page.
+        std::multimap<QString, QString> LayerNames, SpreadNames;
+        AddWrittenNames(Layers, LayerNames);
+        AddWrittenNames(Spread, SpreadNames);
+        EXPECT_FALSE(AllNames.empty());
+        EXPECT_EQ(PageNames, AllNames);
+        EXPECT_EQ(LayerNames, AllNames);
+        EXPECT_EQ(SpreadNames, AllNames);
+        EXPECT_EQ(TypeBlocks(D, Layers), ExpectedTypeBlocks(D, All));
+        EXPECT_EQ(TypeBlocks(D, Spread), ExpectedTypeBlocks(D, All));
+        // Mode 2: the current page's symbols and headers as inserts of blocks the file holds.
         ASSERT_EQ(Out[2].size(), 1u);
         const QJsonObject& Page = Out[2].begin()->second;
         EXPECT_EQ(Count(Page, "INSERT"), CurrentInserts);
+        EXPECT_EQ(TypeBlocks(D, Page), ExpectedTypeBlocks(D, {&Current}));
         std::set<QString> Tags;
         for (const QJsonValue& V : Page["spaces"].toObject()["model"].toArray()) {
             const QJsonObject E = V.toObject();
@@ -350,8 +497,17 @@ TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
                 Tags.insert(A.toArray()[0].toString());
         }
         EXPECT_TRUE(Tags.count(QStringLiteral("SN")));
-        // Mode 4: no blocks at all, the selected layer's objects only.
+        // Mode 3: the selected layer's part of mode 2; mode 4 the same without blocks.
+        ASSERT_EQ(Out[3].size(), 1u);
         ASSERT_EQ(Out[4].size(), 1u);
+        const String Selected = D.LayNames()->Strings(1).toUpper();
+        const std::map<QString, int> Layer3 = PerLayer(Out[3].begin()->second);
+        const std::map<QString, int> Layer2 = PerLayer(Page);
+        ASSERT_TRUE(Layer2.count(Selected)) << Selected.toStdString();
+        EXPECT_EQ(Layer3, (std::map<QString, int>{{Selected, Layer2.at(Selected)}}));
+        const std::map<QString, int> Layer4 = PerLayer(Out[4].begin()->second);
+        EXPECT_EQ(Layer4.size(), 1u);
+        EXPECT_TRUE(Layer4.count(Selected));
         for (const QString& Block : Out[4].begin()->second["blocks"].toObject().keys())
             EXPECT_FALSE(Block.startsWith(QLatin1String("Kvn"))) << Block.toStdString();
         EXPECT_EQ(Count(Out[4].begin()->second, "INSERT"), 0);
@@ -425,14 +581,7 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
     Header->SetPosition({100000, 50000, 0});
     // The names the inserts must carry, by block name and insertion point.
     std::multimap<QString, QString> Names;
-    for (int I = 0; I < Page.SymbolCount(); ++I) {
-        TGdrSymbol* S = Page.Symbols()->Symbol(I);
-        auto* Name =
-            S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
-        if (Name && !Name->TheText().trimmed().isEmpty())
-            Names.emplace(LibTypeBlockName(D, *S->LibType(), S->State(), String()).toUpper(),
-                          Name->GetPASDisplayText(nullptr, true));
-    }
+    AddInsertNames(D, Page, Names);
     ASSERT_FALSE(Names.empty());
     Choose(2, 7);
     const QString Folder = FDir.File(QStringLiteral("page"));
@@ -455,9 +604,6 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
             ++Headers;
             EXPECT_EQ(E["insert"].toArray(), (QJsonArray{50.0, 25.0, 0.0}));
         }
-        for (const QJsonValue& A : E["attribs"].toArray())
-            if (A.toArray()[0].toString() == QLatin1String("SN"))
-                Written.emplace(Block, A.toArray()[1].toString());
         // Each insert's block defines its name and pin texts as attributes without a default
         // value (a data field is defined only where its data text is not blank).
         const QJsonArray Defs = Blocks[E["name"].toString()].toObject()["entities"].toArray();
@@ -474,6 +620,7 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
         }
     }
     EXPECT_EQ(Headers, 1);
+    AddWrittenNames(File, Written);
     EXPECT_EQ(Written, Names);
 }
 
@@ -569,8 +716,10 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
                 Tags << E.toObject()["tag"].toString();
         return Tags;
     };
-    EXPECT_EQ(AttDefs(CableBase).size(), 1);
-    EXPECT_EQ(AttDefs(CableBlock), AttDefs(CableBase));
+    const QStringList BaseTags = AttDefs(CableBase);
+    EXPECT_TRUE(BaseTags.size() > 0);
+    EXPECT_EQ(QSet<QString>(BaseTags.begin(), BaseTags.end()).size(), BaseTags.size());
+    EXPECT_EQ(AttDefs(CableBlock), BaseTags);
     int Inserts = 0;
     for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
         Inserts += E.toObject()["name"].toString() == CableBlock;
@@ -578,9 +727,12 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     EXPECT_EQ(Stateless->State(), 0);
     const String StatelessBlock = LibTypeBlockName(*D, *Stateless->LibType(), 0, String());
     const QJsonArray At = {Stateless->X / 1000.0, Stateless->Y / 1000.0, Stateless->Z / 1000.0};
+    // Pages lie on each other in one file: the insert is looked for on page 1's layer.
+    const String FirstPage = D->Pages()->Page(0)->PageNumber();
     int StatelessInserts = 0;
     for (const QJsonValue& E : Files.begin()->second["spaces"].toObject()["model"].toArray())
         StatelessInserts += E.toObject()["name"].toString() == StatelessBlock &&
+                            E.toObject()["layer"].toString() == FirstPage &&
                             E.toObject()["insert"].toArray() == At;
     EXPECT_EQ(StatelessInserts, 1);
 }
@@ -681,14 +833,11 @@ TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
     }
     EXPECT_GT(Inserts, 1);
     // The symbols' names are there as free texts.
-    for (int I = 0; I < Page.SymbolCount(); ++I) {
-        TGdrSymbol* S = Page.Symbols()->Symbol(I);
-        auto* Name =
-            S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
-        if (Name && !Name->TheText().trimmed().isEmpty()) {
-            EXPECT_TRUE(Texts.contains(Name->GetPASDisplayText(nullptr, true)))
-                << Name->TheText().toStdString();
-        }
+    std::multimap<QString, QString> Names;
+    AddInsertNames(*Project, Page, Names);
+    ASSERT_FALSE(Names.empty());
+    for (const auto& [Block, Name] : Names) {
+        EXPECT_TRUE(Texts.contains(Name)) << Name.toStdString();
     }
 }
 
@@ -729,8 +878,7 @@ TEST_F(ExportDriver, TheMappingFilesColourAndTextMapsAreApplied)
         L->AddLinePoint({90000, 10000 * Index, 0});
         Page.InsertLine(L);
     }
-    Page.InsertText(
-        new TGdrText(QStringLiteral("M1 Øst"), 0, 25, 0, to_LB, PenColors()[1], {10000, 50000, 0}));
+    AddText(Page, QStringLiteral("M1 Øst"), 0, PenColors()[1], {10000, 50000, 0});
     D->SetPageIndex(1);
     const auto Export = [&](const QString& Name) {
         // The colours of the three lines, by their height in millimetres.
@@ -810,12 +958,9 @@ TEST_F(ExportDriver, TextsTurnByThePagesTextCornerAndStayAsTheyWere)
     Page.SetTextCorner(0);
     const std::pair<Integer, double> Cases[] = {{0, 0}, {900, 270}, {1800, 0}, {2700, 270}};
     std::vector<TGdrText*> Texts;
-    for (const auto& [Direction, Rotation] : Cases) {
-        auto* T = new TGdrText(QStringLiteral("T%1").arg(Direction), 0, 25, Direction, to_LB, 0,
-                               {50000, 50000 + Direction * 10, 0});
-        Page.InsertText(T);
-        Texts.push_back(T);
-    }
+    for (const auto& [Direction, Rotation] : Cases)
+        Texts.push_back(AddText(Page, QStringLiteral("T%1").arg(Direction), Direction, 0,
+                                {50000, 50000 + Direction * 10, 0}));
     D->SetPageIndex(1);
     std::map<QString, double> Rotations;
     for (const QJsonValue& V :
@@ -877,7 +1022,7 @@ TEST_F(ExportDriver, BusyWhileItRunsAndSaysWhyNothingWasWrittenWithoutACurrentPa
     ASSERT_TRUE(QDir().mkpath(Folder));
     for (const int Mode : {2, 3, 4}) {
         SCOPED_TRACE(Mode);
-        Choose(Mode, 7, D->LayNames()->Strings(1));
+        Choose(Mode, 7, QStringLiteral("Wires"));
         const QString File = Folder + QStringLiteral("/page.dxf");
         EXPECT_EQ(ExportDrawingToDwgDxf(File, *D, false, false), 1);
         EXPECT_FALSE(QFileInfo::exists(File));
@@ -906,7 +1051,7 @@ TEST_F(ExportDriver, AReferenceListFieldWritesTheItemsOfItsRange)
     Field->DataFunction = [&](const String&, Integer Index, Byte, TDfOptions*, TDataField*) {
         return Index >= 0 && Index < Items.size() ? Items[Index] : String();
     };
-    Page.InsertText(Field);
+    AddField(Page, Field);
     D->SetPageIndex(1);
     QString Written;
     for (const QJsonValue& V :
@@ -916,4 +1061,75 @@ TEST_F(ExportDriver, AReferenceListFieldWritesTheItemsOfItsRange)
     EXPECT_TRUE(Written.contains(QLatin1String("K73"))) << Written.toStdString();
     EXPECT_FALSE(Written.contains(QLatin1String("K71"))) << Written.toStdString();
     EXPECT_FALSE(Written.contains(QLatin1String("K74"))) << Written.toStdString();
+}
+
+TEST_F(ExportDriver, AFailureHalfWayLeavesTheProjectAndTheExportStateAsTheyWere)
+{
+    std::unique_ptr<TDrawing> Project = LoadShippedSample();
+    TDrawing& D = *Project;
+    // A list field of the third page fails while its page is written, once armed.
+    int Third = -1;
+    for (int I = 0, NonEmpty = 0; Third < 0 && I < D.Pages()->Count(); ++I)
+        if (!D.Pages()->Page(I)->Empty() && ++NonEmpty == 3)
+            Third = I;
+    ASSERT_GE(Third, 0);
+    TDocPage& Page = *D.Pages()->Page(Third);
+    auto* Field = new TDataField(QStringLiteral("Own"), 0, 35, 0, to_LB, 0, {5000, 20000, 0});
+    Field->SetDataNo(14);
+    Field->SetPreText(QStringLiteral("Pos %[R:1,2]"));
+    Field->SetDataStatus(ds_ShowData);
+    bool Armed = false;
+    Field->DataFunction = [&](const String&, Integer, Byte, TDfOptions*, TDataField*) -> String {
+        if (Armed)
+            throw EConvertError(QStringLiteral("list not readable"));
+        return QStringLiteral("K1");
+    };
+    AddField(Page, Field);
+    // The runs over all pages must put back a current page other than the failing one.
+    D.SetPageIndex(1);
+    const QByteArray Before = SaveProject(D, QStringLiteral("project.PRO"));
+    std::vector<bool> Busy;
+    SetBusyCursorProc([&](bool On) { Busy.push_back(On); });
+    Armed = true;
+    // Every page in one file, spread, one file per page, and the failing page alone.
+    const std::pair<int, int> Runs[] = {{1, 7}, {5, 4}, {0, 7}, {2, 7}};
+    for (const auto& [Mode, Version] : Runs) {
+        SCOPED_TRACE(Mode);
+        if (Mode == 2)
+            D.SetPageIndex(Third + 1);
+        const int Index = D.PageIndex();
+        Choose(Mode, Version);
+        const QString Folder = FDir.File(QStringLiteral("failed%1").arg(Mode));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        EXPECT_THROW(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), D, false, true),
+                     EConvertError);
+        // Nothing of the failed file, its pictures neither; mode 0 keeps the pages written
+        // before with theirs.
+        const QStringList Written = QDir(Folder).entryList(QDir::Files);
+        if (Mode == 0) {
+            EXPECT_EQ(QDir(Folder).entryList({QStringLiteral("*.dxf")}, QDir::Files).size(), 2);
+            const QString Failed =
+                QFileInfo(ExportPageFileName(QStringLiteral("plan.dxf"), Third, D.Pages()->Count()))
+                    .completeBaseName();
+            for (const QString& Name : Written) {
+                EXPECT_FALSE(Name.startsWith(Failed + u'.') || Name.startsWith(Failed + u'_'))
+                    << Name.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(Written.isEmpty()) << Written.join(u',').toStdString();
+        }
+        EXPECT_EQ(D.PageIndex(), Index);
+        EXPECT_EQ(ExportState().Source, nullptr);
+        EXPECT_EQ(ExportState().Target, nullptr);
+        EXPECT_EQ(ExportState().DrawControl, nullptr);
+        EXPECT_TRUE(ExportState().Warnings.isEmpty());
+        EXPECT_EQ(ExchangeScale().Offset, T3DLongPoint{});
+        EXPECT_FALSE(ExchangeScale().SpreadPages);
+        EXPECT_EQ(DwgToolkit(), nullptr);
+    }
+    SetBusyCursorProc(nullptr);
+    EXPECT_EQ(Busy, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+    Armed = false;
+    D.SetPageIndex(1);
+    EXPECT_EQ(SaveProject(D, QStringLiteral("project.PRO")), Before);
 }
