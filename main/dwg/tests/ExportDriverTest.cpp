@@ -11,6 +11,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
+#include "model/DefTexts.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -20,6 +21,7 @@
 #include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
+#include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
 #include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
@@ -340,7 +342,12 @@ QImage ProgramDrawing(TDrawing& D, TDocPage& Page, int PixelsPerMm)
     DC.LayControl.LaysModes[0] = 1;
     Page.SetDrawControl(&DC, d_XY);
     DC.SetParms(TRect{0, 0, W - 1, H - 1}, Sheet, true, false);
+    // The column and row numbers in the project's styles, as its window draws them.
+    const TDefTexts* Texts = D.DefTexts();
+    SetPageRefTextStyles(Texts ? Texts->GetText(tt_XPageRef) : nullptr,
+                         Texts ? Texts->GetText(tt_YPageRef) : nullptr);
     Page.Draw(&DC);
+    SetPageRefTextStyles(nullptr, nullptr);
     return Bitmap.Image().copy();
 }
 
@@ -352,6 +359,8 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
     const QString Raster = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (Viewer.isEmpty() || Raster.isEmpty())
         GTEST_SKIP() << "librecad (dxf2pdf) or pdftoppm (poppler-utils) is not installed";
+    // Both draw texts with the program's stroke font.
+    modeltest::StrokeFont();
     std::unique_ptr<TDrawing> Project = LoadShippedSample();
     TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
     // The viewer draws no attributes: names and fields go out as texts here.
