@@ -169,7 +169,11 @@ public:
             FDrawing->Save(File);
             FSaved = true;
             return true;
-        } catch (const EOpenDWGCritical& E) {
+        } catch (const EOpenDWG& E) {
+            // A file that cannot be written (disk full, folder gone) is as critical as a
+            // critical error of the writer itself.
+            if (!dynamic_cast<const EOpenDWGCritical*>(&E) && E.OpenDWGErrorCode() != od_WriteError)
+                throw;
             Report(GetLanguageText(1804) + E.Message(), Silent);
             return false;
         }

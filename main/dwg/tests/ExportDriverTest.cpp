@@ -8,6 +8,7 @@
 #include "dwg/dxf/DwgDrawing.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
@@ -822,16 +823,11 @@ TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
     std::unique_ptr<TDrawing> Project = LoadShippedSample();
     TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
     FDir.Write(QStringLiteral("Acad.Map"), "[System]\nAttribsAsFreeTexts=1\n");
-    Choose(2, 7);
-    const QString Folder = FDir.File(QStringLiteral("free"));
-    ASSERT_TRUE(QDir().mkpath(Folder));
-    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/free.dxf"), *Project, false, true),
-              0);
-    const auto Files = ReadBack(Folder);
-    ASSERT_EQ(Files.size(), 1u);
     QStringList Texts;
     int Inserts = 0;
-    for (const QJsonValue& V : Files.begin()->second["spaces"].toObject()["model"].toArray()) {
+    for (const QJsonValue& V : ExportCurrentPage(*Project, QStringLiteral("free"))["spaces"]
+                                   .toObject()["model"]
+                                   .toArray()) {
         const QJsonObject E = V.toObject();
         if (E["type"].toString() == QLatin1String("INSERT")) {
             ++Inserts;
@@ -1141,4 +1137,33 @@ TEST_F(ExportDriver, AFailureHalfWayLeavesTheProjectAndTheExportStateAsTheyWere)
     Armed = false;
     D.SetPageIndex(1);
     EXPECT_EQ(SaveProject(D, QStringLiteral("project.PRO")), Before);
+}
+
+TEST_F(ExportDriver, AFileThatCannotBeWrittenIsACriticalErrorAndStopsTheRun)
+{
+    const std::unique_ptr<TDrawing> D = Generated(4, 1, 1);
+    D->SetPageIndex(1);
+    const QString Folder = FDir.File(QStringLiteral("blocked"));
+    // A folder where page 2's file would go.
+    ASSERT_TRUE(QDir().mkpath(Folder + QStringLiteral("/plan2.dxf")));
+    Choose(0, 7);
+    EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan.dxf"), *D, false, false), 1);
+    // Page 1 is written, the run stops at page 2 and says why.
+    EXPECT_EQ(QDir(Folder).entryList({QStringLiteral("*.dxf")}, QDir::Files),
+              QStringList{QStringLiteral("plan1.dxf")});
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages.front().startsWith(GetLanguageText(1804)))
+        << FMessages.front().toStdString();
+    EXPECT_TRUE(FMessages.front().contains(Folder + QStringLiteral("/plan2.dxf")))
+        << FMessages.front().toStdString();
+    FMessages.clear();
+    // Silent: the log says it, no box.
+    QStringList Logged;
+    SetLogSink([&](const String& AText) { Logged << AText; });
+    Choose(1, 4);
+    EXPECT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/plan2.dxf"), *D, false, true), 1);
+    SetLogSink({});
+    EXPECT_TRUE(FMessages.isEmpty());
+    EXPECT_TRUE(Logged.join(u'\n').contains(GetLanguageText(1804)))
+        << Logged.join(u'\n').toStdString();
 }
