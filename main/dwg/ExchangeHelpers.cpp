@@ -95,6 +95,13 @@ bool HasDataMapSections(const String& FileName)
     return false;
 }
 
+void LoadExchangeDataMaps(const String& FileName, TIoDataMaps& Maps)
+{
+    TStringList FieldNames;
+    FillIoFieldNames(&FieldNames);
+    TIoDataMaps::LoadIoDataMapFile(FileName, &Maps, &FieldNames);
+}
+
 TExchangeScale& ExchangeScale()
 {
     static TExchangeScale Scale;

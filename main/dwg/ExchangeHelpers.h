@@ -48,6 +48,9 @@ String ReadMapFileName(const String& IniName, bool Saving);
 void WriteMapFileName(const String& IniName, bool Saving, const String& Name);
 // Whether a mapping file has a key in one of the sections Color, Layer, LineStyle, TheText.
 bool HasDataMapSections(const String& FileName);
+// Reads a mapping file's data maps (colour and character maps among them) into Maps; a missing
+// file adds nothing, an unreadable one raises EReadError naming it.
+void LoadExchangeDataMaps(const String& FileName, TIoDataMaps& Maps);
 
 // The divisors between document and drawing units, and the offset of an export.
 struct TExchangeScale {

@@ -7,6 +7,7 @@
 #include "dwg/PageExport.h"
 #include "dwg/PictureExport.h"
 #include "dwg/SymbolExport.h"
+#include "files/IoDataMaps.h"
 #include "files/IoUserInterface.h"
 #include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
@@ -14,8 +15,10 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
+#include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -59,6 +62,15 @@ class TExportRun {
 public:
     TExportRun(TDrawing& Drawing, bool Silent) : FDrawing(Drawing), FSilent(Silent)
     {
+        // The mapping file first: a failure to read it leaves the state as it was.
+        const String MapFile = ReadMapFileName(QStringLiteral("Acad.ini"), true);
+        FMap = std::make_unique<TACadMap>(MapFile);
+        // Acad.Map's data maps, unless the chosen mapping file brings its own.
+        FMaps = std::make_unique<TIoDataMaps>();
+        if (HasDataMapSections(MapFile))
+            LoadExchangeDataMaps(MapFile, *FMaps);
+        else
+            LoadExchangeDataMaps(JoinPath(HomeFolder(), QStringLiteral("Acad.Map")), *FMaps);
         FPageIndex = Drawing.PageIndex();
         for (int I = 0; Drawing.LibTypes() && I < Drawing.LibTypes()->Count(); ++I)
             if (TGdrLibType* T = Drawing.LibTypes()->LibType(I))
@@ -69,8 +81,8 @@ public:
         ExchangeScale().SpreadPages = false;
         ExportState().Source = &Drawing;
         ExportState().DrawControl = &FDC;
-        FMap = std::make_unique<TACadMap>(ReadMapFileName(QStringLiteral("Acad.ini"), true));
         ExportState().Map = FMap.get();
+        ExportState().Maps = FMaps.get();
     }
     ~TExportRun()
     {
@@ -92,6 +104,7 @@ public:
     TExportRun& operator=(const TExportRun&) = delete;
 
 private:
+    TProjectBusyCursor FBusy;
     TDrawing& FDrawing;
     bool FSilent;
     int FPageIndex = 0;
@@ -99,6 +112,7 @@ private:
     TBitmap FBitmap{16, 16};
     TDrawControl FDC{&FBitmap.Canvas(), &FBitmap.Canvas()};
     std::unique_ptr<TACadMap> FMap;
+    std::unique_ptr<TIoDataMaps> FMaps;
 };
 
 // One target drawing: a fresh toolkit and drawing with their tables, freed however it ends.
@@ -130,6 +144,9 @@ public:
     }
     ~TTarget()
     {
+        // A file not written keeps no pictures beside it.
+        if (!FSaved)
+            RemoveWrittenPictureFiles();
         ExportState().Target = nullptr;
         FDrawing.reset();
         if (FOwnToolkit)
@@ -150,8 +167,13 @@ public:
     {
         try {
             FDrawing->Save(File);
+            FSaved = true;
             return true;
-        } catch (const EOpenDWGCritical& E) {
+        } catch (const EOpenDWG& E) {
+            // A file that cannot be written (disk full, folder gone) is as critical as a
+            // critical error of the writer itself.
+            if (!dynamic_cast<const EOpenDWGCritical*>(&E) && E.OpenDWGErrorCode() != od_WriteError)
+                throw;
             Report(GetLanguageText(1804) + E.Message(), Silent);
             return false;
         }
@@ -159,6 +181,7 @@ public:
 
 private:
     bool FOwnToolkit = false;
+    bool FSaved = false;
     std::unique_ptr<TACADDrawing> FDrawing;
 };
 
@@ -304,8 +327,10 @@ int ExportDrawingToDwgDxf(const String& FileName, TDrawing& Drawing, bool AsSymb
     case 2:
     case 3:
     case 4: {
-        if (!Current)
+        if (!Current) {
+            Report(Format(GetLanguageText(65200), {FileName}), Silent);
             return 1;
+        }
         TGauge Gauge(Count);
         MarkUsed(Drawing, Current);
         if (Choice.SaveMode == 4) {

@@ -143,7 +143,8 @@ std::optional<String> PageOwnFileName(const String& FileName, const String& Valu
     const String Base = GetFileNamePart(2, Value);
     if (Base.isEmpty() || Base == QStringLiteral("..") || Base == QStringLiteral("."))
         return std::nullopt;
-    return GetFileNamePart(4, FileName) + Base;
+    // Only DXF is written: the file takes the extension of the name given.
+    return GetFileNamePart(4, FileName) + GetFileNamePart(0, Base) + GetFileNamePart(1, FileName);
 }
 
 std::optional<TLongRect> SpreadPageExtent(const TDocPage& Page)

@@ -43,7 +43,8 @@ void AddExportLayers(TACADDrawing& Target, const TDrawing& Source, int Mode,
 // count.
 String ExportPageFileName(const String& FileName, int Position, int PageCount);
 // The name a page's own "Filename" value asks for, when it holds ".DWG" after its second
-// character: its base name inside the folder of FileName, never a path of its own.
+// character: its base name inside the folder of FileName, never a path of its own, with the
+// extension of FileName.
 std::optional<String> PageOwnFileName(const String& FileName, const String& Value);
 
 class TDocPage;

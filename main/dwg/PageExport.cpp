@@ -9,6 +9,7 @@
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
+#include "model/DrawControl.h"
 #include "model/JoinDots.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -146,8 +147,9 @@ void ExportRefIdDataField(TDataField& Field, TDWGEntityList& List, int Index)
             To = std::max(M - 1, 0);
         }
     }
+    // Counted from the first item asked for, as the screen counts: items From to To, no more.
     String Value;
-    Field.GetRefIDOrRefRemarksDatafieldValue(From, To, Value, 0);
+    Field.GetRefIDOrRefRemarksDatafieldValue(From, To, Value, From);
     TGdrText Text(String(), 0, 0, 0, to_LB, clBlack, {0, 0, 0});
     Text.CopyTextParms(&Field, false);
     // At the field's place, where the screen shows the list.
@@ -171,14 +173,42 @@ void ExportStretchedSymbolBlocks(TDocPage& Page, int Position)
     const TSymbols* Symbols = Page.Symbols();
     ForEach(Symbols, [&](int N) {
         TGdrSymbol* S = Symbols->Symbol(N);
-        if (S && S->LibType() && IsCableOrJoinedSignal(*S))
-            ExportLibTypeBlocks(*S->LibType(), StretchedBlockSuffix(Position, N), &Page);
+        if (!S || !S->LibType() || !IsCableOrJoinedSignal(*S))
+            return;
+        // The cable's own stretched graphics: its type exploded with its stretch into an emptied
+        // copy. The copy's data fields go too, else every field came twice (kept and exploded).
+        const std::unique_ptr<TGdrLibType> Copy(S->LibType()->Copy());
+        delete Copy->Lines();
+        Copy->SetLines(nullptr);
+        delete Copy->Texts();
+        Copy->SetTexts(nullptr);
+        delete Copy->Arcs();
+        Copy->SetArcs(nullptr);
+        if (TDataFields* Fields = Copy->DataFields())
+            Fields->FreeObjects();
+        S->LibType()->Explode(Copy.get(), {0, 0, 0}, 0, 0, false, false, d_XY, 0.0, 0.0,
+                              S->GetStrechOffset(), S->AltPenWidth(), S->AltPenIndex());
+        ExportLibTypeBlocks(*Copy, StretchedBlockSuffix(Position, N), &Page);
     });
+}
+
+void PrepareDrawControlForPage(TDrawControl& DC, const TDocPage& Page, const TDrawing& Drawing)
+{
+    DC.SetParms(TRect{0, 0, 15, 15}, Page.DisplaySize(), false, true);
+    // Measures stay in document units.
+    DC.SetDivX(1);
+    DC.SetDivY(1);
+    DC.SetDivXNoScale(1);
+    DC.SetDivYNoScale(1);
+    DC.SetFullExclConcat(Drawing.FullExclConcat());
+    DC.GetReferenceIDs(Page.ReferenceID(), Page.Lines());
 }
 
 void ExportPageObjects(TDocPage& Page, int Mode, int Position)
 {
     TExportState& E = ExportState();
+    if (E.DrawControl && E.Source)
+        PrepareDrawControlForPage(*E.DrawControl, Page, *E.Source);
     E.CurrentLayerHandle.clear();
     if (Mode == 1)
         E.CurrentLayerHandle = E.Target->LayerList()->FindByName(Page.PageNumber());

@@ -8,6 +8,7 @@
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSaveFile>
 
@@ -25,6 +26,16 @@ TByteArray ContainerStream(const TOleContainer& C)
     return Out;
 }
 
+// Picture N (from 1) beside the target file: its name and its path.
+String PictureFileName(const String& TargetFile, int N)
+{
+    return GetFileNamePart(0, TargetFile) + QStringLiteral("_img%1.png").arg(N);
+}
+String PictureFilePath(const String& TargetFile, int N)
+{
+    return GetFileNamePart(4, TargetFile) + PictureFileName(TargetFile, N);
+}
+
 void WritePictureFile(TDWGEntityList& EntityList, const TDynBitPicture& P, const TRectDouble& R,
                       double Z, const THandleStr& Layer)
 {
@@ -34,9 +45,8 @@ void WritePictureFile(TDWGEntityList& EntityList, const TDynBitPicture& P, const
     const QImage Image = P.Graphic().Image();
     if (Image.isNull())
         throw Exception(QStringLiteral("The picture has no image"));
-    const String Name =
-        GetFileNamePart(0, S.TargetFile) + QStringLiteral("_img%1.png").arg(S.Pictures + 1);
-    const String Path = GetFileNamePart(4, S.TargetFile) + Name;
+    const String Name = PictureFileName(S.TargetFile, S.Pictures + 1);
+    const String Path = PictureFilePath(S.TargetFile, S.Pictures + 1);
     QSaveFile F(Path);
     if (!F.open(QIODevice::WriteOnly) || !Image.save(&F, "PNG") || !F.commit())
         throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(Path, F.errorString()));
@@ -45,6 +55,14 @@ void WritePictureFile(TDWGEntityList& EntityList, const TDynBitPicture& P, const
 }
 
 } // namespace
+
+void RemoveWrittenPictureFiles()
+{
+    TExportState& S = ExportState();
+    for (int N = 1; N <= S.Pictures; ++N)
+        QFile::remove(PictureFilePath(S.TargetFile, N));
+    S.Pictures = 0;
+}
 
 void ExportPicture(TDWGEntityList& EntityList, const TExtObj& ExtObj, bool AsDefinition)
 {

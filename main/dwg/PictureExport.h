@@ -15,6 +15,9 @@ class TExtObj;
 // either and leave them out). A failure is collected in the export's warnings and the export
 // goes on.
 void ExportPicture(TDWGEntityList& EntityList, const TExtObj& ExtObj, bool AsDefinition);
+// Removes the picture files written so far beside the export's target file: a target that is
+// not saved leaves none behind.
+void RemoveWrittenPictureFiles();
 
 // Block "KVN_PROJECT_LOGO<Number>" (0 or 1) of a project logo; without a picture there is no
 // block. A DXF file keeps the block empty.

@@ -109,9 +109,9 @@ TEST(ExportTables, PageFileNames)
         const char* Expected; // nullptr: the value is ignored
     };
     for (const TCase& C :
-         {TCase{"AB.DWG", "/p/AB.DWG"}, TCase{"A.DWG", nullptr}, TCase{"X.DXF", nullptr},
-          TCase{"   ", nullptr}, TCase{"..\\..\\etc\\AB.DWG", "/p/AB.DWG"},
-          TCase{"C:\\temp\\out.dwg", "/p/out.dwg"}, TCase{"../up/sub.dwg", "/p/sub.dwg"}}) {
+         {TCase{"AB.DWG", "/p/AB.dxf"}, TCase{"A.DWG", nullptr}, TCase{"X.DXF", nullptr},
+          TCase{"   ", nullptr}, TCase{"..\\..\\etc\\AB.DWG", "/p/AB.dxf"},
+          TCase{"C:\\temp\\out.dwg", "/p/out.dxf"}, TCase{"../up/sub.dwg", "/p/sub.dxf"}}) {
         const auto Got =
             PageOwnFileName(QStringLiteral("/p/plan.dxf"), QString::fromLatin1(C.Value));
         if (C.Expected)
