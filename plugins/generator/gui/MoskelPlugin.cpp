@@ -16,10 +16,12 @@
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/MoskelMessages.h"
 #include "plugins/generator/core/PreviewWindow.h"
+#include "plugins/generator/core/TagListReader.h"
 
 #include "platform/rtl/Exceptions.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -242,6 +244,11 @@ void TMoskelPlugin::CreateTagList()
 
 bool TMoskelPlugin::Execute()
 {
+    // A resource list's designations take the host's prefixes, for this run only.
+    SetDesignationPrefixProc([this](TDesignationPrefix kind) {
+        return kind == TDesignationPrefix::Function ? GetFunctionPreText() : GetLocationPreText();
+    });
+    const auto forgetPrefixes = qScopeGuard([] { SetDesignationPrefixProc({}); });
     ConvertSettingsFileToUtf16(TUIC::GetSettingsFilename());
     String file = ConnectionFilename();
     if (FSilentMode) {
