@@ -10,6 +10,8 @@
 #include "plugins/generator/core/MoskelMessages.h"
 
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
@@ -106,6 +108,22 @@ TEST_F(PluginInProgramTest, TheVariableListOfASilentRun)
               QStringLiteral("A drawing template/sub drawing must contain ONE page only\r\n\r\n"
                              "Warning log:") +
                   WarningLog());
+}
+
+// The designation prefixes the plug-in reads are the program's settings, asked of its
+// preferences object.
+TEST_F(PluginInProgramTest, TheDesignationPrefixesAreTheProgramsSettings)
+{
+    struct TBound : TMoskelPlugin {
+        using TMoskelPlugin::FKvnApplication;
+    } plugin;
+    EXPECT_EQ(plugin.GetFunctionPreText(), String());
+    plugin.FKvnApplication = Application;
+    const QChar old = Defs()->GetAspectPreText(asFunction);
+    ASSERT_TRUE(Defs()->SetChar(kk_FuncPreText, u'#'));
+    EXPECT_EQ(plugin.GetFunctionPreText(), QStringLiteral("#"));
+    EXPECT_EQ(plugin.GetLocationPreText(), String(Defs()->GetAspectPreText(asLocation)));
+    Defs()->SetChar(kk_FuncPreText, old);
 }
 
 } // namespace
