@@ -9,9 +9,9 @@
 #include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/MoskelMessages.h"
 
-#include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
