@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <functional>

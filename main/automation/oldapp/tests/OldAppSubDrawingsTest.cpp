@@ -121,7 +121,9 @@ TEST_F(OldAppSubDrawings, BlocksLineUpBetweenInsertionPoints)
         ASSERT_EQ(App.GetInsertionProints(0, 0, X1, Y1, Z1, X2, Y2, Z2), 2);
         EXPECT_EQ(std::make_tuple(X1, Y1, X2), std::make_tuple(Next, 100000, 200000));
     }
-    EXPECT_EQ(App.GetInsertionProints(0, 40000, X1, Y1, Z1, X2, Y2, Z2), 1);
+    // 20 mm of room left: a pair for 20, none for 40.
+    EXPECT_EQ(App.GetInsertionProints(0, 20000, X1, Y1, Z1, X2, Y2, Z2), 2);
+    EXPECT_EQ(App.GetInsertionProints(0, 40000, X1, Y1, Z1, X2, Y2, Z2), 0);
     EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 4));
     TDocPage* Page = DrawingOf(H)->Pages()->Page(0);
     std::vector<Integer> Contacts;
