@@ -16,7 +16,8 @@ a project header against the declared dependencies:
 - a library's tests/ folder may also include the shared test support (tests/ at the top) and
   the tests/ folders of the libraries it depends on;
 - other programs and libraries (add_executable, add_library) may include what they link; a
-  program whose sources come from a variable (a glob loop) owns the files of its directory.
+  program whose sources come from a variable (a glob loop) owns the files of its directory;
+  linking a library's test support (<library>_test_support) lets them include its tests/ folder.
 
 Includes with <...> and includes of files that are not in the source tree are not checked.
 Exits with 1 and one "file:line: ..." line per wrong include.
@@ -81,7 +82,7 @@ class Unit:
 
     def __init__(self, name, kind, deps=()):
         self.name = name
-        self.kind = kind  # "library", "tests" or "program"
+        self.kind = kind  # "library", "tests", "support" (a library's test helpers) or "program"
         self.deps = list(deps)
         self.files = set()
 
@@ -153,6 +154,8 @@ class Project:
             deps = args[args.index("DEPS") + 1 :] if "DEPS" in args else []
             self.units[lib] = Unit(lib, "library", deps)
             self.units[lib + "_tests"] = Unit(lib + "_tests", "tests", [lib])
+            # The helpers of its tests/ folder that other targets link.
+            self.units[lib + "_test_support"] = Unit(lib + "_test_support", "support", [lib])
             self.library_dirs[directory] = lib
         elif name == "mrl_tests":
             unit = self.units.setdefault(args[0], Unit(args[0], "tests"))
@@ -269,6 +272,8 @@ class Project:
                     allowed.add(("tests", name))
             elif kind == "program":
                 allowed.add(("program", name))
+            elif kind == "support" and name != unit.name:
+                allowed.add(("tests", name[: -len("_test_support")]))
         if unit.kind == "tests":
             allowed.add(("support", None))
         return allowed, sorted(reach - {unit.name})

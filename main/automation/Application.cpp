@@ -72,14 +72,6 @@ TDocWindow* ActiveDocumentWindow()
     return qobject_cast<TDocWindow*>(Sub->widget());
 }
 
-QList<QLabel*> MainStatusPanels()
-{
-    TMainForm* Form = TheMainForm();
-    if (!Form)
-        return {};
-    return Form->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-}
-
 bool SameText(const String& A, const char* B)
 {
     return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
@@ -205,17 +197,19 @@ KvnPtr<kvn::IKvnSymbolMenu> TApplication::S_Get_SymbolLibraryMenu()
         KvnPtr<IKvnApplication>(static_cast<kvn::IKvnApplication*>(this)));
 }
 
+// The third panel of the main window's status bar carries the automation's text.
 QString TApplication::S_Get_StatusBar()
 {
-    const QList<QLabel*> Panels = MainStatusPanels();
-    return Panels.size() > 2 ? Panels[2]->text() : QString();
+    if (!AutomationServices().StatusPanelText)
+        RaiseServiceMissing(QStringLiteral("The main window's status bar"));
+    return AutomationServices().StatusPanelText(2);
 }
 
 void TApplication::S_Set_StatusBar(const QString& Value)
 {
-    const QList<QLabel*> Panels = MainStatusPanels();
-    if (Panels.size() > 2)
-        Panels[2]->setText(Value);
+    if (!AutomationServices().SetStatusPanelText)
+        RaiseServiceMissing(QStringLiteral("The main window's status bar"));
+    AutomationServices().SetStatusPanelText(2, Value);
 }
 
 void TApplication::S_Set_Visible(bool Value)

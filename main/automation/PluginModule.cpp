@@ -1,6 +1,7 @@
 #include "automation/PluginModule.h"
 
 #include "automation/AutoObject.h"
+#include "automation/AutomationServices.h"
 #include "automation/Receivers.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
@@ -17,8 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QStatusBar>
 
 namespace kvn {
 
@@ -236,13 +235,8 @@ namespace {
 void ShowProgress(void*, std::int32_t, bool*, const char16_t* AMessage)
 {
     const String Text = KvnToQString(AMessage);
-    TMainForm* Form = TheMainForm();
-    if (Text.isEmpty() || !Form)
-        return;
-    const QList<QLabel*> Panels =
-        Form->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    if (!Panels.isEmpty())
-        Panels.first()->setText(Text);
+    if (!Text.isEmpty() && AutomationServices().SetStatusPanelText)
+        AutomationServices().SetStatusPanelText(0, Text);
 }
 
 } // namespace

@@ -7,12 +7,16 @@
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/SymbolLibraryMenu.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ShellTree.h"
 #include "project/document/Drawing.h"
 #include "uikit/ColorPicker.h"
 #include "uikit/tree/SubDrawBrowser.h"
 #include "uikit/tree/TreeViewWindow.h"
+
+#include <QLabel>
 
 #include <memory>
 
@@ -23,6 +27,15 @@ TShellTree* ExplorerTree()
 {
     TTreeViewWindow* Window = TreeViewWindow();
     return Window && Window->SubDraw ? Window->SubDraw->ShellTree : nullptr;
+}
+
+// A panel of the main window's status line; null without the window or while the red error bar
+// stands in for the panels.
+QLabel* StatusPanel(int AIndex)
+{
+    TMainForm* Form = TheMainForm();
+    TStatusLine* Line = Form ? Form->StatusLine() : nullptr;
+    return Line && AIndex >= 0 && AIndex < Line->PanelCount() ? Line->Panel(AIndex) : nullptr;
 }
 
 // The program's alias list; the automation checks the indexes against Count first.
@@ -60,6 +73,15 @@ kvn::TAutomationServices::TSymbolAliases AliasService()
 void RegisterAutomationServices()
 {
     kvn::TAutomationServices& Services = kvn::AutomationServices();
+    Services.StatusPanelText = [](int AIndex) {
+        const QLabel* Panel = StatusPanel(AIndex);
+        return Panel ? Panel->text() : String();
+    };
+    Services.SetStatusPanelText = [](int AIndex, const String& AText) {
+        if (QLabel* Panel = StatusPanel(AIndex))
+            Panel->setText(AText);
+    };
+    Services.ProductNumber = [] { return Defs() ? Defs()->GetStr(kk_WebUpdateProgId) : String(); };
     Services.SymbolBrowser = [](TDocWindow* AWindow, String& AFolder, String& AFileName,
                                 int AOptions) {
         return RunSymbolChooser(AWindow, AFolder, AFileName, AOptions);

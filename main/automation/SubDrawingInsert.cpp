@@ -84,20 +84,21 @@ bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, TSelectArea& AAr
         Remaining = TakeLeft ? Area->RightInsert() : Area->LeftInsert();
         TGdrSymbol* PageDrop = TakeLeft ? PageFirst : PageSecond;
         PageRemaining = TakeLeft ? PageSecond : PageFirst;
+        const bool Anchored = Drop != nullptr;
+        const T3DLongPoint DropAt = Anchored ? Drop->Position() : T3DLongPoint{};
         if (Drop) {
             Area->Symbols()->DeleteSymbol(Drop);
             delete Drop;
         }
         APage.Symbols()->RemoveSymbol(nullptr, PageDrop, APage.Joins(), true);
-        if (Remaining) {
-            if (!Area->AreaValid())
-                Area->AreaBox(AWindow.MouseSnap());
-            // The remaining symbol lands on the page's remaining point, so the dropped pair
-            // coincides as well.
-            const TLongBox& Box = Area->Area();
-            At = Minus(PageRemaining->Position(),
-                       Minus(Remaining->Position(), {Box.Xlo, Box.Ylo, Box.Zlo}));
-        }
+        if (!Area->AreaValid())
+            Area->AreaBox(AWindow.MouseSnap());
+        // The dropped symbol's place lands on the page's point it replaces: the block's other
+        // symbol becomes the page's next point, so further blocks line up behind this one
+        // while the room between the page's points lasts.
+        const TLongBox& Box = Area->Area();
+        if (Anchored)
+            At = Minus(At, Minus(DropAt, {Box.Xlo, Box.Ylo, Box.Zlo}));
     }
     if (ATagGroup > 0)
         Area->SetDataTagGroup(ATagGroup, false);

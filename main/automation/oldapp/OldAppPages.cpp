@@ -211,7 +211,9 @@ void TApp::S_RemovePage(std::int32_t APageNo)
             LogMissing("RemovePage", "the page removal");
             return;
         }
-        PageServices().RemovePages(*Win, {Page}, true, false, true);
+        // No question: a client removing pages runs without the user, and a question would hold
+        // the server (and a silent generation) until someone answers it.
+        PageServices().RemovePages(*Win, {Page}, true, false, false);
     });
 }
 

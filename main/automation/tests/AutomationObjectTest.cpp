@@ -5,14 +5,20 @@
 #include "automation/AutoObject.h"
 #include "automation/AutomationServices.h"
 #include "automation/RegisterServices.h"
+#include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/HandleTable.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "library/Alias.h"
 #include "library/gui/SymbolLibraryMenu.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/bars/StatusLine.h"
+#include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
@@ -23,7 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
+
+#include <functional>
+#include <vector>
 
 using namespace kvn;
 
@@ -325,6 +335,40 @@ TEST_F(ApplicationTest, ByNameCallsOfTheApplication)
     EXPECT_FALSE(Handled);
     EXPECT_TRUE(ByName("IsReady", {}).toBool());
     EXPECT_TRUE(ByName("GetAutomationMode", {}).toString().startsWith(QStringLiteral("0:")));
+}
+
+// The status bar text and the product number come through the registered services: from the
+// main window's status line and the settings; without them the members name what is missing.
+TEST_F(ApplicationTest, StatusBarAndProductNumberThroughTheServices)
+{
+    TAutomationServices& Services = AutomationServices();
+    Services.StatusPanelText = {};
+    Services.SetStatusPanelText = {};
+    Services.ProductNumber = {};
+    for (const auto& Call : std::vector<std::function<void()>>{
+             [&] { App.Get_StatusBar(); }, [&] { App.Set_StatusBar(QStringLiteral("x")); }}) {
+        const auto [Code, Message] = Failure(Call);
+        EXPECT_EQ(Code, E_NOTIMPL);
+        EXPECT_TRUE(Message.contains(QStringLiteral("status bar"))) << Message.toStdString();
+    }
+    EXPECT_EQ(ByName("GetAutomationMode", {}).toString(), QStringLiteral("0:") + ProgramTitle());
+
+    ASSERT_TRUE(CreateCmdCtrl());
+    auto Form = std::make_unique<TMainForm>();
+    Form->FormCreate();
+    RegisterAutomationServices();
+    // No product number in the settings still answers "0".
+    EXPECT_EQ(ByName("GetAutomationMode", {}).toString(), QStringLiteral("0:") + ProgramTitle());
+    ASSERT_TRUE(Defs()->SetStr(kk_WebUpdateProgId, QStringLiteral("4711")));
+    EXPECT_EQ(ByName("GetAutomationMode", {}).toString(), QStringLiteral("4711:") + ProgramTitle());
+    App.Set_StatusBar(QStringLiteral("Generating"));
+    EXPECT_EQ(Form->StatusLine()->Panel(2)->text(), QStringLiteral("Generating"));
+    Form->StatusLine()->Panel(2)->setText(QStringLiteral("Page 3"));
+    EXPECT_EQ(App.Get_StatusBar(), QStringLiteral("Page 3"));
+    automationtest::CloseMainWindow(Form);
+    // The window gone: nothing to read, nothing fails.
+    EXPECT_EQ(App.Get_StatusBar(), QString());
+    App.Set_StatusBar(QStringLiteral("late"));
 }
 
 TEST_F(ApplicationTest, QuitEventReachesTheConnectedSink)

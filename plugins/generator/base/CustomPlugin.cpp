@@ -196,6 +196,35 @@ void TCustomPlugin::Set_KvnApplication(IKvnApplication* application)
     SetDirectories(system, home);
 }
 
+namespace {
+
+String PreferencesText(const KvnPtr<IKvnApplication>& application, const String& name)
+{
+    if (!application)
+        return {};
+    const KvnPtr<IKvnApplicationPreferences> preferences =
+        safe::IKvnApplication(application).Get_Preferences();
+    const auto base = preferences ? preferences.Query<IKvnBase>() : KvnPtr<IKvnBase>();
+    if (!base)
+        return {};
+    QVariant result;
+    bool handled = false;
+    safe::IKvnBase(base).ExecuteByName(name, 0, result, handled);
+    return handled ? result.toString() : String();
+}
+
+} // namespace
+
+String TCustomPlugin::GetFunctionPreText() const
+{
+    return PreferencesText(FKvnApplication, QStringLiteral("GetFunctionPreText"));
+}
+
+String TCustomPlugin::GetLocationPreText() const
+{
+    return PreferencesText(FKvnApplication, QStringLiteral("GetLocationPreText"));
+}
+
 void TCustomPlugin::SetDirectoriesA(const QByteArray& sysDir, const QByteArray& homeDir)
 {
     SetDirectories(AnsiToString(sysDir), AnsiToString(homeDir));

@@ -62,6 +62,10 @@ public:
     void CheckTypeLibraryFile(const String& file);
 
     const kvn::KvnPtr<kvn::IKvnApplication>& KvnApplication() const { return FKvnApplication; }
+    // The host's prefix texts of function and location designations (its preferences' by-name
+    // calls); empty without an application or when the host does not answer the call.
+    String GetFunctionPreText() const;
+    String GetLocationPreText() const;
     TStringList* Params() { return &FParams; }
     const String& SystemDirectory() const { return FSystemDirectory; }
     const String& HomeDirectory() const { return FHomeDirectory; }

@@ -74,6 +74,16 @@ void MapFolders(TStringList* items, String (*map)(const String&))
         items->SetStrings(i, items->Names(i) + u'=' + map(items->ValueFromIndex(i)));
 }
 
+// The folder list in its stored form: folders packed, its empty flag beside it.
+void WriteTemplateFolders(TCustomIniFile* file, const TStrings* items)
+{
+    TStringList folders;
+    folders.Assign(items);
+    MapFolders(&folders, Pack);
+    WriteIniStringList(file, Section, QStringLiteral("TemplateFolders"), &folders);
+    file->WriteBool(Section, QStringLiteral("TemplateFilepathsEmpty"), folders.Count() == 0);
+}
+
 } // namespace
 
 String TUIC::ExpandFolder(const String& path)
@@ -168,8 +178,12 @@ void TUIC::LoadConfig(const TConfig* defaults, TCustomIniFile* ini)
         MapFolders(folders, Expand);
     }
     const String old = file->ReadString(Section, QStringLiteral("TemplateFilepath"), String());
-    if (!old.isEmpty())
+    if (!old.isEmpty()) {
         folders->Add(QStringLiteral("TEMPLATES=") + Expand(old));
+        // The old key leaves the file; its folder stays in the list's own form, or a run that
+        // never saves the settings (a silent one) would lose it for the next run.
+        WriteTemplateFolders(file.Get(), folders);
+    }
     if (file->ValueExists(Section, QStringLiteral("TemplateFilepath")))
         file->DeleteKey(Section, QStringLiteral("TemplateFilepath"));
     if (folders->Count() == 0 &&
@@ -224,11 +238,7 @@ void TUIC::SaveConfig(bool projectInternal, TCustomIniFile* ini)
     TSettingsFile file(ini);
     file->WriteString(Section, QStringLiteral("Delimiter"), String(config.Delimiter));
     file->WriteString(Section, QStringLiteral("Quote"), String(config.QuoteChar));
-    TStringList folders;
-    folders.Assign(config.Generation().TemplateFilepaths());
-    MapFolders(&folders, Pack);
-    WriteIniStringList(file.Get(), Section, QStringLiteral("TemplateFolders"), &folders);
-    file->WriteBool(Section, QStringLiteral("TemplateFilepathsEmpty"), folders.Count() == 0);
+    WriteTemplateFolders(file.Get(), config.Generation().TemplateFilepaths());
     if (file->ValueExists(Section, QStringLiteral("TemplateFilepath")))
         file->DeleteKey(Section, QStringLiteral("TemplateFilepath"));
 

@@ -16,10 +16,14 @@
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/MoskelMessages.h"
 #include "plugins/generator/core/PreviewWindow.h"
+#include "plugins/generator/core/TagListReader.h"
+
+#include "libraries/automation/abi/AllSafe.h"
 
 #include "platform/rtl/Exceptions.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -171,19 +175,35 @@ void TMoskelPlugin::SilentGeneration(const String& fileName)
 {
     TConfig& config = CurrentConfig();
     const bool explorer = config.Generation().SetExplorerWindowPath;
-    // A list of unknown kind that is no database (a workbook or a text list) is read whole once:
-    // asking the template database for its identifiers could only fail.
-    const uint8_t passKind = config.ProjectDefFormat == pdfNotGiven && !IsDatabaseFileName(fileName)
-                                 ? uint8_t(pdfTable)
-                                 : config.ProjectDefFormat;
+    // Only a template database holds several projects: any other list (a workbook, a text list,
+    // a resource list) is read whole once, as asking it for project identifiers could only fail.
+    const uint8_t passKind =
+        config.ProjectDefFormat == pdfDatabase ? config.ProjectDefFormat : uint8_t(pdfTable);
     const QStringList passes =
         SilentPasses(passKind, config.Generation().ProjectID, fileName, config.TableName);
+    TStringList ids;
+    for (const String& id : passes)
+        ids.Add(id);
+    ShowHostStatus(QStringLiteral("Generating projects ") + ids.CommaText());
     for (const String& id : passes) {
+        ShowHostStatus(QStringLiteral("Generating project ") + id + QStringLiteral(" [") +
+                       ids.CommaText() + u']');
         TMoskel generator(*FKvn);
         generator.SetSilentMode(true);
         config.Generation().ProjectID = id;
         config.Generation().SetExplorerWindowPath = explorer;
         generator.CreateTemplateProject(fileName, TGetProgressMan());
+    }
+}
+
+void TMoskelPlugin::ShowHostStatus(const String& text)
+{
+    if (!KvnApplication())
+        return;
+    // Only a hint: a host without a status bar still generates.
+    try {
+        kvn::safe::IKvnApplication(KvnApplication()).Set_StatusBar(text);
+    } catch (const kvn::EOleException&) {
     }
 }
 
@@ -242,6 +262,11 @@ void TMoskelPlugin::CreateTagList()
 
 bool TMoskelPlugin::Execute()
 {
+    // A resource list's designations take the host's prefixes, for this run only.
+    SetDesignationPrefixProc([this](TDesignationPrefix kind) {
+        return kind == TDesignationPrefix::Function ? GetFunctionPreText() : GetLocationPreText();
+    });
+    const auto forgetPrefixes = qScopeGuard([] { SetDesignationPrefixProc({}); });
     ConvertSettingsFileToUtf16(TUIC::GetSettingsFilename());
     String file = ConnectionFilename();
     if (FSilentMode) {

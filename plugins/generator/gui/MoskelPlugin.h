@@ -55,6 +55,8 @@ public:
 
 private:
     void SilentGeneration(const String& fileName);
+    // The host's status bar text during a silent batch.
+    void ShowHostStatus(const String& text);
     String ConnectionItem(const String& name) const;
 
     TProgramMode FProgramMode = pmNormal;

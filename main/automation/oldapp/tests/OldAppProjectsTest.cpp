@@ -215,6 +215,20 @@ TEST_F(OldAppProjects, FileNotSavedMarksProjectAndPage)
     EXPECT_FALSE(D->Saved());
 }
 
+// A client's page removal asks nothing: a question would hold the server until answered.
+TEST_F(OldAppProjects, RemovePageAsksNothing)
+{
+    const std::int32_t H = NewProject("Pages.PRO", 3);
+    TDocPage* Last = DrawingOf(H)->Pages()->Page(2);
+    Messages.clear();
+    App.RemovePage(1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(App.GetPageCount(), 2);
+    EXPECT_EQ(DrawingOf(H)->Pages()->Page(1), Last);
+    App.RemovePage(7); // no such page: nothing happens
+    EXPECT_EQ(App.GetPageCount(), 2);
+}
+
 TEST_F(OldAppProjects, OpeningInSymbolDesignIsRefused)
 {
     const std::int32_t H = NewProject("Some.PRO");

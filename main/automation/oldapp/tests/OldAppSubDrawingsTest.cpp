@@ -105,6 +105,35 @@ TEST_F(OldAppSubDrawings, PlacedBetweenInsertionPoints)
     EXPECT_EQ(Page->SymbolCount(), 1);
 }
 
+// A 40 mm block on a 100 mm pair: each placement leaves the block's far point as the page's next
+// one, so two blocks line up and the 20 mm left take no third.
+TEST_F(OldAppSubDrawings, BlocksLineUpBetweenInsertionPoints)
+{
+    const QString Block = MakeSubDrawing();
+    const std::int32_t H = NewProject("Target.PRO");
+    AddInsertionType(H);
+    App.PlaceSymbol(QStringLiteral("INSPT"), 0, 100000, 100000, 0, 0);
+    App.PlaceSymbol(QStringLiteral("INSPT"), 0, 200000, 100000, 0, 0);
+    ASSERT_TRUE(App.LoadSubDrawing(Block));
+    std::int32_t X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
+    for (const int Next : {140000, 180000}) {
+        EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 4));
+        ASSERT_EQ(App.GetInsertionProints(0, 0, X1, Y1, Z1, X2, Y2, Z2), 2);
+        EXPECT_EQ(std::make_tuple(X1, Y1, X2), std::make_tuple(Next, 100000, 200000));
+    }
+    // 20 mm of room left: a pair for 20, none for 40.
+    EXPECT_EQ(App.GetInsertionProints(0, 20000, X1, Y1, Z1, X2, Y2, Z2), 2);
+    EXPECT_EQ(App.GetInsertionProints(0, 40000, X1, Y1, Z1, X2, Y2, Z2), 0);
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 4));
+    TDocPage* Page = DrawingOf(H)->Pages()->Page(0);
+    std::vector<Integer> Contacts;
+    for (int I = 0; I < Page->SymbolCount(); ++I)
+        if (Page->Symbols()->Symbol(I)->SymbolType1() != st_Insertion)
+            Contacts.push_back(Page->Symbols()->Symbol(I)->X);
+    std::sort(Contacts.begin(), Contacts.end());
+    EXPECT_EQ(Contacts, (std::vector<Integer>{120000, 160000}));
+}
+
 // Options 2 (rename) and 8 (the page's designation), and new text links for every copy.
 TEST_F(OldAppSubDrawings, PlacedCopiesAreRenamedDesignatedAndRelinked)
 {

@@ -104,6 +104,12 @@ TEST_F(GeneratorSettingsTest, FolderListForms)
               QStringLiteral("TEMPLATES=") + Home.Path() + QStringLiteral("/Old"));
     EXPECT_FALSE(TIniFile(Settings())
                      .ValueExists(QStringLiteral("System"), QStringLiteral("TemplateFilepath")));
+    // Not saved in between: the next load still has that folder.
+    TStringList loaded;
+    loaded.Assign(folders);
+    TUIC::LoadConfig();
+    EXPECT_TRUE(CurrentConfig().Generation().TemplateFilepaths()->Equals(&loaded))
+        << CurrentConfig().Generation().TemplateFilepaths()->Text().toStdString();
 
     // A long list goes to numbered keys, folders packed, and comes back whole.
     folders->Clear();

@@ -265,15 +265,16 @@ TEST_F(GeneratorTest, SubDrawingsFillPagesAndMoreOfTheMainTemplate)
         Oversize += Msg.Msg.startsWith(QStringLiteral("Not enough space for sub drawing L"));
     EXPECT_EQ(Oversize, 1);
 
-    // The dump: one main row (the implicit copies' main rows left out) and a "~" row for each
-    // sub drawing the pages hold.
+    // Two sub drawings on each page; the dump: one main row (the implicit copies' main rows left
+    // out) and a "~" row for each sub drawing the pages hold.
     int Placed = 0;
     for (int P = 0; P < Kvn->GetPageCount(); ++P) {
         std::unique_ptr<TStringList> Names;
-        if (Kvn->GetPageTemplateNames(P, Names))
-            Placed += Names->Count() - 1;
+        ASSERT_TRUE(Kvn->GetPageTemplateNames(P, Names)) << P;
+        EXPECT_EQ(Names->Count() - 1, 2) << P;
+        Placed += Names->Count() - 1;
     }
-    EXPECT_GE(Placed, 3);
+    EXPECT_EQ(Placed, 6);
     int Tags = 0, WithTags = 0;
     ASSERT_TRUE(Gen->DumpTemplateProject(Path("dump.csv"), Tags, WithTags, false, nullptr));
     int Main = 0, Sub = 0;

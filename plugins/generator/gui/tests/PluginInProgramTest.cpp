@@ -9,11 +9,14 @@
 #include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/MoskelMessages.h"
 
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QFile>
 #include <QRadioButton>
 
 namespace {
@@ -106,6 +109,66 @@ TEST_F(PluginInProgramTest, TheVariableListOfASilentRun)
               QStringLiteral("A drawing template/sub drawing must contain ONE page only\r\n\r\n"
                              "Warning log:") +
                   WarningLog());
+}
+
+// The designation prefixes the plug-in reads are the program's settings, asked of its
+// preferences object.
+TEST_F(PluginInProgramTest, TheDesignationPrefixesAreTheProgramsSettings)
+{
+    struct TBound : TMoskelPlugin {
+        using TMoskelPlugin::FKvnApplication;
+    } plugin;
+    EXPECT_EQ(plugin.GetFunctionPreText(), String());
+    plugin.FKvnApplication = Application;
+    const QChar old = Defs()->GetAspectPreText(asFunction);
+    ASSERT_TRUE(Defs()->SetChar(kk_FuncPreText, u'#'));
+    EXPECT_EQ(plugin.GetFunctionPreText(), QStringLiteral("#"));
+    EXPECT_EQ(plugin.GetLocationPreText(), String(Defs()->GetAspectPreText(asLocation)));
+    Defs()->SetChar(kk_FuncPreText, old);
+}
+
+// A silent batch tells the program's status bar what it generates; a program without a status
+// bar still gets its project.
+TEST_F(PluginInProgramTest, ASilentBatchShowsItsProjectsInTheStatusBar)
+{
+    const std::int32_t made = NewProject("T.PRO");
+    App.PlaceText(QStringLiteral("Motor"), 0, 20000, 20000, 0, 0);
+    App.SaveWorkFile(made, Path("T.PRO"));
+    App.CloseProject(made, false);
+    QFile list(Path("list.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("TEMPLATE;PAGE\r\n" + Path("T.PRO").toUtf8() + ";1\r\n");
+    list.close();
+
+    struct TBound : TMoskelPlugin {
+        using TMoskelPlugin::FKvnApplication;
+    };
+    auto& setStatus = kvn::AutomationServices().SetStatusPanelText;
+    const auto registered = setStatus;
+    for (const bool withStatusBar : {true, false}) {
+        QStringList shown;
+        if (withStatusBar)
+            setStatus = [&](int panel, const String& text) {
+                if (panel == 2)
+                    shown << text;
+            };
+        else
+            setStatus = {};
+        TBound plugin;
+        plugin.Set_UIInteractive(false);
+        plugin.Set_ParamString(QStringLiteral("ConnectionString=Filename=") + Path("list.csv"));
+        plugin.SetFacade(
+            std::make_unique<TKvn>(Application.Query<kvn::IApp>().Get(), Application.Get()));
+        plugin.FKvnApplication = Application;
+        const auto projects = Form->MdiArea()->subWindowList().size();
+        EXPECT_TRUE(plugin.Execute());
+        EXPECT_EQ(Form->MdiArea()->subWindowList().size(), projects + 1) << withStatusBar;
+        if (withStatusBar) {
+            EXPECT_EQ(shown, (QStringList{QStringLiteral("Generating projects 1"),
+                                          QStringLiteral("Generating project 1 [1]")}));
+        }
+    }
+    setStatus = registered;
 }
 
 } // namespace

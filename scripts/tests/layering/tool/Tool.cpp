@@ -1,0 +1,7 @@
+#include "lower/tests/LowerSupport.h"
+#include "upper/Upper.h"
+
+int main()
+{
+    return Upper() - Lower() - 1;
+}
