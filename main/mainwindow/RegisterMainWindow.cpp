@@ -102,11 +102,12 @@ void RegisterMainWindow()
         if (TMainForm* Form = TheMainForm())
             (AName == QLatin1String("PDF") ? Form->PDFDirectory : Form->OverRidePrjDir) = AFolder;
     });
-    SetListFileToolsMenu({[]() -> TTools* { return TheMainForm() ? &TheMainForm()->Tools() : nullptr; },
-                          [] {
-                              if (TMainForm* Form = TheMainForm())
-                                  Form->InitToolsMenu(false);
-                          }});
+    SetListFileToolsMenu(
+        {[]() -> TTools* { return TheMainForm() ? &TheMainForm()->Tools() : nullptr; },
+         [] {
+             if (TMainForm* Form = TheMainForm())
+                 Form->InitToolsMenu(false);
+         }});
     RegisterMainPickMenu();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;

@@ -3,7 +3,6 @@
 #include "connectivity/NetFileIO.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
-#include "platform/rtl/Classes.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProcessServices.h"
@@ -11,6 +10,7 @@
 #include "lists/gui/DataFieldOptions.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/PartListSetupDialog.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
@@ -32,8 +32,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -657,8 +657,8 @@ bool TFileListDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
                 const QPoint local = target->viewport()->mapFromGlobal(global);
                 if (!target->viewport()->rect().contains(local) ||
                     (target == from && from == SrcList) ||
-                    (target == from && (local - FPressAt).manhattanLength() <
-                                           QApplication::startDragDistance()))
+                    (target == from &&
+                     (local - FPressAt).manhattanLength() < QApplication::startDragDistance()))
                     continue;
                 const QModelIndex at = target->indexAt(local);
                 // Within the destination only onto another item.

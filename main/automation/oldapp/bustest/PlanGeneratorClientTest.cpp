@@ -187,9 +187,9 @@ TEST(PlanGeneratorClient, CableRowsEqualTheCableListFile)
     const QDir Symbols(SymbolFolder);
     TProgram Program(Settings.path());
     bus::IAppProxy App = Program.App();
-    ASSERT_NE(App.CreateProject(QStringLiteral("Cables"),
-                                Work.filePath(QStringLiteral("Cables.PRO"))),
-              0);
+    ASSERT_NE(
+        App.CreateProject(QStringLiteral("Cables"), Work.filePath(QStringLiteral("Cables.PRO"))),
+        0);
     std::vector<std::int32_t> Terminals;
     for (int K = 0; K < 4; ++K) {
         const std::int32_t T = App.PlaceSymbol(Symbols.filePath(QStringLiteral("IEC_X.SYM")), 0,

@@ -4,21 +4,21 @@
 
 #include "connectivity/NetFileIO.h"
 #include "connectivity/tests/NetFixture.h"
-#include "lists/gui/DataFieldOptions.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
+#include "lists/gui/DataFieldOptions.h"
 #include "main/lists/tests/ListPagesFixture.h"
+#include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
 #include "symbols/IOStatus.h"
-#include "platform/rtl/Classes.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -87,13 +87,13 @@ protected:
     {
         QWidget* from = AFrom->viewport();
         const QPoint press = AFrom->visualItemRect(AFrom->item(ASource)).center();
-        const QPoint drop = ATarget >= 0
-                                ? ATo->visualItemRect(ATo->item(ATarget)).center()
-                                : QPoint(4, ATo->viewport()->height() - 2);
+        const QPoint drop = ATarget >= 0 ? ATo->visualItemRect(ATo->item(ATarget)).center()
+                                         : QPoint(4, ATo->viewport()->height() - 2);
         const QPoint global = ATo->viewport()->mapToGlobal(drop);
         const QPoint local = from->mapFromGlobal(global);
-        QMouseEvent down(QEvent::MouseButtonPress, QPointF(press), QPointF(from->mapToGlobal(press)),
-                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(press),
+                         QPointF(from->mapToGlobal(press)), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(from, &down);
         QMouseEvent up(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
@@ -299,8 +299,8 @@ TEST_F(ListFileDialogTest, TheNetListOptionsGoIntoTheMaster)
         bool Exclude;
         bool Saved;
     };
-    for (const TCase& c : {TCase{true, 2, true, false}, TCase{false, 2, true, true},
-                           TCase{true, 0, false, true}}) {
+    for (const TCase& c :
+         {TCase{true, 2, true, false}, TCase{false, 2, true, true}, TCase{true, 0, false, true}}) {
         SetNetFileOptionsHook([&](int& ASort, bool& AExclude, bool& AComplete) {
             EXPECT_EQ(ASort, 0);
             EXPECT_FALSE(AExclude);
