@@ -160,7 +160,6 @@ public:
         return *this;
     }
 
-    // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
     // The I/O status of every pin in order ("IT", "ET", ...).
     TTypeBuilder& PinStatus(std::initializer_list<const char*> ACodes)
     {
@@ -170,6 +169,7 @@ public:
                 IOStatusFromString(QString::fromLatin1(code)));
         return *this;
     }
+    // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
     TTypeBuilder& HidePinNames()
     {
         for (int i = 0; i < FType->Connections()->Count(); ++i)

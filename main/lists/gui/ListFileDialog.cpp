@@ -236,6 +236,7 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
             SelectFormat(TListFileFormat::Spreadsheet);
     });
     connect(DstList, &QListWidget::itemSelectionChanged, this, [this] { UpdateFieldControls(); });
+    connect(DstList, &QListWidget::currentRowChanged, this, [this] { UpdateFieldControls(); });
     connect(WidthSpin, &QSpinBox::valueChanged, this, [this](int AValue) {
         if (FSettingData || DstList->currentRow() < 0)
             return;
@@ -636,10 +637,10 @@ bool TFileListDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
     for (QListWidget* list : {SrcList, DstList}) {
         if (AWatched != list->viewport())
             continue;
-        const auto* mouse = static_cast<QMouseEvent*>(AEvent);
         switch (AEvent->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
+            if (const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+                mouse->button() == Qt::LeftButton) {
                 const QModelIndex at = list->indexAt(mouse->position().toPoint());
                 FDragFrom = at.isValid() ? list : nullptr;
                 FDragRow = at.isValid() ? at.row() : -1;
@@ -647,6 +648,7 @@ bool TFileListDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
             }
             break;
         case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(AEvent);
             QListWidget* from = FDragFrom;
             FDragFrom = nullptr;
             if (!from || mouse->button() != Qt::LeftButton)

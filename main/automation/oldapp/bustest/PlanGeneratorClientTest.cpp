@@ -162,20 +162,7 @@ QString PointName(const bus::IAppProxy& AApp, std::int32_t ASymbol, std::int32_t
     return Pin.isEmpty() ? Name : Name + u':' + Pin;
 }
 
-// Places ASymbolFile so that its pin AOwnPin lies on pin ATargetPin of ATarget (page 0).
-std::int32_t PlaceOnPin(const bus::IAppProxy& AApp, const QString& ASymbolFile,
-                        std::int32_t ATarget, std::int32_t ATargetPin, std::int32_t AOwnPin)
-{
-    const std::int32_t H = AApp.PlaceSymbol(ASymbolFile, 0, 0, 0, 0, 0);
-    std::int32_t TX = 0, TY = 0, TZ = 0, OX = 0, OY = 0, OZ = 0, X = 0, Y = 0, Z = 0, L = 0;
-    AApp.GetSymbolConnectionPosRel(0, ATarget, ATargetPin, TX, TY, TZ);
-    AApp.GetSymbolConnectionPosRel(0, H, AOwnPin, OX, OY, OZ);
-    AApp.GetSymbolPos(0, ATarget, X, Y, Z, L);
-    AApp.MoveSymbol(0, H, 0, X + TX - OX, Y + TY - OY, 0, 0);
-    return H;
-}
-
-// Two two-core cables, each core between a terminal's field side and a motor contact.
+// Two two-core cables, each core on the wire between a terminal's field side and a motor contact.
 TEST(PlanGeneratorClient, CableRowsEqualTheCableListFile)
 {
     QTemporaryDir Work, Settings;
@@ -190,22 +177,29 @@ TEST(PlanGeneratorClient, CableRowsEqualTheCableListFile)
     ASSERT_NE(
         App.CreateProject(QStringLiteral("Cables"), Work.filePath(QStringLiteral("Cables.PRO"))),
         0);
-    std::vector<std::int32_t> Terminals;
+    App.SetElectricalLines(true);
+    // Where the cables cross the wires.
+    constexpr std::int32_t CoresY = 135000;
     for (int K = 0; K < 4; ++K) {
-        const std::int32_t T = App.PlaceSymbol(Symbols.filePath(QStringLiteral("IEC_X.SYM")), 0,
-                                               60000 + 10000 * K, 150000, 0, 0);
+        const std::int32_t X = 60000 + 10000 * K;
+        const std::int32_t T =
+            App.PlaceSymbol(Symbols.filePath(QStringLiteral("IEC_X.SYM")), 0, X, 150000, 0, 0);
         ASSERT_NE(T, 0);
         App.SetSymbolText(0, T, QStringLiteral("-X%1").arg(K + 1), {}, {}, {});
         const std::int32_t M =
-            PlaceOnPin(App, Symbols.filePath(QStringLiteral("IEC_NO.SYM")), T, 1, 0);
+            App.PlaceSymbol(Symbols.filePath(QStringLiteral("IEC_NO.SYM")), 0, X, 120000, 0, 0);
         App.SetSymbolText(0, M, QStringLiteral("-M%1").arg(K + 1), {}, {}, {});
-        Terminals.push_back(T);
+        // From the terminal's lower pin to the contact's upper pin, in two pieces.
+        ASSERT_NE(App.PlaceLine(0, 0, X, 147500, 0, X, CoresY, 0), 0);
+        ASSERT_NE(App.PlaceLine(0, 0, X, CoresY, 0, X, 125000, 0), 0);
     }
     std::vector<std::int32_t> Cables;
     for (int K = 0; K < 4; K += 2) {
-        const std::int32_t W = PlaceOnPin(App, Symbols.filePath(QStringLiteral("IEC_W.SYM")),
-                                          Terminals[std::size_t(K)], 1, 0);
+        const std::int32_t W = App.PlaceSymbol(Symbols.filePath(QStringLiteral("IEC_W.SYM")), 0,
+                                               50000 + 10000 * K, CoresY, 0, 0);
         App.SetSymbolText(0, W, QStringLiteral("-W%1").arg(K / 2 + 1), {}, {}, {});
+        for (int Core = 0; Core < 2; ++Core)
+            EXPECT_EQ(App.PlaceCableWire(0, W, true, 60000 + 10000 * (K + Core), CoresY, 0), Core);
         Cables.push_back(W);
     }
     App.CreateJoins(0);
@@ -236,10 +230,10 @@ TEST(PlanGeneratorClient, CableRowsEqualTheCableListFile)
     QVariant Outside;
     App.GetCableList(Count, Outside);
     EXPECT_TRUE(Outside.toList().isEmpty());
-    // Each terminal's field contact is at one end of a core.
+    // Each core runs from a motor contact to its terminal's field side.
     const QString All = Rows.join(u'\n');
     for (int K = 1; K <= 4; ++K)
-        EXPECT_TRUE(All.contains(QStringLiteral("-M%1:13").arg(K))) << All.toStdString();
+        EXPECT_TRUE(All.contains(QStringLiteral(";-M%1:13;-X%1:2").arg(K))) << All.toStdString();
 
     const QString Setup = Work.filePath(QStringLiteral("cables.def"));
     {

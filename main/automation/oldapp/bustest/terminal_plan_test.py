@@ -19,6 +19,7 @@ from plan_generator_test import ints
 
 SYMBOLS = sys.argv[2]
 TERMINALS = 4
+CORES_Y = 135000  # where the cables cross the field wires
 OBJECT_MODEL = "org.mrlcad.Automation."
 
 # Terminal name, out pin, in pin, external and internal component with pin, external cable.
@@ -64,33 +65,42 @@ def place_on_pin(app, path, page, target, target_pin, own_pin, direction=0):
     h = int(app.PlaceSymbol(path, page, 0, 0, 0, direction * 65536))
     tx, ty, _ = app.GetSymbolConnectionPosRel(page, target, target_pin)
     hx, hy, _ = app.GetSymbolConnectionPosRel(page, h, own_pin)
-    x, y, _, _ = app.GetSymbolPos(page, h)
     tsx, tsy, _, _ = app.GetSymbolPos(page, target)
     app.MoveSymbol(page, h, 0, int(tsx) + int(tx) - int(hx), int(tsy) + int(ty) - int(hy), 0, 0)
     return h
 
 
 def build_project(app, folder):
-    """Terminals -X1..-X4 on page 0: a contact on the cabinet side (pin 1), a contact and a
-    cable core on the field side (pin 2); one two-core cable per pair of terminals."""
+    """Terminals -X1..-X4 on page 0, each with a contact -K on its cabinet side (pin 1) and a
+    wire from its field side (pin 2) down to a motor contact -M; a two-core cable -W1, -W2
+    across each pair of wires, a core where it crosses one."""
     terminal = os.path.join(SYMBOLS, "IEC_X.SYM")
     contact = os.path.join(SYMBOLS, "IEC_NO.SYM")
     cable = os.path.join(SYMBOLS, "IEC_W.SYM")
-    assert app.CreateProject("Terminals", os.path.join(folder, "Terminals.PRO")) != 0
+    project = int(app.CreateProject("Terminals", os.path.join(folder, "Terminals.PRO")))
+    assert project != 0
+    app.SetElectricalLines(True)
     terminals = []
     for k in range(TERMINALS):
-        t = int(app.PlaceSymbol(terminal, 0, 60000 + 10000 * k, 150000, 0, 0))
+        x = 60000 + 10000 * k
+        t = int(app.PlaceSymbol(terminal, 0, x, 150000, 0, 0))
         app.SetSymbolText(0, t, "-X%d" % (k + 1), "", "", "")
         terminals.append(t)
         inner = place_on_pin(app, contact, 0, t, 0, 1)
         app.SetSymbolText(0, inner, "-K%d" % (k + 1), "", "", "")
-        outer = place_on_pin(app, contact, 0, t, 1, 0)
-        app.SetSymbolText(0, outer, "-M%d" % (k + 1), "", "", "")
+        motor = int(app.PlaceSymbol(contact, 0, x, 120000, 0, 0))
+        app.SetSymbolText(0, motor, "-M%d" % (k + 1), "", "", "")
+        # The field pin is 2500 below the terminal, the motor's upper pin 5000 above it.
+        assert app.PlaceLine(0, 0, x, 147500, 0, x, CORES_Y, 0) != 0
+        assert app.PlaceLine(0, 0, x, CORES_Y, 0, x, 125000, 0) != 0
     for k in range(0, TERMINALS, 2):
-        w = place_on_pin(app, cable, 0, terminals[k], 1, 0)
+        w = int(app.PlaceSymbol(cable, 0, 50000 + 10000 * k, CORES_Y, 0, 0))
         app.SetSymbolText(0, w, "-W%d" % (k // 2 + 1), "", "", "")
+        for core in range(2):
+            x = 60000 + 10000 * (k + core)
+            assert app.PlaceCableWire(0, w, True, x, CORES_Y, 0) == core
     app.CreateJoins(0)
-    return terminals
+    return project, terminals
 
 
 class Program(plan_generator_test.Program):
@@ -133,11 +143,11 @@ class TerminalPlan(unittest.TestCase):
         program = Program(self.bus, self.settings.name)
         try:
             app = program.app
-            terminals = build_project(app, self.work.name)
+            project, terminals = build_project(app, self.work.name)
             names = Names(app)
             app.CreateTermList()
             count = int(app.GetTermListCount())
-            self.assertGreaterEqual(count, TERMINALS)
+            self.assertEqual(count, TERMINALS)  # one row per terminal
             rows = []
             for r in range(count):
                 values = [int(v) for v in app.GetTermList(r)]
@@ -160,7 +170,9 @@ class TerminalPlan(unittest.TestCase):
                 self.assertTrue(mine, rows)
                 self.assertIn("-K%d:14" % (k + 1), [row[4] for row in mine], rows)
                 self.assertIn("-M%d:13" % (k + 1), [row[3] for row in mine], rows)
-            self.assertTrue(any(row[5].startswith("-W") for row in rows), rows)
+                # The field wire runs through a core of the pair's cable.
+                cable = "-W%d" % (k // 2 + 1)
+                self.assertTrue(all(row[5].split(":")[0] == cable for row in mine), rows)
 
             # The plan page: one line and one text per row.
             app.NewPage(1)
@@ -170,13 +182,25 @@ class TerminalPlan(unittest.TestCase):
                 self.assertNotEqual(app.PlaceText(" ".join(row), 1, 60000, y + 1000, 0, 0), 0)
             self.assertEqual(app.GetLineCount(1), count)
             saved = os.path.join(self.work.name, "Saved.PRO")
-            app.SaveWorkFile(app.GetOleProject(), saved)
+            app.SaveWorkFile(project, saved)
             self.assertTrue(os.path.exists(saved))
 
             written = self.write_list_file(program, 4, "TermList", TERMINAL_FIELDS)
             self.assertEqual(written, rows)
         finally:
             program.close()
+
+        # A fresh program reads the plan page back.
+        reader = Program(self.bus, self.settings.name)
+        try:
+            app = reader.app
+            self.assertNotEqual(app.OpenProject(saved), 0)
+            texts = [str(app.GetText(1, app.GetTextHandle(1, i))[0])
+                     for i in range(int(app.GetTextCount(1)))]
+            self.assertEqual(int(app.GetLineCount(1)), count)
+        finally:
+            reader.close()
+        self.assertEqual(sorted(texts), sorted(" ".join(row) for row in rows))
 
 
 if __name__ == "__main__":
