@@ -140,8 +140,8 @@ struct TBenchPeer {
     void ReleaseAll(const QStringList& APaths)
     {
         for (const QString& Path : APaths)
-            QDBusConnection(Name()).send(
-                Message(Path, kvn::bus::InterfaceName(QStringLiteral("Object")),
-                        QStringLiteral("Release"), {}));
+            QDBusConnection(Name()).send(Message(Path,
+                                                 kvn::bus::InterfaceName(QStringLiteral("Object")),
+                                                 QStringLiteral("Release"), {}));
     }
 };
