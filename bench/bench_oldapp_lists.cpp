@@ -1,16 +1,20 @@
-// The list members of the old interface IApp in process, as a terminal plan reads them: on a
-// 500-page project with 20,000 terminals (each wired to a component), CreateTermList and every
-// row read with GetTermList; on a 500-page project of 100,000 objects, CreateNetList and every
-// net read with GetNetList. Counters: the build and the reading apart.
+// The list members of the old interface IApp, as a terminal plan reads them, in process and over
+// a peer connection to the program's bus server ("/App"): on a 500-page project with 20,000
+// terminals (each wired to a component), CreateTermList and every row read with GetTermList; on a
+// 500-page project of 100,000 objects, CreateNetList and every net read with GetNetList.
+// Counters: the build and the reading apart. Over the peer the rows are asked a thousand at a
+// time and their answers awaited together, as a client that does not wait for each row would.
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
+#include "BenchPeer.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
 #include "automation/oldapp/OldAppState.h"
 #include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
+#include "libraries/automation/dbus/BusValues.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "project/document/DocPage.h"
@@ -147,5 +151,96 @@ void BM_NetListNets(benchmark::State& AState)
     }
 }
 BENCHMARK(BM_NetListNets)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+struct TAppPeer : TBenchPeer {
+    TAppPeer() : TBenchPeer("bench_oldapp_lists") {}
+    static QString Interface() { return kvn::bus::InterfaceName(QStringLiteral("IApp")); }
+    QVariantList App(const char* AMember, const QVariantList& AArgs = {})
+    {
+        return Call(QStringLiteral("/App"), Interface(), QString::fromLatin1(AMember), AArgs);
+    }
+    // Rows 0 .. ACount - 1 of AMember, a thousand asked at a time; the number of values read.
+    std::size_t ReadRows(const char* AMember, int ACount)
+    {
+        std::size_t Values = 0;
+        for (int First = 0; First < ACount; First += 1000) {
+            std::vector<QDBusMessage> Batch;
+            for (int R = First; R < std::min(ACount, First + 1000); ++R)
+                Batch.push_back(Message(QStringLiteral("/App"), Interface(),
+                                        QString::fromLatin1(AMember), {R}));
+            for (const QVariantList& Answer : Await(Batch))
+                Values += std::size_t(
+                    kvn::oldapp::ArrayElements(
+                        kvn::bus::FromBus(Answer.value(0), QStringLiteral("OleVariant"), {}))
+                        .size());
+        }
+        return Values;
+    }
+};
+
+// The fixture's project made current over the peer; nil (the benchmark skipped) without a bus.
+TAppPeer* ReadyPeer(benchmark::State& AState, TDocWindow* AWindow)
+{
+    TAppPeer& Peer = BenchFixture<TAppPeer>();
+    if (!Peer.Server) {
+        AState.SkipWithError(Peer.Error.toStdString().c_str());
+        return nullptr;
+    }
+    try {
+        if (!Peer.App("SetOleProject", {std::int32_t(AWindow->AutomationHandle())})
+                 .value(0)
+                 .toBool()) {
+            AState.SkipWithError("the project is not open for /App");
+            return nullptr;
+        }
+    } catch (const std::exception& E) {
+        AState.SkipWithError(E.what());
+        return nullptr;
+    }
+    return &Peer;
+}
+
+void BM_TerminalListRowsOverThePeer(benchmark::State& AState)
+{
+    TAppPeer* Peer = ReadyPeer(AState, Fixture().Terminals);
+    if (!Peer)
+        return;
+    for (auto _ : AState) {
+        QElapsedTimer T;
+        T.start();
+        Peer->App("CreateTermList");
+        const double Build = double(T.nsecsElapsed()) / 1e6;
+        const int Rows = Peer->App("GetTermListCount").value(0).toInt();
+        const std::size_t Values = Peer->ReadRows("GetTermList", Rows);
+        AState.counters["build_ms"] = Build;
+        AState.counters["read_ms"] = double(T.nsecsElapsed()) / 1e6 - Build;
+        AState.counters["rows"] = Rows;
+        AState.counters["values"] = double(Values);
+    }
+}
+BENCHMARK(BM_TerminalListRowsOverThePeer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_NetListNetsOverThePeer(benchmark::State& AState)
+{
+    TAppPeer* Peer = ReadyPeer(AState, Fixture().Objects);
+    if (!Peer)
+        return;
+    for (auto _ : AState) {
+        QElapsedTimer T;
+        T.start();
+        Peer->App("CreateNetList", {0, 0});
+        const double Build = double(T.nsecsElapsed()) / 1e6;
+        const int Nets = Peer->App("GetNetListCount").value(0).toInt();
+        const std::size_t Values = Peer->ReadRows("GetNetList", Nets);
+        AState.counters["build_ms"] = Build;
+        AState.counters["read_ms"] = double(T.nsecsElapsed()) / 1e6 - Build;
+        AState.counters["nets"] = Nets;
+        AState.counters["values"] = double(Values);
+    }
+}
+BENCHMARK(BM_NetListNetsOverThePeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

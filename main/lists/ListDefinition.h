@@ -141,6 +141,12 @@ public:
     bool Saved() const { return FSaved; }
     void SetSaved(bool Value) { FSaved = Value; }
     bool IsNew() const { return FIsNew; }
+    // No definition file any more: the next save asks for one.
+    void MakeNew()
+    {
+        FFileName.clear();
+        FIsNew = true;
+    }
 
     // Writes every section; false with an error message naming the file when it fails (the
     // definition stays unsaved). FileExt becomes the extension of AListFileName when it has one.

@@ -19,6 +19,7 @@
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
+#include "lists/gui/ListFileDialog.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/AvailWiring.h"
 #include "mainwindow/CommandLine.h"
@@ -101,6 +102,12 @@ void RegisterMainWindow()
         if (TMainForm* Form = TheMainForm())
             (AName == QLatin1String("PDF") ? Form->PDFDirectory : Form->OverRidePrjDir) = AFolder;
     });
+    SetListFileToolsMenu(
+        {[]() -> TTools* { return TheMainForm() ? &TheMainForm()->Tools() : nullptr; },
+         [] {
+             if (TMainForm* Form = TheMainForm())
+                 Form->InitToolsMenu(false);
+         }});
     RegisterMainPickMenu();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;

@@ -8,6 +8,7 @@
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/IOStatus.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Reference.h"
@@ -159,6 +160,15 @@ public:
         return *this;
     }
 
+    // The I/O status of every pin in order ("IT", "ET", ...).
+    TTypeBuilder& PinStatus(std::initializer_list<const char*> ACodes)
+    {
+        int i = 0;
+        for (const char* code : ACodes)
+            FType->Connections()->GetItem(i++)->SetIOStatusIndex(
+                IOStatusFromString(QString::fromLatin1(code)));
+        return *this;
+    }
     // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
     TTypeBuilder& HidePinNames()
     {
@@ -439,6 +449,8 @@ std::unique_ptr<TGdrLibType> Terminal(const TDefTexts& D, bool AEarth)
     b.Line({{0, -2500}, {0, -750}});
     b.Pin({0, 2500}, "1", {-600, -600});
     b.Pin({0, -2500}, "2", {-600, 600});
+    // The cabinet side above, the field side below: without sides a terminal gives no list row.
+    b.PinStatus({"IT", "ET"});
     b.HidePinNames();
     // Terminals stand one pole spacing apart: the name with its number runs up beside the wire.
     b.NameShape(20, 900);

@@ -1,19 +1,26 @@
 #include "lists/gui/ListFileDialog.h"
 
+#include "connectivity/NetFileIO.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/ProgramState.h"
+#include "lists/gui/DataFieldOptions.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/PartListSetupDialog.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ListMaster.h"
+#include "symbols/DataField.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -34,6 +42,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+TListFileToolsMenu& ToolsMenu()
+{
+    static TListFileToolsMenu Menu;
+    return Menu;
+}
 
 String Text(Word ANumber)
 {
@@ -58,6 +72,11 @@ void OpenWrittenFile(const String& AFileName)
 }
 
 } // namespace
+
+void SetListFileToolsMenu(TListFileToolsMenu AMenu)
+{
+    ToolsMenu() = std::move(AMenu);
+}
 
 TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunction, QWidget* AParent)
     : TMrlDialog(AParent), Definition(AListFunction), FWindow(AWindow)
@@ -182,6 +201,8 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
     fieldBox->addWidget(ListBoxExtProg, row++, 0, 1, 2);
     fieldBox->addWidget(CheckBoxFlipAxes, row++, 0, 1, 2);
     options->addLayout(fieldBox, 1);
+    OptionPanel = new TDataFieldOptionPanel(this);
+    options->addWidget(OptionPanel);
     root->addLayout(options);
 
     auto* buttons = new QHBoxLayout();
@@ -189,7 +210,12 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
     OKBtn = new QPushButton(Text(119), this);
     OKBtn->setDefault(true);
     CloseBtn = new QPushButton(Text(75), this);
+    AsPageBtn = new QPushButton(Text(2209), this);
+    ToToolsBtn = new QPushButton(Text(2641), this);
+    ToToolsBtn->setEnabled(false);
     buttons->addWidget(SetupBtn);
+    buttons->addWidget(AsPageBtn);
+    buttons->addWidget(ToToolsBtn);
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(CloseBtn);
@@ -210,6 +236,7 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
             SelectFormat(TListFileFormat::Spreadsheet);
     });
     connect(DstList, &QListWidget::itemSelectionChanged, this, [this] { UpdateFieldControls(); });
+    connect(DstList, &QListWidget::currentRowChanged, this, [this] { UpdateFieldControls(); });
     connect(WidthSpin, &QSpinBox::valueChanged, this, [this](int AValue) {
         if (FSettingData || DstList->currentRow() < 0)
             return;
@@ -247,7 +274,15 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveClick(); });
     connect(SaveAsBtn, &QPushButton::clicked, this, [this] { SaveAsClick(); });
     connect(SetupBtn, &QPushButton::clicked, this, [this] { SetupClick(); });
+    connect(AsPageBtn, &QPushButton::clicked, this, [this] { TakeFieldsFromPage(); });
+    connect(ToToolsBtn, &QPushButton::clicked, this, [this] { AddToToolsMenu(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(OptionPanel, &TDataFieldOptionPanel::OptionsTouched, this,
+            [this] { WriteOptionsBack(); });
+    connect(OptionPanel->Option5Chk, &QCheckBox::clicked, this, [this] { WriteOptionsBack(); });
+    FormatFileLbl->installEventFilter(this);
+    for (QListWidget* list : {SrcList, DstList})
+        list->viewport()->installEventFilter(this);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { reject(); });
 
     FillCandidates();
@@ -326,7 +361,25 @@ void TFileListDialog::UpdateFieldControls()
     if (any)
         WidthSpin->setValue(std::max(1, int(Store(FTab)[size_t(row)].FieldWidth())));
     WidthSpin->setSpecialValueText(any ? String() : QStringLiteral("--"));
+    if (any) {
+        const TDataOptions& field = Store(FTab)[size_t(row)];
+        OptionPanel->Setup(field.DataNo(), field.Options(), field.OptionsEx());
+    } else {
+        OptionPanel->Setup(0, 0, nullptr);
+    }
     FSettingData = wasSetting;
+}
+
+void TFileListDialog::WriteOptionsBack()
+{
+    const int row = DstList->currentRow();
+    if (FSettingData || row < 0 || row >= int(Store(FTab).size()))
+        return;
+    TDataOptions& field = Store(FTab)[size_t(row)];
+    TDataNoOptions read = OptionPanel->Read();
+    field.SetOptions(Byte((read.Options & ~16) | (KeepLineBreakChk->isChecked() ? 16 : 0)));
+    field.SetOptionsEx(std::move(read.OptionsEx));
+    MarkChanged();
 }
 
 void TFileListDialog::MarkChanged()
@@ -491,14 +544,191 @@ void TFileListDialog::NewDefinition()
     // A fresh master of the list's kind.
     Definition.SetMaster(nullptr);
     Definition.SetListFunction(Definition.ListFunction());
+    Definition.MakeNew();
     ShowTab(0);
     FillDestination();
     Definition.SetSaved(true);
     UpdateDefinitionLabel();
 }
 
+void TFileListDialog::TakeFieldsFromPage()
+{
+    TDrawing* drawing = FWindow.Drawing();
+    TDocPage* current = FWindow.CurPage();
+    const int index = drawing && current ? drawing->Pages()->IndexOf(current) : -1;
+    TDocPage* masterPage = index >= 0 ? drawing->GetMasterPage(index) : nullptr;
+    if (!masterPage)
+        return;
+    Definition.Fields.clear();
+    Definition.HeaderFields.clear();
+    ShowTab(0);
+    for (TDataField* field : masterPage->GetDataFieldLine()) {
+        TDataOptions chosen(field->TheText(), int16_t(field->DataNo()));
+        const int width = field->DataStr().trimmed().isEmpty() ? 16 : field->DataStr().size() + 2;
+        chosen.SetFieldWidth(Byte(width > 255 ? 0 : width));
+        chosen.SetOptions(field->Options());
+        if (TDfOptions* options = field->OptionsEx())
+            chosen.SetOptionsEx(std::unique_ptr<TDfOptions>(options->Copy()));
+        Definition.Fields.push_back(std::move(chosen));
+    }
+    FSettingData = true;
+    HeaderChk->setChecked(true);
+    ColOptChk->setChecked(true);
+    FSettingData = false;
+    if (masterPage->MasterData() && Definition.Master())
+        Definition.SetMaster(std::unique_ptr<TListMaster>(masterPage->MasterData()->Copy()));
+    SelectFormat(TListFileFormat::Fixed);
+    Definition.FileFormat.FileExt = QStringLiteral(".TXT");
+    ListFileBox->setText(WithListFileExtension(ListFileBox->text(), QStringLiteral(".TXT")));
+    Definition.MakeNew();
+    Definition.SetSaved(true);
+    UpdateDefinitionLabel();
+}
+
+void TFileListDialog::DropField(QListWidget* AFrom, int ASource, QListWidget* ATo, int ATarget)
+{
+    TDataOptionsList& store = Store(FTab);
+    const TDataOptionsList& offered = Candidates(FTab);
+    const int count = int(store.size());
+    const int at = ATarget < 0 || ATarget > count ? count : ATarget;
+    if (AFrom == SrcList && ATo == DstList) {
+        if (ASource < 0 || ASource >= int(offered.size()))
+            return;
+        store.insert(store.begin() + at, offered[size_t(ASource)]);
+        DstList->setCurrentRow(at);
+    } else if (AFrom == DstList && ATo == SrcList) {
+        if (ASource < 0 || ASource >= count)
+            return;
+        store.erase(store.begin() + ASource);
+    } else if (AFrom == DstList && ATo == DstList) {
+        if (ASource < 0 || ASource >= count || ASource == at)
+            return;
+        TDataOptions moved = std::move(store[size_t(ASource)]);
+        store.erase(store.begin() + ASource);
+        const int to = std::min(at, int(store.size()));
+        store.insert(store.begin() + to, std::move(moved));
+        DstList->setCurrentRow(to);
+    } else {
+        return;
+    }
+    MarkChanged();
+    FillDestination();
+}
+
+void TFileListDialog::ShowDefinitionFile()
+{
+    const String file = Definition.FileName();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    const String command = OpenCommandForFileAs(file, QStringLiteral("text/plain"));
+    if (!command.isEmpty())
+        StartProgram(command, true);
+}
+
+bool TFileListDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FormatFileLbl && AEvent->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(AEvent);
+        if ((press->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
+            (Qt::ControlModifier | Qt::ShiftModifier))
+            ShowDefinitionFile();
+        return false;
+    }
+    for (QListWidget* list : {SrcList, DstList}) {
+        if (AWatched != list->viewport())
+            continue;
+        switch (AEvent->type()) {
+        case QEvent::MouseButtonPress:
+            if (const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+                mouse->button() == Qt::LeftButton) {
+                const QModelIndex at = list->indexAt(mouse->position().toPoint());
+                FDragFrom = at.isValid() ? list : nullptr;
+                FDragRow = at.isValid() ? at.row() : -1;
+                FPressAt = mouse->position().toPoint();
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+            QListWidget* from = FDragFrom;
+            FDragFrom = nullptr;
+            if (!from || mouse->button() != Qt::LeftButton)
+                break;
+            // A drop: where the button comes up, in either box.
+            const QPoint global = list->viewport()->mapToGlobal(mouse->position().toPoint());
+            for (QListWidget* target : {SrcList, DstList}) {
+                const QPoint local = target->viewport()->mapFromGlobal(global);
+                if (!target->viewport()->rect().contains(local) ||
+                    (target == from && from == SrcList) ||
+                    (target == from &&
+                     (local - FPressAt).manhattanLength() < QApplication::startDragDistance()))
+                    continue;
+                const QModelIndex at = target->indexAt(local);
+                // Within the destination only onto another item.
+                if (target == from && !at.isValid())
+                    continue;
+                DropField(from, FDragRow, target, at.isValid() ? at.row() : -1);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return TMrlDialog::eventFilter(AWatched, AEvent);
+}
+
+bool TFileListDialog::AddToToolsMenu()
+{
+    TTools* tools = ToolsMenu().Tools ? ToolsMenu().Tools() : nullptr;
+    if (!tools || !tools->MenuNames || !tools->ProgNames || Definition.FileName().isEmpty())
+        return false;
+    const String path = Definition.FileName();
+    const String program = Defs() ? Defs()->SetSysDir(path) : path;
+    for (int i = 0; i < tools->ProgNames->Count(); ++i) {
+        const String existing = tools->ProgNames->Strings(i);
+        if (existing.startsWith(path, Qt::CaseInsensitive) ||
+            existing.startsWith(program, Qt::CaseInsensitive)) {
+            ErrorMessage(Text(2643));
+            return false;
+        }
+    }
+    TTextInputDialogArgs args;
+    args.Caption = ToToolsBtn->text().remove(QLatin1Char('&'));
+    args.Prompt = Text(83);
+    args.Value = QStringLiteral("%1(%2)").arg(windowTitle()).arg(tools->MenuNames->Count());
+    for (;;) {
+        if (!ShowTextInputDialog(args))
+            return false;
+        const String name = args.Value.trimmed();
+        bool taken = name.isEmpty();
+        for (int i = 0; !taken && i < tools->MenuNames->Count(); ++i)
+            taken = tools->MenuNames->Strings(i).startsWith(name, Qt::CaseInsensitive);
+        if (!taken)
+            break;
+        ErrorMessage(Text(2644));
+    }
+    const String entry = program + QStringLiteral(" #P#");
+    // A menu of one blank entry holds nothing yet.
+    if (tools->MenuNames->Count() == 1 && tools->ProgNames->Count() == 1 &&
+        tools->MenuNames->Strings(0).trimmed().isEmpty() &&
+        tools->ProgNames->Strings(0).trimmed().isEmpty()) {
+        tools->MenuNames->SetStrings(0, args.Value.trimmed());
+        tools->ProgNames->SetStrings(0, entry);
+    } else {
+        tools->MenuNames->Add(args.Value.trimmed());
+        tools->ProgNames->Add(entry);
+    }
+    if (ToolsMenu().Rebuild)
+        ToolsMenu().Rebuild();
+    if (Defs())
+        Defs()->WriteToolsSection(*tools);
+    return true;
+}
+
 void TFileListDialog::UpdateDefinitionLabel()
 {
+    ToToolsBtn->setEnabled(!Definition.IsNew() && ToolsMenu().Tools != nullptr);
     FormatFileLbl->setText(FormatFileLbl->fontMetrics().elidedText(
         FormatFileName(), Qt::ElideMiddle, std::max(40, FormatFileLbl->width() - 2)));
 }
@@ -568,8 +798,26 @@ void TFileListDialog::SaveAsClick()
 void TFileListDialog::SetupClick()
 {
     TListMaster* master = Definition.Master();
-    if (!master || Definition.ListFunction() == pf_Net)
+    if (!master)
         return;
+    if (Definition.ListFunction() == pf_Net) {
+        auto* conn = dynamic_cast<TConnMaster*>(master);
+        if (!conn)
+            return;
+        int sort = conn->DataNo() >= 0 && conn->DataNo() <= 3 ? conn->DataNo() : 0;
+        bool exclude = conn->ExcludeCables();
+        bool complete = conn->CompleteNet();
+        if (!RunNetFileOptionsDialog(sort, exclude, complete))
+            return;
+        if (sort != conn->DataNo() || exclude != conn->ExcludeCables() ||
+            complete != conn->CompleteNet()) {
+            conn->SetDataNo(int16_t(sort));
+            conn->SetExcludeCables(exclude);
+            conn->SetCompleteNet(complete);
+            MarkChanged();
+        }
+        return;
+    }
     bool changed = false;
     int page = -1;
     int result = 2;
@@ -643,6 +891,8 @@ bool ShowFileListDialog(TDocWindow& AWindow, TPageFunction AListFunction, String
     else
         dialog.SelectFormat(dialog.Definition.FileFormat.Format);
     dialog.Definition.SetSaved(true);
+    dialog.AsPageBtn->setVisible(AWindow.CurPage() &&
+                                 AWindow.CurPage()->PageFunction() == AListFunction);
     const bool written = RunForm(&dialog, QStringLiteral("TFileListDialog"));
     if (written && dialog.Definition.FileFormat.Format != TListFileFormat::ExternalProgram)
         AFileName = dialog.ListFileBox->text();

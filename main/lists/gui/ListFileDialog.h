@@ -8,6 +8,8 @@
 #include "lists/ListFileFields.h"
 #include "uikit/DialogBase.h"
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -18,7 +20,17 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabBar;
+class TDataFieldOptionPanel;
 class TDocWindow;
+struct TTools;
+
+// The main window's Tools menu for "To Tools menu": its entries, and the rebuild of the menu
+// after an entry was added. Registered by the main window; without it the button is disabled.
+struct TListFileToolsMenu {
+    std::function<TTools*()> Tools;
+    std::function<void()> Rebuild;
+};
+void SetListFileToolsMenu(TListFileToolsMenu AMenu);
 
 class TFileListDialog : public TMrlDialog {
     Q_OBJECT
@@ -44,6 +56,12 @@ public:
     void SelectFormat(TListFileFormat AFormat);
     void ShowTab(int ATab);
     void NewDefinition();
+    // The fields of the list page the user is on (its master page's data-field line).
+    void TakeFieldsFromPage();
+    // The definition as an entry of the Tools menu; false when nothing was added.
+    bool AddToToolsMenu();
+    // A drop of row ASource of box AFrom onto box ATo before row ATarget (-1: after the last).
+    void DropField(QListWidget* AFrom, int ASource, QListWidget* ATo, int ATarget);
     // The OK step; true when the list was written (or prepared for the program).
     bool WriteList();
 
@@ -80,9 +98,13 @@ public:
     QPushButton* OpenBtn;
     QPushButton* SaveBtn;
     QPushButton* SaveAsBtn;
+    QPushButton* AsPageBtn;
+    QPushButton* ToToolsBtn;
+    TDataFieldOptionPanel* OptionPanel;
 
 protected:
     void done(int AResult) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     TDataOptionsList& Store(int ATab);
@@ -102,11 +124,17 @@ private:
     void SetupClick();
     void OkClick();
     void UpdateDefinitionLabel();
+    void WriteOptionsBack();
+    void ShowDefinitionFile();
 
     TDocWindow& FWindow;
     int FTab = 0;
     bool FSettingData = false;
     bool FShowing = false;
+    // The drag in progress: its box and row.
+    QListWidget* FDragFrom = nullptr;
+    int FDragRow = -1;
+    QPoint FPressAt;
 };
 
 // Shows the dialog for a list of the window; true when the list was written. AFileName is the

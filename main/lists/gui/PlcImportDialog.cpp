@@ -23,8 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -174,11 +172,10 @@ TPLCImportDialog::TPLCImportDialog(QWidget* AParent) : TMrlDialog(AParent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(DefBrowseBtn, &QPushButton::clicked, this, [this] { Browse(true); });
     connect(PLCBrowseBtn, &QPushButton::clicked, this, [this] { Browse(false); });
+    // The printer chosen in the dialog (a form the tests can answer), the change grid printed.
     connect(PrintBtn, &QPushButton::clicked, this, [this] {
-        QPrinter Printer;
-        QPrintDialog Dialog(&Printer, this);
-        if (Dialog.exec() == QDialog::Accepted)
-            TXPrinter(&Printer).Print(PrintGridOf(UpdateStringGrid));
+        PrintWithDialog(
+            this, [this](TXPrinter& APrinter) { APrinter.Print(PrintGridOf(UpdateStringGrid)); });
     });
     KeeplinebreaksChk->setChecked(LastKeepLineBreaks());
     UppercaseChk->setChecked(LastUppercase());

@@ -51,36 +51,14 @@ TEST_F(ConnectionSampleTest, TheTerminalAndCableRowsOfTheMotorStarter)
         auto* row = static_cast<TTermData*>(terminals.Row(i));
         rows << Point(row->OutConn()) + u' ' + Point(row->InConn());
     }
-    // The sample's terminal pins carry no terminal-side status, so they give no terminal row.
-    const QStringList expectedTerminals = {};
-    EXPECT_EQ(rows, expectedTerminals) << rows.join(u'\n').toStdString();
-
-    // With their first pin external and their second internal, as a library giving the sides
-    // would place them.
-    for (int p = 0; p < drawing->Pages()->Count(); ++p) {
-        TSymbols* symbols = drawing->Pages()->Page(p)->Symbols();
-        for (int s = 0; symbols && s < symbols->Count(); ++s)
-            if (auto* t = dynamic_cast<TGdrSymbol*>(symbols->GetItem(s));
-                t && t->SymbolType1() == st_Terminal && t->Connections()->Count() == 2) {
-                t->Connections()->GetItem(0)->SetIOStatusIndex(0x12);
-                t->Connections()->GetItem(1)->SetIOStatusIndex(0x22);
-            }
-    }
-    TConnectionSort sided;
-    CollectAll(sided, *drawing);
-    sided.SortTerminals(tt_PinName);
-    rows.clear();
-    for (int i = 0; i < sided.Count(); ++i) {
-        auto* row = static_cast<TTermData*>(sided.Row(i));
-        rows << Point(row->OutConn()) + u' ' + Point(row->InConn());
-    }
+    // The terminals' upper pins are on the cabinet side (inner), the lower on the field side.
     // Page 4's terminal diagram draws each terminal further left than page 2 does.
-    const QStringList expectedSided = {
-        "4/-X1.1:1 4/-X1.1:2",   "2/-X1.1:1 2/-X1.1:2",   "4/-X1.2:1 4/-X1.2:2",
-        "2/-X1.2:1 2/-X1.2:2",   "4/-X1.3:1 4/-X1.3:2",   "2/-X1.3:1 2/-X1.3:2",
-        "4/-X1.PE:1 4/-X1.PE:2", "2/-X1.PE:1 2/-X1.PE:2",
+    const QStringList expectedTerminals = {
+        "4/-X1.1:2 4/-X1.1:1",   "2/-X1.1:2 2/-X1.1:1",   "4/-X1.2:2 4/-X1.2:1",
+        "2/-X1.2:2 2/-X1.2:1",   "4/-X1.3:2 4/-X1.3:1",   "2/-X1.3:2 2/-X1.3:1",
+        "4/-X1.PE:2 4/-X1.PE:1", "2/-X1.PE:2 2/-X1.PE:1",
     };
-    EXPECT_EQ(rows, expectedSided) << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows, expectedTerminals) << rows.join(u'\n').toStdString();
 
     TConnectionSort cables;
     cables.SetSymbolTypes(TSymbolTypeSet{st_Cable});

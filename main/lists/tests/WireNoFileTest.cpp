@@ -212,3 +212,38 @@ TEST(WireNoFile, PotentialOnePerPinCountsTheNetsPinsOnceForTheNet)
     ASSERT_TRUE(P.Write(File).Ok);
     EXPECT_EQ(FileBytes(File), QByteArray("5\r\n5\r\n"));
 }
+
+// X1:1 -5- X1:2 =jumper= X1:3 -core of -W1- X1:4 on one potential, one line per wire: the jumper
+// link counts only when asked for, the link through the cable core never.
+TEST(WireNoFile, PotentialPerWireCountsJumperLinksWhenAskedAndCableCoresNever)
+{
+    TWireNoProject P;
+    P.Settings.SetSingleWire(false);
+    P.Settings.SetWriteCount(wc_OnePrWire);
+    P.At(0, st_Terminal, 1, 0, Pt(0, 0), "-X1", "1");
+    P.At(0, st_WireNumber, 1, 0, Pt(5000, 0), "5")->SetNotWritten(true);
+    P.At(0, st_Terminal, 1, 0, Pt(10000, 0), "-X1", "2");
+    P.At(0, st_Terminal, 1, 0, Pt(20000, 0), "-X1", "3");
+    P.At(0, st_Cable, 1, 0, Pt(25000, 0), "-W1");
+    P.At(0, st_Terminal, 1, 0, Pt(30000, 0), "-X1", "4");
+    P.Wire(0, {Pt(0, 0), Pt(5000, 0)});
+    P.Wire(0, {Pt(5000, 0), Pt(10000, 0)});
+    P.Wire(0, {Pt(10000, 0), Pt(20000, 0)})->SetJumperLink(true);
+    P.Wire(0, {Pt(20000, 0), Pt(25000, 0)});
+    P.Wire(0, {Pt(25000, 0), Pt(30000, 0)});
+    const QString File = P.Dir.File("j.wno");
+    struct TCase {
+        bool Jumpers;
+        TWireNoWriteCount Count;
+        QByteArray Expected;
+    };
+    for (const TCase& C :
+         {TCase{false, wc_OnePrWire, "5\r\n"}, TCase{true, wc_OnePrWire, "5\r\n5\r\n"},
+          TCase{true, wc_TwoPrWire, "5\r\n5\r\n5\r\n5\r\n"}}) {
+        P.Settings.SetIncludeJumperLinks(C.Jumpers);
+        P.Settings.SetWriteCount(C.Count);
+        ASSERT_TRUE(P.Write(File).Ok);
+        EXPECT_EQ(FileBytes(File), C.Expected) << C.Jumpers << ' ' << int(C.Count);
+        EXPECT_TRUE(TNetFixture::AllMarksClear(*P.Drawing));
+    }
+}

@@ -121,6 +121,9 @@ TEST(PlanClient, APlanIsBuiltSavedAndReadBack)
         ASSERT_EQ(Pages.Get_Count(), Before + 3);
         const bus::IKvnPageProxy Page(Pages.Get_Item(Before + 1));
         Page.Set_LocationRefID(QStringLiteral("+S1"));
+        const bus::IKvnListsProxy Lists(Drawing.Get_Lists());
+        // Each placed terminal adds a row, wired or not.
+        const int SampleRows = bus::IKvnListProxy(Lists.TerminalList(QString())).Get_Count();
         ASSERT_FALSE(bus::IKvnLibTypesProxy(Drawing.Get_LibTypes()).Load(Terminal).IsNil());
         for (int K = 0; K < Terminals; ++K) {
             const bus::IKvnSymbolProxy Symbol(
@@ -131,8 +134,8 @@ TEST(PlanClient, APlanIsBuiltSavedAndReadBack)
         EXPECT_EQ(SortedNames(bus::IKvnSymbolsProxy(Page.Get_Symbols())), Expected);
         bus::IKvnExternalObjects2Proxy(Page.Get_ExternalObjects())
             .AddPicture(300000, 200000, 0, Picture, 60000, 30000, true);
-        const bus::IKvnListsProxy Lists(Drawing.Get_Lists());
         Rows = bus::IKvnListProxy(Lists.TerminalList(QString())).Get_Count();
+        EXPECT_EQ(Rows, SampleRows + Terminals);
         Lists.WriteListFile(ListFile, 4, Setup);
         QVariant Image;
         bool Handled = false;
@@ -142,14 +145,21 @@ TEST(PlanClient, APlanIsBuiltSavedAndReadBack)
         EXPECT_EQ(QImage::fromData(Image.toByteArray(), "PNG").size(), QSize(420, 297));
         Doc.Save();
     }
-    // The list file as a file: one line at least for every row of the list (unwired terminals
-    // whose pins have no inner and outer side make no rows).
+    // The list file as a file: a line for every row of the list, among them the placed
+    // terminals in the order of their numbers.
     QFile List(ListFile);
     ASSERT_TRUE(List.open(QIODevice::ReadOnly));
-    int Lines = 0;
+    QStringList Lines, Placed, Numbered;
     for (const QByteArray& Line : List.readAll().split('\n'))
-        Lines += Line.trimmed().isEmpty() ? 0 : 1;
-    EXPECT_GE(Lines, Rows);
+        if (!Line.trimmed().isEmpty())
+            Lines << QString::fromLatin1(Line.trimmed());
+    EXPECT_EQ(Lines.size(), Rows);
+    for (const QString& Line : Lines)
+        if (Line.startsWith(QLatin1String("X9:")))
+            Placed << Line;
+    for (int K = 1; K <= Terminals; ++K)
+        Numbered << QStringLiteral("X9:%1").arg(K);
+    EXPECT_EQ(Placed, Numbered);
 
     TProgram Reader(Settings, Project);
     const bus::IKvnDocumentProxy Doc = Reader.Document();

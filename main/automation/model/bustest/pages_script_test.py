@@ -137,8 +137,7 @@ class PagesScript(unittest.TestCase):
             self.assertGreater(p.call(placed, "IKvnSymbols", "Get_Count"), 0)
             lists = p.get(drawing, "IKvnDrawing", "Get_Lists")
             terminals = p.get(lists, "IKvnLists", "TerminalList", "")
-            # Unwired terminals whose pins have no inner and outer side make no rows; the
-            # sample's own terminal rows are listed.
+            # One row a terminal: the sample's own, the 20 placed and the sub-drawing's one.
             rows = p.call(terminals, "IKvnList", "Get_Count")
             setup = os.path.join(self.work, "terminals.tfs")
             with open(setup, "w") as f:
@@ -152,7 +151,10 @@ class PagesScript(unittest.TestCase):
             p.close()
         with open(self.listfile, encoding="latin-1") as f:
             lines = [line for line in f.read().splitlines() if line.strip()]
-        self.assertGreaterEqual(len(lines), rows)
+        self.assertEqual(len(lines), rows)
+        # The placed terminals in the order of their numbers.
+        self.assertEqual([line for line in lines if line.startswith("X9:")],
+                         ["X9:%d" % (i + 1) for i in range(TERMINALS)])
 
         again = Program(self.bus, self.work, self.project)
         try:

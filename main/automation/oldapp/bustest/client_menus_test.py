@@ -126,10 +126,20 @@ class ClientMenus(unittest.TestCase):
             app.MoveSymbol(0, c, 0, x + int(tx) - int(cx), y + int(ty) - int(cy), 0, 0)
         self.assertNotIn(0, placed)
         app.CreateJoins(0)
-        # The sample terminal's pins name no outer or inner side: no terminal rows.
+        # One row per terminal: its first pin (cabinet side) inside, joined to the contact.
         app.CreateTermList()
-        self.assertEqual(app.GetTermListCount(), 0)
-        self.assertEqual(len(app.GetTermList(0)), 0)
+        self.assertEqual(app.GetTermListCount(), 3)
+        terminals = set()
+        for row in range(3):
+            values = [int(v) for v in app.GetTermList(row)]
+            self.assertEqual(len(values), 12)
+            terminals.add(values[6])
+            self.assertEqual(values[7], 0)
+            self.assertEqual(values[4:6], [values[6], 1])
+            self.assertNotIn(values[10], placed | {0})
+            self.assertEqual(values[11], 0)
+        self.assertEqual(terminals, placed)
+        self.assertEqual(len(app.GetTermList(3)), 0)
         # The connection list holds one row per terminal: terminal pin to contact pin.
         self.assertTrue(app.CreateConnList(0, 0))
         self.assertEqual(app.GetConnListCount(), 3)

@@ -9,6 +9,8 @@
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 
+#include <map>
+
 using conntest::TNetFixture;
 
 namespace {
@@ -257,6 +259,37 @@ TEST_F(OldAppLists, TerminalRowsAndTheirDataKinds)
     App.FreeTermList();
     EXPECT_EQ(App.GetTermListCount(), 0);
     EXPECT_FALSE(App.SortCreatedList(4, 7, 0));
+}
+
+// -W5 runs from -M1 (page 1) to -K1 (page 0): its first end gives the rows, the end of the same
+// name on page 1 is the from-cable. -W6 has one end only: no from-cable (0, -1).
+TEST_F(OldAppLists, DynamicCableRowsPairTheEndsOfOneName)
+{
+    TGdrSymbol* KA = Net.Place(0, st_Normal, 2, {100000, 60000, 0}, "-K1");
+    TGdrSymbol* W5 = Net.At(0, st_DynCable, 2, 0, Net.Pin(KA, 0), "-W5");
+    TGdrSymbol* KB = Net.Place(0, st_Normal, 2, {200000, 60000, 0}, "-K2");
+    TGdrSymbol* W6 = Net.At(0, st_DynCable, 2, 0, Net.Pin(KB, 0), "-W6");
+    TGdrSymbol* MA = Net.Place(1, st_Normal, 2, {100000, 60000, 0}, "-M1");
+    TGdrSymbol* W5b = Net.At(1, st_DynCable, 2, 0, Net.Pin(MA, 0), "-W5");
+    Adopt();
+    App.CreateDynCableList(0);
+    ASSERT_EQ(App.GetDynCableListCount(), 2); // a row per joined core of each first end
+    using TRow = std::vector<std::int32_t>;
+    std::map<std::pair<std::int32_t, std::int32_t>, TRow> Rows;
+    QVariant A;
+    for (int R = 0; R < App.GetDynCableListCount(); ++R) {
+        App.GetDynCableList(R, A);
+        const auto V = Numbers(A);
+        ASSERT_EQ(V.size(), 8u);
+        Rows[{V[6], V[7]}] = V; // by the cable's pair
+    }
+    // From-component, from-cable, to-component, cable.
+    EXPECT_EQ(Rows[std::pair(H(W5), 0)], TRow({H(MA), 0, H(W5b), 0, H(KA), 0, H(W5), 0}));
+    EXPECT_EQ(Rows[std::pair(H(W6), 0)], TRow({0, -1, 0, -1, H(KB), 0, H(W6), 0}));
+    App.GetDynCableList(App.GetDynCableListCount(), A);
+    EXPECT_TRUE(Numbers(A).empty());
+    App.FreeDynCableList();
+    EXPECT_EQ(App.GetDynCableListCount(), 0);
 }
 
 TEST_F(OldAppLists, CableRowsEndWithTheScreenMark)

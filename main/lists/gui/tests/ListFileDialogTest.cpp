@@ -2,15 +2,23 @@
 
 #include "lists/gui/ListFileDialog.h"
 
+#include "connectivity/NetFileIO.h"
 #include "connectivity/tests/NetFixture.h"
 #include "foundation/CodePage.h"
+#include "foundation/DefsObject.h"
+#include "foundation/Language.h"
+#include "lists/gui/DataFieldOptions.h"
 #include "main/lists/tests/ListPagesFixture.h"
+#include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
 #include "symbols/IOStatus.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -53,6 +61,13 @@ protected:
                 R.Result = dialog->result() == QDialog::Accepted ? 1 : 2;
                 return;
             }
+            if (R.Kind == TDialogKind::TextInput) {
+                Proposed << R.Value;
+                R.Result = Inputs.empty() ? 0 : 1;
+                if (!Inputs.empty())
+                    R.Value = Inputs.takeFirst();
+                return;
+            }
             Asked.push_back(R.Text);
             R.Result = Answers.empty() ? 3 : Answers.front();
             if (!Answers.empty())
@@ -66,9 +81,37 @@ protected:
             AList->item(row)->setSelected(true);
     }
 
+    // A press on row ASource of AFrom and the button up over ATo: on row ATarget, or below the
+    // last row for -1. Like the real mouse, the release goes to the box that was pressed.
+    static void Drag(QListWidget* AFrom, int ASource, QListWidget* ATo, int ATarget)
+    {
+        QWidget* from = AFrom->viewport();
+        const QPoint press = AFrom->visualItemRect(AFrom->item(ASource)).center();
+        const QPoint drop = ATarget >= 0 ? ATo->visualItemRect(ATo->item(ATarget)).center()
+                                         : QPoint(4, ATo->viewport()->height() - 2);
+        const QPoint global = ATo->viewport()->mapToGlobal(drop);
+        const QPoint local = from->mapFromGlobal(global);
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(press),
+                         QPointF(from->mapToGlobal(press)), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &up);
+    }
+    static QStringList Names(const TDataOptionsList& AFields)
+    {
+        QStringList names;
+        for (const TDataOptions& field : AFields)
+            names << field.DisplayName();
+        return names;
+    }
+
     TNetFixture Net{1};
     mrltest::TempDir Dir;
     QStringList Messages;
+    QStringList Inputs;   // answers of the text inputs, in order
+    QStringList Proposed; // what the text inputs proposed
 };
 
 TEST_F(ListFileDialogTest, ChosenColumnsAreWrittenAsTheFormatSays)
@@ -151,6 +194,188 @@ TEST_F(ListFileDialogTest, ADefinitionIsOpenedAndSaved)
     });
     EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
     EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(ListFileDialogTest, FieldsAreDraggedAndTheirOptionsWrittenBack)
+{
+    String file = Dir.File(QStringLiteral("t.csv"));
+    String definition;
+    OnForm([&](TFileListDialog& D) {
+        D.resize(1000, 760);
+        D.show();
+        QApplication::processEvents();
+        const String first = D.SrcData[0].DisplayName();
+        const String second = D.SrcData[1].DisplayName();
+        Drag(D.SrcList, 0, D.DstList, -1); // a copy at the end
+        Drag(D.SrcList, 1, D.DstList, 0);  // a copy before the first
+        EXPECT_EQ(Names(D.Definition.Fields), QStringList({second, first}));
+        EXPECT_EQ(D.SrcList->count(), int(D.SrcData.size())); // the candidates stay
+        EXPECT_FALSE(D.Definition.Saved());
+        Drag(D.DstList, 0, D.DstList, 1); // moved onto the other
+        EXPECT_EQ(Names(D.Definition.Fields), QStringList({first, second}));
+        Drag(D.DstList, 1, D.DstList, -1); // below the last in its own box: no drop
+        EXPECT_EQ(Names(D.Definition.Fields), QStringList({first, second}));
+        Drag(D.DstList, 1, D.SrcList, 0); // back to the candidates: gone
+        EXPECT_EQ(Names(D.Definition.Fields), QStringList({first}));
+
+        // The option controls show the selected field and write a click back into it.
+        D.DstList->setCurrentRow(0);
+        EXPECT_EQ(D.OptionPanel->DataNo(), D.Definition.Fields[0].DataNo());
+        QCheckBox* box = nullptr;
+        for (QCheckBox* b : {D.OptionPanel->Option1Chk, D.OptionPanel->Option2Chk,
+                             D.OptionPanel->Option3Chk, D.OptionPanel->Option4Chk})
+            if (!box && b->isVisibleTo(D.OptionPanel))
+                box = b;
+        ASSERT_NE(box, nullptr) << "no option box for data number " << D.OptionPanel->DataNo();
+        const Byte before = D.Definition.Fields[0].Options();
+        D.KeepLineBreakChk->setChecked(true);
+        box->click();
+        const Byte after = D.Definition.Fields[0].Options();
+        EXPECT_NE(after & ~16, before & ~16);
+        EXPECT_TRUE(after & 16); // line breaks kept as the box says
+        // Shown again from the field after another selection.
+        D.DstList->clearSelection();
+        D.DstList->setCurrentRow(-1);
+        EXPECT_EQ(D.OptionPanel->DataNo(), 0);
+        D.DstList->setCurrentRow(0);
+        EXPECT_EQ(D.OptionPanel->Read().Options & ~16, after & ~16);
+        D.CloseBtn->click();
+    });
+    Answers = {2};
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
+}
+
+TEST_F(ListFileDialogTest, FieldsAreTakenFromTheListPage)
+{
+    TDocPage* page = AddListPage(pf_Term, 2, {100, 105, 110});
+    std::vector<TDataField*> line = page->GetDataFieldLine();
+    ASSERT_EQ(line.size(), 3u);
+    line[0]->SetTheText(QStringLiteral("Terminal"));
+    line[0]->SetDataText(QStringLiteral("abcdef"));
+    line[1]->SetTheText(QStringLiteral("Pin"));
+    line[2]->SetTheText(QStringLiteral("Device"));
+    line[2]->SetOptions(8);
+    const int pageNo = PageOf(page) + 1;
+    String file = Dir.File(QStringLiteral("t.csv"));
+    String definition;
+    // Not on a terminal list page: no button.
+    OnForm([&](TFileListDialog& D) {
+        EXPECT_TRUE(D.AsPageBtn->isHidden());
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
+    Window->ChangePage(pageNo, false, false);
+    OnForm([&](TFileListDialog& D) {
+        EXPECT_FALSE(D.AsPageBtn->isHidden());
+        D.TabControl->setCurrentIndex(1);
+        Choose(D.SrcList, {0});
+        D.IncludeBtn->click();
+        D.AsPageBtn->click();
+        EXPECT_EQ(D.TabControl->currentIndex(), 0);
+        EXPECT_TRUE(D.Definition.HeaderFields.empty());
+        ASSERT_EQ(Names(D.Definition.Fields), QStringList({"Terminal", "Pin", "Device"}));
+        EXPECT_EQ(D.Definition.Fields[0].DataNo(), 100);
+        EXPECT_EQ(D.Definition.Fields[0].FieldWidth(), 8); // "abcdef" and 2
+        EXPECT_EQ(D.Definition.Fields[1].FieldWidth(), 16);
+        EXPECT_EQ(D.Definition.Fields[2].Options(), 8);
+        EXPECT_TRUE(D.FormatItems[int(TListFileFormat::Fixed)]->isChecked());
+        EXPECT_TRUE(D.HeaderChk->isChecked());
+        EXPECT_TRUE(D.ColOptChk->isChecked());
+        EXPECT_TRUE(D.ListFileBox->text().endsWith(QLatin1String(".TXT")));
+        EXPECT_TRUE(D.Definition.Saved());
+        EXPECT_TRUE(D.Definition.IsNew());
+        EXPECT_EQ(D.FormatFileName(), "*.tff");
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
+    EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(ListFileDialogTest, TheNetListOptionsGoIntoTheMaster)
+{
+    struct TCase {
+        bool Confirmed;
+        int Sort;
+        bool Exclude;
+        bool Saved;
+    };
+    for (const TCase& c :
+         {TCase{true, 2, true, false}, TCase{false, 2, true, true}, TCase{true, 0, false, true}}) {
+        SetNetFileOptionsHook([&](int& ASort, bool& AExclude, bool& AComplete) {
+            EXPECT_EQ(ASort, 0);
+            EXPECT_FALSE(AExclude);
+            EXPECT_FALSE(AComplete);
+            if (c.Confirmed) {
+                ASort = c.Sort;
+                AExclude = c.Exclude;
+            }
+            return c.Confirmed;
+        });
+        String file = Dir.File(QStringLiteral("n.csv"));
+        String definition;
+        OnForm([&](TFileListDialog& D) {
+            D.SetupBtn->click();
+            auto* master = dynamic_cast<TConnMaster*>(D.Definition.Master());
+            ASSERT_NE(master, nullptr);
+            EXPECT_EQ(master->DataNo(), c.Confirmed ? c.Sort : 0);
+            EXPECT_EQ(master->ExcludeCables(), c.Confirmed && c.Exclude);
+            EXPECT_EQ(D.Definition.Saved(), c.Saved);
+            D.Definition.SetSaved(true);
+            D.CloseBtn->click();
+        });
+        EXPECT_FALSE(ShowFileListDialog(*Window, pf_Net, file, definition));
+    }
+    SetNetFileOptionsHook({});
+}
+
+TEST_F(ListFileDialogTest, ADefinitionBecomesAToolsMenuEntry)
+{
+    TTools tools;
+    tools.MenuNames = std::make_unique<TStringList>();
+    tools.ProgNames = std::make_unique<TStringList>();
+    tools.MenuNames->Add(String());
+    tools.ProgNames->Add(String());
+    int rebuilt = 0;
+    SetListFileToolsMenu({[&] { return &tools; }, [&] { ++rebuilt; }});
+    const QString first = Dir.File(QStringLiteral("first.tff"));
+    const QString second = Dir.File(QStringLiteral("second.tff"));
+    String file = Dir.File(QStringLiteral("t.csv"));
+    String definition;
+    OnForm([&](TFileListDialog& D) {
+        EXPECT_FALSE(D.ToToolsBtn->isEnabled()); // no definition file yet
+        Choose(D.SrcList, {0});
+        D.IncludeBtn->click();
+        ASSERT_TRUE(D.SaveDefinition(first));
+        ASSERT_TRUE(D.ToToolsBtn->isEnabled());
+        Inputs = {QStringLiteral("Terminals")};
+        D.ToToolsBtn->click();
+        // The one blank entry is replaced.
+        ASSERT_EQ(tools.MenuNames->Count(), 1);
+        EXPECT_EQ(tools.MenuNames->Strings(0), "Terminals");
+        EXPECT_EQ(tools.ProgNames->Strings(0), first + " #P#");
+        EXPECT_EQ(rebuilt, 1);
+        EXPECT_EQ(Proposed, QStringList({D.windowTitle() + "(1)"}));
+        // The same definition again: refused before asking.
+        EXPECT_FALSE(D.AddToToolsMenu());
+        EXPECT_EQ(Messages, QStringList({GetLanguageText(2643)}));
+        ASSERT_TRUE(D.SaveDefinition(second));
+        // A name that begins an entry's name is refused and asked again; Cancel adds nothing.
+        Messages.clear();
+        Inputs = {QStringLiteral("Term")};
+        EXPECT_FALSE(D.AddToToolsMenu());
+        EXPECT_EQ(Messages, QStringList({GetLanguageText(2644)}));
+        Inputs = {QStringLiteral("Term"), QStringLiteral("Other terminals")};
+        EXPECT_TRUE(D.AddToToolsMenu());
+        EXPECT_EQ(tools.MenuNames->Count(), 2);
+        EXPECT_EQ(tools.MenuNames->Strings(1), "Other terminals");
+        EXPECT_EQ(tools.ProgNames->Strings(1), second + " #P#");
+        EXPECT_EQ(rebuilt, 2);
+        D.NewBtn->click();
+        EXPECT_FALSE(D.ToToolsBtn->isEnabled());
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
+    SetListFileToolsMenu({});
 }
 
 } // namespace

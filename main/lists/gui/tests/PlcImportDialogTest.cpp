@@ -5,11 +5,14 @@
 #include "editing/UndoList.h"
 #include "foundation/Language.h"
 #include "lists/tests/PlcProjectFixture.h"
+#include "main/printing/tests/CupsTestSupport.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/testmain/TestSupport.h"
 #include "uikit/core/tests/UikitCoreTestSupport.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -110,4 +113,34 @@ TEST(PlcImportDialog, MissingFilesKeepTheWizardOnItsPage)
     EXPECT_EQ(V.Form.Page(), 0);
     ASSERT_EQ(Shown.size(), 2);
     EXPECT_TRUE(Shown[1].startsWith(GetLanguageText(1437)));
+}
+
+// The changes page's Print: the print dialog, then the change grid on the chosen printer.
+TEST(PlcImportDialog, PrintSendsTheChangesToThePrinter)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent());
+    TWizard W;
+    W.Form.ListDefinitions(W.Dir.Path(), W.Dir.File("io.plc"));
+    W.Form.SetListFile(W.Dir.File("list.txt"));
+    for (int K = 0; K < 3; ++K)
+        W.Form.NextBtnClick();
+    ASSERT_EQ(W.Form.Page(), 3);
+    TScriptedAnswerer Answers;
+    Answers.Then(TDialogKind::Form, 1,
+                 [](TDialogRequest& R) { EXPECT_EQ(R.FormClass, QStringLiteral("TPrintDialog")); });
+    W.Form.PrintBtn->click();
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    QProcess ToText;
+    ToText.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
+    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(Text.contains(QStringLiteral("I0.0 old 0 new^label"))) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("##Q9.9"))) << Text.toStdString();
+    // Printing changes nothing in the drawing.
+    EXPECT_EQ(W.PinText(W.PLC, 0, tt_PinLabel), "old 0");
 }
