@@ -32,11 +32,6 @@ String NameOf(const TGdrSymbol* S)
     return S && S->SymbolTexts() ? S->SymbolTexts()->StringName() : String();
 }
 
-String FullNameOf(const TGdrSymbol* S)
-{
-    return S && S->SymbolTexts() ? S->SymbolTexts()->StringFullName() : String();
-}
-
 // The aspects the restart part orders and restarts by.
 std::vector<TAspectKind> RestartAspects(TRefIDPart APart)
 {
@@ -234,18 +229,25 @@ void TWireNumbers::SortWirenumbers()
 void TWireNumbers::SortKeepedWireNumbers()
 {
     const std::size_t count = KeepedWireNumbers.size();
-    if (count < 2)
-        return;
     // Keys once per symbol, all in one buffer: a symbol without texts first, then the full names
-    // in natural order. Bytes compare unsigned, as the keys are made to.
+    // in natural order. Bytes compare unsigned, as the keys are made to. The names are read in
+    // the same pass: the walk for the next free number compares every one of them.
     QByteArray keys;
     keys.reserve(qsizetype(count) * 16);
     std::vector<std::pair<qsizetype, qsizetype>> spans;
     spans.reserve(count);
+    std::vector<String> names;
+    names.reserve(count);
     for (TGdrSymbol* symbol : KeepedWireNumbers) {
+        const TSymbolTexts* texts = symbol ? symbol->SymbolTexts() : nullptr;
         const qsizetype start = keys.size();
-        keys.append(symbol->SymbolTexts() ? '\1' : '\0');
-        AppendNaturalSortKey(keys, FullNameOf(symbol));
+        keys.append(texts ? '\1' : '\0');
+        if (texts) {
+            AppendNaturalSortKey(keys, texts->StringFullName());
+            names.push_back(texts->StringName());
+        } else {
+            names.emplace_back();
+        }
         spans.emplace_back(start, keys.size() - start);
     }
     const auto key = [&](std::size_t I) {
@@ -253,12 +255,19 @@ void TWireNumbers::SortKeepedWireNumbers()
     };
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t A, std::size_t B) { return key(A) < key(B); });
+    // Mostly in order already when the numbers were kept page by page.
+    if (!std::is_sorted(order.begin(), order.end(),
+                        [&](std::size_t A, std::size_t B) { return key(A) < key(B); }))
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t A, std::size_t B) { return key(A) < key(B); });
     std::vector<TGdrSymbol*> sorted;
     sorted.reserve(count);
-    for (const std::size_t i : order)
+    FKeepedNames.clear();
+    FKeepedNames.reserve(count);
+    for (const std::size_t i : order) {
         sorted.push_back(KeepedWireNumbers[i]);
+        FKeepedNames.push_back(std::move(names[i]));
+    }
     KeepedWireNumbers = std::move(sorted);
 }
 
@@ -419,9 +428,12 @@ void TWireNumbers::GetNextFreeNumber(Integer& AIndex, const String& APageNo)
     const int count = int(KeepedWireNumbers.size());
     if (LastFreeIndex >= count)
         return;
+    // The names read by the sort, unless the list changed since.
+    const bool cached = FKeepedNames.size() == KeepedWireNumbers.size();
     String candidate = FWireNoData->FormatWireNumber(AIndex, APageNo);
     for (int i = LastFreeIndex; i < count; ++i) {
-        const String name = NameOf(KeepedWireNumbers[std::size_t(i)]);
+        const String name =
+            cached ? FKeepedNames[std::size_t(i)] : NameOf(KeepedWireNumbers[std::size_t(i)]);
         if (NaturalGreater(name, candidate)) {
             LastFreeIndex = i;
             return;

@@ -94,4 +94,6 @@ private:
     std::unordered_set<const TGdrSymbol*> FHeld;
     std::unordered_map<const TDocPage*, int> FPageIndex;
     std::unordered_set<int> FRunPages;
+    // The names of KeepedWireNumbers in its order, as the sort read them.
+    std::vector<String> FKeepedNames;
 };

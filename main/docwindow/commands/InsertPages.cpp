@@ -28,11 +28,12 @@
 #include "uikit/core/Dialogs.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -89,9 +90,9 @@ void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>&
 {
     if (ALines.empty())
         return;
-    const std::set<const TGdrLine*> Inserted(ALines.begin(), ALines.end());
-    // Names in use, folded once: the lookups stay cheap for many lines.
-    std::set<String> Used;
+    const std::unordered_set<const TGdrLine*> Inserted(ALines.begin(), ALines.end());
+    // Names in use, folded once and hashed: the lookups stay cheap for many lines.
+    QSet<String> Used;
     for (int I = 0; I < ADrawing.Pages()->Count(); ++I) {
         const TDocPage* P = ADrawing.Pages()->Page(I);
         for (int K = 0; P->Lines() && K < P->Lines()->Count(); ++K)
@@ -107,21 +108,26 @@ void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>&
         return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
     });
     // The next number to try per base, so a run of one base is not searched from 1 each time.
-    std::map<String, int> Next;
+    QHash<String, int> Next;
     for (auto& [Name, L] : Sorted) {
         int Cut = Name.size();
         while (Cut > 0 && Name.at(Cut - 1).isDigit())
             --Cut;
         const String Base = Name.left(Cut);
         const String Folded = Base.toCaseFolded();
-        int& N = Next.try_emplace(Folded, 1).first->second;
+        auto At = Next.find(Folded);
+        if (At == Next.end())
+            At = Next.insert(Folded, 1);
+        int& N = At.value();
         String New;
+        String NewFolded;
         for (;; ++N) {
             New = Base + String::number(N);
-            if (!Used.count(New.toCaseFolded()))
+            NewFolded = New.toCaseFolded();
+            if (!Used.contains(NewFolded))
                 break;
         }
-        Used.insert(New.toCaseFolded());
+        Used.insert(NewFolded);
         if (L->LineTexts())
             L->LineTexts()->SetLineString(tt_SymbolName, New);
     }
