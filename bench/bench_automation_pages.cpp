@@ -3,13 +3,12 @@
 // and symbols paged with the collections' Range, each object released after use), the checked
 // symbol lookup by handle with page -1, and 10,000 symbols added over the peer.
 
+#include "BenchPeer.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
-#include "automation/BusServer.h"
 #include "automation/model/OleDrawing.h"
 #include "libraries/automation/abi/AllSafe.h"
-#include "libraries/automation/dbus/BusObject.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -18,17 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QEventLoop>
-#include <QProcess>
-
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 using namespace kvn;
 
@@ -36,7 +25,6 @@ namespace {
 
 constexpr int PageCount = 500;
 constexpr int SymbolsPerPage = 200;
-constexpr int RangePage = 1000;
 
 struct TProject {
     std::unique_ptr<TDrawing> Drawing;
@@ -53,127 +41,7 @@ struct TProject {
     }
 };
 
-// A private dbus-daemon, the program's bus server in this process and a peer connection to it;
-// calls wait for their answer in an event loop, so the server answers in the same thread.
-struct TPeer {
-    QProcess Daemon;
-    std::unique_ptr<TBusServer> Server;
-    QString Error;
-    TPeer()
-    {
-        // The local event loops of the calls need the application.
-        BenchApplication("bench_automation_pages");
-        Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        if (!Daemon.waitForReadyRead(60000)) {
-            Error = QStringLiteral("no dbus-daemon");
-            return;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", Daemon.readLine().trimmed());
-        Server = std::make_unique<TBusServer>();
-        if (!Server->Start(Error)) {
-            Server.reset();
-            return;
-        }
-        QDBusConnection::connectToPeer(Server->PeerAddress(), Name());
-        TProject& Project = BenchFixture<TProject>();
-        SetBusRootObject(QStringLiteral("/bench/drawing"),
-                         [&Project] { return KvnPtr<IUnknownK>(Project.Wrapper.Get()); });
-    }
-    ~TPeer()
-    {
-        QDBusConnection::disconnectFromPeer(Name());
-        if (Server)
-            Server->Stop();
-        Server.reset();
-        Daemon.kill();
-        Daemon.waitForFinished();
-    }
-    static QString Name() { return QStringLiteral("bench-peer"); }
-
-    QVariantList Call(const QString& APath, const QString& AInterface, const QString& AMember,
-                      const QVariantList& AArgs = {})
-    {
-        QDBusMessage M = QDBusMessage::createMethodCall(QString(), APath, AInterface, AMember);
-        M.setArguments(AArgs);
-        QDBusPendingCallWatcher Watcher(QDBusConnection(Name()).asyncCall(M, 300000));
-        if (!Watcher.isFinished()) {
-            QEventLoop Loop;
-            QObject::connect(&Watcher, &QDBusPendingCallWatcher::finished, &Loop,
-                             &QEventLoop::quit);
-            Loop.exec();
-        }
-        const QDBusMessage Reply = Watcher.reply();
-        if (Reply.type() == QDBusMessage::ErrorMessage)
-            throw std::runtime_error(Reply.errorMessage().toStdString());
-        return Reply.arguments();
-    }
-    QString Object(const QString& APath, const char* AInterface, const char* AMember,
-                   const QVariantList& AArgs = {})
-    {
-        return Call(APath, bus::InterfaceName(QString::fromLatin1(AInterface)),
-                    QString::fromLatin1(AMember), AArgs)
-            .value(0)
-            .value<QDBusObjectPath>()
-            .path();
-    }
-    // Every item of a collection, RangePage at a time.
-    QStringList Items(const QString& ACollection)
-    {
-        const QString Collection = bus::InterfaceName(QStringLiteral("Collection"));
-        const int Count = Call(ACollection, Collection, QStringLiteral("Count")).value(0).toInt();
-        QStringList Paths;
-        for (int Start = 0; Start < Count; Start += RangePage)
-            for (const QDBusObjectPath& P : qdbus_cast<QList<QDBusObjectPath>>(
-                     Call(ACollection, Collection, QStringLiteral("Range"), {Start, RangePage})
-                         .value(0)))
-                Paths << P.path();
-        return Paths;
-    }
-    // One member of every object, the calls sent together and their answers awaited together:
-    // a round trip per object would cost a thread hand-off each way per call.
-    QList<QVariant> CallAll(const QStringList& APaths, const QString& AInterface,
-                            const QString& AMember, const QVariantList& AArgs = {})
-    {
-        std::vector<std::unique_ptr<QDBusPendingCallWatcher>> Watchers;
-        int Left = int(APaths.size());
-        QEventLoop Loop;
-        for (const QString& Path : APaths) {
-            QDBusMessage M = QDBusMessage::createMethodCall(QString(), Path, AInterface, AMember);
-            M.setArguments(AArgs);
-            auto& W = Watchers.emplace_back(std::make_unique<QDBusPendingCallWatcher>(
-                QDBusConnection(Name()).asyncCall(M, 300000)));
-            QObject::connect(W.get(), &QDBusPendingCallWatcher::finished, &Loop, [&] {
-                if (--Left == 0)
-                    Loop.quit();
-            });
-        }
-        if (Left > 0 && std::any_of(Watchers.begin(), Watchers.end(),
-                                    [](const auto& W) { return !W->isFinished(); }))
-            Loop.exec();
-        QList<QVariant> Values;
-        for (const auto& W : Watchers) {
-            const QDBusMessage Reply = W->reply();
-            if (Reply.type() == QDBusMessage::ErrorMessage)
-                throw std::runtime_error(Reply.errorMessage().toStdString());
-            Values << Reply.arguments().value(0);
-        }
-        return Values;
-    }
-    void Release(const QString& APath)
-    {
-        Call(APath, bus::InterfaceName(QStringLiteral("Object")), QStringLiteral("Release"));
-    }
-    // Releases need no answer: sent without waiting (the connection keeps their order).
-    void ReleaseAll(const QStringList& APaths)
-    {
-        for (const QString& Path : APaths)
-            QDBusConnection(Name()).send(QDBusMessage::createMethodCall(
-                QString(), Path, bus::InterfaceName(QStringLiteral("Object")),
-                QStringLiteral("Release")));
-    }
-};
+using TPeer = TBenchPeer<TProject>;
 
 bool FactoriesMissing(benchmark::State& AState, const KvnPtr<kvn::IKvnDrawing>& ADrawing)
 {
@@ -193,12 +61,7 @@ TPeer* ReadyPeer(benchmark::State& AState)
 {
     if (FactoriesMissing(AState, BenchFixture<TProject>().Wrapper))
         return nullptr;
-    TPeer& Peer = BenchFixture<TPeer>();
-    if (!Peer.Server) {
-        AState.SkipWithError(Peer.Error.toStdString().c_str());
-        return nullptr;
-    }
-    return &Peer;
+    return TPeer::Ready(AState);
 }
 
 void BM_WalkPagesAndSymbolNamesInProcess(benchmark::State& AState)
