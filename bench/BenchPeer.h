@@ -2,12 +2,15 @@
 
 // A private dbus-daemon, the program's bus server in this process and a peer connection to it,
 // for the benchmarks that measure calls over the peer. Calls wait for their answers in an event
-// loop, so the server answers in the same thread.
+// loop, so the server answers in the same thread; they go one at a time or, as a client would
+// batch them, sent together and awaited together.
 
 #include "BenchSupport.h"
 
 #include "automation/BusServer.h"
 #include "libraries/automation/dbus/BusObject.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -58,6 +61,10 @@ struct TBenchPeer {
     TBenchPeer(const TBenchPeer&) = delete;
     TBenchPeer& operator=(const TBenchPeer&) = delete;
     static QString Name() { return QStringLiteral("bench-peer"); }
+    static QString Interface(const char* AName)
+    {
+        return kvn::bus::InterfaceName(QString::fromLatin1(AName));
+    }
 
     static QDBusMessage Message(const QString& APath, const QString& AInterface,
                                 const QString& AMember, const QVariantList& AArgs)
@@ -120,28 +127,65 @@ struct TBenchPeer {
         }
         return Answers;
     }
-    // One member of every object, the first out argument of each.
-    QList<QVariant> CallAll(const QStringList& APaths, const QString& AInterface,
-                            const QString& AMember, const QVariantList& AArgs = {})
+    // One call per path, its arguments AArgsOf(index), all sent together; the first out argument
+    // of each.
+    template <class TArgsOf>
+    QList<QVariant> CallEach(const QStringList& APaths, const QString& AInterface,
+                             const QString& AMember, TArgsOf AArgsOf)
     {
         std::vector<QDBusMessage> Messages;
-        for (const QString& Path : APaths)
-            Messages.push_back(Message(Path, AInterface, AMember, AArgs));
+        for (int K = 0; K < APaths.size(); ++K)
+            Messages.push_back(Message(APaths[K], AInterface, AMember, AArgsOf(K)));
         QList<QVariant> Values;
         for (const QVariantList& Answer : Await(Messages))
             Values << Answer.value(0);
         return Values;
     }
+    // One member with the same arguments on every object.
+    QList<QVariant> CallAll(const QStringList& APaths, const QString& AInterface,
+                            const QString& AMember, const QVariantList& AArgs = {})
+    {
+        return CallEach(APaths, AInterface, AMember, [&AArgs](int) { return AArgs; });
+    }
     void Release(const QString& APath)
     {
-        Call(APath, kvn::bus::InterfaceName(QStringLiteral("Object")), QStringLiteral("Release"));
+        Call(APath, Interface("Object"), QStringLiteral("Release"));
     }
-    // Releases need no answer: sent without waiting (the connection keeps their order).
+    // One message for all, sent without waiting for its answer (the connection keeps the order
+    // of what follows).
     void ReleaseAll(const QStringList& APaths)
     {
+        QList<QDBusObjectPath> Paths;
         for (const QString& Path : APaths)
-            QDBusConnection(Name()).send(Message(Path,
-                                                 kvn::bus::InterfaceName(QStringLiteral("Object")),
-                                                 QStringLiteral("Release"), {}));
+            Paths << QDBusObjectPath(Path);
+        QDBusMessage M = Message(QStringLiteral("/Application"), Interface("Host"),
+                                 QStringLiteral("ReleaseObjects"), {});
+        M << QVariant::fromValue(Paths);
+        QDBusConnection(Name()).send(M);
     }
+};
+
+// The peer with a project's drawing wrapper as the root object "/bench/drawing". TProject: a
+// BenchFixture with the drawing wrapper `Wrapper`.
+template <class TProject> struct TBenchDrawingPeer : TBenchPeer {
+    static constexpr int RangePage = 1000;
+    TBenchDrawingPeer() : TBenchPeer("bench_automation_peer")
+    {
+        if (!Server)
+            return;
+        TProject& Project = BenchFixture<TProject>();
+        kvn::SetBusRootObject(
+            Drawing(), [&Project] { return kvn::KvnPtr<kvn::IUnknownK>(Project.Wrapper.Get()); });
+    }
+    // The program's peer, nil (the benchmark skipped) when the bus is missing.
+    static TBenchDrawingPeer* Ready(benchmark::State& AState)
+    {
+        TBenchDrawingPeer& Peer = BenchFixture<TBenchDrawingPeer>();
+        if (!Peer.Server) {
+            AState.SkipWithError(Peer.Error.toStdString().c_str());
+            return nullptr;
+        }
+        return &Peer;
+    }
+    static QString Drawing() { return QStringLiteral("/bench/drawing"); }
 };

@@ -17,12 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 using namespace kvn;
 
@@ -46,17 +41,7 @@ struct TProject {
     }
 };
 
-// The peer with the project's drawing as the root object "/bench/drawing".
-struct TPeer : TBenchPeer {
-    TPeer() : TBenchPeer("bench_automation_pages")
-    {
-        if (!Server)
-            return;
-        TProject& Project = BenchFixture<TProject>();
-        SetBusRootObject(QStringLiteral("/bench/drawing"),
-                         [&Project] { return KvnPtr<IUnknownK>(Project.Wrapper.Get()); });
-    }
-};
+using TPeer = TBenchDrawingPeer<TProject>;
 
 bool FactoriesMissing(benchmark::State& AState, const KvnPtr<kvn::IKvnDrawing>& ADrawing)
 {
@@ -76,12 +61,7 @@ TPeer* ReadyPeer(benchmark::State& AState)
 {
     if (FactoriesMissing(AState, BenchFixture<TProject>().Wrapper))
         return nullptr;
-    TPeer& Peer = BenchFixture<TPeer>();
-    if (!Peer.Server) {
-        AState.SkipWithError(Peer.Error.toStdString().c_str());
-        return nullptr;
-    }
-    return &Peer;
+    return TPeer::Ready(AState);
 }
 
 void BM_WalkPagesAndSymbolNamesInProcess(benchmark::State& AState)

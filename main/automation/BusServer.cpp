@@ -59,6 +59,9 @@ QString HostXml()
                           "    <method name=\"WrapperCount\">\n"
                           "      <arg name=\"Count\" type=\"u\" direction=\"out\"/>\n"
                           "    </method>\n"
+                          "    <method name=\"ReleaseObjects\">\n"
+                          "      <arg name=\"Paths\" type=\"ao\" direction=\"in\"/>\n"
+                          "    </method>\n"
                           "  </interface>\n")
         .arg(Name);
 }
@@ -337,6 +340,21 @@ bool TBusServer::HandleHost(const QDBusMessage& AMessage, const QDBusConnection&
         };
         Reply({uint(
             RegisterRemoteReceiver(std::move(Remote), Args[0].toString(), Args[1].toString()))});
+    } else if (Member == u"ReleaseObjects") {
+        // Many releases in one message, for a client that paged a large collection; only the
+        // caller's own wrappers go, other paths are passed over.
+        if (AMessage.signature() != u"ao")
+            return Invalid(), true;
+        for (const QDBusObjectPath& P : qdbus_cast<QList<QDBusObjectPath>>(Args[0])) {
+            if (!P.path().startsWith(WrapperPrefix))
+                continue;
+            bool Ok = false;
+            const std::uint32_t Id = P.path().mid(WrapperPrefix.size()).toUInt(&Ok);
+            if (const auto It = Ok ? FWrappers.find(Id) : FWrappers.end();
+                It != FWrappers.end() && It->second.Owner == Owner)
+                FWrappers.erase(It);
+        }
+        Reply({});
     } else if (Member == u"CreateObject") {
         if (AMessage.signature() != u"s")
             return Invalid(), true;

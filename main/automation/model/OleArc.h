@@ -45,12 +45,10 @@ public:
         FOwner.TBase::S_Scale(Factor, Reference);
     }
     std::uint32_t S_Get_Handle() override { return FOwner.Handle(); }
+    // Every wrapper reads its position as the status point does.
     void S_GetXYZ(std::int32_t& X, std::int32_t& Y, std::int32_t& Z) override
     {
-        const TKvnPoint3D P = S_Get_Position();
-        X = P.X;
-        Y = P.Y;
-        Z = P.Z;
+        FOwner.TBase::S_GetXYZ(X, Y, Z);
     }
     void S_SetXYZ(std::int32_t X, std::int32_t Y, std::int32_t Z) override
     {

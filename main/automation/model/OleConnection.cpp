@@ -316,6 +316,13 @@ void RegisterConnectionWrappers()
                                return KvnPtr<IUnknownK>(TKvnConnection::GetOleWrapper(
                                    static_cast<TConnection*>(AObject), nullptr, AWindow, nullptr));
                            });
+    // The pin texts of a connection (nil texts for a connection without them).
+    RegisterWrapperFactory(QStringLiteral("TKvnConnectionTexts"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
+                               return MakeAutomationObject<IUnknownK, TKvnConnectionTexts>(
+                                   static_cast<TConnection*>(AObject), AWindow, nullptr,
+                                   AApp ? std::move(AApp) : AutomationApplication());
+                           });
     RegisterWrapperFactory(QStringLiteral("TKvnConnections"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
                                return MakeAutomationObject<IUnknownK, TKvnConnections>(

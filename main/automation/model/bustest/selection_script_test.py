@@ -167,6 +167,15 @@ class SelectionScript(ProgramScript):
         for path in ["/o/%d" % i for i in [stale_id] + randoms] + ["/o/%d" % text_id]:
             with self.assertRaises(dbus.DBusException):
                 self.call(self.obj(path), "IKvnLine", "Get_PenColor")
+        # Paged items released in one message: only the caller's own wrappers go.
+        host = dbus.Interface(self.app, PREFIX + "Host")
+        baseline = int(host.WrapperCount())
+        paged = self.call(texts, "Collection", "Range", 0, 1000)
+        self.assertEqual(int(host.WrapperCount()), baseline + len(paged))
+        host.ReleaseObjects(dbus.Array(list(paged) + [dbus.ObjectPath("/w/999999"),
+                                                      dbus.ObjectPath("/Application")],
+                                       signature="o"))
+        self.assertEqual(int(host.WrapperCount()), baseline)
         # Still serving, its lines untouched.
         self.assertEqual(set(int(i) for i in self.call(lines, "Collection", "Ids")), line_ids)
         self.assertEqual(self.process.poll(), None)

@@ -93,10 +93,16 @@ TEST_P(Pins, AddedPinsGetTheFourPinTexts)
         ASSERT_FALSE(Text.Object().IsNull()) << Getter;
         EXPECT_EQ(C(Text.Object(), "IKvnBase", "Get_Handle").Code, S_OK) << Getter;
     }
-    EXPECT_EQ(C(C(Texts, "IKvnConnectionTexts", "Get_PinNameText").Object(), "IKvnText", "Get_Text")
-                  .Value()
-                  .toString(),
-              QStringLiteral("A1"));
+    // The same through the registry, as another unit hands the texts out.
+    const TRef Registered = Share(MakeWrapper(QStringLiteral("TKvnConnectionTexts"),
+                                              ModelType()->Connections()->GetItem(0), nullptr,
+                                              AutomationApplication()));
+    for (const TRef* Of : {&Texts, &Registered})
+        EXPECT_EQ(
+            C(C(*Of, "IKvnConnectionTexts", "Get_PinNameText").Object(), "IKvnText", "Get_Text")
+                .Value()
+                .toString(),
+            QStringLiteral("A1"));
     EXPECT_EQ(
         C(Pin, "IKvnBase", "ExecuteByName", {QStringLiteral("GetObjGrpID"), 0}).Value(0).toInt(),
         -1);
