@@ -7,9 +7,11 @@
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/ObjectLists.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -26,10 +28,11 @@
 namespace {
 
 // 2,000 relays with two pins each, a name and a pin text beside each (4,000 texts), 3,000
-// wires and 1,000 other texts: 10,000 entities on one page.
+// wires and 1,000 other texts (a reference row of 10 among them): 10,000 entities on one page.
 constexpr int Relays = 2000;
 constexpr int Wires = 3000;
 constexpr int OtherTexts = 1000;
+constexpr int ReferenceRow = 10;
 
 TGdrText* FreeText(const String& AText, Integer AX, Integer AY)
 {
@@ -72,11 +75,33 @@ std::unique_ptr<TDrawing> ImportedDrawing()
         L->AddLinePoint({X + 15000, Y, 0});
         Page->InsertLine(L);
     }
-    for (int I = 0; I < OtherTexts; ++I)
-        Page->InsertText(
-            FreeText(I == 0 ? QStringLiteral("#PAGETITLE#Plant") : QStringLiteral("Note"),
-                     15000 + (I % 40) * 25000, 15000 + (I / 40) * 40000));
+    // The page's column reference row (left of every other number text, so the row is taken
+    // from it), the title and notes.
+    for (int I = 0; I < ReferenceRow; ++I)
+        Page->InsertText(FreeText(QString::number(I + 1), 2000 + I * 100000, 1020000));
+    for (int I = ReferenceRow; I < OtherTexts; ++I)
+        Page->InsertText(FreeText(I == ReferenceRow ? QStringLiteral("#PAGETITLE#Plant")
+                                                    : QStringLiteral("Note"),
+                                  15000 + (I % 40) * 25000, 15000 + (I / 40) * 40000));
     return D;
+}
+
+// The figure is of the real work only: every relay took its upper pin name, and its name where
+// the text beside it is a component name (k1000 and on are too long to be one).
+int ConvertedRelays(const TDrawing& ADrawing)
+{
+    const TSymbols& Symbols = *ADrawing.Pages()->Page(0)->Symbols();
+    int Converted = 0;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TGdrSymbol* S = Symbols.Symbol(I);
+        const TConnections* Pins = S->Connections();
+        const String Text = QStringLiteral("k%1").arg(I + 1);
+        const String Name = IsComponentNameText(Text) ? Text.toUpper() : String();
+        Converted += S->SymbolTexts()->StringName() == Name && Pins &&
+                     Pins->GetItem(0)->PinTexts() &&
+                     Pins->GetItem(0)->PinTexts()->StringPinName() == QString::number(13 + I % 80);
+    }
+    return Converted;
 }
 
 void ConvertTenThousandEntityPage(benchmark::State& State)
@@ -99,6 +124,14 @@ void ConvertTenThousandEntityPage(benchmark::State& State)
         ConvertImportedDrawing(*D, Map, Page, ap_Acad, *Akia, nullptr);
         benchmark::DoNotOptimize(Page);
         State.PauseTiming();
+        if (const int Named = ConvertedRelays(*D); Named != Relays) {
+            State.SkipWithError(QStringLiteral("%1 of %2 relays converted")
+                                    .arg(Named)
+                                    .arg(Relays)
+                                    .toStdString()
+                                    .c_str());
+            break;
+        }
         D.reset();
         State.ResumeTiming();
     }

@@ -187,7 +187,7 @@ public:
 
 private:
     template <class Map, class Key, class Make>
-    static auto& Cached(Map& AMap, const Key* AKey, Make&& AMake)
+    static typename Map::mapped_type& Cached(Map& AMap, const Key* AKey, Make&& AMake)
     {
         auto Found = AMap.find(AKey);
         if (Found == AMap.end())
