@@ -1167,3 +1167,28 @@ TEST_F(ExportDriver, AFileThatCannotBeWrittenIsACriticalErrorAndStopsTheRun)
     EXPECT_TRUE(Logged.join(u'\n').contains(GetLanguageText(1804)))
         << Logged.join(u'\n').toStdString();
 }
+
+TEST_F(ExportDriver, WhatTheRunHadToChangeIsSaidOnceAtTheEnd)
+{
+    const std::unique_ptr<TDrawing> D = Generated(1);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // Three lines of one style and one of another that the file cannot draw.
+    for (const auto& [Style, Y] : {std::pair{11, 10000}, {11, 20000}, {11, 30000}, {26, 40000}}) {
+        auto* L = new TGdrLine(2, TLineStyle(Style), 250, 0, 0);
+        L->AddLinePoint({10000, Y, 0});
+        L->AddLinePoint({90000, Y, 0});
+        Page.InsertLine(L);
+    }
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const QString File = FDir.File(QStringLiteral("styles.dxf"));
+    EXPECT_EQ(ExportDrawingToDwgDxf(File, *D, false, false), 0);
+    EXPECT_TRUE(QFileInfo::exists(File));
+    // One box naming each style once.
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages.front().count(QStringLiteral("style 11")), 1)
+        << FMessages.front().toStdString();
+    EXPECT_EQ(FMessages.front().count(QStringLiteral("style 26")), 1)
+        << FMessages.front().toStdString();
+    FMessages.clear();
+}
