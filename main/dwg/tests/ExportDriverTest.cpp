@@ -396,7 +396,9 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
     // Both drawings as compared, for looking at them.
     if (const QString Keep = qEnvironmentVariable("MRL_KEEP_DRAWINGS"); !Keep.isEmpty()) {
         Outside.copy(OutsideBox).save(Keep + QStringLiteral("/outside.png"));
-        Own.copy(OwnBox).scaled(Size).save(Keep + QStringLiteral("/own.png"));
+        Own.copy(OwnBox)
+            .scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(Keep + QStringLiteral("/own.png"));
     }
     // Within 1 mm: the viewer's fonts and line ends differ from the program's, nothing else.
     const int Radius = Size.width() / 400 + 1;
