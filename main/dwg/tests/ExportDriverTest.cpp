@@ -396,7 +396,9 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
     // Both drawings as compared, for looking at them.
     if (const QString Keep = qEnvironmentVariable("MRL_KEEP_DRAWINGS"); !Keep.isEmpty()) {
         Outside.copy(OutsideBox).save(Keep + QStringLiteral("/outside.png"));
-        Own.copy(OwnBox).scaled(Size).save(Keep + QStringLiteral("/own.png"));
+        Own.copy(OwnBox)
+            .scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(Keep + QStringLiteral("/own.png"));
     }
     // Within 1 mm: the viewer's fonts and line ends differ from the program's, nothing else.
     const int Radius = Size.width() / 400 + 1;
@@ -1166,4 +1168,29 @@ TEST_F(ExportDriver, AFileThatCannotBeWrittenIsACriticalErrorAndStopsTheRun)
     EXPECT_TRUE(FMessages.isEmpty());
     EXPECT_TRUE(Logged.join(u'\n').contains(GetLanguageText(1804)))
         << Logged.join(u'\n').toStdString();
+}
+
+TEST_F(ExportDriver, WhatTheRunHadToChangeIsSaidOnceAtTheEnd)
+{
+    const std::unique_ptr<TDrawing> D = Generated(1);
+    TDocPage& Page = *D->Pages()->Page(0);
+    // Three lines of one style and one of another that the file cannot draw.
+    for (const auto& [Style, Y] : {std::pair{11, 10000}, {11, 20000}, {11, 30000}, {26, 40000}}) {
+        auto* L = new TGdrLine(2, TLineStyle(Style), 250, 0, 0);
+        L->AddLinePoint({10000, Y, 0});
+        L->AddLinePoint({90000, Y, 0});
+        Page.InsertLine(L);
+    }
+    D->SetPageIndex(1);
+    Choose(2, 7);
+    const QString File = FDir.File(QStringLiteral("styles.dxf"));
+    EXPECT_EQ(ExportDrawingToDwgDxf(File, *D, false, false), 0);
+    EXPECT_TRUE(QFileInfo::exists(File));
+    // One box naming each style once.
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages.front().count(QStringLiteral("style 11")), 1)
+        << FMessages.front().toStdString();
+    EXPECT_EQ(FMessages.front().count(QStringLiteral("style 26")), 1)
+        << FMessages.front().toStdString();
+    FMessages.clear();
 }
