@@ -357,15 +357,17 @@ std::int32_t TApp::S_SetCursor(std::int32_t ACursor)
 void TApp::S_LockUserInterface(std::int32_t Happ, bool Lock)
 {
     LockingClient() = Lock ? TWindowHandle(Happ) : 0;
-    for (TDocWindow* W : OpenDocWindows()) {
-        if (Lock) {
-            W->setCursor(Qt::ArrowCursor);
-            W->StopSearchThread();
-        } else {
-            W->setCursor(ScreenCursor(99));
-            W->RestoreSearchThread(false);
-        }
+    // The main window's own locked state: its idle flag, the windows' cursors as the mouse-cursor
+    // setting says and their search threads.
+    TMainForm* Form = TheMainForm();
+    if (!Form) {
+        LogMessage(QStringLiteral("IApp.LockUserInterface: no main window"));
+        return;
     }
+    if (Lock)
+        Form->ApplicationIdle();
+    else
+        Form->ApplicationIdleOff();
 }
 
 void TApp::S_SymbolMenu(const QString& ALibrary)

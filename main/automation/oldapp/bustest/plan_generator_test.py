@@ -85,7 +85,9 @@ def fingerprint(app):
     return tuple(pages)
 
 
-class PlanGenerator(unittest.TestCase):
+class ProgramTest(unittest.TestCase):
+    """The session bus, a work folder and the programs' settings folder of a test class."""
+
     @classmethod
     def setUpClass(cls):
         cls.bus = dbus.SessionBus()
@@ -94,6 +96,9 @@ class PlanGenerator(unittest.TestCase):
         # New pages get a size as in an installed program (a page without one cannot be drawn).
         with open(os.path.join(cls.settings.name, "KvnCad.INI"), "w") as f:
             f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
+
+
+class PlanGenerator(ProgramTest):
 
     def test_a_plan_round_trips_through_the_saved_file(self):
         contact = os.path.join(SYMBOLS, "IEC_NO.SYM")

@@ -9,7 +9,6 @@ Arguments: the program, the folder of the sample symbols."""
 import csv
 import os
 import sys
-import tempfile
 import unittest
 
 import dbus
@@ -115,15 +114,7 @@ class Program(plan_generator_test.Program):
         return self.bus.get_object(self.name, path)
 
 
-class TerminalPlan(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bus = dbus.SessionBus()
-        cls.work = tempfile.TemporaryDirectory()
-        cls.settings = tempfile.TemporaryDirectory()
-        with open(os.path.join(cls.settings.name, "KvnCad.INI"), "w") as f:
-            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
-
+class TerminalPlan(plan_generator_test.ProgramTest):
     def write_list_file(self, program, list_type, kind, fields):
         setup = os.path.join(self.work.name, "list%d.def" % list_type)
         definition(setup, kind, fields)

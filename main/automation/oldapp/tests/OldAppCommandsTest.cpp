@@ -84,6 +84,12 @@ TEST_F(OldAppCommands, ProgramStateVersionAndFolders)
     EXPECT_FALSE(Value.isValid());
     const std::int32_t Before = App.SetCursor(3);
     EXPECT_EQ(App.SetCursor(Before), 3);
+
+    // A locking client puts the main window into its locked state and takes it out again.
+    App.LockUserInterface(std::int32_t(Client.Token), true);
+    EXPECT_TRUE(Form->InIdle());
+    App.LockUserInterface(std::int32_t(Client.Token), false);
+    EXPECT_FALSE(Form->InIdle());
 }
 
 TEST_F(OldAppCommands, ToolButtonsGoOnTheNamedBarAndPostTheirCommand)

@@ -7,12 +7,10 @@
 #include "lists/tests/PlcProjectFixture.h"
 #include "main/printing/tests/CupsTestSupport.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/testmain/TestSupport.h"
 #include "uikit/core/tests/UikitCoreTestSupport.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -134,11 +132,7 @@ TEST(PlcImportDialog, PrintSendsTheChangesToThePrinter)
     W.Form.PrintBtn->click();
     const QString Pdf = Cups.WaitForPdf();
     ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
-    QProcess ToText;
-    ToText.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
-    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+    const QString Text = printtest::PdfLayoutText(Pdf);
     EXPECT_TRUE(Text.contains(QStringLiteral("I0.0 old 0 new^label"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("##Q9.9"))) << Text.toStdString();
     // Printing changes nothing in the drawing.
