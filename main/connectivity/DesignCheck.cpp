@@ -908,25 +908,49 @@ void TDesignCheck::TRun::CheckWireNoDublets()
                     items.push_back({S, n});
         }
     }
-    // Matches of an item: the items of its name less those of its own group.
-    std::vector<String> keys;
-    keys.reserve(items.size());
-    QHash<String, int> ofName;
-    QHash<std::pair<String, std::size_t>, int> ofNameInGroup;
-    for (const TItem& item : items) {
-        keys.push_back(SameNameKey(item.Symbol));
-        ++ofName[keys.back()];
-        ++ofNameInGroup[{keys.back(), item.Group}];
+    // Matches of an item: the items of its name less those of its own group. Each name is
+    // hashed once and numbered; the items were gathered group after group, so the counts within
+    // a group come from one run of neighbours.
+    const std::size_t count = items.size();
+    std::vector<int> ids(count);
+    std::vector<int> ofName;
+    {
+        QHash<String, int> idOf;
+        idOf.reserve(qsizetype(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const String key = SameNameKey(items[i].Symbol);
+            auto at = idOf.constFind(key);
+            if (at == idOf.constEnd()) {
+                at = idOf.insert(key, int(ofName.size()));
+                ofName.push_back(0);
+            }
+            ids[i] = *at;
+            ++ofName[std::size_t(*at)];
+        }
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const int matches = ofName.value(keys[i]) - ofNameInGroup.value({keys[i], items[i].Group});
-        if (matches <= 0)
+    std::vector<int> matches(count, 0);
+    std::vector<int> inGroup(ofName.size(), 0);
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first;
+        while (end < count && items[end].Group == items[first].Group)
+            ++inGroup[std::size_t(ids[end++])];
+        for (std::size_t i = first; i < end; ++i)
+            matches[i] = ofName[std::size_t(ids[i])] - inGroup[std::size_t(ids[i])];
+        for (std::size_t i = first; i < end; ++i)
+            inGroup[std::size_t(ids[i])] = 0;
+        first = end;
+    }
+    // The two messages are our own, with one placeholder each.
+    const qsizetype at = message.indexOf(QStringLiteral("%s"));
+    const String before = message.left(at);
+    const String after = message.mid(at + 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (matches[i] <= 0)
             continue;
         TGdrSymbol* symbol = items[i].Symbol;
         TDocPage* page = PageOf(symbol);
-        // The two messages are our own, with one placeholder each.
-        const String text = String(message).replace(QStringLiteral("%s"), FullName(symbol));
-        for (int k = 0; k < matches; ++k)
+        const String text = before + FullName(symbol) + after;
+        for (int k = 0; k < matches[i]; ++k)
             Warn(dcWireNoDublets, symbol, page, text);
     }
 }

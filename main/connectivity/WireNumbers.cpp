@@ -255,11 +255,19 @@ void TWireNumbers::SortKeepedWireNumbers()
     };
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t(0));
-    // Mostly in order already when the numbers were kept page by page.
-    if (!std::is_sorted(order.begin(), order.end(),
-                        [&](std::size_t A, std::size_t B) { return key(A) < key(B); }))
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t A, std::size_t B) { return key(A) < key(B); });
+    const auto before = [&](std::size_t A, std::size_t B) { return key(A) < key(B); };
+    // The numbers swept in page by page come last and are mostly in order already: only the
+    // part before that ordered tail is sorted, then the two are merged (the merge keeps the
+    // earlier of equal keys first, as the stable sort of the whole does).
+    std::size_t tail = count;
+    while (tail > 1 && !before(order[tail - 1], order[tail - 2]))
+        --tail;
+    if (tail > 0) {
+        --tail;
+        std::stable_sort(order.begin(), order.begin() + std::ptrdiff_t(tail), before);
+        std::inplace_merge(order.begin(), order.begin() + std::ptrdiff_t(tail), order.end(),
+                           before);
+    }
     std::vector<TGdrSymbol*> sorted;
     sorted.reserve(count);
     FKeepedNames.clear();

@@ -204,27 +204,59 @@ TEST(DesignCheckTest, NetChecksOfSignalsLinksAndUnreachableWires)
     (void)s1;
 }
 
-TEST(DesignCheckTest, SingleWireDubletsAreFoundOnEachSymbolOfEqualNamesInTwoNets)
+namespace {
+
+// One net per name, each of two components wired through a wire number; single-wire numbering.
+// The wire-number symbols in net order.
+std::vector<TObject*> NumberedNets(TNetFixture& d, std::initializer_list<const char*> ANames)
 {
-    modeltest::TEnglishTexts texts;
-    TNetFixture d;
-    for (int n = 0; n < 2; ++n) {
+    std::vector<TObject*> numbers;
+    int n = 0;
+    for (const char* name : ANames) {
         const int y = n * 20000;
         d.At(0, st_Normal, 2, 1, At(0, y), QStringLiteral("K%1").arg(2 * n + 1));
         d.At(0, st_Normal, 2, 0, At(20000, y), QStringLiteral("K%1").arg(2 * n + 2));
         // The table takes wire ends only: the number sits where two wires meet.
         d.Wire(0, {At(0, y), At(10000, y)});
         d.Wire(0, {At(10000, y), At(20000, y)});
-        d.At(0, st_WireNumber, 1, 0, At(10000, y), n ? "w101" : "W101");
+        numbers.push_back(d.At(0, st_WireNumber, 1, 0, At(10000, y), name));
+        ++n;
     }
     d.Join();
+    if (d.Drawing->WireNoData())
+        d.Drawing->WireNoData()->SetSingleWire(true);
+    return numbers;
+}
+
+} // namespace
+
+TEST(DesignCheckTest, SingleWireDubletsAreFoundOnEachSymbolOfEqualNamesInTwoNets)
+{
+    modeltest::TEnglishTexts texts;
+    TNetFixture d;
+    NumberedNets(d, {"W101", "w101"});
     if (!d.Drawing->WireNoData())
         GTEST_SKIP() << "no wire-number settings";
-    d.Drawing->WireNoData()->SetSingleWire(true);
     auto found = Check(d.Drawing.get(), Only({dcWireNoDublets}));
     ASSERT_EQ(Objects(found, dcWireNoDublets).size(), 2u);
     EXPECT_NE(found[0].Object, found[1].Object);
     EXPECT_EQ(found[0].Message, QStringLiteral("Same wire number (W101) on different wires"));
+}
+
+// Each symbol is reported once for every net of another wire that has its name, case ignored;
+// a name of one net alone is not reported.
+TEST(DesignCheckTest, SingleWireDubletsCountEveryMatchingNetOfAnotherWire)
+{
+    modeltest::TEnglishTexts texts;
+    TNetFixture d;
+    const std::vector<TObject*> numbers = NumberedNets(d, {"W101", "W7", "w101", "W101"});
+    if (!d.Drawing->WireNoData())
+        GTEST_SKIP() << "no wire-number settings";
+    const auto found = Objects(Check(d.Drawing.get(), Only({dcWireNoDublets})), dcWireNoDublets);
+    std::vector<TObject*> expected;
+    for (const std::size_t n : {0u, 2u, 3u})
+        expected.insert(expected.end(), 2, numbers[n]);
+    EXPECT_EQ(found, expected);
 }
 
 TEST(DesignCheckTest, OemTypeOneChecksLineTextsOfAllWiresAndNamesOnce)

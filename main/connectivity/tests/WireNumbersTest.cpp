@@ -4,11 +4,16 @@
 #include "connectivity/tests/NetDrawing.h"
 #include "files/IoUserInterface.h"
 #include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
+#include "model/SymbolTexts.h"
 #include "model/WireNoData.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <algorithm>
+#include <string_view>
 
 using conntest::TNetDrawing;
 
@@ -171,4 +176,39 @@ TEST_F(WireNumbersTest, AFailingNumberingStopsWithTheTextsSoFar)
         EXPECT_TRUE(E.Message().contains("%2:d")) << E.Message().toStdString();
     }
     EXPECT_EQ(Names(), QStringList({"old", "old"}));
+}
+
+// Only the part before the ordered tail is sorted and then merged: the order must be that of a
+// stable sort of the whole list, equal names keeping the order they were kept in.
+TEST_F(WireNumbersTest, KeptNumbersSortAsAStableSortOfTheWholeList)
+{
+    const std::vector<QStringList> cases = {
+        {"12", "3", "7", "1", "2", "7", "10", "11"},   // unordered head, ordered tail
+        {"1", "2", "2", "10", "20"},                   // ordered already
+        {"30", "20", "10", "3", "2", "1"},             // reversed
+        {"5", "A2", "a10", "A2", "b1", "5", "5", "9"}, // letters and repeats across the seam
+        {"4"},
+    };
+    for (const QStringList& names : cases) {
+        TWireNumbers list(*FDrawing.Drawing, nullptr);
+        std::vector<TGdrSymbol*> kept;
+        for (int i = 0; i < names.size(); ++i) {
+            TGdrSymbol* symbol =
+                FDrawing.Place(0, st_WireNumber, 1, {Integer(1000 * (i + 1)), 0, 0}, names[i]);
+            list.KeepWireNumber(list.AddWireNumber(symbol, 0, nullptr, nullptr));
+            kept.push_back(symbol);
+        }
+        const auto key = [](const TGdrSymbol* S) {
+            QByteArray K("\1");
+            AppendNaturalSortKey(K, S->SymbolTexts()->StringFullName());
+            return K;
+        };
+        std::stable_sort(kept.begin(), kept.end(), [&](const TGdrSymbol* A, const TGdrSymbol* B) {
+            const QByteArray a = key(A), b = key(B);
+            return std::string_view(a.constData(), std::size_t(a.size())) <
+                   std::string_view(b.constData(), std::size_t(b.size()));
+        });
+        list.SortKeepedWireNumbers();
+        EXPECT_EQ(list.KeepedWireNumbers, kept) << names.join(u',').toStdString();
+    }
 }
