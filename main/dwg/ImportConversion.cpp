@@ -20,6 +20,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageMetrics.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -1006,6 +1007,8 @@ TDocPage* NewPageAt(TDrawing& Drawing, TDocPage*& Page, Integer PageNo, bool Ren
                      D ? D->PageScale() : 1.0, D ? D->TextCorner() : 0, D ? D->Grid() : 5000,
                      D ? D->ISOAngle() : 300, PageNo > 0 ? PageNo : Drawing.PageIndex(),
                      D ? D->PageReference() : nullptr, Renumber, Page);
+    // The made page is the current one, so the next page asked "after the current" follows it.
+    Drawing.SetPageIndex(Drawing.Pages()->IndexOf(Page) + 1);
     return Page;
 }
 
@@ -1025,6 +1028,8 @@ void ForcePagePaperSize(TDrawing& Drawing, Integer Size)
     static const char* const Names[] = {"A0", "A1", "A2", "A3", "A4", "A4v"};
     if (Size < 0 || Size > 5)
         return;
+    // SetSize only measures by a norm already read.
+    PageDimensionsTables().FindAndLoadNorm(QStringLiteral("ISOA"));
     ForEachPage(Drawing, [&](TDocPage& Page) {
         Page.SetSize(QLatin1String(Names[Size]) + QStringLiteral("|ISOA"));
     });
@@ -1742,6 +1747,26 @@ bool IsSignalText(const String& S, bool& Prefixed)
 
 namespace {
 
+// The finder takes one layer at a time; the symbols placed here are on layer 1.
+TGdrSymbol* SymbolAtOnAnyLayer(TDocPage& Page, const T3DLongPoint& At)
+{
+    if (!Page.Symbols())
+        return nullptr;
+    std::set<Byte> Layers;
+    for (int I = 0; I < Page.Symbols()->Count(); ++I)
+        Layers.insert(Page.Symbols()->Symbol(I)->Lay());
+    TSnap Snap;
+    Snap.Snap = 0;
+    for (const Byte Layer : Layers) {
+        TConnection* Pin = nullptr;
+        Integer FindLay = -1;
+        if (TGdrSymbol* On = Page.Symbols()->PosFindSymbol(At, false, Layer, Snap, false, true,
+                                                           false, Pin, FindLay))
+            return On;
+    }
+    return nullptr;
+}
+
 void PlaceLibrarySymbol(TDrawing& Drawing, TDocPage& Page, const char* AName,
                         const T3DLongPoint& At, const TACadMap& Map, bool Mirrored = false)
 {
@@ -1871,14 +1896,7 @@ void CirclesToTerminalSymbols(TDrawing& Drawing, TDocPage& Page, const TACadMap&
         const Integer Radius = Arc->Radius();
         if (Radius == 1000) {
             if (Alone) {
-                TSnap Snap;
-                Snap.Snap = 0;
-                TConnection* Pin = nullptr;
-                Integer FindLay = -1;
-                TGdrSymbol* On = Page.Symbols()
-                                     ? Page.Symbols()->PosFindSymbol(At, false, 0, Snap, false,
-                                                                     true, false, Pin, FindLay)
-                                     : nullptr;
+                TGdrSymbol* On = SymbolAtOnAnyLayer(Page, At);
                 const bool Remove =
                     On && TACadMap::ListHolds(Map.DeleteSymbolsAfter, UpperLibName(*On));
                 PlaceLibrarySymbol(Drawing, Page, On ? "Circle1mmFilled" : "Circle1mm", At, Map);

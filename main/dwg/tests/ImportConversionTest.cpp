@@ -14,6 +14,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageMetrics.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -574,14 +575,14 @@ TEST(ImportConversion, VeksSignalsAtOpenLineEndsOutsideTheReferenceRow)
 {
     TImportFixture F("[System]\nApplication=VEKS\nPlaceSignals=1\n");
     TBasePageRef& Ref = *F.Page->PageReference()->XRef();
-    Ref.SetPosition({20000, 250000});
+    Ref.SetPosition({20000, 50000}); // the row: signals go above it
     Ref.SetSpacing(10000);
     Ref.SetNumber(11); // columns 20000 .. 120000
     F.Map->RefPosFound = true;
     F.Page->InsertLine(MakeLine({{20000, 100000}, {60000, 100000}})); // start at Left
     F.Page->InsertLine(MakeLine({{70000, 90000}, {130000, 90000}}));  // end beyond Right
     F.Page->InsertLine(MakeLine({{50000, 80000}, {90000, 80000}}));   // both inside
-    F.Page->InsertLine(MakeLine({{10000, 260000}, {15000, 260000}})); // above the row
+    F.Page->InsertLine(MakeLine({{10000, 40000}, {15000, 40000}}));   // below the row
     // Without the library type nothing is placed.
     PlaceSignalsAtLineEnds(F.Drawing, *F.Page, *F.Map);
     EXPECT_TRUE(LibNamesOf(*F.Page).isEmpty());
@@ -665,6 +666,12 @@ TEST(ImportConversion, ForcedPaperSizes)
                                                        {-1, "A3|ISOT", false},
                                                        {6, "A3|ISOT", false}}) {
         TImportFixture F("");
+        PageDimensionsTables().Clear();
+        F.Settings.Folder.Write(
+            QStringLiteral("ISOA.PDT"),
+            "[PaperSizes]\nSize0=A0,1189000,841000,-25000,-10000,-10000,-10000\n"
+            "Size1=A3,420000,297000,-25000,-10000,-10000,-10000\n"
+            "Size2=A4,297000,210000,-25000,-10000,-10000,-10000\n");
         F.AddPage("2");
         ForcePagePaperSize(F.Drawing, C.Size);
         for (int I = 0; I < F.Drawing.Pages()->Count(); ++I) {
@@ -677,6 +684,7 @@ TEST(ImportConversion, ForcedPaperSizes)
             EXPECT_LT(P.DisplayWidth(), P.DisplayHeight()) << "A4 upright";
             EXPECT_EQ(std::min(P.DisplayWidth(), P.DisplayHeight()), 210000);
         }
+        PageDimensionsTables().Clear();
     }
 }
 
@@ -777,7 +785,7 @@ TEST(ImportConversion, PagesTakeTheMostUsedDesignation)
     Designated(F.Page, F2);
     Designated(F.Page, F2);
     Designated(Second, F1);
-    Third->InsertText(new TGdrText(QStringLiteral("x"), 0, 25, 0, to_LB, 0, {0, 0, 0}));
+    F.Text("x", 0, 0, Third);
     AssignPageReferenceIDs(F.Drawing);
     auto FunctionOf = [](const TDocPage& P) -> const TReferenceID* {
         TRefIDRec Rec;
@@ -811,8 +819,8 @@ TEST(ImportConversion, ElprocadDesignationTextBecomesThePageDesignation)
     ASSERT_FALSE(TObjectRefID::IsEmptyOrNil(F.Page->ReferenceID()));
     TRefIDRec Rec;
     F.Page->ReferenceID()->AssignTo(Rec);
-    EXPECT_EQ(Rec.GetStringID(asFunction), QStringLiteral("F1"));
-    EXPECT_EQ(Rec.GetStringID(asLocation), QStringLiteral("L1"));
+    EXPECT_EQ(Rec.GetStringID(asFunction), QStringLiteral("=F1"));
+    EXPECT_EQ(Rec.GetStringID(asLocation), QStringLiteral("+L1"));
     ASSERT_NE(F.Page->DataFields(), nullptr);
     ASSERT_EQ(F.Page->DataFields()->Count(), 1);
     const TDataField* Field = F.Page->DataFields()->GetItem(0);

@@ -7,7 +7,9 @@
 // kinds by its [SymbolTypes] lists RELAY, TERMINAL, SIGNAL and HEAD. An insert's attribute NAME
 // becomes the symbol's name, TYPE its type text; other attributes stay free texts. What the host
 // does goes, one line each, to the file named by MRL_BRASK_LOG; with MRL_BRASK_DIALOG=cancel an
-// interactive load is cancelled in the "dialog".
+// interactive load is cancelled in the "dialog". With MRL_BRASK_REPORT=1 the plug-in also logs
+// what the host's conversion made of the drawing, read back through the same interfaces, so a
+// script driving the real program can check it.
 
 #include "libraries/automation/abi/AllInterfaces.h"
 #include "libraries/automation/abi/KvnSafe.h"
@@ -371,6 +373,93 @@ private:
     TLayerMap* FLayers;
 };
 
+std::string Utf8Of(KvnBStr AText)
+{
+    const std::string S = ToUtf8(AText);
+    KvnFreeString(AText);
+    return S;
+}
+
+// "Page <n> title <title>", one "Text <string>" per free text and one "Symbol <library type>
+// <name> pins <names>" per symbol of each page, and "LibType <name>" per library type of the
+// drawing.
+void LogConverted(const KvnPtr<IKvnDrawing>& ADrawing)
+{
+    IKvnPages* RawPages = nullptr;
+    int32_t PageCount = 0;
+    if (Failed(ADrawing->Get_Pages(&RawPages)) || !RawPages)
+        return Log("Converted: no pages");
+    const auto Pages = Take(RawPages);
+    Pages->Get_Count(&PageCount);
+    for (int32_t P = 0; P < PageCount; ++P) {
+        IKvnPage* RawPage = nullptr;
+        if (Failed(Pages->Get_Item(P, &RawPage)) || !RawPage)
+            continue;
+        const auto Page = Take(RawPage);
+        KvnBStr Title = nullptr;
+        Page.Query<IKvnFigure>()->Get_Title(&Title);
+        Log("Page " + std::to_string(P + 1) + " title " + Utf8Of(Title));
+        IKvnTexts* RawTexts = nullptr;
+        int32_t TextCount = 0;
+        if (Succeeded(Page.Query<IKvnFigure>()->Get_Texts(&RawTexts)) && RawTexts) {
+            const auto Texts = Take(RawTexts);
+            Texts->Get_Count(&TextCount);
+            for (int32_t I = 0; I < TextCount; ++I) {
+                IKvnText* RawText = nullptr;
+                KvnBStr String = nullptr;
+                if (Succeeded(Texts->Get_Item(I, &RawText)) && RawText)
+                    Take(RawText)->Get_Text(&String);
+                Log("Text " + Utf8Of(String));
+            }
+        }
+        IKvnSymbols* RawSymbols = nullptr;
+        int32_t SymbolCount = 0;
+        if (Failed(Page->Get_Symbols(&RawSymbols)) || !RawSymbols)
+            continue;
+        const auto Symbols = Take(RawSymbols);
+        Symbols->Get_Count(&SymbolCount);
+        for (int32_t I = 0; I < SymbolCount; ++I) {
+            IKvnSymbol* RawSymbol = nullptr;
+            if (Failed(Symbols->Get_Item(I, &RawSymbol)) || !RawSymbol)
+                continue;
+            const auto Symbol = Take(RawSymbol);
+            IKvnLibType* RawType = nullptr;
+            KvnBStr TypeName = nullptr, Name = nullptr;
+            if (Succeeded(Symbol->Get_LibType(&RawType)) && RawType)
+                Take(RawType)->Get_Name(&TypeName);
+            Symbol->Get_Name(&Name);
+            std::string Line = "Symbol " + Utf8Of(TypeName) + " " + Utf8Of(Name) + " pins";
+            IKvnConnections* RawPins = nullptr;
+            int32_t PinCount = 0;
+            if (Succeeded(Symbol->Get_Connections(&RawPins)) && RawPins) {
+                const auto Pins = Take(RawPins);
+                Pins->Get_Count(&PinCount);
+                for (int32_t K = 0; K < PinCount; ++K) {
+                    IKvnConnection* RawPin = nullptr;
+                    KvnBStr PinName = nullptr;
+                    if (Succeeded(Pins->Get_Item(K, &RawPin)) && RawPin)
+                        Take(RawPin)->Get_PinName(&PinName);
+                    Line += (K ? "," : " ") + Utf8Of(PinName);
+                }
+            }
+            Log(Line);
+        }
+    }
+    IKvnLibTypes* RawTypes = nullptr;
+    int32_t TypeCount = 0;
+    if (Failed(ADrawing->Get_LibTypes(&RawTypes)) || !RawTypes)
+        return;
+    const auto Types = Take(RawTypes);
+    Types->Get_Count(&TypeCount);
+    for (int32_t I = 0; I < TypeCount; ++I) {
+        IKvnLibType* RawType = nullptr;
+        KvnBStr Name = nullptr;
+        if (Succeeded(Types->Get_Item(I, &RawType)) && RawType)
+            Take(RawType)->Get_Name(&Name);
+        Log("LibType " + Utf8Of(Name));
+    }
+}
+
 class TImportedData final : public IImportedDrawingData {
 public:
     TImportedData(KvnPtr<IKvnDrawing> ADrawing, KvnPtr<IKvnPage> APage,
@@ -581,6 +670,8 @@ public:
                 FError = "The conversion after the import failed";
                 return E_FAIL;
             }
+            if (const char* Report = std::getenv("MRL_BRASK_REPORT"); Report && *Report == '1')
+                LogConverted(KvnPtr<IKvnDrawing>(Drawing));
         }
         *Value = -1;
         return S_OK;
