@@ -569,14 +569,20 @@ bool LoadListTable(TDocWindow& AWindow, TListDefinition& ADefinition, TListFileT
     const int step = std::max(1, count / 10);
     AWindow.StartGauge(count);
     ATable.Rows.reserve(size_t(count));
+    // The names the replaces and repeats compare, once per field rather than once per cell.
+    std::vector<String> displays;
+    for (const TFieldOptions& field : ATable.Fields)
+        displays.push_back(field.DisplayName());
     for (int r = 0; r < count; ++r) {
         QStringList cells;
-        for (const TFieldOptions& field : ATable.Fields) {
+        cells.reserve(qsizetype(ATable.Fields.size()));
+        for (size_t f = 0; f < ATable.Fields.size(); ++f) {
+            const TFieldOptions& field = ATable.Fields[f];
             if (field.IsFigure()) {
                 cells << String();
                 continue;
             }
-            const String display = field.DisplayName();
+            const String& display = displays[f];
             String value =
                 CallGetter(field.DataFunction, field.Name, r, field.Options(), field.OptionsEx);
             Integer otherNo = 0;
