@@ -64,6 +64,13 @@ private:
 
 String XmlValue(const String& AValue)
 {
+    // Most cells hold nothing to escape: kept as they are.
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 32 && u < 0xD800 && u != u'&' && u != u'"' && u != u'<' && u != u'>';
+    };
+    if (std::all_of(AValue.begin(), AValue.end(), plain))
+        return AValue;
     // Tabs and line ends would be blanks to a reader of the attribute.
     String value = EscapeXmlText(AValue);
     value.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
@@ -270,11 +277,16 @@ String FormatXmlList(const TListFileTable& ATable, const TListFileFormatOptions&
     text += QStringLiteral("    <ROWDATA>") + CrLf;
     for (const QStringList& row : ATable.Rows) {
         TRowTemplate pieces(AFormat.FormatString);
-        String line = QStringLiteral("      <ROW ");
-        for (int c = 0; c < attrNames.size(); ++c)
-            line += pieces.Next() +
-                    QStringLiteral("%1=\"%2\" ").arg(attrNames[c], XmlValue(row.value(c)));
-        text += line + QStringLiteral("/>") + CrLf;
+        text += QLatin1String("      <ROW ");
+        for (int c = 0; c < attrNames.size(); ++c) {
+            text += pieces.Next();
+            text += attrNames[c];
+            text += QLatin1String("=\"");
+            text += XmlValue(row.value(c));
+            text += QLatin1String("\" ");
+        }
+        text += QLatin1String("/>");
+        text += CrLf;
     }
     text += QStringLiteral("    </ROWDATA>") + CrLf + QStringLiteral("  </%1>").arg(tag) + CrLf +
             QStringLiteral("</KorvaneData>") + CrLf;
@@ -557,14 +569,20 @@ bool LoadListTable(TDocWindow& AWindow, TListDefinition& ADefinition, TListFileT
     const int step = std::max(1, count / 10);
     AWindow.StartGauge(count);
     ATable.Rows.reserve(size_t(count));
+    // The names the replaces and repeats compare, once per field rather than once per cell.
+    std::vector<String> displays;
+    for (const TFieldOptions& field : ATable.Fields)
+        displays.push_back(field.DisplayName());
     for (int r = 0; r < count; ++r) {
         QStringList cells;
-        for (const TFieldOptions& field : ATable.Fields) {
+        cells.reserve(qsizetype(ATable.Fields.size()));
+        for (size_t f = 0; f < ATable.Fields.size(); ++f) {
+            const TFieldOptions& field = ATable.Fields[f];
             if (field.IsFigure()) {
                 cells << String();
                 continue;
             }
-            const String display = field.DisplayName();
+            const String& display = displays[f];
             String value =
                 CallGetter(field.DataFunction, field.Name, r, field.Options(), field.OptionsEx);
             Integer otherNo = 0;
