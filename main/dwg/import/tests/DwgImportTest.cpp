@@ -5,6 +5,7 @@
 
 #include "automation/PluginModule.h"
 #include "foundation/ProgramState.h"
+#include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
@@ -25,6 +26,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -263,4 +266,25 @@ TEST_F(DwgImport, AkiaSymbolsTakeThePagePrefixOfTheirLibraryType)
     ASSERT_EQ(Akia->Count(), 1);
     EXPECT_EQ(Akia->Symbol(0)->SymbolTexts()->StringName(), QStringLiteral("20#K1"));
     EXPECT_EQ(Page->Symbols()->Symbol(1)->SymbolTexts()->StringName(), QStringLiteral("K1"));
+}
+
+TEST_F(DwgImport, VeksCirclesBecomeTheirSymbols)
+{
+    const QString File = Drawing("veks_page.dxf", "[System]\nApplication=VEKS\n"
+                                                  "CirclesToTerminals=1\n"
+                                                  "[SymbolTypes]\nDELETEAFTER=DOT;SW;\n");
+    TDocPage* Page = NewPage();
+    ASSERT_EQ(ImportDwgDxfFile(File, Project, Page, true, false, nullptr), DwgImportLoaded);
+    std::map<Integer, QStringList> At;
+    for (int I = 0; I < Page->Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = Page->Symbols()->Symbol(I);
+        At[S->X] << S->LibType()->LibName() + QLatin1Char(' ') + S->SymbolTexts()->StringName();
+    }
+    // The listed DOT and SW blocks go. The plug-in writes the switch's NAME through the symbol's
+    // full-name put, which reads "+S1" as a location designation, so the switch rule (names
+    // "+S1" and "-S1") does not apply on this road; the conversion's own tests cover it.
+    EXPECT_EQ(At, (std::map<Integer, QStringList>{{50000, {"Circle1mm "}},
+                                                  {80000, {"Circle1mmFilled "}},
+                                                  {110000, {"Circle075mm "}}}));
+    EXPECT_TRUE(!Page->Arcs() || Page->Arcs()->Count() == 0);
 }
