@@ -69,7 +69,7 @@ check "the plug-in loaded the drawing" "logged 'LoadToDrawing $work/drawings/rel
 check "the conversion ran from the callback" "logged AfterImportEvent"
 check "the callback was taken back" "logged 'SetImportCallBack=nil'"
 check "the free text k1 named the coil, 13 went onto its pin" \
-  "report_of relay_page | grep -qE '^Symbol IEC_COIL(.SYM)? K1 pins' && ! report_of relay_page | grep -qxE 'Text (k1|13)'"
+  "report_of relay_page | grep -qE '^Symbol IEC_COIL(.SYM)? K1 pins (.*,)?13(,|\$)' && ! report_of relay_page | grep -qxE 'Text (k1|13)'"
 check "the contact kept its attribute name" "report_of relay_page | grep -qE '^Symbol IEC_NO(.SYM)? -K2 pins'"
 check "the title text titled the page" "report_of relay_page | grep -qx 'Page 1 title Motor control'"
 sleep 4
