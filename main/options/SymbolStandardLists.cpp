@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -37,29 +38,35 @@ bool LineDataFieldsOn()
 // The page-data page's index in the dialog.
 constexpr int PageDataPageIndex = 1;
 
+// The program's list of each kind and the writer of its settings section; kind 6 is a single
+// setting and has neither.
+struct TProgramListAccess {
+    TStringList* (TDefsObject::*List)();
+    void (TDefsObject::*Write)();
+};
+constexpr TProgramListAccess ProgramLists[] = {
+    {&TDefsObject::PageHeaders1, &TDefsObject::WritePageHeader1Section},
+    {&TDefsObject::PageHeaders2, &TDefsObject::WritePageHeader2Section},
+    {&TDefsObject::SigTypes, &TDefsObject::WriteSignalTypeSection},
+    {&TDefsObject::SigNames, &TDefsObject::WriteSignalNameSection},
+    {&TDefsObject::JoinTypes, &TDefsObject::WriteJoinSignalTypeSection},
+    {&TDefsObject::SymbolAskData, &TDefsObject::WriteSymbolDataFieldsSection},
+    {nullptr, nullptr},
+    {&TDefsObject::LineAskData, &TDefsObject::WriteLineDataFieldsSection},
+};
+
+const TProgramListAccess* ProgramListOf(TStandardListKind AKind)
+{
+    if (AKind < lk_PageHeaders1 || AKind > lk_LineDataFields || !Defs() ||
+        !ProgramLists[AKind].List)
+        return nullptr;
+    return &ProgramLists[AKind];
+}
+
 TStringList* ProgramList(TStandardListKind AKind)
 {
-    TDefsObject* Settings = Defs();
-    if (!Settings)
-        return nullptr;
-    switch (AKind) {
-    case lk_PageHeaders1:
-        return Settings->PageHeaders1();
-    case lk_PageHeaders2:
-        return Settings->PageHeaders2();
-    case lk_SignalSymbols:
-        return Settings->SigTypes();
-    case lk_SignalNames:
-        return Settings->SigNames();
-    case lk_JoinSignalSymbols:
-        return Settings->JoinTypes();
-    case lk_SymbolDataFields:
-        return Settings->SymbolAskData();
-    case lk_LineDataFields:
-        return Settings->LineAskData();
-    default:
-        return nullptr;
-    }
+    const TProgramListAccess* Access = ProgramListOf(AKind);
+    return Access ? (Defs()->*Access->List)() : nullptr;
 }
 
 TStringList* ProjectList(TDrawing* AProject, TStandardListKind AKind)
@@ -80,32 +87,8 @@ TStringList* ProjectList(TDrawing* AProject, TStandardListKind AKind)
 
 void WriteProgramList(TStandardListKind AKind)
 {
-    TDefsObject* Settings = Defs();
-    switch (AKind) {
-    case lk_PageHeaders1:
-        Settings->WritePageHeader1Section();
-        break;
-    case lk_PageHeaders2:
-        Settings->WritePageHeader2Section();
-        break;
-    case lk_SignalSymbols:
-        Settings->WriteSignalTypeSection();
-        break;
-    case lk_SignalNames:
-        Settings->WriteSignalNameSection();
-        break;
-    case lk_JoinSignalSymbols:
-        Settings->WriteJoinSignalTypeSection();
-        break;
-    case lk_SymbolDataFields:
-        Settings->WriteSymbolDataFieldsSection();
-        break;
-    case lk_LineDataFields:
-        Settings->WriteLineDataFieldsSection();
-        break;
-    default:
-        break;
-    }
+    if (const TProgramListAccess* Access = ProgramListOf(AKind))
+        (Defs()->*Access->Write)();
 }
 
 // An entry equal but for case is selected instead of added again.
@@ -269,12 +252,18 @@ void TSymbolStandardLists::SymbolDefaultBoxClick()
     SortListBtn->setVisible(IsDataFieldList(Kind));
     if (Kind == lk_None)
         return;
-    if (Kind == lk_ReferenceSymbols)
-        InitComboBox(SelectedDefaults,
-                     SplitReferenceSymbols(Defs() ? Defs()->FixedRefSymbols() : String()), false);
-    else
-        InitComboBox(SelectedDefaults, StringsToList(ProgramList(Kind)),
-                     Kind <= lk_JoinSignalSymbols);
+    {
+        // The title is set once below for the new kind, not by the text signal as well.
+        const QSignalBlocker Quiet(SelectedDefaults);
+        if (Kind == lk_ReferenceSymbols)
+            InitComboBox(SelectedDefaults,
+                         SplitReferenceSymbols(Defs() ? Defs()->FixedRefSymbols() : String()),
+                         false);
+        else
+            InitComboBox(SelectedDefaults, StringsToList(ProgramList(Kind)),
+                         Kind <= lk_JoinSignalSymbols);
+    }
+    SelectedDefaults->setToolTip(SelectedDefaults->currentText());
     SetSelectedDefaultsTitle();
 }
 
@@ -390,7 +379,6 @@ void TSymbolStandardLists::UpdateStringList()
     if (Kind == lk_PageHeaders1 || Kind == lk_PageHeaders2)
         if (auto* Data = dynamic_cast<TPageDataPage*>(FDialog.Page(PageDataPageIndex)))
             Data->RefillHeaderSelector(Kind == lk_PageHeaders1 ? 0 : 1);
-    SetSelectedDefaultsTitle();
 }
 
 void TSymbolStandardLists::DataListBtnClick()
