@@ -35,6 +35,16 @@ TBusServer*& ServerInstance()
 const QString ApplicationPath = QStringLiteral("/Application");
 const QString WrapperPrefix = QStringLiteral("/w/");
 
+// The id of a wrapper's path "/w/<id>"; false for any other path.
+bool WrapperId(const QString& APath, std::uint32_t& AId)
+{
+    if (!APath.startsWith(WrapperPrefix))
+        return false;
+    bool Ok = false;
+    AId = APath.mid(WrapperPrefix.size()).toUInt(&Ok);
+    return Ok;
+}
+
 QString AutomationInterface(const QString& AName)
 {
     return bus::InterfaceName(AName);
@@ -256,10 +266,8 @@ KvnPtr<IUnknownK> TBusServer::Resolve(const QString& APath, const QString& AOwne
         return KvnPtr<IUnknownK>(AutomationApplication().Get());
     if (const auto Root = RootObjects().find(APath); Root != RootObjects().end())
         return Root->second();
-    if (APath.startsWith(WrapperPrefix)) {
-        bool Ok = false;
-        const std::uint32_t Id = APath.mid(WrapperPrefix.size()).toUInt(&Ok);
-        const auto It = Ok ? FWrappers.find(Id) : FWrappers.end();
+    if (std::uint32_t Id = 0; WrapperId(APath, Id)) {
+        const auto It = FWrappers.find(Id);
         if (It != FWrappers.end() && It->second.Owner == AOwner)
             return It->second.Object;
     }
@@ -346,11 +354,10 @@ bool TBusServer::HandleHost(const QDBusMessage& AMessage, const QDBusConnection&
         if (AMessage.signature() != u"ao")
             return Invalid(), true;
         for (const QDBusObjectPath& P : qdbus_cast<QList<QDBusObjectPath>>(Args[0])) {
-            if (!P.path().startsWith(WrapperPrefix))
+            std::uint32_t Id = 0;
+            if (!WrapperId(P.path(), Id))
                 continue;
-            bool Ok = false;
-            const std::uint32_t Id = P.path().mid(WrapperPrefix.size()).toUInt(&Ok);
-            if (const auto It = Ok ? FWrappers.find(Id) : FWrappers.end();
+            if (const auto It = FWrappers.find(Id);
                 It != FWrappers.end() && It->second.Owner == Owner)
                 FWrappers.erase(It);
         }
@@ -457,8 +464,8 @@ bool TBusServer::handleMessage(const QDBusMessage& AMessage, const QDBusConnecti
     }
     if (Interface == AutomationInterface(QStringLiteral("Object")) &&
         AMessage.member() == u"Release") {
-        if (Path.startsWith(WrapperPrefix))
-            FWrappers.erase(Path.mid(WrapperPrefix.size()).toUInt());
+        if (std::uint32_t Id = 0; WrapperId(Path, Id))
+            FWrappers.erase(Id);
         Connection.send(AMessage.createReply());
         return true;
     }
