@@ -188,6 +188,11 @@ TOptionsPage* TOptionsDialog::Page(int AIndex) const
     return AIndex >= 0 && AIndex < OptionsPageCount ? FPages[size_t(AIndex)].get() : nullptr;
 }
 
+QWidget* TOptionsDialog::PageSheet(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < OptionsPageCount ? FSheets[size_t(AIndex)] : nullptr;
+}
+
 QAbstractButton* TOptionsDialog::PageButton(int AIndex) const
 {
     return PageButtonGroup->button(AIndex);

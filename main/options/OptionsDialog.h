@@ -122,6 +122,8 @@ public:
     void SetProjectChanged() { FProjectChanged = true; }
 
     TOptionsPage* Page(int AIndex) const;
+    // The page's widget, null for a page not made.
+    QWidget* PageSheet(int AIndex) const;
     int ActivePage() const { return FActivePage; }
     // Shows the page (the shortcut index runs the shortcut dialog instead).
     void ExecutePageAction(int AIndex);

@@ -56,6 +56,11 @@ TScriptedAnswerer& TScriptedAnswerer::ThenMessage(int AResult,
 void TScriptedAnswerer::Answer(TDialogRequest& ARequest)
 {
     FAsked.push_back(ARequest);
+    if (FOtherMessages >= 0 && ARequest.Kind == TDialogKind::Message &&
+        (FSteps.empty() || FSteps.front().Kind != TDialogKind::Message)) {
+        ARequest.Result = FOtherMessages;
+        return;
+    }
     if (FSteps.empty()) {
         ADD_FAILURE() << "unexpected " << KindName(ARequest.Kind) << " \""
                       << ARequest.Caption.toStdString() << "\": " << ARequest.Text.toStdString();

@@ -23,6 +23,10 @@ public:
     // Shorthand for a message box answered with a button number (0: closed without one).
     TScriptedAnswerer& ThenMessage(int AResult, std::function<void(TDialogRequest&)> AFill = {});
 
+    // From now on a message box the script does not expect gets AResult instead of failing the
+    // test (-1 ends that); for runs that touch many controls, some of which ask.
+    void AnswerOtherMessages(int AResult) { FOtherMessages = AResult; }
+
     // Every request asked so far, as it arrived (before the answer).
     const std::vector<TDialogRequest>& Asked() const { return FAsked; }
     int Pending() const { return int(FSteps.size()); }
@@ -37,4 +41,5 @@ private:
 
     std::deque<TStep> FSteps;
     std::vector<TDialogRequest> FAsked;
+    int FOtherMessages = -1;
 };
