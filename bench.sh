@@ -14,3 +14,8 @@ for b in "${benches[@]}"; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+# The component database benchmarks again on a private PostgreSQL server.
+if [ -x build-bench/bin/bench_library ]; then
+  echo "== bench_library (PostgreSQL)"
+  MRL_BENCH_DATABASE=postgresql build-bench/bin/bench_library "$@"
+fi

@@ -2,7 +2,8 @@
 // components of ten symbols (one article each) over a SQLite database of those 2,000 articles,
 // reached through Hollin.so: the update of every symbol from the database, 10,000 article look-ups
 // through the project database inside one bracket, and the text of 5,000 project-database rows
-// as the project writer asks for them.
+// as the project writer asks for them. With MRL_BENCH_DATABASE=postgresql the same table lies on
+// a private PostgreSQL server (the tests' server script) reached through a data-link file.
 #include "BenchComponentProject.h"
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
@@ -14,10 +15,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <memory>
 
@@ -30,33 +37,109 @@ QString Article(int A)
     return QStringLiteral("ART%1").arg(A, 5, 10, QLatin1Char('0'));
 }
 
+bool OnPostgreSql()
+{
+    return qgetenv("MRL_BENCH_DATABASE") == "postgresql";
+}
+
+// The tests' private server, started for the run and stopped at its end (after the library let
+// go of it); its socket folder and port, or empty when it could not start.
+struct TPgServer {
+    TPgServer() : State(StateDir.filePath("state"))
+    {
+        QProcess::execute(QStringLiteral(MRL_SOURCE_DIR "/scripts/pg_test_server.sh"),
+                          {QStringLiteral("start"), State});
+        Socket = Read("socket");
+        Port = Read("port");
+    }
+    ~TPgServer()
+    {
+        QProcess::execute(QStringLiteral(MRL_SOURCE_DIR "/scripts/pg_test_server.sh"),
+                          {QStringLiteral("stop"), State});
+    }
+    QString Read(const char* AName) const
+    {
+        QFile F(State + u'/' + QLatin1String(AName));
+        return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()).trimmed() : QString();
+    }
+    QTemporaryDir StateDir;
+    QString State, Socket, Port;
+};
+
+// The 2,000 articles into a fresh table; false with the reason printed.
+bool FillParts(QSqlDatabase& ADb)
+{
+    QSqlQuery Q(ADb);
+    const bool Made =
+        Q.exec("DROP TABLE IF EXISTS Parts") &&
+        Q.exec("CREATE TABLE Parts (ARTNO VARCHAR(30) PRIMARY KEY, TYP VARCHAR(60), FUNC "
+               "VARCHAR(60), SYMBOL VARCHAR(60), PINS VARCHAR(80))") &&
+        ADb.transaction() &&
+        Q.prepare("INSERT INTO Parts VALUES (?, ?, ?, 'P2;P3;P4;P2;P3;P4;P2;P3;P4;P2', "
+                  "'1,2;1,2,3;1,2,3,4;1,2;1,2,3;1,2,3,4;1,2;1,2,3;1,2,3,4;1,2')");
+    for (int A = 0; Made && A < Articles; ++A) {
+        Q.addBindValue(Article(A));
+        Q.addBindValue(QStringLiteral("Type %1").arg(A));
+        Q.addBindValue(QStringLiteral("Function %1").arg(A));
+        if (!Q.exec())
+            break;
+    }
+    const bool Done = Made && !Q.lastError().isValid() && ADb.commit();
+    if (!Done)
+        std::fprintf(stderr, "bench_library: the article table: %s\n",
+                     qPrintable(Q.lastError().text() + ADb.lastError().text()));
+    return Done;
+}
+
 struct TLibraryProject {
     TLibraryProject()
     {
         BenchApplication("bench_library");
-        {
-            QSqlDatabase Db = QSqlDatabase::addDatabase("QSQLITE", "bench_library");
-            Db.setDatabaseName(Dir.filePath("Parts.sqlite"));
-            Db.open();
-            QSqlQuery Q(Db);
-            Q.exec("CREATE TABLE Parts (ARTNO TEXT PRIMARY KEY, TYP TEXT, FUNC TEXT, SYMBOL TEXT, "
-                   "PINS TEXT)");
-            Db.transaction();
-            Q.prepare("INSERT INTO Parts VALUES (?, ?, ?, 'P2;P3;P4;P2;P3;P4;P2;P3;P4;P2', "
-                      "'1,2;1,2,3;1,2,3,4;1,2;1,2,3;1,2,3,4;1,2;1,2,3;1,2,3,4;1,2')");
-            for (int A = 0; A < Articles; ++A) {
-                Q.addBindValue(Article(A));
-                Q.addBindValue(QStringLiteral("Type %1").arg(A));
-                Q.addBindValue(QStringLiteral("Function %1").arg(A));
-                Q.exec();
+        const QByteArray Fields = "DBTable=Parts\nArticleField=ARTNO\nTypeField=TYP\n"
+                                  "FunctionField=FUNC\nSymbolField=SYMBOL\nPinNameField=PINS\n";
+        QByteArray Source;
+        if (OnPostgreSql()) {
+            auto* Server = new TPgServer;
+            AtBenchEnd([Server] { delete Server; });
+            if (Server->Socket.isEmpty()) {
+                std::fprintf(stderr, "bench_library: no PostgreSQL server (%s)\n",
+                             qPrintable(Server->Read("skip")));
+                std::exit(1);
             }
-            Db.commit();
+            {
+                QSqlDatabase Db = QSqlDatabase::addDatabase("QPSQL", "bench_library");
+                Db.setHostName(Server->Socket);
+                Db.setPort(Server->Port.toInt());
+                Db.setDatabaseName("mrltest");
+                Db.setUserName("mrltest");
+                Db.setPassword("mrl-test-pw");
+                if (!Db.open() || !FillParts(Db)) {
+                    std::fprintf(stderr, "bench_library: %s\n", qPrintable(Db.lastError().text()));
+                    std::exit(1);
+                }
+            }
+            QFile Link(Dir.filePath("server.udl"));
+            Link.open(QIODevice::WriteOnly);
+            Link.write(("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                        "Provider=PostgreSQL;Data Source=" +
+                        Server->Socket + ";Port=" + Server->Port +
+                        ";Initial Catalog=mrltest;User ID=mrltest;Password=mrl-test-pw;Persist "
+                        "Security Info=True\r\n")
+                           .toUtf8());
+            Link.close();
+            Source = "DatabaseFile=" + Link.fileName().toUtf8() + '\n';
+        } else {
+            {
+                QSqlDatabase Db = QSqlDatabase::addDatabase("QSQLITE", "bench_library");
+                Db.setDatabaseName(Dir.filePath("Parts.sqlite"));
+                Db.open();
+                FillParts(Db);
+            }
+            Source = "DatabaseFile=Parts.sqlite\n";
         }
         QSqlDatabase::removeDatabase("bench_library");
         BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
-                          "[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
-                          "ArticleField=ARTNO\nTypeField=TYP\nFunctionField=FUNC\n"
-                          "SymbolField=SYMBOL\nPinNameField=PINS\n");
+                          "[Database]\nDatabaseOn=Yes\n" + Source + Fields);
         Drawing = MakeComponentBenchProject(&Article);
     }
     QTemporaryDir Dir;
