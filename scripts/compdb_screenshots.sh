@@ -1,0 +1,62 @@
+#!/bin/sh
+# Screenshots of the component database windows in the real program on a virtual X display,
+# with the sample project open and the sample component database on, into docs/screenshots:
+# the available-symbols window docked on the right (View > Avail window), the library alias
+# dialog (Options > Folder > Library aliases) and the results of a database update of the whole
+# project in the result window (Functions > Database > DB Update, type replaced, unknown and
+# missing articles reported; the sample's symbols carry no articles). Run after ./test.sh has built the program. Xvfb runs no window
+# manager: the clicks are at fixed places of the 1600 x 1000 screen.
+set -e
+cd "$(dirname "$0")/.."
+shots="${MRL_SHOTS:-$PWD/docs/screenshots}"
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/db"
+cp data/Database/Components.sqlite data/Database/Components_Parts.IDB \
+  data/Database/Components_Menu.IDB "$work/db/"
+cp data/Samples/MotorStarter.PRO "$work/"
+printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n[Libraries]\r\nSymbolPath=%s\r\n[LibraryAlias]\r\nSYM=%s\r\nDB=%s\r\n' \
+  "$work/db/Components.sqlite" "$PWD/build-test/bin/Symbols/" "$PWD/build-test/bin/Symbols/" \
+  "$work/db/" >"$work/home/KvnCad.INI"
+cat >"$work/run.sh" <<STEPS
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
+pid=\$!
+for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
+# The program's own start-up work has no event to wait for from outside: give it a moment.
+sleep 8
+shot() { sleep 2; import -window root "$shots/compdb_\$1.png"; }
+# The control circuit page in the symbol command (the tool bar's S), then View > Avail window.
+xdotool mousemove 151 962 click 1; sleep 2
+xdotool mousemove 265 37 click 1; sleep 1
+xdotool mousemove 112 8 click 1; sleep 1
+xdotool mousemove 160 623 click 1
+shot avail_docked
+# Options > Options, the folder page, its library aliases button.
+xdotool mousemove 327 8 click 1; sleep 1
+xdotool key Down Return
+for i in \$(seq 1 60); do xdotool search --name '^Options\$' >/dev/null 2>&1 && break; sleep 1; done
+xdotool key Down Down Down Down Down; sleep 1
+xdotool mousemove 1233 517 click 1
+shot alias_dialog
+xdotool key Escape; sleep 1
+xdotool key Escape; sleep 1
+# Functions > Database > DB Update: type replaced, unknown and missing articles reported.
+xdotool mousemove 219 8 click 1; sleep 1
+xdotool mousemove 243 117; sleep 1
+xdotool mousemove 500 117; sleep 0.3
+xdotool mousemove 540 205 click 1; sleep 2
+xdotool mousemove 635 363 click 1
+xdotool mousemove 631 562 click 1
+xdotool mousemove 631 584 click 1
+xdotool mousemove 828 615 click 1
+shot update_results
+kill \$pid
+for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
+kill -9 \$pid 2>/dev/null || true
+wait \$pid || true
+STEPS
+chmod +x "$work/run.sh"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run.sh"
