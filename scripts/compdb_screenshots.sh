@@ -8,14 +8,7 @@
 # manager: the clicks are at fixed places of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
-shots="${MRL_SHOTS:-$PWD/docs/screenshots}"
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/db"
-cp data/Database/Components.sqlite data/Database/Components_Parts.IDB \
-  data/Database/Components_Menu.IDB "$work/db/"
-cp data/Samples/MotorStarter.PRO "$work/"
+. scripts/sample_work.sh
 printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArticleField=ARTNO\r\nAltArticleField=ALTART\r\nTypeField=TYP\r\nFunctionField=FUNC\r\nSymbolField=SYMBOL\r\nPinNameField=PINS\r\nDescriptionField=DESCR\r\nFabrikatField=MAKER\r\n[Libraries]\r\nSymbolPath=%s\r\n[LibraryAlias]\r\nSYM=%s\r\nDB=%s\r\n' \
   "$work/db/Components.sqlite" "$PWD/build-test/bin/Symbols/" "$PWD/build-test/bin/Symbols/" \
   "$work/db/" >"$work/home/KvnCad.INI"

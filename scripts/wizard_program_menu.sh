@@ -9,14 +9,7 @@
 # place of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
-shots="${MRL_SHOTS:-$PWD/docs/screenshots}"
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/db"
-cp data/Database/Components.sqlite data/Database/Components_Parts.IDB \
-  data/Database/Components_Menu.IDB "$work/db/"
-cp data/Samples/MotorStarter.PRO "$work/"
+. scripts/sample_work.sh
 python3 - "$work/db/Components.sqlite" <<'PY'
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1])

@@ -35,12 +35,8 @@ protected:
     void SetUp() override
     {
         FOldType = ProgramType();
-        RegisterPageCommands();
-        modeltest::StrokeFont();
-        const String File = Dir.File("MotorStarter.PRO");
-        ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", File));
-        TDocWindow& W = OpenWindow();
-        ASSERT_TRUE(W.OpenFile(File, ls_Project));
+        ASSERT_TRUE(OpenSampleProject(Dir));
+        TDocWindow& W = *Window;
         TDocPages& Pages = *W.Drawing()->Pages();
         TDocPage* Busiest = Pages.Page(0);
         for (int I = 1; I < Pages.Count(); ++I)

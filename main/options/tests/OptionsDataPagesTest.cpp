@@ -595,14 +595,9 @@ TEST_F(DataPagesTest, TextCornerGoesToPagesOfTheSamePaperOrToAll)
 
 TEST_F(DataPagesTest, TheSampleProjectKeepsPageDataHeaderAndSetupChangesThroughSaving)
 {
-    // The program's page services: the header checks go to the real replacement. Loading a
-    // project needs the stroke font.
-    RegisterPageCommands();
-    modeltest::StrokeFont();
-    const String File = Dir.File("MotorStarter.PRO");
-    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", File));
-    TDocWindow& W = OpenWindow();
-    ASSERT_TRUE(W.OpenFile(File, ls_Project));
+    // The program's page services: the header checks go to the real replacement.
+    ASSERT_TRUE(OpenSampleProject(Dir));
+    TDocWindow& W = *Window;
     const String Header2 = mrltest::SourceDir() + "/data/Symbols/TITLE_A3.SYM";
     Defs()->PageHeaders2()->Add(Header2);
     AnswerDialog(1, [&](TOptionsDialog& Dlg) {

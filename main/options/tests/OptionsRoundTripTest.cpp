@@ -72,11 +72,7 @@ protected:
     {
         FOldType = ProgramType();
         SetProgramType(2); // every text group
-        RegisterPageCommands();
-        modeltest::StrokeFont();
-        const String File = Dir.File("MotorStarter.PRO");
-        ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", File));
-        ASSERT_TRUE(OpenWindow().OpenFile(File, ls_Project));
+        ASSERT_TRUE(OpenSampleProject(Dir));
     }
     QList<int> AllPages() const
     {

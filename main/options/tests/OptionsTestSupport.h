@@ -4,15 +4,18 @@
 // dialog, a main window host with Tools entries and unit boxes, and a document window.
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/commands/PageCommands.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/WebUpdate.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/Classes.h"
+#include "tests/testmain/TestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -74,6 +77,16 @@ protected:
         SetDocWindowHost(&WindowHost);
         Window = std::make_unique<TDocWindow>();
         return *Window;
+    }
+    // The shipped sample project copied into AFolder and opened in a new window, with the page
+    // services and the stroke font that loading it needs; false when it did not open.
+    bool OpenSampleProject(const mrltest::TempDir& AFolder)
+    {
+        RegisterPageCommands();
+        modeltest::StrokeFont();
+        const String File = AFolder.File("MotorStarter.PRO");
+        return QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", File) &&
+               OpenWindow().OpenFile(File, ls_Project);
     }
     // The settings file as stored; empty before the first write.
     QByteArray SettingsBytes() const
