@@ -4,6 +4,7 @@
 // instance table.
 
 #include "BenchSupport.h"
+#include "ProcessCpu.h"
 
 #include "automation/AutomationServices.h"
 #include "automation/Services.h"
@@ -39,6 +40,7 @@ struct TServer {
         Process.setProcessEnvironment(Env);
         Process.start(Program, {QStringLiteral("/N:") + Settings.path()});
     }
+    double CpuMicroseconds() const { return ProcessCpuMicroseconds(Process.processId()); }
     ~TServer()
     {
         Process.kill();
@@ -62,8 +64,12 @@ void Remote(benchmark::State& AState, client::TConnection AKind)
     }
     TServer& Server = BenchFixture<TServer>();
     bus::IKvnApplication3Proxy App(client::ConnectToRunningServer(Server.Program, AKind, 1500));
+    const double Served = Server.CpuMicroseconds();
     for (auto _ : AState)
         benchmark::DoNotOptimize(App.Get_SystemCodePage());
+    // The program's CPU (all its threads) per call: what of the time is work, not waiting.
+    AState.counters["server_cpu_us"] =
+        benchmark::Counter((Server.CpuMicroseconds() - Served) / double(AState.iterations()));
 }
 
 void BM_BusSystemCodePage(benchmark::State& AState)
