@@ -1,9 +1,11 @@
-// A terminal-plan run through the old interface IApp in process: 100,000 calls (5,000
-// PlaceSymbol, 5,000 SetSymbolText, 40,000 lookups with page -1, 50,000 others) against a
-// 500-page project of 100,000 objects shown in a main window. Counters: the first and the last
-// 10,000 calls, and the most window paints in one event-loop turn (one turn every 1,000 calls).
+// A terminal-plan run through the old interface IApp, in process and over a peer connection to
+// the program's bus server: 100,000 calls (5,000 PlaceSymbol, 5,000 SetSymbolText, 40,000
+// lookups with page -1, 50,000 others) against a 500-page project of 100,000 objects shown in a
+// main window. Counters: the first and the last 10,000 calls, and the most window paints in one
+// event-loop turn (one turn every 1,000 calls).
 
 #include "BenchMainForm.h"
+#include "BenchPeer.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
@@ -77,6 +79,55 @@ TOldAppFixture& Fixture()
     return *F;
 }
 
+// The counters of a run: a time per 10,000 calls, and one event-loop turn every 1,000 calls with
+// the window's paints in it.
+struct TPlanCounters {
+    TPaintCounter& Paints;
+    std::vector<double> Blocks; // ms per 10,000 calls
+    int MostPaints = 0;
+    int Calls = 0;
+    QElapsedTimer Block;
+    explicit TPlanCounters(TPaintCounter& APaints) : Paints(APaints) { Block.start(); }
+    void Count(int AN)
+    {
+        for (int K = 0; K < AN; ++K) {
+            if (++Calls % 1000 == 0) {
+                Paints.Paints = 0;
+                QCoreApplication::processEvents();
+                MostPaints = std::max(MostPaints, Paints.Paints);
+            }
+            if (Calls % 10000 == 0) {
+                Blocks.push_back(double(Block.nsecsElapsed()) / 1e6);
+                Block.restart();
+            }
+        }
+    }
+    void Report(benchmark::State& AState, const std::vector<std::int32_t>& APlaced) const
+    {
+        AState.counters["first_10k_ms"] = Blocks.front();
+        AState.counters["last_10k_ms"] = Blocks.back();
+        AState.counters["most_paints_per_turn"] = MostPaints;
+        AState.counters["placed"] =
+            double(std::count_if(APlaced.begin(), APlaced.end(), [](std::int32_t H) { return H; }));
+    }
+};
+
+// One terminal strip per step of 20 calls, on pages 0 (shown) to 499: the page, the position.
+constexpr int PlanSteps = 5000;
+int StepPage(int AStep)
+{
+    return AStep % 500;
+}
+std::int32_t StepX(int AStep)
+{
+    return 20000 + 100 * (AStep % 1000);
+}
+// The symbol a step's K-th lookup with page -1 asks for.
+std::int32_t LookedUp(const std::vector<std::int32_t>& APlaced, int AStep, int AK)
+{
+    return APlaced[std::size_t(AStep - AStep % 8 + AK) % APlaced.size()];
+}
+
 void BM_TerminalPlan(benchmark::State& AState)
 {
     TOldAppFixture& F = Fixture();
@@ -84,38 +135,18 @@ void BM_TerminalPlan(benchmark::State& AState)
     F.Doc->installEventFilter(&Counter);
     for (auto _ : AState) {
         std::vector<std::int32_t> Placed;
-        std::vector<double> Blocks; // ms per 10,000 calls
-        int MostPaints = 0;
-        QElapsedTimer Block;
-        Block.start();
-        int Calls = 0;
-        auto Count = [&](int AN) {
-            for (int K = 0; K < AN; ++K) {
-                if (++Calls % 1000 == 0) {
-                    Counter.Paints = 0;
-                    QCoreApplication::processEvents();
-                    MostPaints = std::max(MostPaints, Counter.Paints);
-                }
-                if (Calls % 10000 == 0) {
-                    Blocks.push_back(double(Block.nsecsElapsed()) / 1e6);
-                    Block.restart();
-                }
-            }
-        };
-        // One terminal strip per step of 20 calls, on pages 0 (shown) to 499.
-        for (int Step = 0; Step < 5000; ++Step) {
-            const int Page = Step % 500;
-            const std::int32_t H =
-                F.App.PlaceSymbol(F.TypeName, Page, 20000 + 100 * (Step % 1000), 250000, 0, 0);
+        TPlanCounters Counters(Counter);
+        for (int Step = 0; Step < PlanSteps; ++Step) {
+            const int Page = StepPage(Step);
+            const std::int32_t H = F.App.PlaceSymbol(F.TypeName, Page, StepX(Step), 250000, 0, 0);
             Placed.push_back(H);
             F.App.SetSymbolText(-1, H, QStringLiteral("-X%1").arg(Step), {}, {}, {});
-            Count(2);
+            Counters.Count(2);
             for (int K = 0; K < 8; ++K) {
                 std::int32_t X = 0, Y = 0, Z = 0;
-                F.App.GetSymbolConnectionPosRel(
-                    -1, Placed[std::size_t(Step - Step % 8 + K) % Placed.size()], 0, X, Y, Z);
+                F.App.GetSymbolConnectionPosRel(-1, LookedUp(Placed, Step, K), 0, X, Y, Z);
             }
-            Count(8);
+            Counters.Count(8);
             for (int K = 0; K < 10; ++K) {
                 std::int32_t X = 0, Y = 0, Z = 0, L = 0;
                 if (K % 2 == 0)
@@ -123,18 +154,87 @@ void BM_TerminalPlan(benchmark::State& AState)
                 else
                     benchmark::DoNotOptimize(F.App.GetSymbolConnectionCount(Page, H));
             }
-            Count(10);
+            Counters.Count(10);
         }
-        AState.counters["first_10k_ms"] = Blocks.front();
-        AState.counters["last_10k_ms"] = Blocks.back();
-        AState.counters["most_paints_per_turn"] = MostPaints;
-        AState.counters["placed"] =
-            double(std::count_if(Placed.begin(), Placed.end(), [](std::int32_t H) { return H; }));
+        Counters.Report(AState, Placed);
         for (std::int32_t H : Placed)
             F.App.RemoveSymbol(-1, H);
     }
     F.Doc->removeEventFilter(&Counter);
 }
 BENCHMARK(BM_TerminalPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+struct TAppPeer : TBenchPeer {
+    TAppPeer() : TBenchPeer("bench_oldapp") {}
+    static QDBusMessage App(const char* AMember, const QVariantList& AArgs)
+    {
+        return Message(QStringLiteral("/App"), Interface("IApp"), QString::fromLatin1(AMember),
+                       AArgs);
+    }
+};
+
+// The same run over a peer connection to the program's bus server ("/App"). Argument 0: every
+// call waits for its answer; 1: a step's PlaceSymbol waits for its handle and the step's other
+// 19 calls are sent together and awaited together, as a plan generator that needs no answer
+// in between would send them.
+void BM_TerminalPlanOverThePeer(benchmark::State& AState)
+{
+    TOldAppFixture& F = Fixture();
+    TAppPeer& Peer = BenchFixture<TAppPeer>();
+    if (!Peer.Server) {
+        AState.SkipWithError(Peer.Error.toStdString().c_str());
+        return;
+    }
+    const bool Together = AState.range(0) == 1;
+    TPaintCounter Counter;
+    F.Doc->installEventFilter(&Counter);
+    Peer.Await({TAppPeer::App("SetOleProject", {std::int32_t(F.Doc->AutomationHandle())})});
+    for (auto _ : AState) {
+        std::vector<std::int32_t> Placed;
+        TPlanCounters Counters(Counter);
+        std::vector<QDBusMessage> Step;
+        // The step's messages so far: sent together, or one after the other.
+        const auto Flush = [&](int ACalls) {
+            if (Together)
+                Peer.Await(Step);
+            else
+                for (const QDBusMessage& M : Step)
+                    Peer.Await({M});
+            Step.clear();
+            Counters.Count(ACalls);
+        };
+        for (int S = 0; S < PlanSteps; ++S) {
+            const int Page = StepPage(S);
+            const std::int32_t H =
+                Peer.Await(
+                        {TAppPeer::App("PlaceSymbol", {F.TypeName, Page, StepX(S), 250000, 0, 0})})
+                    .front()
+                    .value(0)
+                    .toInt();
+            Placed.push_back(H);
+            Counters.Count(1);
+            Step.push_back(TAppPeer::App("SetSymbolText", {-1, H, QStringLiteral("-X%1").arg(S),
+                                                           QString(), QString(), QString()}));
+            for (int K = 0; K < 8; ++K)
+                Step.push_back(
+                    TAppPeer::App("GetSymbolConnectionPosRel", {-1, LookedUp(Placed, S, K), 0}));
+            for (int K = 0; K < 10; ++K)
+                Step.push_back(TAppPeer::App(
+                    K % 2 == 0 ? "GetSymbolPos" : "GetSymbolConnectionCount", {Page, H}));
+            Flush(19);
+        }
+        Counters.Report(AState, Placed);
+        for (std::int32_t H : Placed)
+            Step.push_back(TAppPeer::App("RemoveSymbol", {-1, H}));
+        Peer.Await(Step);
+    }
+    F.Doc->removeEventFilter(&Counter);
+}
+BENCHMARK(BM_TerminalPlanOverThePeer)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
