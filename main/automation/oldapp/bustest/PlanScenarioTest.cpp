@@ -42,18 +42,9 @@ struct TProgram : bustest::TProgram {
         : bustest::TProgram(
               ProgramPath, QStringLiteral("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,"
                                           "-10000\n[Plugins]\nPlanScenario=%1\n")
-                               .arg(PluginPath))
-    {
-        // The client waits for the program to register; a loaded machine may need longer.
-        EXPECT_TRUE(bustest::WaitFor([this] {
-            try {
-                Application = std::make_unique<TKvnApplicationEx>();
-                return true;
-            } catch (const Exception&) {
-                return false;
-            }
-        }));
-    }
+                               .arg(PluginPath)),
+          Application(bustest::ConnectedClient<TKvnApplicationEx>())
+    {}
 };
 
 QStringList ReadLines(const QString& AFile)
@@ -96,11 +87,9 @@ TEST(PlanScenario, OverTheBusReadBackAndInProcessTheFingerprintsAgree)
     EXPECT_EQ(planscenario::Fingerprint(Ole), OverTheBus);
 
     const QString Log = PluginWork.filePath(QStringLiteral("fingerprint.txt"));
-    const QString Module = QFileInfo(PluginPath).absolutePath() + u'/' +
-                           QFileInfo(PluginPath).completeBaseName() + QStringLiteral(".DLL");
     bus::IKvnApplicationProxy App(Reader.Application->Application());
     EXPECT_TRUE(App.ExecuteModule(
-        Module,
+        bustest::ModuleName(PluginPath),
         QStringLiteral("Log=%1,Symbols=%2,Work=%3").arg(Log, SymbolFolder, PluginWork.path())));
     EXPECT_EQ(ReadLines(Log), OverTheBus);
 }
