@@ -122,10 +122,10 @@ std::int32_t StepX(int AStep)
 {
     return 20000 + 100 * (AStep % 1000);
 }
-// The symbol a step's K-th lookup with page -1 asks for.
+// The symbol a step's K-th lookup with page -1 asks for: one placed by then.
 std::int32_t LookedUp(const std::vector<std::int32_t>& APlaced, int AStep, int AK)
 {
-    return APlaced[std::size_t(AStep - AStep % 8 + AK) % APlaced.size()];
+    return APlaced[std::size_t((AStep - AStep % 8 + AK) % (AStep + 1))];
 }
 
 void BM_TerminalPlan(benchmark::State& AState)
@@ -174,9 +174,11 @@ struct TAppPeer : TBenchPeer {
 };
 
 // The same run over a peer connection to the program's bus server ("/App"). Argument 0: every
-// call waits for its answer; 1: a step's PlaceSymbol waits for its handle and the step's other
-// 19 calls are sent together and awaited together, as a plan generator that needs no answer
-// in between would send them.
+// call waits for its answer; 1: a step's PlaceSymbol waits for its handle, and the step's other
+// 19 calls are sent together and awaited together; 100: the PlaceSymbol calls of 100 steps are
+// sent together, then the other calls of those steps, as a plan generator that needs only the
+// handles in between would send them (the placements of a block come before its texts; the
+// lookups ask for the same symbols as in process).
 void BM_TerminalPlanOverThePeer(benchmark::State& AState)
 {
     TOldAppFixture& F = Fixture();
@@ -185,54 +187,61 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
         AState.SkipWithError(Peer.Error.toStdString().c_str());
         return;
     }
-    const bool Together = AState.range(0) == 1;
+    const bool Together = AState.range(0) > 0;
+    const int Chunk = std::max<int>(1, int(AState.range(0)));
     TPaintCounter Counter;
     F.Doc->installEventFilter(&Counter);
     Peer.Await({TAppPeer::App("SetOleProject", {std::int32_t(F.Doc->AutomationHandle())})});
     for (auto _ : AState) {
         std::vector<std::int32_t> Placed;
         TPlanCounters Counters(Counter);
-        std::vector<QDBusMessage> Step;
-        // The step's messages so far: sent together, or one after the other.
-        const auto Flush = [&](int ACalls) {
+        // The messages sent together, or one after the other; their answers.
+        const auto Send = [&](const std::vector<QDBusMessage>& AMessages) {
+            std::vector<QVariantList> Answers;
             if (Together)
-                Peer.Await(Step);
+                Answers = Peer.Await(AMessages);
             else
-                for (const QDBusMessage& M : Step)
-                    Peer.Await({M});
-            Step.clear();
-            Counters.Count(ACalls);
+                for (const QDBusMessage& M : AMessages)
+                    Answers.push_back(Peer.Await({M}).front());
+            Counters.Count(int(AMessages.size()));
+            return Answers;
         };
-        for (int S = 0; S < PlanSteps; ++S) {
-            const int Page = StepPage(S);
-            const std::int32_t H =
-                Peer.Await(
-                        {TAppPeer::App("PlaceSymbol", {F.TypeName, Page, StepX(S), 250000, 0, 0})})
-                    .front()
-                    .value(0)
-                    .toInt();
-            Placed.push_back(H);
-            Counters.Count(1);
-            Step.push_back(TAppPeer::App("SetSymbolText", {-1, H, QStringLiteral("-X%1").arg(S),
-                                                           QString(), QString(), QString()}));
-            for (int K = 0; K < 8; ++K)
-                Step.push_back(
-                    TAppPeer::App("GetSymbolConnectionPosRel", {-1, LookedUp(Placed, S, K), 0}));
-            for (int K = 0; K < 10; ++K)
-                Step.push_back(TAppPeer::App(
-                    K % 2 == 0 ? "GetSymbolPos" : "GetSymbolConnectionCount", {Page, H}));
-            Flush(19);
+        for (int First = 0; First < PlanSteps; First += Chunk) {
+            const int End = std::min(PlanSteps, First + Chunk);
+            std::vector<QDBusMessage> Messages;
+            for (int S = First; S < End; ++S)
+                Messages.push_back(TAppPeer::App(
+                    "PlaceSymbol", {F.TypeName, StepPage(S), StepX(S), 250000, 0, 0}));
+            for (const QVariantList& Answer : Send(Messages))
+                Placed.push_back(Answer.value(0).toInt());
+            Messages.clear();
+            for (int S = First; S < End; ++S) {
+                const std::int32_t H = Placed[std::size_t(S)];
+                Messages.push_back(
+                    TAppPeer::App("SetSymbolText", {-1, H, QStringLiteral("-X%1").arg(S), QString(),
+                                                    QString(), QString()}));
+                for (int K = 0; K < 8; ++K)
+                    Messages.push_back(TAppPeer::App("GetSymbolConnectionPosRel",
+                                                     {-1, LookedUp(Placed, S, K), 0}));
+                for (int K = 0; K < 10; ++K)
+                    Messages.push_back(
+                        TAppPeer::App(K % 2 == 0 ? "GetSymbolPos" : "GetSymbolConnectionCount",
+                                      {StepPage(S), H}));
+            }
+            Send(Messages);
         }
         Counters.Report(AState, Placed);
+        std::vector<QDBusMessage> Removals;
         for (std::int32_t H : Placed)
-            Step.push_back(TAppPeer::App("RemoveSymbol", {-1, H}));
-        Peer.Await(Step);
+            Removals.push_back(TAppPeer::App("RemoveSymbol", {-1, H}));
+        Peer.Await(Removals);
     }
     F.Doc->removeEventFilter(&Counter);
 }
 BENCHMARK(BM_TerminalPlanOverThePeer)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
