@@ -74,8 +74,10 @@ double CpuMicroseconds()
 
 qint64 ServerPid = 0;
 
-// Median, best and CPU per call of ACalls calls of ACall, after a tenth of them as warm-up.
-void Measure(const char* AName, int ACalls, const std::function<bool()>& ACall)
+// Median, best and CPU per call of ACalls calls of ACall, after a tenth of them as warm-up, and
+// the target of a program call that way (0: none).
+void Measure(const char* AName, int ACalls, const std::function<bool()>& ACall,
+             int ATargetMicroseconds = 0)
 {
     for (int K = 0; K < ACalls / 10; ++K)
         if (!ACall()) {
@@ -96,8 +98,11 @@ void Measure(const char* AName, int ACalls, const std::function<bool()>& ACall)
     const double ServerPerCall = (ProcessCpuMicroseconds(ServerPid) - Served) / ACalls;
     std::sort(Times.begin(), Times.end());
     std::printf("%-34s median %7.1f us  best %6.1f us  CPU per call: client %5.1f us, server "
-                "%5.1f us\n",
+                "%5.1f us",
                 AName, Times[Times.size() / 2], Times.front(), CpuPerCall, ServerPerCall);
+    if (ATargetMicroseconds > 0)
+        std::printf("  (a program call's target: %d us)", ATargetMicroseconds);
+    std::printf("\n");
 }
 
 // One byte each way between this process and a child, ACalls times.
@@ -136,23 +141,28 @@ void CallModes(const char* AWhere, const QString& AService, const QString& AConn
         return AReply.type() == QDBusMessage::ReplyMessage;
     };
     const QByteArray Name(AWhere);
+    const int Target = Name == "peer" ? 50 : 150;
     Measure((Name + ", call Block").constData(), ACalls,
-            [&] { return Answered(C.call(M, QDBus::Block)); });
+            [&] { return Answered(C.call(M, QDBus::Block)); }, Target);
     Measure((Name + ", call BlockWithGui").constData(), ACalls,
-            [&] { return Answered(C.call(M, QDBus::BlockWithGui)); });
-    Measure((Name + ", asyncCall + waitForFinished").constData(), ACalls, [&] {
-        QDBusPendingCall P = C.asyncCall(M);
-        P.waitForFinished();
-        return Answered(P.reply());
-    });
-    Measure((Name + ", asyncCall + event loop").constData(), ACalls, [&] {
-        QDBusPendingCallWatcher W(C.asyncCall(M));
-        QEventLoop Loop;
-        QObject::connect(&W, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
-        if (!W.isFinished())
-            Loop.exec();
-        return Answered(W.reply());
-    });
+            [&] { return Answered(C.call(M, QDBus::BlockWithGui)); }, Target);
+    Measure((Name + ", asyncCall + waitForFinished").constData(), ACalls,
+            [&] {
+                QDBusPendingCall P = C.asyncCall(M);
+                P.waitForFinished();
+                return Answered(P.reply());
+            },
+            Target);
+    Measure((Name + ", asyncCall + event loop").constData(), ACalls,
+            [&] {
+                QDBusPendingCallWatcher W(C.asyncCall(M));
+                QEventLoop Loop;
+                QObject::connect(&W, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+                if (!W.isFinished())
+                    Loop.exec();
+                return Answered(W.reply());
+            },
+            Target);
 }
 
 } // namespace

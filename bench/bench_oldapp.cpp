@@ -102,8 +102,11 @@ struct TPlanCounters {
             }
         }
     }
-    void Report(benchmark::State& AState, const std::vector<std::int32_t>& APlaced) const
+    // ATargetMs: the run's bound; the last 10,000 calls may take 1.2 times the first.
+    void Report(benchmark::State& AState, const std::vector<std::int32_t>& APlaced,
+                double ATargetMs) const
     {
+        AState.counters["target_ms"] = ATargetMs;
         AState.counters["first_10k_ms"] = Blocks.front();
         AState.counters["last_10k_ms"] = Blocks.back();
         AState.counters["most_paints_per_turn"] = MostPaints;
@@ -156,7 +159,7 @@ void BM_TerminalPlan(benchmark::State& AState)
             }
             Counters.Count(10);
         }
-        Counters.Report(AState, Placed);
+        Counters.Report(AState, Placed, 2000);
         for (std::int32_t H : Placed)
             F.App.RemoveSymbol(-1, H);
     }
@@ -230,7 +233,7 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
             }
             Send(Messages);
         }
-        Counters.Report(AState, Placed);
+        Counters.Report(AState, Placed, 15000);
         std::vector<QDBusMessage> Removals;
         for (std::int32_t H : Placed)
             Removals.push_back(TAppPeer::App("RemoveSymbol", {-1, H}));
