@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -33,9 +34,11 @@ namespace {
 
 struct TPaintCounter : QObject {
     int Paints = 0;
+    int AllPaints = 0;
     bool eventFilter(QObject*, QEvent* AEvent) override
     {
         Paints += AEvent->type() == QEvent::Paint;
+        AllPaints += AEvent->type() == QEvent::Paint;
         return false;
     }
 };
@@ -60,6 +63,9 @@ struct TOldAppFixture {
         Doc->SetDrawing(MakeGeneratedProject(Shape));
         Doc->SetCurPage(Doc->Drawing()->Pages()->Page(0));
         Doc->SetDrawingLoaded(true);
+        // Maximised, as the program shows a project: a window without height never paints.
+        if (auto* Sub = qobject_cast<QMdiSubWindow*>(Doc->parentWidget()))
+            Sub->showMaximized();
         QCoreApplication::processEvents();
         TypeName = Doc->Drawing()->LibTypes()->LibType(0)->LibName();
         App = kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>());
@@ -87,7 +93,20 @@ struct TPlanCounters {
     int MostPaints = 0;
     int Calls = 0;
     QElapsedTimer Block;
-    explicit TPlanCounters(TPaintCounter& APaints) : Paints(APaints) { Block.start(); }
+    int FirstPaints = 0;
+    explicit TPlanCounters(TPaintCounter& APaints) : Paints(APaints), FirstPaints(APaints.AllPaints)
+    {
+        Block.start();
+    }
+    // Whether the window paints at all when asked (offscreen it may not): else the paint count
+    // says nothing.
+    static int PaintsWhenAsked(QWidget& AWindow, TPaintCounter& APaints)
+    {
+        APaints.Paints = 0;
+        AWindow.update();
+        QCoreApplication::processEvents();
+        return APaints.Paints;
+    }
     void Count(int AN)
     {
         for (int K = 0; K < AN; ++K) {
@@ -110,6 +129,8 @@ struct TPlanCounters {
         AState.counters["first_10k_ms"] = Blocks.front();
         AState.counters["last_10k_ms"] = Blocks.back();
         AState.counters["most_paints_per_turn"] = MostPaints;
+        // Over the peer most paints fall in the calls' own event loops: all of them.
+        AState.counters["window_paints"] = Paints.AllPaints - FirstPaints;
         AState.counters["placed"] =
             double(std::count_if(APlaced.begin(), APlaced.end(), [](std::int32_t H) { return H; }));
     }
@@ -136,6 +157,7 @@ void BM_TerminalPlan(benchmark::State& AState)
     TOldAppFixture& F = Fixture();
     TPaintCounter Counter;
     F.Doc->installEventFilter(&Counter);
+    AState.counters["window_paints_when_asked"] = TPlanCounters::PaintsWhenAsked(*F.Doc, Counter);
     for (auto _ : AState) {
         std::vector<std::int32_t> Placed;
         TPlanCounters Counters(Counter);
