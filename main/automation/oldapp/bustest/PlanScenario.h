@@ -116,7 +116,7 @@ inline QStringList Run(TKvnOle& AOle, const QString& ASymbols, const QString& AW
                                QStringLiteral("T"), QStringLiteral("ART%1").arg(K),
                                QStringLiteral("F"));
         }
-    // A wire from the lower pin of one contact to the upper pin of the next, joined.
+    // A wire from a pin of one contact to a pin of the other, both joined.
     const int32_t Upper = AOle.PlaceSymbol(Contact, 3, 100000, 150000, 0, 0);
     const int32_t Lower = AOle.PlaceSymbol(Contact, 3, 100000, 100000, 0, 0);
     int32_t Ends[2][3] = {};
@@ -134,6 +134,11 @@ inline QStringList Run(TKvnOle& AOle, const QString& ASymbols, const QString& AW
         AOle.PlaceSymbol(Symbols.filePath(QStringLiteral("IEC_CO.SYM")), 4, 50000, 50000, 0, 0);
     AOle.SetSymbolConnectionText(4, ChangeOver, 0, QStringLiteral("11"), {}, {}, {});
     Check(AOle.PinSwop(4, ChangeOver, 0, 2), "PinSwop");
+    {
+        String Pin, PinFunction, Label, Description;
+        AOle.GetSymbolConnectionText(4, ChangeOver, 2, Pin, PinFunction, Label, Description);
+        Check(Pin == QStringLiteral("11"), "the swapped pin keeps its text");
+    }
     // A contact's data field.
     const int32_t Noted = AOle.PlaceSymbol(Relay, 7, 100000, 100000, 0, 0);
     Check(AOle.GetSymbolDataFieldCount(7, Noted) == 1, "the contact's data field");

@@ -1,6 +1,6 @@
 // A plug-in on the plug-in base that makes the plan generator's run in process over the host's
-// IApp and writes its fingerprint, one line each, to the file of its parameter "Log"; its
-// parameters "Symbols" and "Work" name the sample symbols and the folder of its files.
+// IApp and writes "InProcess=1" and its fingerprint, one line each, to the file of its parameter
+// "Log"; its parameters "Symbols" and "Work" name the sample symbols and the folder of its files.
 
 #include "PlanScenario.h"
 
@@ -27,7 +27,10 @@ public:
         QFile File(Log);
         if (!File.open(QIODevice::WriteOnly | QIODevice::Text))
             throw EInOutError(QStringLiteral("Cannot write \"%1\"").arg(Log));
-        File.write((Print.join(u'\n') + u'\n').toUtf8());
+        // First whether the calls went in process, then the fingerprint.
+        File.write(
+            (QStringLiteral("InProcess=%1\n").arg(Ole.InProcess()) + Print.join(u'\n') + u'\n')
+                .toUtf8());
         return true;
     }
 };

@@ -91,7 +91,10 @@ TEST(PlanScenario, OverTheBusReadBackAndInProcessTheFingerprintsAgree)
     EXPECT_TRUE(App.ExecuteModule(
         bustest::ModuleName(PluginPath),
         QStringLiteral("Log=%1,Symbols=%2,Work=%3").arg(Log, SymbolFolder, PluginWork.path())));
-    EXPECT_EQ(ReadLines(Log), OverTheBus);
+    QStringList InProcess = ReadLines(Log);
+    ASSERT_FALSE(InProcess.isEmpty());
+    EXPECT_EQ(InProcess.takeFirst(), QStringLiteral("InProcess=1"));
+    EXPECT_EQ(InProcess, OverTheBus);
 }
 
 int main(int argc, char** argv)
