@@ -88,9 +88,10 @@ TEST(PlanScenario, OverTheBusReadBackAndInProcessTheFingerprintsAgree)
 
     const QString Log = PluginWork.filePath(QStringLiteral("fingerprint.txt"));
     bus::IKvnApplicationProxy App(Reader.Application->Application());
-    EXPECT_TRUE(App.ExecuteModule(
-        bustest::ModuleName(PluginPath),
-        QStringLiteral("Log=%1,Symbols=%2,Work=%3").arg(Log, SymbolFolder, PluginWork.path())));
+    // Quoted items: the folders may hold blanks.
+    EXPECT_TRUE(App.ExecuteModule(bustest::ModuleName(PluginPath),
+                                  QStringLiteral("\"Log=%1\",\"Symbols=%2\",\"Work=%3\"")
+                                      .arg(Log, SymbolFolder, PluginWork.path())));
     QStringList InProcess = ReadLines(Log);
     ASSERT_FALSE(InProcess.isEmpty());
     EXPECT_EQ(InProcess.takeFirst(), QStringLiteral("InProcess=1"));
