@@ -4,6 +4,7 @@
 // instance table.
 
 #include "BenchSupport.h"
+#include "ProcessCpu.h"
 
 #include "automation/AutomationServices.h"
 #include "automation/Services.h"
@@ -39,6 +40,7 @@ struct TServer {
         Process.setProcessEnvironment(Env);
         Process.start(Program, {QStringLiteral("/N:") + Settings.path()});
     }
+    double CpuMicroseconds() const { return ProcessCpuMicroseconds(Process.processId()); }
     ~TServer()
     {
         Process.kill();
@@ -51,10 +53,11 @@ void BM_InProcessSystemCodePage(benchmark::State& AState)
     safe::IKvnApplication3 App(AutomationApplication().Query<kvn::IKvnApplication3>());
     for (auto _ : AState)
         benchmark::DoNotOptimize(App.Get_SystemCodePage());
+    AState.counters["target_us"] = 1;
 }
 BENCHMARK(BM_InProcessSystemCodePage);
 
-void Remote(benchmark::State& AState, client::TConnection AKind)
+void Remote(benchmark::State& AState, client::TConnection AKind, double ATargetMicroseconds)
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         AState.SkipWithError("no session bus: run under dbus-run-session");
@@ -62,19 +65,24 @@ void Remote(benchmark::State& AState, client::TConnection AKind)
     }
     TServer& Server = BenchFixture<TServer>();
     bus::IKvnApplication3Proxy App(client::ConnectToRunningServer(Server.Program, AKind, 1500));
+    const double Served = Server.CpuMicroseconds();
     for (auto _ : AState)
         benchmark::DoNotOptimize(App.Get_SystemCodePage());
+    // The program's CPU (all its threads) per call: what of the time is work, not waiting.
+    AState.counters["server_cpu_us"] =
+        benchmark::Counter((Server.CpuMicroseconds() - Served) / double(AState.iterations()));
+    AState.counters["target_us"] = ATargetMicroseconds;
 }
 
 void BM_BusSystemCodePage(benchmark::State& AState)
 {
-    Remote(AState, client::TConnection::Bus);
+    Remote(AState, client::TConnection::Bus, 150);
 }
 BENCHMARK(BM_BusSystemCodePage)->UseRealTime();
 
 void BM_PeerSystemCodePage(benchmark::State& AState)
 {
-    Remote(AState, client::TConnection::Peer);
+    Remote(AState, client::TConnection::Peer, 50);
 }
 BENCHMARK(BM_PeerSystemCodePage)->UseRealTime();
 
@@ -84,6 +92,7 @@ void BM_WrapperHandOuts(benchmark::State& AState)
     for (auto _ : AState)
         for (int I = 0; I < 100000; ++I)
             benchmark::DoNotOptimize(MakeAutomationObject<kvn::IKvnGlobal2, TKvnGlobal>());
+    AState.counters["target_ms"] = 100;
 }
 BENCHMARK(BM_WrapperHandOuts)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +106,7 @@ void BM_TableRegistration(benchmark::State& AState)
     for (auto _ : AState)
         Table.RegisterInstance(QStringLiteral("/opt/mrlcad/mrlcad"), 2, 6);
     Table.Unlink();
+    AState.counters["target_us"] = 50;
 }
 BENCHMARK(BM_TableRegistration);
 

@@ -8,6 +8,8 @@
 #include <QDBusVariant>
 #include <QHash>
 
+#include <algorithm>
+
 namespace kvn::bus {
 
 namespace {
@@ -30,8 +32,36 @@ const QHash<QString, QString>& ScalarSignatures()
     return Table;
 }
 
-// The inner value of a variant on the bus: i, x, d, s, b, y, n, o, as, av (arrays from 0, EMPTY
-// and NULL an empty av), ay (bytes: pictures, drawn pages, stream forms).
+QVariant VariantToBus(const QVariant& V, const TPublish& APublish);
+
+// An array whose elements are all of one type: ad of Doubles, ai of Integers; else av.
+QVariant ArrayToBus(const QVariantList& AItems, const TPublish& APublish)
+{
+    const auto AllOf = [&AItems](QMetaType AType) {
+        return !AItems.isEmpty() &&
+               std::all_of(AItems.begin(), AItems.end(),
+                           [AType](const QVariant& V) { return V.metaType() == AType; });
+    };
+    if (AllOf(QMetaType::fromType<double>())) {
+        QList<double> Numbers;
+        for (const QVariant& Item : AItems)
+            Numbers.append(Item.toDouble());
+        return QVariant::fromValue(Numbers);
+    }
+    if (AllOf(QMetaType::fromType<int>())) {
+        QList<int> Numbers;
+        for (const QVariant& Item : AItems)
+            Numbers.append(Item.toInt());
+        return QVariant::fromValue(Numbers);
+    }
+    QVariantList Inner;
+    for (const QVariant& Item : AItems)
+        Inner.append(VariantToBus(Item, APublish));
+    return Inner;
+}
+
+// The inner value of a variant on the bus: i, x, d, s, b, y, n, o, as, ad, ai, av (arrays from 0,
+// EMPTY and NULL an empty av), ay (bytes: pictures, drawn pages, stream forms).
 QVariant VariantToBus(const QVariant& V, const TPublish& APublish)
 {
     const QMetaType T = V.metaType();
@@ -50,12 +80,9 @@ QVariant VariantToBus(const QVariant& V, const TPublish& APublish)
     if (T == QMetaType::fromType<QStringList>())
         return V;
     if (T == QMetaType::fromType<QVariantList>() || T == QMetaType::fromType<KvnArrayValue>()) {
-        const QVariantList Items =
-            T == QMetaType::fromType<KvnArrayValue>() ? V.value<KvnArrayValue>().Items : V.toList();
-        QVariantList Inner;
-        for (const QVariant& Item : Items)
-            Inner.append(VariantToBus(Item, APublish));
-        return Inner;
+        return ArrayToBus(T == QMetaType::fromType<KvnArrayValue>() ? V.value<KvnArrayValue>().Items
+                                                                    : V.toList(),
+                          APublish);
     }
     if (T == QMetaType::fromType<int>() || T == QMetaType::fromType<qlonglong>() ||
         T == QMetaType::fromType<double>() || T == QMetaType::fromType<QString>() ||
@@ -83,6 +110,11 @@ QVariant VariantFromBus(const QVariant& AInner, const TResolve& AResolve)
     }
     if (T == QMetaType::fromType<QStringList>())
         return AInner;
+    // Arrays of one number type, should they arrive whole.
+    if (T == QMetaType::fromType<QList<double>>() || T == QMetaType::fromType<QList<int>>()) {
+        const QVariantList Items = AInner.toList();
+        return Items.isEmpty() ? QVariant() : QVariant(Items);
+    }
     if (T == QMetaType::fromType<ushort>())
         return int(AInner.value<ushort>());
     if (T == QMetaType::fromType<qulonglong>())

@@ -40,21 +40,14 @@ class MoskelOverTheBus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(bustest::WaitFor([&] {
-            try {
-                Application = std::make_unique<TKvnApplicationEx>();
-                return true;
-            } catch (const Exception&) {
-                return false;
-            }
-        }));
+        Application = bustest::ConnectedClient<TKvnApplicationEx>();
+        ASSERT_TRUE(Application);
     }
     // The plug-in's run as the automation call answers it: empty on success, else the error.
     QString Run(const QString& params)
     {
         kvn::bus::IKvnApplicationProxy app(Application->Application());
-        const QString module = QFileInfo(PluginPath).absolutePath() + u'/' +
-                               QFileInfo(PluginPath).completeBaseName() + QStringLiteral(".DLL");
+        const QString module = bustest::ModuleName(PluginPath);
         try {
             return app.ExecuteModule(module, params) ? QString() : QStringLiteral("false");
         } catch (const std::exception& e) {

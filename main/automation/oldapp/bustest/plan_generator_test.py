@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A plan generator driving the running program through the old interface at /App (python3-dbus)
-on a private session bus: it creates a project, adds pages, places and fills symbols, swaps
-pins, draws a plan page of lines and free texts, copies a page into a second project and saves a
-copy; a fresh program then reads the saved file back and the pages, symbols, texts, joins, lines
-and free texts are compared.
+on a private session bus: it creates a project, adds pages, places and fills symbols and a data
+field, swaps pins, places blocks at points and between insertion points, draws a plan page of
+lines and free texts, copies a page into a second project and saves a copy; a fresh program then
+reads the saved file back and the pages, symbols, texts, joins, lines and free texts are
+compared.
 Arguments: the program, the folder of the sample symbols."""
 
 import os
@@ -51,6 +52,24 @@ class Program:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def symbol_variant(work, sample, name, symbol_type, extra=b""):
+    """A copy of a sample symbol under another name, its header's symbol type (the item before
+    the version) replaced and lines added before its end."""
+    with open(os.path.join(SYMBOLS, sample), "rb") as f:
+        text = f.read()
+    end = text.index(b"\n")
+    header = text[:end]
+    version = header.rindex(b" V")
+    start = header.rindex(b" ", 0, version) + 1
+    header = (header[:start] + symbol_type + header[version:]).replace(sample.encode(),
+                                                                        name.encode())
+    text = header + text[end:].replace(b".EndType", extra + b".EndType")
+    path = os.path.join(work, name)
+    with open(path, "wb") as f:
+        f.write(text)
+    return path
 
 
 def drawing(app):
@@ -127,6 +146,13 @@ class PlanGenerator(ProgramTest):
             self.assertFalse(app.PinSwop(4, co, -1, 0))
             names, values, _ = app.GetSymbolDataFields(-1, placed[0][1])
             self.assertEqual(len(names), len(values))
+            # A contact with a data field of its own (the sample contact has none).
+            noted = app.PlaceSymbol(symbol_variant(
+                self.work.name, "IEC_NO.SYM", "NO_NOTE.SYM", b"4",
+                b".DField 'Note' 0 -6000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n"
+                b".FData \"\" ' ' 0 \"\" 0 \"\" 0\r\n"), 7, 100000, 100000, 0, 0)
+            app.SetSymbolDataField(-1, noted, 0, "Plan generator")
+            self.assertEqual(str(app.GetSymbolDataField(7, noted, 0)[1]), "Plan generator")
             # Lists come back as string arrays.
             defs, data = app.GetProjectData()
             self.assertEqual(defs.signature, "s")
@@ -142,6 +168,27 @@ class PlanGenerator(ProgramTest):
             self.assertFalse(app.PlaceSubDrawing(5, 200000, 150000, 0, 0, 0, 0))
             self.assertEqual(app.GetSymbolCount(5), 4)
             self.assertTrue(app.ReleaseSubDrawing())
+            # A 40 mm block between two insertion points, placed twice between the two points of
+            # page 8, 100 mm apart: the blocks line up at 120 and 160 mm.
+            insertion = symbol_variant(self.work.name, "IEC_X.SYM", "INSPT.SYM", b"28")
+            between = app.CreateProject("Between", os.path.join(self.work.name, "Between.PRO"))
+            app.PlaceSymbol(insertion, 0, 0, 0, 0, 0)
+            app.PlaceSymbol(insertion, 0, 40000, 0, 0, 0)
+            app.PlaceSymbol(contact, 0, 20000, 0, 0, 0)
+            app.SaveWorkFile(between, os.path.join(self.work.name, "Between.PRO"))
+            app.CloseProject(between, False)
+            self.assertTrue(app.SetOleProject(plan))
+            app.PlaceSymbol(insertion, 8, 100000, 150000, 0, 0)
+            app.PlaceSymbol(insertion, 8, 200000, 150000, 0, 0)
+            self.assertTrue(app.LoadSubDrawing(os.path.join(self.work.name, "Between.PRO")))
+            for _ in range(2):
+                self.assertFalse(app.PlaceSubDrawing(8, 0, 0, 0, 0, 0, 4))
+            self.assertTrue(app.ReleaseSubDrawing())
+            contacts = sorted(int(app.GetSymbolPos(8, app.GetSymbolHandle(8, i))[0])
+                              for i in range(int(app.GetSymbolCount(8)))
+                              if str(app.GetSymbolFileName(8, app.GetSymbolHandle(8, i)))
+                              .upper().endswith("IEC_NO.SYM"))
+            self.assertEqual(contacts, [120000, 160000])
             # Page 0 into a second project, then the first again.
             other = app.CreateProject("Other", os.path.join(self.work.name, "Other.PRO"))
             self.assertTrue(app.CopyPage(plan, other, 0, 1))
@@ -189,7 +236,9 @@ class PlanGenerator(ProgramTest):
         self.assertEqual(drawn_after[6][0], (5,) + (2,) * 10)
         self.assertEqual(drawn_after[6][1][9], "-X1:10")
         self.assertEqual(len(after), 21)
-        self.assertEqual(sum(len(p) for p in after), 17)
+        # 17 symbols, the noted contact, on page 8 two contacts and the two insertion points left.
+        self.assertEqual(sum(len(p) for p in after), 22)
+        self.assertIn(("Plan generator",), [s[6] for s in after[7]])
         self.assertEqual(after, before)
         self.assertEqual(after[1][0][4][0], "=G1+A1-K0")
         self.assertEqual(after[0][0][3], 2)

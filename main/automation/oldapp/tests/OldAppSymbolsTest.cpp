@@ -469,6 +469,7 @@ TEST_F(OldAppSymbols, ManyChangesOnTheShownPagePaintOnce)
     }
     EXPECT_EQ(Counter.Paints, 0);
     QCoreApplication::processEvents();
-    EXPECT_LE(Counter.Paints, 1);
+    // One paint for all of them: the window shows the changes, once.
+    EXPECT_EQ(Counter.Paints, 1);
     W->removeEventFilter(&Counter);
 }

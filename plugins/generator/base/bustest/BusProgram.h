@@ -4,6 +4,8 @@
 
 #include "plugins/generator/base/ToolUtil.h"
 
+#include "platform/rtl/Exceptions.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,29 @@ inline bool WaitFor(const std::function<bool()>& ACondition)
         QThread::msleep(5);
     }
     return true;
+}
+
+// A client made as soon as the running program has registered: its constructor connects, and a
+// loaded machine may need more than one attempt. Null when the program never registered.
+template <class TClient> std::unique_ptr<TClient> ConnectedClient()
+{
+    std::unique_ptr<TClient> client;
+    WaitFor([&] {
+        try {
+            client = std::make_unique<TClient>();
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    });
+    return client;
+}
+
+// The name ExecuteModule takes for a plug-in library: its ".DLL" name in its folder.
+inline QString ModuleName(const QString& pluginPath)
+{
+    const QFileInfo plugin(pluginPath);
+    return plugin.absolutePath() + u'/' + plugin.completeBaseName() + QStringLiteral(".DLL");
 }
 
 struct TProgram {

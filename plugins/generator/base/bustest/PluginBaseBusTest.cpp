@@ -53,25 +53,16 @@ struct TProgram : bustest::TProgram {
 TEST(PluginBaseOverTheBus, InProcessAndOverTheBusTheCallsAgree)
 {
     TProgram program;
-    std::unique_ptr<TKvnApplicationEx> application;
-    // ConnectKvnComServer waits for the program to register; a loaded machine may need longer.
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            application = std::make_unique<TKvnApplicationEx>();
-            return true;
-        } catch (const Exception&) {
-            return false;
-        }
-    }));
+    const std::unique_ptr<TKvnApplicationEx> application =
+        bustest::ConnectedClient<TKvnApplicationEx>();
+    ASSERT_TRUE(application);
     TKvnOle overBus(application->GetOldInterface());
     EXPECT_FALSE(overBus.InProcess());
     const QStringList busAnswers = ProbeCalls(overBus);
 
     const QString log = program.Settings.filePath(QStringLiteral("probe.log"));
     bus::IKvnApplicationProxy app(application->Application());
-    const QString module = QFileInfo(PluginPath).absolutePath() + u'/' +
-                           QFileInfo(PluginPath).completeBaseName() + QStringLiteral(".DLL");
-    EXPECT_TRUE(app.ExecuteModule(module, QStringLiteral("Log=") + log));
+    EXPECT_TRUE(app.ExecuteModule(bustest::ModuleName(PluginPath), QStringLiteral("Log=") + log));
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -99,15 +90,8 @@ TEST(PluginBaseOverTheBus, PageDesignationsAreSetAndReadOverTheBus)
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("Designations.PRO"));
     ASSERT_TRUE(QFile::copy(SampleProject, copy));
-    std::unique_ptr<TKvnOle> ole;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            ole = std::make_unique<TKvnOle>();
-            return true;
-        } catch (const Exception&) {
-            return false;
-        }
-    }));
+    const std::unique_ptr<TKvnOle> ole = bustest::ConnectedClient<TKvnOle>();
+    ASSERT_TRUE(ole);
     ASSERT_NE(ole->OpenProject(copy), 0);
     ASSERT_GT(ole->GetPageCount(), 0);
     // Handle 0 is the page itself; name and sub name do not apply to it.
@@ -131,15 +115,8 @@ TEST(PluginBaseOverTheBus, SymbolDesignationsAreSetAndReadOverTheBus)
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("Symbols.PRO"));
     ASSERT_TRUE(QFile::copy(SampleProject, copy));
-    std::unique_ptr<TKvnOle> ole;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            ole = std::make_unique<TKvnOle>();
-            return true;
-        } catch (const Exception&) {
-            return false;
-        }
-    }));
+    const std::unique_ptr<TKvnOle> ole = bustest::ConnectedClient<TKvnOle>();
+    ASSERT_TRUE(ole);
     ole->OpenProject(copy);
     // The first symbol of the project whose name text takes a designation.
     int32_t page = -1;
@@ -173,15 +150,8 @@ TEST(PluginBaseOverTheBus, SymbolDesignationsAreSetAndReadOverTheBus)
 TEST(PluginBaseOverTheBus, AKilledProgramGivesAnErrorNotAHang)
 {
     TProgram program;
-    std::unique_ptr<TKvnOle> ole;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            ole = std::make_unique<TKvnOle>();
-            return true;
-        } catch (const Exception&) {
-            return false;
-        }
-    }));
+    const std::unique_ptr<TKvnOle> ole = bustest::ConnectedClient<TKvnOle>();
+    ASSERT_TRUE(ole);
     EXPECT_GE(ole->GetPageCount(), 0);
     program.Process.kill();
     program.Process.waitForFinished();
