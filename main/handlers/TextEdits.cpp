@@ -4,6 +4,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "foundation/Angles.h"
@@ -103,6 +104,7 @@ void CutOrDeleteText(THandlerCall& C)
         S.AreaRemove(W.DrawControl(), Page, false, W.MainUndoList());
         W.ClearSelectStatus(false);
         W.FileHasChanged();
+        ObjectListWindowNotify(W, 0, 256, nullptr);
         return;
     }
     TGdrText* T = S.TextHighLighted() ? S.CurText : nullptr;
@@ -120,6 +122,7 @@ void CutOrDeleteText(THandlerCall& C)
     Page->RemoveText(W.DrawControl(), T, false);
     RedrawTexts(W, Over);
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 0, 256, nullptr);
 }
 
 void MoveText(THandlerCall& C)
@@ -185,6 +188,7 @@ void MoveText(THandlerCall& C)
     W.ClearRefOrigo();
     W.SetHint(String());
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 256, nullptr);
 }
 
 void AlignTexts(THandlerCall& C)
@@ -230,6 +234,7 @@ void AlignTexts(THandlerCall& C)
     W.ClearSelectStatus(false);
     W.SetHint(String());
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 256, nullptr);
 }
 
 void SpaceTexts(THandlerCall& C)
@@ -358,6 +363,7 @@ void SetTextData(THandlerCall& C)
         TitleNextStep(W, 401, 0, Single ? Shortened(S.CurText, 15) : String());
         S.SetTextData(W.DrawControl(), *Link, W.MainUndoList());
         W.FileHasChanged();
+        ObjectListWindowNotify(W, 1, 256, nullptr);
     }
     if (TGdrText* T = W.CurrentText()) {
         ReadSpeedBarInto(W, T);
@@ -388,6 +394,7 @@ void SetTextVisible(THandlerCall& C)
     }
     T->Draw(W.DrawControl());
     S.HighLight(W.DrawControl());
+    ObjectListWindowNotify(W, 1, 256, nullptr);
 }
 
 void NegateOrUnderline(THandlerCall& C)
@@ -403,6 +410,7 @@ void NegateOrUnderline(THandlerCall& C)
     TitleNextStep(W, Negate ? 1608 : 1612, 0, S.MultiSelect ? String() : Shortened(S.CurText, 15));
     S.NegateUnderLinetext(W.DrawControl(), QChar(Negate ? 171 : 187), W.MainUndoList());
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 510, nullptr);
 }
 
 void TextDrawOrder(THandlerCall& C)
@@ -481,6 +489,7 @@ void TextData(THandlerCall& C)
         TitleNextStep(W, 2269, 0, Field ? Shortened(S.CurText, 15) : String());
         S.SetDataFieldData(W.DrawControl(), *Link, W.MainUndoList());
         W.FileHasChanged();
+        ObjectListWindowNotify(W, 1, 510, nullptr);
         return;
     }
     if (MeasureSelected(W) || S.IsMeasureText()) {
