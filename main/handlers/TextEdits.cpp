@@ -24,6 +24,7 @@
 #include "previews/RubbCreators.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageDataLink.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataField.h"
@@ -321,7 +322,8 @@ void PasteText(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
     IDocWindowHost* Host = DocWindowHost();
-    const auto* From = Host ? dynamic_cast<const TGdrText*>(Host->PasteObject().Object) : nullptr;
+    const TPasteView Paste = Host ? Host->PasteObject() : TPasteView{};
+    const auto* From = dynamic_cast<const TGdrText*>(Paste.Object);
     if (!From)
         return;
     W.SetDragEnabled(false);
@@ -329,6 +331,13 @@ void PasteText(THandlerCall& C)
     Copy->SetObjGrpID(0);
     Copy->SetLinkID(0);
     TGdrText* Raw = Copy.get();
+    // A data field copied in another window reads this window's project.
+    if (auto* Field = dynamic_cast<TDataField*>(Raw); Field && Paste.Source != &W)
+        if (IPageDataLink* Link = W.PageDataLink()) {
+            const TBorrowedList<TDataFields> One(new TDataFields(1));
+            One->Add(Field);
+            Link->LinkDataFields(One.get());
+        }
     W.SetCurrentText(std::move(Copy));
     StartTextRubberBand(W, *Raw, {});
     LoadSpeedBar(W, Raw, nullptr);

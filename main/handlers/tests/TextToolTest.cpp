@@ -17,6 +17,7 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
+#include "project/document/PageDataLink.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"
@@ -369,6 +370,53 @@ TEST_F(TextToolTest, ListWindowsAndTheBoxsCompletionsHearOfTexts)
     SetAreaToolServices({});
     Defs()->SetAutoComTexts(OldAutoCom);
     SetObjectListWindowNotify({});
+}
+
+// A copied data field pasted in another window is linked to that window's project (with its
+// data number); pasted in the window it was copied in it keeps its link.
+TEST_F(TextToolTest, ADataFieldPastedInAnotherWindowReadsThatWindowsProject)
+{
+    struct TRecordingLink final : TObject, IPageDataLink {
+        std::vector<std::pair<TDataField*, Integer>>* Linked = nullptr;
+        void LinkDataFields(TDataFields* AFields) override
+        {
+            for (int I = 0; I < AFields->Count(); ++I)
+                Linked->emplace_back(AFields->GetItem(I), AFields->GetItem(I)->DataNo());
+        }
+        void LinkPageDataFields(TDocPage*) override {}
+        void LinkAreaDataFields(TDrawingObjects*) override {}
+    };
+    std::vector<std::pair<TDataField*, Integer>> Linked;
+    const TDataLinkServices Old = DataLinkServices();
+    TDataLinkServices Links;
+    Links.Create = [&Linked](TDrawing*) {
+        auto* L = new TRecordingLink;
+        L->Linked = &Linked;
+        return TServicePtr<TObject>(L, [](TObject* O) { delete O; });
+    };
+    SetDataLinkServices(Links);
+    auto Other = std::make_unique<TDocWindow>();
+    SetDataLinkServices(Old);
+    ASSERT_NE(Other->PageDataLink(), nullptr);
+    Other->ChangeCommand(c_Text, true);
+
+    auto* F = new TDataField(QStringLiteral("F"), 0, 25, 0, to_LB, 0, {10000, 0, 0});
+    F->SetDataNo(19);
+    AddField(F);
+    Host.SetPasteObject(*W, *F, false, false, &Page(), 2);
+    CallCommandHandler(hk_Text, *Other, T3DLongPoint{}, cf_Paste, mbLeft);
+    ASSERT_NE(Other->CurrentText(), nullptr);
+    ASSERT_EQ(Linked.size(), 1u);
+    EXPECT_EQ(Linked[0].first, Other->CurrentText());
+    EXPECT_EQ(Linked[0].second, 19);
+    // Copied and pasted in the window with the link: the field keeps what it has.
+    Other->ClearCommandStatus(dm_Off);
+    Linked.clear();
+    Host.SetPasteObject(*Other, *F, false, false, Other->CurPage(), 2);
+    CallCommandHandler(hk_Text, *Other, T3DLongPoint{}, cf_Paste, mbLeft);
+    ASSERT_NE(Other->CurrentText(), nullptr);
+    EXPECT_TRUE(Linked.empty());
+    Other->ClearCommandStatus(dm_Off);
 }
 
 TEST_F(TextToolTest, DrawOrderOfIndexFieldsAndTextsWithNothingOver)
