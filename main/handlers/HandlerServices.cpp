@@ -1,4 +1,5 @@
 #include "handlers/HandlerServices.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "model/SymbolTexts.h"
 #include "symbols/Symbol.h"
@@ -83,6 +84,12 @@ void TellAvailableSymbolRenamed(TDocWindow& AWindow, TGdrSymbol& ASymbol, const 
     if (S.AvailListWindowSetUpdate)
         S.AvailListWindowSetUpdate(AWindow, 4, {Change.FullName});
     AWindow.EventLaunchers().FireAvailSymbolsChanged(&AWindow, Change);
+}
+
+void RefreshTextLinkDialog(TDocWindow& AWindow)
+{
+    if (const auto& Refresh = EditorDialogs2Services().RefreshTextLinkDialog)
+        Refresh(AWindow);
 }
 
 void SetAvailPickServices(TAvailPickServices AServices)

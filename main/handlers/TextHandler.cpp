@@ -457,6 +457,7 @@ void ChangeSelected(TDocWindow& W, bool AAsk)
                 W, *Symbol, Symbol->SymbolTexts() ? Symbol->SymbolTexts()->Article() : String());
         }
     ObjectListWindowNotify(W, 1, 510, nullptr);
+    RefreshTextLinkDialog(W);
     if (S.MultiSelect && R.TextIncMode != gs_Same)
         SetBoxText(Text, Upper, Type);
     W.FileHasChanged();

@@ -4,6 +4,7 @@
 #include "handlers/TextHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
@@ -312,6 +313,10 @@ TEST_F(TextToolTest, ListWindowsAndTheBoxsCompletionsHearOfTexts)
         Told.emplace_back(AKind, AMask, AObject);
     });
     QStringList Completions;
+    int Refreshed = 0;
+    TEditorDialogs2Services Dialogs = EditorDialogs2Services();
+    Dialogs.RefreshTextLinkDialog = [&Refreshed](TDocWindow&) { ++Refreshed; };
+    SetEditorDialogs2Services(Dialogs);
     TTextToolServices Services = TextToolServices();
     Services.AddCompletion = [&Completions](const String& AText) { Completions << AText; };
     SetTextToolServices(std::move(Services));
@@ -366,7 +371,9 @@ TEST_F(TextToolTest, ListWindowsAndTheBoxsCompletionsHearOfTexts)
     EXPECT_EQ(Updates[0].second, QStringList{S->SymbolTexts()->StringFullName()});
     EXPECT_EQ(Listener.Symbols, std::vector<TGdrSymbol*>{S});
     EXPECT_EQ(Told, (TTold{{1, 510, nullptr}}));
+    EXPECT_EQ(Refreshed, 3) << "the linked-texts dialog reads its texts after each change";
 
+    SetEditorDialogs2Services({});
     SetAreaToolServices({});
     Defs()->SetAutoComTexts(OldAutoCom);
     SetObjectListWindowNotify({});
