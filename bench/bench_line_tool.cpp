@@ -143,12 +143,12 @@ struct TLineWindow : TDenseWindow {
                                                    {2000, 0, 0}, *D.DefTexts()),
                                         false);
         for (int I = 0; I < 200; ++I) {
-            auto* S = new TGdrSymbol(PinType, true, true);
-            S->SetLay(1);
-            S->SetPosition({806000, 20000 + I * 1300, 0});
-            for (int K = 0; K < S->Connections()->Count(); ++K)
-                S->Connections()->GetItem(K)->SetElectrical(true);
-            P.InsertSymbol(S);
+            auto* Two = new TGdrSymbol(PinType, true, true);
+            Two->SetLay(1);
+            Two->SetPosition({806000, 20000 + I * 1300, 0});
+            for (int K = 0; K < Two->Connections()->Count(); ++K)
+                Two->Connections()->GetItem(K)->SetElectrical(true);
+            P.InsertSymbol(Two);
         }
         auto* Join = new TGdrLibType(QStringLiteral("#JOIN"));
         Join->InsertConnection(new TConnection({0, 0, 0}, 0));
