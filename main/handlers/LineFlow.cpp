@@ -185,10 +185,11 @@ bool ReverseFlowPath(TDocWindow& W, TGdrLine* ALine, TGdrLine** AReplacement)
             TJoinPoint* P = L->Point(K);
             TJoin* G = Former.at(P);
             P->SetOldJointTo(G);
-            // A group that fell apart already keeps the point for the undo.
+            // A group that fell apart already keeps the point for the undo; one that falls apart
+            // now leaves the page and is kept by the step.
             if (!G || P->JointTo() != G)
                 continue;
-            const bool Listed = G->Count() == 2 && Joins->IndexOf(G) >= 0;
+            const bool Listed = G->Count() <= 2 && Joins->IndexOf(G) >= 0;
             Joins->RemoveFromJoin(P, false);
             if (Listed)
                 List->AddUndoItem(uf_JPlace, Page, G, nullptr);
