@@ -152,7 +152,9 @@ TJoinPoint* RejoinTarget(const TJoinPoint* P, const TJoin* AFormer, bool AIsEnd,
 bool ReverseFlowPath(TDocWindow& W, TGdrLine* ALine, TGdrLine** AReplacement)
 {
     TDocPage* Page = W.CurPage();
-    if (!Page || !Page->Lines() || !ALine || !ALine->WithArrows() || !ALine->Electrical())
+    // Only a line of the window's page: its path is found and replaced in that page's lists.
+    if (!Page || !Page->Lines() || !ALine || !ALine->WithArrows() || !ALine->Electrical() ||
+        Page->Lines()->IndexOf(ALine) < 0)
         return false;
     const TFlowPath Path = CollectFlowPath(Page, ALine);
     if (Path.Lines.empty())

@@ -7,6 +7,8 @@
 #include "editing/WindowUndo.h"
 #include "model/Joins.h"
 
+#include <memory>
+
 namespace {
 
 using namespace handlertest;
@@ -82,17 +84,26 @@ TEST_F(LineFlowTest, ThreeLinesThroughTwoFlowSymbolsReverseAndTheSymbolsTurnInOn
     ExpectRoundTrip(Before, "flow");
 }
 
-TEST_F(LineFlowTest, ALineWithoutArrowsOrNotElectricalDoesNotSwitch)
+// Nothing switches for a line without arrows, one that is not electrical, or one selected on
+// a page the window no longer shows.
+TEST_F(LineFlowTest, ALineWithoutArrowsOrNotElectricalOrOffThePageDoesNotSwitch)
 {
     struct TCase {
         const char* Name;
         bool Arrows;
         bool Electrical;
+        bool OnPage;
     };
     for (const TCase& Case :
-         {TCase{"no arrows", false, true}, TCase{"not electrical", true, false}}) {
+         {TCase{"no arrows", false, true, true}, TCase{"not electrical", true, false, true},
+          TCase{"off the page", true, true, false}}) {
         TGdrLine* L = Pipe(30000, 50000, Case.Arrows);
         L->SetElectrical(Case.Electrical);
+        std::unique_ptr<TGdrLine> Off;
+        if (!Case.OnPage) {
+            Page().Lines()->DeleteLine(L);
+            Off.reset(L);
+        }
         const std::string Before = Print();
         const int StepsBefore = Steps();
         W->Drawing()->SetSaved(true);
@@ -101,6 +112,7 @@ TEST_F(LineFlowTest, ALineWithoutArrowsOrNotElectricalDoesNotSwitch)
         EXPECT_EQ(Print(), Before) << Case.Name;
         EXPECT_EQ(Steps(), StepsBefore) << Case.Name;
         EXPECT_TRUE(W->Drawing()->Saved()) << Case.Name;
+        W->ClearSelectStatus(true);
     }
 }
 
