@@ -514,6 +514,8 @@ void Data(THandlerCall& C)
     if (!W.InDesignSymbol() && Texts->NameChanged() && Owner &&
         (Link->WithRef() || ContactRefsOn(W.Drawing())))
         symtool::UpdateSymbolReference(W, Owner);
+    if (!W.InDesignSymbol())
+        RefreshTextLinkDialog(W);
     W.UpdateSymbolSpeedBar();
     W.FileHasChanged();
 }

@@ -1,4 +1,8 @@
 #include "handlers/HandlerServices.h"
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "model/SymbolTexts.h"
+#include "symbols/Symbol.h"
 
 #include "foundation/Language.h"
 #include "platform/rtl/SysUtils.h"
@@ -65,6 +69,27 @@ void SetAreaToolServices(TAreaToolServices AServices)
 const TAreaToolServices& AreaToolServices()
 {
     return GAreaTools();
+}
+
+void TellAvailableSymbolRenamed(TDocWindow& AWindow, TGdrSymbol& ASymbol, const String& AArticle)
+{
+    const TAreaToolServices& S = AreaToolServices();
+    if (!S.AvailListWindowOpen || !S.AvailListWindowOpen(AWindow))
+        return;
+    TAvailSymbolsChange Change;
+    Change.Added = true;
+    Change.FullName = ASymbol.SymbolTexts() ? ASymbol.SymbolTexts()->StringFullName() : String();
+    Change.Article = AArticle;
+    Change.Symbol = &ASymbol;
+    if (S.AvailListWindowSetUpdate)
+        S.AvailListWindowSetUpdate(AWindow, 4, {Change.FullName});
+    AWindow.EventLaunchers().FireAvailSymbolsChanged(&AWindow, Change);
+}
+
+void RefreshTextLinkDialog(TDocWindow& AWindow)
+{
+    if (const auto& Refresh = EditorDialogs2Services().RefreshTextLinkDialog)
+        Refresh(AWindow);
 }
 
 void SetAvailPickServices(TAvailPickServices AServices)

@@ -62,6 +62,11 @@ struct TAreaToolServices {
 };
 void SetAreaToolServices(TAreaToolServices AServices);
 const TAreaToolServices& AreaToolServices();
+// A placed symbol's name changed: the window's available-symbols list window, when open,
+// updates the name (kind 4) and the window fires its available-symbols-changed event.
+void TellAvailableSymbolRenamed(TDocWindow& AWindow, TGdrSymbol& ASymbol, const String& AArticle);
+// An open linked-texts dialog of the window reads its texts again.
+void RefreshTextLinkDialog(TDocWindow& AWindow);
 
 // The one floating pick window of available symbols (subsystem 12) as the automatic pick list
 // drives it.

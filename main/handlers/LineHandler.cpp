@@ -461,6 +461,9 @@ void Dispatch(THandlerCall& C)
     case cf_RotateLineStyle:
         RotateLineStyle(C);
         break;
+    case cf_SwitchFlowDirection:
+        SwitchFlowDirection(C);
+        break;
     case cf_WithArrow:
     case cf_WithoutArrow:
     case cf_WithIsolation:

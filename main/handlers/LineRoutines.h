@@ -65,6 +65,12 @@ void TrimCommand(THandlerCall& C);
 void ToggleArrowOrInsulation(THandlerCall& C);
 void ToggleWireNumber(THandlerCall& C);
 void RotateLineStyle(THandlerCall& C);
+// ---- the flow direction (LineFlow.cpp)
+void SwitchFlowDirection(THandlerCall& C);
+// Reverses every line with arrows on ALine's flow path and turns the flow symbols between them,
+// as one step; AReplacement gets ALine's reversed copy. False (nothing done) for a line without
+// arrows or one that is not electrical.
+bool ReverseFlowPath(TDocWindow& W, TGdrLine* ALine, TGdrLine** AReplacement = nullptr);
 // ---- joining signals to a bus line (LineJoinSignal.cpp)
 void BeginJoinSignal(THandlerCall& C);
 void PickJoinConnection(THandlerCall& C);

@@ -110,14 +110,12 @@ void ApplyDialog(THandlerCall& C, bool Single, TDataTrace& Trace)
                         Names << List->Strings(I);
                 if (Update)
                     Update(W, 5, Names);
+                W.EventLaunchers().FireAvailSymbolsChanged(&W, Change);
             } else if (S.CurSymbol) {
-                Change.FullName = FullNameOf(*S.CurSymbol);
-                Change.Article = Texts.Article();
-                Change.Symbol = S.CurSymbol;
-                if (Update)
-                    Update(W, 4, {Change.FullName});
+                TellAvailableSymbolRenamed(W, *S.CurSymbol, Texts.Article());
+            } else {
+                W.EventLaunchers().FireAvailSymbolsChanged(&W, Change);
             }
-            W.EventLaunchers().FireAvailSymbolsChanged(&W, Change);
         }
     }
     Trace.Step(9);

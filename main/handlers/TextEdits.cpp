@@ -4,6 +4,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "foundation/Angles.h"
@@ -23,6 +24,7 @@
 #include "previews/RubbCreators.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageDataLink.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataField.h"
@@ -103,6 +105,7 @@ void CutOrDeleteText(THandlerCall& C)
         S.AreaRemove(W.DrawControl(), Page, false, W.MainUndoList());
         W.ClearSelectStatus(false);
         W.FileHasChanged();
+        ObjectListWindowNotify(W, 0, 256, nullptr);
         return;
     }
     TGdrText* T = S.TextHighLighted() ? S.CurText : nullptr;
@@ -120,6 +123,7 @@ void CutOrDeleteText(THandlerCall& C)
     Page->RemoveText(W.DrawControl(), T, false);
     RedrawTexts(W, Over);
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 0, 256, nullptr);
 }
 
 void MoveText(THandlerCall& C)
@@ -185,6 +189,7 @@ void MoveText(THandlerCall& C)
     W.ClearRefOrigo();
     W.SetHint(String());
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 256, nullptr);
 }
 
 void AlignTexts(THandlerCall& C)
@@ -230,6 +235,7 @@ void AlignTexts(THandlerCall& C)
     W.ClearSelectStatus(false);
     W.SetHint(String());
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 256, nullptr);
 }
 
 void SpaceTexts(THandlerCall& C)
@@ -316,7 +322,8 @@ void PasteText(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
     IDocWindowHost* Host = DocWindowHost();
-    const auto* From = Host ? dynamic_cast<const TGdrText*>(Host->PasteObject().Object) : nullptr;
+    const TPasteView Paste = Host ? Host->PasteObject() : TPasteView{};
+    const auto* From = dynamic_cast<const TGdrText*>(Paste.Object);
     if (!From)
         return;
     W.SetDragEnabled(false);
@@ -324,6 +331,13 @@ void PasteText(THandlerCall& C)
     Copy->SetObjGrpID(0);
     Copy->SetLinkID(0);
     TGdrText* Raw = Copy.get();
+    // A data field copied in another window reads this window's project.
+    if (auto* Field = dynamic_cast<TDataField*>(Raw); Field && Paste.Source != &W)
+        if (IPageDataLink* Link = W.PageDataLink()) {
+            const TBorrowedList<TDataFields> One(new TDataFields(1));
+            One->Add(Field);
+            Link->LinkDataFields(One.get());
+        }
     W.SetCurrentText(std::move(Copy));
     StartTextRubberBand(W, *Raw, {});
     LoadSpeedBar(W, Raw, nullptr);
@@ -358,6 +372,7 @@ void SetTextData(THandlerCall& C)
         TitleNextStep(W, 401, 0, Single ? Shortened(S.CurText, 15) : String());
         S.SetTextData(W.DrawControl(), *Link, W.MainUndoList());
         W.FileHasChanged();
+        ObjectListWindowNotify(W, 1, 256, nullptr);
     }
     if (TGdrText* T = W.CurrentText()) {
         ReadSpeedBarInto(W, T);
@@ -388,6 +403,7 @@ void SetTextVisible(THandlerCall& C)
     }
     T->Draw(W.DrawControl());
     S.HighLight(W.DrawControl());
+    ObjectListWindowNotify(W, 1, 256, nullptr);
 }
 
 void NegateOrUnderline(THandlerCall& C)
@@ -403,6 +419,7 @@ void NegateOrUnderline(THandlerCall& C)
     TitleNextStep(W, Negate ? 1608 : 1612, 0, S.MultiSelect ? String() : Shortened(S.CurText, 15));
     S.NegateUnderLinetext(W.DrawControl(), QChar(Negate ? 171 : 187), W.MainUndoList());
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 510, nullptr);
 }
 
 void TextDrawOrder(THandlerCall& C)
@@ -481,6 +498,7 @@ void TextData(THandlerCall& C)
         TitleNextStep(W, 2269, 0, Field ? Shortened(S.CurText, 15) : String());
         S.SetDataFieldData(W.DrawControl(), *Link, W.MainUndoList());
         W.FileHasChanged();
+        ObjectListWindowNotify(W, 1, 510, nullptr);
         return;
     }
     if (MeasureSelected(W) || S.IsMeasureText()) {

@@ -5,6 +5,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -18,6 +19,7 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
 #include "previews/RegisterPreviews.h"
@@ -153,17 +155,20 @@ bool TextInputFromBox(TDocWindow&, bool AAsk, bool AUpper, TMainTextType AType, 
                       int APrompt, String& AResult)
 {
     AResult = BoxText();
-    if (!AAsk)
-        return true;
-    String Value = AResult;
     const bool AutoCom = Defs() && Defs()->AutoComTexts().Contains(AType);
-    if (!InputText(GetLanguageTextNoHotkey(ACaption), GetLanguageTextNoHotkey(APrompt), true, Value,
-                   AutoCom))
-        return false;
-    AResult = AUpper ? Value.toUpper() : Value;
-    SetBoxText(AResult, AUpper, AType);
-    if (Services().UpdateCountGroup)
-        Services().UpdateCountGroup();
+    if (AAsk) {
+        String Value = AResult;
+        if (!InputText(GetLanguageTextNoHotkey(ACaption), GetLanguageTextNoHotkey(APrompt), true,
+                       Value, AutoCom))
+            return false;
+        AResult = AUpper ? Value.toUpper() : Value;
+        SetBoxText(AResult, AUpper, AType);
+        if (Services().UpdateCountGroup)
+            Services().UpdateCountGroup();
+    }
+    // Only texts of the types the settings name, and none of three characters or fewer.
+    if (AutoCom && !IsBlank(AResult) && AResult.trimmed().length() > 3 && Services().AddCompletion)
+        Services().AddCompletion(AResult);
     return true;
 }
 
@@ -279,6 +284,7 @@ bool Stamp(THandlerCall& C, TGdrText& APlacing)
     Found->Draw(W.DrawControl());
     CountTextOn(W);
     W.FileHasChanged();
+    ObjectListWindowNotify(W, 1, 510, nullptr);
     return true;
 }
 
@@ -299,6 +305,7 @@ void PlaceText(THandlerCall& C, TGdrText& T)
     TitleNextStep(W, 2317, TextTitleWord(Placed), Shortened(Placed, 15));
     W.MainUndoList()->AddUndoItem(uf_Remove, Page, Placed, nullptr);
     W.SetRefOrigo(Placed->Position());
+    ObjectListWindowNotify(W, 2, 256, Placed);
     W.SetCurrentText(std::unique_ptr<TGdrText>(Placed->Copy()));
     CountTextOn(W);
     W.FileHasChanged();
@@ -443,9 +450,14 @@ void ChangeSelected(TDocWindow& W, bool AAsk)
     if (Type == tt_SymbolName)
         if (auto* Symbol = dynamic_cast<TGdrSymbol*>(S.RefObject);
             Symbol &&
-            (Symbol->SymbolObjectType() == ot_Symbol || Symbol->SymbolObjectType() == ot_Cable))
+            (Symbol->SymbolObjectType() == ot_Symbol || Symbol->SymbolObjectType() == ot_Cable)) {
             if (const auto& Reload = AreaToolServices().SignalLoadListWindows)
                 Reload(W);
+            TellAvailableSymbolRenamed(
+                W, *Symbol, Symbol->SymbolTexts() ? Symbol->SymbolTexts()->Article() : String());
+        }
+    ObjectListWindowNotify(W, 1, 510, nullptr);
+    RefreshTextLinkDialog(W);
     if (S.MultiSelect && R.TextIncMode != gs_Same)
         SetBoxText(Text, Upper, Type);
     W.FileHasChanged();

@@ -39,6 +39,8 @@ struct TTextToolServices {
     // A click selected the text (its type, and whether the drawing writes that type in upper
     // case). Absent: nothing.
     std::function<void(TGdrText& AText, TMainTextType AType, bool AUpperCase)> TextSelected;
+    // The box offers AText among its completions from now on. Absent: nothing.
+    std::function<void(const String& AText)> AddCompletion;
 };
 void SetTextToolServices(TTextToolServices AServices);
 const TTextToolServices& TextToolServices();

@@ -105,6 +105,10 @@ void RegisterTextTool()
         if (TSpeedBars* B = Bars())
             B->SetLastTextBoxText(AText, AUpper, AType);
     };
+    Text.AddCompletion = [Box](const String& AText) {
+        if (QComboBox* B = Box(); B && B->findText(AText) < 0)
+            B->addItem(AText);
+    };
     Text.FocusTextBox = [Box] {
         if (QComboBox* B = Box(); B && !TheMainForm()->InFullView())
             B->setFocus();

@@ -4,6 +4,7 @@
 #include "handlers/ConnectionHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "editing/WindowUndo.h"
 #include "links/SymbTextLink.h"
 #include "model/DrawControl.h"
@@ -168,6 +169,33 @@ TEST_F(ConnectionToolTest, OnPagesOnlyACablesCoreIsRemoved)
     EXPECT_EQ(Steps(), 1);
     WindowUndo(*W, 1);
     EXPECT_EQ(Print(), Before);
+}
+
+// The data of a pin confirmed in its dialog: outside symbol design an open linked-texts dialog
+// reads its texts again (the pin's name may be one of them); in design there is none to read.
+TEST_F(ConnectionToolTest, AConfirmedPinDataChangeRefreshesTheLinkedTextsOutsideDesign)
+{
+    int Refreshed = 0;
+    TEditorDialogs2Services Dialogs = EditorDialogs2Services();
+    Dialogs.RefreshTextLinkDialog = [&Refreshed](TDocWindow&) { ++Refreshed; };
+    SetEditorDialogs2Services(Dialogs);
+    TConnectionToolServices Services;
+    Services.ShowDataDialog = [](TDocWindow&, TDataDlgMode) { return true; };
+    SetConnectionToolServices(Services);
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {20000, 20000, 0});
+    for (const bool Designing : {false, true}) {
+        W->SetInDesignSymbol(Designing);
+        Sel().CurConnection = S->Connections()->GetItem(1);
+        Sel().ConnSymbol = S;
+        Sel().HiLiConnection = true;
+        Sel().SelectPage = Sel().CurrentPage = &Page();
+        const int Before = Steps();
+        Pin(cf_Data);
+        EXPECT_EQ(Steps(), Before + 1) << Designing;
+        EXPECT_EQ(Refreshed, 1) << Designing;
+    }
+    SetConnectionToolServices({});
+    SetEditorDialogs2Services({});
 }
 
 TEST_F(ConnectionToolTest, PinMovedOnAPageStaysOnItsSymbolsBox)

@@ -4,15 +4,21 @@
 #include "handlers/TextHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
+#include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Multicast.h"
+#include "handlers/HandlerServices.h"
 #include "links/TextLink.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
+#include "project/document/PageDataLink.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"
@@ -20,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 using namespace handlertest;
 
@@ -219,6 +226,8 @@ TEST_F(TextToolTest, EachEditOfASelectedTextIsOneStep)
         const char* Name;
         std::function<void(TextToolTest&, TGdrText*, TGdrText*)> Run;
         std::function<bool(TGdrText*, TGdrText*)> Done;
+        // What the object list window is told (kind, lists); none for a swap.
+        std::vector<std::pair<int, int>> Told;
     };
     const TCase Cases[] = {
         {"move",
@@ -228,7 +237,8 @@ TEST_F(TextToolTest, EachEditOfASelectedTextIsOneStep)
          },
          [](TGdrText* A, TGdrText*) {
              return A->Position() == T3DLongPoint{5000, 7000, 0};
-         }},
+         },
+         {{1, 256}}},
         {"align",
          [](TextToolTest& F, TGdrText*, TGdrText* B) {
              F.Text(cf_Align);
@@ -236,7 +246,8 @@ TEST_F(TextToolTest, EachEditOfASelectedTextIsOneStep)
          },
          [](TGdrText* A, TGdrText*) {
              return A->Position() == T3DLongPoint{0, 3000, 0};
-         }},
+         },
+         {{1, 256}}},
         {"swap",
          [](TextToolTest& F, TGdrText*, TGdrText* B) {
              F.Text(cf_Swop);
@@ -246,29 +257,42 @@ TEST_F(TextToolTest, EachEditOfASelectedTextIsOneStep)
              // Free texts trade places.
              return A->Position() == T3DLongPoint{40000, 3000, 0} &&
                     B->Position() == T3DLongPoint{0, 0, 0};
-         }},
-        {"hide", [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_Invisible); },
-         [](TGdrText* A, TGdrText*) { return !A->Visible(); }},
-        {"negate", [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_NegateText); },
+         },
+         {}},
+        {"hide",
+         [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_Invisible); },
+         [](TGdrText* A, TGdrText*) { return !A->Visible(); },
+         {{1, 256}}},
+        {"negate",
+         [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_NegateText); },
          [](TGdrText* A, TGdrText*) {
              return A->TheText() == QString(QChar(171)) + u'A' + QChar(171);
-         }},
+         },
+         {{1, 510}}},
         {"change",
          [](TextToolTest& F, TGdrText*, TGdrText*) {
              F.Box = QStringLiteral("Z");
              F.Text(cf_Change);
          },
-         [](TGdrText* A, TGdrText*) { return A->TheText() == QStringLiteral("Z"); }},
-        {"delete", [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_Delete); },
-         [](TGdrText*, TGdrText*) { return true; }},
+         [](TGdrText* A, TGdrText*) { return A->TheText() == QStringLiteral("Z"); },
+         {{1, 510}}},
+        {"delete",
+         [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_Delete); },
+         [](TGdrText*, TGdrText*) { return true; },
+         {{0, 256}}},
     };
+    std::vector<std::pair<int, int>> Told;
+    SetObjectListWindowNotify(
+        [&Told](TDocWindow&, int AKind, int AMask, TObject*) { Told.emplace_back(AKind, AMask); });
     TGdrText* A = AddText(QStringLiteral("A"), {0, 0, 0});
     TGdrText* B = AddText(QStringLiteral("B"), {40000, 3000, 0});
     for (const TCase& C : Cases) {
         const std::string Before = Print();
         const int StepsBefore = Steps();
         Pick(A);
+        Told.clear();
         C.Run(*this, A, B);
+        EXPECT_EQ(Told, C.Told) << C.Name;
         EXPECT_EQ(Steps(), StepsBefore + 1) << C.Name;
         EXPECT_NE(Print(), Before) << C.Name;
         EXPECT_TRUE(C.Done(A, B)) << C.Name;
@@ -276,6 +300,130 @@ TEST_F(TextToolTest, EachEditOfASelectedTextIsOneStep)
         WindowUndo(*W, 1);
         EXPECT_EQ(Print(), Before) << C.Name;
     }
+    SetObjectListWindowNotify({});
+}
+
+// A placed text is announced to the object list window with itself; renaming a symbol through
+// its name text updates the available-symbols window and fires the window's event; texts of
+// the types the settings name, longer than three characters, join the box's completions.
+TEST_F(TextToolTest, ListWindowsAndTheBoxsCompletionsHearOfTexts)
+{
+    std::vector<std::tuple<int, int, TObject*>> Told;
+    SetObjectListWindowNotify([&Told](TDocWindow&, int AKind, int AMask, TObject* AObject) {
+        Told.emplace_back(AKind, AMask, AObject);
+    });
+    QStringList Completions;
+    int Refreshed = 0;
+    TEditorDialogs2Services Dialogs = EditorDialogs2Services();
+    Dialogs.RefreshTextLinkDialog = [&Refreshed](TDocWindow&) { ++Refreshed; };
+    SetEditorDialogs2Services(Dialogs);
+    TTextToolServices Services = TextToolServices();
+    Services.AddCompletion = [&Completions](const String& AText) { Completions << AText; };
+    SetTextToolServices(std::move(Services));
+    const TMainTextTypeSet OldAutoCom = Defs()->AutoComTexts();
+    TMainTextTypeSet AutoCom;
+    AutoCom.Include(tt_FreeText);
+    Defs()->SetAutoComTexts(AutoCom);
+
+    Box = QStringLiteral("ABCD");
+    Text(cf_Draw);
+    Text(cf_Point, {10000, 10000, 0});
+    ASSERT_EQ(TextCount(), 1);
+    using TTold = std::vector<std::tuple<int, int, TObject*>>;
+    EXPECT_EQ(Told, (TTold{{2, 256, Page().Texts()->Items(0)}}));
+    W->ClearCommandStatus(dm_Off);
+    for (const char* Entry : {"ABC", "WXYZ"}) {
+        Pick(Page().Texts()->Items(0));
+        Box = QString::fromLatin1(Entry);
+        Text(cf_Change);
+    }
+    EXPECT_EQ(Completions, (QStringList{QStringLiteral("WXYZ")})) << "three characters are too few";
+
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {80000, 0, 0});
+    S->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    S->SymbolTexts()->SetName(QStringLiteral("K1"));
+    S->SymbolTexts()->SetNameVisible(true);
+    TAreaToolServices Area = AreaToolServices();
+    std::vector<std::pair<int, QStringList>> Updates;
+    Area.AvailListWindowOpen = [](TDocWindow&) { return true; };
+    Area.AvailListWindowSetUpdate = [&Updates](TDocWindow&, int AKind, const QStringList& ANames) {
+        Updates.emplace_back(AKind, ANames);
+    };
+    SetAreaToolServices(Area);
+    struct TListener : TObject {
+        std::vector<TGdrSymbol*> Symbols;
+        void Changed(TObject*, TEventInfo* AInfo)
+        {
+            if (auto* I = dynamic_cast<TEventInfoAvailSymbolsChanged*>(AInfo))
+                Symbols.push_back(I->Symbol());
+        }
+    } Listener;
+    const TNotifyEventObj Handler(&Listener, &TListener::Changed);
+    W->OnAvailSymbolsChangedMC()->Include(Handler);
+    Told.clear();
+    Pick(S->SymbolTexts()->NameText());
+    Box = QStringLiteral("K2");
+    Text(cf_Change);
+    W->OnAvailSymbolsChangedMC()->Exclude(Handler);
+    EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("K2"));
+    ASSERT_EQ(Updates.size(), 1u);
+    EXPECT_EQ(Updates[0].first, 4);
+    EXPECT_EQ(Updates[0].second, QStringList{S->SymbolTexts()->StringFullName()});
+    EXPECT_EQ(Listener.Symbols, std::vector<TGdrSymbol*>{S});
+    EXPECT_EQ(Told, (TTold{{1, 510, nullptr}}));
+    EXPECT_EQ(Refreshed, 3) << "the linked-texts dialog reads its texts after each change";
+
+    SetEditorDialogs2Services({});
+    SetAreaToolServices({});
+    Defs()->SetAutoComTexts(OldAutoCom);
+    SetObjectListWindowNotify({});
+}
+
+// A copied data field pasted in another window is linked to that window's project (with its
+// data number); pasted in the window it was copied in it keeps its link.
+TEST_F(TextToolTest, ADataFieldPastedInAnotherWindowReadsThatWindowsProject)
+{
+    struct TRecordingLink final : TObject, IPageDataLink {
+        std::vector<std::pair<TDataField*, Integer>>* Linked = nullptr;
+        void LinkDataFields(TDataFields* AFields) override
+        {
+            for (int I = 0; I < AFields->Count(); ++I)
+                Linked->emplace_back(AFields->GetItem(I), AFields->GetItem(I)->DataNo());
+        }
+        void LinkPageDataFields(TDocPage*) override {}
+        void LinkAreaDataFields(TDrawingObjects*) override {}
+    };
+    std::vector<std::pair<TDataField*, Integer>> Linked;
+    const TDataLinkServices Old = DataLinkServices();
+    TDataLinkServices Links;
+    Links.Create = [&Linked](TDrawing*) {
+        auto* L = new TRecordingLink;
+        L->Linked = &Linked;
+        return TServicePtr<TObject>(L, [](TObject* O) { delete O; });
+    };
+    SetDataLinkServices(Links);
+    auto Other = std::make_unique<TDocWindow>();
+    SetDataLinkServices(Old);
+    ASSERT_NE(Other->PageDataLink(), nullptr);
+    Other->ChangeCommand(c_Text, true);
+
+    auto* F = new TDataField(QStringLiteral("F"), 0, 25, 0, to_LB, 0, {10000, 0, 0});
+    F->SetDataNo(19);
+    AddField(F);
+    Host.SetPasteObject(*W, *F, false, false, &Page(), 2);
+    CallCommandHandler(hk_Text, *Other, T3DLongPoint{}, cf_Paste, mbLeft);
+    ASSERT_NE(Other->CurrentText(), nullptr);
+    ASSERT_EQ(Linked.size(), 1u);
+    EXPECT_EQ(Linked[0].first, Other->CurrentText());
+    EXPECT_EQ(Linked[0].second, 19);
+    // Copied and pasted in the window with the link: the field keeps what it has.
+    Other->ClearCommandStatus(dm_Off);
+    Linked.clear();
+    Host.SetPasteObject(*Other, *F, false, false, Other->CurPage(), 2);
+    CallCommandHandler(hk_Text, *Other, T3DLongPoint{}, cf_Paste, mbLeft);
+    ASSERT_NE(Other->CurrentText(), nullptr);
+    EXPECT_TRUE(Linked.empty());
+    Other->ClearCommandStatus(dm_Off);
 }
 
 TEST_F(TextToolTest, DrawOrderOfIndexFieldsAndTextsWithNothingOver)

@@ -1,7 +1,9 @@
-// Random edits of the text, measuring and pin tools through their handlers, each one step:
-// undoing them one by one gives every earlier page back, redoing them every later one.
+// Random edits of the text, measuring and pin tools and flow reversals of the line tool through
+// their handlers, each one step: undoing them one by one gives every earlier page back, redoing
+// them every later one.
 
 #include "handlers/ConnectionHandler.h"
+#include "handlers/LineHandler.h"
 #include "handlers/MeasureHandler.h"
 #include "handlers/TextHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
@@ -11,6 +13,8 @@
 #include "links/SymbTextLink.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
@@ -48,8 +52,32 @@ protected:
         for (int K = 0; K < 3; ++K)
             undotest::AddTwoPin(Page(), {20000 + 30000 * K, 60000, 0})
                 ->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+        SetCommandHandler(hk_Line, &HandleLineCommand);
+        if (Designing)
+            return;
+        // A flow path: pipes with arrows through two flow symbols, its last pipe branching.
+        TGdrSymbol* F1 = undotest::AddTwoPin(Page(), {40000, 90000, 0}, st_Flow);
+        TGdrSymbol* F2 = undotest::AddTwoPin(Page(), {60000, 90000, 0}, st_Flow);
+        auto Pipe = [this](Integer AFrom, Integer ATo) {
+            TGdrLine* L = undotest::AddWire(Page(), {{AFrom, 90000, 0}, {ATo, 90000, 0}});
+            L->SetWithArrows(true);
+            return L;
+        };
+        TGdrLine* A = Pipe(22000, 38000);
+        TGdrLine* B = Pipe(42000, 58000);
+        TGdrLine* C = Pipe(62000, 78000);
+        TGdrLine* Tail = undotest::AddWire(Page(), {{78000, 90000, 0}, {78000, 100000, 0}});
+        undotest::JoinAll(Page(), {A->LastPoint(), F1->Connections()->GetItem(0)});
+        undotest::JoinAll(Page(), {F1->Connections()->GetItem(1), B->FirstPoint()});
+        undotest::JoinAll(Page(), {B->LastPoint(), F2->Connections()->GetItem(0)});
+        undotest::JoinAll(Page(), {F2->Connections()->GetItem(1), C->FirstPoint()});
+        undotest::JoinAll(Page(), {C->LastPoint(), Tail->FirstPoint()});
     }
-    ~ToolUndoProperty() override { SetTextToolServices({}); }
+    ~ToolUndoProperty() override
+    {
+        SetCommandHandler(hk_Line, {});
+        SetTextToolServices({});
+    }
 
     int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(Random); }
     T3DLongPoint GridPoint() { return {2000 * (1 + Pick(40)), 2000 * (1 + Pick(25)), 0}; }
@@ -111,7 +139,7 @@ protected:
     bool Edit()
     {
         Reset();
-        switch (Pick(Designing ? 7 : 6)) {
+        switch (Pick(Designing ? 7 : 8)) {
         case 0: { // texts placed, counted on
             Box = QStringLiteral("X%1").arg(Pick(9));
             Count = {1 + Pick(2), ns10, Pick(2) ? gs_CountUp : gs_Same};
@@ -192,6 +220,25 @@ protected:
                 return false;
             Pin(cf_Align);
             Pin(cf_Align, T->Position());
+            return true;
+        }
+        case 7: { // the flow direction of a pipe switched
+            std::vector<TGdrLine*> Pipes;
+            for (int I = 0; Page().Lines() && I < Page().Lines()->Count(); ++I)
+                if (Page().Lines()->Line(I)->WithArrows())
+                    Pipes.push_back(Page().Lines()->Line(I));
+            if (Pipes.empty())
+                return false;
+            TGdrLine* L = Pipes[std::size_t(Pick(int(Pipes.size())))];
+            TSelectStatus& St = Sel();
+            St.CurLine = L;
+            St.CurLinePoint = L->FirstPoint();
+            St.CurLinePointEndOfSegment = L->NextPoint(L->FirstPoint());
+            St.StartOfSeg = true;
+            St.AllSegments = true;
+            St.HiLiLine = true;
+            St.SelectPage = St.CurrentPage = &Page();
+            Call(hk_Line, cf_SwitchFlowDirection);
             return true;
         }
         }
