@@ -211,7 +211,7 @@ void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbo
     } else {
         ASymSubName.clear();
     }
-    ATempStr = ATempStr.toUpper();
+    ATempStr = std::move(ATempStr).toUpper();
     if (!ExtractWizardRefMarker(ATempStr, AType1, AType2))
         ExtractSymbolTypesSuffix(ATempStr, AType1, AType2);
     ExtractSectionNumberSuffix(ATempStr, ASymState);
