@@ -116,6 +116,7 @@ struct TListFixture {
 
 void BM_SymbolListOf20000Symbols(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 300;
     TListFixture F;
     for (auto _ : AState)
         F.Window->ShowSymbols(String(), false);
@@ -125,6 +126,7 @@ BENCHMARK(BM_SymbolListOf20000Symbols)->Unit(benchmark::kMillisecond);
 
 void BM_SymbolRowRewrittenAfterAChange(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 2;
     TListFixture F;
     F.Window->ShowSymbols(String(), false);
     int Turn = 0;
@@ -138,6 +140,7 @@ BENCHMARK(BM_SymbolRowRewrittenAfterAChange)->Unit(benchmark::kMillisecond);
 
 void BM_NetOfOneConnectionIn500Pages(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 50;
     TListFixture F;
     TConnection* Pin = F.NetSymbol->Connections()->GetItem(0);
     for (auto _ : AState)
@@ -201,6 +204,7 @@ struct TImportFixture {
 
 void RefreshAfterChange(benchmark::State& AState, bool ACompList)
 {
+    AState.counters["target_ms"] = 200;
     TImportFixture F(ACompList);
     int Turn = 0;
     for (auto _ : AState) {

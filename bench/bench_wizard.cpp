@@ -48,6 +48,7 @@ const char* const Fields[] = {"KA;NO#2;NC",
 
 void BM_ParseAndBuildSymbolFields(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 200;
     std::vector<String> fields;
     for (int i = 0; i < 100000; ++i)
         fields.push_back(QString::fromUtf8(Fields[i % std::size(Fields)]));
@@ -102,6 +103,7 @@ struct TWizardPage {
 
 void BM_FillSymbolPage(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 100;
     TWizardPage& P = BenchFixture<TWizardPage>();
     int items = 0;
     for (auto _ : AState) {
@@ -170,6 +172,7 @@ struct TMenuDatabase {
 
 void SymbolMenu(benchmark::State& AState, bool AGroupView)
 {
+    AState.counters["target_ms"] = 300;
     TMenuDatabase& D = BenchFixture<TMenuDatabase>();
     TSymbolMenuSetup setup;
     setup.Field = D.DB.DataFieldSymbol;
@@ -225,6 +228,7 @@ struct TEditDatabase {
 
 void BM_MultipleEditOf200Articles(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 2000;
     TEditDatabase& D = BenchFixture<TEditDatabase>();
     TMyComponent c;
     for (int a = 0; a < 200; ++a)
@@ -244,6 +248,7 @@ BENCHMARK(BM_MultipleEditOf200Articles)->Unit(benchmark::kMillisecond);
 
 void BM_FilterQueryWithGrid(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 300;
     TEditDatabase& D = BenchFixture<TEditDatabase>();
     QStringList lines{FilterLineText({"MAKER", GetLanguageText(4294), "Maker 1"}),
                       FilterLineText({"TYP", GetLanguageText(4296), "Type"})};
@@ -265,6 +270,7 @@ BENCHMARK(BM_FilterQueryWithGrid)->Unit(benchmark::kMillisecond);
 
 void BM_LoadExternalList5000Rows(benchmark::State& AState)
 {
+    AState.counters["target_ms"] = 1000;
     TEditDatabase& D = BenchFixture<TEditDatabase>();
     Q_UNUSED(D);
     TGrid cells{{"ARTNO", "QTY", "TYP", "DESCR", "SYMBOL", "PINS"}};

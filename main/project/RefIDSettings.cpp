@@ -21,3 +21,8 @@ QChar RefIDAspectPreText(TAspectKind AAspect)
     static constexpr TKvnKey keys[AspectCount] = {kk_FuncPreText, kk_LocPreText, kk_ProdPreText};
     return RefIDSettingChar(keys[AAspect]);
 }
+
+int RefIDTextSettings()
+{
+    return RefIDSettingBool(kk_SuppressDisplayOfDotInRefID) ? 1 : 0;
+}

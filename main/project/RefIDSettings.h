@@ -11,3 +11,6 @@ QChar RefIDSettingChar(TKvnKey AKey);
 bool RefIDSettingBool(TKvnKey AKey);
 // FuncPreText, LocPreText or ProdPreText; EAspects for any other value.
 QChar RefIDAspectPreText(TAspectKind AAspect);
+// The settings a built designation text depends on, as one value: texts built while it is the
+// same are the same (caches of built texts compare it).
+int RefIDTextSettings();

@@ -214,7 +214,7 @@ String TRefIDStringBuilder::ToString() const
         result += NamePart(result);
     while (result.endsWith(u'^'))
         result.chop(1);
-    if (RefIDSettingBool(kk_SuppressDisplayOfDotInRefID))
+    if (RefIDTextSettings() & 1)
         result.remove(u'.');
     return result;
 }

@@ -1,6 +1,7 @@
 #include "symbols/ComponentRegistry.h"
 
 #include "model/ObjectLists.h"
+#include "project/RefIDSettings.h"
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 
@@ -131,6 +132,22 @@ bool TCompSymbolsEnumerator::MoveNext()
 
 // ---- TElComponentNameEntities
 
+struct TElComponentNameEntities::TFullNameIndex {
+    std::uint64_t Changes = 0;
+    unsigned Display = 0;
+    int Settings = 0;
+    TRefIDSyntax Syntax;
+    String Order;
+    // By the hash of the folded full name: the full name and the entity's place.
+    std::unordered_multimap<std::size_t, std::pair<String, std::uint64_t>> Names;
+
+    bool Holds(std::uint64_t AChanges, const TRefIDSyntax& ASyntax, const String& AOrder) const
+    {
+        return Changes == AChanges && Display == TReferenceID::DisplayGeneration() &&
+               Settings == RefIDTextSettings() && Syntax == ASyntax && Order == AOrder;
+    }
+};
+
 TElComponentNameEntities::TElComponentNameEntities(IComponentDocument* ADrawing)
     : FDrawing(ADrawing), FGeneration(TReferenceID::TextGeneration())
 {
@@ -141,6 +158,7 @@ TElComponentNameEntities::~TElComponentNameEntities()
 {
     FOnChange = TNotifyEvent();
     FOnChangeMC.reset();
+    FFullNames.reset();
     FHash.clear();
     FOrder.clear();
 }
@@ -201,6 +219,7 @@ void TElComponentNameEntities::Add(TElComponentNameEntity* Value)
     E.Value.reset(Value);
     FHash.emplace(E.Hash, Seq);
     FOrder.emplace(Seq, std::move(E));
+    ++FChanges;
 }
 
 TElComponentNameEntity* TElComponentNameEntities::Extract(TElComponentNameEntity* Value)
@@ -219,6 +238,7 @@ TElComponentNameEntity* TElComponentNameEntities::Extract(TElComponentNameEntity
         }
     It->second.Value.release();
     FOrder.erase(It);
+    ++FChanges;
     Value->FSeq = 0;
     return Value;
 }
@@ -259,14 +279,34 @@ TElComponentNameEntity* TElComponentNameEntities::Find(const IElComponentName* A
 }
 
 TElComponentNameEntity* TElComponentNameEntities::FindByFullName(const String& AFullName,
-                                                                 const TGetFullName& AGetFullName)
+                                                                 const TRefIDSyntax& ASyntax,
+                                                                 const String& AOrder)
 {
     if (RefIDTrace().Active)
         RefIDTrace().Context = QStringLiteral("Function FindByFullName() AFullName=") + AFullName;
-    for (auto& [Seq, E] : FOrder)
-        if (SameTextAZ(AGetFullName(E.Key.get()), AFullName))
-            return E.Value.get();
-    return nullptr;
+    if (!FFullNames || !FFullNames->Holds(FChanges, ASyntax, AOrder)) {
+        // A designation renamed in place changes the keys' full names without an entity coming
+        // or going; the display generation tells.
+        auto Index = std::make_unique<TFullNameIndex>();
+        Index->Changes = FChanges;
+        Index->Display = TReferenceID::DisplayGeneration();
+        Index->Settings = RefIDTextSettings();
+        Index->Syntax = ASyntax;
+        Index->Order = AOrder;
+        Index->Names.reserve(FOrder.size());
+        for (const auto& [Seq, E] : FOrder) {
+            String Name = E.Key->GetFullName(ASyntax, AOrder);
+            const std::size_t H = HashTextAZ(Name);
+            Index->Names.emplace(H, std::make_pair(std::move(Name), Seq));
+        }
+        FFullNames = std::move(Index);
+    }
+    std::uint64_t First = 0;
+    auto [B, E] = FFullNames->Names.equal_range(HashTextAZ(AFullName));
+    for (auto It = B; It != E; ++It)
+        if ((First == 0 || It->second.second < First) && SameTextAZ(It->second.first, AFullName))
+            First = It->second.second;
+    return First ? FOrder.at(First).Value.get() : nullptr;
 }
 
 TElComponent*

@@ -17,6 +17,7 @@
 
 class TReferenceIDs;
 class TElComponentNameEntities;
+struct TRefIDSyntax;
 
 // First symbol types that never join a component.
 const TSymbolTypeSet& NonComponentSymbolTypes();
@@ -91,9 +92,12 @@ public:
     TElComponentNameEntity* Extract(TElComponentNameEntity* Value);
     void Change();
     TElComponentNameEntity* Find(const IElComponentName* AComponentName);
-    // The first entity in registration order whose AGetFullName equals AFullName (a-z folded).
-    TElComponentNameEntity* FindByFullName(const String& AFullName,
-                                           const TGetFullName& AGetFullName);
+    // The first entity in registration order whose full name (designations of the aspects in
+    // AOrder, in ASyntax) equals AFullName (a-z folded). The full names are built once and kept
+    // until an entity comes or goes, a designation shows another text, or another syntax, order
+    // or designation setting is asked for.
+    TElComponentNameEntity* FindByFullName(const String& AFullName, const TRefIDSyntax& ASyntax,
+                                           const String& AOrder);
     TElComponent* AddNewComponent(const IElComponentCharacteristics* ACharacteristics,
                                   bool UniqueTerminal);
     TElComponent* FindComponentByCharacteristics(const IElComponentCharacteristics* AChar);
@@ -147,6 +151,10 @@ private:
     std::unordered_multimap<std::size_t, std::uint64_t> FHash;
     std::uint64_t FNextSeq = 1;
     unsigned FGeneration = 0;
+    // Counts the entities coming and going: the full-name index is rebuilt after any of them.
+    std::uint64_t FChanges = 0;
+    struct TFullNameIndex;
+    std::unique_ptr<TFullNameIndex> FFullNames;
 };
 
 class TElProjectComponents : public TObject {

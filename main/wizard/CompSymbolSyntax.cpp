@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // A count text of "#": one trailing ";" and then one trailing ")" come off; the character taken
@@ -19,7 +21,7 @@ namespace {
 bool TakeCount(String& AItem, int& ACount)
 {
     const qsizetype hash = AItem.lastIndexOf(u'#');
-    String count = AItem.mid(hash + 1);
+    QStringView count = QStringView(AItem).mid(hash + 1);
     QChar back;
     if (count.endsWith(u';')) {
         count.chop(1);
@@ -29,11 +31,11 @@ bool TakeCount(String& AItem, int& ACount)
         count.chop(1);
         back = u')';
     }
-    AItem = AItem.left(hash);
+    bool ok = !count.isEmpty() && std::all_of(count.begin(), count.end(), IsDigitChar);
+    ACount = ok ? count.toInt(&ok) : 0;
+    AItem.truncate(hash);
     if (!back.isNull())
         AItem += back;
-    bool ok = IsAllDigits(count);
-    ACount = ok ? count.toInt(&ok) : 0;
     return ok && ACount > 0;
 }
 
@@ -55,24 +57,40 @@ String BareSymbolName(const String& AName)
     return name;
 }
 
-bool IsCountable(const String& AItem)
+bool IsCountable(QStringView AItem)
 {
-    return !AItem.isEmpty() && !AItem.startsWith(u'#') && !AItem.contains(u'|');
+    return !AItem.isEmpty() && !AItem.startsWith(u'#') && !HasChar(AItem, u'|');
 }
 
-// Runs of equal consecutive items, each written with AppendRunCount.
-QStringList CompressedRuns(const QStringList& AItems)
+void AppendRun(String& AOut, QStringView AItem, int ACount)
 {
-    QStringList out;
+    if (ACount == 1 || AItem.isEmpty()) {
+        AOut += AItem;
+    } else if (AItem.endsWith(u')')) {
+        AOut += AItem.chopped(1);
+        AOut += u'#';
+        AOut += QString::number(ACount);
+        AOut += u')';
+    } else {
+        AOut += AItem;
+        AOut += u'#';
+        AOut += QString::number(ACount);
+    }
+}
+
+// Runs of equal consecutive items, each written as AppendRunCount writes it, joined by ";".
+void AppendCompressedRuns(String& AOut, const TSplitItems& AItems)
+{
     for (qsizetype i = 0; i < AItems.size();) {
         qsizetype j = i + 1;
         if (IsCountable(AItems[i]))
             while (j < AItems.size() && AItems[j] == AItems[i])
                 ++j;
-        out.append(AppendRunCount(AItems[i], int(j - i)));
+        if (i > 0)
+            AOut += u';';
+        AppendRun(AOut, AItems[i], int(j - i));
         i = j;
     }
-    return out;
 }
 
 } // namespace
@@ -84,9 +102,10 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
         ADiffSymbols = false;
         if (!AEntry.contains(u'#'))
             return 1;
-        if (AEntry.startsWith(u'#') && CountSubstring(QStringLiteral("#"), AEntry) == 1)
+        // "#12" alone is a geometry text, and a "#" at the end no count.
+        if (AEntry.startsWith(u'#') && FindChar(AEntry, u'#', 1) < 0)
             return 1;
-        if (AEntry.mid(AEntry.lastIndexOf(u'#') + 1).isEmpty())
+        if (AEntry.lastIndexOf(u'#') + 1 >= AEntry.size())
             return 1;
         int count = 0;
         if (!TakeCount(AEntry, count)) {
@@ -113,24 +132,35 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
         }
     }
     String expanded;
+    expanded.reserve(text.size() * 2 + 8);
     int items = 0;
-    const QStringList alternatives = text.split(u'|');
-    for (qsizetype a = 0; a < alternatives.size(); ++a) {
-        QStringList parts;
-        SplitStringIntoArray(u';', alternatives[a], parts, false);
-        for (String item : std::as_const(parts)) {
+    int number = 0;
+    TSplitItems parts;
+    for (const QStringView alternative : QStringView(text).tokenize(u'|')) {
+        const String prefix = QString::number(++number) + u'*';
+        SplitListItems(u';', alternative, parts, false);
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            const QStringView part = parts[p];
             int count = 1;
-            if (item.contains(u'#') && !item.mid(item.lastIndexOf(u'#') + 1).isEmpty() &&
-                !TakeCount(item, count)) {
-                AEntry = original;
-                return -1;
+            String counted;
+            const qsizetype hash = part.lastIndexOf(QChar(u'#'));
+            if (hash >= 0 && hash + 1 < part.size()) {
+                counted = part.toString();
+                if (!TakeCount(counted, count)) {
+                    AEntry = original;
+                    return -1;
+                }
             }
-            for (int k = 0; k < count; ++k)
-                expanded += QString::number(a + 1) + u'*' + item + u';';
+            const QStringView item = hash >= 0 && hash + 1 < part.size() ? counted : part;
+            for (int k = 0; k < count; ++k) {
+                expanded += prefix;
+                expanded += item;
+                expanded += u';';
+            }
             items += count;
         }
     }
-    AEntry = expanded.repeated(repeat);
+    AEntry = repeat == 1 ? std::move(expanded) : expanded.repeated(repeat);
     return items * repeat;
 }
 
@@ -140,6 +170,9 @@ bool ExtractWizardRefMarker(String& AText, TSymbolType& AType1, TSymbolType& ATy
         const char* Text;
         TSymbolType Type;
     };
+    // Every marker holds a "*".
+    if (!HasChar(AText, u'*'))
+        return false;
     for (const TMarker& m : {TMarker{"=*M=N", st_MasterRef}, TMarker{"*M=N", st_MasterRef},
                              TMarker{"=*W=N", st_WithRef}, TMarker{"*W=N", st_WithRef}}) {
         const QLatin1String marker(m.Text);
@@ -153,8 +186,11 @@ bool ExtractWizardRefMarker(String& AText, TSymbolType& AType1, TSymbolType& ATy
     return false;
 }
 
-void GetSubNameAndTypesAndState(String& ATempStr, String& ASymSubName, int& ASymState,
-                                TSymbolType& AType2, TSymbolType& AType1)
+namespace {
+
+// AFolder the program folder: a caller with many items reads it once.
+void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbolType& AType2,
+                   TSymbolType& AType1, const String& AFolder)
 {
     if (ATempStr.startsWith(u'#')) {
         ASymSubName.clear();
@@ -165,8 +201,7 @@ void GetSubNameAndTypesAndState(String& ATempStr, String& ASymSubName, int& ASym
     const qsizetype question = ATempStr.indexOf(u'?');
     if (question >= 0)
         ATempStr.truncate(question);
-    const String folder = ProgramFolder();
-    if (!folder.isEmpty() && ATempStr.size() > folder.size() && ATempStr.startsWith(folder))
+    if (!AFolder.isEmpty() && ATempStr.size() > AFolder.size() && ATempStr.startsWith(AFolder))
         ATempStr = FileNameOnly(ATempStr);
     const qsizetype open = ATempStr.indexOf(u'(');
     if (open >= 0) {
@@ -176,7 +211,7 @@ void GetSubNameAndTypesAndState(String& ATempStr, String& ASymSubName, int& ASym
     } else {
         ASymSubName.clear();
     }
-    ATempStr = ATempStr.toUpper();
+    ATempStr = std::move(ATempStr).toUpper();
     if (!ExtractWizardRefMarker(ATempStr, AType1, AType2))
         ExtractSymbolTypesSuffix(ATempStr, AType1, AType2);
     ExtractSectionNumberSuffix(ATempStr, ASymState);
@@ -185,15 +220,23 @@ void GetSubNameAndTypesAndState(String& ATempStr, String& ASymSubName, int& ASym
         ATempStr.truncate(star);
 }
 
+} // namespace
+
+void GetSubNameAndTypesAndState(String& ATempStr, String& ASymSubName, int& ASymState,
+                                TSymbolType& AType2, TSymbolType& AType1)
+{
+    TakeItemApart(ATempStr, ASymSubName, ASymState, AType2, AType1, ProgramFolder());
+}
+
 bool IsBadSymbolEntry(const String& AName)
 {
-    const qsizetype open = AName.indexOf(u'(');
-    const qsizetype close = AName.indexOf(u')');
-    if (open >= 0 && AName.indexOf(u')', open) < 0)
+    const qsizetype open = FindChar(AName, u'(');
+    const qsizetype close = FindChar(AName, u')');
+    if (open >= 0 && FindChar(AName, u')', open) < 0)
         return true;
     if (close >= 0 && (open < 0 || close < open))
         return true;
-    return AName.contains(u'|');
+    return HasChar(AName, u'|');
 }
 
 String SymbolTypeLetter(TSymbolType AType)
@@ -222,36 +265,48 @@ String AppendRunCount(const String& AItem, int ACount)
 {
     if (ACount == 1 || AItem.isEmpty())
         return AItem;
-    if (AItem.endsWith(u')'))
-        return AItem.left(AItem.size() - 1) + u'#' + QString::number(ACount) + u')';
-    return AItem + u'#' + QString::number(ACount);
+    String out;
+    AppendRun(out, AItem, ACount);
+    return out;
 }
 
 String CompressSymbolRuns(const String& AText)
 {
-    QStringList items;
-    SplitStringIntoArray(u';', AText, items, true);
-    String result = items.size() == 1 ? AText : CompressedRuns(items).join(u';');
+    TSplitItems items;
+    SplitListItems(u';', AText, items, true);
+    String result;
+    if (items.size() == 1) {
+        result = AText;
+    } else {
+        result.reserve(AText.size());
+        AppendCompressedRuns(result, items);
+    }
     if (!result.contains(u'|'))
         return result;
-    items.clear();
-    SplitStringIntoArray(u';', result, items, true);
-    result.clear();
-    for (const String& item : std::as_const(items)) {
+    SplitListItems(u';', result, items, true);
+    String out;
+    out.reserve(result.size() + 8);
+    TSplitItems parts;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QStringView item = items[i];
         if (item.size() >= 3 && item.startsWith(u'[') && item.endsWith(u']') &&
-            item.contains(u'|')) {
-            QStringList alternatives;
-            for (const String& alternative : item.mid(1, item.size() - 2).split(u'|')) {
-                QStringList parts;
-                SplitStringIntoArray(u';', alternative, parts, false);
-                alternatives.append(CompressedRuns(parts).join(u';'));
+            HasChar(item, u'|')) {
+            out += u'[';
+            bool first = true;
+            for (const QStringView alternative : item.mid(1, item.size() - 2).tokenize(u'|')) {
+                if (!first)
+                    out += u'|';
+                first = false;
+                SplitListItems(u';', alternative, parts, false);
+                AppendCompressedRuns(out, parts);
             }
-            result += u'[' + alternatives.join(u'|') + QStringLiteral("];");
+            out += QStringLiteral("];");
         } else {
-            result += item + u';';
+            out += item;
+            out += u';';
         }
     }
-    return result;
+    return out;
 }
 
 String BuildSymbolFieldText(const TMyComponent& AComponent)
@@ -260,6 +315,11 @@ String BuildSymbolFieldText(const TMyComponent& AComponent)
         (AComponent.CWCode() == cwc_JumperLinks || AComponent.CWCode() == cwc_Wire))
         return {};
     String text;
+    // Grown once: the text is built from many small pieces.
+    qsizetype size = 0;
+    for (const TArrayOfCompData& r : AComponent.SymbData)
+        size += r.SymLibFileName.size() + r.SymbolSubName.size() + r.KVNType.size() + 12;
+    text.reserve(size);
     int previous = 0;
     bool closed = true;
     for (const TArrayOfCompData& r : AComponent.SymbData) {
@@ -335,26 +395,30 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
                                                      const String& APinText, bool AFirstOnly,
                                                      const TLibSymbolLookup& ALookup)
 {
-    QStringList entries;
-    SplitStringIntoArray(u';', ASymbolText, entries, true);
-    if (AFirstOnly && entries.size() > 1)
-        entries = entries.mid(0, 1);
+    TSplitItems entries;
+    SplitListItems(u';', ASymbolText, entries, true);
+    const qsizetype entryCount = AFirstOnly ? qMin<qsizetype>(entries.size(), 1) : entries.size();
     std::vector<TArrayOfCompData> records;
+    records.reserve(std::size_t(entryCount));
     String pins = APinText;
     const String folder = ProgramFolder();
-    for (String& entry : entries) {
+    TSplitItems parts;
+    for (qsizetype e = 0; e < entryCount; ++e) {
+        String entry = entries[e].toString();
         bool diff = false;
         int count = GetSymbCountNumber(entry, diff);
         bool bad = count == -1;
         if (bad)
             count = 1;
-        QStringList parts;
         if (diff)
-            SplitStringIntoArray(u';', entry, parts, false);
+            SplitListItems(u';', entry, parts, false);
         for (int j = 0; j < count; ++j) {
-            const String part = diff ? parts.value(j < parts.size() ? j : 0) : entry;
-            const qsizetype star = diff ? part.indexOf(u'*') : -1;
-            String name = star >= 0 ? part.mid(star + 1) : part;
+            const QStringView part = !diff           ? QStringView(entry)
+                                     : parts.empty() ? QStringView()
+                                                     : parts[j < parts.size() ? j : 0];
+            const qsizetype star = diff ? FindChar(part, u'*') : -1;
+            String name = star >= 0 ? part.mid(star + 1).toString() : part.toString();
+            const String kvnType = star >= 0 ? name : entry;
             const String fullPath =
                 !folder.isEmpty() && name.size() > folder.size() && name.startsWith(folder)
                     ? name
@@ -362,7 +426,7 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
             String subName;
             int state = 0;
             TSymbolType type1 = st_None, type2 = st_None;
-            GetSubNameAndTypesAndState(name, subName, state, type2, type1);
+            TakeItemApart(name, subName, state, type2, type1, folder);
             if (!bad && IsBadSymbolEntry(name))
                 bad = true;
             String pin;
@@ -372,7 +436,7 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
             r.fAltNo = star >= 0 ? part.left(star).toInt() : 0;
             r.SymLibFileName = fullPath.isEmpty() ? name : fullPath;
             r.BadKVNTYPE = bad;
-            r.KVNType = star >= 0 ? part.mid(star + 1) : entry;
+            r.KVNType = kvnType;
             r.SymbolType = type1;
             r.SymbolType2 = type2;
             r.SymbolSubName = subName;

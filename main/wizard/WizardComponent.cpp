@@ -77,26 +77,6 @@ bool IsPlainFileName(const String& AName)
            !AName.contains(u'\\') && !AName.contains(u':');
 }
 
-// "a;b;;c" into "a", "b", "", "c": a leading separator is an empty item, the rest is trimmed
-// before it is split further and a blank remainder adds nothing.
-void SplitPlain(QChar ASep, String AText, QStringList& AOut)
-{
-    for (;;) {
-        const qsizetype pos = AText.indexOf(ASep);
-        if (pos < 0)
-            break;
-        if (pos == 0) {
-            AOut.append(QString());
-            AText.remove(0, 1);
-            continue;
-        }
-        AOut.append(AText.left(pos));
-        AText = AText.mid(pos + 1).trimmed();
-    }
-    if (!AText.trimmed().isEmpty())
-        AOut.append(AText);
-}
-
 } // namespace
 
 QStringList ReadFieldFileLines(const String& APath)
@@ -142,6 +122,12 @@ bool IsValidPinText(const String& AText, TCWCodes AKind)
                 return false;
         return true;
     }
+    // Each refused token starts with one of these characters.
+    bool suspect = false;
+    for (const char16_t c : {u'{', u'}', u'+', u'-', u'.', u'|'})
+        suspect = suspect || HasChar(AText, c);
+    if (!suspect)
+        return true;
     for (const char* token : {"{", "}", "++", "--", "..", "|"})
         if (AText.contains(QLatin1String(token)))
             return false;
@@ -190,47 +176,110 @@ String ResolveFieldFile(const String& AName, String* AError)
     return real;
 }
 
-void SplitStringIntoArray(QChar ASplitBy, const String& AText, QStringList& AList,
-                          bool AMergeAlternativeBack)
+namespace {
+
+// "a;b;;c" into "a", "b", "", "c": a leading separator is an empty item, the rest is trimmed
+// before it is split further and a blank remainder adds nothing.
+template <class TAdd> void SplitPlain(QChar ASep, QStringView AText, TAdd AAdd)
 {
-    QStringList items;
-    const qsizetype filePos = AText.toUpper().indexOf(QStringLiteral("FILE="));
-    if (filePos >= 0) {
-        const String path = ResolveFieldFile(AText.mid(filePos + 5));
-        if (!path.isEmpty())
-            for (const String& line : ReadFieldFileLines(path))
-                SplitPlain(u';', line, items);
-    } else {
-        SplitPlain(ASplitBy, AText, items);
+    for (;;) {
+        const qsizetype pos = FindChar(AText, ASep.unicode());
+        if (pos < 0)
+            break;
+        if (pos == 0) {
+            AAdd(QStringView());
+            AText = AText.mid(1);
+            continue;
+        }
+        AAdd(AText.left(pos));
+        AText = AText.mid(pos + 1).trimmed();
     }
-    if (AMergeAlternativeBack) {
+    if (!AText.trimmed().isEmpty())
+        AAdd(AText);
+}
+
+} // namespace
+
+void TSplitItems::AppendTo(QStringList& AList) const
+{
+    AList.reserve(AList.size() + size());
+    for (const TItem& item : FItems)
+        AList.append(item.Owned ? item.Own : item.Part.toString());
+}
+
+void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
+                    bool AMergeAlternativeBack)
+{
+    using TItem = TSplitItems::TItem;
+    auto& items = AItems.FItems;
+    items.clear();
+    AItems.FLines.clear();
+    // One look at the text tells which of the steps below can change anything: most values
+    // hold no "=" (so no "FILE="), no group and no prefix.
+    bool equals = false, group = false, prefixed = false;
+    for (const QChar c : AText) {
+        equals = equals || c == u'=';
+        group = group || c == u'[';
+        prefixed = prefixed || c == u'(';
+    }
+    const qsizetype filePos =
+        equals ? AText.toString().toUpper().indexOf(QStringLiteral("FILE=")) : -1;
+    const auto add = [&items](QStringView APart) { items.push_back(TItem{APart, {}, false}); };
+    if (filePos >= 0) {
+        const String path = ResolveFieldFile(AText.mid(filePos + 5).toString());
+        if (!path.isEmpty())
+            AItems.FLines = ReadFieldFileLines(path);
+        for (const String& line : std::as_const(AItems.FLines))
+            SplitPlain(u';', line, add);
+        group = prefixed = true;
+    } else {
+        SplitPlain(ASplitBy, AText, add);
+    }
+    if (AMergeAlternativeBack && group) {
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (!items[i].contains(u'[') || items[i].contains(u']'))
+            if (!HasChar(items[i].View(), u'[') || HasChar(items[i].View(), u']'))
                 continue;
-            while (i + 1 < items.size() && !items[i].contains(u']')) {
-                items[i] += u';' + items[i + 1];
-                items.removeAt(i + 1);
+            String merged;
+            merged.reserve(AText.size());
+            merged += items[i].View();
+            qsizetype next = i + 1;
+            while (next < items.size() && !HasChar(merged, u']')) {
+                merged += u';';
+                merged += items[next].View();
+                ++next;
             }
+            items[i].Take(std::move(merged));
+            items.erase(items.begin() + i + 1, items.begin() + next);
         }
     }
     // "K1(A,B,C)" split at "," gives K1(A), K1(B), K1(C).
+    if (!prefixed)
+        return;
     String prefix;
     bool inRun = false;
-    for (String& item : items) {
-        const bool open = item.contains(u'(');
-        const bool close = item.contains(u')');
+    for (TItem& item : items) {
+        const QStringView view = item.View();
+        const bool open = HasChar(view, u'(');
+        const bool close = HasChar(view, u')');
         if (open && !close) {
-            prefix = item.left(item.indexOf(u'('));
-            item += u')';
+            prefix = view.left(FindChar(view, u'(')).toString();
+            item.Take(view.toString() + u')');
             inRun = true;
         } else if (inRun && !open && !close) {
-            item = prefix + u'(' + item + u')';
+            item.Take(prefix + u'(' + view.toString() + u')');
         } else if (inRun && close && !open) {
-            item = prefix + u'(' + item;
+            item.Take(prefix + u'(' + view.toString());
             inRun = false;
         }
     }
-    AList.append(items);
+}
+
+void SplitStringIntoArray(QChar ASplitBy, const String& AText, QStringList& AList,
+                          bool AMergeAlternativeBack)
+{
+    TSplitItems items;
+    SplitListItems(ASplitBy, AText, items, AMergeAlternativeBack);
+    items.AppendTo(AList);
 }
 
 // ---- The table ----------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "platform/rtl/Types.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <string_view>
 #include <vector>
 
 class TCustomIniFile;
@@ -211,8 +213,54 @@ private:
     void WriteWork(TCustomIniFile& AIni, int AHelp, int ALabel, bool AJumpToPage, int AProcess);
 };
 
+// The position of AChar in AText from AFrom on, -1 when it is not there. The short field texts
+// are searched often, so this skips the general string search.
+inline qsizetype FindChar(QStringView AText, char16_t AChar, qsizetype AFrom = 0)
+{
+    const std::u16string_view text(AText.utf16(), std::size_t(AText.size()));
+    const std::size_t pos = text.find(AChar, std::size_t(AFrom));
+    return pos == std::u16string_view::npos ? -1 : qsizetype(pos);
+}
+inline bool HasChar(QStringView AText, char16_t AChar)
+{
+    return FindChar(AText, AChar) >= 0;
+}
+
+// The items of a split list: views into the text split, or texts of their own where the
+// splitter made them (merged groups, carried prefixes, lines of a file list). The text split
+// must outlive the items.
+class TSplitItems {
+public:
+    qsizetype size() const { return qsizetype(FItems.size()); }
+    bool empty() const { return FItems.isEmpty(); }
+    QStringView operator[](qsizetype AIndex) const { return FItems[AIndex].View(); }
+    void clear() { FItems.clear(); }
+    void AppendTo(QStringList& AList) const;
+
+private:
+    friend void SplitListItems(QChar, QStringView, TSplitItems&, bool);
+    struct TItem {
+        QStringView Part;
+        String Own;
+        bool Owned = false;
+        QStringView View() const { return Owned ? QStringView(Own) : Part; }
+        void Take(String AText)
+        {
+            Own = std::move(AText);
+            Owned = true;
+        }
+    };
+    // Field values have few items: they stay on the stack.
+    QVarLengthArray<TItem, 8> FItems;
+    // Lines of a "FILE=" list the items view.
+    QStringList FLines;
+};
+
 // The list splitter of database values: "FILE=" lists, ";" or "," lists, "[...]" groups merged
-// back and "K1(A,B)" prefixes carried. Items are appended to AList.
+// back and "K1(A,B)" prefixes carried. AItems is emptied first.
+void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
+                    bool AMergeAlternativeBack);
+// The same, the items appended to AList.
 void SplitStringIntoArray(QChar ASplitBy, const String& AText, QStringList& AList,
                           bool AMergeAlternativeBack);
 

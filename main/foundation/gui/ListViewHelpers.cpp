@@ -51,10 +51,11 @@ void SortListViewByColumn(QTreeWidget* listView, int clicked, int& sortColumn, b
     const THourglass hourglass;
     const int column = sortColumn;
     const bool up = ascending;
+    TListViewSortTexts texts;
     const TListViewCompare order =
-        compare ? compare : [column, up](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        compare ? compare : [column, up, &texts](QTreeWidgetItem* a, QTreeWidgetItem* b) {
             int result = 0;
-            CompareListItems(a, b, column, result, up);
+            texts.Compare(a, b, column, result, up);
             return result;
         };
     std::vector<QTreeWidgetItem*> items;
@@ -89,6 +90,29 @@ void CompareListItems(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column
     if (!ColumnText(item1, column, text1) || !ColumnText(item2, column, text2))
         return;
     result = ascending ? NaturalCompare(text1, text2) : NaturalCompare(text2, text1);
+}
+
+const std::optional<String>& TListViewSortTexts::Text(QTreeWidgetItem* item, int column)
+{
+    if (column != FColumn) {
+        FTexts.clear();
+        FColumn = column;
+    }
+    auto [it, added] = FTexts.try_emplace(item);
+    String text;
+    if (added && ColumnText(item, column, text))
+        it->second = std::move(text);
+    return it->second;
+}
+
+void TListViewSortTexts::Compare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column,
+                                 int& result, bool ascending)
+{
+    const std::optional<String>& text1 = Text(item1, column);
+    const std::optional<String>& text2 = Text(item2, column);
+    if (!text1 || !text2)
+        return;
+    result = ascending ? NaturalCompare(*text1, *text2) : NaturalCompare(*text2, *text1);
 }
 
 void CompareListItemsDual(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int& result,

@@ -6,6 +6,8 @@
 #include "platform/rtl/Types.h"
 
 #include <functional>
+#include <optional>
+#include <unordered_map>
 
 class QTableWidget;
 class QTreeWidget;
@@ -30,6 +32,18 @@ void SortListViewByColumn(QTreeWidget* listView, int clicked, int& sortColumn, b
 // leaves the result unchanged.
 void CompareListItems(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int& result,
                       bool ascending);
+// CompareListItems for the comparisons of one sort: each item's text of the column is read once
+// (the sort compares every item many times, and reading a text copies it out of the view).
+class TListViewSortTexts {
+public:
+    void Compare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int& result,
+                 bool ascending);
+
+private:
+    const std::optional<String>& Text(QTreeWidgetItem* item, int column);
+    int FColumn = -1;
+    std::unordered_map<const QTreeWidgetItem*, std::optional<String>> FTexts;
+};
 // The same on the second column when the first gives 0.
 void CompareListItemsDual(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int& result,
                           bool ascending, int secondColumn);

@@ -365,9 +365,7 @@ TBorrowedList<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AC
     const TReferenceIDs* Store = ADrawing.ReferenceIDs();
     const TRefIDSyntax Syntax = Store ? Store->Syntax() : DefaultRefIDSyntax();
     TElComponentNameEntity* Entity =
-        Names->FindByFullName(AComponentName, [&](const IElCompName* N) {
-            return N->GetFullName(Syntax, QStringLiteral("FLN"));
-        });
+        Names->FindByFullName(AComponentName, Syntax, QStringLiteral("FLN"));
     if (!Entity)
         return Result;
     Entity->ForEachSymbol([&](TGdrSymbol* S) {

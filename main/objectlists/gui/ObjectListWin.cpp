@@ -1093,7 +1093,8 @@ void TObjectListWin::SortByColumn(int AColumn)
 
 void TObjectListWin::HeaderClicked(int AColumn)
 {
-    const auto Compare = [this](QTreeWidgetItem* A, QTreeWidgetItem* B) {
+    TListViewSortTexts Texts;
+    const auto Compare = [this, &Texts](QTreeWidgetItem* A, QTreeWidgetItem* B) {
         int Result = 0;
         if (FColumnToSort >= 0 && FColumnToSort < int(FColDataSort.size()) &&
             FColDataSort[std::size_t(FColumnToSort)]) {
@@ -1105,7 +1106,7 @@ void TObjectListWin::HeaderClicked(int AColumn)
                 return T1 < T2 ? -1 : T1 > T2 ? 1 : 0;
             }
         }
-        CompareListItems(A, B, FColumnToSort, Result, FSortInc);
+        Texts.Compare(A, B, FColumnToSort, Result, FSortInc);
         return Result;
     };
     SortListViewByColumn(FListView, AColumn, FColumnToSort, FSortInc, Compare);

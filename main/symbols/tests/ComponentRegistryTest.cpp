@@ -195,6 +195,40 @@ TEST_F(ComponentRegistryTest, RenamedDesignationIsFoundUnderItsNewText)
     ExpectConsistent({P});
 }
 
+// The full names are kept between look-ups: a renamed symbol, a renamed designation and a
+// removed symbol are seen at the next one.
+TEST_F(ComponentRegistryTest, FullNamesFollowRenamedComponentsAndDesignations)
+{
+    TElComponentNameEntities* R = Registry();
+    const TRefIDSyntax Syntax = DefaultRefIDSyntax();
+    const String Order = QStringLiteral("FLN");
+    const auto Found = [&](const char* AName) {
+        TElComponentNameEntity* E = R->FindByFullName(QString::fromUtf8(AName), Syntax, Order);
+        return E ? E->GetDebugString() : QStringLiteral("none");
+    };
+    TTestPage* P = NewPage();
+    TGdrSymbol* S = Put(P, "K1");
+    NameTextOf(S)->SetReferenceID(asFunction, G1);
+    Put(P, "K2");
+    EXPECT_EQ(Found("=g1k1"), "=G1K1");
+    EXPECT_EQ(Found("K2"), "K2");
+    EXPECT_EQ(Found("K1"), "none");
+
+    S->SymbolTexts()->SetName("K5");
+    EXPECT_EQ(Found("=G1K5"), "=G1K5");
+    EXPECT_EQ(Found("=G1K1"), "none");
+
+    G1->SetID("=G7");
+    EXPECT_EQ(Found("=G7K5"), "=G7K5");
+    EXPECT_EQ(Found("=G1K5"), "none");
+
+    P->Remove(S);
+    EXPECT_EQ(Found("=G7K5"), "none");
+    EXPECT_EQ(Found("K2"), "K2");
+    P->Add(S);
+    EXPECT_EQ(Found("=G7K5"), "=G7K5");
+}
+
 TEST_F(ComponentRegistryTest, NumbersAndFullNames)
 {
     TElComponentNameEntities* R = Registry();
@@ -207,17 +241,16 @@ TEST_F(ComponentRegistryTest, NumbersAndFullNames)
     TTestPage* P = NewPage();
     Put(P, "K1");
     Put(P, "");
-    auto Full = [](const IElCompName* N) {
-        return N->GetFullName(DefaultRefIDSyntax(), QStringLiteral("FLN"));
-    };
-    ASSERT_NE(R->FindByFullName("k1", Full), nullptr);
-    EXPECT_EQ(R->FindByFullName("k1", Full)->GetDebugString(), "K1");
-    EXPECT_EQ(R->FindByFullName("K2", Full), nullptr);
-    ASSERT_NE(R->FindByFullName("", Full), nullptr) << "the blank name's entity";
-    EXPECT_EQ(R->FindByFullName("", Full)->GetDebugString(), "");
+    const TRefIDSyntax Syntax = DefaultRefIDSyntax();
+    const String Full = QStringLiteral("FLN");
+    ASSERT_NE(R->FindByFullName("k1", Syntax, Full), nullptr);
+    EXPECT_EQ(R->FindByFullName("k1", Syntax, Full)->GetDebugString(), "K1");
+    EXPECT_EQ(R->FindByFullName("K2", Syntax, Full), nullptr);
+    ASSERT_NE(R->FindByFullName("", Syntax, Full), nullptr) << "the blank name's entity";
+    EXPECT_EQ(R->FindByFullName("", Syntax, Full)->GetDebugString(), "");
 
     StartRefIDTrace();
-    R->FindByFullName("K7", Full);
+    R->FindByFullName("K7", Syntax, Full);
     EXPECT_EQ(RefIDTrace().Context, "Function FindByFullName() AFullName=K7");
     RefIDTrace() = TRefIDTrace();
 

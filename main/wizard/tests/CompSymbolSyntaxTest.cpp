@@ -201,6 +201,141 @@ TEST(CompSymbolSyntax, ListSplitter)
     }
 }
 
+// One table over the syntax's corners: the list splitter (";" with groups merged back), the
+// count of one entry, the records of a whole field (alternative number, name, bad mark) and the
+// field built back from them. The splitter and the parser work on views of the text; these are
+// the results of the plain string-by-string reading they replaced.
+TEST(CompSymbolSyntax, FieldTableReadsAndBuildsBack)
+{
+    struct TFieldCase {
+        const char* Text;
+        QStringList Items;
+        int Count;
+        const char* Expanded;
+        const char* Records;
+        const char* Built;
+    };
+    const TFieldCase cases[] = {
+        {"KA;NO#2;NC",
+         {"KA", "NO#2", "NC"},
+         -1,
+         "KA;NO#2;NC",
+         "0:KA:ok 0:NO:ok 0:NO:ok 0:NC:ok",
+         "KA;NO#2;NC"},
+        {";A", {"", "A"}, 1, ";A", "0::ok 0:A:ok", ";A"},
+        {" a; ;b ", {" a", "", "b"}, 1, " a; ;b ", "0: A:ok 0::ok 0:B:ok", " A;B"},
+        {"A;A;A;B;B",
+         {"A", "A", "A", "B", "B"},
+         1,
+         "A;A;A;B;B",
+         "0:A:ok 0:A:ok 0:A:ok 0:B:ok 0:B:ok",
+         "A#3;B#2"},
+        {"A;A(X);A(X)",
+         {"A", "A(X)", "A(X)"},
+         1,
+         "A;A(X);A(X)",
+         "0:A:ok 0:X:ok 0:X:ok",
+         "A;A(X#2)"},
+        {"#1;#1", {"#1", "#1"}, 1, "#1;", "0:#1:ok 0:#1:ok", "#1;#1"},
+        {"[A|B]#2",
+         {"[A|B]#2"},
+         4,
+         "1*A;2*B;1*A;2*B;",
+         "1:A:ok 2:B:ok 1:A:ok 2:B:ok",
+         "[A|B];[A|B]"},
+        {"[A#12|B]",
+         {"[A#12|B]"},
+         13,
+         "1*A;1*A;1*A;1*A;1*A;1*A;1*A;1*A;1*A;1*A;1*A;1*A;2*B;",
+         "1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok 1:A:ok "
+         "2:B:ok",
+         "[A#12|B]"},
+        {"[A;A|B;B]",
+         {"[A;A|B;B]"},
+         4,
+         "1*A;1*A;2*B;2*B;",
+         "1:A:ok 1:A:ok 2:B:ok 2:B:ok",
+         "[A#2|B#2]"},
+        {"[A|B];[A|B]",
+         {"[A|B]", "[A|B]"},
+         4,
+         "1*A;2*B;2*A;3*B];",
+         "1:A:ok 2:B:ok 1:A:ok 2:B:ok",
+         "[A|B];[A|B]"},
+        {"[A;B|C];D=R",
+         {"[A;B|C]", "D=R"},
+         4,
+         "1*A;1*B;2*C;2*D=R;",
+         "1:A:ok 1:B:ok 2:C:ok 0:D=R:ok",
+         "[A;B|C];D=R"},
+        {"[A|]", {"[A|]"}, 1, "1*A;", "1:A:ok", "[A]"},
+        {"[A;B", {"[A;B"}, 1, "[A;B", "0:[A;B:ok", "[A;B"},
+        {"K1(A#3);B",
+         {"K1(A#3)", "B"},
+         -1,
+         "K1(A#3);B",
+         "0:A:ok 0:A:ok 0:A:ok 0:B:ok",
+         "K1(A#3);B"},
+        {"K1(A;B;C",
+         {"K1(A)", "K1(B)", "K1(C)"},
+         1,
+         "K1(A;B;C",
+         "0:A:ok 0:B:ok 0:C:ok",
+         "K1(A);K1(B);K1(C)"},
+        {"K1(A;B);C",
+         {"K1(A)", "K1(B)", "C"},
+         1,
+         "K1(A;B);C",
+         "0:A:ok 0:B:ok 0:C:ok",
+         "K1(A);K1(B);C"},
+        {"(A);(A)", {"(A)", "(A)"}, 1, "(A);(A)", "0:A:ok 0:A:ok", "A#2"},
+        {"X#0;Y", {"X#0", "Y"}, -1, "X#0;Y", "0:X#0:bad 0:Y:ok", "X#0;Y"},
+        {"A#x", {"A#x"}, -1, "A#x", "0:A#X:bad", "A#x"},
+        {"A#", {"A#"}, 1, "A#", "0:A#:ok", "A#"},
+        {"#1#2", {"#1#2"}, 2, "#1", "0:#1:ok 0:#1:ok", "#1;#1"},
+        {"M(MOTOR=T,P\u00a72)",
+         {"M(MOTOR=T,P\u00a72)"},
+         1,
+         "M(MOTOR=T,P\u00a72)",
+         "0:MOTOR=T,P:ok",
+         "M(MOTOR=T,P\u00a72)"},
+        {"A*M=N;B*W=N", {"A*M=N", "B*W=N"}, 1, "A*M=N;B*W=N", "0:A:ok 0:B:ok", "A;B"},
+        {"a?ignored(x);a?other",
+         {"a?ignored(x)", "a?other"},
+         1,
+         "a?ignored(x);a?other",
+         "0:A:ok 0:A:ok",
+         "A#2"},
+        {"[A|B|C]#3",
+         {"[A|B|C]#3"},
+         9,
+         "1*A;2*B;3*C;1*A;2*B;3*C;1*A;2*B;3*C;",
+         "1:A:ok 2:B:ok 3:C:ok 1:A:ok 2:B:ok 3:C:ok 1:A:ok 2:B:ok 3:C:ok",
+         "[A|B|C];[A|B|C];[A|B|C]"},
+    };
+    for (const TFieldCase& c : cases) {
+        const String text = QString::fromUtf8(c.Text);
+        QStringList items{QStringLiteral("kept")};
+        SplitStringIntoArray(u';', text, items, true);
+        EXPECT_EQ(items, QStringList{QStringLiteral("kept")} + c.Items) << c.Text;
+        String entry = text;
+        bool diff = false;
+        EXPECT_EQ(GetSymbCountNumber(entry, diff), c.Count) << c.Text;
+        EXPECT_EQ(entry, QString::fromUtf8(c.Expanded)) << c.Text;
+        TMyComponent component;
+        component.SymbData = SymbolRecordsFromField(text, QStringLiteral("1,2;3"), false, {});
+        QStringList records;
+        for (const TArrayOfCompData& r : component.SymbData)
+            records << QStringLiteral("%1:%2:%3")
+                           .arg(r.fAltNo)
+                           .arg(r.SymLibFileName, r.BadKVNTYPE ? "bad" : "ok");
+        EXPECT_EQ(records.join(u' '), QString::fromUtf8(c.Records)) << c.Text;
+        for (TArrayOfCompData& r : component.SymbData)
+            r.SymbolBirthType = r.SymbolType;
+        EXPECT_EQ(BuildSymbolFieldText(component), QString::fromUtf8(c.Built)) << c.Text;
+    }
+}
+
 TEST(CompSymbolSyntax, FileListsComeOnlyFromTheLibraryFolder)
 {
     mrltest::TempDir lib;

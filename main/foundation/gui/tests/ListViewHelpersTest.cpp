@@ -87,10 +87,15 @@ TEST_F(ListViewTest, CompareListItems)
         {0, 1, -1, true, 99}, // no column
         {0, 1, 5, true, 99},
     };
+    // The sort's texts read once compare alike, also when the column changes between cases.
+    TListViewSortTexts texts;
     for (const Case& c : cases) {
         int result = 99;
         CompareListItems(Item(c.a), Item(c.b), c.column, result, c.ascending);
         EXPECT_EQ(result, c.result) << c.a << " " << c.b << " " << c.column;
+        int once = 99;
+        texts.Compare(Item(c.a), Item(c.b), c.column, once, c.ascending);
+        EXPECT_EQ(once, c.result) << c.a << " " << c.b << " " << c.column;
     }
     int result = 99;
     CompareListItemsDual(Item(0), Item(2), 1, result, true, 2); // "x" = "x", then "2" < "10"
