@@ -124,6 +124,15 @@ void RegisterAvailWiring()
     };
     SetAvailListHostServices(std::move(Host));
 
+    RegisterDocHandler(QStringLiteral("ViewViewWindowClick"),
+                       [](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           IDocWindowHost* H = DocWindowHost();
+                           if (Window && TheMainForm() &&
+                               (!H || H->DoStandardOnClick(ci_ViewViewWindow, ASender)))
+                               TheMainForm()->ToggleViewWindow(*Window);
+                       });
+
     // The view command shows the window of the active document, filled at once; the document
     // window's own handler only refreshed the automatic pick list.
     RegisterDocHandler(QStringLiteral("ViewAvailWindowClick"),

@@ -237,6 +237,9 @@ public:
     bool ExecuteSymbolMenu(String& AFileName, bool& AFromDatabase);
     void InsertViewWindow();
     void RemoveViewWindow();
+    // The view menu's overview command: hidden when shown, else shown with the keyboard focus
+    // back in the document window.
+    void ToggleViewWindow(TDocWindow& AWindow);
     IViewWindow* ViewWindow() const;
     // The drawing background colour: every document window, the overview and the tree window
     // take it.
@@ -782,3 +785,6 @@ void ResetInactivity();
 // The program's error state: an exception reached the event loop.
 bool ProgramErrorState();
 void SetProgramErrorState(bool AValue);
+
+// The document-window handlers the drawing's pop-up menu calls by name (StdPopup.cpp).
+QStringList StdPopupDocHandlerNames();

@@ -141,6 +141,15 @@ TPopupMenuRunner& MenuRunner()
 
 } // namespace
 
+QStringList StdPopupDocHandlerNames()
+{
+    QStringList Names;
+    for (const TItemDef& Def : ItemDefs)
+        if (Def.Kind == ik_Doc && !Names.contains(QLatin1String(Def.Target)))
+            Names << QString::fromLatin1(Def.Target);
+    return Names;
+}
+
 void SetPopupPluginProvider(TPopupPluginProvider AProvider)
 {
     PluginProvider() = std::move(AProvider);

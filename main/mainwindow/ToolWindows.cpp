@@ -242,6 +242,19 @@ void TMainForm::ViewWindowHook(TDocWindow& AWindow)
         View->FollowDocument(AWindow);
 }
 
+void TMainForm::ToggleViewWindow(TDocWindow& AWindow)
+{
+    if (!FViewDock)
+        return;
+    if (FViewDock->isVisible()) {
+        FViewDock->hide();
+        return;
+    }
+    FViewDock->show();
+    ViewWindowHook(AWindow);
+    AWindow.FocusWindow();
+}
+
 void TMainForm::RemoveViewWindow()
 {
     if (!FViewDock)

@@ -23,6 +23,7 @@
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "selection/WindowSelection.h"
+#include "symbols/DynBitPicture.h"
 #include "symbols/LibType.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
@@ -532,8 +533,153 @@ void RouterRouteClick(TDocWindow& AWindow, QObject* ASender)
         AWindow.HandleCommand(AWindow.Last3DMousePos(), cf_Route, mbLeft);
 }
 
+// The commands that hand one function to the window's dispatcher, with the command whose standard
+// click runs first (-1: none) and whether the edit menu's status is cleared after it.
+struct TDispatchCommand {
+    const char* Name;
+    int CmdId;
+    TCommFunc Func;
+    bool ClearMenuStatus;
+};
+
+const TDispatchCommand DispatchCommands[] = {
+    {"EditPinSwopClick", ci_EditPinSwop, cf_PinSwop, false},
+    {"EditSwopClick", ci_EditSwop, cf_Swop, false},
+    {"EditInsertPointClick", ci_EditInsertPoint, cf_InsertPoint, true},
+    {"EditFoldCornerClick", ci_EditFoldCorner, cf_FoldCorner, true},
+    {"EditArcToLineClick", ci_EditArcToLine, cf_ToLine, true},
+    {"EditTrimLineClick", ci_EditTrimLine, cf_Trim, true},
+    {"EditAlignClick", ci_EditAlign, cf_Align, true},
+    {"EditSpaceClick", ci_EditSpace, cf_Space, true},
+    {"EditJoinSignalClick", ci_EditJoinSignal, cf_JoinSignal, true},
+    {"EditCableCoreClick", ci_EditCableCore, cf_Core, true},
+    {"EditCableScreenClick", ci_EditCableScreen, cf_Screen, true},
+    {"EditVisibleClick", ci_EditVisible, cf_Visible, false},
+    {"EditInVisibleClick", ci_EditInvisible, cf_Invisible, false},
+    {"EditWithWireNoClick", ci_EditWithWireNo, cf_WithWireNo, false},
+    {"EditWithOutWireNoClick", ci_EditWithOutWireNo, cf_WithOutWireNo, false},
+    {"EditWithArrowClick", ci_EditWithArrow, cf_WithArrow, false},
+    {"EditWithoutArrowClick", ci_EditWithoutArrow, cf_WithoutArrow, false},
+    {"EditWithIsolationClick", ci_EditWithIsolation, cf_WithIsolation, false},
+    {"EditWithoutIsolationClick", ci_EditWithoutIsolation, cf_WithoutIsolation, false},
+    {"EditSwitchFlowDirection", ci_EditSwitchFlowDirection, cf_SwitchFlowDirection, false},
+    {"EditIOdataClick", ci_EditIOData, cf_IOdata, false},
+    {"EditNextClick", ci_EditNext, cf_Next, false},
+    {"EditPrevClick", ci_EditPrev, cf_Prev, false},
+    {"FunctionsHiLightNetClick", -1, cf_HiLiNet, false},
+    {"FunctionsShowNetClick", -1, cf_ShowNet, false},
+    {"PopupMoveRefClick", -1, cf_Moveref, false},
+    {"PopupShowNetClick", -1, cf_ShowNet, false},
+    {"PopupListNetClick", -1, cf_ListNet, false},
+    {"PopupMarkNetClick", -1, cf_MarkNet, false},
+    {"PopupCheckNetClick", -1, cf_CheckNet, false},
+    {"PopupSelLayClick", -1, cf_AreaSelectLay, false},
+    {"PopupSelAllLaysClick", -1, cf_AreaSelectLays, false},
+    {"PopupNegateTextClick", -1, cf_NegateText, false},
+    {"PopupUnderlineTextClick", -1, cf_UnderlineText, false},
+};
+
+void RegisterDispatchCommands()
+{
+    for (const TDispatchCommand& Command : DispatchCommands) {
+        const TDispatchCommand* C = &Command;
+        RegisterDocHandler(QString::fromLatin1(C->Name),
+                           [C](IDocumentWindow& ADoc, QObject* ASender, const QVariantList&) {
+                               auto* Window = dynamic_cast<TDocWindow*>(&ADoc);
+                               if (!Window || (C->CmdId >= 0 && !StandardClick(C->CmdId, ASender)))
+                                   return;
+                               Dispatch(*Window, C->Func);
+                               if (C->ClearMenuStatus)
+                                   Window->SetEditMenu(0);
+                           });
+    }
+}
+
+void EditRotateClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_EditRotate, ASender))
+        AWindow.RotateCurrentObject(true);
+}
+
+void EditGetDataClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_EditGetData, ASender))
+        AWindow.GetDataButton(ASender);
+}
+
+void EditSetDataClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_EditSetData, ASender))
+        AWindow.SetDataButton(ASender);
+}
+
+// The data of the selection; with nothing selected the page's component texts are asked for.
+void PopupDataClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditData, ASender))
+        return;
+    const TSelectStatus* S = AWindow.SelectStatus();
+    const bool Nothing = !AnyObjectSelected(AWindow) && !(S && S->AreaHighLighted());
+    AWindow.HandleCommand(cf_Data, mbLeft);
+    if (Nothing && AWindow.CurPage() && PageServices().InputPageCompTexts)
+        PageServices().InputPageCompTexts(AWindow, {AWindow.CurPage()});
+}
+
+// A picture or an embeddable object of the clipboard goes to the area command's picture handler.
+void EditPasteSpecialClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditPasteSpecial, ASender) || AWindow.InDesignSymbol() ||
+        !ClipboardHasPicture())
+        return;
+    AWindow.ChangeCommand(c_Area, false);
+    CallCommandHandler(hk_Picture, AWindow, AWindow.LastPointed(), cf_PasteSpecial, mbLeft);
+}
+
+void FunctionsOrigoPosClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_FunctionsOrigoPos, ASender))
+        AWindow.HandleXYicoCommand(AWindow.LastPointed(), cf_Move);
+}
+
+void FunctionsOrigoDirClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_FunctionsOrigoDir, ASender))
+        return;
+    AWindow.HandleXYicoCommand(AWindow.LastPointed(), cf_Orientate);
+    AWindow.HandleCommand(cf_Orientate, mbLeft);
+}
+
+// The addresses of the PLC reference symbols' pins to the PLC symbols, or back.
+void SyncronizePLCpins(TDocWindow& AWindow, QObject* ASender, int ACmdId, bool AToPLCs)
+{
+    TDrawing* D = AWindow.Drawing();
+    if (!StandardClick(ACmdId, ASender) || !D)
+        return;
+    SetPLCPinsChanged(false);
+    D->SyncronizeAllPLCpins(AToPLCs, AWindow.MainUndoList());
+    if (PLCPinsChanged()) {
+        SetPLCPinsChanged(false);
+        AWindow.FileHasChanged();
+        AWindow.Redraw();
+    }
+}
+
 void RegisterEditCommands()
 {
+    RegisterDispatchCommands();
+    RegisterWindowCommand("EditRotateClick", &EditRotateClick);
+    RegisterWindowCommand("EditPasteSpecialClick", &EditPasteSpecialClick);
+    RegisterWindowCommand("EditGetDataClick", &EditGetDataClick);
+    RegisterWindowCommand("EditSetDataClick", &EditSetDataClick);
+    RegisterWindowCommand("PopupDataClick", &PopupDataClick);
+    RegisterWindowCommand("FunctionsOrigoPosClick", &FunctionsOrigoPosClick);
+    RegisterWindowCommand("FunctionsOrigoDirClick", &FunctionsOrigoDirClick);
+    RegisterWindowCommand("FunctionsPLCrefToPLCClick", [](TDocWindow& AWindow, QObject* ASender) {
+        SyncronizePLCpins(AWindow, ASender, ci_FunctionsPLCrefToPLC, true);
+    });
+    RegisterWindowCommand("FunctionsPLCToPLCrefClick", [](TDocWindow& AWindow, QObject* ASender) {
+        SyncronizePLCpins(AWindow, ASender, ci_FunctionsPLCToPLCref, false);
+    });
     RegisterWindowCommand("EditCutClick", &EditCutClick);
     RegisterWindowCommand("EditCopyClick", &EditCopyClick);
     RegisterWindowCommand("EditCopyIdenticalClick", &EditCopyIdenticalClick);

@@ -4,6 +4,9 @@
 #include "docwindow/DocCommandServices.h"
 #include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
+#include "mainwindow/Forwarders.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/SymbolParts.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +103,21 @@ TEST(RegisterAll, WhatATextNamesGoesToTheDesktopAndAMissingFileIsRefused)
     ASSERT_TRUE(Open.OpenWithDesktop);
     EXPECT_FALSE(Open.OpenWithDesktop(QStringLiteral("/nonexistent/folder/drawing.pdf")));
     EXPECT_FALSE(Open.OpenWithDesktop(QStringLiteral("file:///nonexistent/folder/drawing.pdf")));
+}
+
+// A pop-up item or a forwarded action whose document handler nobody registered does nothing
+// when chosen.
+TEST(RegisterAll, EveryDocumentHandlerOfThePopUpMenuAndTheActionsIsRegistered)
+{
+    // Not built yet: the centred origin of an isometric page, the pipe-class dialog and server.
+    const QStringList NotYet = {"FunctionsCentrateClick", "FunctionsDravoPlaceFromPipeClassClick",
+                                "FunctionsDravoPipeClassDBMenuClick"};
+    for (const QString& Name : StdPopupDocHandlerNames())
+        EXPECT_TRUE(HasDocHandler(Name)) << "pop-up: " << Name.toStdString();
+    for (const TForwarderDef& Def : ForwarderDefs()) {
+        if (!Def.DocHandler.isEmpty() && !NotYet.contains(Def.DocHandler)) {
+            EXPECT_TRUE(HasDocHandler(Def.DocHandler))
+                << Def.Action.toStdString() << ": " << Def.DocHandler.toStdString();
+        }
+    }
 }

@@ -55,7 +55,9 @@ public:
         return true;
     }
     void ViewWindowHook(TDocWindow&) override { ++Repaints; }
+    bool DoStandardOnClick(int, QObject*) override { return StandardClickResult; }
     QStringList ListDialogs;
+    bool StandardClickResult = true;
     String ChosenList;
     int Repaints = 0;
 };
@@ -159,6 +161,45 @@ TEST_F(EditListCommandsTest,
     Run("EditUndoClick");
     EXPECT_EQ(W->SelectStatus()->CurSymbol, S);
     EXPECT_TRUE(Funcs.empty());
+}
+
+// The edit menu's and the pop-up's one-function commands reach the handler of the window's
+// command; those with a command id do nothing when its standard click refuses.
+TEST_F(EditListCommandsTest, OneFunctionCommandsReachTheCurrentCommandsHandler)
+{
+    const struct {
+        const char* Name;
+        TKvnCommand Command;
+        TCommFunc Func;
+    } Cases[] = {
+        {"EditPinSwopClick", c_Symbol, cf_PinSwop},
+        {"EditAlignClick", c_Symbol, cf_Align},
+        {"EditCableCoreClick", c_Symbol, cf_Core},
+        {"EditVisibleClick", c_Text, cf_Visible},
+        {"EditWithArrowClick", c_Line, cf_WithArrow},
+        {"EditSwitchFlowDirection", c_Line, cf_SwitchFlowDirection},
+        {"EditTrimLineClick", c_Line, cf_Trim},
+        {"EditNextClick", c_Symbol, cf_Next},
+        {"PopupListNetClick", c_Symbol, cf_ListNet},
+        {"PopupMarkNetClick", c_Line, cf_MarkNet},
+        {"PopupCheckNetClick", c_Symbol, cf_CheckNet},
+        {"FunctionsShowNetClick", c_Symbol, cf_ShowNet},
+        {"PopupMoveRefClick", c_Symbol, cf_Moveref},
+        {"PopupNegateTextClick", c_Text, cf_NegateText},
+    };
+    for (const auto& C : Cases) {
+        W->ChangeCommand(C.Command, true);
+        Funcs.clear();
+        Run(C.Name);
+        EXPECT_EQ(Count(C.Func), 1) << C.Name;
+    }
+    // A refused standard click: nothing reaches the handler.
+    Host.StandardClickResult = false;
+    W->ChangeCommand(c_Symbol, true);
+    Funcs.clear();
+    Run("EditPinSwopClick");
+    EXPECT_EQ(Count(cf_PinSwop), 0);
+    Host.StandardClickResult = true;
 }
 
 TEST_F(EditListCommandsTest, TheMarkingsExcludeEachOther)
