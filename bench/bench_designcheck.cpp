@@ -1,9 +1,11 @@
 // The design check on a generated project of 500 pages (20,000 symbols, 60,000 wires, join
 // groups from the coordinates): the whole check with every kind, the online check of the nets
-// at one moved symbol, the wire-number doublets per single wire over 40,000 numbered links, and
-// the result window filled with 10,000 lines up to its first paint, and the tidy-up recorded for
-// undo (copied, one page changed, undone and redone).
+// at one moved symbol, the wire-number doublets per single wire over 40,000 numbered links (the
+// checker alone, over a net list generated once), the result window filled with 10,000 lines
+// up to its first paint, and the tidy-up recorded for undo (copied, one page changed, undone
+// and redone).
 #include "connectivity/DesignCheck.h"
+#include "connectivity/PointTableNetList.h"
 #include "connectivity/TidyUp.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/OnlineDesignCheck.h"
@@ -66,6 +68,7 @@ TDrawing& Project()
 
 void BM_WholeCheckEveryKind(benchmark::State& State)
 {
+    State.SetLabel("target <= 2 s");
     TDrawing& drawing = Project();
     int found = 0;
     for (auto _ : State) {
@@ -78,6 +81,7 @@ BENCHMARK(BM_WholeCheckEveryKind)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OnlineCheckAfterMovingASymbol(benchmark::State& State)
 {
+    State.SetLabel("target <= 10 ms");
     TDocWindow& window = *BenchFixture<TProjectWindow>().W;
     Defs()->SetOnlineDesignCheckOn(true);
     TOnlineDesignCheck check(&window);
@@ -135,6 +139,7 @@ BENCHMARK(BM_TidyUpWithUndoAndRedo)->Unit(benchmark::kMillisecond)->Iterations(3
 // wires meet, so every link carries one number; each number stands on two links of two nets.
 struct TNumberedLinks {
     std::unique_ptr<TDrawing> Drawing;
+    std::unique_ptr<Nets::TNetList> Nets;
     TNumberedLinks()
     {
         BenchApplication("bench_designcheck");
@@ -193,11 +198,17 @@ struct TNumberedLinks {
     }
 };
 
-// The run with and without the doublets: the difference is the check itself, the rest the net
-// list of 120,000 symbols and 80,000 wires and the passes over it.
+// The checker over the net list of 120,000 symbols and 80,000 wires, generated once untimed
+// as the whole-drawing check generates it: with the doublets (the target) and with no kind (its
+// passes over the points and nets, which the doublet figure includes).
 void CheckNumberedLinks(benchmark::State& State, bool ADublets)
 {
-    TDrawing& drawing = *BenchFixture<TNumberedLinks>().Drawing;
+    TNumberedLinks& links = BenchFixture<TNumberedLinks>();
+    if (!links.Nets) {
+        links.Nets = std::make_unique<Nets::TNetList>(links.Drawing.get());
+        links.Nets->Options().ThroughTerminals = true;
+        links.Nets->Generate(true, false);
+    }
     TDesignCheckOptions options;
     if (ADublets)
         options.CheckKinds.Include(dcWireNoDublets);
@@ -206,21 +217,24 @@ void CheckNumberedLinks(benchmark::State& State, bool ADublets)
     int warnings = 0;
     for (auto _ : State) {
         warnings = 0;
-        TDesignCheck(&drawing).CheckNet(
-            options, [&](TDesignCheckKind, TObject*, TDocPage*, const String&) { ++warnings; });
+        TDesignCheck(links.Drawing.get())
+            .CheckNet(*links.Nets, options,
+                      [&](TDesignCheckKind, TObject*, TDocPage*, const String&) { ++warnings; });
     }
     State.counters["warnings"] = warnings;
+    if (ADublets)
+        State.SetLabel("target <= 200 ms");
 }
 void BM_WireNoDubletsSingleWire(benchmark::State& State)
 {
     CheckNumberedLinks(State, true);
 }
-BENCHMARK(BM_WireNoDubletsSingleWire)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WireNoDubletsSingleWire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 void BM_NumberedLinksWithoutKinds(benchmark::State& State)
 {
     CheckNumberedLinks(State, false);
 }
-BENCHMARK(BM_NumberedLinksWithoutKinds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NumberedLinksWithoutKinds)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // Catches the first paint of the list.
 class TPaintWatch : public QObject {
@@ -236,6 +250,7 @@ public:
 
 void BM_ResultWindowFirstPaint(benchmark::State& State)
 {
+    State.SetLabel("target <= 100 ms");
     TDocWindow& window = *BenchFixture<TProjectWindow>().W;
     TStringList lines;
     TDocPage* page = window.Drawing()->Pages()->Page(0);

@@ -125,6 +125,7 @@ void TimedAndUndone(benchmark::State& AState, TOperation AOperation, const char*
 
 void BM_Copy50PagesIntoTheMiddle(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 500 ms");
     TPageWindow& F = Window();
     const std::vector<TDocPage*> Source = F.Range(100, 50);
     const std::vector<const TDocPage*> Pages(Source.begin(), Source.end());
@@ -135,6 +136,7 @@ BENCHMARK(BM_Copy50PagesIntoTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_Remove100PagesWithUndo(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 200 ms");
     TPageWindow& F = Window();
     TimedAndUndone(
         AState, [&] { return RemovePages(*F.W, F.Range(200, 100), true, false, false); },
@@ -144,6 +146,7 @@ BENCHMARK(BM_Remove100PagesWithUndo)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_UndoRemoving100Pages(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 300 ms");
     TPageWindow& F = Window();
     const int Count = F.Pages()->Count();
     for (auto _ : AState) {
@@ -159,6 +162,7 @@ BENCHMARK(BM_UndoRemoving100Pages)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_MoveA50PageChapter(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 150 ms");
     TPageWindow& F = Window();
     TDocPage* Divider = F.Pages()->Page(600);
     TDocPage* Last = F.Pages()->Page(649);
@@ -175,6 +179,7 @@ BENCHMARK(BM_MoveA50PageChapter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Insert50PagesOfAnotherProject(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 1 s");
     TPageWindow& F = Window();
     TGeneratedProjectShape Shape = BigProject();
     Shape.Pages = 1;
@@ -203,6 +208,7 @@ BENCHMARK(BM_Insert50PagesOfAnotherProject)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_InsertFileOf300Pages(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 3 s");
     TPageWindow& F = Window();
     TInsertFileRequest Request;
     Request.FileType = ls_Project;
@@ -218,6 +224,7 @@ BENCHMARK(BM_InsertFileOf300Pages)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_DesignModeIn(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 100 ms");
     TPageWindow& F = Window();
     for (auto _ : AState) {
         if (!F.W->DesignSymbol(true, String(), String(), nullptr, false))
@@ -231,6 +238,7 @@ BENCHMARK(BM_DesignModeIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DesignModeOut(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 100 ms");
     TPageWindow& F = Window();
     for (auto _ : AState) {
         AState.PauseTiming();
@@ -282,6 +290,7 @@ struct TPartLines {
 
 void BM_RenumberInsertedPartLines(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 50 ms");
     auto& F = BenchFixture<TPartLines>();
     for (auto _ : AState) {
         RenumberInsertedPartLines(*F.D, F.Inserted);
@@ -304,6 +313,7 @@ struct TSweepWindow : TDenseWindow {
 
 void BM_SweepOverAPageOf10000Objects(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 40 ms");
     TDocWindow& W = *BenchFixture<TSweepWindow>().W;
     W.ChangeCommand(c_Symbol, false);
     const TDocPage* Page = W.CurPage();
@@ -326,6 +336,7 @@ BENCHMARK(BM_SweepOverAPageOf10000Objects)->Unit(benchmark::kMillisecond)->UseRe
 // One page moved is the step: its undo and redo through the window, on the 1,000-page project.
 void BM_WindowSideOfAnUndoStep(benchmark::State& AState)
 {
+    AState.SetLabel("target <= 10 ms");
     TPageWindow& F = Window();
     if (!MovePage(*F.W, 10, 20)) {
         AState.SkipWithError("not moved");

@@ -78,6 +78,7 @@ double NamesDigest(const TDrawing& ADrawing)
 
 void BM_FillInAllPages(benchmark::State& State)
 {
+    State.SetLabel("target <= 2 s");
     int placed = 0;
     double names = 0;
     for (auto _ : State) {
@@ -100,6 +101,7 @@ BENCHMARK(BM_FillInAllPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReNumberAllPages(benchmark::State& State)
 {
+    State.SetLabel("target <= 1 s");
     TDrawing& drawing = Filled();
     drawing.WireNoData()->SetWireNoMode(wm_ReNumber);
     for (auto _ : State)
@@ -111,6 +113,7 @@ BENCHMARK(BM_ReNumberAllPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReNumberOnePage(benchmark::State& State)
 {
+    State.SetLabel("target <= 50 ms");
     TDrawing& drawing = Filled();
     drawing.WireNoData()->SetWireNoMode(wm_ReNumber);
     const std::vector<TDocPage*> page{drawing.Pages()->Page(250)};
@@ -136,6 +139,7 @@ TDrawing& PlcProject()
 
 void BM_ReaddressPlcPoints(benchmark::State& State)
 {
+    State.SetLabel("target <= 100 ms");
     TDrawing& drawing = PlcProject();
     int points = 0;
     for (auto _ : State) {

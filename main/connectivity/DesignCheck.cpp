@@ -30,7 +30,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,6 +135,21 @@ String SameNameKey(const TGdrSymbol* S)
         .toCaseFolded();
 }
 
+struct TTextCheck {
+    TDesignCheckKind Kind;
+    TDCSymbolTextType TextType;
+    Word Message;
+    String (TSymbolTexts::*Text)() const;
+};
+const TTextCheck TextChecks[] = {
+    {dcMissingSymbolRefID, dcttRefID, txMissingRefID,
+     &TSymbolTexts::StringFullNameSubNameBasicFormat},
+    {dcMissingSymbolName, dcttName, txMissingSymbolName, &TSymbolTexts::StringNameSubName},
+    {dcSymbolsMissingType, dcttType, txMissingType, &TSymbolTexts::SymbType},
+    {dcSymbolsMissingFunction, dcttFunction, txMissingFunction, &TSymbolTexts::SymbFunction},
+    {dcSymbolsMissingArticle, dcttArticle, txMissingArticle, &TSymbolTexts::Article},
+};
+
 } // namespace
 
 // One run over a generated net list.
@@ -144,10 +161,17 @@ public:
           FWarn(AOnWarning), FOem1(OemType() == 1)
     {
         const TNetPoints& points = ANetList.NetPoints();
+        FSymbolPage.reserve(points.Symbols().size());
         for (const TNetSymbolRecord& record : points.Symbols())
             FSymbolPage.emplace(record.SmHandle, record.SmPage);
         const TReferenceIDs* ids = FDrawing->ReferenceIDs();
         FSyntax = ids ? ids->Syntax() : DefaultRefIDSyntax();
+        FSymbolKinds = Has(dcNotConnectedPin) || Has(dcPLCMissingIOAddress) ||
+                       Has(dcPLCMissingIOStatustype) || Has(dcPLCMultibleIOAddress) ||
+                       Has(dcConnsOverlappingConnectionPoints) || Has(dcConnsNonConductingLine) ||
+                       std::any_of(std::begin(TextChecks), std::end(TextChecks),
+                                   [this](const TTextCheck& C) { return Has(C.Kind); });
+        FPinKinds = Has(dcMissingPinName) || (FOem1 && Has(dcDravo3DCompareDiameter));
     }
 
     void Execute();
@@ -205,6 +229,9 @@ private:
     TRefIDSyntax FSyntax;
     std::unordered_map<const TGdrSymbol*, int> FSymbolPage;
     std::unordered_set<const void*> FVisited;
+    // Kinds of the point pass: once per symbol, and per pin.
+    bool FSymbolKinds = false;
+    bool FPinKinds = false;
 };
 
 bool TDesignCheck::TRun::Progress(Integer APosition, const String& AMsg)
@@ -286,6 +313,8 @@ void TDesignCheck::TRun::Execute()
 
 void TDesignCheck::TRun::CheckPoint(const TPointTableEntry& AEntry)
 {
+    if (!FSymbolKinds && !FPinKinds)
+        return;
     for (const TPin* pin : AEntry.Pins) {
         TGdrSymbol* S = SymbolOfHandle(pin->Handle);
         if (!S)
@@ -293,7 +322,7 @@ void TDesignCheck::TRun::CheckPoint(const TPointTableEntry& AEntry)
         const TSymbolType type = S->SymbolType1();
         const bool component = !IsNonComponentType(type);
         TDocPage* page = PageOf(S);
-        if (FVisited.insert(S).second) {
+        if (FSymbolKinds && FVisited.insert(S).second) {
             if (component || type == st_WireNumber)
                 CheckSymbolTexts(S, page);
             if (component) {
@@ -324,21 +353,7 @@ void TDesignCheck::TRun::CheckSymbolTexts(TGdrSymbol* S, TDocPage* Pg)
 {
     const TSymbolTexts* texts = S->HasSymbolTexts() ? S->SymbolTexts() : nullptr;
     const TSymbolType type = S->SymbolType1();
-    struct TTextCheck {
-        TDesignCheckKind Kind;
-        TDCSymbolTextType TextType;
-        Word Message;
-        String (TSymbolTexts::*Text)() const;
-    };
-    static const TTextCheck checks[] = {
-        {dcMissingSymbolRefID, dcttRefID, txMissingRefID,
-         &TSymbolTexts::StringFullNameSubNameBasicFormat},
-        {dcMissingSymbolName, dcttName, txMissingSymbolName, &TSymbolTexts::StringNameSubName},
-        {dcSymbolsMissingType, dcttType, txMissingType, &TSymbolTexts::SymbType},
-        {dcSymbolsMissingFunction, dcttFunction, txMissingFunction, &TSymbolTexts::SymbFunction},
-        {dcSymbolsMissingArticle, dcttArticle, txMissingArticle, &TSymbolTexts::Article},
-    };
-    for (const TTextCheck& check : checks)
+    for (const TTextCheck& check : TextChecks)
         if (Has(check.Kind) &&
             DCSymbolTypesApply(FOptions.MissingSymbolTextSymbolTypes[check.TextType], type) &&
             (!texts || IsBlank((texts->*check.Text)())))
@@ -983,12 +998,18 @@ TDesignCheck::~TDesignCheck() = default;
 void TDesignCheck::Run(const std::function<void(Nets::TNetList&)>& AGenerate,
                        const TDesignCheckOptions& AOptions, const TOnWarning& AOnWarning)
 {
+    Nets::TNetList list(FDrawing);
+    AGenerate(list);
+    CheckNet(list, AOptions, AOnWarning);
+}
+
+void TDesignCheck::CheckNet(Nets::TNetList& ANetList, TDesignCheckOptions AOptions,
+                            const TOnWarning& AOnWarning)
+{
     // The checker keeps its own reference to the sink for the run.
     const TOnWarning warning = AOnWarning;
     FAborted = false;
-    Nets::TNetList list(FDrawing);
-    AGenerate(list);
-    TRun(*this, list, AOptions, warning).Execute();
+    TRun(*this, ANetList, AOptions, warning).Execute();
 }
 
 void TDesignCheck::CheckNet(TDesignCheckOptions AOptions, const TOnWarning& AOnWarning)

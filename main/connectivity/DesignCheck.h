@@ -62,6 +62,10 @@ public:
                   const TOnWarning& AOnWarning);
     void CheckNet(const TNetPoints& ANetPoints, TDesignCheckOptions AOptions,
                   const TOnWarning& AOnWarning);
+    // The nets of a net list the caller generated and keeps: runs with other options over the
+    // same nets cost the checks only.
+    void CheckNet(Nets::TNetList& ANetList, TDesignCheckOptions AOptions,
+                  const TOnWarning& AOnWarning);
 
 private:
     class TRun;

@@ -422,8 +422,9 @@ void TUndoActions::Run()
         auto* D = Record<TStatusData>("TStatusData", true);
         Inverse(uf_SChange, new TStatusData(O->LStatus));
         O->LStatus = D->FLOrgStatus;
-        // A text's layout flags are in the status word.
+        // A text's layout flags are in the status word, a symbol's pin-reference mark too.
         NoteNonLineGeometryChanged();
+        NoteReferenceStateChanged();
         break;
     }
     case uf_ChangeLibType: {

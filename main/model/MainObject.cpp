@@ -23,6 +23,7 @@ template <class T> const T& ParmsSource(const TMainObject* AObject)
 }
 
 std::uint64_t GeometryCounter = 0;
+std::uint64_t ReferenceStateCounter = 1;
 
 // The journal of named lines. Past this many entries the grids are made stale as a whole: a
 // rebuild is then cheaper than refiling.
@@ -51,6 +52,16 @@ void StaleObjectJournal()
 std::uint64_t GeometryRevision()
 {
     return GeometryCounter;
+}
+
+std::uint64_t ReferenceStateRevision()
+{
+    return ReferenceStateCounter;
+}
+
+void NoteReferenceStateChanged()
+{
+    ++ReferenceStateCounter;
 }
 
 void NoteGeometryChanged()
@@ -261,9 +272,11 @@ void TStatusObject::CopyParms(const TMainObject* AObject)
 {
     const Cardinal Old = LStatus;
     LStatus = ParmsSource<TStatusObject>(AObject).LStatus;
-    // A text's layout flags are in the status word.
-    if (LStatus != Old)
+    // A text's layout flags are in the status word, a symbol's pin-reference mark too.
+    if (LStatus != Old) {
         NoteNonLineGeometryChanged();
+        NoteReferenceStateChanged();
+    }
 }
 
 void TStatusObject::GetVirtualsAsSymbols(TObjectList* ASymbols) {}

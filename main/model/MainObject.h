@@ -55,6 +55,12 @@ std::uint64_t ObjectJournalStart();
 std::uint64_t ObjectJournalEnd();
 const TObject* ObjectJournalEntry(std::uint64_t APosition);
 
+// A counter that every change of whether a symbol carries references moves on: its reference
+// or the reference's type replaced, its status word written, a symbol made or freed. The lists of
+// a page's reference-carrying symbols compare it.
+std::uint64_t ReferenceStateRevision();
+void NoteReferenceStateChanged();
+
 class TGeometryOwnerScope {
 public:
     explicit TGeometryOwnerScope(const TObject* AOwner);
@@ -138,7 +144,12 @@ public:
     void SetProcessed(bool Value) { SetLongBits(LStatus, so_Processed, Value); }
     Cardinal Status() const { return LStatus & StatusMask; }
     // Replaces the whole word, so the run-time marks of bits 24 to 31 are cleared.
-    void SetStatus(Cardinal Value) { LStatus = Value & StatusMask; }
+    void SetStatus(Cardinal Value)
+    {
+        if (LStatus != (Value & StatusMask))
+            NoteReferenceStateChanged();
+        LStatus = Value & StatusMask;
+    }
     bool PermanentSelectionActive() const { return FPermanentSelectionActive; }
     void SetPermanentSelectionActive(bool Value) { FPermanentSelectionActive = Value; }
     int InternalID() const { return FInternalID; }

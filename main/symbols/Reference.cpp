@@ -392,6 +392,7 @@ TReference::TReference(TStatusObject* AOwner) : FOwner(AOwner) {}
 
 TReference::~TReference()
 {
+    NoteReferenceStateChanged();
     FreeRefObject();
     SetLibType(nullptr);
 }
@@ -453,6 +454,7 @@ void TReference::SetRefType(TRefType Value)
 {
     if (Value == FRefType)
         return;
+    NoteReferenceStateChanged();
     if (RefTextListObject())
         SetLibType(nullptr);
     FreeRefObject();
@@ -514,6 +516,8 @@ void TReference::SetRefType(TRefType Value)
 
 void TReference::SetIORefType(TRefType Value)
 {
+    if (Value != FRefType)
+        NoteReferenceStateChanged();
     FRefType = Value;
     if ((Value == rt_Multiref || Value == rt_FixedMultiRef) && !FRefObject) {
         FRefObject = new TRefTextList(nullptr);
@@ -535,6 +539,7 @@ bool TReference::Validate()
         return true;
     if (!FRefObject) {
         FRefType = rt_None;
+        NoteReferenceStateChanged();
         return false;
     }
     if (const TRefTextList* L = RefTextListObject(); L && !L->CheckValid()) {

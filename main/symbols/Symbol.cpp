@@ -148,6 +148,8 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
                        bool WithParts)
     : TStatusPoint({0, 0, 0}, 0)
 {
+    // A symbol made where a freed one stood must not be taken for it.
+    NoteReferenceStateChanged();
     SetLibType(ALibType);
     FAltPenIndex = PenColor(Co_Black);
     if (ALibType) {
@@ -202,6 +204,7 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
 
 TGdrSymbol::~TGdrSymbol()
 {
+    NoteReferenceStateChanged();
     // A temporary component is the symbol's own; a registered one only loses its member.
     if (FComponent) {
         if (FComponent->IsTemporary())
@@ -533,11 +536,26 @@ void TGdrSymbol::SetStringSymbolType(const String& Value)
 void TGdrSymbol::SetReference(TReference* Value)
 {
     const TGeometryOwnerScope Own(this);
+    if (FReference != Value)
+        NoteReferenceStateChanged();
     FReference = Value;
     // The search grids file the reference's text.
     NoteNonLineGeometryChanged();
     if (Value)
         Value->SetOwner(this);
+}
+
+void TGdrSymbol::DropReference()
+{
+    if (FReference)
+        NoteReferenceStateChanged();
+    delete FReference;
+    FReference = nullptr;
+}
+
+bool TGdrSymbol::CarriesReferences() const
+{
+    return (FReference && FReference->RefType() != rt_None) || ConnsWithRef();
 }
 
 void TGdrSymbol::SetMainGroupIndex(Integer Value)
@@ -595,8 +613,7 @@ void TGdrSymbol::SetSymbolType(TSymbolType ASymbolType1, TSymbolType ASymbolType
         }
     }
     FSymbolType1 = ASymbolType1;
-    delete FReference;
-    FReference = nullptr;
+    DropReference();
     if (ASymbolType2 != st_Ignore)
         FSymbolType2 = ASymbolType2;
     if (FSymbolType1 != st_Terminal)

@@ -282,6 +282,8 @@ public:
     void SetStringSymbolType(const String& Value);
     TReference* Reference() const { return FReference; }
     void SetReference(TReference* Value);
+    // A reference of a kind, or pins with references: what the cross-reference update rewrites.
+    bool CarriesReferences() const;
     TObjectType SymbolObjectType() const { return SymbolTypeToObjectType(FSymbolType1); }
     Integer MainGroupIndex() const { return Integer(std::int16_t(FGroupIndex & 0xFFFF)); }
     void SetMainGroupIndex(Integer Value);
@@ -625,7 +627,14 @@ private:
     // Without WithParts no texts, data fields, pins or reference are taken from the library.
     TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts);
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }
-    void SetFlag(Cardinal ABit, bool V) { SetLongBits(LStatus, ABit, V); }
+    void SetFlag(Cardinal ABit, bool V)
+    {
+        if ((ABit & sy_ConnsWithRef) && Flag(sy_ConnsWithRef) != V)
+            NoteReferenceStateChanged();
+        SetLongBits(LStatus, ABit, V);
+    }
+    // Frees the reference; the symbol then carries none of its own.
+    void DropReference();
     ISymbolPage* PageLink() const;
     TTexts* FieldTexts() const;
     void LoadBranchPens();

@@ -53,6 +53,23 @@ TGdrSymbol* TSymbols::Symbol(int AIndex) const
     return FNonSymbols == 0 ? static_cast<TGdrSymbol*>(O) : EntryAs<TGdrSymbol>(O);
 }
 
+const std::vector<TGdrSymbol*>& TSymbols::SymbolsWithReferences() const
+{
+    const std::uint64_t State = ReferenceStateRevision();
+    const auto N = std::size_t(Count());
+    const void* const* Entries = TList::List();
+    if (FWithReferencesAt == State && FWithReferencesOf.size() == N &&
+        std::equal(Entries, Entries + N, FWithReferencesOf.begin()))
+        return FWithReferences;
+    FWithReferencesOf.assign(Entries, Entries + N);
+    FWithReferences.clear();
+    for (int I = 0; I < Count(); ++I)
+        if (TGdrSymbol* S = Symbol(I); S && S->CarriesReferences())
+            FWithReferences.push_back(S);
+    FWithReferencesAt = State;
+    return FWithReferences;
+}
+
 template <class F> void TSymbols::ForEachSymbol(F&& AStep) const
 {
     for (int I = 0; I < Count(); ++I)

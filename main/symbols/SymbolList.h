@@ -58,6 +58,10 @@ public:
     // Changes with every symbol added or removed and every order written back. No two lists
     // share a value, so a list freed and made again at the same address is told apart.
     std::uint64_t ListRevision() const { return FListRevision; }
+    // The symbols that carry references, in list order, made again only when an entry changed
+    // (also in place, unnoticed by the revision) or ReferenceStateRevision moved on: a pass over
+    // the pages then reads each page's few instead of every symbol.
+    const std::vector<TGdrSymbol*>& SymbolsWithReferences() const;
     // Where the next cycling point search resumes.
     Integer FoundCount() const { return FFoundCount; }
     void SetFoundCount(Integer Value) { FFoundCount = Value; }
@@ -334,4 +338,7 @@ private:
     mutable int FIndexQueries = 0;
     mutable TSearchGridCache<TPointGrid> FTextGrid;
     mutable TSearchGridCache<TPinTextIndex> FPinTextIndex;
+    mutable std::vector<const void*> FWithReferencesOf;
+    mutable std::vector<TGdrSymbol*> FWithReferences;
+    mutable std::uint64_t FWithReferencesAt = 0;
 };

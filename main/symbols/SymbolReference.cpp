@@ -44,8 +44,7 @@ void TGdrSymbol::CreateReference(TRefType AType)
             HasP = true;
             P = FReference->Position();
         }
-        delete FReference;
-        FReference = nullptr;
+        DropReference();
     }
     if (AType == rt_None)
         return;
@@ -218,8 +217,7 @@ void TGdrSymbol::ReCreateReference()
     const auto InRange = [](TSymbolType T) { return T >= st_Relay && T <= st_WithRef; };
     if (!InRange(FSymbolType1) && !InRange(FSymbolType2))
         return;
-    delete FReference;
-    FReference = nullptr;
+    DropReference();
     AutoCreateReference(true);
 }
 

@@ -258,8 +258,7 @@ void TGdrSymbol::SetReplaceSymbolParms(TGdrSymbol* S, Cardinal ReplaceSymbolFlag
             delete FObjectRef;
             FObjectRef = std::exchange(S->FObjectRef, nullptr);
         }
-        delete FReference;
-        FReference = nullptr;
+        DropReference();
         if (const TReference* O = S->FReference) {
             auto* R = new TReference(this);
             R->SetRefType(rt_SignalRef);

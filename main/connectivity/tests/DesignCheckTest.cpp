@@ -1,4 +1,5 @@
 #include "connectivity/DesignCheck.h"
+#include "connectivity/PointTableNetList.h"
 #include "connectivity/tests/NetFixture.h"
 
 #include "foundation/Language.h"
@@ -10,6 +11,9 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using conntest::TNetFixture;
 
@@ -58,6 +62,17 @@ struct TPair : TNetFixture {
         K1 = At(0, st_Normal, 2, 1, ::At(10000, 0), "K1");
         K2 = At(0, st_Normal, 2, 0, ::At(30000, 0), "K2");
         W = Wire(0, {::At(10000, 0), ::At(30000, 0)});
+    }
+    // Two PLC symbols of one component wired together, one I/O pin each with the same (empty)
+    // function.
+    std::pair<TGdrSymbol*, TGdrSymbol*> PlcPair()
+    {
+        TGdrSymbol* a = At(0, st_Plc, 1, 0, ::At(50000, 0), "A1");
+        TGdrSymbol* b = At(0, st_Plc, 1, 0, ::At(70000, 0), "A1");
+        Conn(a, 0)->SetIOStatusIndex(0x13);
+        Conn(b, 0)->SetIOStatusIndex(0x13);
+        Wire(0, {::At(50000, 0), ::At(70000, 0)});
+        return {a, b};
     }
     TGdrSymbol* K1;
     TGdrSymbol* K2;
@@ -147,12 +162,7 @@ TEST(DesignCheckTest, PinNamesNeedALinkAndEqualPlcFunctionsAreReportedOnBothSymb
     TPair d;
     TNetFixture::Conn(d.K1, 0)->PinTexts()->SetPinName({});
     TNetFixture::Conn(d.K1, 1)->PinTexts()->SetPinName({});
-    // Two PLC symbols of one component, one I/O pin each with the same (empty) function.
-    TGdrSymbol* a = d.At(0, st_Plc, 1, 0, At(50000, 0), "A1");
-    TGdrSymbol* b = d.At(0, st_Plc, 1, 0, At(70000, 0), "A1");
-    TNetFixture::Conn(a, 0)->SetIOStatusIndex(0x13);
-    TNetFixture::Conn(b, 0)->SetIOStatusIndex(0x13);
-    d.Wire(0, {At(50000, 0), At(70000, 0)});
+    const auto [a, b] = d.PlcPair();
     d.Join();
     auto found = Check(d.Drawing.get(),
                        Only({dcMissingPinName, dcPLCMultibleIOAddress, dcPLCMissingIOAddress}));
@@ -164,6 +174,52 @@ TEST(DesignCheckTest, PinNamesNeedALinkAndEqualPlcFunctionsAreReportedOnBothSymb
     std::sort(both.begin(), both.end());
     EXPECT_EQ(twice, both);
     EXPECT_EQ(Objects(found, dcPLCMissingIOAddress).size(), 2u);
+}
+
+// Each kind alone over one net list the caller keeps finds what the run of every kind finds of
+// it: the point pass, which skips the pins when no kind of its own is on, misses none.
+TEST(DesignCheckTest, EachKindAloneOverAKeptNetListFindsWhatEveryKindFinds)
+{
+    modeltest::TEnglishTexts texts;
+    TPair d;
+    d.K2->SymbolTexts()->SetName({});
+    TNetFixture::Conn(d.K1, 0)->PinTexts()->SetPinName({});
+    d.PlcPair();
+    d.Wire(0, {At(90000, 0), At(110000, 0)});
+    d.Join();
+    TDesignCheckOptions all = Only({});
+    for (TDesignCheckKind kind = 0; kind < DesignCheckKindCount; ++kind)
+        if (kind != co_OptimizeDesign)
+            all.CheckKinds.Include(kind);
+    const auto everyKind = Check(d.Drawing.get(), all);
+    Nets::TNetList kept(d.Drawing.get());
+    kept.Options().ThroughTerminals = true;
+    kept.Generate(true, false);
+    int kinds = 0;
+    for (TDesignCheckKind kind = 0; kind < DesignCheckKindCount; ++kind) {
+        if (kind == co_OptimizeDesign)
+            continue;
+        SCOPED_TRACE(int(kind));
+        std::vector<TFinding> alone;
+        TDesignCheck(d.Drawing.get())
+            .CheckNet(kept, Only({kind}),
+                      [&](TDesignCheckKind K, TObject* O, TDocPage* P, const String& M) {
+                          alone.push_back({K, O, P, M});
+                      });
+        std::vector<TFinding> expected;
+        std::copy_if(everyKind.begin(), everyKind.end(), std::back_inserter(expected),
+                     [kind](const TFinding& F) { return F.Kind == kind; });
+        ASSERT_EQ(alone.size(), expected.size());
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(alone[i].Kind, expected[i].Kind);
+            EXPECT_EQ(alone[i].Object, expected[i].Object);
+            EXPECT_EQ(alone[i].Page, expected[i].Page);
+            EXPECT_EQ(alone[i].Message, expected[i].Message);
+        }
+        kinds += alone.empty() ? 0 : 1;
+    }
+    // Symbol texts, free pins, pin names, PLC addresses and an unreachable wire among them.
+    EXPECT_GE(kinds, 6);
 }
 
 TEST(DesignCheckTest, NetChecksOfSignalsLinksAndUnreachableWires)

@@ -40,7 +40,7 @@ bool HasRef(const TGdrSymbol& S)
 
 bool HasAnyRef(const TGdrSymbol& S)
 {
-    return HasRef(S) || S.ConnsWithRef();
+    return S.CarriesReferences();
 }
 
 bool EitherType(const TGdrSymbol& S, TSymbolType T)
@@ -732,9 +732,10 @@ struct TProcessedReset {
 
 void CollectWithRef(TDocPage& APage, std::vector<TGdrSymbol*>& AOut)
 {
-    for (int I = 0; APage.Symbols() && I < APage.Symbols()->Count(); ++I)
-        if (TGdrSymbol* S = APage.Symbols()->Symbol(I); S && HasAnyRef(*S))
-            AOut.push_back(S);
+    if (const TSymbols* L = APage.Symbols()) {
+        const std::vector<TGdrSymbol*>& With = L->SymbolsWithReferences();
+        AOut.insert(AOut.end(), With.begin(), With.end());
+    }
 }
 
 } // namespace

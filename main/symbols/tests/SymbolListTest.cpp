@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -230,6 +231,63 @@ TEST_F(SymbolListTest, AnEntryThatIsNoSymbolReadsAsNone)
     TGdrSymbol* B = Sym({1, 0, 0});
     List.InsertSymbol(B);
     EXPECT_EQ(List.Symbol(1), B);
+}
+
+// The store of reference-carrying symbols is read before every change, so a change it misses
+// shows as a stale answer; each answer is compared with a walk of the list.
+TEST_F(SymbolListTest, SymbolsWithReferencesFollowEveryChangeThatDecidesThem)
+{
+    std::vector<TGdrSymbol*> S;
+    for (int I = 0; I < 6; ++I) {
+        S.push_back(Sym({I * 10000, 0, 0}, QStringLiteral("K%1").arg(I)));
+        List.InsertSymbol(S.back());
+    }
+    const auto Walk = [&] {
+        std::vector<TGdrSymbol*> R;
+        for (int I = 0; I < List.Count(); ++I)
+            if (TGdrSymbol* X = List.Symbol(I); X && X->CarriesReferences())
+                R.push_back(X);
+        return R;
+    };
+    const auto GiveRef = [](TGdrSymbol* X, TRefType AType) {
+        if (!X->Reference())
+            X->SetReference(new TReference(X));
+        X->Reference()->SetRefType(AType);
+    };
+    TGdrSymbol* Fresh = Sym({70000, 0, 0}, QStringLiteral("K9"));
+    GiveRef(Fresh, rt_SingleRef);
+    TGdrSymbol* Replaced = nullptr;
+    const std::pair<const char*, std::function<void()>> Changes[] = {
+        {"reference given", [&] { GiveRef(S[1], rt_SingleRef); }},
+        {"second reference", [&] { GiveRef(S[4], rt_MasterRef); }},
+        {"type set to none", [&] { S[1]->Reference()->SetRefType(rt_None); }},
+        {"type set again", [&] { S[1]->Reference()->SetRefType(rt_SingleRef); }},
+        {"pin references marked", [&] { S[2]->SetConnsWithRef(true); }},
+        {"status word written", [&] { S[2]->SetStatus(S[2]->Status() & ~sy_ConnsWithRef); }},
+        {"status word copied",
+         [&] {
+             S[0]->SetConnsWithRef(true);
+             S[3]->CopyParms(S[0]);
+         }},
+        {"reference dropped", [&] { S[4]->CreateReference(rt_None); }},
+        {"moved in place", [&] { List.Move(1, 5); }},
+        {"exchanged in place", [&] { List.Exchange(0, 4); }},
+        {"entry written in place",
+         [&] {
+             Replaced = List.Symbol(2);
+             List.List()[2] = Fresh;
+         }},
+        {"symbol removed", [&] { List.DeleteSymbol(S[0]); }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        SCOPED_TRACE(Name);
+        EXPECT_EQ(List.SymbolsWithReferences(), Walk());
+        Change();
+        EXPECT_EQ(List.SymbolsWithReferences(), Walk());
+    }
+    EXPECT_EQ(List.SymbolsWithReferences().size(), 2U);
+    delete Replaced;
+    delete S[0];
 }
 
 TEST_F(SymbolListTest, FindSymbolsForReference)

@@ -1,5 +1,6 @@
 #include "DocumentTestHelpers.h"
 
+#include "model/MainObject.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocCrossRefs.h"
 #include "project/document/PageReference.h"
@@ -339,4 +340,46 @@ TEST(CrossRefEquivalence, GeneratedRelayGroupsSignalsAndPlcModules)
     // Every coil lists its three contacts.
     EXPECT_EQ(RefText(A->TextFindSymbolType(st_Relay, tt_SymbolName, false, "K7")).count(u'^'), 2);
     EXPECT_GT(Texts.filter(QRegularExpression(" .+$")).size(), 200);
+}
+
+// After pages moved, the pass from the first moved page reads each page's reference-carrying
+// symbols from its list's store; the texts are those of passes that walk every symbol. Moves
+// go forward and back, from the first page and to the last, with references changed between.
+TEST(CrossRefEquivalence, MovedPagesGiveTheTextsOfAWalkOverEverySymbol)
+{
+    const std::pair<int, int> Moves[] = {{3, 9}, {12, 5}, {0, 19}, {17, 2}, {8, 8}, {19, 0}};
+    const auto Run = [&](unsigned ASeed, bool AWalk) {
+        auto D = RandomProject(ASeed);
+        D->UpdateReference(nullptr, true, D.get(), 0, nullptr);
+        QStringList Texts;
+        int Step = 0;
+        for (const auto& [From, To] : Moves) {
+            TDocPage* P = D->Pages()->Page(From);
+            D->RemovePage(P, false);
+            D->InsertPageAt(P, To, true, true);
+            // Now and then a symbol of the moved page loses or gains its reference.
+            if (++Step % 2 == 0 && P->SymbolCount() > 0) {
+                TGdrSymbol* S = P->Symbols()->Symbol(0);
+                if (S->Reference())
+                    S->Reference()->SetRefType(S->Reference()->RefType() == rt_None ? rt_SingleRef
+                                                                                    : rt_None);
+                else
+                    GiveRef(S, st_Open, rt_SingleRef);
+            }
+            if (AWalk)
+                NoteReferenceStateChanged();
+            const std::uint64_t Before = ReferenceStateRevision();
+            D->UpdateReference(nullptr, true, D.get(), std::min(From, To), nullptr);
+            // The pass itself changes no reference: the next one reads the stores again.
+            EXPECT_EQ(ReferenceStateRevision(), Before);
+            Texts << AllTexts(*D);
+        }
+        return Texts;
+    };
+    for (unsigned Seed = 1; Seed <= 8; ++Seed) {
+        SCOPED_TRACE(Seed);
+        const QStringList Stored = Run(Seed, false);
+        EXPECT_EQ(Stored, Run(Seed, true));
+        EXPECT_GT(Stored.filter(QRegularExpression(" .+$")).size(), 50);
+    }
 }
