@@ -55,9 +55,15 @@ std::string SafeFolder()
     return Path;
 }
 
+// Checked once while the library is loaded: the folder is the user's own, mode 0700, so nobody
+// else can swap it later.
+std::string RunFolder;
+
 std::string File(const std::string& AName)
 {
-    return SafeFolder() + '/' + AName;
+    if (RunFolder.empty())
+        RunFolder = SafeFolder();
+    return (RunFolder.empty() ? SafeFolder() : RunFolder) + '/' + AName;
 }
 
 bool Exists(const std::string& APath)
@@ -79,9 +85,25 @@ std::string ReadText(const std::string& APath)
     return Text.str();
 }
 
-void Log(const std::string& ALine)
+// The call log and the export files stay open while a kind is exported: a record is a write,
+// not an open and a close.
+std::ofstream CallLog;
+std::map<uint32_t, std::ofstream> ExportFiles;
+
+void Log(const std::string& ALine, bool AFlush = true)
 {
-    std::ofstream(File("calls.log"), std::ios::app) << ALine << '\n';
+    if (!CallLog.is_open())
+        CallLog.open(File("calls.log"), std::ios::app);
+    CallLog << ALine << '\n';
+    if (AFlush)
+        CallLog.flush();
+}
+
+void CloseExportFiles()
+{
+    for (auto& [Kind, Out] : ExportFiles)
+        Out.close();
+    ExportFiles.clear();
 }
 
 std::map<std::string, std::string> ReadDefinition(const std::string& APath)
@@ -188,7 +210,9 @@ uint8_t WriteRecord(int AOrdinal, const void* ARecord)
     const uint32_t Kind = KindOfOrdinal(AOrdinal);
     if (!ARecord || !Kind)
         return 0;
-    std::ofstream Out(File(std::to_string(Kind) + ".rec"), std::ios::binary | std::ios::app);
+    std::ofstream& Out = ExportFiles[Kind];
+    if (!Out.is_open())
+        Out.open(File(std::to_string(Kind) + ".rec"), std::ios::binary | std::ios::app);
     Out.write(static_cast<const char*>(ARecord), std::streamsize(RecordSize(Kind)));
     return Out.good() ? 1 : 0;
 }
@@ -232,6 +256,8 @@ template <int Ordinal> uint8_t ReadProc(void* ARecord, uint8_t* AEnd)
 KVN_EXPORT uint16_t KvnAppIn100()
 {
     // A run starts here: what the last one left goes.
+    CloseExportFiles();
+    CallLog.close();
     const std::string Path = SafeFolder();
     if (Path.empty())
         return 0;
@@ -354,6 +380,7 @@ KVN_EXPORT void KvnAppIn39(uint32_t* AImportFlags)
 
 KVN_EXPORT uint8_t KvnAppIn3(uint32_t AKind)
 {
+    CloseExportFiles();
     Log("begin " + std::to_string(AKind));
     std::remove(File(std::to_string(AKind) + ".rec").c_str());
     std::remove(File(std::to_string(AKind) + ".db").c_str());
@@ -364,13 +391,14 @@ KVN_EXPORT uint8_t KvnAppIn3(uint32_t AKind)
 
 KVN_EXPORT uint8_t KvnAppIn4(uint32_t AKind)
 {
+    CloseExportFiles();
     Log("end " + std::to_string(AKind));
     return 1;
 }
 
 KVN_EXPORT uint8_t KvnAppIn19(uint32_t AKind)
 {
-    Log("written " + std::to_string(AKind));
+    Log("written " + std::to_string(AKind), false);
     return 1;
 }
 

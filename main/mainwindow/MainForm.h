@@ -317,6 +317,9 @@ public:
     void CheckForUpdatesNow();
     // The web-update component (with the program folder's updater when there is one).
     TmrlWebUpdate* WebUpdate() const { return FWebUpdate.get(); }
+    // The edition's own web-update notice over AUpdate (the web-update button of that edition
+    // and the update check of the File commands show it).
+    void ShowWebUpdateNoticeDialog(TmrlWebUpdate& AUpdate);
     // The update handlers of the File actions.
     void UpdateFileActions();
     // The main window's own handler of an action of the File menu; false when it has none.

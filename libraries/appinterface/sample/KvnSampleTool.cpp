@@ -9,6 +9,8 @@
 //                        ask=QUESTION:ANSWER
 //                        text=I:TEXT      free text I of page 0
 //                        cut              half a symbol record (a damaged file)
+//                        first=N:SUFFIX   the first N exported symbols get SUFFIX after
+//                                         their names (a bulk of change records)
 //                        set=K:I:VALUE    sends exported record I of kind K back with one field
 //                                         changed: 2 the pin name, 4096 and 256 the data text
 //                                         and pre-text, 4 the line name, 32 the pre-text, 128
@@ -165,6 +167,14 @@ int main(int argc, char** argv)
             R.Text = std::atoi(A.c_str());
             SetShort(R.Value, B);
             Append(Folder + "/changes-16.rec", R);
+        } else if (Key == "first") {
+            const size_t Count = size_t(std::strtoul(A.c_str(), nullptr, 10));
+            std::ofstream Out(SymbolChanges, std::ios::binary | std::ios::app);
+            for (size_t K = 0; K < Count && K < Symbols.size(); ++K) {
+                TSymbolRecord R = Symbols[K];
+                SetShort(R.Name, GetShort(R.Name) + B);
+                Out.write(reinterpret_cast<const char*>(&R), sizeof R);
+            }
         } else if (Key == "set") {
             if (!Set(Folder, Op.substr(Eq + 1))) {
                 std::fprintf(stderr, "kvnsampletool: nothing to send back for %s\n", Op.c_str());
