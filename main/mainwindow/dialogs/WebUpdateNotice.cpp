@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,7 +114,8 @@ void ShowWebUpdateNotice(QWidget* AOwner, TmrlWebUpdate& AUpdate, const TWebUpda
     Grid->addWidget(new QLabel(GetLanguageText(2421), Group), 3, 0);
     auto* TechInfo = new QToolButton(Group);
     TechInfo->setObjectName(QStringLiteral("TechInfoBtn"));
-    TechInfo->setText(GetLanguageText(2421));
+    TechInfo->setIcon(Form.style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    TechInfo->setToolTip(GetLanguageText(2421));
     QObject::connect(TechInfo, &QToolButton::clicked, &Form, [&AHost] {
         if (AHost.ShowTechInfo)
             AHost.ShowTechInfo();

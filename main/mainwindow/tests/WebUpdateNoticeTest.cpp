@@ -6,13 +6,16 @@
 #include "foundation/ProgramState.h"
 #include "foundation/WebUpdate.h"
 #include "mainwindow/dialogs/WebUpdateNotice.h"
+#include "mainwindow/tests/ScreenshotSupport.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTimer>
 
 namespace {
@@ -109,6 +112,30 @@ TEST(WebUpdateNotice, PatchButtonOfTheEdition)
     EXPECT_TRUE(Asked.isEmpty());
     EXPECT_EQ(Ended, 1);
     SetDialogAnswerer({});
+}
+
+// Run with MRL_SCREENSHOT_DIR set and QT_QPA_PLATFORM=xcb under Xvfb: the notice with a release
+// and a patch found, into docs/screenshots/mainwindow_web_update_notice.png.
+TEST(WebUpdateNotice, Screenshot)
+{
+    const String Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (Folder.isEmpty())
+        GTEST_SKIP() << "MRL_SCREENSHOT_DIR not set";
+    controltest::TProgramFolder Programs;
+    const auto Web = Checked("CheckResult=1\\nNewReleaseReady=1\\nReleaseVersion=18.0\\n"
+                             "NewPatchReady=1\\nPatchVersion=17.3\\n");
+    bool Shot = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* Notice = QApplication::activeModalWidget();
+        ASSERT_NE(Notice, nullptr);
+        Notice->move(0, 0);
+        Shot = screenshottest::Shoot(*Notice, Folder, "mainwindow_web_update_notice.png",
+                                     Notice->frameGeometry().width(),
+                                     Notice->frameGeometry().height());
+        static_cast<QDialog*>(Notice)->reject();
+    });
+    ShowWebUpdateNotice(nullptr, *Web, {oem_OwnUpdateNotice, {}, {}, {}});
+    EXPECT_TRUE(Shot);
 }
 
 } // namespace
