@@ -43,6 +43,18 @@ void WriteFile(const QString& APath, const QByteArray& AText)
         throw std::runtime_error("cannot write " + APath.toStdString());
 }
 
+// The shape of the generated projects: APages pages of 2 x AObjects symbols and wires and
+// AObjects texts.
+TGeneratedProjectShape Shape(int APages, int AObjects)
+{
+    TGeneratedProjectShape S;
+    S.Pages = APages;
+    S.SymbolsPerPage = 2 * AObjects;
+    S.WiresPerPage = 2 * AObjects;
+    S.TextsPerPage = AObjects;
+    return S;
+}
+
 // A generated project saved as the program's files are.
 void SaveGenerated(const TGeneratedProjectShape& AShape, QString APath)
 {
@@ -86,14 +98,9 @@ void BM_CommandFileExports100Projects(benchmark::State& State)
 {
     TBenchForm& B = Bench();
     QTemporaryDir Dir;
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 50;
-    Shape.SymbolsPerPage = 40;
-    Shape.WiresPerPage = 40;
-    Shape.TextsPerPage = 20;
     const int Projects = int(State.range(0));
     const QString First = Dir.filePath(QStringLiteral("P000.PRO"));
-    SaveGenerated(Shape, First);
+    SaveGenerated(Shape(50, 20), First);
     QByteArray Commands;
     for (int I = 0; I < Projects; ++I) {
         const QString Name =
@@ -135,13 +142,8 @@ void BM_ToolExchange100000ObjectsAnd10000Changes(benchmark::State& State)
 {
     TBenchForm& B = Bench();
     QTemporaryDir Dir;
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 500;
-    Shape.SymbolsPerPage = 80;
-    Shape.WiresPerPage = 80;
-    Shape.TextsPerPage = 40;
     const QString Project = Dir.filePath(QStringLiteral("Large.PRO"));
-    SaveGenerated(Shape, Project);
+    SaveGenerated(Shape(500, 40), Project);
     TDocWindow* Doc = B.Form->OpenFile(Project, ls_Project, false, true, false);
     if (!Doc)
         throw std::runtime_error("the large project did not open");
@@ -155,7 +157,7 @@ void BM_ToolExchange100000ObjectsAnd10000Changes(benchmark::State& State)
                        .toUtf8());
     for (auto _ : State)
         ExecuteToolApplicationRequests(*Doc, Pai);
-    State.counters["objects"] = double(Shape.Pages) * 200;
+    State.counters["objects"] = 500.0 * 200;
     delete Doc;
 }
 BENCHMARK(BM_ToolExchange100000ObjectsAnd10000Changes)

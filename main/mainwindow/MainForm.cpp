@@ -1,4 +1,5 @@
 #include "mainwindow/MainForm.h"
+#include "mainwindow/DdeItems.h"
 
 #include "datadialogs/PipeClass.h"
 #include "files/cadfile/IoCadFile.h"
