@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,12 @@ void SaveGenerated(const TGeneratedProjectShape& AShape, QString APath)
     TIoCadFile Io(QStringLiteral("DEF.SYM"), true, false, ProgramFolder(), QString());
     if (!Io.SaveADataFile(APath, Project.get(), true, false, nullptr, Project->Pages()->Page(0)))
         throw std::runtime_error("cannot save " + APath.toStdString());
+}
+
+void SettleEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 struct TBenchForm {
@@ -114,6 +121,7 @@ void BM_CommandFileExports100Projects(benchmark::State& State)
     for (auto _ : State) {
         B.Form->ExecuteCommandFile(CmdFile);
         State.PauseTiming();
+        SettleEvents();
         for (int I = 0; I < Projects; ++I) {
             const QString Pdf =
                 Dir.filePath(QStringLiteral("P%1.pdf").arg(I, 3, 10, QLatin1Char('0')));
@@ -147,6 +155,8 @@ void BM_ToolExchange100000ObjectsAnd10000Changes(benchmark::State& State)
     TDocWindow* Doc = B.Form->OpenFile(Project, ls_Project, false, true, false);
     if (!Doc)
         throw std::runtime_error("the large project did not open");
+    // Windows an earlier benchmark closed go now, not in the first exchange's event loop.
+    SettleEvents();
     using namespace appin;
     const QString Pai = Dir.filePath(QStringLiteral("bench.pai"));
     WriteFile(Pai, QStringLiteral("Program=%1kvnsampletool\nParameters=%EXCHANGE% first=10000:x\n"
