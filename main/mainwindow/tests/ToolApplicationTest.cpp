@@ -312,7 +312,8 @@ TEST_F(ToolApplicationTest, EveryKindGoesOutInItsOrderWithItsObjects)
     EXPECT_LT(Texts.indexOf(QStringLiteral("=A1")), Texts.indexOf(QStringLiteral("+B2")));
 }
 
-// The selection scope with one selected data field sends it as a page data field, no text.
+// The selection scope with one selected data field sends it as a page data field, no text; a
+// computed field goes with its evaluated value.
 TEST_F(ToolApplicationTest, ASelectedDataFieldGoesAsAPageDataField)
 {
     TDocPage* Page = Doc->CurPage();
@@ -320,6 +321,11 @@ TEST_F(ToolApplicationTest, ASelectedDataFieldGoesAsAPageDataField)
     auto* Field = new TDataField(QStringLiteral("Plant"), 0, 2500, 0, to_LB, 1,
                                  T3DLongPoint{10000, 10000, 0});
     Field->SetPreText(QStringLiteral("Site  "));
+    // A computed field goes with its value, fetched as drawing fetches it.
+    Field->SetDataStatus(Field->DataStatus() | ds_Computed);
+    Field->DataFunction = [](const String&, Integer, Byte, TDfOptions*, TDataField*) {
+        return QStringLiteral("Evaluated");
+    };
     if (!Page->DataFieldList())
         Page->SetDataFields(new TDataFields(0));
     Page->InsertText(Field);
@@ -336,6 +342,7 @@ TEST_F(ToolApplicationTest, ASelectedDataFieldGoesAsAPageDataField)
     ASSERT_EQ(Records(kb_PageDataFields), 1);
     EXPECT_EQ(GetShort(Exported<TPageDataFieldRecord>(kb_PageDataFields)[0].PreText), "Site")
         << "pre-texts go right-trimmed";
+    EXPECT_EQ(GetShort(Exported<TPageDataFieldRecord>(kb_PageDataFields)[0].Data), "Evaluated");
     // Back padded as the old pre-text was.
     EXPECT_EQ(Field->PreStr(), QStringLiteral("Area  "));
 }
