@@ -45,6 +45,11 @@ for _ in $(seq 1 240); do
 done
 sleep 3
 xdotool windowfocus --sync "$w" 2>/dev/null || true
+# The floating overview window starts over the right end of the status bar: moved aside.
+for id in $(xdotool search --onlyvisible --pid $pid --name . 2>/dev/null); do
+  [ "$(xdotool getwindowname "$id")" = "Overview" ] && xdotool windowmove --sync "$id" 600 300
+done
+sleep 2
 # The bottom of the screen: the status bar with its watch buttons at the right end.
 import -window root -crop 1600x60+0+940 +repage docs/screenshots/mainwindow_status_buttons.png
 xdotool key alt+t

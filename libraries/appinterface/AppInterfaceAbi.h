@@ -103,6 +103,12 @@ struct TLineRecord {
 static_assert(sizeof(TLineRecord) == 1056 && offsetof(TLineRecord, Layer) == 1032 &&
               offsetof(TLineRecord, Filled) == 1044 && offsetof(TLineRecord, Quantity) == 1048);
 
+struct TPointRecord {
+    int32_t Page, Line, Point, Join;
+    int32_t X, Y, Z;
+};
+static_assert(sizeof(TPointRecord) == 28);
+
 struct TTextRecord {
     int32_t Page, Text;
     ShortString Value;
@@ -114,6 +120,65 @@ struct TTextRecord {
 };
 static_assert(sizeof(TTextRecord) == 292 && offsetof(TTextRecord, Height) == 280 &&
               offsetof(TTextRecord, Outline) == 288);
+
+struct TPageDataFieldRecord {
+    int32_t Page, Field;
+    ShortString Displayed, PreText, Data;
+    int32_t X, Y, Z;
+    uint8_t Layer, PenIndex, Origin;
+    int16_t Height, Width;
+    int32_t Direction;
+    uint8_t Outline;
+};
+static_assert(sizeof(TPageDataFieldRecord) == 804 && offsetof(TPageDataFieldRecord, X) == 776 &&
+              offsetof(TPageDataFieldRecord, Height) == 792 &&
+              offsetof(TPageDataFieldRecord, Outline) == 800);
+
+struct TSymbolDataFieldRecord {
+    int32_t Page, Symbol, Field;
+    ShortString Displayed, PreText, Data;
+};
+static_assert(sizeof(TSymbolDataFieldRecord) == 780 &&
+              offsetof(TSymbolDataFieldRecord, Data) == 524);
+
+struct TLibTypeDataFieldRecord {
+    int32_t LibType, Field;
+    ShortString Displayed, PreText, Data;
+};
+static_assert(sizeof(TLibTypeDataFieldRecord) == 776 &&
+              offsetof(TLibTypeDataFieldRecord, Data) == 520);
+
+struct TArcRecord {
+    int32_t Page, Arc, Radius, StartAngle, EndAngle;
+    int32_t X, Y, Z;
+    uint8_t Layer, PenIndex;
+    int32_t PenWidth;
+    uint8_t Orientation;
+    double Ellipse;
+    int32_t Rotation;
+};
+static_assert(sizeof(TArcRecord) == 64 && offsetof(TArcRecord, PenWidth) == 36 &&
+              offsetof(TArcRecord, Ellipse) == 48 && offsetof(TArcRecord, Rotation) == 56);
+
+struct TLibTypeRecord {
+    int32_t LibType;
+    ShortString Name, Title;
+    int32_t Left, Top, Right, Bottom;
+};
+static_assert(sizeof(TLibTypeRecord) == 532 && offsetof(TLibTypeRecord, Left) == 516);
+
+struct TLibTypeTextRecord {
+    int32_t LibType, Text;
+    ShortString Value;
+    uint8_t TranslationLock;
+};
+static_assert(sizeof(TLibTypeTextRecord) == 268 &&
+              offsetof(TLibTypeTextRecord, TranslationLock) == 264);
+
+struct TRefDesignationRecord {
+    ShortString Designation, Description;
+};
+static_assert(sizeof(TRefDesignationRecord) == 512);
 
 struct TPageRecord {
     int32_t Page;
@@ -137,8 +202,24 @@ inline constexpr size_t RecordSize(uint32_t AKind)
         return sizeof(TConnectionRecord);
     case kb_Lines:
         return sizeof(TLineRecord);
+    case kb_LinePoints:
+        return sizeof(TPointRecord);
     case kb_Texts:
         return sizeof(TTextRecord);
+    case kb_PageDataFields:
+        return sizeof(TPageDataFieldRecord);
+    case kb_Arcs:
+        return sizeof(TArcRecord);
+    case kb_LibTypeTexts:
+        return sizeof(TLibTypeTextRecord);
+    case kb_LibTypeDataFields:
+        return sizeof(TLibTypeDataFieldRecord);
+    case kb_SymbolDataFields:
+        return sizeof(TSymbolDataFieldRecord);
+    case kb_LibTypes:
+        return sizeof(TLibTypeRecord);
+    case kb_RefDesignations:
+        return sizeof(TRefDesignationRecord);
     case kb_ProjectTitle:
     case kb_Pages:
         return sizeof(TPageRecord);
@@ -174,7 +255,12 @@ enum : size_t {
     ir_LineFunction = 33,
     ir_Text = 44,
     ir_TextLock = 53,
+    ir_PageFieldPreText = 55,
+    ir_LibTypeText = 78,
+    ir_LibTypeTextLock = 79,
+    ir_LibTypeFieldPreText = 81,
     ir_AskAnswer = 85,
+    ir_RefDescription = 87,
     ir_PageTitle = 89,
 };
 
@@ -202,9 +288,15 @@ enum : int {
     ord_BeginExport = 3,
     ord_EndExport = 4,
     ord_Symbol = 5,
+    ord_SymbolDataField = 6,
     ord_Connection = 7,
     ord_Line = 8,
+    ord_LinePoint = 9,
     ord_Text = 10,
+    ord_PageDataField = 11,
+    ord_Arc = 12,
+    ord_LibTypeText = 13,
+    ord_LibTypeDataField = 14,
     ord_ProjectTitle = 15,
     ord_Page = 16,
     ord_AddFieldName = 17,
@@ -213,9 +305,13 @@ enum : int {
     ord_BeginImport = 20,
     ord_EndImport = 21,
     ord_ReadSymbol = 22,
+    ord_ReadSymbolDataField = 23,
     ord_ReadConnection = 24,
     ord_ReadLine = 25,
     ord_ReadText = 27,
+    ord_ReadPageDataField = 28,
+    ord_ReadLibTypeText = 30,
+    ord_ReadLibTypeDataField = 31,
     ord_ReadPage = 33,
     ord_FieldName = 34,
     ord_Program = 35,
@@ -224,6 +320,9 @@ enum : int {
     ord_AfterRun = 39,
     ord_AskData = 40,
     ord_ReadAskData = 41,
+    ord_LibType = 42,
+    ord_ReadRefDesignation = 43,
+    ord_RefDesignation = 44,
     ord_Version = 100,
 };
 

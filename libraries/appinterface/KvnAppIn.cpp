@@ -5,7 +5,8 @@
 // A definition is a text of "Key=Value" lines: Program, Parameters ("%EXCHANGE%" stands for the
 // folder; without the key the folder alone), RequestProgram, Export, Scope, Import (numbers),
 // Fields (the import request's field offsets to set, comma-separated) and DBFields (component
-// database fields per symbol, comma-separated).
+// database fields per symbol, comma-separated). The template the definition call writes for a
+// missing file lists the database's field names it was given (ordinal 17) as AvailableDBFields.
 //
 // The folder "kvnappin-<process id>" lies in the user's runtime folder (else TMPDIR or /tmp),
 // mode 0700 and owned by the user, or nothing runs. The version call starts a run and empties
@@ -54,9 +55,15 @@ std::string SafeFolder()
     return Path;
 }
 
+// Checked once while the library is loaded: the folder is the user's own, mode 0700, so nobody
+// else can swap it later.
+std::string RunFolder;
+
 std::string File(const std::string& AName)
 {
-    return SafeFolder() + '/' + AName;
+    if (RunFolder.empty())
+        RunFolder = SafeFolder();
+    return (RunFolder.empty() ? SafeFolder() : RunFolder) + '/' + AName;
 }
 
 bool Exists(const std::string& APath)
@@ -78,9 +85,25 @@ std::string ReadText(const std::string& APath)
     return Text.str();
 }
 
-void Log(const std::string& ALine)
+// The call log and the export files stay open while a kind is exported: a record is a write,
+// not an open and a close.
+std::ofstream CallLog;
+std::map<uint32_t, std::ofstream> ExportFiles;
+
+void Log(const std::string& ALine, bool AFlush = true)
 {
-    std::ofstream(File("calls.log"), std::ios::app) << ALine << '\n';
+    if (!CallLog.is_open())
+        CallLog.open(File("calls.log"), std::ios::app);
+    CallLog << ALine << '\n';
+    if (AFlush)
+        CallLog.flush();
+}
+
+void CloseExportFiles()
+{
+    for (auto& [Kind, Out] : ExportFiles)
+        Out.close();
+    ExportFiles.clear();
 }
 
 std::map<std::string, std::string> ReadDefinition(const std::string& APath)
@@ -139,15 +162,31 @@ uint32_t KindOfOrdinal(int AOrdinal)
     case ord_Symbol:
     case ord_ReadSymbol:
         return kb_Symbols;
+    case ord_SymbolDataField:
+    case ord_ReadSymbolDataField:
+        return kb_SymbolDataFields;
     case ord_Connection:
     case ord_ReadConnection:
         return kb_Connections;
     case ord_Line:
     case ord_ReadLine:
         return kb_Lines;
+    case ord_LinePoint:
+        return kb_LinePoints;
     case ord_Text:
     case ord_ReadText:
         return kb_Texts;
+    case ord_PageDataField:
+    case ord_ReadPageDataField:
+        return kb_PageDataFields;
+    case ord_Arc:
+        return kb_Arcs;
+    case ord_LibTypeText:
+    case ord_ReadLibTypeText:
+        return kb_LibTypeTexts;
+    case ord_LibTypeDataField:
+    case ord_ReadLibTypeDataField:
+        return kb_LibTypeDataFields;
     case ord_ProjectTitle:
         return kb_ProjectTitle;
     case ord_Page:
@@ -156,6 +195,11 @@ uint32_t KindOfOrdinal(int AOrdinal)
     case ord_AskData:
     case ord_ReadAskData:
         return kb_AskData;
+    case ord_LibType:
+        return kb_LibTypes;
+    case ord_RefDesignation:
+    case ord_ReadRefDesignation:
+        return kb_RefDesignations;
     default:
         return 0;
     }
@@ -166,7 +210,9 @@ uint8_t WriteRecord(int AOrdinal, const void* ARecord)
     const uint32_t Kind = KindOfOrdinal(AOrdinal);
     if (!ARecord || !Kind)
         return 0;
-    std::ofstream Out(File(std::to_string(Kind) + ".rec"), std::ios::binary | std::ios::app);
+    std::ofstream& Out = ExportFiles[Kind];
+    if (!Out.is_open())
+        Out.open(File(std::to_string(Kind) + ".rec"), std::ios::binary | std::ios::app);
     Out.write(static_cast<const char*>(ARecord), std::streamsize(RecordSize(Kind)));
     return Out.good() ? 1 : 0;
 }
@@ -210,11 +256,14 @@ template <int Ordinal> uint8_t ReadProc(void* ARecord, uint8_t* AEnd)
 KVN_EXPORT uint16_t KvnAppIn100()
 {
     // A run starts here: what the last one left goes.
+    CloseExportFiles();
+    CallLog.close();
     const std::string Path = SafeFolder();
     if (Path.empty())
         return 0;
-    for (const char* Name : {"calls.log", "definition", "request.flags", "request.pending",
-                             "request.done", "request.ran", "import.flags", "import.flags.out"})
+    for (const char* Name :
+         {"calls.log", "definition", "request.flags", "request.pending", "request.done",
+          "request.ran", "import.flags", "import.flags.out", "dbfields"})
         std::remove((Path + '/' + Name).c_str());
     for (uint32_t Kind = 1; Kind <= kb_RefDesignations; Kind <<= 1)
         for (const std::string& Name : {std::to_string(Kind) + ".rec", std::to_string(Kind) + ".db",
@@ -234,13 +283,25 @@ KVN_EXPORT uint8_t KvnAppIn1(void*, unsigned char* ADefinition, int32_t AMax, ui
     const std::string Name = TakeText(ADefinition);
     if (Name.empty() || AMax <= 0)
         return 0;
+    std::string Fields;
+    std::stringstream Names(ReadText(File("dbfields")));
+    for (std::string Field; std::getline(Names, Field);)
+        Fields += (Fields.empty() ? "" : ",") + Field;
+    std::remove(File("dbfields").c_str());
     if (!Exists(Name))
-        WriteText(Name, "Program=\nParameters=%EXCHANGE%\nExport=2049\nScope=0\nImport=0\n");
+        WriteText(Name, "Program=\nParameters=%EXCHANGE%\nExport=2049\nScope=0\nImport=0\n"
+                        "AvailableDBFields=" +
+                            Fields + "\n");
     return 1;
 }
 
-KVN_EXPORT uint8_t KvnAppIn17(int32_t, const unsigned char*)
+KVN_EXPORT uint8_t KvnAppIn17(int32_t, const unsigned char* AName)
 {
+    // The database's field names, offered in the next template.
+    const std::string Name = TakeText(AName);
+    if (Name.empty() || Name.find_first_of(",\r\n") != std::string::npos)
+        return 1;
+    std::ofstream(File("dbfields"), std::ios::app) << Name << '\n';
     return 1;
 }
 
@@ -319,6 +380,7 @@ KVN_EXPORT void KvnAppIn39(uint32_t* AImportFlags)
 
 KVN_EXPORT uint8_t KvnAppIn3(uint32_t AKind)
 {
+    CloseExportFiles();
     Log("begin " + std::to_string(AKind));
     std::remove(File(std::to_string(AKind) + ".rec").c_str());
     std::remove(File(std::to_string(AKind) + ".db").c_str());
@@ -329,19 +391,24 @@ KVN_EXPORT uint8_t KvnAppIn3(uint32_t AKind)
 
 KVN_EXPORT uint8_t KvnAppIn4(uint32_t AKind)
 {
+    CloseExportFiles();
     Log("end " + std::to_string(AKind));
     return 1;
 }
 
 KVN_EXPORT uint8_t KvnAppIn19(uint32_t AKind)
 {
-    Log("written " + std::to_string(AKind));
+    Log("written " + std::to_string(AKind), false);
     return 1;
 }
 
 KVN_EXPORT uint8_t KvnAppIn5(const void* R)
 {
     return RecordProc<ord_Symbol>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn6(const void* R)
+{
+    return RecordProc<ord_SymbolDataField>(R);
 }
 KVN_EXPORT uint8_t KvnAppIn7(const void* R)
 {
@@ -351,9 +418,29 @@ KVN_EXPORT uint8_t KvnAppIn8(const void* R)
 {
     return RecordProc<ord_Line>(R);
 }
+KVN_EXPORT uint8_t KvnAppIn9(const void* R)
+{
+    return RecordProc<ord_LinePoint>(R);
+}
 KVN_EXPORT uint8_t KvnAppIn10(const void* R)
 {
     return RecordProc<ord_Text>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn11(const void* R)
+{
+    return RecordProc<ord_PageDataField>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn12(const void* R)
+{
+    return RecordProc<ord_Arc>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn13(const void* R)
+{
+    return RecordProc<ord_LibTypeText>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn14(const void* R)
+{
+    return RecordProc<ord_LibTypeDataField>(R);
 }
 KVN_EXPORT uint8_t KvnAppIn15(const void* R)
 {
@@ -366,6 +453,14 @@ KVN_EXPORT uint8_t KvnAppIn16(const void* R)
 KVN_EXPORT uint8_t KvnAppIn40(const void* R)
 {
     return RecordProc<ord_AskData>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn42(const void* R)
+{
+    return RecordProc<ord_LibType>(R);
+}
+KVN_EXPORT uint8_t KvnAppIn44(const void* R)
+{
+    return RecordProc<ord_RefDesignation>(R);
 }
 
 KVN_EXPORT uint8_t KvnAppIn34(int32_t, uint16_t AIndex, unsigned char* AName, int32_t AMax)
@@ -406,6 +501,10 @@ KVN_EXPORT uint8_t KvnAppIn22(void* R, uint8_t* E)
 {
     return ReadProc<ord_ReadSymbol>(R, E);
 }
+KVN_EXPORT uint8_t KvnAppIn23(void* R, uint8_t* E)
+{
+    return ReadProc<ord_ReadSymbolDataField>(R, E);
+}
 KVN_EXPORT uint8_t KvnAppIn24(void* R, uint8_t* E)
 {
     return ReadProc<ord_ReadConnection>(R, E);
@@ -418,6 +517,18 @@ KVN_EXPORT uint8_t KvnAppIn27(void* R, uint8_t* E)
 {
     return ReadProc<ord_ReadText>(R, E);
 }
+KVN_EXPORT uint8_t KvnAppIn28(void* R, uint8_t* E)
+{
+    return ReadProc<ord_ReadPageDataField>(R, E);
+}
+KVN_EXPORT uint8_t KvnAppIn30(void* R, uint8_t* E)
+{
+    return ReadProc<ord_ReadLibTypeText>(R, E);
+}
+KVN_EXPORT uint8_t KvnAppIn31(void* R, uint8_t* E)
+{
+    return ReadProc<ord_ReadLibTypeDataField>(R, E);
+}
 KVN_EXPORT uint8_t KvnAppIn33(void* R, uint8_t* E)
 {
     return ReadProc<ord_ReadPage>(R, E);
@@ -425,4 +536,8 @@ KVN_EXPORT uint8_t KvnAppIn33(void* R, uint8_t* E)
 KVN_EXPORT uint8_t KvnAppIn41(void* R, uint8_t* E)
 {
     return ReadProc<ord_ReadAskData>(R, E);
+}
+KVN_EXPORT uint8_t KvnAppIn43(void* R, uint8_t* E)
+{
+    return ReadProc<ord_ReadRefDesignation>(R, E);
 }

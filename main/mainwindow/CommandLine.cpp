@@ -1,4 +1,5 @@
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/DdeItems.h"
 
 #include "docwindow/DocWindow.h"
 #include "foundation/DdeCommands.h"
@@ -111,7 +112,15 @@ class TMacroServer::TImpl {
 public:
     QLocalServer Server;
     THandler Handler;
+    TItemHandler Items;
 };
+
+namespace {
+
+// The first word of an item request's frame; a macro's frame has one text only.
+const String ItemRequest = QStringLiteral("REQUEST");
+
+} // namespace
 
 TMacroServer::TMacroServer(THandler AHandler, const String& AName) : FImpl(new TImpl)
 {
@@ -155,6 +164,15 @@ TMacroServer::TMacroServer(THandler AHandler, const String& AName) : FImpl(new T
                     break;
                 }
                 Data->clear();
+                if (Params.size() == 3 && Params[0] == ItemRequest) {
+                    String Value;
+                    const bool Found = FImpl->Items && FImpl->Items(Params[1], Params[2], Value);
+                    Socket->write(EncodeInstanceFrame(
+                        {Found ? QStringLiteral("1") : QStringLiteral("0"), Value}));
+                    Socket->flush();
+                    Socket->disconnectFromServer();
+                    return;
+                }
                 Socket->write(AnswerMagic, 4);
                 Socket->flush();
                 Socket->disconnectFromServer();
@@ -179,7 +197,16 @@ bool TMacroServer::Listening() const
     return FImpl->Server.isListening();
 }
 
-bool SendMacro(const String& AMacro, const String& AName)
+void TMacroServer::SetItemHandler(TItemHandler AHandler)
+{
+    FImpl->Items = std::move(AHandler);
+}
+
+namespace {
+
+// A frame written to the running program's macro socket (a peer of this user only); false when
+// none listens or the frame could not be written.
+bool SendFrame(QLocalSocket& ASocket, const QStringList& AFrame, const String& AName)
 {
     String File;
     try {
@@ -187,20 +214,60 @@ bool SendMacro(const String& AMacro, const String& AName)
     } catch (const Exception&) {
         return false;
     }
-    QLocalSocket Socket;
-    Socket.connectToServer(File);
-    if (!Socket.waitForConnected(2000) || !LocalPeerIsSameUser(Socket))
+    ASocket.connectToServer(File);
+    if (!ASocket.waitForConnected(2000) || !LocalPeerIsSameUser(ASocket))
         return false;
-    Socket.write(EncodeInstanceFrame({AMacro}));
-    while (Socket.bytesToWrite() > 0)
-        if (!Socket.waitForBytesWritten(-1))
+    ASocket.write(EncodeInstanceFrame(AFrame));
+    while (ASocket.bytesToWrite() > 0)
+        if (!ASocket.waitForBytesWritten(-1))
             return false;
+    return true;
+}
+
+// More of the answer; false when the program closed without it.
+bool ReadMore(QLocalSocket& ASocket, QByteArray& AAnswer, qint64 AMax = -1)
+{
+    if (ASocket.bytesAvailable() == 0 && !ASocket.waitForReadyRead(-1))
+        return false;
+    AAnswer += AMax < 0 ? ASocket.readAll() : ASocket.read(AMax);
+    return true;
+}
+
+} // namespace
+
+bool RequestDdeItem(const String& ATopic, const String& AItem, String& AValue, const String& AName)
+{
+    QLocalSocket Socket;
+    if (!SendFrame(Socket, {ItemRequest, ATopic, AItem}, AName))
+        return false;
     QByteArray Answer;
-    while (Answer.size() < 4) {
-        if (Socket.bytesAvailable() == 0 && !Socket.waitForReadyRead(-1))
+    QStringList Params;
+    for (;;) {
+        switch (DecodeInstanceFrame(Answer, Params)) {
+        case TInstanceFrameState::Complete:
+            if (Params.size() != 2 || Params[0] != u"1")
+                return false;
+            AValue = Params[1];
+            return true;
+        case TInstanceFrameState::Invalid:
             return false;
-        Answer += Socket.read(4 - Answer.size());
+        case TInstanceFrameState::NeedMore:
+            break;
+        }
+        if (!ReadMore(Socket, Answer))
+            return false;
     }
+}
+
+bool SendMacro(const String& AMacro, const String& AName)
+{
+    QLocalSocket Socket;
+    if (!SendFrame(Socket, {AMacro}, AName))
+        return false;
+    QByteArray Answer;
+    while (Answer.size() < 4)
+        if (!ReadMore(Socket, Answer, 4 - Answer.size()))
+            return false;
     return Answer == QByteArray(AnswerMagic, 4);
 }
 
@@ -308,9 +375,15 @@ void TMainForm::ExecuteDdeMacro(const String& AText)
 
 void TMainForm::StartMacroServer()
 {
-    if (!FMacroServer)
+    if (!FMacroServer) {
         FMacroServer = std::make_unique<TMacroServer>(
             [this](const QStringList& AMacro) { DDESystemExecuteMacro(AMacro); });
+        // The items exist only while the switch "dde" asked for them.
+        FMacroServer->SetItemHandler(
+            [this](const String& ATopic, const String& AItem, String& AValue) {
+                return FCreateDDEItems && FDdeItems && FDdeItems->Value(ATopic, AItem, AValue);
+            });
+    }
 }
 
 bool TMainForm::event(QEvent* AEvent)

@@ -66,6 +66,11 @@ public:
     explicit TMacroServer(THandler AHandler, const String& AName = String());
     ~TMacroServer() override;
     bool Listening() const;
+    // Answers item requests (RequestDdeItem) while set: the value of AItem of topic ATopic, false
+    // for none.
+    using TItemHandler =
+        std::function<bool(const String& ATopic, const String& AItem, String& AValue)>;
+    void SetItemHandler(TItemHandler AHandler);
     const String& SocketFile() const { return FSocketFile; }
 
 private:
@@ -77,5 +82,9 @@ private:
 String MacroSocketFile(const String& AName = String());
 // Hands a macro to the running program; false when none listens or it refused.
 bool SendMacro(const String& AMacro, const String& AName = String());
+// Asks the running program for the item of a topic (a DDE item of a document window); false
+// when none listens, it refused or has no such item.
+bool RequestDdeItem(const String& ATopic, const String& AItem, String& AValue,
+                    const String& AName = String());
 // "/macro" followed by the text: the macro of a command line; empty when there is none.
 String CommandLineMacro(const QStringList& AArgs);

@@ -1,4 +1,5 @@
 #include "mainwindow/MainForm.h"
+#include "mainwindow/DdeItems.h"
 
 #include "datadialogs/PipeClass.h"
 #include "files/cadfile/IoCadFile.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusButtons.h"
 #include "mainwindow/bars/StatusLine.h"
+#include "mainwindow/dialogs/WebUpdateNotice.h"
 
 #include "connectivity/PinRules.h"
 #include "datadialogs/PipeClass.h"
@@ -206,7 +208,12 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
         if (IDocumentWindow* Doc = ActiveDocWindow())
             Doc->CheckNotSavedWarning(true);
     };
-    Host.WebUpdateClick = [this] { OptionsSetup(ActiveTDocWindow(), 7, {7}); };
+    Host.WebUpdateClick = [this] {
+        if (OemType() == oem_OwnUpdateNotice && FWebUpdate)
+            ShowWebUpdateNoticeDialog(*FWebUpdate);
+        else
+            OptionsSetup(ActiveTDocWindow(), 7, {7});
+    };
     Host.LocalSwitchClick = [this] { ShowSwitchedLibraries(this); };
     Host.ShowNotice = [this](const QPoint& APos, const String& AText, bool AAutomatic,
                              std::function<void()> AOnChecked) {
@@ -513,6 +520,22 @@ void TMainForm::AskTerminate()
     FirstActivate = false;
     FAppWillTerminate = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainForm::ShowWebUpdateNoticeDialog(TmrlWebUpdate& AUpdate)
+{
+    TWebUpdateNoticeHost Host;
+    Host.OemType = OemType();
+    Host.ProjectInWork = [this] {
+        TDocWindow* Doc = ActiveTDocWindow();
+        return Doc && Doc->Drawing() && (!Doc->Drawing()->Saved() || !Doc->Drawing()->NewFile());
+    };
+    Host.ShowTechInfo = [this] {
+        if (FStatusButtons)
+            FStatusButtons->DoShowTechInfo(0);
+    };
+    Host.Terminate = [this] { AskTerminate(); };
+    ShowWebUpdateNotice(this, AUpdate, Host);
 }
 
 void TMainForm::TakeSplash(TSplashForm* ASplash)

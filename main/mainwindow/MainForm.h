@@ -104,6 +104,8 @@ public:
     // case, without its "-" or "/"); the registration switches and "dde".
     void DDESystemCommandSwitch(const String& ASwitch);
     bool CreateDDEItems() const { return FCreateDDEItems; }
+    // The windows' DDE items; nil until a window was made after the switch "dde".
+    class TDdeItems* DdeItems() const { return FDdeItems.get(); }
     // A macro from the macro socket: run at once, kept for the first show before it, ignored
     // behind a modal form other than the open dialog or after a failed start.
     void DDESystemExecuteMacro(const QStringList& AMsg);
@@ -320,6 +322,9 @@ public:
     void CheckForUpdatesNow();
     // The web-update component (with the program folder's updater when there is one).
     TmrlWebUpdate* WebUpdate() const { return FWebUpdate.get(); }
+    // The edition's own web-update notice over AUpdate (the web-update button of that edition
+    // and the update check of the File commands show it).
+    void ShowWebUpdateNoticeDialog(TmrlWebUpdate& AUpdate);
     // The update handlers of the File actions.
     void UpdateFileActions();
     // The main window's own handler of an action of the File menu; false when it has none.
@@ -538,6 +543,7 @@ private:
     bool FRunDDEString = false;
     bool FEscCommand = false;
     std::unique_ptr<class TMacroServer> FMacroServer;
+    std::unique_ptr<class TDdeItems> FDdeItems; // made by the first window after "dde"
     TTools FTools;
     std::unique_ptr<class TPluginList> FPlugins;
     std::vector<std::shared_ptr<void>> FBackgroundPlugins;

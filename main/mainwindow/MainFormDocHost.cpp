@@ -7,6 +7,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/Units.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/DdeItems.h"
 #include "mainwindow/MainForm.h"
 
 #include "mainwindow/bars/Hints.h"
@@ -38,6 +39,11 @@ TDocWindow* TMainForm::NewDocWindow()
     Sub->setWindowTitle(Doc->windowTitle());
     Sub->show();
     FMdiArea->setActiveSubWindow(Sub);
+    if (FCreateDDEItems) {
+        if (!FDdeItems)
+            FDdeItems = std::make_unique<TDdeItems>();
+        FDdeItems->Create(Doc);
+    }
     return Doc;
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/WebUpdate.h"
 #include "foundation/gui/UiHelpers.h"
+#include "mainwindow/DdeItems.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
@@ -423,6 +424,8 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     Win->EventLaunchers().FireSelectionChanged(Win);
     if (AFileType == ls_Project && !ANewFile && CmdCtrl() && CmdCtrl()->ExtProjectMsg())
         CmdCtrl()->SendExtProjectCmd(2, AFileType);
+    if (FDdeItems)
+        FDdeItems->Update(*Win);
     UpdateFileActions();
     return Win;
 }

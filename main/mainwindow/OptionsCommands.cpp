@@ -8,6 +8,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramIdentity.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/DdeItems.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -171,6 +172,8 @@ void TMainForm::OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& A
         AWindow->SetPageGlobals();
         AWindow->UpdateMenus();
         AWindow->UpdateSpeedBars();
+        if (FDdeItems)
+            FDdeItems->Update(*AWindow);
     }
     // 8: the flat look.
     const bool Flat = Settings->GetBool(kk_FlatButtons);

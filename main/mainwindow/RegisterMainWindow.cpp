@@ -193,6 +193,10 @@ void RegisterMainWindow()
         AFound = FindProjectText(AStartFolder);
         return !AFound.isEmpty();
     };
+    Services.ShowWebUpdateNotice = [](TmrlWebUpdate& AUpdate) {
+        if (TMainForm* Form = TheMainForm())
+            Form->ShowWebUpdateNoticeDialog(AUpdate);
+    };
     SetFileCommandServices(std::move(Services));
     RegisterOptionsWiring();
     TDesignCheckHost DesignCheck;

@@ -4,23 +4,36 @@
 #include "mainwindow/ToolApplications.h"
 
 #include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
+#include "editing/PageListUndo.h"
+#include "editing/UndoList.h"
 #include "foundation/CodePage.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Quantities.h"
 #include "libraries/appinterface/AppInterfaceAbi.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolsMenu.h"
+#include "model/Arcs.h"
 #include "model/GdrText.h"
+#include "model/Joins.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/system/SharedLibrary.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentDatabase.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Reference.h"
 #include "symbols/SelectArea.h"
@@ -32,12 +45,15 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <set>
 
 using namespace appin;
 
 namespace {
 
 const String LibraryName = QStringLiteral("KvnAppIn.so");
+// The undo step of the changes a tool sent back.
+constexpr int txToolApplicationStep = 65300;
 
 QByteArray Ansi(const String& AText)
 {
@@ -136,7 +152,19 @@ struct TScopePage {
     TDocPage* Page = nullptr;
     std::vector<TGdrSymbol*> Symbols;
     std::vector<TGdrText*> Texts;
+    std::vector<TDataField*> Fields;
+    std::vector<TGdrLine*> Lines;
+    std::vector<TArc*> Arcs;
+    // False for a single selected object: connections go only with an area.
+    bool Area = true;
 };
+
+template <class T, class L> void AddAll(std::vector<T*>& AList, const L* AItems)
+{
+    for (int I = 0; AItems && I < AItems->Count(); ++I)
+        if (auto* O = dynamic_cast<T*>(AItems->Items(I)))
+            AList.push_back(O);
+}
 
 // Free texts of a page list, without data fields (they are a kind of their own).
 void AddTexts(std::vector<TGdrText*>& AList, const TTexts* ATexts)
@@ -148,20 +176,44 @@ void AddTexts(std::vector<TGdrText*>& AList, const TTexts* ATexts)
             AList.push_back(T);
 }
 
-void AddSymbols(std::vector<TGdrSymbol*>& AList, const TSymbols* ASymbols)
+// Every object of a page or of a selection area.
+void AddObjects(TScopePage& APage, const TFigurObject& AObjects, const TSymbols* ASymbols)
 {
-    if (!ASymbols)
-        return;
-    for (int I = 0; I < ASymbols->Count(); ++I)
-        if (TGdrSymbol* S = ASymbols->Symbol(I))
-            AList.push_back(S);
+    AddAll(APage.Symbols, ASymbols);
+    AddTexts(APage.Texts, AObjects.Texts());
+    AddAll(APage.Fields, AObjects.DataFields());
+    AddAll(APage.Lines, AObjects.Lines());
+    AddAll(APage.Arcs, AObjects.Arcs());
+}
+
+// Picture and logo fields and the page-count marker carry nothing a tool can use.
+bool SentField(const TDataField& AField)
+{
+    const Integer No = AField.DataNo();
+    return No != 15 && No != 19 && No != 36 && No != 84;
+}
+
+template <class T> T* At(const std::vector<T*>& AList, int32_t AIndex)
+{
+    return AIndex >= 0 && size_t(AIndex) < AList.size() ? AList[size_t(AIndex)] : nullptr;
+}
+
+template <class T, class L> T* ItemAt(const L* AList, int32_t AIndex)
+{
+    return AList && AIndex >= 0 && AIndex < AList->Count() ? dynamic_cast<T*>(AList->Items(AIndex))
+                                                           : nullptr;
+}
+
+int32_t JoinIndex(const TDocPage& APage, const TStatusPoint* APoint)
+{
+    return APage.Joins() ? APage.Joins()->JoinToIndex(APoint) - 1 : -1;
 }
 
 class TExchange {
 public:
     TExchange(TDocWindow& AWindow, TAppInterface& ALib, const String& ADefinition)
         : FWindow(AWindow), FDrawing(*AWindow.Drawing()), FLib(ALib),
-          FDefinition(Short(ADefinition))
+          FDefinition(Short(ADefinition)), FDefinitionName(QFileInfo(ADefinition).fileName())
     {}
 
     void Run();
@@ -174,26 +226,48 @@ private:
     }
     bool Export(uint32_t AKind) const { return FExportFlags & AKind; }
     bool Field(size_t AOffset) const { return FImportRequest[AOffset] != 0; }
+    bool RefDesignationsInUse() const
+    {
+        return FDrawing.ReferenceIDs() && FDrawing.ReferenceIDs()->InUse();
+    }
     std::vector<TScopePage> ScopePages() const;
+    std::vector<TGdrLibType*> UsedLibTypes(const std::vector<TScopePage>& APages) const;
     bool StartRequestApplication();
     bool StartToolApplication(uint32_t& AImportFlags);
     void ExportAll();
+    void ExportPageObjects(const std::vector<TScopePage>& APages);
+    void ExportLibTypes(const std::vector<TScopePage>& APages);
+    void ExportProjectData(const std::vector<TScopePage>& APages);
     template <class Make> void ExportKind(uint32_t AKind, uint32_t AEndKind, Make AMake);
     bool Send(int AOrdinal, uint32_t AKind, const void* ARecord);
     void SendDatabaseValues(const TGdrSymbol& ASymbol);
     void ApplyAll(uint32_t AImportFlags);
-    template <class R, class Apply> void ImportKind(uint32_t AKind, int AOrdinal, Apply AApply);
+    template <class R, class Apply> bool ImportKind(uint32_t AKind, int AOrdinal, Apply AApply);
+    TGdrSymbol* SymbolOf(int32_t APage, int32_t ASymbol, TDocPage*& APageFound, bool ACreate,
+                         const TSymbolRecord* ARecord);
     bool ApplySymbol(const TSymbolRecord& R);
+    bool ApplyConnection(const TConnectionRecord& R);
+    bool ApplySymbolDataField(const TSymbolDataFieldRecord& R);
+    bool ApplyLine(const TLineRecord& R);
     bool ApplyText(const TTextRecord& R);
+    bool ApplyPageDataField(const TPageDataFieldRecord& R);
+    bool ApplyLibTypeText(const TLibTypeTextRecord& R);
+    bool ApplyLibTypeDataField(const TLibTypeDataFieldRecord& R);
     bool ApplyPage(const TPageRecord& R);
     bool ApplyAskData(const TAskDataRecord& R);
+    bool ApplyRefDesignation(const TRefDesignationRecord& R);
     TDocPage* PageOf(int32_t AIndex, TDocPage*& APrevious);
     TDocPage* AppendPage();
+    // The selection's objects of the kind when the scope is the selection, else the page's.
+    TScopePage ImportObjects(TDocPage* APage) const;
+    // A copy of AObject goes into the step before its first change.
+    template <class T> void RecordChange(TDocPage* APage, T* AObject);
 
     TDocWindow& FWindow;
     TDrawing& FDrawing;
     TAppInterface& FLib;
     ShortString FDefinition;
+    String FDefinitionName;
     uint32_t FExportFlags = 0;
     uint8_t FDatabaseRequest[DatabaseRequestSize] = {};
     uint16_t FScope = sc_Project;
@@ -203,16 +277,40 @@ private:
     TDocPage* FPage = nullptr;
     TGdrSymbol* FSymbol = nullptr;
     int32_t FSymbolIndex = -1;
+    // The undo step of one round of changes.
+    std::unique_ptr<TUndoList> FStep;
+    std::set<const TObject*> FRecorded;
+    std::vector<TDocPage*> FNewPages;
+    bool FLibTypePreTextChanged = false;
 };
+
+TScopePage TExchange::ImportObjects(TDocPage* APage) const
+{
+    TScopePage P;
+    P.Page = APage;
+    TSelectStatus* Select = FScope == sc_Selection ? FWindow.SelectStatus() : nullptr;
+    if (!Select) {
+        AddObjects(P, *APage, APage->Symbols());
+    } else if (Select->AreaSelected() && Select->CurArea) {
+        AddObjects(P, *Select->CurArea, Select->CurArea->Symbols());
+    } else {
+        if (Select->CurSymbol)
+            P.Symbols.push_back(Select->CurSymbol);
+        if (auto* F = dynamic_cast<TDataField*>(Select->CurText))
+            P.Fields.push_back(F);
+        else if (Select->CurText && Select->CurText->TextType() != tt_DataField)
+            P.Texts.push_back(Select->CurText);
+    }
+    return P;
+}
 
 std::vector<TScopePage> TExchange::ScopePages() const
 {
     std::vector<TScopePage> Result;
     TDocPages* Pages = FDrawing.Pages();
     auto Whole = [&](int AIndex) {
-        TScopePage P{AIndex, Pages->Page(AIndex), {}, {}};
-        AddSymbols(P.Symbols, P.Page->Symbols());
-        AddTexts(P.Texts, P.Page->Texts());
+        TScopePage P{AIndex, Pages->Page(AIndex), {}, {}, {}, {}, {}};
+        AddObjects(P, *P.Page, P.Page->Symbols());
         Result.push_back(std::move(P));
     };
     if (FScope == sc_Project) {
@@ -225,18 +323,42 @@ std::vector<TScopePage> TExchange::ScopePages() const
         TDocPage* Page = Select->SelectPage ? Select->SelectPage : FWindow.CurPage();
         if (!Page)
             return Result;
-        TScopePage P{int(Pages->IndexOf(Page)), Page, {}, {}};
+        TScopePage P{int(Pages->IndexOf(Page)), Page, {}, {}, {}, {}, {}};
         if (Select->AreaSelected() && Select->CurArea) {
-            AddSymbols(P.Symbols, Select->CurArea->Symbols());
-            AddTexts(P.Texts, Select->CurArea->Texts());
+            AddObjects(P, *Select->CurArea, Select->CurArea->Symbols());
         } else {
+            P.Area = false;
             if (Select->HiLiSymbol && Select->CurSymbol)
                 P.Symbols.push_back(Select->CurSymbol);
-            if (Select->HiLiText && Select->CurText && Select->CurText->TextType() != tt_DataField)
-                P.Texts.push_back(Select->CurText);
+            // A selected data field is a data field, not a text.
+            if (Select->HiLiText && Select->CurText) {
+                if (auto* F = dynamic_cast<TDataField*>(Select->CurText))
+                    P.Fields.push_back(F);
+                else if (Select->CurText->TextType() != tt_DataField)
+                    P.Texts.push_back(Select->CurText);
+            }
         }
         Result.push_back(std::move(P));
     }
+    return Result;
+}
+
+std::vector<TGdrLibType*> TExchange::UsedLibTypes(const std::vector<TScopePage>& APages) const
+{
+    std::vector<TGdrLibType*> Result;
+    TLibTypes* Types = FDrawing.LibTypes();
+    if (!Types)
+        return Result;
+    Types->ResetUsed();
+    for (const TScopePage& P : APages) {
+        for (TGdrSymbol* S : P.Symbols)
+            S->SetLibTypeUsed();
+        for (TDataField* F : P.Fields)
+            F->SetLibTypeUsed();
+    }
+    for (int I = 0; I < Types->Count(); ++I)
+        Result.push_back(Types->LibType(I) && Types->LibType(I)->IsUsed() ? Types->LibType(I)
+                                                                          : nullptr);
     return Result;
 }
 
@@ -309,6 +431,13 @@ void TExchange::SendDatabaseValues(const TGdrSymbol& ASymbol)
 void TExchange::ExportAll()
 {
     const std::vector<TScopePage> Pages = ScopePages();
+    ExportPageObjects(Pages);
+    ExportLibTypes(Pages);
+    ExportProjectData(Pages);
+}
+
+void TExchange::ExportPageObjects(const std::vector<TScopePage>& Pages)
+{
     ExportKind(kb_Symbols, kb_Symbols, [&] {
         for (const TScopePage& P : Pages)
             for (size_t I = 0; I < P.Symbols.size(); ++I) {
@@ -350,6 +479,91 @@ void TExchange::ExportAll()
             }
         return true;
     });
+    ExportKind(kb_Connections, kb_Connections, [&] {
+        for (const TScopePage& P : Pages)
+            for (size_t I = 0; P.Area && I < P.Symbols.size(); ++I) {
+                const TConnections* Pins = P.Symbols[I]->Connections();
+                for (int K = 0; Pins && K < Pins->Count(); ++K) {
+                    const TConnection* C = Pins->GetItem(K);
+                    TConnectionRecord R{};
+                    R.Page = P.Index;
+                    R.Symbol = int32_t(I);
+                    R.Connection = K;
+                    R.Join = JoinIndex(*P.Page, C);
+                    if (const TPinTexts* T = C->PinTexts()) {
+                        Put(R.PinName, T->PinName());
+                        Put(R.PinFunction, T->PinFunction());
+                        Put(R.PinLabel, T->PinLabel());
+                        Put(R.PinDescription, T->PinDescription());
+                    }
+                    std::tie(R.X, R.Y, R.Z) = std::tuple(C->X, C->Y, C->Z);
+                    R.Layer = C->Lay();
+                    if (!Send(ord_Connection, kb_Connections, &R))
+                        return false;
+                }
+            }
+        return true;
+    });
+    ExportKind(kb_SymbolDataFields, kb_SymbolDataFields, [&] {
+        for (const TScopePage& P : Pages)
+            for (size_t I = 0; I < P.Symbols.size(); ++I) {
+                TDataFields* Fields = P.Symbols[I]->DataFields();
+                for (int K = 0; Fields && K < Fields->Count(); ++K) {
+                    TDataField* F = Fields->GetItem(K);
+                    if (!F || !SentField(*F))
+                        continue;
+                    TSymbolDataFieldRecord R{};
+                    R.Page = P.Index;
+                    R.Symbol = int32_t(I);
+                    R.Field = K;
+                    Put(R.Displayed, F->GetPASDisplayText());
+                    Put(R.PreText, F->PreStr());
+                    Put(R.Data, F->EvaluatedData());
+                    if (!Send(ord_SymbolDataField, kb_SymbolDataFields, &R))
+                        return false;
+                }
+            }
+        return true;
+    });
+    ExportKind(kb_Lines, kb_Lines, [&] {
+        for (const TScopePage& P : Pages)
+            for (size_t I = 0; I < P.Lines.size(); ++I) {
+                const TGdrLine& L = *P.Lines[I];
+                TLineRecord R{};
+                R.Page = P.Index;
+                R.Line = int32_t(I);
+                if (const TLineTexts* T = L.LineTexts()) {
+                    Put(R.Name, T->Name());
+                    Put(R.Type, T->SymbType());
+                    Put(R.Article, T->Article());
+                    Put(R.Function, T->SymbFunction());
+                    R.Quantity = L.Quantity();
+                }
+                R.Layer = L.Lay();
+                R.Style = uint8_t(L.LineStyle());
+                R.PenIndex = uint8_t(L.PenIndex());
+                R.PenWidth = L.PenWidth();
+                R.Distance = L.Distance();
+                R.Filled = L.Filled() ? 1 : 0;
+                R.Extended = L.Extended() ? 1 : 0;
+                R.Electrical = L.Electrical() ? 1 : 0;
+                if (!Send(ord_Line, kb_Lines, &R))
+                    return false;
+            }
+        return true;
+    });
+    ExportKind(kb_LinePoints, kb_LinePoints, [&] {
+        for (const TScopePage& P : Pages)
+            for (size_t I = 0; I < P.Lines.size(); ++I)
+                for (int K = 0; K < P.Lines[I]->Count(); ++K) {
+                    const TJoinPoint* Point = P.Lines[I]->Point(K);
+                    TPointRecord R{P.Index,  int32_t(I), K,       JoinIndex(*P.Page, Point),
+                                   Point->X, Point->Y,   Point->Z};
+                    if (!Send(ord_LinePoint, kb_LinePoints, &R))
+                        return false;
+                }
+        return true;
+    });
     ExportKind(kb_Texts, kb_Texts, [&] {
         for (const TScopePage& P : Pages)
             for (size_t I = 0; I < P.Texts.size(); ++I) {
@@ -372,6 +586,115 @@ void TExchange::ExportAll()
             }
         return true;
     });
+    ExportKind(kb_PageDataFields, kb_PageDataFields, [&] {
+        for (const TScopePage& P : Pages)
+            for (size_t I = 0; I < P.Fields.size(); ++I) {
+                TDataField& F = *P.Fields[I];
+                if (!SentField(F))
+                    continue;
+                TPageDataFieldRecord R{};
+                R.Page = P.Index;
+                R.Field = int32_t(I);
+                Put(R.Displayed, F.GetPASDisplayText());
+                Put(R.PreText, TrimRight(F.PreStr()));
+                Put(R.Data, F.EvaluatedData());
+                std::tie(R.X, R.Y, R.Z) = std::tuple(F.X, F.Y, F.Z);
+                R.Layer = F.Lay();
+                R.PenIndex = uint8_t(F.PenIndex());
+                R.Origin = uint8_t(F.Origin());
+                R.Height = int16_t(F.Height());
+                R.Width = int16_t(F.StoredWidth());
+                R.Direction = F.Direction();
+                R.Outline = uint8_t(F.TextOutLine());
+                if (!Send(ord_PageDataField, kb_PageDataFields, &R))
+                    return false;
+            }
+        return true;
+    });
+    ExportKind(kb_Arcs, kb_Arcs, [&] {
+        for (const TScopePage& P : Pages)
+            for (size_t I = 0; I < P.Arcs.size(); ++I) {
+                const TArc& A = *P.Arcs[I];
+                TArcRecord R{};
+                R.Page = P.Index;
+                R.Arc = int32_t(I);
+                R.Radius = A.Radius();
+                R.StartAngle = A.StartAng();
+                R.EndAngle = A.EndAng();
+                std::tie(R.X, R.Y, R.Z) = std::tuple(A.X, A.Y, A.Z);
+                R.Layer = A.Lay();
+                R.PenIndex = uint8_t(A.PenIndex());
+                R.PenWidth = A.PenWidth();
+                R.Orientation = uint8_t(A.Orientation());
+                R.Ellipse = SignedPercentToScale(A.EllipsFactor());
+                R.Rotation = A.Rotation();
+                if (!Send(ord_Arc, kb_Arcs, &R))
+                    return false;
+            }
+        return true;
+    });
+}
+
+void TExchange::ExportLibTypes(const std::vector<TScopePage>& Pages)
+{
+    if (!Export(kb_LibTypes | kb_LibTypeTexts | kb_LibTypeDataFields))
+        return;
+    const std::vector<TGdrLibType*> Types = UsedLibTypes(Pages);
+    ExportKind(kb_LibTypes, kb_LibTypes, [&] {
+        for (size_t I = 0; I < Types.size(); ++I)
+            if (const TGdrLibType* T = Types[I]) {
+                TLibTypeRecord R{};
+                R.LibType = int32_t(I);
+                Put(R.Name, T->LibName());
+                Put(R.Title, T->Title());
+                std::tie(R.Left, R.Top, R.Right, R.Bottom) = std::tuple(
+                    T->SymbolBox.Left, T->SymbolBox.Top, T->SymbolBox.Right, T->SymbolBox.Bottom);
+                if (!Send(ord_LibType, kb_LibTypes, &R))
+                    return false;
+            }
+        return true;
+    });
+    ExportKind(kb_LibTypeTexts, kb_LibTypeTexts, [&] {
+        for (size_t I = 0; I < Types.size(); ++I) {
+            const TTexts* Texts = Types[I] ? Types[I]->Texts() : nullptr;
+            for (int K = 0; Texts && K < Texts->Count(); ++K) {
+                const TGdrText* T = Texts->Items(K);
+                if (!T)
+                    continue;
+                TLibTypeTextRecord R{};
+                R.LibType = int32_t(I);
+                R.Text = K;
+                Put(R.Value, T->TheText());
+                R.TranslationLock = T->TransLateLock() ? 1 : 0;
+                if (!Send(ord_LibTypeText, kb_LibTypeTexts, &R))
+                    return false;
+            }
+        }
+        return true;
+    });
+    ExportKind(kb_LibTypeDataFields, kb_LibTypeDataFields, [&] {
+        for (size_t I = 0; I < Types.size(); ++I) {
+            TDataFields* Fields = Types[I] ? Types[I]->DataFields() : nullptr;
+            for (int K = 0; Fields && K < Fields->Count(); ++K) {
+                TDataField* F = Fields->GetItem(K);
+                if (!F || !SentField(*F))
+                    continue;
+                TLibTypeDataFieldRecord R{};
+                R.LibType = int32_t(I);
+                R.Field = K;
+                Put(R.Displayed, F->GetPASDisplayText());
+                Put(R.PreText, TrimRight(F->PreStr()));
+                Put(R.Data, F->EvaluatedData());
+                if (!Send(ord_LibTypeDataField, kb_LibTypeDataFields, &R))
+                    return false;
+            }
+        }
+        return true;
+    });
+}
+
+void TExchange::ExportProjectData(const std::vector<TScopePage>& Pages)
+{
     // Title and pages share one frame when both are asked for.
     const bool Both = Export(kb_ProjectTitle) && Export(kb_Pages);
     auto SendPages = [&] {
@@ -411,17 +734,37 @@ void TExchange::ExportAll()
         }
         return true;
     });
+    if (!RefDesignationsInUse())
+        return;
+    ExportKind(kb_RefDesignations, kb_RefDesignations, [&] {
+        for (TAspectKind Aspect : {asFunction, asLocation}) {
+            const TReferenceIDList* List = FDrawing.ReferenceIDs()->List(Aspect);
+            for (int I = 0; List && I < List->Count(); ++I) {
+                const TReferenceID* Id = List->ReferenceIDs(I);
+                if (!Id)
+                    continue;
+                TRefDesignationRecord R{};
+                Put(R.Designation, Id->ID());
+                Put(R.Description, Id->Discription());
+                if (!Send(ord_RefDesignation, kb_RefDesignations, &R))
+                    return false;
+            }
+        }
+        return true;
+    });
 }
 
 // Reads the records of a kind until the end or a failure; a record naming nothing is skipped.
+// False when the kind could not be read to its end.
 template <class R, class Apply>
-void TExchange::ImportKind(uint32_t AKind, int AOrdinal, Apply AApply)
+bool TExchange::ImportKind(uint32_t AKind, int AOrdinal, Apply AApply)
 {
     if (!FLib.Kind(ord_BeginImport, AKind))
-        return;
+        return false;
     FPage = nullptr;
     FSymbol = nullptr;
     FSymbolIndex = -1;
+    bool Complete = true;
     for (int Count = 1;; ++Count) {
         R Record{};
         uint8_t End = 0;
@@ -430,6 +773,7 @@ void TExchange::ImportKind(uint32_t AKind, int AOrdinal, Apply AApply)
                                       "the rest of the kind is skipped")
                            .arg(Count)
                            .arg(AKind));
+            Complete = false;
             break;
         }
         if (End)
@@ -441,6 +785,14 @@ void TExchange::ImportKind(uint32_t AKind, int AOrdinal, Apply AApply)
                            .arg(AKind));
     }
     FLib.Kind(ord_EndImport, AKind);
+    return Complete;
+}
+
+template <class T> void TExchange::RecordChange(TDocPage* APage, T* AObject)
+{
+    if (!FRecorded.insert(AObject).second)
+        return;
+    FStep->AddUndoItem(uf_Change, APage, AObject, AObject->Copy());
 }
 
 TDocPage* TExchange::AppendPage()
@@ -454,6 +806,7 @@ TDocPage* TExchange::AppendPage()
                                             Last->TextCorner(), Last->Grid(), Last->ISOangle(),
                                             Last->PageReference(), false);
     Page->SetPageNumber(Number);
+    FNewPages.push_back(Page);
     return Page;
 }
 
@@ -476,43 +829,44 @@ TDocPage* TExchange::PageOf(int32_t AIndex, TDocPage*& APrevious)
     return Page;
 }
 
-bool TExchange::ApplySymbol(const TSymbolRecord& R)
+// -2 or the previous record's index: the previous record's symbol; -3 (symbol records with the
+// create flag only): a new symbol of the record's library type.
+TGdrSymbol* TExchange::SymbolOf(int32_t APage, int32_t ASymbol, TDocPage*& APageFound, bool ACreate,
+                                const TSymbolRecord* ARecord)
 {
-    TDocPage* Page = PageOf(R.Page, FPage);
-    if (!Page)
-        return false;
+    APageFound = PageOf(APage, FPage);
+    if (!APageFound)
+        return nullptr;
     TGdrSymbol* Symbol = nullptr;
-    if (R.Symbol == -2 || (R.Symbol == FSymbolIndex && FSymbol)) {
+    if (ASymbol == -2 || (ASymbol == FSymbolIndex && FSymbol)) {
         Symbol = FSymbol;
-    } else if (R.Symbol == -3) {
-        const String Type = Get(R.LibType).trimmed();
-        TGdrLibType* LibType = Field(ir_SymbolCreate) && !Type.isEmpty() && FDrawing.LibTypes()
+    } else if (ASymbol == -3) {
+        const String Type = ARecord ? Get(ARecord->LibType).trimmed() : String();
+        TGdrLibType* LibType = ACreate && !Type.isEmpty() && FDrawing.LibTypes()
                                    ? FDrawing.LibTypes()->FindType(Type, 0, false, false)
                                    : nullptr;
         if (!LibType)
-            return false;
+            return nullptr;
         Symbol = new TGdrSymbol(LibType, true, true);
-        Symbol->SetPosition({R.X, R.Y, R.Z});
-        Page->InsertSymbol(Symbol);
+        Symbol->SetPosition({ARecord->X, ARecord->Y, ARecord->Z});
+        APageFound->InsertSymbol(Symbol);
+        FRecorded.insert(Symbol);
+        FStep->AddUndoItem(uf_Remove, APageFound, Symbol, nullptr);
     } else {
-        std::vector<TGdrSymbol*> List;
-        if (FScope == sc_Selection) {
-            if (TSelectStatus* Select = FWindow.SelectStatus()) {
-                if (Select->AreaSelected() && Select->CurArea)
-                    AddSymbols(List, Select->CurArea->Symbols());
-                else if (R.Symbol == 0 && Select->CurSymbol)
-                    List.push_back(Select->CurSymbol);
-            }
-        } else {
-            AddSymbols(List, Page->Symbols());
-        }
-        if (R.Symbol >= 0 && size_t(R.Symbol) < List.size())
-            Symbol = List[size_t(R.Symbol)];
+        Symbol = At(ImportObjects(APageFound).Symbols, ASymbol);
     }
     FSymbol = Symbol;
-    FSymbolIndex = R.Symbol;
+    FSymbolIndex = ASymbol;
+    return Symbol;
+}
+
+bool TExchange::ApplySymbol(const TSymbolRecord& R)
+{
+    TDocPage* Page = nullptr;
+    TGdrSymbol* Symbol = SymbolOf(R.Page, R.Symbol, Page, Field(ir_SymbolCreate), &R);
     if (!Symbol)
         return false;
+    RecordChange(Page, Symbol);
     if (Field(ir_SymbolPos))
         Symbol->SetPosition({R.X, R.Y, R.Z});
     if (TSymbolTexts* T = Symbol->SymbolTexts()) {
@@ -537,29 +891,113 @@ bool TExchange::ApplySymbol(const TSymbolRecord& R)
     return true;
 }
 
+bool TExchange::ApplyConnection(const TConnectionRecord& R)
+{
+    TDocPage* Page = nullptr;
+    TGdrSymbol* Symbol = SymbolOf(R.Page, R.Symbol, Page, false, nullptr);
+    TConnection* C = Symbol ? ItemAt<TConnection>(Symbol->Connections(), R.Connection) : nullptr;
+    if (!C)
+        return false;
+    TPinTexts* T = C->PinTexts();
+    if (!T)
+        return true;
+    RecordChange(Page, C);
+    if (Field(ir_PinName))
+        T->SetPinName(Get(R.PinName));
+    if (Field(ir_PinFunction))
+        T->SetPinFunction(Get(R.PinFunction));
+    if (Field(ir_PinLabel))
+        T->SetPinLabel(Get(R.PinLabel));
+    if (Field(ir_PinDescription))
+        T->SetPinDescription(Get(R.PinDescription));
+    return true;
+}
+
+bool TExchange::ApplySymbolDataField(const TSymbolDataFieldRecord& R)
+{
+    TDocPage* Page = nullptr;
+    TGdrSymbol* Symbol = SymbolOf(R.Page, R.Symbol, Page, false, nullptr);
+    TDataField* F = Symbol ? ItemAt<TDataField>(Symbol->DataFields(), R.Field) : nullptr;
+    if (!F)
+        return false;
+    if (!F->Computed()) {
+        RecordChange(Page, Symbol);
+        F->SetDataText(Get(R.Data));
+    }
+    return true;
+}
+
+bool TExchange::ApplyLine(const TLineRecord& R)
+{
+    TDocPage* Page = PageOf(R.Page, FPage);
+    TGdrLine* Line = Page ? At(ImportObjects(Page).Lines, R.Line) : nullptr;
+    if (!Line)
+        return false;
+    TLineTexts* T = Line->LineTexts();
+    if (!T)
+        return true;
+    RecordChange(Page, Line);
+    if (Field(ir_LineName))
+        T->SetName(Get(R.Name));
+    if (Field(ir_LineType))
+        T->SetSymbType(Get(R.Type));
+    if (Field(ir_LineArticle))
+        T->SetArticle(Get(R.Article));
+    if (Field(ir_LineFunction))
+        T->SetSymbFunction(Get(R.Function));
+    return true;
+}
+
 bool TExchange::ApplyText(const TTextRecord& R)
 {
     TDocPage* Page = PageOf(R.Page, FPage);
-    if (!Page)
+    TGdrText* Text = Page ? At(ImportObjects(Page).Texts, R.Text) : nullptr;
+    if (!Text)
         return false;
-    std::vector<TGdrText*> List;
-    if (FScope == sc_Selection) {
-        if (TSelectStatus* Select = FWindow.SelectStatus()) {
-            if (Select->AreaSelected() && Select->CurArea)
-                AddTexts(List, Select->CurArea->Texts());
-            else if (Select->CurText && Select->CurText->TextType() != tt_DataField)
-                List.push_back(Select->CurText);
-        }
-    } else {
-        AddTexts(List, Page->Texts());
-    }
-    if (R.Text < 0 || size_t(R.Text) >= List.size())
-        return false;
-    TGdrText* Text = List[size_t(R.Text)];
+    RecordChange(Page, Text);
     if (Field(ir_Text))
         Text->SetTheText(Get(R.Value));
     if (Field(ir_TextLock))
         Text->SetTransLateLock(R.TranslationLock != 0);
+    return true;
+}
+
+bool TExchange::ApplyPageDataField(const TPageDataFieldRecord& R)
+{
+    TDocPage* Page = PageOf(R.Page, FPage);
+    TDataField* F = Page ? At(ImportObjects(Page).Fields, R.Field) : nullptr;
+    if (!F)
+        return false;
+    if (Field(ir_PageFieldPreText)) {
+        RecordChange(Page, F);
+        F->SetPreText(PadLike(Get(R.PreText), F->PreStr()));
+    }
+    return true;
+}
+
+bool TExchange::ApplyLibTypeText(const TLibTypeTextRecord& R)
+{
+    const TGdrLibType* Type = ItemAt<TGdrLibType>(FDrawing.LibTypes(), R.LibType);
+    TGdrText* Text = Type ? ItemAt<TGdrText>(Type->Texts(), R.Text) : nullptr;
+    if (!Text)
+        return false;
+    if (Field(ir_LibTypeText))
+        Text->SetTheText(Get(R.Value));
+    if (Field(ir_LibTypeTextLock))
+        Text->SetTransLateLock(R.TranslationLock != 0);
+    return true;
+}
+
+bool TExchange::ApplyLibTypeDataField(const TLibTypeDataFieldRecord& R)
+{
+    const TGdrLibType* Type = ItemAt<TGdrLibType>(FDrawing.LibTypes(), R.LibType);
+    TDataField* F = Type ? ItemAt<TDataField>(Type->DataFields(), R.Field) : nullptr;
+    if (!F)
+        return false;
+    if (Field(ir_LibTypeFieldPreText)) {
+        F->SetPreText(PadLike(Get(R.PreText), F->PreStr()));
+        FLibTypePreTextChanged = true;
+    }
     return true;
 }
 
@@ -592,21 +1030,63 @@ bool TExchange::ApplyAskData(const TAskDataRecord& R)
     return true;
 }
 
+bool TExchange::ApplyRefDesignation(const TRefDesignationRecord& R)
+{
+    const String Text = Get(R.Designation);
+    TReferenceID* Id = nullptr;
+    for (TAspectKind Aspect : {asFunction, asLocation})
+        if (const TReferenceIDList* List = FDrawing.ReferenceIDs()->List(Aspect); List && !Id)
+            Id = List->TextFindReferenceID(Text);
+    if (!Id)
+        return false;
+    if (Field(ir_RefDescription))
+        Id->SetDiscription(Get(R.Description));
+    return true;
+}
+
 void TExchange::ApplyAll(uint32_t AImportFlags)
 {
     FDrawing.SetSaved(false);
-    if (AImportFlags & kb_Symbols)
-        ImportKind<TSymbolRecord>(kb_Symbols, ord_ReadSymbol,
-                                  [this](const TSymbolRecord& R) { return ApplySymbol(R); });
-    if (AImportFlags & kb_Texts)
-        ImportKind<TTextRecord>(kb_Texts, ord_ReadText,
-                                [this](const TTextRecord& R) { return ApplyText(R); });
-    if (AImportFlags & (kb_ProjectTitle | kb_Pages))
+    FStep = std::make_unique<TUndoList>(0);
+    FRecorded.clear();
+    FNewPages.clear();
+    FLibTypePreTextChanged = false;
+    const TPageListSnapshot Before(FDrawing);
+    auto Kind = [&]<class R>(uint32_t AKind, int AOrdinal, bool (TExchange::*AApply)(const R&)) {
+        return !(AImportFlags & AKind) || ImportKind<R>(AKind, AOrdinal, [&](const R& ARecord) {
+            return (this->*AApply)(ARecord);
+        });
+    };
+    bool Ok = Kind(kb_Symbols, ord_ReadSymbol, &TExchange::ApplySymbol);
+    Ok = Kind(kb_Connections, ord_ReadConnection, &TExchange::ApplyConnection) && Ok;
+    Ok = Kind(kb_SymbolDataFields, ord_ReadSymbolDataField, &TExchange::ApplySymbolDataField) && Ok;
+    Ok = Kind(kb_Lines, ord_ReadLine, &TExchange::ApplyLine) && Ok;
+    Ok = Kind(kb_Texts, ord_ReadText, &TExchange::ApplyText) && Ok;
+    Ok = Kind(kb_PageDataFields, ord_ReadPageDataField, &TExchange::ApplyPageDataField) && Ok;
+    Ok = Kind(kb_LibTypeTexts, ord_ReadLibTypeText, &TExchange::ApplyLibTypeText) && Ok;
+    Ok = Kind(kb_LibTypeDataFields, ord_ReadLibTypeDataField, &TExchange::ApplyLibTypeDataField) &&
+         Ok;
+    // The title goes with the pages' frame, and only while nothing failed before.
+    if (((AImportFlags & kb_ProjectTitle) && Ok) || (AImportFlags & kb_Pages))
         ImportKind<TPageRecord>(kb_Pages, ord_ReadPage,
                                 [this](const TPageRecord& R) { return ApplyPage(R); });
-    if (AImportFlags & kb_AskData)
-        ImportKind<TAskDataRecord>(kb_AskData, ord_ReadAskData,
-                                   [this](const TAskDataRecord& R) { return ApplyAskData(R); });
+    Kind(kb_AskData, ord_ReadAskData, &TExchange::ApplyAskData);
+    if (RefDesignationsInUse())
+        Kind(kb_RefDesignations, ord_ReadRefDesignation, &TExchange::ApplyRefDesignation);
+    if (FLibTypePreTextChanged)
+        FDrawing.RelinkDataFields();
+    // New pages go last when the step is undone, after what was put on them.
+    auto Step = std::make_unique<TUndoList>(0);
+    RecordInsertedPages(*Step, FNewPages);
+    for (int I = 0; I < FStep->Count(); ++I)
+        Step->AddUndoItemObject(FStep->ExtractItem(FStep->Items(I--)));
+    Before.RecordChanges(FDrawing, *Step);
+    if (Step->Count() > 0)
+        if (TMainUndoList* History = FWindow.MainUndoList()) {
+            History->SetNextTitle(txToolApplicationStep, 0, FWindow.LastPointed(), FDefinitionName);
+            History->AddUndoItem(uf_List, nullptr, Step.release(), nullptr);
+        }
+    FStep.reset();
     FDrawing.Changed();
     if (TMainForm* Form = TheMainForm())
         Form->ExecuteCommandFile(HomeFolder() + QStringLiteral("KVNAPPIN.CMD"));
@@ -678,6 +1158,17 @@ void RunToolDefinitionDialog(String& ADefinition)
     TAppInterface Lib;
     if (!Lib.Load())
         return;
+    // The dialog offers the component database's fields; a refusal ends the list and the call.
+    IDocumentWindow* Active = TheMainForm() ? TheMainForm()->ActiveDocWindow() : nullptr;
+    auto* Window = dynamic_cast<TDocWindow*>(Active);
+    IComponentDatabase* Db =
+        Window && Window->Drawing() ? Window->Drawing()->ComponentDatabase() : nullptr;
+    if (Db && Db->DatabaseOn())
+        for (const QString& Field : Db->DatabaseFieldNames())
+            if (!Lib.Call<TAddFieldNameProc>(ord_AddFieldName, int32_t(1), Short(Field).data())) {
+                Lib.Free();
+                return;
+            }
     ShortString Name = Short(ADefinition);
     uint8_t Changed = 0;
     uint8_t Again = 0;

@@ -251,6 +251,11 @@ String TDataField::DrawDataName() const
     return FDataNo == 18 || FDataNo == 36 || FDataNo == 38 ? FPreStr : TheText();
 }
 
+String TDataField::EvaluatedData()
+{
+    return Computed() && DataFunction ? Fetch(DrawDataName(), 0, true) : FDataStr;
+}
+
 void TDataField::UpdateData(Integer AIndex)
 {
     if (!ObjectData()) {

@@ -130,6 +130,9 @@ public:
     void SetDataText(const String& AText);
     // The library type's name when the pointer is one, else the data string.
     String GetDataStr() const;
+    // What a reader of the value gets: a computed field's value fetched as drawing does, else
+    // the data string.
+    String EvaluatedData();
     const String& PreStr() const { return FPreStr; }
     void SetPreText(const String& AText) { FPreStr = AText; }
     void ReLinkPreText(const TDataField* D) { FPreStr = D->FPreStr; }

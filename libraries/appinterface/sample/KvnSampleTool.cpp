@@ -9,6 +9,12 @@
 //                        ask=QUESTION:ANSWER
 //                        text=I:TEXT      free text I of page 0
 //                        cut              half a symbol record (a damaged file)
+//                        first=N:SUFFIX   the first N exported symbols get SUFFIX after
+//                                         their names (a bulk of change records)
+//                        set=K:I:VALUE    sends exported record I of kind K back with one field
+//                                         changed: 2 the pin name, 4096 and 256 the data text
+//                                         and pre-text, 4 the line name, 32 the pre-text, 128
+//                                         the text, 262144 the description
 //   kvnsampletool REQUEST DEFINITION      as request program: writes the definition's
 //                                         "RequestFlags" as the run's new export flags
 
@@ -46,6 +52,54 @@ std::pair<std::string, std::string> Split(const std::string& AText)
     if (Colon == std::string::npos)
         return {AText, {}};
     return {AText.substr(0, Colon), AText.substr(Colon + 1)};
+}
+
+// Record AIndex of the kind's export with one field changed, appended to the kind's changes.
+template <class R, class Change>
+bool SendBack(const std::string& AFolder, uint32_t AKind, size_t AIndex, Change AChange)
+{
+    const std::string Kind = std::to_string(AKind);
+    const auto Records = ReadAll<R>(AFolder + "/" + Kind + ".rec");
+    if (AIndex >= Records.size())
+        return false;
+    R Record = Records[AIndex];
+    AChange(Record);
+    Append(AFolder + "/changes-" + Kind + ".rec", Record);
+    return true;
+}
+
+bool Set(const std::string& AFolder, const std::string& AText)
+{
+    const auto [KindText, Rest] = Split(AText);
+    const auto [IndexText, ValueText] = Split(Rest);
+    const std::string Value = ValueText;
+    const uint32_t Kind = uint32_t(std::strtoul(KindText.c_str(), nullptr, 10));
+    const size_t Index = size_t(std::strtoul(IndexText.c_str(), nullptr, 10));
+    switch (Kind) {
+    case kb_Connections:
+        return SendBack<TConnectionRecord>(AFolder, Kind, Index,
+                                           [&](auto& R) { SetShort(R.PinName, Value); });
+    case kb_SymbolDataFields:
+        return SendBack<TSymbolDataFieldRecord>(AFolder, Kind, Index,
+                                                [&](auto& R) { SetShort(R.Data, Value); });
+    case kb_Lines:
+        return SendBack<TLineRecord>(AFolder, Kind, Index,
+                                     [&](auto& R) { SetShort(R.Name, Value); });
+    case kb_PageDataFields:
+        return SendBack<TPageDataFieldRecord>(AFolder, Kind, Index,
+                                              [&](auto& R) { SetShort(R.PreText, Value); });
+    case kb_LibTypeTexts:
+        return SendBack<TLibTypeTextRecord>(AFolder, Kind, Index,
+                                            [&](auto& R) { SetShort(R.Value, Value); });
+    case kb_LibTypeDataFields:
+        return SendBack<TLibTypeDataFieldRecord>(AFolder, Kind, Index,
+                                                 [&](auto& R) { SetShort(R.PreText, Value); });
+    case kb_RefDesignations:
+        return SendBack<TRefDesignationRecord>(AFolder, Kind, Index,
+                                               [&](auto& R) { SetShort(R.Description, Value); });
+    default:
+        return false;
+    }
 }
 
 int Request(const std::string& ADefinition)
@@ -113,6 +167,19 @@ int main(int argc, char** argv)
             R.Text = std::atoi(A.c_str());
             SetShort(R.Value, B);
             Append(Folder + "/changes-16.rec", R);
+        } else if (Key == "first") {
+            const size_t Count = size_t(std::strtoul(A.c_str(), nullptr, 10));
+            std::ofstream Out(SymbolChanges, std::ios::binary | std::ios::app);
+            for (size_t K = 0; K < Count && K < Symbols.size(); ++K) {
+                TSymbolRecord R = Symbols[K];
+                SetShort(R.Name, GetShort(R.Name) + B);
+                Out.write(reinterpret_cast<const char*>(&R), sizeof R);
+            }
+        } else if (Key == "set") {
+            if (!Set(Folder, Op.substr(Eq + 1))) {
+                std::fprintf(stderr, "kvnsampletool: nothing to send back for %s\n", Op.c_str());
+                return 2;
+            }
         } else if (Key == "cut") {
             TSymbolRecord R{};
             std::ofstream(SymbolChanges, std::ios::binary | std::ios::app)

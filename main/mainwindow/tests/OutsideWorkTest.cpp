@@ -14,6 +14,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/DdeItems.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
@@ -32,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <atomic>
 #include <thread>
 
 using namespace controltest;
@@ -250,6 +252,68 @@ TEST_F(OutsideWorkTest, TheMacroSocketTakesMacrosOfThisUserOnly)
     EXPECT_EQ(Received.size(), 1);
     EXPECT_EQ(CommandLineMacro({QStringLiteral("/macro"), QStringLiteral("[new()]")}),
               QStringLiteral("[new()]"));
+}
+
+// After "dde" the windows have items, served over the macro socket by the project's file name; a
+// line of user data that went keeps its item's text.
+TEST_F(OutsideWorkTest, DdeItemsOfAWindowAreServedAfterTheSwitch)
+{
+    const QString Plant = Path("Plant.PRO");
+    {
+        TDocWindow W;
+        W.Drawing()->SetTitle(QStringLiteral("Conveyor CV-3"));
+        // The user data are the answers to the project's questions.
+        W.Drawing()->ProjectAskData()->Add(QStringLiteral("Customer"));
+        W.Drawing()->ProjectUserData()->Add(QStringLiteral("Sample Works"));
+        W.FileSaveAs(ls_Project, Plant, true);
+    }
+    EXPECT_EQ(Form->DdeItems(), nullptr);
+    Form->DDESystemCommandSwitch(QStringLiteral("dde"));
+    TDocWindow* Doc = Form->OpenFile(Plant, ls_Project, false, true, false);
+    ASSERT_NE(Doc, nullptr);
+    ASSERT_NE(Form->DdeItems(), nullptr);
+    const QString Name = QStringLiteral("MRL_DDE_TEST_%1").arg(QCoreApplication::applicationPid());
+    TMacroServer Server([](const QStringList&) {}, Name);
+    Server.SetItemHandler([this](const String& ATopic, const String& AItem, String& AValue) {
+        return Form->DdeItems()->Value(ATopic, AItem, AValue);
+    });
+    ASSERT_TRUE(Server.Listening());
+    const struct {
+        QString Topic, Item;
+        bool Found;
+        QString Value;
+    } Rows[] = {
+        {QStringLiteral("Plant.PRO"), QStringLiteral("Title"), true,
+         QStringLiteral("Conveyor CV-3")},
+        {Plant, QStringLiteral("projectdata1"), true, QStringLiteral("Sample Works")},
+        {QStringLiteral("plant.pro"), QStringLiteral("ProjectData5"), true, QString()},
+        {QStringLiteral("Other.PRO"), QStringLiteral("Title"), false, QString()},
+        {QStringLiteral("Plant.PRO"), QStringLiteral("ProjectData6"), false, QString()},
+    };
+    for (const auto& Row : Rows) {
+        String Value;
+        std::atomic<bool> Done = false;
+        bool Found = false;
+        std::thread Asker([&] {
+            Found = RequestDdeItem(Row.Topic, Row.Item, Value, Name);
+            Done = true;
+        });
+        while (!Done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        Asker.join();
+        EXPECT_EQ(Found, Row.Found) << Row.Topic.toStdString() << ' ' << Row.Item.toStdString();
+        EXPECT_EQ(Value, Row.Value) << Row.Item.toStdString();
+    }
+    Doc->Drawing()->ProjectUserData()->Clear();
+    Doc->Drawing()->SetTitle(QStringLiteral("Renamed"));
+    Form->DdeItems()->Update(*Doc);
+    String Value;
+    ASSERT_TRUE(Form->DdeItems()->Value(QStringLiteral("Plant.PRO"), QStringLiteral("ProjectData1"),
+                                        Value));
+    EXPECT_EQ(Value, QStringLiteral("Sample Works"));
+    ASSERT_TRUE(
+        Form->DdeItems()->Value(QStringLiteral("Plant.PRO"), QStringLiteral("Title"), Value));
+    EXPECT_EQ(Value, QStringLiteral("Renamed"));
 }
 
 // A ".cmd" argument waits for its message, which runs it once.

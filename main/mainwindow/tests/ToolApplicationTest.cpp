@@ -4,6 +4,9 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
 
 #include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
 #include "libraries/appinterface/AppInterfaceAbi.h"
@@ -11,11 +14,20 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolApplications.h"
 #include "mainwindow/ToolsMenu.h"
+#include "model/Joins.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -25,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <unistd.h>
@@ -100,6 +113,25 @@ struct ToolApplicationTest : ::testing::Test {
         if (!Log.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(Log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // How many records of the kind the library holds from the last export.
+    static qint64 Records(uint32_t AKind)
+    {
+        return QFileInfo(Exchange(QString::number(AKind).toUtf8().constData()) +
+                         QStringLiteral(".rec"))
+                   .size() /
+               qint64(RecordSize(AKind));
+    }
+    template <class R> static std::vector<R> Exported(uint32_t AKind)
+    {
+        std::vector<R> Result;
+        QFile In(Exchange(QString::number(AKind).toUtf8().constData()) + QStringLiteral(".rec"));
+        if (!In.open(QIODevice::ReadOnly))
+            return Result;
+        R Record;
+        while (In.read(reinterpret_cast<char*>(&Record), sizeof Record) == sizeof Record)
+            Result.push_back(Record);
+        return Result;
     }
     TGdrSymbol* FirstNamedSymbol() const
     {
@@ -199,6 +231,209 @@ TEST_F(ToolApplicationTest, RequestProgramSetsTheExportFlags)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
     EXPECT_EQ(Drawing().Title(), QStringLiteral("Asked"));
     EXPECT_TRUE(Calls().contains(QStringLiteral("begin 512")));
+}
+
+// Every kind goes out in the fixed order, each object once, joins by their page's groups.
+TEST_F(ToolApplicationTest, EveryKindGoesOutInItsOrderWithItsObjects)
+{
+    TReferenceIDs* Ids = Drawing().ReferenceIDs();
+    ASSERT_NE(Ids, nullptr);
+    // The sample's wires join nothing: one group of a line's end and a pin.
+    for (int P = 0; P < Drawing().Pages()->Count(); ++P) {
+        TDocPage* Page = Drawing().Pages()->Page(P);
+        if (!Page->Lines() || Page->Lines()->Count() == 0 || Page->SymbolCount() == 0 ||
+            !Page->Symbols()->Symbol(0)->HasConnections())
+            continue;
+        if (!Page->Joins())
+            Page->CreateJoins();
+        Page->Joins()->IndexToJoin(Page->Lines()->Line(0)->Point(0), 1);
+        Page->Joins()->IndexToJoin(Page->Symbols()->Symbol(0)->Connections()->GetItem(0), 1);
+        break;
+    }
+    Ids->AddID(asFunction, QStringLiteral("=A1"), QStringLiteral("Drives"));
+    Ids->AddID(asLocation, QStringLiteral("+B2"), QStringLiteral("Cabinet"));
+    const uint32_t Kinds[] = {kb_Symbols,    kb_Connections,  kb_SymbolDataFields,  kb_Lines,
+                              kb_LinePoints, kb_Texts,        kb_PageDataFields,    kb_Arcs,
+                              kb_LibTypes,   kb_LibTypeTexts, kb_LibTypeDataFields, kb_ProjectTitle,
+                              kb_Pages,      kb_AskData,      kb_RefDesignations};
+    uint32_t Flags = kb_Export;
+    for (uint32_t K : Kinds)
+        Flags |= K;
+    Form->RunToolApplication(Definition(QString(), Flags, 0, QString()));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    QStringList Expected;
+    for (uint32_t K : Kinds)
+        if (K != kb_Pages)
+            Expected << QStringLiteral("begin %1").arg(K)
+                     << QStringLiteral("end %1").arg(K == kb_ProjectTitle ? kb_Pages : K);
+    const QStringList Frames = Calls().filter(QRegularExpression(QStringLiteral("^(begin|end)")));
+    EXPECT_EQ(Frames, Expected);
+
+    qint64 Symbols = 0, Pins = 0, Lines = 0, Points = 0, Arcs = 0;
+    for (int P = 0; P < Drawing().Pages()->Count(); ++P) {
+        TDocPage* Page = Drawing().Pages()->Page(P);
+        Symbols += Page->SymbolCount();
+        for (int I = 0; I < Page->SymbolCount(); ++I)
+            if (const TConnections* C = Page->Symbols()->Symbol(I)->Connections())
+                Pins += C->Count();
+        for (int I = 0; Page->Lines() && I < Page->Lines()->Count(); ++I) {
+            ++Lines;
+            Points += Page->Lines()->Line(I)->Count();
+        }
+        Arcs += Page->Arcs() ? Page->Arcs()->Count() : 0;
+    }
+    ASSERT_GT(Pins, 0);
+    ASSERT_GT(Points, 0);
+    EXPECT_EQ(Records(kb_Symbols), Symbols);
+    EXPECT_EQ(Records(kb_Connections), Pins);
+    EXPECT_EQ(Records(kb_Lines), Lines);
+    EXPECT_EQ(Records(kb_LinePoints), Points);
+    EXPECT_EQ(Records(kb_Arcs), Arcs);
+    EXPECT_GT(Records(kb_LibTypes), 0);
+    // Each point names the group of its page's join list (-1 for none).
+    int Joined = 0;
+    for (const TPointRecord& R : Exported<TPointRecord>(kb_LinePoints)) {
+        TDocPage* Page = Drawing().Pages()->Page(R.Page);
+        const TJoinPoint* Point = Page->Lines()->Line(R.Line)->Point(R.Point);
+        ASSERT_EQ(R.Join, Page->Joins() ? Page->Joins()->JoinToIndex(Point) - 1 : -1);
+        EXPECT_EQ(R.X, Point->X);
+        Joined += R.Join >= 0;
+    }
+    EXPECT_EQ(Joined, 1);
+    int PinsJoined = 0;
+    for (const TConnectionRecord& R : Exported<TConnectionRecord>(kb_Connections))
+        PinsJoined += R.Join >= 0;
+    EXPECT_EQ(PinsJoined, 1);
+    // Function aspect first, then location.
+    const auto Designations = Exported<TRefDesignationRecord>(kb_RefDesignations);
+    QStringList Texts;
+    for (const TRefDesignationRecord& R : Designations)
+        Texts << QString::fromStdString(GetShort(R.Designation));
+    EXPECT_LT(Texts.indexOf(QStringLiteral("=A1")), Texts.indexOf(QStringLiteral("+B2")));
+}
+
+// The selection scope with one selected data field sends it as a page data field, no text; a
+// computed field goes with its evaluated value.
+TEST_F(ToolApplicationTest, ASelectedDataFieldGoesAsAPageDataField)
+{
+    TDocPage* Page = Doc->CurPage();
+    ASSERT_NE(Page, nullptr);
+    auto* Field = new TDataField(QStringLiteral("Plant"), 0, 2500, 0, to_LB, 1,
+                                 T3DLongPoint{10000, 10000, 0});
+    Field->SetPreText(QStringLiteral("Site  "));
+    // A computed field goes with its value, fetched as drawing fetches it.
+    Field->SetDataStatus(Field->DataStatus() | ds_Computed);
+    Field->DataFunction = [](const String&, Integer, Byte, TDfOptions*, TDataField*) {
+        return QStringLiteral("Evaluated");
+    };
+    if (!Page->DataFieldList())
+        Page->SetDataFields(new TDataFields(0));
+    Page->InsertText(Field);
+    TSelectStatus* Select = Doc->SelectStatus();
+    Select->CurText = Field;
+    Select->HiLiText = true;
+    Select->SelectPage = Page;
+    Form->RunToolApplication(Definition(
+        QStringLiteral("set=32:0:Area"), kb_Export | kb_Texts | kb_PageDataFields | kb_ApplyChanges,
+        kb_PageDataFields, QStringLiteral("55"), QStringLiteral("Scope=2\n")));
+    Select->CurText = nullptr;
+    Select->HiLiText = false;
+    EXPECT_EQ(Records(kb_Texts), 0);
+    ASSERT_EQ(Records(kb_PageDataFields), 1);
+    EXPECT_EQ(GetShort(Exported<TPageDataFieldRecord>(kb_PageDataFields)[0].PreText), "Site")
+        << "pre-texts go right-trimmed";
+    EXPECT_EQ(GetShort(Exported<TPageDataFieldRecord>(kb_PageDataFields)[0].Data), "Evaluated");
+    // Back padded as the old pre-text was.
+    EXPECT_EQ(Field->PreStr(), QStringLiteral("Area  "));
+}
+
+// Pins, symbol data, library-type texts and designations come back; one undo step, titled,
+// takes the drawing's changes back.
+TEST_F(ToolApplicationTest, ChangesOfTheOtherKindsLandAndUndoAsOneNamedStep)
+{
+    TGdrSymbol* Symbol = nullptr;
+    TConnection* Pin = nullptr;
+    int Page = -1, Index = -1;
+    for (int P = 0; P < Drawing().Pages()->Count() && !Pin; ++P)
+        for (int I = 0; I < Drawing().Pages()->Page(P)->SymbolCount() && !Pin; ++I) {
+            TGdrSymbol* S = Drawing().Pages()->Page(P)->Symbols()->Symbol(I);
+            const TConnections* C = S->Connections();
+            if (C && C->Count() > 0 && C->GetItem(0)->PinTexts()) {
+                Symbol = S;
+                Pin = C->GetItem(0);
+                Page = P;
+                Index = I;
+            }
+        }
+    ASSERT_NE(Pin, nullptr);
+    const String OldPin = Pin->PinName();
+    // The sample's symbols carry no data fields of their own: one for the tool.
+    auto* Fields = new TDataFields(0);
+    auto* Own = new TDataField(QStringLiteral("Rating"), 0, 2500, 0, to_LB, 1, Symbol->Position());
+    Own->SetDataText(QStringLiteral("V0"));
+    Fields->InsertText(Own);
+    if (!Symbol->DataFieldList())
+        Symbol->SetDataFields(Fields);
+    ASSERT_EQ(Symbol->DataFields(), Fields);
+    TReferenceIDs* Ids = Drawing().ReferenceIDs();
+    Ids->AddID(asLocation, QStringLiteral("+C3"), QStringLiteral("Old"));
+    // Its record comes after every designation of the function aspect.
+    const int IdRecord = (Ids->List(asFunction) ? Ids->List(asFunction)->Count() : 0) +
+                         Ids->List(asLocation)->Count() - 1;
+    // The first pin record of the symbol found: the count of the pins before it.
+    int PinRecord = 0;
+    for (int P = 0; P < Page; ++P)
+        for (int I = 0; I < Drawing().Pages()->Page(P)->SymbolCount(); ++I)
+            if (const TConnections* C =
+                    Drawing().Pages()->Page(P)->Symbols()->Symbol(I)->Connections())
+                PinRecord += C->Count();
+    for (int I = 0; I < Index; ++I)
+        if (const TConnections* C =
+                Drawing().Pages()->Page(Page)->Symbols()->Symbol(I)->Connections())
+            PinRecord += C->Count();
+    const int Steps = Doc->MainUndoList()->Count();
+    Form->RunToolApplication(
+        Definition(QStringLiteral("set=2:%1:X9 set=262144:%2:New set=4096:0:V1 set=128:0:T1")
+                       .arg(PinRecord)
+                       .arg(IdRecord),
+                   kb_Export | kb_Connections | kb_RefDesignations | kb_SymbolDataFields |
+                       kb_LibTypeTexts | kb_ApplyChanges,
+                   kb_Connections | kb_RefDesignations | kb_SymbolDataFields | kb_LibTypeTexts,
+                   QStringLiteral("24,87,78")));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Own->DataStr(), QStringLiteral("V1"));
+    // The records name their objects by the exported lists' indexes.
+    const TLibTypeTextRecord Text = Exported<TLibTypeTextRecord>(kb_LibTypeTexts).at(0);
+    EXPECT_EQ(Drawing().LibTypes()->LibType(Text.LibType)->Texts()->Items(Text.Text)->TheText(),
+              QStringLiteral("T1"));
+    EXPECT_EQ(Pin->PinName(), QStringLiteral("X9"));
+    const TReferenceID* Id = Ids->List(asLocation)->TextFindReferenceID(QStringLiteral("+C3"));
+    ASSERT_NE(Id, nullptr);
+    EXPECT_EQ(Id->Discription(), QStringLiteral("New"));
+    ASSERT_EQ(Doc->MainUndoList()->Count(), Steps + 1);
+    EXPECT_TRUE(Doc->MainUndoList()->StepTitle(Steps).startsWith(GetLanguageTextNoHotkey(65300)))
+        << Doc->MainUndoList()->StepTitle(Steps).toStdString();
+    EXPECT_TRUE(Doc->MainUndoList()->StepTitle(Steps).endsWith(QStringLiteral("tool.pai")));
+    WindowUndo(*Doc, 1);
+    EXPECT_EQ(Symbol->Connections()->GetItem(0)->PinName(), OldPin);
+    EXPECT_EQ(Symbol->DataFields()->GetItem(0)->DataStr(), QStringLiteral("V0"));
+}
+
+// The created page and symbol go with the undo of the step that made them.
+TEST_F(ToolApplicationTest, UndoTakesACreatedPageAndSymbolAway)
+{
+    TGdrSymbol* Model = FirstNamedSymbol();
+    ASSERT_NE(Model, nullptr);
+    const String OldName = Model->SymbolTexts()->Name();
+    const int Pages = Drawing().Pages()->Count();
+    Form->RunToolApplication(Definition(
+        QStringLiteral("create=%1:NEW1 name=%2:Renamed").arg(Model->LibType()->LibName(), OldName),
+        kb_Export | kb_Symbols | kb_ApplyChanges, kb_Symbols, QStringLiteral("4,16")));
+    ASSERT_EQ(Drawing().Pages()->Count(), Pages + 1);
+    ASSERT_EQ(Model->SymbolTexts()->Name(), QStringLiteral("Renamed"));
+    WindowUndo(*Doc, 1);
+    EXPECT_EQ(Drawing().Pages()->Count(), Pages);
+    EXPECT_EQ(Model->SymbolTexts()->Name(), OldName);
 }
 
 TEST_F(ToolApplicationTest, MissingOrWrongLibrary)
