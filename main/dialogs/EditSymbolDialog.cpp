@@ -73,6 +73,11 @@ void SetEditSymbolBrowser(TEditSymbolBrowser ABrowser)
     Browser() = std::move(ABrowser);
 }
 
+bool HasEditSymbolBrowser()
+{
+    return bool(Browser());
+}
+
 TEditSymbolDialog::TEditSymbolDialog(QWidget* AOwner) : TMrlDialog(AOwner)
 {
     setObjectName(QStringLiteral("EditSymbolDialog"));

@@ -1,10 +1,14 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/AutomationServices.h"
+#include "datadialogs/PotentialSetupDialog.h"
+#include "dialogs/EditSymbolDialog.h"
 #include "docwindow/DocCommandServices.h"
 #include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
+#include "lists/gui/WireNoDialog.h"
 #include "model/SymbolParts.h"
+#include "options/SymbolStandardLists.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,32 @@ TEST(RegisterAll, AMissingRegistrationIsSeen)
     RegisterAll();
     EXPECT_TRUE(Filled("pin lists of figures"));
     EXPECT_TRUE(Filled("settings hook: embedded-object blocks"));
+}
+
+TEST(RegisterAll, EverySymbolFileChooserIsTheLibraryBrowser)
+{
+    const auto Filled = [](const char* AName) {
+        for (const THookInfo& Hook : AllHooks())
+            if (QLatin1String(Hook.Name) == QLatin1String(AName))
+                return Hook.IsFilled();
+        ADD_FAILURE() << AName << " is not listed";
+        return false;
+    };
+    const char* const Choosers[] = {"the symbol browser of the options' standard lists",
+                                    "the symbol browser of the wire-number dialog",
+                                    "the symbol browser of the edit-symbol dialog",
+                                    "the symbol browser of the potential dialog",
+                                    "the symbol browser of the automation"};
+    SetListSymbolBrowser({});
+    SetWireNoSymbolBrowser({});
+    SetEditSymbolBrowser({});
+    SetSymbolFileBrowser({});
+    kvn::AutomationServices().SymbolBrowser = {};
+    for (const char* Name : Choosers)
+        EXPECT_FALSE(Filled(Name)) << Name;
+    RegisterAll();
+    for (const char* Name : Choosers)
+        EXPECT_TRUE(Filled(Name)) << Name;
 }
 
 TEST(RegisterAll, TheAutomationReachesTheBrowserThePickerAndTheDatabase)
