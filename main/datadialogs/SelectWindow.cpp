@@ -116,7 +116,8 @@ void TSelectWindow::SetCaptions(bool ASymbolCaptions)
 
 void TSelectWindow::LoadResourceStrings()
 {
-    SetCaptions(true);
+    // The captions of what the window lists now: a reload while it shows lines keeps them.
+    SetCaptions(FSymbolMode);
     const QFontMetrics M(ListView->header()->font());
     for (int C = 0; C < 6; ++C)
         ListView->setColumnWidth(C, M.horizontalAdvance(ListView->headerItem()->text(C)) + 48);
