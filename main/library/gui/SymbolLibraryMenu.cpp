@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "files/FileUtils.h"
 #include "files/ProjectData.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -33,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -208,6 +210,11 @@ TSymbolLibraryMenu::TSymbolLibraryMenu()
         qCWarning(lcBrowser, "reading the symbol history: %s", e.what());
     }
     FModel->OnNeedHeader = [this](int ARow) { ReadItemHeader(ARow); };
+    // F2 edits a file's name in place; the folder is listed again after the rename.
+    FModel->OnRename = [this](int ARow, const String& AName) {
+        QTimer::singleShot(0, this, [this, ARow, AName] { RenameRow(ARow, AName); });
+        return false;
+    };
 }
 
 TSymbolLibraryMenu::~TSymbolLibraryMenu()
@@ -407,6 +414,9 @@ void TSymbolLibraryMenu::BuildWindow()
             if (AIndex.isValid() && !FModel->Row(AIndex.row()).IsPlaceholder())
                 accept();
         });
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& APos) { ShowListMenu(view, APos); });
         connect(view, &QAbstractItemView::entered, this, [this](const QModelIndex& AIndex) {
             if (AIndex.isValid() && FViewKind != vk_Icon)
                 RowSelected(AIndex.row());
@@ -781,7 +791,7 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
     FPage = APage;
     ProcessPage = APage;
     FSelectPanel->setVisible(APage != lp_Project && APage != lp_History);
-    FModel->Renaming = false;
+    FModel->Renaming = IsFolderPage(APage);
     if (APage == lp_Project)
         setWindowTitle(Format(Lt(107), {Lt(123)}));
     else if (APage == lp_History)
@@ -1038,6 +1048,106 @@ void TSymbolLibraryMenu::HandleQueueItem()
     row.Image = item.AIndex;
     ++FFileCounter;
     FModel->RowChanged(at);
+}
+
+namespace {
+
+// A renamed file's new name, or empty when the answer names none: "\:?*" give nothing (as
+// ever); "/" and ".." would leave the folder, so AOutside is set for a message.
+String SymbolRenameTarget(const String& AAnswer, bool& AOutside)
+{
+    AOutside = false;
+    for (const QChar C : QStringLiteral("\\:?*"))
+        if (AAnswer.contains(C))
+            return {};
+    String Name = AAnswer.trimmed();
+    if (Name.contains(u'/') || Name.contains(QStringLiteral(".."))) {
+        AOutside = true;
+        return {};
+    }
+    if (Name.isEmpty())
+        return {};
+    if (!Name.endsWith(QStringLiteral(".SYM"), Qt::CaseInsensitive))
+        Name += QStringLiteral(".SYM");
+    return Name;
+}
+
+} // namespace
+
+bool TSymbolLibraryMenu::RenameRow(int ARow, const String& ANewName)
+{
+    if (!IsFolderPage(FPage) || ARow < 0 || ARow >= FModel->Count() ||
+        FModel->Row(ARow).IsPlaceholder())
+        return false;
+    const String Caption = FModel->Row(ARow).Caption;
+    bool Outside = false;
+    const String Name = SymbolRenameTarget(ANewName, Outside);
+    if (Outside) {
+        ErrorMessageBox(Format(Lt(65400), {ANewName}));
+        return false;
+    }
+    if (Name.isEmpty() || Name.compare(Caption, Qt::CaseInsensitive) == 0)
+        return false;
+    const QDir Folder(FDir);
+    const String Target = Folder.absoluteFilePath(Name);
+    // The target must stay in the browser's folder whatever the name held.
+    if (QFileInfo(Target).absolutePath() !=
+        QFileInfo(Folder.absolutePath() + u'/').absolutePath()) {
+        ErrorMessageBox(Format(Lt(65400), {ANewName}));
+        return false;
+    }
+    if (!QFile::rename(Folder.absoluteFilePath(Caption), Target)) {
+        ErrorMessageBox(Lt(2646) + QStringLiteral(": ") + FDir + Caption + QStringLiteral(" -> ") +
+                        Name);
+        return false;
+    }
+    DeleteCachedPicture(FModel->Row(ARow), Caption);
+    AfterFileChange();
+    return true;
+}
+
+bool TSymbolLibraryMenu::DeleteRow(int ARow)
+{
+    if (!IsFolderPage(FPage) || ARow < 0 || ARow >= FModel->Count() ||
+        FModel->Row(ARow).IsPlaceholder())
+        return false;
+    const TLibRow& Row = FModel->Row(ARow);
+    const String File = FDir + Row.Caption;
+    if (AskYesNo(ProgramTitle(), Format(Lt(125), {File}), mtConfirmation, true) != 1)
+        return false;
+    if (!MoveFileToRecycleBin(QDir(FDir).absoluteFilePath(Row.Caption))) {
+        ErrorMessageBox(Format(Lt(65401), {File}));
+        return false;
+    }
+    DeleteCachedPicture(Row, Row.Caption);
+    AfterFileChange();
+    return true;
+}
+
+void TSymbolLibraryMenu::AfterFileChange()
+{
+    if (FTimer->isActive())
+        FTimer->stop();
+    FLastFDir.clear();
+    RefreshKeepPosition();
+}
+
+void TSymbolLibraryMenu::ShowListMenu(QAbstractItemView* AView, const QPoint& APos)
+{
+    const QModelIndex Index = AView->indexAt(APos);
+    if (!Index.isValid() || !IsFolderPage(FPage) || FModel->Row(Index.row()).IsPlaceholder())
+        return;
+    SelectRow(Index.row());
+    QMenu Menu(this);
+    QAction* Rename = Menu.addAction(Lt(65402));
+    Rename->setShortcut(Qt::Key_F2);
+    QAction* Delete = Menu.addAction(Lt(65403));
+    Delete->setShortcut(QKeySequence::Delete);
+    QAction* Chosen = Menu.exec(AView->viewport()->mapToGlobal(APos));
+    if (Chosen == Rename)
+        AView->edit(FModel->index(Index.row(), 0));
+    else if (Chosen == Delete)
+        DeleteRow(Index.row());
 }
 
 void TSymbolLibraryMenu::DeleteCachedPicture(const TLibRow& ARow, const String& AOldName)
@@ -1520,6 +1630,11 @@ void TSymbolLibraryMenu::keyPressEvent(QKeyEvent* AEvent)
         } else if (FPage == lp_History) {
             LoadHistoryList();
         }
+        return;
+    }
+    if (AEvent->key() == Qt::Key_Delete && IsFolderPage(FPage) &&
+        (FIconView->hasFocus() || FReportView->hasFocus())) {
+        DeleteRow(SelectedRow());
         return;
     }
     if (AEvent->key() == Qt::Key_F3) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QAbstractItemView;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -139,6 +140,12 @@ public:
     String RowTip(int ARow);
     QString StatusText(int APanel) const;
     const String& CachedDir() const { return FCachedDir; }
+    // File operations of the folder and alias pages. Rename keeps the file in the folder: a
+    // name holding one of "\:?*" does nothing, one holding "/" or ".." is refused with a
+    // message; ".SYM" is added when missing. Delete asks, then moves the file to the desktop's
+    // trash. Both list the folder again; true when the file was renamed or moved.
+    bool RenameRow(int ARow, const String& ANewName);
+    bool DeleteRow(int ARow);
     // Starts the folder watch now (what the timer does after 10 s).
     void StartFolderWatch();
     bool Watching() const { return FChangeWatchThread != nullptr; }
@@ -175,6 +182,8 @@ private:
     void ResetSortToCaption();
     void ShowFindResult(int ARow);
     void DeleteCachedPicture(const TLibRow& ARow, const String& AOldName);
+    void ShowListMenu(QAbstractItemView* AView, const QPoint& APos);
+    void AfterFileChange();
     TDrawSymbol* LoadItemPreview(int ARow);
     void ClearRows();
     int RunSteps(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes, TDocPage* APage,

@@ -8,6 +8,7 @@
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/FileNames.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/KvnFilesCache.h"
 #include "library/PreviewCacheNames.h"
@@ -15,6 +16,7 @@
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -363,3 +365,88 @@ TEST_F(LibraryBrowser, TheCachingDialogRendersFolderTreesAndStopsWithinFiveFiles
 }
 
 } // namespace
+
+namespace {
+
+// Records the browser's questions and messages, answering with Answer (1 Yes, 2 No).
+struct TAnswers {
+    int Answer = 1;
+    QStringList Texts;
+    TAnswers()
+    {
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Texts << ARequest.Text;
+            ARequest.Result = Answer;
+        });
+    }
+    ~TAnswers() { SetDialogAnswerer({}); }
+};
+
+} // namespace
+
+TEST_F(LibraryBrowser, RenameKeepsTheFileInItsFolderAndAddsTheExtension)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Load();
+    ASSERT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM"}));
+    TAnswers Shown;
+    const QString Outside = QDir(Lib.Path()).absoluteFilePath(QStringLiteral("../Out.SYM"));
+    struct TCase {
+        const char* Answer;
+        bool Message;
+    };
+    // Nothing happens, with or without a message, and both files stay as they are.
+    for (const TCase& C :
+         {TCase{"bad:name", false}, TCase{"a*b", false}, TCase{"  ", false},
+          TCase{"iec_coil.sym", false}, TCase{"../Out", true}, TCase{"sub/Coil", true},
+          TCase{"..", true}, TCase{"IEC_LAMP.SYM", true}}) {
+        Shown.Texts.clear();
+        EXPECT_FALSE(Menu->RenameRow(0, QString::fromLatin1(C.Answer))) << C.Answer;
+        EXPECT_EQ(Shown.Texts.size(), C.Message ? 1 : 0) << C.Answer;
+        EXPECT_TRUE(QFileInfo::exists(Lib.File("IEC_COIL.SYM"))) << C.Answer;
+        EXPECT_TRUE(QFileInfo::exists(Lib.File("IEC_LAMP.SYM"))) << C.Answer;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Outside));
+    EXPECT_TRUE(Shown.Texts.back().startsWith(GetLanguageText(2646))) << "the target exists";
+
+    // A name without extension gets ".SYM"; the folder is listed again.
+    bool Loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&Loaded] { Loaded = true; });
+    EXPECT_TRUE(Menu->RenameRow(0, QStringLiteral(" Coil2 ")));
+    EXPECT_TRUE(QFileInfo::exists(Lib.File("Coil2.SYM")));
+    EXPECT_FALSE(QFileInfo::exists(Lib.File("IEC_COIL.SYM")));
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return Loaded && !Menu->Loading(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Captions(), QStringList({"Coil2.SYM", "IEC_LAMP.SYM"}));
+}
+
+TEST_F(LibraryBrowser, DeleteAsksAndMovesTheFileToTheTrash)
+{
+    mrltest::TempDir Data;
+    mrltest::ScopedEnv Home("XDG_DATA_HOME", Data.Path());
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Load();
+    TAnswers Shown;
+    Shown.Answer = 2;
+    EXPECT_FALSE(Menu->DeleteRow(1));
+    ASSERT_EQ(Shown.Texts.size(), 1);
+    EXPECT_EQ(Shown.Texts.front(), Format(GetLanguageText(125), {Folder() + "IEC_LAMP.SYM"}));
+    EXPECT_TRUE(QFileInfo::exists(Lib.File("IEC_LAMP.SYM"))) << "No keeps the file";
+
+    Shown.Answer = 1;
+    bool Loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&Loaded] { Loaded = true; });
+    ASSERT_TRUE(Menu->DeleteRow(1));
+    EXPECT_FALSE(QFileInfo::exists(Lib.File("IEC_LAMP.SYM")));
+    // Recoverable: the desktop's trash holds it.
+    QStringList Trashed;
+    for (const QFileInfo& F :
+         QDir(Data.Path() + QStringLiteral("/Trash/files")).entryInfoList(QDir::Files))
+        Trashed << F.fileName();
+    EXPECT_EQ(Trashed, QStringList{"IEC_LAMP.SYM"});
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return Loaded && !Menu->Loading(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Captions(), QStringList{"IEC_COIL.SYM"});
+}
