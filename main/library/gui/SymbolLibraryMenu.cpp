@@ -19,6 +19,8 @@
 #include "library/PreviewCacheNames.h"
 #include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
 #include "project/document/Drawing.h"
@@ -56,6 +58,8 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcBrowser, "mrl.library")
 
@@ -349,6 +353,16 @@ void TSymbolLibraryMenu::BuildWindow()
     FAliasView = new QListWidget(FSelectControl);
     FAliasView->setObjectName(QStringLiteral("AliasView"));
     FSelectControl->addWidget(FAliasView);
+    FBookMarkBox = new QListWidget(FSelectPanel);
+    FBookMarkBox->setObjectName(QStringLiteral("BookMarkBox"));
+    FBookMarkBox->setMaximumHeight(120);
+    FBookMarkBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    FBookMarkBox->hide();
+    selectLayout->addWidget(FBookMarkBox);
+    connect(FBookMarkBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* AItem) { GotoBookmark(FBookMarkBox->row(AItem)); });
+    connect(FBookMarkBox, &QWidget::customContextMenuRequested, this,
+            &TSymbolLibraryMenu::ShowBookmarkMenu);
     // A selection, not the current item: a view makes its first item current when it gets the
     // focus, which must not load that folder.
     connect(FShellTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -927,6 +941,7 @@ void TSymbolLibraryMenu::LoadFolderList()
     for (QLabel* label : FStatus)
         label->clear();
     FModel->SetFolderColumn(false);
+    LoadBookmarks();
     // At once from the picture cache; the scan confirms or corrects the rows.
     const String cacheFolder =
         FCacheDirExists ? JoinPath(FCachedDir, CacheFolderName(FDir)) : String();
@@ -1124,6 +1139,164 @@ bool TSymbolLibraryMenu::DeleteRow(int ARow)
     return true;
 }
 
+namespace {
+
+const QString BookmarkFile = QStringLiteral("bookmark.ini");
+const QString BookmarkSection = QStringLiteral("BookMarks");
+
+// The key is the part before the first "=" when it stands at the second place or later, else
+// the whole entry; the text likewise after it.
+String BookmarkKey(const String& AEntry)
+{
+    const int At = AEntry.indexOf(u'=');
+    return At >= 1 ? AEntry.left(At) : AEntry;
+}
+
+String BookmarkText(const String& AEntry)
+{
+    const int At = AEntry.indexOf(u'=');
+    return At >= 1 ? AEntry.mid(At + 1) : AEntry;
+}
+
+} // namespace
+
+void TSymbolLibraryMenu::LoadBookmarks()
+{
+    FBookMarkBox->clear();
+    const QString File = QDir(FDir).filePath(BookmarkFile);
+    const QFileInfo Info(File);
+    QStringList Entries;
+    if (!FDir.isEmpty() && Info.exists()) {
+        try {
+            TIniFile Ini(File);
+            const String Code = GetLanguageCode();
+            for (const String& Section :
+                 {BookmarkSection + u'_' + Code, BookmarkSection + u'_' + Code.toLower(),
+                  BookmarkSection}) {
+                if (!Ini.SectionExists(Section))
+                    continue;
+                TStringList Values;
+                Ini.ReadSectionValues(Section, &Values);
+                for (int i = 0; i < Values.Count(); ++i)
+                    Entries << Values.Strings(i);
+                break;
+            }
+        } catch (const Exception& e) {
+            qCWarning(lcBrowser, "reading %s: %s", qPrintable(File), qPrintable(e.Message()));
+        }
+        FBookmarksWritable = Info.isWritable();
+    } else {
+        FBookmarksWritable = !FDir.isEmpty() && QFileInfo(FDir).isWritable();
+    }
+    std::stable_sort(Entries.begin(), Entries.end(), [](const String& A, const String& B) {
+        return BookmarkText(A).toLower().localeAwareCompare(BookmarkText(B).toLower()) < 0;
+    });
+    FBookMarkBox->addItems(Entries);
+    FBookMarkBox->setVisible(!Entries.isEmpty());
+}
+
+bool TSymbolLibraryMenu::WriteBookmark(const String& AKey, const String& AText)
+{
+    const QString File = QDir(FDir).filePath(BookmarkFile);
+    try {
+        TIniFile Ini(File);
+        if (AText.trimmed().isEmpty())
+            Ini.DeleteKey(BookmarkSection, AKey);
+        else
+            Ini.WriteString(BookmarkSection, AKey, AText);
+        return true;
+    } catch (const Exception&) {
+        ErrorMessageBox(Format(Lt(62900), {File}));
+        return false;
+    }
+}
+
+bool TSymbolLibraryMenu::AddBookmark(int ARow)
+{
+    if (!FBookmarksWritable || ARow < 0 || ARow >= FModel->Count() ||
+        FModel->Row(ARow).IsPlaceholder())
+        return false;
+    const String Caption = FModel->Row(ARow).Caption;
+    for (int i = 0; i < FBookMarkBox->count(); ++i)
+        if (BookmarkKey(FBookMarkBox->item(i)->text()).compare(Caption, Qt::CaseInsensitive) == 0)
+            return EditBookmark(i);
+    String Text;
+    if (!InputText(Lt(1953), Lt(1957), false, Text, false) || Text.trimmed().isEmpty())
+        return false;
+    if (!WriteBookmark(Caption, Text))
+        return false;
+    FBookMarkBox->addItem(Caption + u'=' + Text);
+    FBookMarkBox->setVisible(true);
+    return true;
+}
+
+bool TSymbolLibraryMenu::EditBookmark(int AEntry)
+{
+    if (!FBookmarksWritable || AEntry < 0 || AEntry >= FBookMarkBox->count())
+        return false;
+    QListWidgetItem* Item = FBookMarkBox->item(AEntry);
+    const String Key = BookmarkKey(Item->text());
+    String Text = BookmarkText(Item->text());
+    if (!InputText(Lt(1954), Lt(1957), true, Text, false) || Text.trimmed().isEmpty())
+        return false;
+    if (!WriteBookmark(Key, Text))
+        return false;
+    Item->setText(Key + u'=' + Text);
+    return true;
+}
+
+bool TSymbolLibraryMenu::DeleteBookmark(int AEntry)
+{
+    if (!FBookmarksWritable || AEntry < 0 || AEntry >= FBookMarkBox->count())
+        return false;
+    const String Entry = FBookMarkBox->item(AEntry)->text();
+    if (AskYesNo(ProgramTitle(), Format(Lt(1958), {BookmarkText(Entry)}), mtConfirmation, true) !=
+        1)
+        return false;
+    if (!WriteBookmark(BookmarkKey(Entry), String()))
+        return false;
+    delete FBookMarkBox->takeItem(AEntry);
+    FBookMarkBox->setVisible(FBookMarkBox->count() > 0);
+    return true;
+}
+
+bool TSymbolLibraryMenu::GotoBookmark(int AEntry)
+{
+    if (AEntry < 0 || AEntry >= FBookMarkBox->count() || FModel->Count() == 0)
+        return false;
+    const String Entry = FBookMarkBox->item(AEntry)->text();
+    const String Key = BookmarkKey(Entry);
+    if (FColumnToSort != 0 || !FSortInc)
+        ResetSortToCaption();
+    for (int i = 0; i < FModel->Count(); ++i) {
+        if (FModel->Row(i).Caption.compare(Key, Qt::CaseInsensitive) != 0)
+            continue;
+        SelectRow(i);
+        const QModelIndex Index = FModel->index(i, 0);
+        FIconView->scrollTo(Index, QAbstractItemView::PositionAtTop);
+        FReportView->scrollTo(Index, QAbstractItemView::PositionAtTop);
+        return true;
+    }
+    ErrorMessageBox(Format(Lt(1959), {Key, BookmarkText(Entry)}));
+    return false;
+}
+
+void TSymbolLibraryMenu::ShowBookmarkMenu(const QPoint& APos)
+{
+    QListWidgetItem* Item = FBookMarkBox->itemAt(APos);
+    if (!FBookmarksWritable || !Item)
+        return;
+    const int Entry = FBookMarkBox->row(Item);
+    QMenu Menu(this);
+    QAction* Edit = Menu.addAction(Lt(65405));
+    QAction* Delete = Menu.addAction(Lt(65403));
+    QAction* Chosen = Menu.exec(FBookMarkBox->viewport()->mapToGlobal(APos));
+    if (Chosen == Edit)
+        EditBookmark(Entry);
+    else if (Chosen == Delete)
+        DeleteBookmark(Entry);
+}
+
 void TSymbolLibraryMenu::AfterFileChange()
 {
     if (FTimer->isActive())
@@ -1143,11 +1316,16 @@ void TSymbolLibraryMenu::ShowListMenu(QAbstractItemView* AView, const QPoint& AP
     Rename->setShortcut(Qt::Key_F2);
     QAction* Delete = Menu.addAction(Lt(65403));
     Delete->setShortcut(QKeySequence::Delete);
+    Menu.addSeparator();
+    QAction* Bookmark = Menu.addAction(Lt(65404));
+    Bookmark->setEnabled(FBookmarksWritable);
     QAction* Chosen = Menu.exec(AView->viewport()->mapToGlobal(APos));
     if (Chosen == Rename)
         AView->edit(FModel->index(Index.row(), 0));
     else if (Chosen == Delete)
         DeleteRow(Index.row());
+    else if (Chosen == Bookmark)
+        AddBookmark(Index.row());
 }
 
 void TSymbolLibraryMenu::DeleteCachedPicture(const TLibRow& ARow, const String& AOldName)

@@ -146,6 +146,18 @@ public:
     // trash. Both list the folder again; true when the file was renamed or moved.
     bool RenameRow(int ARow, const String& ANewName);
     bool DeleteRow(int ARow);
+    // Bookmarks: descriptions of symbol files in "bookmark.ini" of the folder, read from
+    // [BookMarks_<language>] (also in lower case) or else [BookMarks], written to [BookMarks].
+    // Each entry of the box is "file=description", sorted by description.
+    void LoadBookmarks();
+    QListWidget* BookMarkBox() const { return FBookMarkBox; }
+    bool BookmarksWritable() const { return FBookmarksWritable; }
+    // A row that has a bookmark edits it; true when the file was written.
+    bool AddBookmark(int ARow);
+    bool EditBookmark(int AEntry);
+    bool DeleteBookmark(int AEntry);
+    // Selects the entry's symbol (the caption sort first); false with a message when not listed.
+    bool GotoBookmark(int AEntry);
     // Starts the folder watch now (what the timer does after 10 s).
     void StartFolderWatch();
     bool Watching() const { return FChangeWatchThread != nullptr; }
@@ -184,6 +196,8 @@ private:
     void DeleteCachedPicture(const TLibRow& ARow, const String& AOldName);
     void ShowListMenu(QAbstractItemView* AView, const QPoint& APos);
     void AfterFileChange();
+    bool WriteBookmark(const String& AKey, const String& AText);
+    void ShowBookmarkMenu(const QPoint& APos);
     TDrawSymbol* LoadItemPreview(int ARow);
     void ClearRows();
     int RunSteps(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes, TDocPage* APage,
@@ -197,6 +211,8 @@ private:
     QWidget* FSelectPanel = nullptr;
     TShellTree* FShellTree = nullptr;
     QListWidget* FAliasView = nullptr;
+    QListWidget* FBookMarkBox = nullptr;
+    bool FBookmarksWritable = true;
     QAction* FPageActions[5] = {};
     QActionGroup* FPageGroup = nullptr;
     QAction* FNewSymbol = nullptr;

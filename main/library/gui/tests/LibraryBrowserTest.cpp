@@ -16,6 +16,7 @@
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -449,4 +451,80 @@ TEST_F(LibraryBrowser, DeleteAsksAndMovesTheFileToTheTrash)
     ASSERT_TRUE(mrltest::WaitUntil([&] { return Loaded && !Menu->Loading(); }));
     QApplication::processEvents();
     EXPECT_EQ(Captions(), QStringList{"IEC_COIL.SYM"});
+}
+
+TEST_F(LibraryBrowser, BookmarksReadTheLanguageSectionAndWriteToBookMarks)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Copy("IEC_K3.SYM");
+    const QByteArray Code = GetLanguageCode().toUtf8();
+    Lib.Write("bookmark.ini", "[BookMarks_" + Code + "]\r\nIEC_LAMP.SYM=Lamp here\r\n" +
+                                  "IEC_COIL.SYM=a coil\r\n[BookMarks]\r\nIEC_COIL.SYM=old\r\n");
+    Load();
+    QListWidget* Box = Menu->BookMarkBox();
+    const auto Entries = [Box] {
+        QStringList List;
+        for (int i = 0; i < Box->count(); ++i)
+            List << Box->item(i)->text();
+        return List;
+    };
+    // The language's section, sorted by description without case.
+    EXPECT_EQ(Entries(), QStringList({"IEC_COIL.SYM=a coil", "IEC_LAMP.SYM=Lamp here"}));
+    EXPECT_FALSE(Box->isHidden());
+
+    // A symbol with a bookmark edits it; a new one is added at the end; both go to [BookMarks].
+    QStringList Answers{"coil 24 V", "three contacts"};
+    SetDialogAnswerer([&Answers](TDialogRequest& ARequest) {
+        ARequest.Value = Answers.takeFirst();
+        ARequest.Result = 1;
+    });
+    const int Coil = int(Captions().indexOf("IEC_COIL.SYM"));
+    const int K3 = int(Captions().indexOf("IEC_K3.SYM"));
+    EXPECT_TRUE(Menu->AddBookmark(Coil));
+    EXPECT_TRUE(Menu->AddBookmark(K3));
+    SetDialogAnswerer({});
+    EXPECT_EQ(Entries(), QStringList({"IEC_COIL.SYM=coil 24 V", "IEC_LAMP.SYM=Lamp here",
+                                      "IEC_K3.SYM=three contacts"}));
+    TIniFile Ini(Lib.File("bookmark.ini"));
+    EXPECT_EQ(Ini.ReadString("BookMarks", "IEC_COIL.SYM", ""), QStringLiteral("coil 24 V"));
+    EXPECT_EQ(Ini.ReadString("BookMarks", "IEC_K3.SYM", ""), QStringLiteral("three contacts"));
+    EXPECT_EQ(Ini.ReadString("BookMarks_" + QString::fromUtf8(Code), "IEC_LAMP.SYM", ""),
+              QStringLiteral("Lamp here"));
+
+    // A click selects the symbol, after sorting by another column has been undone.
+    Menu->SortByColumn(4);
+    EXPECT_TRUE(Menu->GotoBookmark(2));
+    EXPECT_EQ(Menu->ColumnToSort(), 0);
+    EXPECT_EQ(Menu->Model()->Row(Menu->SelectedRow()).Caption, QStringLiteral("IEC_K3.SYM"));
+
+    // Deleting asks, removes the key and the entry; a bookmark of a missing file says so.
+    TAnswers Shown;
+    EXPECT_TRUE(Menu->DeleteBookmark(2));
+    EXPECT_EQ(Ini.ReadString("BookMarks", "IEC_K3.SYM", "gone"), QStringLiteral("gone"));
+    EXPECT_EQ(Box->count(), 2);
+    QFile::remove(Lib.File("IEC_LAMP.SYM"));
+    Menu->RefreshKeepPosition();
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+    QApplication::processEvents();
+    Shown.Texts.clear();
+    EXPECT_FALSE(Menu->GotoBookmark(1));
+    EXPECT_EQ(Shown.Texts,
+              QStringList{Format(GetLanguageText(1959), {"IEC_LAMP.SYM", "Lamp here"})});
+}
+
+TEST_F(LibraryBrowser, AReadOnlyBookmarkFileIsNotEdited)
+{
+    Copy("IEC_COIL.SYM");
+    Lib.Write("bookmark.ini", "[BookMarks]\r\nIEC_COIL.SYM=a coil\r\n");
+    QFile::setPermissions(Lib.File("bookmark.ini"), QFile::ReadOwner);
+    Load();
+    if (QFileInfo(Lib.File("bookmark.ini")).isWritable())
+        GTEST_SKIP() << "the file stays writable for this user";
+    EXPECT_FALSE(Menu->BookmarksWritable());
+    TAnswers Shown;
+    EXPECT_FALSE(Menu->AddBookmark(0));
+    EXPECT_FALSE(Menu->DeleteBookmark(0));
+    EXPECT_TRUE(Shown.Texts.isEmpty());
+    EXPECT_EQ(Menu->BookMarkBox()->count(), 1);
 }
