@@ -18,6 +18,7 @@
 #include "library/LibraryThreads.h"
 #include "library/PreviewCacheNames.h"
 #include "library/gui/CachingDirsDialog.h"
+#include "library/gui/GetSymbolDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
@@ -223,6 +224,7 @@ TSymbolLibraryMenu::TSymbolLibraryMenu()
 
 TSymbolLibraryMenu::~TSymbolLibraryMenu()
 {
+    CloseGetSymbolDialog();
     StopLoadThread();
     StopFolderWatch();
     if (!FHistory.Save(TSymbolHistory::DefaultFileName()))
@@ -265,8 +267,6 @@ void TSymbolLibraryMenu::BuildWindow()
             SelectPage(TLibPage(i), false);
         });
     }
-    // The group page belongs to the symbol groups, which this window does not keep yet.
-    FPageActions[lp_Group]->setVisible(false);
     toolBar->addSeparator();
     FNewSymbol = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-new")), QString(),
                                     this, [this] { done(lr_NewSymbol); });
@@ -353,6 +353,15 @@ void TSymbolLibraryMenu::BuildWindow()
     FAliasView = new QListWidget(FSelectControl);
     FAliasView->setObjectName(QStringLiteral("AliasView"));
     FSelectControl->addWidget(FAliasView);
+    FGroupTree = new TShellTree(FSelectControl);
+    FGroupTree->setObjectName(QStringLiteral("GroupTree"));
+    FGroupTree->SetFilter(QStringLiteral("*.psl"));
+    FGroupTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    FSelectControl->addWidget(FGroupTree);
+    connect(FGroupTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { GroupNodeSelected(); });
+    connect(FGroupTree, &QWidget::customContextMenuRequested, this,
+            &TSymbolLibraryMenu::ShowGroupMenu);
     FBookMarkBox = new QListWidget(FSelectPanel);
     FBookMarkBox->setObjectName(QStringLiteral("BookMarkBox"));
     FBookMarkBox->setMaximumHeight(120);
@@ -744,6 +753,7 @@ void TSymbolLibraryMenu::hideEvent(QHideEvent* AEvent)
 
 void TSymbolLibraryMenu::done(int AResult)
 {
+    CloseGetSymbolDialog();
     if (Defs() && Defs()->UseCacheForSymbols())
         TKvnFileCacheManager::ClearCurrentFolder();
     else
@@ -840,6 +850,16 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
         FAliasView->setCurrentRow(FindAliasIndex(FDir));
         break;
     case lp_Group:
+        FSelectControl->setCurrentWidget(FGroupTree);
+        RootGroupTree();
+        if (FGroupFile.isEmpty() || !QFileInfo::exists(FGroupFile)) {
+            FGroupFile.clear();
+            ClearRows();
+            UpdateButtons();
+        } else {
+            LoadGroupList(FGroupFile);
+        }
+        FInfoStrip->hide();
         break;
     case lp_Project:
         LoadProjectList();
@@ -1297,6 +1317,204 @@ void TSymbolLibraryMenu::ShowBookmarkMenu(const QPoint& APos)
         DeleteBookmark(Entry);
 }
 
+namespace {
+
+const QString GroupsKey = QStringLiteral("SymbolGroupsPath");
+
+String GroupsRoot()
+{
+    return ReadIniString(SettingsIni(), QStringLiteral("LastUsed"), GroupsKey, String());
+}
+
+// A name for a new folder or group: nothing of ":\\/*?<>\"|".
+bool ValidGroupName(const String& AName)
+{
+    for (const QChar C : QStringLiteral(":\\/*?<>\"|"))
+        if (AName.contains(C))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TSymbolLibraryMenu::RootGroupTree()
+{
+    const String Root = GroupsRoot();
+    if (Root.isEmpty() || !FGroupTree->SetRootedAtFileSystemFolder(Root))
+        FGroupTree->RootAtDesktop();
+}
+
+void TSymbolLibraryMenu::GroupNodeSelected()
+{
+    if (FViewChanging || FPage != lp_Group)
+        return;
+    const String Node = FGroupTree->SelectedFolder();
+    const QFileInfo Info(Node);
+    if (Node.isEmpty())
+        return;
+    if (Info.isDir()) {
+        FGroupFile.clear();
+        setWindowTitle(Format(Lt(107), {IncludeTrailingBackslashIfNotBlank(Node)}));
+        ClearRows();
+        for (QLabel* label : FStatus)
+            label->clear();
+        FLastFDir.clear();
+        UpdateButtons();
+        return;
+    }
+    setWindowTitle(Format(Lt(107), {IncludeTrailingBackslashIfNotBlank(Info.absolutePath())}));
+    LoadGroupList(Node);
+}
+
+void TSymbolLibraryMenu::SelectGroupFile(const String& AGroupFile)
+{
+    if (!FGroupTree->SetSelectedFolder(AGroupFile))
+        LoadGroupList(AGroupFile);
+}
+
+void TSymbolLibraryMenu::LoadGroupList(const String& AGroupFile)
+{
+    StopFolderWatch();
+    StopLoadThread();
+    FAllLoaded = false;
+    FGroupFile = AGroupFile;
+    ClearRows();
+    for (QLabel* label : FStatus)
+        label->clear();
+    FModel->SetFolderColumn(true);
+    QStringList Lines;
+    if (QFileInfo(AGroupFile).size() > 0 && !ReadTextLines(AGroupFile, Lines))
+        qCWarning(lcBrowser, "reading the group %s", qPrintable(AGroupFile));
+    for (const String& Line : Lines) {
+        if (Line.trimmed().isEmpty())
+            continue;
+        const String Name =
+            FAliasList ? FAliasList->SetPathInFileName(Line.trimmed()) : Line.trimmed();
+        const QFileInfo Info(Name);
+        if (!Info.exists() || Info.isDir())
+            continue; // stays in the group file
+        TLibRow Row;
+        Row.Caption = Info.fileName();
+        Row.SetSub(si_Title, String());
+        Row.SetSub(si_Name, String(), 0);
+        Row.SetSub(si_Type, String());
+        Row.SetSub(si_Size, String(), 0);
+        const Integer Time = DosFileTime(Info);
+        Row.SetSub(si_Date, LibDateText(Time), Time);
+        Row.SetSub(si_Path, IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, Name)));
+        FModel->Append(std::move(Row));
+    }
+    if (FModel->Count() > 0) {
+        ResetSortToCaption();
+        SelectRow(0);
+    }
+    FLastFDir.clear();
+    UpdateButtons();
+}
+
+bool TSymbolLibraryMenu::AddSymbolToGroup(const String& AFileName)
+{
+    if (FGroupFile.isEmpty() || AFileName.trimmed().isEmpty())
+        return false;
+    QStringList Lines;
+    if (QFileInfo(FGroupFile).size() > 0 && !ReadTextLines(FGroupFile, Lines))
+        return false;
+    const String AliasForm = FAliasList ? FAliasList->SetAliasInFileName(AFileName) : AFileName;
+    for (const String& Line : Lines)
+        if (Line.compare(AliasForm, Qt::CaseInsensitive) == 0 ||
+            Line.compare(AFileName, Qt::CaseInsensitive) == 0)
+            return false;
+    while (!Lines.isEmpty() && Lines.back().isEmpty())
+        Lines.removeLast();
+    Lines << AliasForm;
+    if (!WriteUtf16Lines(FGroupFile, Lines)) {
+        ErrorMessageBox(Format(Lt(62900), {FGroupFile}));
+        return false;
+    }
+    LoadGroupList(FGroupFile);
+    return true;
+}
+
+bool TSymbolLibraryMenu::RemoveFromGroup(int ARow)
+{
+    if (FGroupFile.isEmpty() || ARow < 0 || ARow >= FModel->Count())
+        return false;
+    const String Full = RowFileName(ARow);
+    if (AskYesNo(ProgramTitle(), Format(Lt(2573), {Full}), mtConfirmation, true) != 1)
+        return false;
+    QStringList Lines;
+    if (!ReadTextLines(FGroupFile, Lines))
+        return false;
+    int At = -1;
+    for (int i = 0; i < Lines.size() && At < 0; ++i)
+        if (Lines[i].compare(Full, Qt::CaseInsensitive) == 0)
+            At = i;
+    const String AliasForm = FAliasList ? FAliasList->SetAliasInFileName(Full) : Full;
+    for (int i = 0; i < Lines.size() && At < 0; ++i)
+        if (Lines[i].compare(AliasForm, Qt::CaseInsensitive) == 0)
+            At = i;
+    if (At < 0)
+        return false;
+    Lines.removeAt(At);
+    if (!WriteUtf16Lines(FGroupFile, Lines)) {
+        ErrorMessageBox(Format(Lt(62900), {FGroupFile}));
+        return false;
+    }
+    LoadGroupList(FGroupFile);
+    return true;
+}
+
+bool TSymbolLibraryMenu::AddGroupFolder(bool AGroup)
+{
+    const String Folder = FGroupTree->SelectedFolder();
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+        return false;
+    String Name;
+    if (!InputText(Lt(AGroup ? 65407 : 65406).remove(u'&'), Lt(AGroup ? 2570 : 2567), false, Name,
+                   false) ||
+        Name.trimmed().isEmpty())
+        return false;
+    Name = Name.trimmed();
+    if (!ValidGroupName(Name)) {
+        ErrorMessageBox(Lt(AGroup ? 2571 : 2568) + QStringLiteral(": :\\/*?<>\"|"));
+        return false;
+    }
+    const String Path = QDir(Folder).filePath(AGroup ? Name + QStringLiteral(".psl") : Name);
+    if (QFileInfo::exists(Path)) {
+        ErrorMessageBox(Format(Lt(1137), {Path}));
+        FGroupTree->SetSelectedFolder(Path);
+        return false;
+    }
+    bool Made = false;
+    if (AGroup) {
+        QFile File(Path);
+        Made = File.open(QIODevice::WriteOnly);
+    } else {
+        Made = QDir().mkdir(Path);
+    }
+    if (!Made) {
+        ErrorMessageBox(Lt(2569) + QStringLiteral(": ") + Path);
+        return false;
+    }
+    FGroupTree->FullRefresh();
+    FGroupTree->SetSelectedFolder(Path);
+    return true;
+}
+
+void TSymbolLibraryMenu::ShowGroupMenu(const QPoint& APos)
+{
+    const String Node = FGroupTree->SelectedFolder();
+    const bool Folder = !Node.isEmpty() && QFileInfo(Node).isDir();
+    QMenu Menu(this);
+    QAction* AddFolder = Menu.addAction(Lt(65406));
+    QAction* AddGroup = Menu.addAction(Lt(65407));
+    AddFolder->setEnabled(Folder);
+    AddGroup->setEnabled(Folder);
+    QAction* Chosen = Menu.exec(FGroupTree->viewport()->mapToGlobal(APos));
+    if (Chosen == AddFolder || Chosen == AddGroup)
+        AddGroupFolder(Chosen == AddGroup);
+}
+
 void TSymbolLibraryMenu::AfterFileChange()
 {
     if (FTimer->isActive())
@@ -1305,9 +1523,46 @@ void TSymbolLibraryMenu::AfterFileChange()
     RefreshKeepPosition();
 }
 
+void TSymbolLibraryMenu::OpenAddSymbolsDialog()
+{
+    if (FSymbolDialog || FGroupFile.isEmpty())
+        return;
+    FSymbolDialog =
+        TGetSymbolDialog::ShowGetSymbolDialog(FSymbDialogDir.isEmpty() ? FDir : FSymbDialogDir);
+    FSymbolDialog->SetOnGetSymbol([this](const String& AFile) { AddSymbolToGroup(AFile); });
+    FSymbolDialog->SetOnMenuClose([this](TGetSymbolDialog* ADialog) {
+        FSymbDialogDir = ADialog->Dir();
+        FSymbolDialog = nullptr;
+    });
+}
+
+void TSymbolLibraryMenu::CloseGetSymbolDialog()
+{
+    if (TGetSymbolDialog* Dialog = FSymbolDialog) {
+        FSymbolDialog = nullptr;
+        Dialog->SetOnGetSymbol({});
+        Dialog->SetOnMenuClose({});
+        Dialog->close();
+    }
+}
+
 void TSymbolLibraryMenu::ShowListMenu(QAbstractItemView* AView, const QPoint& APos)
 {
     const QModelIndex Index = AView->indexAt(APos);
+    if (FPage == lp_Group) {
+        if (FGroupFile.isEmpty())
+            return;
+        QMenu Menu(this);
+        QAction* Add = Menu.addAction(Lt(65408));
+        Add->setEnabled(!FSymbolDialog);
+        QAction* Remove = Index.isValid() ? Menu.addAction(Lt(65409)) : nullptr;
+        QAction* Chosen = Menu.exec(AView->viewport()->mapToGlobal(APos));
+        if (Chosen == Add)
+            OpenAddSymbolsDialog();
+        else if (Chosen && Chosen == Remove)
+            RemoveFromGroup(Index.row());
+        return;
+    }
     if (!Index.isValid() || !IsFolderPage(FPage) || FModel->Row(Index.row()).IsPlaceholder())
         return;
     SelectRow(Index.row());

@@ -158,6 +158,25 @@ public:
     bool DeleteBookmark(int AEntry);
     // Selects the entry's symbol (the caption sort first); false with a message when not listed.
     bool GotoBookmark(int AEntry);
+    // Symbol groups: ".psl" files under [LastUsed] "SymbolGroupsPath", one symbol file a line,
+    // full or in alias form, UTF-16 with byte-order mark. The group page's tree shows them.
+    TShellTree* GroupTree() const { return FGroupTree; }
+    const String& GroupFile() const { return FGroupFile; }
+    void SelectGroupFile(const String& AGroupFile);
+    void LoadGroupList(const String& AGroupFile);
+    // Appends the file in alias form unless it is in the group in either form; true when the
+    // group file was written.
+    bool AddSymbolToGroup(const String& AFileName);
+    // Asks, then removes the row's file from the group.
+    bool RemoveFromGroup(int ARow);
+    // A new folder or empty group file in the selected folder of the group tree; the name
+    // asked for. True when made.
+    bool AddGroupFolder(bool AGroup);
+    // Opens the get-symbol dialog whose chosen files go into the selected group (one dialog at
+    // a time; closing it forgets it and keeps its folder for the next one).
+    void OpenAddSymbolsDialog();
+    class TGetSymbolDialog* AddSymbolsDialog() const { return FSymbolDialog; }
+    void CloseGetSymbolDialog();
     // Starts the folder watch now (what the timer does after 10 s).
     void StartFolderWatch();
     bool Watching() const { return FChangeWatchThread != nullptr; }
@@ -198,6 +217,9 @@ private:
     void AfterFileChange();
     bool WriteBookmark(const String& AKey, const String& AText);
     void ShowBookmarkMenu(const QPoint& APos);
+    void ShowGroupMenu(const QPoint& APos);
+    void RootGroupTree();
+    void GroupNodeSelected();
     TDrawSymbol* LoadItemPreview(int ARow);
     void ClearRows();
     int RunSteps(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes, TDocPage* APage,
@@ -212,6 +234,10 @@ private:
     TShellTree* FShellTree = nullptr;
     QListWidget* FAliasView = nullptr;
     QListWidget* FBookMarkBox = nullptr;
+    TShellTree* FGroupTree = nullptr;
+    String FGroupFile;
+    class TGetSymbolDialog* FSymbolDialog = nullptr;
+    String FSymbDialogDir;
     bool FBookmarksWritable = true;
     QAction* FPageActions[5] = {};
     QActionGroup* FPageGroup = nullptr;

@@ -10,14 +10,18 @@
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "library/Alias.h"
 #include "library/KvnFilesCache.h"
 #include "library/PreviewCacheNames.h"
+#include "library/SymbolHistory.h"
 #include "library/gui/CachingDirsDialog.h"
+#include "library/gui/GetSymbolDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ShellTree.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -527,4 +531,103 @@ TEST_F(LibraryBrowser, AReadOnlyBookmarkFileIsNotEdited)
     EXPECT_FALSE(Menu->DeleteBookmark(0));
     EXPECT_TRUE(Shown.Texts.isEmpty());
     EXPECT_EQ(Menu->BookMarkBox()->count(), 1);
+}
+
+TEST_F(LibraryBrowser, AGroupListsItsFilesAndTakesEachFileOnceInAliasForm)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    TAlias Aliases(u':');
+    Aliases.InsertNewAlias("LIB", Lib.Path());
+    String Start = Folder();
+    Menu->PrepareSymbolLibraryMenu(Start, &Aliases, nullptr, nullptr, false, false);
+    mrltest::TempDir Groups;
+    const QString Group = Groups.File("Motors.psl");
+    const QString Missing = Lib.File("missing.SYM");
+    ASSERT_TRUE(WriteUtf16Lines(Group, {"LIB:IEC_COIL.SYM", "", Missing}));
+    Menu->LoadGroupList(Group);
+    EXPECT_EQ(Captions(), QStringList{"IEC_COIL.SYM"}) << "blank and missing lines not listed";
+    EXPECT_EQ(QFileInfo(Menu->RowFileName(0)), QFileInfo(Lib.File("IEC_COIL.SYM")));
+
+    // In either form a file is in the group once.
+    EXPECT_FALSE(Menu->AddSymbolToGroup(Lib.File("IEC_COIL.SYM")));
+    EXPECT_FALSE(Menu->AddSymbolToGroup("lib:iec_coil.sym"));
+    EXPECT_TRUE(Menu->AddSymbolToGroup(Lib.File("IEC_LAMP.SYM")));
+    EXPECT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM"}));
+    QString Error;
+    EXPECT_EQ(librarytest::ReadUtf16LinesByPython(Group, Error),
+              QStringList({"LIB:IEC_COIL.SYM", "", Missing, "LIB:IEC_LAMP.SYM"}))
+        << Error.toStdString();
+
+    // Removing asks; the file is rewritten without the line, still in UTF-16.
+    TAnswers Shown;
+    EXPECT_TRUE(Menu->RemoveFromGroup(0));
+    ASSERT_EQ(Shown.Texts.size(), 1);
+    EXPECT_TRUE(Shown.Texts.front().contains("IEC_COIL.SYM"));
+    EXPECT_EQ(librarytest::ReadUtf16LinesByPython(Group, Error),
+              QStringList({"", Missing, "LIB:IEC_LAMP.SYM"}))
+        << Error.toStdString();
+    EXPECT_EQ(Captions(), QStringList{"IEC_LAMP.SYM"});
+    EXPECT_EQ(Menu->GroupFile(), Group);
+}
+
+TEST_F(LibraryBrowser, NewGroupsAndFoldersRefuseBadAndTakenNames)
+{
+    mrltest::TempDir Groups;
+    ASSERT_TRUE(QDir(Groups.Path()).mkdir("Plant"));
+    const QString Plant = Groups.File("Plant");
+    Menu->SelectPage(lp_Group, true);
+    ASSERT_TRUE(Menu->GroupTree()->SetRootedAtFileSystemFolder(Groups.Path()));
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    QStringList Answers;
+    QStringList Messages;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (ARequest.Kind == TDialogKind::TextInput)
+            ARequest.Value = Answers.takeFirst();
+        else
+            Messages << ARequest.Text;
+        ARequest.Result = 1;
+    });
+    Answers = {"Pumps"};
+    EXPECT_TRUE(Menu->AddGroupFolder(true));
+    EXPECT_TRUE(QFileInfo::exists(Plant + "/Pumps.psl"));
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    Answers = {"Pumps", "a/b", "Valves"};
+    EXPECT_FALSE(Menu->AddGroupFolder(true)) << "taken";
+    EXPECT_EQ(Menu->GroupTree()->SelectedFolder(), Plant + "/Pumps.psl") << "the taken one chosen";
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    EXPECT_FALSE(Menu->AddGroupFolder(true)) << "a slash";
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    EXPECT_TRUE(Menu->AddGroupFolder(false));
+    SetDialogAnswerer({});
+    EXPECT_TRUE(QFileInfo(Plant + "/Valves").isDir());
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Messages[0], Format(GetLanguageText(1137), {Plant + "/Pumps.psl"}));
+    EXPECT_TRUE(Messages[1].startsWith(GetLanguageText(2571)));
+    EXPECT_FALSE(QFileInfo::exists(Plant + "/a"));
+}
+
+TEST_F(LibraryBrowser, TheGetSymbolDialogAddsToTheSelectedGroupAndIsForgottenWhenClosed)
+{
+    Copy("IEC_LAMP.SYM");
+    mrltest::TempDir Groups;
+    const QString Group = Groups.File("Lamps.psl");
+    Groups.Write("Lamps.psl", QByteArray());
+    Menu->LoadGroupList(Group);
+    Menu->OpenAddSymbolsDialog();
+    TGetSymbolDialog* Dialog = Menu->AddSymbolsDialog();
+    ASSERT_TRUE(Dialog);
+    Dialog->SetDir(Folder());
+    ASSERT_EQ(Dialog->Model()->Count(), 1);
+    Dialog->SelectRow(0);
+    Dialog->ChooseSelected();
+    EXPECT_EQ(Captions(), QStringList{"IEC_LAMP.SYM"});
+    Dialog->close();
+    EXPECT_FALSE(Menu->AddSymbolsDialog());
+    // The next one opens in the folder the last one showed.
+    Menu->OpenAddSymbolsDialog();
+    ASSERT_TRUE(Menu->AddSymbolsDialog());
+    EXPECT_EQ(Menu->AddSymbolsDialog()->Dir(), Folder());
+    Menu->CloseGetSymbolDialog();
+    EXPECT_FALSE(Menu->AddSymbolsDialog());
 }
