@@ -7,7 +7,7 @@
 #include "foundation/Language.h"
 #include "foundation/PageNames.h"
 #include "foundation/SymbolTypeNames.h"
-#include "library/gui/PreviewItems.h"
+#include "library/gui/StateFigure.h"
 #include "links/TextLink.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -159,32 +159,11 @@ void TMainForm::UpdateBranchStateItems(QMenu& AMenu)
             continue;
         }
         const int Size = fontMetrics().height() * 2;
-        QImage Image(Size * 2, Size, QImage::Format_RGB32);
-        Image.fill(ToQColor(BackColor()));
-        {
-            TCanvas Canvas(&Image);
-            TCanvasSymbol Preview(nullptr, &Canvas);
-            Preview.SetBackColor(BackColor());
-            Preview.SetTransparent(true);
-            Preview.SetShowConnsRef(false);
-            Preview.SetShowNameRef(false);
-            Preview.SetMargin(5);
-            Preview.SetNoRefCount(true);
-            Preview.SetLoadEmidiate(true);
-            Preview.ShowLibType(Branch->LibType());
-            Preview.SetState(Tag.toInt());
-            if (Selected) {
-                Preview.SetDirection((Selected->SymbolDirection() + 2700) % 3600);
-                Preview.SetHMirror(Selected->HMirrored());
-            }
-            TRect R;
-            R.Right = Image.width();
-            R.Bottom = Image.height();
-            Preview.SetDrawRect(R);
-            Preview.Draw();
-            Preview.SetCanvas(nullptr);
-        }
-        Item->setIcon(QIcon(QPixmap::fromImage(Image)));
+        // Turned to the selected symbol's direction less 90 degrees.
+        Item->setIcon(SymbolStatePicture(*Branch->LibType(), Tag.toInt(), QSize(Size * 2, Size),
+                                         BackColor(),
+                                         Selected ? (Selected->SymbolDirection() + 2700) % 3600 : 0,
+                                         Selected && Selected->HMirrored()));
     }
 }
 

@@ -14,34 +14,25 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-QIcon StateIcon(TGdrLibType& AType, Integer AState, const QSize& ASize)
+QIcon SymbolStatePicture(TGdrLibType& AType, Integer AState, const QSize& ASize, TColor ABack,
+                         Integer ADirection, bool AMirror)
 {
     QImage Image(ASize, QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    {
-        TCanvas Canvas(&Image);
-        TCanvasSymbol Figure(nullptr, &Canvas);
-        Figure.SetBackColor(clWhite);
-        Figure.SetTransparent(true);
-        Figure.SetShowConnsRef(false);
-        Figure.SetShowNameRef(false);
-        Figure.SetMargin(5);
-        Figure.SetLoadEmidiate(true);
-        Figure.ShowLibType(&AType);
-        Figure.SetState(AState);
-        TRect R;
-        R.Right = Image.width();
-        R.Bottom = Image.height();
-        Figure.SetDrawRect(R);
-        Figure.Draw();
-        Figure.SetCanvas(nullptr);
-    }
+    Image.fill(ToQColor(ABack));
+    TCanvasSymbol Figure(nullptr, nullptr);
+    Figure.SetBackColor(ABack);
+    Figure.SetTransparent(true);
+    Figure.SetShowConnsRef(false);
+    Figure.SetShowNameRef(false);
+    Figure.SetMargin(5);
+    Figure.SetLoadEmidiate(true);
+    Figure.ShowLibType(&AType);
+    Figure.SetState(AState);
+    Figure.SetDirection(ADirection);
+    Figure.SetHMirror(AMirror);
+    Figure.DrawInto(Image);
     return QIcon(QPixmap::fromImage(Image));
 }
-
-} // namespace
 
 bool FillStateFigure(QComboBox& ABox, TGdrLibType* AType)
 {
@@ -52,9 +43,10 @@ bool FillStateFigure(QComboBox& ABox, TGdrLibType* AType)
     const int Height = std::max(ABox.fontMetrics().height() * 2, 24);
     const QSize Size(Height * 2, Height);
     ABox.setIconSize(Size);
-    ABox.addItem(StateIcon(*AType, 0, Size), QStringLiteral("0"), 0);
+    ABox.addItem(SymbolStatePicture(*AType, 0, Size, clWhite), QStringLiteral("0"), 0);
     for (const Integer State : States) {
-        ABox.addItem(StateIcon(*AType, State, Size), QString::number(State), int(State));
+        ABox.addItem(SymbolStatePicture(*AType, State, Size, clWhite), QString::number(State),
+                     int(State));
         const String Title = AType->GetStateTitle(State);
         if (!Title.isEmpty())
             ABox.setItemData(ABox.count() - 1, Title, Qt::ToolTipRole);

@@ -855,6 +855,8 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
         if (FGroupFile.isEmpty() || !QFileInfo::exists(FGroupFile)) {
             FGroupFile.clear();
             ClearRows();
+            for (QLabel* label : FStatus)
+                label->clear();
             UpdateButtons();
         } else {
             LoadGroupList(FGroupFile);
@@ -1427,12 +1429,7 @@ bool TSymbolLibraryMenu::AddSymbolToGroup(const String& AFileName)
     while (!Lines.isEmpty() && Lines.back().isEmpty())
         Lines.removeLast();
     Lines << AliasForm;
-    if (!WriteUtf16Lines(FGroupFile, Lines)) {
-        ErrorMessageBox(Format(Lt(62900), {FGroupFile}));
-        return false;
-    }
-    LoadGroupList(FGroupFile);
-    return true;
+    return RewriteGroup(Lines);
 }
 
 bool TSymbolLibraryMenu::RemoveFromGroup(int ARow)
@@ -1456,7 +1453,12 @@ bool TSymbolLibraryMenu::RemoveFromGroup(int ARow)
     if (At < 0)
         return false;
     Lines.removeAt(At);
-    if (!WriteUtf16Lines(FGroupFile, Lines)) {
+    return RewriteGroup(Lines);
+}
+
+bool TSymbolLibraryMenu::RewriteGroup(const QStringList& ALines)
+{
+    if (!WriteUtf16Lines(FGroupFile, ALines)) {
         ErrorMessageBox(Format(Lt(62900), {FGroupFile}));
         return false;
     }

@@ -219,6 +219,8 @@ private:
     void ShowBookmarkMenu(const QPoint& APos);
     void ShowGroupMenu(const QPoint& APos);
     void RootGroupTree();
+    // Writes the group file whole and lists it again; a failure is reported.
+    bool RewriteGroup(const QStringList& ALines);
     void GroupNodeSelected();
     TDrawSymbol* LoadItemPreview(int ARow);
     void ClearRows();

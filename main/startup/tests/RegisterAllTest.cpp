@@ -23,6 +23,15 @@ bool Linked(const THookInfo& AHook)
     return LinkedLibraries().contains(QLatin1String(AHook.FilledBy));
 }
 
+bool Filled(const char* AName)
+{
+    for (const THookInfo& Hook : AllHooks())
+        if (QLatin1String(Hook.Name) == QLatin1String(AName))
+            return Hook.IsFilled();
+    ADD_FAILURE() << AName << " is not listed";
+    return false;
+}
+
 } // namespace
 
 TEST(RegisterAll, EveryHookOfALinkedLibraryIsFilled)
@@ -68,13 +77,6 @@ TEST(RegisterAll, RunningItAgainChangesNothing)
 
 TEST(RegisterAll, AMissingRegistrationIsSeen)
 {
-    const auto Filled = [](const char* AName) {
-        for (const THookInfo& Hook : AllHooks())
-            if (QLatin1String(Hook.Name) == QLatin1String(AName))
-                return Hook.IsFilled();
-        ADD_FAILURE() << AName << " is not listed";
-        return false;
-    };
     SetFigureConnectionsFactory({});
     RemoveSettingsHook(String::fromUtf16(ExtObjSettingsHookName));
     EXPECT_FALSE(Filled("pin lists of figures"));
@@ -86,13 +88,6 @@ TEST(RegisterAll, AMissingRegistrationIsSeen)
 
 TEST(RegisterAll, EverySymbolFileChooserIsTheLibraryBrowser)
 {
-    const auto Filled = [](const char* AName) {
-        for (const THookInfo& Hook : AllHooks())
-            if (QLatin1String(Hook.Name) == QLatin1String(AName))
-                return Hook.IsFilled();
-        ADD_FAILURE() << AName << " is not listed";
-        return false;
-    };
     const char* const Choosers[] = {"the symbol browser of the options' standard lists",
                                     "the symbol browser of the wire-number dialog",
                                     "the symbol browser of the edit-symbol dialog",
