@@ -362,6 +362,15 @@ void TSymbolLibraryMenu::BuildWindow()
             [this] { GroupNodeSelected(); });
     connect(FGroupTree, &QWidget::customContextMenuRequested, this,
             &TSymbolLibraryMenu::ShowGroupMenu);
+    // Labels are edited in place, never the root's; a refused name is reported.
+    FGroupTree->OnCanEdit = [this](const QModelIndex& AIndex) {
+        return QFileInfo(FGroupTree->FullPath(AIndex)) !=
+               QFileInfo(FGroupTree->RootedAtFileSystemFolder());
+    };
+    FGroupTree->OnRenameFailed = [](const String& APath, const String& ANewName) {
+        ErrorMessageBox(Lt(2646) + QStringLiteral(": ") + APath + QStringLiteral(" -> ") +
+                        ANewName);
+    };
     FBookMarkBox = new QListWidget(FSelectPanel);
     FBookMarkBox->setObjectName(QStringLiteral("BookMarkBox"));
     FBookMarkBox->setMaximumHeight(120);
@@ -1503,18 +1512,92 @@ bool TSymbolLibraryMenu::AddGroupFolder(bool AGroup)
     return true;
 }
 
+namespace {
+
+void StoreGroupsRoot(const String& AFolder)
+{
+    WriteIniString(SettingsIni(), QStringLiteral("LastUsed"), GroupsKey, AFolder);
+}
+
+} // namespace
+
+void TSymbolLibraryMenu::GroupsFromHere()
+{
+    const String Node = FGroupTree->SelectedFolder();
+    if (Node.isEmpty() || !QFileInfo(Node).isDir())
+        return;
+    StoreGroupsRoot(Node);
+    if (!FGroupTree->SetRootedAtFileSystemFolder(Node))
+        FGroupTree->RootAtDesktop();
+}
+
+void TSymbolLibraryMenu::GroupsUp()
+{
+    const String Root = WithoutTrailingSeparator(FGroupTree->RootedAtFileSystemFolder());
+    const int Last = Root.lastIndexOf(u'/');
+    if (Root.isEmpty() || Last <= 0) {
+        StoreGroupsRoot(String());
+        FGroupTree->RootAtDesktop();
+        return;
+    }
+    String Parent = Root.left(Last);
+    if (!QFileInfo(Parent).isDir())
+        Parent.clear();
+    StoreGroupsRoot(Parent);
+    if (Parent.isEmpty() || !FGroupTree->SetRootedAtFileSystemFolder(Parent))
+        FGroupTree->RootAtDesktop();
+}
+
+bool TSymbolLibraryMenu::DeleteGroupNode()
+{
+    const String Node = FGroupTree->SelectedFolder();
+    const String Root = FGroupTree->RootedAtFileSystemFolder();
+    if (Node.isEmpty() || QFileInfo(Node) == QFileInfo(Root))
+        return false;
+    if (AskYesNo(ProgramTitle(), Format(Lt(125), {Node}), mtConfirmation, true) != 1)
+        return false;
+    if (!MoveFileToRecycleBin(Node)) {
+        ErrorMessageBox(Format(Lt(65401), {Node}));
+        return false;
+    }
+    if (Node.compare(FGroupFile, Qt::CaseInsensitive) == 0) {
+        FGroupFile.clear();
+        ClearRows();
+    }
+    FGroupTree->FullRefresh();
+    return true;
+}
+
 void TSymbolLibraryMenu::ShowGroupMenu(const QPoint& APos)
 {
     const String Node = FGroupTree->SelectedFolder();
     const bool Folder = !Node.isEmpty() && QFileInfo(Node).isDir();
+    const bool NotRoot =
+        !Node.isEmpty() && QFileInfo(Node) != QFileInfo(FGroupTree->RootedAtFileSystemFolder());
     QMenu Menu(this);
+    QAction* FromHere = Menu.addAction(Lt(65410));
+    QAction* Up = Menu.addAction(Lt(65411));
+    Menu.addSeparator();
     QAction* AddFolder = Menu.addAction(Lt(65406));
     QAction* AddGroup = Menu.addAction(Lt(65407));
+    QAction* Rename = Menu.addAction(Lt(65402));
+    QAction* Delete = Menu.addAction(Lt(65403));
+    FromHere->setEnabled(Folder && NotRoot);
     AddFolder->setEnabled(Folder);
     AddGroup->setEnabled(Folder);
+    Rename->setEnabled(NotRoot);
+    Delete->setEnabled(NotRoot);
     QAction* Chosen = Menu.exec(FGroupTree->viewport()->mapToGlobal(APos));
-    if (Chosen == AddFolder || Chosen == AddGroup)
+    if (Chosen == FromHere)
+        GroupsFromHere();
+    else if (Chosen == Up)
+        GroupsUp();
+    else if (Chosen == AddFolder || Chosen == AddGroup)
         AddGroupFolder(Chosen == AddGroup);
+    else if (Chosen == Rename)
+        FGroupTree->InvokeRename();
+    else if (Chosen == Delete)
+        DeleteGroupNode();
 }
 
 void TSymbolLibraryMenu::AfterFileChange()

@@ -172,6 +172,12 @@ public:
     // A new folder or empty group file in the selected folder of the group tree; the name
     // asked for. True when made.
     bool AddGroupFolder(bool AGroup);
+    // "From here" roots the groups at the selected folder; "Up" at the root's parent, or at the
+    // file-system root (the setting emptied) from a top-level folder. Both store the setting.
+    void GroupsFromHere();
+    void GroupsUp();
+    // Asks, then moves the selected group or folder (not the root) to the trash.
+    bool DeleteGroupNode();
     // Opens the get-symbol dialog whose chosen files go into the selected group (one dialog at
     // a time; closing it forgets it and keeps its folder for the next one).
     void OpenAddSymbolsDialog();

@@ -631,3 +631,34 @@ TEST_F(LibraryBrowser, TheGetSymbolDialogAddsToTheSelectedGroupAndIsForgottenWhe
     Menu->CloseGetSymbolDialog();
     EXPECT_FALSE(Menu->AddSymbolsDialog());
 }
+
+TEST_F(LibraryBrowser, TheGroupRootMovesDownAndUpAndATopFolderGoesToTheFileSystemRoot)
+{
+    mrltest::TempDir Groups;
+    ASSERT_TRUE(QDir(Groups.Path()).mkpath("Plant/Line 1"));
+    const QString Plant = Groups.File("Plant");
+    Menu->SelectPage(lp_Group, true);
+    TShellTree* Tree = Menu->GroupTree();
+    ASSERT_TRUE(Tree->SetRootedAtFileSystemFolder(Groups.Path()));
+    ASSERT_TRUE(Tree->SetSelectedFolder(Plant));
+    Menu->GroupsFromHere();
+    EXPECT_EQ(QFileInfo(Tree->RootedAtFileSystemFolder()), QFileInfo(Plant));
+    Menu->GroupsUp();
+    EXPECT_EQ(QFileInfo(Tree->RootedAtFileSystemFolder()), QFileInfo(Groups.Path()));
+    // A folder right below the file-system root: up goes to the root itself.
+    ASSERT_TRUE(Tree->SetRootedAtFileSystemFolder("/tmp"));
+    Menu->GroupsUp();
+    EXPECT_TRUE(Tree->RootedAtFileSystemFolder().isEmpty());
+
+    // The root is never deleted; a group below it goes to the trash after asking.
+    mrltest::TempDir Data;
+    mrltest::ScopedEnv Home("XDG_DATA_HOME", Data.Path());
+    Groups.Write("Plant/Old.psl", QByteArray());
+    ASSERT_TRUE(Tree->SetRootedAtFileSystemFolder(Plant));
+    TAnswers Shown;
+    EXPECT_FALSE(Menu->DeleteGroupNode()) << "nothing selected under the new root";
+    ASSERT_TRUE(Tree->SetSelectedFolder(Plant + "/Old.psl"));
+    EXPECT_TRUE(Menu->DeleteGroupNode());
+    EXPECT_FALSE(QFileInfo::exists(Plant + "/Old.psl"));
+    EXPECT_EQ(Shown.Texts.size(), 1);
+}
