@@ -215,6 +215,9 @@ TSymbolLibraryMenu::TSymbolLibraryMenu()
         qCWarning(lcBrowser, "reading the symbol history: %s", e.what());
     }
     FModel->OnNeedHeader = [this](int ARow) { ReadItemHeader(ARow); };
+    OnOpenFolder = [](const String& AFolder) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(AFolder));
+    };
     // F2 edits a file's name in place; the folder is listed again after the rename.
     FModel->OnRename = [this](int ARow, const String& AName) {
         QTimer::singleShot(0, this, [this, ARow, AName] { RenameRow(ARow, AName); });
@@ -357,6 +360,13 @@ void TSymbolLibraryMenu::BuildWindow()
     FGroupTree->setObjectName(QStringLiteral("GroupTree"));
     FGroupTree->SetFilter(QStringLiteral("*.psl"));
     FGroupTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QAbstractItemView* Picker :
+         {static_cast<QAbstractItemView*>(FShellTree), static_cast<QAbstractItemView*>(FAliasView),
+          static_cast<QAbstractItemView*>(FGroupTree)})
+        connect(Picker, &QAbstractItemView::doubleClicked, this, [this] {
+            if (QApplication::keyboardModifiers() & Qt::ControlModifier)
+                OpenCacheFolder();
+        });
     FSelectControl->addWidget(FGroupTree);
     connect(FGroupTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { GroupNodeSelected(); });
@@ -1619,6 +1629,19 @@ void TSymbolLibraryMenu::OpenAddSymbolsDialog()
         FSymbDialogDir = ADialog->Dir();
         FSymbolDialog = nullptr;
     });
+}
+
+String TSymbolLibraryMenu::OpenCacheFolder()
+{
+    if (FDir.isEmpty() || FCachedDir.isEmpty())
+        return {};
+    const String Folder = JoinPath(FCachedDir, CacheFolderName(FDir));
+    if (!QFileInfo(Folder).isDir())
+        return {};
+    setWindowTitle(windowTitle() + QStringLiteral("    = ") + Folder);
+    if (OnOpenFolder)
+        OnOpenFolder(Folder);
+    return Folder;
 }
 
 void TSymbolLibraryMenu::CloseGetSymbolDialog()

@@ -183,6 +183,12 @@ public:
     void OpenAddSymbolsDialog();
     class TGetSymbolDialog* AddSymbolsDialog() const { return FSymbolDialog; }
     void CloseGetSymbolDialog();
+    // Ctrl + double click on the folder tree, alias list or group tree: the picture-cache
+    // folder of the listed folder is named in the caption and opened on the desktop; its path,
+    // or empty when it does not exist.
+    String OpenCacheFolder();
+    // How a folder is opened on the desktop (tests replace it).
+    std::function<void(const String& AFolder)> OnOpenFolder;
     // Starts the folder watch now (what the timer does after 10 s).
     void StartFolderWatch();
     bool Watching() const { return FChangeWatchThread != nullptr; }

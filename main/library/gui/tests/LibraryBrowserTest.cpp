@@ -662,3 +662,20 @@ TEST_F(LibraryBrowser, TheGroupRootMovesDownAndUpAndATopFolderGoesToTheFileSyste
     EXPECT_FALSE(QFileInfo::exists(Plant + "/Old.psl"));
     EXPECT_EQ(Shown.Texts.size(), 1);
 }
+
+TEST_F(LibraryBrowser, TheCacheFolderOfTheListedFolderIsOpenedOnlyWhenItExists)
+{
+    Copy("IEC_COIL.SYM");
+    QStringList Opened;
+    Menu->OnOpenFolder = [&Opened](const String& AFolder) { Opened << AFolder; };
+    Menu->SetDir(Folder());
+    // Nothing cached yet for this folder.
+    EXPECT_TRUE(Menu->OpenCacheFolder().isEmpty());
+    Load();
+    Menu->RowPicture(0); // rendered and written to the picture cache
+    const String Cached = Menu->OpenCacheFolder();
+    ASSERT_FALSE(Cached.isEmpty());
+    EXPECT_EQ(Opened, QStringList{Cached});
+    EXPECT_TRUE(QFileInfo(Cached).isDir());
+    EXPECT_TRUE(Menu->windowTitle().endsWith(QStringLiteral("    = ") + Cached));
+}
