@@ -11,6 +11,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
+#include "foundation/gui/FormPositions.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/PickMenuWindow.h"
@@ -115,6 +116,10 @@ void TMainForm::RemovePickMenu()
             defs->SetPickMenuDSNo(window->MenuIndex());
         else
             defs->SetPickMenuNo(window->MenuIndex());
+    }
+    if (window->isFloating()) {
+        TFormPos Pos;
+        SaveFormPos(window, Pos, FloatingPickMenuSection);
     }
     removeDockWidget(window);
     delete window;
