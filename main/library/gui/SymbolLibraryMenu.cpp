@@ -1199,6 +1199,23 @@ String BookmarkText(const String& AEntry)
     return At >= 1 ? AEntry.mid(At + 1) : AEntry;
 }
 
+// An entry shows its description and holds its whole line.
+String EntryOf(const QListWidgetItem* AItem)
+{
+    return AItem->data(Qt::UserRole).toString();
+}
+
+void SetEntry(QListWidgetItem* AItem, const String& AEntry)
+{
+    AItem->setData(Qt::UserRole, AEntry);
+    AItem->setText(BookmarkText(AEntry));
+}
+
+void AddEntry(QListWidget* ABox, const String& AEntry)
+{
+    SetEntry(new QListWidgetItem(ABox), AEntry);
+}
+
 } // namespace
 
 void TSymbolLibraryMenu::LoadBookmarks()
@@ -1232,7 +1249,8 @@ void TSymbolLibraryMenu::LoadBookmarks()
     std::stable_sort(Entries.begin(), Entries.end(), [](const String& A, const String& B) {
         return BookmarkText(A).toLower().localeAwareCompare(BookmarkText(B).toLower()) < 0;
     });
-    FBookMarkBox->addItems(Entries);
+    for (const String& Entry : Entries)
+        AddEntry(FBookMarkBox, Entry);
     FBookMarkBox->setVisible(!Entries.isEmpty());
 }
 
@@ -1259,14 +1277,14 @@ bool TSymbolLibraryMenu::AddBookmark(int ARow)
         return false;
     const String Caption = FModel->Row(ARow).Caption;
     for (int i = 0; i < FBookMarkBox->count(); ++i)
-        if (BookmarkKey(FBookMarkBox->item(i)->text()).compare(Caption, Qt::CaseInsensitive) == 0)
+        if (BookmarkKey(EntryOf(FBookMarkBox->item(i))).compare(Caption, Qt::CaseInsensitive) == 0)
             return EditBookmark(i);
     String Text;
     if (!InputText(Lt(1953), Lt(1957), false, Text, false) || Text.trimmed().isEmpty())
         return false;
     if (!WriteBookmark(Caption, Text))
         return false;
-    FBookMarkBox->addItem(Caption + u'=' + Text);
+    AddEntry(FBookMarkBox, Caption + u'=' + Text);
     FBookMarkBox->setVisible(true);
     return true;
 }
@@ -1276,13 +1294,13 @@ bool TSymbolLibraryMenu::EditBookmark(int AEntry)
     if (!FBookmarksWritable || AEntry < 0 || AEntry >= FBookMarkBox->count())
         return false;
     QListWidgetItem* Item = FBookMarkBox->item(AEntry);
-    const String Key = BookmarkKey(Item->text());
-    String Text = BookmarkText(Item->text());
+    const String Key = BookmarkKey(EntryOf(Item));
+    String Text = BookmarkText(EntryOf(Item));
     if (!InputText(Lt(1954), Lt(1957), true, Text, false) || Text.trimmed().isEmpty())
         return false;
     if (!WriteBookmark(Key, Text))
         return false;
-    Item->setText(Key + u'=' + Text);
+    SetEntry(Item, Key + u'=' + Text);
     return true;
 }
 
@@ -1290,7 +1308,7 @@ bool TSymbolLibraryMenu::DeleteBookmark(int AEntry)
 {
     if (!FBookmarksWritable || AEntry < 0 || AEntry >= FBookMarkBox->count())
         return false;
-    const String Entry = FBookMarkBox->item(AEntry)->text();
+    const String Entry = EntryOf(FBookMarkBox->item(AEntry));
     if (AskYesNo(ProgramTitle(), Format(Lt(1958), {BookmarkText(Entry)}), mtConfirmation, true) !=
         1)
         return false;
@@ -1305,7 +1323,7 @@ bool TSymbolLibraryMenu::GotoBookmark(int AEntry)
 {
     if (AEntry < 0 || AEntry >= FBookMarkBox->count() || FModel->Count() == 0)
         return false;
-    const String Entry = FBookMarkBox->item(AEntry)->text();
+    const String Entry = EntryOf(FBookMarkBox->item(AEntry));
     const String Key = BookmarkKey(Entry);
     if (FColumnToSort != 0 || !FSortInc)
         ResetSortToCaption();

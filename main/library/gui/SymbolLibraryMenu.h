@@ -148,7 +148,8 @@ public:
     bool DeleteRow(int ARow);
     // Bookmarks: descriptions of symbol files in "bookmark.ini" of the folder, read from
     // [BookMarks_<language>] (also in lower case) or else [BookMarks], written to [BookMarks].
-    // Each entry of the box is "file=description", sorted by description.
+    // Each entry shows its description and holds "file=description" (Qt::UserRole); sorted by
+    // description.
     void LoadBookmarks();
     QListWidget* BookMarkBox() const { return FBookMarkBox; }
     bool BookmarksWritable() const { return FBookmarksWritable; }

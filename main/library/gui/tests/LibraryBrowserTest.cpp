@@ -470,12 +470,13 @@ TEST_F(LibraryBrowser, BookmarksReadTheLanguageSectionAndWriteToBookMarks)
     const auto Entries = [Box] {
         QStringList List;
         for (int i = 0; i < Box->count(); ++i)
-            List << Box->item(i)->text();
+            List << Box->item(i)->data(Qt::UserRole).toString();
         return List;
     };
     // The language's section, sorted by description without case.
     EXPECT_EQ(Entries(), QStringList({"IEC_COIL.SYM=a coil", "IEC_LAMP.SYM=Lamp here"}));
     EXPECT_FALSE(Box->isHidden());
+    EXPECT_EQ(Box->item(0)->text(), QStringLiteral("a coil")) << "the description is shown";
 
     // A symbol with a bookmark edits it; a new one is added at the end; both go to [BookMarks].
     QStringList Answers{"coil 24 V", "three contacts"};
