@@ -586,7 +586,10 @@ void TDataDialog::BoxChange()
     UpdateConnControls();
     if (!StateBox->isHidden() && StateBox->currentIndex() > 0 &&
         DataDialogExtensions().CreateStateFigure)
-        StateLbl->setText(Txt(2145) + QString::number(StateBox->currentIndex()));
+        // The item's text is its state number; the figure skips states the type lacks.
+        StateLbl->setText(Txt(2145) + StateBox->currentText());
+    if (!StateBox->isHidden())
+        StateBox->setToolTip(StateBox->currentData(Qt::ToolTipRole).toString());
 }
 
 // ---------------------------------------------------------------- PLC

@@ -120,6 +120,11 @@ void SetSymbolFileBrowser(TSymbolFileBrowser ABrowser)
     Browser() = std::move(ABrowser);
 }
 
+bool HasSymbolFileBrowser()
+{
+    return bool(Browser());
+}
+
 TRailUpDown::TRailUpDown(QWidget* AParent) : QWidget(AParent)
 {
     auto* Column = new QVBoxLayout(this);

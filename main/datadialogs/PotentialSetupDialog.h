@@ -45,6 +45,7 @@ public:
 // Registered by the symbol library browser; without it the file name is typed.
 using TSymbolFileBrowser = std::function<bool(String& AFile)>;
 void SetSymbolFileBrowser(TSymbolFileBrowser ABrowser);
+bool HasSymbolFileBrowser();
 
 class TPotentialSetupDialog : public TMrlDialog {
     Q_OBJECT

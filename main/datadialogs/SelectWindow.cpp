@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,7 +118,8 @@ void TSelectWindow::SetCaptions(bool ASymbolCaptions)
 
 void TSelectWindow::LoadResourceStrings()
 {
-    SetCaptions(true);
+    // The captions of what the window lists now: a reload while it shows lines keeps them.
+    SetCaptions(FSymbolMode);
     const QFontMetrics M(ListView->header()->font());
     for (int C = 0; C < 6; ++C)
         ListView->setColumnWidth(C, M.horizontalAdvance(ListView->headerItem()->text(C)) + 48);
@@ -125,6 +128,8 @@ void TSelectWindow::LoadResourceStrings()
 void TSelectWindow::StartList(TDocWindow* ADocWin, bool ASymbols)
 {
     ListView->clear();
+    FMetrics = QFontMetrics(ListView->font());
+    FNeed.fill(0);
     SetCaptions(ASymbols);
     FSymbolMode = ASymbols;
     DocWin = ADocWin;
@@ -137,16 +142,28 @@ void TSelectWindow::StartList(TDocWindow* ADocWin, bool ASymbols)
 
 void TSelectWindow::AddRow(TObject* AObject, TDocPage* APage, const QStringList& ATexts)
 {
-    auto* Item = new QTreeWidgetItem(ListView, ATexts);
+    auto* Item = new QTreeWidgetItem(ATexts);
     Item->setData(0, ObjectRole, QVariant::fromValue<void*>(AObject));
     Item->setData(0, PageRole, QVariant::fromValue<void*>(APage));
-    // Columns only grow while filling.
-    const QFontMetrics M(ListView->font());
-    for (int C = 0; C < ATexts.size(); ++C) {
-        const int Need = M.horizontalAdvance(ATexts[C]) + (C == 0 ? 32 : 16);
-        if (ListView->columnWidth(C) < Need)
-            ListView->setColumnWidth(C, Need);
+    FNewRows << Item;
+    // Columns only grow while filling; texts repeat, so each is measured once.
+    for (int C = 0; C < ATexts.size() && C < ColumnCount; ++C) {
+        auto Known = FTextWidths.constFind(ATexts[C]);
+        if (Known == FTextWidths.constEnd())
+            Known = FTextWidths.insert(ATexts[C], FMetrics.horizontalAdvance(ATexts[C]));
+        FNeed[C] = std::max(FNeed[C], *Known + (C == 0 ? 32 : 16));
     }
+}
+
+void TSelectWindow::FinishRows()
+{
+    // One insertion for the whole list: the view is told once.
+    ListView->addTopLevelItems(FNewRows);
+    FNewRows.clear();
+    for (int C = 0; C < ColumnCount; ++C)
+        if (ListView->columnWidth(C) < FNeed[C])
+            ListView->setColumnWidth(C, FNeed[C]);
+    FTextWidths.clear();
 }
 
 void TSelectWindow::UpdateSymbols(TSymbols* ASymbols, TDocWindow* ADocWin, TDocPage* ASelectPage)
@@ -162,6 +179,7 @@ void TSelectWindow::UpdateSymbols(TSymbols* ASymbols, TDocWindow* ADocWin, TDocP
         else if (auto* S = dynamic_cast<TGdrSymbol*>(O))
             AddRow(S, Page, SymbolTexts(*S, Page));
     }
+    FinishRows();
 }
 
 void TSelectWindow::UpdateLines(TLines* ALines, TDocWindow* ADocWin, TDocPage* ASelectPage)
@@ -175,6 +193,7 @@ void TSelectWindow::UpdateLines(TLines* ALines, TDocWindow* ADocWin, TDocPage* A
             auto* Page = dynamic_cast<TDocPage*>(L->LineOnPageNo());
             AddRow(L, Page ? Page : ASelectPage, LineTexts(*L, Page ? Page : ASelectPage));
         }
+    FinishRows();
 }
 
 void TSelectWindow::ShowSymbols(const String& ACaption, TSymbols* ASymbols, TDocPage* ASelectPage,
@@ -289,14 +308,21 @@ void TSelectWindow::SortByColumn(int AColumn)
     ListView->header()->setSortIndicator(AColumn,
                                          SortInc ? Qt::AscendingOrder : Qt::DescendingOrder);
     THourglass Busy;
-    QList<QTreeWidgetItem*> Rows;
-    while (ListView->topLevelItemCount() > 0)
-        Rows << ListView->takeTopLevelItem(0);
+    // Taken out at once and sorted on their texts read once each.
+    const QList<QTreeWidgetItem*> Taken = ListView->invisibleRootItem()->takeChildren();
+    std::vector<std::pair<String, QTreeWidgetItem*>> Keyed;
+    Keyed.reserve(size_t(Taken.size()));
+    for (QTreeWidgetItem* Item : Taken)
+        Keyed.emplace_back(Item->text(AColumn), Item);
     const bool Inc = SortInc;
-    std::stable_sort(Rows.begin(), Rows.end(), [AColumn, Inc](auto* A, auto* B) {
-        const int C = NaturalCompare(A->text(AColumn), B->text(AColumn));
+    std::stable_sort(Keyed.begin(), Keyed.end(), [Inc](const auto& A, const auto& B) {
+        const int C = NaturalCompare(A.first, B.first);
         return Inc ? C < 0 : C > 0;
     });
+    QList<QTreeWidgetItem*> Rows;
+    Rows.reserve(Taken.size());
+    for (const auto& [Key, Item] : Keyed)
+        Rows << Item;
     ListView->addTopLevelItems(Rows);
     WriteBackOrder();
 }

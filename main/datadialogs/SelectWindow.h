@@ -6,8 +6,12 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QFontMetrics>
+#include <QHash>
+#include <QList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QTreeWidget;
@@ -62,9 +66,16 @@ protected:
 private:
     void StartList(TDocWindow* ADocWin, bool ASymbols);
     void AddRow(TObject* AObject, TDocPage* APage, const QStringList& ATexts);
+    void FinishRows();
     void RowClicked(QTreeWidgetItem* AItem);
     void WriteBackOrder();
     bool FSymbolMode = true;
+    static constexpr int ColumnCount = 6;
+    // The rows of a filling, added at its end, with the widths their columns need.
+    QList<QTreeWidgetItem*> FNewRows;
+    std::array<int, ColumnCount> FNeed{};
+    QHash<QString, int> FTextWidths;
+    QFontMetrics FMetrics{QFont()};
     // The keys held at the last press in the list.
     Qt::KeyboardModifiers FPressModifiers;
 };

@@ -433,6 +433,8 @@ void TDataDialogFill::SB(bool APlainWithText6)
             F.StateBox->setCurrentIndex(I);
         F.StateLbl->setText(Txt(2145) + QString::number(S->State()));
     }
+    // A figure's item carries its state's title: the box's hint.
+    F.StateBox->setToolTip(F.StateBox->currentData(Qt::ToolTipRole).toString());
     EnableBox(F.StateLbl, S->StateValid());
     F.StateLbl->setVisible(!F.StateBox->isHidden());
 }

@@ -73,6 +73,11 @@ void SetEditSymbolBrowser(TEditSymbolBrowser ABrowser)
     Browser() = std::move(ABrowser);
 }
 
+bool HasEditSymbolBrowser()
+{
+    return bool(Browser());
+}
+
 TEditSymbolDialog::TEditSymbolDialog(QWidget* AOwner) : TMrlDialog(AOwner)
 {
     setObjectName(QStringLiteral("EditSymbolDialog"));
@@ -343,16 +348,7 @@ void TEditSymbolDialog::DrawPreview(TCanvasSymbol& ASymbol, QLabel* AImage, QLab
         CompactPathToWidth(ASymbol.LibName(), AName->fontMetrics(), std::max(40, AName->width())));
     QImage Image(AImage->size(), QImage::Format_RGB32);
     Image.fill(Qt::white);
-    {
-        TCanvas Canvas(&Image);
-        ASymbol.SetCanvas(&Canvas);
-        TRect R;
-        R.Right = Image.width();
-        R.Bottom = Image.height();
-        ASymbol.SetDrawRect(R);
-        ASymbol.Draw();
-        ASymbol.SetCanvas(nullptr);
-    }
+    ASymbol.DrawInto(Image);
     AImage->setPixmap(QPixmap::fromImage(Image));
 }
 

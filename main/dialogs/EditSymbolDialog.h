@@ -25,6 +25,7 @@ class TGdrSymbol;
 // browser; without it the browse buttons are disabled.
 using TEditSymbolBrowser = std::function<bool(String& AFileName, int AOptions)>;
 void SetEditSymbolBrowser(TEditSymbolBrowser ABrowser);
+bool HasEditSymbolBrowser();
 
 class TEditSymbolDialog : public TMrlDialog {
     Q_OBJECT

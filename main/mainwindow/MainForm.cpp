@@ -15,6 +15,7 @@
 
 #include "connectivity/PinRules.h"
 #include "datadialogs/PipeClass.h"
+#include "datadialogs/SelectWindow.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "files/KvnFiles.h"
@@ -304,8 +305,14 @@ void TMainForm::BindActions()
         QAction* A = Action(Def.Name);
         connect(A, &QAction::triggered, this, [this, A] { ExecuteAction(A); });
     }
-    if (auto* Item = findChild<QAction*>(QStringLiteral("ViewGotoSelectSymbol")))
-        connect(Item, &QAction::triggered, this, [this, Item] { ExecuteAction(Item); });
+    // The select entry of the go-to menu lists the selected symbol's namesakes as it opens.
+    if (auto* Item = findChild<QAction*>(QStringLiteral("ViewGotoSelectSymbol"))) {
+        auto* Namesakes = new QMenu(this);
+        Namesakes->setObjectName(QStringLiteral("ViewGotoSelectSymbolMenu"));
+        Item->setMenu(Namesakes);
+        connect(Namesakes, &QMenu::aboutToShow, this,
+                [this, Namesakes] { FillGotoSelectMenu(*Namesakes); });
+    }
     // The program's own commands that exist already.
     connect(Action("ActFileExit"), &QAction::triggered, this, &QWidget::close);
 }
@@ -1279,4 +1286,6 @@ void TMainForm::ChangeLanguage()
     UpdateHelpActions();
     if (TSymbolLibraryMenu::Exists())
         TSymbolLibraryMenu::Instance()->LoadResourceStrings();
+    if (TSelectWindow* Select = SelectWindow())
+        Select->LoadResourceStrings();
 }

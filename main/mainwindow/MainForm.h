@@ -237,6 +237,22 @@ public:
     void GetPickMenuArcData(TColor& AColor, Integer& AWidth, Integer& AFilled, Integer& AEllipse,
                             Integer& AEnd, Integer& AStart, Integer& ARadius) const;
     bool ExecuteSymbolMenu(String& AFileName, bool& AFromDatabase);
+    // The text pane: the window's text link and the text bar take the pane's font, height,
+    // colour and width, and the text tool starts; the data reads them back from the bar.
+    void GetPickMenuText(Integer AFont, Integer AHeight, TColor AColor, Integer AWidth);
+    void GetPickMenuTextData(Integer& AFont, Integer& AHeight, TColor& AColor,
+                             Integer& AWidth) const;
+    // Forwarders to the active document window and the outside command program.
+    void ChangeCommand(TKvnCommand ACommand, bool AForceChange);
+    void RequestExtPopup();
+    void ShowStdPopupMenu();
+    // Menus filled as they open (DynamicMenus.cpp): the page's object groups, the other
+    // symbols of the selected one's name (at most 26), and the branch states with a tick at the
+    // selected symbol's state.
+    void FillObjGrpMenu(QMenu& AMenu);
+    void FillGotoSelectMenu(QMenu& AMenu);
+    void UpdateBranchStateItems(QMenu& AMenu);
+    void AddToObjGrpListClick(QObject* ASender);
     void InsertViewWindow();
     void RemoveViewWindow();
     // The view menu's overview command: hidden when shown, else shown with the keyboard focus

@@ -11,6 +11,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
+#include "foundation/gui/FormPositions.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/PickMenuWindow.h"
@@ -115,6 +116,10 @@ void TMainForm::RemovePickMenu()
             defs->SetPickMenuDSNo(window->MenuIndex());
         else
             defs->SetPickMenuNo(window->MenuIndex());
+    }
+    if (window->isFloating()) {
+        TFormPos Pos;
+        SaveFormPos(window, Pos, FloatingPickMenuSection);
     }
     removeDockWidget(window);
     delete window;
@@ -279,6 +284,15 @@ void RegisterMainPickMenu()
         if (TheMainForm())
             TheMainForm()->GetPickMenuLineData(AState, AStyle, ADistance, AWidth, AColor);
     };
+    host.GetPickMenuText = [](Integer AFont, Integer AHeight, TColor AColor, Integer AWidth) {
+        if (TheMainForm())
+            TheMainForm()->GetPickMenuText(AFont, AHeight, AColor, AWidth);
+    };
+    host.GetPickMenuTextData = [](Integer& AFont, Integer& AHeight, TColor& AColor,
+                                  Integer& AWidth) {
+        if (TheMainForm())
+            TheMainForm()->GetPickMenuTextData(AFont, AHeight, AColor, AWidth);
+    };
     host.GetPickMenuArc = [](TColor AColor, Integer AWidth, Integer AFilled, Integer AEllipse,
                              Integer AEnd, Integer AStart, Integer ARadius) {
         if (TheMainForm())
@@ -296,8 +310,8 @@ void RegisterMainPickMenu()
             lookup(AName);
     };
     host.ChangeCommand = [](TKvnCommand ACommand, bool AForce) {
-        if (TDocWindow* doc = TheMainForm() ? TheMainForm()->ActiveTDocWindow() : nullptr)
-            doc->ChangeCommand(ACommand, AForce);
+        if (TheMainForm())
+            TheMainForm()->ChangeCommand(ACommand, AForce);
     };
     host.ExecuteSymbolMenu = [](String& AFileName, bool& AFromDatabase) {
         return TheMainForm() && TheMainForm()->ExecuteSymbolMenu(AFileName, AFromDatabase);

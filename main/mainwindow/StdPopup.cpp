@@ -72,6 +72,7 @@ const TItemDef ItemDefs[] = {
     {"PopupGotoSchemaSymbol", ik_Action, "ActViewGotoSchemaSymbol", 0},
     {"PopupGotoNextSymbol", ik_Action, "ActViewGotoNextSymbol", 0},
     {"PopupGotoPrevSymbol", ik_Action, "ActViewGotoPrevSymbol", 0},
+    {"PopupGotoSelectSymbol", ik_Submenu, "", 0},
     {"PopupShowAvail", ik_Action, "ActFunctionsShowAvail", 899},
     {"PopupShowAvailAgain", ik_Action, "ActFunctionsShowAvailAgain", 0},
     {"PopupAvailWindow", ik_Action, "ActViewAvailWindow", 0},
@@ -207,6 +208,10 @@ void TMainForm::CreateStdPopupMenu()
                 CallDocHandler(Doc, QStringLiteral("BranchState1Click"), State);
         });
     }
+    connect(Branch, &QMenu::aboutToShow, this, [this, Branch] { UpdateBranchStateItems(*Branch); });
+    QMenu* GotoSelect = PopupItem("PopupGotoSelectSymbol")->menu();
+    connect(GotoSelect, &QMenu::aboutToShow, this,
+            [this, GotoSelect] { FillGotoSelectMenu(*GotoSelect); });
     QMenu* Order = PopupItem("PopupDrawOrder")->menu();
     for (const char* Name : {"PopupStepBack", "PopupStepForward", "PopupToBack", "PopupToFront"}) {
         QAction* Item = Order->addAction(QString::fromLatin1(Name + 5));
@@ -233,6 +238,11 @@ void TMainForm::CreateStdPopupMenu()
         connect(Item, &QAction::triggered, this,
                 [this, ActionName] { ExecuteAction(Action(ActionName.constData())); });
     }
+    // Adding to a group picks the group from a sub-menu of the page's groups.
+    auto* AddTo = new QMenu(Groups);
+    AddTo->setObjectName(QStringLiteral("PopupAddToObjGrpMenu"));
+    PopupItem("PopupAddToObjGrp")->setMenu(AddTo);
+    connect(AddTo, &QMenu::aboutToShow, this, [this, AddTo] { FillObjGrpMenu(*AddTo); });
     LoadPopupCaptions();
 }
 
@@ -247,6 +257,7 @@ void TMainForm::LoadPopupCaptions()
     }
     PopupItem("PopupFavorites")->setText(GetLanguageText(72) + QStringLiteral("..."));
     PopupItem("PopupBranch")->setText(GetLanguageText(1816));
+    PopupItem("PopupGotoSelectSymbol")->setText(Action("ActViewGotoSelectSymbol")->text());
     for (const auto& [Name, Target] : GroupItems)
         FStdPopupMenu->findChild<QAction*>(QString::fromLatin1(Name))
             ->setText(Action(Target)->text());
@@ -368,6 +379,7 @@ void TMainForm::PrepareStdPopup(TDocWindow& AWindow)
     for (const auto& [Item, Act] :
          {std::pair{"PopupGotoNextSymbol", "ActViewGotoNextSymbol"},
           std::pair{"PopupGotoPrevSymbol", "ActViewGotoPrevSymbol"},
+          std::pair{"PopupGotoSelectSymbol", "ActViewGotoSelectSymbol"},
           std::pair{"PopupShowAvail", "ActFunctionsShowAvail"},
           std::pair{"PopupSelectComp", "ActFunctionsSelectComp"},
           std::pair{"PopUpPlaceMecAccessory", "ActFunctionsPlaceMecAccessory"},

@@ -3,8 +3,10 @@
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/IniHelpers.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SharedTypes.h"
+#include "foundation/gui/FormPositions.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "uikit/tree/TreeViewWindow.h"
@@ -103,11 +105,16 @@ void TMainForm::AttachPickMenu(IPickMenuWindow* AMenu)
     } else {
         addDockWidget(Qt::TopDockWidgetArea, Dock);
         Dock->setFloating(true);
-        // No place of a floating menu is stored: it opens at the drawing area's top left, along
-        // its length, instead of at the screen's corner over the menu bar.
+        // A floating menu opens where it was when last removed; the first time at the drawing
+        // area's top left, along its length, instead of at the screen's corner over the menu bar.
         const QWidget* Drawing = centralWidget() ? centralWidget() : this;
         const int Length = CalcPickMenuWidth(Align);
         Dock->move(Drawing->mapToGlobal(QPoint(0, 0)));
+        if (ReadIniInteger(FormsIniFileName(), FloatingPickMenuSection, QStringLiteral("Left"),
+                           NoStoredPlace) != NoStoredPlace) {
+            TFormPos Pos;
+            LoadFormPos(Dock, Pos, FloatingPickMenuSection);
+        }
         if (Align == pa_Vertical)
             Dock->resize(Dock->width(), std::max(Dock->height(), Length));
         else

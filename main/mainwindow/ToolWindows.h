@@ -4,8 +4,15 @@
 
 #include "foundation/gui/MonitorFit.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/Types.h"
+
+#include <QString>
 
 #include <functional>
+
+// The "KvnForms.ini" section of the floating pick menu's place.
+inline const QString FloatingPickMenuSection = QStringLiteral("FormFloatingPickMenu");
+inline constexpr int NoStoredPlace = -0x7fffffff;
 
 class QDockWidget;
 class QRect;

@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "automation/AutomationServices.h"
 #include "automation/RegisterAutomation.h"
 #include "automation/model/RegisterAutomationModel.h"
 #include "automation/oldapp/OldAppState.h"
@@ -348,8 +349,17 @@ THookList AllHooks()
     // Filled here, where the options and the object lists' dialog meet.
     All.push_back({"the objects chooser of the symbol-name standard", "objectlists_gui",
                    [] { return bool(NameObjectsChooser()); }});
+    // One chooser, the library browser, serves every symbol-file button and the automation.
     All.push_back({"the symbol browser of the options' standard lists", "library_gui",
                    &HasListSymbolBrowser});
+    All.push_back(
+        {"the symbol browser of the wire-number dialog", "library_gui", &HasWireNoSymbolBrowser});
+    All.push_back(
+        {"the symbol browser of the edit-symbol dialog", "library_gui", &HasEditSymbolBrowser});
+    All.push_back(
+        {"the symbol browser of the potential dialog", "library_gui", &HasSymbolFileBrowser});
+    All.push_back({"the symbol browser of the automation", "library_gui",
+                   [] { return bool(kvn::AutomationServices().SymbolBrowser); }});
     return All;
 }
 

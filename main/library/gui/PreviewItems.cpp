@@ -583,6 +583,18 @@ void TCanvasSymbol::ConnectionsUpdateSymbolBox()
     FConnections->ConnectionsMaxRect(FDCt, false, FSymbolBox);
 }
 
+void TCanvasSymbol::DrawInto(QImage& AImage)
+{
+    TCanvas Canvas(&AImage);
+    SetCanvas(&Canvas);
+    TRect R;
+    R.Right = AImage.width();
+    R.Bottom = AImage.height();
+    SetDrawRect(R);
+    Draw();
+    SetCanvas(nullptr);
+}
+
 void TCanvasSymbol::Draw()
 {
     if (!FDCt || !FDCt->Canvas())

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class TCanvas;
 class TCompTexts;
 class TConnections;
@@ -246,6 +247,8 @@ public:
 
     void ConnectionsUpdateSymbolBox();
     void Draw();
+    // Draws onto the whole image through a canvas of its own, then forgets that canvas.
+    void DrawInto(QImage& AImage);
 
 private:
     // The type's pins for drawing, with their texts shown.

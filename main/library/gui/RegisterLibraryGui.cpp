@@ -17,6 +17,7 @@
 #include "library/gui/LoadPlacement.h"
 #include "library/gui/PickMenuWindow.h"
 #include "library/gui/RegisterPickWindows.h"
+#include "library/gui/StateFigure.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "project/document/DocPage.h"
@@ -116,6 +117,7 @@ THookList LibraryGuiHooks()
 {
     return {
         {"the database update dialog", "library_gui", &HasDBUpdateDialog},
+        {"the state figure of the data dialog", "library_gui", &HasStateFigure},
     };
 }
 
@@ -158,4 +160,5 @@ void RegisterLibraryGui()
     RegisterLoadPlacement();
     RegisterPickWindowHost();
     RegisterSymbolSaved();
+    RegisterStateFigure();
 }

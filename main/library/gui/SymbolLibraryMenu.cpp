@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "files/FileUtils.h"
 #include "files/ProjectData.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -17,7 +18,10 @@
 #include "library/LibraryThreads.h"
 #include "library/PreviewCacheNames.h"
 #include "library/gui/CachingDirsDialog.h"
+#include "library/gui/GetSymbolDialog.h"
 #include "library/gui/PreviewItems.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
 #include "project/document/Drawing.h"
@@ -33,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -54,6 +59,8 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcBrowser, "mrl.library")
 
@@ -208,10 +215,19 @@ TSymbolLibraryMenu::TSymbolLibraryMenu()
         qCWarning(lcBrowser, "reading the symbol history: %s", e.what());
     }
     FModel->OnNeedHeader = [this](int ARow) { ReadItemHeader(ARow); };
+    OnOpenFolder = [](const String& AFolder) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(AFolder));
+    };
+    // F2 edits a file's name in place; the folder is listed again after the rename.
+    FModel->OnRename = [this](int ARow, const String& AName) {
+        QTimer::singleShot(0, this, [this, ARow, AName] { RenameRow(ARow, AName); });
+        return false;
+    };
 }
 
 TSymbolLibraryMenu::~TSymbolLibraryMenu()
 {
+    CloseGetSymbolDialog();
     StopLoadThread();
     StopFolderWatch();
     if (!FHistory.Save(TSymbolHistory::DefaultFileName()))
@@ -254,8 +270,6 @@ void TSymbolLibraryMenu::BuildWindow()
             SelectPage(TLibPage(i), false);
         });
     }
-    // The group page belongs to the symbol groups, which this window does not keep yet.
-    FPageActions[lp_Group]->setVisible(false);
     toolBar->addSeparator();
     FNewSymbol = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-new")), QString(),
                                     this, [this] { done(lr_NewSymbol); });
@@ -342,6 +356,41 @@ void TSymbolLibraryMenu::BuildWindow()
     FAliasView = new QListWidget(FSelectControl);
     FAliasView->setObjectName(QStringLiteral("AliasView"));
     FSelectControl->addWidget(FAliasView);
+    FGroupTree = new TShellTree(FSelectControl);
+    FGroupTree->setObjectName(QStringLiteral("GroupTree"));
+    FGroupTree->SetFilter(QStringLiteral("*.psl"));
+    FGroupTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QAbstractItemView* Picker :
+         {static_cast<QAbstractItemView*>(FShellTree), static_cast<QAbstractItemView*>(FAliasView),
+          static_cast<QAbstractItemView*>(FGroupTree)})
+        connect(Picker, &QAbstractItemView::doubleClicked, this, [this] {
+            if (QApplication::keyboardModifiers() & Qt::ControlModifier)
+                OpenCacheFolder();
+        });
+    FSelectControl->addWidget(FGroupTree);
+    connect(FGroupTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { GroupNodeSelected(); });
+    connect(FGroupTree, &QWidget::customContextMenuRequested, this,
+            &TSymbolLibraryMenu::ShowGroupMenu);
+    // Labels are edited in place, never the root's; a refused name is reported.
+    FGroupTree->OnCanEdit = [this](const QModelIndex& AIndex) {
+        return QFileInfo(FGroupTree->FullPath(AIndex)) !=
+               QFileInfo(FGroupTree->RootedAtFileSystemFolder());
+    };
+    FGroupTree->OnRenameFailed = [](const String& APath, const String& ANewName) {
+        ErrorMessageBox(Lt(2646) + QStringLiteral(": ") + APath + QStringLiteral(" -> ") +
+                        ANewName);
+    };
+    FBookMarkBox = new QListWidget(FSelectPanel);
+    FBookMarkBox->setObjectName(QStringLiteral("BookMarkBox"));
+    FBookMarkBox->setMaximumHeight(120);
+    FBookMarkBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    FBookMarkBox->hide();
+    selectLayout->addWidget(FBookMarkBox);
+    connect(FBookMarkBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* AItem) { GotoBookmark(FBookMarkBox->row(AItem)); });
+    connect(FBookMarkBox, &QWidget::customContextMenuRequested, this,
+            &TSymbolLibraryMenu::ShowBookmarkMenu);
     // A selection, not the current item: a view makes its first item current when it gets the
     // focus, which must not load that folder.
     connect(FShellTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -407,6 +456,9 @@ void TSymbolLibraryMenu::BuildWindow()
             if (AIndex.isValid() && !FModel->Row(AIndex.row()).IsPlaceholder())
                 accept();
         });
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& APos) { ShowListMenu(view, APos); });
         connect(view, &QAbstractItemView::entered, this, [this](const QModelIndex& AIndex) {
             if (AIndex.isValid() && FViewKind != vk_Icon)
                 RowSelected(AIndex.row());
@@ -720,6 +772,7 @@ void TSymbolLibraryMenu::hideEvent(QHideEvent* AEvent)
 
 void TSymbolLibraryMenu::done(int AResult)
 {
+    CloseGetSymbolDialog();
     if (Defs() && Defs()->UseCacheForSymbols())
         TKvnFileCacheManager::ClearCurrentFolder();
     else
@@ -781,7 +834,7 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
     FPage = APage;
     ProcessPage = APage;
     FSelectPanel->setVisible(APage != lp_Project && APage != lp_History);
-    FModel->Renaming = false;
+    FModel->Renaming = IsFolderPage(APage);
     if (APage == lp_Project)
         setWindowTitle(Format(Lt(107), {Lt(123)}));
     else if (APage == lp_History)
@@ -816,6 +869,18 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
         FAliasView->setCurrentRow(FindAliasIndex(FDir));
         break;
     case lp_Group:
+        FSelectControl->setCurrentWidget(FGroupTree);
+        RootGroupTree();
+        if (FGroupFile.isEmpty() || !QFileInfo::exists(FGroupFile)) {
+            FGroupFile.clear();
+            ClearRows();
+            for (QLabel* label : FStatus)
+                label->clear();
+            UpdateButtons();
+        } else {
+            LoadGroupList(FGroupFile);
+        }
+        FInfoStrip->hide();
         break;
     case lp_Project:
         LoadProjectList();
@@ -917,6 +982,7 @@ void TSymbolLibraryMenu::LoadFolderList()
     for (QLabel* label : FStatus)
         label->clear();
     FModel->SetFolderColumn(false);
+    LoadBookmarks();
     // At once from the picture cache; the scan confirms or corrects the rows.
     const String cacheFolder =
         FCacheDirExists ? JoinPath(FCachedDir, CacheFolderName(FDir)) : String();
@@ -1038,6 +1104,609 @@ void TSymbolLibraryMenu::HandleQueueItem()
     row.Image = item.AIndex;
     ++FFileCounter;
     FModel->RowChanged(at);
+}
+
+namespace {
+
+// A renamed file's new name, or empty when the answer names none: "\:?*" give nothing (as
+// ever); "/" and ".." would leave the folder, so AOutside is set for a message.
+String SymbolRenameTarget(const String& AAnswer, bool& AOutside)
+{
+    AOutside = false;
+    for (const QChar C : QStringLiteral("\\:?*"))
+        if (AAnswer.contains(C))
+            return {};
+    String Name = AAnswer.trimmed();
+    if (Name.contains(u'/') || Name.contains(QStringLiteral(".."))) {
+        AOutside = true;
+        return {};
+    }
+    if (Name.isEmpty())
+        return {};
+    if (!Name.endsWith(QStringLiteral(".SYM"), Qt::CaseInsensitive))
+        Name += QStringLiteral(".SYM");
+    return Name;
+}
+
+} // namespace
+
+bool TSymbolLibraryMenu::RenameRow(int ARow, const String& ANewName)
+{
+    if (!IsFolderPage(FPage) || ARow < 0 || ARow >= FModel->Count() ||
+        FModel->Row(ARow).IsPlaceholder())
+        return false;
+    const String Caption = FModel->Row(ARow).Caption;
+    bool Outside = false;
+    const String Name = SymbolRenameTarget(ANewName, Outside);
+    if (Outside) {
+        ErrorMessageBox(Format(Lt(65400), {ANewName}));
+        return false;
+    }
+    if (Name.isEmpty() || Name.compare(Caption, Qt::CaseInsensitive) == 0)
+        return false;
+    const QDir Folder(FDir);
+    const String Target = Folder.absoluteFilePath(Name);
+    // The target must stay in the browser's folder whatever the name held.
+    if (QFileInfo(Target).absolutePath() !=
+        QFileInfo(Folder.absolutePath() + u'/').absolutePath()) {
+        ErrorMessageBox(Format(Lt(65400), {ANewName}));
+        return false;
+    }
+    if (!QFile::rename(Folder.absoluteFilePath(Caption), Target)) {
+        ErrorMessageBox(Lt(2646) + QStringLiteral(": ") + FDir + Caption + QStringLiteral(" -> ") +
+                        Name);
+        return false;
+    }
+    DeleteCachedPicture(FModel->Row(ARow), Caption);
+    AfterFileChange();
+    return true;
+}
+
+bool TSymbolLibraryMenu::DeleteRow(int ARow)
+{
+    if (!IsFolderPage(FPage) || ARow < 0 || ARow >= FModel->Count() ||
+        FModel->Row(ARow).IsPlaceholder())
+        return false;
+    const TLibRow& Row = FModel->Row(ARow);
+    const String File = FDir + Row.Caption;
+    if (AskYesNo(ProgramTitle(), Format(Lt(125), {File}), mtConfirmation, true) != 1)
+        return false;
+    if (!MoveFileToRecycleBin(QDir(FDir).absoluteFilePath(Row.Caption))) {
+        ErrorMessageBox(Format(Lt(65401), {File}));
+        return false;
+    }
+    DeleteCachedPicture(Row, Row.Caption);
+    AfterFileChange();
+    return true;
+}
+
+namespace {
+
+const QString BookmarkFile = QStringLiteral("bookmark.ini");
+const QString BookmarkSection = QStringLiteral("BookMarks");
+
+// The key is the part before the first "=" when it stands at the second place or later, else
+// the whole entry; the text likewise after it.
+String BookmarkKey(const String& AEntry)
+{
+    const int At = AEntry.indexOf(u'=');
+    return At >= 1 ? AEntry.left(At) : AEntry;
+}
+
+String BookmarkText(const String& AEntry)
+{
+    const int At = AEntry.indexOf(u'=');
+    return At >= 1 ? AEntry.mid(At + 1) : AEntry;
+}
+
+// An entry shows its description and holds its whole line.
+String EntryOf(const QListWidgetItem* AItem)
+{
+    return AItem->data(Qt::UserRole).toString();
+}
+
+void SetEntry(QListWidgetItem* AItem, const String& AEntry)
+{
+    AItem->setData(Qt::UserRole, AEntry);
+    AItem->setText(BookmarkText(AEntry));
+}
+
+void AddEntry(QListWidget* ABox, const String& AEntry)
+{
+    SetEntry(new QListWidgetItem(ABox), AEntry);
+}
+
+} // namespace
+
+void TSymbolLibraryMenu::LoadBookmarks()
+{
+    FBookMarkBox->clear();
+    const QString File = QDir(FDir).filePath(BookmarkFile);
+    const QFileInfo Info(File);
+    QStringList Entries;
+    if (!FDir.isEmpty() && Info.exists()) {
+        try {
+            TIniFile Ini(File);
+            const String Code = GetLanguageCode();
+            for (const String& Section :
+                 {BookmarkSection + u'_' + Code, BookmarkSection + u'_' + Code.toLower(),
+                  BookmarkSection}) {
+                if (!Ini.SectionExists(Section))
+                    continue;
+                TStringList Values;
+                Ini.ReadSectionValues(Section, &Values);
+                for (int i = 0; i < Values.Count(); ++i)
+                    Entries << Values.Strings(i);
+                break;
+            }
+        } catch (const Exception& e) {
+            qCWarning(lcBrowser, "reading %s: %s", qPrintable(File), qPrintable(e.Message()));
+        }
+        FBookmarksWritable = Info.isWritable();
+    } else {
+        FBookmarksWritable = !FDir.isEmpty() && QFileInfo(FDir).isWritable();
+    }
+    std::stable_sort(Entries.begin(), Entries.end(), [](const String& A, const String& B) {
+        return BookmarkText(A).toLower().localeAwareCompare(BookmarkText(B).toLower()) < 0;
+    });
+    for (const String& Entry : Entries)
+        AddEntry(FBookMarkBox, Entry);
+    FBookMarkBox->setVisible(!Entries.isEmpty());
+}
+
+bool TSymbolLibraryMenu::WriteBookmark(const String& AKey, const String& AText)
+{
+    const QString File = QDir(FDir).filePath(BookmarkFile);
+    try {
+        TIniFile Ini(File);
+        if (AText.trimmed().isEmpty())
+            Ini.DeleteKey(BookmarkSection, AKey);
+        else
+            Ini.WriteString(BookmarkSection, AKey, AText);
+        return true;
+    } catch (const Exception&) {
+        ErrorMessageBox(Format(Lt(62900), {File}));
+        return false;
+    }
+}
+
+bool TSymbolLibraryMenu::AddBookmark(int ARow)
+{
+    if (!FBookmarksWritable || ARow < 0 || ARow >= FModel->Count() ||
+        FModel->Row(ARow).IsPlaceholder())
+        return false;
+    const String Caption = FModel->Row(ARow).Caption;
+    for (int i = 0; i < FBookMarkBox->count(); ++i)
+        if (BookmarkKey(EntryOf(FBookMarkBox->item(i))).compare(Caption, Qt::CaseInsensitive) == 0)
+            return EditBookmark(i);
+    String Text;
+    if (!InputText(Lt(1953), Lt(1957), false, Text, false) || Text.trimmed().isEmpty())
+        return false;
+    if (!WriteBookmark(Caption, Text))
+        return false;
+    AddEntry(FBookMarkBox, Caption + u'=' + Text);
+    FBookMarkBox->setVisible(true);
+    return true;
+}
+
+bool TSymbolLibraryMenu::EditBookmark(int AEntry)
+{
+    if (!FBookmarksWritable || AEntry < 0 || AEntry >= FBookMarkBox->count())
+        return false;
+    QListWidgetItem* Item = FBookMarkBox->item(AEntry);
+    const String Key = BookmarkKey(EntryOf(Item));
+    String Text = BookmarkText(EntryOf(Item));
+    if (!InputText(Lt(1954), Lt(1957), true, Text, false) || Text.trimmed().isEmpty())
+        return false;
+    if (!WriteBookmark(Key, Text))
+        return false;
+    SetEntry(Item, Key + u'=' + Text);
+    return true;
+}
+
+bool TSymbolLibraryMenu::DeleteBookmark(int AEntry)
+{
+    if (!FBookmarksWritable || AEntry < 0 || AEntry >= FBookMarkBox->count())
+        return false;
+    const String Entry = EntryOf(FBookMarkBox->item(AEntry));
+    if (AskYesNo(ProgramTitle(), Format(Lt(1958), {BookmarkText(Entry)}), mtConfirmation, true) !=
+        1)
+        return false;
+    if (!WriteBookmark(BookmarkKey(Entry), String()))
+        return false;
+    delete FBookMarkBox->takeItem(AEntry);
+    FBookMarkBox->setVisible(FBookMarkBox->count() > 0);
+    return true;
+}
+
+bool TSymbolLibraryMenu::GotoBookmark(int AEntry)
+{
+    if (AEntry < 0 || AEntry >= FBookMarkBox->count() || FModel->Count() == 0)
+        return false;
+    const String Entry = EntryOf(FBookMarkBox->item(AEntry));
+    const String Key = BookmarkKey(Entry);
+    if (FColumnToSort != 0 || !FSortInc)
+        ResetSortToCaption();
+    for (int i = 0; i < FModel->Count(); ++i) {
+        if (FModel->Row(i).Caption.compare(Key, Qt::CaseInsensitive) != 0)
+            continue;
+        SelectRow(i);
+        const QModelIndex Index = FModel->index(i, 0);
+        FIconView->scrollTo(Index, QAbstractItemView::PositionAtTop);
+        FReportView->scrollTo(Index, QAbstractItemView::PositionAtTop);
+        return true;
+    }
+    ErrorMessageBox(Format(Lt(1959), {Key, BookmarkText(Entry)}));
+    return false;
+}
+
+void TSymbolLibraryMenu::ShowBookmarkMenu(const QPoint& APos)
+{
+    QListWidgetItem* Item = FBookMarkBox->itemAt(APos);
+    if (!FBookmarksWritable || !Item)
+        return;
+    const int Entry = FBookMarkBox->row(Item);
+    QMenu Menu(this);
+    QAction* Edit = Menu.addAction(Lt(65405));
+    QAction* Delete = Menu.addAction(Lt(65403));
+    QAction* Chosen = Menu.exec(FBookMarkBox->viewport()->mapToGlobal(APos));
+    if (Chosen == Edit)
+        EditBookmark(Entry);
+    else if (Chosen == Delete)
+        DeleteBookmark(Entry);
+}
+
+namespace {
+
+const QString GroupsKey = QStringLiteral("SymbolGroupsPath");
+
+String GroupsRoot()
+{
+    return ReadIniString(SettingsIni(), QStringLiteral("LastUsed"), GroupsKey, String());
+}
+
+// A name for a new folder or group: nothing of ":\\/*?<>\"|".
+bool ValidGroupName(const String& AName)
+{
+    for (const QChar C : QStringLiteral(":\\/*?<>\"|"))
+        if (AName.contains(C))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TSymbolLibraryMenu::RootGroupTree()
+{
+    const String Root = GroupsRoot();
+    if (Root.isEmpty() || !FGroupTree->SetRootedAtFileSystemFolder(Root))
+        FGroupTree->RootAtDesktop();
+}
+
+void TSymbolLibraryMenu::GroupNodeSelected()
+{
+    if (FViewChanging || FPage != lp_Group)
+        return;
+    const String Node = FGroupTree->SelectedFolder();
+    const QFileInfo Info(Node);
+    if (Node.isEmpty())
+        return;
+    if (Info.isDir()) {
+        FGroupFile.clear();
+        setWindowTitle(Format(Lt(107), {IncludeTrailingBackslashIfNotBlank(Node)}));
+        ClearRows();
+        for (QLabel* label : FStatus)
+            label->clear();
+        FLastFDir.clear();
+        UpdateButtons();
+        return;
+    }
+    setWindowTitle(Format(Lt(107), {IncludeTrailingBackslashIfNotBlank(Info.absolutePath())}));
+    LoadGroupList(Node);
+}
+
+void TSymbolLibraryMenu::SelectGroupFile(const String& AGroupFile)
+{
+    if (!FGroupTree->SetSelectedFolder(AGroupFile))
+        LoadGroupList(AGroupFile);
+}
+
+void TSymbolLibraryMenu::LoadGroupList(const String& AGroupFile)
+{
+    StopFolderWatch();
+    StopLoadThread();
+    FAllLoaded = false;
+    FGroupFile = AGroupFile;
+    ClearRows();
+    for (QLabel* label : FStatus)
+        label->clear();
+    FModel->SetFolderColumn(true);
+    QStringList Lines;
+    if (QFileInfo(AGroupFile).size() > 0 && !ReadTextLines(AGroupFile, Lines))
+        qCWarning(lcBrowser, "reading the group %s", qPrintable(AGroupFile));
+    for (const String& Line : Lines) {
+        if (Line.trimmed().isEmpty())
+            continue;
+        const String Name =
+            FAliasList ? FAliasList->SetPathInFileName(Line.trimmed()) : Line.trimmed();
+        const QFileInfo Info(Name);
+        if (!Info.exists() || Info.isDir())
+            continue; // stays in the group file
+        TLibRow Row;
+        Row.Caption = Info.fileName();
+        Row.SetSub(si_Title, String());
+        Row.SetSub(si_Name, String(), 0);
+        Row.SetSub(si_Type, String());
+        Row.SetSub(si_Size, String(), 0);
+        const Integer Time = DosFileTime(Info);
+        Row.SetSub(si_Date, LibDateText(Time), Time);
+        Row.SetSub(si_Path, IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, Name)));
+        FModel->Append(std::move(Row));
+    }
+    if (FModel->Count() > 0) {
+        ResetSortToCaption();
+        SelectRow(0);
+    }
+    FLastFDir.clear();
+    UpdateButtons();
+}
+
+bool TSymbolLibraryMenu::AddSymbolToGroup(const String& AFileName)
+{
+    if (FGroupFile.isEmpty() || AFileName.trimmed().isEmpty())
+        return false;
+    QStringList Lines;
+    if (QFileInfo(FGroupFile).size() > 0 && !ReadTextLines(FGroupFile, Lines))
+        return false;
+    const String AliasForm = FAliasList ? FAliasList->SetAliasInFileName(AFileName) : AFileName;
+    for (const String& Line : Lines)
+        if (Line.compare(AliasForm, Qt::CaseInsensitive) == 0 ||
+            Line.compare(AFileName, Qt::CaseInsensitive) == 0)
+            return false;
+    while (!Lines.isEmpty() && Lines.back().isEmpty())
+        Lines.removeLast();
+    Lines << AliasForm;
+    return RewriteGroup(Lines);
+}
+
+bool TSymbolLibraryMenu::RemoveFromGroup(int ARow)
+{
+    if (FGroupFile.isEmpty() || ARow < 0 || ARow >= FModel->Count())
+        return false;
+    const String Full = RowFileName(ARow);
+    if (AskYesNo(ProgramTitle(), Format(Lt(2573), {Full}), mtConfirmation, true) != 1)
+        return false;
+    QStringList Lines;
+    if (!ReadTextLines(FGroupFile, Lines))
+        return false;
+    int At = -1;
+    for (int i = 0; i < Lines.size() && At < 0; ++i)
+        if (Lines[i].compare(Full, Qt::CaseInsensitive) == 0)
+            At = i;
+    const String AliasForm = FAliasList ? FAliasList->SetAliasInFileName(Full) : Full;
+    for (int i = 0; i < Lines.size() && At < 0; ++i)
+        if (Lines[i].compare(AliasForm, Qt::CaseInsensitive) == 0)
+            At = i;
+    if (At < 0)
+        return false;
+    Lines.removeAt(At);
+    return RewriteGroup(Lines);
+}
+
+bool TSymbolLibraryMenu::RewriteGroup(const QStringList& ALines)
+{
+    if (!WriteUtf16Lines(FGroupFile, ALines)) {
+        ErrorMessageBox(Format(Lt(62900), {FGroupFile}));
+        return false;
+    }
+    LoadGroupList(FGroupFile);
+    return true;
+}
+
+bool TSymbolLibraryMenu::AddGroupFolder(bool AGroup)
+{
+    const String Folder = FGroupTree->SelectedFolder();
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+        return false;
+    String Name;
+    if (!InputText(Lt(AGroup ? 65407 : 65406).remove(u'&'), Lt(AGroup ? 2570 : 2567), false, Name,
+                   false) ||
+        Name.trimmed().isEmpty())
+        return false;
+    Name = Name.trimmed();
+    if (!ValidGroupName(Name)) {
+        ErrorMessageBox(Lt(AGroup ? 2571 : 2568) + QStringLiteral(": :\\/*?<>\"|"));
+        return false;
+    }
+    const String Path = QDir(Folder).filePath(AGroup ? Name + QStringLiteral(".psl") : Name);
+    if (QFileInfo::exists(Path)) {
+        ErrorMessageBox(Format(Lt(1137), {Path}));
+        FGroupTree->SetSelectedFolder(Path);
+        return false;
+    }
+    bool Made = false;
+    if (AGroup) {
+        QFile File(Path);
+        Made = File.open(QIODevice::WriteOnly);
+    } else {
+        Made = QDir().mkdir(Path);
+    }
+    if (!Made) {
+        ErrorMessageBox(Lt(2569) + QStringLiteral(": ") + Path);
+        return false;
+    }
+    FGroupTree->FullRefresh();
+    FGroupTree->SetSelectedFolder(Path);
+    return true;
+}
+
+namespace {
+
+void StoreGroupsRoot(const String& AFolder)
+{
+    WriteIniString(SettingsIni(), QStringLiteral("LastUsed"), GroupsKey, AFolder);
+}
+
+} // namespace
+
+void TSymbolLibraryMenu::GroupsFromHere()
+{
+    const String Node = FGroupTree->SelectedFolder();
+    if (Node.isEmpty() || !QFileInfo(Node).isDir())
+        return;
+    StoreGroupsRoot(Node);
+    if (!FGroupTree->SetRootedAtFileSystemFolder(Node))
+        FGroupTree->RootAtDesktop();
+}
+
+void TSymbolLibraryMenu::GroupsUp()
+{
+    const String Root = WithoutTrailingSeparator(FGroupTree->RootedAtFileSystemFolder());
+    const int Last = Root.lastIndexOf(u'/');
+    if (Root.isEmpty() || Last <= 0) {
+        StoreGroupsRoot(String());
+        FGroupTree->RootAtDesktop();
+        return;
+    }
+    String Parent = Root.left(Last);
+    if (!QFileInfo(Parent).isDir())
+        Parent.clear();
+    StoreGroupsRoot(Parent);
+    if (Parent.isEmpty() || !FGroupTree->SetRootedAtFileSystemFolder(Parent))
+        FGroupTree->RootAtDesktop();
+}
+
+bool TSymbolLibraryMenu::DeleteGroupNode()
+{
+    const String Node = FGroupTree->SelectedFolder();
+    const String Root = FGroupTree->RootedAtFileSystemFolder();
+    if (Node.isEmpty() || QFileInfo(Node) == QFileInfo(Root))
+        return false;
+    if (AskYesNo(ProgramTitle(), Format(Lt(125), {Node}), mtConfirmation, true) != 1)
+        return false;
+    if (!MoveFileToRecycleBin(Node)) {
+        ErrorMessageBox(Format(Lt(65401), {Node}));
+        return false;
+    }
+    if (Node.compare(FGroupFile, Qt::CaseInsensitive) == 0) {
+        FGroupFile.clear();
+        ClearRows();
+    }
+    FGroupTree->FullRefresh();
+    return true;
+}
+
+void TSymbolLibraryMenu::ShowGroupMenu(const QPoint& APos)
+{
+    const String Node = FGroupTree->SelectedFolder();
+    const bool Folder = !Node.isEmpty() && QFileInfo(Node).isDir();
+    const bool NotRoot =
+        !Node.isEmpty() && QFileInfo(Node) != QFileInfo(FGroupTree->RootedAtFileSystemFolder());
+    QMenu Menu(this);
+    QAction* FromHere = Menu.addAction(Lt(65410));
+    QAction* Up = Menu.addAction(Lt(65411));
+    Menu.addSeparator();
+    QAction* AddFolder = Menu.addAction(Lt(65406));
+    QAction* AddGroup = Menu.addAction(Lt(65407));
+    QAction* Rename = Menu.addAction(Lt(65402));
+    QAction* Delete = Menu.addAction(Lt(65403));
+    FromHere->setEnabled(Folder && NotRoot);
+    AddFolder->setEnabled(Folder);
+    AddGroup->setEnabled(Folder);
+    Rename->setEnabled(NotRoot);
+    Delete->setEnabled(NotRoot);
+    QAction* Chosen = Menu.exec(FGroupTree->viewport()->mapToGlobal(APos));
+    if (Chosen == FromHere)
+        GroupsFromHere();
+    else if (Chosen == Up)
+        GroupsUp();
+    else if (Chosen == AddFolder || Chosen == AddGroup)
+        AddGroupFolder(Chosen == AddGroup);
+    else if (Chosen == Rename)
+        FGroupTree->InvokeRename();
+    else if (Chosen == Delete)
+        DeleteGroupNode();
+}
+
+void TSymbolLibraryMenu::AfterFileChange()
+{
+    if (FTimer->isActive())
+        FTimer->stop();
+    FLastFDir.clear();
+    RefreshKeepPosition();
+}
+
+void TSymbolLibraryMenu::OpenAddSymbolsDialog()
+{
+    if (FSymbolDialog || FGroupFile.isEmpty())
+        return;
+    FSymbolDialog =
+        TGetSymbolDialog::ShowGetSymbolDialog(FSymbDialogDir.isEmpty() ? FDir : FSymbDialogDir);
+    FSymbolDialog->SetOnGetSymbol([this](const String& AFile) { AddSymbolToGroup(AFile); });
+    FSymbolDialog->SetOnMenuClose([this](TGetSymbolDialog* ADialog) {
+        FSymbDialogDir = ADialog->Dir();
+        FSymbolDialog = nullptr;
+    });
+}
+
+String TSymbolLibraryMenu::OpenCacheFolder()
+{
+    if (FDir.isEmpty() || FCachedDir.isEmpty())
+        return {};
+    const String Folder = JoinPath(FCachedDir, CacheFolderName(FDir));
+    if (!QFileInfo(Folder).isDir())
+        return {};
+    setWindowTitle(windowTitle() + QStringLiteral("    = ") + Folder);
+    if (OnOpenFolder)
+        OnOpenFolder(Folder);
+    return Folder;
+}
+
+void TSymbolLibraryMenu::CloseGetSymbolDialog()
+{
+    if (TGetSymbolDialog* Dialog = FSymbolDialog) {
+        FSymbolDialog = nullptr;
+        Dialog->SetOnGetSymbol({});
+        Dialog->SetOnMenuClose({});
+        Dialog->close();
+    }
+}
+
+void TSymbolLibraryMenu::ShowListMenu(QAbstractItemView* AView, const QPoint& APos)
+{
+    const QModelIndex Index = AView->indexAt(APos);
+    if (FPage == lp_Group) {
+        if (FGroupFile.isEmpty())
+            return;
+        QMenu Menu(this);
+        QAction* Add = Menu.addAction(Lt(65408));
+        Add->setEnabled(!FSymbolDialog);
+        QAction* Remove = Index.isValid() ? Menu.addAction(Lt(65409)) : nullptr;
+        QAction* Chosen = Menu.exec(AView->viewport()->mapToGlobal(APos));
+        if (Chosen == Add)
+            OpenAddSymbolsDialog();
+        else if (Chosen && Chosen == Remove)
+            RemoveFromGroup(Index.row());
+        return;
+    }
+    if (!Index.isValid() || !IsFolderPage(FPage) || FModel->Row(Index.row()).IsPlaceholder())
+        return;
+    SelectRow(Index.row());
+    QMenu Menu(this);
+    QAction* Rename = Menu.addAction(Lt(65402));
+    Rename->setShortcut(Qt::Key_F2);
+    QAction* Delete = Menu.addAction(Lt(65403));
+    Delete->setShortcut(QKeySequence::Delete);
+    Menu.addSeparator();
+    QAction* Bookmark = Menu.addAction(Lt(65404));
+    Bookmark->setEnabled(FBookmarksWritable);
+    QAction* Chosen = Menu.exec(AView->viewport()->mapToGlobal(APos));
+    if (Chosen == Rename)
+        AView->edit(FModel->index(Index.row(), 0));
+    else if (Chosen == Delete)
+        DeleteRow(Index.row());
+    else if (Chosen == Bookmark)
+        AddBookmark(Index.row());
 }
 
 void TSymbolLibraryMenu::DeleteCachedPicture(const TLibRow& ARow, const String& AOldName)
@@ -1520,6 +2189,11 @@ void TSymbolLibraryMenu::keyPressEvent(QKeyEvent* AEvent)
         } else if (FPage == lp_History) {
             LoadHistoryList();
         }
+        return;
+    }
+    if (AEvent->key() == Qt::Key_Delete && IsFolderPage(FPage) &&
+        (FIconView->hasFocus() || FReportView->hasFocus())) {
+        DeleteRow(SelectedRow());
         return;
     }
     if (AEvent->key() == Qt::Key_F3) {

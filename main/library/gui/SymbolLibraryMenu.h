@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QAbstractItemView;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -139,6 +140,56 @@ public:
     String RowTip(int ARow);
     QString StatusText(int APanel) const;
     const String& CachedDir() const { return FCachedDir; }
+    // File operations of the folder and alias pages. Rename keeps the file in the folder: a
+    // name holding one of "\:?*" does nothing, one holding "/" or ".." is refused with a
+    // message; ".SYM" is added when missing. Delete asks, then moves the file to the desktop's
+    // trash. Both list the folder again; true when the file was renamed or moved.
+    bool RenameRow(int ARow, const String& ANewName);
+    bool DeleteRow(int ARow);
+    // Bookmarks: descriptions of symbol files in "bookmark.ini" of the folder, read from
+    // [BookMarks_<language>] (also in lower case) or else [BookMarks], written to [BookMarks].
+    // Each entry shows its description and holds "file=description" (Qt::UserRole); sorted by
+    // description.
+    void LoadBookmarks();
+    QListWidget* BookMarkBox() const { return FBookMarkBox; }
+    bool BookmarksWritable() const { return FBookmarksWritable; }
+    // A row that has a bookmark edits it; true when the file was written.
+    bool AddBookmark(int ARow);
+    bool EditBookmark(int AEntry);
+    bool DeleteBookmark(int AEntry);
+    // Selects the entry's symbol (the caption sort first); false with a message when not listed.
+    bool GotoBookmark(int AEntry);
+    // Symbol groups: ".psl" files under [LastUsed] "SymbolGroupsPath", one symbol file a line,
+    // full or in alias form, UTF-16 with byte-order mark. The group page's tree shows them.
+    TShellTree* GroupTree() const { return FGroupTree; }
+    const String& GroupFile() const { return FGroupFile; }
+    void SelectGroupFile(const String& AGroupFile);
+    void LoadGroupList(const String& AGroupFile);
+    // Appends the file in alias form unless it is in the group in either form; true when the
+    // group file was written.
+    bool AddSymbolToGroup(const String& AFileName);
+    // Asks, then removes the row's file from the group.
+    bool RemoveFromGroup(int ARow);
+    // A new folder or empty group file in the selected folder of the group tree; the name
+    // asked for. True when made.
+    bool AddGroupFolder(bool AGroup);
+    // "From here" roots the groups at the selected folder; "Up" at the root's parent, or at the
+    // file-system root (the setting emptied) from a top-level folder. Both store the setting.
+    void GroupsFromHere();
+    void GroupsUp();
+    // Asks, then moves the selected group or folder (not the root) to the trash.
+    bool DeleteGroupNode();
+    // Opens the get-symbol dialog whose chosen files go into the selected group (one dialog at
+    // a time; closing it forgets it and keeps its folder for the next one).
+    void OpenAddSymbolsDialog();
+    class TGetSymbolDialog* AddSymbolsDialog() const { return FSymbolDialog; }
+    void CloseGetSymbolDialog();
+    // Ctrl + double click on the folder tree, alias list or group tree: the picture-cache
+    // folder of the listed folder is named in the caption and opened on the desktop; its path,
+    // or empty when it does not exist.
+    String OpenCacheFolder();
+    // How a folder is opened on the desktop (tests replace it).
+    std::function<void(const String& AFolder)> OnOpenFolder;
     // Starts the folder watch now (what the timer does after 10 s).
     void StartFolderWatch();
     bool Watching() const { return FChangeWatchThread != nullptr; }
@@ -175,6 +226,15 @@ private:
     void ResetSortToCaption();
     void ShowFindResult(int ARow);
     void DeleteCachedPicture(const TLibRow& ARow, const String& AOldName);
+    void ShowListMenu(QAbstractItemView* AView, const QPoint& APos);
+    void AfterFileChange();
+    bool WriteBookmark(const String& AKey, const String& AText);
+    void ShowBookmarkMenu(const QPoint& APos);
+    void ShowGroupMenu(const QPoint& APos);
+    void RootGroupTree();
+    // Writes the group file whole and lists it again; a failure is reported.
+    bool RewriteGroup(const QStringList& ALines);
+    void GroupNodeSelected();
     TDrawSymbol* LoadItemPreview(int ARow);
     void ClearRows();
     int RunSteps(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes, TDocPage* APage,
@@ -188,6 +248,12 @@ private:
     QWidget* FSelectPanel = nullptr;
     TShellTree* FShellTree = nullptr;
     QListWidget* FAliasView = nullptr;
+    QListWidget* FBookMarkBox = nullptr;
+    TShellTree* FGroupTree = nullptr;
+    String FGroupFile;
+    class TGetSymbolDialog* FSymbolDialog = nullptr;
+    String FSymbDialogDir;
+    bool FBookmarksWritable = true;
     QAction* FPageActions[5] = {};
     QActionGroup* FPageGroup = nullptr;
     QAction* FNewSymbol = nullptr;

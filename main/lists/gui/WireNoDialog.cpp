@@ -92,6 +92,11 @@ void SetWireNoSymbolBrowser(TWireNoSymbolBrowser ABrowser)
     SymbolBrowser() = std::move(ABrowser);
 }
 
+bool HasWireNoSymbolBrowser()
+{
+    return bool(SymbolBrowser());
+}
+
 TWireNoDialog::TWireNoDialog(QWidget* AParent) : TMrlDialog(AParent)
 {
     setObjectName(QStringLiteral("WireNoDialog"));

@@ -37,6 +37,7 @@ constexpr int wnr_Cancel = 2;
 using TWireNoSymbolBrowser =
     std::function<bool(TDocWindow& AWindow, String& AFileName, TSymbolType& AType)>;
 void SetWireNoSymbolBrowser(TWireNoSymbolBrowser ABrowser);
+bool HasWireNoSymbolBrowser();
 
 class TWireNoDialog : public TMrlDialog {
     Q_OBJECT

@@ -5,6 +5,8 @@
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/IniHelpers.h"
+#include "foundation/gui/FormPositions.h"
 #include "library/gui/PickMenuWindow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -16,6 +18,8 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 
 using namespace controltest;
 
@@ -74,6 +78,28 @@ TEST_F(MainPickMenuTest, AFloatingMenuOpensOverTheDrawingAreaNotTheMenuBar)
     const QPoint drawing = Form->centralWidget()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(dock->pos(), drawing);
     EXPECT_GE(dock->width(), Form->CalcPickMenuWidth(pa_Horizontal));
+    Form->RemovePickMenu();
+}
+
+TEST_F(MainPickMenuTest, AFloatingMenuOpensWhereItWasWhenRemoved)
+{
+    SettingsProcessState().PickMenuIsOn = true;
+    Defs()->SetPickMenuAlign(pa_Horizontal);
+    Form->resize(1200, 800);
+    Form->show();
+    Form->InsertPickMenu();
+    ASSERT_TRUE(Form->PickMenu());
+    QDockWidget* dock = Form->PickMenu()->Window();
+    // A place on the screen: a stored place is kept on the monitors.
+    const QPoint moved =
+        QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(300, 240);
+    dock->move(moved);
+    Form->RemovePickMenu();
+    EXPECT_NE(ReadIniInteger(FormsIniFileName(), FloatingPickMenuSection, "Left", NoStoredPlace),
+              NoStoredPlace);
+    Form->InsertPickMenu();
+    ASSERT_TRUE(Form->PickMenu());
+    EXPECT_EQ(Form->PickMenu()->Window()->pos(), moved);
     Form->RemovePickMenu();
 }
 

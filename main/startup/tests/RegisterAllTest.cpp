@@ -1,13 +1,17 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/AutomationServices.h"
+#include "datadialogs/PotentialSetupDialog.h"
+#include "dialogs/EditSymbolDialog.h"
 #include "docwindow/DocCommandServices.h"
 #include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
+#include "lists/gui/WireNoDialog.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/SymbolParts.h"
+#include "options/SymbolStandardLists.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,15 @@ namespace {
 bool Linked(const THookInfo& AHook)
 {
     return LinkedLibraries().contains(QLatin1String(AHook.FilledBy));
+}
+
+bool Filled(const char* AName)
+{
+    for (const THookInfo& Hook : AllHooks())
+        if (QLatin1String(Hook.Name) == QLatin1String(AName))
+            return Hook.IsFilled();
+    ADD_FAILURE() << AName << " is not listed";
+    return false;
 }
 
 } // namespace
@@ -67,13 +80,6 @@ TEST(RegisterAll, RunningItAgainChangesNothing)
 
 TEST(RegisterAll, AMissingRegistrationIsSeen)
 {
-    const auto Filled = [](const char* AName) {
-        for (const THookInfo& Hook : AllHooks())
-            if (QLatin1String(Hook.Name) == QLatin1String(AName))
-                return Hook.IsFilled();
-        ADD_FAILURE() << AName << " is not listed";
-        return false;
-    };
     SetFigureConnectionsFactory({});
     RemoveSettingsHook(String::fromUtf16(ExtObjSettingsHookName));
     EXPECT_FALSE(Filled("pin lists of figures"));
@@ -81,6 +87,25 @@ TEST(RegisterAll, AMissingRegistrationIsSeen)
     RegisterAll();
     EXPECT_TRUE(Filled("pin lists of figures"));
     EXPECT_TRUE(Filled("settings hook: embedded-object blocks"));
+}
+
+TEST(RegisterAll, EverySymbolFileChooserIsTheLibraryBrowser)
+{
+    const char* const Choosers[] = {"the symbol browser of the options' standard lists",
+                                    "the symbol browser of the wire-number dialog",
+                                    "the symbol browser of the edit-symbol dialog",
+                                    "the symbol browser of the potential dialog",
+                                    "the symbol browser of the automation"};
+    SetListSymbolBrowser({});
+    SetWireNoSymbolBrowser({});
+    SetEditSymbolBrowser({});
+    SetSymbolFileBrowser({});
+    kvn::AutomationServices().SymbolBrowser = {};
+    for (const char* Name : Choosers)
+        EXPECT_FALSE(Filled(Name)) << Name;
+    RegisterAll();
+    for (const char* Name : Choosers)
+        EXPECT_TRUE(Filled(Name)) << Name;
 }
 
 TEST(RegisterAll, TheAutomationReachesTheBrowserThePickerAndTheDatabase)

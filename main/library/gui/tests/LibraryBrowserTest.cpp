@@ -8,13 +8,20 @@
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/FileNames.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "library/Alias.h"
 #include "library/KvnFilesCache.h"
 #include "library/PreviewCacheNames.h"
+#include "library/SymbolHistory.h"
 #include "library/gui/CachingDirsDialog.h"
+#include "library/gui/GetSymbolDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ShellTree.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -27,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -363,3 +371,312 @@ TEST_F(LibraryBrowser, TheCachingDialogRendersFolderTreesAndStopsWithinFiveFiles
 }
 
 } // namespace
+
+namespace {
+
+// Records the browser's questions and messages, answering with Answer (1 Yes, 2 No).
+struct TAnswers {
+    int Answer = 1;
+    QStringList Texts;
+    TAnswers()
+    {
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Texts << ARequest.Text;
+            ARequest.Result = Answer;
+        });
+    }
+    ~TAnswers() { SetDialogAnswerer({}); }
+};
+
+} // namespace
+
+TEST_F(LibraryBrowser, RenameKeepsTheFileInItsFolderAndAddsTheExtension)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Load();
+    ASSERT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM"}));
+    TAnswers Shown;
+    const QString Outside = QDir(Lib.Path()).absoluteFilePath(QStringLiteral("../Out.SYM"));
+    struct TCase {
+        const char* Answer;
+        bool Message;
+    };
+    // Nothing happens, with or without a message, and both files stay as they are.
+    for (const TCase& C :
+         {TCase{"bad:name", false}, TCase{"a*b", false}, TCase{"  ", false},
+          TCase{"iec_coil.sym", false}, TCase{"../Out", true}, TCase{"sub/Coil", true},
+          TCase{"..", true}, TCase{"IEC_LAMP.SYM", true}}) {
+        Shown.Texts.clear();
+        EXPECT_FALSE(Menu->RenameRow(0, QString::fromLatin1(C.Answer))) << C.Answer;
+        EXPECT_EQ(Shown.Texts.size(), C.Message ? 1 : 0) << C.Answer;
+        EXPECT_TRUE(QFileInfo::exists(Lib.File("IEC_COIL.SYM"))) << C.Answer;
+        EXPECT_TRUE(QFileInfo::exists(Lib.File("IEC_LAMP.SYM"))) << C.Answer;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Outside));
+    EXPECT_TRUE(Shown.Texts.back().startsWith(GetLanguageText(2646))) << "the target exists";
+
+    // A name without extension gets ".SYM"; the folder is listed again.
+    bool Loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&Loaded] { Loaded = true; });
+    EXPECT_TRUE(Menu->RenameRow(0, QStringLiteral(" Coil2 ")));
+    EXPECT_TRUE(QFileInfo::exists(Lib.File("Coil2.SYM")));
+    EXPECT_FALSE(QFileInfo::exists(Lib.File("IEC_COIL.SYM")));
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return Loaded && !Menu->Loading(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Captions(), QStringList({"Coil2.SYM", "IEC_LAMP.SYM"}));
+}
+
+TEST_F(LibraryBrowser, DeleteAsksAndMovesTheFileToTheTrash)
+{
+    mrltest::TempDir Data;
+    mrltest::ScopedEnv Home("XDG_DATA_HOME", Data.Path());
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Load();
+    TAnswers Shown;
+    Shown.Answer = 2;
+    EXPECT_FALSE(Menu->DeleteRow(1));
+    ASSERT_EQ(Shown.Texts.size(), 1);
+    EXPECT_EQ(Shown.Texts.front(), Format(GetLanguageText(125), {Folder() + "IEC_LAMP.SYM"}));
+    EXPECT_TRUE(QFileInfo::exists(Lib.File("IEC_LAMP.SYM"))) << "No keeps the file";
+
+    Shown.Answer = 1;
+    bool Loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&Loaded] { Loaded = true; });
+    ASSERT_TRUE(Menu->DeleteRow(1));
+    EXPECT_FALSE(QFileInfo::exists(Lib.File("IEC_LAMP.SYM")));
+    // Recoverable: the desktop's trash holds it.
+    QStringList Trashed;
+    for (const QFileInfo& F :
+         QDir(Data.Path() + QStringLiteral("/Trash/files")).entryInfoList(QDir::Files))
+        Trashed << F.fileName();
+    EXPECT_EQ(Trashed, QStringList{"IEC_LAMP.SYM"});
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return Loaded && !Menu->Loading(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Captions(), QStringList{"IEC_COIL.SYM"});
+}
+
+TEST_F(LibraryBrowser, BookmarksReadTheLanguageSectionAndWriteToBookMarks)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Copy("IEC_K3.SYM");
+    const QByteArray Code = GetLanguageCode().toUtf8();
+    Lib.Write("bookmark.ini", "[BookMarks_" + Code + "]\r\nIEC_LAMP.SYM=Lamp here\r\n" +
+                                  "IEC_COIL.SYM=a coil\r\n[BookMarks]\r\nIEC_COIL.SYM=old\r\n");
+    Load();
+    QListWidget* Box = Menu->BookMarkBox();
+    const auto Entries = [Box] {
+        QStringList List;
+        for (int i = 0; i < Box->count(); ++i)
+            List << Box->item(i)->data(Qt::UserRole).toString();
+        return List;
+    };
+    // The language's section, sorted by description without case.
+    EXPECT_EQ(Entries(), QStringList({"IEC_COIL.SYM=a coil", "IEC_LAMP.SYM=Lamp here"}));
+    EXPECT_FALSE(Box->isHidden());
+    EXPECT_EQ(Box->item(0)->text(), QStringLiteral("a coil")) << "the description is shown";
+
+    // A symbol with a bookmark edits it; a new one is added at the end; both go to [BookMarks].
+    QStringList Answers{"coil 24 V", "three contacts"};
+    SetDialogAnswerer([&Answers](TDialogRequest& ARequest) {
+        ARequest.Value = Answers.takeFirst();
+        ARequest.Result = 1;
+    });
+    const int Coil = int(Captions().indexOf("IEC_COIL.SYM"));
+    const int K3 = int(Captions().indexOf("IEC_K3.SYM"));
+    EXPECT_TRUE(Menu->AddBookmark(Coil));
+    EXPECT_TRUE(Menu->AddBookmark(K3));
+    SetDialogAnswerer({});
+    EXPECT_EQ(Entries(), QStringList({"IEC_COIL.SYM=coil 24 V", "IEC_LAMP.SYM=Lamp here",
+                                      "IEC_K3.SYM=three contacts"}));
+    TIniFile Ini(Lib.File("bookmark.ini"));
+    EXPECT_EQ(Ini.ReadString("BookMarks", "IEC_COIL.SYM", ""), QStringLiteral("coil 24 V"));
+    EXPECT_EQ(Ini.ReadString("BookMarks", "IEC_K3.SYM", ""), QStringLiteral("three contacts"));
+    EXPECT_EQ(Ini.ReadString("BookMarks_" + QString::fromUtf8(Code), "IEC_LAMP.SYM", ""),
+              QStringLiteral("Lamp here"));
+
+    // A click selects the symbol, after sorting by another column has been undone.
+    Menu->SortByColumn(4);
+    EXPECT_TRUE(Menu->GotoBookmark(2));
+    EXPECT_EQ(Menu->ColumnToSort(), 0);
+    EXPECT_EQ(Menu->Model()->Row(Menu->SelectedRow()).Caption, QStringLiteral("IEC_K3.SYM"));
+
+    // Deleting asks, removes the key and the entry; a bookmark of a missing file says so.
+    TAnswers Shown;
+    EXPECT_TRUE(Menu->DeleteBookmark(2));
+    EXPECT_EQ(Ini.ReadString("BookMarks", "IEC_K3.SYM", "gone"), QStringLiteral("gone"));
+    EXPECT_EQ(Box->count(), 2);
+    QFile::remove(Lib.File("IEC_LAMP.SYM"));
+    Menu->RefreshKeepPosition();
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+    QApplication::processEvents();
+    Shown.Texts.clear();
+    EXPECT_FALSE(Menu->GotoBookmark(1));
+    EXPECT_EQ(Shown.Texts,
+              QStringList{Format(GetLanguageText(1959), {"IEC_LAMP.SYM", "Lamp here"})});
+}
+
+TEST_F(LibraryBrowser, AReadOnlyBookmarkFileIsNotEdited)
+{
+    Copy("IEC_COIL.SYM");
+    Lib.Write("bookmark.ini", "[BookMarks]\r\nIEC_COIL.SYM=a coil\r\n");
+    QFile::setPermissions(Lib.File("bookmark.ini"), QFile::ReadOwner);
+    Load();
+    if (QFileInfo(Lib.File("bookmark.ini")).isWritable())
+        GTEST_SKIP() << "the file stays writable for this user";
+    EXPECT_FALSE(Menu->BookmarksWritable());
+    TAnswers Shown;
+    EXPECT_FALSE(Menu->AddBookmark(0));
+    EXPECT_FALSE(Menu->DeleteBookmark(0));
+    EXPECT_TRUE(Shown.Texts.isEmpty());
+    EXPECT_EQ(Menu->BookMarkBox()->count(), 1);
+}
+
+TEST_F(LibraryBrowser, AGroupListsItsFilesAndTakesEachFileOnceInAliasForm)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    TAlias Aliases(u':');
+    Aliases.InsertNewAlias("LIB", Lib.Path());
+    String Start = Folder();
+    Menu->PrepareSymbolLibraryMenu(Start, &Aliases, nullptr, nullptr, false, false);
+    mrltest::TempDir Groups;
+    const QString Group = Groups.File("Motors.psl");
+    const QString Missing = Lib.File("missing.SYM");
+    ASSERT_TRUE(WriteUtf16Lines(Group, {"LIB:IEC_COIL.SYM", "", Missing}));
+    Menu->LoadGroupList(Group);
+    EXPECT_EQ(Captions(), QStringList{"IEC_COIL.SYM"}) << "blank and missing lines not listed";
+    EXPECT_EQ(QFileInfo(Menu->RowFileName(0)), QFileInfo(Lib.File("IEC_COIL.SYM")));
+
+    // In either form a file is in the group once.
+    EXPECT_FALSE(Menu->AddSymbolToGroup(Lib.File("IEC_COIL.SYM")));
+    EXPECT_FALSE(Menu->AddSymbolToGroup("lib:iec_coil.sym"));
+    EXPECT_TRUE(Menu->AddSymbolToGroup(Lib.File("IEC_LAMP.SYM")));
+    EXPECT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM"}));
+    QString Error;
+    EXPECT_EQ(librarytest::ReadUtf16LinesByPython(Group, Error),
+              QStringList({"LIB:IEC_COIL.SYM", "", Missing, "LIB:IEC_LAMP.SYM"}))
+        << Error.toStdString();
+
+    // Removing asks; the file is rewritten without the line, still in UTF-16.
+    TAnswers Shown;
+    EXPECT_TRUE(Menu->RemoveFromGroup(0));
+    ASSERT_EQ(Shown.Texts.size(), 1);
+    EXPECT_TRUE(Shown.Texts.front().contains("IEC_COIL.SYM"));
+    EXPECT_EQ(librarytest::ReadUtf16LinesByPython(Group, Error),
+              QStringList({"", Missing, "LIB:IEC_LAMP.SYM"}))
+        << Error.toStdString();
+    EXPECT_EQ(Captions(), QStringList{"IEC_LAMP.SYM"});
+    EXPECT_EQ(Menu->GroupFile(), Group);
+}
+
+TEST_F(LibraryBrowser, NewGroupsAndFoldersRefuseBadAndTakenNames)
+{
+    mrltest::TempDir Groups;
+    ASSERT_TRUE(QDir(Groups.Path()).mkdir("Plant"));
+    const QString Plant = Groups.File("Plant");
+    Menu->SelectPage(lp_Group, true);
+    ASSERT_TRUE(Menu->GroupTree()->SetRootedAtFileSystemFolder(Groups.Path()));
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    QStringList Answers;
+    QStringList Messages;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (ARequest.Kind == TDialogKind::TextInput)
+            ARequest.Value = Answers.takeFirst();
+        else
+            Messages << ARequest.Text;
+        ARequest.Result = 1;
+    });
+    Answers = {"Pumps"};
+    EXPECT_TRUE(Menu->AddGroupFolder(true));
+    EXPECT_TRUE(QFileInfo::exists(Plant + "/Pumps.psl"));
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    Answers = {"Pumps", "a/b", "Valves"};
+    EXPECT_FALSE(Menu->AddGroupFolder(true)) << "taken";
+    EXPECT_EQ(Menu->GroupTree()->SelectedFolder(), Plant + "/Pumps.psl") << "the taken one chosen";
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    EXPECT_FALSE(Menu->AddGroupFolder(true)) << "a slash";
+    ASSERT_TRUE(Menu->GroupTree()->SetSelectedFolder(Plant));
+    EXPECT_TRUE(Menu->AddGroupFolder(false));
+    SetDialogAnswerer({});
+    EXPECT_TRUE(QFileInfo(Plant + "/Valves").isDir());
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Messages[0], Format(GetLanguageText(1137), {Plant + "/Pumps.psl"}));
+    EXPECT_TRUE(Messages[1].startsWith(GetLanguageText(2571)));
+    EXPECT_FALSE(QFileInfo::exists(Plant + "/a"));
+}
+
+TEST_F(LibraryBrowser, TheGetSymbolDialogAddsToTheSelectedGroupAndIsForgottenWhenClosed)
+{
+    Copy("IEC_LAMP.SYM");
+    mrltest::TempDir Groups;
+    const QString Group = Groups.File("Lamps.psl");
+    Groups.Write("Lamps.psl", QByteArray());
+    Menu->LoadGroupList(Group);
+    Menu->OpenAddSymbolsDialog();
+    TGetSymbolDialog* Dialog = Menu->AddSymbolsDialog();
+    ASSERT_TRUE(Dialog);
+    Dialog->SetDir(Folder());
+    ASSERT_EQ(Dialog->Model()->Count(), 1);
+    Dialog->SelectRow(0);
+    Dialog->ChooseSelected();
+    EXPECT_EQ(Captions(), QStringList{"IEC_LAMP.SYM"});
+    Dialog->close();
+    EXPECT_FALSE(Menu->AddSymbolsDialog());
+    // The next one opens in the folder the last one showed.
+    Menu->OpenAddSymbolsDialog();
+    ASSERT_TRUE(Menu->AddSymbolsDialog());
+    EXPECT_EQ(Menu->AddSymbolsDialog()->Dir(), Folder());
+    Menu->CloseGetSymbolDialog();
+    EXPECT_FALSE(Menu->AddSymbolsDialog());
+}
+
+TEST_F(LibraryBrowser, TheGroupRootMovesDownAndUpAndATopFolderGoesToTheFileSystemRoot)
+{
+    mrltest::TempDir Groups;
+    ASSERT_TRUE(QDir(Groups.Path()).mkpath("Plant/Line 1"));
+    const QString Plant = Groups.File("Plant");
+    Menu->SelectPage(lp_Group, true);
+    TShellTree* Tree = Menu->GroupTree();
+    ASSERT_TRUE(Tree->SetRootedAtFileSystemFolder(Groups.Path()));
+    ASSERT_TRUE(Tree->SetSelectedFolder(Plant));
+    Menu->GroupsFromHere();
+    EXPECT_EQ(QFileInfo(Tree->RootedAtFileSystemFolder()), QFileInfo(Plant));
+    Menu->GroupsUp();
+    EXPECT_EQ(QFileInfo(Tree->RootedAtFileSystemFolder()), QFileInfo(Groups.Path()));
+    // A folder right below the file-system root: up goes to the root itself.
+    ASSERT_TRUE(Tree->SetRootedAtFileSystemFolder("/tmp"));
+    Menu->GroupsUp();
+    EXPECT_TRUE(Tree->RootedAtFileSystemFolder().isEmpty());
+
+    // The root is never deleted; a group below it goes to the trash after asking.
+    mrltest::TempDir Data;
+    mrltest::ScopedEnv Home("XDG_DATA_HOME", Data.Path());
+    Groups.Write("Plant/Old.psl", QByteArray());
+    ASSERT_TRUE(Tree->SetRootedAtFileSystemFolder(Plant));
+    TAnswers Shown;
+    EXPECT_FALSE(Menu->DeleteGroupNode()) << "nothing selected under the new root";
+    ASSERT_TRUE(Tree->SetSelectedFolder(Plant + "/Old.psl"));
+    EXPECT_TRUE(Menu->DeleteGroupNode());
+    EXPECT_FALSE(QFileInfo::exists(Plant + "/Old.psl"));
+    EXPECT_EQ(Shown.Texts.size(), 1);
+}
+
+TEST_F(LibraryBrowser, TheCacheFolderOfTheListedFolderIsOpenedOnlyWhenItExists)
+{
+    Copy("IEC_COIL.SYM");
+    QStringList Opened;
+    Menu->OnOpenFolder = [&Opened](const String& AFolder) { Opened << AFolder; };
+    Menu->SetDir(Folder());
+    // Nothing cached yet for this folder.
+    EXPECT_TRUE(Menu->OpenCacheFolder().isEmpty());
+    Load();
+    Menu->RowPicture(0); // rendered and written to the picture cache
+    const String Cached = Menu->OpenCacheFolder();
+    ASSERT_FALSE(Cached.isEmpty());
+    EXPECT_EQ(Opened, QStringList{Cached});
+    EXPECT_TRUE(QFileInfo(Cached).isDir());
+    EXPECT_TRUE(Menu->windowTitle().endsWith(QStringLiteral("    = ") + Cached));
+}
