@@ -8,6 +8,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -220,6 +223,7 @@ bool TTextFont::Load()
 void TTextFont::FontChanged()
 {
     FRuns.reset();
+    FExtent = TFontExtent{};
     FQuickChars.clear();
     FWidthsCalculated = false;
     FOffsetTables.clear();
@@ -536,6 +540,98 @@ void TTextFont::SetPen(TDrawControl& ADCt, TColor AColor, bool Bold)
     Canvas->Brush().SetStyle(bsClear);
 }
 
+bool TTextFont::OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText)
+{
+    const QImage* Image = ACanvas.Image();
+    if (!FCullsOutside || !Image)
+        return false;
+    if (!FExtent.Known) {
+        bool Any = false;
+        const auto Take = [&](double X0, double X1, double Y0, double Y1) {
+            FExtent.MinX = Any ? std::min(FExtent.MinX, X0) : X0;
+            FExtent.MaxX = Any ? std::max(FExtent.MaxX, X1) : X1;
+            FExtent.MinY = Any ? std::min(FExtent.MinY, Y0) : Y0;
+            FExtent.MaxY = Any ? std::max(FExtent.MaxY, Y1) : Y1;
+            Any = true;
+        };
+        for (Integer Code = FFontData->NextCode(-1); Code >= 0; Code = FFontData->NextCode(Code)) {
+            const TFontChar* Char = FFontData->GetFontChar(Word(Code));
+            if (!Char)
+                continue;
+            ForEachCommand(
+                Char->ChrCoors,
+                [&](const TShortPoint* P, size_t Count, bool) {
+                    for (size_t I = 0; I < Count; ++I)
+                        Take(P[I].X, P[I].X, P[I].Y, P[I].Y);
+                },
+                [&](TShortPoint C, Integer R, bool) {
+                    Take(C.X, C.X, C.Y, C.Y);
+                    FExtent.MaxRadius = std::max(FExtent.MaxRadius, double(R));
+                });
+        }
+        FExtent.Known = true;
+    }
+    // The start of each character along the base line, as the drawing steps it.
+    const double Advance = 1.5 * FWidth;
+    double PenX = 0, ShiftMin = 0, ShiftMax = 0, PenMin = 0, PenMax = 0;
+    bool Glyphs = false;
+    for (const QChar Ch : AText) {
+        if (IsMarker(Ch))
+            continue;
+        const TFontChar* G = Glyph(Ch.unicode());
+        const TCharWidth Box = FIsPropSpacing && G ? G->ChrWidth : EmptyCharWidth;
+        const double Shift = PenX - Box.Min * AMap.UX;
+        if (G) {
+            ShiftMin = Glyphs ? std::min(ShiftMin, Shift) : Shift;
+            ShiftMax = Glyphs ? std::max(ShiftMax, Shift) : Shift;
+            Glyphs = true;
+        }
+        const double Extent = (Box.Max - Box.Min) * AMap.UX;
+        const double End = PenX + (FIsPropSpacing ? Extent : double(FWidth));
+        PenMin = std::min({PenMin, PenX, End});
+        PenMax = std::max({PenMax, PenX, End});
+        PenX += FIsPropSpacing ? Extent + FPropDeltX : Advance;
+        PenMin = std::min(PenMin, PenX);
+        PenMax = std::max(PenMax, PenX);
+    }
+    if (!Glyphs)
+        return false;
+    // The text's own frame: along from the characters' shifts and the rules, across from the
+    // font's height and the rules.
+    const auto Span = [](double A, double B) { return std::pair(std::min(A, B), std::max(A, B)); };
+    const auto [XA, XB] = Span(FExtent.MinX * AMap.UX, FExtent.MaxX * AMap.UX);
+    const auto [SA, SB] = Span(FExtent.MinY * AMap.Slant, FExtent.MaxY * AMap.Slant);
+    const auto [YA, YB] = Span(FExtent.MinY * AMap.UY, FExtent.MaxY * AMap.UY);
+    const double U0 = std::min(ShiftMin + XA + SA, PenMin);
+    const double U1 = std::max(ShiftMax + XB + SB, PenMax);
+    const double V0 = std::min({YA, UnderlineY * AMap.UY, OverlineY * AMap.UY});
+    const double V1 = std::max({YB, UnderlineY * AMap.UY, OverlineY * AMap.UY});
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+    bool First = true;
+    for (const double U : {U0, U1})
+        for (const double V : {V0, V1}) {
+            const double X =
+                AMap.Left + (AMap.PosX + U * AMap.Cos - V * AMap.Sin - AMap.LoX) / AMap.DivX;
+            const double Y =
+                AMap.Bottom - (AMap.PosY + U * AMap.Sin + V * AMap.Cos - AMap.LoY) / AMap.DivY;
+            Left = First ? X : std::min(Left, X);
+            Right = First ? X : std::max(Right, X);
+            Top = First ? Y : std::min(Top, Y);
+            Bottom = First ? Y : std::max(Bottom, Y);
+            First = false;
+        }
+    // Two roundings on the way to a pixel, the pen, and the circles' radius in pixels.
+    const double Margin = 2 + std::abs(double(ACanvas.Pen().Width())) +
+                          FExtent.MaxRadius * std::abs(AMap.UX / AMap.DivX) + 1;
+    // Far outside the integer range the drawing reports the text; it is left to do so.
+    constexpr double Reach = 1073741824.0;
+    if (!(std::abs(Left) < Reach && std::abs(Right) < Reach && std::abs(Top) < Reach &&
+          std::abs(Bottom) < Reach && Margin < Reach))
+        return false;
+    return Right + Margin < 0 || Left - Margin > Image->width() || Bottom + Margin < 0 ||
+           Top - Margin > Image->height();
+}
+
 void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoint& APos)
 {
     TCanvas* Canvas = ADCt.Canvas();
@@ -597,6 +693,18 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         }
         FNegate = Run.NegateAfter;
         FUnderLine = Run.UnderLineAfter;
+        return;
+    }
+    if (OutsideImage(*Canvas, Map, AText)) {
+        for (const QChar Ch : AText) {
+            if (Ch == TextOverlineMarker)
+                FNegate = !FNegate;
+            else if (Ch == TextUnderlineMarker)
+                FUnderLine = !FUnderLine;
+        }
+        if (Cached)
+            Runs.Runs.emplace(std::move(Key), TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0,
+                                                              FNegate, FUnderLine});
         return;
     }
     // Recorded as drawn; a text that raises or draws a circle leaves nothing behind.
