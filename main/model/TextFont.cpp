@@ -168,6 +168,7 @@ public:
     struct TRun {
         std::uint32_t FirstOp = 0, OpCount = 0;
         bool NegateAfter = false, UnderLineAfter = false;
+        std::uint32_t Index = 0; // in Order
     };
     // Enough for several dense pages; past it the cache starts anew.
     static constexpr std::size_t PointLimit = std::size_t(1) << 22;
@@ -194,15 +195,40 @@ public:
         HasCandidate = false;
         CandidateFirst = TKey{};
         Runs.clear();
+        Order.clear();
+        Next = 0;
         Points.clear();
         Ops.clear();
         return true;
+    }
+
+    // A repaint draws the texts in the order they were recorded: the run after the last one
+    // found is tried before the table.
+    const TRun* Find(const TKey& AKey)
+    {
+        if (Next < Order.size() && Order[Next]->first == AKey)
+            return &Order[Next++]->second;
+        const auto It = Runs.find(AKey);
+        if (It == Runs.end())
+            return nullptr;
+        Next = std::size_t(It->second.Index) + 1;
+        return &It->second;
+    }
+    void Add(TKey&& AKey, TRun ARun)
+    {
+        ARun.Index = std::uint32_t(Order.size());
+        const auto [It, New] = Runs.emplace(std::move(AKey), ARun);
+        if (New)
+            Order.push_back(&*It);
+        Next = Order.size();
     }
 
     bool Taken = false, HasCandidate = false;
     TView View, Candidate;
     TKey CandidateFirst;
     std::unordered_map<TKey, TRun, TKeyHash> Runs;
+    std::vector<std::pair<const TKey, TRun>*> Order;
+    std::size_t Next = 0;
     std::vector<TPoint> Points;
     std::vector<TOp> Ops;
 };
@@ -677,9 +703,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                                     ScreenW,
                                     ScreenH},
                    Key);
-    const auto Found = Cached ? Runs.Runs.find(Key) : Runs.Runs.end();
-    if (Found != Runs.Runs.end()) {
-        const TRunCache::TRun& Run = Found->second;
+    if (const TRunCache::TRun* Found = Cached ? Runs.Find(Key) : nullptr) {
+        const TRunCache::TRun& Run = *Found;
         for (std::uint32_t I = 0; I < Run.OpCount; ++I) {
             const TRunCache::TOp& Op = Runs.Ops[Run.FirstOp + I];
             const TPoint* P = Runs.Points.data() + Op.First;
@@ -703,8 +728,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                 FUnderLine = !FUnderLine;
         }
         if (Cached)
-            Runs.Runs.emplace(std::move(Key), TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0,
-                                                              FNegate, FUnderLine});
+            Runs.Add(std::move(Key),
+                     TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0, FNegate, FUnderLine});
         return;
     }
     // Recorded as drawn; a text that raises or draws a circle leaves nothing behind.
@@ -802,10 +827,9 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     if (FUnderLine && Drawn && GlyphEnd > UnderFrom)
         Rule(UnderFrom, GlyphEnd, UnderlineY);
     if (Recording.Keep) {
-        Runs.Runs.emplace(std::move(Key),
-                          TRunCache::TRun{std::uint32_t(Recording.Ops),
-                                          std::uint32_t(Runs.Ops.size() - Recording.Ops), FNegate,
-                                          FUnderLine});
+        Runs.Add(std::move(Key), TRunCache::TRun{std::uint32_t(Recording.Ops),
+                                                 std::uint32_t(Runs.Ops.size() - Recording.Ops),
+                                                 FNegate, FUnderLine});
         Recording.Done = true;
     }
 }

@@ -227,6 +227,12 @@ TEST_F(TTextFontTest, RepaintsAtOneViewDrawTheTextsAsConvertedAnew)
         EXPECT_EQ(Drawn.first, Want.first);
         EXPECT_EQ(Drawn.second, Want.second);
     }
+    // The same texts in another order than recorded: each still finds its own run.
+    const std::vector<TPiece> Reversed(Scene.rbegin(), Scene.rend());
+    const auto Drawn = Draw(Fix, Reversed);
+    EXPECT_EQ(Drawn.first, SceneFresh.first);
+    EXPECT_EQ(Drawn.second,
+              std::vector<bool>(SceneFresh.second.rbegin(), SceneFresh.second.rend()));
 }
 
 // Lines that lie wholly outside the image are passed over without their glyphs: each text near
