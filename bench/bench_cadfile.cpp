@@ -319,7 +319,7 @@ void BM_LoadMemory(benchmark::State& AState, bool AZipped)
         AState.ResumeTiming();
     }
     AState.counters["held_MiB"] = held;
-    AState.counters["peak_MiB"] = peak;
+    AState.counters["load_peak_MiB"] = peak;
     AState.counters["peak_per_held"] = held > 0 ? peak / held : 0;
     AState.counters["target_ratio"] = 1.5;
 }

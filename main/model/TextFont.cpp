@@ -586,13 +586,15 @@ bool TTextFont::OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, c
                 continue;
             ForEachCommand(
                 Char->ChrCoors,
-                [&](const TShortPoint* P, size_t Count, bool) {
+                [&](const TShortPoint* P, size_t Count, bool Filled) {
                     for (size_t I = 0; I < Count; ++I)
                         Take(P[I].X, P[I].X, P[I].Y, P[I].Y);
+                    FExtent.AnyFilled = FExtent.AnyFilled || Filled;
                 },
-                [&](TShortPoint C, Integer R, bool) {
+                [&](TShortPoint C, Integer R, bool Filled) {
                     Take(C.X, C.X, C.Y, C.Y);
                     FExtent.MaxRadius = std::max(FExtent.MaxRadius, double(R));
+                    FExtent.AnyFilled = FExtent.AnyFilled || Filled;
                 });
         }
         FExtent.Known = true;
@@ -721,13 +723,25 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         return;
     }
     if (OutsideImage(*Canvas, Map, AText)) {
+        // The state drawing leaves: the markers, and the brush a filled character sets.
+        bool Filled = false;
         for (const QChar Ch : AText) {
-            if (Ch == TextOverlineMarker)
+            if (Ch == TextOverlineMarker) {
                 FNegate = !FNegate;
-            else if (Ch == TextUnderlineMarker)
+            } else if (Ch == TextUnderlineMarker) {
                 FUnderLine = !FUnderLine;
+            } else if (const TFontChar* G = FExtent.AnyFilled ? Glyph(Ch.unicode()) : nullptr) {
+                ForEachCommand(
+                    G->ChrCoors, [&](const TShortPoint*, size_t, bool F) { Filled |= F; },
+                    [&](TShortPoint, Integer, bool F) { Filled |= F; });
+            }
         }
-        if (Cached)
+        if (Filled) {
+            SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
+            Canvas->Brush().SetStyle(bsClear);
+        }
+        // A replay sets no brush: a text that sets one is looked at again.
+        if (Cached && !Filled)
             Runs.Add(std::move(Key),
                      TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0, FNegate, FUnderLine});
         return;

@@ -133,6 +133,7 @@ private:
     struct TFontExtent {
         bool Known = false;
         double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0, MaxRadius = 0;
+        bool AnyFilled = false; // some character fills a polygon or circle
     } FExtent;
     // The canvas calls of the texts drawn at the last view, replayed while it stays.
     class TRunCache;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -241,7 +242,8 @@ TEST_F(TTextFontTest, RepaintsAtOneViewDrawTheTextsAsConvertedAnew)
 TEST_F(TTextFontTest, LinesOutsideTheImageAreSkippedWithTheSamePixels)
 {
     const QString Over(QChar(0xAB)), Under(QChar(0xBB));
-    const QString Texts[] = {"WM-1" + Over + "X", Over + "Ig" + Under + "j" + Over};
+    const QString Texts[] = {"WM-1" + Over + "X", Over + "Ig" + Under + "j" + Over,
+                             QString::fromUtf8("a.b:\u2022\u25A0\u25CF")};
     const auto Draw = [&](const QString& S, const TLongPoint& P, Integer Dir, bool Italic,
                           bool PropBold, bool Culls) {
         Font.SetCullsOutside(Culls);
@@ -249,9 +251,12 @@ TEST_F(TTextFontTest, LinesOutsideTheImageAreSkippedWithTheSamePixels)
         Fix.Canvas().Brush().SetColor(clWhite);
         Fix.Canvas().FillRect(TRect{0, 0, Fix.Bitmap.Width(), Fix.Bitmap.Height()});
         Font.ScaleFont(Fix.DC.get(), 0, 0, 12, Dir, Italic, PropBold);
-        Font.SetPen(*Fix.DC, clBlack, PropBold);
+        Font.SetPen(*Fix.DC, TColor(0xFF0000), PropBold);
         Fix.DC->DrawText(S, P);
-        return std::pair(Fix.Bitmap.Image().copy(), int(Font.Negate()) * 2 + int(Font.UnderLine()));
+        // The marker state and the brush a filled character leaves.
+        const TBrush& B = Fix.Canvas().Brush();
+        return std::tuple(Fix.Bitmap.Image().copy(), int(Font.Negate()) * 2 + int(Font.UnderLine()),
+                          B.Color(), B.Style());
     };
     int Inked = 0, Differ = 0;
     // 100 units a pixel: from 15 pixels outside to 5 inside on each side, by 0.7 pixels.
@@ -264,7 +269,7 @@ TEST_F(TTextFontTest, LinesOutsideTheImageAreSkippedWithTheSamePixels)
                     for (const TLongPoint& P : At)
                         for (const QString& S : Texts) {
                             const auto Through = Draw(S, P, Dir, Italic, PropBold, false);
-                            Inked += InkCount(Through.first) > 0;
+                            Inked += InkCount(std::get<0>(Through)) > 0;
                             // Twice: the second may come from the view's recorded texts.
                             for (int K = 0; K < 2; ++K)
                                 Differ += Draw(S, P, Dir, Italic, PropBold, true) != Through;
