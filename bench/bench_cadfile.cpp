@@ -2,7 +2,9 @@
 // symbol with its texts, pins and a reference) saved and loaded through the reader-writer on the
 // program's definition, plain and zipped. One iteration is one whole save or load; the counters
 // give the file size, MB/s of the file's content, record lines a second and the peak resident
-// memory of the process.
+// memory of the process. Beside them: zlib alone inflating the zipped file's entry (the zipped
+// load's yardstick), and one load's peak memory against what the loaded project holds after it.
+// Each figure carries its target as a counter ("target_s", "target_ratio").
 
 #include "BenchSupport.h"
 #include "files/KvnFiles.h"
@@ -29,11 +31,16 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -88,6 +95,27 @@ long PeakResidentKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKiB(const char* AField)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(AField);
+    while (std::getline(status, line))
+        if (line.compare(0, n, AField) == 0 && line.size() > n && line[n] == ':')
+            return std::stol(line.substr(n + 1));
+    throw std::runtime_error("no memory figures in /proc/self/status");
+}
+
+// Starts the process's peak resident memory anew from what it holds now.
+void ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    if (!clear.flush())
+        throw std::runtime_error("cannot reset the peak resident memory");
 }
 
 // The program folder is the benchmark's own (SYM.DEF and the language texts lie beside it); the
@@ -165,6 +193,18 @@ public:
     qint64 ContentBytes() const { return FContentBytes; }
     qint64 RecordLines() const { return FRecordLines; }
 
+    // The zipped file's bytes, read once.
+    const QByteArray& ZippedFile()
+    {
+        if (FZipped.isEmpty()) {
+            QFile file(Path(true));
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("cannot read the zipped benchmark file");
+            FZipped = file.readAll();
+        }
+        return FZipped;
+    }
+
 private:
     QString Path(bool AZipped) const
     {
@@ -175,6 +215,7 @@ private:
     TIoCadFile FIo;
     std::unique_ptr<TDrawing> FProject;
     std::unique_ptr<TDrawing> FLoaded;
+    QByteArray FZipped;
     qint64 FContentBytes = 0;
     qint64 FRecordLines = 0;
 };
@@ -202,6 +243,7 @@ void BM_Save(benchmark::State& AState, bool AZipped)
     for (auto _ : AState)
         size = Bench().Save(AZipped);
     AState.counters["file_MB"] = double(size) / 1e6;
+    AState.counters["target_s"] = 0.55;
     SetCounters(AState);
 }
 
@@ -215,7 +257,71 @@ void BM_Load(benchmark::State& AState, bool AZipped)
         AState.ResumeTiming();
         Bench().Load(AZipped);
     }
+    // Plain: 0.55 s; zipped: 1.3 times zlib alone (BM_InflateZippedAlone).
+    if (!AZipped)
+        AState.counters["target_s"] = 0.55;
     SetCounters(AState);
+}
+
+// zlib alone: the deflated data of the archive's first entry inflated into one buffer of the
+// entry's size (its local header's), as a load needs it whole.
+void BM_InflateZippedAlone(benchmark::State& AState)
+{
+    Bench().Save(false);
+    Bench().Save(true);
+    Bench().CountContent();
+    const QByteArray& zip = Bench().ZippedFile();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(zip.constData());
+    const auto le16 = [&](int at) { return unsigned(bytes[at]) | unsigned(bytes[at + 1]) << 8; };
+    if (zip.size() < 30 || std::memcmp(bytes, "PK\3\4", 4) != 0 || le16(8) != Z_DEFLATED)
+        throw std::runtime_error("the zipped benchmark file has no deflated first entry");
+    const qsizetype data = 30 + qsizetype(le16(26)) + qsizetype(le16(28));
+    const std::size_t inflated = std::size_t(le16(22)) | std::size_t(le16(24)) << 16;
+    std::string out(inflated, '\0');
+    for (auto _ : AState) {
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            throw std::runtime_error("inflateInit2 failed");
+        z.next_in = const_cast<unsigned char*>(bytes + data);
+        z.avail_in = uInt(zip.size() - data);
+        z.next_out = reinterpret_cast<unsigned char*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int status = inflate(&z, Z_FINISH);
+        const uLong produced = z.total_out;
+        inflateEnd(&z);
+        if (status != Z_STREAM_END || produced != out.size())
+            throw std::runtime_error("the zipped benchmark file did not inflate to its content");
+        benchmark::DoNotOptimize(out.data());
+    }
+    AState.SetBytesProcessed(AState.iterations() * qint64(inflated));
+}
+
+// One load's peak resident memory above what the process held before it, against what the
+// loaded project holds once the load is done (target: at most 1.5 times).
+void BM_LoadMemory(benchmark::State& AState, bool AZipped)
+{
+    Bench().Save(false);
+    Bench().Save(AZipped);
+    double held = 0, peak = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        Bench().ForgetLoaded();
+        malloc_trim(0);
+        const long before = StatusKiB("VmRSS");
+        ResetPeakResident();
+        AState.ResumeTiming();
+        Bench().Load(AZipped);
+        AState.PauseTiming();
+        peak = double(StatusKiB("VmHWM") - before) / 1024;
+        // What the allocator keeps of freed blocks is not the project's.
+        malloc_trim(0);
+        held = double(StatusKiB("VmRSS") - before) / 1024;
+        AState.ResumeTiming();
+    }
+    AState.counters["held_MiB"] = held;
+    AState.counters["load_peak_MiB"] = peak;
+    AState.counters["peak_per_held"] = held > 0 ? peak / held : 0;
+    AState.counters["target_ratio"] = 1.5;
 }
 
 // Whole saves and loads: wall time (the workers' CPU counted in the CPU time), three of each.
@@ -230,3 +336,6 @@ BENCHMARK_CAPTURE(BM_Save, plain, false)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Save, zipped, true)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Load, plain, false)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Load, zipped, true)->Apply(WholeRuns);
+BENCHMARK(BM_InflateZippedAlone)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_LoadMemory, plain, false)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_LoadMemory, zipped, true)->Apply(WholeRuns);

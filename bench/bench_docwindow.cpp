@@ -38,6 +38,7 @@ void BM_FullRepaint(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["objects"] = 10000;
     State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
+    State.counters["target_ms"] = 8;
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -55,6 +56,7 @@ void BM_ZoomInStep(benchmark::State& State)
         State.ResumeTiming();
     }
     State.counters["pixels"] = Pixels;
+    State.counters["target_ms"] = 8;
 }
 BENCHMARK(BM_ZoomInStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -74,6 +76,7 @@ void BM_ZoomOutStep(benchmark::State& State)
         State.ResumeTiming();
     }
     State.counters["pixels"] = Pixels;
+    State.counters["target_ms"] = 8;
 }
 BENCHMARK(BM_ZoomOutStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -93,6 +96,7 @@ void BM_ScrollStep(benchmark::State& State)
     if (Step < 0)
         D.W->HScroll(Step);
     State.counters["pixels"] = PixelsDigest(D);
+    State.counters["target_ms"] = 8;
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -107,6 +111,7 @@ void BM_ChangePage(benchmark::State& State)
     if (Page == 2)
         D.W->ChangePage(2, false, true);
     State.counters["pixels"] = PixelsDigest(D);
+    State.counters["target_ms"] = 10;
     D.W->ChangePage(1, false, false);
 }
 BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -121,6 +126,7 @@ void BM_UpdatePageTabset1000(benchmark::State& State)
     for (auto _ : State)
         W.UpdatePageTabset();
     State.counters["pages"] = W.Drawing()->Pages()->Count();
+    State.counters["target_ms"] = 5;
 }
 BENCHMARK(BM_UpdatePageTabset1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

@@ -565,8 +565,12 @@ TPoint TDrawControl::PlainScrXY(Integer X, Integer Y, Integer Z) const
     const double LoY = FNoScale ? FZoomLoYNoScale : FZoomLoY;
     const double DX = FNoScale ? FDivXNoScale : FDivX;
     const double DY = FNoScale ? FDivYNoScale : FDivY;
-    const double SX = FWinLeft + RoundHalfEven((X - LoX) / DX);
-    const double SY = double(FWinTop) + WinPixels.Y - RoundHalfEven((Y - LoY) / DY);
+    // Both quotients in one vector division: each lane is the scalar quotient, bit for bit, and
+    // a repaint converts every point of the page through here.
+    using TPair = double __attribute__((vector_size(16)));
+    const TPair Q = TPair{X - LoX, Y - LoY} / TPair{DX, DY};
+    const double SX = FWinLeft + RoundHalfEven(Q[0]);
+    const double SY = double(FWinTop) + WinPixels.Y - RoundHalfEven(Q[1]);
     TPoint R;
     R.X = FitsInteger(SX) ? Integer(SX) : (X > 0 ? 2147483647 : -2147483647);
     R.Y = FitsInteger(SY) ? Integer(SY) : (Y > 0 ? -2147483647 : 2147483647);

@@ -2,8 +2,11 @@
 
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
+#include "model/LineCulling.h"
 #include "model/LineFont.h"
 #include "platform/graphics/Canvas.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -726,11 +729,59 @@ void TLinePainter::DrawMarks(const TDocPath& APath, TMarkKind AKind, double ASpa
     }
 }
 
+namespace {
+
+bool GLinePathCulling = true;
+
+// Whether nothing the path draws can reach the image: only for the plain conversion, where a
+// box of document points gives the box of their pixels, and only for bodies that stay within
+// the pen's width of their points (no bands, pipes, marks, line-font dashes or gap arcs).
+bool PathOutsideImage(const TDrawControl& ADC, const TLineLook& ALook, const TLineStyleDef& Def,
+                      const TDocPath& APath, bool ACut)
+{
+    const TCanvas* C = ADC.Canvas();
+    const QImage* Image = C ? C->Image() : nullptr;
+    if (!GLinePathCulling || !Image || ACut || ADC.Mode3D() || ADC.ISOmetric() ||
+        ADC.UseSymbParms() || ADC.UseArcParms() || Def.Body != TStyleBody::Stroke ||
+        (Def.Dash >= TDashKind::Dash && Def.Dash <= TDashKind::DualColor))
+        return false;
+    double X0 = APath[0].X, X1 = X0, Y0 = APath[0].Y, Y1 = Y0;
+    for (const TDocPoint& P : APath) {
+        X0 = std::min(X0, P.X);
+        X1 = std::max(X1, P.X);
+        Y0 = std::min(Y0, P.Y);
+        Y1 = std::max(Y1, P.Y);
+    }
+    // The plain conversion rounds monotonically on each axis: the corners span every pixel.
+    const TPoint Lo = ADC.ScrXY(Coord(X0), Coord(Y0), 0), Hi = ADC.ScrXY(Coord(X1), Coord(Y1), 0);
+    constexpr Integer Reach = 1 << 30;
+    for (const Integer V : {Lo.X, Lo.Y, Hi.X, Hi.Y})
+        if (V <= -Reach || V >= Reach)
+            return false;
+    const Integer Margin = std::max(1, ALook.PenWidth) + 2;
+    return std::max(Lo.X, Hi.X) + Margin < 0 || std::min(Lo.X, Hi.X) - Margin > Image->width() ||
+           std::max(Lo.Y, Hi.Y) + Margin < 0 || std::min(Lo.Y, Hi.Y) - Margin > Image->height();
+}
+
+} // namespace
+
+bool LinePathCulling()
+{
+    return GLinePathCulling;
+}
+
+void SetLinePathCulling(bool AOn)
+{
+    GLinePathCulling = AOn;
+}
+
 void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& AGaps)
 {
     if (APath.size() < 2)
         return;
     const TLineStyleDef& Def = LineStyleDef(FLook.Style);
+    if (PathOutsideImage(FDC, FLook, Def, APath, FLook.GapMode != lg_Off && !AGaps.empty()))
+        return;
     if (FLook.Filled) {
         Polygon(APath);
         Polyline(APath);

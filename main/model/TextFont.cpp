@@ -8,6 +8,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -165,6 +168,7 @@ public:
     struct TRun {
         std::uint32_t FirstOp = 0, OpCount = 0;
         bool NegateAfter = false, UnderLineAfter = false;
+        std::uint32_t Index = 0; // in Order
     };
     // Enough for several dense pages; past it the cache starts anew.
     static constexpr std::size_t PointLimit = std::size_t(1) << 22;
@@ -191,15 +195,40 @@ public:
         HasCandidate = false;
         CandidateFirst = TKey{};
         Runs.clear();
+        Order.clear();
+        Next = 0;
         Points.clear();
         Ops.clear();
         return true;
+    }
+
+    // A repaint draws the texts in the order they were recorded: the run after the last one
+    // found is tried before the table.
+    const TRun* Find(const TKey& AKey)
+    {
+        if (Next < Order.size() && Order[Next]->first == AKey)
+            return &Order[Next++]->second;
+        const auto It = Runs.find(AKey);
+        if (It == Runs.end())
+            return nullptr;
+        Next = std::size_t(It->second.Index) + 1;
+        return &It->second;
+    }
+    void Add(TKey&& AKey, TRun ARun)
+    {
+        ARun.Index = std::uint32_t(Order.size());
+        const auto [It, New] = Runs.emplace(std::move(AKey), ARun);
+        if (New)
+            Order.push_back(&*It);
+        Next = Order.size();
     }
 
     bool Taken = false, HasCandidate = false;
     TView View, Candidate;
     TKey CandidateFirst;
     std::unordered_map<TKey, TRun, TKeyHash> Runs;
+    std::vector<std::pair<const TKey, TRun>*> Order;
+    std::size_t Next = 0;
     std::vector<TPoint> Points;
     std::vector<TOp> Ops;
 };
@@ -220,6 +249,7 @@ bool TTextFont::Load()
 void TTextFont::FontChanged()
 {
     FRuns.reset();
+    FExtent = TFontExtent{};
     FQuickChars.clear();
     FWidthsCalculated = false;
     FOffsetTables.clear();
@@ -536,6 +566,100 @@ void TTextFont::SetPen(TDrawControl& ADCt, TColor AColor, bool Bold)
     Canvas->Brush().SetStyle(bsClear);
 }
 
+bool TTextFont::OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText)
+{
+    const QImage* Image = ACanvas.Image();
+    if (!FCullsOutside || !Image)
+        return false;
+    if (!FExtent.Known) {
+        bool Any = false;
+        const auto Take = [&](double X0, double X1, double Y0, double Y1) {
+            FExtent.MinX = Any ? std::min(FExtent.MinX, X0) : X0;
+            FExtent.MaxX = Any ? std::max(FExtent.MaxX, X1) : X1;
+            FExtent.MinY = Any ? std::min(FExtent.MinY, Y0) : Y0;
+            FExtent.MaxY = Any ? std::max(FExtent.MaxY, Y1) : Y1;
+            Any = true;
+        };
+        for (Integer Code = FFontData->NextCode(-1); Code >= 0; Code = FFontData->NextCode(Code)) {
+            const TFontChar* Char = FFontData->GetFontChar(Word(Code));
+            if (!Char)
+                continue;
+            ForEachCommand(
+                Char->ChrCoors,
+                [&](const TShortPoint* P, size_t Count, bool Filled) {
+                    for (size_t I = 0; I < Count; ++I)
+                        Take(P[I].X, P[I].X, P[I].Y, P[I].Y);
+                    FExtent.AnyFilled = FExtent.AnyFilled || Filled;
+                },
+                [&](TShortPoint C, Integer R, bool Filled) {
+                    Take(C.X, C.X, C.Y, C.Y);
+                    FExtent.MaxRadius = std::max(FExtent.MaxRadius, double(R));
+                    FExtent.AnyFilled = FExtent.AnyFilled || Filled;
+                });
+        }
+        FExtent.Known = true;
+    }
+    // The start of each character along the base line, as the drawing steps it.
+    const double Advance = 1.5 * FWidth;
+    double PenX = 0, ShiftMin = 0, ShiftMax = 0, PenMin = 0, PenMax = 0;
+    bool Glyphs = false;
+    for (const QChar Ch : AText) {
+        if (IsMarker(Ch))
+            continue;
+        const TFontChar* G = Glyph(Ch.unicode());
+        const TCharWidth Box = FIsPropSpacing && G ? G->ChrWidth : EmptyCharWidth;
+        const double Shift = PenX - Box.Min * AMap.UX;
+        if (G) {
+            ShiftMin = Glyphs ? std::min(ShiftMin, Shift) : Shift;
+            ShiftMax = Glyphs ? std::max(ShiftMax, Shift) : Shift;
+            Glyphs = true;
+        }
+        const double Extent = (Box.Max - Box.Min) * AMap.UX;
+        const double End = PenX + (FIsPropSpacing ? Extent : double(FWidth));
+        PenMin = std::min({PenMin, PenX, End});
+        PenMax = std::max({PenMax, PenX, End});
+        PenX += FIsPropSpacing ? Extent + FPropDeltX : Advance;
+        PenMin = std::min(PenMin, PenX);
+        PenMax = std::max(PenMax, PenX);
+    }
+    if (!Glyphs)
+        return false;
+    // The text's own frame: along from the characters' shifts and the rules, across from the
+    // font's height and the rules.
+    const auto Span = [](double A, double B) { return std::pair(std::min(A, B), std::max(A, B)); };
+    const auto [XA, XB] = Span(FExtent.MinX * AMap.UX, FExtent.MaxX * AMap.UX);
+    const auto [SA, SB] = Span(FExtent.MinY * AMap.Slant, FExtent.MaxY * AMap.Slant);
+    const auto [YA, YB] = Span(FExtent.MinY * AMap.UY, FExtent.MaxY * AMap.UY);
+    const double U0 = std::min(ShiftMin + XA + SA, PenMin);
+    const double U1 = std::max(ShiftMax + XB + SB, PenMax);
+    const double V0 = std::min({YA, UnderlineY * AMap.UY, OverlineY * AMap.UY});
+    const double V1 = std::max({YB, UnderlineY * AMap.UY, OverlineY * AMap.UY});
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+    bool First = true;
+    for (const double U : {U0, U1})
+        for (const double V : {V0, V1}) {
+            const double X =
+                AMap.Left + (AMap.PosX + U * AMap.Cos - V * AMap.Sin - AMap.LoX) / AMap.DivX;
+            const double Y =
+                AMap.Bottom - (AMap.PosY + U * AMap.Sin + V * AMap.Cos - AMap.LoY) / AMap.DivY;
+            Left = First ? X : std::min(Left, X);
+            Right = First ? X : std::max(Right, X);
+            Top = First ? Y : std::min(Top, Y);
+            Bottom = First ? Y : std::max(Bottom, Y);
+            First = false;
+        }
+    // Two roundings on the way to a pixel, the pen, and the circles' radius in pixels.
+    const double Margin = 2 + std::abs(double(ACanvas.Pen().Width())) +
+                          FExtent.MaxRadius * std::abs(AMap.UX / AMap.DivX) + 1;
+    // Far outside the integer range the drawing reports the text; it is left to do so.
+    constexpr double Reach = 1073741824.0;
+    if (!(std::abs(Left) < Reach && std::abs(Right) < Reach && std::abs(Top) < Reach &&
+          std::abs(Bottom) < Reach && Margin < Reach))
+        return false;
+    return Right + Margin < 0 || Left - Margin > Image->width() || Bottom + Margin < 0 ||
+           Top - Margin > Image->height();
+}
+
 void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoint& APos)
 {
     TCanvas* Canvas = ADCt.Canvas();
@@ -581,9 +705,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                                     ScreenW,
                                     ScreenH},
                    Key);
-    const auto Found = Cached ? Runs.Runs.find(Key) : Runs.Runs.end();
-    if (Found != Runs.Runs.end()) {
-        const TRunCache::TRun& Run = Found->second;
+    if (const TRunCache::TRun* Found = Cached ? Runs.Find(Key) : nullptr) {
+        const TRunCache::TRun& Run = *Found;
         for (std::uint32_t I = 0; I < Run.OpCount; ++I) {
             const TRunCache::TOp& Op = Runs.Ops[Run.FirstOp + I];
             const TPoint* P = Runs.Points.data() + Op.First;
@@ -597,6 +720,30 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         }
         FNegate = Run.NegateAfter;
         FUnderLine = Run.UnderLineAfter;
+        return;
+    }
+    if (OutsideImage(*Canvas, Map, AText)) {
+        // The state drawing leaves: the markers, and the brush a filled character sets.
+        bool Filled = false;
+        for (const QChar Ch : AText) {
+            if (Ch == TextOverlineMarker) {
+                FNegate = !FNegate;
+            } else if (Ch == TextUnderlineMarker) {
+                FUnderLine = !FUnderLine;
+            } else if (const TFontChar* G = FExtent.AnyFilled ? Glyph(Ch.unicode()) : nullptr) {
+                ForEachCommand(
+                    G->ChrCoors, [&](const TShortPoint*, size_t, bool F) { Filled |= F; },
+                    [&](TShortPoint, Integer, bool F) { Filled |= F; });
+            }
+        }
+        if (Filled) {
+            SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
+            Canvas->Brush().SetStyle(bsClear);
+        }
+        // A replay sets no brush: a text that sets one is looked at again.
+        if (Cached && !Filled)
+            Runs.Add(std::move(Key),
+                     TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0, FNegate, FUnderLine});
         return;
     }
     // Recorded as drawn; a text that raises or draws a circle leaves nothing behind.
@@ -694,10 +841,9 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     if (FUnderLine && Drawn && GlyphEnd > UnderFrom)
         Rule(UnderFrom, GlyphEnd, UnderlineY);
     if (Recording.Keep) {
-        Runs.Runs.emplace(std::move(Key),
-                          TRunCache::TRun{std::uint32_t(Recording.Ops),
-                                          std::uint32_t(Runs.Ops.size() - Recording.Ops), FNegate,
-                                          FUnderLine});
+        Runs.Add(std::move(Key), TRunCache::TRun{std::uint32_t(Recording.Ops),
+                                                 std::uint32_t(Runs.Ops.size() - Recording.Ops),
+                                                 FNegate, FUnderLine});
         Recording.Done = true;
     }
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TCanvas;
 class TDrawControl;
 
 // Lays out and draws texts in the program's stroke font (font number 0) and measures texts in
@@ -86,6 +87,10 @@ public:
     // The font's characters; whoever reloads them through it calls FontChanged afterwards.
     TFontDataDefUnicode* FontData() const { return FFontData.get(); }
     void FontChanged();
+    // Whether a line wholly outside an image canvas is passed over without converting a glyph
+    // (the pixels are the same either way; off only to compare).
+    bool CullsOutside() const { return FCullsOutside; }
+    void SetCullsOutside(bool V) { FCullsOutside = V; }
 
 private:
     void CalculateWidths();
@@ -93,6 +98,8 @@ private:
     double LineWidth(const String& ALine) const;
     const TFontChar* Glyph(char16_t C) const;
     void SetSize(Integer AWidth, Integer AHeight);
+    // Whether no pixel of AText from the start point of AMap can reach the image of ACanvas.
+    bool OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText);
     class TOffsetTable;
     // The characters' whole-unit offsets at the current size and slant.
     TOffsetTable& OffsetTable();
@@ -121,6 +128,13 @@ private:
     std::vector<std::unique_ptr<TOffsetTable>> FOffsetTables;
     TPixelAxis FAxisX, FAxisY;
     TOffsetTable* FOffsetTable = nullptr;
+    bool FCullsOutside = true;
+    // The least box of every character's points and circles, font units; found on first use.
+    struct TFontExtent {
+        bool Known = false;
+        double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0, MaxRadius = 0;
+        bool AnyFilled = false; // some character fills a polygon or circle
+    } FExtent;
     // The canvas calls of the texts drawn at the last view, replayed while it stays.
     class TRunCache;
     std::unique_ptr<TRunCache> FRuns;

@@ -4,10 +4,12 @@
 #include "foundation/PenColors.h"
 #include "model/DrawSwitches.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using namespace modeltest;
@@ -439,4 +441,35 @@ TEST_F(TDrawControlTest, WarningIconStretchesThePictureAndErases)
     DC.DrawWarningIcon(T3DLongPoint{5, 5, 0}, T3DLongPoint{40, 40, 0}, 20, true);
     EXPECT_EQ(InkCount(Bitmap.Image()), 0);
     SetWarningPicture(QImage());
+}
+
+// The plain conversion divides both axes at once; each pixel must be the one of dividing the
+// axis on its own, for views of odd scales, points near the halves and far outside.
+TEST_F(TDrawControlTest, PlainPixelsAreThoseOfEachAxisDividedAlone)
+{
+    std::uint64_t Seed = 0x9E3779B97F4A7C15ULL;
+    const auto Next = [&Seed] {
+        Seed ^= Seed << 13;
+        Seed ^= Seed >> 7;
+        Seed ^= Seed << 17;
+        return Seed;
+    };
+    const TLongRect Views[] = {
+        {297000, 0, 0, 420000}, {6001, 999, 1001, 6007}, {123457, -33333, -7, 250001}};
+    for (const TLongRect& V : Views) {
+        DC.CurZoom = V;
+        DC.SetParms(TRect{3, 7, 1919, 1086}, TLongPoint{420000, 297000}, false, false);
+        for (int I = 0; I < 20000; ++I) {
+            const Integer X = Integer(std::int32_t(Next() >> 32) >> (I % 3 * 8));
+            const Integer Y = Integer(std::int32_t(Next() >> 32) >> (I % 3 * 8));
+            const double SX = DC.WinLeft() + RoundHalfEven((X - double(DC.ZoomLoX())) / DC.DivX());
+            const double SY = double(DC.WinTop()) + DC.WinPixels.Y -
+                              RoundHalfEven((Y - double(DC.ZoomLoY())) / DC.DivY());
+            const TPoint P = DC.ScrXY(X, Y, 0);
+            if (std::abs(SX) < 2e9 && std::abs(SY) < 2e9) {
+                ASSERT_EQ(P.X, Integer(SX)) << X << " " << Y;
+                ASSERT_EQ(P.Y, Integer(SY)) << X << " " << Y;
+            }
+        }
+    }
 }

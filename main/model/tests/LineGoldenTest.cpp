@@ -2,6 +2,7 @@
 #include "ModelTestSupport.h"
 
 #include "model/DrawSwitches.h"
+#include "model/LineCulling.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +154,50 @@ TEST(LineGolden, ArrowsInsulationFormsGapsAndJunctions)
     delete Joins;
 
     ExpectGolden(Fix.Bitmap.Image(), "linemarks");
+}
+
+// A plain path wholly outside the image is passed over without converting its points: lines of
+// every style and form, thin and wide, stepped from outside to inside across each edge of a small
+// image, each must give the pixels of drawing it through.
+TEST(LineGolden, PathsOutsideTheImageAreSkippedWithTheSamePixels)
+{
+    TDrawFixture Fix(120, 90, TLongPoint{24000, 18000}); // 200 units a pixel
+    const auto Draw = [&](const TGdrLine& ALine, bool Culls) {
+        SetLinePathCulling(Culls);
+        Fix.Canvas().Brush().SetStyle(bsSolid);
+        Fix.Canvas().Brush().SetColor(clWhite);
+        Fix.Canvas().FillRect(TRect{0, 0, Fix.Bitmap.Width(), Fix.Bitmap.Height()});
+        const_cast<TGdrLine&>(ALine).Draw(Fix.DC.get());
+        return Fix.Bitmap.Image().copy();
+    };
+    int Inked = 0, Differ = 0;
+    for (int S = 0; S <= ls_custom_pattern; S += 3)
+        for (const Integer Width : {250, 1400})
+            for (int Form = 0; Form < 3; ++Form)
+                for (Integer D = -4000; D <= 1000; D += 300) {
+                    const Integer Far = D - 3000;
+                    // Left, right, below and above, each reaching D into the image.
+                    const std::pair<Integer, Integer> Ends[4][3] = {
+                        {{Far, 3000}, {D, 5000}, {Far, 9000}},
+                        {{24000 - D, 4000}, {24000 - Far, 6000}, {24000 - D, 8000}},
+                        {{2000, Far}, {4000, D}, {7000, Far}},
+                        {{5000, 18000 - D}, {8000, 18000 - Far}, {11000, 18000 - D}}};
+                    for (const auto& E : Ends) {
+                        std::unique_ptr<TGdrLine> L(MakeLine({E[0], E[1], E[2]}));
+                        L->SetLineStyle(TLineStyle(S));
+                        L->SetDistance(1500);
+                        L->SetPenWidth(Width);
+                        L->SetPenIndex(Black);
+                        if (Form == 1)
+                            L->SetCurvedLine();
+                        if (Form == 2)
+                            L->SetArcLine();
+                        const QImage Through = Draw(*L, false);
+                        Inked += InkCount(Through) > 0;
+                        Differ += Draw(*L, true) != Through;
+                    }
+                }
+    SetLinePathCulling(true);
+    EXPECT_GT(Inked, 500);
+    EXPECT_EQ(Differ, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -227,4 +228,54 @@ TEST_F(TTextFontTest, RepaintsAtOneViewDrawTheTextsAsConvertedAnew)
         EXPECT_EQ(Drawn.first, Want.first);
         EXPECT_EQ(Drawn.second, Want.second);
     }
+    // The same texts in another order than recorded: each still finds its own run.
+    const std::vector<TPiece> Reversed(Scene.rbegin(), Scene.rend());
+    const auto Drawn = Draw(Fix, Reversed);
+    EXPECT_EQ(Drawn.first, SceneFresh.first);
+    EXPECT_EQ(Drawn.second,
+              std::vector<bool>(SceneFresh.second.rbegin(), SceneFresh.second.rend()));
+}
+
+// Lines that lie wholly outside the image are passed over without their glyphs: each text near
+// and across the edges, in every direction, leant, spaced and with markers, must give the pixels
+// and marker state of drawing it through, also when a repaint at the view replays it.
+TEST_F(TTextFontTest, LinesOutsideTheImageAreSkippedWithTheSamePixels)
+{
+    const QString Over(QChar(0xAB)), Under(QChar(0xBB));
+    const QString Texts[] = {"WM-1" + Over + "X", Over + "Ig" + Under + "j" + Over,
+                             QString::fromUtf8("a.b:\u2022\u25A0\u25CF")};
+    const auto Draw = [&](const QString& S, const TLongPoint& P, Integer Dir, bool Italic,
+                          bool PropBold, bool Culls) {
+        Font.SetCullsOutside(Culls);
+        Fix.Canvas().Brush().SetStyle(bsSolid);
+        Fix.Canvas().Brush().SetColor(clWhite);
+        Fix.Canvas().FillRect(TRect{0, 0, Fix.Bitmap.Width(), Fix.Bitmap.Height()});
+        Font.ScaleFont(Fix.DC.get(), 0, 0, 12, Dir, Italic, PropBold);
+        Font.SetPen(*Fix.DC, TColor(0xFF0000), PropBold);
+        Fix.DC->DrawText(S, P);
+        // The marker state and the brush a filled character leaves.
+        const TBrush& B = Fix.Canvas().Brush();
+        return std::tuple(Fix.Bitmap.Image().copy(), int(Font.Negate()) * 2 + int(Font.UnderLine()),
+                          B.Color(), B.Style());
+    };
+    int Inked = 0, Differ = 0;
+    // 100 units a pixel: from 15 pixels outside to 5 inside on each side, by 0.7 pixels.
+    for (const Integer Dir : {0, 450, 900, 1800, 2700})
+        for (const bool Italic : {false, true})
+            for (const bool PropBold : {false, true})
+                for (Integer D = -1500; D <= 500; D += 70) {
+                    const TLongPoint At[] = {
+                        {D, 9000}, {20000 - D, 11000}, {8000, D}, {12000, 20000 - D}};
+                    for (const TLongPoint& P : At)
+                        for (const QString& S : Texts) {
+                            const auto Through = Draw(S, P, Dir, Italic, PropBold, false);
+                            Inked += InkCount(std::get<0>(Through)) > 0;
+                            // Twice: the second may come from the view's recorded texts.
+                            for (int K = 0; K < 2; ++K)
+                                Differ += Draw(S, P, Dir, Italic, PropBold, true) != Through;
+                        }
+                }
+    Font.SetCullsOutside(true);
+    EXPECT_GT(Inked, 500);
+    EXPECT_EQ(Differ, 0);
 }
