@@ -1156,36 +1156,50 @@ int CompareTerminalKeys(const TTerminalKey& K1, const TTerminalKey& K2)
     return ComparePagesOf(K1.Point, K2.Point);
 }
 
-// The terminals' names ranked once: a symbol without texts first, then the names in natural
-// order (NaturalSortKey orders as NaturalCompare, so equal ranks are equal names).
-class TTerminalNameRanks {
-public:
-    void Add(const TGdrSymbol* S)
-    {
-        if (FRanks.contains(S))
-            return;
-        const TSymbolSortText T = SymbolSortText(tt_SymbolName, S, false);
-        FRanks.emplace(S, 0);
+// Each row's place among the names of its terminal: a symbol without texts first, then the names
+// in natural order (NaturalSortKey orders as NaturalCompare, so equal places are equal names).
+// Each symbol's name is read once.
+std::vector<int> TerminalNameRanks(const std::vector<const TPageNetPoint*>& APoints)
+{
+    std::vector<int> ranks(APoints.size(), 0);
+    std::vector<std::pair<const TGdrSymbol*, int>> bySymbol;
+    for (size_t i = 0; i < APoints.size(); ++i)
+        if (APoints[i])
+            bySymbol.emplace_back(APoints[i]->Symbol(), int(i));
+    std::sort(bySymbol.begin(), bySymbol.end(), [](const auto& A, const auto& B) {
+        return std::less<const TGdrSymbol*>()(A.first, B.first) ||
+               (A.first == B.first && A.second < B.second);
+    });
+    struct TNamed {
+        QByteArray Key;
+        size_t From, To;
+    };
+    std::vector<TNamed> named;
+    for (size_t from = 0; from < bySymbol.size();) {
+        size_t to = from + 1;
+        while (to < bySymbol.size() && bySymbol[to].first == bySymbol[from].first)
+            ++to;
+        const TSymbolSortText T = SymbolSortText(tt_SymbolName, bySymbol[from].first, false);
         if (T.HasTexts)
-            FTexts.emplace_back(NaturalSortKey(T.Text), S);
+            named.push_back({NaturalSortKey(T.Text), from, to});
+        from = to;
     }
-    void Rank()
-    {
-        std::sort(FTexts.begin(), FTexts.end(),
-                  [](const auto& A, const auto& B) { return A.first.compare(B.first) < 0; });
-        int rank = 0;
-        for (size_t i = 0; i < FTexts.size(); ++i) {
-            if (i == 0 || FTexts[i].first != FTexts[i - 1].first)
-                ++rank;
-            FRanks[FTexts[i].second] = rank;
-        }
+    std::sort(named.begin(), named.end(),
+              [](const TNamed& A, const TNamed& B) { return A.Key.compare(B.Key) < 0; });
+    int rank = 0;
+    for (size_t k = 0; k < named.size(); ++k) {
+        if (k == 0 || named[k].Key != named[k - 1].Key)
+            ++rank;
+        for (size_t j = named[k].From; j < named[k].To; ++j)
+            ranks[size_t(bySymbol[j].second)] = rank;
     }
-    int Of(const TGdrSymbol* S) const { return FRanks.at(S); }
+    return ranks;
+}
 
-private:
-    std::unordered_map<const TGdrSymbol*, int> FRanks;
-    std::vector<std::pair<QByteArray, const TGdrSymbol*>> FTexts;
-};
+bool MultiPinText(const String& APinName)
+{
+    return !IsBlank(APinName) && APinName.contains(u',');
+}
 
 const TPageNetPoint* TerminalPointOf(TMainObject* AObject)
 {
@@ -1201,31 +1215,39 @@ void TConnectionSort::SortTerminals(TConnSortField ATextType)
     DataType = ATextType;
     DropIndex();
     // Each terminal's name and pins read once, not at every comparison.
-    TTerminalNameRanks Names;
+    std::vector<const TPageNetPoint*> points(size_t(Count()), nullptr);
+    bool anyOwnPinName = false;
     for (int i = 0; i < Count(); ++i)
-        if (const TPageNetPoint* point = TerminalPointOf(Row(i)))
-            Names.Add(point->Symbol());
-    Names.Rank();
-    const auto MakeKey = [&Names](TMainObject* AObject) {
+        if (const TPageNetPoint* point = TerminalPointOf(Row(i))) {
+            points[size_t(i)] = point;
+            anyOwnPinName = anyOwnPinName || point->PinNameOverride();
+        }
+    const std::vector<int> ranks = TerminalNameRanks(points);
+    const auto MakeKey = [&](int AIndex, TMainObject* AObject) {
         TTerminalKey K;
-        const TPageNetPoint* point = TerminalPointOf(AObject);
+        const TPageNetPoint* point = points[size_t(AIndex)];
         if (!point)
             return K;
         const TGdrSymbol* S = point->Symbol();
         K.Row = static_cast<const TTermData*>(AObject);
         K.Point = point;
         K.Conn = point->Connection();
-        K.MultiPin = point->MultiPinName();
-        K.NameRank = Names.Of(S);
+        K.NameRank = ranks[size_t(AIndex)];
         K.MainGroup = S->MainGroupIndex();
         K.SubGroup = S->SubGroupIndex();
         K.PinOverride = point->PinNameOverride();
-        // Read for every row: a row with its own pin name compares with the other's pin name.
-        K.PointPin = PinKey(true, point->PinName());
+        // A row with its own pin name compares with the other row's pin name, whatever it is.
+        if (anyOwnPinName)
+            K.PointPin = PinKey(true, point->PinName());
         const TConnection* out = ConnOf(K.Row->OutConn());
         K.OutPin = PinKey(out, out ? out->PinName() : String());
         const TConnection* in = ConnOf(K.Row->InConn());
         K.InPin = PinKey(in, in ? in->PinName() : String());
+        // The point's own connection is one of the sides, whose pin name is read already.
+        K.MultiPin = K.Conn == out  ? MultiPinText(K.OutPin.Name)
+                     : K.Conn == in ? MultiPinText(K.InPin.Name)
+                     : K.Conn       ? K.Conn->MultiPinName()
+                                    : false;
         return K;
     };
     SortObjectListByKeys(*this, MakeKey, &CompareTerminalKeys);

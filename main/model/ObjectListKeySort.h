@@ -11,19 +11,20 @@
 #include <utility>
 #include <vector>
 
-// AMakeKey(entry) makes an entry's key, ACompare(key1, key2) compares two keys (negative, 0,
-// positive). Nothing while the list is kept sorted; a foreign entry raises before any entry moves.
+// AMakeKey(index, entry) makes an entry's key, ACompare(key1, key2) compares two keys (negative,
+// 0, positive). Nothing while the list is kept sorted; a foreign entry raises before any entry
+// moves.
 template <class TMakeKey, class TCompare>
 void SortObjectListByKeys(TObjectList& AList, const TMakeKey& AMakeKey, const TCompare& ACompare)
 {
     if (AList.Sorted() || AList.Count() < 2)
         return;
     const auto count = size_t(AList.Count());
-    using TKey = decltype(AMakeKey(std::declval<TMainObject*>()));
+    using TKey = decltype(AMakeKey(0, std::declval<TMainObject*>()));
     std::vector<TKey> keys;
     keys.reserve(count);
     for (int i = 0; i < AList.Count(); ++i)
-        keys.push_back(AMakeKey(AList.GetItem(i)));
+        keys.push_back(AMakeKey(i, AList.GetItem(i)));
     // The entries stay where they are while their indexes are sorted, then move once.
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
