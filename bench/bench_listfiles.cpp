@@ -70,7 +70,7 @@ struct TTerminalProject {
     }
 };
 
-void WriteAs(benchmark::State& AState, TListFileFormat AFormat, const char* AName)
+void WriteAs(benchmark::State& AState, TListFileFormat AFormat, const char* AName, double ATargetMs)
 {
     TTerminalProject& P = BenchFixture<TTerminalProject>();
     QTemporaryDir Dir;
@@ -84,23 +84,24 @@ void WriteAs(benchmark::State& AState, TListFileFormat AFormat, const char* ANam
     }
     AState.counters["written"] = Written ? 1 : 0;
     AState.counters["bytes"] = double(QFileInfo(File).size());
+    AState.counters["target_ms"] = ATargetMs;
 }
 
 void BM_TerminalListAsCsv(benchmark::State& AState)
 {
-    WriteAs(AState, TListFileFormat::Separated, "terminals.csv");
+    WriteAs(AState, TListFileFormat::Separated, "terminals.csv", 400);
 }
 BENCHMARK(BM_TerminalListAsCsv)->Unit(benchmark::kMillisecond);
 
 void BM_TerminalListAsXml(benchmark::State& AState)
 {
-    WriteAs(AState, TListFileFormat::Xml, "terminals.xml");
+    WriteAs(AState, TListFileFormat::Xml, "terminals.xml", 500);
 }
 BENCHMARK(BM_TerminalListAsXml)->Unit(benchmark::kMillisecond);
 
 void BM_TerminalListAsWorkbook(benchmark::State& AState)
 {
-    WriteAs(AState, TListFileFormat::Spreadsheet, "terminals.xlsx");
+    WriteAs(AState, TListFileFormat::Spreadsheet, "terminals.xlsx", 1000);
 }
 BENCHMARK(BM_TerminalListAsWorkbook)->Unit(benchmark::kMillisecond);
 

@@ -97,6 +97,7 @@ void BM_PLCListReadAndMatch(benchmark::State& State)
         changed = changes.Rows.size();
     }
     State.counters["changed"] = double(changed);
+    State.counters["target_ms"] = 300;
 }
 BENCHMARK(BM_PLCListReadAndMatch)->Unit(benchmark::kMillisecond);
 

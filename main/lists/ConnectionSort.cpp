@@ -7,6 +7,7 @@
 #include "foundation/ListItems.h"
 #include "foundation/TextUtils.h"
 #include "model/Joins.h"
+#include "model/ObjectListKeySort.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
@@ -1055,24 +1056,201 @@ int TConnectionSort::ConnsSort(TMainObject* O1, TMainObject* O2) const
     return ComparePointTexts(r1 ? r1->Conn() : nullptr, r2 ? r2->Conn() : nullptr, DataType);
 }
 
+namespace {
+
+// A pin name as the terminal order compares it: its natural key, and whether it may take part
+// in the motor-terminal rule (which looks at both names).
+struct TPinKey {
+    bool Present = false;
+    bool MotorForm = false;
+    String Name;
+    QByteArray Natural;
+};
+
+TPinKey PinKey(bool APresent, const String& AName)
+{
+    TPinKey K;
+    K.Present = APresent;
+    if (!APresent)
+        return K;
+    K.Name = AName;
+    const qsizetype n = AName.size();
+    K.MotorForm = n >= 2 && (AName[n - 1] == u'1' || AName[n - 1] == u'2');
+    K.Natural = NaturalSortKey(AName);
+    return K;
+}
+
+// CompareTerminalPins of the two names: the natural keys order as NaturalCompare does.
+int ComparePinKeys(const TPinKey& A, const TPinKey& B)
+{
+    if (A.MotorForm && B.MotorForm && MotorTerminalPair(A.Name, B.Name))
+        return TConnectionSort::CompareTerminalPins(A.Name, B.Name);
+    const int r = A.Natural.compare(B.Natural);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// ComparePinsOf on keys: missing pins after present ones.
+int CompareSidePins(const TPinKey& A, const TPinKey& B)
+{
+    if (!A.Present || !B.Present)
+        return A.Present ? -1 : (B.Present ? 1 : 0);
+    return ComparePinKeys(A, B);
+}
+
+// What TerminalOrder reads of one row, read once for the whole sort.
+struct TTerminalKey {
+    const TTermData* Row = nullptr;
+    const TPageNetPoint* Point = nullptr; // nil: the row compares equal to every row
+    const TConnection* Conn = nullptr;
+    bool MultiPin = false;
+    // The place of the symbol's name among the names of the list (equal names, equal places).
+    int NameRank = 0;
+    Integer MainGroup = 0;
+    Integer SubGroup = 0;
+    bool PinOverride = false;
+    TPinKey PointPin;
+    TPinKey OutPin;
+    TPinKey InPin;
+};
+
+// TerminalOrder on the keys: the same answers, step by step.
+int CompareTerminalKeys(const TTerminalKey& K1, const TTerminalKey& K2)
+{
+    if (!K1.Point || !K2.Point)
+        return 0;
+    const bool sameConn = K1.Conn && K1.Conn == K2.Conn;
+    if (sameConn && !K1.MultiPin)
+        return 0;
+    if (int r = CompareInts(K1.NameRank, K2.NameRank))
+        return r;
+    if (int r = CompareInts(K1.MainGroup, K2.MainGroup))
+        return r;
+    if (int r = CompareInts(K1.SubGroup, K2.SubGroup))
+        return r;
+    if (sameConn) {
+        if (int r = CompareInts(K1.Row->OutMultNetNo, K2.Row->OutMultNetNo))
+            return r;
+        if (int r = CompareInts(K1.Row->InMultNetNo, K2.Row->InMultNetNo))
+            return r;
+    }
+    int r = 0;
+    if (K1.PinOverride) {
+        r = ComparePinKeys(K1.PointPin, K2.PointPin);
+    } else if (K1.OutPin.Present && K2.OutPin.Present) {
+        r = ComparePinKeys(K1.OutPin, K2.OutPin);
+        if (r == 0)
+            r = CompareSidePins(K1.InPin, K2.InPin);
+    } else {
+        r = CompareSidePins(K1.InPin, K2.InPin);
+        if (r == 0)
+            r = CompareSidePins(K1.OutPin, K2.OutPin);
+    }
+    if (r)
+        return r;
+    if (!K1.Conn)
+        return -1;
+    if (!K2.Conn)
+        return 1;
+    if (int pos = ComparePositions(K1.Conn, K2.Conn))
+        return pos;
+    return ComparePagesOf(K1.Point, K2.Point);
+}
+
+// Each row's place among the names of its terminal: a symbol without texts first, then the names
+// in natural order (NaturalSortKey orders as NaturalCompare, so equal places are equal names).
+// Each symbol's name is read once.
+std::vector<int> TerminalNameRanks(const std::vector<const TPageNetPoint*>& APoints)
+{
+    std::vector<int> ranks(APoints.size(), 0);
+    std::vector<std::pair<const TGdrSymbol*, int>> bySymbol;
+    for (size_t i = 0; i < APoints.size(); ++i)
+        if (APoints[i])
+            bySymbol.emplace_back(APoints[i]->Symbol(), int(i));
+    std::sort(bySymbol.begin(), bySymbol.end(), [](const auto& A, const auto& B) {
+        return std::less<const TGdrSymbol*>()(A.first, B.first) ||
+               (A.first == B.first && A.second < B.second);
+    });
+    struct TNamed {
+        QByteArray Key;
+        size_t From, To;
+    };
+    std::vector<TNamed> named;
+    for (size_t from = 0; from < bySymbol.size();) {
+        size_t to = from + 1;
+        while (to < bySymbol.size() && bySymbol[to].first == bySymbol[from].first)
+            ++to;
+        const TSymbolSortText T = SymbolSortText(tt_SymbolName, bySymbol[from].first, false);
+        if (T.HasTexts)
+            named.push_back({NaturalSortKey(T.Text), from, to});
+        from = to;
+    }
+    std::sort(named.begin(), named.end(),
+              [](const TNamed& A, const TNamed& B) { return A.Key.compare(B.Key) < 0; });
+    int rank = 0;
+    for (size_t k = 0; k < named.size(); ++k) {
+        if (k == 0 || named[k].Key != named[k - 1].Key)
+            ++rank;
+        for (size_t j = named[k].From; j < named[k].To; ++j)
+            ranks[size_t(bySymbol[j].second)] = rank;
+    }
+    return ranks;
+}
+
+bool MultiPinText(const String& APinName)
+{
+    return !IsBlank(APinName) && APinName.contains(u',');
+}
+
+const TPageNetPoint* TerminalPointOf(TMainObject* AObject)
+{
+    const auto* row = dynamic_cast<const TTermData*>(AObject);
+    const TPageNetPoint* point = row ? row->MainPoint() : nullptr;
+    return SymbolOf(point) ? point : nullptr;
+}
+
+} // namespace
+
 void TConnectionSort::SortTerminals(TConnSortField ATextType)
 {
     DataType = ATextType;
-    // Each terminal's name read once, not at every comparison.
-    std::unordered_map<const TGdrSymbol*, TSymbolSortText> Keys;
+    DropIndex();
+    // Each terminal's name and pins read once, not at every comparison.
+    std::vector<const TPageNetPoint*> points(size_t(Count()), nullptr);
+    bool anyOwnPinName = false;
     for (int i = 0; i < Count(); ++i)
-        if (auto* row = dynamic_cast<TTermData*>(Row(i)); row && SymbolOf(row->MainPoint()))
-            if (const TGdrSymbol* S = row->MainPoint()->Symbol(); !Keys.contains(S))
-                Keys.emplace(S, SymbolSortText(tt_SymbolName, S, false));
-    const auto Names = [&Keys](const TGdrSymbol* S1, const TGdrSymbol* S2) {
-        const auto K1 = Keys.find(S1);
-        const auto K2 = Keys.find(S2);
-        const int r = K1 != Keys.end() && K2 != Keys.end()
-                          ? CompareSymbolSortTexts(K1->second, K2->second)
-                          : CompareSymbolTexts(tt_SymbolName, S1, S2, false);
-        return r ? r : CompareGroupIndexes(S1, S2);
+        if (const TPageNetPoint* point = TerminalPointOf(Row(i))) {
+            points[size_t(i)] = point;
+            anyOwnPinName = anyOwnPinName || point->PinNameOverride();
+        }
+    const std::vector<int> ranks = TerminalNameRanks(points);
+    const auto MakeKey = [&](int AIndex, TMainObject* AObject) {
+        TTerminalKey K;
+        const TPageNetPoint* point = points[size_t(AIndex)];
+        if (!point)
+            return K;
+        const TGdrSymbol* S = point->Symbol();
+        K.Row = static_cast<const TTermData*>(AObject);
+        K.Point = point;
+        K.Conn = point->Connection();
+        K.NameRank = ranks[size_t(AIndex)];
+        K.MainGroup = S->MainGroupIndex();
+        K.SubGroup = S->SubGroupIndex();
+        K.PinOverride = point->PinNameOverride();
+        // A row with its own pin name compares with the other row's pin name, whatever it is.
+        if (anyOwnPinName)
+            K.PointPin = PinKey(true, point->PinName());
+        const TConnection* out = ConnOf(K.Row->OutConn());
+        K.OutPin = PinKey(out, out ? out->PinName() : String());
+        const TConnection* in = ConnOf(K.Row->InConn());
+        K.InPin = PinKey(in, in ? in->PinName() : String());
+        // The point's own connection is one of the sides, whose pin name is read already.
+        K.MultiPin = K.Conn == out  ? MultiPinText(K.OutPin.Name)
+                     : K.Conn == in ? MultiPinText(K.InPin.Name)
+                     : K.Conn       ? K.Conn->MultiPinName()
+                                    : false;
+        return K;
     };
-    SortWith([&Names](TMainObject* O1, TMainObject* O2) { return TerminalOrder(O1, O2, Names); });
+    SortObjectListByKeys(*this, MakeKey, &CompareTerminalKeys);
 }
 
 void TConnectionSort::SortCables(Integer AOrder)

@@ -466,7 +466,14 @@ std::unique_ptr<TListHandler> LoadRows(TDocWindow& AWindow, TListDefinition& ADe
     }
 }
 
-// Several PLCs: the user chooses which to list; false when cancelled.
+TListFilePlcChooser& PlcChooser()
+{
+    static TListFilePlcChooser chooser;
+    return chooser;
+}
+
+// Several PLCs: the user chooses which to list (the first entry, or no row at all, lists every
+// one, as the PLC import does); false when cancelled or nobody can be asked.
 bool ChoosePLCs(TListHandler& AHandler)
 {
     auto* handler = dynamic_cast<TConnListHandler*>(&AHandler);
@@ -478,21 +485,20 @@ bool ChoosePLCs(TListHandler& AHandler)
     if (names.Count() <= 1)
         return true;
     names.Sort();
-    TSelectFromListRequest request;
-    request.Caption = GetLanguageText(1911);
-    request.Prompt = GetLanguageText(1912);
-    request.Items << GetLanguageText(1913);
+    QStringList items{GetLanguageText(1913)};
     for (int i = 0; i < names.Count(); ++i)
-        request.Items << names.Strings(i);
-    request.Index = 0;
-    if (!SelectFromList(request))
+        items << names.Strings(i);
+    QList<int> chosen;
+    if (!PlcChooser() || !PlcChooser()(items, 0, chosen))
         return false;
-    if (request.Index > 0) {
-        TStringList keep;
-        keep.Add(request.Items[request.Index]);
-        sorter->KeepOnly(&keep);
-        AHandler.SetItemCount(sorter->Count());
-    }
+    if (chosen.isEmpty() || chosen.contains(0))
+        return true;
+    TStringList keep;
+    for (int i : chosen)
+        if (i > 0 && i < items.size())
+            keep.Add(items[i]);
+    sorter->KeepOnly(&keep);
+    AHandler.SetItemCount(sorter->Count());
     return true;
 }
 
@@ -517,6 +523,11 @@ private:
 };
 
 } // namespace
+
+void SetListFilePlcChooser(TListFilePlcChooser AChooser)
+{
+    PlcChooser() = std::move(AChooser);
+}
 
 bool LoadListTable(TDocWindow& AWindow, TListDefinition& ADefinition, TListFileTable& ATable)
 {

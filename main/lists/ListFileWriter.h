@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class TDocWindow;
@@ -62,6 +63,13 @@ TGrid ListSpreadsheetGrid(const TListFileTable& ATable, const TListFileFormatOpt
 // message); a too-narrow column is reported after writing (text 1256 per field) and answers false.
 bool WriteListTable(TListFileTable& ATable, const TListFileFormatOptions& AFormat,
                     const String& AFileName, QChar ASeparator);
+
+// The multiple choice of the PLCs to list: AItems ("All PLCs" first, then the names), AIndex the
+// row preselected; the chosen rows out, ascending. False when cancelled. Registered by the list
+// dialogs; without it a project of several PLCs writes no PLC list.
+using TListFilePlcChooser =
+    std::function<bool(const QStringList& AItems, int AIndex, QList<int>& AChosen)>;
+void SetListFilePlcChooser(TListFilePlcChooser AChooser);
 
 // The rows of the definition's list in the window's project, each cell evaluated once. False when
 // the database confirmation is refused, the PLC choice cancelled or the list errors left no rows.

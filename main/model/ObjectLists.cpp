@@ -1,5 +1,7 @@
 #include "model/ObjectLists.h"
 
+#include "model/ListQuickSort.h"
+
 #include "foundation/Counters.h"
 #include "foundation/Quantities.h"
 #include "foundation/TextUtils.h"
@@ -20,46 +22,11 @@ Q_LOGGING_CATEGORY(lcObjectLists, "mrl.model.lists")
 
 namespace {
 
-// The list quicksort: middle pivot, exchanges from both ends. The smaller part is sorted by
-// recursion and the larger in the loop, which gives the same exchanges as sorting both parts
-// by recursion but keeps the stack shallow. The bounds keep a comparison that contradicts
-// itself inside the list. AKey(i) gives what is compared, ACompare(a, b) compares two keys and
-// AExchange(i, j) swaps two entries.
-template <class TKey, class TCompare, class TExchange>
-void QuickSort(int L, int R, const TKey& AKey, const TCompare& ACompare, const TExchange& AExchange)
-{
-    while (L < R) {
-        const auto pivot = AKey(L + (R - L) / 2);
-        int i = L;
-        int j = R;
-        do {
-            while (i < R && ACompare(AKey(i), pivot) < 0)
-                ++i;
-            while (j > L && ACompare(AKey(j), pivot) > 0)
-                --j;
-            if (i <= j) {
-                AExchange(i, j);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - L < R - i) {
-            if (L < j)
-                QuickSort(L, j, AKey, ACompare, AExchange);
-            L = i;
-        } else {
-            if (i < R)
-                QuickSort(i, R, AKey, ACompare, AExchange);
-            R = j;
-        }
-    }
-}
-
 // The entries of a pointer list sorted in place; nothing is reported to the list.
 template <class TCompare> void QuickSortPointers(TList& AList, const TCompare& ACompare)
 {
     void** items = AList.List();
-    QuickSort(
+    ListQuickSort(
         0, AList.Count() - 1, [items](int I) { return items[I]; }, ACompare,
         [items](int I, int J) { std::swap(items[I], items[J]); });
 }
@@ -529,7 +496,7 @@ void TNameStringList::Sort()
 
 void TNameStringList::NameQuickSort(int L, int R)
 {
-    QuickSort(
+    ListQuickSort(
         L, R, [this](int I) { return Strings(I); }, &NaturalCompare,
         [this](int I, int J) { Exchange(I, J); });
 }
@@ -545,7 +512,7 @@ void TNameStringList::ObjectSort(const TSortProcedure& AMethod)
         return;
     BeginUpdate();
     try {
-        QuickSort(
+        ListQuickSort(
             0, Count() - 1, [this](int I) { return dynamic_cast<TMainObject*>(Objects(I)); },
             AMethod, [this](int I, int J) { Exchange(I, J); });
     } catch (...) {

@@ -645,6 +645,9 @@ void DrawSampleProject(TDrawing& ADrawing,
         page->SetInitTime(moment);
         page->SetInitProgramVersion(QStringLiteral("V17.0"));
         page->SetPageTime(moment);
+        // Wires meet each other and the pins as drawing them in the editor joins them; the
+        // file keeps the joins, so an opened sample is connected.
+        page->CreateJoins();
     }
     d.SetInternalPIDIDs();
     d.SetPageIndex(1);

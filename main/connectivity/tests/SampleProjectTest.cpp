@@ -150,10 +150,6 @@ TEST_F(SampleProjectTest, TheBuilderFindsTheNetsOfThePointTable)
 {
     const std::unique_ptr<TDrawing> drawing = Sample();
     ASSERT_TRUE(drawing);
-    // The sample's file holds no join groups: they are made from the coordinates, as the
-    // editor makes them.
-    for (int p = 0; p < drawing->Pages()->Count(); ++p)
-        drawing->Pages()->Page(p)->CreateJoins();
 
     TNets nets(drawing.get(), nullptr);
     nets.BuildNets();
@@ -188,8 +184,6 @@ TEST_F(SampleProjectTest, TheNetAroundEachSymbolIsTheProjectsNet)
 {
     const std::unique_ptr<TDrawing> drawing = Sample();
     ASSERT_TRUE(drawing);
-    for (int p = 0; p < drawing->Pages()->Count(); ++p)
-        drawing->Pages()->Page(p)->CreateJoins();
     auto netsOf = [](const Nets::TNetList& AList, const TGdrSymbol* ASymbol) {
         std::set<QStringList> nets;
         for (const VirIdov::TNaiveNet& net : AList.NaiveNetList()) {

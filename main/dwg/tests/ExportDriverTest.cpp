@@ -15,6 +15,7 @@
 #include "model/DefTexts.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
+#include "model/JoinDots.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
@@ -509,14 +510,24 @@ TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
                 Tags.insert(A.toArray()[0].toString());
         }
         EXPECT_TRUE(Tags.count(QStringLiteral("SN")));
-        // Mode 3: the selected layer's part of mode 2; mode 4 the same without blocks.
+        // Mode 3: the selected layer's part of mode 2 but for the connection dots, which only
+        // the other modes write (the sample's joined wires give the current page its dots);
+        // mode 4 the same without blocks.
         ASSERT_EQ(Out[3].size(), 1u);
         ASSERT_EQ(Out[4].size(), 1u);
         const String Selected = D.LayNames()->Strings(1).toUpper();
         const std::map<QString, int> Layer3 = PerLayer(Out[3].begin()->second);
         const std::map<QString, int> Layer2 = PerLayer(Page);
         ASSERT_TRUE(Layer2.count(Selected)) << Selected.toStdString();
-        EXPECT_EQ(Layer3, (std::map<QString, int>{{Selected, Layer2.at(Selected)}}));
+        int Dots = 0;
+        for (int I = 0; Current.Lines() && I < Current.Lines()->Count(); ++I)
+            if (const TGdrLine* L = Current.Lines()->Line(I);
+                L && L->Electrical() && L->Visible() && L->Count() > 0 &&
+                D.LayNames()->Strings(L->Lay()).toUpper() == Selected)
+                Dots += (JoinNeedsDot(L->FirstPoint(), false) ? 1 : 0) +
+                        (L->Count() > 1 && JoinNeedsDot(L->LastPoint(), false) ? 1 : 0);
+        EXPECT_GT(Dots, 0);
+        EXPECT_EQ(Layer3, (std::map<QString, int>{{Selected, Layer2.at(Selected) - Dots}}));
         const std::map<QString, int> Layer4 = PerLayer(Out[4].begin()->second);
         EXPECT_EQ(Layer4.size(), 1u);
         EXPECT_TRUE(Layer4.count(Selected));

@@ -1,5 +1,7 @@
 #include "lists/gui/PlcImportDialog.h"
 
+#include "lists/ListFileWriter.h"
+
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
@@ -306,10 +308,11 @@ void TPLCImportDialog::ShowChanges()
     Options.KeepLineBreaks = KeeplinebreaksChk->isChecked();
     Options.Uppercase = UppercaseChk->isChecked();
     Options.ChoosePlcs = [](TStringList& ANames) {
-        int Index = -1;
+        QStringList Items;
+        for (int I = 0; I < ANames.Count(); ++I)
+            Items << ANames.Strings(I);
         QList<int> Chosen;
-        if (!SelectFromList(GetLanguageText(1911), GetLanguageText(1912), ANames, true, true, Index,
-                            true, &Chosen))
+        if (!ChoosePlcsFromList(Items, -1, Chosen))
             return false;
         TStringList Kept;
         for (int I : Chosen)
@@ -463,8 +466,18 @@ bool ShowPLCImportDialog(TUndoList* AUndo, TDrawing& AProject, const String& ADe
     return Result;
 }
 
+bool ChoosePlcsFromList(const QStringList& AItems, int AIndex, QList<int>& AChosen)
+{
+    TStringList Items;
+    for (const String& Item : AItems)
+        Items.Add(Item);
+    return SelectFromList(GetLanguageText(1911), GetLanguageText(1912), Items, true, true, AIndex,
+                          true, &AChosen);
+}
+
 void RegisterPLCImportDialog()
 {
+    SetListFilePlcChooser(&ChoosePlcsFromList);
     TListFileServices Files = ListFileServices();
     Files.ShowPLCImportDialog = [](TDocWindow& AWindow, const String& ADefPath, String& AFileName,
                                    String& AFormatName, const String& AFolder) {

@@ -79,4 +79,8 @@ private:
 bool ShowPLCImportDialog(TUndoList* AUndo, TDrawing& AProject, const String& ADefFolder,
                          String& APlcFile, String& ADefFile, const String& AListFolder);
 // The dialog as the window's PLC import command asks for it.
+// The multiple choice of PLCs (texts 1911, 1912) over AItems, AIndex preselected; the chosen
+// rows out, ascending. False on Cancel.
+bool ChoosePlcsFromList(const QStringList& AItems, int AIndex, QList<int>& AChosen);
+// Also the PLC choice of the list file writer.
 void RegisterPLCImportDialog();

@@ -6,7 +6,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 using conntest::TNetFixture;
 
@@ -215,6 +217,52 @@ TEST_F(ConnectionOrderTest, FirstNamesAndJumperPositions)
     sort.SetAllNotListed();
     sort.RemoveNotListed();
     EXPECT_EQ(sort.Count(), 0);
+}
+
+// The terminal sort reads names and pins once into keys; it puts the rows exactly where the
+// row comparison TerminalSort puts them: natural names and pins, motor terminals (whose rule
+// makes cycles with other names), shared and multiple pins, own pin names, missing sides.
+TEST_F(ConnectionOrderTest, TheKeyedTerminalSortGivesTheOrderOfTheRowComparison)
+{
+    QRandomGenerator random(815);
+    const QStringList names = {"-X1", "-X10", "-X9", "-X1", "", "X", "-X01"};
+    const QStringList pins = {"U1", "V1", "N1", "O1", "W2", "2U1", "1", "10", "9", "1,2", "", "PE"};
+    const auto pin = [&] { return pins[random.bounded(int(pins.size()))]; };
+    std::vector<TGdrSymbol*> terminals;
+    for (int i = 0; i < 14; ++i) {
+        TGdrSymbol* t = Symbol(st_Terminal, 3, names[i % names.size()], i % 2,
+                               {random.bounded(3) * 10000, random.bounded(3) * 10000, 0});
+        for (int c = 0; c < 3; ++c)
+            Conn(t, c)->PinTexts()->SetPinName(pin());
+        t->SetMainGroupIndex(random.bounded(2));
+        terminals.push_back(t);
+    }
+    for (int round = 0; round < 40; ++round) {
+        TConnectionSort sort;
+        for (int r = 0; r < 60; ++r) {
+            TGdrSymbol* t = terminals[size_t(random.bounded(int(terminals.size())))];
+            const int kind = random.bounded(5);
+            TConnection* conn = kind == 3 ? nullptr : Conn(t, random.bounded(3));
+            auto* row = sort.InsertTermData(
+                kind == 1 ? td_InConn : td_OutConn, D.Page(random.bounded(2)), pin(),
+                random.bounded(3) == 0, conn, kind == 4 && r % 7 == 0 ? nullptr : t);
+            if (row && random.bounded(2))
+                row->OutMultNetNo = random.bounded(3);
+            if (row && random.bounded(3) == 0)
+                row->InMultNetNo = random.bounded(3);
+            if (row && kind == 0 && random.bounded(2))
+                row->UpdateTermData(td_InConn, D.Page(0), pin(), false, random.bounded(2) == 1,
+                                    Conn(t, random.bounded(3)), t);
+        }
+        const std::vector<void*> unsorted(sort.List(), sort.List() + sort.Count());
+        sort.SortTerminals(tt_PinName);
+        const std::vector<void*> keyed(sort.List(), sort.List() + sort.Count());
+        std::copy(unsorted.begin(), unsorted.end(), sort.List());
+        sort.SetOnSort(&TConnectionSort::TerminalSort);
+        sort.Sort();
+        EXPECT_EQ(std::vector<void*>(sort.List(), sort.List() + sort.Count()), keyed)
+            << "round " << round;
+    }
 }
 
 // The orders contradict themselves on some rows (a row without connection sorts before every

@@ -40,9 +40,6 @@ TEST_F(ConnectionSampleTest, TheTerminalAndCableRowsOfTheMotorStarter)
 {
     std::unique_ptr<TDrawing> drawing = Sample();
     ASSERT_TRUE(drawing);
-    // The reader takes the joins from the coordinates, as the program's option does.
-    for (int p = 0; p < drawing->Pages()->Count(); ++p)
-        drawing->Pages()->Page(p)->CreateJoins();
     TConnectionSort terminals;
     CollectAll(terminals, *drawing);
     terminals.SortTerminals(tt_PinName);

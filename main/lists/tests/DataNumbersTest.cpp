@@ -271,6 +271,26 @@ TEST(DataNumbers, CaptionsShowThePartBeforeTheBar)
     EXPECT_EQ(Shown(12, 0).Checks[0].Caption, GetLanguageText(990));
 }
 
+// Option bit 1 makes the terminal getters read the internal side (the connected component of
+// 110, the inner jumper link of 132), so the item that gives it is captioned the inner side.
+TEST(DataNumbers, TheTerminalSideItemsNameTheSideTheyGive)
+{
+    const modeltest::TEnglishTexts Texts;
+    const String inner = QStringLiteral("Inner side");
+    const String outer = QStringLiteral("Outer side");
+    for (const Integer dataNo : {110, 115, 120, 122}) {
+        const TDataNoOptionState external = Shown(dataNo, 2, 0);
+        ASSERT_EQ(external.Group1.Items, QStringList({outer, inner})) << dataNo;
+        EXPECT_EQ(external.Group1.ItemIndex, 0) << dataNo;
+        EXPECT_EQ(Shown(dataNo, 2, 1).Group1.ItemIndex, 1) << dataNo;
+    }
+    const TDataNoOptionState jumper = Shown(132, 2, 1);
+    ASSERT_GE(jumper.Group1.Items.size(), 3);
+    EXPECT_EQ(jumper.Group1.Items[jumper.Group1.ItemIndex], inner);
+    const TDataNoOptionState outerJumper = Shown(132, 2, 2);
+    EXPECT_EQ(outerJumper.Group1.Items[outerJumper.Group1.ItemIndex], outer);
+}
+
 TEST(DataNumbers, PickListsFollowTheProgramType)
 {
     const int Old = ProgramType();

@@ -221,17 +221,18 @@ protected:
     {
         SetProgramCodePage(1252);
         SetErrorMessageProc([this](const String& AText) { Messages << AText; });
-        SetSelectFromListProc([this](TSelectFromListRequest& R) {
-            Choices << R.Items;
-            if (Choice < 0)
+        SetListFilePlcChooser([this](const QStringList& AItems, int AIndex, QList<int>& AChosen) {
+            Choices << AItems;
+            Preselected = AIndex;
+            if (!Answer)
                 return false;
-            R.Index = Choice;
+            AChosen = Chosen;
             return true;
         });
     }
     ~ListFileProject() override
     {
-        SetSelectFromListProc(nullptr);
+        SetListFilePlcChooser(nullptr);
         SetErrorMessageProc(nullptr);
         SetProgramCodePage(0);
     }
@@ -299,7 +300,9 @@ protected:
     mrltest::TempDir Dir;
     QStringList Messages;
     QStringList Choices;
-    int Choice = -1;
+    int Preselected = -1;
+    bool Answer = false;
+    QList<int> Chosen;
 };
 
 TEST_F(ListFileProject, TerminalListsMatchTheirGoldenFiles)
@@ -344,22 +347,37 @@ TEST_F(ListFileProject, SeveralPLCsAreChosenAndOneIsListedWithoutAsking)
     EXPECT_EQ(table.Rows.size(), 1u);
 }
 
-TEST_F(ListFileProject, TheChosenPLCIsKeptAndCancelWritesNothing)
+TEST_F(ListFileProject, TheChosenPLCsAreKeptAndCancelWritesNothing)
 {
-    Plcs({"-A2", "-A1", "-A2"});
+    Plcs({"-A2", "-A1", "-A2", "-A3"});
     Adopt();
     Definition.SetListFunction(pf_PLC);
     Definition.Fields = {Field("PLC", 200)};
     TListFileTable table;
-    Choice = -1;
     EXPECT_FALSE(LoadListTable(*Window, Definition, table));
-    ASSERT_EQ(Choices.size(), 3);
-    EXPECT_EQ(Choices, QStringList({"All PLCs", "-A1", "-A2"}));
-    Choice = 2;
-    ASSERT_TRUE(LoadListTable(*Window, Definition, table));
-    ASSERT_FALSE(table.Rows.empty());
-    for (const QStringList& row : table.Rows)
-        EXPECT_EQ(row[0], "-A2");
+    EXPECT_EQ(Choices, QStringList({"All PLCs", "-A1", "-A2", "-A3"}));
+    EXPECT_EQ(Preselected, 0);
+    const auto listed = [&] {
+        QStringList names;
+        for (const QStringList& row : table.Rows)
+            if (!names.contains(row[0]))
+                names << row[0];
+        names.sort();
+        return names;
+    };
+    // A multiple choice keeps each chosen PLC; "All PLCs" among them, or no row, keeps all.
+    Answer = true;
+    const std::pair<QList<int>, QStringList> cases[] = {
+        {{2}, {"-A2"}},
+        {{1, 3}, {"-A1", "-A3"}},
+        {{0, 2}, {"-A1", "-A2", "-A3"}},
+        {{}, {"-A1", "-A2", "-A3"}},
+    };
+    for (const auto& [choice, names] : cases) {
+        Chosen = choice;
+        ASSERT_TRUE(LoadListTable(*Window, Definition, table));
+        EXPECT_EQ(listed(), names) << names.join(u' ').toStdString();
+    }
 }
 
 TEST_F(ListFileProject, ADefinitionFileWritesTheFormatOfTheExtension)

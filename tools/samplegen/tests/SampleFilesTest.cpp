@@ -181,6 +181,46 @@ TEST_F(SampleFilesTest, ShippedSampleLoadsCleanlyAndSavesBackByteForByte)
     FreeProgramCadFile();
 }
 
+// The opened sample is connected as it was drawn: the file keeps its joins, so the reader needs
+// no option to make them, and making them again from the coordinates finds nothing to add.
+TEST_F(SampleFilesTest, ShippedSampleKeepsTheJoinsOfItsWires)
+{
+    FDir.Write(QStringLiteral("sample.PRO"), ReadFile(ShippedData() + u'/' + SampleProjectFile()));
+    auto project = LoadProject(QStringLiteral("sample.PRO"), String());
+    ASSERT_TRUE(project);
+    const TDocPages* pages = project->Pages();
+    const auto joinCount = [](const TDocPage* APage) {
+        return APage->Joins() ? APage->Joins()->Count() : 0;
+    };
+    std::vector<int> loaded;
+    for (int i = 0; i < pages->Count(); ++i)
+        loaded.push_back(joinCount(pages->Page(i)));
+    // Main circuit, control circuit and terminal diagram are wired.
+    for (int i : {1, 2, 3})
+        EXPECT_GT(loaded[size_t(i)], 10) << "page " << i + 1;
+    // Every pin of a terminal or of the motor meets its wire.
+    int pins = 0;
+    for (int i : {1, 3}) {
+        const TDocPage* page = pages->Page(i);
+        for (int s = 0; s < page->Symbols()->Count(); ++s) {
+            const TGdrSymbol* symbol = page->Symbols()->Symbol(s);
+            const bool motor = symbol->SymbolTexts()->Name() == QStringLiteral("-M1");
+            if ((symbol->LibType()->SymbolType1() != st_Terminal && !motor) ||
+                !symbol->HasConnections())
+                continue;
+            for (int c = 0; c < symbol->Connections()->Count(); ++c, ++pins)
+                EXPECT_NE(symbol->Connections()->GetItem(c)->JointTo(), nullptr)
+                    << "page " << i + 1 << " " << symbol->SymbolTexts()->Name().toStdString()
+                    << " pin " << c + 1;
+        }
+    }
+    EXPECT_EQ(pins, 20);
+    for (int i = 0; i < pages->Count(); ++i) {
+        pages->Page(i)->CreateJoins();
+        EXPECT_EQ(joinCount(pages->Page(i)), loaded[size_t(i)]) << "page " << i + 1;
+    }
+}
+
 // Every shipped symbol opens as a library type of its name with a title and its pins.
 TEST_F(SampleFilesTest, ShippedSymbolsLoadAsLibraryTypes)
 {

@@ -295,8 +295,6 @@ TEST_F(NetFilesTest, TheSampleProjectsNetsComeBackFromBothShippedFormats)
     ASSERT_TRUE(sample);
     Netgen::TNetList built(sample.get());
     built.Nets().IncludeInVisible = true;
-    for (int p = 0; p < sample->Pages()->Count(); ++p)
-        sample->Pages()->Page(p)->CreateJoins();
     built.BuildNetList(true);
     const TNetFileContent expected = CollectNetFileContent(built);
     ASSERT_GT(NetTexts(expected.Nets).size(), 10);
