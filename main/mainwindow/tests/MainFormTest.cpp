@@ -283,9 +283,10 @@ TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
     EXPECT_EQ(Called,
               (QStringList{"EditMoveClick", "EditDeleteClick", "FunctionsDbUpdateClick(quiet)"}));
     EXPECT_EQ(Doc->Calls.count(QStringLiteral("StopSearchThread")), 3) << "the execute hook";
-    // A handler the document window lacks: a log line.
-    Form->ExecuteAction(Action("ActEditRotate"));
-    EXPECT_TRUE(Log.last().contains(QStringLiteral("EditRotateClick")));
+    // A handler the document window lacks (the centring of an isometric page's origin is not
+    // built yet): a log line.
+    Form->ExecuteAction(Action("ActFunctionsCentrate"));
+    EXPECT_TRUE(Log.last().contains(QStringLiteral("FunctionsCentrateClick")));
 }
 
 // The Lines command with Ctrl and Shift held flips the hint switches of every document window

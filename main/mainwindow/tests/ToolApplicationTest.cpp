@@ -238,18 +238,6 @@ TEST_F(ToolApplicationTest, EveryKindGoesOutInItsOrderWithItsObjects)
 {
     TReferenceIDs* Ids = Drawing().ReferenceIDs();
     ASSERT_NE(Ids, nullptr);
-    // The sample's wires join nothing: one group of a line's end and a pin.
-    for (int P = 0; P < Drawing().Pages()->Count(); ++P) {
-        TDocPage* Page = Drawing().Pages()->Page(P);
-        if (!Page->Lines() || Page->Lines()->Count() == 0 || Page->SymbolCount() == 0 ||
-            !Page->Symbols()->Symbol(0)->HasConnections())
-            continue;
-        if (!Page->Joins())
-            Page->CreateJoins();
-        Page->Joins()->IndexToJoin(Page->Lines()->Line(0)->Point(0), 1);
-        Page->Joins()->IndexToJoin(Page->Symbols()->Symbol(0)->Connections()->GetItem(0), 1);
-        break;
-    }
     Ids->AddID(asFunction, QStringLiteral("=A1"), QStringLiteral("Drives"));
     Ids->AddID(asLocation, QStringLiteral("+B2"), QStringLiteral("Cabinet"));
     const uint32_t Kinds[] = {kb_Symbols,    kb_Connections,  kb_SymbolDataFields,  kb_Lines,
@@ -299,11 +287,17 @@ TEST_F(ToolApplicationTest, EveryKindGoesOutInItsOrderWithItsObjects)
         EXPECT_EQ(R.X, Point->X);
         Joined += R.Join >= 0;
     }
-    EXPECT_EQ(Joined, 1);
+    EXPECT_GT(Joined, 0) << "the sample's wires are joined";
+    // So does each pin.
     int PinsJoined = 0;
-    for (const TConnectionRecord& R : Exported<TConnectionRecord>(kb_Connections))
+    for (const TConnectionRecord& R : Exported<TConnectionRecord>(kb_Connections)) {
+        TDocPage* Page = Drawing().Pages()->Page(R.Page);
+        const TJoinPoint* Pin =
+            Page->Symbols()->Symbol(R.Symbol)->Connections()->GetItem(R.Connection);
+        ASSERT_EQ(R.Join, Page->Joins() ? Page->Joins()->JoinToIndex(Pin) - 1 : -1);
         PinsJoined += R.Join >= 0;
-    EXPECT_EQ(PinsJoined, 1);
+    }
+    EXPECT_GT(PinsJoined, 0);
     // Function aspect first, then location.
     const auto Designations = Exported<TRefDesignationRecord>(kb_RefDesignations);
     QStringList Texts;
