@@ -148,6 +148,10 @@ QStringList StdPopupDocHandlerNames()
     for (const TItemDef& Def : ItemDefs)
         if (Def.Kind == ik_Doc && !Names.contains(QLatin1String(Def.Target)))
             Names << QString::fromLatin1(Def.Target);
+    // The drawing-order sub-menu's items and the warnings' item.
+    Names << QStringLiteral("PopupStepBackClick") << QStringLiteral("PopupStepForwardClick")
+          << QStringLiteral("PopupToBackClick") << QStringLiteral("PopupToFrontClick")
+          << QStringLiteral("PopupDontShowWarningTypesClick");
     return Names;
 }
 

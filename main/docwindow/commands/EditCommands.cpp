@@ -595,6 +595,38 @@ void RegisterDispatchCommands()
     }
 }
 
+// The drawing order: the handler of the first selected kind among symbol, line, arc and text.
+void DrawOrder(TDocWindow& AWindow, TCommFunc AFunc)
+{
+    const TSelectStatus* S = AWindow.SelectStatus();
+    if (!S)
+        return;
+    if (S->CurSymbol)
+        CallCommandHandler(hk_Symbol, AWindow, std::nullopt, AFunc, mbLeft);
+    else if (S->CurLine)
+        CallCommandHandler(hk_Line, AWindow, std::nullopt, AFunc, mbLeft);
+    else if (S->CurArc)
+        CallCommandHandler(hk_Arc, AWindow, std::nullopt, AFunc, mbLeft);
+    else if (S->CurText)
+        CallCommandHandler(hk_Text, AWindow, std::nullopt, AFunc, mbLeft);
+}
+
+// The warning shown in the pop-up (the line's, then the symbol's, then the pin's) stops being
+// checked online.
+void PopupDontShowWarningTypesClick(TDocWindow& AWindow, QObject*)
+{
+    const TSelectStatus* S = AWindow.SelectStatus();
+    if (!S)
+        return;
+    for (const TStatusObject* O : {static_cast<const TStatusObject*>(S->CurLine),
+                                   static_cast<const TStatusObject*>(S->CurSymbol),
+                                   static_cast<const TStatusObject*>(S->CurConnection)})
+        if (O && O->WarningsAndErrors().FKind != wkNone) {
+            AWindow.PopupDontShowWarningTypesClick(O);
+            return;
+        }
+}
+
 void EditRotateClick(TDocWindow& AWindow, QObject* ASender)
 {
     if (StandardClick(ci_EditRotate, ASender))
@@ -668,6 +700,16 @@ void RegisterEditCommands()
 {
     RegisterDispatchCommands();
     RegisterWindowCommand("EditRotateClick", &EditRotateClick);
+    RegisterWindowCommand("PopupDontShowWarningTypesClick", &PopupDontShowWarningTypesClick);
+    RegisterWindowCommand("PopupToFrontClick",
+                          [](TDocWindow& AWindow, QObject*) { DrawOrder(AWindow, cf_ToFront); });
+    RegisterWindowCommand("PopupToBackClick",
+                          [](TDocWindow& AWindow, QObject*) { DrawOrder(AWindow, cf_ToBack); });
+    RegisterWindowCommand("PopupStepForwardClick", [](TDocWindow& AWindow, QObject*) {
+        DrawOrder(AWindow, cf_StepForward);
+    });
+    RegisterWindowCommand("PopupStepBackClick",
+                          [](TDocWindow& AWindow, QObject*) { DrawOrder(AWindow, cf_StepBack); });
     RegisterWindowCommand("EditPasteSpecialClick", &EditPasteSpecialClick);
     RegisterWindowCommand("EditGetDataClick", &EditGetDataClick);
     RegisterWindowCommand("EditSetDataClick", &EditSetDataClick);

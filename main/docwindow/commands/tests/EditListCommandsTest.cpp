@@ -193,6 +193,15 @@ TEST_F(EditListCommandsTest, OneFunctionCommandsReachTheCurrentCommandsHandler)
         Run(C.Name);
         EXPECT_EQ(Count(C.Func), 1) << C.Name;
     }
+    // The drawing order goes to the first selected kind; nothing without a selection.
+    W->ChangeCommand(c_Line, true);
+    Funcs.clear();
+    Run("PopupToFrontClick");
+    EXPECT_TRUE(Funcs.empty());
+    W->SelectStatus()->CurSymbol = undotest::AddTwoPin(Page(), {10000, 10000, 0});
+    Run("PopupStepBackClick");
+    EXPECT_EQ(Count(cf_StepBack), 1);
+    W->SelectStatus()->CurSymbol = nullptr;
     // A refused standard click: nothing reaches the handler.
     Host.StandardClickResult = false;
     W->ChangeCommand(c_Symbol, true);
