@@ -140,6 +140,16 @@ TPopupMenuRunner& MenuRunner()
     return Value;
 }
 
+// The drawing-order sub-menu's items; each calls the document handler of its name + "Click".
+const char* const DrawOrderItems[] = {"PopupStepBack", "PopupStepForward", "PopupToBack",
+                                      "PopupToFront"};
+const char* const DontShowWarningHandler = "PopupDontShowWarningTypesClick";
+
+QString ClickHandlerOf(const char* AItem)
+{
+    return QString::fromLatin1(AItem) + QStringLiteral("Click");
+}
+
 } // namespace
 
 QStringList StdPopupDocHandlerNames()
@@ -148,10 +158,9 @@ QStringList StdPopupDocHandlerNames()
     for (const TItemDef& Def : ItemDefs)
         if (Def.Kind == ik_Doc && !Names.contains(QLatin1String(Def.Target)))
             Names << QString::fromLatin1(Def.Target);
-    // The drawing-order sub-menu's items and the warnings' item.
-    Names << QStringLiteral("PopupStepBackClick") << QStringLiteral("PopupStepForwardClick")
-          << QStringLiteral("PopupToBackClick") << QStringLiteral("PopupToFrontClick")
-          << QStringLiteral("PopupDontShowWarningTypesClick");
+    for (const char* Item : DrawOrderItems)
+        Names << ClickHandlerOf(Item);
+    Names << QString::fromLatin1(DontShowWarningHandler);
     return Names;
 }
 
@@ -217,10 +226,10 @@ void TMainForm::CreateStdPopupMenu()
     connect(GotoSelect, &QMenu::aboutToShow, this,
             [this, GotoSelect] { FillGotoSelectMenu(*GotoSelect); });
     QMenu* Order = PopupItem("PopupDrawOrder")->menu();
-    for (const char* Name : {"PopupStepBack", "PopupStepForward", "PopupToBack", "PopupToFront"}) {
+    for (const char* Name : DrawOrderItems) {
         QAction* Item = Order->addAction(QString::fromLatin1(Name + 5));
         Item->setObjectName(QString::fromLatin1(Name));
-        const QString Handler = QString::fromLatin1(Name) + QStringLiteral("Click");
+        const QString Handler = ClickHandlerOf(Name);
         connect(Item, &QAction::triggered, this, [this, Handler, Item] {
             if (IDocumentWindow* Doc = ActiveDocWindow())
                 CallDocHandler(Doc, Handler, Item);
@@ -232,7 +241,7 @@ void TMainForm::CreateStdPopupMenu()
     DontShow->setObjectName(QStringLiteral("PopupDontShowWarningTypes"));
     connect(DontShow, &QAction::triggered, this, [this, DontShow] {
         if (IDocumentWindow* Doc = ActiveDocWindow())
-            CallDocHandler(Doc, QStringLiteral("PopupDontShowWarningTypesClick"), DontShow);
+            CallDocHandler(Doc, QString::fromLatin1(DontShowWarningHandler), DontShow);
     });
     QMenu* Groups = PopupItem("PopUpObjGrps")->menu();
     for (const auto& [Name, Target] : GroupItems) {

@@ -42,6 +42,16 @@ struct MainPickMenuTest : ::testing::Test {
         FreeCmdCtrl();
     }
     QComboBox* Box(const char* AName) { return Form->Bars()->Control<QComboBox>(AName); }
+    // The window shown at 1200 x 800 with a horizontal pick menu, which floats.
+    void ShowWithFloatingPickMenu()
+    {
+        SettingsProcessState().PickMenuIsOn = true;
+        Defs()->SetPickMenuAlign(pa_Horizontal);
+        Form->resize(1200, 800);
+        Form->show();
+        Form->InsertPickMenu();
+        ASSERT_TRUE(Form->PickMenu());
+    }
 };
 
 TEST_F(MainPickMenuTest, InsertingTwiceMakesOnePickMenuAndRemovingFreesIt)
@@ -67,12 +77,7 @@ TEST_F(MainPickMenuTest, InsertingTwiceMakesOnePickMenuAndRemovingFreesIt)
 
 TEST_F(MainPickMenuTest, AFloatingMenuOpensOverTheDrawingAreaNotTheMenuBar)
 {
-    SettingsProcessState().PickMenuIsOn = true;
-    Defs()->SetPickMenuAlign(pa_Horizontal);
-    Form->resize(1200, 800);
-    Form->show();
-    Form->InsertPickMenu();
-    ASSERT_TRUE(Form->PickMenu());
+    ASSERT_NO_FATAL_FAILURE(ShowWithFloatingPickMenu());
     QDockWidget* dock = Form->PickMenu()->Window();
     EXPECT_TRUE(dock->isFloating());
     const QPoint drawing = Form->centralWidget()->mapToGlobal(QPoint(0, 0));
@@ -83,12 +88,7 @@ TEST_F(MainPickMenuTest, AFloatingMenuOpensOverTheDrawingAreaNotTheMenuBar)
 
 TEST_F(MainPickMenuTest, AFloatingMenuOpensWhereItWasWhenRemoved)
 {
-    SettingsProcessState().PickMenuIsOn = true;
-    Defs()->SetPickMenuAlign(pa_Horizontal);
-    Form->resize(1200, 800);
-    Form->show();
-    Form->InsertPickMenu();
-    ASSERT_TRUE(Form->PickMenu());
+    ASSERT_NO_FATAL_FAILURE(ShowWithFloatingPickMenu());
     QDockWidget* dock = Form->PickMenu()->Window();
     // A place on the screen: a stored place is kept on the monitors.
     const QPoint moved =
