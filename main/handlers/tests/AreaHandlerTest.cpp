@@ -377,6 +377,7 @@ using namespace handlertest;
 // the window's contact-reference routine counts the updates that reach it.
 class ContactRefAreaTest : public HandlerTest {
 protected:
+    const TDocHandlerTable KeptHandlers = RegisteredDocHandlers();
     ContactRefAreaTest()
     {
         Contact = Named(undotest::AddTwoPin(Page(), {30000, 20000, 0}, st_Open), rt_SingleRef);
@@ -393,7 +394,7 @@ protected:
     ~ContactRefAreaTest() override
     {
         SetWindowContactRefRoutine({});
-        UnregisterDocHandlers();
+        RestoreDocHandlers(KeptHandlers);
     }
     static TGdrSymbol* Named(TGdrSymbol* S, TRefType ARef)
     {

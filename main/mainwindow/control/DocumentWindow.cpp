@@ -25,9 +25,20 @@ void RegisterDocHandler(const String& AName, TDocHandler AHandler)
     Handlers().insert(AName, std::move(AHandler));
 }
 
-void UnregisterDocHandlers()
+TDocHandlerTable RegisteredDocHandlers()
+{
+    TDocHandlerTable Table;
+    Table.reserve(Handlers().size());
+    for (auto It = Handlers().cbegin(); It != Handlers().cend(); ++It)
+        Table.emplace_back(It.key(), It.value());
+    return Table;
+}
+
+void RestoreDocHandlers(const TDocHandlerTable& ATable)
 {
     Handlers().clear();
+    for (const auto& [Name, Handler] : ATable)
+        Handlers().insert(Name, Handler);
 }
 
 bool HasDocHandler(const String& AName)

@@ -9,6 +9,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -62,7 +64,10 @@ using TDocHandler =
     std::function<void(IDocumentWindow& AWindow, QObject* ASender, const QVariantList& AArgs)>;
 // Registers a handler under its given name ("EditMoveClick"); a second registration replaces it.
 void RegisterDocHandler(const String& AName, TDocHandler AHandler);
-void UnregisterDocHandlers();
+// The whole table: code that puts stand-ins in place for a while gives the registered ones back.
+using TDocHandlerTable = std::vector<std::pair<String, TDocHandler>>;
+TDocHandlerTable RegisteredDocHandlers();
+void RestoreDocHandlers(const TDocHandlerTable& ATable);
 bool HasDocHandler(const String& AName);
 bool HasDocHandlers();
 // Calls the handler on the window. No window: nothing happens. No handler of that name: a log

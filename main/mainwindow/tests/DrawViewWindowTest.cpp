@@ -37,6 +37,7 @@ struct DrawViewWindowTest : ::testing::Test {
     modeltest::TTestSettings Settings;
     mrltest::TempDir Dir;
     QStringList Told;
+    const TIoUserInterface Registered = IoUserInterface();
 
     void SetUp() override
     {
@@ -63,7 +64,7 @@ struct DrawViewWindowTest : ::testing::Test {
     {
         SetPreviewAreaMaker({});
         SetDialogAnswerer({});
-        SetIoUserInterface({});
+        SetIoUserInterface(Registered);
         FreeProgramCadFile();
     }
     String Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }

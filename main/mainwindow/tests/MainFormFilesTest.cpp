@@ -608,7 +608,8 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     TDocWindow* Win = Form->NewFile(false, true);
     ASSERT_NE(Win, nullptr);
     QStringList Exported;
-    TCadFileServices Exports;
+    const TCadFileServices Registered = CadFileServices();
+    TCadFileServices Exports = Registered;
     Exports.ExportPdf = [&](const String& AName, TDrawing*, bool) {
         Exported << AName;
         return true;
@@ -616,7 +617,7 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     SetCadFileServices(Exports);
     Form->PrjDirectory = Dir.Path() + u'/';
     Form->ActFileExportPDFExecute(nullptr);
-    SetCadFileServices({});
+    SetCadFileServices(Registered);
     EXPECT_EQ(Exported,
               QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral(".PDF")});
     EXPECT_TRUE(Win->LastExportResult());

@@ -77,6 +77,7 @@ std::unique_ptr<TStringList> Line(std::initializer_list<const char*> AParams)
 // The program folder of the build, a fresh home folder, the command control and a created main
 // window, destroyed again at the end.
 struct MainWindowTest : ::testing::Test {
+    const TDocHandlerTable KeptHandlers = RegisteredDocHandlers();
     TProgramFolder Folder;
     std::unique_ptr<TMainForm> Form;
     QStringList Log;
@@ -94,7 +95,7 @@ struct MainWindowTest : ::testing::Test {
         Form.reset();
         FreeCmdCtrl();
         SetOpenFileHandler({});
-        UnregisterDocHandlers();
+        RestoreDocHandlers(KeptHandlers);
         SetLogSink({});
     }
     QAction* Action(const char* AName) { return Form->Action(AName); }

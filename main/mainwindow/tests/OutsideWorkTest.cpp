@@ -41,6 +41,7 @@ using namespace controltest;
 namespace {
 
 struct OutsideWorkTest : ::testing::Test {
+    const TDocHandlerTable KeptHandlers = RegisteredDocHandlers();
     TProgramFolder Folder;
     mrltest::TempDir Dir;
     std::unique_ptr<TMainForm> Form;
@@ -81,7 +82,7 @@ struct OutsideWorkTest : ::testing::Test {
     {
         Form.reset();
         FreeCmdCtrl();
-        UnregisterDocHandlers();
+        RestoreDocHandlers(KeptHandlers);
         SetDocFileDialogs({});
         SetLogSink({});
         SetDialogAnswerer({});

@@ -28,6 +28,7 @@ struct TDialogCall {
 };
 
 struct RouterOptionsTest : ::testing::Test {
+    const TDocHandlerTable KeptHandlers = RegisteredDocHandlers();
     TProgramFolder Folder;
     std::unique_ptr<TMainForm> Form;
     std::vector<TDialogCall> Calls;
@@ -49,7 +50,7 @@ struct RouterOptionsTest : ::testing::Test {
     {
         SetOptionsDialogRunner({});
         SetViewWindowFactory({});
-        UnregisterDocHandlers();
+        RestoreDocHandlers(KeptHandlers);
         Form.reset();
         FreeCmdCtrl();
     }

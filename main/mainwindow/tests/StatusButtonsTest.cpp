@@ -31,14 +31,20 @@ bool RunUntil(const std::function<bool()>& ADone)
     return ADone();
 }
 
-// The settings of the test's home folder.
-bool Settings()
-{
-    bool Failed = false;
-    if (!Defs())
-        CreateGlobalSettings(Failed);
-    return Defs() && !Failed;
-}
+// The settings of the test's home folder, freed before the folder goes.
+struct THomeSettings {
+    THomeSettings()
+    {
+        bool Failed = false;
+        if (!Defs())
+            CreateGlobalSettings(Failed);
+        Made = Defs() && !Failed;
+    }
+    ~THomeSettings() { SaveAndFreeGlobalSettings(); }
+    THomeSettings(const THomeSettings&) = delete;
+    THomeSettings& operator=(const THomeSettings&) = delete;
+    bool Made = false;
+};
 
 struct StatusButtonsTest : ::testing::Test {
     QStatusBar Bar;
@@ -81,7 +87,8 @@ TEST_F(StatusButtonsTest, PlacingAndRemoving)
 TEST_F(StatusButtonsTest, WebUpdateFindsAPatch)
 {
     TProgramFolder Folder;
-    ASSERT_TRUE(Settings());
+    THomeSettings Settings;
+    ASSERT_TRUE(Settings.Made);
     Defs()->SetBool(kk_WebUpdateOn, true);
     Defs()->SetBool(kk_PatchUpdate, true);
     Defs()->SetStr(kk_PatchChecked, String());
@@ -131,7 +138,8 @@ TEST_F(StatusButtonsTest, WebUpdateFindsAPatch)
 TEST_F(StatusButtonsTest, AutoItemOfTheTechInfoButton)
 {
     TProgramFolder Folder;
-    ASSERT_TRUE(Settings());
+    THomeSettings Settings;
+    ASSERT_TRUE(Settings.Made);
     Defs()->SetBool(kk_ShowTechInfo, false);
     Defs()->SetInt(kk_NotSeenInfo, 1);
     TStatusButtons Buttons(&Bar, Update, {});

@@ -200,6 +200,7 @@ TEST(ControlDocHandlers, HandlersRunOnTheWindowOrNotAtAll)
         void SetKeepEditFromProjectSymbol(bool) override {}
         void SetBackColor(TColor) override {}
     } Window;
+    const TDocHandlerTable KeptHandlers = RegisteredDocHandlers();
     QStringList Log;
     SetLogSink([&](const String& AText) { Log << AText; });
     int Calls = 0;
@@ -217,7 +218,7 @@ TEST(ControlDocHandlers, HandlersRunOnTheWindowOrNotAtAll)
     EXPECT_EQ(Seen, QVariantList{false});
     CallDocHandler(&Window, QStringLiteral("NoSuchClick"), nullptr);
     SetLogSink({});
-    UnregisterDocHandlers();
+    RestoreDocHandlers(KeptHandlers);
     ASSERT_EQ(Log.size(), 1);
     EXPECT_TRUE(Log[0].contains(QStringLiteral("NoSuchClick")));
 }
