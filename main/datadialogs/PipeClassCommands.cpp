@@ -47,15 +47,14 @@ void OpenDatabaseBrowser(TDocWindow& AWindow)
 
 void Register(const char* AName, int ACmdId, bool (*ACommand)(TDocWindow&))
 {
-    RegisterDocHandler(QString::fromLatin1(AName),
-                       [ACmdId, ACommand](IDocumentWindow& AWindow, QObject* ASender,
-                                          const QVariantList&) {
-                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
-                           IDocWindowHost* Host = DocWindowHost();
-                           if (Window && Window->Drawing() &&
-                               (!Host || Host->DoStandardOnClick(ACmdId, ASender)))
-                               ACommand(*Window);
-                       });
+    RegisterDocHandler(
+        QString::fromLatin1(AName),
+        [ACmdId, ACommand](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+            auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+            IDocWindowHost* Host = DocWindowHost();
+            if (Window && Window->Drawing() && (!Host || Host->DoStandardOnClick(ACmdId, ASender)))
+                ACommand(*Window);
+        });
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The pipe-class commands of the document window over the test provider, loaded by path, and
 // a copy of the sample component database read through the program's database library.
 
-#include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/PipeClassCommands.h"
+#include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/PipeClassDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -142,7 +142,8 @@ TEST_F(PipeClassCommandsTest, WithoutALineOrAProviderNothingOpensAndTheErrorIsSh
     EXPECT_FALSE(PlaceFromPipeClass(*Window));
     const QStringList Shown = Messages();
     ASSERT_EQ(Shown.size(), 1);
-    EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("PipeClass Api Error:\r"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("PipeClass Api Error:\r")))
+        << Shown[0].toStdString();
     EXPECT_TRUE(Shown[0].contains(QStringLiteral("/nonexistent/PipeClassProvider.so")))
         << Shown[0].toStdString();
     EXPECT_TRUE(Opened.empty());
