@@ -300,11 +300,17 @@ void LineDataDialog(THandlerCall& C)
     const auto& Dialog = LineToolServices().LineDataDialog;
     if (!Dialog || !W.LineLink() || !W.SymbTextLink())
         return;
+    // Both links come from the lines: the texts written back on OK are the dialog's, never
+    // what the text link held from another object.
     W.LineLink()->SetAllValidFlags(false);
-    if (S.MultiSelect && S.CurArea && S.CurArea->Lines())
+    W.SymbTextLink()->SetCompareData(false);
+    if (S.MultiSelect && S.CurArea && S.CurArea->Lines()) {
         W.LineLink()->GetLines(S.CurArea->Lines());
-    else
+        W.SymbTextLink()->GetLines(S.CurArea->Lines());
+    } else {
         W.LineLink()->GetLine(S.CurLine);
+        W.SymbTextLink()->GetLine(S.CurLine);
+    }
     if (!Dialog(W, !S.MultiSelect))
         return;
     TitleNextStep(W, S.CurLine && S.CurLine->LineObjectType() == ot_RefFrame ? 1726 : 213, 0,
