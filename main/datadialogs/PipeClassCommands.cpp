@@ -7,6 +7,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "library/KvnDBDlg.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -15,23 +16,12 @@
 #include "selection/SelectStatus.h"
 #include "uikit/core/Dialogs.h"
 
-#include <QGuiApplication>
-
 #include <memory>
 
 namespace {
 
 constexpr Word txNoPipeArticles = 4104;
 constexpr Word txArticlesRefused = 4105;
-
-// The hour-glass while the provider answers; restored on every way out.
-class TBusyCursor {
-public:
-    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 void ToSymbolCommand(TDocWindow& AWindow)
 {
@@ -73,7 +63,7 @@ bool PipeClassDatabaseMenu(TDocWindow& AWindow)
         return false;
     String Articles;
     try {
-        TBusyCursor Busy;
+        THourglass Busy;
         Articles = Dialog->Articles();
     } catch (const std::exception& E) {
         ErrorMessageBox(QString::fromUtf8(E.what()));
@@ -101,7 +91,7 @@ bool PlaceFromPipeClass(TDocWindow& AWindow)
     }
     String Articles;
     try {
-        TBusyCursor Busy;
+        THourglass Busy;
         Articles = GetPipeClassArticles(Spec, Dn);
     } catch (const std::exception& E) {
         MessageDlgOk(ProgramTitle(),

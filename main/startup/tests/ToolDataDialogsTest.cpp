@@ -1,19 +1,14 @@
 // The data command of the symbol and line tools opens the data dialog the start-up registers
 // for them (the tools and the dialog do not see each other) and writes what it gives back.
 
+#include "ProgramWindowTest.h"
 #include "main/editing/tests/UndoTestPages.h"
-#include "main/mainwindow/control/tests/ControlTestSupport.h"
 #include "main/model/tests/ModelTestSettings.h"
 
 #include "datadialogs/DataDialog.h"
-#include "docwindow/DocWindow.h"
-#include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "uikit/MrlEdit.h"
 #include "uikit/core/Dialogs.h"
@@ -26,29 +21,13 @@
 
 namespace {
 
-struct ToolDataDialogsTest : ::testing::Test {
-    controltest::TProgramFolder Folder;
+struct ToolDataDialogsTest : ProgramWindowTest {
     modeltest::TEnglishTexts Texts;
-    std::unique_ptr<TMainForm> Form;
-    TDocWindow* Doc = nullptr;
-    TSelectStatus* Sel = nullptr;
-    TDocPage* Page = nullptr;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreateCmdCtrl());
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
-        Doc = Form->NewDocWindow();
-        Sel = Doc->SelectStatus();
-        Page = Doc->CurPage();
-        ASSERT_TRUE(Sel && Page);
-    }
     void TearDown() override
     {
         SetDialogAnswerer({});
-        Form.reset();
-        FreeCmdCtrl();
+        ProgramWindowTest::TearDown();
     }
     // The data command answered by the form: its kind and name box seen, the name typed.
     struct TSeen {
