@@ -78,6 +78,7 @@
 #include "routing/RegisterRouting.h"
 #include "selection/RegisterSelection.h"
 #include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
 #include "symbols/RegisterSymbols.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
@@ -269,6 +270,12 @@ void RegisterToolDataDialogs()
         ARequest.OutFlag = FromDatabase;
         return Ok;
     };
+    // A new core of a cable asks its pin data.
+    Symbol.ShowConnectionDataDialog = [](TDocWindow& AWindow, TConnection* AConnection) {
+        return AConnection &&
+               AskNewConnectionData(AWindow, dm_Place, *AConnection, AWindow.CurPage(),
+                                    dynamic_cast<TGdrSymbol*>(AConnection->Symbol()));
+    };
     SetSymbolToolServices(std::move(Symbol));
 
     TLineToolServices Line = LineToolServices();
@@ -451,6 +458,8 @@ THookList AllHooks()
                    [] { return bool(LineToolServices().LineDataDialog); }});
     All.push_back({"the data dialog of the pin tool", "datadialogs",
                    [] { return bool(ConnectionToolServices().ShowDataDialog); }});
+    All.push_back({"the pin data of a new cable core", "datadialogs",
+                   [] { return bool(SymbolToolServices().ShowConnectionDataDialog); }});
     return All;
 }
 

@@ -6,9 +6,12 @@
 #include "main/model/tests/ModelTestSettings.h"
 
 #include "datadialogs/DataDialog.h"
+#include "handlers/HandlerServices.h"
 #include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "uikit/MrlEdit.h"
 #include "uikit/core/Dialogs.h"
@@ -91,4 +94,26 @@ TEST_F(ToolDataDialogsTest, TheLineToolsDataCommandOpensTheDialogOnTheLine)
     EXPECT_EQ(Seen.Kind, ot_Line);
     EXPECT_EQ(Seen.Name, QStringLiteral("-W1"));
     EXPECT_EQ(Wire->ComponentName(), QStringLiteral("-W2"));
+}
+
+TEST_F(ToolDataDialogsTest, ANewCablesCoreAsksItsPinDataAndTakesTheAnswer)
+{
+    TGdrSymbol* Cable = undotest::AddTwoPin(*Page, {50000, 50000, 0});
+    TConnection* Core = Cable->Connections()->GetItem(0);
+    const auto& Ask = SymbolToolServices().ShowConnectionDataDialog;
+    ASSERT_TRUE(Ask);
+    TSeen Seen;
+    SetDialogAnswerer([&](TDialogRequest& R) {
+        auto* F = qobject_cast<TDataDialog*>(R.Form);
+        R.Result = 0;
+        ASSERT_TRUE(F);
+        Seen = {F->ObjectType, F->NameBox->Text(), true};
+        F->NameBox->SetText(QStringLiteral("BN"));
+        R.Result = 1;
+    });
+    EXPECT_TRUE(Ask(*Doc, Core));
+    ASSERT_TRUE(Seen.Asked);
+    EXPECT_EQ(Seen.Kind, ot_Connection);
+    EXPECT_EQ(Seen.Name, QStringLiteral("1"));
+    EXPECT_EQ(Core->PinName(), QStringLiteral("BN"));
 }
