@@ -1,6 +1,6 @@
 #!/bin/sh
-# Screenshots of the text-link dialog, the component name dialog and the symbol and line data
-# dialogs in the real program on a virtual X display, into docs/screenshots. Run after
+# Screenshots of the text-link dialog, the component name dialog, the symbol and line data
+# dialogs and the select window in the real program on a virtual X display, into docs/screenshots. Run after
 # ./test.sh has built the program. The sample's title texts lie on layer 3, and only the active
 # layer's objects are picked: the layer dialog (View > Layers) makes layer 3 active first. Xvfb
 # runs no window manager, so every click is at a fixed place of the 1600 x 1000 screen; the
@@ -59,6 +59,18 @@ xdotool mousemove 233 37 click 1; sleep 2
 xdotool mousemove 691 222 click --repeat 2 --delay 120 1; sleep 5
 import -window root "$shots/datadialogs2_program_line_data.png"
 xdotool key Escape; sleep 1
+stop
+# The symbol tool on a contact of -K1, pop-up Select name: the select window lists the six
+# symbols of -K1 on pages 2 and 3; moved away, the drawing under it is painted again.
+sh "$work/start.sh"
+xdotool mousemove 134 962 click 1; sleep 3
+xdotool mousemove 265 37 click 1; sleep 2
+xdotool mousemove 440 364 click 1; sleep 2
+xdotool mousemove 440 364 click 3; sleep 2
+xdotool mousemove 505 791 click 1; sleep 4
+import -window root "$shots/datadialogs2_program_select_window.png"
+xdotool windowmove \$(xdotool search --name "Select by name" | head -1) 700 420; sleep 2
+import -window root "$shots/datadialogs2_program_select_window_moved.png"
 stop
 DRIVE
 chmod +x "$work/drive.sh" "$work/start.sh"
