@@ -8,6 +8,7 @@
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
 #include "datadialogs/PickDialogs.h"
+#include "datadialogs/PipeClassCommands.h"
 #include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
@@ -158,6 +159,7 @@ void RegisterDataDialogs()
     RegisterCodePageQuestions();
     RegisterPlacePotential();
     RegisterInfoCommands();
+    RegisterPipeClassCommands();
     SetMissingFieldsDialog(&RunMissingFieldsDialog);
     // The name list pick of the name box; the other extensions stay as registered.
     TDataDialogExtensions Data = DataDialogExtensions();

@@ -22,9 +22,11 @@
 #include "symbols/SymbolList.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -105,7 +107,39 @@ TSelectWindow::TSelectWindow(QWidget* AParent) : QWidget(AParent, Qt::Tool)
             [this](int AColumn) { SortByColumn(AColumn); });
     connect(ListView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* AItem) { RowClicked(AItem); });
+    FSettleTimer = new QTimer(this);
+    FSettleTimer->setSingleShot(true);
+    FSettleTimer->setInterval(MoveSettleMs);
+    connect(FSettleTimer, &QTimer::timeout, this, [this] { GeometrySettled(); });
     LoadResourceStrings();
+}
+
+void TSelectWindow::moveEvent(QMoveEvent* AEvent)
+{
+    QWidget::moveEvent(AEvent);
+    GeometryChanged();
+}
+
+void TSelectWindow::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    GeometryChanged();
+}
+
+void TSelectWindow::GeometryChanged()
+{
+    if (isVisible() && DocWin)
+        FSettleTimer->start();
+}
+
+void TSelectWindow::GeometrySettled()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        FSettleTimer->start();
+        return;
+    }
+    if (DocWin && isVisible())
+        DocWin->RepaintFormAndCursor();
 }
 
 void TSelectWindow::SetCaptions(bool ASymbolCaptions)
@@ -275,6 +309,7 @@ void TSelectWindow::DoHide()
     FSymbols = nullptr;
     FLines = nullptr;
     DocWin = nullptr;
+    FSettleTimer->stop();
     hide();
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDocPage;
@@ -58,9 +59,14 @@ public:
     TObject* RowObject(int ARow) const;
     TDocPage* RowPage(int ARow) const;
 
+    // How long a move or resize must rest before it counts as finished.
+    static constexpr int MoveSettleMs = 150;
+
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
@@ -69,7 +75,12 @@ private:
     void FinishRows();
     void RowClicked(QTreeWidgetItem* AItem);
     void WriteBackOrder();
+    void GeometryChanged();
+    void GeometrySettled();
     bool FSymbolMode = true;
+    // The window system reports no end of a move: the document window is repainted once the
+    // moves and resizes have rested and no mouse button is held.
+    QTimer* FSettleTimer = nullptr;
     static constexpr int ColumnCount = 6;
     // The rows of a filling, added at its end, with the widths their columns need.
     QList<QTreeWidgetItem*> FNewRows;

@@ -68,6 +68,8 @@ TNameDialog::TNameDialog(QWidget* AOwner, TDrawing* ADrawing_, TSymbolLink* ASym
     for (QToolButton* B :
          {NameBtnCountUp, NameBtnCountDown, NameBtnNextFree, NameBtnUsed, NameBtnUsedRelated})
         NameRow->addWidget(B);
+    // The caption's "&" marks the key that goes to the name box.
+    NameLbl->setBuddy(NameBox);
     Grid->addWidget(NameLbl, 0, 0);
     Grid->addLayout(NameRow, 0, 1);
     SubnameLbl = new QLabel(GetLanguageText(2133), this);

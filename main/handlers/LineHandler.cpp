@@ -1,5 +1,6 @@
 #include "handlers/LineHandler.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -18,6 +19,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "selection/WindowSelection.h"
 #include "symbols/SelectArea.h"
 #include "uikit/core/Dialogs.h"
 
@@ -298,16 +300,25 @@ void LineDataDialog(THandlerCall& C)
     const auto& Dialog = LineToolServices().LineDataDialog;
     if (!Dialog || !W.LineLink() || !W.SymbTextLink())
         return;
+    // Both links come from the lines: the texts written back on OK are the dialog's, never
+    // what the text link held from another object.
     W.LineLink()->SetAllValidFlags(false);
-    if (S.MultiSelect && S.CurArea && S.CurArea->Lines())
+    W.SymbTextLink()->SetCompareData(false);
+    if (S.MultiSelect && S.CurArea && S.CurArea->Lines()) {
         W.LineLink()->GetLines(S.CurArea->Lines());
-    else
+        W.SymbTextLink()->GetLines(S.CurArea->Lines());
+    } else {
         W.LineLink()->GetLine(S.CurLine);
+        W.SymbTextLink()->GetLine(S.CurLine);
+    }
     if (!Dialog(W, !S.MultiSelect))
         return;
     TitleNextStep(W, S.CurLine && S.CurLine->LineObjectType() == ot_RefFrame ? 1726 : 213, 0,
                   S.MultiSelect ? String() : LineFirstPointText(S.CurLine));
     S.SetLineTextsAndData(W.DrawControl(), *W.SymbTextLink(), *W.LineLink(), W.MainUndoList());
+    if (const auto& Update = LineToolServices().SelectWindowUpdateLines;
+        Update && S.MultiSelect && S.CurArea && S.CurArea->Lines())
+        Update(W, S.CurArea->Lines());
     W.FileHasChanged();
 }
 
@@ -316,16 +327,28 @@ void SelectLinesByName(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
     TSelectStatus& S = Sel(W);
-    String Name;
-    if (S.CurLine) {
-        Name = S.CurLine->ComponentName();
-    } else if (!InputText(GetLanguageTextNoHotkey(1659), String(), true, Name, false) ||
-               Name.trimmed().isEmpty()) {
+    if (!S.CurLine) {
+        // The window selects them and lists a selection over several pages itself.
+        const auto& Ask = DataInputServices().ExecuteNameInputDialog;
+        String Name;
+        if (Ask && Ask(W, GetLanguageTextNoHotkey(1659), Name, ot_Line, false))
+            SelectAllLineName(W, Name);
+        W.update();
         return;
     }
+    TGdrLine* Clicked = S.CurLine;
+    const String Name = Clicked->ComponentName();
     if (Name.trimmed().isEmpty())
         return;
     S.SelectAllLineName(W.DrawControl(), Name, false);
+    TLines* Found = S.AreaHighLighted() && S.CurArea ? S.CurArea->Lines() : nullptr;
+    // The list holds page markers in front of each page's lines.
+    int Count = 0;
+    for (int I = 0; Found && I < Found->Count(); ++I)
+        Count += Found->Line(I) ? 1 : 0;
+    if (const auto& Show = LineToolServices().SelectWindowShowLines;
+        Show && Found && (S.MultiPageSelect || Count > 1))
+        Show(W, 1659, Found, Clicked);
     S.HiLiLine = false;
     S.MultiSelect = S.AreaHighLighted();
     W.update();

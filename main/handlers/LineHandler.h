@@ -18,6 +18,7 @@ class TDocWindow;
 class TGdrLine;
 class TGdrSymbol;
 class TJoinPoint;
+class TLines;
 class TNet;
 
 void HandleLineCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
@@ -61,6 +62,12 @@ struct TLineToolServices {
     // The net sizes (members, both included) whose missing pins mark net marks, also in the
     // pin tool. Absent: any.
     std::function<std::pair<int, int>(TDocWindow& AWindow)> NetMarkLimits;
+    // The select window: the lines of a multi-page selection under a title text, AItem's row
+    // marked; and the list shown again after a data change while it lists AWindow's objects.
+    // Absent: the selection is made and nothing is listed.
+    std::function<void(TDocWindow& AWindow, int ATitle, TLines* ALines, TGdrLine* AItem)>
+        SelectWindowShowLines;
+    std::function<void(TDocWindow& AWindow, TLines* ALines)> SelectWindowUpdateLines;
 };
 void SetLineToolServices(TLineToolServices AServices);
 const TLineToolServices& LineToolServices();

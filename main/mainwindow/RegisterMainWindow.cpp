@@ -19,6 +19,7 @@
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
+#include "handlers/LineHandler.h"
 #include "lists/gui/ListFileDialog.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/AvailWiring.h"
@@ -288,6 +289,18 @@ void RegisterMainWindow()
             W->UpdateSymbols(ASymbols, &AWindow, AWindow.CurPage());
     };
     SetSymbolToolServices(std::move(Tool));
+    TLineToolServices Line = LineToolServices();
+    Line.SelectWindowShowLines = [Parent](TDocWindow& AWindow, int ATitle, TLines* ALines,
+                                          TGdrLine* AItem) {
+        TSelectWindow& W = GetSelectWindow(Parent());
+        W.ShowLines(GetLanguageTextNoHotkey(Word(ATitle)), ALines, AWindow.CurPage(), &AWindow);
+        W.SetItemIndex(AItem);
+    };
+    Line.SelectWindowUpdateLines = [](TDocWindow& AWindow, TLines* ALines) {
+        if (TSelectWindow* W = SelectWindow(); W && W->isVisible() && W->IsDocWindow(&AWindow))
+            W->UpdateLines(ALines, &AWindow, AWindow.CurPage());
+    };
+    SetLineToolServices(std::move(Line));
     RegisterToolApplications();
 }
 

@@ -12,9 +12,11 @@
 #include "connectivity/netfiles/NetFiles.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "datadialogs/DataDialog.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/RegisterDataDialogs.h"
+#include "datadialogs/ShowDataDialog.h"
 #include "datadialogs/SignalDialog.h"
 #include "dialogs/EditSymbolDialog.h"
 #include "dialogs/RegisterDialogs.h"
@@ -33,6 +35,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/RegisterFoundation.h"
+#include "handlers/ConnectionHandler.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
 #include "handlers/MeasureHandler.h"
@@ -54,6 +57,8 @@
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/RegisterModel.h"
 #include "objectlists/RegisterObjectLists.h"
 #include "objectlists/gui/RadioSelectDialog.h"
@@ -72,7 +77,10 @@
 #include "project/gui/RegisterProjectGui.h"
 #include "routing/RegisterRouting.h"
 #include "selection/RegisterSelection.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
 #include "symbols/RegisterSymbols.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/RegisterUikitCore.h"
 #include "wizard/RegisterWizard.h"
@@ -223,6 +231,88 @@ void RegisterNameObjectsChooser()
     });
 }
 
+// The window's step and number system, as the main window counts names; one in tens without it.
+TTextCountRec WindowCount()
+{
+    const auto& Rec = SymbolToolServices().TextCountRec;
+    return Rec ? Rec() : TTextCountRec{1, ns10, gs_Same};
+}
+
+bool GroundPlanePage(const TDocPage* APage)
+{
+    return APage && APage->PageType() == pt_GroundPlane;
+}
+
+// The data dialog of the symbol, line and pin tools, on the window's loaded links.
+void RegisterToolDataDialogs()
+{
+    TSymbolToolServices Symbol = SymbolToolServices();
+    Symbol.ShowDataDialog = [](TDocWindow& AWindow, TSymbolDataRequest& ARequest) {
+        TDocPage* Page = ARequest.Page ? ARequest.Page : AWindow.CurPage();
+        const TWindowSignalData& Window = AWindow.SignalData();
+        const TSignalPlaceData Signal{Window.WithRef, Window.ShowAllRef, Window.InColumn,
+                                      Window.RefText, Window.Copied};
+        // A new symbol is placed (or assigned by the data command); the data command changes.
+        TDataDlgMode Mode = TDataDlgMode(ARequest.DataMode);
+        TObjectType Type = ARequest.ObjectType;
+        if (ARequest.DataMode == 0) {
+            Mode = ARequest.FromDataCommand ? dm_Assign : dm_Place;
+            if (ARequest.Symbol)
+                Type = ARequest.Symbol->SymbolObjectType();
+        }
+        const TTextCountRec Count = WindowCount();
+        bool FromDatabase = false;
+        const bool Ok =
+            ShowDataDialog(AWindow.InDesignSymbol(), GroundPlanePage(Page), false,
+                           ARequest.SingleMode, false, Mode, Count.TextNoSys, Count.TextCountInc,
+                           AWindow.Drawing(), Page, AWindow.SymbTextLink(), AWindow.SymbolLink(),
+                           nullptr, nullptr, &Signal, Type, FromDatabase);
+        ARequest.OutFlag = FromDatabase;
+        return Ok;
+    };
+    // A new core of a cable asks its pin data.
+    Symbol.ShowConnectionDataDialog = [](TDocWindow& AWindow, TConnection* AConnection) {
+        return AConnection &&
+               AskNewConnectionData(AWindow, dm_Place, *AConnection, AWindow.CurPage(),
+                                    dynamic_cast<TGdrSymbol*>(AConnection->Symbol()));
+    };
+    SetSymbolToolServices(std::move(Symbol));
+
+    TLineToolServices Line = LineToolServices();
+    Line.LineDataDialog = [](TDocWindow& AWindow, bool ASingleObject) {
+        // The object kind of the area's first line, or of the current line.
+        const TSelectStatus* S = AWindow.SelectStatus();
+        const TGdrLine* First = S ? S->CurLine : nullptr;
+        const TLines* Area = S && S->MultiSelect && S->CurArea ? S->CurArea->Lines() : nullptr;
+        for (int I = 0; Area && I < Area->Count(); ++I)
+            if (const TGdrLine* L = Area->Line(I)) {
+                First = L;
+                break;
+            }
+        const TTextCountRec Count = WindowCount();
+        bool FromDatabase = false;
+        return ShowDataDialog(AWindow.InDesignSymbol(), GroundPlanePage(AWindow.CurPage()), false,
+                              ASingleObject, false, dm_Change, Count.TextNoSys, Count.TextCountInc,
+                              AWindow.Drawing(), AWindow.CurPage(), AWindow.SymbTextLink(), nullptr,
+                              nullptr, AWindow.LineLink(), nullptr,
+                              First ? First->LineObjectType() : ot_Line, FromDatabase);
+    };
+    SetLineToolServices(std::move(Line));
+
+    TConnectionToolServices Pin = ConnectionToolServices();
+    Pin.ShowDataDialog = [](TDocWindow& AWindow, TDataDlgMode AMode) {
+        const TSelectStatus* S = AWindow.SelectStatus();
+        const TTextCountRec Count = WindowCount();
+        bool FromDatabase = false;
+        return ShowDataDialog(AWindow.InDesignSymbol(), GroundPlanePage(AWindow.CurPage()), false,
+                              !(S && S->MultiSelect), false, AMode, Count.TextNoSys,
+                              Count.TextCountInc, AWindow.Drawing(), AWindow.CurPage(),
+                              AWindow.SymbTextLink(), nullptr, AWindow.ConnectionLink(), nullptr,
+                              nullptr, ot_Connection, FromDatabase);
+    };
+    SetConnectionToolServices(std::move(Pin));
+}
+
 } // namespace
 
 void RegisterAll()
@@ -262,6 +352,7 @@ void RegisterAll()
         };
         SetLineToolServices(std::move(Line));
     }
+    RegisterToolDataDialogs();
     RegisterTextTool();
     SetMeasureToolServices({[](TDocWindow&, bool AEdit, Integer ASize, TMeasureData& AData) {
         IDocWindowHost* Host = DocWindowHost();
@@ -360,6 +451,15 @@ THookList AllHooks()
         {"the symbol browser of the potential dialog", "library_gui", &HasSymbolFileBrowser});
     All.push_back({"the symbol browser of the automation", "library_gui",
                    [] { return bool(kvn::AutomationServices().SymbolBrowser); }});
+    // The tools' data dialog, filled here, where the tools and the data dialog meet.
+    All.push_back({"the data dialog of the symbol tool", "datadialogs",
+                   [] { return bool(SymbolToolServices().ShowDataDialog); }});
+    All.push_back({"the data dialog of the line tool", "datadialogs",
+                   [] { return bool(LineToolServices().LineDataDialog); }});
+    All.push_back({"the data dialog of the pin tool", "datadialogs",
+                   [] { return bool(ConnectionToolServices().ShowDataDialog); }});
+    All.push_back({"the pin data of a new cable core", "datadialogs",
+                   [] { return bool(SymbolToolServices().ShowConnectionDataDialog); }});
     return All;
 }
 

@@ -15,8 +15,10 @@
 #include "uikit/MrlEdit.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -214,4 +216,38 @@ TEST_F(SelectWindowTest, TheRegisteredNameInputAsksInTheWindowsProject)
                                                            ot_Line, false));
     EXPECT_EQ(Name, QStringLiteral("W7"));
     SetDataInputServices(Before);
+}
+
+// The document window under the select window is repainted once a move has rested, over the
+// whole place the select window left.
+TEST_F(SelectWindowTest, AMovedWindowHasTheDocumentRepaintedWhereItWas)
+{
+    // The first paint after the move ends the wait; its region is kept.
+    struct TPaintWatch : QObject {
+        QEventLoop Loop;
+        QRegion Painted;
+        bool Armed = false;
+        bool eventFilter(QObject*, QEvent* AEvent) override
+        {
+            if (Armed && AEvent->type() == QEvent::Paint) {
+                Painted = static_cast<QPaintEvent*>(AEvent)->region();
+                Armed = false;
+                Loop.quit();
+            }
+            return false;
+        }
+    } Watch;
+    Window->setGeometry(100, 100, 800, 600);
+    Window->show();
+    Select->ShowSymbols(QStringLiteral("Found"), Found.get(), P1, Window.get());
+    Select->setGeometry(200, 200, 300, 200);
+    QCoreApplication::processEvents();
+    const QRect Left(Window->mapFromGlobal(Select->geometry().topLeft()), Select->size());
+    Window->installEventFilter(&Watch);
+    Watch.Armed = true;
+    Select->move(1000, 200);
+    Select->move(1010, 210);
+    Watch.Loop.exec();
+    EXPECT_TRUE(Watch.Painted.contains(Left)) << "the place it left is painted";
+    Window->removeEventFilter(&Watch);
 }

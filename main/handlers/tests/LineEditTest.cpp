@@ -3,7 +3,9 @@
 
 #include "LineToolTestWindow.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "editing/WindowUndo.h"
+#include "foundation/Language.h"
 #include "handlers/LineRoutines.h"
 #include "model/DefTexts.h"
 #include "model/Joins.h"
@@ -238,12 +240,80 @@ TEST_F(LineEditTest, SelectingByNameTakesEveryLineOfTheName)
     ASSERT_NE(Sel().CurArea->Lines(), nullptr);
     EXPECT_EQ(Sel().CurArea->Lines()->Count(), 2);
     EXPECT_LT(Sel().CurArea->Lines()->IndexOf(Lines[1]), 0);
-    // Without a current line the name is asked for.
+    // Without a current line the name input asks for a line's name.
     W->ClearSelectStatus(true);
-    Typed.push_back(QStringLiteral("-W2"));
+    const TDataInputServices Saved = DataInputServices();
+    TDataInputServices Input = Saved;
+    String Caption;
+    TObjectType Kind = ot_Symbol;
+    Input.ExecuteNameInputDialog = [&](TDocWindow&, const String& ACaption, String& AName,
+                                       TObjectType AType, bool) {
+        Caption = ACaption;
+        Kind = AType;
+        AName = QStringLiteral("-W2");
+        return true;
+    };
+    SetDataInputServices(Input);
     Line(cf_SelectName);
+    SetDataInputServices(Saved);
+    EXPECT_EQ(Caption, GetLanguageTextNoHotkey(1659));
+    EXPECT_EQ(Kind, ot_Line);
     ASSERT_NE(Sel().CurArea->Lines(), nullptr);
     EXPECT_EQ(Sel().CurArea->Lines()->Count(), 1);
+}
+
+// Several lines of a name are listed in the select window with the clicked one marked; a data
+// change of the selection lists them again.
+TEST_F(LineEditTest, LinesSelectedByNameAreListedAndListedAgainAfterTheirDataChange)
+{
+    TDefTexts Defaults;
+    std::vector<TGdrLine*> Lines;
+    for (const char* Name : {"-W1", "-W2", "-W2"}) {
+        TGdrLine* L = Wire({{30000, 40000 + 10000 * Integer(Lines.size()), 0},
+                            {60000, 40000 + 10000 * Integer(Lines.size()), 0}});
+        ASSERT_TRUE(L->CanSetLineTexts(&Defaults, QString::fromLatin1(Name), "", "", "", 1));
+        Lines.push_back(L);
+    }
+    struct TShown {
+        int Title;
+        int Rows;
+        TGdrLine* Item;
+    };
+    std::vector<TShown> Shown;
+    std::vector<TLines*> Updated;
+    TLineToolServices S = LineToolServices();
+    S.SelectWindowShowLines = [&](TDocWindow&, int ATitle, TLines* ALines, TGdrLine* AItem) {
+        Shown.push_back({ATitle, ALines->Count(), AItem});
+    };
+    S.SelectWindowUpdateLines = [&](TDocWindow&, TLines* ALines) { Updated.push_back(ALines); };
+    S.LineDataDialog = [](TDocWindow&, bool) { return true; };
+    SetLineToolServices(S);
+    struct TCase {
+        int Clicked;
+        bool Listed;
+    } Cases[] = {{0, false}, {2, true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Clicked);
+        Shown.clear();
+        W->ClearSelectStatus(true);
+        Choose(Lines[std::size_t(C.Clicked)]);
+        Line(cf_SelectName);
+        ASSERT_EQ(Shown.size(), C.Listed ? 1u : 0u) << "one line of a name is not listed";
+        if (C.Listed) {
+            EXPECT_EQ(Shown[0].Title, 1659);
+            EXPECT_EQ(Shown[0].Rows, 2);
+            EXPECT_EQ(Shown[0].Item, Lines[2]);
+        }
+    }
+    ASSERT_TRUE(Sel().MultiSelect);
+    Line(cf_Data);
+    ASSERT_EQ(Updated.size(), 1u);
+    EXPECT_EQ(Updated[0], Sel().CurArea->Lines());
+    // A single line's data change lists nothing again.
+    W->ClearSelectStatus(true);
+    Choose(Lines[0]);
+    Line(cf_Data);
+    EXPECT_EQ(Updated.size(), 1u);
 }
 
 TEST_F(LineEditTest, StyleSteppingSkipsFreeStylesAndKeepsElectricalLinesOffBoxes)

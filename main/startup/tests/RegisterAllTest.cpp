@@ -134,9 +134,8 @@ TEST(RegisterAll, WhatATextNamesGoesToTheDesktopAndAMissingFileIsRefused)
 // when chosen.
 TEST(RegisterAll, EveryDocumentHandlerOfThePopUpMenuAndTheActionsIsRegistered)
 {
-    // Not built yet: the centred origin of an isometric page, the pipe-class dialog and server.
-    const QStringList NotYet = {"FunctionsCentrateClick", "FunctionsDravoPlaceFromPipeClassClick",
-                                "FunctionsDravoPipeClassDBMenuClick"};
+    // Not built yet: the centred origin of an isometric page.
+    const QStringList NotYet = {"FunctionsCentrateClick"};
     for (const QString& Name : StdPopupDocHandlerNames())
         EXPECT_TRUE(HasDocHandler(Name)) << "pop-up: " << Name.toStdString();
     for (const TForwarderDef& Def : ForwarderDefs()) {

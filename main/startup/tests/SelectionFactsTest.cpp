@@ -1,6 +1,7 @@
 // The main window's menus and update handlers read a document window's real selection through
 // the facts the selection library registers (the two libraries do not see each other).
 
+#include "ProgramWindowTest.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/mainwindow/control/tests/ControlTestSupport.h"
 #include "main/model/tests/ModelTestSettings.h"
@@ -24,30 +25,11 @@
 
 namespace {
 
-struct SelectionFactsTest : ::testing::Test {
-    controltest::TProgramFolder Folder;
-    std::unique_ptr<TMainForm> Form;
-    TDocWindow* Doc = nullptr;
-    TSelectStatus* Sel = nullptr;
-    TDocPage* Page = nullptr;
-
+struct SelectionFactsTest : ProgramWindowTest {
     void SetUp() override
     {
         ASSERT_TRUE(HasSelectionFactsProvider());
-        ASSERT_TRUE(CreateCmdCtrl());
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
-        Doc = Form->NewDocWindow();
-        Sel = Doc->SelectStatus();
-        Page = Doc->CurPage();
-        ASSERT_TRUE(Sel && Page);
-        if (!Page->Joins())
-            Page->SetJoins(new TJoins);
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        FreeCmdCtrl();
+        ProgramWindowTest::SetUp();
     }
     bool Visible(const char* AName) { return Form->Action(AName)->isVisible(); }
     bool Enabled(const char* AName) { return Form->Action(AName)->isEnabled(); }

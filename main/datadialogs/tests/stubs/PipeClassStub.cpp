@@ -46,6 +46,9 @@ __attribute__((visibility("default"))) char16_t*
 MrlPipeGetArticles2(const char16_t* AClass, const char16_t* ADN, const char16_t* AValues)
 {
     LastCall = u"2|" + In(AClass) + u"|" + In(ADN) + u"|" + In(AValues);
+    // A class outside the list whose diameter is the article, for tests over a real database.
+    if (In(AClass) == u"SAMPLE")
+        return Copy(In(ADN));
     return Copy(u"PIPE-" + In(ADN) + u"\nFLANGE, \"A\"");
 }
 

@@ -1,0 +1,79 @@
+#!/bin/sh
+# Screenshots of the text-link dialog, the component name dialog, the symbol and line data
+# dialogs and the select window in the real program on a virtual X display, into docs/screenshots. Run after
+# ./test.sh has built the program. The sample's title texts lie on layer 3, and only the active
+# layer's objects are picked: the layer dialog (View > Layers) makes layer 3 active first. Xvfb
+# runs no window manager, so every click is at a fixed place of the 1600 x 1000 screen; the
+# program's start-up and each dialog have no event to wait for from outside, hence the pauses.
+set -e
+cd "$(dirname "$0")/.."
+shots="$PWD/docs/screenshots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+mkdir -p "$work/home"
+cp data/Samples/MotorStarter.PRO "$work/MotorStarter.PRO"
+cat > "$work/start.sh" <<START
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+rm -f "$work/~\\\$MotorStarter.PRO"
+cp "$PWD/data/Samples/MotorStarter.PRO" "$work/MotorStarter.PRO"
+"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
+echo \$! > "$work/pid"
+for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
+sleep 10
+START
+cat > "$work/drive.sh" <<DRIVE
+#!/bin/sh
+# The edited project would ask to be saved: the run ends without asking.
+stop() {
+  kill -9 \$(cat "$work/pid") 2>/dev/null || true
+  while kill -0 \$(cat "$work/pid") 2>/dev/null; do sleep 1; done
+}
+# Text link: the text tool, layer 3 active, the title picked, Edit > Link Text, the subtitle
+# added (it takes the first text's content).
+sh "$work/start.sh"
+xdotool mousemove 297 37 click 1; sleep 1
+xdotool mousemove 112 8 click 1; sleep 1
+xdotool mousemove 142 535 click 1; sleep 3
+xdotool mousemove 688 450 click 1; sleep 1
+xdotool mousemove 930 359 click 1; sleep 1
+xdotool mousemove 930 612 click 1; sleep 2
+xdotool mousemove 708 305 click 1; sleep 2
+xdotool mousemove 72 8 click 1; sleep 2
+xdotool mousemove 110 359 click 1; sleep 3
+xdotool mousemove 708 380 click 1; sleep 2
+xdotool mousemove 22 22 click 1; sleep 2
+import -window root "$shots/editordialogs2_program_text_link.png"
+stop
+# Page 2, the symbol tool, a double click on the motor: its data dialog, then Name...
+sh "$work/start.sh"
+xdotool mousemove 134 962 click 1; sleep 3
+xdotool mousemove 265 37 click 1; sleep 2
+xdotool mousemove 415 648 click --repeat 2 --delay 120 1; sleep 5
+import -window root "$shots/datadialogs2_program_symbol_data.png"
+xdotool mousemove 567 331 click 1; sleep 4
+import -window root "$shots/editordialogs2_program_component_name.png"
+xdotool key Escape; sleep 1; xdotool key Escape; sleep 1
+# The line tool, a double click on the N rail: the line data dialog.
+xdotool mousemove 233 37 click 1; sleep 2
+xdotool mousemove 691 222 click --repeat 2 --delay 120 1; sleep 5
+import -window root "$shots/datadialogs2_program_line_data.png"
+xdotool key Escape; sleep 1
+stop
+# The symbol tool on a contact of -K1, pop-up Select name: the select window lists the six
+# symbols of -K1 on pages 2 and 3; moved away, the drawing under it is painted again.
+sh "$work/start.sh"
+xdotool mousemove 134 962 click 1; sleep 3
+xdotool mousemove 265 37 click 1; sleep 2
+xdotool mousemove 440 364 click 1; sleep 2
+xdotool mousemove 440 364 click 3; sleep 2
+xdotool mousemove 505 791 click 1; sleep 4
+import -window root "$shots/datadialogs2_program_select_window.png"
+xdotool windowmove \$(xdotool search --name "Select by name" | head -1) 700 420; sleep 2
+import -window root "$shots/datadialogs2_program_select_window_moved.png"
+stop
+DRIVE
+chmod +x "$work/drive.sh" "$work/start.sh"
+QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
+rm -rf "$work" || true
