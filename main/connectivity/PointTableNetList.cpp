@@ -374,6 +374,9 @@ struct TNamedPages {
 
 } // namespace
 
+// Builds of a growing page set before the whole project is taken.
+constexpr int MaxNetSteps = 8;
+
 void TNetList::GenerateNetOf(TConnection* AConnection, bool AIgnoreExistingWirenumbers,
                              bool AHalflinks)
 {
@@ -396,6 +399,9 @@ void TNetList::GenerateNetOf(TConnection* AConnection, bool AIgnoreExistingWiren
     std::map<int, TPageRecords> collected;
     std::optional<TNamedPages> named;
     const bool metapins = FOptions.ThroughTerminals;
+    const int pageCount = FOwnerDrawing->Pages()->Count();
+    int steps = 0;
+    bool all = false;
     for (;;) {
         std::vector<TNetSymbolRecord> symbols;
         std::vector<TNetPolylineRecord> polylines;
@@ -426,7 +432,7 @@ void TNetList::GenerateNetOf(TConnection* AConnection, bool AIgnoreExistingWiren
             if (net)
                 break;
         }
-        if (!net)
+        if (!net || all)
             return;
         std::size_t before = pages.size();
         for (const TNaiveNet& naive : net->NaiveNets)
@@ -445,6 +451,13 @@ void TNetList::GenerateNetOf(TConnection* AConnection, bool AIgnoreExistingWiren
             }
         if (pages.size() == before)
             return;
+        // A net that reaches page after page by ever new names, or most of the project, is
+        // built once over the whole project: fewer builds than one per step.
+        if (++steps >= MaxNetSteps || 2 * pages.size() > std::size_t(pageCount)) {
+            for (int p = 0; p < pageCount; ++p)
+                pages.insert(p);
+            all = true;
+        }
     }
 }
 

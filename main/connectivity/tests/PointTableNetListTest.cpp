@@ -296,3 +296,47 @@ TEST(PointTableNetListTest, TheNetOfOnePinTakesOnlyThePagesItReaches)
         EXPECT_TRUE(list.Metanets().empty());
     }
 }
+
+TEST(PointTableNetListTest, ANetThatReachesPageAfterPageIsBuiltOverTheWholeProjectOnce)
+{
+    // Page i wires signal "S<i>" through pin 1 of K<i> to "S<i+1>": every step of the closure
+    // adds one page, so after a few steps the whole project is taken. K<i>'s pin 2 is a net of
+    // its page alone.
+    constexpr int Pages = 20;
+    TNetFixture d(Pages);
+    for (int p = 0; p < Pages; ++p) {
+        d.At(p, st_Signal, 1, 0, At(0, 0), QStringLiteral("S%1").arg(p));
+        d.At(p, st_Normal, 2, 0, At(10000, 0), QStringLiteral("K%1").arg(p));
+        d.At(p, st_Signal, 1, 0, At(20000, 0), QStringLiteral("S%1").arg(p + 1));
+        d.Wire(p, {At(0, 0), At(10000, 0)});
+        d.Wire(p, {At(10000, 0), At(20000, 0)});
+    }
+    d.Join();
+    const auto pagesOf = [](const Nets::TNetList& AList) {
+        std::set<int> pages;
+        for (const TNetSymbolRecord& record : AList.NetPoints().Symbols())
+            pages.insert(record.SmPage);
+        return pages.size();
+    };
+    for (const bool terminals : {false, true}) {
+        Nets::TNetList whole(d.Drawing.get());
+        whole.Options().ThroughTerminals = terminals;
+        whole.Generate(false, false);
+        for (const auto& [page, index, reached] :
+             {std::tuple{0, 0, Pages}, std::tuple{Pages / 2, 0, Pages}, std::tuple{3, 1, 1}}) {
+            TConnection* pin = TNetFixture::Conn(d.Page(page)->Symbols()->Symbol(1), index);
+            Nets::TNetList one(d.Drawing.get());
+            one.Options() = whole.Options();
+            one.GenerateNetOf(pin, false, false);
+            EXPECT_EQ(TFourPages::Dump(MetanetOfPin(one, pin)),
+                      TFourPages::Dump(MetanetOfPin(whole, pin)))
+                << "page " << page;
+            EXPECT_EQ(pagesOf(one), std::size_t(reached)) << "page " << page;
+            // The chain's net holds both signals and K of every page.
+            if (index == 0) {
+                EXPECT_EQ(MetanetOfPin(one, pin)->NaiveNets.front().NetPins.size(),
+                          std::size_t(3 * Pages));
+            }
+        }
+    }
+}
