@@ -1,6 +1,6 @@
 // The object list window on a generated project of 500 pages (40 symbols each, 20,000 in all):
 // the symbol list built, one symbol's row rewritten after a change (notification kind 1), and the
-// net through one connection shown.
+// net through one connection shown, on its page alone and through a signal on 50 pages.
 // The list import window on a generated project of 500 pages (8 symbols each): the statuses of a
 // 2,000-row component list and of a 2,000-row parts list matched again after a change of the
 // project, with the rows shown again.
@@ -148,6 +148,26 @@ void BM_NetOfOneConnectionIn500Pages(benchmark::State& AState)
     AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
 }
 BENCHMARK(BM_NetOfOneConnectionIn500Pages)->Unit(benchmark::kMillisecond);
+
+void BM_NetThroughASignalOn50Of500Pages(benchmark::State& AState)
+{
+    AState.counters["target_ms"] = 50;
+    TListFixture F;
+    // The wired partner and one symbol of every tenth page become signals "L1": the net reaches
+    // 50 pages.
+    const auto MakeSignal = [](TGdrSymbol* ASymbol) {
+        ASymbol->SetIOSymbolType(st_Signal);
+        ASymbol->SymbolTexts()->SetName(QStringLiteral("L1"));
+    };
+    MakeSignal(F.NetPage->Symbols()->Symbol(1));
+    for (int I = 0; I < Pages; I += 10)
+        MakeSignal(F.W->Drawing()->Pages()->Page(I)->Symbols()->Symbol(3));
+    TConnection* Pin = F.NetSymbol->Connections()->GetItem(0);
+    for (auto _ : AState)
+        F.Window->ShowNetOf(false, Pin, F.NetPage, F.NetSymbol);
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_NetThroughASignalOn50Of500Pages)->Unit(benchmark::kMillisecond);
 
 // ---- list import window
 

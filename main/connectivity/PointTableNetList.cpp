@@ -15,6 +15,13 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <QHash>
+
+#include <map>
+#include <optional>
+#include <set>
 
 using namespace VirIdov;
 
@@ -331,6 +338,127 @@ void TNetList::Generate(TGdrLine* ALine, TDocPage* APage, bool AIgnoreExistingWi
     TNetPoints points;
     TNetPointsUtils::FindAndAddNetPoints(FOwnerDrawing, ALine, APage, points, false);
     GenerateFrom(std::move(points), AIgnoreExistingWirenumbers, AHalflinks);
+}
+
+namespace {
+
+// The pages of the net pages' signals by their upper-case names, and of their terminals and
+// busbars (the metapins' candidates), in page order.
+struct TNamedPages {
+    QHash<String, std::vector<int>> Signals;
+    QHash<String, std::vector<int>> Metapins;
+
+    TNamedPages(const TDrawing& ADrawing, int AOptions, bool ABusbars)
+    {
+        const TDocPages* pages = ADrawing.Pages();
+        for (int p = 0; p < pages->Count(); ++p) {
+            const TDocPage* page = pages->Page(p);
+            if (!IsNetPage(page) || !page->Symbols())
+                continue;
+            for (int i = 0; i < page->Symbols()->Count(); ++i) {
+                const TGdrSymbol* symbol = page->Symbols()->Symbol(i);
+                const TSymbolType type = symbol->SymbolType1();
+                QHash<String, std::vector<int>>* into =
+                    type == st_Signal                                        ? &Signals
+                    : type == st_Terminal || (ABusbars && type == st_BusBar) ? &Metapins
+                                                                             : nullptr;
+                if (!into || !CollectsNetSymbol(symbol, AOptions))
+                    continue;
+                std::vector<int>& at = (*into)[NetSymbolName(symbol).toUpper()];
+                if (at.empty() || at.back() != p)
+                    at.push_back(p);
+            }
+        }
+    }
+};
+
+} // namespace
+
+// Builds of a growing page set before the whole project is taken.
+constexpr int MaxNetSteps = 8;
+
+void TNetList::GenerateNetOf(TConnection* AConnection, bool AIgnoreExistingWirenumbers,
+                             bool AHalflinks)
+{
+    const int collect = AIgnoreExistingWirenumbers ? np_HiddenWireNo : 0;
+    TGdrSymbol* symbol = AConnection ? SymbolOfConnection(AConnection) : nullptr;
+    const TDocPage* start = symbol ? FOwnerDrawing->PointerFindSymbol(symbol) : nullptr;
+    const int pin =
+        symbol && symbol->Connections() ? symbol->Connections()->IndexOf(AConnection) : -1;
+    const THandle handle = HandleOf(symbol);
+    std::set<int> pages;
+    if (start && pin >= 0)
+        pages.insert(FOwnerDrawing->Pages()->IndexOf(start));
+    // Each page is collected once however often the table is built again.
+    struct TPageRecords {
+        std::vector<TNetSymbolRecord> Symbols;
+        std::vector<TNetPolylineRecord> Polylines;
+        std::vector<int> PolylinePages;
+        int Points = 0;
+    };
+    std::map<int, TPageRecords> collected;
+    std::optional<TNamedPages> named;
+    const bool metapins = FOptions.ThroughTerminals;
+    const int pageCount = FOwnerDrawing->Pages()->Count();
+    int steps = 0;
+    bool all = false;
+    for (;;) {
+        std::vector<TNetSymbolRecord> symbols;
+        std::vector<TNetPolylineRecord> polylines;
+        std::vector<int> polylinePages;
+        int points = 0;
+        for (const int p : pages) {
+            auto [at, added] = collected.try_emplace(p);
+            TPageRecords& records = at->second;
+            if (added)
+                AddNetPointsOfPage(*FOwnerDrawing, p, collect, records.Symbols, records.Polylines,
+                                   records.PolylinePages, records.Points);
+            symbols.insert(symbols.end(), records.Symbols.begin(), records.Symbols.end());
+            polylines.insert(polylines.end(), records.Polylines.begin(), records.Polylines.end());
+            polylinePages.insert(polylinePages.end(), records.PolylinePages.begin(),
+                                 records.PolylinePages.end());
+            points += records.Points;
+        }
+        TNetPoints collection;
+        collection.Assign(std::move(symbols), std::move(polylines), std::move(polylinePages),
+                          points);
+        GenerateFrom(std::move(collection), AIgnoreExistingWirenumbers, AHalflinks);
+        const TMetanet* net = nullptr;
+        for (const TMetanet& metanet : FMetanets) {
+            for (const TNaiveNet& naive : metanet.NaiveNets)
+                for (const TPin* p : naive.NetPins)
+                    if (p->PinIndex == pin && p->Handle == handle)
+                        net = &metanet;
+            if (net)
+                break;
+        }
+        if (!net || all)
+            return;
+        std::size_t before = pages.size();
+        for (const TNaiveNet& naive : net->NaiveNets)
+            for (const TPin* p : naive.NetPins) {
+                const bool signal = p->SymbolType == SignalType;
+                if (!signal &&
+                    !(metapins && (p->SymbolType == TerminalType ||
+                                   (FOptions.ThroughBusbars && p->SymbolType == BusBarType))))
+                    continue;
+                if (!named)
+                    named.emplace(*FOwnerDrawing, collect, FOptions.ThroughBusbars);
+                const auto& byName = signal ? named->Signals : named->Metapins;
+                const auto at = byName.constFind(p->PinOrSymbolName.toUpper());
+                if (at != byName.cend())
+                    pages.insert(at->begin(), at->end());
+            }
+        if (pages.size() == before)
+            return;
+        // A net that reaches page after page by ever new names, or most of the project, is
+        // built once over the whole project: fewer builds than one per step.
+        if (++steps >= MaxNetSteps || 2 * pages.size() > std::size_t(pageCount)) {
+            for (int p = 0; p < pageCount; ++p)
+                pages.insert(p);
+            all = true;
+        }
+    }
 }
 
 void TNetList::GetErrorCounts(int& ABrokenNets, int& AUnreachableNets, int& ANetsWithCycles,

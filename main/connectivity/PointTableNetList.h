@@ -112,6 +112,11 @@ public:
                   bool AHalflinks);
     void Generate(TGdrLine* ALine, TDocPage* APage, bool AIgnoreExistingWirenumbers,
                   bool AHalflinks);
+    // The metanet of the pin exactly as the whole project's generation gives it, from the pages
+    // it reaches only: its page first, then every page holding a signal of one of its names
+    // (and, through terminals, a terminal or busbar of one of its metapins' names), until no
+    // page is added. The other metanets are those of these pages.
+    void GenerateNetOf(TConnection* AConnection, bool AIgnoreExistingWirenumbers, bool AHalflinks);
 
     void GetErrorCounts(int& ABrokenNets, int& AUnreachableNets, int& ANetsWithCycles,
                         int& ACyclesTotal) const;

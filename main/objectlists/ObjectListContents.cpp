@@ -1262,12 +1262,10 @@ TObjectListContents ListNaiveNetOfConnection(const TObjectListSource& ASource, T
     List.Columns = NetColumns();
     if (!AConnection || !ASource.Drawing)
         return List;
-    TNetPoints Points;
-    TNetPointsUtils::FindAndAddNetPoints(ASource.Drawing, TGetDocumentPointsOptions(0), Points);
     Nets::TNetList NetList(ASource.Drawing);
     NetList.Options().ThroughTerminals = AThroughTerminals;
     NetList.Options().ThroughBusbars = AThroughBusBars;
-    NetList.Generate(Points, false, false);
+    NetList.GenerateNetOf(AConnection, false, false);
     const auto ConnectionOf = [](const VirIdov::TPin* APin) -> TConnection* {
         TGdrSymbol* S = SymbolOfHandle(APin->Handle);
         const TConnections* Conns = S ? S->Connections() : nullptr;

@@ -13,6 +13,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,20 @@ String BareSymbolName(const String& AName)
     return name;
 }
 
+// The number before "*": a short run of digits read directly, anything else as toInt reads it.
+int AlternativeNumber(QStringView AText)
+{
+    if (AText.isEmpty() || AText.size() > 9)
+        return AText.toInt();
+    int n = 0;
+    for (const QChar c : AText) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return AText.toInt();
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 bool IsCountable(QStringView AItem)
 {
     return !AItem.isEmpty() && !AItem.startsWith(u'#') && !HasChar(AItem, u'|');
@@ -78,19 +95,152 @@ void AppendRun(String& AOut, QStringView AItem, int ACount)
     }
 }
 
-// Runs of equal consecutive items, each written as AppendRunCount writes it, joined by ";".
-void AppendCompressedRuns(String& AOut, const TSplitItems& AItems)
+struct TRun {
+    qsizetype First;
+    int Count;
+};
+using TRuns = QVarLengthArray<TRun, 16>;
+
+// Runs of equal consecutive items: only countable items form runs longer than one.
+void FindRuns(const TSplitItems& AItems, TRuns& ARuns)
 {
+    ARuns.clear();
     for (qsizetype i = 0; i < AItems.size();) {
         qsizetype j = i + 1;
         if (IsCountable(AItems[i]))
             while (j < AItems.size() && AItems[j] == AItems[i])
                 ++j;
-        if (i > 0)
-            AOut += u';';
-        AppendRun(AOut, AItems[i], int(j - i));
+        ARuns.push_back({i, int(j - i)});
         i = j;
     }
+}
+
+// Each run written as AppendRunCount writes it, joined by ";".
+void AppendRuns(String& AOut, const TSplitItems& AItems, const TRuns& ARuns)
+{
+    for (qsizetype r = 0; r < ARuns.size(); ++r) {
+        if (r > 0)
+            AOut += u';';
+        AppendRun(AOut, AItems[ARuns[r].First], ARuns[r].Count);
+    }
+}
+
+void AppendCompressedRuns(String& AOut, const TSplitItems& AItems)
+{
+    TRuns runs;
+    FindRuns(AItems, runs);
+    AppendRuns(AOut, AItems, runs);
+}
+
+// Through std::less: the part may lie in another buffer altogether.
+bool Inside(QStringView APart, const String& AText)
+{
+    const std::less_equal<const QChar*> notAfter;
+    return notAfter(AText.data(), APart.data()) &&
+           notAfter(APart.data() + APart.size(), AText.data() + AText.size());
+}
+
+// Splitting the joined runs again gives the runs' own texts when every item is a non-empty piece
+// of the text itself (no merged group, carried prefix or file line, which alone hold ";" or lead
+// to a prefix run, and no empty item, which the text's end would drop) and the last one ends in
+// no blank, which the end of the joined text would trim.
+bool RunsSplitBackAlike(const TSplitItems& AItems, const String& AText)
+{
+    for (qsizetype i = 0; i < AItems.size(); ++i)
+        if (AItems[i].isEmpty() || !Inside(AItems[i], AText))
+            return false;
+    return !AItems.empty() && !AItems[AItems.size() - 1].back().isSpace();
+}
+
+// Without runs the joined items are the text itself (less one closing ";") when each item
+// follows the one before behind a single ";".
+bool JoinsBackToText(const TSplitItems& AItems, const String& AText)
+{
+    if (AItems.empty() || AItems[0].data() != AText.data())
+        return false;
+    for (qsizetype i = 1; i < AItems.size(); ++i)
+        if (AItems[i].data() != AItems[i - 1].data() + AItems[i - 1].size() + 1)
+            return false;
+    const qsizetype end =
+        AItems[AItems.size() - 1].data() + AItems[AItems.size() - 1].size() - AText.data();
+    return end == AText.size() || (end + 1 == AText.size() && AText.endsWith(u';'));
+}
+
+// The alternatives of a "[..|..]" group compressed each, or the item as it is, and ";".
+void AppendGroupCompressed(String& AOut, QStringView AItem, TSplitItems& AParts)
+{
+    if (AItem.size() >= 3 && AItem.startsWith(u'[') && AItem.endsWith(u']') &&
+        HasChar(AItem, u'|')) {
+        AOut += u'[';
+        bool first = true;
+        for (const QStringView alternative : AItem.mid(1, AItem.size() - 2).tokenize(u'|')) {
+            if (!first)
+                AOut += u'|';
+            first = false;
+            SplitListItems(u';', alternative, AParts, false);
+            AppendCompressedRuns(AOut, AParts);
+        }
+        AOut += QStringLiteral("];");
+    } else {
+        AOut += AItem;
+        AOut += u';';
+    }
+}
+
+// AText compressed in place: runs of equal items counted, then the alternatives of each group of
+// the counted text.
+void CompressRunsOf(String& AText)
+{
+    TSplitItems items;
+    SplitListItems(u';', AText, items, true);
+    if (items.size() == 1) {
+        // The counted text is the text itself, and so are its items.
+        if (!HasChar(AText, u'|'))
+            return;
+        String out;
+        out.reserve(AText.size() + 8);
+        TSplitItems parts;
+        AppendGroupCompressed(out, items[0], parts);
+        AText = std::move(out);
+        return;
+    }
+    TRuns runs;
+    FindRuns(items, runs);
+    // The items view AText's first buffer: it is only shortened in place, or kept here.
+    const bool alike = RunsSplitBackAlike(items, AText);
+    String first;
+    if (runs.size() == items.size() && JoinsBackToText(items, AText)) {
+        const QStringView last = items[items.size() - 1];
+        if (last.data() + last.size() != AText.constData() + AText.size())
+            AText.chop(1);
+    } else {
+        String joined;
+        joined.reserve(AText.size());
+        AppendRuns(joined, items, runs);
+        first = std::exchange(AText, std::move(joined));
+    }
+    if (!HasChar(AText, u'|'))
+        return;
+    String out;
+    out.reserve(AText.size() + 8);
+    TSplitItems parts;
+    if (alike) {
+        String counted;
+        for (const TRun& run : runs) {
+            if (run.Count == 1) {
+                AppendGroupCompressed(out, items[run.First], parts);
+            } else {
+                counted.clear();
+                AppendRun(counted, items[run.First], run.Count);
+                AppendGroupCompressed(out, counted, parts);
+            }
+        }
+    } else {
+        SplitListItems(u';', AText, items, true);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            AppendGroupCompressed(out, items[i], parts);
+    }
+    AText = std::move(out);
 }
 
 } // namespace
@@ -136,8 +286,15 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
     int items = 0;
     int number = 0;
     TSplitItems parts;
+    // The prefix "n*" of each alternative, written once per item.
+    char16_t prefix[16];
+    qsizetype prefixSize = 0;
     for (const QStringView alternative : QStringView(text).tokenize(u'|')) {
-        const String prefix = QString::number(++number) + u'*';
+        prefixSize = 0;
+        for (int n = ++number; n > 0; n /= 10)
+            prefix[prefixSize++] = char16_t(u'0' + n % 10);
+        std::reverse(prefix, prefix + prefixSize);
+        prefix[prefixSize++] = u'*';
         SplitListItems(u';', alternative, parts, false);
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const QStringView part = parts[p];
@@ -153,7 +310,7 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
             }
             const QStringView item = hash >= 0 && hash + 1 < part.size() ? counted : part;
             for (int k = 0; k < count; ++k) {
-                expanded += prefix;
+                expanded += QStringView(prefix, prefixSize);
                 expanded += item;
                 expanded += u';';
             }
@@ -198,12 +355,24 @@ void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbo
         ASymState = 0;
         return;
     }
-    const qsizetype question = ATempStr.indexOf(u'?');
+    // One look for "?" (the rest goes) and for the "(" before it.
+    qsizetype question = -1;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < ATempStr.size(); ++i) {
+        const char16_t c = ATempStr.at(i).unicode();
+        if (c == u'?') {
+            question = i;
+            break;
+        }
+        if (c == u'(' && open < 0)
+            open = i;
+    }
     if (question >= 0)
         ATempStr.truncate(question);
-    if (!AFolder.isEmpty() && ATempStr.size() > AFolder.size() && ATempStr.startsWith(AFolder))
+    if (!AFolder.isEmpty() && ATempStr.size() > AFolder.size() && ATempStr.startsWith(AFolder)) {
         ATempStr = FileNameOnly(ATempStr);
-    const qsizetype open = ATempStr.indexOf(u'(');
+        open = ATempStr.indexOf(u'(');
+    }
     if (open >= 0) {
         ASymSubName = ATempStr.left(open);
         ATempStr = ATempStr.mid(open + 1);
@@ -214,7 +383,11 @@ void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbo
     ATempStr = std::move(ATempStr).toUpper();
     if (!ExtractWizardRefMarker(ATempStr, AType1, AType2))
         ExtractSymbolTypesSuffix(ATempStr, AType1, AType2);
-    ExtractSectionNumberSuffix(ATempStr, ASymState);
+    // Without the section sign the suffix step keeps the name and gives section 0.
+    if (HasChar(ATempStr, u'\u00A7'))
+        ExtractSectionNumberSuffix(ATempStr, ASymState);
+    else
+        ASymState = 0;
     const qsizetype star = ATempStr.lastIndexOf(u'*');
     if (star >= 0)
         ATempStr.truncate(star);
@@ -272,41 +445,9 @@ String AppendRunCount(const String& AItem, int ACount)
 
 String CompressSymbolRuns(const String& AText)
 {
-    TSplitItems items;
-    SplitListItems(u';', AText, items, true);
-    String result;
-    if (items.size() == 1) {
-        result = AText;
-    } else {
-        result.reserve(AText.size());
-        AppendCompressedRuns(result, items);
-    }
-    if (!result.contains(u'|'))
-        return result;
-    SplitListItems(u';', result, items, true);
-    String out;
-    out.reserve(result.size() + 8);
-    TSplitItems parts;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QStringView item = items[i];
-        if (item.size() >= 3 && item.startsWith(u'[') && item.endsWith(u']') &&
-            HasChar(item, u'|')) {
-            out += u'[';
-            bool first = true;
-            for (const QStringView alternative : item.mid(1, item.size() - 2).tokenize(u'|')) {
-                if (!first)
-                    out += u'|';
-                first = false;
-                SplitListItems(u';', alternative, parts, false);
-                AppendCompressedRuns(out, parts);
-            }
-            out += QStringLiteral("];");
-        } else {
-            out += item;
-            out += u';';
-        }
-    }
-    return out;
+    String text = AText;
+    CompressRunsOf(text);
+    return text;
 }
 
 String BuildSymbolFieldText(const TMyComponent& AComponent)
@@ -324,7 +465,8 @@ String BuildSymbolFieldText(const TMyComponent& AComponent)
     bool closed = true;
     for (const TArrayOfCompData& r : AComponent.SymbData) {
         if (r.BadKVNTYPE) {
-            text += r.KVNType + u';';
+            text += r.KVNType;
+            text += u';';
             continue;
         }
         if (r.fAltNo != previous) {
@@ -345,8 +487,10 @@ String BuildSymbolFieldText(const TMyComponent& AComponent)
             }
         }
         const bool sub = !IsBlank(r.SymbolSubName);
-        if (sub)
-            text += r.SymbolSubName + u'(';
+        if (sub) {
+            text += r.SymbolSubName;
+            text += u'(';
+        }
         text += BareSymbolName(r.SymLibFileName);
         if (r.SymbolType != r.SymbolBirthType) {
             if (r.SymbolType == st_MasterRef)
@@ -366,7 +510,9 @@ String BuildSymbolFieldText(const TMyComponent& AComponent)
         text += u';';
         previous = r.fAltNo;
     }
-    text.replace(QStringLiteral(";;"), QStringLiteral(";"));
+    if (std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())).find(u";;") !=
+        std::u16string_view::npos)
+        text.replace(QStringLiteral(";;"), QStringLiteral(";"));
     if (text.size() > 1 && text.endsWith(u'|')) {
         text.chop(2);
         text += u';';
@@ -375,7 +521,7 @@ String BuildSymbolFieldText(const TMyComponent& AComponent)
         text.chop(text.endsWith(QStringLiteral("|;")) ? 2 : 1);
         text += QStringLiteral("];");
     }
-    text = CompressSymbolRuns(text);
+    CompressRunsOf(text);
     if (text.endsWith(u';'))
         text.chop(1);
     return text;
@@ -417,7 +563,10 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
                                      : parts.empty() ? QStringView()
                                                      : parts[j < parts.size() ? j : 0];
             const qsizetype star = diff ? FindChar(part, u'*') : -1;
-            String name = star >= 0 ? part.mid(star + 1).toString() : part.toString();
+            // The whole entry shares its text until the item is taken apart.
+            String name = !diff       ? entry
+                          : star >= 0 ? part.mid(star + 1).toString()
+                                      : part.toString();
             const String kvnType = star >= 0 ? name : entry;
             const String fullPath =
                 !folder.isEmpty() && name.size() > folder.size() && name.startsWith(folder)
@@ -433,7 +582,7 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
             TakeFirstListItem(true, u';', pins, pin);
 
             TArrayOfCompData r;
-            r.fAltNo = star >= 0 ? part.left(star).toInt() : 0;
+            r.fAltNo = star >= 0 ? AlternativeNumber(part.left(star)) : 0;
             r.SymLibFileName = fullPath.isEmpty() ? name : fullPath;
             r.BadKVNTYPE = bad;
             r.KVNType = kvnType;

@@ -178,6 +178,34 @@ String ResolveFieldFile(const String& AName, String* AError)
 
 namespace {
 
+// A printable ASCII character other than the blank: what trimming leaves alone.
+bool IsPlainEdge(QChar AChar)
+{
+    return AChar.unicode() > u' ' && AChar.unicode() < 0x7F;
+}
+
+// Where the text holds "FILE=" in any letter case, as its upper-cased copy gives it. Below
+// U+0100 only "\u00DF" upper-cases to more than one character and no other character to an
+// ASCII one, so such texts are searched as they are; others through the copy.
+qsizetype FindFileKey(QStringView AText)
+{
+    const bool latin1 = std::all_of(AText.begin(), AText.end(), [](QChar c) {
+        return c.unicode() < 0x100 && c.unicode() != 0xDF;
+    });
+    if (!latin1)
+        return AText.toString().toUpper().indexOf(QStringLiteral("FILE="));
+    static constexpr char16_t Key[] = u"file=";
+    for (qsizetype i = 0; i + 5 <= AText.size(); ++i) {
+        qsizetype k = 0;
+        while (k < 5 && (k == 4 ? AText[i + k].unicode() == u'='
+                                : (AText[i + k].unicode() | 0x20) == Key[k]))
+            ++k;
+        if (k == 5)
+            return i;
+    }
+    return -1;
+}
+
 // "a;b;;c" into "a", "b", "", "c": a leading separator is an empty item, the rest is trimmed
 // before it is split further and a blank remainder adds nothing.
 template <class TAdd> void SplitPlain(QChar ASep, QStringView AText, TAdd AAdd)
@@ -192,7 +220,10 @@ template <class TAdd> void SplitPlain(QChar ASep, QStringView AText, TAdd AAdd)
             continue;
         }
         AAdd(AText.left(pos));
-        AText = AText.mid(pos + 1).trimmed();
+        AText = AText.mid(pos + 1);
+        // Most items neither start nor end with a blank.
+        if (!AText.isEmpty() && (!IsPlainEdge(AText.front()) || !IsPlainEdge(AText.back())))
+            AText = AText.trimmed();
     }
     if (!AText.trimmed().isEmpty())
         AAdd(AText);
@@ -212,8 +243,10 @@ void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
 {
     using TItem = TSplitItems::TItem;
     auto& items = AItems.FItems;
-    items.clear();
-    AItems.FLines.clear();
+    if (!items.isEmpty())
+        items.clear();
+    if (!AItems.FLines.isEmpty())
+        AItems.FLines.clear();
     // One look at the text tells which of the steps below can change anything: most values
     // hold no "=" (so no "FILE="), no group and no prefix.
     bool equals = false, group = false, prefixed = false;
@@ -222,8 +255,7 @@ void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
         group = group || c == u'[';
         prefixed = prefixed || c == u'(';
     }
-    const qsizetype filePos =
-        equals ? AText.toString().toUpper().indexOf(QStringLiteral("FILE=")) : -1;
+    const qsizetype filePos = equals ? FindFileKey(AText) : -1;
     const auto add = [&items](QStringView APart) { items.push_back(TItem{APart, {}, false}); };
     if (filePos >= 0) {
         const String path = ResolveFieldFile(AText.mid(filePos + 5).toString());

@@ -48,9 +48,12 @@ public:
         auto* symbol = new TGdrSymbol(type, true, true);
         symbol->SetLay(1);
         symbol->SetPosition(APos);
-        symbol->SymbolTexts()->SetName(AName);
-        if (!ASubName.isEmpty())
-            symbol->SymbolTexts()->SetStringNameSubName(ASubName);
+        // Branches carry no texts.
+        if (TSymbolTexts* texts = symbol->SymbolTexts()) {
+            texts->SetName(AName);
+            if (!ASubName.isEmpty())
+                texts->SetStringNameSubName(ASubName);
+        }
         Page(APage)->InsertSymbol(symbol);
         return symbol;
     }

@@ -33,6 +33,27 @@ bool TakesPart(const TGdrSymbol* ASymbol)
 
 } // namespace
 
+String NetSymbolName(const TGdrSymbol* ASymbol)
+{
+    String name;
+    const TSymbolTexts* texts = ASymbol->SymbolTexts();
+    if (!texts)
+        return name;
+    switch (ASymbol->SymbolType1()) {
+    case st_Signal:
+        texts->GetFullNameSubName(name, false);
+        break;
+    case st_Terminal:
+    case st_WireNumber:
+    case st_BusBar:
+        texts->GetFullName(name);
+        break;
+    default:
+        break;
+    }
+    return name;
+}
+
 TNetSymbolRecord MakeNetSymbolRecord(TGdrSymbol* ASymbol, int APage)
 {
     TNetSymbolRecord record;
@@ -41,18 +62,8 @@ TNetSymbolRecord MakeNetSymbolRecord(TGdrSymbol* ASymbol, int APage)
     record.SmPage = APage;
     record.SmLayer = ASymbol->Lay();
     record.Hidden = !ASymbol->Visible();
-    const TSymbolTexts* texts = ASymbol->SymbolTexts();
+    record.SigName = NetSymbolName(ASymbol);
     switch (ASymbol->SymbolType1()) {
-    case st_Signal:
-        if (texts)
-            texts->GetFullNameSubName(record.SigName, false);
-        break;
-    case st_Terminal:
-    case st_WireNumber:
-    case st_BusBar:
-        if (texts)
-            texts->GetFullName(record.SigName);
-        break;
     case st_Branch: {
         const Integer state = ASymbol->State();
         if (state == 2 || state == 3 || state == 4 || state == 7 || state == 8)
@@ -85,13 +96,20 @@ TNetPolylineRecord MakeNetPolylineRecord(TGdrLine* ALine, int APage)
     return record;
 }
 
-namespace {
-
-bool NetPage(const TDocPage* APage)
+bool IsNetPage(const TDocPage* APage)
 {
     return (APage->PageFunction() == pf_Normal || APage->PageFunction() == pf_Power) &&
            int(APage->PageType()) == 0;
 }
+
+bool CollectsNetSymbol(const TGdrSymbol* ASymbol, int AOptions)
+{
+    const bool shown = ASymbol->Visible() ||
+                       (ASymbol->SymbolType1() == st_WireNumber && (AOptions & np_HiddenWireNo));
+    return shown && TakesPart(ASymbol);
+}
+
+namespace {
 
 bool NetLine(const TGdrLine* ALine)
 {
@@ -110,29 +128,37 @@ void CollectNetPoints(const TDrawing& ADrawing, int AOptions,
     APageIndexes.clear();
     APointCount = 0;
     const TDocPages* pages = ADrawing.Pages();
-    for (int p = 0; p < pages->Count(); ++p) {
-        TDocPage* page = pages->Page(p);
-        if (!NetPage(page))
+    for (int p = 0; p < pages->Count(); ++p)
+        AddNetPointsOfPage(ADrawing, p, AOptions, ASymbols, APolylines, APageIndexes, APointCount);
+}
+
+void AddNetPointsOfPage(const TDrawing& ADrawing, int APage, int AOptions,
+                        std::vector<TNetSymbolRecord>& ASymbols,
+                        std::vector<TNetPolylineRecord>& APolylines, std::vector<int>& APageIndexes,
+                        int& APointCount)
+{
+    const TDocPages* pages = ADrawing.Pages();
+    if (APage < 0 || APage >= pages->Count())
+        return;
+    TDocPage* page = pages->Page(APage);
+    if (!IsNetPage(page))
+        return;
+    const TSymbols* symbols = page->Symbols();
+    for (int i = 0; symbols && i < symbols->Count(); ++i) {
+        TGdrSymbol* symbol = symbols->Symbol(i);
+        if (!CollectsNetSymbol(symbol, AOptions))
             continue;
-        const TSymbols* symbols = page->Symbols();
-        for (int i = 0; symbols && i < symbols->Count(); ++i) {
-            TGdrSymbol* symbol = symbols->Symbol(i);
-            const bool shown = symbol->Visible() || (symbol->SymbolType1() == st_WireNumber &&
-                                                     (AOptions & np_HiddenWireNo));
-            if (!TakesPart(symbol) || !shown)
-                continue;
-            ASymbols.push_back(MakeNetSymbolRecord(symbol, p));
-            APointCount += int(ASymbols.back().PinCoords.size());
-        }
-        const TLines* lines = page->Lines();
-        for (int i = 0; lines && i < lines->Count(); ++i) {
-            TGdrLine* line = lines->Line(i);
-            if (!line || !NetLine(line) || !line->Visible())
-                continue;
-            APolylines.push_back(MakeNetPolylineRecord(line, p));
-            APageIndexes.push_back(p);
-            APointCount += line->Count();
-        }
+        ASymbols.push_back(MakeNetSymbolRecord(symbol, APage));
+        APointCount += int(ASymbols.back().PinCoords.size());
+    }
+    const TLines* lines = page->Lines();
+    for (int i = 0; lines && i < lines->Count(); ++i) {
+        TGdrLine* line = lines->Line(i);
+        if (!line || !NetLine(line) || !line->Visible())
+            continue;
+        APolylines.push_back(MakeNetPolylineRecord(line, APage));
+        APageIndexes.push_back(APage);
+        APointCount += line->Count();
     }
 }
 
@@ -150,7 +176,7 @@ void CollectPageNetPoints(const TDocPage* APage, const TDrawing& ADrawing, int A
         return;
     ASymbols.clear();
     APolylines.clear();
-    if (!(AOptions & np_AnyPage) && !NetPage(APage))
+    if (!(AOptions & np_AnyPage) && !IsNetPage(APage))
         return;
     const bool invisibleToo = AOptions & np_Invisible;
     // The active layer is shown as well as the visible ones (page drawing's two passes).

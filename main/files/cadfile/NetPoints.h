@@ -55,11 +55,24 @@ constexpr int np_HiddenWireNo = 8; // all pages: hidden wire-number symbols too
 TNetSymbolRecord MakeNetSymbolRecord(TGdrSymbol* ASymbol, int APage);
 TNetPolylineRecord MakeNetPolylineRecord(TGdrLine* ALine, int APage);
 
+// The name the point table joins or compares a signal, terminal, wire number or busbar by;
+// empty for other symbols.
+String NetSymbolName(const TGdrSymbol* ASymbol);
+// A schematic page of normal or power function: the pages the whole-project collection takes.
+bool IsNetPage(const TDocPage* APage);
+// Whether the whole-project collection takes the symbol of such a page.
+bool CollectsNetSymbol(const TGdrSymbol* ASymbol, int AOptions);
+
 // Every schematic page of normal or power function, in page order.
 void CollectNetPoints(const TDrawing& ADrawing, int AOptions,
                       std::vector<TNetSymbolRecord>& ASymbols,
                       std::vector<TNetPolylineRecord>& APolylines, std::vector<int>& APageIndexes,
                       int& APointCount);
+// Appends what CollectNetPoints takes of the page of index APage (nothing for another page).
+void AddNetPointsOfPage(const TDrawing& ADrawing, int APage, int AOptions,
+                        std::vector<TNetSymbolRecord>& ASymbols,
+                        std::vector<TNetPolylineRecord>& APolylines, std::vector<int>& APageIndexes,
+                        int& APointCount);
 // One page of the document; a page outside it gives nothing and a count of 0.
 void CollectPageNetPoints(const TDocPage* APage, const TDrawing& ADrawing, int AOptions,
                           int& APointCount, std::vector<TNetPolylineRecord>& APolylines,

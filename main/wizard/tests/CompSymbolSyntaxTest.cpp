@@ -336,6 +336,25 @@ TEST(CompSymbolSyntax, FieldTableReadsAndBuildsBack)
     }
 }
 
+TEST(CompSymbolSyntax, RunsAreCountedBeforeTheAlternativesOfEachGroup)
+{
+    // Blanks at the end, empty items, carried prefixes, groups and runs beside alternatives.
+    const std::pair<const char*, const char*> cases[] = {
+        {"NT;T;", "NT;T"},
+        {"e;e;F\u0131 1|?", "e#2;F\u0131 1|?;"},
+        {",|=;*| ;", ",|=;*|;"},
+        {"\u00dfFe(;i| ", "\u00dfFe();\u00dfFe(i|);"},
+        {")|I#;;E", ")|I#;;E;"},
+        {"|\u00dfM[BL;MA|R];e", "|\u00dfM[BL;MA|R];e;"},
+        {"]I||?L]?;", "]I||?L]?;"},
+        {"(;;|Ee|", "(#2);(|Ee|);"},
+        {"K] ;lKf(;;)A|0", "K] ;lKf(#2);lKf()A|0;"},
+    };
+    for (const auto& [text, compressed] : cases)
+        EXPECT_EQ(CompressSymbolRuns(QString::fromUtf8(text)), QString::fromUtf8(compressed))
+            << text;
+}
+
 TEST(CompSymbolSyntax, FileListsComeOnlyFromTheLibraryFolder)
 {
     mrltest::TempDir lib;
