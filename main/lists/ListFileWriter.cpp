@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -643,7 +644,7 @@ bool LoadListTable(TDocWindow& AWindow, TListDefinition& ADefinition, TListFileT
                 value = BlankLineBreaks(value);
             cells << value;
         }
-        ATable.Rows.push_back(cells);
+        ATable.Rows.push_back(std::move(cells));
         if (r % step == 0)
             AWindow.UpdateGauge(r);
     }
