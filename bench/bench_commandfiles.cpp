@@ -134,6 +134,7 @@ void BM_CommandFileExports100Projects(benchmark::State& State)
     // Seconds a project: the time over the projects.
     State.counters["per_project_s"] =
         benchmark::Counter(Projects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["target_s"] = 0.6 * Projects;
 }
 // 10 projects for a quick look, 100 for the target.
 BENCHMARK(BM_CommandFileExports100Projects)
@@ -168,6 +169,7 @@ void BM_ToolExchange100000ObjectsAnd10000Changes(benchmark::State& State)
     for (auto _ : State)
         ExecuteToolApplicationRequests(*Doc, Pai);
     State.counters["objects"] = 500.0 * 200;
+    State.counters["target_ms"] = 3000;
     delete Doc;
 }
 BENCHMARK(BM_ToolExchange100000ObjectsAnd10000Changes)
@@ -200,6 +202,7 @@ void BM_InitPluginsAndToolsMenu50Modules(benchmark::State& State)
         B.Form->InitPlugins();
         B.Form->InitToolsMenu(false);
     }
+    State.counters["target_ms"] = 50;
     if (B.Form->Plugins()->Count() != 200)
         State.SkipWithError("the modules' entries are not all listed");
     for (int M = 0; M < 50; ++M)

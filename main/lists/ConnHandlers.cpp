@@ -363,13 +363,20 @@ void TTermListHandler::FollowTerminalNets()
     N.MultiNets = true;
     N.AutoSearchDir = true;
     N.OnCheckFinished = &TNets::BuildTermNet;
-    // The rows of each terminal connection per side, so marking jumpers needs no scan.
+    // The rows of each terminal connection per side, so marking jumpers needs no scan. Made
+    // when the first jumper shows: the rows' own connections stay as they are meanwhile.
     std::unordered_map<const TConnection*, std::vector<int>> RowsAt[2];
-    for (int I = 0; I < FSorter->Count(); ++I)
-        if (auto* Row = dynamic_cast<TTermData*>(FSorter->Row(I)))
-            for (int Side = 0; Side < 2; ++Side)
-                if (TPageNetPoint* P = SideConn(Row, Side == 0); P && P->Connection())
-                    RowsAt[Side][P->Connection()].push_back(I);
+    bool RowsIndexed = false;
+    const auto IndexRows = [&] {
+        if (RowsIndexed)
+            return;
+        RowsIndexed = true;
+        for (int I = 0; I < FSorter->Count(); ++I)
+            if (auto* Row = dynamic_cast<TTermData*>(FSorter->Row(I)))
+                for (int Side = 0; Side < 2; ++Side)
+                    if (TPageNetPoint* P = SideConn(Row, Side == 0); P && P->Connection())
+                        RowsAt[Side][P->Connection()].push_back(I);
+    };
     bool JumpersFound = false;
     for (int Side = 0; Side < 2; ++Side) {
         const bool Outer = Side == 0;
@@ -383,6 +390,7 @@ void TTermListHandler::FollowTerminalNets()
                 N.BuildTerminalNet(Start->Page(), Start->Symbol(), Start->Connection(), Jumpers);
                 if (N.Count() > 0 && Jumpers) {
                     JumpersFound = true;
+                    IndexRows();
                     for (int K = N.Count() - 1; K >= 0; --K) {
                         TNet* Net = N.Net(K);
                         if (!Net->JumperLink)

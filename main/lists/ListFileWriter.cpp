@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -140,17 +141,49 @@ String XmlAttributeName(const String& ARawName)
     return name;
 }
 
+namespace {
+
+// Empty values and those with a control character, a blank, a double quote or the separator
+// (of the first 256 codes) would be split or trimmed by a reader.
+bool NeedsListQuotes(const String& AValue, QChar ASeparator)
+{
+    if (AValue.isEmpty())
+        return true;
+    const char16_t separator = ASeparator.unicode() <= 255 ? ASeparator.unicode() : u' ';
+    return std::any_of(AValue.begin(), AValue.end(), [separator](QChar c) {
+        const char16_t u = c.unicode();
+        return u <= 32 || u == u'"' || u == separator;
+    });
+}
+
+// The cell appended as QuoteListCell gives it, without a copy of its own.
+void AppendListCell(String& AOut, const String& AValue, QChar ASeparator)
+{
+    if (!NeedsListQuotes(AValue, ASeparator)) {
+        AOut += AValue;
+        return;
+    }
+    AOut += QLatin1Char('"');
+    qsizetype from = 0;
+    for (qsizetype at = AValue.indexOf(QLatin1Char('"')); at >= 0;
+         at = AValue.indexOf(QLatin1Char('"'), from)) {
+        AOut += QStringView(AValue).mid(from, at + 1 - from);
+        AOut += QLatin1Char('"');
+        from = at + 1;
+    }
+    AOut += QStringView(AValue).mid(from);
+    AOut += QLatin1Char('"');
+}
+
+} // namespace
+
 String QuoteListCell(const String& AValue, QChar ASeparator)
 {
-    bool quote = AValue.isEmpty();
-    for (const QChar c : AValue)
-        if (c.unicode() <= 255 &&
-            (c.unicode() < 32 || c == QLatin1Char(' ') || c == QLatin1Char('"') || c == ASeparator))
-            quote = true;
-    if (!quote)
+    if (!NeedsListQuotes(AValue, ASeparator))
         return AValue;
-    return QLatin1Char('"') + String(AValue).replace(QLatin1String("\""), QLatin1String("\"\"")) +
-           QLatin1Char('"');
+    String quoted;
+    AppendListCell(quoted, AValue, ASeparator);
+    return quoted;
 }
 
 String FormatSeparatedList(const TListFileTable& ATable, const TListFileFormatOptions& AFormat,
@@ -173,7 +206,8 @@ String FormatSeparatedList(const TListFileTable& ATable, const TListFileFormatOp
         for (int c = 0; c < ACells.size(); ++c) {
             if (c > 0)
                 text += ASeparator;
-            text += pieces.Next() + QuoteListCell(ACells[c], ASeparator);
+            text += pieces.Next();
+            AppendListCell(text, ACells[c], ASeparator);
         }
         text += CrLf;
     };
@@ -610,7 +644,7 @@ bool LoadListTable(TDocWindow& AWindow, TListDefinition& ADefinition, TListFileT
                 value = BlankLineBreaks(value);
             cells << value;
         }
-        ATable.Rows.push_back(cells);
+        ATable.Rows.push_back(std::move(cells));
         if (r % step == 0)
             AWindow.UpdateGauge(r);
     }

@@ -10,16 +10,30 @@ namespace {
 TDrawMessageHandler GMessageHandler;
 TMainFormLink GMainFormLink;
 QImage GWarningPicture;
+std::optional<Integer> GMinDotPixels;
 } // namespace
 
 TDrawSettings DrawSettings()
 {
     TDefsObject* D = Defs();
-    if (!D)
-        return TDrawSettings{};
-    return TDrawSettings{D->MarkerSize(),   D->MarkerAutoZoom(), D->MarkerZoomLevel(),
-                         D->MinDotPixels(), D->DotColor(),       D->GridColor(),
-                         D->Grid10Color()};
+    TDrawSettings S;
+    if (D)
+        S = TDrawSettings{D->MarkerSize(),   D->MarkerAutoZoom(), D->MarkerZoomLevel(),
+                          D->MinDotPixels(), D->DotColor(),       D->GridColor(),
+                          D->Grid10Color()};
+    if (GMinDotPixels)
+        S.MinDotPixels = *GMinDotPixels;
+    return S;
+}
+
+TMinDotPixelsOverride::TMinDotPixelsOverride(Integer APixels) : FOld(GMinDotPixels)
+{
+    GMinDotPixels = APixels;
+}
+
+TMinDotPixelsOverride::~TMinDotPixelsOverride()
+{
+    GMinDotPixels = FOld;
 }
 
 bool TextFontName(Integer FontNo, String& AName)

@@ -26,6 +26,19 @@ struct TDrawSettings {
     bool operator==(const TDrawSettings&) const = default;
 };
 TDrawSettings DrawSettings();
+// The smallest dot size in pixels for the time of a picture or overview drawing, in place of the
+// setting: the settings object and its file are left alone, so nothing is written per drawing
+// and nothing but the setting stays after a crash. Nests; each restores what it found.
+class TMinDotPixelsOverride {
+public:
+    explicit TMinDotPixelsOverride(Integer APixels);
+    ~TMinDotPixelsOverride();
+    TMinDotPixelsOverride(const TMinDotPixelsOverride&) = delete;
+    TMinDotPixelsOverride& operator=(const TMinDotPixelsOverride&) = delete;
+
+private:
+    std::optional<Integer> FOld;
+};
 // The Windows font of text font number FontNo, entry FontNo of the settings' font list; false
 // when the list has no such entry.
 bool TextFontName(Integer FontNo, String& AName);

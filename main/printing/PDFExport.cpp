@@ -581,6 +581,12 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
     }
     Raw.close();
     Final.close();
+    // The page streams are packed for the pass while the next pages are drawn.
+    TPdfStreamPacker Packer(Raw.fileName());
+    if (!Packer.open(QIODevice::WriteOnly)) {
+        MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
+        return false;
+    }
 
     try {
         TDrawControl* WindowDC = AWindow ? AWindow->DrawControl() : nullptr;
@@ -608,7 +614,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         std::vector<QSize> PagePixels;
         int Chapter = -1; // the outline entry of the current chapter page
         {
-            QPdfWriter Writer(Raw.fileName());
+            QPdfWriter Writer(&Packer);
             Writer.setResolution(FInputRes);
             Writer.setCreator(ProgramTitle());
             Writer.setTitle(ADrawing.Title());
@@ -691,6 +697,11 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             }
             CanvasOwner.reset();
         }
+        Packer.close();
+        if (Packer.WriteFailed()) {
+            MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
+            return false;
+        }
 
         // The annotations, in page order.
         Extras.Pages.resize(PagePixels.size());
@@ -745,7 +756,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             }
             Popups(A.LineInfo);
         }
-        WritePdfExtras(Raw.fileName(), Final.fileName(), Extras);
+        WritePdfExtras(Raw.fileName(), Final.fileName(), Extras, &Packer);
     } catch (const std::exception& Ex) {
         FCanvas = nullptr;
         const Exception* E = dynamic_cast<const Exception*>(&Ex);

@@ -14,8 +14,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -218,6 +222,11 @@ struct TDeflateJob {
     bool Done = false;
 };
 
+std::size_t DeflateThreads()
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
 void DeflateAll(std::vector<TDeflateJob>& AJobs)
 {
     std::atomic<std::size_t> Next{0};
@@ -227,8 +236,7 @@ void DeflateAll(std::vector<TDeflateJob>& AJobs)
             J.Done = Deflate(J.Plain->getBuffer(), J.Plain->getSize(), J.Packed);
         }
     };
-    const std::size_t Threads = std::min<std::size_t>(
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8), AJobs.size());
+    const std::size_t Threads = std::min(DeflateThreads(), AJobs.size());
     std::vector<std::thread> Pool;
     for (std::size_t t = 1; t < Threads; ++t)
         Pool.emplace_back(Work);
@@ -242,9 +250,10 @@ void DeflateAll(std::vector<TDeflateJob>& AJobs)
 }
 
 // The flate streams compressed anew at the maximum level several at a time, where the writer
-// would recompress them one after the other. Only the deflating runs in other threads; libqpdf's
-// objects are touched by this one. The plain data is held a batch at a time.
-void CompressFlateStreams(QPDF& Pdf)
+// would recompress them one after the other; those APacked holds are taken from it. Only the
+// deflating runs in other threads; libqpdf's objects are touched by this one. The plain data is
+// held a batch at a time.
+void CompressFlateStreams(QPDF& Pdf, TPdfStreamPacker* APacked)
 {
     constexpr std::size_t BatchBytes = 64 << 20;
     std::vector<TDeflateJob> Jobs;
@@ -259,6 +268,11 @@ void CompressFlateStreams(QPDF& Pdf)
         } catch (const std::exception&) {
             continue; // left as it is
         }
+        if (const std::string* Packed =
+                APacked ? APacked->Packed(J.Plain->getBuffer(), J.Plain->getSize()) : nullptr) {
+            O.replaceStreamData(*Packed, QH::newName("/FlateDecode"), QH::newNull());
+            continue;
+        }
         Held += J.Plain->getSize();
         Jobs.push_back(std::move(J));
         if (Held >= BatchBytes) {
@@ -269,9 +283,203 @@ void CompressFlateStreams(QPDF& Pdf)
     DeflateAll(Jobs);
 }
 
+// What the writer puts between a stream's dictionary and its data.
+constexpr std::string_view StreamStart = ">>\nstream\n";
+// A stream that inflates beyond this is left to the pass.
+constexpr std::size_t MaxPlainBytes = 64 << 20;
+
+std::size_t PlainHash(const unsigned char* AData, std::size_t ASize)
+{
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(AData), ASize));
+}
+
 } // namespace
 
-void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras)
+struct TPdfStreamPacker::TInflater {
+    z_stream Z{};
+    bool Ready = false;
+    TInflater() { Ready = inflateInit(&Z) == Z_OK; }
+    ~TInflater()
+    {
+        if (Ready)
+            inflateEnd(&Z);
+    }
+    TInflater(const TInflater&) = delete;
+    TInflater& operator=(const TInflater&) = delete;
+};
+
+TPdfStreamPacker::TPdfStreamPacker(const String& AFileName) : FFile(AFileName) {}
+
+TPdfStreamPacker::~TPdfStreamPacker()
+{
+    Stop();
+    close();
+}
+
+bool TPdfStreamPacker::open(OpenMode AMode)
+{
+    if ((AMode & ~QIODevice::Truncate) != QIODevice::WriteOnly)
+        return false;
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return QIODevice::open(QIODevice::WriteOnly);
+}
+
+void TPdfStreamPacker::close()
+{
+    if (isOpen())
+        QIODevice::close();
+    if (FFile.isOpen() && !FFile.flush())
+        FWriteFailed = true;
+    FFile.close();
+}
+
+qint64 TPdfStreamPacker::writeData(const char* AData, qint64 ASize)
+{
+    if (FFile.write(AData, ASize) != ASize) {
+        FWriteFailed = true;
+        return -1;
+    }
+    Scan(AData, std::size_t(ASize));
+    return ASize;
+}
+
+void TPdfStreamPacker::Scan(const char* AData, std::size_t ASize)
+{
+    std::string Rest; // what follows a stream's start in the searched bytes
+    while (ASize > 0) {
+        if (FInflater) {
+            const std::size_t Used = Inflate(AData, ASize);
+            AData += Used;
+            ASize -= Used;
+            continue;
+        }
+        FWindow.append(AData, ASize);
+        ASize = 0;
+        const std::size_t At = FWindow.find(StreamStart);
+        if (At == std::string::npos) {
+            if (FWindow.size() >= StreamStart.size())
+                FWindow.erase(0, FWindow.size() - (StreamStart.size() - 1));
+            return;
+        }
+        Rest = FWindow.substr(At + StreamStart.size());
+        FWindow.clear();
+        FInflater = std::make_unique<TInflater>();
+        if (!FInflater->Ready)
+            FInflater.reset();
+        AData = Rest.data();
+        ASize = Rest.size();
+    }
+}
+
+std::size_t TPdfStreamPacker::Inflate(const char* AData, std::size_t ASize)
+{
+    constexpr std::size_t Chunk = 1 << 16;
+    z_stream& Z = FInflater->Z;
+    Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData));
+    const std::size_t Given = std::min<std::size_t>(ASize, UINT_MAX);
+    Z.avail_in = uInt(Given);
+    for (;;) {
+        const std::size_t Old = FPlain.size();
+        FPlain.resize(Old + Chunk);
+        Z.next_out = reinterpret_cast<Bytef*>(FPlain.data() + Old);
+        Z.avail_out = uInt(Chunk);
+        const int R = inflate(&Z, Z_NO_FLUSH);
+        FPlain.resize(Old + Chunk - Z.avail_out);
+        const std::size_t Used = Given - Z.avail_in;
+        if (R == Z_STREAM_END) {
+            EndStream(true);
+            return Used;
+        }
+        if ((R != Z_OK && R != Z_BUF_ERROR) || FPlain.size() > MaxPlainBytes) {
+            // Not a flate stream after all (or too large): its bytes are searched again.
+            EndStream(false);
+            return 0;
+        }
+        if (Z.avail_in == 0 && Z.avail_out > 0)
+            return Used;
+    }
+}
+
+void TPdfStreamPacker::EndStream(bool AComplete)
+{
+    FInflater.reset();
+    std::string Plain;
+    std::swap(Plain, FPlain);
+    if (!AComplete || Plain.empty())
+        return;
+    const std::size_t Hash =
+        PlainHash(reinterpret_cast<const unsigned char*>(Plain.data()), Plain.size());
+    std::unique_lock Lock(FMutex);
+    FJobs.push_back(TJob{std::move(Plain), {}, false, false});
+    FByHash.emplace(Hash, FJobs.size() - 1);
+    const bool StartWorker = FWorkers.size() < DeflateThreads();
+    Lock.unlock();
+    if (StartWorker) {
+        try {
+            FWorkers.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // The jobs wait for the workers there are, or for Packed.
+        }
+    }
+    FWake.notify_one();
+}
+
+void TPdfStreamPacker::Work()
+{
+    std::unique_lock Lock(FMutex);
+    for (;;) {
+        FWake.wait(Lock, [this] { return FStopping || FNext < FJobs.size(); });
+        if (FStopping)
+            return;
+        TJob& J = FJobs[FNext++];
+        Lock.unlock();
+        std::string Packed;
+        const bool Ok =
+            Deflate(reinterpret_cast<const unsigned char*>(J.Plain.data()), J.Plain.size(), Packed);
+        Lock.lock();
+        J.Packed = std::move(Packed);
+        J.Ok = Ok;
+        J.Done = true;
+        FDone.notify_all();
+    }
+}
+
+void TPdfStreamPacker::Stop()
+{
+    {
+        const std::lock_guard Lock(FMutex);
+        FStopping = true;
+    }
+    FWake.notify_all();
+    for (std::thread& T : FWorkers)
+        T.join();
+    FWorkers.clear();
+}
+
+const std::string* TPdfStreamPacker::Packed(const unsigned char* APlain, std::size_t ASize)
+{
+    const std::size_t Hash = PlainHash(APlain, ASize);
+    std::unique_lock Lock(FMutex);
+    const auto [From, To] = FByHash.equal_range(Hash);
+    for (auto It = From; It != To; ++It) {
+        TJob& J = FJobs[It->second];
+        if (J.Plain.size() != ASize || std::memcmp(J.Plain.data(), APlain, ASize) != 0)
+            continue;
+        if (!J.Done && FWorkers.empty()) {
+            // No worker could be started: packed here.
+            J.Ok = Deflate(APlain, ASize, J.Packed);
+            J.Done = true;
+        }
+        FDone.wait(Lock, [&J] { return J.Done; });
+        return J.Ok ? &J.Packed : nullptr;
+    }
+    return nullptr;
+}
+
+void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
+                    TPdfStreamPacker* APacked)
 {
     try {
         // The writer keeps the name it is given until it is done.
@@ -279,7 +487,7 @@ void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtra
         QPDF Pdf;
         Pdf.processFile(In.constData());
         Apply(Pdf, AExtras);
-        CompressFlateStreams(Pdf);
+        CompressFlateStreams(Pdf, APacked);
         Pl_Flate::setCompressionLevel(CompressionLevel);
         QPDFWriter W(Pdf, Out.constData());
         // The flate streams are compressed already; the writer compresses the rest.

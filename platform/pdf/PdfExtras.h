@@ -6,6 +6,16 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QFile>
+#include <QIODevice>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct TPdfRect {
@@ -51,6 +61,61 @@ struct TPdfExtras {
     std::vector<TPdfPageExtras> Pages; // by page index; fewer entries than pages is fine
 };
 
+// The device a PDF writer writes its file through when the pass follows: every flate stream
+// that goes by is inflated and deflated anew, at the pass's level, by worker threads while the
+// writer draws on, so the pass finds the work done. What it writes reaches the file unchanged.
+class TPdfStreamPacker : public QIODevice {
+public:
+    explicit TPdfStreamPacker(const String& AFileName);
+    ~TPdfStreamPacker() override;
+    TPdfStreamPacker(const TPdfStreamPacker&) = delete;
+    TPdfStreamPacker& operator=(const TPdfStreamPacker&) = delete;
+
+    // Opens the file for writing (only WriteOnly is accepted).
+    bool open(OpenMode AMode) override;
+    // Flushes and closes the file; the workers go on.
+    void close() override;
+    bool isSequential() const override { return true; }
+    // A write or the final flush to the file failed: the file is incomplete.
+    bool WriteFailed() const { return FWriteFailed; }
+    // The packed bytes of a stream whose plain data is APlain, waiting for the workers when it
+    // is still being packed; nullptr for data that did not go by.
+    const std::string* Packed(const unsigned char* APlain, std::size_t ASize);
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* AData, qint64 ASize) override;
+
+private:
+    struct TJob {
+        std::string Plain, Packed;
+        bool Done = false, Ok = false;
+    };
+    void Scan(const char* AData, std::size_t ASize);
+    // Inflates into the current stream; answers the bytes of AData after its end (all of them
+    // used: ASize).
+    std::size_t Inflate(const char* AData, std::size_t ASize);
+    void EndStream(bool AComplete);
+    void Work();
+    void Stop();
+
+    QFile FFile;
+    bool FWriteFailed = false;
+    std::string FWindow; // the bytes outside streams not searched to the end yet
+    struct TInflater;
+    std::unique_ptr<TInflater> FInflater; // set inside a stream
+    std::string FPlain;
+    std::mutex FMutex;
+    std::condition_variable FWake, FDone;
+    std::deque<TJob> FJobs; // stable: workers hold references
+    std::size_t FNext = 0;  // the first job no worker has taken
+    std::unordered_multimap<std::size_t, std::size_t> FByHash;
+    std::vector<std::thread> FWorkers;
+    bool FStopping = false;
+};
+
 // Reads AInput, adds the extras and writes AOutput with compressed streams and object streams.
-// Raises Exception naming the file when either cannot be read or written.
-void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras);
+// APacked, the device AInput was written through, gives the streams it packed already. Raises
+// Exception naming the file when either cannot be read or written.
+void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
+                    TPdfStreamPacker* APacked = nullptr);

@@ -7,6 +7,7 @@
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
 #include "model/DrawControl.h"
+#include "model/DrawServices.h"
 #include "model/DrawSwitches.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
@@ -184,18 +185,13 @@ void TViewWindow::Draw()
     FInProcedure = true;
     const bool OldTexts = ShowTexts;
     const bool OldMarkers = ShowMarkers;
-    TDefsObject* Settings = Defs();
-    const Integer OldDots = Settings ? Settings->MinDotPixels() : 0;
     ShowTexts = false;
     ShowMarkers = false;
-    if (Settings)
-        Settings->SetMinDotPixels(0);
+    const TMinDotPixelsOverride NoMinDot(0);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto Restore = [&] {
         ShowTexts = OldTexts;
         ShowMarkers = OldMarkers;
-        if (Settings)
-            Settings->SetMinDotPixels(OldDots);
         QGuiApplication::restoreOverrideCursor();
         FInProcedure = false;
     };

@@ -333,6 +333,33 @@ TEST_F(TDrawControlTest, DotsOnScreenAndOnPrinters)
     EXPECT_GT(InkCount(Bitmap.Image()), 9);
 }
 
+TEST_F(TDrawControlTest, ADrawingsOwnSmallestDotLeavesTheSettingAndItsFileAlone)
+{
+    DC.SetParms(TRect{0, 0, 99, 99}, TLongPoint{100, 100}, true, false);
+    TTestSettings Settings;
+    Settings->SetMinDotPixels(7);
+    const QString FilesBefore = Settings.FilesFingerprint();
+    const auto DotWidth = [&] {
+        Bitmap.SetSize(100, 100);
+        DC.SetCanvas(&Bitmap.Canvas());
+        DC.DrawDot(T3DLongPoint{50, 50, 0}, 2, clBlack);
+        const TRect B = InkBox(Bitmap.Image());
+        return B.Right < B.Left ? 0 : B.Right - B.Left + 1;
+    };
+    {
+        const TMinDotPixelsOverride None(0);
+        EXPECT_EQ(DotWidth(), 3);
+        {
+            const TMinDotPixelsOverride Inner(5);
+            EXPECT_EQ(DotWidth(), 5);
+        }
+        EXPECT_EQ(DrawSettings().MinDotPixels, 0);
+        EXPECT_EQ(Settings->MinDotPixels(), 7);
+    }
+    EXPECT_EQ(DotWidth(), 7);
+    EXPECT_EQ(Settings.FilesFingerprint(), FilesBefore);
+}
+
 TEST_F(TDrawControlTest, PolygonalArcsRunThroughZero)
 {
     DC.SetParms(TRect{0, 0, 99, 99}, TLongPoint{100, 100}, true, false);

@@ -19,6 +19,9 @@ struct TTestSettings {
     ~TTestSettings();
     TDefsObject& operator*() const { return *Defs(); }
     TDefsObject* operator->() const { return Defs(); }
+    // The files of the folder with their inode and content: a file written anew (through a
+    // temporary and a rename) gives another fingerprint even with the same content.
+    QString FilesFingerprint() const;
     mrltest::TempDir Folder;
     QString OldHome, OldProgram;
 };

@@ -5,12 +5,16 @@
 #include "foundation/ProgramState.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,27 @@ TTestSettings::TTestSettings(const QString& UserIni)
     CreateGlobalSettings(Failed);
     EXPECT_FALSE(Failed);
     EXPECT_NE(Defs(), nullptr);
+}
+
+QString TTestSettings::FilesFingerprint() const
+{
+    QString Print;
+    QDirIterator It(Folder.Path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList Names;
+    while (It.hasNext())
+        Names << It.next();
+    Names.sort();
+    for (const QString& Name : Names) {
+        struct stat St {};
+        QFile F(Name);
+        const QByteArray Content = F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+        ::stat(QFile::encodeName(Name).constData(), &St);
+        Print += QStringLiteral("%1 %2 %3\n")
+                     .arg(Name)
+                     .arg(qulonglong(St.st_ino))
+                     .arg(QString::fromLatin1(Content.toHex()));
+    }
+    return Print;
 }
 
 TTestSettings::~TTestSettings()

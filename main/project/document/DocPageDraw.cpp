@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "model/ApplicationData.h"
 #include "model/DrawControl.h"
+#include "model/DrawServices.h"
 #include "model/DrawSwitches.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
@@ -89,26 +90,16 @@ void TDocPage::ImageDraw(TDrawControl* ADCt, Integer AWidth, Integer AHeight, bo
 {
     if (!ADCt)
         return;
-    TDefsObject* D = Defs();
     const TColor OldBack = ADCt->BackColor();
-    const Integer OldMinDot = D ? Integer(D->MinDotPixels()) : 0;
     const TSwitchSaver<bool> Texts(ShowTexts, ADrawText);
     const TSwitchSaver<bool> Marks(ShowMarkers, ADrawMarkers);
+    const TMinDotPixelsOverride NoMinDot(0);
     struct TRestore {
         TDrawControl* DC;
-        TDefsObject* Defs;
         TColor Back;
-        Integer MinDot;
-        ~TRestore()
-        {
-            DC->SetBackColor(Back);
-            if (Defs)
-                Defs->SetMinDotPixels(MinDot);
-        }
-    } Restore{ADCt, D, OldBack, OldMinDot};
+        ~TRestore() { DC->SetBackColor(Back); }
+    } Restore{ADCt, OldBack};
     ADCt->SetBackColor(TColor(0xFFFFFF));
-    if (D)
-        D->SetMinDotPixels(0);
     SetDrawControl(ADCt, d_XY);
     ADCt->SetParms(TRect{0, 0, AWidth, AHeight}, TLongPoint{DisplayWidth(), DisplayHeight()}, true,
                    false);

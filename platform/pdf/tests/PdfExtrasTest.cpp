@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -158,56 +160,132 @@ TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
     }
 }
 
-// The streams come out as qpdf's own recompression at level 9 writes them, byte for byte: the
-// raw data of every stream but the ones that carry the time (information, cross references).
+// Twelve pages of 400 lines and a text each.
+void DrawTwelvePages(QPdfWriter& W)
+{
+    W.setResolution(300);
+    QPainter P(&W);
+    for (int Page = 0; Page < 12; ++Page) {
+        if (Page > 0)
+            W.newPage();
+        for (int i = 0; i < 400; ++i)
+            P.drawLine(i * 5, Page * 7, 2400 - i * 3, 3000 - i);
+        P.drawText(100, 100, QStringLiteral("page %1").arg(Page));
+    }
+}
+
+// The streams of a file as qpdf gives them undecoded, by object, but those that carry the time
+// (cross references) or only packed objects.
+std::map<QString, QJsonObject> RawStreams(const QString& AFile)
+{
+    const QJsonDocument Doc = QJsonDocument::fromJson(RunTool(
+        QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
+                                 QStringLiteral("--json-stream-data=inline"),
+                                 QStringLiteral("--decode-level=none"), AFile}));
+    std::map<QString, QJsonObject> S;
+    const QJsonObject All = Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    for (auto It = All.begin(); It != All.end(); ++It) {
+        const QJsonObject O = It.value().toObject().value(QStringLiteral("stream")).toObject();
+        const QJsonObject D = O.value(QStringLiteral("dict")).toObject();
+        if (!O.isEmpty() &&
+            D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
+            D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/ObjStm"))
+            S[It.key()] = O;
+    }
+    return S;
+}
+
+// The streams come out as qpdf's own recompression at level 9 writes them, byte for byte,
+// whether the pass packs them itself or takes them from the packer the writer wrote through.
 TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
 {
     mrltest::TempDir Dir;
     const QString In = Dir.File(QStringLiteral("in.pdf")),
-                  Out = Dir.File(QStringLiteral("out.pdf"));
-    const QString Ref = Dir.File(QStringLiteral("ref.pdf"));
+                  Ref = Dir.File(QStringLiteral("ref.pdf"));
     {
         QPdfWriter W(In);
-        W.setResolution(300);
-        QPainter P(&W);
-        for (int Page = 0; Page < 12; ++Page) {
-            if (Page > 0)
-                W.newPage();
-            for (int i = 0; i < 400; ++i)
-                P.drawLine(i * 5, Page * 7, 2400 - i * 3, 3000 - i);
-            P.drawText(100, 100, QStringLiteral("page %1").arg(Page));
-        }
+        DrawTwelvePages(W);
     }
-    WritePdfExtras(In, Out, TPdfExtras());
     int Code = -1;
     RunTool(QStringLiteral("qpdf"),
             {QStringLiteral("--recompress-flate"), QStringLiteral("--compression-level=9"),
              QStringLiteral("--object-streams=generate"), In, Ref},
             &Code);
     ASSERT_EQ(Code, 0);
-    auto Streams = [](const QString& AFile) {
-        const QJsonDocument Doc = QJsonDocument::fromJson(RunTool(
-            QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
-                                     QStringLiteral("--json-stream-data=inline"),
-                                     QStringLiteral("--decode-level=none"), AFile}));
-        std::map<QString, QJsonObject> S;
-        const QJsonObject All =
-            Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
-        for (auto It = All.begin(); It != All.end(); ++It) {
-            const QJsonObject O = It.value().toObject().value(QStringLiteral("stream")).toObject();
-            const QJsonObject D = O.value(QStringLiteral("dict")).toObject();
-            if (!O.isEmpty() &&
-                D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
-                D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/ObjStm"))
-                S[It.key()] = O;
-        }
-        return S;
-    };
-    const auto Ours = Streams(Out), Theirs = Streams(Ref);
-    ASSERT_GE(Ours.size(), 12u);
-    EXPECT_EQ(Ours.size(), Theirs.size());
-    for (const auto& [Key, Stream] : Theirs) {
-        ASSERT_TRUE(Ours.count(Key)) << Key.toStdString();
-        EXPECT_EQ(Ours.at(Key), Stream) << Key.toStdString();
+    const auto Theirs = RawStreams(Ref);
+
+    const QString Out = Dir.File(QStringLiteral("out.pdf"));
+    WritePdfExtras(In, Out, TPdfExtras());
+    const QString Through = Dir.File(QStringLiteral("through.pdf")),
+                  PackedOut = Dir.File(QStringLiteral("packed.pdf"));
+    TPdfStreamPacker Packer(Through);
+    ASSERT_TRUE(Packer.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter W(&Packer);
+        DrawTwelvePages(W);
     }
+    Packer.close();
+    EXPECT_FALSE(Packer.WriteFailed());
+    WritePdfExtras(Through, PackedOut, TPdfExtras(), &Packer);
+
+    for (const QString& File : {Out, PackedOut}) {
+        SCOPED_TRACE(File.toStdString());
+        const auto Ours = RawStreams(File);
+        ASSERT_GE(Ours.size(), 12u);
+        EXPECT_EQ(Ours.size(), Theirs.size());
+        for (const auto& [Key, Stream] : Theirs) {
+            ASSERT_TRUE(Ours.count(Key)) << Key.toStdString();
+            EXPECT_EQ(Ours.at(Key), Stream) << Key.toStdString();
+        }
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), File}, &Code);
+        EXPECT_EQ(Code, 0);
+    }
+}
+
+// The packer finds streams however the writer cuts its output, passes every byte to the file
+// and leaves what does not inflate to the pass.
+TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
+{
+    QByteArray Plain;
+    for (int i = 0; i < 3000; ++i)
+        Plain += QByteArray::number(i % 97) + " 12 m 40 50 l S\n";
+    const QByteArray Deflated = qCompress(Plain).mid(4); // qCompress puts the size in front
+    const QByteArray Bytes = "1 0 obj\n<<\n/Filter /FlateDecode\n>>\nstream\n" + Deflated +
+                             "\nendstream\nendobj\n2 0 obj\n<<\n>>\nstream\nnot deflated" +
+                             "\nendstream\nendobj\n";
+    mrltest::TempDir Dir;
+    for (const int Cut : {1, 2, 9, 10, 11, 4096, int(Bytes.size())}) {
+        SCOPED_TRACE(Cut);
+        const QString File = Dir.File(QStringLiteral("cut%1.pdf").arg(Cut));
+        TPdfStreamPacker Packer(File);
+        ASSERT_TRUE(Packer.open(QIODevice::WriteOnly));
+        for (qsizetype At = 0; At < Bytes.size(); At += Cut)
+            ASSERT_EQ(Packer.write(Bytes.mid(At, Cut)),
+                      std::min<qsizetype>(Cut, Bytes.size() - At));
+        Packer.close();
+        QFile Back(File);
+        ASSERT_TRUE(Back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Back.readAll(), Bytes);
+        const std::string* Packed = Packer.Packed(
+            reinterpret_cast<const unsigned char*>(Plain.constData()), std::size_t(Plain.size()));
+        ASSERT_NE(Packed, nullptr);
+        // Deflated at level 9 as the pass would (qCompress puts the size in front).
+        EXPECT_EQ(QByteArray::fromStdString(*Packed), qCompress(Plain, 9).mid(4));
+        const QByteArray Text = "not deflated";
+        EXPECT_EQ(Packer.Packed(reinterpret_cast<const unsigned char*>(Text.constData()),
+                                std::size_t(Text.size())),
+                  nullptr);
+    }
+}
+
+TEST(PdfStreamPacker, AFileThatCannotBeWrittenIsReported)
+{
+    TPdfStreamPacker Packer(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(Packer.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter W(&Packer);
+        DrawTwelvePages(W);
+    }
+    Packer.close();
+    EXPECT_TRUE(Packer.WriteFailed());
 }

@@ -199,8 +199,14 @@ TEST_F(PageSheetTest, PictureOfAPageWithRulersAndTitleBlock)
     TBitmap Picture(297, 210);
     TDrawControl DC(&Picture.Canvas(), &Picture.Canvas());
     const bool TextsBefore = ShowTexts;
+    Settings->SetMinDotPixels(5);
+    const QString SettingsBefore = Settings.FilesFingerprint();
     P->ImageDraw(&DC, 297, 210, true, false, true);
     EXPECT_EQ(ShowTexts, TextsBefore);
+    // The picture's smallest dot is its own: the setting and its file stay untouched.
+    EXPECT_EQ(Settings->MinDotPixels(), 5);
+    EXPECT_EQ(DrawSettings().MinDotPixels, 5);
+    EXPECT_EQ(Settings.FilesFingerprint(), SettingsBefore);
     EXPECT_EQ(DC.BackColor(), TColor(0)); // the context's colour comes back
     modeltest::ExpectGolden(Picture.Image(), "page_image_297x210",
                             "main/project/document/tests/golden");
