@@ -12,6 +12,7 @@
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
 #include "foundation/gui/FormPositions.h"
+#include "library/KvnDBDlg.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/PickMenuWindow.h"
@@ -243,6 +244,26 @@ bool TMainForm::ExecuteSymbolMenu(String& AFileName, bool& AFromDatabase)
         return false;
     }
     return ExecuteSymbolMenuFor(*doc, AFileName, AFromDatabase);
+}
+
+void TMainForm::OpenSymbolMenu(bool AAccesDB)
+{
+    if (TDocWindow* doc = ActiveTDocWindow())
+        OpenSymbolMenuFor(*doc, AAccesDB);
+}
+
+void TMainForm::OpenSymbolMenu(bool, const String& AArticles)
+{
+    if (!SettingsProcessState().DatabaseOnFlag)
+        DatabaseSettingsHook();
+    if (!AArticles.isEmpty())
+        kvndbdlg::SelectDBArticles(AArticles);
+    OpenSymbolMenu(true);
+}
+
+void TMainForm::DatabaseSettingsHook()
+{
+    ExecuteAction(Action("ActOptionsDataBase"));
 }
 
 // The registrations that join the pick menu to the main window.
