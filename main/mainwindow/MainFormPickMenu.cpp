@@ -346,6 +346,15 @@ void RegisterMainPickMenu()
             doc->setFocus();
     };
     host.UnitSuffix = [] { return UnitSuffix(SettingsMeasureUnitIndex()); };
+    host.MainWindowState = [] {
+        return TheMainForm() ? TheMainForm()->windowState() : Qt::WindowStates();
+    };
+    host.UpdateDocumentMenus = [] {
+        TDocWindow* doc = TheMainForm() ? TheMainForm()->ActiveTDocWindow() : nullptr;
+        if (doc)
+            doc->UpdateMenusAndSpeedBars();
+        return doc != nullptr;
+    };
     SetPickMenuHost(std::move(host));
 
     // The browser's edit and new-symbol results design in the active window.
