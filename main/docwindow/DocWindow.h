@@ -820,6 +820,8 @@ public:
     // The library type of a symbol file (a "#" name: the project's type of that name); the
     // symbol cache is bypassed while the file is read. Nil for a blank name or a failed load.
     TGdrLibType* LoadLibType(const String& ASymbolFile);
+    // LoadLibType with the reader's messages off (ASilent) or another definition file.
+    TGdrLibType* LoadLibTypeWith(const String& ASymbolFile, bool ASilent, const String& AAltDef);
     // The full name of the first symbol of the page whose box holds ARect; empty when none.
     String FindSymbolNameAtRect(const TLongRect& ARect) const;
 
@@ -971,8 +973,6 @@ protected:
 
 private:
     bool FileSaveBlocked();
-    // LoadLibType with the reader's messages off (ASilent) or another definition file.
-    TGdrLibType* LoadLibTypeWith(const String& ASymbolFile, bool ASilent, const String& AAltDef);
     // The symbol tool with the article or type look-up (cf_Article, cf_Type).
     void DatabaseSymbolCommand(TCommFunc AFunc);
     // A contact of ACoil's contact list that is not placed yet becomes the symbol to place, or

@@ -1,4 +1,5 @@
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
@@ -60,7 +61,9 @@ void TDocWindow::FunctionsDBMenuClick(QObject* Sender)
         return;
     if (FCurCommand != c_Symbol)
         ChangeCommand(c_Symbol, false);
-    // The browser opens the database settings first while the database is off.
+    if (!SettingsProcessState().DatabaseOnFlag)
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->DatabaseSettingsHook();
     if (const auto& Open = SymbolSourceServices().OpenSymbolMenu)
         Open(*this, true);
     FDrawingNeedToBeRePainted = true;

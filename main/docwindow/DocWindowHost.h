@@ -87,6 +87,11 @@ public:
     virtual void ForgetCursorHook(TDocWindow& AWindow) = 0;
     // The drawing's pop-up menu at the window's pop-up position (right click, context-menu key).
     virtual void StandardPopupHook(TDocWindow& AWindow) {}
+    // A right click while an outside command program has asked for the drawing's pop-up: it is
+    // told and shows its own menu (true); false opens the standard one.
+    virtual bool ExtPopupHook(TDocWindow& AWindow) { return false; }
+    // The component database is off and a database command runs: its settings first.
+    virtual void DatabaseSettingsHook() {}
     // The speed buttons come back after a selection ended.
     virtual void ReactivateSpeedButtons() = 0;
     // The router commands follow the command and the line mode.

@@ -459,7 +459,10 @@ void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShif
         FormClick();
         if (SelectionFactsOf(*this).HasPicture)
             return;
-        StandardPopup(mapToGlobal(QPoint(X, Y)), AShift);
+        FPopupMenuPos = mapToGlobal(QPoint(X, Y));
+        if (Host && Host->ExtPopupHook(*this))
+            return;
+        StandardPopup(FPopupMenuPos, AShift);
     }
 }
 

@@ -227,6 +227,9 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     FStatusButtons = new TStatusButtons(statusBar(), *FWebUpdate, std::move(Host));
     CreateUpdateHandlers();
     CreateStdPopupMenu();
+    // Filled by an outside command program through the automation's menu items.
+    FExtPopupMenu = new QMenu(this);
+    FExtPopupMenu->setObjectName(QStringLiteral("ExtPopupMenu"));
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);

@@ -237,6 +237,11 @@ public:
     void GetPickMenuArcData(TColor& AColor, Integer& AWidth, Integer& AFilled, Integer& AEllipse,
                             Integer& AEnd, Integer& AStart, Integer& ARadius) const;
     bool ExecuteSymbolMenu(String& AFileName, bool& AFromDatabase);
+    // The symbol library browser for the active window; with the database asked for (outside
+    // symbol design) the database pick window instead. With an article filter the database is
+    // switched on first (its settings) and the lookup shows those articles.
+    void OpenSymbolMenu(bool AAccesDB);
+    void OpenSymbolMenu(bool AAccesDB, const String& AArticles);
     // The text pane: the window's text link and the text bar take the pane's font, height,
     // colour and width, and the text tool starts; the data reads them back from the bar.
     void GetPickMenuText(Integer AFont, Integer AHeight, TColor AColor, Integer AWidth);
@@ -245,7 +250,11 @@ public:
     // Forwarders to the active document window and the outside command program.
     void ChangeCommand(TKvnCommand ACommand, bool AForceChange);
     void RequestExtPopup();
+    // The outside command program's pop-up menu (its items added by name "ExtPopupMenu") at
+    // the active window's pop-up position.
+    void ShowExtPopupMenu();
     void ShowStdPopupMenu();
+    QMenu* ExtPopupMenu() const { return FExtPopupMenu; }
     // Menus filled as they open (DynamicMenus.cpp): the page's object groups, the other
     // symbols of the selected one's name (at most 26), and the branch states with a tick at the
     // selected symbol's state.
@@ -512,6 +521,8 @@ public:
     QMenu* StdPopupMenu() const { return FStdPopupMenu; }
     QAction* PopupItem(const char* AName) const;
     void StandardPopupHook(TDocWindow& AWindow) override;
+    bool ExtPopupHook(TDocWindow& AWindow) override;
+    void DatabaseSettingsHook() override;
     // Sets every item of the menu for the window's selection, tool and page.
     void PrepareStdPopup(TDocWindow& AWindow);
     void PopupFavoritesClick();
@@ -612,6 +623,7 @@ private:
     void SetPopupDataCaption(TDocWindow& AWindow, const TSelectionFacts& F);
     static void Show(QAction* AItem, bool AVisible);
     QMenu* FStdPopupMenu = nullptr;
+    QMenu* FExtPopupMenu = nullptr;
     std::vector<struct TPopupPlugin> FPopupPlugins;
     bool FPopupPluginsValid = false;
     bool IdleLockInput(QEvent* AEvent);

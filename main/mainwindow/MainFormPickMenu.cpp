@@ -12,6 +12,7 @@
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
 #include "foundation/gui/FormPositions.h"
+#include "library/KvnDBDlg.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/PickMenuWindow.h"
@@ -245,6 +246,26 @@ bool TMainForm::ExecuteSymbolMenu(String& AFileName, bool& AFromDatabase)
     return ExecuteSymbolMenuFor(*doc, AFileName, AFromDatabase);
 }
 
+void TMainForm::OpenSymbolMenu(bool AAccesDB)
+{
+    if (TDocWindow* doc = ActiveTDocWindow())
+        OpenSymbolMenuFor(*doc, AAccesDB);
+}
+
+void TMainForm::OpenSymbolMenu(bool, const String& AArticles)
+{
+    if (!SettingsProcessState().DatabaseOnFlag)
+        DatabaseSettingsHook();
+    if (!AArticles.isEmpty())
+        kvndbdlg::SelectDBArticles(AArticles);
+    OpenSymbolMenu(true);
+}
+
+void TMainForm::DatabaseSettingsHook()
+{
+    ExecuteAction(Action("ActOptionsDataBase"));
+}
+
 // The registrations that join the pick menu to the main window.
 void RegisterMainPickMenu()
 {
@@ -325,6 +346,15 @@ void RegisterMainPickMenu()
             doc->setFocus();
     };
     host.UnitSuffix = [] { return UnitSuffix(SettingsMeasureUnitIndex()); };
+    host.MainWindowState = [] {
+        return TheMainForm() ? TheMainForm()->windowState() : Qt::WindowStates();
+    };
+    host.UpdateDocumentMenus = [] {
+        TDocWindow* doc = TheMainForm() ? TheMainForm()->ActiveTDocWindow() : nullptr;
+        if (doc)
+            doc->UpdateMenusAndSpeedBars();
+        return doc != nullptr;
+    };
     SetPickMenuHost(std::move(host));
 
     // The browser's edit and new-symbol results design in the active window.

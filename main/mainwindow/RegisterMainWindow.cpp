@@ -20,6 +20,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
+#include "library/gui/SymbolLibraryMenu.h"
 #include "lists/gui/ListFileDialog.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/AvailWiring.h"
@@ -287,6 +288,10 @@ void RegisterMainWindow()
     Tool.SelectWindowUpdateSymbols = [](TDocWindow& AWindow, TSymbols* ASymbols) {
         if (TSelectWindow* W = SelectWindow(); W && W->isVisible())
             W->UpdateSymbols(ASymbols, &AWindow, AWindow.CurPage());
+    };
+    // Pick by name, article or type falls back on the browser (0) or its database view (1).
+    Tool.OpenSymbolMenu = [](TDocWindow& AWindow, int AView) {
+        OpenSymbolMenuFor(AWindow, AView != 0);
     };
     SetSymbolToolServices(std::move(Tool));
     TLineToolServices Line = LineToolServices();

@@ -326,6 +326,26 @@ void TMainForm::StandardPopupHook(TDocWindow& AWindow)
     FSearchState = ss_EndSearch;
 }
 
+void TMainForm::ShowExtPopupMenu()
+{
+    TDocWindow* Doc = ActiveTDocWindow();
+    if (!Doc || !FExtPopupMenu)
+        return;
+    // Not modal: the outside program asked for it and waits for its own item's message.
+    if (MenuRunner())
+        MenuRunner()(FExtPopupMenu, Doc->PopupMenuPos());
+    else
+        FExtPopupMenu->popup(Doc->PopupMenuPos());
+}
+
+bool TMainForm::ExtPopupHook(TDocWindow&)
+{
+    if (!CmdCtrl() || !CmdCtrl()->ExtPopup())
+        return false;
+    RequestExtPopup();
+    return true;
+}
+
 void TMainForm::PrepareStdPopup(TDocWindow& AWindow)
 {
     const TSelectionFacts F = SelectionFactsOf(AWindow);

@@ -387,12 +387,12 @@ void TApp::S_ShowPopupMenu(bool ExtMenu)
     TMainForm* Form = TheMainForm();
     if (!Form)
         return;
-    if (ExtMenu) {
-        if (CmdCtrl())
-            CmdCtrl()->SendExtPopupCmd();
-    } else if (QMenu* Menu = Form->StdPopupMenu()) {
-        Menu->popup(QCursor::pos());
-    }
+    // The outside program filled its menu after the request of a right click: shown, not asked
+    // for again.
+    if (ExtMenu)
+        Form->ShowExtPopupMenu();
+    else
+        Form->ShowStdPopupMenu();
 }
 
 // ---------------------------------------------------------------- tool buttons and menus

@@ -42,7 +42,10 @@ class TGetSymbolModel : public TLibraryListModel {
 public:
     TGetSymbolModel(TGetSymbolDialog* ADialog) : TLibraryListModel(ADialog), FDialog(ADialog) {}
 
-    QStringList mimeTypes() const override { return {QStringLiteral("text/uri-list")}; }
+    QStringList mimeTypes() const override
+    {
+        return {QStringLiteral("text/uri-list"), QLatin1String(GetSymbolRowsMimeType)};
+    }
     QMimeData* mimeData(const QModelIndexList& AIndexes) const override
     {
         QList<QUrl> urls;
@@ -51,6 +54,7 @@ public:
                 urls.append(QUrl::fromLocalFile(FDialog->Dir() + Row(index.row()).Caption));
         auto* data = new QMimeData;
         data->setUrls(urls);
+        data->setData(QLatin1String(GetSymbolRowsMimeType), QByteArray::number(urls.size()));
         return data;
     }
 

@@ -15,6 +15,9 @@
 class QListView;
 class TShellTree;
 
+// Marks a drag of the dialog's rows beside their file URLs.
+inline constexpr const char* GetSymbolRowsMimeType = "application/x-mrlcad-symbol-rows";
+
 class TGetSymbolDialog : public QDialog {
     Q_OBJECT
 public:

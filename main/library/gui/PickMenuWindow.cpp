@@ -31,8 +31,11 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -205,6 +208,28 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
     FDataPopup->setObjectName(QStringLiteral("DataPopupMenu"));
     for (QMenu* popup : {FStatePopup, FDataPopup})
         connect(popup, &QMenu::aboutToHide, this, [this] { FGrid->setFocus(); });
+    // While the state popup is open: a hint beside the highlighted state, and an idle check
+    // that closes it once the mouse went back to another pane.
+    FPopupIdle = new QTimer(this);
+    FPopupIdle->setInterval(100);
+    connect(FPopupIdle, &QTimer::timeout, this, [this] { StatePopupIdle(QCursor::pos()); });
+    FStatePopup->installEventFilter(this);
+    connect(FStatePopup, &QMenu::aboutToShow, this, [this] {
+        delete FStateHint;
+        FStateHint = new QLabel(FStatePopup, Qt::ToolTip);
+        FStateHint->setObjectName(QStringLiteral("StateHint"));
+        FStateHint->setForegroundRole(QPalette::ToolTipText);
+        FStateHint->setBackgroundRole(QPalette::ToolTipBase);
+        FStateHint->setAutoFillBackground(true);
+        FStateHint->setMargin(2);
+        FPopupIdle->start();
+    });
+    connect(FStatePopup, &QMenu::hovered, this, [this](QAction* AItem) { ShowStateHint(AItem); });
+    connect(FStatePopup, &QMenu::aboutToHide, this, [this] {
+        FPopupIdle->stop();
+        delete FStateHint;
+        FStateHint = nullptr;
+    });
     BuildContextMenu();
 
     FMenuTabs->OnTabClick = [this](int AIndex) {
@@ -1217,6 +1242,9 @@ bool TCustomPickwindow::FillStatePopup()
         if (type->HasStateTitles())
             button->setToolTip(type->GetStateTitle(state));
         row->setDefaultWidget(button);
+        // The row's widget takes the mouse from the menu: entering it highlights the row.
+        button->installEventFilter(this);
+        button->setProperty("StateRow", QVariant::fromValue(static_cast<QObject*>(row)));
         connect(button, &QToolButton::clicked, this, [this, state] {
             FStatePopup->close();
             ChooseState(state);
@@ -1262,6 +1290,86 @@ void TCustomPickwindow::ShowStatePopup()
     const QPoint at =
         FVertical ? QPoint(r.Left - FGrid->DefaultColWidth() - 4, r.Top) : QPoint(r.Left, r.Bottom);
     FStatePopup->popup(FGrid->viewport()->mapToGlobal(at));
+}
+
+void TCustomPickwindow::ShowStateHint(QAction* AItem)
+{
+    if (!FStateHint)
+        return;
+    auto* row = qobject_cast<QWidgetAction*>(AItem);
+    const QWidget* button = row ? row->defaultWidget() : nullptr;
+    const String title = button ? button->toolTip() : String();
+    if (title.trimmed().isEmpty()) {
+        FStateHint->hide();
+        return;
+    }
+    const QRect r = FStatePopup->actionGeometry(AItem);
+    FStateHint->setText(title);
+    FStateHint->adjustSize();
+    FStateHint->move(FStatePopup->mapToGlobal(QPoint(r.right() + 8, r.bottom() + 4)));
+    FStateHint->show();
+    FStateHint->raise();
+}
+
+bool TCustomPickwindow::StatePopupIdle(const QPoint& AGlobalCursor)
+{
+    if (!FStatePopup->isVisible())
+        return false;
+    const QPoint at = FGrid->viewport()->mapFromGlobal(AGlobalCursor);
+    if (!FGrid->viewport()->rect().contains(at))
+        return false;
+    const TRect r =
+        FGrid->CellRect(FVertical ? 0 : FSelectedSymbol, FVertical ? FSelectedSymbol : 0);
+    if (FSelectedSymbol >= 0 &&
+        QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).contains(at))
+        return false;
+    FStatePopup->close();
+    return true;
+}
+
+bool TCustomPickwindow::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::Enter)
+        if (auto* row = qobject_cast<QAction*>(AWatched->property("StateRow").value<QObject*>()))
+            FStatePopup->setActiveAction(row);
+    // Left and Right leave the popup for the neighbouring panes.
+    if (AWatched == FStatePopup && AEvent->type() == QEvent::KeyPress && FSelectedSymbol >= 0) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            FStatePopup->close();
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(AWatched, AEvent);
+}
+
+void TCustomPickwindow::resizeEvent(QResizeEvent* AEvent)
+{
+    QDockWidget::resizeEvent(AEvent);
+    const TPickMenuHost& host = PickMenuHost();
+    if (host.MainWindowState) {
+        const Qt::WindowStates state = host.MainWindowState();
+        if (state != FLastWindowState)
+            FForceUpdateMenus = true;
+        FLastWindowState = state;
+    }
+    SetPickmenuSize(FPickMenuSize);
+}
+
+void TCustomPickwindow::paintEvent(QPaintEvent* AEvent)
+{
+    QDockWidget::paintEvent(AEvent);
+    if (!FForceUpdateMenus)
+        return;
+    const TPickMenuHost& host = PickMenuHost();
+    const Qt::WindowStates state =
+        host.MainWindowState ? host.MainWindowState() : Qt::WindowStates();
+    if (state & Qt::WindowMinimized)
+        return;
+    if (!host.UpdateDocumentMenus || !host.UpdateDocumentMenus())
+        return;
+    FForceUpdateMenus = false;
+    SetPickmenuSize(FPickMenuSize);
 }
 
 void TCustomPickwindow::ShowDataPopup()

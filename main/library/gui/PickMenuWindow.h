@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -60,6 +61,10 @@ struct TPickMenuHost {
     std::function<void()> StartKeyboardText;
     // The main window's length unit suffix ("mm", "in").
     std::function<String()> UnitSuffix;
+    // The main window's window state, and the active document window's menus and speed bars
+    // brought up to date (false without one).
+    std::function<Qt::WindowStates()> MainWindowState;
+    std::function<bool()> UpdateDocumentMenus;
 };
 void SetPickMenuHost(TPickMenuHost AHost);
 const TPickMenuHost& PickMenuHost();
@@ -162,9 +167,21 @@ public:
     void LoadResourceStrings();
 
     String Title() const;
+    // The state popup's hint window (shown beside the highlighted state with its title; null
+    // while the popup is closed).
+    QLabel* StateHint() const { return FStateHint; }
+    // What the open state popup checks while idle: it closes when the mouse is inside the grid
+    // but outside the selected pane. True when it closed.
+    bool StatePopupIdle(const QPoint& AGlobalCursor);
+    // Set when the main window's window state changed since the last resize; the next paint
+    // refits the bar and the document window's menus.
+    bool ForceUpdateMenus() const { return FForceUpdateMenus; }
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void BuildContextMenu();
@@ -184,6 +201,7 @@ private:
     void UpdateCaption();
     void ApplyTabsOrButtons();
     QImage StatePicture(Integer AState, int AWidth, int AHeight) const;
+    void ShowStateHint(QAction* AItem);
 
     std::unique_ptr<TGridSymbols> FSymbols;
     TDrawGrid* FGrid;
@@ -216,6 +234,10 @@ private:
     int FMaxMenuWidth = 0;
     int FTimerTag = 0;
     std::vector<int> FTabNumbers; // the menu number of each tab
+    QLabel* FStateHint = nullptr;
+    QTimer* FPopupIdle = nullptr;
+    Qt::WindowStates FLastWindowState = Qt::WindowNoState;
+    bool FForceUpdateMenus = false;
 };
 
 class TPickWindow : public TCustomPickwindow {

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -277,7 +279,8 @@ void TSymbolLibraryMenu::BuildWindow()
                                      this, [this] { done(lr_EditSymbol); });
     FSymbolGen = toolBar->addAction(QIcon::fromTheme(QStringLiteral("tools-wizard")), QString(),
                                     this, [this] { done(lr_SymbolGenerator); });
-    FDBAction = toolBar->addAction(QIcon::fromTheme(QStringLiteral("server-database")), QString());
+    FDBAction = toolBar->addAction(QIcon::fromTheme(QStringLiteral("server-database")), QString(),
+                                   this, [this] { DatabaseSearch(); });
     FAcFind = findBar->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QString());
     FAcFind->setCheckable(true);
     // The drop-down of the find button chooses the column searched.
@@ -463,6 +466,11 @@ void TSymbolLibraryMenu::BuildWindow()
             if (AIndex.isValid() && FViewKind != vk_Icon)
                 RowSelected(AIndex.row());
         });
+        // Rows of the get-symbol dialog dropped here go into the selected group.
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+        view->setDropIndicatorShown(false);
+        view->viewport()->installEventFilter(this);
     }
     connect(FIconView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& ACurrent) {
@@ -2196,6 +2204,9 @@ void TSymbolLibraryMenu::keyPressEvent(QKeyEvent* AEvent)
         DeleteRow(SelectedRow());
         return;
     }
+    // The group tree deletes only through its menu, after asking.
+    if (AEvent->key() == Qt::Key_Delete && FGroupTree->hasFocus())
+        return;
     if (AEvent->key() == Qt::Key_F3) {
         if (FFindAgain->isEnabled())
             FindAgain();
@@ -2211,6 +2222,54 @@ void TSymbolLibraryMenu::keyPressEvent(QKeyEvent* AEvent)
         return;
     }
     QDialog::keyPressEvent(AEvent);
+}
+
+bool TSymbolLibraryMenu::DatabaseSearch()
+{
+    const int row = SelectedRow();
+    if (row >= 0) {
+        const String caption = FModel->Row(row).Caption;
+        const int dot = caption.lastIndexOf(u'.');
+        kvndbdlg::FindDBSymbols(dot > 0 ? caption.left(dot) : caption);
+    }
+    if (!kvndbdlg::GetdataBasedata(false) || kvndbdlg::GetSymbolVal().trimmed().isEmpty())
+        return false;
+    FFromDB = true;
+    done(QDialog::Accepted);
+    return true;
+}
+
+bool TSymbolLibraryMenu::AcceptsSymbolRows(const QMimeData* AData) const
+{
+    return AData && AData->hasFormat(QLatin1String(GetSymbolRowsMimeType)) && FSymbolDialog &&
+           FPage == lp_Group && !FGroupFile.isEmpty();
+}
+
+bool TSymbolLibraryMenu::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(AEvent);
+        if (AcceptsSymbolRows(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(AEvent);
+        if (!AcceptsSymbolRows(drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        FSymbolDialog->ChooseSelected();
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(AWatched, AEvent);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2246,24 +2305,40 @@ void TSymbolLibraryMenu::StopFolderWatch()
 void OpenSymbolMenuFor(TDocWindow& AWindow, bool AWithDatabase)
 {
     static String LastSymbolFolder;
+    // With the database asked for outside symbol design the database pick window serves.
+    if (AWithDatabase && !AWindow.InDesignSymbol()) {
+        AWindow.AccessDataBase(false);
+        return;
+    }
     TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
     if (AWindow.InDesignSymbol())
         TSymbolLibraryMenu::SetOptions(lo_NoEditing | 8);
+    if (!AWindow.CheckSavePassword(false, false))
+        return;
     TLibTypes* types = AWindow.Drawing() ? AWindow.Drawing()->LibTypes() : nullptr;
     const int result = menu->ExecuteSymbolLibraryMenu(LastSymbolFolder, Aliases(), types, 0,
                                                       AWindow.CurPage(), AWindow.InDesignSymbol(),
                                                       kvndbdlg::IsDatabaseLibraryLoaded());
-    Q_UNUSED(AWithDatabase);
     switch (result) {
-    case 1:
+    case 1: {
         if (menu->FFileName.trimmed().isEmpty())
             return;
-        if (AWindow.InDesignSymbol())
+        if (AWindow.InDesignSymbol()) {
             AWindow.GetCurDesignSymbol(menu->FFileName);
-        else
-            AWindow.SelectCurSymbol(-1, 0, true, menu->FFromDB, menu->FFromDB, 0, nullptr,
-                                    menu->FFileName);
+            return;
+        }
+        // A row of the alternative definition is read with that definition file.
+        TGdrLibType* type = nullptr;
+        if (menu->FDefIndex != 0 && !menu->FFromDB && Defs() &&
+            !Defs()->SymFilter().trimmed().isEmpty()) {
+            type = AWindow.LoadLibTypeWith(menu->FFileName, false, Defs()->SymFilter());
+            if (!type)
+                return;
+        }
+        AWindow.SelectCurSymbol(-1, 0, true, menu->FFromDB, menu->FFromDB, 0, type,
+                                menu->FFileName);
         break;
+    }
     case lr_SymbolGenerator:
         if (const auto& wizard = SymbolSourceServices().SymbolWizard) {
             const String name = wizard(AWindow).left(254);

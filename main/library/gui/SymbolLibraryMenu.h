@@ -190,6 +190,9 @@ public:
     String OpenCacheFolder();
     // How a folder is opened on the desktop (tests replace it).
     std::function<void(const String& AFolder)> OnOpenFolder;
+    // The database button: the components using the selected row's symbol in the component
+    // lookup; a chosen component with a symbol ends the run with OK from the database (true).
+    bool DatabaseSearch();
     // Starts the folder watch now (what the timer does after 10 s).
     void StartFolderWatch();
     bool Watching() const { return FChangeWatchThread != nullptr; }
@@ -207,6 +210,8 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
     void done(int AResult) override;
+    // Drops onto the list views.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     TSymbolLibraryMenu();
@@ -216,6 +221,8 @@ private:
     void FolderLoadFinished();
     void RunCachingDialog(const String& AFolder);
     void RemoveUnconfirmedRows();
+    // Rows dragged from the get-symbol dialog, on the group page with a group selected.
+    bool AcceptsSymbolRows(const class QMimeData* AData) const;
     void StopFolderWatch();
     void ArmFolderWatch();
     void LoadAliasList(TAlias* AAliasList);

@@ -3,12 +3,17 @@
 
 #include "mainwindow/control/tests/ControlTestSupport.h"
 
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/gui/FormPositions.h"
+#include "handlers/HandlerServices.h"
 #include "library/gui/PickMenuWindow.h"
+#include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/OptionsCommands.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -153,3 +158,38 @@ TEST_F(MainPickMenuTest, ArcDataReadsAnglesInTenths)
 }
 
 } // namespace
+
+// The symbol menu asked for with the database is the database pick window (no browser); with an
+// article filter the database settings come first while the database is off.
+TEST_F(MainPickMenuTest, TheSymbolMenuWithTheDatabaseIsTheDatabaseLookup)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_TRUE(Doc->Drawing());
+    const TSymbolSourceServices Saved = SymbolSourceServices();
+    TSymbolSourceServices Sources = Saved;
+    std::vector<bool> Lookups;
+    Sources.LookupDatabase = [&Lookups](TDocWindow&, bool AFindOpen) {
+        Lookups.push_back(AFindOpen);
+        return false;
+    };
+    SetSymbolSourceServices(Sources);
+    std::vector<int> OptionPages;
+    SetOptionsDialogRunner([&OptionPages](TDocWindow*, int APage, const QList<int>&,
+                                          TOptionsDialogResult&) { OptionPages.push_back(APage); });
+    SettingsProcessState().DatabaseOnFlag = true;
+    Form->OpenSymbolMenu(true);
+    EXPECT_EQ(Lookups, std::vector<bool>{false});
+    EXPECT_FALSE(TSymbolLibraryMenu::Exists());
+    // Pick by name, article or type falls back on the same with view 1.
+    ASSERT_TRUE(SymbolToolServices().OpenSymbolMenu);
+    SymbolToolServices().OpenSymbolMenu(*Doc, 1);
+    EXPECT_EQ(Lookups, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(OptionPages.empty());
+    SettingsProcessState().DatabaseOnFlag = false;
+    Form->OpenSymbolMenu(true, QStringLiteral("DEL-K1001"));
+    EXPECT_EQ(OptionPages, std::vector<int>{6});
+    EXPECT_EQ(Lookups.size(), 3u);
+    EXPECT_FALSE(TSymbolLibraryMenu::Exists());
+    SetOptionsDialogRunner({});
+    SetSymbolSourceServices(Saved);
+}

@@ -181,3 +181,33 @@ TEST_F(PopupMenuTest, NothingOpensWhileTheProgramWaitsForATool)
     EXPECT_EQ(Shown, 1);
     EXPECT_EQ(Form->SearchState(), ss_EndSearch);
 }
+
+// While an outside command program asks for the drawing's pop-up, a right click tells it instead
+// of opening the standard menu; the menu it fills by name then opens at the click.
+TEST_F(PopupMenuTest, ARightClickGoesToTheOutsideProgramWhoseMenuOpensAtTheClick)
+{
+    TRecordingTransport Transport;
+    std::vector<std::pair<QMenu*, QPoint>> Opened;
+    SetPopupMenuRunner([&Opened](QMenu* AMenu, const QPoint& AAt) {
+        Opened.push_back({AMenu, AAt});
+    });
+    Form->Updatemenus(false);
+    Doc->FormMouseDown(mbRight, Qt::NoModifier, 40, 30);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0].first, Form->StdPopupMenu());
+    ASSERT_TRUE(CmdCtrl()->SetExtPopupCmd(55, 0x9200));
+    Doc->FormMouseDown(mbRight, Qt::NoModifier, 40, 30);
+    EXPECT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Transport.Posted, (std::vector<TPosted>{{55, 0x9200, 0, 0}}));
+    auto* Outside = Form->findChild<QMenu*>(QStringLiteral("ExtPopupMenu"));
+    ASSERT_TRUE(Outside);
+    Outside->addAction(QStringLiteral("Client command"));
+    Form->ShowExtPopupMenu();
+    ASSERT_EQ(Opened.size(), 2u);
+    EXPECT_EQ(Opened[1].first, Outside);
+    EXPECT_EQ(Opened[1].second, Doc->mapToGlobal(QPoint(40, 30)));
+    ASSERT_TRUE(CmdCtrl()->SetExtPopupCmd(55, 0));
+    Doc->FormMouseDown(mbRight, Qt::NoModifier, 40, 30);
+    EXPECT_EQ(Opened.size(), 3u);
+    EXPECT_EQ(Transport.Posted.size(), 1u);
+}

@@ -11,6 +11,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/Alias.h"
+#include "library/KvnDBDlg.h"
 #include "library/KvnFilesCache.h"
 #include "library/PreviewCacheNames.h"
 #include "library/SymbolHistory.h"
@@ -32,11 +33,15 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -89,6 +94,23 @@ protected:
         ASSERT_TRUE(mrltest::WaitUntil([&] { return loaded && !Menu->Loading(); }));
         QApplication::processEvents();
         QObject::disconnect(connection);
+    }
+    // The empty group AGroup listed and the get-symbol dialog opened on the library folder with
+    // its one row selected; null when that failed.
+    TGetSymbolDialog* OpenDialogOnEmptyGroup(const QString& AGroup)
+    {
+        if (QFile File(AGroup); !File.open(QIODevice::WriteOnly))
+            return nullptr;
+        Menu->LoadGroupList(AGroup);
+        Menu->OpenAddSymbolsDialog();
+        TGetSymbolDialog* Dialog = Menu->AddSymbolsDialog();
+        if (!Dialog)
+            return nullptr;
+        Dialog->SetDir(Folder());
+        if (Dialog->Model()->Count() != 1)
+            return nullptr;
+        Dialog->SelectRow(0);
+        return Dialog;
     }
     QStringList Captions() const
     {
@@ -612,15 +634,8 @@ TEST_F(LibraryBrowser, TheGetSymbolDialogAddsToTheSelectedGroupAndIsForgottenWhe
 {
     Copy("IEC_LAMP.SYM");
     mrltest::TempDir Groups;
-    const QString Group = Groups.File("Lamps.psl");
-    Groups.Write("Lamps.psl", QByteArray());
-    Menu->LoadGroupList(Group);
-    Menu->OpenAddSymbolsDialog();
-    TGetSymbolDialog* Dialog = Menu->AddSymbolsDialog();
+    TGetSymbolDialog* Dialog = OpenDialogOnEmptyGroup(Groups.File("Lamps.psl"));
     ASSERT_TRUE(Dialog);
-    Dialog->SetDir(Folder());
-    ASSERT_EQ(Dialog->Model()->Count(), 1);
-    Dialog->SelectRow(0);
     Dialog->ChooseSelected();
     EXPECT_EQ(Captions(), QStringList{"IEC_LAMP.SYM"});
     Dialog->close();
@@ -631,6 +646,77 @@ TEST_F(LibraryBrowser, TheGetSymbolDialogAddsToTheSelectedGroupAndIsForgottenWhe
     EXPECT_EQ(Menu->AddSymbolsDialog()->Dir(), Folder());
     Menu->CloseGetSymbolDialog();
     EXPECT_FALSE(Menu->AddSymbolsDialog());
+}
+
+TEST_F(LibraryBrowser, RowsDraggedFromTheGetSymbolDialogGoOnlyIntoASelectedGroup)
+{
+    Copy("IEC_LAMP.SYM");
+    mrltest::TempDir Groups;
+    const QString Group = Groups.File("Lamps.psl");
+    TGetSymbolDialog* Dialog = OpenDialogOnEmptyGroup(Group);
+    ASSERT_TRUE(Dialog);
+    const std::unique_ptr<QMimeData> Rows(
+        Dialog->Model()->mimeData({Dialog->Model()->index(0, 0)}));
+    QMimeData Files;
+    Files.setUrls(Rows->urls());
+    QWidget* Target = Menu->findChild<QListView*>(QStringLiteral("ListView"))->viewport();
+    // Entered and dropped as a drag does; whether the drop was taken.
+    const auto Drop = [Target](const QMimeData* AData) {
+        QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Enter);
+        QDropEvent Dropped(QPointF(5, 5), Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Dropped);
+        return Enter.isAccepted() && Dropped.isAccepted();
+    };
+    Menu->SelectPage(lp_Folder, true);
+    EXPECT_FALSE(Drop(Rows.get())) << "not on the folder page";
+    Menu->SelectPage(lp_Group, true);
+    Menu->LoadGroupList(Group);
+    EXPECT_FALSE(Drop(&Files)) << "only the dialog's rows";
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_TRUE(Drop(Rows.get()));
+    EXPECT_EQ(Captions(), QStringList{"IEC_LAMP.SYM"});
+    Menu->CloseGetSymbolDialog();
+    EXPECT_FALSE(Drop(Rows.get())) << "the dialog is closed";
+}
+
+// The database button finds the components of the selected symbol; the one chosen in the
+// lookup ends the run from the database.
+TEST_F(LibraryBrowser, TheDatabaseButtonLooksUpTheSelectedSymbolsComponents)
+{
+    mrltest::TempDir Db;
+    ASSERT_TRUE(librarytest::OpenSampleDatabase(Db.Path()));
+    Copy("IEC_K3.SYM", "KA.SYM");
+    Load();
+    ASSERT_EQ(Captions(), QStringList{"KA.SYM"});
+    Menu->SelectRow(0);
+    QStringList Listed;
+    // The lookup is modal: its first row is taken once it shows.
+    QTimer::singleShot(0, [&Listed] {
+        auto* Lookup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(Lookup);
+        kvndbdlg::GetFieldValues();
+        Listed << kvndbdlg::GetSymbolVal();
+        auto* Ok = Lookup->findChild<QToolButton*>(QStringLiteral("OkBtn"));
+        if (Ok && Ok->isEnabled())
+            Ok->click();
+        else
+            Lookup->reject();
+    });
+    EXPECT_TRUE(Menu->DatabaseSearch());
+    EXPECT_EQ(Listed, QStringList{"KA"});
+    EXPECT_TRUE(Menu->FFromDB);
+    EXPECT_EQ(Menu->result(), QDialog::Accepted);
+    EXPECT_EQ(kvndbdlg::GetSymbolVal(), "KA");
+    // Cancelled: the run goes on, not from the database.
+    Menu->FFromDB = false;
+    QTimer::singleShot(0, [] {
+        if (QWidget* Lookup = QApplication::activeModalWidget())
+            static_cast<QDialog*>(Lookup)->reject();
+    });
+    EXPECT_FALSE(Menu->DatabaseSearch());
+    EXPECT_FALSE(Menu->FFromDB);
+    librarytest::CloseDatabase();
 }
 
 TEST_F(LibraryBrowser, TheGroupRootMovesDownAndUpAndATopFolderGoesToTheFileSystemRoot)

@@ -21,14 +21,17 @@
 #include "uikit/TabSet.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -436,3 +439,80 @@ TEST_F(PickMenu, DataDialogKeepsFilledRowsOnly)
 }
 
 } // namespace
+
+TEST_F(PickMenu, TheStatePopupHintsTheHighlightedStateAndLeavesForAnotherPane)
+{
+    WriteMenu(1, {"Relays", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
+    Load(1);
+    Window->show();
+    TDrawSymbol* coil = Window->Symbols().Item(0);
+    ASSERT_TRUE(coil && coil->LibType());
+    coil->SetStateButton(true);
+    coil->LibType()->SetStateTitle(0, QStringLiteral("Released"));
+    Window->SelectPane(0);
+    Window->ShowStatePopup();
+    QMenu* popup = Window->StatePopupMenu();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(Window->StateHint());
+    EXPECT_FALSE(Window->StateHint()->isVisible()) << "nothing highlighted yet";
+    // Entering a row's picture highlights it; its title shows beside it.
+    QWidget* released = popup->findChild<QWidget*>(QStringLiteral("State0"));
+    ASSERT_TRUE(released);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(released, &enter);
+    QAction* row = popup->actions().first();
+    EXPECT_EQ(popup->activeAction(), row);
+    ASSERT_TRUE(Window->StateHint()->isVisible());
+    EXPECT_EQ(Window->StateHint()->text(), "Released");
+    const QRect r = popup->actionGeometry(row);
+    EXPECT_EQ(Window->StateHint()->pos(),
+              popup->mapToGlobal(QPoint(r.right() + 8, r.bottom() + 4)));
+    // The mouse on its own pane keeps the popup; on the next pane it closes, hint and all.
+    QWidget* cells = Window->SymbolGrid()->viewport();
+    const TRect own = Window->SymbolGrid()->CellRect(0, 0);
+    const TRect next = Window->SymbolGrid()->CellRect(1, 0);
+    EXPECT_FALSE(Window->StatePopupIdle(cells->mapToGlobal(QPoint(own.Left + 5, own.Top + 5))));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(Window->StatePopupIdle(cells->mapToGlobal(QPoint(next.Left + 5, next.Top + 5))));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(Window->StateHint());
+    // Left or Right leaves it too.
+    Window->ShowStatePopup();
+    ASSERT_TRUE(popup->isVisible());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(popup, &right);
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(PickMenu, AChangedMainWindowStateRefitsTheBarAndTheMenusAtTheNextPaint)
+{
+    Qt::WindowStates state = Qt::WindowNoState;
+    bool document = false;
+    int updates = 0;
+    TPickMenuHost host = PickMenuHost();
+    host.MainWindowState = [&state] { return state; };
+    host.UpdateDocumentMenus = [&] {
+        updates += document ? 1 : 0;
+        return document;
+    };
+    SetPickMenuHost(host);
+    WriteMenu(1, {"Relays", Symbol("IEC_COIL.SYM") + ";;;;;0"});
+    Load(1);
+    Window->show();
+    ASSERT_TRUE(mrltest::WaitUntil(
+        [this] { return Window->windowHandle() && Window->windowHandle()->isExposed(); }));
+    Window->resize(500, 90);
+    EXPECT_FALSE(Window->ForceUpdateMenus());
+    const int narrow = Window->SymbolGrid()->ColCount();
+    state = Qt::WindowMaximized;
+    Window->resize(900, 90);
+    EXPECT_TRUE(Window->ForceUpdateMenus());
+    EXPECT_GT(Window->SymbolGrid()->ColCount(), narrow) << "the cells that fit the new width";
+    Window->repaint();
+    EXPECT_TRUE(Window->ForceUpdateMenus()) << "no document window: kept for the next paint";
+    document = true;
+    Window->repaint();
+    EXPECT_FALSE(Window->ForceUpdateMenus());
+    Window->repaint();
+    EXPECT_EQ(updates, 1);
+}
