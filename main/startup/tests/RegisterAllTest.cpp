@@ -134,8 +134,8 @@ TEST(RegisterAll, WhatATextNamesGoesToTheDesktopAndAMissingFileIsRefused)
 // when chosen.
 TEST(RegisterAll, EveryDocumentHandlerOfThePopUpMenuAndTheActionsIsRegistered)
 {
-    // Not built yet: the centred origin of an isometric page, the pipe-class dialog and server.
-    const QStringList NotYet = {"FunctionsCentrateClick", "FunctionsDravoPlaceFromPipeClassClick",
+    // Not built yet: the pipe-class dialog and server.
+    const QStringList NotYet = {"FunctionsDravoPlaceFromPipeClassClick",
                                 "FunctionsDravoPipeClassDBMenuClick"};
     for (const QString& Name : StdPopupDocHandlerNames())
         EXPECT_TRUE(HasDocHandler(Name)) << "pop-up: " << Name.toStdString();
