@@ -711,8 +711,12 @@ void FunctionsCentrate(TDocWindow& AWindow)
     // extent measured without the old origin's shift.
     Page->SetDrawControl(DCt, DCt->CurOrientation());
     DCt->SetISOorigo({0, 0});
+    const TLongPoint Before = Page->ISOorigo();
     Page->SetISOorigo(Page->GetCentrateOrigo(DCt));
     DCt->SetISOorigo(Page->ISOorigo());
+    // The origin is kept in the project file.
+    if (Page->ISOorigo() != Before)
+        AWindow.FileHasChanged();
     AWindow.FullScreenRedraw();
 }
 

@@ -227,8 +227,10 @@ TEST_F(EditListCommandsTest, CentringAnIsometricPageIgnoresItsOldOriginAndCtrlTu
         EXPECT_EQ(W->DrawControl()->ISOorigoNoScale, Page().ISOorigo());
         return Page().ISOorigo();
     };
+    ASSERT_TRUE(W->Drawing()->Saved());
     const TLongPoint First = Centre(Stale);
     EXPECT_NE(First, Stale);
+    EXPECT_FALSE(W->Drawing()->Saved()) << "the file keeps the origin";
     EXPECT_EQ(Centre(First), First);
     EXPECT_EQ(Centre({0, 0}), First);
 
