@@ -1045,6 +1045,7 @@ void AskCloudText(TDocWindow& W, TDrawing& D, TGdrLine& L, const T3DLongPoint& A
         {ACentre.X,
          SaturatedCoordinate(double(ACentre.Y) + double(Breaks / 2) * (H + H / 2) * 100.0),
          ACentre.Z});
+    T->SetLay(L.Lay());
     T->SetTheText(Text);
     T->SetForceVisible(true);
     T->SetVisible(true);

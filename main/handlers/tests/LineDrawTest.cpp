@@ -174,6 +174,7 @@ TEST_F(LineToolTest, ACloudTakesItsTextAtItsCentreAndCancelledNone)
     EXPECT_EQ(T1->TheText(), QStringLiteral("Rev A"));
     EXPECT_TRUE(T1->Visible());
     EXPECT_TRUE(T1->ForceVisible());
+    EXPECT_EQ(T1->Lay(), One->Lay()) << "drawn with its cloud";
     const T3DLongPoint Centre = T1->Position();
     const Integer H = T1->Height();
 
