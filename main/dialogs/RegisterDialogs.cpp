@@ -88,6 +88,10 @@ void RegisterEditorDialogs2a()
         if (TTextLinkDialog* L = TextLinkDialog(); L && L->IsOwner(&AWindow))
             L->UpdateTexts();
     };
+    Editor2.FollowTextLinkDialog = [](TDocWindow& AWindow, TGdrText* AText, TObject* ARefObject) {
+        if (TTextLinkDialog* L = TextLinkDialog(); L && L->IsOwner(&AWindow))
+            L->FindAndSet(AText, AWindow.CurPage(), ARefObject);
+    };
     SetEditorDialogs2Services(std::move(Editor2));
     TDataDialogExtensions Data = DataDialogExtensions();
     Data.ShowNameDialog = &ShowNameDialogFor;

@@ -17,6 +17,7 @@ class TDocPage;
 class TDocWindow;
 class TDrawing;
 class TGdrSymbol;
+class TGdrText;
 class TObject;
 class TObjectRefID;
 class TStringList;
@@ -214,6 +215,9 @@ struct TEditorDialogs2Services {
     std::function<void(TDocWindow& AWindow)> OpenTextLinkDialog;
     // An open text-link dialog reads its texts again.
     std::function<void(TDocWindow& AWindow)> RefreshTextLinkDialog;
+    // An open text-link dialog of the window makes the text current (nil: none).
+    std::function<void(TDocWindow& AWindow, TGdrText* AText, TObject* ARefObject)>
+        FollowTextLinkDialog;
     // The active list of symbols: the message, captions and lists shown, ANames the symbols'
     // names with each symbol as its object (the dialog drops those it leaves out). 2 cancel,
     // 6 keep the list, 7 drop it.

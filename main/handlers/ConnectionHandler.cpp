@@ -246,6 +246,7 @@ void SelectClickedConnection(THandlerCall& C)
     S.HighLight(W.DrawControl());
     W.SetEditMenu(Status);
     W.UpdateSymbolSpeedBar();
+    SendExtSelectMessage(S.MultiSelect ? 0 : 4, S.MultiSelect ? nullptr : Conn);
     W.EventLaunchers().FireSelectionChanged(&W);
     W.update();
 }

@@ -1,6 +1,7 @@
 #include "handlers/HandlerServices.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "symbols/Symbol.h"
 
@@ -18,6 +19,11 @@ TAreaToolServices& GAreaTools()
 {
     static TAreaToolServices Services;
     return Services;
+}
+TExtSelectMessage& GExtSelect()
+{
+    static TExtSelectMessage Message;
+    return Message;
 }
 TAvailPickServices& GAvailPick()
 {
@@ -90,6 +96,28 @@ void RefreshTextLinkDialog(TDocWindow& AWindow)
 {
     if (const auto& Refresh = EditorDialogs2Services().RefreshTextLinkDialog)
         Refresh(AWindow);
+}
+
+void UpdateTextLinkDialog(TDocWindow& AWindow, TGdrText* AText, TMainObject* ARefObject)
+{
+    if (const auto& Follow = EditorDialogs2Services().FollowTextLinkDialog)
+        Follow(AWindow, AText && AText->IsLinkAble() ? AText : nullptr, ARefObject);
+}
+
+void SetExtSelectMessage(TExtSelectMessage AMessage)
+{
+    GExtSelect() = std::move(AMessage);
+}
+
+bool HasExtSelectMessage()
+{
+    return bool(GExtSelect());
+}
+
+void SendExtSelectMessage(int AKind, TMainObject* AObject)
+{
+    if (GExtSelect())
+        GExtSelect()(AKind, AObject ? AObject->AutomationHandle() : 0);
 }
 
 void SetAvailPickServices(TAvailPickServices AServices)

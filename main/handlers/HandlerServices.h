@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 class TDocWindow;
@@ -19,6 +20,8 @@ class TSelectArea;
 class TSymbols;
 class TDocPage;
 class TArcLink;
+class TGdrText;
+class TMainObject;
 class TConnection;
 class TStringList;
 class TSymbolLink;
@@ -67,6 +70,19 @@ const TAreaToolServices& AreaToolServices();
 void TellAvailableSymbolRenamed(TDocWindow& AWindow, TGdrSymbol& ASymbol, const String& AArticle);
 // An open linked-texts dialog of the window reads its texts again.
 void RefreshTextLinkDialog(TDocWindow& AWindow);
+// An open linked-texts dialog of the window makes the clicked text current (nil: none, also
+// for a text that cannot be linked).
+void UpdateTextLinkDialog(TDocWindow& AWindow, TGdrText* AText, TMainObject* ARefObject);
+
+// A click selection told to the outside command program that asked for selection messages (the
+// main window's command control, registered at start-up; it sends only to a program that asked).
+// Kinds: 0 nothing or several, 2 a line, 4 a connection, with the object's automation handle.
+// Absent: nothing is sent.
+using TExtSelectMessage = std::function<void(int AKind, std::uint32_t AHandle)>;
+void SetExtSelectMessage(TExtSelectMessage AMessage);
+bool HasExtSelectMessage();
+// One object or none (the handle of nil is 0).
+void SendExtSelectMessage(int AKind, TMainObject* AObject);
 
 // The one floating pick window of available symbols (subsystem 12) as the automatic pick list
 // drives it.

@@ -2,6 +2,7 @@
 // ends join, and ending it with its signals and joins.
 
 #include "handlers/LineRoutines.h"
+#include "handlers/TextRoutines.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -20,8 +21,10 @@
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
 #include "previews/RubbFigur.h"
@@ -38,6 +41,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -1015,6 +1019,38 @@ void AddAngledCorner(TDocWindow& W, TGdrLine* L, const T3DLongPoint& R, bool Hit
         Step->AddUndoItem(uf_Remove, Page, L->Point(K), L);
 }
 
+// The cloud's text, asked for as the text tool asks: the line's function text in the drawing's
+// cloud look, at the centre, raised by half its "^" line breaks.
+void AskCloudText(TDocWindow& W, TDrawing& D, TGdrLine& L, const T3DLongPoint& ACentre,
+                  double AScale)
+{
+    String Text;
+    if (!texttool::TextInputFromBox(W, true, false, tt_SymbolFunction, 19, 2616, Text))
+        return;
+    if (!L.PartLine())
+        L.PartLineSwitch(D.DefTexts(), AScale);
+    TGdrText* T = L.LineTexts() ? L.LineTexts()->GetSymbText(tt_SymbolFunction) : nullptr;
+    if (!T)
+        return;
+    // The new part line's texts are already at the page's scale: only the cloud look, given at
+    // scale 1, is divided.
+    if (D.GetCloudTextVal(T) && AScale != 1) {
+        T->SetHeight(Integer(std::lround(T->Height() / AScale)));
+        if (T->StoredWidth() != 0)
+            T->SetWidth(Integer(std::lround(T->StoredWidth() / AScale)));
+    }
+    const Integer H = T->Height();
+    const Integer Breaks = Integer(Text.count(u'^'));
+    T->SetPosition(
+        {ACentre.X,
+         SaturatedCoordinate(double(ACentre.Y) + double(Breaks / 2) * (H + H / 2) * 100.0),
+         ACentre.Z});
+    T->SetLay(L.Lay());
+    T->SetTheText(Text);
+    T->SetForceVisible(true);
+    T->SetVisible(true);
+}
+
 void AddRectangle(THandlerCall& C, TGdrLine* L)
 {
     TDocWindow& W = C.Window;
@@ -1062,7 +1098,8 @@ void AddRectangle(THandlerCall& C, TGdrLine* L)
         L->CreateCloud(W.MouseSnap().Snap > 0 ? W.MouseSnap().Snap : 1,
                        SaturatedCoordinate((Defs() ? Defs()->MaxCloudArc() : 5000) / Scale),
                        Centre);
-        (void)D;
+        if (D)
+            AskCloudText(W, *D, *L, Centre, Scale);
         TitleNextStep(W, 2317, 2324, LineFirstPointText(L));
         ReleaseLineInProgress(W);
         History(W).AddUndoItem(uf_Remove, Page, L, nullptr);

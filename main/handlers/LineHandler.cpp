@@ -9,6 +9,7 @@
 #include "foundation/Language.h"
 #include "foundation/Units.h"
 #include "handlers/AreaHandler.h"
+#include "handlers/HandlerServices.h"
 #include "handlers/LineRoutines.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
@@ -192,6 +193,7 @@ void SelectClickedLine(THandlerCall& C)
     W.SetEditMenu(Status);
     if (IDocWindowHost* Host = DocWindowHost())
         Host->LineSpeedBarHook(W, W.LineMode(), W.ElectricLines(), W.InDesignSymbol());
+    SendExtSelectMessage(S.MultiSelect ? 0 : 2, S.MultiSelect ? nullptr : L);
     W.update();
 }
 

@@ -102,6 +102,13 @@ bool UpperCaseOf(const TDocWindow& W, TMainTextType AType)
     return D && AType >= 0 && AType < MainTextTypeCount && D->UpperCaseTexts[std::size_t(AType)];
 }
 
+// Cloud lines are the arc lines; their function text is the cloud's text.
+bool IsCloudText(const TSelectStatus& S)
+{
+    const auto* Line = dynamic_cast<const TGdrLine*>(S.RefParent);
+    return Line && Line->ArcLine();
+}
+
 bool IsRefFrameName(const TSelectStatus& S, const TGdrText* T)
 {
     const auto* Line = dynamic_cast<const TGdrLine*>(S.RefParent);
@@ -234,8 +241,11 @@ void SelectClick(THandlerCall& C)
         S.RefObject = Ref;
         S.ObjectOwner = Owner;
         S.SelectPage = Page;
-        if (const auto& Selected = TextToolServices().TextSelected)
+        if (IsCloudText(S))
+            SetBoxText(Found->TheText(), false, Found->TextType());
+        else if (const auto& Selected = TextToolServices().TextSelected)
             Selected(*Found, Found->TextType(), UpperCaseOf(W, Found->TextType()));
+        UpdateTextLinkDialog(W, Found, Ref);
         return;
     }
     S.CurText = nullptr;
@@ -249,6 +259,7 @@ void SelectClick(THandlerCall& C)
         C.FoundData = Data;
         C.Point = At;
     }
+    UpdateTextLinkDialog(W, nullptr, nullptr);
 }
 
 // The box's content onto the text of the filter's type under the point; false when none takes
@@ -426,7 +437,7 @@ void ChangeSelected(TDocWindow& W, bool AAsk)
     TSelectStatus& S = Sel(W);
     TGdrText* T = S.MultiSelect ? nullptr : S.CurText;
     const TMainTextType Type = T ? T->TextType() : S.SelectedTextType();
-    const bool Upper = !S.IsMeasureText() && UpperCaseOf(W, Type);
+    const bool Upper = !S.IsMeasureText() && !IsCloudText(S) && UpperCaseOf(W, Type);
     String Text;
     if (!TextInputFromBox(W, AAsk, Upper, Type, 19, 18, Text))
         return;

@@ -25,6 +25,10 @@ String Shortened(const TGdrText* T, int AMax);
 TGdrText* FindTextAt(TDocWindow& W, const T3DLongPoint& P, TMainTextType AType, bool AWithDCt,
                      Integer& FindLay, TMainObject** ARefParent);
 void StartTextRubberBand(TDocWindow& W, TGdrText& T, const T3DLongPoint& AOffset);
+// The box's content, asked for first when AAsk (the captions' language texts); false when
+// cancelled. The answer goes back into the box.
+bool TextInputFromBox(TDocWindow& W, bool AAsk, bool AUpper, TMainTextType AType, int ACaption,
+                      int APrompt, String& AResult);
 // The text or the texts into the text link and the bar.
 void LoadSpeedBar(TDocWindow& W, TGdrText* AText, TTexts* ATexts);
 void ReadSpeedBarInto(TDocWindow& W, TGdrText* T);

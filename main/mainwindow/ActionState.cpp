@@ -778,14 +778,15 @@ void TMainForm::LineSpeedBarHook(TDocWindow& AWindow, TLineMode AMode, bool AEle
 
 void TMainForm::LastTextBoxHook(TDocWindow&, const String& AText, int ATextType)
 {
-    // The type decides the text's case; the box's own text stays when no text was given.
+    // The type decides the text's case; without a text the box keeps what it shows, also what
+    // the user typed into it since the last text was set.
     if (ATextType != tt_None) {
         FLastText = AText;
         FLastTextType = ATextType;
-    } else if (FCurTextType != tt_None) {
-        FLastTextType = FCurTextType;
     } else {
-        FLastTextType = tt_FreeText;
+        if (FSpeedBars)
+            FLastText = FSpeedBars->LastTextBoxText();
+        FLastTextType = FCurTextType != tt_None ? FCurTextType : tt_FreeText;
     }
     if (FSpeedBars)
         FSpeedBars->SetLastTextBox(FLastText, FLastTextType);

@@ -20,6 +20,8 @@ public:
     virtual void DesignBar(TDocWindow& AWindow) = 0;
     virtual void LineBar(TDocWindow& AWindow, TLineMode AMode, bool AElectric, bool ADesign) = 0;
     virtual void SetLastTextBox(const String& AText, int ATextType) = 0;
+    // What the last-text box shows now, typed or set.
+    virtual String LastTextBoxText() const = 0;
     // The button that shows the action follows its checked state.
     virtual void MirrorButton(QAction* AAction) = 0;
     // Each separator of the main tool bar follows the button before it.

@@ -306,6 +306,11 @@ void RegisterMainWindow()
             W->UpdateLines(ALines, &AWindow, AWindow.CurPage());
     };
     SetLineToolServices(std::move(Line));
+    // The tools' click selections reach an outside program only when it asked for them.
+    SetExtSelectMessage([](int AKind, std::uint32_t AHandle) {
+        if (TCmdCtrl* Ctrl = CmdCtrl(); Ctrl && Ctrl->ExtSelectMsg())
+            Ctrl->SendExtSelectCmd(AKind, intptr_t(AHandle));
+    });
     RegisterToolApplications();
 }
 
@@ -322,6 +327,7 @@ THookList MainWindowHooks()
         {"tree preview: single pages read as selection areas", "dialogs (later)",
          &HasPreviewAreaMaker},
         {"automation: the server's start and end steps", "automation", &HasAutomationStartup},
+        {"the tools' selection messages to an outside program", "mainwindow", &HasExtSelectMessage},
         {"registration switches: the desktop integration", "mainwindow",
          [] { return bool(FileTypeRegistration().RegisterProjectFileType); }},
     };

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -675,10 +676,48 @@ void FunctionsOrigoPosClick(TDocWindow& AWindow, QObject* ASender)
 
 void FunctionsOrigoDirClick(TDocWindow& AWindow, QObject* ASender)
 {
-    if (!StandardClick(ci_FunctionsOrigoDir, ASender))
+    if (StandardClick(ci_FunctionsOrigoDir, ASender))
+        FunctionsOrigoDir(AWindow, QGuiApplication::queryKeyboardModifiers());
+}
+
+void FunctionsCentrateClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_FunctionsCentrate, ASender))
+        FunctionsCentrate(AWindow);
+}
+
+void FunctionsOrigoDir(TDocWindow& AWindow, Qt::KeyboardModifiers AKeys)
+{
+    if (!(AKeys & Qt::ControlModifier)) {
+        AWindow.HandleXYicoCommand(AWindow.LastPointed(), cf_Orientate);
+        AWindow.HandleCommand(cf_Orientate, mbLeft);
         return;
-    AWindow.HandleXYicoCommand(AWindow.LastPointed(), cf_Orientate);
-    AWindow.HandleCommand(cf_Orientate, mbLeft);
+    }
+    TDocPage* Page = AWindow.CurPage();
+    if (!Page)
+        return;
+    Page->SetISOangle(int16_t(((Page->ISOangle() + 900) % 3600 + 3600) % 3600));
+    AWindow.SetPageGlobals();
+    FunctionsCentrate(AWindow);
+}
+
+void FunctionsCentrate(TDocWindow& AWindow)
+{
+    TDocPage* Page = AWindow.CurPage();
+    TDrawControl* DCt = AWindow.DrawControl();
+    if (!Page || !DCt)
+        return;
+    // The page's angle as it is now (the view binds it only when it paints), the drawing's
+    // extent measured without the old origin's shift.
+    Page->SetDrawControl(DCt, DCt->CurOrientation());
+    DCt->SetISOorigo({0, 0});
+    const TLongPoint Before = Page->ISOorigo();
+    Page->SetISOorigo(Page->GetCentrateOrigo(DCt));
+    DCt->SetISOorigo(Page->ISOorigo());
+    // The origin is kept in the project file.
+    if (Page->ISOorigo() != Before)
+        AWindow.FileHasChanged();
+    AWindow.FullScreenRedraw();
 }
 
 // The addresses of the PLC reference symbols' pins to the PLC symbols, or back.
@@ -716,6 +755,7 @@ void RegisterEditCommands()
     RegisterWindowCommand("PopupDataClick", &PopupDataClick);
     RegisterWindowCommand("FunctionsOrigoPosClick", &FunctionsOrigoPosClick);
     RegisterWindowCommand("FunctionsOrigoDirClick", &FunctionsOrigoDirClick);
+    RegisterWindowCommand("FunctionsCentrateClick", &FunctionsCentrateClick);
     RegisterWindowCommand("FunctionsPLCrefToPLCClick", [](TDocWindow& AWindow, QObject* ASender) {
         SyncronizePLCpins(AWindow, ASender, ci_FunctionsPLCrefToPLC, true);
     });

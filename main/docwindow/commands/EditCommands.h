@@ -5,6 +5,8 @@
 
 #include "docwindow/DocCommandServices.h"
 
+#include <Qt>
+
 #include <vector>
 
 class QObject;
@@ -47,5 +49,11 @@ void PopUpSelectNewAnkerPointClick(TDocWindow& AWindow, bool AWithMove);
 // router. The other switches are the previews' handlers.
 void RouterActiveClick(TDocWindow& AWindow, QObject* ASender);
 void RouterRouteClick(TDocWindow& AWindow, QObject* ASender);
+
+// Without Ctrl the origin icon turns; with Ctrl the isometric page turns a quarter and its
+// drawing is centred again.
+void FunctionsOrigoDir(TDocWindow& AWindow, Qt::KeyboardModifiers AKeys);
+// The isometric origin that centres the page's drawing in its margin frame.
+void FunctionsCentrate(TDocWindow& AWindow);
 
 void RegisterEditCommands();

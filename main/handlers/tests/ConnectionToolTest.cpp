@@ -6,8 +6,10 @@
 
 #include "docwindow/DocCommandServices.h"
 #include "editing/WindowUndo.h"
+#include "handlers/HandlerServices.h"
 #include "links/SymbTextLink.h"
 #include "model/DrawControl.h"
+#include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "symbols/Connection.h"
@@ -247,6 +249,40 @@ TEST_F(ConnectionToolTest, PinSwapWaitsForAnotherPinAndRoutingSkipsGroundPlanes)
     Pin(cf_Route);
     EXPECT_EQ(W->Router(), nullptr);
     EXPECT_EQ(Steps(), 1);
+}
+
+// The outside program that asked for selection messages hears of a single pin with its handle
+// and of a multi-selection with nothing; the line tool tells it of a single line.
+TEST_F(ConnectionToolTest, ASelectedPinOrLineIsToldToTheOutsideProgramAndAMultiSelectionAsNone)
+{
+    std::vector<std::pair<int, std::uint32_t>> Told;
+    SetExtSelectMessage(
+        [&Told](int AKind, std::uint32_t AHandle) { Told.emplace_back(AKind, AHandle); });
+    Design();
+    TConnection* A = AddPin({20000, 20000, 0}, "1");
+    TConnection* B = AddPin({40000, 20000, 0}, "2");
+    Pick(A);
+    const std::uint32_t HandleA = A->AutomationHandle();
+    ASSERT_NE(HandleA, 0u);
+    W->SetMouseKeys(mbLeft, Qt::ControlModifier);
+    Pin(cf_Point, B->Position());
+    Pin(cf_Click, B->Position());
+    W->SetMouseKeys(mbLeft, Qt::NoModifier);
+    ASSERT_TRUE(Sel().MultiSelect);
+    using TTold = std::vector<std::pair<int, std::uint32_t>>;
+    EXPECT_EQ(Told, (TTold{{4, HandleA}, {0, 0u}}));
+
+    W->SetInDesignSymbol(false);
+    W->ClearSelectStatus(true);
+    Told.clear();
+    TGdrLine* L = undotest::AddWire(Page(), {{30000, 60000, 0}, {70000, 60000, 0}});
+    L->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    W->ChangeCommand(c_Line, true);
+    CallCommandHandler(hk_Line, *W, T3DLongPoint{50000, 60000, 0}, cf_Point, mbLeft);
+    CallCommandHandler(hk_Line, *W, T3DLongPoint{50000, 60000, 0}, cf_Click, mbLeft);
+    ASSERT_EQ(Sel().CurLine, L);
+    EXPECT_EQ(Told, (TTold{{2, L->AutomationHandle()}}));
+    SetExtSelectMessage({});
 }
 
 TEST_F(ConnectionToolTest, AMultiSelectionWithoutCablesRemovesNothing)

@@ -3,9 +3,15 @@
 #include "LineToolTestWindow.h"
 
 #include "editing/WindowUndo.h"
+#include "foundation/GlobalSettings.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "model/DefTextData.h"
+#include "model/GdrText.h"
 #include "model/Joins.h"
+#include "model/SymbolTexts.h"
 #include "project/document/Drawing.h"
+
+#include <cmath>
 
 namespace {
 
@@ -137,6 +143,60 @@ TEST_F(LineToolTest, RectanglesCloseAndFramesAreNeverElectrical)
     ASSERT_NE(W->LastLine(), nullptr);
     EXPECT_EQ(W->LastLine()->LineObjectType(), ot_RefFrame);
     EXPECT_FALSE(W->LastLine()->Electrical());
+}
+
+// A cloud asks for its text: the function text of the cloud, at its centre raised by half its
+// "^" line breaks, in the drawing's cloud look divided by the page scale; cancelled, no text.
+TEST_F(LineToolTest, ACloudTakesItsTextAtItsCentreAndCancelledNone)
+{
+    const auto Cloud = [&](const char* AText) -> TGdrLine* {
+        const int Before = LineCount();
+        W->InsertCloudClick(nullptr);
+        if (AText)
+            Typed.push_back(QString::fromUtf8(AText));
+        Line(cf_Point, {30000, 50000, 0});
+        Line(cf_Point, {70000, 70000, 0});
+        EXPECT_EQ(LineCount(), Before + 1) << AText;
+        return LineCount() == Before + 1 ? PageLine(Before) : nullptr;
+    };
+    const auto TextOf = [](TGdrLine* L) {
+        return L && L->PartLine() ? L->LineTexts()->GetSymbText(tt_SymbolFunction) : nullptr;
+    };
+    TGdrLine* Plain = Cloud(nullptr);
+    ASSERT_NE(Plain, nullptr);
+    EXPECT_TRUE(Plain->ArcLine());
+    EXPECT_FALSE(Plain->PartLine()) << "cancelled: no text";
+    EXPECT_EQ(Captions.back(), GetLanguageTextNoHotkey(19));
+
+    TGdrLine* One = Cloud("Rev A");
+    TGdrText* T1 = TextOf(One);
+    ASSERT_NE(T1, nullptr);
+    EXPECT_EQ(T1->TheText(), QStringLiteral("Rev A"));
+    EXPECT_TRUE(T1->Visible());
+    EXPECT_TRUE(T1->ForceVisible());
+    EXPECT_EQ(T1->Lay(), One->Lay()) << "drawn with its cloud";
+    const T3DLongPoint Centre = T1->Position();
+    const Integer H = T1->Height();
+
+    // Two breaks raise it by one and a half heights; three by the same.
+    for (const char* Text : {"Rev ^B^C", "R^E^V^D"}) {
+        TGdrText* T = TextOf(Cloud(Text));
+        ASSERT_NE(T, nullptr) << Text;
+        EXPECT_EQ(T->Position(), (T3DLongPoint{Centre.X, Centre.Y + (H + H / 2) * 100, Centre.Z}))
+            << Text;
+    }
+    // At 1:2 the text is half as high, once: with the default look and with the cloud look set.
+    Page().SetScale(2);
+    TGdrText* Half = TextOf(Cloud("Rev E"));
+    ASSERT_NE(Half, nullptr);
+    EXPECT_EQ(Half->Height(), H / 2);
+    TGdrText Look(QString(), 0, 40, 0, to_LB, 0, {});
+    Look.SetWidth(30);
+    ASSERT_TRUE(SaveCloudText(*Defs(), &Look));
+    TGdrText* Set = TextOf(Cloud("Rev F"));
+    ASSERT_NE(Set, nullptr);
+    EXPECT_EQ(Set->Height(), 20);
+    EXPECT_EQ(Set->StoredWidth(), 15);
 }
 
 TEST_F(LineToolTest, AWireMergedWithAnotherIsOneStepThatUndoesWhole)

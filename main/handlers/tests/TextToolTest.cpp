@@ -13,8 +13,10 @@
 #include "foundation/Multicast.h"
 #include "handlers/HandlerServices.h"
 #include "links/TextLink.h"
+#include "main/editing/tests/UndoTestPages.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
@@ -381,6 +383,79 @@ TEST_F(TextToolTest, ListWindowsAndTheBoxsCompletionsHearOfTexts)
 
 // A copied data field pasted in another window is linked to that window's project (with its
 // data number); pasted in the window it was copied in it keeps its link.
+// A click on a cloud's text puts it into the box instead of telling the main window; a change
+// of it keeps its case where the drawing writes function texts in upper case. Every click tells
+// an open linked-texts dialog what it found: nil for nothing and for a text that cannot be linked.
+TEST_F(TextToolTest, ACloudsTextGoesIntoTheBoxAndKeepsItsCaseAndTheLinkDialogFollowsClicks)
+{
+    W->Drawing()->UpperCaseTexts[std::size_t(tt_SymbolFunction)] = true;
+    const auto PartLine = [&](const T3DLongPoint& ALow, bool ACloud, const char* AText) {
+        TGdrLine* L = undotest::AddWire(Page(), {ALow,
+                                                 {ALow.X + 20000, ALow.Y, 0},
+                                                 {ALow.X + 20000, ALow.Y + 10000, 0},
+                                                 {ALow.X, ALow.Y + 10000, 0},
+                                                 ALow});
+        L->SetElectrical(false);
+        if (ACloud)
+            L->SetArcLine();
+        L->PartLineSwitch(W->Drawing()->DefTexts(), 1);
+        TGdrText* T = L->LineTexts()->GetSymbText(tt_SymbolFunction);
+        T->SetTheText(QString::fromUtf8(AText));
+        T->SetPosition({ALow.X + 10000, ALow.Y + 5000, 0});
+        T->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+        T->SetVisible(true);
+        return T;
+    };
+    TGdrText* Cloud = PartLine({10000, 10000, 0}, true, "Rev a");
+    TGdrText* Plain = PartLine({10000, 60000, 0}, false, "pump b");
+    TGdrText* Free = AddText(QStringLiteral("free"), {60000, 10000, 0});
+    auto* Field = new TDataField(QStringLiteral("field"), 0, 25, 0, to_LB, 0, {60000, 60000, 0});
+    AddField(Field);
+
+    std::vector<TGdrText*> Selected;
+    std::vector<TGdrText*> Followed;
+    TTextToolServices Services = TextToolServices();
+    Services.TextSelected = [&Selected](TGdrText& AText, TMainTextType, bool) {
+        Selected.push_back(&AText);
+    };
+    SetTextToolServices(std::move(Services));
+    TEditorDialogs2Services Dialogs = EditorDialogs2Services();
+    Dialogs.FollowTextLinkDialog = [&Followed](TDocWindow&, TGdrText* AText, TObject*) {
+        Followed.push_back(AText);
+    };
+    SetEditorDialogs2Services(Dialogs);
+
+    Box = QStringLiteral("before");
+    Pick(Cloud);
+    EXPECT_EQ(Box, QStringLiteral("Rev a"));
+    EXPECT_TRUE(Selected.empty());
+    Pick(Plain);
+    EXPECT_EQ(Selected, std::vector<TGdrText*>{Plain});
+    EXPECT_EQ(Box, QStringLiteral("Rev a"));
+
+    const struct {
+        TGdrText* Text;
+        const char* Typed;
+        const char* Result;
+    } Changes[] = {{Cloud, "rev c", "rev c"}, {Plain, "pump d", "PUMP D"}};
+    for (const auto& C : Changes) {
+        Pick(C.Text);
+        Typed.push_back(QString::fromUtf8(C.Typed));
+        Text(cf_KeyBoard);
+        EXPECT_EQ(C.Text->TheText(), QString::fromUtf8(C.Result)) << C.Typed;
+    }
+
+    Followed.clear();
+    Pick(Free);
+    Text(cf_Point, Field->Position());
+    W->ClearSelectStatus(true);
+    Text(cf_Point, {150000, 150000, 0});
+    EXPECT_EQ(Followed, (std::vector<TGdrText*>{Free, nullptr, nullptr}))
+        << "a data field cannot be linked";
+    Dialogs.FollowTextLinkDialog = {};
+    SetEditorDialogs2Services(Dialogs);
+}
+
 TEST_F(TextToolTest, ADataFieldPastedInAnotherWindowReadsThatWindowsProject)
 {
     struct TRecordingLink final : TObject, IPageDataLink {

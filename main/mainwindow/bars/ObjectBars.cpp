@@ -627,6 +627,12 @@ void TSpeedBars::SetLastTextBoxText(const String& AText, bool AUpperCase, TMainT
         Format(GetLanguageText(487), {AText.isEmpty() ? String() : QStringLiteral(": ") + AText}));
 }
 
+String TSpeedBars::LastTextBoxText() const
+{
+    const auto* Box = Control<QComboBox>("LastTextBox");
+    return Box ? Box->currentText() : String();
+}
+
 void TSpeedBars::SetSpeedBarTextType(TMainTextType AType)
 {
     if (QLabel* Label = Control<QLabel>("TextTypeLabel")) {

@@ -205,6 +205,7 @@ public:
     void DesignBar(TDocWindow& AWindow) override;
     void LineBar(TDocWindow& AWindow, TLineMode AMode, bool AElectric, bool ADesign) override;
     void SetLastTextBox(const String& AText, int ATextType) override;
+    String LastTextBoxText() const override;
     void MirrorButton(QAction* AAction) override;
     // A button of its own (not bound to the action) that shows the action's checked state.
     void SetMirrorAction(QToolButton* AButton, QAction* AAction);

@@ -118,6 +118,11 @@ bool HasCmdMsgTransport()
     return bool(Transport().Post);
 }
 
+TCmdMsgTransport CmdMsgTransport()
+{
+    return Transport();
+}
+
 void SetPressShortCutDialog(TPressShortCutProc dialog)
 {
     ShortCutDialog() = std::move(dialog);

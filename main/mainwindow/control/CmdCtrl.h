@@ -44,6 +44,8 @@ struct TCmdMsgTransport {
 };
 void SetCmdMsgTransport(TCmdMsgTransport transport);
 bool HasCmdMsgTransport();
+// The registered transport (a test puts it back after replacing it).
+TCmdMsgTransport CmdMsgTransport();
 
 // The press-the-shortcut dialog: shows the command's shortcut and caption and answers true only
 // when the user pressed that shortcut. Without it such a command does not run (logged).

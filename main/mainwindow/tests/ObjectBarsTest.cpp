@@ -345,3 +345,20 @@ TEST_F(ObjectBarsTest, TheBarsReachTheActiveWindowsHandlers)
     ASSERT_EQ(Form->ActiveTDocWindow(), First);
     EXPECT_EQ(Height->currentIndex(), 2);
 }
+
+// What the user typed into the last-text box survives a cleared selection (the text tool clears
+// it before it reads the box); a text set with its type replaces it.
+TEST_F(ObjectBarsTest, ATextTypedIntoTheBoxStaysWhenTheSelectionIsCleared)
+{
+    Form->show();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    QComboBox* Last = Box("LastTextBox");
+    Last->setEditText(QStringLiteral("K7"));
+    Doc->ClearSelectStatus(true);
+    EXPECT_EQ(Last->currentText(), QStringLiteral("K7"));
+    Form->LastTextBoxHook(*Doc, QStringLiteral("Rev B"), tt_SymbolFunction);
+    EXPECT_EQ(Last->currentText(), QStringLiteral("Rev B"));
+    Doc->ClearSelectStatus(true);
+    EXPECT_EQ(Last->currentText(), QStringLiteral("Rev B"));
+}

@@ -6,12 +6,15 @@
 #include "docwindow/DocCommandServices.h"
 #include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
+#include "handlers/HandlerServices.h"
 #include "lists/gui/WireNoDialog.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/SymbolParts.h"
 #include "options/SymbolStandardLists.h"
+#include "symbols/Connection.h"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +137,48 @@ TEST(RegisterAll, WhatATextNamesGoesToTheDesktopAndAMissingFileIsRefused)
 // when chosen.
 TEST(RegisterAll, EveryDocumentHandlerOfThePopUpMenuAndTheActionsIsRegistered)
 {
-    // Not built yet: the centred origin of an isometric page.
-    const QStringList NotYet = {"FunctionsCentrateClick"};
     for (const QString& Name : StdPopupDocHandlerNames())
         EXPECT_TRUE(HasDocHandler(Name)) << "pop-up: " << Name.toStdString();
     for (const TForwarderDef& Def : ForwarderDefs()) {
-        if (!Def.DocHandler.isEmpty() && !NotYet.contains(Def.DocHandler)) {
+        if (!Def.DocHandler.isEmpty()) {
             EXPECT_TRUE(HasDocHandler(Def.DocHandler))
                 << Def.Action.toStdString() << ": " << Def.DocHandler.toStdString();
         }
     }
+}
+
+// A tool's click selection goes to the outside program's window only after it asked for
+// selection messages, and no longer once it gave them up.
+TEST(RegisterAll, AToolsSelectionReachesOnlyAnOutsideProgramThatAskedForIt)
+{
+    ASSERT_TRUE(HasExtSelectMessage());
+    // Made with the main window, as the program makes it.
+    ASSERT_TRUE(CreateCmdCtrl());
+    struct TPost {
+        TWindowHandle Window;
+        uint32_t Msg;
+        intptr_t W, L;
+        bool operator==(const TPost&) const = default;
+    };
+    std::vector<TPost> Posted;
+    const TCmdMsgTransport Registered = CmdMsgTransport();
+    TCmdMsgTransport Transport = Registered;
+    Transport.Post = [&Posted](TWindowHandle AWindow, uint32_t AMsg, intptr_t AW, intptr_t AL) {
+        Posted.push_back({AWindow, AMsg, AW, AL});
+        return true;
+    };
+    SetCmdMsgTransport(std::move(Transport));
+    TConnection Pin({1000, 2000, 0}, 1);
+    SendExtSelectMessage(4, &Pin);
+    EXPECT_TRUE(Posted.empty()) << "nobody asked";
+    CmdCtrl()->SetExtSelectCmd(TWindowHandle(42), 1234);
+    SendExtSelectMessage(4, &Pin);
+    SendExtSelectMessage(0, nullptr);
+    CmdCtrl()->SetExtSelectCmd(TWindowHandle(42), 0);
+    SendExtSelectMessage(4, &Pin);
+    EXPECT_EQ(Posted,
+              (std::vector<TPost>{{TWindowHandle(42), 1234, 4, intptr_t(Pin.AutomationHandle())},
+                                  {TWindowHandle(42), 1234, 0, 0}}));
+    SetCmdMsgTransport(Registered);
+    FreeCmdCtrl();
 }

@@ -211,6 +211,47 @@ TEST_F(EditListCommandsTest, OneFunctionCommandsReachTheCurrentCommandsHandler)
     Host.StandardClickResult = true;
 }
 
+// The centred origin is measured from the drawing alone: an old origin does not move it, so a
+// second centring changes nothing; Ctrl on the direction command turns the page a quarter.
+TEST_F(EditListCommandsTest, CentringAnIsometricPageIgnoresItsOldOriginAndCtrlTurnsAQuarter)
+{
+    Page().SetPageType(pt_ISOmetric);
+    Page().SetISOangle(300);
+    undotest::AddWire(Page(), {{20000, 30000, 0}, {60000, 30000, 0}, {60000, 50000, 0}});
+    W->SetPageGlobals();
+    const TLongPoint Stale{123450, -67890};
+    const auto Centre = [&](const TLongPoint& AFrom) {
+        Page().SetISOorigo(AFrom);
+        W->DrawControl()->SetISOorigo(AFrom);
+        Run("FunctionsCentrateClick");
+        EXPECT_EQ(W->DrawControl()->ISOorigoNoScale, Page().ISOorigo());
+        return Page().ISOorigo();
+    };
+    ASSERT_TRUE(W->Drawing()->Saved());
+    const TLongPoint First = Centre(Stale);
+    EXPECT_NE(First, Stale);
+    EXPECT_FALSE(W->Drawing()->Saved()) << "the file keeps the origin";
+    EXPECT_EQ(Centre(First), First);
+    EXPECT_EQ(Centre({0, 0}), First);
+
+    // Without Ctrl the page keeps its angle and origin.
+    FunctionsOrigoDir(*W, Qt::NoModifier);
+    EXPECT_EQ(Page().ISOangle(), 300);
+    EXPECT_EQ(Page().ISOorigo(), First);
+    const struct {
+        int16_t From, To;
+    } Turns[] = {{300, 1200}, {2700, 0}, {-900, 0}, {3000, 300}};
+    for (const auto& T : Turns) {
+        Page().SetISOangle(T.From);
+        Page().SetISOorigo(Stale);
+        FunctionsOrigoDir(*W, Qt::ControlModifier);
+        EXPECT_EQ(Page().ISOangle(), T.To) << T.From;
+        EXPECT_NE(Page().ISOorigo(), Stale) << T.From;
+    }
+    // Back at 300 degrees the centred origin is the first one again.
+    EXPECT_EQ(Page().ISOorigo(), First);
+}
+
 TEST_F(EditListCommandsTest, TheMarkingsExcludeEachOther)
 {
     Run("FunctionsShowArticlesClick");
