@@ -151,6 +151,7 @@ void BM_UpdateWholeProject(benchmark::State& AState)
     TLibraryProject& P = BenchFixture<TLibraryProject>();
     const Word Mode = dbu_TypeReplace | dbu_FunctionReplace | dbu_PinNames | dbu_SymbolMatch |
                       dbu_UnknownArticles;
+    AState.SetLabel("target <= 3 s");
     for (auto _ : AState) {
         TDBUpDateResults Results(Mode | dbu_UnknownSymbols);
         UpdateSymbolsFromDatabase(nullptr, Mode, P.Drawing.get(), P.Drawing.get(), nullptr,
@@ -175,6 +176,7 @@ void BM_FindArticleInOneBracket(benchmark::State& AState)
         return true;
     }();
     AState.counters["rows"] = Filled ? double(Data->RowCount()) : 0.0;
+    AState.SetLabel("target <= 150 ms");
     for (auto _ : AState) {
         Data->BeginMultipleDBLookups(false);
         int Found = 0;
@@ -199,6 +201,7 @@ void BM_ProjectDatabaseRowsSaved(benchmark::State& AState)
                                    .arg(dfPinName + 1));
     for (int R = 0; R < 5000; ++R)
         Data.AddRowData(QStringLiteral("A%1;\"Type %1\";\"F; %1\";\"P2;P3\";\"1,2;1,2,3\"").arg(R));
+    AState.SetLabel("target <= 50 ms");
     for (auto _ : AState) {
         QStringList Columns;
         Data.CollectSaveColumns(Columns);

@@ -278,6 +278,8 @@ TmrlDataset::TmrlDataset(TmrlDBConnection* Connection) : fDBConnection(Connectio
 TmrlDataset::~TmrlDataset()
 {
     fQuery.reset();
+    fPrepared.reset();
+    fPreparedFields.clear();
 }
 
 void TmrlDataset::RequireConnection() const
@@ -289,10 +291,36 @@ void TmrlDataset::RequireConnection() const
 void TmrlDataset::SetDBConnection(TmrlDBConnection* Value)
 {
     Close();
+    fPrepared.reset();
+    fPreparedFields.clear();
     fDBConnection = Value;
 }
 
 void TmrlDataset::BindValues(QSqlQuery&) const {}
+
+bool TmrlDataset::SameColumns(const QSqlRecord& Record,
+                              const std::vector<std::unique_ptr<TmrlField>>& Fields) const
+{
+    if (Fields.empty() || Record.count() != int(Fields.size()) + HiddenColumns())
+        return false;
+    for (size_t i = 0; i < Fields.size(); ++i)
+        if (Record.fieldName(int(i) + HiddenColumns()) != Fields[i]->FieldName())
+            return false;
+    return true;
+}
+
+std::unique_ptr<QSqlQuery> TmrlDataset::TakePrepared(const QSqlDatabase& Db, const String& Text)
+{
+    std::unique_ptr<QSqlQuery> kept = std::move(fPrepared);
+    // SQLite reads a changed table's columns anew and PostgreSQL refuses a statement whose
+    // columns changed; an ODBC driver may answer a kept statement with the old columns.
+    const TDBDriver driver = fDBConnection->Driver();
+    if (!kept || (driver != TDBDriver::SQLite && driver != TDBDriver::PostgreSQL) ||
+        kept->driver() != Db.driver() || !Db.isOpen() || kept->lastQuery() != Text ||
+        fPreparedGeneration != fDBConnection->SchemaGeneration())
+        return nullptr;
+    return kept;
+}
 
 void TmrlDataset::OpenOnce()
 {
@@ -316,10 +344,20 @@ void TmrlDataset::OpenOnce()
             fRowIdColumn = true;
         }
     }
-    const auto run = [this](std::unique_ptr<QSqlQuery>& Query, const QSqlDatabase& Db,
-                            const String& Statement) {
+    bool kept = false;
+    const auto run = [this, &kept](std::unique_ptr<QSqlQuery>& Query, const QSqlDatabase& Db,
+                                   const String& Statement) {
+        const String text = FilteredStatement(Statement);
+        fPreparedGeneration = fDBConnection->SchemaGeneration();
+        if ((Query = TakePrepared(Db, text))) {
+            BindAll(*Query);
+            if ((kept = Query->exec()))
+                return true;
+        }
+        // A kept statement the database no longer runs (changed table, new session) is
+        // prepared anew.
         Query = NewQuery(Db);
-        if (!Query->prepare(FilteredStatement(Statement)))
+        if (!Query->prepare(text))
             return false;
         BindAll(*Query);
         return Query->exec();
@@ -342,7 +380,13 @@ void TmrlDataset::OpenOnce()
                                      .arg(Describe(), query->lastError().text()));
     }
     fQuery = std::move(query);
-    SetupFields(fEditTable.isEmpty() ? BaseTableOf(statement) : fEditTable);
+    // The kept statement's fields are those it was opened with, unless the table changed
+    // under it (SQLite prepares a changed table's statement again by itself).
+    if (kept && SameColumns(fQuery->record(), fPreparedFields))
+        fFields = std::move(fPreparedFields);
+    else
+        SetupFields(fEditTable.isEmpty() ? BaseTableOf(statement) : fEditTable);
+    fPreparedFields.clear();
     for (const TNamedColumn& c : columns)
         if (c.Info.PrimaryKey)
             if (TmrlField* f = FindField(c.Name))
@@ -412,7 +456,12 @@ void TmrlDataset::Close()
 {
     if (!Active())
         return;
-    fQuery.reset();
+    if (fQuery) {
+        // Done with the result (an SQLite read lock is freed); the statement stays prepared.
+        fQuery->finish();
+        fPrepared = std::move(fQuery);
+        fPreparedFields = std::move(fFields);
+    }
     fRows.clear();
     fOrder.clear();
     fFields.clear();

@@ -209,6 +209,10 @@ private:
     friend class TmrlField;
     void OpenOnce();
     std::unique_ptr<QSqlQuery> NewQuery(const QSqlDatabase& Db) const;
+    // The kept statement when it is this text on this connection as it is now; else none.
+    std::unique_ptr<QSqlQuery> TakePrepared(const QSqlDatabase& Db, const String& Text);
+    bool SameColumns(const QSqlRecord& Record,
+                     const std::vector<std::unique_ptr<TmrlField>>& Fields) const;
     void SetupFields(const String& Table);
     bool FetchTo(size_t Count);
     void FetchAll();
@@ -232,6 +236,12 @@ private:
     bool RowMatchesFilter(const QVariantList& Row) const;
 
     std::unique_ptr<QSqlQuery> fQuery;
+    // The statement of the last open, kept prepared when the dataset closes: opening the same
+    // statement again runs it with the new values instead of preparing it anew, which costs a
+    // server a round trip to prepare and one to free it.
+    std::unique_ptr<QSqlQuery> fPrepared;
+    std::vector<std::unique_ptr<TmrlField>> fPreparedFields;
+    int fPreparedGeneration = -1;
     std::vector<std::unique_ptr<TmrlField>> fFields;
     std::vector<QVariantList> fRows;
     std::vector<size_t> fOrder;

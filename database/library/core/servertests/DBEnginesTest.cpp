@@ -207,6 +207,62 @@ TEST_P(DBEngines, FindsFiltersAndEdits)
     EXPECT_EQ(Dlg->GetFieldText("ARTNO"), "N'ew_1");
 }
 
+// Every row of the open dataset: "name=value" of each field in order.
+std::vector<QStringList> RowsOf(TmrlDataset& D)
+{
+    std::vector<QStringList> rows;
+    for (D.First(); !D.Eof(); D.Next()) {
+        QStringList row;
+        for (int i = 0; i < D.FieldCount(); ++i)
+            row << D.Fields(i)->FieldName() + u'=' + D.Fields(i)->AsString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_P(DBEngines, AStatementOpenedAgainReadsWhatAFreshOneReads)
+{
+    TmrlDBConnection* conn = Setup.DBConnection();
+    const QString table = conn->QuoteTableName(Table);
+    const QString sql =
+        QString("SELECT * FROM %1 WHERE %2 = :Value").arg(table, conn->QuoteFieldName("ARTNO"));
+    TmrlQuery kept(conn);
+    kept.SetSQLText(sql);
+    // The same look-up through the statement kept from the last opening and through a new one.
+    const auto both = [&](const QString& Value) {
+        kept.Close();
+        kept.SetParam(0, Value);
+        kept.Open();
+        TmrlQuery fresh(conn);
+        fresh.SetSQLText(sql);
+        fresh.SetParam(0, Value);
+        fresh.Open();
+        const std::vector<QStringList> rows = RowsOf(kept);
+        EXPECT_EQ(rows, RowsOf(fresh));
+        return rows;
+    };
+    const struct {
+        const char* Value;
+        size_t Rows;
+    } finds[] = {{"A-1", 1}, {"A-5", 1}, {"none", 0}, {"A-1", 1}, {"a-1", 0}, {"x' OR '1'='1", 0}};
+    for (const auto& f : finds) {
+        SCOPED_TRACE(f.Value);
+        EXPECT_EQ(both(QString::fromUtf8(f.Value)).size(), f.Rows);
+    }
+    EXPECT_EQ(both("A-4").at(0).at(1), QString::fromUtf8("TYP=Äpfel"));
+
+    // The table made again under the kept statement: other columns in another order.
+    Exec(conn, "DROP TABLE " + table);
+    Exec(conn, QString("CREATE TABLE %1 (%2 VARCHAR(40), %3 VARCHAR(20) PRIMARY KEY, %4 "
+                       "VARCHAR(10))")
+                   .arg(table, conn->QuoteFieldName("TYP"), conn->QuoteFieldName("ARTNO"),
+                        conn->QuoteFieldName("EXTRA")));
+    Exec(conn, "INSERT INTO " + table + " VALUES ('Relay', 'A-1', 'x')");
+    const std::vector<QStringList> rows = both("A-1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].join(u';').toUpper(), "TYP=RELAY;ARTNO=A-1;EXTRA=X");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DBEngines,
                          ::testing::Values(TEngine::SQLite, TEngine::PostgreSQL,
                                            TEngine::OdbcSQLite, TEngine::OdbcPostgreSQL),
