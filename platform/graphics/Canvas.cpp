@@ -339,6 +339,20 @@ template <TPenMode Mode>
 inline void WalkPixels(QRgb* Bits, Int64 At, Int64 Count, Int64 Num, Int64 Den, Int64 Step,
                        Int64 MajorStep, Int64 MinorStep, QRgb C)
 {
+    // Num starts below Den, so an axis-parallel line (Step 0) never steps aside and a diagonal
+    // (Step == Den) always does: wires are mostly the former, and a row of them is one run.
+    if (Step == 0 && (MajorStep == 1 || MajorStep == -1)) {
+        QRgb* Run = Bits + (MajorStep > 0 ? At : At - Count + 1);
+        for (Int64 I = 0; I < Count; ++I)
+            ApplyPen<Mode>(Run[I], C);
+        return;
+    }
+    if (Step == 0 || Step == Den) {
+        const Int64 Stride = Step == 0 ? MajorStep : MajorStep + MinorStep;
+        for (; Count > 0; --Count, At += Stride)
+            ApplyPen<Mode>(Bits[At], C);
+        return;
+    }
     for (; Count > 0; --Count) {
         ApplyPen<Mode>(Bits[At], C);
         Num += Step;

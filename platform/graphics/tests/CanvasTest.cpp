@@ -268,6 +268,14 @@ TEST(Canvas, OnePixelLinesFollowTheRuleInsideAndAcrossTheEdges)
     Lines.push_back({TPoint{-Far, 20}, TPoint{Far, 21}});
     Lines.push_back({TPoint{30, -Far}, TPoint{-Far, Far}});
     Lines.push_back({TPoint{0, H}, TPoint{W, 0}}); // ends on the edges
+    // Axis-parallel and diagonal lines take runs of their own: every direction, from inside,
+    // from outside and across the image, one pixel long and longer than the image.
+    for (const TPoint D : {TPoint{1, 0}, TPoint{-1, 0}, TPoint{0, 1}, TPoint{0, -1}, TPoint{1, 1},
+                           TPoint{-1, 1}, TPoint{1, -1}, TPoint{-1, -1}})
+        for (const TPoint From : {TPoint{5, 7}, TPoint{W - 1, H - 1}, TPoint{-9, 20},
+                                  TPoint{30, -4}, TPoint{0, 0}, TPoint{W + 3, H + 2}})
+            for (const Integer Length : {1, 2, 17, 100})
+                Lines.push_back({From, TPoint{From.X + D.X * Length, From.Y + D.Y * Length}});
     for (const TPenMode Mode : {pmCopy, pmXor, pmNot, pmMerge}) {
         TBitmap B(W, H);
         QImage Expected(W, H, QImage::Format_RGB32);
