@@ -578,8 +578,10 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
             TakeItemApart(name, subName, state, type2, type1, folder);
             if (!bad && IsBadSymbolEntry(name))
                 bad = true;
+            // Once the pin texts run out, the rest of the records get none.
             String pin;
-            TakeFirstListItem(true, u';', pins, pin);
+            if (!pins.isEmpty())
+                TakeFirstListItem(true, u';', pins, pin);
 
             TArrayOfCompData r;
             r.fAltNo = star >= 0 ? AlternativeNumber(part.left(star)) : 0;

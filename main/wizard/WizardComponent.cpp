@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const char16_t* const CodeLetters[] = {u"N", u"J", u"C", u"W", u"T"};
@@ -123,9 +125,10 @@ bool IsValidPinText(const String& AText, TCWCodes AKind)
         return true;
     }
     // Each refused token starts with one of these characters.
-    bool suspect = false;
-    for (const char16_t c : {u'{', u'}', u'+', u'-', u'.', u'|'})
-        suspect = suspect || HasChar(AText, c);
+    const bool suspect = std::any_of(AText.begin(), AText.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'{' || u == u'}' || u == u'+' || u == u'-' || u == u'.' || u == u'|';
+    });
     if (!suspect)
         return true;
     for (const char* token : {"{", "}", "++", "--", "..", "|"})

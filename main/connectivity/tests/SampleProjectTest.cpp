@@ -224,6 +224,57 @@ TEST_F(SampleProjectTest, TheNetAroundEachSymbolIsTheProjectsNet)
     EXPECT_GT(compared, 30);
 }
 
+TEST_F(SampleProjectTest, EveryPinsNetTracedFromItsPageIsTheProjectsNet)
+{
+    const std::unique_ptr<TDrawing> drawing = Sample();
+    ASSERT_TRUE(drawing);
+    // The metanet holding the pin: its nets' pins in order, with their links.
+    auto metanetOf = [](const Nets::TNetList& AList, const TGdrSymbol* ASymbol, int APin) {
+        QStringList dump;
+        for (const Nets::TMetanet& metanet : AList.Metanets()) {
+            bool holds = false;
+            QStringList nets;
+            for (const VirIdov::TNaiveNet& net : metanet.NaiveNets) {
+                QStringList pins;
+                for (const VirIdov::TPin* pin : net.NetPins) {
+                    holds =
+                        holds || (SymbolOfHandle(pin->Handle) == ASymbol && pin->PinIndex == APin);
+                    pins << PinKey(SymbolOfHandle(pin->Handle), pin->PinIndex);
+                }
+                nets << pins.join(u' ') + QStringLiteral(" / %1 links").arg(net.Links.size());
+            }
+            if (holds)
+                return nets;
+        }
+        return dump;
+    };
+    int compared = 0;
+    for (const bool terminals : {false, true}) {
+        Nets::TNetList whole(drawing.get());
+        whole.Options().ThroughTerminals = terminals;
+        whole.Options().ThroughBusbars = terminals;
+        whole.Generate(false, false);
+        for (int p = 0; p < drawing->Pages()->Count(); ++p) {
+            TDocPage* page = drawing->Pages()->Page(p);
+            for (int s = 0; s < page->SymbolCount(); ++s) {
+                TGdrSymbol* symbol = page->Symbols()->Symbol(s);
+                for (int c = 0; symbol->HasConnections() && c < symbol->Connections()->Count();
+                     ++c) {
+                    SCOPED_TRACE(symbol->GetDebugString().toStdString() + " pin " +
+                                 std::to_string(c));
+                    Nets::TNetList one(drawing.get());
+                    one.Options() = whole.Options();
+                    one.GenerateNetOf(symbol->Connections()->GetItem(c), false, false);
+                    const QStringList expected = metanetOf(whole, symbol, c);
+                    EXPECT_EQ(metanetOf(one, symbol, c), expected);
+                    compared += !expected.isEmpty();
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
 // The sample filled in with the shipped wire-number symbol: one number per potential and page,
 // on its longest wire, and a second fill-in changes nothing.
 TEST_F(SampleProjectTest, TheControlCircuitFilledInWithWireNumbers)
