@@ -1,5 +1,5 @@
 #!/bin/sh
-# Screenshots of the text-link dialog, the component name dialog, the symbol and line data
+# Screenshots of the text-link, component name and active-list dialogs, the symbol and line data
 # dialogs and the select window in the real program on a virtual X display, into docs/screenshots. Run after
 # ./test.sh has built the program. The sample's title texts lie on layer 3, and only the active
 # layer's objects are picked: the layer dialog (View > Layers) makes layer 3 active first. Xvfb
@@ -59,6 +59,27 @@ xdotool mousemove 233 37 click 1; sleep 2
 xdotool mousemove 691 222 click --repeat 2 --delay 120 1; sleep 5
 import -window root "$shots/datadialogs2_program_line_data.png"
 xdotool key Escape; sleep 1
+stop
+# Active list: -M1 given the location +CAB1 of its own (Name..., Location), then page 2's
+# location changed to +FIELD (page data, Designation...) with the rename of that location:
+# the list of the symbols that get a new designation.
+sh "$work/start.sh"
+xdotool mousemove 134 962 click 1; sleep 3
+xdotool mousemove 265 37 click 1; sleep 2
+xdotool mousemove 415 648 click --repeat 2 --delay 120 1; sleep 5
+xdotool mousemove 567 331 click 1; sleep 4
+xdotool mousemove 840 528 click 1; sleep 2
+xdotool mousemove 605 507 click 1; sleep 1
+xdotool mousemove 981 556 click 1; sleep 2
+xdotool mousemove 1029 314 click 1; sleep 3
+xdotool mousemove 1000 750 click 3; sleep 2
+xdotool mousemove 1062 408 click 1; sleep 4
+xdotool mousemove 670 815 click 1; sleep 4
+xdotool mousemove 60 388 click 1; sleep 1
+xdotool mousemove 582 597 click 1; sleep 4
+xdotool mousemove 611 520 click 1; sleep 2
+xdotool mousemove 879 612 click 1; sleep 4
+import -window root "$shots/editordialogs2_program_active_list.png"
 stop
 # The symbol tool on a contact of -K1, pop-up Select name: the select window lists the six
 # symbols of -K1 on pages 2 and 3; moved away, the drawing under it is painted again.

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // The test main has run RegisterAll(), as the program's start-up does.
@@ -32,13 +33,14 @@ struct ToolDataDialogsTest : ProgramWindowTest {
         SetDialogAnswerer({});
         ProgramWindowTest::TearDown();
     }
-    // The data command answered by the form: its kind and name box seen, the name typed.
+    // What the data dialog showed (its kind and name box) before the name was typed.
     struct TSeen {
         TObjectType Kind = ot_Page;
         String Name;
         bool Asked = false;
     };
-    TSeen DataCommand(int AResult, const char* ATyped)
+    // Runs AAsk with the data dialog answered: the name typed, then AResult.
+    TSeen Answered(int AResult, const char* ATyped, const std::function<void()>& AAsk)
     {
         TSeen Seen;
         SetDialogAnswerer([&](TDialogRequest& R) {
@@ -49,9 +51,13 @@ struct ToolDataDialogsTest : ProgramWindowTest {
             F->NameBox->SetText(QString::fromLatin1(ATyped));
             R.Result = AResult;
         });
-        Doc->HandleCommand(cf_Data, mbLeft);
+        AAsk();
         SetDialogAnswerer({});
         return Seen;
+    }
+    TSeen DataCommand(int AResult, const char* ATyped)
+    {
+        return Answered(AResult, ATyped, [this] { Doc->HandleCommand(cf_Data, mbLeft); });
     }
 };
 
@@ -102,16 +108,9 @@ TEST_F(ToolDataDialogsTest, ANewCablesCoreAsksItsPinDataAndTakesTheAnswer)
     TConnection* Core = Cable->Connections()->GetItem(0);
     const auto& Ask = SymbolToolServices().ShowConnectionDataDialog;
     ASSERT_TRUE(Ask);
-    TSeen Seen;
-    SetDialogAnswerer([&](TDialogRequest& R) {
-        auto* F = qobject_cast<TDataDialog*>(R.Form);
-        R.Result = 0;
-        ASSERT_TRUE(F);
-        Seen = {F->ObjectType, F->NameBox->Text(), true};
-        F->NameBox->SetText(QStringLiteral("BN"));
-        R.Result = 1;
-    });
-    EXPECT_TRUE(Ask(*Doc, Core));
+    bool Taken = false;
+    const TSeen Seen = Answered(1, "BN", [&] { Taken = Ask(*Doc, Core); });
+    EXPECT_TRUE(Taken);
     ASSERT_TRUE(Seen.Asked);
     EXPECT_EQ(Seen.Kind, ot_Connection);
     EXPECT_EQ(Seen.Name, QStringLiteral("1"));
