@@ -151,7 +151,7 @@ TEST_F(PipeClassCommandsTest, WithoutALineOrAProviderNothingOpensAndTheErrorIsSh
 
 TEST_F(PipeClassCommandsTest, TheDialogsChoiceOpensTheBrowserAndCancelLeavesTheToolAlone)
 {
-    const bool HadHandlers = HasDocHandlers();
+    const TDocHandlerTable KeptHandlers = RegisteredDocHandlers();
     RegisterPipeClassCommands();
     struct TCase {
         int Answer;
@@ -192,6 +192,5 @@ TEST_F(PipeClassCommandsTest, TheDialogsChoiceOpensTheBrowserAndCancelLeavesTheT
     SelectPipe("SAMPLE", "");
     CallDocHandler(Window.get(), QStringLiteral("FunctionsDravoPlaceFromPipeClassClick"), nullptr);
     EXPECT_EQ(Messages().value(0), GetLanguageText(4104));
-    if (!HadHandlers)
-        UnregisterDocHandlers();
+    RestoreDocHandlers(KeptHandlers);
 }
