@@ -1,11 +1,13 @@
 #!/bin/sh
 # Screenshots of the component database windows in the real program on a virtual X display,
 # with the sample project open and the sample component database on, into docs/screenshots:
-# the available-symbols window docked on the right (View > Avail window), the library alias
-# dialog (Options > Folder > Library aliases) and the results of a database update of the whole
-# project in the result window (Functions > Database > DB Update, type replaced, unknown and
-# missing articles reported; the sample's symbols carry no articles). Run after ./test.sh has built the program. Xvfb runs no window
-# manager: the clicks are at fixed places of the 1600 x 1000 screen.
+# the available-symbols window docked on the right (View > Avail window), the database pick
+# window of the PLC -A1 (the sample's one component with an article) with its inputs and
+# outputs tabs (a double click on its row), the library alias dialog (Options > Folder > Library
+# aliases) and the results of a database update of the whole project in the result window
+# (Functions > Database > DB Update: the PLC's type texts replaced, symbols without article
+# reported). Run after ./test.sh has built the program. Xvfb runs no window manager: the clicks
+# are at fixed places of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/sample_work.sh
@@ -27,6 +29,10 @@ xdotool mousemove 265 37 click 1; sleep 1
 xdotool mousemove 112 8 click 1; sleep 1
 xdotool mousemove 160 623 click 1
 shot avail_docked
+# The row of -A1: only its right end shows beside the view window that lies over the list.
+xdotool mousemove 1560 64 click --repeat 2 --delay 80 1
+shot pick_plc_tabs
+xdotool key Escape; sleep 1
 # Options > Options, the folder page, its library aliases button.
 xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
@@ -36,7 +42,7 @@ xdotool mousemove 1233 517 click 1
 shot alias_dialog
 xdotool key Escape; sleep 1
 xdotool key Escape; sleep 1
-# Functions > Database > DB Update: type replaced, unknown and missing articles reported.
+# Functions > Database > DB Update: the PLC's types replaced, symbols without article reported.
 xdotool mousemove 219 8 click 1; sleep 1
 xdotool mousemove 243 117; sleep 1
 xdotool mousemove 500 117; sleep 0.3
