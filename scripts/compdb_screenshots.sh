@@ -1,11 +1,14 @@
 #!/bin/sh
 # Screenshots of the component database windows in the real program on a virtual X display,
 # with the sample project open and the sample component database on, into docs/screenshots:
-# the available-symbols window docked on the right (View > Avail window), the library alias
-# dialog (Options > Folder > Library aliases) and the results of a database update of the whole
-# project in the result window (Functions > Database > DB Update, type replaced, unknown and
-# missing articles reported; the sample's symbols carry no articles). Run after ./test.sh has built the program. Xvfb runs no window
-# manager: the clicks are at fixed places of the 1600 x 1000 screen.
+# the available-symbols window docked on the right (View > Avail window), the database pick
+# window of the PLC -A1 (the sample's one component with an article) with its inputs and
+# outputs tabs (a double click on its row), the library alias dialog (Options > Folder > Library
+# aliases) and the results of a database update of the whole project in the result window
+# (Functions > Database > DB Update: the PLC's type texts replaced, symbols without article
+# reported); in a second start the floating pick window docked in the available-symbols window,
+# filled for the selected PLC input. Run after ./test.sh has built the program. Xvfb runs no
+# window manager: the clicks are at fixed places of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/sample_work.sh
@@ -27,6 +30,10 @@ xdotool mousemove 265 37 click 1; sleep 1
 xdotool mousemove 112 8 click 1; sleep 1
 xdotool mousemove 160 623 click 1
 shot avail_docked
+# The row of -A1: only its right end shows beside the view window that lies over the list.
+xdotool mousemove 1560 64 click --repeat 2 --delay 80 1
+shot pick_plc_tabs
+xdotool key Escape; sleep 1
 # Options > Options, the folder page, its library aliases button.
 xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
@@ -36,7 +43,7 @@ xdotool mousemove 1233 517 click 1
 shot alias_dialog
 xdotool key Escape; sleep 1
 xdotool key Escape; sleep 1
-# Functions > Database > DB Update: type replaced, unknown and missing articles reported.
+# Functions > Database > DB Update: the PLC's types replaced, symbols without article reported.
 xdotool mousemove 219 8 click 1; sleep 1
 xdotool mousemove 243 117; sleep 1
 xdotool mousemove 500 117; sleep 0.3
@@ -53,3 +60,34 @@ wait \$pid || true
 STEPS
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run.sh"
+
+# A second start with the floating pick window of the selection (Options: show available
+# automatically): selecting the PLC's input fills it in the available-symbols window's bottom
+# pane, where it docks by default. The overview window lies over that pane and is closed first.
+mv "$work/home/KvnCad.INI" "$work/KvnCad.INI"
+rm -rf "$work/home" && mkdir -p "$work/home"
+mv "$work/KvnCad.INI" "$work/home/"
+printf '[DisplaySetup]\r\nAutoActivateShowAvail=Yes\r\n' >>"$work/home/KvnCad.INI"
+cp data/Samples/MotorStarter.PRO "$work/"
+cat >"$work/run2.sh" <<STEPS
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
+pid=\$!
+for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
+sleep 8
+shot() { sleep 2; import -window root "$shots/compdb_\$1.png"; }
+xdotool mousemove 151 962 click 1; sleep 2
+xdotool mousemove 265 37 click 1; sleep 1
+xdotool mousemove 112 8 click 1; sleep 1
+xdotool mousemove 160 623 click 1; sleep 2
+xdotool mousemove 596 531 click 1; sleep 2
+xdotool mousemove 1586 755 click 1
+shot pick_docked
+kill \$pid
+for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
+kill -9 \$pid 2>/dev/null || true
+wait \$pid || true
+STEPS
+chmod +x "$work/run2.sh"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run2.sh"

@@ -61,6 +61,16 @@ while len(rows) < 320:
                  maker, symbol, pins, round(rng.uniform(2, 400), 2), 1 if status == "approved" else 0, status, link,
                  f"https://datasheets.example.com/{article.lower()}.pdf" if number % 3 == 0 else None,
                  f"%DOCS%\\previews\\{symbol}.png" if number % 5 == 0 else None))
+# The PLC -A1 of the sample project (tools/samplegen) carries this article: its sections are
+# the sample library's PLC points with their I/O status, two inputs and two outputs more than
+# the project places, so the program offers the rest.
+sample = {
+    "ARK-A1053": (";".join(["IEC_PLC_I"] * 3 + ["IEC_PLC_Q"] * 3),
+                  ";".join([f"I0.{i}[I0.{i}/I:IP]" for i in range(3)] +
+                           [f"Q0.{i}[Q0.{i}/I:OP]" for i in range(3)])),
+}
+rows = [row[:6] + sample[row[0]] + row[8:] if row[0] in sample else row for row in rows]
+assert sum(row[0] in sample for row in rows) == len(sample)
 con.executemany("INSERT INTO Parts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
 con.commit()
 con.execute("VACUUM")

@@ -2,7 +2,10 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "handlers/AreaHandler.h"
+#include "handlers/AutoAvailSymHandler.h"
 #include "handlers/HandlerServices.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "library/gui/AvailListWindow.h"
@@ -99,6 +102,28 @@ void RegisterAvailWiring()
         ShowAvailListWindow(&AWindow, AWindow.Drawing(), false, false);
     };
     SetAvailPickServices(std::move(Pick));
+
+    // With "show available automatically" on, a component picked for its available symbols
+    // fills the floating pick window (the available-symbols window shown first when that window
+    // docks there); off, the modal pick window that the component database access registered
+    // before.
+    TSymbolSourceServices Sources = SymbolSourceServices();
+    Sources.ShowAvailablePick =
+        [Modal = Sources.ShowAvailablePick](TDocWindow& AWindow, int X, int Y, TGdrSymbol* ASymbol,
+                                            const String& AName, int AIndex, bool AFocus) {
+            TDefsObject* D = Defs();
+            if (!D || !D->AutoActivateShowAvail())
+                return Modal ? Modal(AWindow, X, Y, ASymbol, AName, AIndex, AFocus) : AIndex;
+            if (TDBFloatingDBPickWindow::LoadDockedInAvListWin())
+                ShowAvailListWindow(&AWindow, AWindow.Drawing(), true, false);
+            const bool Shown = AutoAvailSymHandlerOf(AWindow).ShowAvailableSymbolPickMenu(
+                false, ASymbol, AName, String(), AWindow.Drawing());
+            if (TDBFloatingDBPickWindow* W = FloatingDBPickWindow();
+                Shown && AFocus && W && W->isVisible())
+                W->setFocus();
+            return AIndex;
+        };
+    SetSymbolSourceServices(std::move(Sources));
 
     TAreaToolServices Area = AreaToolServices();
     Area.AvailListWindowOpen = [](TDocWindow& AWindow) { return AvailListWindowOpen(&AWindow); };

@@ -21,6 +21,7 @@
 #include "symbols/NameText.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "tools/samplegen/SampleDrawing.h"
 #include "tools/samplegen/SampleObjects.h"
 #include "tools/samplegen/SampleSymbols.h"
@@ -559,6 +560,21 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     APage.InsertLine(frame);
 }
 
+// The PLC is an article of the sample component database (scripts/make_component_db.py), whose
+// symbol and pin fields list two inputs and two outputs more than the pages place. Its article
+// texts stay hidden, as the drawing showed none before.
+void GivePlcArticle(TDocPage& APage)
+{
+    TSymbols* symbols = APage.Symbols();
+    for (int i = 0; i < symbols->Count(); ++i) {
+        TSymbolTexts* texts = symbols->Symbol(i)->SymbolTexts();
+        if (texts->Name() == QLatin1String("-A1")) {
+            texts->SetArticle(QStringLiteral("ARK-A1053"));
+            texts->SetArticleVisible(false);
+        }
+    }
+}
+
 } // namespace
 
 TDateTime SampleMoment()
@@ -617,6 +633,7 @@ void DrawSampleProject(TDrawing& ADrawing,
     DrawTitlePage(d, *title);
     const TMainCircuit circuit = DrawMainCircuit(d, *main);
     DrawControlCircuit(d, *control, *main, circuit);
+    GivePlcArticle(*control);
     DrawTerminalStrip(d, *terminals);
     DrawCabinetLayout(d, *layout, ids);
     for (TDocPage* page : {main, control, terminals}) {

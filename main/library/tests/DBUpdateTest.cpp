@@ -83,11 +83,23 @@ TEST_F(DatabaseUpdate, TypeAndFunctionTextsFollowTheModeBits)
              TCase{dbu_FunctionReplace, "", "Own", "", "Contactor"},
              TCase{dbu_TypeReplace | dbu_FunctionReplace, "a", "b", "Contactor K01", "Contactor"},
          }) {
+        // The sample's PLC symbols (two) carry an article and no type: the first
+        // run that writes types gives theirs too.
+        int unfilled = 0;
+        for (int p = 0; p < Drawing->Pages()->Count(); ++p)
+            if (TSymbols* symbols = Drawing->Pages()->Page(p)->Symbols())
+                for (int i = 0; i < symbols->Count(); ++i)
+                    if (const TSymbolTexts* t = symbols->Symbol(i)->SymbolTexts())
+                        unfilled += symbols->Symbol(i) != Symbol(0) && !t->Article().isEmpty() &&
+                                    t->SymbType().isEmpty();
         Set(0, "DEL-K1001", c.Type, c.Function);
         const TDBUpDateResults results = Update(c.Mode);
         EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), c.WantType) << c.Mode;
         EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbFunction(), c.WantFunction) << c.Mode;
-        EXPECT_EQ(results.TypeUpdCount, String(c.Type) != c.WantType ? 1 : 0) << c.Mode;
+        EXPECT_EQ(results.TypeUpdCount,
+                  (String(c.Type) != c.WantType ? 1 : 0) +
+                      ((c.Mode & (dbu_TypeFill | dbu_TypeReplace)) ? unfilled : 0))
+            << c.Mode;
         EXPECT_FALSE(Symbol(0)->Processed());
     }
 }
