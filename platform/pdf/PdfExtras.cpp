@@ -261,17 +261,19 @@ void CompressFlateStreams(QPDF& Pdf, TPdfStreamPacker* APacked)
     for (QH& O : Pdf.getAllObjects()) {
         if (!O.isStream() || !IsFlateOnly(O.getDict()))
             continue;
+        if (APacked) {
+            const std::shared_ptr<Buffer> Raw = O.getRawStreamData();
+            if (const std::string* Packed = APacked->Packed(Raw->getBuffer(), Raw->getSize())) {
+                O.replaceStreamData(*Packed, QH::newName("/FlateDecode"), QH::newNull());
+                continue;
+            }
+        }
         TDeflateJob J;
         J.Stream = O;
         try {
             J.Plain = O.getStreamData(qpdf_dl_generalized);
         } catch (const std::exception&) {
             continue; // left as it is
-        }
-        if (const std::string* Packed =
-                APacked ? APacked->Packed(J.Plain->getBuffer(), J.Plain->getSize()) : nullptr) {
-            O.replaceStreamData(*Packed, QH::newName("/FlateDecode"), QH::newNull());
-            continue;
         }
         Held += J.Plain->getSize();
         Jobs.push_back(std::move(J));
@@ -288,7 +290,7 @@ constexpr std::string_view StreamStart = ">>\nstream\n";
 // A stream that inflates beyond this is left to the pass.
 constexpr std::size_t MaxPlainBytes = 64 << 20;
 
-std::size_t PlainHash(const unsigned char* AData, std::size_t ASize)
+std::size_t BytesHash(const unsigned char* AData, std::size_t ASize)
 {
     return std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(AData), ASize));
@@ -389,6 +391,7 @@ std::size_t TPdfStreamPacker::Inflate(const char* AData, std::size_t ASize)
         FPlain.resize(Old + Chunk - Z.avail_out);
         const std::size_t Used = Given - Z.avail_in;
         if (R == Z_STREAM_END) {
+            FRaw.append(AData, Used);
             EndStream(true);
             return Used;
         }
@@ -397,22 +400,25 @@ std::size_t TPdfStreamPacker::Inflate(const char* AData, std::size_t ASize)
             EndStream(false);
             return 0;
         }
-        if (Z.avail_in == 0 && Z.avail_out > 0)
+        if (Z.avail_in == 0 && Z.avail_out > 0) {
+            FRaw.append(AData, Used);
             return Used;
+        }
     }
 }
 
 void TPdfStreamPacker::EndStream(bool AComplete)
 {
     FInflater.reset();
-    std::string Plain;
+    std::string Raw, Plain;
+    std::swap(Raw, FRaw);
     std::swap(Plain, FPlain);
     if (!AComplete || Plain.empty())
         return;
     const std::size_t Hash =
-        PlainHash(reinterpret_cast<const unsigned char*>(Plain.data()), Plain.size());
+        BytesHash(reinterpret_cast<const unsigned char*>(Raw.data()), Raw.size());
     std::unique_lock Lock(FMutex);
-    FJobs.push_back(TJob{std::move(Plain), {}, false, false});
+    FJobs.push_back(TJob{std::move(Raw), std::move(Plain), {}, false, false});
     FByHash.emplace(Hash, FJobs.size() - 1);
     const bool StartWorker = FWorkers.size() < DeflateThreads();
     Lock.unlock();
@@ -440,6 +446,7 @@ void TPdfStreamPacker::Work()
             Deflate(reinterpret_cast<const unsigned char*>(J.Plain.data()), J.Plain.size(), Packed);
         Lock.lock();
         J.Packed = std::move(Packed);
+        J.Plain = std::string();
         J.Ok = Ok;
         J.Done = true;
         FDone.notify_all();
@@ -458,18 +465,20 @@ void TPdfStreamPacker::Stop()
     FWorkers.clear();
 }
 
-const std::string* TPdfStreamPacker::Packed(const unsigned char* APlain, std::size_t ASize)
+const std::string* TPdfStreamPacker::Packed(const unsigned char* ARaw, std::size_t ASize)
 {
-    const std::size_t Hash = PlainHash(APlain, ASize);
+    const std::size_t Hash = BytesHash(ARaw, ASize);
     std::unique_lock Lock(FMutex);
     const auto [From, To] = FByHash.equal_range(Hash);
     for (auto It = From; It != To; ++It) {
         TJob& J = FJobs[It->second];
-        if (J.Plain.size() != ASize || std::memcmp(J.Plain.data(), APlain, ASize) != 0)
+        if (J.Raw.size() != ASize || std::memcmp(J.Raw.data(), ARaw, ASize) != 0)
             continue;
         if (!J.Done && FWorkers.empty()) {
             // No worker could be started: packed here.
-            J.Ok = Deflate(APlain, ASize, J.Packed);
+            J.Ok = Deflate(reinterpret_cast<const unsigned char*>(J.Plain.data()), J.Plain.size(),
+                           J.Packed);
+            J.Plain = std::string();
             J.Done = true;
         }
         FDone.wait(Lock, [&J] { return J.Done; });

@@ -78,9 +78,9 @@ public:
     bool isSequential() const override { return true; }
     // A write or the final flush to the file failed: the file is incomplete.
     bool WriteFailed() const { return FWriteFailed; }
-    // The packed bytes of a stream whose plain data is APlain, waiting for the workers when it
-    // is still being packed; nullptr for data that did not go by.
-    const std::string* Packed(const unsigned char* APlain, std::size_t ASize);
+    // The packed bytes of the stream whose data, as the writer wrote it, is ARaw, waiting for the
+    // workers when it is still being packed; nullptr for data that did not go by.
+    const std::string* Packed(const unsigned char* ARaw, std::size_t ASize);
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -88,7 +88,7 @@ protected:
 
 private:
     struct TJob {
-        std::string Plain, Packed;
+        std::string Raw, Plain, Packed; // Plain only until it is packed
         bool Done = false, Ok = false;
     };
     void Scan(const char* AData, std::size_t ASize);
@@ -104,7 +104,7 @@ private:
     std::string FWindow; // the bytes outside streams not searched to the end yet
     struct TInflater;
     std::unique_ptr<TInflater> FInflater; // set inside a stream
-    std::string FPlain;
+    std::string FRaw, FPlain;             // of the stream being inflated
     std::mutex FMutex;
     std::condition_variable FWake, FDone;
     std::deque<TJob> FJobs; // stable: workers hold references

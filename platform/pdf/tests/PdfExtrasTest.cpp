@@ -266,8 +266,10 @@ TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
         QFile Back(File);
         ASSERT_TRUE(Back.open(QIODevice::ReadOnly));
         EXPECT_EQ(Back.readAll(), Bytes);
-        const std::string* Packed = Packer.Packed(
-            reinterpret_cast<const unsigned char*>(Plain.constData()), std::size_t(Plain.size()));
+        // Found by the bytes the writer wrote.
+        const std::string* Packed =
+            Packer.Packed(reinterpret_cast<const unsigned char*>(Deflated.constData()),
+                          std::size_t(Deflated.size()));
         ASSERT_NE(Packed, nullptr);
         // Deflated at level 9 as the pass would (qCompress puts the size in front).
         EXPECT_EQ(QByteArray::fromStdString(*Packed), qCompress(Plain, 9).mid(4));
