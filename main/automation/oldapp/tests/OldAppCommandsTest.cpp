@@ -240,6 +240,8 @@ TEST_F(OldAppCommands, AnOutsidePopupIsAskedForFilledByNameAndShownAtTheClick)
     });
     App.ActivateExtPopup(std::int32_t(Client.Token), 0x9300);
     W->FormMouseDown(mbRight, Qt::NoModifier, 50, 40);
+    // Where the click was; the window may still be laid out while events are delivered.
+    const QPoint At = W->mapToGlobal(QPoint(50, 40));
     Deliver();
     EXPECT_EQ(Client.Got, (std::vector<TClient::TMsg>{{0x9300, 0, 0}}));
     EXPECT_TRUE(Shown.empty());
@@ -250,7 +252,7 @@ TEST_F(OldAppCommands, AnOutsidePopupIsAskedForFilledByNameAndShownAtTheClick)
     App.ShowPopupMenu(true);
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].first, Form->ExtPopupMenu());
-    EXPECT_EQ(Shown[0].second, W->mapToGlobal(QPoint(50, 40)));
+    EXPECT_EQ(Shown[0].second, At);
     Shown[0].first->actions().last()->trigger();
     Deliver();
     EXPECT_EQ(Client.Got, (std::vector<TClient::TMsg>{{0x9300, 0, 0}, {77, 0, H}}));
