@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -176,7 +177,8 @@ void BM_BrowserIconViewPage(benchmark::State& AState)
     F.Menu->show();
     auto* View = F.Menu->findChild<QListView*>(QStringLiteral("ListView"));
     QScrollBar* Bar = View->verticalScrollBar();
-    ProcessUntil([&] { return View->isVisible(); });
+    // A window not yet exposed paints nothing.
+    ProcessUntil([&] { return F.Menu->windowHandle() && F.Menu->windowHandle()->isExposed(); });
     View->viewport()->repaint();
     for (auto _ : AState) {
         const int Next = Bar->value() + Bar->pageStep();
