@@ -9,6 +9,7 @@
 #include "foundation/GlobalSettings.h"
 #include "library/KvnFilesCache.h"
 #include "library/PickMenuFiles.h"
+#include "library/PreviewCacheNames.h"
 #include "library/gui/PickMenuWindow.h"
 #include "library/gui/PreviewItems.h"
 #include "library/gui/SymbolLibraryMenu.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -33,7 +35,13 @@
 
 namespace {
 
-constexpr int FolderFiles = 5000;
+// MRL_BENCH_BROWSER_FILES makes a smaller folder for a quick look.
+int FolderFiles()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("MRL_BENCH_BROWSER_FILES", &ok);
+    return ok && n > 0 ? n : 5000;
+}
 
 QStringList ShippedSymbols()
 {
@@ -60,7 +68,7 @@ struct TBrowserFolder {
         qputenv("XDG_CACHE_HOME", CacheRoot.path().toUtf8());
         const QStringList Shipped = ShippedSymbols();
         const QString From = BenchProgramDir() + QStringLiteral("Symbols/");
-        for (int I = 0; I < FolderFiles; ++I) {
+        for (int I = 0; I < FolderFiles(); ++I) {
             const QString Name = Shipped[I % Shipped.size()];
             const QString To = QStringLiteral("%1/S%2_%3")
                                    .arg(Folder.path())
@@ -99,14 +107,23 @@ struct TBrowserFolder {
         Menu->LoadFolderList();
         ProcessUntil([&] { return Loads > Before && !Menu->Loading(); });
     }
-    // Every row's picture rendered and written to the picture cache.
+    // Every row's picture rendered and written to the picture cache (a row met while the
+    // window is busy is rendered at the next pass).
+    int CachedPictures() const
+    {
+        return int(
+            QDir(Menu->CachedDir() + u'/' + CacheFolderName(Dir())).entryList(QDir::Files).size());
+    }
     void WarmPictures()
     {
         if (Warm)
             return;
         Load();
-        for (int I = 0; I < Menu->Model()->Count(); ++I)
-            Menu->RowPicture(I);
+        for (int Pass = 0; Pass < 3 && CachedPictures() < Menu->Model()->Count(); ++Pass) {
+            QApplication::processEvents();
+            for (int I = 0; I < Menu->Model()->Count(); ++I)
+                Menu->RowPicture(I);
+        }
         Warm = true;
     }
 
@@ -146,30 +163,10 @@ void BM_BrowserFirstRowsWarmCache(benchmark::State& AState)
         AState.ResumeTiming();
     }
     AState.counters["rows_at_once"] = Rows;
+    AState.counters["cached_pictures"] = F.CachedPictures();
     AState.counters["target_ms"] = 100;
 }
 BENCHMARK(BM_BrowserFirstRowsWarmCache)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_BrowserFullScanWithoutCache(benchmark::State& AState)
-{
-    TBrowserFolder& F = BenchFixture<TBrowserFolder>();
-    for (auto _ : AState) {
-        AState.PauseTiming();
-        F.Menu->SetDir(F.Other.path() + u'/');
-        F.Menu->LoadFolderList();
-        ProcessUntil([&] { return !F.Menu->Loading(); });
-        ClearPictureCache(F);
-        TKvnFileCacheManager::ClearCurrentFolder();
-        TKvnFileCacheManager::WaitForAdders();
-        TKvnFileCacheManager::ClearCache();
-        F.Warm = false;
-        AState.ResumeTiming();
-        F.Load();
-    }
-    AState.counters["rows"] = F.Menu->Model()->Count();
-    AState.counters["target_ms"] = 2000;
-}
-BENCHMARK(BM_BrowserFullScanWithoutCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BrowserIconViewPage(benchmark::State& AState)
 {
@@ -180,7 +177,8 @@ void BM_BrowserIconViewPage(benchmark::State& AState)
     F.Menu->show();
     auto* View = F.Menu->findChild<QListView*>(QStringLiteral("ListView"));
     QScrollBar* Bar = View->verticalScrollBar();
-    ProcessUntil([&] { return View->isVisible(); });
+    // A window not yet exposed paints nothing.
+    ProcessUntil([&] { return F.Menu->windowHandle() && F.Menu->windowHandle()->isExposed(); });
     View->viewport()->repaint();
     for (auto _ : AState) {
         const int Next = Bar->value() + Bar->pageStep();
@@ -191,7 +189,7 @@ void BM_BrowserIconViewPage(benchmark::State& AState)
     AState.counters["target_ms"] = 16;
     F.Menu->hide();
 }
-BENCHMARK(BM_BrowserIconViewPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserIconViewPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // One look-up of the main thread while the adder fills the cache from the folder: the 99th
 // percentile of the look-ups of a fill.
@@ -247,5 +245,27 @@ void BM_PickWindow40Panes(benchmark::State& AState)
     AState.counters["target_ms"] = 16;
 }
 BENCHMARK(BM_PickWindow40Panes)->Unit(benchmark::kMillisecond);
+
+// Last: it clears the caches the others read.
+void BM_BrowserFullScanWithoutCache(benchmark::State& AState)
+{
+    TBrowserFolder& F = BenchFixture<TBrowserFolder>();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        F.Menu->SetDir(F.Other.path() + u'/');
+        F.Menu->LoadFolderList();
+        ProcessUntil([&] { return !F.Menu->Loading(); });
+        ClearPictureCache(F);
+        TKvnFileCacheManager::ClearCurrentFolder();
+        TKvnFileCacheManager::WaitForAdders();
+        TKvnFileCacheManager::ClearCache();
+        F.Warm = false;
+        AState.ResumeTiming();
+        F.Load();
+    }
+    AState.counters["rows"] = F.Menu->Model()->Count();
+    AState.counters["target_ms"] = 2000;
+}
+BENCHMARK(BM_BrowserFullScanWithoutCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -4,7 +4,7 @@
 # docs/screenshots: the pick menu docked on the left with a menu of the shipped symbols, the
 # browser on a library folder (shipped symbols under the sample database's symbol names) in
 # icon view and in report view, and the component lookup its database button opens for the
-# selected symbol. Run after ./test.sh has built the program. Xvfb runs no window manager: the
+# selected symbol, and the symbol menu's database view (Ctrl). Run after ./test.sh has built the program. Xvfb runs no window manager: the
 # clicks are at fixed places of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
@@ -51,7 +51,13 @@ xdotool mousemove 1090 725 click 1; sleep 1
 # Details: the report view.
 xdotool mousemove 1345 174 click 1
 shot browser_report
-xdotool mousemove 1316 237 click 1
+xdotool mousemove 1316 237 click 1; sleep 1
+# Ctrl + Functions > Symbol menu... (the menu of the symbol command): the database view, which is
+# the component lookup, not the browser.
+xdotool mousemove 219 8 click 1; sleep 1
+xdotool keydown ctrl; xdotool mousemove 261 381 click 1; sleep 0.5; xdotool keyup ctrl
+shot symbol_menu_database_view
+xdotool mousemove 1090 725 click 1
 kill \$pid
 for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
 kill -9 \$pid 2>/dev/null || true

@@ -248,6 +248,8 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().SetPathInFileName); }},
         {"the symbol library browser of a document window", "library_gui",
          [] { return bool(SymbolSourceServices().OpenSymbolMenu); }},
+        {"the component lookup of a document window's database symbols", "library_gui",
+         [] { return bool(SymbolSourceServices().LookupDatabase); }},
         {"the pick windows of a document window's symbols", "library_gui",
          [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},
         {"the pick window of a contact's or alternatives", "library_gui",

@@ -66,6 +66,9 @@ void RegisterAliasResolver()
         return known;
     };
     services.OpenSymbolMenu = &OpenSymbolMenuFor;
+    services.LookupDatabase = [](TDocWindow&, bool AFindOpen) {
+        return kvndbdlg::GetdataBasedata(AFindOpen);
+    };
     SetSymbolSourceServices(services);
 }
 

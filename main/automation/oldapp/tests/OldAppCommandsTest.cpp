@@ -226,3 +226,36 @@ TEST_F(OldAppCommands, TheCommandTableIsSwitchedByName)
     App.SendOnSelection(std::int32_t(Client.Token), 901);
     EXPECT_TRUE(CmdCtrl()->ExtSelectMsg());
 }
+
+// A client that asked for the drawing's pop-up hears of a right click, fills the outside menu by
+// name and has it shown at the click; its item posts the client's command, nothing asks again.
+TEST_F(OldAppCommands, AnOutsidePopupIsAskedForFilledByNameAndShownAtTheClick)
+{
+    NewProject("Popup.PRO");
+    TDocWindow* W = Form->ActiveTDocWindow();
+    ASSERT_TRUE(W);
+    std::vector<std::pair<QMenu*, QPoint>> Shown;
+    SetPopupMenuRunner([&Shown](QMenu* AMenu, const QPoint& AAt) {
+        Shown.push_back({AMenu, AAt});
+    });
+    App.ActivateExtPopup(std::int32_t(Client.Token), 0x9300);
+    W->FormMouseDown(mbRight, Qt::NoModifier, 50, 40);
+    // Where the click was; the window may still be laid out while events are delivered.
+    const QPoint At = W->mapToGlobal(QPoint(50, 40));
+    Deliver();
+    EXPECT_EQ(Client.Got, (std::vector<TClient::TMsg>{{0x9300, 0, 0}}));
+    EXPECT_TRUE(Shown.empty());
+    const std::int32_t H =
+        App.AddMenuItem(QStringLiteral("extpopupmenu"), QStringLiteral("Cable plan"),
+                        std::int32_t(Client.Token), 77);
+    ASSERT_NE(H, 0);
+    App.ShowPopupMenu(true);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].first, Form->ExtPopupMenu());
+    EXPECT_EQ(Shown[0].second, At);
+    Shown[0].first->actions().last()->trigger();
+    Deliver();
+    EXPECT_EQ(Client.Got, (std::vector<TClient::TMsg>{{0x9300, 0, 0}, {77, 0, H}}));
+    App.ActivateExtPopup(std::int32_t(Client.Token), 0);
+    SetPopupMenuRunner({});
+}
