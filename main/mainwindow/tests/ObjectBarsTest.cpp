@@ -13,6 +13,7 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
+#include "model/Markers.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -383,4 +384,13 @@ TEST_F(ObjectBarsTest, SymbolDesignInTheOnlyWindowKeepsTheEditAndFunctionsMenus)
     Form->MenusHook(*Doc);
     EXPECT_TRUE(A("ActFunctionsConnections")->isVisible());
     EXPECT_TRUE(A("ActFunctionsConnections")->isEnabled());
+}
+
+// The main window makes the screen markers the pins, joints and selections are drawn with, and
+// frees them with itself.
+TEST_F(ObjectBarsTest, TheMainWindowMakesTheScreenMarkersAndFreesThem)
+{
+    EXPECT_NE(Markers(), nullptr);
+    Form.reset();
+    EXPECT_EQ(Markers(), nullptr);
 }
