@@ -17,6 +17,7 @@
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
+#include "model/Markers.h"
 #include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
@@ -175,8 +176,12 @@ void TDocWindow::InitDraw()
             Bar->hide();
         }
     }
-    if (FCurPage) {
+    if (FCurPage)
         FCurPage->DrawSheet(FDrawControl.get());
+    // The markers keep their size in pixels: scaled to every new view.
+    if (TMarkers* M = Markers(); M && FDrawControl->DivX() != 0)
+        M->ScaleMarkers(*FDrawControl);
+    if (FCurPage) {
         FCurPage->DrawGrid(FDrawControl.get(), D ? int(D->GridStatus()) : 1);
     } else {
         // Without a page the buffer still shows the window background.

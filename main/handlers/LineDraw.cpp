@@ -1110,6 +1110,8 @@ void AddRectangle(THandlerCall& C, TGdrLine* L)
         W.ClearRefOrigo();
         W.SetHint(String());
         W.FileHasChanged();
+        // Clouds follow one another until the command is left.
+        W.InsertCloudClick(nullptr);
         return;
     }
     FinishLine(W, P);

@@ -50,6 +50,7 @@
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/control/ShortCuts.h"
 #include "mainwindow/workstation/Workstation.h"
+#include "model/Markers.h"
 #include "model/TextFont.h"
 #include "options/FileAssociationDialog.h"
 #include "platform/rtl/Classes.h"
@@ -461,6 +462,12 @@ void TMainForm::FormCreate()
             AskTerminate();
         }
     }
+    // The screen markers (pins, joints, handles, selections); ones made before the window (a
+    // test's) stay their maker's.
+    if (!Markers()) {
+        SetMarkers(std::make_unique<TMarkers>());
+        FOwnsMarkers = true;
+    }
     // 46
     FirstActivate = true;
     // 48: the start state's messages and the version questions.
@@ -699,6 +706,8 @@ void TMainForm::FormDestroy()
         RunStep(7, Failed, [this] {
             if (std::exchange(FOwnsTextFont, false))
                 SetTextFont(nullptr);
+            if (std::exchange(FOwnsMarkers, false))
+                SetMarkers(nullptr);
         });
     }();
     // The second block: a failing step ends the destruction steps.

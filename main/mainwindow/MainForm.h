@@ -696,6 +696,7 @@ private:
     bool FStartCompleted = false;
     // The window made the program's stroke font (step 40) and frees it (step 7).
     bool FOwnsTextFont = false;
+    bool FOwnsMarkers = false;
     bool AutoChangeCommand = false;
     bool UseFileLock = false;
     bool SaveCheck = true;

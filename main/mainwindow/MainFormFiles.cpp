@@ -892,7 +892,8 @@ void TMainForm::DesignModeChanged(TDocWindow& AWindow, bool AEntered)
         FBars->UpdateDesignMode(AEntered);
     if (CmdCtrl() && CmdCtrl()->ExtProjectMsg())
         CmdCtrl()->SendExtDesignSymbCmd(AEntered ? 1 : 0, 0);
-    Updatemenus(true);
+    // The window stays open: its menus are those of an open document.
+    Updatemenus(false);
     if (!AEntered)
         ReopenComponentWizardAfterDesign(&AWindow);
 }

@@ -6,8 +6,10 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
+#include "model/DrawSwitches.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/Markers.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -15,6 +17,7 @@
 #include "project/document/PageMetrics.h"
 #include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/Connection.h"
 #include "symbols/ContactRef.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
@@ -597,3 +600,27 @@ TEST_F(DocWindowViewTest, AZoomCarriedToAnotherPageIsShownThere)
     EXPECT_EQ(Zoom().Bottom, Zoomed.Bottom);
 }
 } // namespace
+
+// The screen markers are scaled to each view as it is painted: a pin's diamond shows.
+TEST_F(DocWindowViewTest, APaintScalesTheScreenMarkersSoAPinsDiamondShows)
+{
+    SetMarkers(std::make_unique<TMarkers>());
+    // Shown at every zoom (the whole sheet is beyond the automatic hiding's level).
+    Settings->SetMarkerAutoZoom(false);
+    const T3DLongPoint At{200000, 150000, 0};
+    Window->CurPage()->InsertConnection(
+        new TConnection(At, Byte(Window->DrawControl()->LayControl.ActiveLay)));
+    const auto Paint = [&](bool AShow) {
+        ShowMarkers = AShow;
+        Window->FullScreenRedraw();
+        const QPoint P(DC().ScrXY(At).X, DC().ScrXY(At).Y);
+        return Window->BackBuffer().Image().copy(QRect(P - QPoint(12, 12), QSize(25, 25)));
+    };
+    const QImage Without = Paint(false);
+    const QImage With = Paint(true);
+    EXPECT_GT(DC().MarkerX2(), 0);
+    EXPECT_NE(DC().MarkerY2(), 0) << "screen Y runs downwards";
+    EXPECT_NE(With, Without) << "the diamond is drawn";
+    ShowMarkers = true;
+    SetMarkers(nullptr);
+}

@@ -197,6 +197,15 @@ TEST_F(LineToolTest, ACloudTakesItsTextAtItsCentreAndCancelledNone)
     ASSERT_NE(Set, nullptr);
     EXPECT_EQ(Set->Height(), 20);
     EXPECT_EQ(Set->StoredWidth(), 15);
+
+    // The next cloud is ready at once: two clicks place it.
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_TRUE(W->DrawActive());
+    const int Before = LineCount();
+    Line(cf_Point, {30000, 50000, 0});
+    Line(cf_Point, {70000, 70000, 0});
+    ASSERT_EQ(LineCount(), Before + 1);
+    EXPECT_TRUE(PageLine(Before)->ArcLine());
 }
 
 TEST_F(LineToolTest, AWireMergedWithAnotherIsOneStepThatUndoesWhole)

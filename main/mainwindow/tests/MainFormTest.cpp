@@ -284,10 +284,12 @@ TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
     EXPECT_EQ(Called,
               (QStringList{"EditMoveClick", "EditDeleteClick", "FunctionsDbUpdateClick(quiet)"}));
     EXPECT_EQ(Doc->Calls.count(QStringLiteral("StopSearchThread")), 3) << "the execute hook";
-    // A handler the document window lacks (the centring of an isometric page's origin is not
-    // built yet): a log line.
-    Form->ExecuteAction(Action("ActFunctionsCentrate"));
-    EXPECT_TRUE(Log.last().contains(QStringLiteral("FunctionsCentrateClick")));
+    // A handler the document window lacks (placing from the pipe-class dialog is not built
+    // yet): a log line.
+    const int LogBeforeMissing = Log.size();
+    Form->ExecuteAction(Action("ActFunctionsDravoPlaceFromPipeClass"));
+    ASSERT_GT(Log.size(), LogBeforeMissing);
+    EXPECT_TRUE(Log.last().contains(QStringLiteral("FunctionsDravoPlaceFromPipeClassClick")));
 }
 
 // The Lines command with Ctrl and Shift held flips the hint switches of every document window

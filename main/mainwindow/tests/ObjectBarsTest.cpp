@@ -12,6 +12,8 @@
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/MainActions.h"
+#include "model/Markers.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -361,4 +364,33 @@ TEST_F(ObjectBarsTest, ATextTypedIntoTheBoxStaysWhenTheSelectionIsCleared)
     EXPECT_EQ(Last->currentText(), QStringLiteral("Rev B"));
     Doc->ClearSelectStatus(true);
     EXPECT_EQ(Last->currentText(), QStringLiteral("Rev B"));
+}
+
+// Designing a symbol in the only open window keeps the menus of an open document: the Edit and
+// Functions menus stay, and the pin command is offered with the symbol command.
+TEST_F(ObjectBarsTest, SymbolDesignInTheOnlyWindowKeepsTheEditAndFunctionsMenus)
+{
+    Form->show();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    ASSERT_TRUE(Doc->DesignSymbol(true, String(), String(), nullptr, false));
+    ASSERT_TRUE(Doc->InDesignSymbol());
+    for (const char* Name : {"EditMenu", "FunctionsMenu"}) {
+        QMenu* Menu = FindMainMenu(Form.get(), QString::fromLatin1(Name));
+        ASSERT_NE(Menu, nullptr) << Name;
+        EXPECT_TRUE(Menu->menuAction()->isVisible()) << Name;
+    }
+    Doc->ChangeCommand(c_Symbol, true);
+    Form->MenusHook(*Doc);
+    EXPECT_TRUE(A("ActFunctionsConnections")->isVisible());
+    EXPECT_TRUE(A("ActFunctionsConnections")->isEnabled());
+}
+
+// The main window makes the screen markers the pins, joints and selections are drawn with, and
+// frees them with itself.
+TEST_F(ObjectBarsTest, TheMainWindowMakesTheScreenMarkersAndFreesThem)
+{
+    EXPECT_NE(Markers(), nullptr);
+    Form.reset();
+    EXPECT_EQ(Markers(), nullptr);
 }
