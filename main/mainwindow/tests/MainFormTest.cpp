@@ -284,8 +284,8 @@ TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
     EXPECT_EQ(Called,
               (QStringList{"EditMoveClick", "EditDeleteClick", "FunctionsDbUpdateClick(quiet)"}));
     EXPECT_EQ(Doc->Calls.count(QStringLiteral("StopSearchThread")), 3) << "the execute hook";
-    // A handler the document window lacks (placing from the pipe-class dialog is not built
-    // yet): a log line.
+    // A handler nobody registered: a log line.
+    RestoreDocHandlers({});
     const int LogBeforeMissing = Log.size();
     Form->ExecuteAction(Action("ActFunctionsDravoPlaceFromPipeClass"));
     ASSERT_GT(Log.size(), LogBeforeMissing);
