@@ -263,7 +263,7 @@ TSignalDialog::TSignalDialog(QWidget* AParent) : TMrlDialog(AParent)
          {std::pair{NameBtnCountUp, gs_CountUp}, std::pair{NameBtnCountDown, gs_CountDown},
           std::pair{NameBtnNextFree, gs_NextFree}})
         connect(Button, &QToolButton::clicked, this,
-                [this, Mode] { NameModeClick(Mode, IsCtrlDown()); });
+                [this, M = Mode] { NameModeClick(M, IsCtrlDown()); });
     connect(NameBtnUsed, &QToolButton::clicked, this, [this] { NewName(gs_Used); });
     connect(NameBtnUsedRelated, &QToolButton::clicked, this, [this] { NewName(gs_Related); });
     for (QToolButton* B : {ConnFuncBtn, TnameBtn})

@@ -152,46 +152,23 @@ String TIoDataField::GetDecodedListValue(int ACount) const
 {
     if (FDecodeList && FDecodeValueList && ACount >= 0 && ACount < FDecodeValueList->Count())
         return FDecodeValueList->Strings(ACount);
-    return FDecodedValue;
+    return DecodedValue();
 }
 
 bool TIoDataField::ValueIsZero() const
 {
-    return IsBlank(FDecodedValue) || FDecodedValue == u'0';
-}
-
-void TIoDataField::RestoreDecodedValue(int RestoreCommand)
-{
-    if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
-        return;
-    // Most fields of a record are never set: their reset costs a test.
-    if (!FAtDefault) {
-        if (FDecodedValue.isSharedWith(FDefaultValue)) {
-        } else if (FDecodedValue.isDetached()) {
-            // The value's memory stays for the next record.
-            const qsizetype size = FDefaultValue.size();
-            if (FDecodedValue.size() != size ||
-                std::memcmp(FDecodedValue.constData(), FDefaultValue.constData(),
-                            std::size_t(size) * sizeof(QChar)) != 0) {
-                FDecodedValue.resize(size);
-                std::copy_n(FDefaultValue.constData(), size, FDecodedValue.data());
-            }
-        } else {
-            FDecodedValue = FDefaultValue;
-        }
-        FAtDefault = true;
-    }
-    if (FDecodeValueList && FDecodeValueList->Count() > 0)
-        FDecodeValueList->Clear();
+    const String& value = DecodedValue();
+    return IsBlank(value) || value == u'0';
 }
 
 String TIoDataField::GetDecodedData(bool MappingOn) const
 {
-    String value = UnescapeControlChars(FDecodedValue);
+    const String& current = DecodedValue();
+    String value = UnescapeControlChars(current);
     if (!MappingOn || !FFieldDataMap) {
         // A text of its own size: sharing the value's memory would make the next record copy
         // it, and the caller would keep memory sized for the longest value read so far.
-        if (value.isSharedWith(FDecodedValue) && !FDecodedValue.isSharedWith(FDefaultValue))
+        if (value.isSharedWith(current) && !current.isSharedWith(FDefaultValue))
             value = String(value.constData(), value.size());
         return value;
     }
@@ -216,7 +193,7 @@ String TIoDataField::GetMapToLayInData(bool MappingOn) const
 {
     if (!MappingOn || !FFieldDataMap)
         return String();
-    return FFieldDataMap->GetMapToLayIn(UnescapeControlChars(FDecodedValue));
+    return FFieldDataMap->GetMapToLayIn(UnescapeControlChars(DecodedValue()));
 }
 
 void TIoDataField::ModifyFieldCode(QChar Variant, int ModifyNo)

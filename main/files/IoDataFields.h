@@ -74,7 +74,9 @@ public:
     // which stays from record to record, so reading and writing allocate nothing per field.
     void AssignDecodedValue(QStringView Value);
     void AssignDecodedValue(QLatin1String Value);
-    const String& DecodedValue() const { return FDecodedValue; }
+    // While the field is at its default the default is the value; the value's own memory stays
+    // for the next record's text.
+    const String& DecodedValue() const { return FAtDefault ? FDefaultValue : FDecodedValue; }
     bool DecodeList() const { return FDecodeList; }
     // A list field gets its (empty) value list at once.
     void SetDecodeList(bool Value);
@@ -84,6 +86,9 @@ public:
     const String& DefaultValue() const { return FDefaultValue; }
     void SetDefaultValue(const String& Value)
     {
+        // A value at the old default keeps that text.
+        if (FAtDefault)
+            FDecodedValue = FDefaultValue;
         FDefaultValue = Value;
         FAtDefault = false;
     }
@@ -111,7 +116,14 @@ public:
     bool ValueIsZero() const;
     // Back to the default and an empty value list, unless the field is kept and the command is
     // RestoreBetweenRecords.
-    void RestoreDecodedValue(int RestoreCommand);
+    void RestoreDecodedValue(int RestoreCommand)
+    {
+        if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
+            return;
+        FAtDefault = true;
+        if (FDecodeValueList && FDecodeValueList->Count() > 0)
+            FDecodeValueList->Clear();
+    }
     // The value as the program takes it: escapes undone, then mapped for import when mapping is
     // on and the field has a map.
     String GetDecodedData(bool MappingOn) const;
@@ -129,7 +141,7 @@ public:
 
 private:
     String FDecodedValue;
-    // The value is the default's text since the last reset: nothing to reset.
+    // Since the last reset the value is the default (DecodedValue), not FDecodedValue.
     bool FAtDefault = false;
     bool FDecodeList = false;
     std::unique_ptr<TStringList> FDecodeValueList;

@@ -65,6 +65,66 @@ protected:
 
 } // namespace
 
+// A reset field reads as its default until it is set again, whatever its own memory held; a kept
+// field survives the reset between records but not the one after writing.
+TEST(IoDataFieldTest, ResetsReadAsTheDefaultAndKeepTheirRules)
+{
+    struct Step {
+        const char* Do; // "set" text, "assign" text, "list" text, "between", "written",
+                        // "default" text (a new default)
+        QString Text;
+        bool Keep;
+        QString Value; // the value afterwards
+        int ListCount; // the list's entries afterwards
+    };
+    const Step steps[] = {
+        {"set", "a much longer value than the default", false,
+         "a much longer value than the default", 0},
+        {"between", {}, false, "250", 0},
+        {"assign", "7", false, "7", 0},
+        {"assign", "250", false, "250", 0},
+        {"written", {}, false, "250", 0},
+        {"assign", QString::fromUtf8("\u00C4\u00F6 '\"x\" y"), false,
+         QString::fromUtf8("\u00C4\u00F6 '\"x\" y"), 0},
+        {"between", {}, true, QString::fromUtf8("\u00C4\u00F6 '\"x\" y"), 0},
+        {"written", {}, true, "250", 0},
+        // A new default after a reset: the value keeps the old default's text.
+        {"default", "100", false, "250", 0},
+        {"between", {}, false, "100", 0},
+        {"assign", "", false, "", 0},
+        {"between", {}, false, "100", 0},
+        {"list", "x", false, "100", 1},
+        {"list", "y", false, "100", 2},
+        {"between", {}, false, "100", 0},
+    };
+    TIoDataField field;
+    field.SetDefaultValue(QStringLiteral("250"));
+    field.RestoreDecodedValue(RestoreAfterWrite);
+    for (const Step& s : steps) {
+        const std::string what = std::string(s.Do) + " " + s.Text.toStdString();
+        field.SetKeepValue(s.Keep);
+        const std::string_view act = s.Do;
+        field.SetDecodeList(act == "list");
+        if (act == "set" || act == "list")
+            field.SetDecodedValue(s.Text);
+        else if (act == "assign")
+            field.AssignDecodedValue(QStringView(s.Text));
+        else if (act == "between")
+            field.RestoreDecodedValue(RestoreBetweenRecords);
+        else if (act == "written")
+            field.RestoreDecodedValue(RestoreAfterWrite);
+        else
+            field.SetDefaultValue(s.Text);
+        EXPECT_EQ(field.DecodedValue(), s.Value) << what;
+        EXPECT_EQ(field.GetDecodedData(false), s.Value) << what;
+        EXPECT_EQ(field.ValueIsZero(), s.Value.isEmpty() || s.Value == u'0') << what;
+        EXPECT_EQ(field.DecodeListCount(), s.ListCount) << what;
+        // A copy reads as the field does.
+        EXPECT_EQ(std::unique_ptr<TIoDataField>(field.CopyField())->DecodedValue(), s.Value)
+            << what;
+    }
+}
+
 TEST_F(EngineTest, CuttingRecordLines)
 {
     auto engine = ProjectEngine();
