@@ -59,7 +59,8 @@ void TIoCadFile::StoreMasterData(TIODataType* ARecord)
     TIoDataFields* fields = ARecord->IoDataFields();
     if (!FCurPage->MasterData()) {
         // The master's class follows from the page function, not from the record.
-        FCurPage->SetPageFunction(TPageFunction(GetIntegerData(fields, df_PageFunction)));
+        FCurPage->SetPageFunction(
+            EnumValue(GetIntegerData(fields, df_PageFunction), pf_Normal, pf_Standard, pf_Normal));
         FCurPage->CreateMasterData();
     }
     TListMaster* master = FCurPage->MasterData();

@@ -1127,6 +1127,11 @@ TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
          OnePage(
              {QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Normal))}));
     EXPECT_EQ(Page(*normal)->MasterData(), nullptr);
+    // Nor does a page function the program does not have.
+    auto unknown = PageProject();
+    Feed(*unknown, OnePage({QStringLiteral(".ListPart 64 0 5 0 1 2 \"\" \"\" \"\" 0 0 0")}));
+    EXPECT_EQ(Page(*unknown)->MasterData(), nullptr);
+    EXPECT_EQ(Page(*unknown)->PageFunction(), pf_Normal);
 }
 
 // The page record, read when the page closes, may name another page function than the master
