@@ -348,8 +348,10 @@ void TmrlDataset::OpenOnce()
     const auto run = [this, &kept](std::unique_ptr<QSqlQuery>& Query, const QSqlDatabase& Db,
                                    const String& Statement) {
         const String text = FilteredStatement(Statement);
+        Query = TakePrepared(Db, text);
+        // Whichever statement runs now, it runs under the present schema.
         fPreparedGeneration = fDBConnection->SchemaGeneration();
-        if ((Query = TakePrepared(Db, text))) {
+        if (Query) {
             BindAll(*Query);
             if ((kept = Query->exec()))
                 return true;
