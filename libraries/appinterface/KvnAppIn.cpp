@@ -9,18 +9,21 @@
 // missing file lists the database's field names it was given (ordinal 17) as AvailableDBFields.
 //
 // The folder "kvnappin-<process id>" lies in the user's runtime folder (else TMPDIR or /tmp),
-// mode 0700 and owned by the user, or nothing runs. The version call starts a run and empties
-// it. Exported records of kind K go to "K.rec", database values to "K.db" (one per line); the
-// tool writes its changes to "changes-K.rec" (project title and pages both as K 1024) and may
-// leave "request.flags" (a request program's new export flags) and "import.flags.out" (its own
-// import flags). The programs started next find the folder in the environment variable
-// KVNAPPIN_EXCHANGE. "calls.log" lists the export frames for whoever checks the order.
+// mode 0700 and owned by the user, or nothing runs. The version call starts a run, empties it
+// and removes the user's folders of ended processes. Exported records of kind K go to "K.rec",
+// database values to "K.db" (one per line); the tool writes its changes to "changes-K.rec"
+// (project title and pages both as K 1024) and may leave "request.flags" (a request program's
+// new export flags) and "import.flags.out" (its own import flags). The programs started next
+// find the folder in the environment variable KVNAPPIN_EXCHANGE. "calls.log" lists the export
+// frames for whoever checks the order.
 
 #include "libraries/appinterface/AppInterfaceAbi.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -32,14 +35,45 @@ using namespace appin;
 
 namespace {
 
-std::string Folder()
+const std::string FolderPrefix = "kvnappin-";
+
+std::string BaseFolder()
 {
     const char* Base = std::getenv("XDG_RUNTIME_DIR");
     if (!Base || !*Base)
         Base = std::getenv("TMPDIR");
     if (!Base || !*Base)
         Base = "/tmp";
-    return std::string(Base) + "/kvnappin-" + std::to_string(getpid());
+    return Base;
+}
+
+std::string Folder()
+{
+    return BaseFolder() + '/' + FolderPrefix + std::to_string(getpid());
+}
+
+// A folder outlives its process (the library is unloaded before each tool starts, so it cannot
+// clean up behind itself); the next run removes the user's own folders of processes that ended.
+void RemoveFoldersOfEndedProcesses()
+{
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(BaseFolder(), Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (Name.rfind(FolderPrefix, 0) != 0)
+            continue;
+        const std::string Digits = Name.substr(FolderPrefix.size());
+        if (Digits.empty() || Digits.size() > 9 ||
+            Digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t Pid = static_cast<pid_t>(std::stol(Digits));
+        struct stat Info {};
+        if (Pid == getpid() || lstat(Entry.path().c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) ||
+            Info.st_uid != getuid())
+            continue;
+        if (kill(Pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::filesystem::remove_all(Entry.path(), Error);
+    }
 }
 
 // The folder, made when missing; empty when it cannot be trusted.
@@ -261,6 +295,7 @@ KVN_EXPORT uint16_t KvnAppIn100()
     const std::string Path = SafeFolder();
     if (Path.empty())
         return 0;
+    RemoveFoldersOfEndedProcesses();
     for (const char* Name :
          {"calls.log", "definition", "request.flags", "request.pending", "request.done",
           "request.ran", "import.flags", "import.flags.out", "dbfields"})

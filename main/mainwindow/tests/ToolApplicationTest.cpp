@@ -36,9 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -449,6 +452,45 @@ TEST_F(ToolApplicationTest, MissingOrWrongLibrary)
     EXPECT_TRUE(Messages[0].contains(QStringLiteral("Expected version 1.01, DLL version 0.00")))
         << Messages[0].toStdString();
     EXPECT_FALSE(Form->InIdle());
+}
+
+// Each process leaves its exchange folder behind; the next run takes those of ended processes.
+TEST_F(ToolApplicationTest, TheNextRunRemovesTheFoldersOfEndedProcesses)
+{
+    const auto EndedPid = [] {
+        const pid_t Child = fork();
+        if (Child == 0)
+            _exit(0);
+        waitpid(Child, nullptr, 0);
+        return Child;
+    };
+    const QString Base = QFileInfo(QFileInfo(Exchange("x")).absolutePath()).absolutePath();
+    const auto Named = [&](pid_t APid) {
+        return QDir(Base).absoluteFilePath(QStringLiteral("kvnappin-%1").arg(APid));
+    };
+    const QString Ended = Named(EndedPid());
+    const QString Alive = Named(getppid());
+    const bool AliveWasThere = QFileInfo::exists(Alive);
+    const QString Linked = Named(EndedPid());
+    mrltest::TempDir Target;
+    Target.Write(QStringLiteral("kept"), "kept");
+    ASSERT_TRUE(QDir().mkpath(Ended));
+    QFile Left(Ended + QStringLiteral("/1.rec"));
+    ASSERT_TRUE(Left.open(QIODevice::WriteOnly));
+    Left.close();
+    ASSERT_TRUE(QDir().mkpath(Alive));
+    ASSERT_TRUE(QFile::link(Target.Path(), Linked));
+
+    Form->RunToolApplication(Definition(QString(), kb_Export | kb_Symbols, 0, QString()));
+
+    EXPECT_FALSE(QFileInfo::exists(Ended));
+    EXPECT_TRUE(QFileInfo::exists(Alive));
+    EXPECT_TRUE(QFileInfo(Linked).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(Target.File(QStringLiteral("kept"))));
+    EXPECT_TRUE(QFileInfo::exists(Exchange("calls.log")));
+    QFile::remove(Linked);
+    if (!AliveWasThere)
+        QDir().rmdir(Alive);
 }
 
 } // namespace
