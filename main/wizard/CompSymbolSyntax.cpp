@@ -19,13 +19,62 @@
 
 namespace {
 
+// Field texts are short: they are built on the stack and made a string once.
+class TTextBuffer {
+public:
+    void Append(QStringView AText) { FText.append(AText.utf16(), AText.size()); }
+    void Append(char16_t AChar) { FText.push_back(AChar); }
+    void AppendNumber(int ANumber)
+    {
+        if (ANumber < 0) {
+            Append(QString::number(ANumber));
+            return;
+        }
+        char16_t digits[10];
+        int size = 0;
+        do {
+            digits[size++] = char16_t(u'0' + ANumber % 10);
+            ANumber /= 10;
+        } while (ANumber > 0);
+        while (size > 0)
+            Append(digits[--size]);
+    }
+    // As QString::chop: never below empty.
+    void Chop(qsizetype ACount) { FText.resize(qMax<qsizetype>(0, FText.size() - ACount)); }
+    void Clear() { FText.resize(0); }
+    // Every ";;" made ";", left to right as QString::replace does it.
+    void CollapseDoubleSemicolons()
+    {
+        qsizetype w = 0;
+        for (qsizetype r = 0; r < FText.size(); ++r) {
+            FText[w++] = FText[r];
+            if (FText[r] == u';' && r + 1 < FText.size() && FText[r + 1] == u';')
+                ++r;
+        }
+        FText.resize(w);
+    }
+    QStringView View() const { return QStringView(FText.constData(), FText.size()); }
+    String ToString() const { return View().toString(); }
+
+private:
+    QVarLengthArray<char16_t, 256> FText;
+};
+
 // A count text of "#": one trailing ";" and then one trailing ")" come off; the character taken
-// off last goes back behind the entry ("K1(A#2)" counts 2 of "K1(A)").
-bool TakeCount(String& AItem, int& ACount)
+// off last goes back behind the entry ("K1(A#2)" counts 2 of "K1(A)"). Ok only for a count
+// above 0; Hash where the item's name ends.
+struct TCount {
+    qsizetype Hash;
+    char16_t Back;
+    int Count;
+    bool Ok;
+};
+
+TCount ReadCount(QStringView AItem)
 {
-    const qsizetype hash = AItem.lastIndexOf(u'#');
-    QStringView count = QStringView(AItem).mid(hash + 1);
-    QChar back;
+    const qsizetype hash = FindLastChar(AItem, u'#');
+    QStringView count = AItem.mid(hash + 1);
+    char16_t back = 0;
     if (count.endsWith(u';')) {
         count.chop(1);
         back = u';';
@@ -35,26 +84,25 @@ bool TakeCount(String& AItem, int& ACount)
         back = u')';
     }
     bool ok = !count.isEmpty() && std::all_of(count.begin(), count.end(), IsDigitChar);
-    ACount = ok ? count.toInt(&ok) : 0;
-    AItem.truncate(hash);
-    if (!back.isNull())
-        AItem += back;
-    return ok && ACount > 0;
+    const int n = ok ? count.toInt(&ok) : 0;
+    return {hash, back, n, ok && n > 0};
 }
 
-String FileNameOnly(const String& AName)
+QStringView FileNameOnly(QStringView AName)
 {
-    const qsizetype slash = qMax(AName.lastIndexOf(u'/'), AName.lastIndexOf(u'\\'));
-    return AName.mid(slash + 1);
+    qsizetype start = AName.size();
+    while (start > 0 && AName[start - 1] != u'/' && AName[start - 1] != u'\\')
+        --start;
+    return AName.mid(start);
 }
 
 // Without folder and extension; "#" entries are geometry texts, not file names.
-String BareSymbolName(const String& AName)
+QStringView BareSymbolName(QStringView AName)
 {
     if (AName.startsWith(u'#'))
         return AName;
-    String name = FileNameOnly(AName);
-    const qsizetype dot = name.lastIndexOf(u'.');
+    QStringView name = FileNameOnly(AName);
+    const qsizetype dot = FindLastChar(name, u'.');
     if (dot > 0)
         name.truncate(dot);
     return name;
@@ -79,19 +127,19 @@ bool IsCountable(QStringView AItem)
     return !AItem.isEmpty() && !AItem.startsWith(u'#') && !HasChar(AItem, u'|');
 }
 
-void AppendRun(String& AOut, QStringView AItem, int ACount)
+void AppendRun(TTextBuffer& AOut, QStringView AItem, int ACount)
 {
     if (ACount == 1 || AItem.isEmpty()) {
-        AOut += AItem;
+        AOut.Append(AItem);
     } else if (AItem.endsWith(u')')) {
-        AOut += AItem.chopped(1);
-        AOut += u'#';
-        AOut += QString::number(ACount);
-        AOut += u')';
+        AOut.Append(AItem.chopped(1));
+        AOut.Append(u'#');
+        AOut.AppendNumber(ACount);
+        AOut.Append(u')');
     } else {
-        AOut += AItem;
-        AOut += u'#';
-        AOut += QString::number(ACount);
+        AOut.Append(AItem);
+        AOut.Append(u'#');
+        AOut.AppendNumber(ACount);
     }
 }
 
@@ -116,16 +164,16 @@ void FindRuns(const TSplitItems& AItems, TRuns& ARuns)
 }
 
 // Each run written as AppendRunCount writes it, joined by ";".
-void AppendRuns(String& AOut, const TSplitItems& AItems, const TRuns& ARuns)
+void AppendRuns(TTextBuffer& AOut, const TSplitItems& AItems, const TRuns& ARuns)
 {
     for (qsizetype r = 0; r < ARuns.size(); ++r) {
         if (r > 0)
-            AOut += u';';
+            AOut.Append(u';');
         AppendRun(AOut, AItems[ARuns[r].First], ARuns[r].Count);
     }
 }
 
-void AppendCompressedRuns(String& AOut, const TSplitItems& AItems)
+void AppendCompressedRuns(TTextBuffer& AOut, const TSplitItems& AItems)
 {
     TRuns runs;
     FindRuns(AItems, runs);
@@ -133,7 +181,7 @@ void AppendCompressedRuns(String& AOut, const TSplitItems& AItems)
 }
 
 // Through std::less: the part may lie in another buffer altogether.
-bool Inside(QStringView APart, const String& AText)
+bool Inside(QStringView APart, QStringView AText)
 {
     const std::less_equal<const QChar*> notAfter;
     return notAfter(AText.data(), APart.data()) &&
@@ -144,17 +192,17 @@ bool Inside(QStringView APart, const String& AText)
 // of the text itself (no merged group, carried prefix or file line, which alone hold ";" or lead
 // to a prefix run, and no empty item, which the text's end would drop) and the last one ends in
 // no blank, which the end of the joined text would trim.
-bool RunsSplitBackAlike(const TSplitItems& AItems, const String& AText)
+bool RunsSplitBackAlike(const TSplitItems& AItems, QStringView AText)
 {
     for (qsizetype i = 0; i < AItems.size(); ++i)
-        if (AItems[i].isEmpty() || !Inside(AItems[i], AText))
+        if (AItems[i].isEmpty() || !AItems.IsPiece(i) || !Inside(AItems[i], AText))
             return false;
     return !AItems.empty() && !AItems[AItems.size() - 1].back().isSpace();
 }
 
 // Without runs the joined items are the text itself (less one closing ";") when each item
 // follows the one before behind a single ";".
-bool JoinsBackToText(const TSplitItems& AItems, const String& AText)
+bool JoinsBackToText(const TSplitItems& AItems, QStringView AText)
 {
     if (AItems.empty() || AItems[0].data() != AText.data())
         return false;
@@ -167,174 +215,174 @@ bool JoinsBackToText(const TSplitItems& AItems, const String& AText)
 }
 
 // The alternatives of a "[..|..]" group compressed each, or the item as it is, and ";".
-void AppendGroupCompressed(String& AOut, QStringView AItem, TSplitItems& AParts)
+void AppendGroupCompressed(TTextBuffer& AOut, QStringView AItem, TSplitItems& AParts)
 {
     if (AItem.size() >= 3 && AItem.startsWith(u'[') && AItem.endsWith(u']') &&
         HasChar(AItem, u'|')) {
-        AOut += u'[';
+        AOut.Append(u'[');
         bool first = true;
         for (const QStringView alternative : AItem.mid(1, AItem.size() - 2).tokenize(u'|')) {
             if (!first)
-                AOut += u'|';
+                AOut.Append(u'|');
             first = false;
             SplitListItems(u';', alternative, AParts, false);
             AppendCompressedRuns(AOut, AParts);
         }
-        AOut += QStringLiteral("];");
+        AOut.Append(u"];");
     } else {
-        AOut += AItem;
-        AOut += u';';
+        AOut.Append(AItem);
+        AOut.Append(u';');
     }
 }
 
-// AText compressed in place: runs of equal items counted, then the alternatives of each group of
-// the counted text.
-void CompressRunsOf(String& AText)
+// AText compressed into AOut: runs of equal items counted, then the alternatives of each group
+// of the counted text.
+void CompressRunsOf(QStringView AText, TTextBuffer& AOut)
 {
     TSplitItems items;
     SplitListItems(u';', AText, items, true);
+    TSplitItems parts;
     if (items.size() == 1) {
         // The counted text is the text itself, and so are its items.
-        if (!HasChar(AText, u'|'))
-            return;
-        String out;
-        out.reserve(AText.size() + 8);
-        TSplitItems parts;
-        AppendGroupCompressed(out, items[0], parts);
-        AText = std::move(out);
+        if (HasChar(AText, u'|'))
+            AppendGroupCompressed(AOut, items[0], parts);
+        else
+            AOut.Append(AText);
         return;
     }
     TRuns runs;
     FindRuns(items, runs);
-    // The items view AText's first buffer: it is only shortened in place, or kept here.
     const bool alike = RunsSplitBackAlike(items, AText);
-    String first;
+    QStringView counted = AText;
+    TTextBuffer joined;
     if (runs.size() == items.size() && JoinsBackToText(items, AText)) {
         const QStringView last = items[items.size() - 1];
-        if (last.data() + last.size() != AText.constData() + AText.size())
-            AText.chop(1);
+        if (last.data() + last.size() != AText.data() + AText.size())
+            counted.chop(1);
     } else {
-        String joined;
-        joined.reserve(AText.size());
         AppendRuns(joined, items, runs);
-        first = std::exchange(AText, std::move(joined));
+        counted = joined.View();
     }
-    if (!HasChar(AText, u'|'))
+    if (!HasChar(counted, u'|')) {
+        AOut.Append(counted);
         return;
-    String out;
-    out.reserve(AText.size() + 8);
-    TSplitItems parts;
+    }
     if (alike) {
-        String counted;
-        for (const TRun& run : runs) {
-            if (run.Count == 1) {
-                AppendGroupCompressed(out, items[run.First], parts);
+        TTextBuffer run;
+        for (const TRun& r : runs) {
+            if (r.Count == 1) {
+                AppendGroupCompressed(AOut, items[r.First], parts);
             } else {
-                counted.clear();
-                AppendRun(counted, items[run.First], run.Count);
-                AppendGroupCompressed(out, counted, parts);
+                run.Clear();
+                AppendRun(run, items[r.First], r.Count);
+                AppendGroupCompressed(AOut, run.View(), parts);
             }
         }
     } else {
-        SplitListItems(u';', AText, items, true);
+        SplitListItems(u';', counted, items, true);
         for (qsizetype i = 0; i < items.size(); ++i)
-            AppendGroupCompressed(out, items[i], parts);
+            AppendGroupCompressed(AOut, items[i], parts);
     }
-    AText = std::move(out);
 }
 
 } // namespace
 
 int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
 {
-    const String original = AEntry;
-    if (!AEntry.contains(u'|')) {
+    if (!HasChar(AEntry, u'|')) {
         ADiffSymbols = false;
-        if (!AEntry.contains(u'#'))
+        if (!HasChar(AEntry, u'#'))
             return 1;
         // "#12" alone is a geometry text, and a "#" at the end no count.
         if (AEntry.startsWith(u'#') && FindChar(AEntry, u'#', 1) < 0)
             return 1;
-        if (AEntry.lastIndexOf(u'#') + 1 >= AEntry.size())
+        if (FindLastChar(AEntry, u'#') + 1 >= AEntry.size())
             return 1;
-        int count = 0;
-        if (!TakeCount(AEntry, count)) {
-            AEntry = original;
+        // An invalid count leaves the entry as it was read.
+        const TCount count = ReadCount(AEntry);
+        if (!count.Ok)
             return -1;
-        }
-        return count;
+        AEntry.truncate(count.Hash);
+        if (count.Back != 0)
+            AEntry += QChar(count.Back);
+        return count.Count;
     }
 
     ADiffSymbols = true;
-    String text = AEntry;
-    text.remove(u'[');
+    TTextBuffer bracketsOff;
+    for (const QChar c : std::as_const(AEntry))
+        if (c != u'[')
+            bracketsOff.Append(c.unicode());
+    QStringView text = bracketsOff.View();
+    // Without a count behind it the closing bracket alone goes.
+    TTextBuffer closeOff;
     int repeat = 1;
-    const qsizetype close = text.indexOf(u']');
+    const qsizetype close = FindChar(text, u']');
     if (close >= 0) {
-        const qsizetype hash = text.indexOf(u'#', close);
+        const qsizetype hash = FindChar(text, u'#', close);
         if (hash >= 0) {
             bool ok = false;
             const int n = text.mid(hash + 1).trimmed().toInt(&ok);
             repeat = ok && n > 0 ? n : 1;
             text.truncate(close);
         } else {
-            text.remove(close, 1);
+            closeOff.Append(text.left(close));
+            closeOff.Append(text.mid(close + 1));
+            text = closeOff.View();
         }
     }
-    String expanded;
-    expanded.reserve(text.size() * 2 + 8);
+    TTextBuffer expanded;
     int items = 0;
     int number = 0;
     TSplitItems parts;
-    // The prefix "n*" of each alternative, written once per item.
-    char16_t prefix[16];
-    qsizetype prefixSize = 0;
-    for (const QStringView alternative : QStringView(text).tokenize(u'|')) {
-        prefixSize = 0;
-        for (int n = ++number; n > 0; n /= 10)
-            prefix[prefixSize++] = char16_t(u'0' + n % 10);
-        std::reverse(prefix, prefix + prefixSize);
-        prefix[prefixSize++] = u'*';
+    for (const QStringView alternative : text.tokenize(u'|')) {
+        // The prefix "n*" of each alternative, written once per item.
+        TTextBuffer prefix;
+        prefix.AppendNumber(++number);
+        prefix.Append(u'*');
         SplitListItems(u';', alternative, parts, false);
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const QStringView part = parts[p];
             int count = 1;
-            String counted;
-            const qsizetype hash = part.lastIndexOf(QChar(u'#'));
+            QStringView item = part;
+            char16_t back = 0;
+            const qsizetype hash = FindLastChar(part, u'#');
             if (hash >= 0 && hash + 1 < part.size()) {
-                counted = part.toString();
-                if (!TakeCount(counted, count)) {
-                    AEntry = original;
+                const TCount c = ReadCount(part);
+                if (!c.Ok)
                     return -1;
-                }
+                count = c.Count;
+                item = part.left(c.Hash);
+                back = c.Back;
             }
-            const QStringView item = hash >= 0 && hash + 1 < part.size() ? counted : part;
             for (int k = 0; k < count; ++k) {
-                expanded += QStringView(prefix, prefixSize);
-                expanded += item;
-                expanded += u';';
+                expanded.Append(prefix.View());
+                expanded.Append(item);
+                if (back != 0)
+                    expanded.Append(back);
+                expanded.Append(u';');
             }
             items += count;
         }
     }
-    AEntry = repeat == 1 ? std::move(expanded) : expanded.repeated(repeat);
+    AEntry = repeat == 1 ? expanded.ToString() : expanded.ToString().repeated(repeat);
     return items * repeat;
 }
 
 bool ExtractWizardRefMarker(String& AText, TSymbolType& AType1, TSymbolType& AType2)
 {
     struct TMarker {
-        const char* Text;
+        std::u16string_view Text;
         TSymbolType Type;
     };
     // Every marker holds a "*".
     if (!HasChar(AText, u'*'))
         return false;
-    for (const TMarker& m : {TMarker{"=*M=N", st_MasterRef}, TMarker{"*M=N", st_MasterRef},
-                             TMarker{"=*W=N", st_WithRef}, TMarker{"*W=N", st_WithRef}}) {
-        const QLatin1String marker(m.Text);
-        if (AText.contains(marker)) {
-            AText.remove(marker);
+    const std::u16string_view text(QStringView(AText).utf16(), std::size_t(AText.size()));
+    for (const TMarker& m : {TMarker{u"=*M=N", st_MasterRef}, TMarker{u"*M=N", st_MasterRef},
+                             TMarker{u"=*W=N", st_WithRef}, TMarker{u"*W=N", st_WithRef}}) {
+        if (text.find(m.Text) != std::u16string_view::npos) {
+            AText.remove(QStringView(m.Text.data(), qsizetype(m.Text.size())).toString());
             AType1 = m.Type;
             AType2 = st_None;
             return true;
@@ -370,7 +418,7 @@ void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbo
     if (question >= 0)
         ATempStr.truncate(question);
     if (!AFolder.isEmpty() && ATempStr.size() > AFolder.size() && ATempStr.startsWith(AFolder)) {
-        ATempStr = FileNameOnly(ATempStr);
+        ATempStr = FileNameOnly(ATempStr).toString();
         open = ATempStr.indexOf(u'(');
     }
     if (open >= 0) {
@@ -380,7 +428,11 @@ void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbo
     } else {
         ASymSubName.clear();
     }
-    ATempStr = std::move(ATempStr).toUpper();
+    // Plain ASCII without small letters upper-cases to itself.
+    if (!std::all_of(ATempStr.cbegin(), ATempStr.cend(), [](QChar c) {
+            return c.unicode() < 0x80 && (c.unicode() < u'a' || c.unicode() > u'z');
+        }))
+        ATempStr = std::move(ATempStr).toUpper();
     if (!ExtractWizardRefMarker(ATempStr, AType1, AType2))
         ExtractSymbolTypesSuffix(ATempStr, AType1, AType2);
     // Without the section sign the suffix step keeps the name and gives section 0.
@@ -388,7 +440,7 @@ void TakeItemApart(String& ATempStr, String& ASymSubName, int& ASymState, TSymbo
         ExtractSectionNumberSuffix(ATempStr, ASymState);
     else
         ASymState = 0;
-    const qsizetype star = ATempStr.lastIndexOf(u'*');
+    const qsizetype star = FindLastChar(ATempStr, u'*');
     if (star >= 0)
         ATempStr.truncate(star);
 }
@@ -438,16 +490,16 @@ String AppendRunCount(const String& AItem, int ACount)
 {
     if (ACount == 1 || AItem.isEmpty())
         return AItem;
-    String out;
+    TTextBuffer out;
     AppendRun(out, AItem, ACount);
-    return out;
+    return out.ToString();
 }
 
 String CompressSymbolRuns(const String& AText)
 {
-    String text = AText;
-    CompressRunsOf(text);
-    return text;
+    TTextBuffer out;
+    CompressRunsOf(AText, out);
+    return out.ToString();
 }
 
 String BuildSymbolFieldText(const TMyComponent& AComponent)
@@ -455,76 +507,77 @@ String BuildSymbolFieldText(const TMyComponent& AComponent)
     if (AComponent.FCWCodeActive &&
         (AComponent.CWCode() == cwc_JumperLinks || AComponent.CWCode() == cwc_Wire))
         return {};
-    String text;
-    // Grown once: the text is built from many small pieces.
-    qsizetype size = 0;
-    for (const TArrayOfCompData& r : AComponent.SymbData)
-        size += r.SymLibFileName.size() + r.SymbolSubName.size() + r.KVNType.size() + 12;
-    text.reserve(size);
+    TTextBuffer text;
     int previous = 0;
     bool closed = true;
     for (const TArrayOfCompData& r : AComponent.SymbData) {
         if (r.BadKVNTYPE) {
-            text += r.KVNType;
-            text += u';';
+            text.Append(r.KVNType);
+            text.Append(u';');
             continue;
         }
         if (r.fAltNo != previous) {
             if (r.fAltNo == 1) {
                 if (previous > 1) {
-                    text.chop(1);
-                    text += QStringLiteral("];[");
+                    text.Chop(1);
+                    text.Append(u"];[");
                 } else {
-                    text += u'[';
+                    text.Append(u'[');
                 }
                 closed = false;
             } else if (r.fAltNo > 1) {
-                text.chop(1);
-                text += u'|';
+                text.Chop(1);
+                text.Append(u'|');
             } else {
-                text += QStringLiteral("];;");
+                text.Append(u"];;");
                 closed = true;
             }
         }
         const bool sub = !IsBlank(r.SymbolSubName);
         if (sub) {
-            text += r.SymbolSubName;
-            text += u'(';
+            text.Append(r.SymbolSubName);
+            text.Append(u'(');
         }
-        text += BareSymbolName(r.SymLibFileName);
+        text.Append(BareSymbolName(r.SymLibFileName));
         if (r.SymbolType != r.SymbolBirthType) {
-            if (r.SymbolType == st_MasterRef)
-                text += QStringLiteral("*M=N");
-            else if (r.SymbolType == st_WithRef)
-                text += QStringLiteral("*W=N");
-            else {
-                text += u'=' + SymbolTypeLetter(r.SymbolType);
-                if (r.SymbolType == st_Terminal && r.SymbolType2 != st_None)
-                    text += u',' + SymbolTypeLetter(r.SymbolType2);
+            if (r.SymbolType == st_MasterRef) {
+                text.Append(u"*M=N");
+            } else if (r.SymbolType == st_WithRef) {
+                text.Append(u"*W=N");
+            } else {
+                text.Append(u'=');
+                text.Append(SymbolTypeLetter(r.SymbolType));
+                if (r.SymbolType == st_Terminal && r.SymbolType2 != st_None) {
+                    text.Append(u',');
+                    text.Append(SymbolTypeLetter(r.SymbolType2));
+                }
             }
         }
-        if (r.SymbolShownState > 0)
-            text += QStringLiteral("§") + QString::number(r.SymbolShownState);
+        if (r.SymbolShownState > 0) {
+            text.Append(u'\u00A7');
+            text.AppendNumber(r.SymbolShownState);
+        }
         if (sub)
-            text += u')';
-        text += u';';
+            text.Append(u')');
+        text.Append(u';');
         previous = r.fAltNo;
     }
-    if (std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())).find(u";;") !=
-        std::u16string_view::npos)
-        text.replace(QStringLiteral(";;"), QStringLiteral(";"));
-    if (text.size() > 1 && text.endsWith(u'|')) {
-        text.chop(2);
-        text += u';';
+    text.CollapseDoubleSemicolons();
+    QStringView built = text.View();
+    if (built.size() > 1 && built.endsWith(u'|')) {
+        text.Chop(2);
+        text.Append(u';');
+        built = text.View();
     }
-    if (!closed && text.size() > 2 && text.endsWith(u';')) {
-        text.chop(text.endsWith(QStringLiteral("|;")) ? 2 : 1);
-        text += QStringLiteral("];");
+    if (!closed && built.size() > 2 && built.endsWith(u';')) {
+        text.Chop(built.endsWith(u"|;") ? 2 : 1);
+        text.Append(u"];");
     }
-    CompressRunsOf(text);
-    if (text.endsWith(u';'))
-        text.chop(1);
-    return text;
+    TTextBuffer out;
+    CompressRunsOf(text.View(), out);
+    if (out.View().endsWith(u';'))
+        out.Chop(1);
+    return out.ToString();
 }
 
 void TakeSymbolTypes(TArrayOfCompData& ARecord, const TLibSymbolFacts& AFacts)
@@ -544,54 +597,73 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
     TSplitItems entries;
     SplitListItems(u';', ASymbolText, entries, true);
     const qsizetype entryCount = AFirstOnly ? qMin<qsizetype>(entries.size(), 1) : entries.size();
-    std::vector<TArrayOfCompData> records;
-    records.reserve(std::size_t(entryCount));
-    String pins = APinText;
-    const String folder = ProgramFolder();
-    TSplitItems parts;
+    // Every entry counted first, so that the records are allocated once.
+    struct TCounted {
+        String Text;
+        int Count;
+        bool Bad;
+        bool Diff;
+    };
+    QVarLengthArray<TCounted, 8> counted;
+    std::size_t total = 0;
     for (qsizetype e = 0; e < entryCount; ++e) {
         String entry = entries[e].toString();
         bool diff = false;
-        int count = GetSymbCountNumber(entry, diff);
-        bool bad = count == -1;
-        if (bad)
-            count = 1;
+        const int count = GetSymbCountNumber(entry, diff);
+        counted.push_back({std::move(entry), count == -1 ? 1 : count, count == -1, diff});
+        total += std::size_t(counted.back().Count);
+    }
+    std::vector<TArrayOfCompData> records;
+    // A count may be very large; the vector then grows as records come.
+    records.reserve(qMin<std::size_t>(total, 4096));
+    String pins = APinText;
+    const String folder = ProgramFolder();
+    TSplitItems parts;
+    TArrayOfCompData taken;
+    for (const TCounted& c : std::as_const(counted)) {
+        const String& entry = c.Text;
+        const bool diff = c.Diff;
+        bool bad = c.Bad;
         if (diff)
             SplitListItems(u';', entry, parts, false);
-        for (int j = 0; j < count; ++j) {
+        QStringView previous;
+        for (int j = 0; j < c.Count; ++j) {
             const QStringView part = !diff           ? QStringView(entry)
                                      : parts.empty() ? QStringView()
                                                      : parts[j < parts.size() ? j : 0];
-            const qsizetype star = diff ? FindChar(part, u'*') : -1;
-            // The whole entry shares its text until the item is taken apart.
-            String name = !diff       ? entry
-                          : star >= 0 ? part.mid(star + 1).toString()
-                                      : part.toString();
-            const String kvnType = star >= 0 ? name : entry;
-            const String fullPath =
-                !folder.isEmpty() && name.size() > folder.size() && name.startsWith(folder)
-                    ? name
-                    : String();
-            String subName;
-            int state = 0;
-            TSymbolType type1 = st_None, type2 = st_None;
-            TakeItemApart(name, subName, state, type2, type1, folder);
-            if (!bad && IsBadSymbolEntry(name))
-                bad = true;
+            // A counted symbol repeats its item: the item taken apart before gives the same
+            // record (the entry's bad flag stays as that item left it), all but its pins.
+            if (j == 0 || part != previous) {
+                previous = part;
+                const qsizetype star = diff ? FindChar(part, u'*') : -1;
+                // The whole entry shares its text until the item is taken apart.
+                String name = !diff       ? entry
+                              : star >= 0 ? part.mid(star + 1).toString()
+                                          : part.toString();
+                const String kvnType = star >= 0 ? name : entry;
+                const bool inFolder =
+                    !folder.isEmpty() && name.size() > folder.size() && name.startsWith(folder);
+                const String fullPath = inFolder ? name : String();
+                String subName;
+                int state = 0;
+                TSymbolType type1 = st_None, type2 = st_None;
+                TakeItemApart(name, subName, state, type2, type1, folder);
+                if (!bad && IsBadSymbolEntry(name))
+                    bad = true;
+                taken.fAltNo = star >= 0 ? AlternativeNumber(part.left(star)) : 0;
+                taken.SymLibFileName = inFolder ? fullPath : std::move(name);
+                taken.BadKVNTYPE = bad;
+                taken.KVNType = kvnType;
+                taken.SymbolType = type1;
+                taken.SymbolType2 = type2;
+                taken.SymbolSubName = std::move(subName);
+                taken.SymbolShownState = state;
+            }
+            TArrayOfCompData r = taken;
             // Once the pin texts run out, the rest of the records get none.
             String pin;
             if (!pins.isEmpty())
                 TakeFirstListItem(true, u';', pins, pin);
-
-            TArrayOfCompData r;
-            r.fAltNo = star >= 0 ? AlternativeNumber(part.left(star)) : 0;
-            r.SymLibFileName = fullPath.isEmpty() ? name : fullPath;
-            r.BadKVNTYPE = bad;
-            r.KVNType = kvnType;
-            r.SymbolType = type1;
-            r.SymbolType2 = type2;
-            r.SymbolSubName = subName;
-            r.SymbolShownState = state;
             r.SetPinDataStr(pin);
             if (ALookup && !r.SymLibFileName.contains(u'|')) {
                 const TLibSymbolFacts facts = ALookup(r.SymLibFileName);

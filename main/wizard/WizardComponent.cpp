@@ -234,11 +234,29 @@ template <class TAdd> void SplitPlain(QChar ASep, QStringView AText, TAdd AAdd)
 
 } // namespace
 
+void TSplitItems::clear()
+{
+    if (!FItems.isEmpty())
+        FItems.resize(0);
+    if (!FOwn.isEmpty())
+        FOwn.clear();
+    if (!FLines.isEmpty())
+        FLines.clear();
+}
+
+void TSplitItems::Take(TItem& AItem, String AText)
+{
+    AItem.Own = FOwn.size();
+    AItem.Made = true;
+    FOwn.append(std::move(AText));
+    AItem.View = FOwn.constLast();
+}
+
 void TSplitItems::AppendTo(QStringList& AList) const
 {
     AList.reserve(AList.size() + size());
     for (const TItem& item : FItems)
-        AList.append(item.Owned ? item.Own : item.Part.toString());
+        AList.append(item.Own >= 0 ? FOwn[item.Own] : item.View.toString());
 }
 
 void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
@@ -246,44 +264,67 @@ void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
 {
     using TItem = TSplitItems::TItem;
     auto& items = AItems.FItems;
-    if (!items.isEmpty())
-        items.clear();
-    if (!AItems.FLines.isEmpty())
-        AItems.FLines.clear();
+    AItems.clear();
     // One look at the text tells which of the steps below can change anything: most values
     // hold no "=" (so no "FILE="), no group and no prefix.
     bool equals = false, group = false, prefixed = false;
     for (const QChar c : AText) {
-        equals = equals || c == u'=';
-        group = group || c == u'[';
-        prefixed = prefixed || c == u'(';
+        const char16_t u = c.unicode();
+        if (u == u'=' || u == u'[' || u == u'(') {
+            equals = equals || u == u'=';
+            group = group || u == u'[';
+            prefixed = prefixed || u == u'(';
+        }
     }
     const qsizetype filePos = equals ? FindFileKey(AText) : -1;
-    const auto add = [&items](QStringView APart) { items.push_back(TItem{APart, {}, false}); };
+    const auto add = [&items](QStringView APart) { items.push_back(TItem{APart}); };
     if (filePos >= 0) {
         const String path = ResolveFieldFile(AText.mid(filePos + 5).toString());
         if (!path.isEmpty())
             AItems.FLines = ReadFieldFileLines(path);
         for (const String& line : std::as_const(AItems.FLines))
             SplitPlain(u';', line, add);
+        for (TItem& item : items)
+            item.Made = true;
         group = prefixed = true;
     } else {
         SplitPlain(ASplitBy, AText, add);
     }
     if (AMergeAlternativeBack && group) {
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (!HasChar(items[i].View(), u'[') || HasChar(items[i].View(), u']'))
+            if (!HasChar(items[i].View, u'[') || HasChar(items[i].View, u']'))
                 continue;
-            String merged;
-            merged.reserve(AText.size());
-            merged += items[i].View();
             qsizetype next = i + 1;
-            while (next < items.size() && !HasChar(merged, u']')) {
-                merged += u';';
-                merged += items[next].View();
+            // Pieces that stood behind each other with one ";" between them merge into the
+            // stretch of the text they cover.
+            bool stretch = filePos < 0;
+            while (next < items.size() && !HasChar(items[next - 1].View, u']')) {
+                const QStringView before = items[next - 1].View;
+                const QStringView piece = items[next].View;
+                stretch = stretch && !piece.isNull() && !before.isNull() &&
+                          piece.data() == before.data() + before.size() + 1 &&
+                          before.data()[before.size()] == u';';
                 ++next;
             }
-            items[i].Take(std::move(merged));
+            if (next == i + 1) {
+                // Nothing to merge: the item stays as it is, yet counts as made.
+                items[i].Made = true;
+                continue;
+            }
+            if (stretch) {
+                const QStringView last = items[next - 1].View;
+                items[i].View = QStringView(items[i].View.data(), last.data() + last.size());
+                items[i].Made = true;
+            } else {
+                String merged;
+                merged.reserve(AText.size());
+                merged += items[i].View;
+                for (qsizetype k = i + 1; k < next; ++k) {
+                    merged += u';';
+                    merged += items[k].View;
+                }
+                AItems.Take(items[i], std::move(merged));
+            }
             items.erase(items.begin() + i + 1, items.begin() + next);
         }
     }
@@ -293,17 +334,17 @@ void SplitListItems(QChar ASplitBy, QStringView AText, TSplitItems& AItems,
     String prefix;
     bool inRun = false;
     for (TItem& item : items) {
-        const QStringView view = item.View();
+        const QStringView view = item.View;
         const bool open = HasChar(view, u'(');
         const bool close = HasChar(view, u')');
         if (open && !close) {
             prefix = view.left(FindChar(view, u'(')).toString();
-            item.Take(view.toString() + u')');
+            AItems.Take(item, view.toString() + u')');
             inRun = true;
         } else if (inRun && !open && !close) {
-            item.Take(prefix + u'(' + view.toString() + u')');
+            AItems.Take(item, prefix + u'(' + view.toString() + u')');
         } else if (inRun && close && !open) {
-            item.Take(prefix + u'(' + view.toString());
+            AItems.Take(item, prefix + u'(' + view.toString());
             inRun = false;
         }
     }

@@ -225,33 +225,42 @@ inline bool HasChar(QStringView AText, char16_t AChar)
 {
     return FindChar(AText, AChar) >= 0;
 }
+// The last position of AChar in AText, -1 when it is not there.
+inline qsizetype FindLastChar(QStringView AText, char16_t AChar)
+{
+    qsizetype i = AText.size();
+    while (i > 0 && AText[i - 1].unicode() != AChar)
+        --i;
+    return i - 1;
+}
 
 // The items of a split list: views into the text split, or texts of their own where the
 // splitter made them (merged groups, carried prefixes, lines of a file list). The text split
 // must outlive the items.
 class TSplitItems {
 public:
-    qsizetype size() const { return qsizetype(FItems.size()); }
+    qsizetype size() const { return FItems.size(); }
     bool empty() const { return FItems.isEmpty(); }
-    QStringView operator[](qsizetype AIndex) const { return FItems[AIndex].View(); }
-    void clear() { FItems.clear(); }
+    QStringView operator[](qsizetype AIndex) const { return FItems[AIndex].View; }
+    // The item is one piece of the text split, as it stood there.
+    bool IsPiece(qsizetype AIndex) const { return !FItems[AIndex].Made; }
+    void clear();
     void AppendTo(QStringList& AList) const;
 
 private:
     friend void SplitListItems(QChar, QStringView, TSplitItems&, bool);
+    // Plain data, so that the list is filled and emptied without constructors: a text of its
+    // own lives in FOwn (its buffer stays where it is when FOwn grows).
     struct TItem {
-        QStringView Part;
-        String Own;
-        bool Owned = false;
-        QStringView View() const { return Owned ? QStringView(Own) : Part; }
-        void Take(String AText)
-        {
-            Own = std::move(AText);
-            Owned = true;
-        }
+        QStringView View;
+        qsizetype Own = -1;
+        // Merged, prefixed or a file line: not one piece of the text split.
+        bool Made = false;
     };
+    void Take(TItem& AItem, String AText);
     // Field values have few items: they stay on the stack.
-    QVarLengthArray<TItem, 8> FItems;
+    QVarLengthArray<TItem, 16> FItems;
+    QStringList FOwn;
     // Lines of a "FILE=" list the items view.
     QStringList FLines;
 };
