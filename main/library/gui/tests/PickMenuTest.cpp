@@ -31,6 +31,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -464,24 +465,81 @@ TEST_F(PickMenu, TheStatePopupHintsTheHighlightedStateAndLeavesForAnotherPane)
     EXPECT_EQ(popup->activeAction(), row);
     ASSERT_TRUE(Window->StateHint()->isVisible());
     EXPECT_EQ(Window->StateHint()->text(), "Released");
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), released->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(released, &tip);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the title shows once, in the hint window";
     const QRect r = popup->actionGeometry(row);
     EXPECT_EQ(Window->StateHint()->pos(),
               popup->mapToGlobal(QPoint(r.right() + 8, r.bottom() + 4)));
-    // The mouse on its own pane keeps the popup; on the next pane it closes, hint and all.
+    // Idle: with no row highlighted the mouse on its own pane keeps the popup and on the next
+    // pane closes it, hint and all; a highlighted row keeps it wherever the mouse is (the popup
+    // may lie over the grid). Left and Right close it only with a row highlighted.
     QWidget* cells = Window->SymbolGrid()->viewport();
     const TRect own = Window->SymbolGrid()->CellRect(0, 0);
     const TRect next = Window->SymbolGrid()->CellRect(1, 0);
-    EXPECT_FALSE(Window->StatePopupIdle(cells->mapToGlobal(QPoint(own.Left + 5, own.Top + 5))));
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_TRUE(Window->StatePopupIdle(cells->mapToGlobal(QPoint(next.Left + 5, next.Top + 5))));
-    EXPECT_FALSE(popup->isVisible());
-    EXPECT_FALSE(Window->StateHint());
-    // Left or Right leaves it too.
+    const QPoint onOwn = cells->mapToGlobal(QPoint(own.Left + 5, own.Top + 5));
+    const QPoint onNext = cells->mapToGlobal(QPoint(next.Left + 5, next.Top + 5));
+    const struct {
+        bool Highlighted;
+        QPoint Mouse;
+        int Key;
+        bool Closes;
+    } cases[] = {{false, onOwn, 0, false},
+                 {false, onNext, 0, true},
+                 {true, onNext, 0, false},
+                 {true, onOwn, 0, false},
+                 {false, onOwn, Qt::Key_Right, false},
+                 {true, onOwn, Qt::Key_Right, true},
+                 {true, onOwn, Qt::Key_Left, true},
+                 {true, onOwn, Qt::Key_Up, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Highlighted << " key " << c.Key << " mouse "
+                                        << c.Mouse.x() << "," << c.Mouse.y());
+        if (!popup->isVisible())
+            Window->ShowStatePopup();
+        ASSERT_TRUE(popup->isVisible());
+        popup->setActiveAction(c.Highlighted ? popup->actions().first() : nullptr);
+        if (c.Key) {
+            QKeyEvent key(QEvent::KeyPress, c.Key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &key);
+        } else {
+            EXPECT_EQ(Window->StatePopupIdle(c.Mouse), c.Closes);
+        }
+        EXPECT_EQ(popup->isVisible(), !c.Closes);
+        if (c.Closes) {
+            EXPECT_FALSE(Window->StateHint());
+        }
+    }
+    popup->close();
+}
+
+TEST_F(PickMenu, PanesReadBeforeAnyProjectWasOpenOfferTheirStatesOnceTheirTypeArrives)
+{
+    // At start-up no project is open: the panes get their types at their first paint.
+    const String jumper =
+        qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/CW_JUMPER.SYM");
+    WriteMenu(1, {"Links", jumper + ";;;;;0", jumper + ";;BR-4;;;0"});
+    SetPreviewLoadContextProc([] { return TPreviewLoadContext(); });
+    Load(1);
+    TDrawSymbol* states = Window->Symbols().Item(0);
+    ASSERT_TRUE(states);
+    EXPECT_FALSE(states->LibType());
+    EXPECT_FALSE(Window->StatePopupMenu()->isVisible());
+    SetPreviewLoadContextProc([this] {
+        TPreviewLoadContext context;
+        context.Drawing = Drawing.get();
+        return context;
+    });
+    Window->show();
+    Window->grab();
+    ASSERT_TRUE(states->LibType() && states->LibType()->HasStates());
+    EXPECT_TRUE(states->StateButton());
+    EXPECT_FALSE(Window->Symbols().Item(1)->StateButton()) << "a pane with a type has data";
+    Window->SelectPane(0);
     Window->ShowStatePopup();
-    ASSERT_TRUE(popup->isVisible());
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(popup, &right);
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(Window->StatePopupMenu()->isVisible());
+    EXPECT_TRUE(Window->StatePopupMenu()->findChild<QWidget*>(QStringLiteral("State5")));
+    Window->StatePopupMenu()->close();
 }
 
 TEST_F(PickMenu, AChangedMainWindowStateRefitsTheBarAndTheMenusAtTheNextPaint)
