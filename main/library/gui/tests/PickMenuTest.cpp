@@ -10,10 +10,12 @@
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "library/KvnDBDlg.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/GridSymbols.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "library/gui/tests/PreviewFixture.h"
+#include "library/tests/LibraryTestSupport.h"
 #include "model/CompTexts.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -31,6 +33,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
 
@@ -511,6 +514,81 @@ TEST_F(PickMenu, TheStatePopupHintsTheHighlightedStateAndLeavesForAnotherPane)
         }
     }
     popup->close();
+}
+
+// The data dialog's database button: the lookup starts at the pane's symbol name, then at the
+// row's article; the chosen component fills the row, a filled row asks first.
+TEST_F(PickMenu, TheDataDialogsDatabaseButtonFillsTheCurrentRowFromTheChosenComponent)
+{
+    mrltest::TempDir Db;
+    ASSERT_TRUE(librarytest::OpenSampleDatabase(Db.Path()));
+    TDrawSymbol pane;
+    pane.SetLibName(Home.File("KA.SYM"));
+    TPickMenuDataDialog dialog(&pane);
+    QTableWidget* grid = dialog.StringGrid();
+    ASSERT_TRUE(dialog.findChild<QAction*>(QStringLiteral("DBbtn")));
+    QStringList shown;
+    bool cancel = false;
+    // The lookup is modal: the row it shows first is taken, or it is cancelled.
+    const auto answerLookup = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* lookup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(lookup);
+            auto* ok = lookup->findChild<QToolButton*>(QStringLiteral("OkBtn"));
+            if (cancel || !ok || !ok->isEnabled()) {
+                lookup->reject();
+                return;
+            }
+            kvndbdlg::GetFieldValues();
+            shown << kvndbdlg::GetArticleOrAltArticleVal();
+            ok->click();
+        });
+    };
+    const auto row = [grid](int ARow) {
+        QStringList cells;
+        for (int col = 1; col <= 4; ++col)
+            cells << grid->item(ARow, col)->text();
+        return cells;
+    };
+    // A blank row: the symbol name "KA" finds the relays; no question.
+    answerLookup();
+    ASSERT_TRUE(dialog.DatabaseLookup());
+    EXPECT_TRUE(Asked.isEmpty());
+    const QStringList chosen = {kvndbdlg::GetDescriptionVal(),
+                                kvndbdlg::GetArticleOrAltArticleVal(), kvndbdlg::GetTypeVal(),
+                                kvndbdlg::GetFunctionVal()};
+    ASSERT_FALSE(chosen[1].isEmpty());
+    EXPECT_EQ(row(0), chosen);
+    EXPECT_TRUE(dialog.Changed);
+    EXPECT_EQ(grid->rowCount(), 1);
+    // Now the row holds data: new row (1), replace (2) or cancel (3); the lookup starts at the
+    // row's article.
+    const struct {
+        int Answer;
+        int Rows;
+    } answers[] = {{3, 1}, {1, 2}, {2, 2}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.Answer);
+        Asked.clear();
+        shown.clear();
+        Answer = a.Answer;
+        grid->setCurrentCell(0, 1);
+        answerLookup();
+        EXPECT_EQ(dialog.DatabaseLookup(), a.Answer != 3);
+        EXPECT_EQ(shown, QStringList{chosen[1]});
+        EXPECT_EQ(Asked, QStringList{GetLanguageText(2549)});
+        EXPECT_EQ(grid->rowCount(), a.Rows);
+        EXPECT_EQ(row(grid->rowCount() - 1), chosen);
+    }
+    // Cancelled in the lookup: nothing asked, nothing changed.
+    Asked.clear();
+    cancel = true;
+    grid->item(0, 1)->setText(QStringLiteral("Own title"));
+    answerLookup();
+    EXPECT_FALSE(dialog.DatabaseLookup());
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(grid->item(0, 1)->text(), "Own title");
+    librarytest::CloseDatabase();
 }
 
 TEST_F(PickMenu, PanesReadBeforeAnyProjectWasOpenOfferTheirStatesOnceTheirTypeArrives)
