@@ -274,6 +274,15 @@ TPickMenuDataDialog::TPickMenuDataDialog(TDrawSymbol* ASymbol, QWidget* AParent)
         addRow({entry->Name(), entry->Article(), entry->SymbType(), entry->SymbFunction()}, true);
     if (IsLinePane() && FGrid->rowCount() < 2)
         addRow({}, true);
+    // Columns widen, never narrow, to their longest text and one "M" more.
+    const QFontMetrics metrics(FGrid->font());
+    for (int col = 1; col <= 4; ++col) {
+        int width = FGrid->columnWidth(col);
+        for (int row = 0; row < FGrid->rowCount(); ++row)
+            width = std::max(width, metrics.horizontalAdvance(FGrid->item(row, col)->text() +
+                                                              QStringLiteral("M")));
+        FGrid->setColumnWidth(col, width);
+    }
     FGrid->item(FirstEditableRow(), 0)->setText(QStringLiteral(">"));
     connect(FGrid, &QTableWidget::currentCellChanged, this, [this](int ARow, int, int AOld, int) {
         if (AOld >= 0 && FGrid->item(AOld, 0))

@@ -402,6 +402,7 @@ TEST_F(PickMenu, OptionsDialogStepsAndLimits)
 
 TEST_F(PickMenu, DataDialogKeepsFilledRowsOnly)
 {
+    TDrawSymbol line0;
     TDrawSymbol pane;
     pane.SetTitle("Coil");
     pane.SetArticle("A1");
@@ -423,6 +424,14 @@ TEST_F(PickMenu, DataDialogKeepsFilledRowsOnly)
     EXPECT_EQ(pane.Title(), "Coil 24V");
     ASSERT_EQ(pane.CompDataList().size(), 1u) << "the blank row is dropped";
     EXPECT_EQ(pane.CompDataList()[0]->Article(), "A2");
+
+    // Columns widen to their longest text (and an "M"), never narrow.
+    pane.SetTitle("Auxiliary relay 24 V DC, one change-over contact");
+    TPickMenuDataDialog wide(&pane);
+    const int narrow = TPickMenuDataDialog(&line0).StringGrid()->columnWidth(2);
+    EXPECT_GE(wide.StringGrid()->columnWidth(1),
+              QFontMetrics(wide.StringGrid()->font()).horizontalAdvance(pane.Title() + "M"));
+    EXPECT_EQ(wide.StringGrid()->columnWidth(2), narrow) << "a short article keeps its width";
 
     // A line pane's own row is not editable.
     TDrawSymbol line;
