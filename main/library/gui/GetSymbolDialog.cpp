@@ -13,12 +13,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -121,6 +123,9 @@ TGetSymbolDialog::TGetSymbolDialog()
     setModal(false);
     setWindowTitle(GetLanguageText(2578));
     resize(560, 380);
+    // Centred on the screen until bounds of its own are stored.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     FModel->SetColumnCaptions({GetLanguageText(114), GetLanguageText(115), GetLanguageText(116),
                                GetLanguageText(117), GetLanguageText(118), GetLanguageText(120)});
     auto* layout = new QHBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
+#include "library/KvnDBDlg.h"
 #include "library/gui/PreviewItems.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/SysUtils.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -235,8 +237,13 @@ TPickMenuDataDialog::TPickMenuDataDialog(TDrawSymbol* ASymbol, QWidget* AParent)
     add->setToolTip(Lt(2547));
     QAction* remove = tools->addAction(QStringLiteral("-"));
     remove->setToolTip(Lt(2548));
+    QAction* database =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("server-database")), StripHotkey(Lt(252)));
+    database->setObjectName(QStringLiteral("DBbtn"));
+    database->setToolTip(StripHotkey(Lt(252)));
     connect(add, &QAction::triggered, this, [this] { AddRow(); });
     connect(remove, &QAction::triggered, this, [this] { DeleteRow(); });
+    connect(database, &QAction::triggered, this, [this] { DatabaseLookup(); });
     layout->addWidget(tools);
     FGrid = new QTableWidget(this);
     FGrid->setObjectName(QStringLiteral("StringGrid"));
@@ -267,6 +274,15 @@ TPickMenuDataDialog::TPickMenuDataDialog(TDrawSymbol* ASymbol, QWidget* AParent)
         addRow({entry->Name(), entry->Article(), entry->SymbType(), entry->SymbFunction()}, true);
     if (IsLinePane() && FGrid->rowCount() < 2)
         addRow({}, true);
+    // Columns widen, never narrow, to their longest text and one "M" more.
+    const QFontMetrics metrics(FGrid->font());
+    for (int col = 1; col <= 4; ++col) {
+        int width = FGrid->columnWidth(col);
+        for (int row = 0; row < FGrid->rowCount(); ++row)
+            width = std::max(width, metrics.horizontalAdvance(FGrid->item(row, col)->text() +
+                                                              QStringLiteral("M")));
+        FGrid->setColumnWidth(col, width);
+    }
     FGrid->item(FirstEditableRow(), 0)->setText(QStringLiteral(">"));
     connect(FGrid, &QTableWidget::currentCellChanged, this, [this](int ARow, int, int AOld, int) {
         if (AOld >= 0 && FGrid->item(AOld, 0))
@@ -319,6 +335,46 @@ void TPickMenuDataDialog::DeleteRow()
         FGrid->removeRow(row);
     }
     Changed = true;
+}
+
+bool TPickMenuDataDialog::DatabaseLookup()
+{
+    int row = std::max(FGrid->currentRow(), FirstEditableRow());
+    const String article = CellText(FGrid, row, 2);
+    const String type = CellText(FGrid, row, 3);
+    const String symbol = QFileInfo(FSymbol->LibName()).completeBaseName();
+    kvndbdlg::SetDataBaseData(article, type, symbol);
+    if (!article.isEmpty())
+        kvndbdlg::SetDBArticleFound(article);
+    else if (!type.isEmpty())
+        kvndbdlg::FindDBTypeEx(type, true);
+    else
+        kvndbdlg::FindDBSymbols(symbol);
+    if (!kvndbdlg::GetdataBasedata(false))
+        return false;
+    bool filled = false;
+    for (int col = 1; col <= 4; ++col)
+        filled = filled || !CellText(FGrid, row, col).isEmpty();
+    if (filled) {
+        bool unused = false;
+        const Word answer =
+            MessageDialogEx(Lt(252), Lt(2549), mtConfirmation, 3, 1, Lt(2551), Lt(2550), Lt(56),
+                            String(), true, false, String(), unused);
+        if (answer == 1) {
+            AddRow();
+            row = FGrid->rowCount() - 1;
+        } else if (answer != 2) {
+            return false;
+        }
+    }
+    const String values[4] = {kvndbdlg::GetDescriptionVal(), kvndbdlg::GetArticleOrAltArticleVal(),
+                              kvndbdlg::GetTypeVal(), kvndbdlg::GetFunctionVal()};
+    for (int col = 1; col <= 4; ++col)
+        if (!values[col - 1].trimmed().isEmpty()) {
+            FGrid->item(row, col)->setText(values[col - 1]);
+            Changed = true;
+        }
+    return true;
 }
 
 void TPickMenuDataDialog::StoreInto(TDrawSymbol* ASymbol) const

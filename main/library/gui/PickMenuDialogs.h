@@ -73,6 +73,10 @@ public:
     void AddRow();
     // Asks (text 2552) and deletes the current row.
     void DeleteRow();
+    // The component lookup from the current row's article, else its type, else the pane's
+    // symbol name; the chosen record fills the row (a filled row asks first: text 2549). True
+    // when values were taken.
+    bool DatabaseLookup();
     // Writes the rows into the pane (on OK with a change).
     void StoreInto(TDrawSymbol* ASymbol) const;
     void accept() override;

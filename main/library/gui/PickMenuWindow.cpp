@@ -169,6 +169,9 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
         if (paint)
             paint(ACol, ARow, ARect, ASelected);
         TDrawSymbol* pane = FSymbols->Item(PaneIndex(ACol, ARow));
+        // Panes read before any project was open get their type at this first paint.
+        if (pane && !pane->StateButton() && pane->LibType())
+            UpdateStateButton(*pane);
         if (!pane || !FGrid->Canvas() || (Defs() && Defs()->PickMenuAutoPop()))
             return;
         if (!pane->StateButton() && !pane->DataButton())
@@ -475,10 +478,15 @@ void TCustomPickwindow::SetupAddHandler()
 {
     FSymbols->SetOnAddSymbol([](TGridSymbols&, TDrawSymbol& ASymbol) {
         ASymbol.LoadLibType(false);
-        if (ASymbol.KvnCmd() == c_Symbol && ASymbol.LibType() && ASymbol.LibType()->HasStates() &&
-            IsBlank(ASymbol.Article()) && IsBlank(ASymbol.TypeText()))
-            ASymbol.SetStateButton(true);
+        UpdateStateButton(ASymbol);
     });
+}
+
+void TCustomPickwindow::UpdateStateButton(TDrawSymbol& APane)
+{
+    APane.SetStateButton(APane.KvnCmd() == c_Symbol && APane.LibType() &&
+                         APane.LibType()->HasStates() && IsBlank(APane.Article()) &&
+                         IsBlank(APane.TypeText()));
 }
 
 void TCustomPickwindow::LoadPickMenu(bool AFixed)
@@ -735,8 +743,7 @@ TDrawSymbol* TCustomPickwindow::PlaceSymbol(const String& ALibName, bool ADataBa
     if (!pane)
         return nullptr;
     pane->LoadLibType(false);
-    pane->SetStateButton(pane->LibType() && pane->LibType()->HasStates() &&
-                         IsBlank(pane->Article()) && IsBlank(pane->TypeText()));
+    UpdateStateButton(*pane);
     FCurSymbol = pane;
     FitCells();
     FGrid->viewport()->update();
@@ -1313,7 +1320,8 @@ void TCustomPickwindow::ShowStateHint(QAction* AItem)
 
 bool TCustomPickwindow::StatePopupIdle(const QPoint& AGlobalCursor)
 {
-    if (!FStatePopup->isVisible())
+    // A highlighted row keeps the popup: it may lie over the grid.
+    if (!FStatePopup->isVisible() || FStatePopup->activeAction())
         return false;
     const QPoint at = FGrid->viewport()->mapFromGlobal(AGlobalCursor);
     if (!FGrid->viewport()->rect().contains(at))
@@ -1329,11 +1337,16 @@ bool TCustomPickwindow::StatePopupIdle(const QPoint& AGlobalCursor)
 
 bool TCustomPickwindow::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AEvent->type() == QEvent::Enter)
-        if (auto* row = qobject_cast<QAction*>(AWatched->property("StateRow").value<QObject*>()))
+    if (auto* row = qobject_cast<QAction*>(AWatched->property("StateRow").value<QObject*>())) {
+        if (AEvent->type() == QEvent::Enter)
             FStatePopup->setActiveAction(row);
-    // Left and Right leave the popup for the neighbouring panes.
-    if (AWatched == FStatePopup && AEvent->type() == QEvent::KeyPress && FSelectedSymbol >= 0) {
+        // The hint window shows the row's title; the row's own tool tip would show it twice.
+        if (AEvent->type() == QEvent::ToolTip)
+            return true;
+    }
+    // Left and Right leave the popup for the neighbouring panes once a row is highlighted.
+    if (AWatched == FStatePopup && AEvent->type() == QEvent::KeyPress && FSelectedSymbol >= 0 &&
+        FStatePopup->activeAction()) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             FStatePopup->close();

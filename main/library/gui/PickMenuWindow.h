@@ -170,8 +170,8 @@ public:
     // The state popup's hint window (shown beside the highlighted state with its title; null
     // while the popup is closed).
     QLabel* StateHint() const { return FStateHint; }
-    // What the open state popup checks while idle: it closes when the mouse is inside the grid
-    // but outside the selected pane. True when it closed.
+    // What the open state popup checks while idle: with no row highlighted it closes when the
+    // mouse is inside the grid but outside the selected pane. True when it closed.
     bool StatePopupIdle(const QPoint& AGlobalCursor);
     // Set when the main window's window state changed since the last resize; the next paint
     // refits the bar and the document window's menus.
@@ -197,6 +197,9 @@ private:
     // on.
     bool CheckEditable();
     void SetupAddHandler();
+    // A symbol pane of a type with states, without article or type, offers the state popup;
+    // applied again once a pane's type arrives late (read at its first paint).
+    static void UpdateStateButton(TDrawSymbol& APane);
     void FitCells();
     void UpdateCaption();
     void ApplyTabsOrButtons();

@@ -20,9 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListView>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -101,6 +103,15 @@ TEST_F(GetSymbolDialog, PreviewsAndTipsComeOnlyWithPainting)
     // An unreadable file gets a red picture.
     const QImage bad = Dialog->RowPicture(5, false);
     EXPECT_EQ(bad.pixelColor(32, 32), QColor(255, 0, 0));
+}
+
+TEST_F(GetSymbolDialog, TheFirstShowIsCentredOnTheScreen)
+{
+    Dialog = TGetSymbolDialog::ShowGetSymbolDialog(Lib.Path());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offset = Dialog->frameGeometry().center() - area.center();
+    EXPECT_LE(offset.manhattanLength(), 4) << "centre " << Dialog->frameGeometry().center().x()
+                                           << "," << Dialog->frameGeometry().center().y();
 }
 
 TEST_F(GetSymbolDialog, DoubleClickHandsTheFileAndClosingTellsOnce)

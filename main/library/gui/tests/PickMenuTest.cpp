@@ -10,10 +10,12 @@
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "library/KvnDBDlg.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/GridSymbols.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "library/gui/tests/PreviewFixture.h"
+#include "library/tests/LibraryTestSupport.h"
 #include "model/CompTexts.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -31,6 +33,8 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -398,6 +402,7 @@ TEST_F(PickMenu, OptionsDialogStepsAndLimits)
 
 TEST_F(PickMenu, DataDialogKeepsFilledRowsOnly)
 {
+    TDrawSymbol line0;
     TDrawSymbol pane;
     pane.SetTitle("Coil");
     pane.SetArticle("A1");
@@ -419,6 +424,14 @@ TEST_F(PickMenu, DataDialogKeepsFilledRowsOnly)
     EXPECT_EQ(pane.Title(), "Coil 24V");
     ASSERT_EQ(pane.CompDataList().size(), 1u) << "the blank row is dropped";
     EXPECT_EQ(pane.CompDataList()[0]->Article(), "A2");
+
+    // Columns widen to their longest text (and an "M"), never narrow.
+    pane.SetTitle("Auxiliary relay 24 V DC, one change-over contact");
+    TPickMenuDataDialog wide(&pane);
+    const int narrow = TPickMenuDataDialog(&line0).StringGrid()->columnWidth(2);
+    EXPECT_GE(wide.StringGrid()->columnWidth(1),
+              QFontMetrics(wide.StringGrid()->font()).horizontalAdvance(pane.Title() + "M"));
+    EXPECT_EQ(wide.StringGrid()->columnWidth(2), narrow) << "a short article keeps its width";
 
     // A line pane's own row is not editable.
     TDrawSymbol line;
@@ -464,24 +477,156 @@ TEST_F(PickMenu, TheStatePopupHintsTheHighlightedStateAndLeavesForAnotherPane)
     EXPECT_EQ(popup->activeAction(), row);
     ASSERT_TRUE(Window->StateHint()->isVisible());
     EXPECT_EQ(Window->StateHint()->text(), "Released");
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), released->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(released, &tip);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the title shows once, in the hint window";
     const QRect r = popup->actionGeometry(row);
     EXPECT_EQ(Window->StateHint()->pos(),
               popup->mapToGlobal(QPoint(r.right() + 8, r.bottom() + 4)));
-    // The mouse on its own pane keeps the popup; on the next pane it closes, hint and all.
+    // Idle: with no row highlighted the mouse on its own pane keeps the popup and on the next
+    // pane closes it, hint and all; a highlighted row keeps it wherever the mouse is (the popup
+    // may lie over the grid). Left and Right close it only with a row highlighted.
     QWidget* cells = Window->SymbolGrid()->viewport();
     const TRect own = Window->SymbolGrid()->CellRect(0, 0);
     const TRect next = Window->SymbolGrid()->CellRect(1, 0);
-    EXPECT_FALSE(Window->StatePopupIdle(cells->mapToGlobal(QPoint(own.Left + 5, own.Top + 5))));
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_TRUE(Window->StatePopupIdle(cells->mapToGlobal(QPoint(next.Left + 5, next.Top + 5))));
-    EXPECT_FALSE(popup->isVisible());
-    EXPECT_FALSE(Window->StateHint());
-    // Left or Right leaves it too.
+    const QPoint onOwn = cells->mapToGlobal(QPoint(own.Left + 5, own.Top + 5));
+    const QPoint onNext = cells->mapToGlobal(QPoint(next.Left + 5, next.Top + 5));
+    const struct {
+        bool Highlighted;
+        QPoint Mouse;
+        int Key;
+        bool Closes;
+    } cases[] = {{false, onOwn, 0, false},
+                 {false, onNext, 0, true},
+                 {true, onNext, 0, false},
+                 {true, onOwn, 0, false},
+                 {false, onOwn, Qt::Key_Right, false},
+                 {true, onOwn, Qt::Key_Right, true},
+                 {true, onOwn, Qt::Key_Left, true},
+                 {true, onOwn, Qt::Key_Up, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Highlighted << " key " << c.Key << " mouse "
+                                        << c.Mouse.x() << "," << c.Mouse.y());
+        if (!popup->isVisible())
+            Window->ShowStatePopup();
+        ASSERT_TRUE(popup->isVisible());
+        popup->setActiveAction(c.Highlighted ? popup->actions().first() : nullptr);
+        if (c.Key) {
+            QKeyEvent key(QEvent::KeyPress, c.Key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &key);
+        } else {
+            EXPECT_EQ(Window->StatePopupIdle(c.Mouse), c.Closes);
+        }
+        EXPECT_EQ(popup->isVisible(), !c.Closes);
+        if (c.Closes) {
+            EXPECT_FALSE(Window->StateHint());
+        }
+    }
+    popup->close();
+}
+
+// The data dialog's database button: the lookup starts at the pane's symbol name, then at the
+// row's article; the chosen component fills the row, a filled row asks first.
+TEST_F(PickMenu, TheDataDialogsDatabaseButtonFillsTheCurrentRowFromTheChosenComponent)
+{
+    mrltest::TempDir Db;
+    ASSERT_TRUE(librarytest::OpenSampleDatabase(Db.Path()));
+    TDrawSymbol pane;
+    pane.SetLibName(Home.File("KA.SYM"));
+    TPickMenuDataDialog dialog(&pane);
+    QTableWidget* grid = dialog.StringGrid();
+    ASSERT_TRUE(dialog.findChild<QAction*>(QStringLiteral("DBbtn")));
+    QStringList shown;
+    bool cancel = false;
+    // The lookup is modal: the row it shows first is taken, or it is cancelled.
+    const auto answerLookup = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* lookup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(lookup);
+            auto* ok = lookup->findChild<QToolButton*>(QStringLiteral("OkBtn"));
+            if (cancel || !ok || !ok->isEnabled()) {
+                lookup->reject();
+                return;
+            }
+            kvndbdlg::GetFieldValues();
+            shown << kvndbdlg::GetArticleOrAltArticleVal();
+            ok->click();
+        });
+    };
+    const auto row = [grid](int ARow) {
+        QStringList cells;
+        for (int col = 1; col <= 4; ++col)
+            cells << grid->item(ARow, col)->text();
+        return cells;
+    };
+    // A blank row: the symbol name "KA" finds the relays; no question.
+    answerLookup();
+    ASSERT_TRUE(dialog.DatabaseLookup());
+    EXPECT_TRUE(Asked.isEmpty());
+    const QStringList chosen = {kvndbdlg::GetDescriptionVal(),
+                                kvndbdlg::GetArticleOrAltArticleVal(), kvndbdlg::GetTypeVal(),
+                                kvndbdlg::GetFunctionVal()};
+    ASSERT_FALSE(chosen[1].isEmpty());
+    EXPECT_EQ(row(0), chosen);
+    EXPECT_TRUE(dialog.Changed);
+    EXPECT_EQ(grid->rowCount(), 1);
+    // Now the row holds data: new row (1), replace (2) or cancel (3); the lookup starts at the
+    // row's article.
+    const struct {
+        int Answer;
+        int Rows;
+    } answers[] = {{3, 1}, {1, 2}, {2, 2}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.Answer);
+        Asked.clear();
+        shown.clear();
+        Answer = a.Answer;
+        grid->setCurrentCell(0, 1);
+        answerLookup();
+        EXPECT_EQ(dialog.DatabaseLookup(), a.Answer != 3);
+        EXPECT_EQ(shown, QStringList{chosen[1]});
+        EXPECT_EQ(Asked, QStringList{GetLanguageText(2549)});
+        EXPECT_EQ(grid->rowCount(), a.Rows);
+        EXPECT_EQ(row(grid->rowCount() - 1), chosen);
+    }
+    // Cancelled in the lookup: nothing asked, nothing changed.
+    Asked.clear();
+    cancel = true;
+    grid->item(0, 1)->setText(QStringLiteral("Own title"));
+    answerLookup();
+    EXPECT_FALSE(dialog.DatabaseLookup());
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(grid->item(0, 1)->text(), "Own title");
+    librarytest::CloseDatabase();
+}
+
+TEST_F(PickMenu, PanesReadBeforeAnyProjectWasOpenOfferTheirStatesOnceTheirTypeArrives)
+{
+    // At start-up no project is open: the panes get their types at their first paint.
+    const String jumper =
+        qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/CW_JUMPER.SYM");
+    WriteMenu(1, {"Links", jumper + ";;;;;0", jumper + ";;BR-4;;;0"});
+    SetPreviewLoadContextProc([] { return TPreviewLoadContext(); });
+    Load(1);
+    TDrawSymbol* states = Window->Symbols().Item(0);
+    ASSERT_TRUE(states);
+    EXPECT_FALSE(states->LibType());
+    EXPECT_FALSE(Window->StatePopupMenu()->isVisible());
+    SetPreviewLoadContextProc([this] {
+        TPreviewLoadContext context;
+        context.Drawing = Drawing.get();
+        return context;
+    });
+    Window->show();
+    Window->grab();
+    ASSERT_TRUE(states->LibType() && states->LibType()->HasStates());
+    EXPECT_TRUE(states->StateButton());
+    EXPECT_FALSE(Window->Symbols().Item(1)->StateButton()) << "a pane with a type has data";
+    Window->SelectPane(0);
     Window->ShowStatePopup();
-    ASSERT_TRUE(popup->isVisible());
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(popup, &right);
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(Window->StatePopupMenu()->isVisible());
+    EXPECT_TRUE(Window->StatePopupMenu()->findChild<QWidget*>(QStringLiteral("State5")));
+    Window->StatePopupMenu()->close();
 }
 
 TEST_F(PickMenu, AChangedMainWindowStateRefitsTheBarAndTheMenusAtTheNextPaint)
