@@ -170,6 +170,8 @@ TEST_F(SymbolDataTest, AnAccessoryWindowThatFailsLeavesTheComponentAsItWas)
     TElComponent Component(nullptr, Symbol->ComponentCharacteristics().get(), 3);
     Component.AddSymbol(Symbol);
     const TAccessoryList* Was = Component.Accessories();
+    // Without the window (the test main registers the program's).
+    SetSymbolToolServices({});
     Choose(Symbol);
     Asked.clear();
     Sym(cf_PlaceMecAccessory);
