@@ -2,6 +2,7 @@
 
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/Paths.h"
@@ -596,6 +597,11 @@ void TFormSelectAccessoryToAdd::CollectChosen()
 }
 
 // ---------------------------------------------------------------- the roads in
+
+String AccessoryDBPath()
+{
+    return Defs() ? Defs()->GetLibraries(lt_Database) : String();
+}
 
 bool ShowAccessoryWindowForLink(QWidget* AOwner, const TAccessoryLabels& ALabels,
                                 TSymbolLink& ASymbolLink, const TSymbTextLink& ATextLink,

@@ -133,6 +133,9 @@ public:
     void CollectChosen();
 };
 
+// The folder of the component database in the library settings, where the window looks up
+// "FILE=" lists.
+String AccessoryDBPath();
 // The data dialog's road: the link's list is replaced when the user applied a change; true then.
 bool ShowAccessoryWindowForLink(QWidget* AOwner, const TAccessoryLabels& ALabels,
                                 TSymbolLink& ASymbolLink, const TSymbTextLink& ATextLink,

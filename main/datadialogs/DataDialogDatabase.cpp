@@ -521,8 +521,7 @@ void TDataDialog::ButtonEditAccessoryClick()
     Labels.Article = ArticleLabel->text();
     Labels.Description = Txt(240);
     Labels.Function = Txt(66);
-    if (!ShowAccessoryWindowForLink(this, Labels, *SymbolLink, *SymbTextLink,
-                                    Defs() ? Defs()->GetLibraries(lt_Database) : String()))
+    if (!ShowAccessoryWindowForLink(this, Labels, *SymbolLink, *SymbTextLink, AccessoryDBPath()))
         return;
     // The list stays in the link; the caller applies it with the rest on OK, in its undo step.
     AnyChanges = true;

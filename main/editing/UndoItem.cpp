@@ -1,5 +1,6 @@
 #include "editing/UndoItem.h"
 
+#include "editing/AccessoryUndo.h"
 #include "editing/Commands.h"
 #include "editing/UndoList.h"
 #include "foundation/DefsObject.h"
@@ -998,6 +999,12 @@ void TUndoActions::DoChange()
             A->EraseKey(D->FSection, D->FIdent);
         else
             A->EraseSection(D->FSection);
+        return;
+    }
+    if (auto* S = dynamic_cast<TGdrSymbol*>(O);
+        S && dynamic_cast<TAccessoryData*>(I.FChangeObject)) {
+        Inverse(uf_Change, AccessoriesOf(*S).release());
+        RestoreAccessories(*S, *static_cast<TAccessoryData*>(I.FChangeObject));
         return;
     }
     auto* Cur = dynamic_cast<TStatusObject*>(O);

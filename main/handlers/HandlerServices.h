@@ -13,12 +13,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TDocWindow;
 class TGdrSymbol;
 class TSelectArea;
 class TSymbols;
 class TDocPage;
+class TAccessoryList;
 class TArcLink;
 class TGdrText;
 class TMainObject;
@@ -160,9 +162,11 @@ struct TSymbolToolServices {
         ShowCableWireDialog;
     // The data dialog of one pin; true on OK.
     std::function<bool(TDocWindow& AWindow, TConnection* AConnection)> ShowConnectionDataDialog;
-    // The accessory window of the symbol's component, shown modally; false when it could not be
-    // made or shown.
-    std::function<bool(TDocWindow& AWindow, TGdrSymbol* ASymbol, const TAccessoryColumns& AColumns)>
+    // The accessory window of the symbol's component, shown modally; it changes nothing. After
+    // Apply with a change AResult holds the new list (the command applies it in its undo step);
+    // left nil on Cancel or no change. False when the window could not be made or shown.
+    std::function<bool(TDocWindow& AWindow, TGdrSymbol* ASymbol, const TAccessoryColumns& AColumns,
+                       std::unique_ptr<TAccessoryList>& AResult)>
         ShowAccessoryWindow;
     // The object lister on a view (6 PLC, 7 PLC references).
     std::function<void(TDocWindow& AWindow, int AView)> ShowObjectLister;

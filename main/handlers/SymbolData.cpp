@@ -2,6 +2,7 @@
 // speed bar's read and write, the accessory and add-on views and the PLC views.
 
 #include "docwindow/DocWindow.h"
+#include "editing/AccessoryUndo.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -271,15 +272,21 @@ void MecAccessory(THandlerCall& C)
     Columns.Article = GetLanguageTextNoHotkey(245);
     Columns.Type = GetLanguageTextNoHotkey(242);
     Columns.Name = GetLanguageTextNoHotkey(63);
-    TElComponent* Component = Sym->Component();
-    const bool HadList = Component->Accessories() != nullptr;
-    if (!HadList)
-        Component->SetAccessories(new TAccessoryList);
-    if (!Show(W, Sym, Columns)) {
-        if (!HadList)
-            Component->SetAccessories(nullptr);
+    // The window only edits; the list is applied here, as one step that undoes.
+    std::unique_ptr<TAccessoryList> List;
+    if (!Show(W, Sym, Columns, List)) {
         ErrorMessageBox(QStringLiteral("Can't create TFormShowAccessory"));
+        return;
     }
+    if (!List || !W.MainUndoList())
+        return;
+    TitleNextStep(W, 785, 0, Sym->UndoName());
+    TDocPage* Page = Sel(W).SelectPage ? Sel(W).SelectPage : W.CurPage();
+    auto Step = std::make_unique<TUndoList>(0);
+    RecordAccessories(*Step, Page, Sym);
+    SetSymbolAccessories(Sym, std::move(List));
+    W.MainUndoList()->AddUndoItem(uf_List, Page, Step.release(), nullptr);
+    W.FileHasChanged();
 }
 
 void ElAccessory(THandlerCall& C)

@@ -340,13 +340,11 @@ void TSymbolLink::ApplyReference(TGdrSymbol* ASymbol) const
 
 void TSymbolLink::ApplyAccessories(TGdrSymbol* ASymbol) const
 {
-    if (!fAccessoryListValid || !fAccessoryListChanged)
+    if (!WritesAccessories())
         return;
-    if (!ASymbol->Component())
-        ASymbol->SetComponent(
-            TElComponent::CreateTemporary(ASymbol->ComponentCharacteristics().get()));
-    ASymbol->Component()->SetAccessories(fAccessoryList ? fAccessoryList->Copy()
-                                                        : new TAccessoryList());
+    SetSymbolAccessories(ASymbol,
+                         std::unique_ptr<TAccessoryList>(fAccessoryList ? fAccessoryList->Copy()
+                                                                        : new TAccessoryList()));
 }
 
 void TSymbolLink::DropAccessories()
@@ -393,23 +391,33 @@ void TSymbolLink::ApplyProperties(TGdrSymbol* ASymbol) const
         ASymbol->SetState(FState);
 }
 
-void TSymbolLink::SetSymbols(TSymbols* ASymbols)
+std::vector<TGdrSymbol*> TSymbolLink::AccessoryTargets(const TSymbols* ASymbols) const
 {
-    if (!ASymbols)
-        return;
-    const bool Accessories = fAccessoryListValid && fAccessoryListChanged;
+    std::vector<TGdrSymbol*> R;
+    if (!ASymbols || !WritesAccessories())
+        return R;
+    // Symbols of one component share its list: it is written once per component.
     std::set<const TElComponent*> Done;
     for (int I = 0; I < ASymbols->Count(); ++I) {
         auto* S = dynamic_cast<TGdrSymbol*>(ASymbols->Items(I));
         if (!S || IsLinkExcludedSymbol(S))
             continue;
-        ApplyProperties(S);
-        // Symbols of one component share its list: it is written once per component.
-        if (Accessories && (!S->Component() || !Done.count(S->Component()))) {
-            ApplyAccessories(S);
-            Done.insert(S->Component());
-        }
+        if (!S->Component() || Done.insert(S->Component()).second)
+            R.push_back(S);
     }
+    return R;
+}
+
+void TSymbolLink::SetSymbols(TSymbols* ASymbols)
+{
+    if (!ASymbols)
+        return;
+    const std::vector<TGdrSymbol*> Targets = AccessoryTargets(ASymbols);
+    for (int I = 0; I < ASymbols->Count(); ++I)
+        if (auto* S = dynamic_cast<TGdrSymbol*>(ASymbols->Items(I)); S && !IsLinkExcludedSymbol(S))
+            ApplyProperties(S);
+    for (TGdrSymbol* S : Targets)
+        ApplyAccessories(S);
     DropAccessories();
 }
 

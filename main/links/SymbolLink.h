@@ -114,6 +114,11 @@ public:
     void SetAccessoryList(TAccessoryList* Value);
     bool fAccessoryListValid = false;
     bool fAccessoryListChanged = false;
+    // A changed list is waiting: SetSymbol and SetSymbols write it.
+    bool WritesAccessories() const { return fAccessoryListValid && fAccessoryListChanged; }
+    // The symbols whose components SetSymbols writes the list to, one for each component (each
+    // symbol without one); none when no list waits. A caller records their lists before.
+    std::vector<TGdrSymbol*> AccessoryTargets(const TSymbols* ASymbols) const;
 
     TDrawing* Drawing = nullptr;
     double PScale = 1.0;

@@ -1,5 +1,6 @@
 #include "selection/SelectStatus.h"
 
+#include "editing/AccessoryUndo.h"
 #include "editing/UndoList.h"
 #include "foundation/LogMessages.h"
 #include "links/LineLink.h"
@@ -615,6 +616,8 @@ void TSelectStatus::SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin,
             if (ADCt)
                 for (TGdrSymbol* X : Area)
                     X->UnDraw(ADCt);
+            for (TGdrSymbol* X : ASymbolLink.AccessoryTargets(CurArea->Symbols()))
+                RecordAccessories(*Step, SelectPage, X);
             ASymbolLink.SetSymbols(CurArea->Symbols());
             if (ASymbTextLink.ArticleChanged())
                 for (TGdrSymbol* X : Area)
@@ -646,6 +649,8 @@ void TSelectStatus::SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin,
                                           ASymbTextLink.Name());
             if (ADCt)
                 S->UnDraw(ADCt);
+            if (ASymbolLink.WritesAccessories() && !IsLinkExcludedSymbol(S))
+                RecordAccessories(*Step, SelectPage, S);
             ASymbolLink.SetSymbol(S);
             if (S->SymbolType1() == st_Cable)
                 Drawing->CheckUsedCableWireCountOk(S);

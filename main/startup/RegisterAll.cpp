@@ -12,6 +12,7 @@
 #include "connectivity/netfiles/NetFiles.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "datadialogs/AccessoryDialog.h"
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
@@ -70,6 +71,7 @@
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
+#include "project/ReferenceIDs.h"
 #include "project/RegisterProject.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -78,6 +80,7 @@
 #include "routing/RegisterRouting.h"
 #include "selection/RegisterSelection.h"
 #include "selection/SelectStatus.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Connection.h"
 #include "symbols/RegisterSymbols.h"
 #include "symbols/SelectArea.h"
@@ -276,6 +279,23 @@ void RegisterToolDataDialogs()
                AskNewConnectionData(AWindow, dm_Place, *AConnection, AWindow.CurPage(),
                                     dynamic_cast<TGdrSymbol*>(AConnection->Symbol()));
     };
+    // The symbol command's accessory window on the component of the symbol; it hands the list
+    // back, the command applies it in its undo step.
+    Symbol.ShowAccessoryWindow = [](TDocWindow& AWindow, TGdrSymbol* ASymbol,
+                                    const TAccessoryColumns& AColumns,
+                                    std::unique_ptr<TAccessoryList>& AResult) {
+        if (!ASymbol)
+            return false;
+        const TReferenceIDs* Ids = AWindow.Drawing() ? AWindow.Drawing()->ReferenceIDs() : nullptr;
+        const TRefIDSyntax Syntax = Ids ? Ids->Syntax() : DefaultRefIDSyntax();
+        const TElComponent* C = ASymbol->Component();
+        const String Caption = C ? C->GetFullName(Syntax, QStringLiteral("FLN")) : String();
+        const TAccessoryLabels Labels{AColumns.Name, AColumns.Type, AColumns.Article,
+                                      AColumns.Description, AColumns.Function};
+        ShowAccessoryWindowForSymbol(nullptr, Labels, *ASymbol, Caption, AccessoryDBPath(),
+                                     AResult);
+        return true;
+    };
     SetSymbolToolServices(std::move(Symbol));
 
     TLineToolServices Line = LineToolServices();
@@ -460,6 +480,8 @@ THookList AllHooks()
                    [] { return bool(ConnectionToolServices().ShowDataDialog); }});
     All.push_back({"the pin data of a new cable core", "datadialogs",
                    [] { return bool(SymbolToolServices().ShowConnectionDataDialog); }});
+    All.push_back({"the accessory window of the symbol tool", "datadialogs",
+                   [] { return bool(SymbolToolServices().ShowAccessoryWindow); }});
     return All;
 }
 

@@ -520,6 +520,14 @@ void MergeAccessoriesOnce(TAccessoryList* AMine, TAccessoryList* ATheirs, TMerge
         AppendMissing(ATheirs, Mine);
 }
 
+void SetSymbolAccessories(TGdrSymbol* ASymbol, std::unique_ptr<TAccessoryList> AList)
+{
+    if (!ASymbol->Component())
+        ASymbol->SetComponent(
+            TElComponent::CreateTemporary(ASymbol->ComponentCharacteristics().get()));
+    ASymbol->Component()->SetAccessories(AList.release());
+}
+
 // ---- TElComponents
 
 TElComponents::~TElComponents()

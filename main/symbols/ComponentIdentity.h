@@ -244,6 +244,10 @@ private:
 // never adds an accessory a list holds).
 void MergeAccessoriesOnce(TAccessoryList* AMine, TAccessoryList* ATheirs, TMergeDirection ADir);
 
+// ASymbol's component takes AList (nil: no list); a symbol without component gets a temporary
+// one to carry it.
+void SetSymbolAccessories(TGdrSymbol* ASymbol, std::unique_ptr<TAccessoryList> AList);
+
 // The components of one name entity, owned.
 class TElComponents : public TObject {
 public:

@@ -217,9 +217,8 @@ void TGdrSymbol::SetReplaceSymbolParms(TGdrSymbol* S, Cardinal ReplaceSymbolFlag
     // 3. accessories
     if (S->FComponent && S->FComponent->Accessories() &&
         S->FComponent->Accessories()->Count() > 0) {
-        if (!FComponent)
-            FComponent = TElComponent::CreateTemporary(S->ComponentCharacteristics().get());
-        FComponent->SetAccessories(S->FComponent->Accessories()->Copy());
+        SetSymbolAccessories(this,
+                             std::unique_ptr<TAccessoryList>(S->FComponent->Accessories()->Copy()));
     }
     // 4. symbol types
     if ((Flags & rp_SymbolTypes) &&

@@ -2,6 +2,7 @@
 // accessory and PLC views.
 
 #include "SymbolToolTestWindow.h"
+#include "main/editing/tests/AccessoryPrint.h"
 
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
@@ -169,13 +170,16 @@ TEST_F(SymbolDataTest, AnAccessoryWindowThatFailsLeavesTheComponentAsItWas)
     TElComponent Component(nullptr, Symbol->ComponentCharacteristics().get(), 3);
     Component.AddSymbol(Symbol);
     const TAccessoryList* Was = Component.Accessories();
+    // Without the window (the test main registers the program's).
+    SetSymbolToolServices({});
     Choose(Symbol);
     Asked.clear();
     Sym(cf_PlaceMecAccessory);
     EXPECT_TRUE(Asked.contains(Format(GetLanguageText(62710), {GetLanguageText(62713)})));
     TSymbolToolServices S;
     TAccessoryColumns Seen;
-    S.ShowAccessoryWindow = [&](TDocWindow&, TGdrSymbol*, const TAccessoryColumns& AColumns) {
+    S.ShowAccessoryWindow = [&](TDocWindow&, TGdrSymbol*, const TAccessoryColumns& AColumns,
+                                std::unique_ptr<TAccessoryList>&) {
         Seen = AColumns;
         return false;
     };
@@ -185,6 +189,67 @@ TEST_F(SymbolDataTest, AnAccessoryWindowThatFailsLeavesTheComponentAsItWas)
     EXPECT_EQ(Seen.Name, GetLanguageTextNoHotkey(63));
     EXPECT_TRUE(Asked.contains(QStringLiteral("Can't create TFormShowAccessory")));
     EXPECT_EQ(Component.Accessories(), Was);
+    Component.RemoveSymbol(Symbol);
+}
+
+// The window only hands back what the user applied; the command writes it in a step of its own.
+TEST_F(SymbolDataTest, TheAccessoryCommandAppliesTheWindowsListAsOneStepThatUndoes)
+{
+    TElComponent Component(nullptr, Symbol->ComponentCharacteristics().get(), 3);
+    Component.AddSymbol(Symbol);
+    Component.SetAccessories(undotest::AccessoryList({{"A", 1}}));
+    TGdrSymbol* Loose = undotest::AddTwoPin(Page(), {60000, 20000, 0});
+    if (TElComponent* Registered = Loose->Component())
+        Registered->RemoveSymbol(Loose);
+    ASSERT_FALSE(Loose->Component());
+    struct TCase {
+        const char* Name;
+        TGdrSymbol* Chosen;
+        bool Applies;
+        int Shown, Steps;
+        std::string After;
+    } Cases[] = {
+        {"cancelled or unchanged", Symbol, false, 1, 0, "A*1"},
+        {"applied", Symbol, true, 1, 1, "B*2,C*1"},
+        {"a symbol without component", Loose, true, 0, 0, "none"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        W->MainUndoList()->ClearList();
+        Component.SetAccessories(undotest::AccessoryList({{"A", 1}}));
+        const TAccessoryList* Was = Component.Accessories();
+        int Shown = 0;
+        TSymbolToolServices S;
+        S.ShowAccessoryWindow = [&](TDocWindow&, TGdrSymbol* ASymbol, const TAccessoryColumns&,
+                                    std::unique_ptr<TAccessoryList>& AResult) {
+            ++Shown;
+            EXPECT_EQ(ASymbol, C.Chosen);
+            EXPECT_EQ(undotest::AccessoryPrint({ASymbol}), "A*1") << "nothing written yet";
+            if (C.Applies)
+                AResult.reset(undotest::AccessoryList({{"B", 2}, {"C", 1}}));
+            return true;
+        };
+        SetSymbolToolServices(S);
+        Choose(C.Chosen);
+        const std::string Before = undotest::AccessoryPrint({C.Chosen});
+        Sym(cf_PlaceMecAccessory);
+        EXPECT_EQ(Shown, C.Shown);
+        ASSERT_EQ(Steps(), C.Steps);
+        EXPECT_EQ(undotest::AccessoryPrint({C.Chosen}), C.After);
+        if (C.Steps == 0) {
+            EXPECT_TRUE(C.Chosen != Symbol || Component.Accessories() == Was)
+                << "the list was not replaced";
+            continue;
+        }
+        EXPECT_TRUE(
+            W->MainUndoList()->StepTitle(0).startsWith(TMainUndoList::MakeTitle(785, 0, String())));
+        for (int K = 0; K < 2; ++K) {
+            WindowUndo(*W, 1);
+            EXPECT_EQ(undotest::AccessoryPrint({C.Chosen}), Before) << "undo " << K;
+            WindowRedo(*W);
+            EXPECT_EQ(undotest::AccessoryPrint({C.Chosen}), C.After) << "redo " << K;
+        }
+    }
     Component.RemoveSymbol(Symbol);
 }
 

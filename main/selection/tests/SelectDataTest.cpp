@@ -2,6 +2,7 @@
 
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
+#include "main/editing/tests/AccessoryPrint.h"
 #include "main/symbols/tests/ComponentTestSupport.h"
 #include "model/Arcs.h"
 #include "model/Joins.h"
@@ -133,6 +134,67 @@ TEST_F(SelectDataTest, ChangeAllRenamesEverySymbolOfTheNameInOneStep)
 }
 
 // Records each update and the showing of the results.
+// The accessory list the data dialog left in the symbol link is written in the data step, and
+// undoing the step brings every component's old list back.
+TEST_F(SelectDataTest, TheDataStepsAccessoryListUndoesAndRedoesWithTheStep)
+{
+    TGdrSymbol* A = Put(P1, "K1", "", {10000, 10000, 0});
+    TGdrSymbol* B = Put(P1, "K1", "", {30000, 10000, 0});
+    TGdrSymbol* C = Put(P1, "K2", "", {50000, 10000, 0});
+    TGdrSymbol* Loose = Put(P1, "K3", "", {70000, 10000, 0});
+    ASSERT_FALSE(A->Component()) << "the fixture registers no components";
+    TElComponent K1(nullptr, A->ComponentCharacteristics().get(), 1);
+    TElComponent K2(nullptr, C->ComponentCharacteristics().get(), 2);
+    K1.AddSymbol(A);
+    K1.AddSymbol(B);
+    K2.AddSymbol(C);
+    const auto Print = [&] { return undotest::AccessoryPrint({A, B, C, Loose}); };
+    struct TCase {
+        const char* Name;
+        TGdrSymbol* Single; // nil: the area of all four
+        std::string After;
+    } Cases[] = {
+        {"one symbol", A, "N*2|N*2|-|none"},
+        {"one symbol without component", Loose, "X*1|X*1|-|N*2"},
+        {"an area: each component once", nullptr, "N*2|N*2|N*2|N*2"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        History.ClearList();
+        K1.SetAccessories(undotest::AccessoryList({{"X", 1}}));
+        K2.SetAccessories(nullptr);
+        const std::string Before = Print();
+        TSymbTextLink Link;
+        TSymbolLink SymbolLink(Drawing.get());
+        Link.SetAllValidFlags(false);
+        SymbolLink.SetAllValidFlags(false);
+        SymbolLink.SetAccessoryList(undotest::AccessoryList({{"N", 2}}));
+        SymbolLink.fAccessoryListValid = true;
+        SymbolLink.fAccessoryListChanged = true;
+        Sel->Clear(false);
+        Sel->MultiSelect = false;
+        if (Case.Single) {
+            Sel->CurSymbol = Case.Single;
+        } else {
+            Drag({0, 0, 0}, {100000, 20000, 0});
+            Sel->AreaFind(P1, false);
+            Sel->MultiSelect = true;
+        }
+        Sel->SetSymbolTextData(nullptr, nullptr, Link, SymbolLink, ns10, 1, 0, &History);
+        ASSERT_EQ(History.Count(), 1);
+        EXPECT_EQ(Print(), Case.After);
+        const std::string Drawn = DrawingFingerprint(*Drawing);
+        ExpectUndoRedoCyclesOf(
+            History, P1, Drawing.get(), [&] { return Print() + DrawingFingerprint(*Drawing); },
+            Before + Drawn, Case.After + Drawn);
+        if (Loose->Component() && Loose->Component()->IsTemporary()) {
+            // Back to the start for the next case: the undo takes the temporary one away.
+            THistoryDriver{History, P1, Drawing.get()}.Undo();
+            EXPECT_FALSE(Loose->Component());
+        }
+    }
+}
+
 struct TRecordingUpdate : ISymbolDatabaseUpdate {
     std::vector<TGdrSymbol*>* Updated;
     int* Shown;
