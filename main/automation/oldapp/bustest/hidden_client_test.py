@@ -6,47 +6,29 @@ soft-fail value at once instead of waiting on a box nobody sees, and the program
 member with the message. Arguments: the program."""
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 import dbus
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model",
                                 "bustest"))
-from program_script import PREFIX, wait_for  # noqa: E402
-
-PROGRAM = sys.argv[1]
+from program_script import PREFIX, ProgramScript  # noqa: E402
 
 
-class HiddenClient(unittest.TestCase):
+class HiddenClient(ProgramScript):
+    PROGRAM = sys.argv[1]
+
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp()
-        runtime = os.path.join(cls.work, "runtime")
-        os.mkdir(runtime, 0o700)
+        # The program on no project, its log kept.
+        cls.prepare()
         cls.log = os.path.join(cls.work, "program.log")
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
-                   QT_LOGGING_RULES="mrl.log.debug=true")
-        settings = os.path.join(cls.work, "settings")
-        os.mkdir(settings)
-        with open(cls.log, "wb") as err:
-            cls.process = subprocess.Popen([PROGRAM, "/N:" + settings], env=env, stderr=err)
-        bus = dbus.SessionBus()
-        name = "org.mrlcad.Mrlcad.p%d" % cls.process.pid
-        assert wait_for(lambda: bus.name_has_owner(name)), "the program never took its bus name"
-        cls.application = dbus.Interface(bus.get_object(name, "/Application"),
+        with open(cls.log, "wb") as log:
+            cls.process, cls.name = cls.start(log=log)
+        cls.application = dbus.Interface(cls.bus.get_object(cls.name, "/Application"),
                                          PREFIX + "IKvnApplication")
-        cls.app = dbus.Interface(bus.get_object(name, "/App"), PREFIX + "IApp")
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.process.poll() is None:
-            cls.process.kill()
-            cls.process.wait()
-        shutil.rmtree(cls.work, ignore_errors=True)
+        cls.app = dbus.Interface(cls.bus.get_object(cls.name, "/App"), PREFIX + "IApp")
 
     def logged(self, member):
         with open(self.log, encoding="utf-8", errors="replace") as f:
