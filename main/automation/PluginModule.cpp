@@ -2,6 +2,7 @@
 
 #include "automation/AutoObject.h"
 #include "automation/AutomationServices.h"
+#include "automation/CallerInteraction.h"
 #include "automation/Receivers.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace kvn {
 
@@ -71,6 +74,10 @@ safe::IPlugInU TPluginModule::PluginInterface() const
 
 bool TPluginModule::Execute()
 {
+    // Told to run without user interaction: the routines it reaches show it nothing either.
+    std::optional<TRunWithoutUser> WithoutUser;
+    if (FRunWithoutUser)
+        WithoutUser.emplace();
     try {
         return PluginAnsiInterface().Execute();
     } catch (const EOleException& E) {
@@ -123,6 +130,8 @@ bool TPluginModule::UIInteractive()
 void TPluginModule::SetUIInteractive(bool AValue)
 {
     PluginAnsiInterface().Set_UIInteractive(AValue);
+    // The host's word counts, whether or not the plug-in keeps it (the plug-in base ignores it).
+    FRunWithoutUser = !AValue;
 }
 
 void TPluginModule::SetMainWindowHandle(std::uint32_t AValue)

@@ -33,6 +33,7 @@ public:
     KvnPluginProgressU OnProgress();
     void SetOnProgress(const KvnPluginProgressU& AValue);
     bool UIInteractive();
+    // False: the plug-in's Execute is a caller without user interface (see CallerInteraction.h).
     void SetUIInteractive(bool AValue);
     void SetMainWindowHandle(std::uint32_t AValue);
     void SetKvnApplication(const KvnPtr<IKvnApplication>& AValue);
@@ -47,6 +48,8 @@ private:
     KvnPtr<kvn::IPlugIn> FPlugIn;
     KvnPtr<kvn::IPlugInU> FPlugInU;
     std::unique_ptr<TSharedLibrary> FLibrary;
+    // Set by SetUIInteractive(false): Execute then runs as a caller without user interface.
+    bool FRunWithoutUser = false;
 };
 
 // Whether a library may be loaded: an absolute path in the program folder (or below it) or named

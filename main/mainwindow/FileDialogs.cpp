@@ -1,5 +1,7 @@
 #include "mainwindow/FileDialogs.h"
 
+#include "uikit/core/Dialogs.h"
+
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -59,6 +61,9 @@ QStringList QtNameFilters(const String& AFilter)
 bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent)
 {
     ASetup.Files.clear();
+    // A caller without user interface cannot choose a file: as if cancelled.
+    if (TDialogsWithoutUser::Active())
+        return false;
     bool Ok = false;
     if (Runner()) {
         Ok = Runner()(ASetup);

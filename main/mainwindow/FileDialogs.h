@@ -35,7 +35,8 @@ void SetPictureDialogCaptions(const String& ALink, const String& AEmbed);
 // Answers instead of the platform's dialog (tests, automation): fills Files, true for OK.
 using TFileDialogRunner = std::function<bool(TFileDialogSetup& ASetup)>;
 void SetFileDialogRunner(TFileDialogRunner ARunner);
-// Runs the dialog modally; the chosen name gets the default extension when it has none.
+// Runs the dialog modally; the chosen name gets the default extension when it has none. For a
+// caller without user interface (TDialogsWithoutUser) nothing runs: false, as if cancelled.
 bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent);
 
 // "a|b|c|d" pairs as Qt's name filters: "a (b)", masks separated by ";" become blanks; a mask

@@ -3,6 +3,8 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "automation/CallerInteraction.h"
+
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/PageCommands.h"
@@ -213,7 +215,8 @@ void TApp::S_RemovePage(std::int32_t APageNo)
         }
         // No question: a client removing pages runs without the user, and a question would hold
         // the server (and a silent generation) until someone answers it.
-        PageServices().RemovePages(*Win, {Page}, true, false, false);
+        RunForCaller(QStringLiteral("IApp.RemovePage"),
+                     [&] { PageServices().RemovePages(*Win, {Page}, true, false, false); });
     });
 }
 
@@ -223,8 +226,9 @@ bool TApp::S_PlaceHeader(std::int32_t APageNo, const QString& HeaderFilename)
     if (!PageOf(Win, APageNo))
         return false;
     bool Escape = false;
-    const bool Result =
-        CheckPageHeader(*Win, APageNo, 1, Escape, -1, true, hc_Check, HeaderFilename);
+    const bool Result = RunForCaller(QStringLiteral("IApp.PlaceHeader"), [&] {
+        return CheckPageHeader(*Win, APageNo, 1, Escape, -1, true, hc_Check, HeaderFilename);
+    });
     if (Result)
         RedrawWindow(Win);
     return Result;

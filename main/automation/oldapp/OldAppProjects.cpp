@@ -5,6 +5,8 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "automation/CallerInteraction.h"
+
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/LogMessages.h"
@@ -25,8 +27,8 @@ using namespace oldapp;
 
 namespace oldapp {
 
-TDocWindow* OpenDocument(const String& AFileName, TLoadSaveFile AFileType, bool ANewFile,
-                         bool AUseFileLock)
+TDocWindow* OpenDocument(const QString& AMember, const String& AFileName, TLoadSaveFile AFileType,
+                         bool ANewFile, bool AUseFileLock)
 {
     SetCurrentProject(nullptr);
     TMainForm* Form = TheMainForm();
@@ -34,7 +36,9 @@ TDocWindow* OpenDocument(const String& AFileName, TLoadSaveFile AFileType, bool 
         return nullptr;
     TDocWindow* Win = nullptr;
     try {
-        Win = Form->OpenFile(AFileName, AFileType, ANewFile, true, AUseFileLock);
+        Win = RunForCaller(AMember, [&] {
+            return Form->OpenFile(AFileName, AFileType, ANewFile, true, AUseFileLock);
+        });
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("IApp: opening %1 failed: %2").arg(AFileName, E.what()));
         Win = nullptr;
@@ -140,7 +144,8 @@ std::int32_t TApp::S_CreateProject(const QString& AProjectTitle, const QString& 
     if (!Form)
         return 0;
     try {
-        TDocWindow* Win = Form->NewFile(false, true);
+        TDocWindow* Win = RunForCaller(QStringLiteral("IApp.CreateProject"),
+                                       [&] { return Form->NewFile(false, true); });
         if (!Win)
             return 0;
         Win->UpdateFileName(AFileName);
@@ -161,7 +166,8 @@ std::int32_t TApp::S_OpenProject(const QString& AFilename)
         SetCurrentProject(nullptr);
         return 0;
     }
-    return HandleOfWindow(OpenDocument(AFilename, ls_Project, false, true));
+    return HandleOfWindow(
+        OpenDocument(QStringLiteral("IApp.OpenProject"), AFilename, ls_Project, false, true));
 }
 
 std::int32_t TApp::S_OpenProjectTemplate(const QString& AFilename)
@@ -171,7 +177,8 @@ std::int32_t TApp::S_OpenProjectTemplate(const QString& AFilename)
         SetCurrentProject(nullptr);
         return 0;
     }
-    TDocWindow* Win = OpenDocument(AFilename, ls_Project, true, false);
+    TDocWindow* Win = OpenDocument(QStringLiteral("IApp.OpenProjectTemplate"), AFilename,
+                                   ls_Project, true, false);
     if (Win)
         Win->Drawing()->ApplicationData()->EraseSection(QStringLiteral("[TemplateData]"));
     return HandleOfWindow(Win);
@@ -184,7 +191,8 @@ std::int32_t TApp::S_OpenSymbol(const QString& AFilename)
         SetCurrentProject(nullptr);
         return 0;
     }
-    return HandleOfWindow(OpenDocument(AFilename, ls_Symbol, false, true));
+    return HandleOfWindow(
+        OpenDocument(QStringLiteral("IApp.OpenSymbol"), AFilename, ls_Symbol, false, true));
 }
 
 void TApp::S_CloseProject(std::int32_t ProjectNo, bool SavedCheck)
@@ -221,7 +229,8 @@ void TApp::S_SaveWorkFile(std::int32_t AProjectNo, const QString& AFilename)
         }
     } Restore{Drawing, OldName, OldSaved};
     Drawing->FileName = AFilename;
-    Win->FileSave(Win->InDesignSymbol() ? ls_Symbol : ls_Project);
+    RunForCaller(QStringLiteral("IApp.SaveWorkFile"),
+                 [&] { Win->FileSave(Win->InDesignSymbol() ? ls_Symbol : ls_Project); });
 }
 
 void TApp::S_GetProjectData(QVariant& Defs, QVariant& Data)
@@ -369,7 +378,7 @@ bool TApp::S_InsertProject(std::int32_t PageNo, const QString& AFilename,
         Request.PageNumber = APageNumber;
         Request.KeepPageNumbers = (Options & 1) != 0;
         Request.AutomaticRenaming = (Options & 2) != 0;
-        Insert(*Win, Request);
+        RunForCaller(QStringLiteral("IApp.InsertProject"), [&] { Insert(*Win, Request); });
         return Win->Drawing()->Pages()->Count() > Before;
     } catch (const std::exception&) {
         return false;

@@ -1,4 +1,5 @@
 #include "uikit/core/Dialogs.h"
+#include "uikit/core/MessageLayout.h"
 
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
@@ -65,7 +66,41 @@ bool IsMessage(const TDialogRequest& ARequest)
     return ARequest.Kind == TDialogKind::Message || ARequest.Kind == TDialogKind::Popup;
 }
 
+// The innermost scope without user of this thread: the caller's routine asks on its own thread.
+thread_local TDialogsWithoutUser* GWithoutUser = nullptr;
+
+// What Enter gives: the box's focused button (as the form focuses it); nothing else is chosen.
+int DefaultAnswer(const TDialogRequest& ARequest)
+{
+    if (ARequest.Kind != TDialogKind::Message || ARequest.ButtonCount <= 0)
+        return 0;
+    if (ARequest.DefaultButton >= 1 && ARequest.DefaultButton <= ARequest.ButtonCount)
+        return ARequest.DefaultButton;
+    return 1;
+}
+
+// Whether the registered forms are passed by: an answerer, or a caller without user.
+bool Answered()
+{
+    return GAnswerer || GWithoutUser;
+}
+
 } // namespace
+
+TDialogsWithoutUser::TDialogsWithoutUser() : FOuter(GWithoutUser)
+{
+    GWithoutUser = this;
+}
+
+TDialogsWithoutUser::~TDialogsWithoutUser()
+{
+    GWithoutUser = FOuter;
+}
+
+bool TDialogsWithoutUser::Active()
+{
+    return GWithoutUser != nullptr;
+}
 
 void SetDialogAnswerer(TDialogHandler AAnswerer)
 {
@@ -90,6 +125,15 @@ bool HasDialogPresenter()
 int RunDialog(TDialogRequest& ARequest)
 {
     ARequest.Result = 0;
+    if (GWithoutUser) {
+        const String Shown = ARequest.Kind == TDialogKind::ListWindow
+                                 ? ARequest.Items.join(u'\n')
+                                 : SplitMessageLines(ARequest.Text).Lines.join(u'\n');
+        if (!Shown.trimmed().isEmpty())
+            GWithoutUser->FTexts << Shown;
+        ARequest.Result = DefaultAnswer(ARequest);
+        return ARequest.Result;
+    }
     // A copy: a handler may replace the hooks while it runs.
     const TDialogHandler Handler = GAnswerer ? GAnswerer : GPresenter;
     // Forms live on the user-interface thread; a worker's question (a language text that failed
@@ -338,7 +382,7 @@ bool HasShowLayerDialog()
 
 bool ShowLayerDialog(TObject* AProject, int AMode, TObject* APage, TLayControl& ALayers)
 {
-    return GLayerDialog && GLayerDialog(AProject, AMode, APage, ALayers);
+    return GLayerDialog && !GWithoutUser && GLayerDialog(AProject, AMode, APage, ALayers);
 }
 
 void SetShowPageChooserDialog(TShowPageChooserDialog ADialog)
@@ -353,7 +397,7 @@ bool HasShowPageChooserDialog()
 
 bool ShowPageChooserDialog(TObject* AProject, TObject*& APage)
 {
-    return GPageChooserDialog && GPageChooserDialog(AProject, APage);
+    return GPageChooserDialog && !GWithoutUser && GPageChooserDialog(AProject, APage);
 }
 
 void SetShowTextInputDialog(TShowTextInputDialog ADialog)
@@ -368,7 +412,7 @@ bool HasShowTextInputDialog()
 
 bool ShowTextInputDialog(TTextInputDialogArgs& AArgs)
 {
-    if (GTextInputDialog && !GAnswerer)
+    if (GTextInputDialog && !Answered())
         return GTextInputDialog(AArgs);
     TDialogRequest Request;
     Request.Kind = TDialogKind::TextInput;
@@ -380,7 +424,7 @@ bool ShowTextInputDialog(TTextInputDialogArgs& AArgs)
     Request.ShowCheckBox = !AArgs.CheckText.isEmpty();
     Request.CheckBoxText = AArgs.CheckText;
     Request.Checked = AArgs.Checked;
-    if (!GAnswerer) {
+    if (!Answered()) {
         // The presenter has no text input form of its own: that is the editor dialogs' one.
         LogRequest(Request);
         return false;
@@ -477,7 +521,7 @@ namespace {
 
 QChar AskForSymbolCharWith(const TInsertSymbolHandler& AHandler)
 {
-    if (AHandler && !GAnswerer) {
+    if (AHandler && !Answered()) {
         bool Cancelled = false;
         const QChar Result = AHandler(Cancelled);
         return Cancelled ? QChar() : Result;

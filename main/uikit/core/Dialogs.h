@@ -101,6 +101,29 @@ bool HasDialogAnswerer();
 void SetDialogPresenter(TDialogHandler APresenter);
 bool HasDialogPresenter();
 
+// A caller without user interface (a tool client, a plug-in run without user interaction): while
+// one is open on this thread, no request reaches the answerer or the presenter. Each gets the
+// answer a user pressing Enter would give (a message box its default button, other requests
+// cancelled) and its text, as the box shows it, is kept for the caller to report. Scopes nest;
+// the innermost one keeps the texts.
+class TDialogsWithoutUser {
+public:
+    TDialogsWithoutUser();
+    ~TDialogsWithoutUser();
+    TDialogsWithoutUser(const TDialogsWithoutUser&) = delete;
+    TDialogsWithoutUser& operator=(const TDialogsWithoutUser&) = delete;
+
+    // The texts of the requests answered, in order.
+    const QStringList& Texts() const { return FTexts; }
+    // Whether a scope is open on this thread.
+    static bool Active();
+
+private:
+    friend int RunDialog(TDialogRequest& ARequest);
+    QStringList FTexts;
+    TDialogsWithoutUser* FOuter;
+};
+
 // Hands the request to the answerer, the presenter or the log; returns its Result. While it
 // runs, the request is the open box that CloseOpenMessageDialog withdraws.
 int RunDialog(TDialogRequest& ARequest);

@@ -29,12 +29,7 @@ class ProgramScript(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.bus = dbus.SessionBus()
-        cls.work = tempfile.mkdtemp()
-        cls.runtime = tempfile.mkdtemp()
-        os.chmod(cls.runtime, 0o700)
-        cls.settings = os.path.join(cls.work, "settings")
-        os.mkdir(cls.settings)
+        cls.prepare()
         with open(os.path.join(cls.settings, "KvnCad.INI"), "w") as f:
             f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
         cls.project = os.path.join(cls.work, os.path.basename(cls.SAMPLE))
@@ -43,10 +38,26 @@ class ProgramScript(unittest.TestCase):
         cls.app = cls.bus.get_object(cls.name, "/Application")
 
     @classmethod
-    def start(cls, project):
-        """The program on a project, once it owns its bus name: (process, bus name)."""
+    def prepare(cls):
+        """The session bus, a work folder with an empty settings folder, a private runtime
+        folder."""
+        cls.bus = dbus.SessionBus()
+        cls.work = tempfile.mkdtemp()
+        cls.runtime = tempfile.mkdtemp()
+        os.chmod(cls.runtime, 0o700)
+        cls.settings = os.path.join(cls.work, "settings")
+        os.mkdir(cls.settings)
+
+    @classmethod
+    def start(cls, project=None, log=None):
+        """The program (on a project when given), once it owns its bus name: (process, bus
+        name). With a log file its log lines are written there."""
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=cls.runtime)
-        process = subprocess.Popen([cls.PROGRAM, "/N:" + cls.settings, project], env=env)
+        if log:
+            env["QT_LOGGING_RULES"] = "mrl.log.debug=true"
+        process = subprocess.Popen([cls.PROGRAM, "/N:" + cls.settings] + ([project] if project
+                                                                          else []),
+                                   env=env, stderr=log)
         name = "org.mrlcad.Mrlcad.p%d" % process.pid
         assert wait_for(lambda: cls.bus.name_has_owner(name)), "no bus name"
         return process, name

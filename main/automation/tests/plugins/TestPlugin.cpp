@@ -1,7 +1,11 @@
 // A plug-in for the loader's tests, built in several forms (entries, interfaces, init) by the
 // macros its CMake target sets. It writes what the host does to it, one line each, to the file
-// named by the environment variable MRL_PLUGIN_LOG; "Mode=throw" makes Execute fail with a message.
+// named by the environment variable MRL_PLUGIN_LOG; "Mode=throw" makes Execute fail with a message,
+// and where it has KvnPluginInit "Mode=open;File=<file>" opens the file through the host's IApp and
+// writes the answer and the call's error information, as a plug-in reads them.
 
+#include "libraries/automation/abi/KvnOleSv.h"
+#include "libraries/automation/abi/OleApplication.h"
 #include "libraries/automation/abi/PluginModule.h"
 
 #include <cstdio>
@@ -14,6 +18,7 @@ using namespace kvn;
 namespace {
 
 std::string LogFile;
+[[maybe_unused]] const TKvnHostServices* HostServices = nullptr;
 
 void Log(const std::string& ALine)
 {
@@ -89,6 +94,8 @@ public:
         if (--FRefs)
             return FRefs;
         Log("Release");
+        if (FApp)
+            FApp->Release();
         delete this;
         return 0;
     }
@@ -132,6 +139,11 @@ public:
     HResult Set_KvnApplication(IKvnApplication* App) noexcept override
     {
         Log(std::string("KvnApplication") + (App ? "" : "=nil"));
+        if (App)
+            App->AddRef();
+        if (FApp)
+            FApp->Release();
+        FApp = App;
         return S_OK;
     }
     HResult SetDirectories(const KvnShortString* ASysDir, const KvnShortString*) noexcept override
@@ -153,6 +165,10 @@ public:
             FError = "The work failed: boom";
             return E_FAIL;
         }
+#ifdef MRL_PLUGIN_INIT
+        if (Item(FParams, "Mode") == "open")
+            OpenThroughTheHost(Item(FParams, "File"));
+#endif
         *Value = -1;
         return S_OK;
     }
@@ -192,6 +208,33 @@ public:
 #endif
 
 private:
+#ifdef MRL_PLUGIN_INIT
+    void OpenThroughTheHost(const std::string& AFile)
+    {
+        IApp* App = nullptr;
+        if (!FApp || Failed(FApp->QueryInterface(IApp::IID, reinterpret_cast<void**>(&App))) ||
+            !App) {
+            Log("OpenProject: no IApp");
+            return;
+        }
+        KvnBStr File = Wide(AFile);
+        int32_t Handle = -1;
+        const HResult Result = App->OpenProject(File, &Handle);
+        KvnFreeString(File);
+        App->Release();
+        std::string Info = "none";
+        KvnBStr Description = nullptr, Source = nullptr;
+        if (HostServices && HostServices->GetErrorInfo(&Description, &Source) == S_OK) {
+            Info = Narrow(Description);
+            for (char& C : Info)
+                if (C == '\n')
+                    C = '|';
+        }
+        KvnFreeString(Description);
+        KvnFreeString(Source);
+        Log("OpenProject " + std::to_string(Result) + " " + std::to_string(Handle) + " " + Info);
+    }
+#endif
     void TakeParams(const std::string& AParams, const char* AKind)
     {
         FParams = AParams;
@@ -202,6 +245,7 @@ private:
     std::string FParams;
     std::string FError;
     bool FUI = true;
+    IKvnApplication* FApp = nullptr;
 #ifdef MRL_PLUGIN_WIDE
     KvnPluginProgressU FProgress{};
 #endif
@@ -220,6 +264,7 @@ extern "C" {
 #ifdef MRL_PLUGIN_INIT
 __attribute__((visibility("default"))) int32_t KvnPluginInit(const TKvnHostServices* AServices)
 {
+    HostServices = AServices;
     return AServices && AServices->AbiTag == KvnAbiTag ? int32_t(KvnAbiTag) : 0;
 }
 #endif

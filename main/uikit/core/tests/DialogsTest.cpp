@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -90,6 +91,66 @@ TEST_F(MessageFamily, TheAnswererComesBeforeThePresenter)
     }
     EXPECT_EQ(Presented, 1);
     SetDialogPresenter({});
+}
+
+// A caller without user: nothing registered is reached, each box gets what Enter gives and its
+// text is kept as the box shows it.
+TEST_F(MessageFamily, ACallerWithoutUserGetsTheDefaultAnswerAndTheTexts)
+{
+    int Reached = 0;
+    SetDialogPresenter([&](TDialogRequest&) { ++Reached; });
+    SetDialogAnswerer([&](TDialogRequest&) { ++Reached; });
+    SetShowTextInputDialog([&](TTextInputDialogArgs&) { return ++Reached, true; });
+    const String C = QStringLiteral("C");
+    bool Checked = false;
+    struct TCase {
+        const char* What;
+        std::function<int()> Ask;
+        int Answer;
+    };
+    const TCase Cases[] = {
+        {"ok box", [&] { return int(MessageDlgOk(C, QStringLiteral("&<One&&two"), mtError)); }, 1},
+        {"yes/no/cancel, default no",
+         [&] { return int(AskYesNoCancel(C, QStringLiteral("three"), mtConfirmation, 2)); }, 2},
+        {"default beyond the buttons",
+         [&] { return int(AskYesNoCancel(C, QStringLiteral("four"), mtConfirmation, 7)); }, 1},
+        {"ok/cancel with check box",
+         [&] {
+             return int(
+                 AskOkCancelWithCheckBox(C, QStringLiteral("five"), C, true, mtWarning, Checked));
+         },
+         1},
+        {"no buttons",
+         [&] {
+             return int(MessageDialogEx(C, QStringLiteral("six"), mtPlain, 0, 0, {}, {}, {}, {},
+                                        true, false, {}, Checked));
+         },
+         0},
+        {"text input",
+         [&] {
+             String Value = QStringLiteral("kept");
+             const bool Ok = InputText(C, QStringLiteral("seven"), false, Value, false);
+             return Ok || Value != QStringLiteral("kept") ? -1 : 0;
+         },
+         0},
+    };
+    TDialogsWithoutUser Outer;
+    {
+        TDialogsWithoutUser Scope;
+        EXPECT_TRUE(TDialogsWithoutUser::Active());
+        for (const TCase& Case : Cases)
+            EXPECT_EQ(Case.Ask(), Case.Answer) << Case.What;
+        EXPECT_EQ(Scope.Texts(), (QStringList{QStringLiteral("One\ntwo"), QStringLiteral("three"),
+                                              QStringLiteral("four"), QStringLiteral("five"),
+                                              QStringLiteral("six"), QStringLiteral("seven")}));
+    }
+    EXPECT_TRUE(Outer.Texts().isEmpty()); // the innermost scope keeps them
+    EXPECT_EQ(Reached, 0);
+    // Another thread's questions are not the caller's.
+    std::thread([] { EXPECT_FALSE(TDialogsWithoutUser::Active()); }).join();
+    SetDialogAnswerer({});
+    SetDialogPresenter({});
+    SetShowTextInputDialog({});
 }
 
 TEST_F(MessageFamily, WrappersBuildTheirRequests)

@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""A tool client without user interface on a private session bus: it hides the running program's
+main window (the Application's Visible) and calls /App members whose routines have messages (a
+missing project file, a save into a missing folder, a missing header file). Each answers its
+soft-fail value at once instead of waiting on a box nobody sees, and the program's log names the
+member with the message. Arguments: the program."""
+
+import os
+import sys
+import unittest
+
+import dbus
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model",
+                                "bustest"))
+from program_script import PREFIX, ProgramScript  # noqa: E402
+
+
+class HiddenClient(ProgramScript):
+    PROGRAM = sys.argv[1]
+
+    @classmethod
+    def setUpClass(cls):
+        # The program on no project, its log kept.
+        cls.prepare()
+        cls.log = os.path.join(cls.work, "program.log")
+        with open(cls.log, "wb") as log:
+            cls.process, cls.name = cls.start(log=log)
+        cls.application = dbus.Interface(cls.bus.get_object(cls.name, "/Application"),
+                                         PREFIX + "IKvnApplication")
+        cls.app = dbus.Interface(cls.bus.get_object(cls.name, "/App"), PREFIX + "IApp")
+
+    def logged(self, member):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return [line for line in f if ("IApp.%s: " % member) in line]
+
+    def test_members_with_messages_answer_their_soft_fail_values(self):
+        self.application.Set_Visible(False)
+        project = os.path.join(self.work, "Main.PRO")
+        handle = int(self.app.CreateProject("Title", project))
+        self.assertNotEqual(handle, 0)
+        missing = os.path.join(self.work, "Missing.PRO")
+        self.assertEqual(int(self.app.OpenProject(missing)), 0)
+        self.assertTrue(any("Missing.PRO" in line for line in self.logged("OpenProject")))
+        # No current project is left; the created one is found again.
+        self.assertEqual(int(self.app.GetActiveProject()), handle)
+        self.app.SaveWorkFile(handle, os.path.join(self.work, "missing", "Copy.PRO"))
+        self.assertTrue(self.logged("SaveWorkFile"))
+        self.assertFalse(os.path.exists(os.path.join(self.work, "missing")))
+        self.assertFalse(bool(self.app.PlaceHeader(0, os.path.join(self.work, "NoHeader.SYM"))))
+        self.assertTrue(self.logged("PlaceHeader"))
+        # The program still answers, and the project keeps its name.
+        self.assertEqual(str(self.app.GetProjectName()), project)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
