@@ -1341,6 +1341,29 @@ void TDrawControl::DrawDotGrid(Integer AGrid, const TLongBox& AGridBox, const TL
     const Int64 Z0 = Int64(AGridBox.Zlo / AGrid) * AGrid;
     switch (FCurOrientation) {
     case d_XY:
+        if (FFScrXY == &TDrawControl::PlainScrXY && !FUseSymbParms && !FUseArcParms && !FMode3D) {
+            // A pixel's column follows from X alone and its row from Y alone: each is converted
+            // once, not once per dot.
+            std::vector<Integer> Columns;
+            for (Int64 X = X0; X < AGridBox.Xhi; X += AGrid) {
+                const Integer PX = PlainScrXY(SaturatedCoordinate(X), 0, 0).X;
+                if (PX >= MaxRect.Left && PX < MaxRect.Right)
+                    Columns.push_back(PX);
+            }
+            const Integer Z = SaturatedCoordinate(Z0);
+            for (Int64 Y = Y0; Y < AGridBox.Yhi; Y += AGrid) {
+                const Integer PY = PlainScrXY(0, SaturatedCoordinate(Y), Z).Y;
+                if (PY < MaxRect.Top || PY >= MaxRect.Bottom)
+                    continue;
+                for (const Integer PX : Columns) {
+                    if (Squares)
+                        FCanvas->FillRect(TRect{PX - 1, PY - 1, PX + 2, PY + 2});
+                    else
+                        FCanvas->SetPixel(PX, PY, Color);
+                }
+            }
+            break;
+        }
         for (Int64 Y = Y0; Y < AGridBox.Yhi; Y += AGrid)
             for (Int64 X = X0; X < AGridBox.Xhi; X += AGrid)
                 Dot(X, Y, Z0);

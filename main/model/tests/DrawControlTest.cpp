@@ -500,3 +500,53 @@ TEST_F(TDrawControlTest, PlainPixelsAreThoseOfEachAxisDividedAlone)
         }
     }
 }
+
+// A dot grid sets the pixel of each of its points that the given rectangle holds, as converting
+// every point alone gives it (a square of three pixels once the view comes near enough, with the
+// markers shown): views of odd scales, a grid offset, a rectangle inside the window.
+TEST(DrawControlGrid, DotGridSetsThePixelOfEveryGridPointInTheRectangle)
+{
+    struct TCase {
+        TLongRect View;
+        Integer Grid;
+        TLongPoint Offs;
+        TRect Max;
+        bool Markers, Squares;
+    };
+    const TCase Cases[] = {
+        {{297000, 0, 0, 420000}, 5000, {0, 0}, {0, 0, 320, 210}, true, false},
+        {{6001, 999, 1001, 6007}, 37, {11, -5}, {0, 0, 320, 210}, false, false},
+        {{6001, 999, 1001, 6007}, 37, {11, -5}, {5, 3, 320, 200}, true, true},
+        {{123457, -33333, -7, 250001}, 997, {500, 250}, {17, 9, 301, 190}, true, false},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << K.Grid << " view " << K.View.Left);
+        const TSwitchSaver<bool> Markers(ShowMarkers, K.Markers);
+        TBitmap Bitmap(320, 210);
+        TDrawControl DC(&Bitmap.Canvas(), &Bitmap.Canvas());
+        DC.CurZoom = K.View;
+        DC.SetParms(TRect{0, 0, 319, 209}, TLongPoint{420000, 297000}, false, false);
+        const TLongBox Box{DC.PosX(0), DC.PosX(319), DC.PosY(209), DC.PosY(0), 0, 0};
+        DC.DrawDotGrid(K.Grid, Box, K.Offs, K.Max);
+
+        QImage Expected(Bitmap.Image().size(), Bitmap.Image().format());
+        Expected.fill(Qt::white);
+        const TColor Dot = DrawSettings().DotColor;
+        const QRgb Rgb = qRgb(GetRValue(Dot), GetGValue(Dot), GetBValue(Dot));
+        int Dots = 0;
+        for (Int64 Y = Int64(Box.Ylo / K.Grid) * K.Grid + K.Offs.Y; Y < Box.Yhi; Y += K.Grid)
+            for (Int64 X = Int64(Box.Xlo / K.Grid) * K.Grid + K.Offs.X; X < Box.Xhi; X += K.Grid) {
+                const TPoint P = DC.ScrXY(Integer(X), Integer(Y), 0);
+                if (!PtInRect(K.Max, P))
+                    continue;
+                ++Dots;
+                const int Reach = K.Squares ? 1 : 0;
+                for (int DY = -Reach; DY <= Reach; ++DY)
+                    for (int DX = -Reach; DX <= Reach; ++DX)
+                        if (Expected.valid(P.X + DX, P.Y + DY))
+                            Expected.setPixel(P.X + DX, P.Y + DY, Rgb);
+            }
+        EXPECT_GT(Dots, 20);
+        EXPECT_EQ(Bitmap.Image(), Expected);
+    }
+}
