@@ -155,21 +155,31 @@ TEST_F(WizardForm, CopyOfNeedsTwoArticles)
         EXPECT_EQ(copy[field], source[field]) << field;
 }
 
-TEST_F(WizardForm, ClosesWhenTheDatabaseIsOff)
+TEST_F(WizardForm, ClosesWhenTheDatabaseIsOffOrReadOnly)
 {
-    SettingsProcessState().DatabaseOnFlag = false;
-    const QByteArray before = QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
-                                                                        : QByteArray("<none>");
-    TFormWizardComp& f = Open();
-    EXPECT_TRUE(f.CloseDueToOnDatabase());
-    ASSERT_FALSE(Boxes.isEmpty());
-    EXPECT_EQ(Boxes.first(), GetLanguageText(4140) + GetLanguageText(4188));
-    // The close was posted to the event loop.
-    QApplication::processEvents();
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
-                                                        : QByteArray("<none>"),
-              before);
+    // Off: the program's switch; read-only: the database library refuses changes.
+    struct TWritableAgain {
+        ~TWritableAgain() { kvndbdlg::SetDBReadOnly(false); }
+    } writableAgain;
+    for (const bool off : {true, false}) {
+        SettingsProcessState().DatabaseOnFlag = !off;
+        kvndbdlg::SetDBReadOnly(!off);
+        Boxes.clear();
+        const QByteArray before = QFile::exists(Dir.File("WizardComp.ini"))
+                                      ? Dir.Read("WizardComp.ini")
+                                      : QByteArray("<none>");
+        TFormWizardComp& f = Open();
+        EXPECT_TRUE(f.CloseDueToOnDatabase()) << off;
+        ASSERT_FALSE(Boxes.isEmpty()) << off;
+        EXPECT_EQ(Boxes.first(), GetLanguageText(4140) + GetLanguageText(off ? 4188 : 4189));
+        // The close was posted to the event loop.
+        QApplication::processEvents();
+        EXPECT_FALSE(f.isVisible()) << off;
+        EXPECT_EQ(QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
+                                                            : QByteArray("<none>"),
+                  before);
+        Form.reset();
+    }
 }
 
 TEST_F(WizardForm, WorkIsSavedAndContinued)
