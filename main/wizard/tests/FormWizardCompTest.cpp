@@ -98,6 +98,24 @@ TEST_F(WizardForm, ANewArticleIsWrittenPageByPage)
     EXPECT_EQ(Find<QLineEdit>("EditCompArt")->text(), QStringLiteral("XY"));
 }
 
+TEST_F(WizardForm, AnArticleLongerThanItsFieldKeepsThePage)
+{
+    // The article field holds 30 characters.
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonNew")->click();
+    const String article(31, u'A');
+    Find<QLineEdit>("EditCompArt")->setText(article);
+    Boxes.clear();
+    EXPECT_FALSE(f.ArticleNext());
+    EXPECT_EQ(f.StateProcess(), SPSelectArticle);
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("ARTNO") + GetLanguageText(4169) +
+                                 QStringLiteral("ARTNO = ") + article});
+    Boxes.clear();
+    Find<QLineEdit>("EditCompArt")->setText(article.left(30));
+    EXPECT_TRUE(f.ArticleNext());
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
 TEST_F(WizardForm, AnExistingArticleIsEditedOnYesOnly)
 {
     TFormWizardComp& f = Open();
