@@ -122,6 +122,20 @@ int AlternativeNumber(QStringView AText)
     return n;
 }
 
+// Each "|" alternative of AText, empty ones too, as tokenize gives them but without the general
+// string search; false when ATake stopped the walk by giving false.
+template <class TTake> bool ForEachAlternative(QStringView AText, TTake ATake)
+{
+    for (qsizetype start = 0;;) {
+        const qsizetype bar = FindChar(AText, u'|', start);
+        if (!ATake(bar < 0 ? AText.mid(start) : AText.mid(start, bar - start)))
+            return false;
+        if (bar < 0)
+            return true;
+        start = bar + 1;
+    }
+}
+
 bool IsCountable(QStringView AItem)
 {
     return !AItem.isEmpty() && !AItem.startsWith(u'#') && !HasChar(AItem, u'|');
@@ -221,13 +235,14 @@ void AppendGroupCompressed(TTextBuffer& AOut, QStringView AItem, TSplitItems& AP
         HasChar(AItem, u'|')) {
         AOut.Append(u'[');
         bool first = true;
-        for (const QStringView alternative : AItem.mid(1, AItem.size() - 2).tokenize(u'|')) {
+        ForEachAlternative(AItem.mid(1, AItem.size() - 2), [&](QStringView AAlternative) {
             if (!first)
                 AOut.Append(u'|');
             first = false;
-            SplitListItems(u';', alternative, AParts, false);
+            SplitListItems(u';', AAlternative, AParts, false);
             AppendCompressedRuns(AOut, AParts);
-        }
+            return true;
+        });
         AOut.Append(u"];");
     } else {
         AOut.Append(AItem);
@@ -335,12 +350,12 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
     int items = 0;
     int number = 0;
     TSplitItems parts;
-    for (const QStringView alternative : text.tokenize(u'|')) {
+    const bool counted = ForEachAlternative(text, [&](QStringView AAlternative) {
         // The prefix "n*" of each alternative, written once per item.
         TTextBuffer prefix;
         prefix.AppendNumber(++number);
         prefix.Append(u'*');
-        SplitListItems(u';', alternative, parts, false);
+        SplitListItems(u';', AAlternative, parts, false);
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const QStringView part = parts[p];
             int count = 1;
@@ -350,7 +365,7 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
             if (hash >= 0 && hash + 1 < part.size()) {
                 const TCount c = ReadCount(part);
                 if (!c.Ok)
-                    return -1;
+                    return false;
                 count = c.Count;
                 item = part.left(c.Hash);
                 back = c.Back;
@@ -364,25 +379,45 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
             }
             items += count;
         }
-    }
+        return true;
+    });
+    if (!counted)
+        return -1;
     AEntry = repeat == 1 ? expanded.ToString() : expanded.ToString().repeated(repeat);
     return items * repeat;
 }
 
+namespace {
+
+// Whether the ASCII text ANeedle is in AText (the string search is slow for these short texts).
+bool HasAscii(QStringView AText, std::string_view ANeedle)
+{
+    const qsizetype size = qsizetype(ANeedle.size());
+    for (qsizetype i = 0; i + size <= AText.size(); ++i) {
+        qsizetype k = 0;
+        while (k < size && AText[i + k].unicode() == char16_t(ANeedle[std::size_t(k)]))
+            ++k;
+        if (k == size)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ExtractWizardRefMarker(String& AText, TSymbolType& AType1, TSymbolType& AType2)
 {
     struct TMarker {
-        std::u16string_view Text;
+        const char* Text;
         TSymbolType Type;
     };
     // Every marker holds a "*".
     if (!HasChar(AText, u'*'))
         return false;
-    const std::u16string_view text(QStringView(AText).utf16(), std::size_t(AText.size()));
-    for (const TMarker& m : {TMarker{u"=*M=N", st_MasterRef}, TMarker{u"*M=N", st_MasterRef},
-                             TMarker{u"=*W=N", st_WithRef}, TMarker{u"*W=N", st_WithRef}}) {
-        if (text.find(m.Text) != std::u16string_view::npos) {
-            AText.remove(QStringView(m.Text.data(), qsizetype(m.Text.size())).toString());
+    for (const TMarker& m : {TMarker{"=*M=N", st_MasterRef}, TMarker{"*M=N", st_MasterRef},
+                             TMarker{"=*W=N", st_WithRef}, TMarker{"*W=N", st_WithRef}}) {
+        if (HasAscii(AText, m.Text)) {
+            AText.remove(QLatin1String(m.Text));
             AType1 = m.Type;
             AType2 = st_None;
             return true;
@@ -620,6 +655,8 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
     const String folder = ProgramFolder();
     TSplitItems parts;
     TArrayOfCompData taken;
+    // A record without a pin text is as this one is.
+    taken.SetPinDataStr(String());
     for (const TCounted& c : std::as_const(counted)) {
         const String& entry = c.Text;
         const bool diff = c.Diff;
@@ -659,12 +696,14 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
                 taken.SymbolSubName = std::move(subName);
                 taken.SymbolShownState = state;
             }
-            TArrayOfCompData r = taken;
+            records.push_back(taken);
+            TArrayOfCompData& r = records.back();
             // Once the pin texts run out, the rest of the records get none.
             String pin;
             if (!pins.isEmpty())
                 TakeFirstListItem(true, u';', pins, pin);
-            r.SetPinDataStr(pin);
+            if (!pin.isNull())
+                r.SetPinDataStr(pin);
             if (ALookup && !r.SymLibFileName.contains(u'|')) {
                 const TLibSymbolFacts facts = ALookup(r.SymLibFileName);
                 if (facts.Found) {
@@ -672,7 +711,6 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
                     r.NumberOfConnectionPoints = facts.Connections;
                 }
             }
-            records.push_back(std::move(r));
         }
     }
     return records;

@@ -228,7 +228,7 @@ template <class TAdd> void SplitPlain(QChar ASep, QStringView AText, TAdd AAdd)
         if (!AText.isEmpty() && (!IsPlainEdge(AText.front()) || !IsPlainEdge(AText.back())))
             AText = AText.trimmed();
     }
-    if (!AText.trimmed().isEmpty())
+    if (!AText.isEmpty() && (IsPlainEdge(AText.front()) || !AText.trimmed().isEmpty()))
         AAdd(AText);
 }
 

@@ -5,12 +5,97 @@
 #include "tests/testmain/TestSupport.h"
 #include "wizard/WizardComponent.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
+
+// Seeded random fields and pin texts through every function of the symbol field syntax, one
+// line per result, so that a faster path shows any change of output.
+void DumpRandomFields(QTextStream& AOut, unsigned ASeed, int ACount)
+{
+    const QString alphabet = QString::fromUtf8(
+        ";;;;||[[]]##(()),,**==MNWRTPX\xc2\xa7 ?.0123ABKfileFILE\xc4\xb1\xc3\x9f\xef\xac\x81");
+    std::mt19937 rng(ASeed);
+    const auto text = [&](int AMaxSize) {
+        QString t;
+        const int size = int(rng() % unsigned(AMaxSize + 1));
+        for (int i = 0; i < size; ++i)
+            t += alphabet[int(rng() % unsigned(alphabet.size()))];
+        return t;
+    };
+    // Items repeated on purpose: runs and counts.
+    const auto runs = [&] {
+        QString t;
+        const int items = 1 + int(rng() % 6);
+        for (int i = 0; i < items; ++i) {
+            const QString item = text(5);
+            const int times = 1 + int(rng() % 4);
+            for (int k = 0; k < times; ++k) {
+                if (!t.isEmpty() || rng() % 8 == 0)
+                    t += rng() % 6 == 0 ? u'|' : u';';
+                t += item;
+            }
+            if (rng() % 3 == 0)
+                t += u'#' + QString::number(int(rng() % 14));
+        }
+        return rng() % 3 == 0 ? u'[' + t + u']' : t;
+    };
+    const TLibSymbolLookup lookup = [](const String& AName) {
+        TLibSymbolFacts facts;
+        facts.Found = AName.contains(u'A') || AName.contains(u'K');
+        facts.Type1 = TSymbolType(AName.size() % 7);
+        facts.Type2 = TSymbolType(AName.size() % 3);
+        facts.Connections = int(AName.size());
+        return facts;
+    };
+    for (int i = 0; i < ACount; ++i) {
+        const String field = i % 2 == 0 ? text(i % 3 == 0 ? 40 : 16) : runs();
+        const String pins = text(i % 5 == 0 ? 30 : 12);
+        AOut << "F " << field << " P " << pins << '\n';
+        for (const char16_t separator : {u';', u','})
+            for (const bool merge : {true, false}) {
+                QStringList items;
+                SplitStringIntoArray(separator, field, items, merge);
+                AOut << " S" << merge << ' ' << items.size() << ':'
+                     << items.join(QStringLiteral("\x01")) << '\n';
+            }
+        AOut << " A " << AppendRunCount(pins, i % 4) << '\n';
+        String entry = field;
+        bool diff = false;
+        const int count = GetSymbCountNumber(entry, diff);
+        AOut << " G " << count << ' ' << diff << ' ' << entry << '\n';
+        AOut << " C " << CompressSymbolRuns(field) << '\n';
+        for (int variant = 0; variant < 3; ++variant) {
+            TMyComponent c;
+            c.SymbData = SymbolRecordsFromField(field, pins, variant == 1,
+                                                variant == 2 ? lookup : TLibSymbolLookup());
+            for (const TArrayOfCompData& r : c.SymbData)
+                AOut << " R " << r.fBadPinStr << ' ' << r.fAltNo << ' '
+                     << r.NumberOfConnectionPoints << ' ' << r.SymLibFileName << '\x01'
+                     << int(r.SymbolType) << ' ' << int(r.SymbolType2) << ' '
+                     << int(r.SymbolBirthType) << ' ' << int(r.SymbolBirthType2) << ' '
+                     << r.SymbolSubName << '\x01' << r.SymbolShownState << ' ' << r.KVNType
+                     << '\x01' << r.BadKVNTYPE << ' ' << r.PinDataStr() << '\n';
+            for (TArrayOfCompData& r : c.SymbData)
+                r.SymbolBirthType = r.SymbolType;
+            AOut << " B " << BuildSymbolFieldText(c) << '\n';
+            if (!c.SymbData.empty()) {
+                c.SymbData.front().SymbolType = st_Terminal;
+                c.SymbData.back().SymbolType = st_MasterRef;
+                c.SymbData.back().SymbolShownState = 3;
+                AOut << " B2 " << BuildSymbolFieldText(c) << '\n';
+            }
+        }
+    }
+}
 
 struct TCountCase {
     const char* Entry;
@@ -353,6 +438,49 @@ TEST(CompSymbolSyntax, RunsAreCountedBeforeTheAlternativesOfEachGroup)
     for (const auto& [text, compressed] : cases)
         EXPECT_EQ(CompressSymbolRuns(QString::fromUtf8(text)), QString::fromUtf8(compressed))
             << text;
+}
+
+TEST(CompSymbolSyntax, RandomFieldsGiveTheResultsTheyAlwaysGave)
+{
+    // Digests of the dump as the plain string code gave it before the faster paths (counted
+    // symbols sharing their record, texts built on the stack, merged groups as views). A change
+    // of any result fails here; the dump is then kept for a diff against the earlier code's.
+    struct TRun {
+        unsigned Seed;
+        int ProgramType;
+        const char* Digest;
+    };
+    const TRun runs[] = {
+        {84, 0, "cbff5eec63d5c2333fda3bc188efc6dc77c26c3e9315b822f1af9c6c1e59566f"},
+        {104, 2, "afda188e2b0fa94510081cf3cbaa4900a2e2a366f6845defcef8bfad566777c0"},
+    };
+    const int oldType = ProgramType();
+    const TCWCodes oldKind = WizardState().CurrentCWCode;
+    const String oldFolder = WizardState().DatabaseLibraryFolder;
+    WizardState().CurrentCWCode = cwc_Normal;
+    WizardState().DatabaseLibraryFolder.clear();
+    for (const TRun& run : runs) {
+        SetProgramType(run.ProgramType);
+        QByteArray bytes;
+        {
+            QTextStream out(&bytes);
+            DumpRandomFields(out, run.Seed, 2000);
+        }
+        const QByteArray digest =
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        if (digest != run.Digest) {
+            const String kept =
+                QDir::temp().filePath(QStringLiteral("symbol-fields-%1.txt").arg(run.Seed));
+            QFile file(kept);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+            ADD_FAILURE() << "seed " << run.Seed << ": " << digest.constData() << ", dump in "
+                          << kept.toStdString();
+        }
+    }
+    SetProgramType(oldType);
+    WizardState().CurrentCWCode = oldKind;
+    WizardState().DatabaseLibraryFolder = oldFolder;
 }
 
 TEST(CompSymbolSyntax, FileListsComeOnlyFromTheLibraryFolder)

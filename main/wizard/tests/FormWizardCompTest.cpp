@@ -98,6 +98,24 @@ TEST_F(WizardForm, ANewArticleIsWrittenPageByPage)
     EXPECT_EQ(Find<QLineEdit>("EditCompArt")->text(), QStringLiteral("XY"));
 }
 
+TEST_F(WizardForm, AnArticleLongerThanItsFieldKeepsThePage)
+{
+    // The article field holds 30 characters.
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonNew")->click();
+    const String article(31, u'A');
+    Find<QLineEdit>("EditCompArt")->setText(article);
+    Boxes.clear();
+    EXPECT_FALSE(f.ArticleNext());
+    EXPECT_EQ(f.StateProcess(), SPSelectArticle);
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("ARTNO") + GetLanguageText(4169) +
+                                 QStringLiteral("ARTNO = ") + article});
+    Boxes.clear();
+    Find<QLineEdit>("EditCompArt")->setText(article.left(30));
+    EXPECT_TRUE(f.ArticleNext());
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
 TEST_F(WizardForm, AnExistingArticleIsEditedOnYesOnly)
 {
     TFormWizardComp& f = Open();
@@ -155,21 +173,31 @@ TEST_F(WizardForm, CopyOfNeedsTwoArticles)
         EXPECT_EQ(copy[field], source[field]) << field;
 }
 
-TEST_F(WizardForm, ClosesWhenTheDatabaseIsOff)
+TEST_F(WizardForm, ClosesWhenTheDatabaseIsOffOrReadOnly)
 {
-    SettingsProcessState().DatabaseOnFlag = false;
-    const QByteArray before = QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
-                                                                        : QByteArray("<none>");
-    TFormWizardComp& f = Open();
-    EXPECT_TRUE(f.CloseDueToOnDatabase());
-    ASSERT_FALSE(Boxes.isEmpty());
-    EXPECT_EQ(Boxes.first(), GetLanguageText(4140) + GetLanguageText(4188));
-    // The close was posted to the event loop.
-    QApplication::processEvents();
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
-                                                        : QByteArray("<none>"),
-              before);
+    // Off: the program's switch; read-only: the database library refuses changes.
+    struct TWritableAgain {
+        ~TWritableAgain() { kvndbdlg::SetDBReadOnly(false); }
+    } writableAgain;
+    for (const bool off : {true, false}) {
+        SettingsProcessState().DatabaseOnFlag = !off;
+        kvndbdlg::SetDBReadOnly(!off);
+        Boxes.clear();
+        const QByteArray before = QFile::exists(Dir.File("WizardComp.ini"))
+                                      ? Dir.Read("WizardComp.ini")
+                                      : QByteArray("<none>");
+        TFormWizardComp& f = Open();
+        EXPECT_TRUE(f.CloseDueToOnDatabase()) << off;
+        ASSERT_FALSE(Boxes.isEmpty()) << off;
+        EXPECT_EQ(Boxes.first(), GetLanguageText(4140) + GetLanguageText(off ? 4188 : 4189));
+        // The close was posted to the event loop.
+        QApplication::processEvents();
+        EXPECT_FALSE(f.isVisible()) << off;
+        EXPECT_EQ(QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
+                                                            : QByteArray("<none>"),
+                  before);
+        Form.reset();
+    }
 }
 
 TEST_F(WizardForm, WorkIsSavedAndContinued)

@@ -172,7 +172,8 @@ TEST_F(WizardDatabase, ARefusedSavePasswordLeavesTheDatabaseAlone)
     EXPECT_FALSE(r.Written);
     EXPECT_TRUE(RowOf(QStringLiteral("PW-1")).isEmpty());
     ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_TRUE(boxes.last().contains(GetLanguageText(4194)));
+    EXPECT_EQ(boxes.last(), GetLanguageText(4196) + GetLanguageText(4194));
+    EXPECT_EQ(r.Errors, QStringList{GetLanguageText(4196) + GetLanguageText(4194)});
 }
 
 TEST_F(WizardDatabase, ARecordLoadsIntoTheComponent)
