@@ -494,6 +494,19 @@ HOLLIN_EXPORT void DisableDBCache(void)
     });
 }
 
+HOLLIN_EXPORT void PrefetchDBArticles(int32_t Count, const char16_t* const* Articles)
+{
+    GuardVoid([&] {
+        TDBDlg* dlg = LookupOn();
+        if (!dlg)
+            return;
+        QStringList list;
+        for (int32_t i = 0; Articles && i < Count; ++i)
+            list << In(Articles[i]);
+        dlg->PrefetchArticles(list);
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Error capture
 

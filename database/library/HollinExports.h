@@ -105,6 +105,9 @@ int16_t SelectDBArticles(const char16_t* Articles);
 void HideDBSearchEditControls(void);
 void EnableDBCache(void);
 void DisableDBCache(void);
+// A run of many article lookups: the records of these Count articles are read ahead in a few
+// statements; FindDBArticle of one of them then answers as the database would. Count 0 ends it.
+void PrefetchDBArticles(int32_t Count, const char16_t* const* Articles);
 int16_t SelectDBField(const char16_t* FieldName, const char16_t* Value);
 int32_t FindDBTypeEx(const char16_t* Type, int16_t Exact);
 uint8_t FindDBSymbolsEx(const char16_t* FieldName, const char16_t* Value);

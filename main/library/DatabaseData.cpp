@@ -758,9 +758,29 @@ void TDatabaseData::BeginMultipleDBLookups(bool AUpdateExisting)
     FNotFoundArticles.clear();
     FRunColumns.reset();
     RunningDatabase() = this;
-    if (FOwnerDrawing && !FOwnerDrawing->CheckAndFullUpdateProjectDB() &&
-        !FOwnerDrawing->LockProjectDb() && AUpdateExisting)
+    const bool Rebuilt = FOwnerDrawing && FOwnerDrawing->CheckAndFullUpdateProjectDB();
+    // Every find of the run refreshes its row from the component database: the rows' records
+    // are read ahead in a few statements instead of one query per article.
+    if (AutoUpdateLocalData())
+        PrefetchRowArticles();
+    if (FOwnerDrawing && !Rebuilt && !FOwnerDrawing->LockProjectDb() && AUpdateExisting)
         FOwnerDrawing->UpdateDataBasedata(true, false);
+}
+
+void TDatabaseData::PrefetchRowArticles()
+{
+    QStringList Articles;
+    for (int Kind : {dfArt, dfAltArt}) {
+        const int Column = ColumnIndex(GetAssignedField(Kind));
+        if (Column < 0)
+            continue;
+        for (const TRow& Row : FRows)
+            if (!Row.Values[Column].isEmpty())
+                Articles << Row.Values[Column];
+    }
+    FPrefetched = !Articles.isEmpty();
+    if (FPrefetched)
+        kvndbdlg::PrefetchDBArticles(Articles);
 }
 
 void TDatabaseData::EndMultipleDBLookups()
@@ -769,6 +789,9 @@ void TDatabaseData::EndMultipleDBLookups()
     FNotFoundArticles.clear();
     FRunColumns.reset();
     FInMultipleDBLookups = false;
+    if (FPrefetched)
+        kvndbdlg::PrefetchDBArticles({});
+    FPrefetched = false;
     if (RunningDatabase() == this)
         RunningDatabase() = nullptr;
 }

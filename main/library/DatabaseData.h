@@ -169,6 +169,8 @@ private:
     };
     static int Slot(int AKind) { return AKind + 1; }
     int ColumnIndex(const String& AName) const;
+    // Asks the component database to read the records of the rows' articles ahead.
+    void PrefetchRowArticles();
     int DataColumnCount() const { return int(FColumns.size()); }
     const TRow* RowByNumber(int ANumber) const;
     TRow* RowByNumber(int ANumber);
@@ -184,6 +186,8 @@ private:
     void Warn(const String& AText) const;
 
     bool FInMultipleDBLookups = false;
+    // The run asked the component database to read the rows' records ahead.
+    bool FPrefetched = false;
     QSet<String> FCachedArticles;
     QSet<String> FNotFoundArticles;
     std::optional<QStringList> FRunColumns;

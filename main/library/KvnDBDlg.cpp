@@ -127,7 +127,8 @@ constexpr Word txArticleFoundFailed = 62211;
     X(GetFieldSize)                                                                                \
     X(GetPreViewFileName)                                                                          \
     X(GetFieldType)                                                                                \
-    X(GetAddOnField)
+    X(GetAddOnField)                                                                               \
+    X(PrefetchDBArticles)
 
 struct TEntryPoints {
 #define KVN_SLOT(Name) decltype(&::Name) Name = nullptr;
@@ -640,6 +641,18 @@ KVN_PROCEDURE(ReloadDBLanguage)
 KVN_PROCEDURE(BeginCatchErrors)
 KVN_PROCEDURE(EndCatchErrors)
 #undef KVN_PROCEDURE
+
+void PrefetchDBArticles(const QStringList& AArticles)
+{
+    auto* f = Slot(Slots().PrefetchDBArticles);
+    if (!f)
+        return;
+    std::vector<const char16_t*> texts;
+    texts.reserve(size_t(AArticles.size()));
+    for (const String& a : AArticles)
+        texts.push_back(W(a));
+    f(std::int32_t(texts.size()), texts.data());
+}
 
 bool SelectDBArticles(const String& AArticles)
 {

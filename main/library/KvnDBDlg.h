@@ -116,6 +116,9 @@ void RefreshData();
 void HideDBSearchEditControls();
 void EnableDBCache();
 void DisableDBCache();
+// The records of these articles are read ahead for a run of lookups; an empty list ends it.
+// Nothing when the library has no such export.
+void PrefetchDBArticles(const QStringList& AArticles);
 void ReloadDBLanguage();
 bool SelectDBArticles(const String& AArticles);
 bool SelectDBField(const String& AFieldName, const String& AValue);

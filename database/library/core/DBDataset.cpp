@@ -1224,10 +1224,10 @@ bool TmrlDataset::MoveToRow(size_t Row)
 // ---------------------------------------------------------------------------------------------
 // TmrlMemDataset
 
-void TmrlMemDataset::CreateLike(const TmrlDataset& Source)
+void TmrlMemDataset::CreateLike(const TmrlDataset& Source, int FirstField)
 {
     std::vector<TmrlField*> columns;
-    for (int i = 0; i < Source.FieldCount(); ++i)
+    for (int i = FirstField; i < Source.FieldCount(); ++i)
         columns.push_back(Source.Fields(i));
     fIndexes.clear();
     OpenInMemory(columns);

@@ -313,12 +313,19 @@ private:
 class TmrlMemDataset : public TmrlDataset {
 public:
     TmrlMemDataset() : TmrlDataset(nullptr) {}
-    // Columns like Source's, all writable; empty.
-    void CreateLike(const TmrlDataset& Source);
+    // Columns like Source's from its field FirstField on, all writable; empty.
+    void CreateLike(const TmrlDataset& Source, int FirstField = 0);
     // Copies the current record of Source by field name.
     void AppendFrom(const TmrlDataset& Source);
     // Whole value, without regard to case.
     bool LocateNoCase(const String& Field, const String& Value);
+    // Appends a row of values in field order, makes it current and answers its index.
+    size_t AppendValues(const QVariantList& Values)
+    {
+        AppendMemoryRow(Values);
+        return Rows().size() - 1;
+    }
+    bool GoToRow(size_t Row) { return MoveToRow(Row); }
 
 protected:
     String SelectStatement() const override { return String(); }

@@ -5,6 +5,8 @@
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/core/PathRoutines.h"
 
+#include <QSet>
+
 String LikeLiteral(const String& Value)
 {
     String escaped = Value;
@@ -512,7 +514,172 @@ bool TDBDlg::FindRecord(const String& Value, const String& Field)
         SetShownDataset(fCache.get());
         return true;
     }
+    if (const int prefetched = FindPrefetched(Value, Field); prefetched >= 0) {
+        if (prefetched == 1 && UseCache())
+            AddToCache();
+        return prefetched == 1;
+    }
     return FindInDatabase(Value, Field);
+}
+
+int TDBDlg::FindPrefetched(const String& Value, const String& Field)
+{
+    const auto field = fPrefetched.constFind(Field.toUpper());
+    if (field == fPrefetched.constEnd())
+        return -1;
+    const auto row = field->constFind(Value);
+    if (row == field->constEnd())
+        return -1;
+    if (*row < 0) {
+        SetShownDataset(fPrefetchMiss.get());
+        return 0;
+    }
+    SetShownDataset(fPrefetch.get());
+    return fPrefetch->GoToRow(size_t(*row)) ? 1 : -1;
+}
+
+void TDBDlg::DropPrefetch()
+{
+    fPrefetched.clear();
+    if (fShown && (fShown == fPrefetch.get() || fShown == fPrefetchMiss.get()))
+        return;
+    fPrefetch.reset();
+    fPrefetchMiss.reset();
+}
+
+void TDBDlg::PrefetchArticles(const QStringList& Articles)
+{
+    DropPrefetch();
+    if (fShown && (fShown == fPrefetch.get() || fShown == fPrefetchMiss.get()))
+        SetShownDataset(nullptr);
+    fPrefetch.reset();
+    fPrefetchMiss.reset();
+    const TmrlDBConnection* conn = fSetup->DBConnection();
+    const String articleField = fSetup->ArticleField();
+    // SQLite and PostgreSQL only: there the tagged statement is shown to read what single
+    // finds read; ODBC drivers have surprised us before.
+    if (Articles.isEmpty() || !fTableOpen || !conn || articleField.isEmpty() ||
+        (conn->Driver() != TDBDriver::SQLite && conn->Driver() != TDBDriver::PostgreSQL))
+        return;
+    try {
+        fPrefetch = std::make_unique<TmrlMemDataset>();
+        fPrefetchMiss = std::make_unique<TmrlMemDataset>();
+        QStringList values;
+        QSet<String> seen;
+        for (const String& a : Articles)
+            if (!seen.contains(a)) {
+                seen.insert(a);
+                values << a;
+            }
+        const QStringList missing = PrefetchField(articleField, values);
+        const String alt = fSetup->Text(QStringLiteral("AltArticleField"));
+        if (!alt.isEmpty())
+            PrefetchField(alt, missing);
+    } catch (const Exception&) {
+        // The single finds still answer; they report what fails for them.
+        fPrefetched.clear();
+        fPrefetch.reset();
+        fPrefetchMiss.reset();
+    }
+}
+
+QStringList TDBDlg::PrefetchField(const String& Field, const QStringList& AValues)
+{
+    // A value longer than the field is never searched (FindRecord), so it is left out here.
+    QStringList values;
+    for (const String& v : AValues)
+        if (ValueExceedsField(v, Field) == 0)
+            values << v;
+    if (values.isEmpty())
+        return {};
+    const String tag = QStringLiteral("mrl_prefetch_arm");
+    if (Column(tag))
+        throw EDatabaseError(QStringLiteral("The table has a column named ") + tag);
+    TmrlDBConnection* conn = fSetup->DBConnection();
+    // The values join the table on the exact find's own comparison, the column on the left
+    // (SQLite takes its collation and affinity from there). PostgreSQL would read bare
+    // parameters as text; cast to the column's own type they compare as a single find's
+    // parameter does (char(n) ignores trailing blanks, text does not).
+    String castOpen, castClose;
+    if (conn->Driver() == TDBDriver::PostgreSQL && !fPrefetchCasts.contains(Field.toUpper())) {
+        TmrlQuery type(conn);
+        type.SetSQLText(QStringLiteral("SELECT n.nspname, t.typname FROM pg_type t JOIN "
+                                       "pg_namespace n ON n.oid = t.typnamespace WHERE t.oid = "
+                                       "(SELECT pg_typeof(%1) FROM %2 LIMIT 1)")
+                            .arg(QField(Field), QTable()));
+        type.Open();
+        if (type.Eof())
+            throw EDatabaseError(QStringLiteral("No type for ") + Field);
+        fPrefetchCasts.insert(Field.toUpper(),
+                              QStringLiteral(" AS ") +
+                                  conn->QuoteFieldName(type.Fields(0)->AsString()) + u'.' +
+                                  conn->QuoteFieldName(type.Fields(1)->AsString()) + u')');
+    }
+    if (conn->Driver() == TDBDriver::PostgreSQL) {
+        castOpen = QStringLiteral("CAST(");
+        castClose = fPrefetchCasts.value(Field.toUpper());
+    }
+    const String select = QStringLiteral(") SELECT mrl_keys.i AS %1, %2.* FROM mrl_keys JOIN %2 ON "
+                                         "%3 = mrl_keys.k")
+                              .arg(tag, QTable(), QTable() + u'.' + QField(Field));
+    // Older SQLite takes at most 999 parameters in one statement. Every statement has the same
+    // number of values (the last one filled up with a repeated value, whose rows are left out),
+    // so one prepared statement serves them all.
+    const qsizetype perStatement = std::min<qsizetype>(500, values.size());
+    QStringList keys;
+    for (qsizetype i = 0; i < perStatement; ++i)
+        keys << QStringLiteral("(%1, ").arg(i) + castOpen + QStringLiteral(":V%1").arg(i) +
+                    castClose + u')';
+    TmrlQuery query(conn);
+    query.SetSQLText(QStringLiteral("WITH mrl_keys(i, k) AS (VALUES ") +
+                     keys.join(QStringLiteral(", ")) + select);
+    QHash<String, qsizetype>& rows = fPrefetched[Field.toUpper()];
+    QStringList missing;
+    for (qsizetype first = 0; first < values.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, values.size() - first);
+        for (qsizetype i = 0; i < perStatement; ++i)
+            query.SetParam(int(i), values[first + std::min(i, count - 1)]);
+        query.Open();
+        query.First();
+        // The records are kept with the columns a single find would read.
+        if (!fPrefetch->Active()) {
+            fPrefetch->CreateLike(query, 1);
+            fPrefetchMiss->CreateLike(query, 1);
+        }
+        bool sameColumns = query.FieldCount() == fPrefetch->FieldCount() + 1;
+        for (int i = 1; sameColumns && i < query.FieldCount(); ++i)
+            sameColumns = query.Fields(i)->FieldName() == fPrefetch->Fields(i - 1)->FieldName();
+        if (!sameColumns)
+            throw EDatabaseError(QStringLiteral("The read-ahead columns differ from the table's"));
+        std::vector<int> hits(size_t(count), 0);
+        std::vector<qsizetype> firstRow(size_t(count), -1);
+        for (; !query.Eof(); query.Next()) {
+            const qsizetype arm = query.Fields(0)->Value().toLongLong();
+            if (arm < 0 || arm >= perStatement)
+                throw EDatabaseError(QStringLiteral("The read-ahead answered an unknown value"));
+            if (arm >= count)
+                continue;
+            QVariantList record;
+            for (int i = 1; i < query.FieldCount(); ++i)
+                record << query.Fields(i)->Value();
+            const size_t row = fPrefetch->AppendValues(record);
+            if (hits[size_t(arm)]++ == 0)
+                firstRow[size_t(arm)] = qsizetype(row);
+        }
+        query.Close();
+        for (qsizetype i = 0; i < count; ++i) {
+            const String& v = values[first + i];
+            // Several records: which one a single find makes current is the engine's choice,
+            // so that value is left to it.
+            if (hits[size_t(i)] == 1)
+                rows.insert(v, firstRow[size_t(i)]);
+            else if (hits[size_t(i)] == 0) {
+                rows.insert(v, -1);
+                missing << v;
+            }
+        }
+    }
+    return missing;
 }
 
 bool TDBDlg::FindInDatabase(const String& Value, const String& Field)
@@ -831,8 +998,8 @@ bool TDBDlg::UpdateRecord(const String& Article, bool AddIfMissing)
     try {
         int found = FindArticleRecord(Article);
         // A record from the cache is edited where it lives: in the database.
-        if (found == 1 && fShown == fCache.get())
-            found = FindInDatabase(fCache->FieldByName(ColumnName(articleField))->AsString(),
+        if (found == 1 && ShownIsCopy())
+            found = FindInDatabase(fShown->FieldByName(ColumnName(articleField))->AsString(),
                                    articleField)
                         ? 1
                         : 0;
@@ -871,6 +1038,7 @@ bool TDBDlg::AddNewArticle(const String& Article)
     }
     if (UseCache())
         SetUseCache(true);
+    DropPrefetch();
     return true;
 }
 
@@ -884,7 +1052,7 @@ bool TDBDlg::UpdateFieldByName(const String& Field, const String& Value)
         if (!fShown)
             throw EDatabaseError(QStringLiteral("No record is current"));
         TmrlField* field = fShown->FieldByName(ColumnName(Field));
-        if (fShown == fCache.get())
+        if (ShownIsCopy())
             throw EDatabaseError(QStringLiteral(
                 "The current record comes from the record cache and cannot be edited"));
         if (fShown->State() != dsEdit && fShown->State() != dsInsert)
@@ -911,6 +1079,7 @@ bool TDBDlg::PostRecord()
         // Cached copies would now be stale.
         if (UseCache())
             SetUseCache(true);
+        DropPrefetch();
         return true;
     } catch (const Exception& e) {
         EditMessage(e.Message());
@@ -933,7 +1102,9 @@ bool TDBDlg::ApproveComponent(const String& Article)
 
 void TDBDlg::RefreshData()
 {
-    if (!fShown || fShown == fCache.get())
+    // Records read ahead would now be stale.
+    DropPrefetch();
+    if (!fShown || ShownIsCopy())
         return;
     try {
         fShown->Refresh();

@@ -233,6 +233,11 @@ public:
     bool UseCache() const { return fSetup->Flag(QStringLiteral("CanCache")) && fUseCache; }
     void SetUseCache(bool Value);
     TmrlMemDataset* CacheDataset() const { return fCache.get(); }
+    // The host's run of many article lookups: the records of these articles (and, for those
+    // without one, of these alternative articles) are read in a few statements, and an exact
+    // find of one of these values answers from them as the database would have. An empty list
+    // ends it. Only the engines whose answers were shown equal take part.
+    void PrefetchArticles(const QStringList& Articles);
 
     // The approved, obsolete and manufacturer filters: terms and SQL conditions from the mapping,
     // the two boxes set up. Run once when the lookup is shown first.
@@ -424,6 +429,19 @@ private:
     TDBCondition fObsoleteSQLFilter;
     void Changed();
     void AddToCache();
+    // Values of Field already read by PrefetchArticles: 1 the record is current, 0 the database
+    // has none (an empty dataset is shown, as after a query without rows), -1 not read.
+    int FindPrefetched(const String& Value, const String& Field);
+    // Values of Field without a record among AValues; the others' records into fPrefetch.
+    QStringList PrefetchField(const String& Field, const QStringList& AValues);
+    // Forgets what was read; a shown record of it stays readable until the next find.
+    void DropPrefetch();
+    // The shown dataset is a copy of records (cache or prefetch), not the database's.
+    bool ShownIsCopy() const
+    {
+        return fShown && (fShown == fCache.get() || fShown == fPrefetch.get() ||
+                          fShown == fPrefetchMiss.get());
+    }
     // The exact find in the database, whatever the cache holds.
     bool FindInDatabase(const String& Value, const String& Field);
     void EditMessage(const String& Text);
@@ -448,6 +466,12 @@ private:
     std::unique_ptr<TmrlQuery> fDBquery;
     std::unique_ptr<TFilterDB> fFilterQuery;
     std::unique_ptr<TmrlMemDataset> fCache;
+    // The records read ahead for a run, and an empty dataset shown for a value known missing.
+    std::unique_ptr<TmrlMemDataset> fPrefetch, fPrefetchMiss;
+    // Per upper-cased field name: value (exact text) -> row of fPrefetch, or -1 for none.
+    QHash<String, QHash<String, qsizetype>> fPrefetched;
+    // PostgreSQL: per upper-cased field name the end of the cast to the column's type.
+    QHash<String, String> fPrefetchCasts;
     TmrlDataset* fShown = nullptr;
     IDBDlgObserver* fObserver = nullptr;
     QStringList fColumns;

@@ -263,6 +263,68 @@ TEST_P(DBEngines, AStatementOpenedAgainReadsWhatAFreshOneReads)
     EXPECT_EQ(rows[0].join(u';').toUpper(), "TYP=RELAY;ARTNO=A-1;EXTRA=X");
 }
 
+TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
+{
+    TmrlDBConnection* conn = Setup.DBConnection();
+    const QString name = Table.toLower() + "_ahead", table = conn->QuoteTableName(name);
+    // No key: an article twice; CHAR(10) pads with blanks (PostgreSQL compares without them).
+    Exec(conn, "DROP TABLE IF EXISTS " + table);
+    Exec(conn, QString("CREATE TABLE %1 (%2 CHAR(10), %3 VARCHAR(20), %4 VARCHAR(40))")
+                   .arg(table, conn->QuoteFieldName("ARTNO"), conn->QuoteFieldName("ALTNO"),
+                        conn->QuoteFieldName("TYP")));
+    for (const char* row :
+         {"'P-1', 'X-1', 'one'", "'P-2', '', 'two'", "'p-2', NULL, 'small two'",
+          "'P-3', 'X-3', 'first three'", "'P-3', 'X-3b', 'second three'", "'P-5', 'X-5', 'It''s'"})
+        Exec(conn, QString("INSERT INTO %1 VALUES (%2)").arg(table, QString::fromUtf8(row)));
+    Setup.SetTableName(name);
+    Setup.SetText("AltArticleField", "altno");
+    TDBDlg single(&Setup), ahead(&Setup);
+    ASSERT_TRUE(single.TableOpen() && ahead.TableOpen());
+    const QStringList values = {"P-1", "P-1 ", "p-1",          "P-2", "p-2",          "P-3",
+                                "X-1", "X-3b", "none",         "X-5", "x' OR '1'='1", "",
+                                "P-1", "X-1",  "P-1234567890", "p-2", "X-3"};
+    // Per value: how it was found and every field of the current record.
+    const auto find = [](TDBDlg& D, const QString& V) {
+        QStringList seen{QString::number(D.FindArticleRecord(V))};
+        for (const char* field : {"ARTNO", "ALTNO", "TYP"})
+            seen << D.GetFieldText(field);
+        return seen;
+    };
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "cache on" : "cache off");
+        single.SetUseCache(cache);
+        ahead.SetUseCache(cache);
+        ahead.PrefetchArticles(values);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString& v : values) {
+                SCOPED_TRACE(v.toStdString());
+                EXPECT_EQ(find(ahead, v), find(single, v));
+            }
+    }
+    // Found by its alternative article (PostgreSQL hands CHAR(10) back padded).
+    const QStringList alt = find(single, "X-1");
+    EXPECT_EQ(alt.value(0) + alt.value(1).trimmed() + alt.value(3), "2P-1one");
+
+    // The values read ahead answer without the table; the others still ask for it.
+    ahead.SetUseCache(false);
+    ahead.PrefetchArticles(values);
+    Exec(conn, "DROP TABLE " + table);
+    if (GetParam() == TEngine::SQLite || GetParam() == TEngine::PostgreSQL) {
+        EXPECT_EQ(ahead.FindArticleRecord("X-5"), 2);
+        EXPECT_EQ(ahead.GetFieldText("TYP"), "It's");
+        EXPECT_EQ(ahead.FindArticleRecord("none"), 0);
+    }
+    dblib::BeginCatchErrors();
+    EXPECT_EQ(ahead.FindArticleRecord("P-7"), 0);
+    EXPECT_GT(dblib::CatchErrorCount(), 0) << "a value not read ahead goes to the database";
+    dblib::EndCatchErrors();
+    // Ended: nothing is answered from the records read before.
+    ahead.PrefetchArticles({});
+    dblib::BeginCatchErrors();
+    EXPECT_EQ(ahead.FindArticleRecord("X-1"), 0);
+    dblib::EndCatchErrors();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DBEngines,
                          ::testing::Values(TEngine::SQLite, TEngine::PostgreSQL,
                                            TEngine::OdbcSQLite, TEngine::OdbcPostgreSQL),

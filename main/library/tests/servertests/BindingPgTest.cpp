@@ -89,6 +89,21 @@ TEST_F(DatabaseBindingPg, TheRealLibraryLoadsLooksUpOnTheServerAndLoadsAgain)
         EXPECT_EQ(kvndbdlg::GetTypeVal(), "Contactor K01");
         EXPECT_EQ(kvndbdlg::GetSymbolVal(), "KM3");
         EXPECT_EQ(kvndbdlg::GetDBIndexedFieldValue("ARK-KA1011", "TYP"), "Relay KA11");
+        // Read ahead for a run, the same finds answer the same.
+        const QStringList Articles = {"IT'S", "ALT-0011", "no such article", "DEL-K1001", "it's"};
+        const auto Finds = [&Articles] {
+            QStringList Seen;
+            for (const QString& A : Articles) {
+                Seen << QString::number(kvndbdlg::FindDBArticle(A));
+                kvndbdlg::GetFieldValues();
+                Seen << kvndbdlg::GetArticleVal() + u'/' + kvndbdlg::GetTypeVal();
+            }
+            return Seen;
+        };
+        const QStringList Single = Finds();
+        kvndbdlg::PrefetchDBArticles(Articles);
+        EXPECT_EQ(Finds(), Single);
+        kvndbdlg::PrefetchDBArticles({});
         librarytest::CloseDatabase();
         EXPECT_FALSE(kvndbdlg::IsDatabaseLibraryLoaded());
     }
