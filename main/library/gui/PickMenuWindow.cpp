@@ -201,7 +201,7 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
     FTimer->setInterval(Defs() ? int(Defs()->PickMenuPopDelay()) : 600);
     connect(FTimer, &QTimer::timeout, this, [this] {
         FGrid->SetTag(0);
-        if (!FGrid->underMouse())
+        if (!FGrid->underMouse() || QApplication::activePopupWidget())
             return;
         FTimerTag == 1 ? ShowDataPopup() : ShowStatePopup();
     });
@@ -1072,6 +1072,8 @@ void TCustomPickwindow::PopUpPropertiesClick()
 
 bool TCustomPickwindow::MousePress(const QPoint& APoint, Qt::MouseButton AButton, bool ACtrl)
 {
+    // A press acts on the pane at once: no popup comes later over what it opened.
+    FTimer->stop();
     FCtrlPressed = ACtrl;
     FCanSelect = true;
     FFromStatePopup = FFromDataPopup = false;

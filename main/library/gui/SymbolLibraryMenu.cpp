@@ -1055,6 +1055,9 @@ void TSymbolLibraryMenu::HandleQueueItem()
             if (IsFolderPage(FPage))
                 RemoveUnconfirmedRows();
             ResetSortToCaption();
+            // The sort moved the selected row: the status bar shows its new position.
+            if (const int selected = SelectedRow(); selected >= 0)
+                RowSelected(selected);
         }
         FFileCounter = FModel->Count();
         return;

@@ -185,6 +185,12 @@ TEST_F(LibraryBrowser, LargeFoldersGrowByBlocksAndUnusedPlaceholdersGo)
     EXPECT_EQ(Menu->Model()->Row(129).Caption, "s129.sym");
     for (int i = 0; i < 130; ++i)
         EXPECT_FALSE(Menu->Model()->Row(i).IsPlaceholder()) << i;
+    // The row selected before the sort (the scan's first) keeps the selection; the status bar
+    // shows its place after the sort.
+    const int selected = Menu->SelectedRow();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(Menu->StatusText(0), Format(GetLanguageText(124), {selected + 1, 130}));
+    EXPECT_EQ(Menu->StatusText(1), Menu->Model()->Row(selected).Caption);
 }
 
 TEST_F(LibraryBrowser, SortingFindAndTips)

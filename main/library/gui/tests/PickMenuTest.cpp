@@ -344,6 +344,29 @@ TEST_F(PickMenu, HintsListTheFilledFields)
     EXPECT_TRUE(parts[1].endsWith(",Coil,24V")) << parts[1].toStdString();
 }
 
+// Resting on a pane with data or states starts the popup's delay; a press on the grid (a pick
+// or the context menu) cancels it, so no popup comes later over the context menu.
+TEST_F(PickMenu, APressCancelsThePendingAutomaticPopup)
+{
+    Settings->SetPickMenuAutoPop(true);
+    WriteMenu(1,
+              {"Relays", Symbol("IEC_COIL.SYM") + ";;Relay KA11;ARK-KA1011;Relay;0;Coil",
+               "#+#;;Relay KA02;BRA-KA1002;Relay;;Relay, 110 V", Symbol("IEC_NO.SYM") + ";;;;;0"});
+    Load(1);
+    Window->show();
+    ASSERT_TRUE(Window->Symbols().Item(0)->DataButton());
+    const TRect coil = Window->SymbolGrid()->CellRect(0, 0);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        SCOPED_TRACE(int(button));
+        Window->HoverPane(1);
+        Window->HoverPane(0);
+        ASSERT_TRUE(Window->Timer()->isActive());
+        Window->MousePress(QPoint(coil.Left + 5, coil.Top + 5), button, false);
+        EXPECT_FALSE(Window->Timer()->isActive());
+        Window->PopupMenuPickmenu()->close();
+    }
+}
+
 TEST_F(PickMenu, OptionsDialogStepsAndLimits)
 {
     TPickMenOptDialog dialog;
