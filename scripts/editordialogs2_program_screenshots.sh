@@ -1,6 +1,6 @@
 #!/bin/sh
 # Screenshots of the text-link, component name and active-list dialogs, the symbol and line data
-# dialogs and the select window in the real program on a virtual X display, into docs/screenshots. Run after
+# dialogs, the select window and the symbol tool's accessory window in the real program on a virtual X display, into docs/screenshots. Run after
 # ./test.sh has built the program. The sample's title texts lie on layer 3, and only the active
 # layer's objects are picked: the layer dialog (View > Layers) makes layer 3 active first. Xvfb
 # runs no window manager, so every click is at a fixed place of the 1600 x 1000 screen; the
@@ -92,6 +92,23 @@ xdotool mousemove 505 791 click 1; sleep 4
 import -window root "$shots/datadialogs2_program_select_window.png"
 xdotool windowmove \$(xdotool search --name "Select by name" | head -1) 700 420; sleep 2
 import -window root "$shots/datadialogs2_program_select_window_moved.png"
+stop
+# The symbol tool on the motor, Functions > Place mec accessory: the accessory window with a row
+# typed by hand; Apply makes it one step, which the Edit menu offers to undo.
+sh "$work/start.sh"
+xdotool mousemove 134 962 click 1; sleep 3
+xdotool mousemove 265 37 click 1; sleep 2
+xdotool mousemove 415 650 click 1; sleep 2
+xdotool mousemove 219 8 click 1; sleep 2
+xdotool mousemove 277 799 click 1; sleep 4
+xdotool mousemove 50 37 click --repeat 2 --delay 120 1; sleep 1
+xdotool type "2"; xdotool key Tab; xdotool type "EP-100"; xdotool key Tab
+xdotool type "End plate"; xdotool key Return; sleep 1
+import -window root "$shots/datadialogs2_program_accessory_window.png"
+xdotool mousemove 623 284 click 1; sleep 2
+xdotool mousemove 72 8 click 1; sleep 2
+import -window root "$shots/datadialogs2_program_accessory_undo.png"
+xdotool key Escape; sleep 1
 stop
 DRIVE
 chmod +x "$work/drive.sh" "$work/start.sh"
