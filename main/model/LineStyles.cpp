@@ -733,17 +733,36 @@ namespace {
 
 bool GLinePathCulling = true;
 
-// Whether nothing the path draws can reach the image: only for the plain conversion, where a
+// Whether the path may be culled by the box of its points: only for the plain conversion, where a
 // box of document points gives the box of their pixels, and only for bodies that stay within
 // the pen's width of their points (no bands, pipes, marks, line-font dashes or gap arcs).
+bool CullsByBox(const TDrawControl& ADC, const TLineStyleDef& Def, bool ACut)
+{
+    const TCanvas* C = ADC.Canvas();
+    return GLinePathCulling && C && C->Image() && !ACut && !ADC.Mode3D() && !ADC.ISOmetric() &&
+           !ADC.UseSymbParms() && !ADC.UseArcParms() && Def.Body == TStyleBody::Stroke &&
+           !(Def.Dash >= TDashKind::Dash && Def.Dash <= TDashKind::DualColor);
+}
+
+// Whether nothing drawn within the pen's width of the pixel box Lo..Hi (either corner first)
+// reaches the image.
+bool PixelBoxOutsideImage(const QImage& AImage, const TPoint& Lo, const TPoint& Hi,
+                          Integer APenWidth)
+{
+    constexpr Integer Reach = 1 << 30;
+    for (const Integer V : {Lo.X, Lo.Y, Hi.X, Hi.Y})
+        if (V <= -Reach || V >= Reach)
+            return false;
+    const Integer Margin = std::max(1, APenWidth) + 2;
+    return std::max(Lo.X, Hi.X) + Margin < 0 || std::min(Lo.X, Hi.X) - Margin > AImage.width() ||
+           std::max(Lo.Y, Hi.Y) + Margin < 0 || std::min(Lo.Y, Hi.Y) - Margin > AImage.height();
+}
+
+// Whether nothing the path draws can reach the image (false where CullsByBox does not hold).
 bool PathOutsideImage(const TDrawControl& ADC, const TLineLook& ALook, const TLineStyleDef& Def,
                       const TDocPath& APath, bool ACut)
 {
-    const TCanvas* C = ADC.Canvas();
-    const QImage* Image = C ? C->Image() : nullptr;
-    if (!GLinePathCulling || !Image || ACut || ADC.Mode3D() || ADC.ISOmetric() ||
-        ADC.UseSymbParms() || ADC.UseArcParms() || Def.Body != TStyleBody::Stroke ||
-        (Def.Dash >= TDashKind::Dash && Def.Dash <= TDashKind::DualColor))
+    if (!CullsByBox(ADC, Def, ACut))
         return false;
     double X0 = APath[0].X, X1 = X0, Y0 = APath[0].Y, Y1 = Y0;
     for (const TDocPoint& P : APath) {
@@ -754,13 +773,42 @@ bool PathOutsideImage(const TDrawControl& ADC, const TLineLook& ALook, const TLi
     }
     // The plain conversion rounds monotonically on each axis: the corners span every pixel.
     const TPoint Lo = ADC.ScrXY(Coord(X0), Coord(Y0), 0), Hi = ADC.ScrXY(Coord(X1), Coord(Y1), 0);
-    constexpr Integer Reach = 1 << 30;
-    for (const Integer V : {Lo.X, Lo.Y, Hi.X, Hi.Y})
-        if (V <= -Reach || V >= Reach)
-            return false;
-    const Integer Margin = std::max(1, ALook.PenWidth) + 2;
-    return std::max(Lo.X, Hi.X) + Margin < 0 || std::min(Lo.X, Hi.X) - Margin > Image->width() ||
-           std::max(Lo.Y, Hi.Y) + Margin < 0 || std::min(Lo.Y, Hi.Y) - Margin > Image->height();
+    return PixelBoxOutsideImage(*ADC.Canvas()->Image(), Lo, Hi, ALook.PenWidth);
+}
+
+// A solid stroke that may be culled by its box, the body of most lines: each point is converted
+// once, for the cull and for the drawing. The extremes of the pixels are the pixels of the box's
+// corners, as the plain conversion rounds monotonically on each axis, so the cull decides as
+// PathOutsideImage does. False when the path is not such a stroke.
+bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineStyleDef& Def,
+                         const TDocPath& APath, bool ACut)
+{
+    if (ALook.Filled || Def.Dash != TDashKind::Solid || !CullsByBox(ADC, Def, ACut))
+        return false;
+    constexpr std::size_t Inline = 16;
+    TPoint Few[Inline];
+    std::vector<TPoint> Many;
+    TPoint* Screen = Few;
+    if (APath.size() > Inline) {
+        Many.resize(APath.size());
+        Screen = Many.data();
+    }
+    TPoint Lo{}, Hi{};
+    for (std::size_t I = 0; I < APath.size(); ++I) {
+        const TDocPoint& P = APath[I];
+        const TPoint S = ADC.ScrXY(Coord(P.X), Coord(P.Y), Coord(P.Z));
+        Screen[I] = S;
+        if (I == 0) {
+            Lo = Hi = S;
+            continue;
+        }
+        Lo = TPoint{std::min(Lo.X, S.X), std::min(Lo.Y, S.Y)};
+        Hi = TPoint{std::max(Hi.X, S.X), std::max(Hi.Y, S.Y)};
+    }
+    TCanvas& C = *ADC.Canvas();
+    if (!PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
+        C.Polyline(Screen, Integer(APath.size()));
+    return true;
 }
 
 } // namespace
@@ -780,7 +828,9 @@ void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& 
     if (APath.size() < 2)
         return;
     const TLineStyleDef& Def = LineStyleDef(FLook.Style);
-    if (PathOutsideImage(FDC, FLook, Def, APath, FLook.GapMode != lg_Off && !AGaps.empty()))
+    const bool Cut = FLook.GapMode != lg_Off && !AGaps.empty();
+    if (DrawSolidStrokeOnce(FDC, FLook, Def, APath, Cut) ||
+        PathOutsideImage(FDC, FLook, Def, APath, Cut))
         return;
     if (FLook.Filled) {
         Polygon(APath);
@@ -800,7 +850,6 @@ void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& 
     };
     // Cut the path at its gaps; with arcs a half circle bridges each gap. Most lines have none,
     // and are one piece.
-    const bool Cut = FLook.GapMode != lg_Off && !AGaps.empty();
     std::vector<TDocPath> Pieces;
     if (Cut)
         Pieces.push_back({APath[0]});

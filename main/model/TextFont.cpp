@@ -571,6 +571,12 @@ bool TTextFont::OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, c
     const QImage* Image = ACanvas.Image();
     if (!FCullsOutside || !Image)
         return false;
+    // The text's frame below holds its start point: one that lands inside the image, off its
+    // edge by more than the rounding of that frame, decides without the frame.
+    const double StartX = AMap.Left + (AMap.PosX - AMap.LoX) / AMap.DivX;
+    const double StartY = AMap.Bottom - (AMap.PosY - AMap.LoY) / AMap.DivY;
+    if (StartX > 1 && StartX < Image->width() - 1 && StartY > 1 && StartY < Image->height() - 1)
+        return false;
     if (!FExtent.Known) {
         bool Any = false;
         const auto Take = [&](double X0, double X1, double Y0, double Y1) {

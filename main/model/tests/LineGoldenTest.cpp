@@ -156,8 +156,9 @@ TEST(LineGolden, ArrowsInsulationFormsGapsAndJunctions)
     ExpectGolden(Fix.Bitmap.Image(), "linemarks");
 }
 
-// A plain path wholly outside the image is passed over without converting its points: lines of
-// every style and form, thin and wide, stepped from outside to inside across each edge of a small
+// A plain path wholly outside the image is passed over without converting its points, and a
+// solid one is converted once for the cull and the drawing: lines of every style and form, thin
+// and wide, of few and many points, stepped from outside to inside across each edge of a small
 // image, each must give the pixels of drawing it through.
 TEST(LineGolden, PathsOutsideTheImageAreSkippedWithTheSamePixels)
 {
@@ -173,7 +174,7 @@ TEST(LineGolden, PathsOutsideTheImageAreSkippedWithTheSamePixels)
     int Inked = 0, Differ = 0;
     for (int S = 0; S <= ls_custom_pattern; S += 3)
         for (const Integer Width : {250, 1400})
-            for (int Form = 0; Form < 3; ++Form)
+            for (int Form = 0; Form < 4; ++Form)
                 for (Integer D = -4000; D <= 1000; D += 300) {
                     const Integer Far = D - 3000;
                     // Left, right, below and above, each reaching D into the image.
@@ -192,6 +193,9 @@ TEST(LineGolden, PathsOutsideTheImageAreSkippedWithTheSamePixels)
                             L->SetCurvedLine();
                         if (Form == 2)
                             L->SetArcLine();
+                        // More points than a path keeps on the stack.
+                        for (int K = 1; Form == 3 && K <= 17; ++K)
+                            L->AddLinePoint({E[2].first + K % 2 * 700, E[2].second + K * 100, 0});
                         const QImage Through = Draw(*L, false);
                         Inked += InkCount(Through) > 0;
                         Differ += Draw(*L, true) != Through;
