@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 int ContainsTextIgnoreCase(const String& AText, const String& AIn)
 {
     if (AText.isEmpty())
@@ -291,7 +293,7 @@ namespace {
 
 // The position of the first "&#"; the size when there is none. Most values are short and hold
 // no "&": one pass over them is all they cost.
-qsizetype FirstEscape(const String& AValue)
+qsizetype FirstEscape(QStringView AValue)
 {
     const QChar* data = AValue.constData();
     const qsizetype size = AValue.size();
@@ -303,9 +305,26 @@ qsizetype FirstEscape(const String& AValue)
 
 } // namespace
 
-bool HoldsEscapes(const String& AValue)
+bool HoldsEscapes(QStringView AValue)
 {
     return FirstEscape(AValue) < AValue.size();
+}
+
+bool ReadPlainDecimal(QStringView AText, qlonglong& AValue, int AMaxDigits)
+{
+    const qsizetype size = AText.size();
+    const qsizetype p = size > 0 && AText[0] == u'-' ? 1 : 0;
+    if (size <= p || size - p > std::min(AMaxDigits, 18))
+        return false;
+    qlonglong value = 0;
+    for (qsizetype i = p; i < size; ++i) {
+        const char16_t c = AText[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+    }
+    AValue = p ? -value : value;
+    return true;
 }
 
 String UnescapeControlChars(const String& AValue)

@@ -70,7 +70,10 @@ void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const St
 // written as it stands.
 String EscapeControlChars(const String& AValue);
 // The value holds "&#", which UnescapeControlChars may change.
-bool HoldsEscapes(const String& AValue);
+bool HoldsEscapes(QStringView AValue);
+// A plain decimal number: an optional "-" and 1 to AMaxDigits (at most 18) digits, nothing
+// else. Read without the locale's number parser, which every other form still goes to.
+bool ReadPlainDecimal(QStringView AText, qlonglong& AValue, int AMaxDigits);
 // The inverse: "&#" with one to three digits naming a control character, and an optional ";"
 // after them, gives that character; "&#38;" gives "&", "&#35;" "#"; everything else stays.
 String UnescapeControlChars(const String& AValue);

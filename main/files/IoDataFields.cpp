@@ -96,6 +96,7 @@ void TIoDataField::SetDecodedValue(String&& Value)
         FDecodeValueList->Add(Value);
     } else {
         FDecodedValue = std::move(Value);
+        FInLine = false;
         FAtDefault = false;
     }
 }
@@ -125,7 +126,15 @@ void TIoDataField::AssignDecodedValue(QStringView Value)
     }
     FillInPlace(FDecodedValue, Value.size(),
                 [&](QChar* ATo) { std::copy(Value.begin(), Value.end(), ATo); });
+    FInLine = false;
     FAtDefault = false;
+}
+
+void TIoDataField::CopyLineValue() const
+{
+    FillInPlace(FDecodedValue, FLineValue.size(),
+                [&](QChar* ATo) { std::copy(FLineValue.begin(), FLineValue.end(), ATo); });
+    FInLine = false;
 }
 
 void TIoDataField::AssignDecodedValue(QLatin1String Value)
@@ -138,6 +147,7 @@ void TIoDataField::AssignDecodedValue(QLatin1String Value)
         for (const char c : Value)
             *ATo++ = QLatin1Char(c);
     });
+    FInLine = false;
     FAtDefault = false;
 }
 
@@ -212,6 +222,7 @@ TIoDataField* TIoDataField::CopyField() const
     copy->Fdf_FieldType = Fdf_FieldType;
     copy->FFieldDataMap = FFieldDataMap;
     copy->FDefaultValue = FDefaultValue;
+    KeepLineValue();
     copy->FDecodedValue = FDecodedValue;
     copy->FAtDefault = FAtDefault;
     copy->FDecodeList = FDecodeList;
@@ -366,8 +377,14 @@ void TIoDataFields::RotateXYZ(int AXYZCode, bool SetCodes, const TIoDataFields* 
     FXYZCode = code;
 }
 
+void TIoDataFields::KeepLineValues() const
+{
+    for (int n = 0; n < Count(); ++n)
+        Field(n)->KeepLineValue();
+}
+
 void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData,
-                                       int& LineLength)
+                                       int& LineLength, bool AInLine)
 {
     const String& commandSeparator = AIoDecodeData->CommandSeperator();
     const String& fieldSeparator = AIoDecodeData->FieldSeperator();
@@ -377,6 +394,10 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
     const QChar S = commandSeparator[0];
     const QChar F = fieldSeparator[0];
     qsizetype L = std::min<qsizetype>(LineLength, FileBuffer.size());
+    // Views of earlier values must survive a dropped quote: the buffer is then changed in its
+    // own memory, never copied.
+    if (AInLine)
+        FileBuffer.detach();
     // Read through a constant view: the buffer changes only where a doubled quote is dropped.
     const QChar* line = std::as_const(FileBuffer).constData();
     qsizetype p = AIoDecodeData->CommandStartCode().size();
@@ -418,7 +439,10 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
             value = QStringView(line + p, q - p);
             p = q;
         }
-        Field(n)->AssignDecodedValue(value);
+        if (AInLine)
+            Field(n)->ReferDecodedValue(value);
+        else
+            Field(n)->AssignDecodedValue(value);
     }
     LineLength = int(L);
 }

@@ -74,9 +74,39 @@ public:
     // which stays from record to record, so reading and writing allocate nothing per field.
     void AssignDecodedValue(QStringView Value);
     void AssignDecodedValue(QLatin1String Value);
+    // The same without copying: the value stays a view into the reader's line until a routine
+    // asks for it as a text (DecodedValue) or the reader keeps it (KeepLineValue), which it must
+    // before that line changes. Most values are numbers read once from their view.
+    void ReferDecodedValue(QStringView Value)
+    {
+        if (FDecodeList) {
+            AssignDecodedValue(Value);
+            return;
+        }
+        FLineValue = Value;
+        FInLine = true;
+        FAtDefault = false;
+    }
+    // A value still in the reader's line is copied into the field's own memory.
+    void KeepLineValue() const
+    {
+        if (FInLine)
+            CopyLineValue();
+    }
     // While the field is at its default the default is the value; the value's own memory stays
     // for the next record's text.
-    const String& DecodedValue() const { return FAtDefault ? FDefaultValue : FDecodedValue; }
+    const String& DecodedValue() const
+    {
+        KeepLineValue();
+        return FAtDefault ? FDefaultValue : FDecodedValue;
+    }
+    // The value without making a text of it.
+    QStringView DecodedView() const
+    {
+        return FAtDefault ? QStringView(FDefaultValue)
+               : FInLine  ? FLineValue
+                          : QStringView(FDecodedValue);
+    }
     bool DecodeList() const { return FDecodeList; }
     // A list field gets its (empty) value list at once.
     void SetDecodeList(bool Value);
@@ -87,6 +117,7 @@ public:
     void SetDefaultValue(const String& Value)
     {
         // A value at the old default keeps that text.
+        KeepLineValue();
         if (FAtDefault)
             FDecodedValue = FDefaultValue;
         FDefaultValue = Value;
@@ -121,6 +152,7 @@ public:
         if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
             return;
         FAtDefault = true;
+        FInLine = false;
         if (FDecodeValueList && FDecodeValueList->Count() > 0)
             FDecodeValueList->Clear();
     }
@@ -140,7 +172,13 @@ public:
     TIoDataField* CopyField() const;
 
 private:
-    String FDecodedValue;
+    void CopyLineValue() const;
+
+    // Filled from the line on first use (DecodedValue is a const read).
+    mutable String FDecodedValue;
+    // While FInLine the value is FLineValue, a view into the reader's line.
+    mutable QStringView FLineValue;
+    mutable bool FInLine = false;
     // Since the last reset the value is the default (DecodedValue), not FDecodedValue.
     bool FAtDefault = false;
     bool FDecodeList = false;
@@ -199,9 +237,12 @@ public:
     void RotateXYZ(int AXYZCode, bool SetCodes, const TIoDataFields* ADefined);
 
     // Cuts a record line (after its start code) into values, assigned to the fields by position.
-    // Raises EConvertError when the record has no command or field separator.
-    void NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData,
-                            int& LineLength);
+    // Raises EConvertError when the record has no command or field separator. With AInLine the
+    // values stay views into FileBuffer (ReferDecodedValue): the caller keeps them
+    // (KeepLineValues) before FileBuffer changes or goes.
+    void NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData, int& LineLength,
+                            bool AInLine = false);
+    void KeepLineValues() const;
 
     bool MappingOn() const { return FMappingOn; }
     void SetMappingOn(bool Value) { FMappingOn = Value; }

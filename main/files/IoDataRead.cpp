@@ -34,30 +34,22 @@ bool TryReadReal(const String& AText, double& AValue)
 }
 
 // TryStrToInt, with plain decimal numbers read at once: the engine reads millions of them.
-bool TryReadInteger(const String& AText, int& AValue)
+bool TryReadInteger(QStringView AText, int& AValue)
 {
-    const qsizetype size = AText.size();
-    qsizetype p = size > 0 && AText[0] == u'-' ? 1 : 0;
-    if (size > p && size - p <= 9) {
-        int value = 0;
-        for (qsizetype i = p; i < size; ++i) {
-            const char16_t c = AText[i].unicode();
-            if (c < u'0' || c > u'9')
-                return TryStrToInt(AText, AValue);
-            value = value * 10 + (c - u'0');
-        }
-        AValue = p ? -value : value;
+    if (qlonglong value = 0; ReadPlainDecimal(AText, value, 9)) {
+        AValue = int(value);
         return true;
     }
-    return TryStrToInt(AText, AValue);
+    return TryStrToInt(AText.toString(), AValue);
 }
 
-// The value as it stands, when neither escapes nor mapping would change it; null otherwise.
-const String* PlainValue(const TIoDataFields* AFields, const TIoDataField* AField)
+// The value as it stands (AValue), when neither escapes nor mapping would change it.
+bool PlainValue(const TIoDataFields* AFields, const TIoDataField* AField, QStringView& AValue)
 {
-    if (AFields->MappingOn() || HoldsEscapes(AField->DecodedValue()))
-        return nullptr;
-    return &AField->DecodedValue();
+    if (AFields->MappingOn())
+        return false;
+    AValue = AField->DecodedView();
+    return !HoldsEscapes(AValue);
 }
 
 char16_t UpperUnit(QChar C)
@@ -274,6 +266,7 @@ void TIoDataTypes::SetCurrentLine(const String& ALine)
 
 void TIoDataTypes::SetCurrentLine(QStringView ALine)
 {
+    KeepLineValues();
     FFileBuffer.resize(ALine.size());
     std::copy(ALine.begin(), ALine.end(), FFileBuffer.begin());
     FUpCaseValid = false;
@@ -304,7 +297,12 @@ void TIoDataTypes::BuildStartCodes() const
                 node = next;
             }
         }
-        FStartCodes[node].Records.push_back(position);
+        const String& field = codes->FieldSeperator();
+        const String& command = codes->CommandSeperator();
+        const bool isShort = field.size() <= 1 && command.size() <= 1;
+        FStartCodes[node].Records.push_back(
+            {position, isShort, !field.isEmpty(), !command.isEmpty(),
+             field.isEmpty() ? QChar() : field[0], command.isEmpty() ? QChar() : command[0]});
     }
     FStartCodesValid = true;
 }
@@ -324,13 +322,24 @@ TIODataType* TIoDataTypes::FindLineRecord() const
         if (child == children.end())
             break;
         node = child->second;
-        for (int position : FStartCodes[node].Records) {
+        for (const TStartCodeRecord& record : FStartCodes[node].Records) {
+            const int position = record.Position;
             if (best >= 0 && position >= best)
                 break;
+            if (p + 1 >= size) {
+                best = position;
+                continue;
+            }
+            if (record.Short) {
+                const QChar next = FFileBuffer[p + 1];
+                if ((record.HasFieldSeparator && next == record.FieldSeparator) ||
+                    (record.HasCommandSeparator && next == record.CommandSeparator))
+                    best = position;
+                continue;
+            }
             const TIoDecodeData* codes = FDefinitionOrder[position]->IoDecodeData();
             const QStringView rest = QStringView(FFileBuffer).mid(p + 1);
-            if (rest.isEmpty() ||
-                (!codes->FieldSeperator().isEmpty() && rest.startsWith(codes->FieldSeperator())) ||
+            if ((!codes->FieldSeperator().isEmpty() && rest.startsWith(codes->FieldSeperator())) ||
                 (!codes->CommandSeperator().isEmpty() &&
                  rest.startsWith(codes->CommandSeperator())))
                 best = position;
@@ -355,8 +364,10 @@ TIODataType* TIoDataTypes::ReadRecordLine()
             opened->SetIoLineNo(FLineNo);
             if (!MultiLineFormat && opened->IoDataFields()) {
                 int length = int(FLineLength);
+                KeepLineValues();
                 opened->IoDataFields()->NewDecodeFieldData(FFileBuffer, opened->IoDecodeData(),
-                                                           length);
+                                                           length, true);
+                FLineFields = opened->IoDataFields();
                 FLineLength = Cardinal(length);
                 FUpCaseValid = false;
             }
@@ -401,7 +412,7 @@ QChar TIoDataTypes::GetChar(const TIoDataFields* AIODataFields, TDataFieldDefs A
     return IsBlank(text) ? QChar(u' ') : text[0];
 }
 
-Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool ACheckOverflow)
+Integer TIoDataTypes::ScaledInteger(QStringView AValue, double AScale, bool ACheckOverflow)
 {
     double value = 0;
     int whole = 0;
@@ -409,7 +420,7 @@ Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool AC
         if (AScale == 1)
             return whole;
         value = std::nearbyint(whole * AScale);
-    } else if (TryReadReal(AValue, value)) {
+    } else if (TryReadReal(AValue.toString(), value)) {
         value = std::nearbyint(AScale != 1 ? value * AScale : value);
     } else {
         return 0;
@@ -419,7 +430,7 @@ Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool AC
     if (!inRange) {
         if (!ACheckOverflow)
             throw EIntOverflow(QStringLiteral("The value %1 is out of range").arg(AValue));
-        FErrorValue = AValue;
+        FErrorValue = AValue.toString();
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -435,8 +446,8 @@ Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
         AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
-    if (const String* value = PlainValue(AIODataFields, field))
-        return *value == u'0' ? 0 : ScaledInteger(*value, field->ScaleValue(), true);
+    if (QStringView value; PlainValue(AIODataFields, field, value))
+        return value == u'0' ? 0 : ScaledInteger(value, field->ScaleValue(), true);
     return ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), true);
 }
 
@@ -462,8 +473,8 @@ Integer TIoDataTypes::BrGetRealData(const TIoDataFields* AIODataFields,
         return 0;
     // Without the overflow report: a value out of range raises EIntOverflow.
     auto* self = const_cast<TIoDataTypes*>(this);
-    if (const String* value = PlainValue(AIODataFields, field))
-        return self->ScaledInteger(*value, field->ScaleValue(), false);
+    if (QStringView value; PlainValue(AIODataFields, field, value))
+        return self->ScaledInteger(value, field->ScaleValue(), false);
     return self->ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(),
                                false);
 }
@@ -475,11 +486,13 @@ double TIoDataTypes::GetRealData(const TIoDataFields* AIODataFields,
         AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
-    const String* plain = PlainValue(AIODataFields, field);
-    if (plain && *plain == u'1')
+    QStringView plain;
+    const bool isPlain = PlainValue(AIODataFields, field, plain);
+    if (isPlain && plain == u'1')
         return 1;
     double value = 0;
-    if (!TryReadReal(plain ? *plain : AIODataFields->GetDecodedValue(Adf_FieldType), value))
+    if (!TryReadReal(isPlain ? plain.toString() : AIODataFields->GetDecodedValue(Adf_FieldType),
+                     value))
         return 0;
     return field->ScaleValue() != 1 ? value * field->ScaleValue() : value;
 }

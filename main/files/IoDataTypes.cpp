@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 bool IoLoadSymbolMode = false;
 bool IoReadingLibType = false;
 bool IoForcedMapValue = false;
@@ -216,6 +218,7 @@ void TIoDataTypes::ReadLoadFormat(const TStrings* ALines)
             FDefinitionOrder.end())
             FDefinitionOrder.push_back(ARecord);
     };
+    KeepLineValues();
     for (int i = 0; i < ALines->Count(); ++i) {
         FFileBuffer = ALines->Strings(i);
         const TIo_DataType kind = KeywordInLine(FFileBuffer);
@@ -455,6 +458,7 @@ void TIoDataTypes::ModifyAllCommandCodes(QChar Variant, int ModifyNo)
 
 void TIoDataTypes::InitLoadVariables()
 {
+    KeepLineValues();
     FFileBuffer.clear();
     FUpCaseFileBuffer.clear();
     FUpCaseValid = true;
@@ -482,8 +486,15 @@ void TIoDataTypes::InitObjectData()
     FIoDataMaps.ClearReadMapData();
 }
 
+void TIoDataTypes::KeepLineValues()
+{
+    if (FLineFields)
+        std::exchange(FLineFields, nullptr)->KeepLineValues();
+}
+
 void TIoDataTypes::SetFileBuffer(const String& Value)
 {
+    KeepLineValues();
     FFileBuffer = Value;
     FUpCaseValid = false;
 }

@@ -300,6 +300,8 @@ public:
     void SetWithBackUp(bool Value) { FWithBackUp = Value; }
     const String& FileBuffer() const { return FFileBuffer; }
     void SetFileBuffer(const String& Value);
+    // Copies the values still in the line into their fields, before the line changes.
+    void KeepLineValues();
     // The file being read is older than drawing version "V16.5": colours are indexes into the
     // old 16-colour palette.
     bool OldColorPalette() const { return FOldColorPalette; }
@@ -320,7 +322,7 @@ protected:
     TIo_DataType KeywordInLine(const String& ALine) const;
     // A definition file name from outside, inside the program folder.
     String DefinitionCandidate(const String& AName) const;
-    Integer ScaledInteger(const String& AValue, double AScale, bool ACheckOverflow);
+    Integer ScaledInteger(QStringView AValue, double AScale, bool ACheckOverflow);
     Integer LayerFromText(const TIoDataFields* AIODataFields, bool AMappingOn);
     // What SaveStartCode and SaveIoDataFields write (the latter resets the fields).
     String StartCodeText(const TIODataType* AIoDataType) const;
@@ -345,9 +347,19 @@ protected:
     TIoDataError FDefinitionError = NoIoDataError;
     // The start codes of FDefinitionOrder as a tree of upper-cased characters: a line's record
     // is found in one walk along its first characters.
+    struct TStartCodeRecord {
+        int Position; // in FDefinitionOrder
+        // The separators that may follow the start code, when both are at most one unit long
+        // (Short), so that a line is matched without reaching the codes.
+        bool Short;
+        bool HasFieldSeparator;
+        bool HasCommandSeparator;
+        QChar FieldSeparator;
+        QChar CommandSeparator;
+    };
     struct TStartCodeNode {
         std::vector<std::pair<char16_t, int>> Children;
-        std::vector<int> Records; // positions in FDefinitionOrder whose start code ends here
+        std::vector<TStartCodeRecord> Records; // the start codes that end here
     };
     void BuildStartCodes() const;
     mutable std::vector<TStartCodeNode> FStartCodes;
@@ -400,5 +412,8 @@ protected:
     mutable bool FUpCaseValid = true;
     bool FWithBackUp = false;
     String FFileBuffer;
+    // The fields whose values may still be views into FFileBuffer (ReadRecordLine); kept
+    // (KeepLineValues) before FFileBuffer changes.
+    const TIoDataFields* FLineFields = nullptr;
     bool FOldColorPalette = false;
 };

@@ -321,14 +321,20 @@ Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField)
         return 0;
     // Written signed since the high bit overflowed the reader; older files hold it unsigned.
     // Both are one 32-bit word.
-    const String text =
-        (fields->MappingOn() ? fields->GetDecodedValue(AField) : field->DecodedValue()).trimmed();
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok)
-        return Cardinal(GetIntegerData(fields, AField));
+    String mapped;
+    if (fields->MappingOn())
+        mapped = fields->GetDecodedValue(AField);
+    const QStringView text =
+        (fields->MappingOn() ? QStringView(mapped) : field->DecodedView()).trimmed();
+    qlonglong value = 0;
+    if (!ReadPlainDecimal(text, value, 18)) {
+        bool ok = false;
+        value = text.toLongLong(&ok);
+        if (!ok)
+            return Cardinal(GetIntegerData(fields, AField));
+    }
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<uint32_t>::max())
-        RecordValueError(ARecord, AField, text);
+        RecordValueError(ARecord, AField, text.toString());
     return Cardinal(uint32_t(value));
 }
 

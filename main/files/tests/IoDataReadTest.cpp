@@ -275,6 +275,79 @@ TEST_F(NumberFieldsTest, NumbersScalesAndOverflow)
     EXPECT_TRUE(engine->AbortLoading());
 }
 
+// The reading loop leaves values as views into its line until they are asked for or the line
+// changes: every line reads the same through views as through copied values, as texts and as
+// numbers (with their errors), and still after the line was overwritten.
+TEST_F(NumberFieldsTest, ValuesInTheLineReadAsCopiedValues)
+{
+    auto& engine = FEngine;
+    TIODataType* record = engine->GetIoDataType(io_LineData);
+    TIoDataFields* fields = FFields;
+    const QString longText(20000, u'w');
+    const QString lines[] = {
+        ".L 12 3 1 2 4 5 6",
+        // Empty fields, a line of the start code alone, more values than fields.
+        ".L 1  2  ",
+        ".L",
+        ".L 1 2 3 4 5 6 7 8 9",
+        // Separators inside quotes, doubled quotes before later values, unclosed quotes.
+        ".L 'a b' \"c 'd'\" 'it''s' '' \"\" 9",
+        ".L 'x''y''z' 'p''' 7 'open to the end",
+        // An escape, non-ASCII, a very long value.
+        ".L 'a&#13;b' 5 &#49;",
+        QString::fromUtf8(".L '\u00C4 \u00F6' \u4E2D\u6587 -12 'z\u00DF'"),
+        ".L '" + longText + "' 4 '" + longText + "'",
+        // Malformed numbers, numbers beyond the range (reported), signs, leading zeros.
+        ".L 1e3 -0 12a 99999999999 +5 007 --1",
+        ".L 1.25 x 3000000 -3000000.5 2147483647 -2147483648 2147483648",
+    };
+    const TDataFieldDefs kinds[] = {df_X1Pos,     df_Factor, df_Radius,  df_Layer,
+                                    df_LineStyle, df_Color,  df_SaveTime};
+    // Everything the routines read of the fields, with the errors the numbers gave.
+    auto readAll = [&] {
+        QStringList read;
+        for (int i = 0; i < fields->Count(); ++i) {
+            const TIoDataField* field = fields->Items(i);
+            read << field->DecodedView().toString() << field->GetDecodedData(false)
+                 << QString::number(field->ValueIsZero());
+        }
+        for (const TDataFieldDefs kind : kinds) {
+            engine->SetAbortLoading(false);
+            read << QString::number(engine->GetIntegerData(fields, kind))
+                 << QString::number(engine->GetRealData(fields, kind), 'g', 17)
+                 << QString::number(engine->AbortLoading());
+            try {
+                read << QString::number(engine->BrGetRealData(fields, kind));
+            } catch (const EIntOverflow& E) {
+                read << E.Message();
+            }
+        }
+        read << FMessages;
+        FMessages.clear();
+        return read;
+    };
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.left(60).toStdString());
+        record->ReInitDecodedValues(RestoreAfterWrite);
+        QString copied = line;
+        int copiedLength = int(copied.size());
+        fields->NewDecodeFieldData(copied, record->IoDecodeData(), copiedLength);
+        const QStringList expected = readAll();
+
+        record->ReInitDecodedValues(RestoreAfterWrite);
+        QString inLine = line;
+        int inLineLength = int(inLine.size());
+        fields->NewDecodeFieldData(inLine, record->IoDecodeData(), inLineLength, true);
+        EXPECT_EQ(inLineLength, copiedLength);
+        EXPECT_EQ(inLine, copied);
+        EXPECT_EQ(readAll(), expected);
+        // Kept, the values no longer depend on the line.
+        fields->KeepLineValues();
+        inLine.fill(u'#');
+        EXPECT_EQ(readAll(), expected);
+    }
+}
+
 TEST_F(NumberFieldsTest, LayersStylesColoursAndTimes)
 {
     auto& engine = FEngine;

@@ -665,8 +665,18 @@ TEST_F(LoadTest, StatusWordsReadSignedAndUnsigned)
         const char* Written;
         Cardinal Read;
     } cases[] = {
-        {"-1", 0xFFFFFFFFu},         {"4294967295", 0xFFFFFFFFu}, {"-2147483648", 0x80000000u},
-        {"2147483648", 0x80000000u}, {"2147483647", 0x7FFFFFFFu},
+        {"-1", 0xFFFFFFFFu},
+        {"4294967295", 0xFFFFFFFFu},
+        {"-2147483648", 0x80000000u},
+        {"2147483648", 0x80000000u},
+        {"2147483647", 0x7FFFFFFFu},
+        // Other forms of a number, and what is none.
+        {"+5", 5u},
+        {"007", 7u},
+        {"'  12 '", 12u},
+        {"-0", 0u},
+        {"1.5", 2u},
+        {"12a", 0u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Written);
