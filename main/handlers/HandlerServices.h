@@ -140,6 +140,8 @@ struct TSymbolToolServices {
     std::function<int(TDocWindow& AWindow, const String& AArticle)> FindDBArticle;
     std::function<int(TDocWindow& AWindow, const String& AType)> FindDBType;
     std::function<String(TDocWindow& AWindow)> RecordSymbolValue;
+    // An article not found starts the database lookup's article search with it.
+    std::function<void(TDocWindow& AWindow, const String& AArticle)> SearchArticleInLookup;
     // The library browser (0) or its database view (1).
     std::function<void(TDocWindow& AWindow, int AView)> OpenSymbolMenu;
     // The object viewer on the selection's current pin: view 0 the net, 1 its list.

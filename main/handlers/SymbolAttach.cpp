@@ -6,6 +6,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/SymbolRoutines.h"
@@ -14,6 +15,7 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageDataLink.h"
@@ -245,12 +247,19 @@ void ArticleOrType(THandlerCall& C)
     }
     const int Result = Find(W, Value);
     if (Article ? Result <= 0 : Result != 1) {
+        if (Article && Db.SearchArticleInLookup)
+            Db.SearchArticleInLookup(W, Value);
         if (Db.OpenSymbolMenu)
             Db.OpenSymbolMenu(W, 1);
         return;
     }
     W.ClearCommandStatus(dm_Off);
-    W.SelectCurSymbol(-1, 0, false, false, true, 0, nullptr, Db.RecordSymbolValue(W).left(255));
+    ComponentDatabaseBinding().GatherValues();
+    const TDocPage* Page = W.CurPage();
+    if (Page && Page->PageType() == pt_GroundPlane && (ProgramType() == 2 || ProgramType() == 3))
+        W.SelectCurSymbol(-1, 0, false, false, false, 0, nullptr, Page->GetDBMecSymbol());
+    else
+        W.SelectCurSymbol(-1, 0, false, false, true, 0, nullptr, Db.RecordSymbolValue(W).left(255));
 }
 
 } // namespace

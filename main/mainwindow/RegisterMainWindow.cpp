@@ -20,6 +20,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
+#include "library/KvnDBDlg.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "lists/gui/ListFileDialog.h"
 #include "mainwindow/AutomationStartup.h"
@@ -292,6 +293,19 @@ void RegisterMainWindow()
     // Pick by name, article or type falls back on the browser (0) or its database view (1).
     Tool.OpenSymbolMenu = [](TDocWindow& AWindow, int AView) {
         OpenSymbolMenuFor(AWindow, AView != 0);
+    };
+    // Pick by article and by type: the component database's silent finds and the record found.
+    // The type is searched as the lookup's type page does (begins with): one record is the
+    // pick, several stay the lookup's list for the database view.
+    Tool.FindDBArticle = [](TDocWindow&, const String& AArticle) {
+        return kvndbdlg::FindDBArticle(AArticle);
+    };
+    Tool.FindDBType = [](TDocWindow&, const String& AType) {
+        return kvndbdlg::FindDBTypeEx(AType, false);
+    };
+    Tool.RecordSymbolValue = [](TDocWindow&) { return kvndbdlg::GetSymbolValExpanded(); };
+    Tool.SearchArticleInLookup = [](TDocWindow&, const String& AArticle) {
+        kvndbdlg::SetDBArticleFound(AArticle);
     };
     SetSymbolToolServices(std::move(Tool));
     TLineToolServices Line = LineToolServices();
