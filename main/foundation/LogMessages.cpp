@@ -76,3 +76,8 @@ bool HasPlainMessageHandler()
 {
     return bool(Copy(MessageHandler));
 }
+
+TTextSink PlainMessageHandler()
+{
+    return Copy(MessageHandler);
+}

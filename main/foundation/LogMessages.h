@@ -25,3 +25,5 @@ void SetLogToDebugger(bool value);
 void ShowPlainMessage(const String& text);
 void SetPlainMessageHandler(TTextSink handler);
 bool HasPlainMessageHandler();
+// The handler set now (empty when none), so that whoever replaces it for a while can put it back.
+TTextSink PlainMessageHandler();

@@ -12,7 +12,7 @@ namespace conntest {
 
 class TMessageScope {
 public:
-    TMessageScope() : FOldFolder(ProgramFolder())
+    TMessageScope() : FOldFolder(ProgramFolder()), FOldIo(IoUserInterface())
     {
         SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
         TIoUserInterface ui;
@@ -21,7 +21,7 @@ public:
     }
     ~TMessageScope()
     {
-        SetIoUserInterface(TIoUserInterface());
+        SetIoUserInterface(FOldIo);
         SetProgramFolder(FOldFolder);
     }
     TMessageScope(const TMessageScope&) = delete;
@@ -31,6 +31,7 @@ public:
 
 private:
     String FOldFolder;
+    TIoUserInterface FOldIo;
 };
 
 } // namespace conntest

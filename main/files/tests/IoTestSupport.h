@@ -75,7 +75,7 @@ protected:
     }
     ~EngineTest() override
     {
-        SetIoUserInterface(TIoUserInterface());
+        SetIoUserInterface(FOldIo);
         SetProgramFolder(FOldFolder);
         UnloadLanguageLibraries();
         IoLoadSymbolMode = false;
@@ -106,6 +106,7 @@ protected:
     }
 
     QString FOldFolder = ProgramFolder();
+    TIoUserInterface FOldIo = IoUserInterface();
     mrltest::TempDir FSettings;
     mrltest::TempDir FDir;
     QStringList FMessages;

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <utility>
+
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ void StubSet(const char* AFolder, const QString& AName, const QString& AValue)
     dlclose(handle);
 }
 
-TShownMessages::TShownMessages()
+TShownMessages::TShownMessages() : FPreviousHandler(PlainMessageHandler())
 {
     SetPlainMessageHandler([this](const String& AText) { Plain.append(AText); });
     SetDialogAnswerer([this](TDialogRequest& ARequest) {
@@ -41,7 +43,7 @@ TShownMessages::TShownMessages()
 
 TShownMessages::~TShownMessages()
 {
-    SetPlainMessageHandler({});
+    SetPlainMessageHandler(std::move(FPreviousHandler));
     SetDialogAnswerer({});
 }
 

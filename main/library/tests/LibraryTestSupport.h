@@ -2,6 +2,7 @@
 
 // What the tests of the database access share: the stand-in libraries and the messages shown.
 
+#include "foundation/LogMessages.h"
 #include "platform/rtl/Types.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@ namespace librarytest {
 // Sets a text the stand-in library in AFolder answers from its getter of that name.
 void StubSet(const char* AFolder, const QString& AName, const QString& AValue);
 
-// Collects what is shown: plain messages and dialog requests (answered with OK).
+// Collects what is shown: plain messages and dialog requests (answered with OK). The plain
+// message handler set before comes back afterwards.
 struct TShownMessages {
     TShownMessages();
     ~TShownMessages();
@@ -20,6 +22,9 @@ struct TShownMessages {
     TShownMessages& operator=(const TShownMessages&) = delete;
     QStringList Plain;
     QStringList Boxes;
+
+private:
+    TTextSink FPreviousHandler;
 };
 
 // Loads the library of the build and switches it on over a copy of the sample database in

@@ -170,6 +170,7 @@ TEST(MainWindowStart, WithoutTheCommandLibraryTheProgramEnds)
     mrltest::TempDir Empty;
     const String OldProgram = ProgramFolder();
     SetProgramFolder(Empty.Path() + u'/');
+    const TTextSink OldMessages = PlainMessageHandler();
     SetPlainMessageHandler([](const String&) {});
     ASSERT_TRUE(CreateCmdCtrl());
     {
@@ -179,7 +180,7 @@ TEST(MainWindowStart, WithoutTheCommandLibraryTheProgramEnds)
         EXPECT_EQ(CmdCtrl()->CmdItemCount(), 0);
     }
     FreeCmdCtrl();
-    SetPlainMessageHandler({});
+    SetPlainMessageHandler(OldMessages);
     SetProgramFolder(OldProgram);
 }
 

@@ -56,6 +56,7 @@ struct ToolApplicationTest : ::testing::Test {
     std::unique_ptr<TMainForm> Form;
     TDocWindow* Doc = nullptr;
     QStringList Messages;
+    TTextSink OldMessages;
 
     void SetUp() override
     {
@@ -63,6 +64,7 @@ struct ToolApplicationTest : ::testing::Test {
             Messages << ARequest.Text;
             ARequest.Result = 1;
         });
+        OldMessages = PlainMessageHandler();
         SetPlainMessageHandler([this](const String& AText) { Messages << AText; });
         ASSERT_TRUE(CreateCmdCtrl());
         modeltest::StrokeFont();
@@ -85,7 +87,7 @@ struct ToolApplicationTest : ::testing::Test {
         Form.reset();
         FreeCmdCtrl();
         SetToolApplications({});
-        SetPlainMessageHandler({});
+        SetPlainMessageHandler(OldMessages);
         SetDialogAnswerer({});
     }
     TDrawing& Drawing() const { return *Doc->Drawing(); }

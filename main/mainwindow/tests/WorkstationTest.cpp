@@ -20,6 +20,7 @@ struct WorkstationTest : ::testing::Test {
     bool OldDiffers = HomeDiffers();
     bool Writable = true;
     QStringList Messages;
+    TTextSink OldMessages;
     void SetUp() override
     {
         SetProgramFolder(Sys.Path() + u'/');
@@ -30,12 +31,13 @@ struct WorkstationTest : ::testing::Test {
         Probe.OnNetworkFileSystem = [](const String&) { return false; };
         Probe.DataFolder = [this] { return Data.Path(); };
         SetWorkstationProbe(Probe);
+        OldMessages = PlainMessageHandler();
         SetPlainMessageHandler([this](const String& AText) { Messages << AText; });
     }
     void TearDown() override
     {
         SetWorkstationProbe({});
-        SetPlainMessageHandler({});
+        SetPlainMessageHandler(OldMessages);
         SetProgramFolder(OldProgram);
         SetHomeFolder(OldHome);
         SetHomeDiffers(OldDiffers);

@@ -29,6 +29,8 @@ protected:
     {
         FOldFolder = ProgramFolder();
         SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        // The program's own (the test main registers it) comes back afterwards.
+        FOldIo = IoUserInterface();
         TIoUserInterface callbacks;
         callbacks.MessageBox = [this](const QString& AText) { FMessages.append(AText); };
         callbacks.ShowWarnings = [this](const QString&, const TStrings* ALines) {
@@ -44,12 +46,13 @@ protected:
     ~CadFileTest() override
     {
         FIo.reset();
-        SetIoUserInterface(TIoUserInterface());
+        SetIoUserInterface(FOldIo);
         SetCodePageQuestions(FOldQuestions);
         SetProgramFolder(FOldFolder);
     }
 
     std::unique_ptr<TIoCadFile> FIo;
+    TIoUserInterface FOldIo;
     TCodePageQuestions FOldQuestions;
     QStringList FMessages;
     QString FWarnings;

@@ -18,13 +18,14 @@ using namespace controltest;
 
 namespace {
 
-// Collects the plain messages shown while it lives.
+// Collects the plain messages shown while it lives; the handler before comes back.
 struct TShownMessages {
-    TShownMessages()
+    TShownMessages() : Old(PlainMessageHandler())
     {
         SetPlainMessageHandler([this](const String& AText) { Texts << AText; });
     }
-    ~TShownMessages() { SetPlainMessageHandler({}); }
+    ~TShownMessages() { SetPlainMessageHandler(Old); }
+    TTextSink Old;
     QStringList Texts;
 };
 
