@@ -74,6 +74,10 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
             ++Count;
     }
     FNearBefore[std::size_t(Edges)] = Count;
+    // A whole even number of units per pixel puts every edge on a whole unit: no run of more
+    // than one pixel is clean, and asking for each character would be wasted.
+    if (Count == Edges)
+        FNearBefore.clear();
 }
 
 bool TPixelAxis::Clean(std::int64_t A, std::int64_t B) const

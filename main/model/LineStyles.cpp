@@ -240,6 +240,28 @@ TDocPoint Moved(const TDocPoint& P, double Ux, double Uy, double Along, double A
     return {P.X + Ux * Along - Uy * Across, P.Y + Uy * Along + Ux * Across, P.Z};
 }
 
+// The pixels of one path: most paths are short and stay off the heap.
+class TScreenPoints {
+public:
+    explicit TScreenPoints(std::size_t ACount)
+    {
+        if (ACount > Inline) {
+            FMany.resize(ACount);
+            FData = FMany.data();
+        }
+    }
+    TScreenPoints(const TScreenPoints&) = delete;
+    TScreenPoints& operator=(const TScreenPoints&) = delete;
+    TPoint& operator[](std::size_t I) { return FData[I]; }
+    const TPoint* Data() const { return FData; }
+
+private:
+    static constexpr std::size_t Inline = 16;
+    TPoint FFew[Inline];
+    std::vector<TPoint> FMany;
+    TPoint* FData = FFew;
+};
+
 Integer Coord(double V)
 {
     if (!(V > -2147483647.0))
@@ -356,11 +378,10 @@ void TLinePainter::Polyline(const TDocPath& APath)
     TCanvas* C = FDC.Canvas();
     if (!C || APath.size() < 2)
         return;
-    std::vector<TPoint> Screen;
-    Screen.reserve(APath.size());
-    for (const TDocPoint& P : APath)
-        Screen.push_back(FDC.ScrXY(Coord(P.X), Coord(P.Y), Coord(P.Z)));
-    C->Polyline(Screen.data(), Integer(Screen.size()));
+    TScreenPoints Screen(APath.size());
+    for (std::size_t I = 0; I < APath.size(); ++I)
+        Screen[I] = FDC.ScrXY(Coord(APath[I].X), Coord(APath[I].Y), Coord(APath[I].Z));
+    C->Polyline(Screen.Data(), Integer(APath.size()));
 }
 
 void TLinePainter::Segment(const TDocPoint& A, const TDocPoint& B)
@@ -785,14 +806,7 @@ bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineS
 {
     if (ALook.Filled || Def.Dash != TDashKind::Solid || !CullsByBox(ADC, Def, ACut))
         return false;
-    constexpr std::size_t Inline = 16;
-    TPoint Few[Inline];
-    std::vector<TPoint> Many;
-    TPoint* Screen = Few;
-    if (APath.size() > Inline) {
-        Many.resize(APath.size());
-        Screen = Many.data();
-    }
+    TScreenPoints Screen(APath.size());
     TPoint Lo{}, Hi{};
     for (std::size_t I = 0; I < APath.size(); ++I) {
         const TDocPoint& P = APath[I];
@@ -807,7 +821,7 @@ bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineS
     }
     TCanvas& C = *ADC.Canvas();
     if (!PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
-        C.Polyline(Screen, Integer(APath.size()));
+        C.Polyline(Screen.Data(), Integer(APath.size()));
     return true;
 }
 
