@@ -188,11 +188,24 @@ String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue)
     return quoted;
 }
 
-void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue)
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue,
+                            bool ALeadSeparator)
 {
+    // Most values are plain: separator and value go in at once.
+    if (!AValue.isEmpty() && !AWrap && !NeedsQuotes(ASeparator, AValue)) {
+        const qsizetype at = AOut.size();
+        AOut.resize(at + (ALeadSeparator ? 1 : 0) + AValue.size());
+        QChar* out = AOut.data() + at;
+        if (ALeadSeparator)
+            *out++ = ASeparator;
+        std::copy(AValue.begin(), AValue.end(), out);
+        return;
+    }
+    if (ALeadSeparator)
+        AOut += ASeparator;
     if (AValue.isEmpty()) {
         AOut += QLatin1String("\"\"");
-    } else if (NeedsQuotes(ASeparator, AValue)) {
+    } else if (!AWrap || NeedsQuotes(ASeparator, AValue)) {
         AOut += u'\'';
         qsizetype from = 0;
         for (qsizetype q = AValue.indexOf(u'\''); q >= 0; q = AValue.indexOf(u'\'', from)) {
@@ -202,12 +215,10 @@ void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const St
         }
         AOut += QStringView(AValue).mid(from);
         AOut += u'\'';
-    } else if (AWrap) {
-        AOut += u'\'';
-        AOut += AValue;
-        AOut += u'\'';
     } else {
+        AOut += u'\'';
         AOut += AValue;
+        AOut += u'\'';
     }
 }
 

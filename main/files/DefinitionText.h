@@ -60,8 +60,9 @@ String OemToAnsiText(const String& AText, bool AConvert);
 // quotes with every single quote doubled when it holds ASeparator (a null character: none), a
 // single or a double quote; between single quotes when AWrap is set; else as it stands.
 String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue);
-// The same appended to AOut.
-void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue);
+// The same appended to AOut, with ASeparator in front when ALeadSeparator is set.
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue,
+                            bool ALeadSeparator = false);
 
 // Control characters other than TAB become "&#" and the decimal code (CR LF: "&#13&#10"). A ";"
 // follows the code when the next character is a digit or a ";", and an "&" that would otherwise

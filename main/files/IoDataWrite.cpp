@@ -224,7 +224,12 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
     const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
     bool first = FirstField;
     auto encode = [&](const String& AValue) {
-        if (!first || MultiLineFormat) {
+        const bool separate = !first || MultiLineFormat;
+        const bool written = AValue != NoDataMark;
+        // A one-character separator right before a quoted value goes in with the value.
+        const bool lead = separate && written && !NoTextWrap && SaveFieldSep.size() == 1 &&
+                          AIoDataField->FieldCode().isEmpty() && SaveCodeSep.isEmpty();
+        if (separate && !lead) {
             if (SaveFieldSep.size() == 1)
                 AOut += separator;
             else
@@ -234,11 +239,11 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
             AOut += AIoDataField->FieldCode();
         if (!SaveCodeSep.isEmpty())
             AOut += SaveCodeSep;
-        if (AValue != NoDataMark) {
+        if (written) {
             if (NoTextWrap)
                 AOut += AValue;
             else
-                AppendQuotedFieldValue(AOut, separator, wrap, AValue);
+                AppendQuotedFieldValue(AOut, separator, wrap, AValue, lead);
         }
         // The values of a list stand apart like fields, or they would read back as one.
         first = false;

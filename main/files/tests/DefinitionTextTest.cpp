@@ -78,12 +78,21 @@ TEST(QuoteFieldValue, QuotesOnlyWhatReadingNeeds)
         QString Written;
     };
     const Case cases[] = {
-        {"", false, "\"\""},     {"abc", false, "abc"},      {"abc", true, "'abc'"},
-        {"a b", false, "'a b'"}, {"it's", false, "'it''s'"}, {"say \"x\"", false, "'say \"x\"'"},
-        {"a,b", false, "a,b"},
+        {"", false, "\"\""},       {"abc", false, "abc"},      {"abc", true, "'abc'"},
+        {"a b", false, "'a b'"},   {"it's", false, "'it''s'"}, {"say \"x\"", false, "'say \"x\"'"},
+        {"a,b", false, "a,b"},     {"", true, "\"\""},         {"a b", true, "'a b'"},
+        {"it's", true, "'it''s'"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(QuoteFieldValue(u' ', c.Wrap, c.Value), c.Written) << c.Value.toStdString();
+        // Appended after a line so far, with and without the separator in front.
+        for (const bool lead : {false, true}) {
+            QString line = QStringLiteral(".L 1");
+            AppendQuotedFieldValue(line, u' ', c.Wrap, c.Value, lead);
+            EXPECT_EQ(line, (lead ? QStringLiteral(".L 1 ") : QStringLiteral(".L 1")) + c.Written)
+                << c.Value.toStdString();
+        }
+    }
     // Without a separator only quotes force quoting.
     EXPECT_EQ(QuoteFieldValue(QChar(), false, QStringLiteral("a b")), QStringLiteral("a b"));
 }
