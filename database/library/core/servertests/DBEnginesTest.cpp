@@ -5,6 +5,7 @@
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,8 +61,10 @@ protected:
                          << (StateFile("skip").isEmpty()
                                  ? std::string("the fixture did not start it")
                                  : StateFile("skip").toStdString());
-        // Each engine its own table: the two PostgreSQL runs share one database.
-        Table = QString::fromStdString("Parts_" + EngineName(engine));
+        // Each engine and test process its own table: the PostgreSQL runs share one database,
+        // and ctest runs the tests side by side.
+        Table = QString::fromStdString("Parts_" + EngineName(engine)) + u'_' +
+                QString::number(QCoreApplication::applicationPid());
         const QString file = Dir.filePath("parts.sqlite");
         QString connect;
         switch (engine) {
