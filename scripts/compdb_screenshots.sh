@@ -7,7 +7,9 @@
 # aliases) and the results of a database update of the whole project in the result window
 # (Functions > Database > DB Update: the PLC's type texts replaced, symbols without article
 # reported); in a second start the floating pick window docked in the available-symbols window,
-# filled for the selected PLC input. Run after ./test.sh has built the program. Xvfb runs no
+# filled for the selected PLC input; in a third the pick by article and by type (Functions >
+# Database > DB Article / DB Type) with texts the database has no single record for, which open
+# the database lookup on the records that begin with them. Run after ./test.sh has built the program. Xvfb runs no
 # window manager: the clicks are at fixed places of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
@@ -91,3 +93,38 @@ wait \$pid || true
 STEPS
 chmod +x "$work/run2.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run2.sh"
+
+# A third start: pick by article "DEL-K10" and by type "Contactor K5", each answered by the
+# lookup on the records beginning with the text.
+cp data/Samples/MotorStarter.PRO "$work/"
+cat >"$work/run3.sh" <<STEPS
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
+pid=\$!
+for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
+sleep 8
+shot() { sleep 2; import -window root "$shots/compdb_\$1.png"; }
+# Functions > Database, then its item at (X, Y); the text typed into the prompt.
+pick() {
+  xdotool mousemove 219 8 click 1; sleep 1
+  xdotool mousemove 243 117; sleep 1
+  xdotool mousemove 500 117; sleep 0.5
+  xdotool mousemove \$1 \$2 click 1; sleep 2
+  xdotool key ctrl+a; xdotool type --delay 50 "\$3"; sleep 0.5
+  xdotool key Return
+}
+xdotool mousemove 151 962 click 1; sleep 2
+pick 538 161 DEL-K10
+shot pick_by_article
+xdotool key Escape; sleep 2
+pick 533 183 "Contactor K5"
+shot pick_by_type
+xdotool key Escape; sleep 1
+kill \$pid
+for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
+kill -9 \$pid 2>/dev/null || true
+wait \$pid || true
+STEPS
+chmod +x "$work/run3.sh"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run3.sh"

@@ -5,6 +5,7 @@
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,8 +61,10 @@ protected:
                          << (StateFile("skip").isEmpty()
                                  ? std::string("the fixture did not start it")
                                  : StateFile("skip").toStdString());
-        // Each engine its own table: the two PostgreSQL runs share one database.
-        Table = QString::fromStdString("Parts_" + EngineName(engine));
+        // Each engine and test process its own table: the PostgreSQL runs share one database,
+        // and ctest runs the tests side by side.
+        Table = QString::fromStdString("Parts_" + EngineName(engine)) + u'_' +
+                QString::number(QCoreApplication::applicationPid());
         const QString file = Dir.filePath("parts.sqlite");
         QString connect;
         switch (engine) {
@@ -269,12 +272,13 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
     const QString name = Table.toLower() + "_ahead", table = conn->QuoteTableName(name);
     // No key: an article twice; CHAR(10) pads with blanks (PostgreSQL compares without them).
     Exec(conn, "DROP TABLE IF EXISTS " + table);
-    Exec(conn, QString("CREATE TABLE %1 (%2 CHAR(10), %3 VARCHAR(20), %4 VARCHAR(40))")
-                   .arg(table, conn->QuoteFieldName("ARTNO"), conn->QuoteFieldName("ALTNO"),
-                        conn->QuoteFieldName("TYP")));
-    for (const char* row :
-         {"'P-1', 'X-1', 'one'", "'P-2', '', 'two'", "'p-2', NULL, 'small two'",
-          "'P-3', 'X-3', 'first three'", "'P-3', 'X-3b', 'second three'", "'P-5', 'X-5', 'It''s'"})
+    Exec(conn, QString("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, %3 CHAR(10), %4 VARCHAR(20), %5 "
+                       "VARCHAR(40))")
+                   .arg(table, conn->QuoteFieldName("ID"), conn->QuoteFieldName("ARTNO"),
+                        conn->QuoteFieldName("ALTNO"), conn->QuoteFieldName("TYP")));
+    for (const char* row : {"1, 'P-1', 'X-1', 'one'", "2, 'P-2', '', 'two'",
+                            "3, 'p-2', NULL, 'small two'", "4, 'P-3', 'X-3', 'first three'",
+                            "5, 'P-3', 'X-3b', 'second three'", "6, 'P-5', 'X-5', 'It''s'"})
         Exec(conn, QString("INSERT INTO %1 VALUES (%2)").arg(table, QString::fromUtf8(row)));
     Setup.SetTableName(name);
     Setup.SetText("AltArticleField", "altno");
@@ -286,7 +290,7 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
     // Per value: how it was found and every field of the current record.
     const auto find = [](TDBDlg& D, const QString& V) {
         QStringList seen{QString::number(D.FindArticleRecord(V))};
-        for (const char* field : {"ARTNO", "ALTNO", "TYP"})
+        for (const char* field : {"ID", "ARTNO", "ALTNO", "TYP"})
             seen << D.GetFieldText(field);
         return seen;
     };
@@ -303,15 +307,25 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
     }
     // Found by its alternative article (PostgreSQL hands CHAR(10) back padded).
     const QStringList alt = find(single, "X-1");
-    EXPECT_EQ(alt.value(0) + alt.value(1).trimmed() + alt.value(3), "2P-1one");
+    EXPECT_EQ(alt.value(0) + alt.value(2).trimmed() + alt.value(4), "2P-1one");
+
+    // An edit of a record read ahead goes to the database; afterwards the finds read it there.
+    ahead.SetUseCache(false);
+    single.SetUseCache(false);
+    ahead.PrefetchArticles(values);
+    ASSERT_EQ(ahead.FindArticleRecord("X-5"), 2);
+    ASSERT_TRUE(ahead.UpdateRecord("P-5", false));
+    ASSERT_TRUE(ahead.UpdateFieldByName("TYP", "five"));
+    ASSERT_TRUE(ahead.PostRecord());
+    EXPECT_EQ(find(ahead, "X-5"), find(single, "X-5"));
+    EXPECT_EQ(ahead.GetFieldText("TYP"), "five");
 
     // The values read ahead answer without the table; the others still ask for it.
-    ahead.SetUseCache(false);
     ahead.PrefetchArticles(values);
     Exec(conn, "DROP TABLE " + table);
     if (GetParam() == TEngine::SQLite || GetParam() == TEngine::PostgreSQL) {
         EXPECT_EQ(ahead.FindArticleRecord("X-5"), 2);
-        EXPECT_EQ(ahead.GetFieldText("TYP"), "It's");
+        EXPECT_EQ(ahead.GetFieldText("TYP"), "five");
         EXPECT_EQ(ahead.FindArticleRecord("none"), 0);
     }
     dblib::BeginCatchErrors();
