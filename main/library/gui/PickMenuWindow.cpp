@@ -1,5 +1,6 @@
 #include "library/gui/PickMenuWindow.h"
 
+#include "datadialogs/InfoDialog.h"
 #include "docwindow/DesignModeServices.h"
 #include "files/FileUtils.h"
 #include "files/cadfile/IoCadFile.h"
@@ -288,7 +289,7 @@ void TCustomPickwindow::BuildContextMenu()
         [this] { PopUpPlaceSymbolClick(); },  [this] { PopUpPlaceLineClick(); },
         [this] { PopUpPlaceTextClick(); },    [this] { PopUpPlaceArcClick(); },
         [this] { PopUpDeleteSymbolClick(); }, [this] { PopUpDataClick(); },
-        [this] { PopUpEnterHeightClick(); },  [this] { /* information: the info dialog's */ },
+        [this] { PopUpEnterHeightClick(); },  [this] { PopUpSymbolInfoClick(); },
         [this] { PopUpDataBaseClick(); },     [this] { PopUpGotoClick(); },
         [this] { PopUpInsertMenuClick(); },   [this] { PopUpRemoveMenuClick(); },
         [this] { PopUpPropertiesClick(); },   [this] { hide(); }};
@@ -958,6 +959,28 @@ void TCustomPickwindow::PopUpDataClick()
     pane->SetDataButton(pane->HasCompDataList());
     SaveForSelected();
     FGrid->SetTag(-1);
+}
+
+void TCustomPickwindow::PopUpSymbolInfoClick()
+{
+    TDrawSymbol* pane = FSymbols->Item(FSelectedSymbol);
+    if (!pane || IsBlank(pane->LibName()))
+        return;
+    pane->LoadLibType(true);
+    TInfoPickItem item;
+    item.Command = int(pane->KvnCmd());
+    item.Name = pane->Name();
+    item.TypeText = pane->TypeText();
+    item.Article = pane->Article();
+    item.FunctionText = pane->FunctionText();
+    item.LibFile = pane->LibName();
+    item.LibType = pane->LibType();
+    item.State = pane->State();
+    item.AltPenIndex = pane->AltPenIndex();
+    item.Electrical = pane->Electrical();
+    SetHighLightSelected(true);
+    const auto end = qScopeGuard([this] { SetHighLightSelected(false); });
+    ShowPickItemInfo(item);
 }
 
 void TCustomPickwindow::PopUpDataBaseClick()

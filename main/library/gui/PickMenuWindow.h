@@ -123,6 +123,8 @@ public:
     void PopUpPlaceArcClick();
     void PopUpEnterHeightClick();
     void PopUpDataClick();
+    // The object information of the pane's item (a pane with a library name).
+    void PopUpSymbolInfoClick();
     void PopUpDataBaseClick();
     void PopUpGotoClick();
     void PopUpInsertMenuClick();

@@ -4,6 +4,7 @@
 #include "library/gui/PickMenuDialogs.h"
 #include "library/gui/PickMenuWindow.h"
 
+#include "datadialogs/InfoDialog.h"
 #include "docwindow/DocWindowFileServices.h"
 
 #include "foundation/DefsObject.h"
@@ -325,6 +326,37 @@ TEST_F(PickMenu, ASavedSymbolIsLoadedAnewByItsPanes)
     DocFileDialogs().SymbolSaved(Symbol("IEC_COIL.SYM"));
     EXPECT_FALSE(Window->Symbols().Item(0)->LibType());
     EXPECT_TRUE(Window->Symbols().Item(1)->LibType());
+}
+
+// Information of a pane: the object information window on the pane's item, the pane
+// highlighted while it shows; a pane without a library name shows nothing.
+TEST_F(PickMenu, InformationShowsThePanesItem)
+{
+    WriteMenu(1, {"Relays", Symbol("IEC_COIL.SYM") + ";;Relay KA11;ARK-KA1011;Relay;0;Coil"});
+    Load(1);
+    Window->SelectPane(0);
+    QStringList lines;
+    bool highlighted = false;
+    OnForm = [&](TDialogRequest& ARequest) {
+        if (auto* info = qobject_cast<TInfoDialog*>(ARequest.Form))
+            lines = info->Lines();
+        highlighted = Window->HighLightSelected();
+        ARequest.Result = 1;
+    };
+    Window->PopUpSymbolInfoClick();
+    EXPECT_EQ(Asked, QStringList{"TInfoDialog"});
+    EXPECT_TRUE(highlighted);
+    EXPECT_FALSE(Window->HighLightSelected());
+    const String joined = lines.join(u'|');
+    EXPECT_TRUE(joined.contains(": ARK-KA1011")) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(": Relay KA11")) << joined.toStdString();
+    EXPECT_TRUE(joined.contains("IEC_COIL.SYM", Qt::CaseInsensitive)) << joined.toStdString();
+    // An empty pane: nothing.
+    Asked.clear();
+    Window->Symbols().Item(0)->SetLibType(nullptr);
+    Window->Symbols().Item(0)->SetLibName(String());
+    Window->PopUpSymbolInfoClick();
+    EXPECT_TRUE(Asked.isEmpty());
 }
 
 TEST_F(PickMenu, HintsListTheFilledFields)
