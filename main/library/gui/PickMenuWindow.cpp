@@ -769,7 +769,13 @@ void TCustomPickwindow::PrepareContextMenu(bool AOnCell)
     FActions[pi_Data]->setEnabled(named &&
                                   (pane->KvnCmd() == c_Symbol || pane->KvnCmd() == c_Line));
     FActions[pi_DataBase]->setEnabled(named && pane->KvnCmd() == c_Symbol);
-    FActions[pi_EnterHeight]->setEnabled(false); // ground-plane pages only
+    // The mounting height belongs to ground-plane pages; its caption shows the pane's height
+    // in the display unit.
+    FActions[pi_EnterHeight]->setEnabled(pane && PreviewLoadContext().Mechanical);
+    String height = pane ? pane->HeightText().trimmed() : String();
+    if (!height.isEmpty() && Defs() && HostSlot().MeasureUnit)
+        Defs()->SetThisSingleValue(height, HostSlot().MeasureUnit(), height);
+    FActions[pi_EnterHeight]->setText(height.isEmpty() ? Lt(1830) : Format(Lt(209), {height}));
     FActions[pi_Off]->setVisible(isFloating());
 }
 
@@ -941,8 +947,8 @@ void TCustomPickwindow::PopUpEnterHeightClick()
         prompt = Lt(207);
         QApplication::beep();
     }
-    if (IsNumericText(value) && HostSlot().UnitSuffix)
-        value += HostSlot().UnitSuffix();
+    if (IsNumericText(value) && HostSlot().MeasureUnit)
+        value += UnitSuffix(HostSlot().MeasureUnit());
     pane->SetHeightText(value);
     SaveCurrent();
 }

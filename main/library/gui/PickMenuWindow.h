@@ -59,8 +59,8 @@ struct TPickMenuHost {
     std::function<void()> FocusDocument;
     // The keyboard text entry of the text tool.
     std::function<void()> StartKeyboardText;
-    // The main window's length unit suffix ("mm", "in").
-    std::function<String()> UnitSuffix;
+    // The main window's display unit (the measure-unit index of the settings).
+    std::function<int()> MeasureUnit;
     // The main window's window state, and the active document window's menus and speed bars
     // brought up to date (false without one).
     std::function<Qt::WindowStates()> MainWindowState;

@@ -359,6 +359,47 @@ TEST_F(PickMenu, InformationShowsThePanesItem)
     EXPECT_TRUE(Asked.isEmpty());
 }
 
+// The mounting height is offered on ground-plane pages only; its caption shows the pane's
+// height in the display unit.
+TEST_F(PickMenu, TheMountingHeightBelongsToGroundPlanePages)
+{
+    TPickMenuHost host = PickMenuHost();
+    host.MeasureUnit = [] { return 1; };
+    SetPickMenuHost(host);
+    WriteMenu(
+        1, {"Cabinet", Symbol("IEC_COIL.SYM") + ";;;;;0;;1200mm", Symbol("IEC_NO.SYM") + ";;;;;0"});
+    Load(1);
+    Window->show();
+    const auto heightItem = [this](int APane, bool AGroundPlane) -> QAction* {
+        SetPreviewLoadContextProc([this, AGroundPlane] {
+            TPreviewLoadContext context;
+            context.Drawing = Drawing.get();
+            context.Mechanical = AGroundPlane;
+            return context;
+        });
+        const TRect r = Window->SymbolGrid()->CellRect(APane, 0);
+        Window->MousePress(QPoint(r.Left + 5, r.Top + 5), Qt::RightButton, false);
+        Window->PopupMenuPickmenu()->close();
+        for (QAction* action : Window->PopupMenuPickmenu()->actions())
+            if (action->text() == GetLanguageText(1830) ||
+                action->text().startsWith(GetLanguageText(209).section(u'%', 0, 0)))
+                return action;
+        return nullptr;
+    };
+    QAction* item = heightItem(0, false);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isEnabled()) << "a circuit page";
+    item = heightItem(0, true);
+    EXPECT_TRUE(item->isEnabled());
+    String shown;
+    Defs()->SetThisSingleValue("1200mm", 1, shown);
+    EXPECT_EQ(item->text(), Format(GetLanguageText(209), {shown}));
+    EXPECT_TRUE(item->text().contains("1200")) << item->text().toStdString();
+    item = heightItem(1, true);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), GetLanguageText(1830)) << "a pane without a height";
+}
+
 TEST_F(PickMenu, HintsListTheFilledFields)
 {
     WriteMenu(1, {"Tools", Symbol("IEC_COIL.SYM") + ";;K1 coil;;;0"});
