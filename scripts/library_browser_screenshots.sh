@@ -3,10 +3,11 @@
 # X display, with the sample project open and the sample component database on, into
 # docs/screenshots: the pick menu docked on the left (a menu of a selector switch with states,
 # a coil with component data and shipped symbols), its state popup open, its options and pane
-# data dialogs; the browser on a library folder (shipped symbols under the sample database's
-# symbol names) in icon view and in report view, the component lookup its database button
-# opens for the selected symbol, the symbol menu's database view (Ctrl), the history page, the
-# group page with a group, the get-symbol dialog it opens and the preview-caching dialog. Run
+# data dialogs, a pane's information; the browser on a library folder (shipped symbols under
+# the sample database's symbol names) in icon view and in report view, the component lookup its
+# database button opens for the selected symbol, the symbol menu's database view (Ctrl), the
+# history page, the group page with a group, the get-symbol dialog it opens and the
+# preview-caching dialog. Run
 # after ./test.sh has built the program. Xvfb runs no window manager: the clicks are at fixed
 # places of the 1600 x 1000 screen.
 set -e
@@ -99,6 +100,12 @@ xdotool mousemove 90 400; sleep 0.5
 xdotool mousemove 90 175 click 3; sleep 1
 xdotool mousemove 150 339 click 1
 shot pickmenu_data_dialog
+xdotool key Escape; sleep 1
+# Its Information...: the object information of the pane's item.
+xdotool mousemove 90 400; sleep 0.5
+xdotool mousemove 90 175 click 3; sleep 1
+xdotool mousemove 150 383 click 1
+shot pickmenu_information
 xdotool key Escape; sleep 1
 # Functions > Symbol menu...: the browser on the library folder, previews rendered and cached.
 xdotool mousemove 219 8 click 1; sleep 1

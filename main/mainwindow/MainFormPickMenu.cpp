@@ -345,7 +345,7 @@ void RegisterMainPickMenu()
         if (TDocWindow* doc = TheMainForm() ? TheMainForm()->ActiveTDocWindow() : nullptr)
             doc->setFocus();
     };
-    host.UnitSuffix = [] { return UnitSuffix(SettingsMeasureUnitIndex()); };
+    host.MeasureUnit = [] { return SettingsMeasureUnitIndex(); };
     host.MainWindowState = [] {
         return TheMainForm() ? TheMainForm()->windowState() : Qt::WindowStates();
     };

@@ -1,5 +1,6 @@
 #include "library/gui/PickMenuWindow.h"
 
+#include "datadialogs/InfoDialog.h"
 #include "docwindow/DesignModeServices.h"
 #include "files/FileUtils.h"
 #include "files/cadfile/IoCadFile.h"
@@ -288,7 +289,7 @@ void TCustomPickwindow::BuildContextMenu()
         [this] { PopUpPlaceSymbolClick(); },  [this] { PopUpPlaceLineClick(); },
         [this] { PopUpPlaceTextClick(); },    [this] { PopUpPlaceArcClick(); },
         [this] { PopUpDeleteSymbolClick(); }, [this] { PopUpDataClick(); },
-        [this] { PopUpEnterHeightClick(); },  [this] { /* information: the info dialog's */ },
+        [this] { PopUpEnterHeightClick(); },  [this] { PopUpSymbolInfoClick(); },
         [this] { PopUpDataBaseClick(); },     [this] { PopUpGotoClick(); },
         [this] { PopUpInsertMenuClick(); },   [this] { PopUpRemoveMenuClick(); },
         [this] { PopUpPropertiesClick(); },   [this] { hide(); }};
@@ -768,7 +769,13 @@ void TCustomPickwindow::PrepareContextMenu(bool AOnCell)
     FActions[pi_Data]->setEnabled(named &&
                                   (pane->KvnCmd() == c_Symbol || pane->KvnCmd() == c_Line));
     FActions[pi_DataBase]->setEnabled(named && pane->KvnCmd() == c_Symbol);
-    FActions[pi_EnterHeight]->setEnabled(false); // ground-plane pages only
+    // The mounting height belongs to ground-plane pages; its caption shows the pane's height
+    // in the display unit.
+    FActions[pi_EnterHeight]->setEnabled(pane && PreviewLoadContext().Mechanical);
+    String height = pane ? pane->HeightText().trimmed() : String();
+    if (!height.isEmpty() && Defs() && HostSlot().MeasureUnit)
+        Defs()->SetThisSingleValue(height, HostSlot().MeasureUnit(), height);
+    FActions[pi_EnterHeight]->setText(height.isEmpty() ? Lt(1830) : Format(Lt(209), {height}));
     FActions[pi_Off]->setVisible(isFloating());
 }
 
@@ -940,8 +947,8 @@ void TCustomPickwindow::PopUpEnterHeightClick()
         prompt = Lt(207);
         QApplication::beep();
     }
-    if (IsNumericText(value) && HostSlot().UnitSuffix)
-        value += HostSlot().UnitSuffix();
+    if (IsNumericText(value) && HostSlot().MeasureUnit)
+        value += UnitSuffix(HostSlot().MeasureUnit());
     pane->SetHeightText(value);
     SaveCurrent();
 }
@@ -958,6 +965,28 @@ void TCustomPickwindow::PopUpDataClick()
     pane->SetDataButton(pane->HasCompDataList());
     SaveForSelected();
     FGrid->SetTag(-1);
+}
+
+void TCustomPickwindow::PopUpSymbolInfoClick()
+{
+    TDrawSymbol* pane = FSymbols->Item(FSelectedSymbol);
+    if (!pane || IsBlank(pane->LibName()))
+        return;
+    pane->LoadLibType(true);
+    TInfoPickItem item;
+    item.Command = int(pane->KvnCmd());
+    item.Name = pane->Name();
+    item.TypeText = pane->TypeText();
+    item.Article = pane->Article();
+    item.FunctionText = pane->FunctionText();
+    item.LibFile = pane->LibName();
+    item.LibType = pane->LibType();
+    item.State = pane->State();
+    item.AltPenIndex = pane->AltPenIndex();
+    item.Electrical = pane->Electrical();
+    SetHighLightSelected(true);
+    const auto end = qScopeGuard([this] { SetHighLightSelected(false); });
+    ShowPickItemInfo(item);
 }
 
 void TCustomPickwindow::PopUpDataBaseClick()

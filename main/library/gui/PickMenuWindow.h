@@ -59,8 +59,8 @@ struct TPickMenuHost {
     std::function<void()> FocusDocument;
     // The keyboard text entry of the text tool.
     std::function<void()> StartKeyboardText;
-    // The main window's length unit suffix ("mm", "in").
-    std::function<String()> UnitSuffix;
+    // The main window's display unit (the measure-unit index of the settings).
+    std::function<int()> MeasureUnit;
     // The main window's window state, and the active document window's menus and speed bars
     // brought up to date (false without one).
     std::function<Qt::WindowStates()> MainWindowState;
@@ -123,6 +123,8 @@ public:
     void PopUpPlaceArcClick();
     void PopUpEnterHeightClick();
     void PopUpDataClick();
+    // The object information of the pane's item (a pane with a library name).
+    void PopUpSymbolInfoClick();
     void PopUpDataBaseClick();
     void PopUpGotoClick();
     void PopUpInsertMenuClick();

@@ -4,6 +4,7 @@
 #include "library/gui/PickMenuDialogs.h"
 #include "library/gui/PickMenuWindow.h"
 
+#include "datadialogs/InfoDialog.h"
 #include "docwindow/DocWindowFileServices.h"
 
 #include "foundation/DefsObject.h"
@@ -325,6 +326,78 @@ TEST_F(PickMenu, ASavedSymbolIsLoadedAnewByItsPanes)
     DocFileDialogs().SymbolSaved(Symbol("IEC_COIL.SYM"));
     EXPECT_FALSE(Window->Symbols().Item(0)->LibType());
     EXPECT_TRUE(Window->Symbols().Item(1)->LibType());
+}
+
+// Information of a pane: the object information window on the pane's item, the pane
+// highlighted while it shows; a pane without a library name shows nothing.
+TEST_F(PickMenu, InformationShowsThePanesItem)
+{
+    WriteMenu(1, {"Relays", Symbol("IEC_COIL.SYM") + ";;Relay KA11;ARK-KA1011;Relay;0;Coil"});
+    Load(1);
+    Window->SelectPane(0);
+    QStringList lines;
+    bool highlighted = false;
+    OnForm = [&](TDialogRequest& ARequest) {
+        if (auto* info = qobject_cast<TInfoDialog*>(ARequest.Form))
+            lines = info->Lines();
+        highlighted = Window->HighLightSelected();
+        ARequest.Result = 1;
+    };
+    Window->PopUpSymbolInfoClick();
+    EXPECT_EQ(Asked, QStringList{"TInfoDialog"});
+    EXPECT_TRUE(highlighted);
+    EXPECT_FALSE(Window->HighLightSelected());
+    const String joined = lines.join(u'|');
+    EXPECT_TRUE(joined.contains(": ARK-KA1011")) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(": Relay KA11")) << joined.toStdString();
+    EXPECT_TRUE(joined.contains("IEC_COIL.SYM", Qt::CaseInsensitive)) << joined.toStdString();
+    // An empty pane: nothing.
+    Asked.clear();
+    Window->Symbols().Item(0)->SetLibType(nullptr);
+    Window->Symbols().Item(0)->SetLibName(String());
+    Window->PopUpSymbolInfoClick();
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
+// The mounting height is offered on ground-plane pages only; its caption shows the pane's
+// height in the display unit.
+TEST_F(PickMenu, TheMountingHeightBelongsToGroundPlanePages)
+{
+    TPickMenuHost host = PickMenuHost();
+    host.MeasureUnit = [] { return 1; };
+    SetPickMenuHost(host);
+    WriteMenu(
+        1, {"Cabinet", Symbol("IEC_COIL.SYM") + ";;;;;0;;1200mm", Symbol("IEC_NO.SYM") + ";;;;;0"});
+    Load(1);
+    Window->show();
+    const auto heightItem = [this](int APane, bool AGroundPlane) -> QAction* {
+        SetPreviewLoadContextProc([this, AGroundPlane] {
+            TPreviewLoadContext context;
+            context.Drawing = Drawing.get();
+            context.Mechanical = AGroundPlane;
+            return context;
+        });
+        const TRect r = Window->SymbolGrid()->CellRect(APane, 0);
+        Window->MousePress(QPoint(r.Left + 5, r.Top + 5), Qt::RightButton, false);
+        Window->PopupMenuPickmenu()->close();
+        for (QAction* action : Window->PopupMenuPickmenu()->actions())
+            if (action->text() == GetLanguageText(1830) ||
+                action->text().startsWith(GetLanguageText(209).section(u'%', 0, 0)))
+                return action;
+        return nullptr;
+    };
+    QAction* item = heightItem(0, false);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isEnabled()) << "a circuit page";
+    item = heightItem(0, true);
+    EXPECT_TRUE(item->isEnabled());
+    String shown;
+    Defs()->SetThisSingleValue("1200mm", 1, shown);
+    EXPECT_EQ(item->text(), Format(GetLanguageText(209), {shown}));
+    EXPECT_TRUE(item->text().contains("1200")) << item->text().toStdString();
+    item = heightItem(1, true);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), GetLanguageText(1830)) << "a pane without a height";
 }
 
 TEST_F(PickMenu, HintsListTheFilledFields)
