@@ -86,6 +86,8 @@ TEST_F(OnlineDesignCheckTest, ASymbolEventRechecksItsNetsAndResetsOnlyLinesAndSy
 
 TEST_F(OnlineDesignCheckTest, AMarkedSymbolIsDrawnWithTheWarningIcon)
 {
+    // The symbol's texts in the stroke font, whichever test of the process loaded it first.
+    modeltest::StrokeFont();
     SetWarningPicture(MakeWarningPicture());
     Defs()->SetOnlineDesignCheckOn(true);
     TOnlineDesignCheck check(Window.get());
