@@ -203,10 +203,14 @@ void TApp::S_CloseProject(std::int32_t ProjectNo, bool SavedCheck)
         return;
     if (!SavedCheck)
         Win->Drawing()->SetSaved(true);
-    if (auto* Sub = qobject_cast<QMdiSubWindow*>(Win->parentWidget()))
-        Sub->close();
-    else
-        Win->close();
+    // The close may ask about the changes: without user its default, Yes, saves a named project;
+    // a new one has no file chosen for it and stays open.
+    RunForCaller(QStringLiteral("IApp.CloseProject"), [&] {
+        if (auto* Sub = qobject_cast<QMdiSubWindow*>(Win->parentWidget()))
+            Sub->close();
+        else
+            Win->close();
+    });
 }
 
 void TApp::S_SaveWorkFile(std::int32_t AProjectNo, const QString& AFilename)
@@ -531,7 +535,8 @@ bool TApp::S_PrintProject(std::int32_t)
         return false;
     TDrawing::LoadWatermarkPicture();
     try {
-        ShowPrintDialog(Win, Win->InDesignSymbol(), *Win->Drawing(), 1);
+        RunForCaller(QStringLiteral("IApp.PrintProject"),
+                     [&] { ShowPrintDialog(Win, Win->InDesignSymbol(), *Win->Drawing(), 1); });
     } catch (const std::exception&) {
         TDrawing::FreeWatermarkPicture();
         return false;

@@ -4,6 +4,7 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "automation/CallerInteraction.h"
 #include "automation/SubDrawingInsert.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
@@ -271,7 +272,9 @@ bool TApp::S_LoadSubDrawing(const QString& AFilename)
         Cache.Loaded.reset();
     if (!Cache.Loaded) {
         try {
-            std::unique_ptr<TSelectArea> Area = LoadFileAsSelectArea(Name, *Win->Drawing());
+            std::unique_ptr<TSelectArea> Area =
+                RunForCaller(QStringLiteral("IApp.LoadSubDrawing"),
+                             [&] { return LoadFileAsSelectArea(Name, *Win->Drawing()); });
             Area->AreaBox(Win->MouseSnap());
             Area->SetSubDrawing(Name);
             Area->SetDataTagNos();

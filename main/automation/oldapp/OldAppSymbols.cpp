@@ -49,13 +49,14 @@ std::int32_t PlaceOnPage(TDocWindow* AWindow, TDocPage* APage, TGdrSymbol* ASymb
     return SymbolHandle(ASymbol, APage);
 }
 
-// A new symbol of the file's library type: the project's type of that name when it has one.
+// A new symbol of the file's library type: the project's type of that name when it has one. The
+// reader shows no messages: a missing file is the member's 0.
 TGdrSymbol* LoadSymbolOf(TDocWindow* AWindow, const String& AFileName)
 {
     TLibTypes* Types = AWindow->Drawing()->LibTypes();
     if (TGdrLibType* Type = Types ? Types->FindType(AFileName, 0, false, false) : nullptr)
         return AWindow->GetSymbol(Type->LibName(), Type, false, false);
-    return AWindow->LoadSymbol(AFileName, false);
+    return AWindow->LoadSymbolWith(AFileName, false, true, String());
 }
 
 std::vector<Integer> Numbers(const QVariant& AList)
@@ -115,7 +116,9 @@ std::int32_t TApp::S_PlaceDynamicSymbol(const QString& ASymbolFilename, std::int
     if (!Page)
         return 0;
     try {
-        const TLibTypeLoader Load = [Win](const String& AName) { return Win->LoadLibType(AName); };
+        const TLibTypeLoader Load = [Win](const String& AName) {
+            return Win->LoadLibTypeWith(AName, true, String());
+        };
         TGdrSymbol* Symbol =
             CreateDynamicSymbolFromLibType(ASymbolFilename, *Win->Drawing(), Load, Numbers(AList));
         if (!Symbol)

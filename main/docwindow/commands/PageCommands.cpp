@@ -782,7 +782,7 @@ void RenumberPage(TDocWindow& AWindow, int APageIndex)
 
 bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool& AEscape,
                      int AState, bool ACheckDataFields, THeaderCheck AAction,
-                     const String& AHeaderName)
+                     const String& AHeaderName, bool AQuietLoad)
 {
     TDrawing* D = AWindow.Drawing();
     if (AAction == hc_None || !D || (AHeaderIndex != 1 && AHeaderIndex != 2))
@@ -798,7 +798,7 @@ bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool
     if (!IsBlank(AHeaderName) &&
         (!Old || AAction == hc_Update || !Old->LibType() ||
          Old->LibType()->LibName().compare(AHeaderName, Qt::CaseInsensitive) != 0)) {
-        New.reset(AWindow.LoadSymbol(AHeaderName, false));
+        New.reset(AWindow.LoadSymbolWith(AHeaderName, false, AQuietLoad, String()));
         if (!New)
             return false;
     }

@@ -79,10 +79,11 @@ bool MovePage(TDocWindow& AWindow, int AOldIndex, int ANewIndex);
 // The page's number through the text input (from a page tab's double click).
 void RenumberPage(TDocWindow& AWindow, int APageIndex);
 
-// APageIndex -1: the current page. AState -1 leaves the header's state.
+// APageIndex -1: the current page. AState -1 leaves the header's state. AQuietLoad: the file
+// reader shows no messages while it reads the header file (for this load only).
 bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool& AEscape,
                      int AState, bool ACheckDataFields, THeaderCheck AAction,
-                     const String& AHeaderName);
+                     const String& AHeaderName, bool AQuietLoad = false);
 bool CheckReplaceHeaders(TDocWindow& AWindow, int AHeaderIndex, const String& AHeaderName,
                          int AState, bool AAllPages, THeaderCheck AAction);
 

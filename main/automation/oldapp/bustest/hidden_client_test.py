@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """A tool client without user interface on a private session bus: it hides the running program's
 main window (the Application's Visible) and calls /App members whose routines have messages (a
-missing project file, a save into a missing folder, a missing header file). Each answers its
-soft-fail value at once instead of waiting on a box nobody sees, and the program's log names the
-member with the message. Arguments: the program."""
+missing project file, a save into a missing folder, a missing header file, the close of a changed
+project). Each answers at once instead of waiting on a box nobody sees (a question gets its default
+answer), and the program's log names the member with the message. Arguments: the program."""
 
 import os
 import sys
@@ -47,10 +47,39 @@ class HiddenClient(ProgramScript):
         self.app.SaveWorkFile(handle, os.path.join(self.work, "missing", "Copy.PRO"))
         self.assertTrue(self.logged("SaveWorkFile"))
         self.assertFalse(os.path.exists(os.path.join(self.work, "missing")))
+        # The header check reads its file with the reader's messages off: nothing to tell.
         self.assertFalse(bool(self.app.PlaceHeader(0, os.path.join(self.work, "NoHeader.SYM"))))
-        self.assertTrue(self.logged("PlaceHeader"))
+        self.assertFalse(self.logged("PlaceHeader"))
         # The program still answers, and the project keeps its name.
         self.assertEqual(str(self.app.GetProjectName()), project)
+
+    def test_close_answers_the_save_question_with_its_default(self):
+        self.application.Set_Visible(False)
+        # A new project has no file chosen for it: the close is refused, the changes stay.
+        new = int(self.app.CreateProject("Title", os.path.join(self.work, "New.PRO")))
+        self.app.NewPage(1)  # one beyond the last page: a page is added
+        self.app.FileNotSaved(-1)
+        self.app.CloseProject(new, True)
+        self.assertTrue(any("New.PRO" in line for line in self.logged("CloseProject")))
+        self.assertTrue(bool(self.app.SetOleProject(new)))
+        self.assertEqual(int(self.app.GetPageCount()), 2)
+        # A named one is saved (the default Yes) and closes.
+        named = os.path.join(self.work, "Named.PRO")
+        self.app.SaveWorkFile(new, named)
+        self.assertTrue(os.path.exists(named))
+        self.app.CloseProject(new, False)
+        self.assertFalse(bool(self.app.SetOleProject(new)))
+        handle = int(self.app.OpenProject(named))
+        self.assertNotEqual(handle, 0)
+        self.app.NewPage(2)
+        self.app.FileNotSaved(-1)
+        self.app.CloseProject(handle, True)
+        self.assertTrue(any("Named.PRO" in line for line in self.logged("CloseProject")))
+        self.assertFalse(bool(self.app.SetOleProject(handle)))
+        again = int(self.app.OpenProject(named))
+        self.assertNotEqual(again, 0)
+        self.assertEqual(int(self.app.GetPageCount()), 3)
+        self.app.CloseProject(again, False)
 
 
 if __name__ == "__main__":

@@ -7,19 +7,23 @@
 
 #include "automation/CallerInteraction.h"
 #include "automation/PluginModule.h"
+#include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/FileDialogs.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
+#include "symbols/Symbol.h"
 #include "uikit/core/MessageLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 using namespace oldapptest;
 
@@ -67,6 +71,7 @@ TEST_P(OldAppCallers, MessagesBecomeTheErrorInformationAndResultsStay)
         const char* Member;
         bool Shows; // whether the routine has a message here
         std::function<QString()> Call;
+        const char* Result = nullptr; // when the row fixes it
     };
     const TRow Rows[] = {
         {"OpenProject missing file", true,
@@ -81,13 +86,49 @@ TEST_P(OldAppCallers, MessagesBecomeTheErrorInformationAndResultsStay)
              return D->FileName +
                     (D->Saved() ? QStringLiteral("|saved") : QStringLiteral("|changed"));
          }},
-        {"PlaceHeader of a missing header file", true,
+        // The reader says nothing during the call (see OldAppQuietReader).
+        {"PlaceHeader of a missing header file", false,
          [&] { return QString::number(App.PlaceHeader(0, Path("NoHeader.SYM"))); }},
+        {"LoadSubDrawing of a damaged file", true,
+         [&] {
+             QFile File(Path("Damaged.PRO"));
+             EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+             File.write("not a project file");
+             File.close();
+             return QString::number(App.LoadSubDrawing(Path("Damaged.PRO")));
+         },
+         "0"},
         {"RemovePage of the last page", false,
          [&] {
              App.RemovePage(0);
              return QString::number(App.GetPageCount());
          }},
+        // "Save the changes?" answered Yes (the box's default): a named project is saved and
+        // closes; a new one gets no file chosen (the user cancels here), so it stays open and
+        // changed.
+        {"CloseProject of a changed named project", true,
+         [&] {
+             TDrawing* D = DrawingOf(H);
+             D->SetNewFile(false);
+             D->SetSaved(false);
+             const QString File = D->FileName;
+             QFile::remove(File);
+             App.CloseProject(H, true);
+             return QStringLiteral("%1|%2").arg(Window(H) ? "open" : "closed",
+                                                QFileInfo::exists(File) ? "saved" : "not saved");
+         },
+         "closed|saved"},
+        {"CloseProject of a changed new project", true,
+         [&] {
+             SetFileDialogRunner([](TFileDialogSetup&) { return false; });
+             DrawingOf(H)->SetSaved(false);
+             App.CloseProject(H, true);
+             SetFileDialogRunner({});
+             TDocWindow* W = Window(H);
+             return QStringLiteral("%1|%2").arg(W ? "open" : "closed",
+                                                W && !W->Drawing()->Saved() ? "changed" : "-");
+         },
+         "open|changed"},
         {"CreateProject", false, [&] { return QString::number(App.CreateProject("T", "") != 0); }},
     };
     for (const TRow& Row : Rows) {
@@ -104,6 +145,9 @@ TEST_P(OldAppCallers, MessagesBecomeTheErrorInformationAndResultsStay)
         kvn::ClearErrorInfo();
         const QString Interactive = Row.Call();
         const QStringList Seen = Messages;
+        if (Row.Result) {
+            EXPECT_EQ(Interactive, QString::fromLatin1(Row.Result));
+        }
         EXPECT_EQ(!Seen.isEmpty(), Row.Shows) << Seen.join(u'\n').toStdString();
         EXPECT_TRUE(kvn::ErrorInfoDescription().isEmpty());
 
@@ -190,4 +234,79 @@ TEST_F(OldAppPlugIns, ARunWithoutUserReadsTheMessageOfItsCall)
     EXPECT_EQ(Read, QStringLiteral("OpenProject 0 0 ") + Message);
     // After the run the caller is interactive again.
     EXPECT_TRUE(kvn::CallerInteractive());
+}
+
+// The members whose file reader is quiet for the call only: the header check (placed, a false
+// answer, a raised failure) and the symbol loads of PlaceSymbol and PlaceDynamicSymbol. After
+// each, the window's ordinary load shows the reader's message again.
+struct OldAppQuietReader : OldAppFixture {};
+
+TEST_F(OldAppQuietReader, ItsMessagesAreOffForTheCallOnly)
+{
+    const std::int32_t H = NewProject("Main.PRO");
+    const QString Header = mrltest::SourceDir() + QStringLiteral("/data/Symbols/TITLE_A3.SYM");
+    {
+        // The project has the header's data fields: its check asks nothing.
+        std::unique_ptr<TGdrSymbol> Loaded(Window(H)->LoadSymbol(Header, false));
+        ASSERT_NE(Loaded, nullptr);
+        ASSERT_TRUE(DrawingOf(H)->CheckProjectAndPageDataFields(true, Loaded.get(), false));
+    }
+    const QString Raising = Path("Raising.DXF");
+    {
+        QFile File(Raising);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    }
+    const TCadFileServices Services = CadFileServices();
+    TCadFileServices Throwing = Services;
+    Throwing.ImportDwgDxf = [](const String&, TDrawing*, TDocPage*, bool, TObject*) -> bool {
+        throw std::runtime_error("import failed");
+    };
+    struct TRow {
+        const char* Call;
+        std::function<QString()> Run;
+        const char* Result;
+    };
+    const TRow Rows[] = {
+        {"PlaceHeader of a header file",
+         [&] { return QString::number(App.PlaceHeader(0, Header)); }, "1"},
+        {"PlaceHeader of a missing file",
+         [&] { return QString::number(App.PlaceHeader(0, Path("NoHeader.SYM"))); }, "0"},
+        {"PlaceHeader whose check raises",
+         [&] {
+             SetCadFileServices(Throwing);
+             QString Result = QStringLiteral("returned");
+             try {
+                 App.PlaceHeader(0, Raising);
+             } catch (const std::exception&) {
+                 Result = QStringLiteral("raised");
+             }
+             SetCadFileServices(Services);
+             return Result;
+         },
+         "raised"},
+        {"PlaceSymbol of a missing file",
+         [&] { return QString::number(App.PlaceSymbol(Path("NoSymbol.SYM"), 0, 0, 0, 0, 0)); },
+         "0"},
+        {"PlaceDynamicSymbol of a missing file",
+         [&] {
+             return QString::number(
+                 App.PlaceDynamicSymbol(Path("NoSymbol.SYM"), 0, 0, 0, 0, 0, Array({1, 1})));
+         },
+         "0"},
+    };
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(Row.Call);
+        Messages.clear();
+        EXPECT_EQ(Row.Run(), QString::fromLatin1(Row.Result));
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+        std::unique_ptr<TGdrSymbol> None(Window(H)->LoadSymbol(Path("Other.SYM"), false));
+        EXPECT_EQ(None, nullptr);
+        EXPECT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(!Messages.isEmpty() && Messages.last().contains(QStringLiteral("Other.SYM")))
+            << Messages.join(u'\n').toStdString();
+    }
+    QString Placed;
+    App.GetHeaderFileName(0, Placed);
+    EXPECT_TRUE(Placed.endsWith(QStringLiteral("TITLE_A3.SYM"), Qt::CaseInsensitive))
+        << Placed.toStdString();
 }
