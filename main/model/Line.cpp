@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -1486,30 +1487,51 @@ TObject* TGdrLine::LineOnPageNo() const
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-TDocPath TGdrLine::DrawnPath(const T3DLongPoint& AOffset) const
+namespace {
+
+// The path ALine draws at AOffset, into APath (emptied first, its storage kept).
+void FillDrawnPath(const TGdrLine& ALine, const T3DLongPoint& AOffset, TDocPath& APath)
 {
     // The stretch of a signal, cable or bus-bar figure moves only the points marked for it.
     const auto At = [&](int I) {
-        const T3DLongPoint P = Point(I)->Position();
-        const T3DLongPoint D = Point(I)->Offsetable() ? AOffset : T3DLongPoint{};
+        const T3DLongPoint P = ALine.Point(I)->Position();
+        const T3DLongPoint D = ALine.Point(I)->Offsetable() ? AOffset : T3DLongPoint{};
         return T3DLongPoint{SaturatedCoordinate(Int64(P.X) + D.X),
                             SaturatedCoordinate(Int64(P.Y) + D.Y),
                             SaturatedCoordinate(Int64(P.Z) + D.Z)};
     };
-    if (CurvedLine() || ArcLine()) {
+    const int N = ALine.Count();
+    if (ALine.CurvedLine() || ALine.ArcLine()) {
         std::vector<T3DLongPoint> Points;
-        Points.reserve(std::size_t(Count()));
-        for (int I = 0; I < Count(); ++I)
+        Points.reserve(std::size_t(N));
+        for (int I = 0; I < N; ++I)
             Points.push_back(At(I));
-        return CurvedLine() ? CurvedPath(Points) : ArcLinePath(Points);
+        APath = ALine.CurvedLine() ? CurvedPath(Points) : ArcLinePath(Points);
+        return;
     }
     // Every line drawn passes here: the plain path is made in one go.
-    TDocPath Path;
-    Path.reserve(std::size_t(Count()));
-    for (int I = 0; I < Count(); ++I) {
+    APath.clear();
+    APath.reserve(std::size_t(N));
+    for (int I = 0; I < N; ++I) {
         const T3DLongPoint P = At(I);
-        Path.push_back({double(P.X), double(P.Y), double(P.Z)});
+        APath.push_back({double(P.X), double(P.Y), double(P.Z)});
     }
+}
+
+// The storage of the last path drawn, for the next line. A line drawn while another one draws
+// finds it taken and makes its own.
+TDocPath& SparePath()
+{
+    thread_local TDocPath Spare;
+    return Spare;
+}
+
+} // namespace
+
+TDocPath TGdrLine::DrawnPath(const T3DLongPoint& AOffset) const
+{
+    TDocPath Path;
+    FillDrawnPath(*this, AOffset, Path);
     return Path;
 }
 
@@ -1562,7 +1584,10 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
             TLineGapMode(std::clamp<Integer>(ADCt->LineGapSetting, lg_Off, lg_GapWithArc));
     TLinePainter Painter(*ADCt, Look);
     static const std::vector<TLineGap> NoGaps;
-    Painter.DrawPath(DrawnPath(AParams.Offset), AParams.Gaps ? *AParams.Gaps : NoGaps);
+    TDocPath Path = std::move(SparePath());
+    FillDrawnPath(*this, AParams.Offset, Path);
+    Painter.DrawPath(Path, AParams.Gaps ? *AParams.Gaps : NoGaps);
+    SparePath() = std::move(Path);
 
     const TLineStyleDef& Def = LineStyleDef(FLineStyle);
     if (Def.Arrows || Def.Insulation) {
