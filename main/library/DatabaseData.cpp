@@ -652,6 +652,7 @@ bool TDatabaseData::AutoUpdateLocalData() const
 int TDatabaseData::FindArticle(const String& AArticle)
 {
     FGlobalData = true;
+    PrefetchWhenRunGrows();
     if (AutoUpdateLocalData())
         FOwnerDrawing->UpdateDataBaseRowComplete(AArticle, !FInMultipleDBLookups);
     int found = LocalFindArticle(AArticle);
@@ -667,6 +668,7 @@ int TDatabaseData::FindArticle(const String& AArticle)
 
 String TDatabaseData::GetIndexedFieldValue(const String& AArticle, const String& AColumn)
 {
+    PrefetchWhenRunGrows();
     if (AutoUpdateLocalData())
         FOwnerDrawing->UpdateDataBaseRowComplete(AArticle, !FInMultipleDBLookups);
     if (!FInMultipleDBLookups || !IsInCacheOfNotFoundGlobalArticles(AArticle)) {
@@ -758,17 +760,29 @@ void TDatabaseData::BeginMultipleDBLookups(bool AUpdateExisting)
     FNotFoundArticles.clear();
     FRunColumns.reset();
     RunningDatabase() = this;
+    FPrefetchTried = false;
     const bool Rebuilt = FOwnerDrawing && FOwnerDrawing->CheckAndFullUpdateProjectDB();
-    // Every find of the run refreshes its row from the component database: the rows' records
-    // are read ahead in a few statements instead of one query per article.
-    if (AutoUpdateLocalData())
+    // Every row is refreshed now: their records are read ahead in a few statements instead of
+    // one query per article.
+    if (FOwnerDrawing && !Rebuilt && !FOwnerDrawing->LockProjectDb() && AUpdateExisting) {
         PrefetchRowArticles();
-    if (FOwnerDrawing && !Rebuilt && !FOwnerDrawing->LockProjectDb() && AUpdateExisting)
         FOwnerDrawing->UpdateDataBasedata(true, false);
+    }
+}
+
+void TDatabaseData::PrefetchWhenRunGrows()
+{
+    // A run that refreshes only a few rows (a single name in the available-symbols window) asks
+    // for them one by one; past that, the rest of the rows is likely to follow.
+    constexpr qsizetype ReadAheadAfter = 16;
+    if (FInMultipleDBLookups && !FPrefetchTried && FCachedArticles.size() >= ReadAheadAfter &&
+        AutoUpdateLocalData())
+        PrefetchRowArticles();
 }
 
 void TDatabaseData::PrefetchRowArticles()
 {
+    FPrefetchTried = true;
     QStringList Articles;
     for (int Kind : {dfArt, dfAltArt}) {
         const int Column = ColumnIndex(GetAssignedField(Kind));
@@ -792,6 +806,7 @@ void TDatabaseData::EndMultipleDBLookups()
     if (FPrefetched)
         kvndbdlg::PrefetchDBArticles({});
     FPrefetched = false;
+    FPrefetchTried = false;
     if (RunningDatabase() == this)
         RunningDatabase() = nullptr;
 }

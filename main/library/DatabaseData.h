@@ -171,6 +171,8 @@ private:
     int ColumnIndex(const String& AName) const;
     // Asks the component database to read the records of the rows' articles ahead.
     void PrefetchRowArticles();
+    // The same once the run has refreshed enough rows one by one.
+    void PrefetchWhenRunGrows();
     int DataColumnCount() const { return int(FColumns.size()); }
     const TRow* RowByNumber(int ANumber) const;
     TRow* RowByNumber(int ANumber);
@@ -188,6 +190,8 @@ private:
     bool FInMultipleDBLookups = false;
     // The run asked the component database to read the rows' records ahead.
     bool FPrefetched = false;
+    // The run has asked for it (once a run).
+    bool FPrefetchTried = false;
     QSet<String> FCachedArticles;
     QSet<String> FNotFoundArticles;
     std::optional<QStringList> FRunColumns;

@@ -5,6 +5,7 @@
 
 #include "files/cadfile/ProjectFileIo.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "library/DatabaseData.h"
 #include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "project/document/DocPage.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -65,6 +68,46 @@ protected:
     std::unique_ptr<TDrawing> Drawing;
     std::vector<TGdrSymbol*> Picked;
 };
+
+// A run of many look-ups reads the rows' records ahead; each answers as a single look-up does.
+TEST_F(DatabaseUpdate, ARunOfManyLookUpsAnswersAsSingleLookUps)
+{
+    auto* Data = dynamic_cast<TDatabaseData*>(Drawing->DatabaseData());
+    ASSERT_TRUE(Data);
+    QStringList Articles;
+    {
+        QSqlDatabase Sample = QSqlDatabase::addDatabase("QSQLITE", "run_articles");
+        Sample.setDatabaseName(Db.File("Components.sqlite"));
+        ASSERT_TRUE(Sample.open());
+        QSqlQuery Q("SELECT ARTNO, ALTART FROM Parts ORDER BY ARTNO LIMIT 60", Sample);
+        while (Q.next())
+            Articles << (Q.value(1).toString().isEmpty() ? Q.value(0) : Q.value(1)).toString();
+    }
+    QSqlDatabase::removeDatabase("run_articles");
+    ASSERT_EQ(Articles.size(), 60);
+    Articles << QStringLiteral("NO-SUCH-ARTICLE") << Articles.mid(0, 20);
+    // The component database's own answers, one find each.
+    QStringList Single;
+    for (const String& A : Articles) {
+        Single << QString::number(kvndbdlg::FindDBArticle(A) > 0);
+        kvndbdlg::GetFieldValues();
+        Single << kvndbdlg::GetTypeVal() + u'|' + kvndbdlg::GetFunctionVal();
+    }
+    Data->UpdateDBStructure();
+    for (int Run = 0; Run < 2; ++Run) {
+        // The first run makes the rows; the second finds them all and reads them ahead.
+        SCOPED_TRACE(Run);
+        Data->BeginMultipleDBLookups(false);
+        QStringList InRun;
+        for (const String& A : Articles) {
+            InRun << QString::number(Data->FindArticle(A) > 0);
+            Data->GetFieldValues();
+            InRun << Data->GetTypeVal() + u'|' + Data->GetFunctionVal();
+        }
+        Data->EndMultipleDBLookups();
+        EXPECT_EQ(InRun, Single);
+    }
+}
 
 TEST_F(DatabaseUpdate, TypeAndFunctionTextsFollowTheModeBits)
 {
