@@ -110,6 +110,8 @@ xdotool key Escape; sleep 1
 # Functions > Symbol menu...: the browser on the library folder, previews rendered and cached.
 xdotool mousemove 219 8 click 1; sleep 1
 xdotool mousemove 261 535 click 1; sleep 4
+# F5 lists the folder again, now from the pictures the first listing cached.
+xdotool mousemove 900 500 click 1; xdotool key F5; sleep 3
 xdotool mousemove 662 245 click 1
 shot browser_icons
 # The tool bar's overflow, Database: the lookup of the components using KA.SYM's symbol.

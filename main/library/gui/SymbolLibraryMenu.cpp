@@ -880,11 +880,7 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
         FSelectControl->setCurrentWidget(FGroupTree);
         RootGroupTree();
         if (FGroupFile.isEmpty() || !QFileInfo::exists(FGroupFile)) {
-            FGroupFile.clear();
-            ClearRows();
-            for (QLabel* label : FStatus)
-                label->clear();
-            UpdateButtons();
+            ClearGroupList();
         } else {
             LoadGroupList(FGroupFile);
         }
@@ -1403,13 +1399,8 @@ void TSymbolLibraryMenu::GroupNodeSelected()
     if (Node.isEmpty())
         return;
     if (Info.isDir()) {
-        FGroupFile.clear();
         setWindowTitle(Format(Lt(107), {IncludeTrailingBackslashIfNotBlank(Node)}));
-        ClearRows();
-        for (QLabel* label : FStatus)
-            label->clear();
-        FLastFDir.clear();
-        UpdateButtons();
+        ClearGroupList();
         return;
     }
     setWindowTitle(Format(Lt(107), {IncludeTrailingBackslashIfNotBlank(Info.absolutePath())}));
@@ -1420,6 +1411,17 @@ void TSymbolLibraryMenu::SelectGroupFile(const String& AGroupFile)
 {
     if (!FGroupTree->SetSelectedFolder(AGroupFile))
         LoadGroupList(AGroupFile);
+}
+
+void TSymbolLibraryMenu::ClearGroupList()
+{
+    FGroupFile.clear();
+    ClearRows();
+    for (QLabel* label : FStatus)
+        label->clear();
+    // The list no longer holds the folder's listing: the folder page lists it again.
+    FLastFDir.clear();
+    UpdateButtons();
 }
 
 void TSymbolLibraryMenu::LoadGroupList(const String& AGroupFile)

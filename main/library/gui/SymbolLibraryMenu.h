@@ -219,6 +219,8 @@ private:
     QList<QAction*> toolBarActions() const;
     void HandleQueueItem();
     void FolderLoadFinished();
+    // The group page without a group file: no rows, no status.
+    void ClearGroupList();
     void RunCachingDialog(const String& AFolder);
     void RemoveUnconfirmedRows();
     // Rows dragged from the get-symbol dialog, on the group page with a group selected.

@@ -600,6 +600,24 @@ TEST_F(LibraryBrowser, AGroupListsItsFilesAndTakesEachFileOnceInAliasForm)
     EXPECT_EQ(Menu->GroupFile(), Group);
 }
 
+// Back from the group page the folder page lists its folder again.
+TEST_F(LibraryBrowser, TheFolderPageListsItsFolderAgainAfterTheGroupPage)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Menu->show();
+    Load();
+    ASSERT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM"}));
+    Menu->SelectPage(lp_Group, false);
+    EXPECT_EQ(Menu->Model()->Count(), 0);
+    bool loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&loaded] { loaded = true; });
+    Menu->SelectPage(lp_Folder, false);
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return loaded && !Menu->Loading(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM"}));
+}
+
 TEST_F(LibraryBrowser, NewGroupsAndFoldersRefuseBadAndTakenNames)
 {
     mrltest::TempDir Groups;
