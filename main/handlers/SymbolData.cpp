@@ -258,7 +258,8 @@ void MecAccessory(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
     TGdrSymbol* Sym = ComponentSymbol(W);
-    if (!Sym)
+    // Without a history the list could not be applied as a step: no window is shown.
+    if (!Sym || !W.MainUndoList())
         return;
     const auto& Show = SymbolToolServices().ShowAccessoryWindow;
     if (!Show) {
@@ -278,7 +279,7 @@ void MecAccessory(THandlerCall& C)
         ErrorMessageBox(QStringLiteral("Can't create TFormShowAccessory"));
         return;
     }
-    if (!List || !W.MainUndoList())
+    if (!List)
         return;
     TitleNextStep(W, 785, 0, Sym->UndoName());
     TDocPage* Page = Sel(W).SelectPage ? Sel(W).SelectPage : W.CurPage();

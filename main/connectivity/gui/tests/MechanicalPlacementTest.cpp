@@ -294,6 +294,16 @@ namespace {
 // The window's net commands reach the files through the registered services.
 TEST_F(MechanicalPlacementTest, TheNetCommandsReachTheFilesThroughTheirServices)
 {
+    // What the test main registered comes back afterwards, also when an assertion ends the test.
+    struct TKeep {
+        TNetListServices Nets = NetListServices();
+        TListFileServices Lists = ListFileServices();
+        ~TKeep()
+        {
+            SetNetListServices(Nets);
+            SetListFileServices(Lists);
+        }
+    } Keep;
     RegisterNetFiles();
     RegisterConnectivityGui();
     const TNetListServices& nets = NetListServices();
@@ -316,8 +326,6 @@ TEST_F(MechanicalPlacementTest, TheNetCommandsReachTheFilesThroughTheirServices)
     nets.ApplyMechanicalPlacement(*Window, QStringLiteral("Mech"), file, errors);
     EXPECT_EQ(K1->Position().X, 0);
     EXPECT_EQ(errors.Count(), 0);
-    SetNetListServices({});
-    SetListFileServices({});
 }
 
 } // namespace

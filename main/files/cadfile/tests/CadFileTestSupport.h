@@ -63,7 +63,7 @@ protected:
 // texts of the test's own; the messages of both are expected to be none.
 class ProjectFileTest : public CadFileTest {
 protected:
-    ProjectFileTest()
+    ProjectFileTest() : FOldPasswordQuery(FilePasswordQuery())
     {
         // Projects with an open password are opened with it.
         SetFilePasswordQuery([this](const String&, int, String& ATyped) {
@@ -73,7 +73,7 @@ protected:
     }
     ~ProjectFileTest() override
     {
-        SetFilePasswordQuery(nullptr);
+        SetFilePasswordQuery(FOldPasswordQuery);
         SetSaveClock(nullptr);
     }
 
@@ -123,6 +123,7 @@ protected:
     modeltest::TEnglishTexts FTexts;
     mrltest::TempDir FDir;
     String FPassword;
+    TFilePasswordQuery FOldPasswordQuery;
 };
 
 } // namespace cadtest

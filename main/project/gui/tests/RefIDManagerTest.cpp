@@ -74,7 +74,9 @@ protected:
         Page = doctest::AddNamedPage(*D, {"K1"});
         D->SetSaved(true);
     }
-    ~RefIDManagerTest() override { SetRefIDDialogs({}); }
+    // The dialogs the test main registered come back afterwards.
+    ~RefIDManagerTest() override { SetRefIDDialogs(FOldDialogs); }
+    const TRefIDDialogs FOldDialogs = RefIDDialogs();
     TReferenceIDList* List(TAspectKind A) const { return D->ReferenceIDs()->List(A); }
     TReferenceID* Add(TAspectKind A, const QString& AID, const QString& ADis = {})
     {
