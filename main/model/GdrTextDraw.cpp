@@ -189,16 +189,18 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
         return;
     // Composed only for the layer pass that draws the text: the other pass skips it.
     String S = DrawString(ADCt, ADrawKind);
-    const bool Caption = ::IsBlank(S) && (ShowTextTypes || ADrawKind == dkDrawTextType);
-    if (Caption)
+    bool Blank = ::IsBlank(S);
+    const bool Caption = Blank && (ShowTextTypes || ADrawKind == dkDrawTextType);
+    if (Caption) {
         TextTypeCaption(FTextType, S);
+        Blank = ::IsBlank(S);
+    }
     // The caption's frame is drawn only for a text that is drawn at all.
     if (Caption)
         DrawDotFrameTextType(ADCt);
 
     if (TMarkers* M = Markers(); M && TextMarkersEnabled) {
-        if (EmptyTextMarkers || !::IsBlank(S) || FTextType == tt_FreeText ||
-            FTextType == tt_DataField) {
+        if (EmptyTextMarkers || !Blank || FTextType == tt_FreeText || FTextType == tt_DataField) {
             const TColor MarkColor = Color == PenColor(Co_Dim) ? Color : M->PenIndex();
             if (FLinkID != 0 && !IsReferenceText(FTextType))
                 M->DrawCrossArrow(*ADCt, Position(), MarkColor);
@@ -209,7 +211,7 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
             SetNotSelectable(true);
         }
     }
-    if (!((!::IsBlank(S) && !Invisible()) || FTextType == tt_FreeText))
+    if (!((!Blank && !Invisible()) || FTextType == tt_FreeText))
         return;
 
     if (SuppressLineBreak())
