@@ -511,6 +511,13 @@ protected:
     // The symbol texts its block did not carry are blank at the default place and look: a text
     // the library type gave otherwise takes that form.
     void SetLeftOutSymbolTexts(TGdrSymbol* ASymbol);
+    // A blank text where and as ADefault puts it about ARefPos, whose reference indexes (a name
+    // text's) the writer would not write either: projects leave it out.
+    bool LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefault,
+                          const T3DLongPoint& ARefPos) const;
+    // The identifier names an aspect the project's reference list gives an index: the writer
+    // writes it (an identifier of empty aspects does not come back).
+    bool WritesReferenceIndex(const TObjectRefID* AId) const;
     void SaveALineQuantity(TIODataType* ARecord);
     void SaveALineNameId(TIODataType* ARecord);
     void SaveCompText(TIODataType* ARecord);

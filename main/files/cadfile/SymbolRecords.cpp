@@ -525,6 +525,18 @@ void TIoCadFile::StoreReferenceIdIndex(TIODataType* ARecord)
 
 // --- Writing ----------------------------------------------------------------------------------
 
+bool TIoCadFile::WritesReferenceIndex(const TObjectRefID* AId) const
+{
+    const TReferenceIDs* ids = FDrawing ? FDrawing->ReferenceIDs() : nullptr;
+    if (!ids || !AId)
+        return false;
+    return std::any_of(std::begin(AspectOrder), std::end(AspectOrder), [&](TAspectKind AAspect) {
+        TReferenceID* id = nullptr;
+        AId->Aspects()->TryGetValue(AAspect, id);
+        return id && ids->IDToIndex(AAspect, id) != 0;
+    });
+}
+
 void TIoCadFile::SaveASymbol(TIODataType* ARecord, TGdrSymbol* ASymbol)
 {
     if (!ASymbol->LibType() || IsBlank(ASymbol->LibType()->LibName()))

@@ -606,10 +606,8 @@ void TIoCadFile::SaveAPinText(TIODataType* ARecord)
                      FSaveConPosition);
 }
 
-namespace {
-
-// A blank text where and as ADefault puts it about ARefPos: projects leave it out.
-bool LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefault, const T3DLongPoint& ARefPos)
+bool TIoCadFile::LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefault,
+                                  const T3DLongPoint& ARefPos) const
 {
     if (!IsBlank(AText->TheText()))
         return false;
@@ -620,10 +618,8 @@ bool LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefault, const T3D
     const auto* name = dynamic_cast<const TNameText*>(AText);
     return AText->Compare(ADefault, tc_PenIndex | tc_Origin | tc_Height | tc_Width | tc_OutLine |
                                         tc_FontNo) &&
-           !(name && name->ReferenceID());
+           !(name && WritesReferenceIndex(name->ReferenceID()));
 }
-
-} // namespace
 
 void TIoCadFile::SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos,
                               const TGdrText* ADefault)

@@ -274,6 +274,23 @@ TEST_F(DrawingRecordCasesTest, DefaultPinTextsAreLeftOutOfProjects)
 // A symbol text a project leaves out is blank at the default place and look, and reads back so,
 // not as its library type's text: that came back after one load (a text the user had emptied,
 // or the type's own look, which the next save then wrote).
+namespace {
+
+// The text blank, where and as the project's default text puts it about AAt.
+void BlankAsDefault(TGdrText* AText, const TGdrText* ALook, const T3DLongPoint& AAt)
+{
+    AText->SetTheText(String());
+    AText->SetPosition({AAt.X + ALook->Position().X, AAt.Y + ALook->Position().Y, 0});
+    AText->SetOrigin(ALook->Origin());
+    AText->SetHeight(ALook->Height());
+    AText->SetWidth(ALook->StoredWidth());
+    AText->SetPenIndex(ALook->PenIndex());
+    AText->SetTextOutLine(ALook->TextOutLine());
+    AText->SetFontNo(ALook->FontNo());
+}
+
+} // namespace
+
 TEST_F(DrawingRecordCasesTest, ALeftOutSymbolTextReadsBackAsTheDefault)
 {
     struct Case {
@@ -295,14 +312,7 @@ TEST_F(DrawingRecordCasesTest, ALeftOutSymbolTextReadsBackAsTheDefault)
         Page(*drawing)->InsertSymbol(symbol);
         TGdrText* text = symbol->SymbolTexts()->GetSymbText(tt_SymbolFunction);
         const TGdrText* look = drawing->DefTexts()->GetText(Integer(text->TextType()));
-        text->SetTheText(String());
-        text->SetPosition({at.X + look->Position().X, at.Y + look->Position().Y, 0});
-        text->SetOrigin(look->Origin());
-        text->SetHeight(look->Height());
-        text->SetWidth(look->StoredWidth());
-        text->SetPenIndex(look->PenIndex());
-        text->SetTextOutLine(look->TextOutLine());
-        text->SetFontNo(look->FontNo());
+        BlankAsDefault(text, look, at);
         const QByteArray file = Save(*drawing, QStringLiteral("left.pro"));
         auto loaded = PageProject();
         Load(*loaded, QStringLiteral("left.pro"));
@@ -409,6 +419,30 @@ TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("ids.pro"));
     EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
+}
+
+// A blank name at the default place and look whose designation names nothing is left out like
+// one without designation: the writer does not write the empty designation, so a name written
+// for it read back as one to leave out, and the project changed after one load.
+TEST_F(DrawingRecordCasesTest, ABlankNameWithAnEmptyDesignationIsLeftOut)
+{
+    auto drawing = PageProject();
+    (void)drawing->SetReferenceIDs(std::make_unique<TReferenceIDs>(true));
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    const T3DLongPoint at{10000, 10000, 0};
+    symbol->SetPosition(at);
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* name = dynamic_cast<TNameText*>(symbol->SymbolTexts()->NameText());
+    ASSERT_NE(name, nullptr);
+    BlankAsDefault(name, drawing->DefTexts()->GetText(Integer(name->TextType())), at);
+    const QByteArray without = Save(*drawing, QStringLiteral("blank.pro"));
+    name->InitReferenceID();
+    name->ReferenceID()->Aspects()->AddOrSetValue(asFunction, nullptr);
+    const QByteArray file = Save(*drawing, QStringLiteral("blank.pro"));
+    EXPECT_EQ(file.toStdString(), without.toStdString());
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("blank.pro"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("blank.pro")).toStdString(), file.toStdString());
 }
 
 // A library type that only a symbol's reference names (its contact figure) is written with the
