@@ -530,30 +530,36 @@ int TDBDlg::FindPrefetched(const String& Value, const String& Field)
     const auto row = field->constFind(Value);
     if (row == field->constEnd())
         return -1;
-    if (*row < 0) {
-        SetShownDataset(fPrefetchMiss.get());
-        return 0;
+    // Shown as the single find's query would be: the one record, or none.
+    QVariantList record;
+    if (*row >= 0) {
+        if (!fPrefetch->GoToRow(size_t(*row)))
+            return -1;
+        for (int i = 0; i < fPrefetch->FieldCount(); ++i)
+            record << fPrefetch->Fields(i)->Value();
     }
-    SetShownDataset(fPrefetch.get());
-    return fPrefetch->GoToRow(size_t(*row)) ? 1 : -1;
+    fPrefetchShown->CreateLike(*fPrefetch);
+    SetShownDataset(fPrefetchShown.get());
+    if (*row < 0)
+        return 0;
+    fPrefetchShown->AppendValues(record);
+    return 1;
 }
 
 void TDBDlg::DropPrefetch()
 {
     fPrefetched.clear();
-    if (fShown && (fShown == fPrefetch.get() || fShown == fPrefetchMiss.get()))
-        return;
     fPrefetch.reset();
-    fPrefetchMiss.reset();
+    if (fShown != fPrefetchShown.get())
+        fPrefetchShown.reset();
 }
 
 void TDBDlg::PrefetchArticles(const QStringList& Articles)
 {
     DropPrefetch();
-    if (fShown && (fShown == fPrefetch.get() || fShown == fPrefetchMiss.get()))
+    if (fShown && fShown == fPrefetchShown.get())
         SetShownDataset(nullptr);
-    fPrefetch.reset();
-    fPrefetchMiss.reset();
+    fPrefetchShown.reset();
     const TmrlDBConnection* conn = fSetup->DBConnection();
     const String articleField = fSetup->ArticleField();
     // SQLite and PostgreSQL only: there the tagged statement is shown to read what single
@@ -563,7 +569,7 @@ void TDBDlg::PrefetchArticles(const QStringList& Articles)
         return;
     try {
         fPrefetch = std::make_unique<TmrlMemDataset>();
-        fPrefetchMiss = std::make_unique<TmrlMemDataset>();
+        fPrefetchShown = std::make_unique<TmrlMemDataset>();
         QStringList values;
         QSet<String> seen;
         for (const String& a : Articles)
@@ -577,9 +583,7 @@ void TDBDlg::PrefetchArticles(const QStringList& Articles)
             PrefetchField(alt, missing);
     } catch (const Exception&) {
         // The single finds still answer; they report what fails for them.
-        fPrefetched.clear();
-        fPrefetch.reset();
-        fPrefetchMiss.reset();
+        DropPrefetch();
     }
 }
 
@@ -644,7 +648,6 @@ QStringList TDBDlg::PrefetchField(const String& Field, const QStringList& AValue
         // The records are kept with the columns a single find would read.
         if (!fPrefetch->Active()) {
             fPrefetch->CreateLike(query, 1);
-            fPrefetchMiss->CreateLike(query, 1);
         }
         bool sameColumns = query.FieldCount() == fPrefetch->FieldCount() + 1;
         for (int i = 1; sameColumns && i < query.FieldCount(); ++i)

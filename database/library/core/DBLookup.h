@@ -434,13 +434,12 @@ private:
     int FindPrefetched(const String& Value, const String& Field);
     // Values of Field without a record among AValues; the others' records into fPrefetch.
     QStringList PrefetchField(const String& Field, const QStringList& AValues);
-    // Forgets what was read; a shown record of it stays readable until the next find.
+    // Forgets what was read; a record shown from it stays readable until the next find.
     void DropPrefetch();
     // The shown dataset is a copy of records (cache or prefetch), not the database's.
     bool ShownIsCopy() const
     {
-        return fShown && (fShown == fCache.get() || fShown == fPrefetch.get() ||
-                          fShown == fPrefetchMiss.get());
+        return fShown && (fShown == fCache.get() || fShown == fPrefetchShown.get());
     }
     // The exact find in the database, whatever the cache holds.
     bool FindInDatabase(const String& Value, const String& Field);
@@ -466,8 +465,9 @@ private:
     std::unique_ptr<TmrlQuery> fDBquery;
     std::unique_ptr<TFilterDB> fFilterQuery;
     std::unique_ptr<TmrlMemDataset> fCache;
-    // The records read ahead for a run, and an empty dataset shown for a value known missing.
-    std::unique_ptr<TmrlMemDataset> fPrefetch, fPrefetchMiss;
+    // The records read ahead for a run; the one a find answered from them (none for a value
+    // known missing), shown as the single find's query would be.
+    std::unique_ptr<TmrlMemDataset> fPrefetch, fPrefetchShown;
     // Per upper-cased field name: value (exact text) -> row of fPrefetch, or -1 for none.
     QHash<String, QHash<String, qsizetype>> fPrefetched;
     // PostgreSQL: per upper-cased field name the end of the cast to the column's type.

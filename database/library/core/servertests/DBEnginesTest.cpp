@@ -287,9 +287,11 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
     const QStringList values = {"P-1", "P-1 ", "p-1",          "P-2", "p-2",          "P-3",
                                 "X-1", "X-3b", "none",         "X-5", "x' OR '1'='1", "",
                                 "P-1", "X-1",  "P-1234567890", "p-2", "X-3"};
-    // Per value: how it was found and every field of the current record.
+    // Per value: how it was found, the rows shown and every field of the current record.
     const auto find = [](TDBDlg& D, const QString& V) {
         QStringList seen{QString::number(D.FindArticleRecord(V))};
+        // As many rows shown as the single find's query holds.
+        seen << QString::number(D.ShownDataset() ? D.ShownDataset()->RecordCount() : -2);
         for (const char* field : {"ID", "ARTNO", "ALTNO", "TYP"})
             seen << D.GetFieldText(field);
         return seen;
@@ -307,7 +309,7 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
     }
     // Found by its alternative article (PostgreSQL hands CHAR(10) back padded).
     const QStringList alt = find(single, "X-1");
-    EXPECT_EQ(alt.value(0) + alt.value(2).trimmed() + alt.value(4), "2P-1one");
+    EXPECT_EQ(alt.value(0) + alt.value(3).trimmed() + alt.value(5), "2P-1one");
 
     // An edit of a record read ahead goes to the database; afterwards the finds read it there.
     ahead.SetUseCache(false);
