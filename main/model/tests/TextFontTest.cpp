@@ -237,9 +237,9 @@ TEST_F(TTextFontTest, RepaintsAtOneViewDrawTheTextsAsConvertedAnew)
 }
 
 // Lines that lie wholly outside the image are passed over without their glyphs (a start point
-// inside the image keeps the line without looking further): each text near
-// and across the edges, in every direction, leant, spaced and with markers, must give the pixels
-// and marker state of drawing it through, also when a repaint at the view replays it.
+// inside the image keeps the line without looking further): each text near and across the
+// edges, in every direction, leant, spaced and with markers, must give the pixels and marker
+// state of drawing it through, also when a repaint at the view replays it.
 TEST_F(TTextFontTest, LinesOutsideTheImageAreSkippedWithTheSamePixels)
 {
     const QString Over(QChar(0xAB)), Under(QChar(0xBB));
