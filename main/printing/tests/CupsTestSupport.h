@@ -53,6 +53,9 @@ public:
                        .toUtf8());
         FEnv =
             std::make_unique<mrltest::ScopedEnv>("CUPS_SERVER", D + QStringLiteral("/cups.sock"));
+        // The print library keeps the server it asked first; an earlier test's query (with
+        // the default server) would outlive this setting.
+        ResetPrintServer();
         if (!QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd")) ||
             !QFileInfo(QStringLiteral("/etc/cups")).isWritable()) {
             FSkip = QStringLiteral("cupsd or a writable /etc/cups is missing (the cups-pdf "
