@@ -35,6 +35,8 @@ protected:
     void SetUp() override
     {
         FOldType = ProgramType();
+        // The title block shows today's date; compared pages show a fixed one.
+        Settings->SetVisualCompareMode(true);
         ASSERT_TRUE(OpenSampleProject(Dir));
         TDocWindow& W = *Window;
         TDocPages& Pages = *W.Drawing()->Pages();
