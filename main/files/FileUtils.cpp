@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryFile>
 
@@ -264,7 +265,13 @@ String FindRecoveryFile()
 
 bool MoveFileToRecycleBin(const String& AFileName)
 {
-    return QFileInfo::exists(AFileName) && QFile::moveToTrash(AFileName);
+    if (!QFileInfo::exists(AFileName))
+        return false;
+    // A fresh account has no trash folder yet, and without one the file would land in the
+    // current folder.
+    const String data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir().mkpath(data + QStringLiteral("/Trash")) &&
+           QFile::moveToTrash(AFileName);
 }
 
 bool HandleRecoveryFile(const String& AName, bool AKeep)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,8 +189,17 @@ TEST_F(FileUtilsTest, RecoveryNamesKeepProjectsApart)
     EXPECT_TRUE(HandleRecoveryFile(b, false));
     EXPECT_FALSE(QFileInfo::exists(GetRecoveryFileName(b)));
     EXPECT_FALSE(HandleRecoveryFile(b, false));
+    // Kept means moved to the trash, which a fresh account does not have yet.
+    const QString data = FDir.Path() + QStringLiteral("/data");
+    const mrltest::ScopedEnv dataHome("XDG_DATA_HOME", data);
+    const QString kept = QFileInfo(GetRecoveryFileName(std)).fileName();
     EXPECT_TRUE(HandleRecoveryFile(GetRecoveryFileName(std), true));
     EXPECT_FALSE(QFileInfo::exists(GetRecoveryFileName(std)));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("files/") + kept)))
+        << "not in the current folder";
+    if (QStorageInfo(FDir.Path()) == QStorageInfo(QDir::home())) {
+        EXPECT_EQ(ReadAll(data + QStringLiteral("/Trash/files/") + kept), QByteArray("s"));
+    }
 }
 
 TEST_F(FileUtilsTest, BackupKeepsThePreviousSaveAndAFailedSaveChangesNothing)
