@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -68,11 +69,22 @@ private:
     int FFd;
 };
 
+String DefaultInstanceBlockName()
+{
+    String Name = QStringLiteral("/KorvaneOLESharedDataBlock.%1").arg(::getuid());
+    const QByteArray Bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!Bus.isEmpty())
+        Name +=
+            u'.' + String::fromLatin1(
+                       QCryptographicHash::hash(Bus, QCryptographicHash::Sha1).toHex().left(16));
+    return Name;
+}
+
 TKvnSharedData::TKvnSharedData(const String& ABlockName, const String& ALockFolder)
     : FBlockName(ABlockName), FLockFolder(ALockFolder)
 {
     if (FBlockName.isEmpty())
-        FBlockName = QStringLiteral("/KorvaneOLESharedDataBlock.%1").arg(::getuid());
+        FBlockName = DefaultInstanceBlockName();
     if (FLockFolder.isEmpty()) {
         String Runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (Runtime.isEmpty())

@@ -36,10 +36,15 @@ static_assert(sizeof(TSharedDataBlock) == 4024);
 // The path as a record stores it: UTF-8, the last 255 bytes, never starting inside a character.
 QByteArray ShortenedInstancePath(const String& APath);
 
+// The block of this user on this session bus: "/KorvaneOLESharedDataBlock.<uid>", followed by
+// "." and a hash of $DBUS_SESSION_BUS_ADDRESS when that is set. A program on another session's
+// bus cannot be reached, so its record must not be found.
+String DefaultInstanceBlockName();
+
 class TKvnSharedData {
 public:
-    // The block of this user ("/KorvaneOLESharedDataBlock.<uid>" unless a test names another)
-    // and the lock file in ALockFolder ($XDG_RUNTIME_DIR/mrlcad when empty).
+    // The block of DefaultInstanceBlockName() unless a test names another, and the lock file in
+    // ALockFolder ($XDG_RUNTIME_DIR/mrlcad when empty).
     explicit TKvnSharedData(const String& ABlockName = String(),
                             const String& ALockFolder = String());
     ~TKvnSharedData();

@@ -157,3 +157,29 @@ TEST(InstanceTableFolder, OnlyAFolderItMakesIsClosedToOthers)
     EXPECT_EQ(Mode(Dir.Path()), 0755u);
     EXPECT_EQ(Mode(Dir.File(QStringLiteral("made"))), 0700u);
 }
+
+// Each session bus has a table of its own: a client must not find a program it cannot reach.
+TEST(InstanceTableName, TheDefaultBlockBelongsToTheUserAndTheSessionBus)
+{
+    const String User = QStringLiteral("/KorvaneOLESharedDataBlock.%1").arg(::getuid());
+    String First, Second, Again, None;
+    {
+        const mrltest::ScopedEnv Bus("DBUS_SESSION_BUS_ADDRESS",
+                                     QStringLiteral("unix:path=/tmp/a,guid=1"));
+        First = DefaultInstanceBlockName();
+        Again = DefaultInstanceBlockName();
+    }
+    {
+        const mrltest::ScopedEnv Bus("DBUS_SESSION_BUS_ADDRESS",
+                                     QStringLiteral("unix:path=/tmp/b,guid=2"));
+        Second = DefaultInstanceBlockName();
+    }
+    {
+        const mrltest::ScopedEnv Bus("DBUS_SESSION_BUS_ADDRESS", QString());
+        None = DefaultInstanceBlockName();
+    }
+    EXPECT_EQ(First, Again);
+    EXPECT_NE(First, Second);
+    EXPECT_TRUE(First.startsWith(User + u'.')) << First.toStdString();
+    EXPECT_EQ(None, User);
+}
