@@ -223,9 +223,16 @@ TEST_F(SaveFaultTest, AKilledSaveAlwaysLeavesAWholeFile)
                 const QByteArray bytes = Bytes(kept);
                 EXPECT_TRUE(bytes == bytesA || bytes == bytesB) << kept.toStdString();
             }
-        // The atomic write's temporary file is unnamed until it replaces the project; a named
-        // one would show here.
-        ASSERT_TRUE(Strays().isEmpty()) << Strays().join(u' ').toStdString();
+        // The atomic write's temporary file is unnamed until it replaces the project; only
+        // between giving it a name beside the project and the rename over it (Linux cannot link
+        // over a file) can a kill leave it, and then it is a whole version too.
+        for (const QString& stray : Strays()) {
+            ASSERT_TRUE(stray.size() == 16 && stray.startsWith(QStringLiteral("plant.PRO.")))
+                << stray.toStdString();
+            const QByteArray bytes = Bytes(FDir.File(stray));
+            EXPECT_TRUE(bytes == bytesA || bytes == bytesB) << stray.toStdString();
+            QFile::remove(FDir.File(stray));
+        }
     }
     auto loaded = LoadProject(QStringLiteral("plant.PRO"), String());
     EXPECT_EQ(loaded->Pages()->Count(), 60);
