@@ -1,7 +1,8 @@
 # Sourced by the step scripts that the screenshot and program-run scripts write and run under
 # xvfb-run: the program started and waited for, pictures of the screen, the program stopped.
-# The step script sets, before sourcing, $work (the run's work folder: the program's output goes
-# to $work/log, its process id to $work/pid) and, for shot, $shots and $shot_prefix. Xvfb runs no
+# The step script sets $work before sourcing (the run's work folder: the program's output goes
+# to $work/log, its process id to $work/pid) and, before its first shot, $shots and
+# $shot_prefix. Xvfb runs no
 # window manager and the program's start-up has no event to wait for from outside: hence the
 # fixed pauses.
 
