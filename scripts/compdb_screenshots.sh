@@ -19,13 +19,9 @@ printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArti
   "$work/db/" >"$work/home/KvnCad.INI"
 cat >"$work/run.sh" <<STEPS
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 8
-shot() { sleep 2; import -window root "$shots/compdb_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 8 "$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=compdb_
 # The control circuit page in the symbol command (the tool bar's S), then View > Avail window.
 xdotool mousemove 151 962 click 1; sleep 2
 xdotool mousemove 265 37 click 1; sleep 1
@@ -55,10 +51,7 @@ xdotool mousemove 631 562 click 1
 xdotool mousemove 631 584 click 1
 xdotool mousemove 828 615 click 1
 shot update_results
-kill \$pid
-for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
-kill -9 \$pid 2>/dev/null || true
-wait \$pid || true
+stop_program
 STEPS
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run.sh"
@@ -73,12 +66,9 @@ printf '[DisplaySetup]\r\nAutoActivateShowAvail=Yes\r\n' >>"$work/home/KvnCad.IN
 cp data/Samples/MotorStarter.PRO "$work/"
 cat >"$work/run2.sh" <<STEPS
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-sleep 8
-shot() { sleep 2; import -window root "$shots/compdb_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 8 "$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=compdb_
 xdotool mousemove 151 962 click 1; sleep 2
 xdotool mousemove 265 37 click 1; sleep 1
 xdotool mousemove 112 8 click 1; sleep 1
@@ -86,10 +76,7 @@ xdotool mousemove 160 623 click 1; sleep 2
 xdotool mousemove 596 531 click 1; sleep 2
 xdotool mousemove 1586 755 click 1
 shot pick_docked
-kill \$pid
-for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
-kill -9 \$pid 2>/dev/null || true
-wait \$pid || true
+stop_program
 STEPS
 chmod +x "$work/run2.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run2.sh"
@@ -99,12 +86,9 @@ xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run2.sh"
 cp data/Samples/MotorStarter.PRO "$work/"
 cat >"$work/run3.sh" <<STEPS
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-sleep 8
-shot() { sleep 2; import -window root "$shots/compdb_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 8 "$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=compdb_
 # Functions > Database, then its item at (X, Y); the text typed into the prompt.
 pick() {
   xdotool mousemove 219 8 click 1; sleep 1
@@ -121,10 +105,7 @@ xdotool key Escape; sleep 2
 pick 533 183 "Contactor K5"
 shot pick_by_type
 xdotool key Escape; sleep 1
-kill \$pid
-for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
-kill -9 \$pid 2>/dev/null || true
-wait \$pid || true
+stop_program
 STEPS
 chmod +x "$work/run3.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run3.sh"

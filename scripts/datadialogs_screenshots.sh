@@ -17,12 +17,8 @@ cp data/Samples/MotorStarter.PRO "$work/"
 mkdir -p "$work/home"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 3
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MotorStarter 3 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
 xdotool key alt+f
 sleep 1
 xdotool key v
@@ -31,7 +27,7 @@ xdotool key Return
 for i in \$(seq 1 60); do xdotool search --name "\$(printf 'Page data')" >/dev/null 2>&1 && break; sleep 1; done
 sleep 1
 import -window root "$PWD/docs/screenshots/datadialogs_program_page.png"
-kill \$pid
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

@@ -12,26 +12,20 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 mkdir -p "$work/home"
 cp data/Samples/MotorStarter.PRO "$work/MotorStarter.PRO"
-cat > "$work/start.sh" <<START
-#!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-rm -f "$work/~\\\$MotorStarter.PRO"
-cp "$PWD/data/Samples/MotorStarter.PRO" "$work/MotorStarter.PRO"
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-echo \$! > "$work/pid"
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-sleep 10
-START
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-# The edited project would ask to be saved: the run ends without asking.
-stop() {
-  kill -9 \$(cat "$work/pid") 2>/dev/null || true
-  while kill -0 \$(cat "$work/pid") 2>/dev/null; do sleep 1; done
+work="$work"; . "$PWD/scripts/program_steps.sh"
+# Each start on a fresh copy of the sample.
+start() {
+  rm -f "$work/~\\\$MotorStarter.PRO"
+  cp "$PWD/data/Samples/MotorStarter.PRO" "$work/MotorStarter.PRO"
+  start_program MrlCAD 10 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
 }
+# The edited project would ask to be saved: the run ends without asking.
+stop() { stop_program KILL; }
 # Text link: the text tool, layer 3 active, the title picked, Edit > Link Text, the subtitle
 # added (it takes the first text's content).
-sh "$work/start.sh"
+start
 xdotool mousemove 297 37 click 1; sleep 1
 xdotool mousemove 112 8 click 1; sleep 1
 xdotool mousemove 142 535 click 1; sleep 3
@@ -46,7 +40,7 @@ xdotool mousemove 22 22 click 1; sleep 2
 import -window root "$shots/editordialogs2_program_text_link.png"
 stop
 # Page 2, the symbol tool, a double click on the motor: its data dialog, then Name...
-sh "$work/start.sh"
+start
 xdotool mousemove 134 962 click 1; sleep 3
 xdotool mousemove 265 37 click 1; sleep 2
 xdotool mousemove 415 648 click --repeat 2 --delay 120 1; sleep 5
@@ -63,7 +57,7 @@ stop
 # Active list: -M1 given the location +CAB1 of its own (Name..., Location), then page 2's
 # location changed to +FIELD (page data, Designation...) with the rename of that location:
 # the list of the symbols that get a new designation.
-sh "$work/start.sh"
+start
 xdotool mousemove 134 962 click 1; sleep 3
 xdotool mousemove 265 37 click 1; sleep 2
 xdotool mousemove 415 648 click --repeat 2 --delay 120 1; sleep 5
@@ -83,7 +77,7 @@ import -window root "$shots/editordialogs2_program_active_list.png"
 stop
 # The symbol tool on a contact of -K1, pop-up Select name: the select window lists the six
 # symbols of -K1 on pages 2 and 3; moved away, the drawing under it is painted again.
-sh "$work/start.sh"
+start
 xdotool mousemove 134 962 click 1; sleep 3
 xdotool mousemove 265 37 click 1; sleep 2
 xdotool mousemove 440 364 click 1; sleep 2
@@ -95,7 +89,7 @@ import -window root "$shots/datadialogs2_program_select_window_moved.png"
 stop
 # The symbol tool on the motor, Functions > Place mec accessory: the accessory window with a row
 # typed by hand; Apply makes it one step, which the Edit menu offers to undo.
-sh "$work/start.sh"
+start
 xdotool mousemove 134 962 click 1; sleep 3
 xdotool mousemove 265 37 click 1; sleep 2
 xdotool mousemove 415 650 click 1; sleep 2
@@ -111,7 +105,7 @@ import -window root "$shots/datadialogs2_program_accessory_undo.png"
 xdotool key Escape; sleep 1
 stop
 DRIVE
-chmod +x "$work/drive.sh" "$work/start.sh"
+chmod +x "$work/drive.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
 rm -rf "$work" || true

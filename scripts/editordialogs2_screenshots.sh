@@ -12,12 +12,8 @@ work=$(mktemp -d)
 mkdir -p "$work/home"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$PWD/data/Samples/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 10 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$PWD/data/Samples/MotorStarter.PRO"
 xdotool mousemove 235 988 click 1
 sleep 3
 import -window root "$shots/editordialogs2_layers.png"
@@ -31,8 +27,7 @@ xdotool type K1
 xdotool key Return
 sleep 4
 import -window root "$shots/editordialogs2_find_hit.png"
-kill \$pid
-wait \$pid 2>/dev/null || true
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \

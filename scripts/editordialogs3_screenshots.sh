@@ -18,20 +18,16 @@ mkdir -p "$work/home"
 # A copy, so the lock file of the killed program stays out of the repository.
 cp data/Samples/MotorStarter.PRO "$work/"
 # Writes and runs $work/NAME.sh: the program on the copy of the sample, the steps read from
-# standard input, then the program ended with signal SIG.
+# standard input, then the program ended (TERM) or killed (KILL).
 drive() {
   {
     cat <<HEAD
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 10 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
 HEAD
     cat
-    printf 'kill -%s $pid\nwait $pid 2>/dev/null || true\n' "$2"
+    printf 'stop_program %s\n' "$2"
   } >"$work/$1.sh"
   chmod +x "$work/$1.sh"
   QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \

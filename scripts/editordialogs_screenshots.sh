@@ -39,16 +39,12 @@ TemplateView=0
 INI
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
+work="$work"; . "$PWD/scripts/program_steps.sh"
 S="$shots"
 # A window of that exact name, within a minute.
 win() { for i in \$(seq 1 60); do w=\$(xdotool search --name "^\$1\\\$" | head -1); [ -n "\$w" ] && echo \$w && return 0; sleep 1; done; return 1; }
 click() { xdotool mousemove \$1 \$2 click 1; sleep 2; }
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" >"$work/log" 2>&1 &
-pid=\$!
-win "MrlCAD" >/dev/null
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 8
+start_program MrlCAD 8 "$PWD/build-test/bin/mrlcad" "/N:$work/home"
 click 19 8
 click 46 29
 N=\$(win New)
@@ -107,8 +103,7 @@ click 276 8
 click 309 381
 I=\$(win "Index set-up")
 import -window \$I "\$S/editordialogs_index_setup_program.png"
-kill \$pid
-wait \$pid 2>/dev/null || true
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

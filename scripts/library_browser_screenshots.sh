@@ -72,14 +72,10 @@ for target, names in ((sys.argv[1], ("KA.SYM", "QM3.SYM", "F1P.SYM", "BI.SYM")),
 PY
 cat >"$work/run.sh" <<STEPS
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
 export XDG_CACHE_HOME="$work/cache"
-"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 8
-shot() { sleep 2; import -window root "$shots/library_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 8 "$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=library_
 shot pickmenu_docked_left
 # The selector's pane: resting on it opens the state popup by itself; the mouse on state 2
 # highlights it and its title shows beside it.
@@ -155,10 +151,7 @@ xdotool mousemove 233 174 click 1; sleep 2
 xdotool mousemove 1316 720 click 1
 shot caching_dialog
 xdotool key Escape; sleep 1
-kill \$pid
-for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
-kill -9 \$pid 2>/dev/null || true
-wait \$pid || true
+stop_program
 STEPS
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run.sh"

@@ -26,12 +26,8 @@ printf 'Pin;Address;Label;Description\r\nI0.0;%%I0.0;Start;Start conveyor^push b
 printf '[LastUsed]\nPLCFormatName=%s/defs/IO-list.plc\nListDefFilePath=%s/defs/\n' "$work" "$work" >"$work/home/KvnCad.INI"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 5
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MotorStarter 5 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
 # Page 2, Functions > Wire numbers...: the dialog, then its Format tab.
 xdotool mousemove 134 962 click 1; sleep 2
 xdotool mousemove 219 8 click 1; sleep 2
@@ -53,7 +49,7 @@ xdotool key Return; sleep 2
 xdotool mousemove 982 697 click 1; sleep 3
 xdotool mousemove 982 697 click 1; sleep 3
 import -window "\$P" "$shots/lists_plc_import_changes.png"
-kill \$pid
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

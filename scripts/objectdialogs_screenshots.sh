@@ -19,13 +19,9 @@ mkdir -p "$work/home"
 shots="$PWD/docs/screenshots"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 4
-shot() { sleep 3; import -window root "$shots/objectdialogs_program_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MotorStarter 4 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=objectdialogs_program_ shot_pause=3
 xdotool mousemove 134 962 click 1; sleep 2
 xdotool mousemove 158 8 click 1; sleep 1
 xdotool mousemove 196 29 click 1; shot potentials
@@ -37,7 +33,7 @@ xdotool mousemove 1084 402 click 1; shot page_info
 xdotool key Escape; sleep 2
 xdotool mousemove 1000 700 click 3; sleep 2
 xdotool mousemove 1090 424 click 1; shot project_info
-kill \$pid
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

@@ -13,12 +13,8 @@ work=$(mktemp -d)
 mkdir -p "$work/home"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$PWD/data/Samples/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 10 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$PWD/data/Samples/MotorStarter.PRO"
 xdotool mousemove 219 8 click 1
 sleep 1
 xdotool mousemove 260 578 click 1
@@ -41,8 +37,7 @@ sel=\$(xdotool search --onlyvisible --name '^Object lister' | while read w; do
   eval "\$(xdotool getwindowgeometry --shell \$w)"; [ "\$Y" -lt 500 ] && echo \$w; done | head -1)
 eval "\$(xdotool getwindowgeometry --shell \$sel)"
 import -window root -crop "\${WIDTH}x\${HEIGHT}+\${X}+\${Y}" "$shots/objectlister_terminals_selection.png"
-kill \$pid
-wait \$pid 2>/dev/null || true
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \

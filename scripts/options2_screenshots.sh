@@ -15,15 +15,11 @@ shots="$PWD/docs/screenshots"
 mkdir -p "$shots"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
 export XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config"
 export XDG_DATA_DIRS="$work/xdg/sys:/usr/share" XDG_CONFIG_DIRS="$work/xdg/sys"
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 4
-shot() { sleep 2; import -window root "$shots/options2_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MotorStarter 4 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=options2_
 waitfor() { for i in \$(seq 1 60); do xdotool search --name "\$1" >/dev/null 2>&1 && return; sleep 1; done; }
 # Options > Options opens on its first page (project data); the buttons run 0, 1, 4, 9, 2, 3, ...,
 # so the libraries page is five buttons further.
@@ -44,7 +40,7 @@ xdotool key alt+r; sleep 2
 shot file_types
 xdotool key Escape; sleep 1
 xdotool key Escape; sleep 1
-kill \$pid; wait \$pid || true
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

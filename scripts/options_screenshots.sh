@@ -24,13 +24,9 @@ shots="$PWD/docs/screenshots"
 mkdir -p "$shots"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$work/prog/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 4
-shot() { sleep 2; import -window root "$shots/options_\$1.png"; }
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MotorStarter 4 "$work/prog/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
+shots="$shots" shot_prefix=options_
 # Options > Options: every page with the project open; the first button is focused.
 xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
@@ -55,10 +51,7 @@ xdotool key Down Return
 shot pagedata
 xdotool key Escape; sleep 1
 # The logo changed the project: the program may ask about saving, so it is stopped for good.
-kill \$pid
-for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
-kill -9 \$pid 2>/dev/null || true
-wait \$pid || true
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

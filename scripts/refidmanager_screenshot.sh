@@ -16,12 +16,8 @@ cp data/Samples/MotorStarter.PRO "$work/"
 printf '[LastUsed]\r\nRefIDsTreeView=Yes\r\n' > "$work/home/KvnCad.INI"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 10 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO"
 xdotool key alt+o
 sleep 1
 xdotool key Up Return
@@ -44,8 +40,7 @@ xdotool type "Conveyor motor"
 xdotool key Return
 sleep 2
 import -window root "$shots/project_gui_manager_tree.png"
-kill \$pid
-wait \$pid 2>/dev/null || true
+stop_program
 DRIVE
 chmod +x "$work/drive.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \

@@ -20,12 +20,8 @@ printf '[Database]\r\nDatabaseOn=Yes\r\nDatabaseFile=%s\r\nDBTable=Parts\r\nArti
   "$work/db/Components.sqlite" >"$work/home/KvnCad.INI"
 cat >"$work/run.sh" <<STEPS
 #!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+work="$work"; . "$PWD/scripts/program_steps.sh"
+start_program MrlCAD 10 "$PWD/build-test/bin/mrlcad" "/N$work/home" "$work/MotorStarter.PRO"
 xdotool mousemove 868 36 click 1
 sleep 4
 import -window root "$shots/wizard_program_start.png"
@@ -49,8 +45,7 @@ xdotool key alt+f
 sleep 2
 xdotool key alt+l
 sleep 2
-kill -TERM \$pid
-wait \$pid 2>/dev/null || true
+stop_program
 STEPS
 chmod +x "$work/run.sh"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$work/run.sh"

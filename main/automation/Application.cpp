@@ -212,6 +212,14 @@ void TApplication::S_Set_StatusBar(const QString& Value)
     AutomationServices().SetStatusPanelText(2, Value);
 }
 
+// What the main window shows: a client that hid it reads false, and without a main window
+// there is nothing to see.
+bool TApplication::S_Get_Visible()
+{
+    const TMainForm* Form = TheMainForm();
+    return Form && Form->isVisible();
+}
+
 void TApplication::S_Set_Visible(bool Value)
 {
     if (TMainForm* Form = TheMainForm())

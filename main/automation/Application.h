@@ -33,7 +33,7 @@ public:
     KvnPtr<kvn::IKvnSymbolMenu> S_Get_SymbolLibraryMenu() override;
     QString S_Get_StatusBar() override;
     void S_Set_StatusBar(const QString& Value) override;
-    bool S_Get_Visible() override { return true; }
+    bool S_Get_Visible() override;
     void S_Set_Visible(bool Value) override;
     void S_Quit() override;
     void S_DontShutDownOnLastRelease() override { FLastReleaseDontShutDown = true; }

@@ -60,9 +60,16 @@ private:
     QVarLengthArray<char16_t, 256> FText;
 };
 
+// A component has at most MaxSavedEntries symbols: a count above that is damage or hostile, and
+// taken as it stands it would ask for that many records.
+bool WithinSymbolLimit(qint64 ACount)
+{
+    return ACount <= MaxSavedEntries;
+}
+
 // A count text of "#": one trailing ";" and then one trailing ")" come off; the character taken
 // off last goes back behind the entry ("K1(A#2)" counts 2 of "K1(A)"). Ok only for a count
-// above 0; Hash where the item's name ends.
+// above 0 and within the symbol limit; Hash where the item's name ends.
 struct TCount {
     qsizetype Hash;
     char16_t Back;
@@ -85,7 +92,7 @@ TCount ReadCount(QStringView AItem)
     }
     bool ok = !count.isEmpty() && std::all_of(count.begin(), count.end(), IsDigitChar);
     const int n = ok ? count.toInt(&ok) : 0;
-    return {hash, back, n, ok && n > 0};
+    return {hash, back, n, ok && n > 0 && WithinSymbolLimit(n)};
 }
 
 QStringView FileNameOnly(QStringView AName)
@@ -336,8 +343,13 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
     if (close >= 0) {
         const qsizetype hash = FindChar(text, u'#', close);
         if (hash >= 0) {
+            const QStringView repeatText = text.mid(hash + 1).trimmed();
             bool ok = false;
-            const int n = text.mid(hash + 1).trimmed().toInt(&ok);
+            const int n = repeatText.toInt(&ok);
+            // Digits too many for a number are a repeat beyond every limit, not a text.
+            if (!ok && !repeatText.isEmpty() &&
+                std::all_of(repeatText.begin(), repeatText.end(), IsDigitChar))
+                return -1;
             repeat = ok && n > 0 ? n : 1;
             text.truncate(close);
         } else {
@@ -378,10 +390,12 @@ int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
                 expanded.Append(u';');
             }
             items += count;
+            if (!WithinSymbolLimit(items))
+                return false;
         }
         return true;
     });
-    if (!counted)
+    if (!counted || !WithinSymbolLimit(qint64(items) * repeat))
         return -1;
     AEntry = repeat == 1 ? expanded.ToString() : expanded.ToString().repeated(repeat);
     return items * repeat;
@@ -645,12 +659,15 @@ std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
         String entry = entries[e].toString();
         bool diff = false;
         const int count = GetSymbCountNumber(entry, diff);
-        counted.push_back({std::move(entry), count == -1 ? 1 : count, count == -1, diff});
+        // An entry that takes the component beyond the symbol limit is bad as it was read.
+        if (count != -1 && !WithinSymbolLimit(qint64(total) + count))
+            counted.push_back({entries[e].toString(), 1, true, diff});
+        else
+            counted.push_back({std::move(entry), count == -1 ? 1 : count, count == -1, diff});
         total += std::size_t(counted.back().Count);
     }
     std::vector<TArrayOfCompData> records;
-    // A count may be very large; the vector then grows as records come.
-    records.reserve(qMin<std::size_t>(total, 4096));
+    records.reserve(total);
     String pins = APinText;
     const String folder = ProgramFolder();
     TSplitItems parts;

@@ -14,8 +14,8 @@ class TMyComponent;
 struct TArrayOfCompData;
 
 // Counts the symbols of one entry and rewrites it expanded ("A#3" gives 3 and "A",
-// "[A|B]#2" gives 4 and "1*A;2*B;1*A;2*B;"). -1 for an invalid count; the entry then stays as
-// it was read.
+// "[A|B]#2" gives 4 and "1*A;2*B;1*A;2*B;"). -1 for an invalid count, also for more symbols
+// than a component can have (MaxSavedEntries); the entry then stays as it was read.
 int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols);
 
 // Takes one item apart; ATempStr keeps the name.

@@ -25,9 +25,6 @@ constexpr int FieldTypeString = 1;
 constexpr int FieldTypeWideString = 24;
 constexpr int FieldTypeAutoInc = 14;
 
-// Saved entry counts beyond this are damage, not work.
-constexpr int MaxSavedEntries = 10000;
-
 class EDamagedWork : public Exception {
 public:
     using Exception::Exception;

@@ -152,6 +152,10 @@ public:
     static String ReadMenuLinkFile(const String& AFileName);
 };
 
+// Saved entry counts beyond this are damage, not work. A component has no more symbols than its
+// saved work can hold, so a symbol field counting more is damaged as well.
+inline constexpr int MaxSavedEntries = 10000;
+
 class TMyComponent {
 public:
     bool fClearListView = false;

@@ -92,6 +92,11 @@ TEST(ProgramOverTheBus, MembersByNameCallsAndQuitEvent)
         ASSERT_FALSE(App.IsNil());
         EXPECT_EQ(App.LoadString(63), QStringLiteral("Name"));
         EXPECT_TRUE(App.Get_Visible());
+        // A client that hides the window reads that back, and shows it again.
+        App.Set_Visible(false);
+        EXPECT_FALSE(App.Get_Visible());
+        App.Set_Visible(true);
+        EXPECT_TRUE(App.Get_Visible());
         const auto [Handled, Count] =
             App.ExecuteByName(QStringLiteral("Tools.Get_Count"), QVariant());
         EXPECT_TRUE(Handled);

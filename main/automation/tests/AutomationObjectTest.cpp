@@ -261,7 +261,8 @@ struct ApplicationTest : AutomationBase {
 TEST_F(ApplicationTest, MembersOfTheApplication)
 {
     EXPECT_EQ(App.LoadString(63), GetLanguageText(63));
-    EXPECT_TRUE(App.Get_Visible());
+    // Without a main window there is nothing visible.
+    EXPECT_FALSE(App.Get_Visible());
     EXPECT_GT(App.Get_SystemCodePage(), 0);
     const auto [Code, Message] = Failure([&] { App.Get_Dialogs(1); });
     EXPECT_EQ(Code, E_INVALIDARG);
@@ -369,6 +370,26 @@ TEST_F(ApplicationTest, StatusBarAndProductNumberThroughTheServices)
     // The window gone: nothing to read, nothing fails.
     EXPECT_EQ(App.Get_StatusBar(), QString());
     App.Set_StatusBar(QStringLiteral("late"));
+}
+
+// Visible answers what the main window shows, whoever hid or showed it.
+TEST_F(ApplicationTest, VisibleFollowsTheMainWindow)
+{
+    ASSERT_TRUE(CreateCmdCtrl());
+    auto Form = std::make_unique<TMainForm>();
+    Form->FormCreate();
+    EXPECT_FALSE(App.Get_Visible());
+    App.Set_Visible(true);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(App.Get_Visible());
+    App.Set_Visible(false);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(App.Get_Visible());
+    Form->show();
+    EXPECT_TRUE(App.Get_Visible());
+    automationtest::CloseMainWindow(Form);
+    EXPECT_FALSE(App.Get_Visible());
+    App.Set_Visible(true);
 }
 
 TEST_F(ApplicationTest, QuitEventReachesTheConnectedSink)

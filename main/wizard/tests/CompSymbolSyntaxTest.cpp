@@ -107,12 +107,29 @@ struct TCountCase {
 TEST(CompSymbolSyntax, CountsAndExpandsEntries)
 {
     const TCountCase cases[] = {
-        {"A#3", 3, "A", false},           {"#12", 1, "#12", false},
-        {"#1#2", 2, "#1", false},         {"A#0", -1, "A#0", false},
-        {"A#x", -1, "A#x", false},        {"K1(A#2)", 2, "K1(A)", false},
-        {"A#", 1, "A#", false},           {"[A|B]#2", 4, "1*A;2*B;1*A;2*B;", true},
-        {"[A#12|B]", 13, "", true},       {"[A;B|C]#2", 6, "1*A;1*B;2*C;1*A;1*B;2*C;", true},
+        {"A#3", 3, "A", false},
+        {"#12", 1, "#12", false},
+        {"#1#2", 2, "#1", false},
+        {"A#0", -1, "A#0", false},
+        {"A#x", -1, "A#x", false},
+        {"K1(A#2)", 2, "K1(A)", false},
+        {"A#", 1, "A#", false},
+        {"[A|B]#2", 4, "1*A;2*B;1*A;2*B;", true},
+        {"[A#12|B]", 13, "", true},
+        {"[A;B|C]#2", 6, "1*A;1*B;2*C;1*A;1*B;2*C;", true},
         {"[A#0|B]", -1, "[A#0|B]", true},
+        // Counts beyond the symbols a component can have are bad, never that many records.
+        {"A#10000", 10000, "A", false},
+        {"A#10001", -1, "A#10001", false},
+        {"A#2000000000", -1, "A#2000000000", false},
+        {"A#99999999999", -1, "A#99999999999", false},
+        {"[A|B]#5000", 10000, "", true},
+        {"[A|B]#5001", -1, "[A|B]#5001", true},
+        {"[A|B]#999999999", -1, "[A|B]#999999999", true},
+        {"[A|B]#99999999999", -1, "[A|B]#99999999999", true},
+        {"[A#9999|B#2]", -1, "[A#9999|B#2]", true},
+        {"[A#2000000000|B#2000000000]", -1, "[A#2000000000|B#2000000000]", true},
+        {"[A|B]#x", 2, "1*A;2*B;", true},
     };
     for (const TCountCase& c : cases) {
         String entry = QString::fromUtf8(c.Entry);
@@ -260,6 +277,24 @@ TEST(CompSymbolSyntax, RecordsTakePinsAndLibraryFacts)
     ASSERT_EQ(bad.size(), 1u);
     EXPECT_TRUE(bad[0].BadKVNTYPE);
     EXPECT_EQ(bad[0].KVNType, QStringLiteral("A#0"));
+
+    // Entries valid alone but together beyond the symbol limit: the one that passes it is bad,
+    // kept as it was read, and the entries after it still count.
+    TMyComponent many;
+    many.SymbData =
+        SymbolRecordsFromField(QStringLiteral("A#6000;[B|C]#2001;D#1"), QString(), false, {});
+    ASSERT_EQ(many.SymbData.size(), 6002u);
+    EXPECT_FALSE(many.SymbData[5999].BadKVNTYPE);
+    EXPECT_TRUE(many.SymbData[6000].BadKVNTYPE);
+    EXPECT_EQ(many.SymbData[6000].KVNType, QStringLiteral("[B|C]#2001"));
+    EXPECT_EQ(many.SymbData[6001].SymLibFileName, QStringLiteral("D"));
+    for (TArrayOfCompData& r : many.SymbData)
+        r.SymbolBirthType = r.SymbolType;
+    EXPECT_EQ(BuildSymbolFieldText(many), QStringLiteral("A#6000;[B|C]#2001;D"));
+    const auto hostile = SymbolRecordsFromField(QStringLiteral("A#2000000000;[A|B]#999999999"),
+                                                QString(), false, {});
+    ASSERT_EQ(hostile.size(), 2u);
+    EXPECT_TRUE(hostile[0].BadKVNTYPE && hostile[1].BadKVNTYPE);
 }
 
 TEST(CompSymbolSyntax, ListSplitter)
