@@ -2,10 +2,15 @@
 # private_session.sh <command...>: runs the command under a session bus and a runtime folder of
 # its own. Programs started by tests that run side by side then never take each other for the
 # running instance (its lock and socket live in the runtime folder) nor read each other's
-# table of running programs (one per session bus).
+# table of running programs (one per session bus, removed with the bus).
 dir=$(mktemp -d "${TMPDIR:-/tmp}/mrl-session-XXXXXX") || exit 1
 chmod 700 "$dir"
-XDG_RUNTIME_DIR=$dir dbus-run-session -- "$@"
+XDG_RUNTIME_DIR=$dir dbus-run-session -- sh -c '
+"$@"
+rc=$?
+hash=$(printf %s "$DBUS_SESSION_BUS_ADDRESS" | sha1sum | cut -c1-16)
+rm -f "/dev/shm/KorvaneOLESharedDataBlock.$(id -u).$hash"
+exit $rc' private_session "$@"
 rc=$?
 rm -rf "$dir"
 exit $rc
