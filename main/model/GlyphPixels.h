@@ -41,24 +41,32 @@ struct TAxisMap {
     // number of 1/Div from a half, far more than the product errs by, and only an exact half
     // may round the wrong way; PixelMended finds those by the remainder.
     double WholeDiv = 0;
-    std::int32_t Pixel(std::int64_t D) const { return Base + Sign * Rounded(double(D) - Lo); }
+    std::int32_t Pixel(std::int64_t D) const
+    {
+        // Adding 1.5 x 2^52 rounds half to even and leaves the whole number in the low bits.
+        const double Q = (double(D) - Lo) * Inverse + RoundShift;
+        return Base + Sign * LowBits(Q);
+    }
     std::int32_t PixelMended(std::int64_t D) const
     {
         const double N = double(D) - Lo;
-        std::int32_t K = Rounded(N);
-        // Whole numbers below 2^53: the remainder is exact.
-        const double Rem = N - double(K) * WholeDiv;
-        // The tie first: it is rare and well predicted, the parity is not.
-        if (2 * std::abs(Rem) == WholeDiv && (K & 1) != 0) [[unlikely]]
-            K += Rem > 0 ? 1 : -1; // a half rounds to the even neighbour
+        const double P = N * Inverse, Q = P + RoundShift;
+        std::int32_t K = LowBits(Q);
+        // Only a product near a half looks at the remainder, off the path of the result.
+        if (std::abs(P - (Q - RoundShift)) > NearHalf) [[unlikely]] {
+            // Whole numbers below 2^53: the remainder is exact.
+            const double Rem = N - double(K) * WholeDiv;
+            if (2 * std::abs(Rem) == WholeDiv && (K & 1) != 0)
+                K += Rem > 0 ? 1 : -1; // a half rounds to the even neighbour
+        }
         return Base + Sign * K;
     }
 
 private:
-    std::int32_t Rounded(double N) const
+    static constexpr double RoundShift = 6755399441055744.0; // 1.5 x 2^52
+    static constexpr double NearHalf = 0.5 - 1.0 / 65536;
+    static std::int32_t LowBits(double Q)
     {
-        // Adding 1.5 x 2^52 rounds half to even and leaves the whole number in the low bits.
-        const double Q = N * Inverse + 6755399441055744.0;
         std::int64_t Bits;
         __builtin_memcpy(&Bits, &Q, sizeof Bits);
         return std::int32_t(Bits);
