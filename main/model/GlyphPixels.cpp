@@ -77,13 +77,20 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
     const double Near = std::abs(ADiv) / 32768 + 1.0 / 1048576;
     FNearBefore.resize(std::size_t(Edges) + 1);
     std::int32_t Count = 0;
+    std::int64_t Free = 0, MostFree = 0; // edges in a row that lie near no whole unit
     for (std::int64_t K = 0; K < Edges; ++K) {
         FNearBefore[std::size_t(K)] = Count;
         const double Edge = ALo + (double(FFirstEdge + K) + 0.5) * ADiv;
-        if (std::abs(Edge - std::nearbyint(Edge)) < Near)
+        if (std::abs(Edge - std::nearbyint(Edge)) < Near) {
             ++Count;
+            Free = 0;
+        } else {
+            MostFree = std::max(MostFree, ++Free);
+        }
     }
     FNearBefore[std::size_t(Edges)] = Count;
+    // A span of units this wide meets more edges than lie in a row near no unit, so a near one.
+    FCleanSpan = double(MostFree + 2) * std::abs(ADiv);
     // Every edge near a whole unit (an even scale from just beside a whole unit, or one too
     // coarse for the whole path): no run of more than one pixel is clean, and asking for each
     // character would be wasted.
@@ -102,6 +109,8 @@ bool TPixelAxis::Clean(std::int64_t A, std::int64_t B) const
         return false;
     if (FWhole)
         return true;
+    if (std::abs(double(B) - double(A)) >= FCleanSpan)
+        return false;
     // The edges K + 1/2 within reach of [QA, QB] lie between the pixels of QA and QB widened
     // by a margin that QA and QB are far closer than.
     constexpr double Margin = 1.0 / 1024;

@@ -95,6 +95,7 @@ private:
     bool FWhole = false;
     std::int64_t FFirstEdge = 0;           // the edge after pixel FFirstEdge comes first
     std::vector<std::int32_t> FNearBefore; // edges too near a whole D, counted up to each edge
+    double FCleanSpan = 0;                 // no wider span of units is clean
 };
 
 struct TGlyphPixels {

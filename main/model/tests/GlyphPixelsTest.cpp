@@ -185,6 +185,40 @@ TEST(GlyphPixels, WholeScalesConvertEveryUnitAsTheDivision)
         }
 }
 
+// What an axis of another scale calls clean is: every unit of a span it passes takes the product's
+// pixel of the division, and spans narrower than its free runs of edges still pass (422.4 units a
+// pixel puts every fifth edge on a whole unit, wider spans never pass).
+TEST(GlyphPixels, CleanSpansOfOtherScalesTakeTheDivisionsPixels)
+{
+    struct TAxisCase {
+        double Lo, Div;
+    };
+    std::mt19937 Rng(5);
+    for (const TAxisCase C : {TAxisCase{68904, 422.4}, TAxisCase{99, 333.3333333333333},
+                              TAxisCase{1234567, 1000.5}, TAxisCase{0, 1046.875}}) {
+        TPixelAxis Axis;
+        Axis.Set(C.Lo, C.Div, 10, 1, 1920);
+        ASSERT_EQ(Axis.Map().WholeDiv, 0);
+        std::uniform_real_distribution<double> Start(C.Lo - 1500 * C.Div, C.Lo + 3000 * C.Div);
+        std::uniform_int_distribution<int> Width(1, 12);
+        int Clean = 0, Wide = 0;
+        for (int K = 0; K < 1000; ++K) {
+            const std::int64_t A = std::int64_t(Start(Rng));
+            const std::int64_t B = A + std::int64_t(Width(Rng) * C.Div);
+            if (!Axis.Clean(A, B))
+                continue;
+            ++Clean;
+            Wide += B - A > 5 * C.Div;
+            for (std::int64_t D = A; D <= B; ++D) {
+                ASSERT_EQ(Axis.Map().Pixel(D), 10 + RoundHalfEven((double(D) - C.Lo) / C.Div))
+                    << "unit " << D << " of [" << A << ", " << B << "] div " << C.Div;
+            }
+        }
+        EXPECT_GT(Clean, 30) << C.Div;
+        EXPECT_TRUE(C.Div != 422.4 || Wide == 0) << Wide;
+    }
+}
+
 TEST(GlyphPixels, PointsOutsideTheIntegerRangeRaise)
 {
     TGlyphPixels M;
