@@ -23,6 +23,7 @@ constexpr double TieMargin = 0.5 - 1.0 / 65536;
 // quotient below this; a product near a half takes the division instead.
 constexpr double QuotientLimit = 1073741824.0;    // 2^30
 constexpr double RoundShift = 6755399441055744.0; // 1.5 x 2^52: adding it leaves no fraction
+constexpr double WholeDivLimit = 1048576.0;       // 2^20
 
 // Rounds half to even by the processor's rule, for values below 2^51.
 double RoundSmall(double V)
@@ -49,6 +50,8 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
     FMap.Inverse = 1 / ADiv;
     FMap.Sign = ASign;
     FMap.Base = 0;
+    FMap.WholeDiv = 0;
+    FWhole = false;
     FDiv = ADiv;
     FPixels = APixels;
     FBaseAsSet = ABase;
@@ -60,6 +63,13 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
         APixels < 1 || APixels > 65536)
         return;
     FMap.Base = std::int32_t(ABase);
+    // Below 2^20 units a pixel, a quotient that is not a half lies at least 1/Div from one, and
+    // the product (under 2^30 pixels) errs by less than 2^-21.
+    if (ADiv >= 1 && ADiv < WholeDivLimit && ADiv == std::trunc(ADiv) && ALo == std::trunc(ALo)) {
+        FMap.WholeDiv = ADiv;
+        FWhole = true;
+        return;
+    }
     // The pixel of a whole D is near the edge K + 1/2 when D lies within a 2^-16 part of Div of
     // D* = Lo + (K + 1/2) Div. D* is computed within 2^-20 here, so the test is wider by that.
     FFirstEdge = -std::int64_t(APixels);
@@ -67,27 +77,39 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
     const double Near = std::abs(ADiv) / 32768 + 1.0 / 1048576;
     FNearBefore.resize(std::size_t(Edges) + 1);
     std::int32_t Count = 0;
+    std::int64_t Free = 0, MostFree = 0; // edges in a row that lie near no whole unit
     for (std::int64_t K = 0; K < Edges; ++K) {
         FNearBefore[std::size_t(K)] = Count;
         const double Edge = ALo + (double(FFirstEdge + K) + 0.5) * ADiv;
-        if (std::abs(Edge - std::nearbyint(Edge)) < Near)
+        if (std::abs(Edge - std::nearbyint(Edge)) < Near) {
             ++Count;
+            Free = 0;
+        } else {
+            MostFree = std::max(MostFree, ++Free);
+        }
     }
     FNearBefore[std::size_t(Edges)] = Count;
-    // A whole even number of units per pixel puts every edge on a whole unit: no run of more
-    // than one pixel is clean, and asking for each character would be wasted.
+    // A span of units this wide meets more edges than lie in a row near no unit, so a near one.
+    FCleanSpan = double(MostFree + 2) * std::abs(ADiv);
+    // Every edge near a whole unit (an even scale from just beside a whole unit, or one too
+    // coarse for the whole path): no run of more than one pixel is clean, and asking for each
+    // character would be wasted.
     if (Count == Edges)
         FNearBefore.clear();
 }
 
 bool TPixelAxis::Clean(std::int64_t A, std::int64_t B) const
 {
-    if (FNearBefore.empty())
+    if (FNearBefore.empty() && !FWhole)
         return false;
     double QA = (double(A) - FMap.Lo) * FMap.Inverse, QB = (double(B) - FMap.Lo) * FMap.Inverse;
     if (QA > QB)
         std::swap(QA, QB);
     if (!(QA > -QuotientLimit && QB < QuotientLimit))
+        return false;
+    if (FWhole)
+        return true;
+    if (std::abs(double(B) - double(A)) >= FCleanSpan)
         return false;
     // The edges K + 1/2 within reach of [QA, QB] lie between the pixels of QA and QB widened
     // by a margin that QA and QB are far closer than.
@@ -187,7 +209,14 @@ void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffs
         // Copies: the stores to AOut could otherwise be taken to change them.
         const TAxisMap MapX = AxisX->Map(), MapY = AxisY->Map();
         const std::int64_t C = FCos, S = FSin;
-        const auto Run = [&](auto Upright) {
+        // Upright, and whether each axis mends its halves, are fixed for the whole run.
+        const auto Run = [&](auto Upright, auto MendX, auto MendY) {
+            const auto Pixel = [](const TAxisMap& Map, std::int64_t D, auto Mend) {
+                if constexpr (decltype(Mend)::value)
+                    return Map.PixelMended(D);
+                else
+                    return Map.Pixel(D);
+            };
             for (std::size_t I = 0; I < ACount; ++I) {
                 const TGlyphOffset& O = AOffsets[I];
                 if (O.Exact) {
@@ -195,17 +224,29 @@ void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffs
                     continue;
                 }
                 const std::int64_t U = Shift2 + O.X2, V = O.Y2;
-                if constexpr (Upright)
-                    AOut[I] = TPoint{MapX.Pixel(Round2(X2 + U)), MapY.Pixel(Round2(Y2 + V))};
+                if constexpr (decltype(Upright)::value)
+                    AOut[I] = TPoint{Pixel(MapX, Round2(X2 + U), MendX),
+                                     Pixel(MapY, Round2(Y2 + V), MendY)};
                 else
-                    AOut[I] = TPoint{MapX.Pixel(Round2(X2 + U * C - V * S)),
-                                     MapY.Pixel(Round2(Y2 + U * S + V * C))};
+                    AOut[I] = TPoint{Pixel(MapX, Round2(X2 + U * C - V * S), MendX),
+                                     Pixel(MapY, Round2(Y2 + U * S + V * C), MendY)};
             }
         };
+        const auto WithMends = [&](auto Upright) {
+            const bool X = MapX.WholeDiv != 0, Y = MapY.WholeDiv != 0;
+            if (X && Y)
+                Run(Upright, std::true_type(), std::true_type());
+            else if (X)
+                Run(Upright, std::true_type(), std::false_type());
+            else if (Y)
+                Run(Upright, std::false_type(), std::true_type());
+            else
+                Run(Upright, std::false_type(), std::false_type());
+        };
         if (C == 1)
-            Run(std::true_type());
+            WithMends(std::true_type());
         else
-            Run(std::false_type());
+            WithMends(std::false_type());
         return;
     }
     for (std::size_t I = 0; I < ACount; ++I) {

@@ -3,6 +3,7 @@
 #include "model/FontDef.h"
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,20 +37,47 @@ struct TGlyphOffsets {
 struct TAxisMap {
     double Lo = 0, Inverse = 0;
     std::int32_t Base = 0, Sign = 0;
+    // A whole number of units a pixel from a whole Lo (else 0): then every quotient is a whole
+    // number of 1/Div from a half, far more than the product errs by, and only an exact half
+    // may round the wrong way; PixelMended finds those by the remainder.
+    double WholeDiv = 0;
     std::int32_t Pixel(std::int64_t D) const
     {
         // Adding 1.5 x 2^52 rounds half to even and leaves the whole number in the low bits.
-        const double Q = (double(D) - Lo) * Inverse + 6755399441055744.0;
+        const double Q = (double(D) - Lo) * Inverse + RoundShift;
+        return Base + Sign * LowBits(Q);
+    }
+    std::int32_t PixelMended(std::int64_t D) const
+    {
+        const double N = double(D) - Lo;
+        const double P = N * Inverse, Q = P + RoundShift;
+        std::int32_t K = LowBits(Q);
+        // Only a product near a half looks at the remainder, off the path of the result.
+        if (std::abs(P - (Q - RoundShift)) > NearHalf) [[unlikely]] {
+            // Whole numbers below 2^53: the remainder is exact.
+            const double Rem = N - double(K) * WholeDiv;
+            if (2 * std::abs(Rem) == WholeDiv && (K & 1) != 0)
+                K += Rem > 0 ? 1 : -1; // a half rounds to the even neighbour
+        }
+        return Base + Sign * K;
+    }
+
+private:
+    static constexpr double RoundShift = 6755399441055744.0; // 1.5 x 2^52
+    static constexpr double NearHalf = 0.5 - 1.0 / 65536;
+    static std::int32_t LowBits(double Q)
+    {
         std::int64_t Bits;
         __builtin_memcpy(&Bits, &Q, sizeof Bits);
-        return Base + Sign * std::int32_t(Bits);
+        return std::int32_t(Bits);
     }
 };
 
 // One axis of the plain conversion, Base + Sign x round((D - Lo) / Div) for whole document units
 // D. The quotient is taken as a product with the reciprocal, which rounds the same unless the
 // quotient lies within a hair of a half; the axis knows the pixel edges that some whole D lies
-// that near to, so a run of points that meets none of them needs no check.
+// that near to, so a run of points that meets none of them needs no check. A whole scale from a
+// whole Lo (Map().WholeDiv set) is clean everywhere through PixelMended.
 class TPixelAxis {
 public:
     bool Matches(double ALo, double ADiv, double ABase, int ASign, int APixels) const;
@@ -64,8 +92,10 @@ private:
     TAxisMap FMap;
     double FDiv = 0, FBaseAsSet = 0;
     int FPixels = -1;
+    bool FWhole = false;
     std::int64_t FFirstEdge = 0;           // the edge after pixel FFirstEdge comes first
     std::vector<std::int32_t> FNearBefore; // edges too near a whole D, counted up to each edge
+    double FCleanSpan = 0;                 // no wider span of units is clean
 };
 
 struct TGlyphPixels {

@@ -1,5 +1,6 @@
 #include "model/GlyphPixels.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,92 @@ TEST(GlyphPixels, ProductsThatRoundOtherwiseTakeTheDivision)
         M.Convert(P, G.Points.data(), 1, 0, M.Clean(G, 0), Out);
         EXPECT_EQ(Out[0], M.Pixel(0, 0)) << C.D << " / " << C.Div;
         EXPECT_EQ(Out[0].X, std::lround(std::nearbyint(C.D / C.Div)));
+    }
+}
+
+// A whole scale from a whole unit is clean everywhere: the mended product gives the division's
+// pixel for every unit, exact halves (which round to the even pixel) among them. Every unit of
+// three window widths for the benchmark's and small scales, halves and their neighbours and
+// random units for random whole scales up to the limit; scales off whole units keep the edges.
+TEST(GlyphPixels, WholeScalesConvertEveryUnitAsTheDivision)
+{
+    struct TAxisCase {
+        double Lo, Div;
+        bool Whole;
+    };
+    std::vector<TAxisCase> Cases = {{0, 440, true},    {0, 550, true},     {-3, 100, true},
+                                    {7, 1, true},      {12345, 2, true},   {-777, 1000, true},
+                                    {5, 3, true},      {0, 1048575, true}, {0, 1048576, false},
+                                    {0.5, 440, false}, {0, 440.5, false},  {-2, 0.5, false}};
+    std::mt19937 Rng(11);
+    std::uniform_int_distribution<int> Div(1, 1048575), Lo(-500000000, 500000000);
+    for (int I = 0; I < 200; ++I)
+        Cases.push_back({double(Lo(Rng)), double(I % 2 ? Div(Rng) : 2 * (Div(Rng) / 2) + 2), true});
+    for (const TAxisCase& C : Cases)
+        for (const int Sign : {1, -1}) {
+            const double Base = Sign > 0 ? 10 : 1090;
+            const int Pixels = Sign > 0 ? 1920 : 1080;
+            TPixelAxis Axis;
+            Axis.Set(C.Lo, C.Div, Base, Sign, Pixels);
+            const TAxisMap& Map = Axis.Map();
+            ASSERT_EQ(Map.WholeDiv != 0, C.Whole) << C.Lo << " " << C.Div;
+            if (!C.Whole)
+                continue;
+            const auto Check = [&](std::int64_t D) {
+                const double Want = Base + Sign * RoundHalfEven((double(D) - C.Lo) / C.Div);
+                ASSERT_EQ(Map.PixelMended(D), std::int32_t(Want))
+                    << "unit " << D << " lo " << C.Lo << " div " << C.Div << " sign " << Sign;
+            };
+            const std::int64_t From = std::int64_t(C.Lo - Pixels * C.Div);
+            const std::int64_t To = std::int64_t(C.Lo + 2 * Pixels * C.Div);
+            ASSERT_TRUE(Axis.Clean(From, To));
+            if (C.Div <= 550) {
+                for (std::int64_t D = From; D <= To; ++D)
+                    Check(D);
+                continue;
+            }
+            std::uniform_int_distribution<std::int64_t> Unit(From, To);
+            std::uniform_int_distribution<int> Edge(-Pixels, 2 * Pixels);
+            for (int K = 0; K < 2000; ++K) {
+                Check(Unit(Rng));
+                const std::int64_t Half = std::int64_t(C.Lo + (Edge(Rng) + 0.5) * C.Div);
+                for (std::int64_t D = Half - 1; D <= Half + 1; ++D)
+                    Check(D);
+            }
+        }
+}
+
+// What an axis of another scale calls clean is: every unit of a span it passes takes the product's
+// pixel of the division, and spans narrower than its free runs of edges still pass (422.4 units a
+// pixel puts every fifth edge on a whole unit, wider spans never pass).
+TEST(GlyphPixels, CleanSpansOfOtherScalesTakeTheDivisionsPixels)
+{
+    struct TAxisCase {
+        double Lo, Div;
+    };
+    std::mt19937 Rng(5);
+    for (const TAxisCase C : {TAxisCase{68904, 422.4}, TAxisCase{99, 333.3333333333333},
+                              TAxisCase{1234567, 1000.5}, TAxisCase{0, 1046.875}}) {
+        TPixelAxis Axis;
+        Axis.Set(C.Lo, C.Div, 10, 1, 1920);
+        ASSERT_EQ(Axis.Map().WholeDiv, 0);
+        std::uniform_real_distribution<double> Start(C.Lo - 1500 * C.Div, C.Lo + 3000 * C.Div);
+        std::uniform_int_distribution<int> Width(1, 12);
+        int Clean = 0, Wide = 0;
+        for (int K = 0; K < 1000; ++K) {
+            const std::int64_t A = std::int64_t(Start(Rng));
+            const std::int64_t B = A + std::int64_t(Width(Rng) * C.Div);
+            if (!Axis.Clean(A, B))
+                continue;
+            ++Clean;
+            Wide += B - A > 5 * C.Div;
+            for (std::int64_t D = A; D <= B; ++D) {
+                ASSERT_EQ(Axis.Map().Pixel(D), 10 + RoundHalfEven((double(D) - C.Lo) / C.Div))
+                    << "unit " << D << " of [" << A << ", " << B << "] div " << C.Div;
+            }
+        }
+        EXPECT_GT(Clean, 30) << C.Div;
+        EXPECT_TRUE(C.Div != 422.4 || Wide == 0) << Wide;
     }
 }
 
