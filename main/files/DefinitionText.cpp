@@ -169,7 +169,7 @@ String OemToAnsiText(const String& AText, bool AConvert)
 
 namespace {
 
-bool NeedsQuotes(QChar ASeparator, const String& AValue)
+bool NeedsQuotes(QChar ASeparator, QStringView AValue)
 {
     for (const QChar c : AValue)
         if (c == u'\'' || c == u'"' || (c == ASeparator && !ASeparator.isNull()))
@@ -188,7 +188,7 @@ String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue)
     return quoted;
 }
 
-void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue,
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, QStringView AValue,
                             bool ALeadSeparator)
 {
     // Most values are plain: separator and value go in at once.
@@ -209,11 +209,11 @@ void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const St
         AOut += u'\'';
         qsizetype from = 0;
         for (qsizetype q = AValue.indexOf(u'\''); q >= 0; q = AValue.indexOf(u'\'', from)) {
-            AOut += QStringView(AValue).mid(from, q + 1 - from);
+            AOut += AValue.mid(from, q + 1 - from);
             AOut += u'\'';
             from = q + 1;
         }
-        AOut += QStringView(AValue).mid(from);
+        AOut += AValue.mid(from);
         AOut += u'\'';
     } else {
         AOut += u'\'';

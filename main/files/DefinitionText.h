@@ -61,7 +61,7 @@ String OemToAnsiText(const String& AText, bool AConvert);
 // single or a double quote; between single quotes when AWrap is set; else as it stands.
 String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue);
 // The same appended to AOut, with ASeparator in front when ALeadSeparator is set.
-void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue,
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, QStringView AValue,
                             bool ALeadSeparator = false);
 
 // Control characters other than TAB become "&#" and the decimal code (CR LF: "&#13&#10"). A ";"

@@ -1,5 +1,7 @@
 #include "files/IoDataFields.h"
 
+#include <charconv>
+
 #include "files/DefinitionText.h"
 #include "files/IoDataMaps.h"
 #include "foundation/TextUtils.h"
@@ -137,17 +139,19 @@ void TIoDataField::CopyLineValue() const
     FInLine = false;
 }
 
-void TIoDataField::AssignDecodedValue(QLatin1String Value)
+void TIoDataField::SetWholeNumber(qint64 Value)
 {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), Value).ptr;
+    const auto size = qsizetype(end - digits);
     if (FDecodeList) {
-        SetDecodedValue(String(Value));
+        SetDecodedValue(String(QLatin1String(digits, size)));
         return;
     }
-    FillInPlace(FDecodedValue, Value.size(), [&](QChar* ATo) {
-        for (const char c : Value)
-            *ATo++ = QLatin1Char(c);
-    });
-    FInLine = false;
+    for (qsizetype i = 0; i < size; ++i)
+        FDigits[i] = char16_t(digits[i]);
+    FLineValue = QStringView(FDigits, size);
+    FInLine = true;
     FAtDefault = false;
 }
 

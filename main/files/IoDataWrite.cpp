@@ -1,5 +1,6 @@
 // The writing side of the line-format engine: typed values into fields and records into lines.
 
+#include "files/BlockWriter.h"
 #include "files/DefinitionText.h"
 #include "files/IoDataTypes.h"
 #include "files/KvnFiles.h"
@@ -7,7 +8,6 @@
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -34,9 +34,7 @@ void SetNumberValue(const TIoDataFields* AFields, TIoDataField* AField, double A
     if (!mapped && std::abs(AValue) < 1e18) {
         const auto whole = qint64(AValue);
         if (double(whole) == AValue) {
-            char digits[24];
-            const auto written = std::to_chars(digits, digits + sizeof(digits), whole);
-            AField->AssignDecodedValue(QLatin1String(digits, written.ptr));
+            AField->SetWholeNumber(whole);
             return;
         }
     }
@@ -157,7 +155,7 @@ void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
     for (int i = 0; i < fields->Count(); ++i) {
         const TIoDataField* field = fields->Items(i);
         if (field->Optional() && !field->DecodeList() &&
-            field->DecodedValue() == field->DefaultValue())
+            field->DecodedView() == QStringView(field->DefaultValue()))
             continue;
         AppendDataField(AOut, field, firstField);
         firstField = false;
@@ -203,7 +201,7 @@ void TIoDataTypes::SaveIoDataFields(TIODataType* AIoDataType)
 String TIoDataTypes::SaveIoDataField(const TIoDataField* AIoDataField, bool& FirstField) const
 {
     if (AIoDataField->Optional() && !AIoDataField->DecodeList() &&
-        AIoDataField->DecodedValue() == AIoDataField->DefaultValue())
+        AIoDataField->DecodedView() == QStringView(AIoDataField->DefaultValue()))
         return String();
     const String text = EncodeDataField(AIoDataField, FirstField);
     FirstField = false;
@@ -223,9 +221,9 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
     const QChar separator = SaveFieldSep.isEmpty() ? QChar() : SaveFieldSep[0];
     const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
     bool first = FirstField;
-    auto encode = [&](const String& AValue) {
+    auto encode = [&](QStringView AValue) {
         const bool separate = !first || MultiLineFormat;
-        const bool written = AValue != NoDataMark;
+        const bool written = AValue != QStringView(NoDataMark);
         // A one-character separator right before a quoted value goes in with the value.
         const bool lead = separate && written && !NoTextWrap && SaveFieldSep.size() == 1 &&
                           AIoDataField->FieldCode().isEmpty() && SaveCodeSep.isEmpty();
@@ -252,7 +250,7 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
         for (int i = 0; i < AIoDataField->DecodeListCount(); ++i)
             encode(AIoDataField->DecodeValueList()->Strings(i));
     } else {
-        encode(AIoDataField->DecodedValue());
+        encode(AIoDataField->DecodedView());
     }
 }
 
@@ -289,14 +287,48 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
             FWriteBuffer += CrLf;
         // About a megabyte of text a block.
         if (FWriteBuffer.size() >= (1 << 19))
-            IoFlush();
+            HandWriteBuffer();
         return;
     }
     FIoErrorNo = Word(WithCrLf ? FkvnFile->WriteLn(OutStr) : FkvnFile->WriteStr(OutStr));
 }
 
+void TIoDataTypes::HandWriteBuffer()
+{
+    if (FIoErrorNo == 0 && FkvnFile && !FBlockWriter) {
+        try {
+            FBlockWriter = std::make_unique<TBlockWriter>(FkvnFile);
+        } catch (const std::system_error&) {
+            // No thread to be had: written here.
+        }
+    }
+    if (FIoErrorNo != 0 || !FBlockWriter) {
+        IoFlush();
+        return;
+    }
+    FIoErrorNo = Word(FBlockWriter->Hand(FWriteBuffer));
+}
+
+void TIoDataTypes::DrainBlockWriter()
+{
+    if (!FBlockWriter)
+        return;
+    const int failure = FBlockWriter->Drain();
+    FBlockWriter.reset();
+    if (FIoErrorNo == 0)
+        FIoErrorNo = Word(failure);
+}
+
+void TIoDataTypes::SetkvnFile(TKvnFile* Value)
+{
+    if (Value != FkvnFile)
+        DrainBlockWriter();
+    FkvnFile = Value;
+}
+
 void TIoDataTypes::IoFlush()
 {
+    DrainBlockWriter();
     if (FWriteBuffer.isEmpty())
         return;
     if (FIoErrorNo == 0 && FkvnFile)

@@ -3,7 +3,11 @@
 #include "files/KvnFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <climits>
 
 using iotest::EngineTest;
 
@@ -224,6 +228,109 @@ TEST_F(EngineTest, ProjectFileRoundTrip)
     // A user text "#-#" is kept, not taken for the write-nothing mark.
     EXPECT_EQ(texts, (QStringList{text, QStringLiteral("#-#")}));
     EXPECT_EQ(points[0], (T3DLongPoint{1000, -2000, 0}));
+}
+
+// Whole numbers are kept as digits in the field; every way of reading them gives what the text
+// of the same number gives.
+TEST_F(EngineTest, WholeNumbersReadAsTheirTexts)
+{
+    auto engine = ProjectEngine();
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    TIoDataField* field = line->IoDataFields()->FindFieldType(df_X1Pos);
+    TIoDataField text;
+    const qint64 numbers[] = {0,
+                              1,
+                              -1,
+                              7,
+                              250,
+                              -250,
+                              2147483647,
+                              -2147483647 - 1,
+                              999999999999999999,
+                              -999999999999999999};
+    for (const qint64 n : numbers) {
+        SCOPED_TRACE(n);
+        const QString expected = QString::number(n);
+        text.AssignDecodedValue(expected);
+        field->SetWholeNumber(n);
+        EXPECT_EQ(field->DecodedView(), text.DecodedView());
+        EXPECT_EQ(field->ValueIsZero(), text.ValueIsZero());
+        const std::unique_ptr<TIoDataField> copy(field->CopyField());
+        EXPECT_EQ(field->DecodedValue(), expected);
+        EXPECT_EQ(engine->GetIntegerData(line->IoDataFields(), df_X1Pos),
+                  std::clamp<qint64>(n, INT_MIN, INT_MAX) == n ? Integer(n) : 0);
+        // The copy keeps its value when the field takes the next.
+        field->SetWholeNumber(n == 0 ? 1 : 0);
+        EXPECT_EQ(copy->DecodedValue(), expected);
+        field->SetWholeNumber(n);
+        field->SetDecodeList(true);
+        field->SetWholeNumber(n);
+        EXPECT_EQ(field->DecodeValueList()->Strings(0), expected);
+        field->SetDecodeList(false);
+        field->RestoreDecodedValue(RestoreAfterWrite);
+        EXPECT_EQ(field->DecodedValue(), field->DefaultValue());
+    }
+}
+
+// Records written in blocks on the block writer's thread, through to the file, give the bytes of
+// records written one by one; a failed block write stops the output with its code.
+TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
+{
+    auto engine = ProjectEngine();
+    TIODataType* project = engine->GetIoDataType(io_SchematicData);
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    TIoDataFields* fields = line->IoDataFields();
+    const QString texts[] = {QString::fromUtf8("L\u00e4nge \u2713"),
+                             QString::fromUtf8("it's"),
+                             QString::fromUtf8("a \"b\""),
+                             QString::fromUtf8(""),
+                             QString::fromUtf8("#-#"),
+                             QString::fromUtf8("x y"),
+                             QString::fromUtf8("\U0001F600")};
+    const double numbers[] = {0,    -1,  1,   2147483647.0, -2147483648.0, 999999999999999999.0,
+                              -1.5, 250, 1e20};
+    const auto save = [&](bool ABuffered, bool AAbort, int ALines) {
+        const QString name = FDir.File(QStringLiteral("blocks.pro"));
+        QFile::remove(name);
+        TKvnFile file;
+        EXPECT_EQ(file.CreateFile(name), kfOK);
+        file.SetWriteThrough(ABuffered);
+        if (AAbort)
+            file.UserAbort();
+        engine->SetIoErrorNo(0);
+        engine->SetkvnFile(&file);
+        engine->SetWriteBuffered(ABuffered);
+        WriteRecord(*engine, project, [&] {
+            for (int i = 0; i < ALines && engine->IoErrorNo() == 0; ++i) {
+                engine->SetAPoint(fields, {i, -i, i % 3}, true);
+                engine->SetIntegerType(fields, numbers[i % std::size(numbers)], df_Layer);
+                engine->SetIntegerType(fields, i % 2 ? 250 : i, df_PenWidth);
+                engine->SetString(fields, texts[i % std::size(texts)], df_TheText);
+                WriteRecord(*engine, line);
+            }
+        });
+        engine->SetWriteBuffered(false);
+        const int error = engine->IoErrorNo();
+        if (error == 0) {
+            EXPECT_EQ(file.CloseFile(), kfOK);
+        }
+        engine->SetkvnFile(nullptr);
+        return std::make_pair(error,
+                              error == 0 ? FDir.Read(QStringLiteral("blocks.pro")) : QByteArray());
+    };
+    // Several blocks, and less than one.
+    for (const int lines : {60000, 10}) {
+        SCOPED_TRACE(lines);
+        const auto direct = save(false, false, lines);
+        const auto blocks = save(true, false, lines);
+        EXPECT_EQ(direct.first, 0);
+        EXPECT_EQ(blocks.first, 0);
+        EXPECT_GT(direct.second.size(), lines * 20);
+        EXPECT_TRUE(blocks.second == direct.second);
+    }
+    EXPECT_EQ(save(true, true, 60000).first, kfAborted);
+    EXPECT_EQ(save(false, true, 60000).first, kfAborted);
+    EXPECT_FALSE(QFile::exists(FDir.File(QStringLiteral("blocks.pro"))));
 }
 
 TEST_F(EngineTest, FirstWriteErrorStopsTheOutput)
