@@ -191,15 +191,27 @@ String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue)
 void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, QStringView AValue,
                             bool ALeadSeparator)
 {
-    // Most values are plain: separator and value go in at once.
-    if (!AValue.isEmpty() && !AWrap && !NeedsQuotes(ASeparator, AValue)) {
+    // Most values are plain: separator and value go in at once, the value copied while it is
+    // looked through for quotes and separators (taken out again when it has one).
+    if (!AValue.isEmpty() && !AWrap) {
         const qsizetype at = AOut.size();
         AOut.resize(at + (ALeadSeparator ? 1 : 0) + AValue.size());
-        QChar* out = AOut.data() + at;
+        char16_t* out = reinterpret_cast<char16_t*>(AOut.data() + at);
         if (ALeadSeparator)
-            *out++ = ASeparator;
-        std::copy(AValue.begin(), AValue.end(), out);
-        return;
+            *out++ = ASeparator.unicode();
+        // Without a separator a quote stands in for it: one test fewer a character.
+        const char16_t separator = ASeparator.isNull() ? u'\'' : ASeparator.unicode();
+        const char16_t* from = reinterpret_cast<const char16_t*>(AValue.data());
+        const char16_t* const end = from + AValue.size();
+        for (; from != end; ++from) {
+            const char16_t c = *from;
+            if (c == u'\'' || c == u'"' || c == separator)
+                break;
+            *out++ = c;
+        }
+        if (from == end)
+            return;
+        AOut.resize(at);
     }
     if (ALeadSeparator)
         AOut += ASeparator;
