@@ -200,16 +200,8 @@ void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, QStringV
         if (ALeadSeparator)
             *out++ = ASeparator.unicode();
         // Without a separator a quote stands in for it: one test fewer a character.
-        const char16_t separator = ASeparator.isNull() ? u'\'' : ASeparator.unicode();
-        const char16_t* from = reinterpret_cast<const char16_t*>(AValue.data());
-        const char16_t* const end = from + AValue.size();
-        for (; from != end; ++from) {
-            const char16_t c = *from;
-            if (c == u'\'' || c == u'"' || c == separator)
-                break;
-            *out++ = c;
-        }
-        if (from == end)
+        if (PutPlainFieldValue(out, ASeparator.isNull() ? u'\'' : ASeparator.unicode(), false,
+                               AValue))
             return;
         AOut.resize(at);
     }

@@ -151,15 +151,47 @@ void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
     TIoDataFields* fields = AIoDataType->IoDataFields();
     if (!fields)
         return;
+    // With a one-character separator and neither field codes nor a code separator, a plain
+    // value is its separator and its text: those go straight into room made once a record,
+    // every other field through AppendDataField. The room left is always at least one
+    // character and the value for each field still to come.
+    const bool quick = SaveFieldSep.size() == 1 && SaveCodeSep.isEmpty() && !NoTextWrap;
+    const char16_t separator = quick ? SaveFieldSep[0].unicode() : u'\0';
+    const int count = fields->Count();
+    qsizetype at = AOut.size();
+    qsizetype room = 0;
+    if (quick) {
+        for (int i = 0; i < count; ++i)
+            room += 1 + fields->Field(i)->DecodedView().size();
+        AOut.resize(at + room);
+    }
     bool firstField = true;
-    for (int i = 0; i < fields->Count(); ++i) {
-        const TIoDataField* field = fields->Items(i);
+    for (int i = 0; i < count; ++i) {
+        const TIoDataField* field = fields->Field(i);
+        const QStringView value = field->DecodedView();
+        room -= 1 + value.size();
         if (field->Optional() && !field->DecodeList() &&
-            field->DecodedView() == QStringView(field->DefaultValue()))
+            value == QStringView(field->DefaultValue()))
             continue;
+        const bool separate = !firstField || MultiLineFormat;
+        if (quick && !field->DecodeList() && field->FieldCode().isEmpty() && !value.isEmpty() &&
+            !(field->df_FieldType() == df_TheText && WrapAllText) &&
+            value != QStringView(NoDataMark)) {
+            char16_t* out = reinterpret_cast<char16_t*>(AOut.data()) + at;
+            if (char16_t* end = PutPlainFieldValue(out, separator, separate, value)) {
+                at += end - out;
+                firstField = false;
+                continue;
+            }
+        }
+        AOut.resize(at);
         AppendDataField(AOut, field, firstField);
+        at = AOut.size();
+        if (quick)
+            AOut.resize(at + std::max<qsizetype>(room, 0));
         firstField = false;
     }
+    AOut.resize(at);
     if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
         AOut += codes->FieldsEnd();
     fields->ReInitDecodedValue(RestoreAfterWrite);

@@ -272,6 +272,77 @@ TEST_F(EngineTest, WholeNumbersReadAsTheirTexts)
     }
 }
 
+// A record's fields appended at once give what its fields give one by one, in every writing
+// mode: separators of one and more characters, code separators, field codes, wrapped and
+// unwrapped texts, multi-line records, list fields, and values to be quoted or left out.
+TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
+{
+    auto engine = ProjectEngine();
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    TIoDataFields* fields = line->IoDataFields();
+    const QString texts[] = {QString(),
+                             QStringLiteral("#-#"),
+                             QStringLiteral("it's"),
+                             QStringLiteral("a \"b\""),
+                             QStringLiteral("x y"),
+                             QStringLiteral("a,b"),
+                             QString::fromUtf8("L\u00e4nge \u2713"),
+                             QString(300, u'w'),
+                             QStringLiteral("250")};
+    const double numbers[] = {0, -1, 250, 2147483647.0, -999999999999999999.0, 1.25};
+    struct TMode {
+        const char* FieldSep;
+        const char* CodeSep;
+        bool Wrap, NoWrap, MultiLine, Coded, List;
+    };
+    const TMode modes[] = {
+        {" ", "", false, false, false, false, false},
+        {",", "", false, false, false, false, false},
+        {" ", "", true, false, false, false, false},
+        {" ", "", false, true, false, false, false},
+        {" ", "", false, false, true, false, false},
+        {";;", "", false, false, false, false, false},
+        {" ", "=", false, false, false, false, false},
+        {" ", "", false, false, false, true, false},
+        {" ", "", false, false, false, false, true},
+        {"", "", false, false, false, false, false},
+    };
+    TIoDataField* text = fields->FindFieldType(df_TheText);
+    for (const TMode& mode : modes) {
+        engine->SetSaveSeperators(QString::fromLatin1(mode.FieldSep),
+                                  QString::fromLatin1(mode.CodeSep));
+        engine->WrapAllText = mode.Wrap;
+        engine->NoTextWrap = mode.NoWrap;
+        engine->MultiLineFormat = mode.MultiLine;
+        text->SetFieldCode(mode.Coded ? QStringLiteral("T") : QString());
+        for (int t = 0; t < int(std::size(texts)); ++t) {
+            SCOPED_TRACE(
+                QStringLiteral("%1|%2|%3").arg(mode.FieldSep, mode.CodeSep).arg(t).toStdString());
+            const auto fill = [&] {
+                text->SetDecodeList(mode.List);
+                engine->SetIntegerType(fields, numbers[t % std::size(numbers)], df_X1Pos);
+                engine->SetIntegerType(fields, -t, df_Y1Pos);
+                engine->SetIntegerType(fields, t % 2 ? 250 : t, df_PenWidth);
+                engine->SetString(fields, texts[t], df_TheText);
+                if (mode.List)
+                    engine->SetString(fields, texts[(t + 1) % std::size(texts)], df_TheText);
+            };
+            fill();
+            QString oneByOne;
+            bool first = true;
+            for (int i = 0; i < fields->Count(); ++i)
+                oneByOne += engine->SaveIoDataField(fields->Items(i), first);
+            oneByOne += line->IoDecodeData()->FieldsEnd();
+            fields->ReInitDecodedValue(RestoreAfterWrite);
+            fill();
+            // Behind the start code: appended to a text that is not empty.
+            EXPECT_EQ(engine->EncodeRecordLine(line), QStringLiteral(".Line ") + oneByOne);
+        }
+    }
+    text->SetDecodeList(false);
+    text->SetFieldCode(QString());
+}
+
 // Records written in blocks on the block writer's thread, through to the file, give the bytes of
 // records written one by one; a failed block write stops the output with its code.
 TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
