@@ -1,7 +1,5 @@
 #include "files/IoDataFields.h"
 
-#include <charconv>
-
 #include "files/DefinitionText.h"
 #include "files/IoDataMaps.h"
 #include "foundation/TextUtils.h"
@@ -11,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -141,16 +140,32 @@ void TIoDataField::CopyLineValue() const
 
 void TIoDataField::SetWholeNumber(qint64 Value)
 {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof(digits), Value).ptr;
-    const auto size = qsizetype(end - digits);
     if (FDecodeList) {
-        SetDecodedValue(String(QLatin1String(digits, size)));
+        SetDecodedValue(String::number(Value));
         return;
     }
-    for (qsizetype i = 0; i < size; ++i)
-        FDigits[i] = char16_t(digits[i]);
-    FLineValue = QStringView(FDigits, size);
+    // The digits from the last, two at a time, into the end of FDigits.
+    static constexpr char Pairs[] =
+        "000102030405060708091011121314151617181920212223242526272829303132333435363738394041424344"
+        "454647484950515253545556575859606162636465666768697071727374757677787980818283848586878889"
+        "90919293949596979899";
+    quint64 rest = Value < 0 ? 0 - quint64(Value) : quint64(Value);
+    char16_t* const end = FDigits + std::size(FDigits);
+    char16_t* at = end;
+    for (; rest >= 100; rest /= 100) {
+        const auto two = std::size_t(rest % 100) * 2;
+        *--at = char16_t(Pairs[two + 1]);
+        *--at = char16_t(Pairs[two]);
+    }
+    if (rest >= 10) {
+        *--at = char16_t(Pairs[rest * 2 + 1]);
+        *--at = char16_t(Pairs[rest * 2]);
+    } else {
+        *--at = char16_t(u'0' + rest);
+    }
+    if (Value < 0)
+        *--at = u'-';
+    FLineValue = QStringView(at, end - at);
     FInLine = true;
     FAtDefault = false;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 using iotest::EngineTest;
 
@@ -242,12 +243,20 @@ TEST_F(EngineTest, WholeNumbersReadAsTheirTexts)
                               1,
                               -1,
                               7,
+                              9,
+                              10,
+                              -10,
+                              99,
+                              100,
+                              -101,
                               250,
                               -250,
                               2147483647,
                               -2147483647 - 1,
                               999999999999999999,
-                              -999999999999999999};
+                              -999999999999999999,
+                              std::numeric_limits<qint64>::max(),
+                              std::numeric_limits<qint64>::min()};
     for (const qint64 n : numbers) {
         SCOPED_TRACE(n);
         const QString expected = QString::number(n);
