@@ -166,35 +166,40 @@ void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
         AOut.resize(at + room);
     }
     bool firstField = true;
-    for (int i = 0; i < count; ++i) {
-        const TIoDataField* field = fields->Field(i);
-        const QStringView value = field->DecodedView();
+    const auto append = [&](const TIoDataField* AField) {
+        const QStringView value = AField->DecodedView();
         room -= 1 + value.size();
-        if (field->Optional() && !field->DecodeList() &&
-            value == QStringView(field->DefaultValue()))
-            continue;
-        const bool separate = !firstField || MultiLineFormat;
-        if (quick && !field->DecodeList() && field->FieldCode().isEmpty() && !value.isEmpty() &&
-            !(field->df_FieldType() == df_TheText && WrapAllText) &&
+        if (AField->Optional() && !AField->DecodeList() &&
+            value == QStringView(AField->DefaultValue()))
+            return;
+        const bool first = firstField;
+        const bool separate = !first || MultiLineFormat;
+        firstField = false;
+        if (quick && !AField->DecodeList() && AField->FieldCode().isEmpty() && !value.isEmpty() &&
+            !(AField->df_FieldType() == df_TheText && WrapAllText) &&
             value != QStringView(NoDataMark)) {
             char16_t* out = reinterpret_cast<char16_t*>(AOut.data()) + at;
             if (char16_t* end = PutPlainFieldValue(out, separator, separate, value)) {
                 at += end - out;
-                firstField = false;
-                continue;
+                return;
             }
         }
         AOut.resize(at);
-        AppendDataField(AOut, field, firstField);
+        AppendDataField(AOut, AField, first);
         at = AOut.size();
         if (quick)
             AOut.resize(at + std::max<qsizetype>(room, 0));
-        firstField = false;
+    };
+    // Each field goes back to its default once written (what ReInitDecodedValue does after a
+    // record), in the same pass.
+    for (int i = 0; i < count; ++i) {
+        TIoDataField* field = fields->Field(i);
+        append(field);
+        field->RestoreDecodedValue(RestoreAfterWrite);
     }
     AOut.resize(at);
     if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
         AOut += codes->FieldsEnd();
-    fields->ReInitDecodedValue(RestoreAfterWrite);
 }
 
 String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
