@@ -86,8 +86,15 @@ void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, 
 {
     // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
     // 0 off by the offset when the symbol was read back.
-    ConvertIntData(AIODataFields, FAbsolutCoors ? double(AValue) - double(AOffset) : double(AValue),
-                   0, Adf_FieldType);
+    const qint64 value = FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue);
+    // Neither scaled nor mapped: what ConvertIntData would write, without its arithmetic.
+    TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (field && (field->ScaleValue() == 0 || field->ScaleValue() == 1) &&
+        !(AIODataFields->MappingOn() && field->FieldDataMap())) {
+        field->SetWholeNumber(value);
+        return;
+    }
+    ConvertIntData(AIODataFields, double(value), 0, Adf_FieldType);
 }
 
 void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,

@@ -148,9 +148,17 @@ TEST_F(EngineTest, NumbersAndTimesIntoFields)
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-100"));
     engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-50"));
+    // A scaled coordinate, offset and not.
+    engine->SetXYZPosition(fields, 7, 2, df_X1Pos);
+    EXPECT_EQ(FieldValue(record, df_X1Pos), QStringLiteral("2.500"));
+    engine->SetXYZPosition(fields, -2147483647 - 1, 2147483647, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-4294967295"));
     engine->SetAbsolutCoors(false);
     engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("50"));
+    engine->SetXYZPosition(fields, 9, 100, df_X1Pos);
+    EXPECT_EQ(FieldValue(record, df_X1Pos), QStringLiteral("4.500"));
+    engine->SetXYZPosition(fields, 4, 100, df_X1Pos);
     engine->SetOrigo(fields, {1, 2, 3});
     engine->SetIsoOrigo(fields, {4, 5});
     EXPECT_EQ(FieldValue(record, df_XOrigo), QStringLiteral("1"));
