@@ -169,7 +169,7 @@ String OemToAnsiText(const String& AText, bool AConvert)
 
 namespace {
 
-bool NeedsQuotes(QChar ASeparator, const String& AValue)
+bool NeedsQuotes(QChar ASeparator, QStringView AValue)
 {
     for (const QChar c : AValue)
         if (c == u'\'' || c == u'"' || (c == ASeparator && !ASeparator.isNull()))
@@ -188,18 +188,22 @@ String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue)
     return quoted;
 }
 
-void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue,
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, QStringView AValue,
                             bool ALeadSeparator)
 {
-    // Most values are plain: separator and value go in at once.
-    if (!AValue.isEmpty() && !AWrap && !NeedsQuotes(ASeparator, AValue)) {
+    // Most values are plain: separator and value go in at once, the value copied while it is
+    // looked through for quotes and separators (taken out again when it has one).
+    if (!AValue.isEmpty() && !AWrap) {
         const qsizetype at = AOut.size();
         AOut.resize(at + (ALeadSeparator ? 1 : 0) + AValue.size());
-        QChar* out = AOut.data() + at;
+        char16_t* out = reinterpret_cast<char16_t*>(AOut.data() + at);
         if (ALeadSeparator)
-            *out++ = ASeparator;
-        std::copy(AValue.begin(), AValue.end(), out);
-        return;
+            *out++ = ASeparator.unicode();
+        // Without a separator a quote stands in for it: one test fewer a character.
+        if (PutPlainFieldValue(out, ASeparator.isNull() ? u'\'' : ASeparator.unicode(), false,
+                               AValue))
+            return;
+        AOut.resize(at);
     }
     if (ALeadSeparator)
         AOut += ASeparator;
@@ -209,11 +213,11 @@ void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const St
         AOut += u'\'';
         qsizetype from = 0;
         for (qsizetype q = AValue.indexOf(u'\''); q >= 0; q = AValue.indexOf(u'\'', from)) {
-            AOut += QStringView(AValue).mid(from, q + 1 - from);
+            AOut += AValue.mid(from, q + 1 - from);
             AOut += u'\'';
             from = q + 1;
         }
-        AOut += QStringView(AValue).mid(from);
+        AOut += AValue.mid(from);
         AOut += u'\'';
     } else {
         AOut += u'\'';

@@ -61,8 +61,26 @@ String OemToAnsiText(const String& AText, bool AConvert);
 // single or a double quote; between single quotes when AWrap is set; else as it stands.
 String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue);
 // The same appended to AOut, with ASeparator in front when ALeadSeparator is set.
-void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue,
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, QStringView AValue,
                             bool ALeadSeparator = false);
+// A value that needs no quotes written at AOut, behind ASeparator when ASeparate is set; the end
+// of what was written, or null when the value needs quotes (what was written then counts for
+// nothing). Without a separator pass a quote, which is looked for anyway.
+inline char16_t* PutPlainFieldValue(char16_t* AOut, char16_t ASeparator, bool ASeparate,
+                                    QStringView AValue)
+{
+    if (ASeparate)
+        *AOut++ = ASeparator;
+    const char16_t* from = reinterpret_cast<const char16_t*>(AValue.data());
+    const char16_t* const end = from + AValue.size();
+    for (; from != end; ++from) {
+        const char16_t c = *from;
+        if (c == u'\'' || c == u'"' || c == ASeparator)
+            return nullptr;
+        *AOut++ = c;
+    }
+    return AOut;
+}
 
 // Control characters other than TAB become "&#" and the decimal code (CR LF: "&#13&#10"). A ";"
 // follows the code when the next character is a digit or a ";", and an "&" that would otherwise

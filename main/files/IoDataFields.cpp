@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -137,17 +138,35 @@ void TIoDataField::CopyLineValue() const
     FInLine = false;
 }
 
-void TIoDataField::AssignDecodedValue(QLatin1String Value)
+void TIoDataField::SetWholeNumber(qint64 Value)
 {
     if (FDecodeList) {
-        SetDecodedValue(String(Value));
+        SetDecodedValue(String::number(Value));
         return;
     }
-    FillInPlace(FDecodedValue, Value.size(), [&](QChar* ATo) {
-        for (const char c : Value)
-            *ATo++ = QLatin1Char(c);
-    });
-    FInLine = false;
+    // The digits from the last, two at a time, into the end of FDigits.
+    static constexpr char Pairs[] =
+        "000102030405060708091011121314151617181920212223242526272829303132333435363738394041424344"
+        "454647484950515253545556575859606162636465666768697071727374757677787980818283848586878889"
+        "90919293949596979899";
+    quint64 rest = Value < 0 ? 0 - quint64(Value) : quint64(Value);
+    char16_t* const end = FDigits + std::size(FDigits);
+    char16_t* at = end;
+    for (; rest >= 100; rest /= 100) {
+        const auto two = std::size_t(rest % 100) * 2;
+        *--at = char16_t(Pairs[two + 1]);
+        *--at = char16_t(Pairs[two]);
+    }
+    if (rest >= 10) {
+        *--at = char16_t(Pairs[rest * 2 + 1]);
+        *--at = char16_t(Pairs[rest * 2]);
+    } else {
+        *--at = char16_t(u'0' + rest);
+    }
+    if (Value < 0)
+        *--at = u'-';
+    FLineValue = QStringView(at, end - at);
+    FInLine = true;
     FAtDefault = false;
 }
 

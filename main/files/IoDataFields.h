@@ -70,10 +70,12 @@ public:
     // Replaces the value, or appends it to the value list of a list field.
     void SetDecodedValue(const String& Value);
     void SetDecodedValue(String&& Value);
-    // The same from a view or Latin-1 digits: the text is copied into the value's own memory,
-    // which stays from record to record, so reading and writing allocate nothing per field.
+    // The same from a view: the text is copied into the value's own memory, which stays from
+    // record to record, so reading and writing allocate nothing per field.
     void AssignDecodedValue(QStringView Value);
-    void AssignDecodedValue(QLatin1String Value);
+    // A whole number's decimal digits, held in the field itself like a value in the reader's
+    // line (a view, made a text only when a routine asks for one).
+    void SetWholeNumber(qint64 Value);
     // The same without copying: the value stays a view into the reader's line until a routine
     // asks for it as a text (DecodedValue) or the reader keeps it (KeepLineValue), which it must
     // before that line changes. Most values are numbers read once from their view.
@@ -179,6 +181,8 @@ private:
     // While FInLine the value is FLineValue, a view into the reader's line.
     mutable QStringView FLineValue;
     mutable bool FInLine = false;
+    // The digits SetWholeNumber's view shows: a sign and up to 19 digits.
+    char16_t FDigits[20];
     // Since the last reset the value is the default (DecodedValue), not FDecodedValue.
     bool FAtDefault = false;
     bool FDecodeList = false;

@@ -1,5 +1,6 @@
 #include "files/IoDataTypes.h"
 
+#include "files/BlockWriter.h"
 #include "files/DefFileChooser.h"
 #include "files/DefinitionText.h"
 #include "foundation/DefsObject.h"
@@ -79,6 +80,7 @@ TIoDataTypes::TIoDataTypes(const String& AFilename, const String& AAltDefFileNam
 
 TIoDataTypes::~TIoDataTypes()
 {
+    FBlockWriter.reset();
     while (FIoReadingStates.Count() > 0)
         FIoReadingStates.Delete(FIoReadingStates.Count() - 1);
 }

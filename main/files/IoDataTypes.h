@@ -36,6 +36,8 @@ enum : Byte {
 // At most this many definition files are read through "UseFile" chains.
 constexpr int MaxDefFileChain = 25;
 
+class TBlockWriter;
+
 class TIoDataTypes : public rtl::TObjectListOf<TIODataType> {
 public:
     // AFilename: the file to be read or written (its extension picks the default definition);
@@ -191,8 +193,10 @@ public:
     void IoWrite(const String& OutStr, bool WithCrLf);
     void SendNewLine() { IoWrite(String(), true); }
     // While on, the records written are collected and handed to the container in blocks (one
-    // encoding and one copy a block instead of three a record); whoever writes to the container
-    // directly calls IoFlush first. Switching off flushes.
+    // encoding and one copy a block instead of three a record), written on a thread of their own
+    // while the next block is encoded; whoever uses the container directly calls IoFlush first,
+    // which waits for them. A write that fails shows in IoErrorNo at the next block or at
+    // IoFlush. Switching off flushes.
     void SetWriteBuffered(bool AOn);
     void IoFlush();
 
@@ -277,7 +281,8 @@ public:
     bool NoSpaceInLayName() const { return FNoSpaceInLayName; }
     // The open file of a running read or write; not owned.
     TKvnFile* kvnFile() const { return FkvnFile; }
-    void SetkvnFile(TKvnFile* Value) { FkvnFile = Value; }
+    // Another container (or none): blocks still being written to the last one are written first.
+    void SetkvnFile(TKvnFile* Value);
     bool ReadAsTextFile() const { return FReadAsTextFile; }
     const String& SaveFileName() const { return FSaveFileName; }
     void SetSaveFileName(const String& Value) { FSaveFileName = Value; }
@@ -333,6 +338,10 @@ protected:
     void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
     // The buffer records are appended to, when buffered writing may take them now.
     String* WriteBuffer();
+    // The full buffer goes to the block writer (made on first use).
+    void HandWriteBuffer();
+    // Waits for the blocks handed; their failure becomes IoErrorNo.
+    void DrainBlockWriter();
     void ShowMessage(const String& AText);
 
     TStringList FIoDecodeDataCodes;
@@ -396,6 +405,7 @@ protected:
     bool FReadAsTextFile = false;
     String FSaveFileName;
     bool FWriteBuffered = false;
+    std::unique_ptr<TBlockWriter> FBlockWriter;
     // The value a reading error is about, for its message.
     String FErrorValue;
     String FWriteBuffer;

@@ -1,5 +1,6 @@
 // The writing side of the line-format engine: typed values into fields and records into lines.
 
+#include "files/BlockWriter.h"
 #include "files/DefinitionText.h"
 #include "files/IoDataTypes.h"
 #include "files/KvnFiles.h"
@@ -7,7 +8,6 @@
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -34,9 +34,7 @@ void SetNumberValue(const TIoDataFields* AFields, TIoDataField* AField, double A
     if (!mapped && std::abs(AValue) < 1e18) {
         const auto whole = qint64(AValue);
         if (double(whole) == AValue) {
-            char digits[24];
-            const auto written = std::to_chars(digits, digits + sizeof(digits), whole);
-            AField->AssignDecodedValue(QLatin1String(digits, written.ptr));
+            AField->SetWholeNumber(whole);
             return;
         }
     }
@@ -88,8 +86,15 @@ void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, 
 {
     // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
     // 0 off by the offset when the symbol was read back.
-    ConvertIntData(AIODataFields, FAbsolutCoors ? double(AValue) - double(AOffset) : double(AValue),
-                   0, Adf_FieldType);
+    const qint64 value = FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue);
+    // Neither scaled nor mapped: what ConvertIntData would write, without its arithmetic.
+    TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (field && (field->ScaleValue() == 0 || field->ScaleValue() == 1) &&
+        !(AIODataFields->MappingOn() && field->FieldDataMap())) {
+        field->SetWholeNumber(value);
+        return;
+    }
+    ConvertIntData(AIODataFields, double(value), 0, Adf_FieldType);
 }
 
 void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,
@@ -153,18 +158,55 @@ void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
     TIoDataFields* fields = AIoDataType->IoDataFields();
     if (!fields)
         return;
-    bool firstField = true;
-    for (int i = 0; i < fields->Count(); ++i) {
-        const TIoDataField* field = fields->Items(i);
-        if (field->Optional() && !field->DecodeList() &&
-            field->DecodedValue() == field->DefaultValue())
-            continue;
-        AppendDataField(AOut, field, firstField);
-        firstField = false;
+    // With a one-character separator and neither field codes nor a code separator, a plain
+    // value is its separator and its text: those go straight into room made once a record,
+    // every other field through AppendDataField. The room left is always at least one
+    // character and the value for each field still to come.
+    const bool quick = SaveFieldSep.size() == 1 && SaveCodeSep.isEmpty() && !NoTextWrap;
+    const char16_t separator = quick ? SaveFieldSep[0].unicode() : u'\0';
+    const int count = fields->Count();
+    qsizetype at = AOut.size();
+    qsizetype room = 0;
+    if (quick) {
+        for (int i = 0; i < count; ++i)
+            room += 1 + fields->Field(i)->DecodedView().size();
+        AOut.resize(at + room);
     }
+    bool firstField = true;
+    const auto append = [&](const TIoDataField* AField) {
+        const QStringView value = AField->DecodedView();
+        room -= 1 + value.size();
+        if (AField->Optional() && !AField->DecodeList() &&
+            value == QStringView(AField->DefaultValue()))
+            return;
+        const bool first = firstField;
+        const bool separate = !first || MultiLineFormat;
+        firstField = false;
+        if (quick && !AField->DecodeList() && AField->FieldCode().isEmpty() && !value.isEmpty() &&
+            !(AField->df_FieldType() == df_TheText && WrapAllText) &&
+            value != QStringView(NoDataMark)) {
+            char16_t* out = reinterpret_cast<char16_t*>(AOut.data()) + at;
+            if (char16_t* end = PutPlainFieldValue(out, separator, separate, value)) {
+                at += end - out;
+                return;
+            }
+        }
+        AOut.resize(at);
+        AppendDataField(AOut, AField, first);
+        at = AOut.size();
+        if (quick)
+            AOut.resize(at + std::max<qsizetype>(room, 0));
+    };
+    // Each field goes back to its default once written (what ReInitDecodedValue does after a
+    // record), in the same pass.
+    for (int i = 0; i < count; ++i) {
+        TIoDataField* field = fields->Field(i);
+        append(field);
+        field->RestoreDecodedValue(RestoreAfterWrite);
+    }
+    AOut.resize(at);
     if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
         AOut += codes->FieldsEnd();
-    fields->ReInitDecodedValue(RestoreAfterWrite);
 }
 
 String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
@@ -203,7 +245,7 @@ void TIoDataTypes::SaveIoDataFields(TIODataType* AIoDataType)
 String TIoDataTypes::SaveIoDataField(const TIoDataField* AIoDataField, bool& FirstField) const
 {
     if (AIoDataField->Optional() && !AIoDataField->DecodeList() &&
-        AIoDataField->DecodedValue() == AIoDataField->DefaultValue())
+        AIoDataField->DecodedView() == QStringView(AIoDataField->DefaultValue()))
         return String();
     const String text = EncodeDataField(AIoDataField, FirstField);
     FirstField = false;
@@ -223,9 +265,9 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
     const QChar separator = SaveFieldSep.isEmpty() ? QChar() : SaveFieldSep[0];
     const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
     bool first = FirstField;
-    auto encode = [&](const String& AValue) {
+    auto encode = [&](QStringView AValue) {
         const bool separate = !first || MultiLineFormat;
-        const bool written = AValue != NoDataMark;
+        const bool written = AValue != QStringView(NoDataMark);
         // A one-character separator right before a quoted value goes in with the value.
         const bool lead = separate && written && !NoTextWrap && SaveFieldSep.size() == 1 &&
                           AIoDataField->FieldCode().isEmpty() && SaveCodeSep.isEmpty();
@@ -252,7 +294,7 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
         for (int i = 0; i < AIoDataField->DecodeListCount(); ++i)
             encode(AIoDataField->DecodeValueList()->Strings(i));
     } else {
-        encode(AIoDataField->DecodedValue());
+        encode(AIoDataField->DecodedView());
     }
 }
 
@@ -289,14 +331,48 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
             FWriteBuffer += CrLf;
         // About a megabyte of text a block.
         if (FWriteBuffer.size() >= (1 << 19))
-            IoFlush();
+            HandWriteBuffer();
         return;
     }
     FIoErrorNo = Word(WithCrLf ? FkvnFile->WriteLn(OutStr) : FkvnFile->WriteStr(OutStr));
 }
 
+void TIoDataTypes::HandWriteBuffer()
+{
+    if (FIoErrorNo == 0 && FkvnFile && !FBlockWriter) {
+        try {
+            FBlockWriter = std::make_unique<TBlockWriter>(FkvnFile);
+        } catch (const std::system_error&) {
+            // No thread to be had: written here.
+        }
+    }
+    if (FIoErrorNo != 0 || !FBlockWriter) {
+        IoFlush();
+        return;
+    }
+    FIoErrorNo = Word(FBlockWriter->Hand(FWriteBuffer));
+}
+
+void TIoDataTypes::DrainBlockWriter()
+{
+    if (!FBlockWriter)
+        return;
+    const int failure = FBlockWriter->Drain();
+    FBlockWriter.reset();
+    if (FIoErrorNo == 0)
+        FIoErrorNo = Word(failure);
+}
+
+void TIoDataTypes::SetkvnFile(TKvnFile* Value)
+{
+    if (Value != FkvnFile)
+        DrainBlockWriter();
+    FkvnFile = Value;
+}
+
 void TIoDataTypes::IoFlush()
 {
+    DrainBlockWriter();
     if (FWriteBuffer.isEmpty())
         return;
     if (FIoErrorNo == 0 && FkvnFile)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QtEndian>
 
@@ -250,6 +251,7 @@ void TkvnCustomFile::SetError(const String& AMsg, const String& AClass)
 TMemoryStream& TkvnCustomFile::EnsureStream()
 {
     ForgetLineEnds();
+    DropWriteThrough();
     if (!FStream)
         FStream = std::make_unique<TMemoryStream>();
     return *FStream;
@@ -267,8 +269,11 @@ Int64 TkvnCustomFile::Position()
 
 void TkvnCustomFile::SetPosition(Int64 AValue)
 {
-    if (FStream)
-        FStream->SetPosition(AValue);
+    if (!FStream)
+        return;
+    if (AValue != FStream->Position())
+        DropWriteThrough();
+    FStream->SetPosition(AValue);
 }
 
 bool TkvnCustomFile::IsReadingASCII() const
@@ -430,6 +435,8 @@ int TkvnCustomFile::WriteStr(const String& AStr)
             FStream->SetSize(std::max(size + std::max<Int64>(fbufsize, length), position + length));
         WriteStreamBytes(FStream.get(), bytes.constData(), bytes.size());
         fISDirty = true;
+        if (FThrough)
+            WriteThrough(position, length);
         return kfOK;
     } catch (const std::exception& e) {
         SetError(e);
@@ -457,9 +464,55 @@ int TkvnCustomFile::Flush()
     }
 }
 
+void TkvnCustomFile::SetWriteThrough(bool AOn)
+{
+    DropWriteThrough();
+    if (!AOn || !FStream || !fIsOpen)
+        return;
+    const String target = ResolveFileName(fFileName);
+    auto file = std::make_unique<QSaveFile>(target);
+    // Without the copy the close writes everything, and meets whatever failed here again.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    FThrough = std::move(file);
+    FThroughName = target;
+    FThroughAt = 0;
+    WriteThrough(0, FStream->Position());
+}
+
+void TkvnCustomFile::DropWriteThrough()
+{
+    // An uncommitted save file removes its temporary file.
+    FThrough.reset();
+    FThroughAt = 0;
+}
+
+void TkvnCustomFile::WriteThrough(Int64 AAt, Int64 ALength)
+{
+    if (AAt != FThroughAt || AAt + ALength > FStream->Size()) {
+        DropWriteThrough();
+        return;
+    }
+    const char* bytes = static_cast<const char*>(FStream->Memory()) + AAt;
+    if (ALength > 0 && FThrough->write(bytes, ALength) != ALength) {
+        DropWriteThrough();
+        return;
+    }
+    FThroughAt += ALength;
+}
+
 int TkvnCustomFile::SavePlain()
 {
     const Int64 size = FStream->Size();
+    if (FThrough) {
+        const std::unique_ptr<QSaveFile> through = std::move(FThrough);
+        const bool whole = FThroughAt == size && FThroughName == ResolveFileName(fFileName);
+        FThroughAt = 0;
+        if (whole && through->commit()) {
+            fISDirty = false;
+            return kfOK;
+        }
+    }
     try {
         WriteFileAtomically(ResolveFileName(fFileName),
                             QByteArray::fromRawData(static_cast<const char*>(FStream->Memory()),
@@ -509,6 +562,7 @@ int TkvnCustomFile::GotoStartOfFile()
         return kfNotOpen;
     FBlock.clear();
     FBlockPos = 0;
+    DropWriteThrough();
     FStream->SetPosition(fBomSize);
     return kfOK;
 }
@@ -848,6 +902,8 @@ int TKvnFile::CloseFile()
     if (fISDirty) {
         if (const int flushed = Flush(); flushed != kfOK)
             return flushed;
+        if (fInZipFile)
+            DropWriteThrough();
         const int saved = fInZipFile ? SaveZipped() : SavePlain();
         if (saved != kfOK)
             return saved;

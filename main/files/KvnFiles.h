@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class QSaveFile;
+
 // Result codes of the container's operations.
 constexpr int kfOK = 0;
 constexpr int kfNotOpen = 20002;
@@ -120,6 +122,7 @@ public:
     virtual TMemoryStream* Stream()
     {
         ForgetLineEnds();
+        DropWriteThrough();
         return FStream.get();
     }
     // Raises EKvnFileError for a code other than 0.
@@ -139,6 +142,12 @@ public:
     virtual bool Bof();
     virtual int GotoStartOfFile();
     virtual void UserAbort() { FUserAbort = true; }
+    // While the content only grows from its start by WriteStr and WriteLn, each write goes on at
+    // once to the temporary file of the plain save, so that closing has only to finish it; any
+    // other change of the content, or a failure there, drops that copy and closing writes the
+    // whole content as without. Opened file and outcome are the same either way. Call after
+    // CreateFile; for the plain file only (a zipped close drops it).
+    void SetWriteThrough(bool AOn);
 
     int ReadLN(String& AStr) { return (this->*FReadLN)(AStr); }
     // The next line as a view into a block of decoded lines, valid until the next call; false at
@@ -189,6 +198,8 @@ protected:
     void SetError(const String& AMsg, const String& AClass);
     // Writes the content to fFileName; 0 or 20010.
     int SavePlain();
+    // The write-through copy goes; closing writes the whole content.
+    void DropWriteThrough();
     // Reads one line of single-byte units (unit 1) or 16-bit units (2) ending at CR, LF, CR LF
     // or LF CR.
     int ReadLine(String& AStr, int AUnit);
@@ -221,6 +232,11 @@ private:
     };
     TNextByte FNextCR;
     TNextByte FNextLF;
+    // The plain save's temporary file while it holds the content's first FThroughAt bytes.
+    std::unique_ptr<QSaveFile> FThrough;
+    String FThroughName;
+    Int64 FThroughAt = 0;
+    void WriteThrough(Int64 AAt, Int64 ALength);
     // The decoded block NextLine hands out and where its next line starts.
     String FBlock;
     qsizetype FBlockPos = 0;

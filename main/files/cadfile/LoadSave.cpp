@@ -827,6 +827,9 @@ bool TIoCadFile::EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot)
         LastFileError = file.ErrorMsg();
         SetIoErrorNo(Word(created));
     } else {
+        // The plain file is written as its blocks come.
+        if (!zip)
+            file.SetWriteThrough(true);
         SetkvnFile(&file);
         const int pages = FDrawing && !SymbolMode() ? FDrawing->Pages()->Count() : 0;
         FSaveGaugeOn = pages > 0;

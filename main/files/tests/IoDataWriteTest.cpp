@@ -3,7 +3,12 @@
 #include "files/KvnFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
 
 using iotest::EngineTest;
 
@@ -143,9 +148,17 @@ TEST_F(EngineTest, NumbersAndTimesIntoFields)
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-100"));
     engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-50"));
+    // A scaled coordinate, offset and not.
+    engine->SetXYZPosition(fields, 7, 2, df_X1Pos);
+    EXPECT_EQ(FieldValue(record, df_X1Pos), QStringLiteral("2.500"));
+    engine->SetXYZPosition(fields, -2147483647 - 1, 2147483647, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-4294967295"));
     engine->SetAbsolutCoors(false);
     engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("50"));
+    engine->SetXYZPosition(fields, 9, 100, df_X1Pos);
+    EXPECT_EQ(FieldValue(record, df_X1Pos), QStringLiteral("4.500"));
+    engine->SetXYZPosition(fields, 4, 100, df_X1Pos);
     engine->SetOrigo(fields, {1, 2, 3});
     engine->SetIsoOrigo(fields, {4, 5});
     EXPECT_EQ(FieldValue(record, df_XOrigo), QStringLiteral("1"));
@@ -224,6 +237,188 @@ TEST_F(EngineTest, ProjectFileRoundTrip)
     // A user text "#-#" is kept, not taken for the write-nothing mark.
     EXPECT_EQ(texts, (QStringList{text, QStringLiteral("#-#")}));
     EXPECT_EQ(points[0], (T3DLongPoint{1000, -2000, 0}));
+}
+
+// Whole numbers are kept as digits in the field; every way of reading them gives what the text
+// of the same number gives.
+TEST_F(EngineTest, WholeNumbersReadAsTheirTexts)
+{
+    auto engine = ProjectEngine();
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    TIoDataField* field = line->IoDataFields()->FindFieldType(df_X1Pos);
+    TIoDataField text;
+    const qint64 numbers[] = {0,
+                              1,
+                              -1,
+                              7,
+                              9,
+                              10,
+                              -10,
+                              99,
+                              100,
+                              -101,
+                              250,
+                              -250,
+                              2147483647,
+                              -2147483647 - 1,
+                              999999999999999999,
+                              -999999999999999999,
+                              std::numeric_limits<qint64>::max(),
+                              std::numeric_limits<qint64>::min()};
+    for (const qint64 n : numbers) {
+        SCOPED_TRACE(n);
+        const QString expected = QString::number(n);
+        text.AssignDecodedValue(expected);
+        field->SetWholeNumber(n);
+        EXPECT_EQ(field->DecodedView(), text.DecodedView());
+        EXPECT_EQ(field->ValueIsZero(), text.ValueIsZero());
+        const std::unique_ptr<TIoDataField> copy(field->CopyField());
+        EXPECT_EQ(field->DecodedValue(), expected);
+        EXPECT_EQ(engine->GetIntegerData(line->IoDataFields(), df_X1Pos),
+                  std::clamp<qint64>(n, INT_MIN, INT_MAX) == n ? Integer(n) : 0);
+        // The copy keeps its value when the field takes the next.
+        field->SetWholeNumber(n == 0 ? 1 : 0);
+        EXPECT_EQ(copy->DecodedValue(), expected);
+        field->SetWholeNumber(n);
+        field->SetDecodeList(true);
+        field->SetWholeNumber(n);
+        EXPECT_EQ(field->DecodeValueList()->Strings(0), expected);
+        field->SetDecodeList(false);
+        field->RestoreDecodedValue(RestoreAfterWrite);
+        EXPECT_EQ(field->DecodedValue(), field->DefaultValue());
+    }
+}
+
+// A record's fields appended at once give what its fields give one by one, in every writing
+// mode: separators of one and more characters, code separators, field codes, wrapped and
+// unwrapped texts, multi-line records, list fields, and values to be quoted or left out.
+TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
+{
+    auto engine = ProjectEngine();
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    TIoDataFields* fields = line->IoDataFields();
+    const QString texts[] = {QString(),
+                             QStringLiteral("#-#"),
+                             QStringLiteral("it's"),
+                             QStringLiteral("a \"b\""),
+                             QStringLiteral("x y"),
+                             QStringLiteral("a,b"),
+                             QString::fromUtf8("L\u00e4nge \u2713"),
+                             QString(300, u'w'),
+                             QStringLiteral("250")};
+    const double numbers[] = {0, -1, 250, 2147483647.0, -999999999999999999.0, 1.25};
+    struct TMode {
+        const char* FieldSep;
+        const char* CodeSep;
+        bool Wrap, NoWrap, MultiLine, Coded, List;
+    };
+    const TMode modes[] = {
+        {" ", "", false, false, false, false, false},
+        {",", "", false, false, false, false, false},
+        {" ", "", true, false, false, false, false},
+        {" ", "", false, true, false, false, false},
+        {" ", "", false, false, true, false, false},
+        {";;", "", false, false, false, false, false},
+        {" ", "=", false, false, false, false, false},
+        {" ", "", false, false, false, true, false},
+        {" ", "", false, false, false, false, true},
+        {"", "", false, false, false, false, false},
+    };
+    TIoDataField* text = fields->FindFieldType(df_TheText);
+    for (const TMode& mode : modes) {
+        engine->SetSaveSeperators(QString::fromLatin1(mode.FieldSep),
+                                  QString::fromLatin1(mode.CodeSep));
+        engine->WrapAllText = mode.Wrap;
+        engine->NoTextWrap = mode.NoWrap;
+        engine->MultiLineFormat = mode.MultiLine;
+        text->SetFieldCode(mode.Coded ? QStringLiteral("T") : QString());
+        for (int t = 0; t < int(std::size(texts)); ++t) {
+            SCOPED_TRACE(
+                QStringLiteral("%1|%2|%3").arg(mode.FieldSep, mode.CodeSep).arg(t).toStdString());
+            const auto fill = [&] {
+                text->SetDecodeList(mode.List);
+                engine->SetIntegerType(fields, numbers[t % std::size(numbers)], df_X1Pos);
+                engine->SetIntegerType(fields, -t, df_Y1Pos);
+                engine->SetIntegerType(fields, t % 2 ? 250 : t, df_PenWidth);
+                engine->SetString(fields, texts[t], df_TheText);
+                if (mode.List)
+                    engine->SetString(fields, texts[(t + 1) % std::size(texts)], df_TheText);
+            };
+            fill();
+            QString oneByOne;
+            bool first = true;
+            for (int i = 0; i < fields->Count(); ++i)
+                oneByOne += engine->SaveIoDataField(fields->Items(i), first);
+            oneByOne += line->IoDecodeData()->FieldsEnd();
+            fields->ReInitDecodedValue(RestoreAfterWrite);
+            fill();
+            // Behind the start code: appended to a text that is not empty.
+            EXPECT_EQ(engine->EncodeRecordLine(line), QStringLiteral(".Line ") + oneByOne);
+        }
+    }
+    text->SetDecodeList(false);
+    text->SetFieldCode(QString());
+}
+
+// Records written in blocks on the block writer's thread, through to the file, give the bytes of
+// records written one by one; a failed block write stops the output with its code.
+TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
+{
+    auto engine = ProjectEngine();
+    TIODataType* project = engine->GetIoDataType(io_SchematicData);
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    TIoDataFields* fields = line->IoDataFields();
+    const QString texts[] = {QString::fromUtf8("L\u00e4nge \u2713"),
+                             QString::fromUtf8("it's"),
+                             QString::fromUtf8("a \"b\""),
+                             QString::fromUtf8(""),
+                             QString::fromUtf8("#-#"),
+                             QString::fromUtf8("x y"),
+                             QString::fromUtf8("\U0001F600")};
+    const double numbers[] = {0,    -1,  1,   2147483647.0, -2147483648.0, 999999999999999999.0,
+                              -1.5, 250, 1e20};
+    const auto save = [&](bool ABuffered, bool AAbort, int ALines) {
+        const QString name = FDir.File(QStringLiteral("blocks.pro"));
+        QFile::remove(name);
+        TKvnFile file;
+        EXPECT_EQ(file.CreateFile(name), kfOK);
+        file.SetWriteThrough(ABuffered);
+        if (AAbort)
+            file.UserAbort();
+        engine->SetIoErrorNo(0);
+        engine->SetkvnFile(&file);
+        engine->SetWriteBuffered(ABuffered);
+        WriteRecord(*engine, project, [&] {
+            for (int i = 0; i < ALines && engine->IoErrorNo() == 0; ++i) {
+                engine->SetAPoint(fields, {i, -i, i % 3}, true);
+                engine->SetIntegerType(fields, numbers[i % std::size(numbers)], df_Layer);
+                engine->SetIntegerType(fields, i % 2 ? 250 : i, df_PenWidth);
+                engine->SetString(fields, texts[i % std::size(texts)], df_TheText);
+                WriteRecord(*engine, line);
+            }
+        });
+        engine->SetWriteBuffered(false);
+        const int error = engine->IoErrorNo();
+        if (error == 0) {
+            EXPECT_EQ(file.CloseFile(), kfOK);
+        }
+        engine->SetkvnFile(nullptr);
+        return std::make_pair(error,
+                              error == 0 ? FDir.Read(QStringLiteral("blocks.pro")) : QByteArray());
+    };
+    // Several blocks, and less than one.
+    for (const int lines : {60000, 10}) {
+        SCOPED_TRACE(lines);
+        const auto direct = save(false, false, lines);
+        const auto blocks = save(true, false, lines);
+        EXPECT_EQ(direct.first, 0);
+        EXPECT_EQ(blocks.first, 0);
+        EXPECT_GT(direct.second.size(), lines * 20);
+        EXPECT_TRUE(blocks.second == direct.second);
+    }
+    EXPECT_EQ(save(true, true, 60000).first, kfAborted);
+    EXPECT_EQ(save(false, true, 60000).first, kfAborted);
+    EXPECT_FALSE(QFile::exists(FDir.File(QStringLiteral("blocks.pro"))));
 }
 
 TEST_F(EngineTest, FirstWriteErrorStopsTheOutput)

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <algorithm>
 
@@ -298,6 +301,102 @@ TEST_F(KvnFileTest, WritingAndSaving)
         EXPECT_EQ(file.CloseFile(), kfOK);
         EXPECT_FALSE(file.ISOpen());
     }
+}
+
+// Writing through to the file as the content grows, or not: the same file, the same result and
+// message, and no file beside it, whatever was done to the content meanwhile.
+TEST_F(KvnFileTest, WritingThroughGivesTheFileOfAWholeSave)
+{
+    const QString big = QString::fromLatin1(ProjectText(3 << 20)).mid(1) + S("Länge ✓");
+    struct TCase {
+        const char* Name;
+        std::function<void(TKvnFile&)> Write;
+    };
+    const TCase cases[] = {
+        {"appended only",
+         [&](TKvnFile& f) {
+             EXPECT_EQ(f.WriteStr(big), kfOK);
+             EXPECT_EQ(f.WriteLn(S("ä")), kfOK);
+             EXPECT_EQ(f.WriteStr(QString()), kfOK);
+         }},
+        {"written over its start",
+         [&](TKvnFile& f) {
+             EXPECT_EQ(f.WriteLn(S("first")), kfOK);
+             const Int64 end = f.Position();
+             f.SetPosition(3);
+             EXPECT_EQ(f.WriteStr(S("F")), kfOK);
+             f.SetPosition(end);
+             EXPECT_EQ(f.WriteStr(big), kfOK);
+         }},
+        {"written into the stream",
+         [&](TKvnFile& f) {
+             EXPECT_EQ(f.WriteStr(big), kfOK);
+             f.Stream()->WriteBuffer("!", 1);
+             EXPECT_EQ(f.WriteLn(S("last")), kfOK);
+         }},
+        {"cut and written on",
+         [&](TKvnFile& f) {
+             EXPECT_EQ(f.WriteStr(big), kfOK);
+             EXPECT_EQ(f.Flush(), kfOK);
+             EXPECT_EQ(f.WriteLn(S("after")), kfOK);
+         }},
+        {"never written", [](TKvnFile&) {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray written[2];
+        for (const bool through : {false, true}) {
+            mrltest::TempDir dir;
+            const QString name = dir.File("out.pro");
+            TKvnFile file;
+            ASSERT_EQ(file.CreateFile(name), kfOK);
+            file.SetWriteThrough(through);
+            c.Write(file);
+            ASSERT_EQ(file.CloseFile(), kfOK);
+            written[through] = dir.Read("out.pro");
+            EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"out.pro"});
+        }
+        EXPECT_EQ(written[1].size(), written[0].size());
+        EXPECT_TRUE(written[1] == written[0]);
+        EXPECT_TRUE(written[0].startsWith("\xEF\xBB\xBF"));
+    }
+
+    // A folder that is not there: the result and the message of the whole save.
+    QString messages[2];
+    for (const bool through : {false, true}) {
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(FDir.File("missing/folder/x.pro")), kfOK);
+        file.SetWriteThrough(through);
+        ASSERT_EQ(file.WriteLn(S("kept")), kfOK);
+        EXPECT_EQ(file.CloseFile(), kfSaveError);
+        EXPECT_TRUE(file.ISOpen());
+        messages[through] = file.ErrorMsg();
+    }
+    EXPECT_EQ(messages[1], messages[0]);
+
+    // Zipped, or dropped before it was closed: the old file stays until the close replaces it.
+    const QString name = Write("old.pro", "old");
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name), kfOK);
+        file.SetWriteThrough(true);
+        ASSERT_EQ(file.WriteStr(big), kfOK);
+    }
+    EXPECT_EQ(FDir.Read("old.pro"), QByteArray("old"));
+    {
+        TKvnFile file;
+        file.SetInZip(true);
+        ASSERT_EQ(file.CreateFile(name), kfOK);
+        file.SetWriteThrough(true);
+        ASSERT_EQ(file.WriteStr(big), kfOK);
+        ASSERT_EQ(file.CloseFile(), kfOK);
+    }
+    EXPECT_TRUE(IsZipFile(name));
+    EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pro"});
+    TKvnFile zipped;
+    ASSERT_EQ(zipped.OpenFile(name), kfOK);
+    EXPECT_EQ(zipped.asString(), big);
 }
 
 TEST_F(KvnFileTest, AbortIsFinal)
