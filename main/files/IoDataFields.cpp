@@ -346,10 +346,12 @@ void TIoDataFields::RemoveFieldCodeValue(TDataFieldDefs AKind)
     }
 }
 
-void TIoDataFields::ReInitDecodedValue(int RestoreCommand)
+bool TIoDataFields::ReInitDecodedValue(int RestoreCommand)
 {
+    bool inLine = false;
     for (int i = 0, count = Count(); i < count; ++i)
-        Field(i)->RestoreDecodedValue(RestoreCommand);
+        inLine = Field(i)->RestoreDecodedValue(RestoreCommand) || inLine;
+    return inLine;
 }
 
 void TIoDataFields::CopyIoDataField(const TIoDataField* AIoDataField)
@@ -396,10 +398,22 @@ void TIoDataFields::RotateXYZ(int AXYZCode, bool SetCodes, const TIoDataFields* 
     FXYZCode = code;
 }
 
-void TIoDataFields::KeepLineValues() const
+void TIoDataFields::KeepLineValues(const String& ALine) const
 {
-    for (int n = 0; n < Count(); ++n)
-        Field(n)->KeepLineValue();
+    // One reference to the line instead of a copy of each value: a record open over several
+    // lines (symbol, polyline, page) meets this at every line it spans.
+    bool inLine = false;
+    for (int n = 0; n < Count(); ++n) {
+        const TIoDataField* field = Field(n);
+        if (field->ValueInLine(ALine))
+            inLine = true;
+        else
+            field->KeepLineValue();
+    }
+    if (inLine)
+        FKeptLine = ALine;
+    else
+        FKeptLine.clear();
 }
 
 void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData,
@@ -510,10 +524,9 @@ TIoDataField* TIODataType::InsertDataField(const String& AFieldCode, const Strin
                                           ProjectScale, FalseTrueSeperator);
 }
 
-void TIODataType::ReInitDecodedValues(int RestoreCommand)
+bool TIODataType::ReInitDecodedValues(int RestoreCommand)
 {
-    if (FIoDataFields)
-        FIoDataFields->ReInitDecodedValue(RestoreCommand);
+    return FIoDataFields && FIoDataFields->ReInitDecodedValue(RestoreCommand);
 }
 
 void TIODataType::SwopIoDecodeData()

@@ -89,6 +89,12 @@ public:
         FInLine = true;
         FAtDefault = false;
     }
+    // The value is a view into the memory of ALine.
+    bool ValueInLine(const String& ALine) const
+    {
+        return FInLine && FLineValue.data() >= ALine.constData() &&
+               FLineValue.data() + FLineValue.size() <= ALine.constData() + ALine.size();
+    }
     // A value still in the reader's line is copied into the field's own memory.
     void KeepLineValue() const
     {
@@ -148,15 +154,16 @@ public:
     // The value is blank or "0".
     bool ValueIsZero() const;
     // Back to the default and an empty value list, unless the field is kept and the command is
-    // RestoreBetweenRecords.
-    void RestoreDecodedValue(int RestoreCommand)
+    // RestoreBetweenRecords. Whether the value is still a view into the reader's line.
+    bool RestoreDecodedValue(int RestoreCommand)
     {
         if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
-            return;
+            return FInLine;
         FAtDefault = true;
         FInLine = false;
         if (FDecodeValueList && FDecodeValueList->Count() > 0)
             FDecodeValueList->Clear();
+        return false;
     }
     // The value as the program takes it: escapes undone, then mapped for import when mapping is
     // on and the field has a map.
@@ -229,7 +236,8 @@ public:
     String GetMapToLayInValue(TDataFieldDefs AKind) const;
     // Cuts the field code from the front of the value (compared without regard to case).
     void RemoveFieldCodeValue(TDataFieldDefs AKind);
-    void ReInitDecodedValue(int RestoreCommand);
+    // Every field's RestoreDecodedValue; whether a value is still a view into the reader's line.
+    bool ReInitDecodedValue(int RestoreCommand);
     void CopyIoDataField(const TIoDataField* AIoDataField);
     // A new list with copies of every field, the same index and the same mapping switch.
     TIoDataFields* CopyIoDataFields() const;
@@ -246,7 +254,10 @@ public:
     // (KeepLineValues) before FileBuffer changes or goes.
     void NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData, int& LineLength,
                             bool AInLine = false);
-    void KeepLineValues() const;
+    // Makes the values still in ALine, the line they were cut from, independent of it: the list
+    // holds a reference to ALine's memory, so they stay views into it while ALine itself changes
+    // (it then gets memory of its own). Values in an earlier line are copied into their fields.
+    void KeepLineValues(const String& ALine) const;
 
     bool MappingOn() const { return FMappingOn; }
     void SetMappingOn(bool Value) { FMappingOn = Value; }
@@ -259,6 +270,8 @@ private:
     }
 
     std::array<TIoDataField*, DataFieldDefCount> FIndexList{};
+    // The line the values in line point into (KeepLineValues).
+    mutable String FKeptLine;
     bool FMappingOn = false;
     int FXYZCode = 0;
 };
@@ -280,7 +293,8 @@ public:
                                   const String& ADefaultValue, const String& AOptionalValue,
                                   TDataFieldDefs Adf_FieldType, double ProjectScale,
                                   QChar FalseTrueSeperator);
-    void ReInitDecodedValues(int RestoreCommand);
+    // Whether a value is still a view into the reader's line.
+    bool ReInitDecodedValues(int RestoreCommand);
     // Exchanges the decode data with the save-as decode data; a second call exchanges back.
     void SwopIoDecodeData();
     // When the end code begins with Variant: put in front (positive) or its first character

@@ -267,6 +267,12 @@ void TIoDataTypes::SetCurrentLine(const String& ALine)
 void TIoDataTypes::SetCurrentLine(QStringView ALine)
 {
     KeepLineValues();
+    // A line the open record keeps is left to it: the next goes into memory of its own.
+    if (!FFileBuffer.isDetached()) {
+        String fresh;
+        fresh.reserve(std::max<qsizetype>(ALine.size(), 128));
+        FFileBuffer = std::move(fresh);
+    }
     FFileBuffer.resize(ALine.size());
     std::copy(ALine.begin(), ALine.end(), FFileBuffer.begin());
     FUpCaseValid = false;
@@ -386,8 +392,10 @@ void TIoDataTypes::CloseRecord()
 {
     TIODataType* closed = FIoReadingState;
     DecrementMainState();
-    if (closed)
-        closed->ReInitDecodedValues(RestoreBetweenRecords);
+    // A record closed on its own line leaves nothing to keep when the line changes.
+    if (closed && !closed->ReInitDecodedValues(RestoreBetweenRecords) &&
+        FLineFields == closed->IoDataFields())
+        FLineFields = nullptr;
 }
 
 // --- Typed values -----------------------------------------------------------------------------
@@ -447,7 +455,9 @@ Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
     if (!field)
         return 0;
     if (QStringView value; PlainValue(AIODataFields, field, value))
-        return value == u'0' ? 0 : ScaledInteger(value, field->ScaleValue(), true);
+        return value.size() == 1 && value[0] == u'0'
+                   ? 0
+                   : ScaledInteger(value, field->ScaleValue(), true);
     return ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), true);
 }
 

@@ -491,7 +491,7 @@ void TIoDataTypes::InitObjectData()
 void TIoDataTypes::KeepLineValues()
 {
     if (FLineFields)
-        std::exchange(FLineFields, nullptr)->KeepLineValues();
+        std::exchange(FLineFields, nullptr)->KeepLineValues(FFileBuffer);
 }
 
 void TIoDataTypes::SetFileBuffer(const String& Value)

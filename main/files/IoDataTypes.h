@@ -305,7 +305,7 @@ public:
     void SetWithBackUp(bool Value) { FWithBackUp = Value; }
     const String& FileBuffer() const { return FFileBuffer; }
     void SetFileBuffer(const String& Value);
-    // Copies the values still in the line into their fields, before the line changes.
+    // Makes the values still in the line independent of it, before the line changes.
     void KeepLineValues();
     // The file being read is older than drawing version "V16.5": colours are indexes into the
     // old 16-colour palette.

@@ -15,9 +15,14 @@
 #include <vector>
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <cxxabi.h>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 EKvnFileError::EKvnFileError(int AErrorCode, const String& AMsg)
     : Exception(AMsg), FErrorCode(AErrorCode)
@@ -571,6 +576,27 @@ namespace {
 
 constexpr Int64 LineBlockBytes = 1 << 20;
 
+// The first CR or LF of AText from AFrom on, ASize when there is none; eight units at a time
+// where the processor compares them together.
+qsizetype FindLineEnd(const char16_t* AText, qsizetype AFrom, qsizetype ASize)
+{
+    qsizetype at = AFrom;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    for (; at + 8 <= ASize; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + at));
+        const int ends =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
+        if (ends != 0)
+            return at + std::countr_zero(unsigned(ends)) / 2;
+    }
+#endif
+    while (at < ASize && AText[at] != u'\r' && AText[at] != u'\n')
+        ++at;
+    return at;
+}
+
 } // namespace
 
 // Decodes the next block of whole lines: about 1 MiB, cut behind a run of line-end characters
@@ -626,9 +652,7 @@ bool TkvnCustomFile::NextLine(QStringView& ALine)
         return false;
     const char16_t* text = reinterpret_cast<const char16_t*>(FBlock.constData());
     const qsizetype size = FBlock.size();
-    qsizetype q = FBlockPos;
-    while (q < size && text[q] != u'\r' && text[q] != u'\n')
-        ++q;
+    qsizetype q = FindLineEnd(text, FBlockPos, size);
     ALine = QStringView(text + FBlockPos, q - FBlockPos);
     if (q < size) {
         const char16_t first = text[q++];

@@ -2,6 +2,7 @@
 
 #include "foundation/Segments.h"
 #include "foundation/Snap.h"
+#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/LineIndex.h"
@@ -141,8 +142,8 @@ void TLines::ObjectNotify(TObject* Item, TListNotification Action)
     } else if (L->OwnerLines() == this) {
         L->SetOwnerLines(nullptr);
     }
-    if (FNotifyPage)
-        if (auto* Page = dynamic_cast<IPageObjectsReceiver*>(FOwner)) {
+    if (FNotifyPage && FOwner)
+        if (auto* Page = CrossCastEntry<IPageObjectsReceiver>(FOwner)) {
             if (Action == lnAdded)
                 Page->LineAdded(L);
             else

@@ -4,6 +4,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
+#include "model/CrossCastEntry.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
 #include "model/PointGrid.h"
@@ -106,8 +107,8 @@ void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
         FNonTexts += Action == lnAdded ? 1 : -1;
     if (!FNotifyPage || !FOwner)
         return;
-    auto* Page = dynamic_cast<IPageObjectsReceiver*>(FOwner);
-    auto* Text = dynamic_cast<TGdrText*>(Item);
+    auto* Page = CrossCastEntry<IPageObjectsReceiver>(FOwner);
+    auto* Text = EntryAs<TGdrText>(Item);
     if (!Page || !Text)
         return;
     if (Action == lnAdded)

@@ -6,6 +6,7 @@
 #include "symbols/SpotKey.h"
 
 #include "foundation/TextUtils.h"
+#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
 #include "model/FigurObject.h"
 #include "model/Joins.h"
@@ -38,7 +39,7 @@ void TSymbols::ObjectNotify(TObject* Item, TListNotification Action)
         FNonSymbols += Action == lnAdded ? 1 : -1;
     if (!FNotifyPage || !S)
         return;
-    auto* Page = dynamic_cast<IPageObjectsReceiver*>(S->Page());
+    auto* Page = S->Page() ? CrossCastEntry<IPageObjectsReceiver>(S->Page()) : nullptr;
     if (!Page)
         return;
     if (Action == lnAdded)

@@ -403,7 +403,9 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     QStringView view;
     bool first = true;
     while (!AbortLoading() && file.NextLine(view)) {
-        const bool blank = view.trimmed().isEmpty();
+        // A line that begins with a printable ASCII character (a start code) is not blank.
+        const QChar lead = view.isEmpty() ? QChar() : view[0];
+        const bool blank = !(lead > u' ' && lead < u'\x7f') && view.trimmed().isEmpty();
         if (first && checkHeader &&
             !CheckHeaderLine(view.toString(), AVersionRejected, AUnknownFormat)) {
             SetAbortLoading(true);

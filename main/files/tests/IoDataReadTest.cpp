@@ -342,10 +342,31 @@ TEST_F(NumberFieldsTest, ValuesInTheLineReadAsCopiedValues)
         EXPECT_EQ(inLine, copied);
         EXPECT_EQ(readAll(), expected);
         // Kept, the values no longer depend on the line.
-        fields->KeepLineValues();
+        fields->KeepLineValues(inLine);
         inLine.fill(u'#');
         EXPECT_EQ(readAll(), expected);
     }
+    // Kept while still in their line, the values outlive it; a later, shorter line gives only
+    // the first values anew, and those left from the earlier line are copied when it is kept.
+    const auto keptInTurn = [&](bool AInLine) {
+        record->ReInitDecodedValues(RestoreAfterWrite);
+        QString first = lines[3];
+        int firstLength = int(first.size());
+        fields->NewDecodeFieldData(first, record->IoDecodeData(), firstLength, AInLine);
+        fields->KeepLineValues(first);
+        first.fill(u'#');
+        QString second = QStringLiteral(".L 'it''s' 5");
+        int secondLength = int(second.size());
+        fields->NewDecodeFieldData(second, record->IoDecodeData(), secondLength, AInLine);
+        fields->KeepLineValues(second);
+        first = QString();
+        second.fill(u'#');
+        second = QString();
+        EXPECT_EQ(fields->Items(0)->DecodedView(), u"it's");
+        EXPECT_EQ(fields->Items(2)->DecodedView(), u"3");
+        return readAll();
+    };
+    EXPECT_EQ(keptInTurn(true), keptInTurn(false));
 }
 
 TEST_F(NumberFieldsTest, LayersStylesColoursAndTimes)

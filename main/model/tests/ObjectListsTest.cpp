@@ -1,4 +1,5 @@
 #include "model/ObjectLists.h"
+#include "model/CrossCastEntry.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -401,4 +404,63 @@ TEST(ObjectList, QuickSortOrdersLargeListsLikeAStableReference)
         return TObjectList::SortX(A, B);
     });
     EXPECT_GT(nils, 0);
+}
+
+namespace {
+
+class IMarked {
+public:
+    virtual ~IMarked() = default;
+    virtual int Mark() const = 0;
+};
+
+// Classes whose interface part lies at a distance of its own from the object's start.
+template <int N> class TPadded {
+public:
+    virtual ~TPadded() = default;
+    char Pad[N * 8] = {};
+};
+template <int N> class TMarkedClass : public TObject, public TPadded<N>, public IMarked {
+public:
+    int Mark() const override { return N; }
+};
+template <int N> class TUnmarkedClass : public TObject, public TPadded<N> {};
+// A class derived from a marked one, with the interface further down.
+class TMarkedChild : public TForeign, public TMarkedClass<3> {};
+
+template <int... N> void AddClasses(std::vector<std::unique_ptr<TObject>>& AObjects)
+{
+    (AObjects.push_back(std::make_unique<TMarkedClass<N>>()), ...);
+    (AObjects.push_back(std::make_unique<TUnmarkedClass<N>>()), ...);
+}
+
+} // namespace
+
+// The cross cast of list hooks remembers its answer per class: it stays that of dynamic_cast
+// for every object, with more classes met in turn than it remembers.
+TEST(ObjectList, RememberedCrossCastsAnswerAsDynamicCast)
+{
+    std::vector<std::unique_ptr<TObject>> objects;
+    AddClasses<1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20>(objects);
+    objects.push_back(std::make_unique<TForeign>());
+    // Both parts of a class that holds two objects' bases.
+    auto child = std::make_unique<TMarkedChild>();
+    std::vector<TObject*> parts{static_cast<TForeign*>(child.get()),
+                                static_cast<TMarkedClass<3>*>(child.get())};
+    EXPECT_NE(parts[0], parts[1]);
+    std::mt19937 random(11);
+    int marked = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const std::size_t pick = random() % (objects.size() + parts.size());
+        TObject* object =
+            pick < objects.size() ? objects[pick].get() : parts[pick - objects.size()];
+        IMarked* expected = dynamic_cast<IMarked*>(object);
+        IMarked* cast = CrossCastEntry<IMarked>(object);
+        ASSERT_EQ(cast, expected) << round;
+        if (cast) {
+            EXPECT_EQ(cast->Mark(), expected->Mark());
+            ++marked;
+        }
+    }
+    EXPECT_GT(marked, 0);
 }
