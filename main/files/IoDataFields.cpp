@@ -59,6 +59,19 @@ void TIoDecodeData::SetCommandStartCode(const String& Value)
 {
     FCommandStartCode = Value;
     FUpperCommandStartCode = Value.toUpper();
+    UpdateSaveTexts();
+}
+
+void TIoDecodeData::UpdateSaveTexts()
+{
+    FSaveStartText =
+        FSaveStartCode == NoDataMark
+            ? String()
+            : (IsBlank(FSaveStartCode) ? FCommandStartCode : FSaveStartCode) + FCommandSeperator;
+    const String& end = !IsBlank(FSaveEndCode)      ? FSaveEndCode
+                        : !IsBlank(FCommandEndCode) ? FCommandEndCode
+                                                    : String();
+    FSaveEndText = end + FCommandEnd;
 }
 
 void TIoDecodeData::SetDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,
@@ -80,6 +93,7 @@ void TIoDecodeData::SetDecodeData(const String& ACommandStartCode, const String&
     if (!IsBlank(FFileExtention) && !FFileExtention.startsWith(u'.'))
         FFileExtention.prepend(u'.');
     FUpperComAndSep = FUpperCommandStartCode + FFieldSeperator;
+    UpdateSaveTexts();
 }
 
 // --- TIoDataField -----------------------------------------------------------------------------
@@ -138,7 +152,7 @@ void TIoDataField::CopyLineValue() const
     FInLine = false;
 }
 
-void TIoDataField::SetWholeNumber(qint64 Value)
+void TIoDataField::PutDigits(qint64 Value)
 {
     if (FDecodeList) {
         SetDecodedValue(String::number(Value));
@@ -241,6 +255,7 @@ TIoDataField* TIoDataField::CopyField() const
     copy->Fdf_FieldType = Fdf_FieldType;
     copy->FFieldDataMap = FFieldDataMap;
     copy->FDefaultValue = FDefaultValue;
+    copy->FZeroDefault = FZeroDefault;
     KeepLineValue();
     copy->FDecodedValue = FDecodedValue;
     copy->FAtDefault = FAtDefault;

@@ -9,6 +9,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 
 class TIoDataMap;
@@ -46,9 +47,22 @@ public:
     const String& SaveStartCode() const { return FSaveStartCode; }
     const String& UpperComAndSep() const { return FUpperComAndSep; }
     const String& UpperCommandStartCode() const { return FUpperCommandStartCode; }
-    void SetCommandEndCode(const String& Value) { FCommandEndCode = Value; }
+    void SetCommandEndCode(const String& Value)
+    {
+        FCommandEndCode = Value;
+        UpdateSaveTexts();
+    }
+    // What writing a record puts before its fields: the save start code (the start code when it
+    // is blank) and the command separator; nothing for the write-nothing mark.
+    const String& SaveStartText() const { return FSaveStartText; }
+    // What it puts after them: the save end code (the end code when it is blank) and the command
+    // end; unused for the write-nothing mark (SaveEndCode).
+    const String& SaveEndText() const { return FSaveEndText; }
 
 private:
+    // Made whenever the codes change, as every record written needs them.
+    void UpdateSaveTexts();
+
     String FFileExtention;
     String FCodeSeparator;
     String FCommandEnd;
@@ -61,6 +75,8 @@ private:
     String FSaveStartCode;
     String FUpperComAndSep;
     String FUpperCommandStartCode;
+    String FSaveStartText;
+    String FSaveEndText;
 };
 
 class TIoDataField : public TMainObject {
@@ -74,8 +90,14 @@ public:
     // record to record, so reading and writing allocate nothing per field.
     void AssignDecodedValue(QStringView Value);
     // A whole number's decimal digits, held in the field itself like a value in the reader's
-    // line (a view, made a text only when a routine asks for one).
-    void SetWholeNumber(qint64 Value);
+    // line (a view, made a text only when a routine asks for one). A 0 into a field at its
+    // default "0" leaves it there: the value reads and writes the same.
+    void SetWholeNumber(qint64 Value)
+    {
+        if (Value == 0 && FAtDefault && FZeroDefault && !FDecodeList)
+            return;
+        PutDigits(Value);
+    }
     // The same without copying: the value stays a view into the reader's line until a routine
     // asks for it as a text (DecodedValue) or the reader keeps it (KeepLineValue), which it must
     // before that line changes. Most values are numbers read once from their view.
@@ -115,6 +137,13 @@ public:
                : FInLine  ? FLineValue
                           : QStringView(FDecodedValue);
     }
+    // The value is the digits of SetWholeNumber, or a default of "0": a sign and digits only.
+    bool HoldsDigits() const
+    {
+        return FAtDefault ? FZeroDefault
+                          : FInLine && FLineValue.data() + FLineValue.size() ==
+                                           reinterpret_cast<const QChar*>(std::end(FDigits));
+    }
     bool DecodeList() const { return FDecodeList; }
     // A list field gets its (empty) value list at once.
     void SetDecodeList(bool Value);
@@ -129,6 +158,7 @@ public:
         if (FAtDefault)
             FDecodedValue = FDefaultValue;
         FDefaultValue = Value;
+        FZeroDefault = Value.size() == 1 && Value.at(0) == u'0';
         FAtDefault = false;
     }
     TDataFieldDefs df_FieldType() const { return Fdf_FieldType; }
@@ -182,6 +212,7 @@ public:
 
 private:
     void CopyLineValue() const;
+    void PutDigits(qint64 Value);
 
     // Filled from the line on first use (DecodedValue is a const read).
     mutable String FDecodedValue;
@@ -192,6 +223,8 @@ private:
     char16_t FDigits[20];
     // Since the last reset the value is the default (DecodedValue), not FDecodedValue.
     bool FAtDefault = false;
+    // The default is the text "0".
+    bool FZeroDefault = false;
     bool FDecodeList = false;
     std::unique_ptr<TStringList> FDecodeValueList;
     String FDefaultValue;

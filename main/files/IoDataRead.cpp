@@ -771,14 +771,25 @@ constexpr std::pair<TIo_DataType, TMainTextType> RecordTextTypes[] = {
     {io_LineFunction, tt_LineFunction},
 };
 
+// The text type of each record kind, the first entry of the kind as the table gives it: every
+// text a file writes or reads asks.
+constexpr std::array<TMainTextType, IoDataTypeCount> TextTypesOfKinds()
+{
+    std::array<TMainTextType, IoDataTypeCount> types{};
+    types.fill(tt_None);
+    for (auto entry = std::rbegin(RecordTextTypes); entry != std::rend(RecordTextTypes); ++entry)
+        types[std::size_t(entry->first)] = entry->second;
+    return types;
+}
+
+constexpr std::array<TMainTextType, IoDataTypeCount> TextTypeOfKinds = TextTypesOfKinds();
+
 } // namespace
 
 TMainTextType TIoDataTypes::GetTTextType(TIo_DataType Aio_DataType)
 {
-    for (const auto& [record, text] : RecordTextTypes)
-        if (record == Aio_DataType)
-            return text;
-    return tt_None;
+    const auto kind = std::size_t(Aio_DataType);
+    return kind < TextTypeOfKinds.size() ? TextTypeOfKinds[kind] : tt_None;
 }
 
 TMainTextType TIoDataTypes::GetLineTTextType(TIo_DataType Aio_DataType)

@@ -10,6 +10,7 @@
 #include "foundation/SharedTypes.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TKvnFile;
@@ -171,6 +172,18 @@ public:
                    TDataFieldDefs Adf_FieldType);
     void SetIntegerType(TIoDataFields* AIODataFields, double ADataValue,
                         TDataFieldDefs ADataFieldDefs);
+    // The same for whole numbers of up to 32 bits: their digits straight into a field that
+    // neither scales nor maps (most of a project's fields), without a way through floating point.
+    template <typename TWhole, std::enable_if_t<(std::is_integral_v<TWhole> ||
+                                                 std::is_enum_v<TWhole>)&&sizeof(TWhole) <= 4,
+                                                int> = 0>
+    void SetIntegerType(TIoDataFields* AIODataFields, TWhole ADataValue,
+                        TDataFieldDefs ADataFieldDefs)
+    {
+        SetWholeIntegerType(AIODataFields, qint64(ADataValue), ADataFieldDefs);
+    }
+    void SetWholeIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
+                             TDataFieldDefs ADataFieldDefs);
     void ConvertIntData(TIoDataFields* AIODataFields, double ADataValue, Integer AOffset,
                         TDataFieldDefs Adf_FieldType);
     void SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,
@@ -188,6 +201,10 @@ public:
     String SaveIoDataField(const TIoDataField* AIoDataField, bool& FirstField) const;
     String EncodeDataField(const TIoDataField* AIoDataField, bool FirstField) const;
     void SaveEndCode(const TIODataType* AIoDataType);
+    // While records are buffered: what SaveStartCode and SaveIoDataFields write, and with
+    // AWithEnd what SaveEndCode writes too (for a record with nothing written inside it), in one
+    // step; false, with nothing written, when they are not.
+    bool BufferRecord(TIODataType* ARecord, bool AWithEnd);
     // The line SaveStartCode and SaveIoDataFields write for a single-line record, as text.
     String EncodeRecordLine(TIODataType* AIoDataType);
     void IoWrite(const String& OutStr, bool WithCrLf);
@@ -334,6 +351,9 @@ protected:
     String FieldsText(TIODataType* AIoDataType);
     // The fields (and fields end) of the record appended to AOut; the values are reset.
     void AppendFields(String& AOut, TIODataType* AIoDataType);
+    // The record's start code (AStart), fields and fields end (when it has fields) and end code
+    // (AEnd) appended to AOut; the values are reset.
+    void AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd);
     void AppendDataField(String& AOut, const TIoDataField* AIoDataField, bool FirstField) const;
     void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
     // The buffer records are appended to, when buffered writing may take them now.

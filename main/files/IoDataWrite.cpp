@@ -8,11 +8,16 @@
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const String CrLf = QStringLiteral("\r\n");
+
+// About a megabyte of text a block.
+constexpr qsizetype WriteBlockSize = 1 << 19;
 
 // A whole number as an integer text, any other with exactly three decimals and ".".
 String NumberText(double AValue)
@@ -26,9 +31,16 @@ String NumberText(double AValue)
     return String::number(AValue, 'f', 0);
 }
 
+// Numbers that are no digits in the field's memory, kept out of the way of the common case.
+[[gnu::noinline]] void SetNumberText(const TIoDataFields* AFields, TIoDataField* AField,
+                                     double AValue)
+{
+    AField->SetDecodedData(NumberText(AValue), AFields->MappingOn());
+}
+
 // A number into a field: whole numbers as digits straight into the field's memory (digits need
 // neither escapes nor quotes); others, and mapped fields, as NumberText through the mapping.
-void SetNumberValue(const TIoDataFields* AFields, TIoDataField* AField, double AValue)
+inline void SetNumberValue(const TIoDataFields* AFields, TIoDataField* AField, double AValue)
 {
     const bool mapped = AFields->MappingOn() && AField->FieldDataMap();
     if (!mapped && std::abs(AValue) < 1e18) {
@@ -38,7 +50,7 @@ void SetNumberValue(const TIoDataFields* AFields, TIoDataField* AField, double A
             return;
         }
     }
-    AField->SetDecodedData(NumberText(AValue), AFields->MappingOn());
+    SetNumberText(AFields, AField, AValue);
 }
 
 } // namespace
@@ -69,6 +81,19 @@ void TIoDataTypes::SetIntegerType(TIoDataFields* AIODataFields, double ADataValu
     ConvertIntData(AIODataFields, ADataValue, 0, ADataFieldDefs);
 }
 
+void TIoDataTypes::SetWholeIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
+                                       TDataFieldDefs ADataFieldDefs)
+{
+    // Neither scaled nor mapped: what ConvertIntData would write, without its arithmetic.
+    TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(ADataFieldDefs) : nullptr;
+    if (field && (field->ScaleValue() == 0 || field->ScaleValue() == 1) &&
+        !(AIODataFields->MappingOn() && field->FieldDataMap())) {
+        field->SetWholeNumber(ADataValue);
+        return;
+    }
+    ConvertIntData(AIODataFields, double(ADataValue), 0, ADataFieldDefs);
+}
+
 void TIoDataTypes::SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,
                                      TDataFieldDefs ADataFieldDefs)
 {
@@ -86,15 +111,9 @@ void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, 
 {
     // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
     // 0 off by the offset when the symbol was read back.
-    const qint64 value = FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue);
-    // Neither scaled nor mapped: what ConvertIntData would write, without its arithmetic.
-    TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
-    if (field && (field->ScaleValue() == 0 || field->ScaleValue() == 1) &&
-        !(AIODataFields->MappingOn() && field->FieldDataMap())) {
-        field->SetWholeNumber(value);
-        return;
-    }
-    ConvertIntData(AIODataFields, double(value), 0, Adf_FieldType);
+    SetWholeIntegerType(AIODataFields,
+                        FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue),
+                        Adf_FieldType);
 }
 
 void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,
@@ -133,17 +152,21 @@ void TIoDataTypes::SetSaveTime(TIoDataFields* AIODataFields, Integer ADataValue,
 
 void TIoDataTypes::SetSaveSeperators(const String& AFieldSep, const String& ACodeSep)
 {
-    SaveFieldSep = AFieldSep;
-    SaveCodeSep = ACodeSep;
+    // Most records have the same separators as the one before: no reference counting then.
+    const auto same = [](const String& AOld, const String& ANew) {
+        return AOld.size() == ANew.size() &&
+               std::equal(AOld.constBegin(), AOld.constEnd(), ANew.constBegin());
+    };
+    if (!same(SaveFieldSep, AFieldSep))
+        SaveFieldSep = AFieldSep;
+    if (!same(SaveCodeSep, ACodeSep))
+        SaveCodeSep = ACodeSep;
 }
 
 void TIoDataTypes::AppendStartCode(String& AOut, const TIODataType* AIoDataType) const
 {
-    const TIoDecodeData* codes = AIoDataType->IoDecodeData();
-    if (!codes || codes->SaveStartCode() == NoDataMark)
-        return;
-    AOut += IsBlank(codes->SaveStartCode()) ? codes->CommandStartCode() : codes->SaveStartCode();
-    AOut += codes->CommandSeperator();
+    if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
+        AOut += codes->SaveStartText();
 }
 
 String TIoDataTypes::StartCodeText(const TIODataType* AIoDataType) const
@@ -155,22 +178,76 @@ String TIoDataTypes::StartCodeText(const TIODataType* AIoDataType) const
 
 void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
 {
-    TIoDataFields* fields = AIoDataType->IoDataFields();
-    if (!fields)
-        return;
+    if (AIoDataType->IoDataFields())
+        AppendRecordText(AOut, AIoDataType, false, false);
+}
+
+namespace {
+
+// ACount characters copied to AOut, the end of them: the texts of records are short, and a
+// library call would cost more than moving them four at a time.
+char16_t* CopyChars(char16_t* AOut, const char16_t* AFrom, qsizetype ACount)
+{
+    for (; ACount >= 4; ACount -= 4, AOut += 4, AFrom += 4)
+        std::memcpy(AOut, AFrom, 4 * sizeof(char16_t));
+    switch (ACount) {
+    case 3:
+        AOut[2] = AFrom[2];
+        [[fallthrough]];
+    case 2:
+        AOut[1] = AFrom[1];
+        [[fallthrough]];
+    case 1:
+        AOut[0] = AFrom[0];
+        break;
+    default:
+        break;
+    }
+    return AOut + ACount;
+}
+
+// AText written at AOut[AAt], in room made before; the position after it.
+qsizetype PutText(String& AOut, qsizetype AAt, QStringView AText)
+{
+    CopyChars(reinterpret_cast<char16_t*>(AOut.data()) + AAt, AText.utf16(), AText.size());
+    return AAt + AText.size();
+}
+
+} // namespace
+
+void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd)
+{
+    const TIoDecodeData* codes = ARecord->IoDecodeData();
+    TIoDataFields* fields = ARecord->IoDataFields();
+    const QStringView start = AStart && codes ? QStringView(codes->SaveStartText()) : QStringView();
+    // The fields end follows fields only; the record's end is left out for the no-data mark.
+    const QStringView fieldsEnd = fields && codes ? QStringView(codes->FieldsEnd()) : QStringView();
+    const QStringView recordEnd = AEnd && codes && codes->SaveEndCode() != NoDataMark
+                                      ? QStringView(codes->SaveEndText())
+                                      : QStringView();
+    const qsizetype tail = fieldsEnd.size() + recordEnd.size();
     // With a one-character separator and neither field codes nor a code separator, a plain
-    // value is its separator and its text: those go straight into room made once a record,
-    // every other field through AppendDataField. The room left is always at least one
-    // character and the value for each field still to come.
+    // value is its separator and its text: those go straight into room made once a record
+    // (with the start and end texts), every other field through AppendDataField. The room left
+    // is always at least one character and the value for each field still to come.
     const bool quick = SaveFieldSep.size() == 1 && SaveCodeSep.isEmpty() && !NoTextWrap;
-    const char16_t separator = quick ? SaveFieldSep[0].unicode() : u'\0';
-    const int count = fields->Count();
+    const char16_t separator = quick ? SaveFieldSep.at(0).unicode() : u'\0';
+    // Digits need no look for quotes unless the separator is one of them.
+    const bool digitsPlain = separator != u'-' && (separator < u'0' || separator > u'9');
+    const int count = fields ? fields->Count() : 0;
     qsizetype at = AOut.size();
     qsizetype room = 0;
+    // The buffer's memory, taken again whenever it is resized.
+    char16_t* base = nullptr;
     if (quick) {
         for (int i = 0; i < count; ++i)
             room += 1 + fields->Field(i)->DecodedView().size();
-        AOut.resize(at + room);
+        AOut.resize(at + start.size() + room + tail);
+        at = PutText(AOut, at, start);
+        base = reinterpret_cast<char16_t*>(AOut.data());
+    } else {
+        AOut += start;
+        at = AOut.size();
     }
     bool firstField = true;
     const auto append = [&](const TIoDataField* AField) {
@@ -185,17 +262,26 @@ void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
         if (quick && !AField->DecodeList() && AField->FieldCode().isEmpty() && !value.isEmpty() &&
             !(AField->df_FieldType() == df_TheText && WrapAllText) &&
             value != QStringView(NoDataMark)) {
-            char16_t* out = reinterpret_cast<char16_t*>(AOut.data()) + at;
+            char16_t* out = base + at;
+            if (digitsPlain && AField->HoldsDigits()) {
+                if (separate)
+                    *out++ = separator;
+                out = CopyChars(out, value.utf16(), value.size());
+                at = out - base;
+                return;
+            }
             if (char16_t* end = PutPlainFieldValue(out, separator, separate, value)) {
-                at += end - out;
+                at = end - base;
                 return;
             }
         }
         AOut.resize(at);
         AppendDataField(AOut, AField, first);
         at = AOut.size();
-        if (quick)
-            AOut.resize(at + std::max<qsizetype>(room, 0));
+        if (quick) {
+            AOut.resize(at + std::max<qsizetype>(room, 0) + tail);
+            base = reinterpret_cast<char16_t*>(AOut.data());
+        }
     };
     // Each field goes back to its default once written (what ReInitDecodedValue does after a
     // record), in the same pass.
@@ -204,9 +290,24 @@ void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
         append(field);
         field->RestoreDecodedValue(RestoreAfterWrite);
     }
-    AOut.resize(at);
-    if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
-        AOut += codes->FieldsEnd();
+    if (quick) {
+        at = PutText(AOut, PutText(AOut, at, fieldsEnd), recordEnd);
+        AOut.resize(at);
+    } else {
+        AOut += fieldsEnd;
+        AOut += recordEnd;
+    }
+}
+
+bool TIoDataTypes::BufferRecord(TIODataType* ARecord, bool AWithEnd)
+{
+    String* buffer = WriteBuffer();
+    if (!buffer)
+        return false;
+    AppendRecordText(*buffer, ARecord, true, AWithEnd);
+    if (AWithEnd && buffer->size() >= WriteBlockSize)
+        HandWriteBuffer();
+    return true;
 }
 
 String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
@@ -303,13 +404,8 @@ void TIoDataTypes::SaveEndCode(const TIODataType* AIoDataType)
     const TIoDecodeData* codes = AIoDataType->IoDecodeData();
     if (!codes || codes->SaveEndCode() == NoDataMark)
         return;
-    const String& end = !IsBlank(codes->SaveEndCode())      ? codes->SaveEndCode()
-                        : !IsBlank(codes->CommandEndCode()) ? codes->CommandEndCode()
-                                                            : String();
-    if (codes->CommandEnd() != CrLf)
-        IoWrite(end + codes->CommandEnd(), false);
-    else
-        IoWrite(end, true);
+    // End code and command end in one (a CR LF command end is the line's end).
+    IoWrite(codes->SaveEndText(), false);
 }
 
 String TIoDataTypes::EncodeRecordLine(TIODataType* AIoDataType)
@@ -329,8 +425,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
         FWriteBuffer += OutStr;
         if (WithCrLf)
             FWriteBuffer += CrLf;
-        // About a megabyte of text a block.
-        if (FWriteBuffer.size() >= (1 << 19))
+        if (FWriteBuffer.size() >= WriteBlockSize)
             HandWriteBuffer();
         return;
     }

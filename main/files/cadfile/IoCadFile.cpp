@@ -401,8 +401,15 @@ void TIoCadFile::SaveEncodedData(TIODataType* ARecord)
     if (!codes)
         return;
     SetSaveSeperators(codes->FieldSeperator(), codes->CodeSeparator());
-    SaveStartCode(ARecord);
-    SaveIoDataFields(ARecord);
+    // Most records have no records inside them: written whole in one step.
+    const TSaveFormat* inside = ARecord->SaveFormat();
+    const bool leaf = !inside || inside->Count() == 0;
+    if (!BufferRecord(ARecord, leaf)) {
+        SaveStartCode(ARecord);
+        SaveIoDataFields(ARecord);
+    } else if (leaf) {
+        return;
+    }
     DecodeSaveFormat(ARecord);
     SaveEndCode(ARecord);
 }

@@ -615,10 +615,11 @@ bool TIoCadFile::LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefaul
     const T3DLongPoint def = ADefault->Position();
     if (at.X - ARefPos.X != def.X || at.Y - ARefPos.Y != def.Y || at.Z - ARefPos.Z != def.Z)
         return false;
+    if (!AText->Compare(ADefault,
+                        tc_PenIndex | tc_Origin | tc_Height | tc_Width | tc_OutLine | tc_FontNo))
+        return false;
     const auto* name = dynamic_cast<const TNameText*>(AText);
-    return AText->Compare(ADefault, tc_PenIndex | tc_Origin | tc_Height | tc_Width | tc_OutLine |
-                                        tc_FontNo) &&
-           !(name && WritesReferenceIndex(name->ReferenceID()));
+    return !(name && WritesReferenceIndex(name->ReferenceID()));
 }
 
 void TIoCadFile::SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos,

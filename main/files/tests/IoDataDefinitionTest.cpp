@@ -319,8 +319,11 @@ TEST_F(EngineTest, CodesModifiedAndFieldCodesRemoved)
     EXPECT_EQ(pin->IoDecodeData()->CommandEndCode(), QStringLiteral("~~~END"));
     EXPECT_EQ(fields->Items(0)->FieldCode(), QStringLiteral("~~~N="));
     EXPECT_EQ(fields->Items(1)->FieldCode(), QStringLiteral("X="));
+    // What writing puts behind a record follows its end code.
+    EXPECT_EQ(pin->IoDecodeData()->SaveEndText(), QStringLiteral("~~~END\r\n"));
     engine->ModifyAllCommandCodes(u'~', -5);
     EXPECT_EQ(pin->IoDecodeData()->CommandEndCode(), QStringLiteral("END"));
+    EXPECT_EQ(pin->IoDecodeData()->SaveEndText(), QStringLiteral("END\r\n"));
     EXPECT_EQ(fields->Items(0)->FieldCode(), QStringLiteral("N="));
 
     // Values are cut by position; a reader takes the codes off where it needs to.

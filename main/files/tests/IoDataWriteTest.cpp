@@ -173,6 +173,15 @@ TEST_F(EngineTest, NumbersAndTimesIntoFields)
     engine->SetSaveSeperators(QStringLiteral(" "), QString());
     EXPECT_EQ(engine->EncodeRecordLine(record),
               QStringLiteral(".L 2 50 '24-12-2023 13:45:10' 1 5"));
+
+    // A 0 is written as its digit whatever the field defaults to ("never") or held before in
+    // the same record.
+    engine->SetIntegerType(fields, 0, df_SaveTime);
+    engine->SetIntegerType(fields, 5, df_Y1Pos);
+    engine->SetIntegerType(fields, 0, df_Y1Pos);
+    engine->SetIntegerType(fields, 0, df_XOrigo);
+    engine->SetXYZPosition(fields, 0, 0, df_X1Pos);
+    EXPECT_EQ(engine->EncodeRecordLine(record), QStringLiteral(".L 0 0 0 0 0"));
 }
 
 TEST_F(EngineTest, ProjectFileRoundTrip)
@@ -323,6 +332,9 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
         {" ", "", false, false, false, true, false},
         {" ", "", false, false, false, false, true},
         {"", "", false, false, false, false, false},
+        // Separators that numbers hold.
+        {"-", "", false, false, false, false, false},
+        {"5", "", false, false, false, false, false},
     };
     TIoDataField* text = fields->FindFieldType(df_TheText);
     for (const TMode& mode : modes) {

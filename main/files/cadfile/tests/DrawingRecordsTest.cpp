@@ -297,6 +297,19 @@ TEST_F(DrawingRecordsTest, ReferencesAndContactListsRoundTrip)
     EXPECT_EQ(Save(*loaded, QStringLiteral("refs.pro")).toStdString(), first.toStdString());
 }
 
+// A file save writes the records in blocks, most of them whole in one step: the same bytes as
+// writing them record by record, for the drawn families and the references.
+TEST_F(DrawingRecordsTest, BufferedSaveWritesTheBytesOfRecordByRecord)
+{
+    for (auto* make : {&DrawnProject, &ReferencedProject}) {
+        const auto drawing = make();
+        const QByteArray direct = Save(*drawing, QStringLiteral("both.pro"));
+        EXPECT_GT(direct.count('\n'), 50);
+        EXPECT_EQ(Save(*drawing, QStringLiteral("both.pro"), true).toStdString(),
+                  direct.toStdString());
+    }
+}
+
 TEST_F(DrawingRecordsTest, ReferenceTextsFillTheirPlaces)
 {
     auto drawing = NewDrawing();

@@ -309,7 +309,7 @@ DrawingFileTest::DrawingFileTest()
     modeltest::StrokeFont();
 }
 
-QByteArray DrawingFileTest::Save(TDrawing& ADrawing, const QString& AName)
+QByteArray DrawingFileTest::Save(TDrawing& ADrawing, const QString& AName, bool ABuffered)
 {
     const QString path = FDir.File(AName);
     TKvnFile file;
@@ -321,7 +321,9 @@ QByteArray DrawingFileTest::Save(TDrawing& ADrawing, const QString& AName)
                         : nullptr);
     FIo->SetSaveFileName(path);
     FIo->SaveDateTime = DateTimeToFileDate(EncodeDate(2026, 3, 4) + EncodeTime(9, 15, 0, 0));
+    FIo->SetWriteBuffered(ABuffered);
     FIo->DecodeAndSaveData(FIo->GetIoDataType(io_SchematicData));
+    FIo->SetWriteBuffered(false);
     EXPECT_EQ(FIo->IoErrorNo(), 0);
     EXPECT_EQ(file.CloseFile(), kfOK);
     FIo->SetkvnFile(nullptr);

@@ -59,8 +59,9 @@ void AddTextRecord(QString& ADefinition, const QString& AKind, const QString& AS
 class DrawingFileTest : public CadFileTest {
 protected:
     DrawingFileTest();
-    // Writes the whole project; the file's bytes.
-    QByteArray Save(TDrawing& ADrawing, const QString& AName);
+    // Writes the whole project, record by record or (ABuffered) in the blocks of a file save;
+    // the file's bytes.
+    QByteArray Save(TDrawing& ADrawing, const QString& AName, bool ABuffered = false);
     // Reads the file line by line into the drawing, then what a load does at its end.
     void Load(TDrawing& ADrawing, const QString& AName, const QString& AVersion = "V17.0");
     // A reader-writer on the program's definition changed for a test: AEdit rewrites its text,
