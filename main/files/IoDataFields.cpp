@@ -206,6 +206,10 @@ bool TIoDataField::ValueIsZero() const
 
 String TIoDataField::GetDecodedData(bool MappingOn) const
 {
+    // A plain value still in the reader's line becomes its text in one copy.
+    if (FInLine && !FAtDefault && !FLineValue.isEmpty() && (!MappingOn || !FFieldDataMap) &&
+        !HoldsEscapes(FLineValue))
+        return FLineValue.toString();
     const String& current = DecodedValue();
     String value = UnescapeControlChars(current);
     if (!MappingOn || !FFieldDataMap) {

@@ -60,6 +60,27 @@ char16_t UpperUnit(QChar C)
     return C.toUpper().unicode();
 }
 
+// ALine begins with ACode without regard to case: ASCII at once, Qt's folding beyond it.
+bool StartsWithNoCase(const String& ALine, const String& ACode)
+{
+    const qsizetype size = ACode.size();
+    if (size == 0 || ALine.size() < size)
+        return size == 0;
+    const QChar* line = ALine.constData();
+    const QChar* code = ACode.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t a = line[i].unicode();
+        const char16_t b = code[i].unicode();
+        if (a == b)
+            continue;
+        if (a >= 128 || b >= 128)
+            return ALine.startsWith(ACode, Qt::CaseInsensitive);
+        if (UpperUnit(QChar(a)) != UpperUnit(QChar(b)))
+            return false;
+    }
+    return true;
+}
+
 bool IsUnknownCommand(TIo_DataType AKind)
 {
     return AKind >= io_UnknownCmd0 && AKind <= io_UnknownCmdF;
@@ -204,7 +225,7 @@ bool TIoDataTypes::NewEndCodeFound(const TIODataType* AIoDataType) const
     const String& endCode = codes->CommandEndCode();
     bool found;
     if (codes->FieldSeperator().startsWith(CrLf) || !IsBlank(endCode))
-        found = !endCode.isEmpty() && FFileBuffer.startsWith(endCode, Qt::CaseInsensitive);
+        found = !endCode.isEmpty() && StartsWithNoCase(FFileBuffer, endCode);
     else
         found = true;
     if (!found && MultiLineFormat)
@@ -221,7 +242,7 @@ bool TIoDataTypes::EndCodeFound(const TIODataType* AIoDataType) const
     const String& endCode = codes->CommandEndCode();
     bool found;
     if (codes->FieldSeperator() == CrLf || !endCode.isEmpty())
-        found = !endCode.isEmpty() && FFileBuffer.startsWith(endCode, Qt::CaseInsensitive);
+        found = !endCode.isEmpty() && StartsWithNoCase(FFileBuffer, endCode);
     else
         found = true;
     if (!found && MultiLineFormat)
@@ -310,6 +331,34 @@ void TIoDataTypes::BuildStartCodes() const
             {position, isShort, !field.isEmpty(), !command.isEmpty(),
              field.isEmpty() ? QChar() : field[0], command.isEmpty() ? QChar() : command[0]});
     }
+    // The token answers hold only when a start code cannot reach past the token.
+    FTokenEnds.clear();
+    FTokenRecordsOn = true;
+    for (const TIODataType* record : FDefinitionOrder) {
+        const TIoDecodeData* codes = record->IoDecodeData();
+        if (!codes || codes->CommandStartCode().isEmpty())
+            continue;
+        for (const String* separator : {&codes->FieldSeperator(), &codes->CommandSeperator()}) {
+            if (separator->size() > 1)
+                FTokenRecordsOn = false;
+            else if (separator->size() == 1 &&
+                     std::find(FTokenEnds.begin(), FTokenEnds.end(), (*separator)[0].unicode()) ==
+                         FTokenEnds.end())
+                FTokenEnds.push_back((*separator)[0].unicode());
+        }
+    }
+    for (const TIODataType* record : FDefinitionOrder) {
+        const TIoDecodeData* codes = record->IoDecodeData();
+        if (!FTokenRecordsOn)
+            break;
+        if (!codes)
+            continue;
+        for (QChar c : codes->CommandStartCode())
+            for (char16_t end : FTokenEnds)
+                if (UpperUnit(c) == UpperUnit(QChar(end)))
+                    FTokenRecordsOn = false;
+    }
+    FTokenRecords.fill(TTokenRecord());
     FStartCodesValid = true;
 }
 
@@ -317,6 +366,44 @@ TIODataType* TIoDataTypes::FindLineRecord() const
 {
     if (!FStartCodesValid)
         BuildStartCodes();
+    if (!FTokenRecordsOn) {
+        const int best = WalkStartCodes();
+        return best >= 0 ? FDefinitionOrder[best] : nullptr;
+    }
+    const char16_t* line = reinterpret_cast<const char16_t*>(FFileBuffer.constData());
+    const qsizetype size = FFileBuffer.size();
+    const char16_t end = FTokenEnds.empty() ? char16_t(0) : FTokenEnds[0];
+    const bool oneEnd = FTokenEnds.size() == 1;
+    const auto isEnd = [&](char16_t c) {
+        if (oneEnd)
+            return c == end;
+        return std::find(FTokenEnds.begin(), FTokenEnds.end(), c) != FTokenEnds.end();
+    };
+    qsizetype length = 0;
+    std::size_t hash = 0;
+    while (length < size && !isEnd(line[length]))
+        hash = hash * 31 + line[length++];
+    TTokenRecord* entry = nullptr;
+    if (length > 0 && length <= qsizetype(TTokenRecord().Token.size())) {
+        const int next = length < size ? int(line[length]) : -1;
+        entry = &FTokenRecords[(hash * 31 + std::size_t(next + 1)) % FTokenRecords.size()];
+        if (entry->Length == length && entry->Next == next &&
+            std::equal(line, line + length, entry->Token.begin())) {
+            const int best = entry->Position;
+            return best >= 0 ? FDefinitionOrder[best] : nullptr;
+        }
+        entry->Length = int(length);
+        entry->Next = next;
+        std::copy(line, line + length, entry->Token.begin());
+    }
+    const int best = WalkStartCodes();
+    if (entry)
+        entry->Position = best;
+    return best >= 0 ? FDefinitionOrder[best] : nullptr;
+}
+
+int TIoDataTypes::WalkStartCodes() const
+{
     int best = -1;
     int node = 0;
     const qsizetype size = FFileBuffer.size();
@@ -351,7 +438,7 @@ TIODataType* TIoDataTypes::FindLineRecord() const
                 best = position;
         }
     }
-    return best >= 0 ? FDefinitionOrder[best] : nullptr;
+    return best;
 }
 
 TIODataType* TIoDataTypes::ReadRecordLine()
@@ -454,6 +541,14 @@ Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
         AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
+    if (!AIODataFields->MappingOn()) {
+        // Most values are a few plain digits, which hold no escape and need no scaling.
+        const QStringView value = field->DecodedView();
+        if (value.size() == 1 && value[0] == u'0')
+            return 0;
+        if (qlonglong whole = 0; field->ScaleValue() == 1 && ReadPlainDecimal(value, whole, 9))
+            return Integer(whole);
+    }
     if (QStringView value; PlainValue(AIODataFields, field, value))
         return value.size() == 1 && value[0] == u'0'
                    ? 0

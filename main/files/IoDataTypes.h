@@ -9,6 +9,7 @@
 #include "files/IoDataMaps.h"
 #include "foundation/SharedTypes.h"
 
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -391,8 +392,22 @@ protected:
         std::vector<TStartCodeRecord> Records; // the start codes that end here
     };
     void BuildStartCodes() const;
+    // The position in FDefinitionOrder of the line's record (-1 for none), by the tree.
+    int WalkStartCodes() const;
     mutable std::vector<TStartCodeNode> FStartCodes;
     mutable bool FStartCodesValid = false;
+    // When no start code holds a character a separator begins with and every separator is one
+    // unit at most, a line's record follows from its first token (the text before the first
+    // such character) and the unit after it alone: the answers for tokens met before.
+    struct TTokenRecord {
+        int Length = -1;
+        int Next = -1; // the unit after the token; -1 at the line's end
+        int Position = -1;
+        std::array<char16_t, 32> Token{};
+    };
+    mutable std::vector<char16_t> FTokenEnds;
+    mutable bool FTokenRecordsOn = false;
+    mutable std::array<TTokenRecord, 61> FTokenRecords;
 
     bool FAbortLoading = false;
     bool FAbsolutCoors = false;

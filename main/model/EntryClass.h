@@ -4,6 +4,7 @@
 // change passes: a checked cast compares the class tree by type names, about a hundred
 // instructions, and these paths meet a few classes over and over.
 
+#include "model/CrossCastEntry.h"
 #include "platform/rtl/Classes.h"
 
 #include <array>
@@ -18,9 +19,9 @@ template <class T> bool IsEntryOf(const TObject* AItem)
         const std::type_info* Type = nullptr;
         bool Is = false;
     };
-    thread_local std::array<TEntry, 16> Recent;
+    thread_local std::array<TEntry, 32> Recent;
     const std::type_info* Type = &typeid(*AItem);
-    TEntry& E = Recent[(reinterpret_cast<std::uintptr_t>(Type) >> 4) % Recent.size()];
+    TEntry& E = Recent[RecentTypeSlot(Type, Recent.size())];
     if (E.Type != Type)
         E = {Type, dynamic_cast<const T*>(AItem) != nullptr};
     return E.Is;

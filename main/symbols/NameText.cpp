@@ -2,6 +2,7 @@
 
 #include "foundation/DataTags.h"
 #include "foundation/TextUtils.h"
+#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/ObjectLists.h"
@@ -157,7 +158,8 @@ void TNameText::NotifyNameChanged()
 
 void TNameText::NotifyNameFormsChanged()
 {
-    if (auto* Symbol = dynamic_cast<INamedSymbol*>(Owner()))
+    // Met for every name a load reads: the class's answer is remembered.
+    if (auto* Symbol = Owner() ? CrossCastEntry<INamedSymbol>(Owner()) : nullptr)
         Symbol->NameFormsChanged();
 }
 

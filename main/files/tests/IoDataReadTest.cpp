@@ -4,6 +4,8 @@
 #include "files/KvnFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <vector>
+
 using iotest::EngineTest;
 
 namespace {
@@ -208,6 +210,57 @@ TEST_F(EngineTest, ReadingLoopAndStateStack)
     EXPECT_EQ(engine->FindStartCode(QStringLiteral(".P")), page);
     EXPECT_EQ(engine->FindStartCode(QStringLiteral(".PR")), project);
     EXPECT_EQ(engine->FindStartCode(QString()), nullptr);
+}
+
+// The record a line opens, asked twice (the second time the engine may answer from the lines
+// it met): start codes of two separators, one a prefix of another, end codes in any case, and a
+// start code that holds a separator, so that the text before a line's first separator does not
+// decide alone.
+TEST_F(EngineTest, RecordOfALineByItsStartCode)
+{
+    const QString records = QStringLiteral(R"([LoadFormat]
+.SchematicCommand .Project .EndProject "" " " NewLine " " NewLine
+.TheText          ""       1  1  N  ""
+.PageCommand      .Pa      .EndPage    "" "," NewLine "," NewLine
+.PageIndex        ""       1  1  N  0
+.FreeTextCommand  .P       ""          "" " " ""      " " NewLine
+.TheText          ""       1  1  N  ""
+.LineCommand      .Line    ""          "" " " ""      " " NewLine
+.X1Position       ""       1  1  N  0
+)");
+    const QString mainStates = QStringLiteral("[MainStates]\n.SchematicCommand\n.PageCommand\n");
+    Write(QStringLiteral("tst.DEF"), records + mainStates);
+    Write(QStringLiteral("tsu.DEF"),
+          records + QStringLiteral(".LibTypeCommand .Q,R \"\" \"\" \" \" \"\" \" \" NewLine\n") +
+              mainStates);
+    using TCases = std::vector<std::pair<const char*, const char*>>;
+    const auto check = [](TIoDataTypes& AEngine, const TCases& ACases) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [line, code] : ACases) {
+                AEngine.SetCurrentLine(QString::fromLatin1(line));
+                const TIODataType* record = AEngine.FindLineRecord();
+                EXPECT_EQ(record ? record->IoDecodeData()->CommandStartCode() : QString(),
+                          QString::fromLatin1(code))
+                    << line << " pass " << pass;
+            }
+    };
+    const TCases cases = {
+        {".P x", ".P"},   {".p x", ".P"},  {".P,x", ""},
+        {".Pa,1", ".Pa"}, {".Pa 1", ""},   {".PA,1", ".Pa"},
+        {".P", ".P"},     {".Pa", ".Pa"},  {".Line 5", ".Line"},
+        {".Lin 5", ""},   {".Line,5", ""}, {".Linex 5", ""},
+        {"P x", ""},      {" .P x", ""},   {".Project a", ".Project"},
+    };
+    auto engine = Engine();
+    check(*engine, cases);
+    EXPECT_EQ(ReadLines(*engine, {".Project a", ".Pa,2", ".P x", ".endpage", ".ENDPROJECT"}),
+              (QStringList{".P:x", ".Pa:2", ".Project:a"}));
+    EXPECT_TRUE(engine->Finished());
+
+    auto other = Engine(QStringLiteral("x.tsu"));
+    TCases more = cases;
+    more.insert(more.end(), {{".Q,R 1", ".Q,R"}, {".Q,S 1", ""}, {".q,r", ".Q,R"}, {".Q 1", ""}});
+    check(*other, more);
 }
 
 TEST_F(EngineTest, MultiLineRecords)
