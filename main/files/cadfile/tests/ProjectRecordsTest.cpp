@@ -9,6 +9,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
+#include "symbols/ObjectGroups.h"
 #include "tests/testmain/TestSupport.h"
 
 using cadtest::CadFileTest;
@@ -189,6 +190,49 @@ TEST_F(ProjectRecordsTest, PageIndexesFromTheFile)
         EXPECT_EQ(drawing->PageIndex(), c.Current);
         EXPECT_EQ(FWarnings.contains(QLatin1String("2000000000")), c.Pages.last().size() > 5);
     }
+}
+
+// A damaged file: page 5 of two pages is read as page 3, and the record for page 3 after it
+// would have merged into that page; one page holds two groups of one number.
+TEST_F(ProjectRecordsTest, RepeatedPageIndexesAndGroupNumbersReadAndWriteBackAsTheyCame)
+{
+    const QStringList lines = {".KvnCADProject x V17.0 1",
+                               ".Page 1 1",
+                               ".EndPage",
+                               ".Page 2 2",
+                               ".EndPage",
+                               ".Page 5 5",
+                               ".ObjGrp a 15 0 0 0 0 0 0 0",
+                               ".ObjGrp b 4 1 0 0 0 0 0 0",
+                               ".ObjGrp c 4 2 0 0 0 0 0 0",
+                               ".EndPage",
+                               ".Page p 3",
+                               ".ObjGrp d 4 3 0 0 0 0 0 0",
+                               ".EndPage",
+                               ".EndProject"};
+    FDir.Write(QStringLiteral("d.pro"), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    auto drawing = NewDrawing();
+    Load(*drawing, QStringLiteral("d.pro"));
+    const auto groups = [](const TDrawing& ADrawing) {
+        QStringList pages;
+        for (int i = 0; i < ADrawing.Pages()->Count(); ++i) {
+            const TDocPage* page = ADrawing.Pages()->Page(i);
+            QString text = page->PageNumber() + u':';
+            for (const auto& group : *page->ObjGrps())
+                text += QStringLiteral(" %1/%2").arg(group->ObjGrpName()).arg(group->ObjGrpID());
+            pages << text;
+        }
+        return pages;
+    };
+    EXPECT_EQ(groups(*drawing), QStringList({"1:", "2:", "5: b/4 c/4 a/15", "p: d/4"}));
+    EXPECT_EQ(drawing->Pages()->Page(2)->ObjGrps()->GetItem(1)->Status(), 2);
+
+    const QByteArray first = Save(*drawing, QStringLiteral("e.pro"), At(14, 30));
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("e.pro"));
+    EXPECT_EQ(groups(*loaded), groups(*drawing));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("e.pro"), At(14, 30)).toStdString(),
+              first.toStdString());
 }
 
 TEST_F(ProjectRecordsTest, LibraryTypeRecordsNameAndTypeTheirType)
