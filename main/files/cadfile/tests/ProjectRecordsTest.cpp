@@ -58,6 +58,25 @@ protected:
         }
         EXPECT_TRUE(FIo->Finished());
     }
+    // The lines as a file of the folder, read into a new project.
+    std::unique_ptr<TDrawing> LoadLines(const QString& AName, const QStringList& ALines)
+    {
+        FDir.Write(AName, ALines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        auto drawing = NewDrawing();
+        Load(*drawing, AName);
+        return drawing;
+    }
+    // Saves the project, reads it into AAgain and saves that to the same name, which must give
+    // the same bytes; the first save's bytes.
+    QByteArray SaveTwice(TDrawing& ADrawing, const QString& AName,
+                         std::unique_ptr<TDrawing>& AAgain)
+    {
+        const QByteArray first = Save(ADrawing, AName, EncodeDate(2026, 3, 4));
+        AAgain = NewDrawing();
+        Load(*AAgain, AName);
+        EXPECT_EQ(Save(*AAgain, AName, EncodeDate(2026, 3, 4)).toStdString(), first.toStdString());
+        return first;
+    }
 
     mrltest::TempDir FDir;
 };
@@ -210,9 +229,7 @@ TEST_F(ProjectRecordsTest, RepeatedPageIndexesAndGroupNumbersReadAndWriteBackAsT
                                ".ObjGrp d 4 3 0 0 0 0 0 0",
                                ".EndPage",
                                ".EndProject"};
-    FDir.Write(QStringLiteral("d.pro"), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-    auto drawing = NewDrawing();
-    Load(*drawing, QStringLiteral("d.pro"));
+    auto drawing = LoadLines(QStringLiteral("d.pro"), lines);
     const auto groups = [](const TDrawing& ADrawing) {
         QStringList pages;
         for (int i = 0; i < ADrawing.Pages()->Count(); ++i) {
@@ -227,12 +244,29 @@ TEST_F(ProjectRecordsTest, RepeatedPageIndexesAndGroupNumbersReadAndWriteBackAsT
     EXPECT_EQ(groups(*drawing), QStringList({"1:", "2:", "5: b/4 c/4 a/15", "p: d/4"}));
     EXPECT_EQ(drawing->Pages()->Page(2)->ObjGrps()->GetItem(1)->Status(), 2);
 
-    const QByteArray first = Save(*drawing, QStringLiteral("e.pro"), At(14, 30));
-    auto loaded = NewDrawing();
-    Load(*loaded, QStringLiteral("e.pro"));
+    std::unique_ptr<TDrawing> loaded;
+    SaveTwice(*drawing, QStringLiteral("e.pro"), loaded);
     EXPECT_EQ(groups(*loaded), groups(*drawing));
-    EXPECT_EQ(Save(*loaded, QStringLiteral("e.pro"), At(14, 30)).toStdString(),
-              first.toStdString());
+}
+
+// Colours read as negative numbers (a damaged file) are written as read: above the range of the
+// reader's numbers, the saved file would not load again.
+TEST_F(ProjectRecordsTest, NegativeColoursAreWrittenAsTheyWereRead)
+{
+    const QStringList lines = {".KvnCADProject x V17.0 1",
+                               ".Page 1 1",
+                               ".Text t 1000 2000 0 250 0 0 0 -5 1",
+                               ".Arc 1000 2000 0 2500 0 900 -6 0 1",
+                               ".Line 0 0 0 0 1000 0 0 1 -7",
+                               ".EndPage",
+                               ".EndProject"};
+    auto drawing = LoadLines(QStringLiteral("c.pro"), lines);
+    std::unique_ptr<TDrawing> loaded;
+    const QByteArray first = SaveTwice(*drawing, QStringLiteral("d.pro"), loaded);
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    for (const char* written : {".Text t 1000 2000 0 250 0 0 0 -5 1",
+                                ".Arc 1000 2000 0 2500 0 900 -6", ".Poly 0 0 0 0 0 0 0 1 -7"})
+        EXPECT_TRUE(first.contains(written)) << written;
 }
 
 TEST_F(ProjectRecordsTest, LibraryTypeRecordsNameAndTypeTheirType)
