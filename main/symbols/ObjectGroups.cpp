@@ -3,6 +3,8 @@
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <limits>
+
 namespace {
 
 TObjGrpRenameHook& RenameHook()
@@ -45,13 +47,28 @@ void TObjGrps::Assign(const TObjGrps& AObjGrps)
     if (&AObjGrps == this)
         return;
     Clear();
-    for (const auto& G : AObjGrps.FList)
-        AddObjGrp()->Assign(G.get());
+    // Copied straight in turn: a provisional number one above the last would overflow after a
+    // group numbered at the top and put the copy first.
+    for (const auto& G : AObjGrps.FList) {
+        auto C = std::make_unique<TObjGrp>(G->ObjGrpID());
+        C->Assign(G.get());
+        FList.push_back(std::move(C));
+    }
 }
 
 TObjGrp* TObjGrps::AddObjGrp()
 {
-    return AddObjGrp(FList.empty() ? 1 : FList.back()->ObjGrpID() + 1);
+    if (FList.empty())
+        return AddObjGrp(1);
+    const Integer Last = FList.back()->ObjGrpID();
+    if (Last < std::numeric_limits<Integer>::max())
+        return AddObjGrp(Last + 1);
+    // Nothing lies above the top number: the lowest positive number no group has.
+    Integer Free = 1;
+    for (const auto& G : FList)
+        if (G->ObjGrpID() == Free)
+            ++Free;
+    return AddObjGrp(Free);
 }
 
 TObjGrp* TObjGrps::AddObjGrp(Integer ObjGrpID)
@@ -61,11 +78,22 @@ TObjGrp* TObjGrps::AddObjGrp(Integer ObjGrpID)
 
 TObjGrp* TObjGrps::AddObjGrp(Integer ObjGrpID, const String& Name)
 {
+    return Insert(ObjGrpID, Name, false);
+}
+
+TObjGrp* TObjGrps::AppendObjGrp(Integer ObjGrpID, const String& Name)
+{
+    return Insert(ObjGrpID, Name, true);
+}
+
+TObjGrp* TObjGrps::Insert(Integer ObjGrpID, const String& Name, bool AAfterEqual)
+{
     auto G = std::make_unique<TObjGrp>(ObjGrpID);
     TObjGrp* R = G.get();
-    // After the last group of a smaller number, at the start when there is none.
+    // After the last group of a smaller number (or of a number not above it), else at the start.
     std::size_t At = FList.size();
-    while (At > 0 && FList[At - 1]->ObjGrpID() >= ObjGrpID)
+    while (At > 0 && (AAfterEqual ? FList[At - 1]->ObjGrpID() > ObjGrpID
+                                  : FList[At - 1]->ObjGrpID() >= ObjGrpID))
         --At;
     FList.insert(FList.begin() + std::ptrdiff_t(At), std::move(G));
     R->SetObjGrpName(Name);

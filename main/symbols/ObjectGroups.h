@@ -65,11 +65,15 @@ public:
     auto begin() const { return FList.begin(); }
     auto end() const { return FList.end(); }
 
-    // Numbered one above the last group (1 in an empty list), named "ObjGrp" and the number.
+    // Numbered one above the last group (1 in an empty list; the lowest free positive number when
+    // the last has the highest number there is), named "ObjGrp" and the number.
     TObjGrp* AddObjGrp();
     TObjGrp* AddObjGrp(Integer ObjGrpID);
     // In number order, before existing groups of the same number.
     TObjGrp* AddObjGrp(Integer ObjGrpID, const String& Name);
+    // In number order, after existing groups of the same number: a list read from records keeps
+    // their order, so it is written back the same.
+    TObjGrp* AppendObjGrp(Integer ObjGrpID, const String& Name);
     TObjGrp* FindObjGrp(Integer ObjGrpID) const;
     // Ignoring case.
     TObjGrp* FindObjGrp(const String& ObjGrpName) const;
@@ -82,5 +86,7 @@ public:
                       const String& NewName);
 
 private:
+    TObjGrp* Insert(Integer ObjGrpID, const String& Name, bool AAfterEqual);
+
     std::vector<std::unique_ptr<TObjGrp>> FList;
 };

@@ -164,8 +164,10 @@ void TIoCadFile::StoreObjGrpData(TIODataType* ARecord)
     if (!FCurPage || (IoMainState() != io_PageData && IoMainState() != io_SchematicData))
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
-    TObjGrp* group = FCurPage->ObjGrps()->AddObjGrp(GetIntegerData(fields, df_ObjGrpID),
-                                                    GetString(fields, df_TheText));
+    // Records of one number (a damaged file) stay in their order: reversed, every save would
+    // swap them again.
+    TObjGrp* group = FCurPage->ObjGrps()->AppendObjGrp(GetIntegerData(fields, df_ObjGrpID),
+                                                       GetString(fields, df_TheText));
     group->SetStatus(GetIntegerData(fields, df_Status));
     // Plain numbers, not through the point offset.
     group->SetInsertPoint1({GetIntegerData(fields, df_X1Pos), GetIntegerData(fields, df_Y1Pos),

@@ -123,6 +123,7 @@ void TIoCadFile::InitObjectData()
     FIplShapes.Clear();
     FPageDataSearch = false;
     OnePageRead = false;
+    FRecordPages.clear();
     FLocalAskList = nullptr;
     FLocalAskIndex.clear();
     LoadedFileName.clear();

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <memory>
@@ -700,6 +701,9 @@ protected:
     std::vector<TKeptContactEntry> FContactMirrorList;
     std::vector<TArc*> FDodList;
     QStringList FRenamedVariants;
+    // The pages the page records of this load opened (compared, never followed): a later record
+    // with the index of one of them gets a page of its own.
+    QSet<const TDocPage*> FRecordPages;
 
     // Writing: what the nested records of the record being written take.
     TGdrSymbol* FSaveSymbol = nullptr;

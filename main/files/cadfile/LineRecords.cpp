@@ -245,7 +245,7 @@ void TIoCadFile::SetLineFields(TIODataType* ARecord, const TGdrLine* ALine)
     TIoDataFields* fields = ARecord->IoDataFields();
     SetIntegerType(fields, ALine->Status(), df_Status);
     SetIntegerType(fields, ALine->Lay(), df_Layer);
-    SetIntegerType(fields, ALine->PenIndex(), df_Color);
+    SetIntegerType(fields, Integer(ALine->PenIndex()), df_Color);
     SetIntegerType(fields, int(ALine->LineStyle()), df_LineStyle);
     SetIntegerType(fields, ALine->PenWidth(), df_PenWidth);
     SetIntegerType(fields, ALine->Distance(), df_Distance);
@@ -314,7 +314,7 @@ void TIoCadFile::SaveArcCollection(TIODataType* ARecord)
             continue;
         SetAPoint(fields, arc->Position(), true);
         SetIntegerType(fields, arc->Lay(), df_Layer);
-        SetIntegerType(fields, arc->PenIndex(), df_Color);
+        SetIntegerType(fields, Integer(arc->PenIndex()), df_Color);
         SetIntegerType(fields, arc->Radius(), df_Radius);
         SetIntegerType(fields, arc->StartAng(), df_StartAngle);
         SetIntegerType(fields, arc->EndAng(), df_EndAngle);
@@ -336,7 +336,7 @@ void TIoCadFile::SaveACircle(TIODataType* ARecord, const TArc* AArc)
     TIoDataFields* fields = ARecord->IoDataFields();
     SetAPoint(fields, AArc->Position(), true);
     SetIntegerType(fields, AArc->Lay(), df_Layer);
-    SetIntegerType(fields, AArc->PenIndex(), df_Color);
+    SetIntegerType(fields, Integer(AArc->PenIndex()), df_Color);
     SetIntegerType(fields, AArc->Radius(), df_Radius);
     SetIntegerType(fields, AArc->StartAng(), df_StartAngle);
     SetIntegerType(fields, AArc->EndAng(), df_EndAngle);

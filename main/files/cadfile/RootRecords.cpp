@@ -348,7 +348,8 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
     }
     const int count = FDrawing->Pages()->Count();
     int pageNo = GetIntegerData(ARecord->IoDataFields(), df_PageIndex);
-    if (pageNo <= 0 || SinglePagesLoad()) {
+    const bool indexed = pageNo > 0 && !SinglePagesLoad();
+    if (!indexed) {
         pageNo = std::max(FDrawing->PageIndex(), 1);
         if (FDrawing->PageIndex() >= 1 && FCurPage && !FCurPage->Empty())
             ++pageNo;
@@ -357,12 +358,18 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
         // A damaged index would make every page up to it: the page comes next instead.
         AddWarning(PageIndexBeyondLast, QString::number(pageNo));
         pageNo = count + 1;
+    } else if (indexed && pageNo <= count &&
+               FRecordPages.contains(FDrawing->Pages()->Page(pageNo - 1))) {
+        // An index a page record of this file had already (a damaged file): merged, the later
+        // record's settings would replace the earlier page's and both pages' objects would mix.
+        pageNo = count + 1;
     }
     MakePageAt(pageNo);
     if (!FCurPage) {
         ReportError(NewPageRejected);
         return;
     }
+    FRecordPages.insert(FCurPage);
     FDrawing->AdjustUserDataCount(FCurPage, nullptr);
 }
 

@@ -551,7 +551,7 @@ void TIoCadFile::SaveASymbol(TIODataType* ARecord, TGdrSymbol* ASymbol)
     SetIntegerType(fields, ASymbol->Direction(), df_Direction);
     SetIntegerType(fields, ASymbol->Lay(), df_Layer);
     SetIntegerType(fields, ASymbol->AltPenWidth(), df_PenWidth);
-    SetIntegerType(fields, ASymbol->AltPenIndex(), df_Color);
+    SetIntegerType(fields, Integer(ASymbol->AltPenIndex()), df_Color);
     SetString(fields, ASymbol->StringSymbolType(), df_SymbolType);
     const double scale = ASymbol->Scale();
     SetIntegerType(fields, FOptions.NegScaleIsMirror && ASymbol->HMirrored() ? -scale : scale,

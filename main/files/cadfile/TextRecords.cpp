@@ -467,7 +467,9 @@ void TIoCadFile::SetTextFields(TIODataType* ARecord, const TGdrText* AText, cons
               df_TheText);
     SetAPoint(fields, APos, true);
     SetIntegerType(fields, layer, df_Layer);
-    SetIntegerType(fields, AText->PenIndex(), df_Color);
+    // Colours go out as the signed numbers the reader takes: one read as negative (a damaged
+    // file) would come back above the range and stop the next load.
+    SetIntegerType(fields, Integer(AText->PenIndex()), df_Color);
     SetIntegerType(fields, AText->Height(), df_TextHeight);
     SetIntegerType(fields, width, df_TextWidth);
     SetIntegerType(fields, int(AText->Origin()), df_TextOrigin);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::vector<Integer> Numbers(const TObjGrps& L)
@@ -53,6 +55,23 @@ TEST(ObjectGroups, AssignKeepsNumbers)
     EXPECT_EQ(Copy.GetItem(0)->ObjGrpName(), "Four");
     EXPECT_EQ(Copy.GetItem(0)->Status(), 5);
     EXPECT_EQ(Copy.GetItem(0)->InsertPoint2(), (T3DLongPoint{1, 2, 3}));
+}
+
+TEST(ObjectGroups, TheTopNumberNeitherOverflowsNorDisordersTheList)
+{
+    const Integer Top = std::numeric_limits<Integer>::max();
+    TObjGrps Src;
+    Src.AddObjGrp(1, "One");
+    Src.AppendObjGrp(Top, "A");
+    Src.AppendObjGrp(Top, "B");
+    TObjGrps Copy;
+    Copy.Assign(Src);
+    EXPECT_EQ(Numbers(Copy), (std::vector<Integer>{1, Top, Top}));
+    EXPECT_EQ(Copy.GetItem(1)->ObjGrpName(), "A");
+    EXPECT_EQ(Copy.GetItem(2)->ObjGrpName(), "B");
+    // Nothing lies above the top: a new group takes the lowest free number.
+    EXPECT_EQ(Copy.AddObjGrp()->ObjGrpID(), 2);
+    EXPECT_EQ(Numbers(Copy), (std::vector<Integer>{1, 2, Top, Top}));
 }
 
 TEST(ObjectGroups, RenameRunsOneSessionOrNone)

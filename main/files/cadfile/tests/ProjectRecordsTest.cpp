@@ -9,6 +9,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
+#include "symbols/ObjectGroups.h"
 #include "tests/testmain/TestSupport.h"
 
 using cadtest::CadFileTest;
@@ -56,6 +57,25 @@ protected:
             FIo->DecodeFileData();
         }
         EXPECT_TRUE(FIo->Finished());
+    }
+    // The lines as a file of the folder, read into a new project.
+    std::unique_ptr<TDrawing> LoadLines(const QString& AName, const QStringList& ALines)
+    {
+        FDir.Write(AName, ALines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        auto drawing = NewDrawing();
+        Load(*drawing, AName);
+        return drawing;
+    }
+    // Saves the project, reads it into AAgain and saves that to the same name, which must give
+    // the same bytes; the first save's bytes.
+    QByteArray SaveTwice(TDrawing& ADrawing, const QString& AName,
+                         std::unique_ptr<TDrawing>& AAgain)
+    {
+        const QByteArray first = Save(ADrawing, AName, EncodeDate(2026, 3, 4));
+        AAgain = NewDrawing();
+        Load(*AAgain, AName);
+        EXPECT_EQ(Save(*AAgain, AName, EncodeDate(2026, 3, 4)).toStdString(), first.toStdString());
+        return first;
     }
 
     mrltest::TempDir FDir;
@@ -189,6 +209,64 @@ TEST_F(ProjectRecordsTest, PageIndexesFromTheFile)
         EXPECT_EQ(drawing->PageIndex(), c.Current);
         EXPECT_EQ(FWarnings.contains(QLatin1String("2000000000")), c.Pages.last().size() > 5);
     }
+}
+
+// A damaged file: page 5 of two pages is read as page 3, and the record for page 3 after it
+// would have merged into that page; one page holds two groups of one number.
+TEST_F(ProjectRecordsTest, RepeatedPageIndexesAndGroupNumbersReadAndWriteBackAsTheyCame)
+{
+    const QStringList lines = {".KvnCADProject x V17.0 1",
+                               ".Page 1 1",
+                               ".EndPage",
+                               ".Page 2 2",
+                               ".EndPage",
+                               ".Page 5 5",
+                               ".ObjGrp a 15 0 0 0 0 0 0 0",
+                               ".ObjGrp b 4 1 0 0 0 0 0 0",
+                               ".ObjGrp c 4 2 0 0 0 0 0 0",
+                               ".EndPage",
+                               ".Page p 3",
+                               ".ObjGrp d 4 3 0 0 0 0 0 0",
+                               ".EndPage",
+                               ".EndProject"};
+    auto drawing = LoadLines(QStringLiteral("d.pro"), lines);
+    const auto groups = [](const TDrawing& ADrawing) {
+        QStringList pages;
+        for (int i = 0; i < ADrawing.Pages()->Count(); ++i) {
+            const TDocPage* page = ADrawing.Pages()->Page(i);
+            QString text = page->PageNumber() + u':';
+            for (const auto& group : *page->ObjGrps())
+                text += QStringLiteral(" %1/%2").arg(group->ObjGrpName()).arg(group->ObjGrpID());
+            pages << text;
+        }
+        return pages;
+    };
+    EXPECT_EQ(groups(*drawing), QStringList({"1:", "2:", "5: b/4 c/4 a/15", "p: d/4"}));
+    EXPECT_EQ(drawing->Pages()->Page(2)->ObjGrps()->GetItem(1)->Status(), 2);
+
+    std::unique_ptr<TDrawing> loaded;
+    SaveTwice(*drawing, QStringLiteral("e.pro"), loaded);
+    EXPECT_EQ(groups(*loaded), groups(*drawing));
+}
+
+// Colours read as negative numbers (a damaged file) are written as read: above the range of the
+// reader's numbers, the saved file would not load again.
+TEST_F(ProjectRecordsTest, NegativeColoursAreWrittenAsTheyWereRead)
+{
+    const QStringList lines = {".KvnCADProject x V17.0 1",
+                               ".Page 1 1",
+                               ".Text t 1000 2000 0 250 0 0 0 -5 1",
+                               ".Arc 1000 2000 0 2500 0 900 -6 0 1",
+                               ".Line 0 0 0 0 1000 0 0 1 -7",
+                               ".EndPage",
+                               ".EndProject"};
+    auto drawing = LoadLines(QStringLiteral("c.pro"), lines);
+    std::unique_ptr<TDrawing> loaded;
+    const QByteArray first = SaveTwice(*drawing, QStringLiteral("d.pro"), loaded);
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    for (const char* written : {".Text t 1000 2000 0 250 0 0 0 -5 1",
+                                ".Arc 1000 2000 0 2500 0 900 -6", ".Poly 0 0 0 0 0 0 0 1 -7"})
+        EXPECT_TRUE(first.contains(written)) << written;
 }
 
 TEST_F(ProjectRecordsTest, LibraryTypeRecordsNameAndTypeTheirType)
