@@ -312,6 +312,8 @@ enum TErrorWarnings {
     UnknownCommand,
     // A page record's index lay beyond the page after the last.
     PageIndexBeyondLast,
+    // A page record's index was a page an earlier page record had read.
+    PageIndexRepeated,
     // A polyline had more points than a line holds; the rest was left out.
     LinePointsDropped,
     // Pictures or embedded objects kept in the file could not be read.

@@ -1068,6 +1068,8 @@ void TIoDataTypes::AddWarning(TErrorWarnings WarningMsg, const String& MessageSt
         line = Format(GetLanguageText(1322), {MessageStr});
     else if (WarningMsg == PageIndexBeyondLast)
         line = Format(GetLanguageText(1333), {MessageStr});
+    else if (WarningMsg == PageIndexRepeated)
+        line = Format(GetLanguageText(65412), {MessageStr});
     else if (WarningMsg == LinePointsDropped)
         line = Format(GetLanguageText(1334), {MessageStr});
     else if (WarningMsg == ExtObjsMissing)

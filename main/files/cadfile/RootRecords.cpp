@@ -362,6 +362,7 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
                FRecordPages.contains(FDrawing->Pages()->Page(pageNo - 1))) {
         // An index a page record of this file had already (a damaged file): merged, the later
         // record's settings would replace the earlier page's and both pages' objects would mix.
+        AddWarning(PageIndexRepeated, QString::number(pageNo));
         pageNo = count + 1;
     }
     MakePageAt(pageNo);

@@ -242,6 +242,8 @@ TEST_F(ProjectRecordsTest, RepeatedPageIndexesAndGroupNumbersReadAndWriteBackAsT
         return pages;
     };
     EXPECT_EQ(groups(*drawing), QStringList({"1:", "2:", "5: b/4 c/4 a/15", "p: d/4"}));
+    EXPECT_TRUE(FWarnings.contains(QLatin1String("Page index 3 was read already")))
+        << FWarnings.toStdString();
     EXPECT_EQ(drawing->Pages()->Page(2)->ObjGrps()->GetItem(1)->Status(), 2);
 
     std::unique_ptr<TDrawing> loaded;
