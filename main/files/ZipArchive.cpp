@@ -132,15 +132,20 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
     constexpr Int64 maxReserve = 64 << 20;
     constexpr Int64 piece = 1 << 20;
     const Int64 start = AOut.Position();
-    if (stated > 0)
+    if (stated > 0) {
+        // The byte beyond the stated size, read to see the entry end there, fits without moving
+        // (and copying) all that arrived before it.
+        AOut.Reserve(start + std::min(stated, maxReserve) + 1);
         AOut.SetSize(start + std::min(stated, maxReserve));
+    }
     Int64 done = 0;
     for (;;) {
         CheckAborted(AProgress);
-        if (AOut.Size() < start + done + piece)
-            AOut.SetSize(start + done + piece);
+        const Int64 want = stated >= 0 ? std::clamp<Int64>(stated - done, 1, piece) : piece;
+        if (AOut.Size() < start + done + want)
+            AOut.SetSize(start + done + want);
         char* to = static_cast<char*>(AOut.Memory()) + start + done;
-        const zip_int64_t n = zip_fread(zf.get(), to, piece);
+        const zip_int64_t n = zip_fread(zf.get(), to, zip_uint64_t(want));
         if (n < 0) {
             zip_error_t* error = zip_file_get_error(zf.get());
             if (zip_error_code_zip(error) == ZIP_ER_CRC) {

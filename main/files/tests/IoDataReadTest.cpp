@@ -147,6 +147,13 @@ TEST_F(EngineTest, CuttingRecordLines)
         {".Line", "0|0|0|0|0|0||250", 5},
         {".Line ", "0|0|0|0|0|0||250", 6},
         {".Line 1 2 3 4 5 6 7 8 9 10", "1|2|3|4|5|6|7|8", 26},
+        // Long lines: values across the ends of the separators' marks, a dropped quote moving
+        // the values after it, a line longer than the marks hold.
+        {".Line " + QString(70, u'a') + " 22  3 " + QString(60, u'b') + " 5",
+         QString(70, u'a') + "|22|3|" + QString(60, u'b') + "|5|0||250", 145},
+        {".Line 'x''y' " + QString(40, u'c') + " 7 8 " + QString(64, u'e'),
+         "x'y|" + QString(40, u'c') + "|7|8|" + QString(64, u'e') + "|0||250", 121},
+        {".Line " + QString(1100, u'd') + " 9 ", QString(1100, u'd') + "|9||0|0|0||250", 1109},
     };
     for (const Case& c : cases) {
         line->ReInitDecodedValues(RestoreAfterWrite);
