@@ -8,80 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-// Where a line's field separator stands, one bit a unit, so that a field's end is found by a
-// bit search instead of a test of each unit. Lines longer than the marks hold are cut unit by
-// unit, as are lines of a processor without SSE2.
-class TSeparatorMarks {
-public:
-    static constexpr qsizetype MaxUnits = 1024;
-
-    // False when the line is too long for the marks (or they cannot be made fast here).
-    bool Mark(const QChar* ALine, qsizetype ALength, QChar ASeparator)
-    {
-#if defined(__SSE2__)
-        if (ALength > MaxUnits)
-            return false;
-        FLength = ALength;
-        const auto* units = reinterpret_cast<const char16_t*>(ALine);
-        const __m128i separator = _mm_set1_epi16(short(ASeparator.unicode()));
-        qsizetype at = 0;
-        for (std::size_t w = 0; at < ALength; ++w) {
-            std::uint64_t bits = 0;
-            int shift = 0;
-            for (; shift < 64 && at + 16 <= ALength; shift += 16, at += 16) {
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
-                const __m128i high =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at + 8));
-                const __m128i both = _mm_packs_epi16(_mm_cmpeq_epi16(low, separator),
-                                                     _mm_cmpeq_epi16(high, separator));
-                bits |= std::uint64_t(unsigned(_mm_movemask_epi8(both))) << shift;
-            }
-            for (; shift < 64 && at < ALength; ++shift, ++at)
-                if (units[at] == ASeparator.unicode())
-                    bits |= std::uint64_t(1) << shift;
-            FWords[w] = bits;
-        }
-        return true;
-#else
-        Q_UNUSED(ALine);
-        Q_UNUSED(ALength);
-        Q_UNUSED(ASeparator);
-        return false;
-#endif
-    }
-
-    // The first separator at or after AFrom (below the marked length), or the length.
-    qsizetype Next(qsizetype AFrom) const
-    {
-        if (AFrom >= FLength)
-            return FLength;
-        std::size_t w = std::size_t(AFrom >> 6);
-        std::uint64_t bits = FWords[w] & (~std::uint64_t(0) << (AFrom & 63));
-        const std::size_t words = std::size_t((FLength + 63) >> 6);
-        while (bits == 0) {
-            if (++w >= words)
-                return FLength;
-            bits = FWords[w];
-        }
-        return qsizetype(w << 6) + std::countr_zero(bits);
-    }
-
-private:
-    std::array<std::uint64_t, MaxUnits / 64> FWords;
-    qsizetype FLength = 0;
-};
 
 const String CrLf = QStringLiteral("\r\n");
 
@@ -531,15 +462,20 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
     // A line that holds only its start code leaves every field at its default, so a record whose
     // optional fields were all left out reads back as written.
     const int count = Count();
-    // The marks hold while the line stays as it is: a dropped quote moves what follows.
-    TSeparatorMarks marks;
-    bool marked = count > 1 && p < L && marks.Mark(line, L, F);
-    for (int n = 0; p < L && n < count; ++n) {
-        while (p < L && line[p] == F)
-            ++p;
-        const QChar quote = p < L ? line[p] : QChar();
+    void* const* fields = List();
+    // Pointers, and a field's first unit tested once: most values are a digit or two, so the
+    // loop's own steps are most of the work.
+    const char16_t separator = F.unicode();
+    const auto* units = reinterpret_cast<const char16_t*>(line);
+    const char16_t* end = units + L;
+    const char16_t* c = units + std::min(p, L);
+    for (int n = 0; c < end && n < count; ++n) {
+        while (*c == separator && ++c < end) {
+        }
         QStringView value;
-        if (quote == u'"' || quote == u'\'') {
+        if (c < end && (*c == u'"' || *c == u'\'')) {
+            const QChar quote = QChar(*c);
+            p = c - units;
             qsizetype q = p + 1;
             while (q < L) {
                 if (line[q] == quote) {
@@ -548,7 +484,6 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
                         line = std::as_const(FileBuffer).constData();
                         --L;
                         ++q;
-                        marked = false;
                         continue;
                     }
                     break;
@@ -557,21 +492,23 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
             }
             value = QStringView(line + p + 1, std::max<qsizetype>(0, std::min(q, L) - p - 1));
             p = q + 1;
+            units = reinterpret_cast<const char16_t*>(line);
+            end = units + L;
+            c = units + std::min(p, L);
         } else {
-            qsizetype q = p;
-            if (marked) {
-                q = marks.Next(p);
-            } else {
-                while (q < L && line[q] != F)
-                    ++q;
+            const char16_t* from = c;
+            if (c < end) {
+                do
+                    ++c;
+                while (c < end && *c != separator);
             }
-            value = QStringView(line + p, q - p);
-            p = q;
+            value = QStringView(from, c - from);
         }
+        auto* field = static_cast<TIoDataField*>(fields[n]);
         if (AInLine)
-            Field(n)->ReferDecodedValue(value);
+            field->ReferDecodedValue(value);
         else
-            Field(n)->AssignDecodedValue(value);
+            field->AssignDecodedValue(value);
     }
     LineLength = int(L);
 }

@@ -346,6 +346,9 @@ protected:
     // A definition file name from outside, inside the program folder.
     String DefinitionCandidate(const String& AName) const;
     Integer ScaledInteger(QStringView AValue, double AScale, bool ACheckOverflow);
+    // GetIntegerData of a value that is no short plain whole number.
+    Integer ScaledIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
+                              TDataFieldDefs Adf_FieldType);
     Integer LayerFromText(const TIoDataFields* AIODataFields, bool AMappingOn);
     // What SaveStartCode and SaveIoDataFields write (the latter resets the fields).
     String StartCodeText(const TIODataType* AIoDataType) const;

@@ -4,6 +4,7 @@
 #include "foundation/Paths.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <zip.h>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -80,6 +82,134 @@ void CheckAborted(const TZipProgress& AProgress)
         Fail(kfAborted, QStringLiteral("Operation aborted"));
 }
 
+constexpr Int64 MaxReserve = 64 << 20;
+constexpr Int64 UnzipPiece = 1 << 20;
+
+// The CRC-32 of what an inflate has put into memory so far, computed on a thread of its own
+// while the inflate goes on; on the calling thread at the end when no thread can be had.
+class TCrcFollower {
+public:
+    explicit TCrcFollower(const unsigned char* AData) : FData(AData)
+    {
+        try {
+            FThread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // Counted in Finish instead.
+        }
+    }
+    ~TCrcFollower() { Stop(); }
+    TCrcFollower(const TCrcFollower&) = delete;
+    TCrcFollower& operator=(const TCrcFollower&) = delete;
+
+    // The first AReady bytes are written and stay as they are.
+    void Publish(Int64 AReady)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FReady = AReady;
+        }
+        FWake.notify_one();
+    }
+    // The CRC of every byte published.
+    uLong Finish()
+    {
+        Stop();
+        if (FAt < FReady)
+            FCrc = crc32_z(FCrc, FData + FAt, std::size_t(FReady - FAt));
+        FAt = FReady;
+        return FCrc;
+    }
+
+private:
+    void Stop()
+    {
+        if (!FThread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_one();
+        FThread.join();
+    }
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        for (;;) {
+            FWake.wait(lock, [this] { return FReady > FAt || FStop; });
+            const Int64 ready = FReady;
+            if (ready <= FAt)
+                return;
+            lock.unlock();
+            FCrc = crc32_z(FCrc, FData + FAt, std::size_t(ready - FAt));
+            FAt = ready;
+            lock.lock();
+        }
+    }
+
+    const unsigned char* const FData;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    Int64 FReady = 0;
+    bool FStop = false;
+    // Only the thread touches these while it runs.
+    Int64 FAt = 0;
+    uLong FCrc = crc32(0, nullptr, 0);
+    std::thread FThread;
+};
+
+// The first entry's deflated bytes inflated by zlib straight into AOut from AStart on, their CRC
+// counted beside the inflate (libzip's own read counts it after each piece, which takes as long
+// as the inflate). False, with nothing kept, whenever anything is amiss or unusual: the read
+// through libzip then meets it and reports it in its own words.
+bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& AOut, Int64 AStart,
+                       const TZipProgress& AProgress)
+{
+    constexpr zip_uint64_t needed =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((AStat.valid & needed) != needed || AStat.comp_method != ZIP_CM_DEFLATE ||
+        AStat.size == 0 || AStat.comp_size == 0)
+        return false;
+    // A stated size beyond what deflate can make of the data is no size to reserve.
+    const Int64 stated = static_cast<Int64>(AStat.size);
+    if (stated > MaxReserve && AStat.comp_size > zip_uint64_t(stated) / 1032)
+        return false;
+    TZipFilePtr raw(zip_fopen_index(AArchive, 0, ZIP_FL_COMPRESSED));
+    if (!raw)
+        return false;
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return false;
+    const auto end = qScopeGuard([&z] { inflateEnd(&z); });
+    AOut.SetSize(AStart + stated);
+    auto* out = static_cast<unsigned char*>(AOut.Memory()) + AStart;
+    std::vector<unsigned char> in(
+        std::size_t(std::min<zip_uint64_t>(AStat.comp_size, zip_uint64_t(UnzipPiece))));
+    TCrcFollower crc(out);
+    Int64 done = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        CheckAborted(AProgress);
+        if (z.avail_in == 0) {
+            const zip_int64_t n = zip_fread(raw.get(), in.data(), in.size());
+            if (n <= 0)
+                return false;
+            z.next_in = in.data();
+            z.avail_in = uInt(n);
+        }
+        if (done >= stated)
+            return false;
+        z.next_out = out + done;
+        z.avail_out = uInt(std::min(UnzipPiece, stated - done));
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            return false;
+        done = Int64(z.total_out);
+        crc.Publish(done);
+        ReportProgress(AProgress, done, stated);
+    }
+    return done == stated && crc.Finish() == AStat.crc;
+}
 } // namespace
 
 void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AEntryName,
@@ -118,6 +248,10 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
                                .arg(AEntryName, AArchiveName)
                                .arg(limit));
     const Int64 stated = sized ? static_cast<Int64>(st.size) : -1;
+    const Int64 start = AOut.Position();
+    if (InflateFirstEntry(za.get(), st, AOut, start, AProgress))
+        return;
+    AOut.SetSize(start);
 
     TZipFilePtr zf(zip_fopen_index(za.get(), 0, 0));
     if (!zf) {
@@ -129,9 +263,8 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
 
     // The stated size is only a hint: memory grows with what really arrives. Pieces are read
     // straight into the stream; libzip checks the CRC, ours is computed only for its message.
-    constexpr Int64 maxReserve = 64 << 20;
-    constexpr Int64 piece = 1 << 20;
-    const Int64 start = AOut.Position();
+    constexpr Int64 maxReserve = MaxReserve;
+    constexpr Int64 piece = UnzipPiece;
     if (stated > 0) {
         // The byte beyond the stated size, read to see the entry end there, fits without moving
         // (and copying) all that arrived before it.

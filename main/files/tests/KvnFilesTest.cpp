@@ -471,6 +471,9 @@ TEST_F(KvnFileTest, DamagedArchives)
     };
     const QByteArray big(3000, 'x');
     const QByteArray full = ziptest::BuildZip({{"a", big, true}});
+    // An invalid block type in the first byte of the deflated data (after the 31 header bytes).
+    QByteArray badData = full;
+    badData[31] = char(0xFF);
     const TCase cases[] = {
         {"empty.zip", ziptest::BuildZip({}), kfUnzipError, S("No files in zip file %1")},
         {"locked.zip", ziptest::BuildZip({{"a", big, false, true}}), kfBadPassword,
@@ -485,6 +488,9 @@ TEST_F(KvnFileTest, DamagedArchives)
         // An entry that inflates to more than it says.
         {"bomb.zip", ziptest::BuildZip({{"a", big, true, false, false, 100}}), kfUnzipError,
          S("The entry a of zip file %1 unpacks to more than 100 bytes")},
+        {"short.zip", ziptest::BuildZip({{"a", big, true, false, false, 4000}}), kfUnzipError,
+         S("Damaged or incomplete zip file %1: the entry a ends after 3000 of 4000 bytes")},
+        {"baddata.zip", badData, kfUnzipError, S("Damaged or incomplete zip file %1: ")},
         {"missing.zip", QByteArray(), kfZipOpenError, S("Can't open %1")},
     };
     for (const TCase& c : cases) {
@@ -497,14 +503,21 @@ TEST_F(KvnFileTest, DamagedArchives)
             << c.Name << ": " << file.ErrorMsg().toStdString();
         EXPECT_FALSE(file.ISOpen()) << c.Name;
     }
-    {
+    // The CRC of the whole content, also of one inflated in several pieces.
+    const QByteArray large = ProjectText(5 << 19);
+    for (const auto& [content, deflate] :
+         {std::pair(big, false), std::pair(big, true), std::pair(large, true)}) {
+        const QString name =
+            Write("crcx.zip", ziptest::BuildZip({{"a", content, deflate, false, true}}));
         TKvnFile file;
-        ASSERT_EQ(file.OpenFile(FDir.File("crc.zip")), kfCrcError);
-        const quint32 crc = crc32(0, reinterpret_cast<const Bytef*>(big.constData()), 3000);
+        ASSERT_EQ(file.OpenFile(name), kfCrcError);
+        const quint32 crc =
+            crc32(0, reinterpret_cast<const Bytef*>(content.constData()), uInt(content.size()));
         EXPECT_EQ(file.ErrorMsg(), S("CRC error in %1\rCalculated CRC %2 expected CRC %3")
-                                       .arg(FDir.File("crc.zip"))
+                                       .arg(name)
                                        .arg(crc, 0, 16)
                                        .arg(crc ^ 0x5A5A5A5A, 0, 16));
+        EXPECT_FALSE(file.ISOpen());
     }
     {
         // A stated size above the limit is refused before anything is unpacked.
