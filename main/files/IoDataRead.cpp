@@ -402,8 +402,14 @@ TIODataType* TIoDataTypes::FindLineRecord() const
     };
     qsizetype length = 0;
     std::size_t hash = 0;
-    while (length < size && !isEnd(line[length]))
-        hash = hash * 31 + line[length++];
+    // The one separator of the program's definition gets a loop of its own.
+    if (oneEnd) {
+        for (; length < size && line[length] != end; ++length)
+            hash = hash * 31 + line[length];
+    } else {
+        for (; length < size && !isEnd(line[length]); ++length)
+            hash = hash * 31 + line[length];
+    }
     TTokenRecord* entry = nullptr;
     if (length > 0 && length <= qsizetype(TTokenRecord().Token.size())) {
         const int next = length < size ? int(line[length]) : -1;
