@@ -208,6 +208,8 @@ bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& 
         crc.Publish(done);
         ReportProgress(AProgress, done, stated);
     }
+    // As after each piece read through libzip: a stop asked for at the last report counts.
+    CheckAborted(AProgress);
     return done == stated && crc.Finish() == AStat.crc;
 }
 } // namespace

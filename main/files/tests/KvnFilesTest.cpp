@@ -632,9 +632,18 @@ TEST_F(KvnFileTest, LargeArchivesAreDeflatedInChunksJoinedIntoOneStream)
         const QByteArray first = save(S("a.pro"));
         EXPECT_EQ(save(S("a.pro")), first) << "the same content gives the same archive";
         TKvnFile back;
+        std::vector<int> progress;
+        back.SetProgressBar([&](int APercent) { progress.push_back(APercent); });
         ASSERT_EQ(back.OpenFile(FDir.File("a.pro")), kfOK);
         EXPECT_TRUE(back.InZip());
         EXPECT_EQ(back.asString(), content);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), 100);
+        // Stopped at the first piece, the open fails and the file stays closed.
+        TKvnFile stopped;
+        stopped.SetProgressBar([&](int) { stopped.UserAbort(); });
+        EXPECT_EQ(stopped.OpenFile(FDir.File("a.pro")), kfAborted);
+        EXPECT_FALSE(stopped.ISOpen());
     }
 }
 
