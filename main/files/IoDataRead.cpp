@@ -204,8 +204,9 @@ void TIoDataTypes::DecrementMainState()
 void TIoDataTypes::ChangeIoMainState()
 {
     // The innermost open record that is a main state governs; with none, no record does.
+    void* const* open = FIoReadingStates.List();
     for (int i = FIoReadingStates.Count() - 1; i >= 0; --i) {
-        TIODataType* record = FIoReadingStates.Items(i);
+        auto* record = static_cast<TIODataType*>(open[i]);
         if (IoMainStates.Contains(record->io_DataType())) {
             SetIoMainState(record);
             return;
@@ -224,12 +225,6 @@ void TIoDataTypes::SetIoMainState(TIODataType* AIoDataType)
         IoReadingLibType = kind == io_LibTypeData;
     }
     MainStateChanged();
-}
-
-TIODataType* TIoDataTypes::ActualIoDataType() const
-{
-    const int count = FIoReadingStates.Count();
-    return count > 0 ? FIoReadingStates.Items(count - 1) : nullptr;
 }
 
 TIo_DataType TIoDataTypes::GetPreviousIoMainState() const

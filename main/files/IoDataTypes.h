@@ -95,7 +95,12 @@ public:
     void DecrementMainState();
     void ChangeIoMainState();
     void SetIoMainState(TIODataType* AIoDataType);
-    TIODataType* ActualIoDataType() const;
+    TIODataType* ActualIoDataType() const
+    {
+        // Asked for several times a line: the top of the stack without the index check.
+        const int count = FIoReadingStates.Count();
+        return count > 0 ? static_cast<TIODataType*>(FIoReadingStates.List()[count - 1]) : nullptr;
+    }
     TIo_DataType GetPreviousIoMainState() const;
     bool Finished() const { return FIoReadingStates.Count() == 0; }
     bool NewEndCodeFound(const TIODataType* AIoDataType) const;
