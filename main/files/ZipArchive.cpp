@@ -159,8 +159,8 @@ private:
 };
 
 // The first entry's deflated bytes inflated by zlib straight into AOut from AStart on, their CRC
-// counted beside the inflate (libzip's own read counts it after each piece, which takes as long
-// as the inflate). False, with nothing kept, whenever anything is amiss or unusual: the read
+// counted beside the inflate (libzip's own read counts it after each piece, two thirds of the
+// inflate's time again). False, with nothing kept, whenever anything is amiss or unusual: the read
 // through libzip then meets it and reports it in its own words.
 bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& AOut, Int64 AStart,
                        const TZipProgress& AProgress)
