@@ -216,6 +216,10 @@ void TIoCadFile::DecodeFileData()
 {
     const int depth = IoReadingStates()->Count();
     TIODataType* closed = ReadRecordLine();
+    // An open pin's texts end with the first record of another kind.
+    if (FPinOfDefaults && !(closed && closed->io_DataType() >= io_PinName &&
+                            closed->io_DataType() <= io_PinDescription))
+        CompletePinTexts();
     if (IoReadingStates()->Count() > depth) {
         TIODataType* opened = ActualIoDataType();
         if (opened->io_DataType() == io_PageData && !FPageDataSearch && !PageWanted())

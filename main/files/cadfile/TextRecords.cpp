@@ -324,8 +324,9 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
     }
     if (!pin || !CarriesPinTexts(type))
         return;
+    // The open pin gets the defaults of the slots left empty once its records end.
     if (!pin->PinTexts())
-        pin->InitPinTexts(FDrawing ? FDrawing->DefTexts() : nullptr);
+        pin->InitPinTexts(pin == FPinOfDefaults || !FDrawing ? nullptr : FDrawing->DefTexts());
     if (pin->PinTexts())
         pin->PinTexts()->SetPinText(Integer(GetTTextType(kind)), text.release());
 }
