@@ -642,6 +642,12 @@ void TIoCadFile::SetLeftOutSymbolTexts(TGdrSymbol* ASymbol)
 {
     TSymbolTexts* texts = ASymbol->SymbolTexts();
     const TDefTexts* defaults = FDrawing ? FDrawing->DefTexts() : nullptr;
+    // Nothing is left out when the block carried every text (the definition's name is not
+    // looked at then: that took a thousand instructions a symbol).
+    constexpr unsigned everyText =
+        ((1u << (tt_SymbolFunction + 1)) - 1) & ~((1u << tt_SymbolName) - 1);
+    if ((FSymbolTextsRead & everyText) == everyText)
+        return;
     // Other formats need not write a symbol's texts at all: there the type's stand.
     if (SymbolMode() || !texts || !defaults || !OwnDefinition())
         return;
