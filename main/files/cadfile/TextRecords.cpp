@@ -14,6 +14,7 @@
 #include "foundation/TextUtils.h"
 #include "model/CompTexts.h"
 #include "model/DefTexts.h"
+#include "model/EntryClass.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -210,7 +211,7 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
         }
         if (kind == io_SymbolName && FSymbol->SymbolType1() == st_Signal)
             RenameOldVariant(text.get());
-        if (auto* name = dynamic_cast<TNameText*>(text.get()))
+        if (auto* name = EntryAs<TNameText>(text.get()))
             name->SetOwnerType(FSymbol->SymbolObjectType());
         if (!FSymbol->SymbolTexts())
             FSymbol->SetSymbolTexts(new TSymbolTexts(4));
