@@ -687,8 +687,8 @@ protected:
     // The symbol texts (by text type) the open symbol's or library type's block carried.
     unsigned FSymbolTextsRead = 0;
     // The open symbol's last pin while its text records may follow: the slots they leave empty
-    // get the defaults before any other record is taken (copying all four first and replacing
-    // them was a fifth of a pin's cost).
+    // get the defaults before any other record is taken (copying all four first cost a copy and
+    // a free for every pin text the file carries).
     TConnection* FPinOfDefaults = nullptr;
     bool FSymbolReference = true;
     T3DLongPoint FContactListPos{};
