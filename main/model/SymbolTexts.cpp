@@ -1,6 +1,7 @@
 #include "model/SymbolTexts.h"
 
 #include "foundation/TextUtils.h"
+#include "model/CrossCastEntry.h"
 #include "model/DefTexts.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -107,7 +108,9 @@ void TSymbolTexts::SetSlotForceVisible(Integer TextType, bool Value)
 
 INameTextForms* TSymbolTexts::NameForms() const
 {
-    return dynamic_cast<INameTextForms*>(NameText());
+    // Asked for every symbol made: the cross cast is remembered per class.
+    TGdrText* Name = NameText();
+    return Name ? CrossCastEntry<INameTextForms>(Name) : nullptr;
 }
 
 String TSymbolTexts::NameForm(String (INameTextForms::*AForm)(), bool PlainName) const

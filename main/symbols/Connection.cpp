@@ -15,6 +15,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/Connections.h"
+#include "symbols/DefaultPinTexts.h"
 #include "symbols/IOStatus.h"
 
 #include <cmath>
@@ -32,6 +33,14 @@ constexpr Integer RefDistanceStart = 2500;
 constexpr Integer RefDistanceStep = 1000;
 // The text of a missing status half.
 constexpr Word NoStatusText = 801;
+
+// A copy of a default pin text, its offset taken from the pin at APin.
+TGdrText* DefaultPinText(const TGdrText* ADefault, const T3DLongPoint& APin)
+{
+    TGdrText* T = ADefault->Copy();
+    T->SetPosition(Offset3DPointCopy(ADefault->Position(), true, APin));
+    return T;
+}
 
 // Restores the pen and brush of a canvas when a drawing ends, whether it returned or raised.
 class TCanvasToolsKeeper {
@@ -353,12 +362,22 @@ void TConnection::InitPinTexts(const TDefTexts* DefTexts)
         FPinTexts = std::make_unique<TPinTexts>();
     if (!DefTexts)
         return;
-    for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type) {
-        const TGdrText* Def = DefTexts->GetText(Type);
-        TGdrText* T = Def->Copy();
-        T->SetPosition(Offset3DPointCopy(Def->Position(), true, Position()));
-        FPinTexts->SetPinText(Type, T);
+    for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type)
+        FPinTexts->SetPinText(Type, DefaultPinText(DefTexts->GetText(Type), Position()));
+}
+
+void AddDefaultPinTexts(TConnection& APin, const TDefTexts* ADefTexts)
+{
+    TPinTexts* Texts = APin.PinTexts();
+    if (!Texts) {
+        APin.InitPinTexts(ADefTexts);
+        return;
     }
+    if (!ADefTexts)
+        return;
+    for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type)
+        if (!Texts->GetPinText(Type))
+            Texts->SetPinText(Type, DefaultPinText(ADefTexts->GetText(Type), APin.Position()));
 }
 
 // Texts a search finds come and go with these parts: the search grids file them anew.

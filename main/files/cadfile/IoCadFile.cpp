@@ -216,6 +216,10 @@ void TIoCadFile::DecodeFileData()
 {
     const int depth = IoReadingStates()->Count();
     TIODataType* closed = ReadRecordLine();
+    // An open pin's texts end with the first record of another kind.
+    if (FPinOfDefaults && !(closed && closed->io_DataType() >= io_PinName &&
+                            closed->io_DataType() <= io_PinDescription))
+        CompletePinTexts();
     if (IoReadingStates()->Count() > depth) {
         TIODataType* opened = ActualIoDataType();
         if (opened->io_DataType() == io_PageData && !FPageDataSearch && !PageWanted())
@@ -325,8 +329,12 @@ Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField)
     String mapped;
     if (fields->MappingOn())
         mapped = fields->GetDecodedValue(AField);
+    const QStringView raw = fields->MappingOn() ? QStringView(mapped) : field->DecodedView();
+    // Every record has a status: a value that begins and ends in printable ASCII has no blank to
+    // trim, and the library call was a quarter of this.
+    const auto plain = [](QChar AChar) { return AChar > u' ' && AChar < u'\x7f'; };
     const QStringView text =
-        (fields->MappingOn() ? QStringView(mapped) : field->DecodedView()).trimmed();
+        !raw.isEmpty() && plain(raw.front()) && plain(raw.back()) ? raw : raw.trimmed();
     qlonglong value = 0;
     if (!ReadPlainDecimal(text, value, 18)) {
         bool ok = false;

@@ -541,6 +541,7 @@ protected:
     // The printed-circuit import: the line after a pad names its shape, which becomes the pin's
     // description (turned by ARotation and the record's own), and the record names the pin.
     void ReadPcbPad(TIoDataFields* AFields, TConnection* APin, Integer ARotation);
+    void CompletePinTexts();
     bool PcbImport() const { return FileFormat() == ff_Ipl || FileFormat() == ff_Ips; }
     void StoreReferenceObject(TIODataType* ARecord);
     TReference* GetActiveReference(bool ASymbolReference) const;
@@ -685,6 +686,10 @@ protected:
     TGdrSymbol* FSymbol = nullptr;
     // The symbol texts (by text type) the open symbol's or library type's block carried.
     unsigned FSymbolTextsRead = 0;
+    // The open symbol's last pin while its text records may follow: the slots they leave empty
+    // get the defaults before any other record is taken (copying all four first cost a copy and
+    // a free for every pin text the file carries).
+    TConnection* FPinOfDefaults = nullptr;
     bool FSymbolReference = true;
     T3DLongPoint FContactListPos{};
     String FLastCompName;

@@ -20,6 +20,7 @@
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DataFields.h"
+#include "symbols/DefaultPinTexts.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Reference.h"
@@ -138,6 +139,7 @@ void TIoCadFile::DropOpenSymbol()
     if (type)
         type->AddRefCount();
     LeaveJoins(FSymbol->Connections());
+    FPinOfDefaults = nullptr;
     delete std::exchange(FSymbol, nullptr);
     if (type)
         type->ReleaseRefCount(false);
@@ -237,7 +239,9 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
     const TSymbolType type = inSymbol                              ? FSymbol->SymbolType1()
                              : state == io_LibTypeData && FLibType ? FLibType->SymbolType1()
                                                                    : st_Normal;
-    if (CarriesPinTexts(type) && !pin->PinTexts())
+    // A placed symbol's pin texts come in the records after the pin.
+    const bool textsLater = CarriesPinTexts(type) && !pin->PinTexts() && inSymbol;
+    if (CarriesPinTexts(type) && !pin->PinTexts() && !textsLater)
         pin->InitPinTexts(FDrawing ? FDrawing->DefTexts() : nullptr);
     if (inSymbol && FCurPage) {
         if (!FCurPage->Joins())
@@ -253,8 +257,11 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
     case io_SymbolData:
     case io_PageHeader1Data:
     case io_PageHeader2Data:
-        if (FSymbol)
+        if (FSymbol) {
+            if (textsLater)
+                FPinOfDefaults = pin.get();
             FSymbol->InsertConnection(pin.release());
+        }
         break;
     case io_LibTypeData:
         if (FLibType)
@@ -292,6 +299,12 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
     default:
         break;
     }
+}
+
+void TIoCadFile::CompletePinTexts()
+{
+    if (TConnection* pin = std::exchange(FPinOfDefaults, nullptr))
+        AddDefaultPinTexts(*pin, FDrawing ? FDrawing->DefTexts() : nullptr);
 }
 
 void TIoCadFile::ReadPcbPad(TIoDataFields* AFields, TConnection* APin, Integer ARotation)

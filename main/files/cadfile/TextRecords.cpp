@@ -14,6 +14,7 @@
 #include "foundation/TextUtils.h"
 #include "model/CompTexts.h"
 #include "model/DefTexts.h"
+#include "model/EntryClass.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -210,7 +211,7 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
         }
         if (kind == io_SymbolName && FSymbol->SymbolType1() == st_Signal)
             RenameOldVariant(text.get());
-        if (auto* name = dynamic_cast<TNameText*>(text.get()))
+        if (auto* name = EntryAs<TNameText>(text.get()))
             name->SetOwnerType(FSymbol->SymbolObjectType());
         if (!FSymbol->SymbolTexts())
             FSymbol->SetSymbolTexts(new TSymbolTexts(4));
@@ -324,8 +325,9 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
     }
     if (!pin || !CarriesPinTexts(type))
         return;
+    // The open pin gets the defaults of the slots left empty once its records end.
     if (!pin->PinTexts())
-        pin->InitPinTexts(FDrawing ? FDrawing->DefTexts() : nullptr);
+        pin->InitPinTexts(pin == FPinOfDefaults || !FDrawing ? nullptr : FDrawing->DefTexts());
     if (pin->PinTexts())
         pin->PinTexts()->SetPinText(Integer(GetTTextType(kind)), text.release());
 }
@@ -641,6 +643,12 @@ void TIoCadFile::SetLeftOutSymbolTexts(TGdrSymbol* ASymbol)
 {
     TSymbolTexts* texts = ASymbol->SymbolTexts();
     const TDefTexts* defaults = FDrawing ? FDrawing->DefTexts() : nullptr;
+    // Nothing is left out when the block carried every text (the definition's name is not
+    // looked at then: that took a thousand instructions a symbol).
+    constexpr unsigned everyText =
+        ((1u << (tt_SymbolFunction + 1)) - 1) & ~((1u << tt_SymbolName) - 1);
+    if ((FSymbolTextsRead & everyText) == everyText)
+        return;
     // Other formats need not write a symbol's texts at all: there the type's stand.
     if (SymbolMode() || !texts || !defaults || !OwnDefinition())
         return;

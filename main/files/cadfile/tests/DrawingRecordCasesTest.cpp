@@ -3,6 +3,8 @@
 
 #include "DrawingTestSupport.h"
 
+#include <algorithm>
+
 #include "files/KvnFiles.h"
 #include "files/cadfile/FontConvert.h"
 #include "foundation/ProgramState.h"
@@ -1343,4 +1345,75 @@ TEST_F(DrawingRecordCasesTest, BlankPartLineTextsAreLeftOutAsTheReaderMakesThem)
     ASSERT_TRUE(read->PartLine());
     EXPECT_EQ(read->LineTexts()->GetSymbText(tt_SymbolFunction)->Origin(), to_LB);
     EXPECT_EQ(Save(*loaded, QStringLiteral("line.pro")).toStdString(), file.toStdString());
+}
+
+// A placed symbol's or page header's pin holds the texts its records carry and the project's
+// defaults, placed at the pin, in every slot they leave empty, whichever records follow it.
+TEST_F(DrawingRecordCasesTest, ASymbolPinGetsTheDefaultsOfTheTextsItsRecordsLeaveOut)
+{
+    const QString pin = QStringLiteral(".con %1 12000 0 0 1 0 0 \"\" 0 0 0");
+    const QString text = QStringLiteral(" %1 12000 0 30") + TextTail;
+    struct TCase {
+        const char* Code;
+        QStringList PinRecords; // after the first pin; a second pin follows with a name
+    };
+    const TCase cases[] = {
+        {".Sym", {}},
+        {".Sym", {QStringLiteral(".PinName A1") + text.arg(11000)}},
+        {".Sym",
+         {QStringLiteral(".PinFunc F") + text.arg(11000),
+          QStringLiteral(".PinLabel L") + text.arg(11000)}},
+        {".Sym",
+         {QStringLiteral(".PinName A1") + text.arg(11000),
+          QStringLiteral(".PinFunc F") + text.arg(11000),
+          QStringLiteral(".PinLabel L") + text.arg(11000),
+          QStringLiteral(".PinDescr D") + text.arg(11000)}},
+        {".Head1", {QStringLiteral(".PinDescr D") + text.arg(11000)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.PinRecords.join(u'|').toStdString() + c.Code);
+        auto drawing = PageProject();
+        AddType(*drawing);
+        QStringList records = {QLatin1String(c.Code) +
+                                   QStringLiteral(" K.SYM 10000 10000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 "
+                                                  "0 0 0"),
+                               pin.arg(11000)};
+        records << c.PinRecords << pin.arg(13000) << QStringLiteral(".PinName B2") + text.arg(13000)
+                << QStringLiteral(".End") + QLatin1String(c.Code + 1);
+        Feed(*drawing, OnePage(records));
+        const TGdrSymbol* symbol = QLatin1String(c.Code) == QLatin1String(".Sym")
+                                       ? Page(*drawing)->Symbols()->Symbol(0)
+                                       : Page(*drawing)->GetPageHeaders(1);
+        ASSERT_NE(symbol, nullptr);
+        ASSERT_TRUE(symbol->HasConnections());
+        ASSERT_EQ(symbol->Connections()->Count(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const TConnection* read = symbol->Connections()->GetItem(k);
+            ASSERT_NE(read->PinTexts(), nullptr);
+            EXPECT_EQ(read->PinTexts()->Count(), 4);
+            for (Integer type = tt_PinName; type <= tt_PinDescription; ++type) {
+                SCOPED_TRACE(testing::Message() << "pin " << k << " type " << type);
+                const TGdrText* got = read->PinTexts()->GetPinText(type);
+                ASSERT_NE(got, nullptr);
+                EXPECT_EQ(Integer(got->TextType()), type);
+                const char* codes[] = {".PinName ", ".PinFunc ", ".PinLabel ", ".PinDescr "};
+                const bool given = k == 1 ? type == tt_PinName
+                                          : std::any_of(c.PinRecords.begin(), c.PinRecords.end(),
+                                                        [&](const QString& ARecord) {
+                                                            return ARecord.startsWith(QLatin1String(
+                                                                codes[type - tt_PinName]));
+                                                        });
+                if (given) {
+                    EXPECT_EQ(got->Height(), 30);
+                    EXPECT_EQ(got->Position().X, k == 0 ? 11000 : 13000);
+                    continue;
+                }
+                const TGdrText* look = drawing->DefTexts()->GetText(type);
+                EXPECT_EQ(got->TheText(), look->TheText());
+                EXPECT_EQ(got->Height(), look->Height());
+                EXPECT_EQ(got->Position().X, read->Position().X + look->Position().X);
+                EXPECT_EQ(got->Position().Y, read->Position().Y + look->Position().Y);
+            }
+        }
+    }
 }

@@ -674,6 +674,8 @@ TEST_F(LoadTest, StatusWordsReadSignedAndUnsigned)
         {"+5", 5u},
         {"007", 7u},
         {"'  12 '", 12u},
+        {"' 12'", 12u},
+        {"'12 '", 12u},
         {"-0", 0u},
         {"1.5", 2u},
         {"12a", 0u},
