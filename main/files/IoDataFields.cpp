@@ -187,6 +187,7 @@ void TIoDataField::PutDigits(qint64 Value)
 void TIoDataField::SetDecodeList(bool Value)
 {
     FDecodeList = Value;
+    UpdateWriteForm();
     if (Value && !FDecodeValueList)
         FDecodeValueList = std::make_unique<TStringList>();
 }
@@ -246,6 +247,7 @@ String TIoDataField::GetMapToLayInData(bool MappingOn) const
 void TIoDataField::ModifyFieldCode(QChar Variant, int ModifyNo)
 {
     ModifyCode(FFieldCode, Variant, ModifyNo);
+    UpdateWriteForm();
 }
 
 TIoDataField* TIoDataField::CopyField() const
@@ -268,6 +270,7 @@ TIoDataField* TIoDataField::CopyField() const
         copy->FDecodeValueList = std::make_unique<TStringList>();
         copy->FDecodeValueList->Assign(FDecodeValueList.get());
     }
+    copy->UpdateWriteForm();
     return copy;
 }
 

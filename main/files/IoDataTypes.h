@@ -184,7 +184,18 @@ public:
         SetWholeIntegerType(AIODataFields, qint64(ADataValue), ADataFieldDefs);
     }
     void SetWholeIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
-                             TDataFieldDefs ADataFieldDefs);
+                             TDataFieldDefs ADataFieldDefs)
+    {
+        // Most fields of a project neither scale nor map: their digits at once, inline.
+        TIoDataField* field =
+            AIODataFields ? AIODataFields->FindFieldType(ADataFieldDefs) : nullptr;
+        if (field && field->TakesDigits())
+            field->SetWholeNumber(ADataValue);
+        else
+            SetScaledIntegerType(AIODataFields, ADataValue, ADataFieldDefs);
+    }
+    void SetScaledIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
+                              TDataFieldDefs ADataFieldDefs);
     void ConvertIntData(TIoDataFields* AIODataFields, double ADataValue, Integer AOffset,
                         TDataFieldDefs Adf_FieldType);
     void SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,

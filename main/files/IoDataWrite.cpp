@@ -81,8 +81,8 @@ void TIoDataTypes::SetIntegerType(TIoDataFields* AIODataFields, double ADataValu
     ConvertIntData(AIODataFields, ADataValue, 0, ADataFieldDefs);
 }
 
-void TIoDataTypes::SetWholeIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
-                                       TDataFieldDefs ADataFieldDefs)
+void TIoDataTypes::SetScaledIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
+                                        TDataFieldDefs ADataFieldDefs)
 {
     // Neither scaled nor mapped: what ConvertIntData would write, without its arithmetic.
     TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(ADataFieldDefs) : nullptr;
@@ -206,13 +206,6 @@ char16_t* CopyChars(char16_t* AOut, const char16_t* AFrom, qsizetype ACount)
     return AOut + ACount;
 }
 
-// AText written at AOut[AAt], in room made before; the position after it.
-qsizetype PutText(String& AOut, qsizetype AAt, QStringView AText)
-{
-    CopyChars(reinterpret_cast<char16_t*>(AOut.data()) + AAt, AText.utf16(), AText.size());
-    return AAt + AText.size();
-}
-
 } // namespace
 
 void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd)
@@ -225,78 +218,99 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     const QStringView recordEnd = AEnd && codes && codes->SaveEndCode() != NoDataMark
                                       ? QStringView(codes->SaveEndText())
                                       : QStringView();
-    const qsizetype tail = fieldsEnd.size() + recordEnd.size();
+    const int count = fields ? fields->Count() : 0;
+    bool firstField = true;
+    // Any field, written the general way; false when it was left out.
+    const auto appendField = [&](const TIoDataField* AField) {
+        if (AField->Optional() && !AField->DecodeList() &&
+            AField->DecodedView() == QStringView(AField->DefaultValue()))
+            return false;
+        AppendDataField(AOut, AField, firstField);
+        firstField = false;
+        return true;
+    };
     // With a one-character separator and neither field codes nor a code separator, a plain
-    // value is its separator and its text: those go straight into room made once a record
-    // (with the start and end texts), every other field through AppendDataField. The room left
-    // is always at least one character and the value for each field still to come.
-    const bool quick = SaveFieldSep.size() == 1 && SaveCodeSep.isEmpty() && !NoTextWrap;
-    const char16_t separator = quick ? SaveFieldSep.at(0).unicode() : u'\0';
+    // value is its separator and its text: those go straight into room made for the record.
+    if (SaveFieldSep.size() != 1 || !SaveCodeSep.isEmpty() || NoTextWrap) {
+        AOut += start;
+        for (int i = 0; i < count; ++i) {
+            TIoDataField* field = fields->Field(i);
+            appendField(field);
+            field->RestoreDecodedValue(RestoreAfterWrite);
+        }
+        AOut += fieldsEnd;
+        AOut += recordEnd;
+        return;
+    }
+    const char16_t separator = SaveFieldSep.at(0).unicode();
     // Digits need no look for quotes unless the separator is one of them.
     const bool digitsPlain = separator != u'-' && (separator < u'0' || separator > u'9');
-    const int count = fields ? fields->Count() : 0;
+    const bool wrapTexts = WrapAllText;
+    const bool multiLine = MultiLineFormat;
+    const qsizetype tail = fieldsEnd.size() + recordEnd.size();
+    // The room made holds the end texts and, for each field still to come, its separator and
+    // one character (all that a "0" at its default takes), and Spare characters more; a value
+    // longer than the spare makes more room first.
+    constexpr qsizetype Spare = 256;
+    qsizetype spare = Spare;
     qsizetype at = AOut.size();
-    qsizetype room = 0;
-    // The buffer's memory, taken again whenever it is resized.
-    char16_t* base = nullptr;
-    if (quick) {
-        for (int i = 0; i < count; ++i)
-            room += 1 + fields->Field(i)->DecodedView().size();
-        AOut.resize(at + start.size() + room + tail);
-        at = PutText(AOut, at, start);
+    AOut.resize(at + start.size() + 2 * qsizetype(count) + tail + spare);
+    char16_t* base = reinterpret_cast<char16_t*>(AOut.data());
+    char16_t* out = CopyChars(base + at, start.utf16(), start.size());
+    // The room again, for ALeft fields and AMore characters more, from the end of AOut.
+    const auto remake = [&](int ALeft, qsizetype AMore) {
+        at = AOut.size();
+        spare = Spare + AMore;
+        AOut.resize(at + 2 * qsizetype(ALeft) + tail + spare);
         base = reinterpret_cast<char16_t*>(AOut.data());
-    } else {
-        AOut += start;
-        at = AOut.size();
-    }
-    bool firstField = true;
-    const auto append = [&](const TIoDataField* AField) {
-        const QStringView value = AField->DecodedView();
-        room -= 1 + value.size();
-        if (AField->Optional() && !AField->DecodeList() &&
-            value == QStringView(AField->DefaultValue()))
-            return;
-        const bool first = firstField;
-        const bool separate = !first || MultiLineFormat;
-        firstField = false;
-        if (quick && !AField->DecodeList() && AField->FieldCode().isEmpty() && !value.isEmpty() &&
-            !(AField->df_FieldType() == df_TheText && WrapAllText) &&
-            value != QStringView(NoDataMark)) {
-            char16_t* out = base + at;
-            if (digitsPlain && AField->HoldsDigits()) {
-                if (separate)
-                    *out++ = separator;
-                out = CopyChars(out, value.utf16(), value.size());
-                at = out - base;
-                return;
-            }
-            if (char16_t* end = PutPlainFieldValue(out, separator, separate, value)) {
-                at = end - base;
-                return;
-            }
-        }
-        AOut.resize(at);
-        AppendDataField(AOut, AField, first);
-        at = AOut.size();
-        if (quick) {
-            AOut.resize(at + std::max<qsizetype>(room, 0) + tail);
-            base = reinterpret_cast<char16_t*>(AOut.data());
-        }
+        out = base + at;
     };
     // Each field goes back to its default once written (what ReInitDecodedValue does after a
     // record), in the same pass.
     for (int i = 0; i < count; ++i) {
         TIoDataField* field = fields->Field(i);
-        append(field);
+        if (field->WritesPlain() && !(wrapTexts && field->df_FieldType() == df_TheText)) {
+            const bool separate = !firstField || multiLine;
+            if (digitsPlain && field->AtZeroDefault()) {
+                *out = separator;
+                out += separate;
+                *out++ = u'0';
+                spare += !separate;
+                firstField = false;
+                field->RestoreDecodedValue(RestoreAfterWrite);
+                continue;
+            }
+            const QStringView value = field->DecodedView();
+            const qsizetype size = value.size();
+            if (size > spare + 1) {
+                AOut.resize(out - base);
+                remake(count - i, size);
+            }
+            if (size > 0 && value != QStringView(NoDataMark)) {
+                char16_t* end = nullptr;
+                if (digitsPlain && field->HoldsDigits()) {
+                    *out = separator;
+                    end = CopyChars(out + separate, value.utf16(), size);
+                } else {
+                    end = PutPlainFieldValue(out, separator, separate, value);
+                }
+                if (end) {
+                    spare -= (end - out) - 2;
+                    out = end;
+                    firstField = false;
+                    field->RestoreDecodedValue(RestoreAfterWrite);
+                    continue;
+                }
+            }
+        }
+        AOut.resize(out - base);
+        appendField(field);
         field->RestoreDecodedValue(RestoreAfterWrite);
+        remake(count - i - 1, 0);
     }
-    if (quick) {
-        at = PutText(AOut, PutText(AOut, at, fieldsEnd), recordEnd);
-        AOut.resize(at);
-    } else {
-        AOut += fieldsEnd;
-        AOut += recordEnd;
-    }
+    out = CopyChars(CopyChars(out, fieldsEnd.utf16(), fieldsEnd.size()), recordEnd.utf16(),
+                    recordEnd.size());
+    AOut.resize(out - base);
 }
 
 bool TIoDataTypes::BufferRecord(TIODataType* ARecord, bool AWithEnd)

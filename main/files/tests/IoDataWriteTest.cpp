@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 using iotest::EngineTest;
 
@@ -306,20 +307,26 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
     auto engine = ProjectEngine();
     TIODataType* line = engine->GetIoDataType(io_LineData);
     TIoDataFields* fields = line->IoDataFields();
-    const QString texts[] = {QString(),
-                             QStringLiteral("#-#"),
-                             QStringLiteral("it's"),
-                             QStringLiteral("a \"b\""),
-                             QStringLiteral("x y"),
-                             QStringLiteral("a,b"),
-                             QString::fromUtf8("L\u00e4nge \u2713"),
-                             QString(300, u'w'),
-                             QStringLiteral("250")};
+    std::vector<QString> texts = {QString(),
+                                  QStringLiteral("#-#"),
+                                  QStringLiteral("it's"),
+                                  QStringLiteral("a \"b\""),
+                                  QStringLiteral("x y"),
+                                  QStringLiteral("a,b"),
+                                  QString::fromUtf8("L\u00e4nge \u2713"),
+                                  QString(300, u'w'),
+                                  QStringLiteral("250")};
+    // Around the room a record starts with, and far beyond it.
+    for (int n = 240; n <= 270; ++n)
+        texts.push_back(QString(n, u'v'));
+    texts.push_back(QString(5000, u'u'));
     const double numbers[] = {0, -1, 250, 2147483647.0, -999999999999999999.0, 1.25};
     struct TMode {
         const char* FieldSep;
         const char* CodeSep;
         bool Wrap, NoWrap, MultiLine, Coded, List;
+        // The first field may be left out: the next one then stands first.
+        bool FirstOptional = false;
     };
     const TMode modes[] = {
         {" ", "", false, false, false, false, false},
@@ -335,8 +342,12 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
         // Separators that numbers hold.
         {"-", "", false, false, false, false, false},
         {"5", "", false, false, false, false, false},
+        {" ", "", false, false, false, false, false, true},
+        {" ", "", false, false, true, false, false, true},
+        {" ", "", true, false, false, false, false, true},
     };
     TIoDataField* text = fields->FindFieldType(df_TheText);
+    TIoDataField* x = fields->FindFieldType(df_X1Pos);
     for (const TMode& mode : modes) {
         engine->SetSaveSeperators(QString::fromLatin1(mode.FieldSep),
                                   QString::fromLatin1(mode.CodeSep));
@@ -344,7 +355,8 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
         engine->NoTextWrap = mode.NoWrap;
         engine->MultiLineFormat = mode.MultiLine;
         text->SetFieldCode(mode.Coded ? QStringLiteral("T") : QString());
-        for (int t = 0; t < int(std::size(texts)); ++t) {
+        x->SetOptional(mode.FirstOptional);
+        for (int t = 0; t < int(texts.size()); ++t) {
             SCOPED_TRACE(
                 QStringLiteral("%1|%2|%3").arg(mode.FieldSep, mode.CodeSep).arg(t).toStdString());
             const auto fill = [&] {
@@ -354,7 +366,7 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
                 engine->SetIntegerType(fields, t % 2 ? 250 : t, df_PenWidth);
                 engine->SetString(fields, texts[t], df_TheText);
                 if (mode.List)
-                    engine->SetString(fields, texts[(t + 1) % std::size(texts)], df_TheText);
+                    engine->SetString(fields, texts[(t + 1) % texts.size()], df_TheText);
             };
             fill();
             QString oneByOne;
@@ -370,6 +382,7 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
     }
     text->SetDecodeList(false);
     text->SetFieldCode(QString());
+    x->SetOptional(false);
 }
 
 // Records written in blocks on the block writer's thread, through to the file, give the bytes of
