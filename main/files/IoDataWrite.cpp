@@ -265,49 +265,56 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
         base = reinterpret_cast<char16_t*>(AOut.data());
         out = base + at;
     };
-    // Each field goes back to its default once written (what ReInitDecodedValue does after a
-    // record), in the same pass.
-    for (int i = 0; i < count; ++i) {
-        TIoDataField* field = fields->Field(i);
+    // Field AIndex, behind a separator when ASeparate; each field goes back to its default once
+    // written (what ReInitDecodedValue does after a record), in the same pass.
+    const auto put = [&](int AIndex, bool ASeparate) __attribute__((always_inline))
+    {
+        TIoDataField* field = fields->Field(AIndex);
         if (field->WritesPlain() && !(wrapTexts && field->df_FieldType() == df_TheText)) {
-            const bool separate = !firstField || multiLine;
             if (digitsPlain && field->AtZeroDefault()) {
                 *out = separator;
-                out += separate;
+                out += ASeparate;
                 *out++ = u'0';
-                spare += !separate;
+                spare += !ASeparate;
                 firstField = false;
                 field->RestoreDecodedValue(RestoreAfterWrite);
-                continue;
+                return;
             }
             const QStringView value = field->DecodedView();
             const qsizetype size = value.size();
             if (size > spare + 1) {
                 AOut.resize(out - base);
-                remake(count - i, size);
+                remake(count - AIndex, size);
             }
             if (size > 0 && value != QStringView(NoDataMark)) {
                 char16_t* end = nullptr;
                 if (digitsPlain && field->HoldsDigits()) {
                     *out = separator;
-                    end = CopyChars(out + separate, value.utf16(), size);
+                    end = CopyChars(out + ASeparate, value.utf16(), size);
                 } else {
-                    end = PutPlainFieldValue(out, separator, separate, value);
+                    end = PutPlainFieldValue(out, separator, ASeparate, value);
                 }
                 if (end) {
                     spare -= (end - out) - 2;
                     out = end;
                     firstField = false;
                     field->RestoreDecodedValue(RestoreAfterWrite);
-                    continue;
+                    return;
                 }
             }
         }
         AOut.resize(out - base);
         appendField(field);
         field->RestoreDecodedValue(RestoreAfterWrite);
-        remake(count - i - 1, 0);
-    }
+        remake(count - AIndex - 1, 0);
+    };
+    // Up to the first field written (a field left out is not), a separator only in multi-line
+    // records; behind it always.
+    int i = 0;
+    for (; i < count && firstField; ++i)
+        put(i, multiLine);
+    for (; i < count; ++i)
+        put(i, true);
     out = CopyChars(CopyChars(out, fieldsEnd.utf16(), fieldsEnd.size()), recordEnd.utf16(),
                     recordEnd.size());
     AOut.resize(out - base);

@@ -7,6 +7,7 @@
 #include "model/DefTexts.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/EntryClass.h"
 #include "model/ListReceivers.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
@@ -437,17 +438,17 @@ bool TReference::ObjCompare(const TMainObject* AObject) const
 
 TRefText* TReference::RefTextObject() const
 {
-    return dynamic_cast<TRefText*>(FRefObject);
+    return EntryAs<TRefText>(FRefObject);
 }
 
 TRefTextList* TReference::RefTextListObject() const
 {
-    return dynamic_cast<TRefTextList*>(FRefObject);
+    return EntryAs<TRefTextList>(FRefObject);
 }
 
 TRefContactList* TReference::RefContactListObject() const
 {
-    return dynamic_cast<TRefContactList*>(FRefObject);
+    return EntryAs<TRefContactList>(FRefObject);
 }
 
 void TReference::SetRefType(TRefType Value)
