@@ -94,7 +94,17 @@ public:
     void IncrementMainState(TIODataType* AIoDataType);
     void DecrementMainState();
     void ChangeIoMainState();
-    void SetIoMainState(TIODataType* AIoDataType);
+    // Every record the writer puts inside another comes here first: inline, so that the one
+    // change that a main state can bring is all it costs.
+    void SetIoMainState(TIODataType* AIoDataType)
+    {
+        const TIo_DataType kind = AIoDataType->io_DataType();
+        if (kind != FIoMainState && IoMainStates.Contains(kind)) {
+            FIoMainState = kind;
+            IoReadingLibType = kind == io_LibTypeData;
+        }
+        MainStateChanged();
+    }
     TIODataType* ActualIoDataType() const;
     TIo_DataType GetPreviousIoMainState() const;
     bool Finished() const { return FIoReadingStates.Count() == 0; }
@@ -369,7 +379,10 @@ protected:
     void AppendDataField(String& AOut, const TIoDataField* AIoDataField, bool FirstField) const;
     void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
     // The buffer records are appended to, when buffered writing may take them now.
-    String* WriteBuffer();
+    String* WriteBuffer()
+    {
+        return FWriteBuffered && FkvnFile && FIoErrorNo == 0 ? &FWriteBuffer : nullptr;
+    }
     // The full buffer goes to the block writer (made on first use).
     void HandWriteBuffer();
     // Waits for the blocks handed; their failure becomes IoErrorNo.

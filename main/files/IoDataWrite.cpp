@@ -282,25 +282,31 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
             }
             const QStringView value = field->DecodedView();
             const qsizetype size = value.size();
-            if (size > spare + 1) {
+            if (std::max<qsizetype>(size, 2) > spare + 1) {
                 AOut.resize(out - base);
                 remake(count - AIndex, size);
             }
-            if (size > 0 && value != QStringView(NoDataMark)) {
-                char16_t* end = nullptr;
+            char16_t* end = nullptr;
+            if (size == 0) {
+                // Two double quotes, so that the value is there when it is read.
+                *out = separator;
+                end = out + ASeparate;
+                *end++ = u'"';
+                *end++ = u'"';
+            } else if (value != QStringView(NoDataMark)) {
                 if (digitsPlain && field->HoldsDigits()) {
                     *out = separator;
                     end = CopyChars(out + ASeparate, value.utf16(), size);
                 } else {
                     end = PutPlainFieldValue(out, separator, ASeparate, value);
                 }
-                if (end) {
-                    spare -= (end - out) - 2;
-                    out = end;
-                    firstField = false;
-                    field->RestoreDecodedValue(RestoreAfterWrite);
-                    return;
-                }
+            }
+            if (end) {
+                spare -= (end - out) - 2;
+                out = end;
+                firstField = false;
+                field->RestoreDecodedValue(RestoreAfterWrite);
+                return;
             }
         }
         AOut.resize(out - base);
@@ -336,11 +342,6 @@ String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
     String text;
     AppendFields(text, AIoDataType);
     return text;
-}
-
-String* TIoDataTypes::WriteBuffer()
-{
-    return FWriteBuffered && FkvnFile && FIoErrorNo == 0 ? &FWriteBuffer : nullptr;
 }
 
 void TIoDataTypes::SaveStartCode(const TIODataType* AIoDataType)
