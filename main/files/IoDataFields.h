@@ -58,6 +58,8 @@ public:
     // What it puts after them: the save end code (the end code when it is blank) and the command
     // end; unused for the write-nothing mark (SaveEndCode).
     const String& SaveEndText() const { return FSaveEndText; }
+    // The save end code is no write-nothing mark: SaveEndText is written.
+    bool WritesEnd() const { return FWritesEnd; }
 
 private:
     // Made whenever the codes change, as every record written needs them.
@@ -77,6 +79,7 @@ private:
     String FUpperCommandStartCode;
     String FSaveStartText;
     String FSaveEndText;
+    bool FWritesEnd = true;
 };
 
 class TIoDataField : public TMainObject {
@@ -147,8 +150,8 @@ public:
     bool DecodeList() const { return FDecodeList; }
     // Written as separator and value: no list, no field code, never left out.
     bool WritesPlain() const { return FWritesPlain; }
-    // At its default, and that default is "0".
-    bool AtZeroDefault() const { return FAtDefault && FZeroDefault; }
+    // Written plain, at its default, and that default is "0" (no text: texts may be wrapped).
+    bool AtPlainZero() const { return FAtDefault && FWritesZero; }
     // Whole numbers go in as their digits: neither scaled nor mapped.
     bool TakesDigits() const { return FTakesDigits; }
     // A list field gets its (empty) value list at once.
@@ -166,9 +169,14 @@ public:
         FDefaultValue = Value;
         FZeroDefault = Value.size() == 1 && Value.at(0) == u'0';
         FAtDefault = false;
+        UpdateWriteForm();
     }
     TDataFieldDefs df_FieldType() const { return Fdf_FieldType; }
-    void Setdf_FieldType(TDataFieldDefs Value) { Fdf_FieldType = Value; }
+    void Setdf_FieldType(TDataFieldDefs Value)
+    {
+        Fdf_FieldType = Value;
+        UpdateWriteForm();
+    }
     const String& FieldCode() const { return FFieldCode; }
     void SetFieldCode(const String& Value)
     {
@@ -239,6 +247,7 @@ private:
     void UpdateWriteForm()
     {
         FWritesPlain = !FOptional && !FDecodeList && FFieldCode.isEmpty();
+        FWritesZero = FWritesPlain && FZeroDefault && Fdf_FieldType != df_TheText;
         FTakesDigits = FScaleValue == 1 && !FFieldDataMap;
     }
 
@@ -255,6 +264,7 @@ private:
     bool FZeroDefault = false;
     bool FDecodeList = false;
     bool FWritesPlain = true;
+    bool FWritesZero = false;
     bool FTakesDigits = true;
     std::unique_ptr<TStringList> FDecodeValueList;
     String FDefaultValue;

@@ -106,16 +106,6 @@ void TIoDataTypes::SetModIntegerType(TIoDataFields* AIODataFields, Integer AData
     SetNumberValue(AIODataFields, field, value);
 }
 
-void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
-                                  TDataFieldDefs Adf_FieldType)
-{
-    // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
-    // 0 off by the offset when the symbol was read back.
-    SetWholeIntegerType(AIODataFields,
-                        FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue),
-                        Adf_FieldType);
-}
-
 void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,
                              bool FirstPoint)
 {
@@ -215,9 +205,8 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     const QStringView start = AStart && codes ? QStringView(codes->SaveStartText()) : QStringView();
     // The fields end follows fields only; the record's end is left out for the no-data mark.
     const QStringView fieldsEnd = fields && codes ? QStringView(codes->FieldsEnd()) : QStringView();
-    const QStringView recordEnd = AEnd && codes && codes->SaveEndCode() != NoDataMark
-                                      ? QStringView(codes->SaveEndText())
-                                      : QStringView();
+    const QStringView recordEnd =
+        AEnd && codes && codes->WritesEnd() ? QStringView(codes->SaveEndText()) : QStringView();
     const int count = fields ? fields->Count() : 0;
     bool firstField = true;
     // Any field, written the general way; false when it was left out.
@@ -270,16 +259,16 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     const auto put = [&](int AIndex, bool ASeparate) __attribute__((always_inline))
     {
         TIoDataField* field = fields->Field(AIndex);
+        if (field->AtPlainZero() && digitsPlain) {
+            *out = separator;
+            out += ASeparate;
+            *out++ = u'0';
+            spare += !ASeparate;
+            firstField = false;
+            field->RestoreDecodedValue(RestoreAfterWrite);
+            return;
+        }
         if (field->WritesPlain() && !(wrapTexts && field->df_FieldType() == df_TheText)) {
-            if (digitsPlain && field->AtZeroDefault()) {
-                *out = separator;
-                out += ASeparate;
-                *out++ = u'0';
-                spare += !ASeparate;
-                firstField = false;
-                field->RestoreDecodedValue(RestoreAfterWrite);
-                return;
-            }
             const QStringView value = field->DecodedView();
             const qsizetype size = value.size();
             if (std::max<qsizetype>(size, 2) > spare + 1) {
@@ -424,7 +413,7 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
 void TIoDataTypes::SaveEndCode(const TIODataType* AIoDataType)
 {
     const TIoDecodeData* codes = AIoDataType->IoDecodeData();
-    if (!codes || codes->SaveEndCode() == NoDataMark)
+    if (!codes || !codes->WritesEnd())
         return;
     // End code and command end in one (a CR LF command end is the line's end).
     IoWrite(codes->SaveEndText(), false);
