@@ -73,7 +73,6 @@ void TIoDecodeData::UpdateSaveTexts()
                         : !IsBlank(FCommandEndCode) ? FCommandEndCode
                                                     : String();
     FSaveEndText = end + FCommandEnd;
-    FWritesEnd = FSaveEndCode != NoDataMark;
 }
 
 void TIoDecodeData::SetDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,

@@ -58,8 +58,6 @@ public:
     // What it puts after them: the save end code (the end code when it is blank) and the command
     // end; unused for the write-nothing mark (SaveEndCode).
     const String& SaveEndText() const { return FSaveEndText; }
-    // The save end code is no write-nothing mark: SaveEndText is written.
-    bool WritesEnd() const { return FWritesEnd; }
 
 private:
     // Made whenever the codes change, as every record written needs them.
@@ -79,7 +77,6 @@ private:
     String FUpperCommandStartCode;
     String FSaveStartText;
     String FSaveEndText;
-    bool FWritesEnd = true;
 };
 
 class TIoDataField : public TMainObject {

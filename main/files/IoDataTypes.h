@@ -210,15 +210,8 @@ public:
                         TDataFieldDefs Adf_FieldType);
     void SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,
                            TDataFieldDefs ADataFieldDefs);
-    // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
-    // 0 off by the offset when the symbol was read back.
     void SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
-                        TDataFieldDefs Adf_FieldType)
-    {
-        SetWholeIntegerType(AIODataFields,
-                            FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue),
-                            Adf_FieldType);
-    }
+                        TDataFieldDefs Adf_FieldType);
     void SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue, bool FirstPoint);
     void SetOrigo(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue);
     void SetIsoOrigo(TIoDataFields* AIODataFields, const TLongPoint& ADataValue);

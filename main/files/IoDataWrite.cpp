@@ -106,6 +106,16 @@ void TIoDataTypes::SetModIntegerType(TIoDataFields* AIODataFields, Integer AData
     SetNumberValue(AIODataFields, field, value);
 }
 
+void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
+                                  TDataFieldDefs Adf_FieldType)
+{
+    // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
+    // 0 off by the offset when the symbol was read back.
+    SetWholeIntegerType(AIODataFields,
+                        FAbsolutCoors ? qint64(AValue) - qint64(AOffset) : qint64(AValue),
+                        Adf_FieldType);
+}
+
 void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,
                              bool FirstPoint)
 {
@@ -205,8 +215,9 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     const QStringView start = AStart && codes ? QStringView(codes->SaveStartText()) : QStringView();
     // The fields end follows fields only; the record's end is left out for the no-data mark.
     const QStringView fieldsEnd = fields && codes ? QStringView(codes->FieldsEnd()) : QStringView();
-    const QStringView recordEnd =
-        AEnd && codes && codes->WritesEnd() ? QStringView(codes->SaveEndText()) : QStringView();
+    const QStringView recordEnd = AEnd && codes && codes->SaveEndCode() != NoDataMark
+                                      ? QStringView(codes->SaveEndText())
+                                      : QStringView();
     const int count = fields ? fields->Count() : 0;
     bool firstField = true;
     // Any field, written the general way; false when it was left out.
@@ -413,7 +424,7 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
 void TIoDataTypes::SaveEndCode(const TIODataType* AIoDataType)
 {
     const TIoDecodeData* codes = AIoDataType->IoDecodeData();
-    if (!codes || !codes->WritesEnd())
+    if (!codes || codes->SaveEndCode() == NoDataMark)
         return;
     // End code and command end in one (a CR LF command end is the line's end).
     IoWrite(codes->SaveEndText(), false);
