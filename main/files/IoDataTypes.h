@@ -374,14 +374,28 @@ protected:
     // The fields (and fields end) of the record appended to AOut; the values are reset.
     void AppendFields(String& AOut, TIODataType* AIoDataType);
     // The record's start code (AStart), fields and fields end (when it has fields) and end code
-    // (AEnd) appended to AOut; the values are reset.
-    void AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd);
+    // (AEnd) appended to AOut; the values are reset. With ARoom, the last *ARoom characters of
+    // AOut are room made before, not text, and the room left behind the record is *ARoom after.
+    void AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd,
+                          qsizetype* ARoom = nullptr);
     void AppendDataField(String& AOut, const TIoDataField* AIoDataField, bool FirstField) const;
     void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
     // The buffer records are appended to, when buffered writing may take them now.
     String* WriteBuffer()
     {
-        return FWriteBuffered && FkvnFile && FIoErrorNo == 0 ? &FWriteBuffer : nullptr;
+        if (!TakesRecords())
+            return nullptr;
+        SettleWriteBuffer();
+        return &FWriteBuffer;
+    }
+    bool TakesRecords() const { return FWriteBuffered && FkvnFile && FIoErrorNo == 0; }
+    // The room made behind the buffered records goes before anything else reaches the buffer.
+    void SettleWriteBuffer()
+    {
+        if (FWriteRoom > 0) {
+            FWriteBuffer.resize(FWriteBuffer.size() - FWriteRoom);
+            FWriteRoom = 0;
+        }
     }
     // The full buffer goes to the block writer (made on first use).
     void HandWriteBuffer();
@@ -468,6 +482,8 @@ protected:
     // The value a reading error is about, for its message.
     String FErrorValue;
     String FWriteBuffer;
+    // Characters at the end of FWriteBuffer that are room for the next record, no text yet.
+    qsizetype FWriteRoom = 0;
     bool FSaveFormatFound = false;
     String FSaveVersion = QStringLiteral("V17.0");
     bool FShowErrorMessage = true;

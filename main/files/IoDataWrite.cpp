@@ -18,6 +18,8 @@ const String CrLf = QStringLiteral("\r\n");
 
 // About a megabyte of text a block.
 constexpr qsizetype WriteBlockSize = 1 << 19;
+// Room made at once behind buffered records: one resize for about a hundred of them.
+constexpr qsizetype RoomAhead = 4096;
 
 // A whole number as an integer text, any other with exactly three decimals and ".".
 String NumberText(double AValue)
@@ -208,7 +210,8 @@ char16_t* CopyChars(char16_t* AOut, const char16_t* AFrom, qsizetype ACount)
 
 } // namespace
 
-void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd)
+void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd,
+                                    qsizetype* ARoom)
 {
     const TIoDecodeData* codes = ARecord->IoDecodeData();
     TIoDataFields* fields = ARecord->IoDataFields();
@@ -232,6 +235,10 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     // With a one-character separator and neither field codes nor a code separator, a plain
     // value is its separator and its text: those go straight into room made for the record.
     if (SaveFieldSep.size() != 1 || !SaveCodeSep.isEmpty() || NoTextWrap) {
+        if (ARoom) {
+            AOut.resize(AOut.size() - *ARoom);
+            *ARoom = 0;
+        }
         AOut += start;
         for (int i = 0; i < count; ++i) {
             TIoDataField* field = fields->Field(i);
@@ -253,8 +260,11 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     // longer than the spare makes more room first.
     constexpr qsizetype Spare = 256;
     qsizetype spare = Spare;
-    qsizetype at = AOut.size();
-    AOut.resize(at + start.size() + 2 * qsizetype(count) + tail + spare);
+    qsizetype at = AOut.size() - (ARoom ? *ARoom : 0);
+    const qsizetype needed = start.size() + 2 * qsizetype(count) + tail + spare;
+    // A buffer of records gets room for many at a time.
+    if (AOut.size() - at < needed)
+        AOut.resize(at + needed + (ARoom ? RoomAhead : 0));
     char16_t* base = reinterpret_cast<char16_t*>(AOut.data());
     char16_t* out = CopyChars(base + at, start.utf16(), start.size());
     // The room again, for ALeft fields and AMore characters more, from the end of AOut.
@@ -323,16 +333,18 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
         put(i, true);
     out = CopyChars(CopyChars(out, fieldsEnd.utf16(), fieldsEnd.size()), recordEnd.utf16(),
                     recordEnd.size());
-    AOut.resize(out - base);
+    if (ARoom)
+        *ARoom = AOut.size() - (out - base);
+    else
+        AOut.resize(out - base);
 }
 
 bool TIoDataTypes::BufferRecord(TIODataType* ARecord, bool AWithEnd)
 {
-    String* buffer = WriteBuffer();
-    if (!buffer)
+    if (!TakesRecords())
         return false;
-    AppendRecordText(*buffer, ARecord, true, AWithEnd);
-    if (AWithEnd && buffer->size() >= WriteBlockSize)
+    AppendRecordText(FWriteBuffer, ARecord, true, AWithEnd, &FWriteRoom);
+    if (AWithEnd && FWriteBuffer.size() - FWriteRoom >= WriteBlockSize)
         HandWriteBuffer();
     return true;
 }
@@ -444,6 +456,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
         return;
     }
     if (FWriteBuffered) {
+        SettleWriteBuffer();
         FWriteBuffer += OutStr;
         if (WithCrLf)
             FWriteBuffer += CrLf;
@@ -456,6 +469,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
 
 void TIoDataTypes::HandWriteBuffer()
 {
+    SettleWriteBuffer();
     if (FIoErrorNo == 0 && FkvnFile && !FBlockWriter) {
         try {
             FBlockWriter = std::make_unique<TBlockWriter>(FkvnFile);
@@ -490,6 +504,7 @@ void TIoDataTypes::SetkvnFile(TKvnFile* Value)
 void TIoDataTypes::IoFlush()
 {
     DrainBlockWriter();
+    SettleWriteBuffer();
     if (FWriteBuffer.isEmpty())
         return;
     if (FIoErrorNo == 0 && FkvnFile)

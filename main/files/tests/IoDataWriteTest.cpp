@@ -407,7 +407,9 @@ TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
                              QString::fromUtf8("\U0001F600")};
     const double numbers[] = {0,    -1,  1,   2147483647.0, -2147483648.0, 999999999999999999.0,
                               -1.5, 250, 1e20};
-    const auto save = [&](bool ABuffered, bool AAbort, int ALines) {
+    // With ARecords the lines go in whole as the project writer puts them (BufferRecord), every
+    // thousandth piece by piece between them.
+    const auto save = [&](bool ABuffered, bool AAbort, int ALines, bool ARecords = false) {
         const QString name = FDir.File(QStringLiteral("blocks.pro"));
         QFile::remove(name);
         TKvnFile file;
@@ -424,7 +426,13 @@ TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
                 engine->SetIntegerType(fields, numbers[i % std::size(numbers)], df_Layer);
                 engine->SetIntegerType(fields, i % 2 ? 250 : i, df_PenWidth);
                 engine->SetString(fields, texts[i % std::size(texts)], df_TheText);
-                WriteRecord(*engine, line);
+                if (ARecords && i % 1000 != 0) {
+                    engine->SetSaveSeperators(line->IoDecodeData()->FieldSeperator(),
+                                              line->IoDecodeData()->CodeSeparator());
+                    EXPECT_TRUE(engine->BufferRecord(line, true));
+                } else {
+                    WriteRecord(*engine, line);
+                }
             }
         });
         engine->SetWriteBuffered(false);
@@ -441,10 +449,13 @@ TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
         SCOPED_TRACE(lines);
         const auto direct = save(false, false, lines);
         const auto blocks = save(true, false, lines);
+        const auto records = save(true, false, lines, true);
         EXPECT_EQ(direct.first, 0);
         EXPECT_EQ(blocks.first, 0);
+        EXPECT_EQ(records.first, 0);
         EXPECT_GT(direct.second.size(), lines * 20);
         EXPECT_TRUE(blocks.second == direct.second);
+        EXPECT_TRUE(records.second == direct.second);
     }
     EXPECT_EQ(save(true, true, 60000).first, kfAborted);
     EXPECT_EQ(save(false, true, 60000).first, kfAborted);
