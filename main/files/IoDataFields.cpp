@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -158,24 +159,34 @@ void TIoDataField::PutDigits(qint64 Value)
         SetDecodedValue(String::number(Value));
         return;
     }
-    // The digits from the last, two at a time, into the end of FDigits.
-    static constexpr char Pairs[] =
-        "000102030405060708091011121314151617181920212223242526272829303132333435363738394041424344"
-        "454647484950515253545556575859606162636465666768697071727374757677787980818283848586878889"
-        "90919293949596979899";
+    // The digits from the last, two at a time, into the end of FDigits; 32-bit division for
+    // the numbers that fit, which are nearly all.
+    static constexpr auto Pairs = [] {
+        std::array<std::array<char16_t, 2>, 100> pairs{};
+        for (int i = 0; i < 100; ++i)
+            pairs[std::size_t(i)] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+        return pairs;
+    }();
+    const auto putPair = [](char16_t* AAt, std::size_t ATwo) {
+        std::memcpy(AAt, Pairs[ATwo].data(), sizeof(Pairs[ATwo]));
+    };
     quint64 rest = Value < 0 ? 0 - quint64(Value) : quint64(Value);
     char16_t* const end = FDigits + std::size(FDigits);
     char16_t* at = end;
-    for (; rest >= 100; rest /= 100) {
-        const auto two = std::size_t(rest % 100) * 2;
-        *--at = char16_t(Pairs[two + 1]);
-        *--at = char16_t(Pairs[two]);
+    for (; rest > 0xFFFFFFFFu; rest /= 100) {
+        at -= 2;
+        putPair(at, std::size_t(rest % 100));
     }
-    if (rest >= 10) {
-        *--at = char16_t(Pairs[rest * 2 + 1]);
-        *--at = char16_t(Pairs[rest * 2]);
+    auto small = std::uint32_t(rest);
+    for (; small >= 100; small /= 100) {
+        at -= 2;
+        putPair(at, small % 100);
+    }
+    if (small >= 10) {
+        at -= 2;
+        putPair(at, small);
     } else {
-        *--at = char16_t(u'0' + rest);
+        *--at = char16_t(u'0' + small);
     }
     if (Value < 0)
         *--at = u'-';
@@ -187,6 +198,7 @@ void TIoDataField::PutDigits(qint64 Value)
 void TIoDataField::SetDecodeList(bool Value)
 {
     FDecodeList = Value;
+    UpdateWriteForm();
     if (Value && !FDecodeValueList)
         FDecodeValueList = std::make_unique<TStringList>();
 }
@@ -246,6 +258,7 @@ String TIoDataField::GetMapToLayInData(bool MappingOn) const
 void TIoDataField::ModifyFieldCode(QChar Variant, int ModifyNo)
 {
     ModifyCode(FFieldCode, Variant, ModifyNo);
+    UpdateWriteForm();
 }
 
 TIoDataField* TIoDataField::CopyField() const
@@ -268,6 +281,7 @@ TIoDataField* TIoDataField::CopyField() const
         copy->FDecodeValueList = std::make_unique<TStringList>();
         copy->FDecodeValueList->Assign(FDecodeValueList.get());
     }
+    copy->UpdateWriteForm();
     return copy;
 }
 

@@ -145,6 +145,12 @@ public:
                                            reinterpret_cast<const QChar*>(std::end(FDigits));
     }
     bool DecodeList() const { return FDecodeList; }
+    // Written as separator and value: no list, no field code, never left out.
+    bool WritesPlain() const { return FWritesPlain; }
+    // Written plain, at its default, and that default is "0" (no text: texts may be wrapped).
+    bool AtPlainZero() const { return FAtDefault && FWritesZero; }
+    // Whole numbers go in as their digits: neither scaled nor mapped.
+    bool TakesDigits() const { return FTakesDigits; }
     // A list field gets its (empty) value list at once.
     void SetDecodeList(bool Value);
     // The value list; null until the field was a list field.
@@ -160,23 +166,44 @@ public:
         FDefaultValue = Value;
         FZeroDefault = Value.size() == 1 && Value.at(0) == u'0';
         FAtDefault = false;
+        UpdateWriteForm();
     }
     TDataFieldDefs df_FieldType() const { return Fdf_FieldType; }
-    void Setdf_FieldType(TDataFieldDefs Value) { Fdf_FieldType = Value; }
+    void Setdf_FieldType(TDataFieldDefs Value)
+    {
+        Fdf_FieldType = Value;
+        UpdateWriteForm();
+    }
     const String& FieldCode() const { return FFieldCode; }
-    void SetFieldCode(const String& Value) { FFieldCode = Value; }
+    void SetFieldCode(const String& Value)
+    {
+        FFieldCode = Value;
+        UpdateWriteForm();
+    }
     TIoDataMap* FieldDataMap() const { return FFieldDataMap; }
-    void SetFieldDataMap(TIoDataMap* Value) { FFieldDataMap = Value; }
+    void SetFieldDataMap(TIoDataMap* Value)
+    {
+        FFieldDataMap = Value;
+        UpdateWriteForm();
+    }
     int FieldNo() const { return FFieldNo; }
     int GetFieldNo() const { return FFieldNo; }
     void SetFieldNo(int Value) { FFieldNo = Value; }
     bool KeepValue() const { return FKeepValue; }
     void SetKeepValue(bool Value) { FKeepValue = Value; }
     bool Optional() const { return FOptional; }
-    void SetOptional(bool Value) { FOptional = Value; }
+    void SetOptional(bool Value)
+    {
+        FOptional = Value;
+        UpdateWriteForm();
+    }
     double ScaleValue() const { return FScaleValue; }
     // 0 becomes 1: a scale divides and multiplies values.
-    void SetScaleValue(double Value) { FScaleValue = Value == 0 ? 1 : Value; }
+    void SetScaleValue(double Value)
+    {
+        FScaleValue = Value == 0 ? 1 : Value;
+        UpdateWriteForm();
+    }
 
     // List entry ACount (from 0), or the plain value when the field is no list or has fewer
     // entries.
@@ -213,6 +240,13 @@ public:
 private:
     void CopyLineValue() const;
     void PutDigits(qint64 Value);
+    // WritesPlain and TakesDigits follow every change of the definition.
+    void UpdateWriteForm()
+    {
+        FWritesPlain = !FOptional && !FDecodeList && FFieldCode.isEmpty();
+        FWritesZero = FWritesPlain && FZeroDefault && Fdf_FieldType != df_TheText;
+        FTakesDigits = FScaleValue == 1 && !FFieldDataMap;
+    }
 
     // Filled from the line on first use (DecodedValue is a const read).
     mutable String FDecodedValue;
@@ -226,6 +260,9 @@ private:
     // The default is the text "0".
     bool FZeroDefault = false;
     bool FDecodeList = false;
+    bool FWritesPlain = true;
+    bool FWritesZero = false;
+    bool FTakesDigits = true;
     std::unique_ptr<TStringList> FDecodeValueList;
     String FDefaultValue;
     TDataFieldDefs Fdf_FieldType = df_NoDef;

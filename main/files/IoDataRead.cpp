@@ -217,16 +217,6 @@ void TIoDataTypes::ChangeIoMainState()
     MainStateChanged();
 }
 
-void TIoDataTypes::SetIoMainState(TIODataType* AIoDataType)
-{
-    const TIo_DataType kind = AIoDataType->io_DataType();
-    if (kind != FIoMainState && IoMainStates.Contains(kind)) {
-        FIoMainState = kind;
-        IoReadingLibType = kind == io_LibTypeData;
-    }
-    MainStateChanged();
-}
-
 TIo_DataType TIoDataTypes::GetPreviousIoMainState() const
 {
     const int count = FIoReadingStates.Count();

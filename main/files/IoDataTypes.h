@@ -94,7 +94,17 @@ public:
     void IncrementMainState(TIODataType* AIoDataType);
     void DecrementMainState();
     void ChangeIoMainState();
-    void SetIoMainState(TIODataType* AIoDataType);
+    // Every record the writer puts inside another comes here first: inline, so that the one
+    // change that a main state can bring is all it costs.
+    void SetIoMainState(TIODataType* AIoDataType)
+    {
+        const TIo_DataType kind = AIoDataType->io_DataType();
+        if (kind != FIoMainState && IoMainStates.Contains(kind)) {
+            FIoMainState = kind;
+            IoReadingLibType = kind == io_LibTypeData;
+        }
+        MainStateChanged();
+    }
     TIODataType* ActualIoDataType() const
     {
         // Asked for several times a line: the top of the stack without the index check.
@@ -189,7 +199,18 @@ public:
         SetWholeIntegerType(AIODataFields, qint64(ADataValue), ADataFieldDefs);
     }
     void SetWholeIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
-                             TDataFieldDefs ADataFieldDefs);
+                             TDataFieldDefs ADataFieldDefs)
+    {
+        // Most fields of a project neither scale nor map: their digits at once, inline.
+        TIoDataField* field =
+            AIODataFields ? AIODataFields->FindFieldType(ADataFieldDefs) : nullptr;
+        if (field && field->TakesDigits())
+            field->SetWholeNumber(ADataValue);
+        else
+            SetScaledIntegerType(AIODataFields, ADataValue, ADataFieldDefs);
+    }
+    void SetScaledIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
+                              TDataFieldDefs ADataFieldDefs);
     void ConvertIntData(TIoDataFields* AIODataFields, double ADataValue, Integer AOffset,
                         TDataFieldDefs Adf_FieldType);
     void SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,
@@ -361,12 +382,29 @@ protected:
     // The fields (and fields end) of the record appended to AOut; the values are reset.
     void AppendFields(String& AOut, TIODataType* AIoDataType);
     // The record's start code (AStart), fields and fields end (when it has fields) and end code
-    // (AEnd) appended to AOut; the values are reset.
-    void AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd);
+    // (AEnd) appended to AOut; the values are reset. With ARoom, the last *ARoom characters of
+    // AOut are room made before, not text, and the room left behind the record is *ARoom after.
+    void AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd,
+                          qsizetype* ARoom = nullptr);
     void AppendDataField(String& AOut, const TIoDataField* AIoDataField, bool FirstField) const;
     void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
     // The buffer records are appended to, when buffered writing may take them now.
-    String* WriteBuffer();
+    String* WriteBuffer()
+    {
+        if (!TakesRecords())
+            return nullptr;
+        SettleWriteBuffer();
+        return &FWriteBuffer;
+    }
+    bool TakesRecords() const { return FWriteBuffered && FkvnFile && FIoErrorNo == 0; }
+    // The room made behind the buffered records goes before anything else reaches the buffer.
+    void SettleWriteBuffer()
+    {
+        if (FWriteRoom > 0) {
+            FWriteBuffer.resize(FWriteBuffer.size() - FWriteRoom);
+            FWriteRoom = 0;
+        }
+    }
     // The full buffer goes to the block writer (made on first use).
     void HandWriteBuffer();
     // Waits for the blocks handed; their failure becomes IoErrorNo.
@@ -452,6 +490,8 @@ protected:
     // The value a reading error is about, for its message.
     String FErrorValue;
     String FWriteBuffer;
+    // Characters at the end of FWriteBuffer that are room for the next record, no text yet.
+    qsizetype FWriteRoom = 0;
     bool FSaveFormatFound = false;
     String FSaveVersion = QStringLiteral("V17.0");
     bool FShowErrorMessage = true;

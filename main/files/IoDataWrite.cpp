@@ -18,6 +18,8 @@ const String CrLf = QStringLiteral("\r\n");
 
 // About a megabyte of text a block.
 constexpr qsizetype WriteBlockSize = 1 << 19;
+// Room made at once behind buffered records: one resize for about a hundred of them.
+constexpr qsizetype RoomAhead = 4096;
 
 // A whole number as an integer text, any other with exactly three decimals and ".".
 String NumberText(double AValue)
@@ -81,8 +83,8 @@ void TIoDataTypes::SetIntegerType(TIoDataFields* AIODataFields, double ADataValu
     ConvertIntData(AIODataFields, ADataValue, 0, ADataFieldDefs);
 }
 
-void TIoDataTypes::SetWholeIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
-                                       TDataFieldDefs ADataFieldDefs)
+void TIoDataTypes::SetScaledIntegerType(TIoDataFields* AIODataFields, qint64 ADataValue,
+                                        TDataFieldDefs ADataFieldDefs)
 {
     // Neither scaled nor mapped: what ConvertIntData would write, without its arithmetic.
     TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(ADataFieldDefs) : nullptr;
@@ -206,16 +208,10 @@ char16_t* CopyChars(char16_t* AOut, const char16_t* AFrom, qsizetype ACount)
     return AOut + ACount;
 }
 
-// AText written at AOut[AAt], in room made before; the position after it.
-qsizetype PutText(String& AOut, qsizetype AAt, QStringView AText)
-{
-    CopyChars(reinterpret_cast<char16_t*>(AOut.data()) + AAt, AText.utf16(), AText.size());
-    return AAt + AText.size();
-}
-
 } // namespace
 
-void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd)
+void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool AStart, bool AEnd,
+                                    qsizetype* ARoom)
 {
     const TIoDecodeData* codes = ARecord->IoDecodeData();
     TIoDataFields* fields = ARecord->IoDataFields();
@@ -225,87 +221,130 @@ void TIoDataTypes::AppendRecordText(String& AOut, TIODataType* ARecord, bool ASt
     const QStringView recordEnd = AEnd && codes && codes->SaveEndCode() != NoDataMark
                                       ? QStringView(codes->SaveEndText())
                                       : QStringView();
-    const qsizetype tail = fieldsEnd.size() + recordEnd.size();
-    // With a one-character separator and neither field codes nor a code separator, a plain
-    // value is its separator and its text: those go straight into room made once a record
-    // (with the start and end texts), every other field through AppendDataField. The room left
-    // is always at least one character and the value for each field still to come.
-    const bool quick = SaveFieldSep.size() == 1 && SaveCodeSep.isEmpty() && !NoTextWrap;
-    const char16_t separator = quick ? SaveFieldSep.at(0).unicode() : u'\0';
-    // Digits need no look for quotes unless the separator is one of them.
-    const bool digitsPlain = separator != u'-' && (separator < u'0' || separator > u'9');
     const int count = fields ? fields->Count() : 0;
-    qsizetype at = AOut.size();
-    qsizetype room = 0;
-    // The buffer's memory, taken again whenever it is resized.
-    char16_t* base = nullptr;
-    if (quick) {
-        for (int i = 0; i < count; ++i)
-            room += 1 + fields->Field(i)->DecodedView().size();
-        AOut.resize(at + start.size() + room + tail);
-        at = PutText(AOut, at, start);
-        base = reinterpret_cast<char16_t*>(AOut.data());
-    } else {
-        AOut += start;
-        at = AOut.size();
-    }
     bool firstField = true;
-    const auto append = [&](const TIoDataField* AField) {
-        const QStringView value = AField->DecodedView();
-        room -= 1 + value.size();
+    // Any field, written the general way; false when it was left out.
+    const auto appendField = [&](const TIoDataField* AField) {
         if (AField->Optional() && !AField->DecodeList() &&
-            value == QStringView(AField->DefaultValue()))
-            return;
-        const bool first = firstField;
-        const bool separate = !first || MultiLineFormat;
+            AField->DecodedView() == QStringView(AField->DefaultValue()))
+            return false;
+        AppendDataField(AOut, AField, firstField);
         firstField = false;
-        if (quick && !AField->DecodeList() && AField->FieldCode().isEmpty() && !value.isEmpty() &&
-            !(AField->df_FieldType() == df_TheText && WrapAllText) &&
-            value != QStringView(NoDataMark)) {
-            char16_t* out = base + at;
-            if (digitsPlain && AField->HoldsDigits()) {
-                if (separate)
-                    *out++ = separator;
-                out = CopyChars(out, value.utf16(), value.size());
-                at = out - base;
-                return;
-            }
-            if (char16_t* end = PutPlainFieldValue(out, separator, separate, value)) {
-                at = end - base;
-                return;
-            }
-        }
-        AOut.resize(at);
-        AppendDataField(AOut, AField, first);
-        at = AOut.size();
-        if (quick) {
-            AOut.resize(at + std::max<qsizetype>(room, 0) + tail);
-            base = reinterpret_cast<char16_t*>(AOut.data());
-        }
+        return true;
     };
-    // Each field goes back to its default once written (what ReInitDecodedValue does after a
-    // record), in the same pass.
-    for (int i = 0; i < count; ++i) {
-        TIoDataField* field = fields->Field(i);
-        append(field);
-        field->RestoreDecodedValue(RestoreAfterWrite);
-    }
-    if (quick) {
-        at = PutText(AOut, PutText(AOut, at, fieldsEnd), recordEnd);
-        AOut.resize(at);
-    } else {
+    // With a one-character separator and neither field codes nor a code separator, a plain
+    // value is its separator and its text: those go straight into room made for the record.
+    if (SaveFieldSep.size() != 1 || !SaveCodeSep.isEmpty() || NoTextWrap) {
+        if (ARoom) {
+            AOut.resize(AOut.size() - *ARoom);
+            *ARoom = 0;
+        }
+        AOut += start;
+        for (int i = 0; i < count; ++i) {
+            TIoDataField* field = fields->Field(i);
+            appendField(field);
+            field->RestoreDecodedValue(RestoreAfterWrite);
+        }
         AOut += fieldsEnd;
         AOut += recordEnd;
+        return;
     }
+    const char16_t separator = SaveFieldSep.at(0).unicode();
+    // Digits need no look for quotes unless the separator is one of them.
+    const bool digitsPlain = separator != u'-' && (separator < u'0' || separator > u'9');
+    const bool wrapTexts = WrapAllText;
+    const bool multiLine = MultiLineFormat;
+    const qsizetype tail = fieldsEnd.size() + recordEnd.size();
+    // The room made holds the end texts and, for each field still to come, its separator and
+    // one character (all that a "0" at its default takes), and Spare characters more; a value
+    // longer than the spare makes more room first.
+    constexpr qsizetype Spare = 256;
+    qsizetype spare = Spare;
+    qsizetype at = AOut.size() - (ARoom ? *ARoom : 0);
+    const qsizetype needed = start.size() + 2 * qsizetype(count) + tail + spare;
+    // A buffer of records gets room for many at a time.
+    if (AOut.size() - at < needed)
+        AOut.resize(at + needed + (ARoom ? RoomAhead : 0));
+    char16_t* base = reinterpret_cast<char16_t*>(AOut.data());
+    char16_t* out = CopyChars(base + at, start.utf16(), start.size());
+    // The room again, for ALeft fields and AMore characters more, from the end of AOut.
+    const auto remake = [&](int ALeft, qsizetype AMore) {
+        at = AOut.size();
+        spare = Spare + AMore;
+        AOut.resize(at + 2 * qsizetype(ALeft) + tail + spare);
+        base = reinterpret_cast<char16_t*>(AOut.data());
+        out = base + at;
+    };
+    // Field AIndex, behind a separator when ASeparate; each field goes back to its default once
+    // written (what ReInitDecodedValue does after a record), in the same pass.
+    const auto put = [&](int AIndex, bool ASeparate) __attribute__((always_inline))
+    {
+        TIoDataField* field = fields->Field(AIndex);
+        if (field->AtPlainZero() && digitsPlain) {
+            *out = separator;
+            out += ASeparate;
+            *out++ = u'0';
+            spare += !ASeparate;
+            firstField = false;
+            field->RestoreDecodedValue(RestoreAfterWrite);
+            return;
+        }
+        if (field->WritesPlain() && !(wrapTexts && field->df_FieldType() == df_TheText)) {
+            const QStringView value = field->DecodedView();
+            const qsizetype size = value.size();
+            if (std::max<qsizetype>(size, 2) > spare + 1) {
+                AOut.resize(out - base);
+                remake(count - AIndex, size);
+            }
+            char16_t* end = nullptr;
+            if (size == 0) {
+                // Two double quotes, so that the value is there when it is read.
+                *out = separator;
+                end = out + ASeparate;
+                *end++ = u'"';
+                *end++ = u'"';
+            } else if (value != QStringView(NoDataMark)) {
+                if (digitsPlain && field->HoldsDigits()) {
+                    *out = separator;
+                    end = CopyChars(out + ASeparate, value.utf16(), size);
+                } else {
+                    end = PutPlainFieldValue(out, separator, ASeparate, value);
+                }
+            }
+            if (end) {
+                spare -= (end - out) - 2;
+                out = end;
+                firstField = false;
+                field->RestoreDecodedValue(RestoreAfterWrite);
+                return;
+            }
+        }
+        AOut.resize(out - base);
+        appendField(field);
+        field->RestoreDecodedValue(RestoreAfterWrite);
+        remake(count - AIndex - 1, 0);
+    };
+    // Up to the first field written (a field left out is not), a separator only in multi-line
+    // records; behind it always.
+    int i = 0;
+    for (; i < count && firstField; ++i)
+        put(i, multiLine);
+    for (; i < count; ++i)
+        put(i, true);
+    out = CopyChars(CopyChars(out, fieldsEnd.utf16(), fieldsEnd.size()), recordEnd.utf16(),
+                    recordEnd.size());
+    if (ARoom)
+        *ARoom = AOut.size() - (out - base);
+    else
+        AOut.resize(out - base);
 }
 
 bool TIoDataTypes::BufferRecord(TIODataType* ARecord, bool AWithEnd)
 {
-    String* buffer = WriteBuffer();
-    if (!buffer)
+    if (!TakesRecords())
         return false;
-    AppendRecordText(*buffer, ARecord, true, AWithEnd);
-    if (AWithEnd && buffer->size() >= WriteBlockSize)
+    AppendRecordText(FWriteBuffer, ARecord, true, AWithEnd, &FWriteRoom);
+    if (AWithEnd && FWriteBuffer.size() - FWriteRoom >= WriteBlockSize)
         HandWriteBuffer();
     return true;
 }
@@ -315,11 +354,6 @@ String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
     String text;
     AppendFields(text, AIoDataType);
     return text;
-}
-
-String* TIoDataTypes::WriteBuffer()
-{
-    return FWriteBuffered && FkvnFile && FIoErrorNo == 0 ? &FWriteBuffer : nullptr;
 }
 
 void TIoDataTypes::SaveStartCode(const TIODataType* AIoDataType)
@@ -422,6 +456,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
         return;
     }
     if (FWriteBuffered) {
+        SettleWriteBuffer();
         FWriteBuffer += OutStr;
         if (WithCrLf)
             FWriteBuffer += CrLf;
@@ -434,6 +469,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
 
 void TIoDataTypes::HandWriteBuffer()
 {
+    SettleWriteBuffer();
     if (FIoErrorNo == 0 && FkvnFile && !FBlockWriter) {
         try {
             FBlockWriter = std::make_unique<TBlockWriter>(FkvnFile);
@@ -468,6 +504,7 @@ void TIoDataTypes::SetkvnFile(TKvnFile* Value)
 void TIoDataTypes::IoFlush()
 {
     DrainBlockWriter();
+    SettleWriteBuffer();
     if (FWriteBuffer.isEmpty())
         return;
     if (FIoErrorNo == 0 && FkvnFile)

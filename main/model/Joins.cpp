@@ -2,6 +2,7 @@
 
 #include "foundation/Quantities.h"
 #include "model/DrawControl.h"
+#include "model/EntryClass.h"
 #include "model/JoinDots.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
@@ -355,7 +356,7 @@ int TJoins::SizeIs() const
 
 int TJoins::JoinToIndex(const TStatusPoint* Apoint) const
 {
-    const auto* point = dynamic_cast<const TJoinPoint*>(Apoint);
+    const auto* point = EntryAs<const TJoinPoint>(Apoint);
     if (!point || !point->JointTo())
         return 0;
     return IndexOf(point->JointTo()) + 1;

@@ -438,7 +438,7 @@ bool TReference::ObjCompare(const TMainObject* AObject) const
 
 TRefText* TReference::RefTextObject() const
 {
-    return dynamic_cast<TRefText*>(FRefObject);
+    return EntryAs<TRefText>(FRefObject);
 }
 
 // Asked for every reference a symbol gets: the class test is remembered per class.

@@ -178,11 +178,6 @@ void TIoCadFile::LeaveJoins(const TConnections* APins)
         LeaveJoin(APins->GetItem(i));
 }
 
-void TIoCadFile::MainStateChanged()
-{
-    SetAbsolutCoors(IoMainState() == io_LibTypeData);
-}
-
 // --- Reading ----------------------------------------------------------------------------------
 
 bool TIoCadFile::PageWanted() const

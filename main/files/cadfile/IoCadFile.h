@@ -374,7 +374,7 @@ protected:
     // (as a number above 2^31 - 1 it would overflow the reader).
     static Integer StatusWord(Cardinal AStatus) { return Integer(int32_t(AStatus)); }
 
-    void MainStateChanged() override;
+    void MainStateChanged() final { SetAbsolutCoors(IoMainState() == io_LibTypeData); }
     // The figure that owns what the main state reads or writes (library type, page); none at
     // project level.
     TFigurObject* ReadFigure() const;

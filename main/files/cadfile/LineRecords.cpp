@@ -7,6 +7,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "model/Arcs.h"
+#include "model/EntryClass.h"
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -228,7 +229,7 @@ void TIoCadFile::PrepareLineContext(TGdrLine* ALine)
         FSaveLineTexts = ALine->LineTexts();
         FSaveLineQuantity = ALine->Quantity();
     }
-    if (auto* frame = dynamic_cast<TRefFrame*>(ALine); frame && frame->Name()) {
+    if (auto* frame = EntryAs<TRefFrame>(ALine); frame && frame->Name()) {
         FSaveFrameTexts[0] = frame->Name();
         const TAspectKind aspects[] = {asFunction, asLocation, asProduct};
         for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
+#include "model/EntryClass.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
@@ -53,7 +54,7 @@ void AddListedName(TStringList* AList, const String& AName, const TStrings* ASet
 TNameText* NameTextOf(const TGdrSymbol* ASymbol)
 {
     return ASymbol && ASymbol->SymbolTexts()
-               ? dynamic_cast<TNameText*>(ASymbol->SymbolTexts()->NameText())
+               ? EntryAs<TNameText>(ASymbol->SymbolTexts()->NameText())
                : nullptr;
 }
 
@@ -665,7 +666,7 @@ void TIoCadFile::SaveReferenceObjectText(TIODataType* ARecord)
     TReference* ref = FSaveReference;
     if (!ref || ref->RefType() == rt_None)
         return;
-    if (auto* text = dynamic_cast<TGdrText*>(ref->RefObject())) {
+    if (auto* text = EntryAs<TGdrText>(ref->RefObject())) {
         SaveATextType(text);
     } else if (const TRefTextList* list = ref->RefTextListObject()) {
         for (Integer slot = 1; slot <= 3; ++slot)

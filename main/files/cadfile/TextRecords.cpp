@@ -622,7 +622,7 @@ bool TIoCadFile::LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefaul
     if (!AText->Compare(ADefault,
                         tc_PenIndex | tc_Origin | tc_Height | tc_Width | tc_OutLine | tc_FontNo))
         return false;
-    const auto* name = dynamic_cast<const TNameText*>(AText);
+    const auto* name = EntryAs<const TNameText>(AText);
     return !(name && WritesReferenceIndex(name->ReferenceID()));
 }
 

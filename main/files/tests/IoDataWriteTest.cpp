@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 using iotest::EngineTest;
 
@@ -270,6 +271,11 @@ TEST_F(EngineTest, WholeNumbersReadAsTheirTexts)
                               -250,
                               2147483647,
                               -2147483647 - 1,
+                              4294967295,
+                              -4294967295,
+                              4294967296,
+                              -4294967296,
+                              429496729600,
                               999999999999999999,
                               -999999999999999999,
                               std::numeric_limits<qint64>::max(),
@@ -306,20 +312,26 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
     auto engine = ProjectEngine();
     TIODataType* line = engine->GetIoDataType(io_LineData);
     TIoDataFields* fields = line->IoDataFields();
-    const QString texts[] = {QString(),
-                             QStringLiteral("#-#"),
-                             QStringLiteral("it's"),
-                             QStringLiteral("a \"b\""),
-                             QStringLiteral("x y"),
-                             QStringLiteral("a,b"),
-                             QString::fromUtf8("L\u00e4nge \u2713"),
-                             QString(300, u'w'),
-                             QStringLiteral("250")};
+    std::vector<QString> texts = {QString(),
+                                  QStringLiteral("#-#"),
+                                  QStringLiteral("it's"),
+                                  QStringLiteral("a \"b\""),
+                                  QStringLiteral("x y"),
+                                  QStringLiteral("a,b"),
+                                  QString::fromUtf8("L\u00e4nge \u2713"),
+                                  QString(300, u'w'),
+                                  QStringLiteral("250")};
+    // Around the room a record starts with, and far beyond it.
+    for (int n = 240; n <= 270; ++n)
+        texts.push_back(QString(n, u'v'));
+    texts.push_back(QString(5000, u'u'));
     const double numbers[] = {0, -1, 250, 2147483647.0, -999999999999999999.0, 1.25};
     struct TMode {
         const char* FieldSep;
         const char* CodeSep;
         bool Wrap, NoWrap, MultiLine, Coded, List;
+        // The first field may be left out: the next one then stands first.
+        bool FirstOptional = false;
     };
     const TMode modes[] = {
         {" ", "", false, false, false, false, false},
@@ -335,8 +347,12 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
         // Separators that numbers hold.
         {"-", "", false, false, false, false, false},
         {"5", "", false, false, false, false, false},
+        {" ", "", false, false, false, false, false, true},
+        {" ", "", false, false, true, false, false, true},
+        {" ", "", true, false, false, false, false, true},
     };
     TIoDataField* text = fields->FindFieldType(df_TheText);
+    TIoDataField* x = fields->FindFieldType(df_X1Pos);
     for (const TMode& mode : modes) {
         engine->SetSaveSeperators(QString::fromLatin1(mode.FieldSep),
                                   QString::fromLatin1(mode.CodeSep));
@@ -344,7 +360,8 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
         engine->NoTextWrap = mode.NoWrap;
         engine->MultiLineFormat = mode.MultiLine;
         text->SetFieldCode(mode.Coded ? QStringLiteral("T") : QString());
-        for (int t = 0; t < int(std::size(texts)); ++t) {
+        x->SetOptional(mode.FirstOptional);
+        for (int t = 0; t < int(texts.size()); ++t) {
             SCOPED_TRACE(
                 QStringLiteral("%1|%2|%3").arg(mode.FieldSep, mode.CodeSep).arg(t).toStdString());
             const auto fill = [&] {
@@ -354,7 +371,7 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
                 engine->SetIntegerType(fields, t % 2 ? 250 : t, df_PenWidth);
                 engine->SetString(fields, texts[t], df_TheText);
                 if (mode.List)
-                    engine->SetString(fields, texts[(t + 1) % std::size(texts)], df_TheText);
+                    engine->SetString(fields, texts[(t + 1) % texts.size()], df_TheText);
             };
             fill();
             QString oneByOne;
@@ -370,6 +387,7 @@ TEST_F(EngineTest, FieldsAtOnceAsFieldByField)
     }
     text->SetDecodeList(false);
     text->SetFieldCode(QString());
+    x->SetOptional(false);
 }
 
 // Records written in blocks on the block writer's thread, through to the file, give the bytes of
@@ -389,7 +407,9 @@ TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
                              QString::fromUtf8("\U0001F600")};
     const double numbers[] = {0,    -1,  1,   2147483647.0, -2147483648.0, 999999999999999999.0,
                               -1.5, 250, 1e20};
-    const auto save = [&](bool ABuffered, bool AAbort, int ALines) {
+    // With ARecords the lines go in whole as the project writer puts them (BufferRecord), every
+    // thousandth piece by piece between them.
+    const auto save = [&](bool ABuffered, bool AAbort, int ALines, bool ARecords = false) {
         const QString name = FDir.File(QStringLiteral("blocks.pro"));
         QFile::remove(name);
         TKvnFile file;
@@ -406,7 +426,13 @@ TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
                 engine->SetIntegerType(fields, numbers[i % std::size(numbers)], df_Layer);
                 engine->SetIntegerType(fields, i % 2 ? 250 : i, df_PenWidth);
                 engine->SetString(fields, texts[i % std::size(texts)], df_TheText);
-                WriteRecord(*engine, line);
+                if (ARecords && i % 1000 != 0) {
+                    engine->SetSaveSeperators(line->IoDecodeData()->FieldSeperator(),
+                                              line->IoDecodeData()->CodeSeparator());
+                    EXPECT_TRUE(engine->BufferRecord(line, true));
+                } else {
+                    WriteRecord(*engine, line);
+                }
             }
         });
         engine->SetWriteBuffered(false);
@@ -423,10 +449,13 @@ TEST_F(EngineTest, BufferedBlocksWriteTheBytesOfDirectWrites)
         SCOPED_TRACE(lines);
         const auto direct = save(false, false, lines);
         const auto blocks = save(true, false, lines);
+        const auto records = save(true, false, lines, true);
         EXPECT_EQ(direct.first, 0);
         EXPECT_EQ(blocks.first, 0);
+        EXPECT_EQ(records.first, 0);
         EXPECT_GT(direct.second.size(), lines * 20);
         EXPECT_TRUE(blocks.second == direct.second);
+        EXPECT_TRUE(records.second == direct.second);
     }
     EXPECT_EQ(save(true, true, 60000).first, kfAborted);
     EXPECT_EQ(save(false, true, 60000).first, kfAborted);
