@@ -118,6 +118,7 @@ void TKvnObjectList::FreeObjects()
 
 void TKvnObjectList::Notify(void* Item, TListNotification Action)
 {
+    NoteLayerContentChanged();
     ObjectNotify(static_cast<TObject*>(Item), Action);
     TList::Notify(Item, Action);
 }
