@@ -196,9 +196,10 @@ TEST(SymbolDraw, PartPutOnAnotherLayerAfterADrawingIsDrawnInTheOtherPass)
         A->SetLay(ALay);
         return A;
     };
-    const auto TextOn5 = [] {
-        auto* T = new TGdrText("X9", 0, 25, 0, to_LB, Co_Black, {10000, 6000, 0});
+    const auto TextOn5 = [](const T3DLongPoint& AAt) {
+        auto* T = new TGdrText("X9", 0, 25, 0, to_LB, Co_Black, AAt);
         T->SetLay(5);
+        T->SetTextType(tt_FreeText);
         return T;
     };
     struct TRow {
@@ -208,37 +209,38 @@ TEST(SymbolDraw, PartPutOnAnotherLayerAfterADrawingIsDrawnInTheOtherPass)
     const TRow Rows[] = {
         {"pin layer set",
          [](TGdrSymbol&) {
-             return TChange([](TGdrSymbol& S) { S.Connections()->GetItem(0)->SetLay(5); });
+             return TChange([](TGdrSymbol& Sym) { Sym.Connections()->GetItem(0)->SetLay(5); });
          }},
         {"pin layer moved",
          [](TGdrSymbol&) {
-             return TChange([](TGdrSymbol& S) { S.Connections()->GetItem(1)->MoveLay(0, 5); });
+             return TChange([](TGdrSymbol& Sym) { Sym.Connections()->GetItem(1)->MoveLay(0, 5); });
          }},
         {"pin parameters copied",
          [](TGdrSymbol& S) {
              auto Model = std::make_shared<TConnection>(S.Connections()->GetItem(1)->Position(), 5);
-             return TChange(
-                 [Model](TGdrSymbol& S) { S.Connections()->GetItem(1)->CopyParms(Model.get()); });
+             return TChange([Model](TGdrSymbol& Sym) {
+                 Sym.Connections()->GetItem(1)->CopyParms(Model.get());
+             });
          }},
         {"pin added",
          [](TGdrSymbol&) {
-             return TChange([](TGdrSymbol& S) {
-                 S.Connections()->Add(new TConnection(T3DLongPoint{10000, 8000, 0}, 5));
+             return TChange([](TGdrSymbol& Sym) {
+                 Sym.Connections()->Add(new TConnection(T3DLongPoint{10000, 8000, 0}, 5));
              });
          }},
         {"name text layer set",
          [](TGdrSymbol&) {
-             return TChange([](TGdrSymbol& S) { S.SymbolTexts()->NameText()->SetLay(5); });
+             return TChange([](TGdrSymbol& Sym) { Sym.SymbolTexts()->NameText()->SetLay(5); });
          }},
         {"type text parameters copied",
          [&](TGdrSymbol&) {
-             auto Model = std::shared_ptr<TGdrText>(TextOn5());
+             auto Model = std::shared_ptr<TGdrText>(TextOn5({10000, 6000, 0}));
              return TChange(
                  [Model](TGdrSymbol& S) { S.SymbolTexts()->TypeText()->CopyParms(Model.get()); });
          }},
         {"figure line layer set",
          [](TGdrSymbol&) {
-             return TChange([](TGdrSymbol& S) { S.LibType()->Lines()->Line(0)->SetLay(5); });
+             return TChange([](TGdrSymbol& Sym) { Sym.LibType()->Lines()->Line(0)->SetLay(5); });
          }},
         {"figure line parameters copied",
          [](TGdrSymbol&) {
@@ -249,33 +251,35 @@ TEST(SymbolDraw, PartPutOnAnotherLayerAfterADrawingIsDrawnInTheOtherPass)
          }},
         {"figure arc added",
          [&](TGdrSymbol&) {
-             return TChange([&](TGdrSymbol& S) { S.LibType()->InsertArc(Arc(5)); });
+             return TChange([&](TGdrSymbol& Sym) { Sym.LibType()->InsertArc(Arc(5)); });
          }},
         {"figure arc layer set",
          [&](TGdrSymbol& S) {
              S.LibType()->InsertArc(Arc(0));
-             return TChange([](TGdrSymbol& S) { S.LibType()->Arcs()->Arc(0)->SetLay(5); });
+             return TChange([](TGdrSymbol& Sym) { Sym.LibType()->Arcs()->Arc(0)->SetLay(5); });
          }},
         {"figure text added",
          [&](TGdrSymbol&) {
-             return TChange([&](TGdrSymbol& S) { S.LibType()->InsertText(TextOn5()); });
+             return TChange([&](TGdrSymbol& Sym) {
+                 Sym.LibType()->InsertText(TextOn5({0, -4000, 0}));
+             });
          }},
         {"pin list put in place",
          [&](TGdrSymbol& S) {
              TConnections* Pins = S.Connections()->Copy();
              Pins->GetItem(0)->SetLay(5);
-             return TChange([&, Pins](TGdrSymbol& S) {
-                 Keep(S.Connections());
-                 S.SetConnections(Pins);
+             return TChange([&, Pins](TGdrSymbol& Sym) {
+                 Keep(Sym.Connections());
+                 Sym.SetConnections(Pins);
              });
          }},
         {"symbol texts put in place",
          [&](TGdrSymbol& S) {
              TSymbolTexts* Texts = S.SymbolTexts()->Copy();
              Texts->NameText()->SetLay(5);
-             return TChange([&, Texts](TGdrSymbol& S) {
-                 Keep(S.SymbolTexts());
-                 S.SetSymbolTexts(Texts);
+             return TChange([&, Texts](TGdrSymbol& Sym) {
+                 Keep(Sym.SymbolTexts());
+                 Sym.SetSymbolTexts(Texts);
              });
          }},
         {"library type put in place",
@@ -287,7 +291,7 @@ TEST(SymbolDraw, PartPutOnAnotherLayerAfterADrawingIsDrawnInTheOtherPass)
              TGdrLibType* Old = S.LibType();
              Old->AddRefCount();
              Bin.push_back([Old] { Old->ReleaseRefCount(true); });
-             return TChange([Type](TGdrSymbol& S) { S.SetLibType(Type); });
+             return TChange([Type](TGdrSymbol& Sym) { Sym.SetLibType(Type); });
          }},
     };
     const auto Make = [] {
