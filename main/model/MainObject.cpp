@@ -24,7 +24,6 @@ template <class T> const T& ParmsSource(const TMainObject* AObject)
 
 std::uint64_t GeometryCounter = 0;
 std::uint64_t ReferenceStateCounter = 1;
-std::uint64_t LayerContentCounter = 1;
 
 // The journal of named lines. Past this many entries the grids are made stale as a whole: a
 // rebuild is then cheaper than refiling.
@@ -63,16 +62,6 @@ std::uint64_t ReferenceStateRevision()
 void NoteReferenceStateChanged()
 {
     ++ReferenceStateCounter;
-}
-
-std::uint64_t LayerContentRevision()
-{
-    return LayerContentCounter;
-}
-
-void NoteLayerContentChanged()
-{
-    ++LayerContentCounter;
 }
 
 void NoteGeometryChanged()
