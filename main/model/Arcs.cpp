@@ -91,7 +91,7 @@ void TArc::CopyParms(const TMainObject* AObject)
     FState = A->FState;
     FObjGrpID = A->FObjGrpID;
     FOrientation = A->FOrientation;
-    FLay = A->FLay;
+    WriteLayer(FLay, A->FLay);
 }
 
 String TArc::GetDebugString() const
@@ -134,7 +134,7 @@ void TArc::Place(TDrawControl* ADCt, const T3DLongPoint& APoint, TXYDirection AO
     SetPosition(APoint);
     FOrientation = AOrientation;
     if (ALay >= 0)
-        FLay = Byte(ALay);
+        WriteLayer(FLay, Byte(ALay));
     if (DrawIt && ADCt)
         Draw(ADCt);
 }
@@ -145,7 +145,7 @@ void TArc::Move(TDrawControl* ADCt, const T3DLongPoint& APoint, bool UndrawIt, I
         UnDraw(ADCt);
     SetPosition(APoint);
     if (ALay >= 0)
-        FLay = Byte(ALay);
+        WriteLayer(FLay, Byte(ALay));
     if (ADCt)
         Draw(ADCt);
 }

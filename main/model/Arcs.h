@@ -44,7 +44,7 @@ public:
     // A width of 0 or less is ignored.
     void SetPenWidth(Integer Value);
     Byte Lay() const { return FLay; }
-    void SetLay(Byte Value) { FLay = Value; }
+    void SetLay(Byte Value) { WriteLayer(FLay, Value); }
     TXYDirection Orientation() const { return FOrientation; }
     void SetOrientation(TXYDirection Value) { FOrientation = Value; }
     Integer EllipsFactor() const { return FEllipsFactor; }

@@ -243,7 +243,7 @@ void TGdrText::CopyFields(const TGdrText& AText)
     FFieldWidth = AText.FFieldWidth;
     FFontNo = AText.FFontNo;
     FHeight = AText.FHeight;
-    FLay = AText.FLay;
+    WriteLayer(FLay, AText.FLay);
     FLinkID = AText.FLinkID;
     FOrigin = AText.FOrigin;
     FPenIndex = AText.FPenIndex;
@@ -661,7 +661,7 @@ void TGdrText::Move(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay
     if (UndrawIt)
         UnDraw(ADCt);
     if (ALay >= 0)
-        FLay = Byte(ALay);
+        WriteLayer(FLay, Byte(ALay));
     SetPosition(APoint);
     Draw(ADCt);
 }
@@ -669,7 +669,7 @@ void TGdrText::Move(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay
 void TGdrText::Place(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, bool DrawIt)
 {
     if (ALay >= 0)
-        FLay = Byte(ALay);
+        WriteLayer(FLay, Byte(ALay));
     SetPosition(APoint);
     if (DrawIt)
         Draw(ADCt);
@@ -728,7 +728,7 @@ void TGdrText::CopyTextParms(const TGdrText* AText, bool WithText)
         SetTheText(AText->TheText());
     FFontNo = AText->FFontNo;
     FPenIndex = AText->FPenIndex;
-    FLay = AText->FLay;
+    WriteLayer(FLay, AText->FLay);
     FState = AText->FState;
     FObjGrpID = AText->FObjGrpID;
     FOrigin = AText->FOrigin;

@@ -209,7 +209,7 @@ public:
     Integer FontNo() const { return FFontNo; }
     void SetFontNo(Integer Value);
     Byte Lay() const { return FLay; }
-    void SetLay(Byte Value) { FLay = Value; }
+    void SetLay(Byte Value) { WriteLayer(FLay, Value); }
     Integer LinkID() const { return FLinkID; }
     void SetLinkID(Integer Value) { FLinkID = Value; }
     TTextOrigin Origin() const { return FOrigin; }

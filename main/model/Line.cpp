@@ -196,7 +196,7 @@ TGdrLine* TGdrLine::NewEmptyLine(int ACapacity) const
 
 void TGdrLine::SetLay(Byte Value)
 {
-    FLay = Value;
+    WriteLayer(FLay, Value);
 }
 
 TGdrLine* TGdrLine::CreateCopy(int PointNo) const
@@ -239,7 +239,7 @@ void TGdrLine::CopyParms(const TMainObject* ALine)
     FPenIndex = Source->FPenIndex;
     FPenWidth = Source->FPenWidth;
     FDistance = Source->FDistance;
-    FLay = Source->FLay;
+    WriteLayer(FLay, Source->FLay);
     FState = Source->FState;
     FObjGrpID = Source->FObjGrpID;
     FDrawOrder = Source->FDrawOrder;

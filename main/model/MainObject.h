@@ -61,6 +61,20 @@ const TObject* ObjectJournalEntry(std::uint64_t APosition);
 std::uint64_t ReferenceStateRevision();
 void NoteReferenceStateChanged();
 
+// A counter that every entry entering or leaving a model list, and every layer number written
+// to a line, arc, text or pin, moves on: what a cache found of which parts lie on which layer
+// holds while it stays.
+std::uint64_t LayerContentRevision();
+void NoteLayerContentChanged();
+// Stores a layer number, moving LayerContentRevision on when it changes.
+inline void WriteLayer(Byte& AField, Byte AValue)
+{
+    if (AField != AValue) {
+        AField = AValue;
+        NoteLayerContentChanged();
+    }
+}
+
 class TGeometryOwnerScope {
 public:
     explicit TGeometryOwnerScope(const TObject* AOwner);

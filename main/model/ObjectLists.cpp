@@ -79,7 +79,20 @@ bool IsMainObject(const TObject* AItem)
     }
 }
 
+std::uint64_t LayerContentCounter = 1;
+
 } // namespace
+
+// Beside the list hook, which moves it on most often and steps the counter itself.
+std::uint64_t LayerContentRevision()
+{
+    return LayerContentCounter;
+}
+
+void NoteLayerContentChanged()
+{
+    ++LayerContentCounter;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TKvnObjectList
@@ -118,6 +131,7 @@ void TKvnObjectList::FreeObjects()
 
 void TKvnObjectList::Notify(void* Item, TListNotification Action)
 {
+    ++LayerContentCounter;
     ObjectNotify(static_cast<TObject*>(Item), Action);
     TList::Notify(Item, Action);
 }

@@ -342,7 +342,7 @@ void TConnection::CopyParms(const TMainObject* AConnection)
     const auto* C = dynamic_cast<const TConnection*>(AConnection);
     if (!C)
         return;
-    FLay = C->FLay;
+    WriteLayer(FLay, C->FLay);
     FIOstatus = C->FIOstatus;
     FIOStatusType = C->FIOStatusType;
     FDirection = C->FDirection;
@@ -569,7 +569,7 @@ void TConnection::MoveLay(Integer ALay, Integer NewLay)
 {
     if (FLay != ALay)
         return;
-    FLay = Byte(NewLay);
+    WriteLayer(FLay, Byte(NewLay));
     if (FPinTexts)
         FPinTexts->MoveLay(ALay, NewLay);
 }

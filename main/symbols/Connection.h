@@ -185,7 +185,7 @@ public:
     // Kept in 0..3599.
     void SetDirection(Integer Value);
     Byte Lay() const { return FLay; }
-    void SetLay(Byte Value) { FLay = Value; }
+    void SetLay(Byte Value) { WriteLayer(FLay, Value); }
     Byte IOStatusIndex() const { return FIOstatus; }
     void SetIOStatusIndex(Byte Value) { FIOstatus = Value; }
     const String& IOStatusType() const { return FIOStatusType; }

@@ -360,7 +360,8 @@ String TGdrSymbol::GetDebugString() const
 
 ISymbolPage* TGdrSymbol::PageLink() const
 {
-    return dynamic_cast<ISymbolPage*>(FPage);
+    // Every drawn symbol asks; the cross-cast to the interface is a walk of the class tree.
+    return CachedCast<ISymbolPage>(FPage);
 }
 
 void TGdrSymbol::Changed()

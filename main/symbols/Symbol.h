@@ -618,6 +618,11 @@ public:
     // ARect (page coordinates) narrowed to the free room between the library figure's lines.
     void SymbolInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
 
+    // Every pin, symbol text and library line, arc and text is of a plain class and lies on
+    // layer 0, so all of it is drawn in the symbol's own layer. False without a library type.
+    // The answer is kept while LayerContentRevision stays and the lists are the same ones.
+    bool PartsOnLayer0() const;
+
 private:
     void CopyReplacedText(TGdrText* T, const TGdrText* O, bool Value, bool Position,
                           bool Visibility, bool& OneNameForAllPins);
@@ -699,6 +704,19 @@ private:
     mutable TLongRect FDrawExtent{};
     mutable bool FExtentValid = false;
     mutable std::uint64_t FExtentStamp = 0;
+    // What PartsOnLayer0 found, and the revision and lists it found it of.
+    struct TPartsKey {
+        std::uint64_t Revision = 0;
+        const void* Pins = nullptr;
+        const void* Texts = nullptr;
+        const void* Type = nullptr;
+        const void* TypeTexts = nullptr;
+        const void* TypeLines = nullptr;
+        const void* TypeArcs = nullptr;
+        bool operator==(const TPartsKey&) const = default;
+    };
+    mutable TPartsKey FPartsKey;
+    mutable bool FPartsOnLayer0 = false;
 };
 
 // ---- routines of the unit

@@ -278,39 +278,57 @@ bool DrawsNothingInPass(const TGdrSymbol& S, const TDrawControl& ADCt)
         Type == st_Branch || Type == st_Cable || Type == st_BusBar || Type == st_Head ||
         Type == st_MultiSignal)
         return false;
-    if (const TConnections* Pins = S.Connections())
-        for (int I = 0; I < Pins->Count(); ++I) {
-            const TConnection* C = Pins->GetItem(I);
-            if (!C || typeid(*C) != typeid(TConnection) || C->Lay() != 0)
+    return S.PartsOnLayer0();
+}
+
+bool TextsOnLayer0(const TTexts* ATexts)
+{
+    if (ATexts)
+        for (int I = 0; I < ATexts->Count(); ++I) {
+            const TGdrText* T = ATexts->Items(I);
+            if (T && ((typeid(*T) != typeid(TGdrText) && typeid(*T) != typeid(TNameText)) ||
+                      T->Lay() != 0))
                 return false;
         }
-    const auto TextsOnLayer0 = [](const TTexts* ATexts) {
-        if (ATexts)
-            for (int I = 0; I < ATexts->Count(); ++I) {
-                const TGdrText* T = ATexts->Items(I);
-                if (T && ((typeid(*T) != typeid(TGdrText) && typeid(*T) != typeid(TNameText)) ||
-                          T->Lay() != 0))
-                    return false;
-            }
-        return true;
-    };
-    if (!TextsOnLayer0(S.SymbolTexts()))
-        return false;
-    const TGdrLibType& Type0 = *S.LibType();
-    if (!TextsOnLayer0(Type0.Texts()))
-        return false;
-    if (const TLines* Lines = Type0.Lines())
-        for (int I = 0; I < Lines->Count(); ++I)
-            if (const TGdrLine* Line = Lines->Line(I); Line && Line->Lay() != 0)
-                return false;
-    if (const TArcs* Arcs = Type0.Arcs())
-        for (int I = 0; I < Arcs->Count(); ++I)
-            if (const TArc* A = Arcs->Arc(I); A && A->Lay() != 0)
-                return false;
     return true;
 }
 
 } // namespace
+
+bool TGdrSymbol::PartsOnLayer0() const
+{
+    const TGdrLibType* Type0 = FLibType;
+    if (!Type0)
+        return false;
+    // The walk meets every pin and text cold in the pass of the other layer; the lists' and
+    // layers' revision says when it has to be made again.
+    const TPartsKey Key{LayerContentRevision(), FConnections,   FSymbolTexts, Type0,
+                        Type0->Texts(),         Type0->Lines(), Type0->Arcs()};
+    if (Key == FPartsKey)
+        return FPartsOnLayer0;
+    const auto Walk = [&] {
+        if (FConnections)
+            for (int I = 0; I < FConnections->Count(); ++I) {
+                const TConnection* C = FConnections->GetItem(I);
+                if (!C || typeid(*C) != typeid(TConnection) || C->Lay() != 0)
+                    return false;
+            }
+        if (!TextsOnLayer0(FSymbolTexts) || !TextsOnLayer0(Type0->Texts()))
+            return false;
+        if (const TLines* Lines = Type0->Lines())
+            for (int I = 0; I < Lines->Count(); ++I)
+                if (const TGdrLine* Line = Lines->Line(I); Line && Line->Lay() != 0)
+                    return false;
+        if (const TArcs* Arcs = Type0->Arcs())
+            for (int I = 0; I < Arcs->Count(); ++I)
+                if (const TArc* A = Arcs->Arc(I); A && A->Lay() != 0)
+                    return false;
+        return true;
+    };
+    FPartsOnLayer0 = Walk();
+    FPartsKey = Key;
+    return FPartsOnLayer0;
+}
 
 void TGdrSymbol::LayDraw(TDrawControl* ADCt)
 {

@@ -2,16 +2,20 @@
 
 #include "foundation/PenColors.h"
 #include "foundation/Snap.h"
+#include "model/Arcs.h"
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
 #include "model/Markers.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace symtest;
 using namespace modeltest;
@@ -173,6 +177,151 @@ TEST(SymbolDraw, PartsOnOtherLayersStillDrawInTheOtherPass)
         for (int X = 0; X < Mixed.width(); ++X)
             DimPixels += Mixed.pixel(X, Y) == Dim && Plain.pixel(X, Y) != Dim;
     EXPECT_GT(DimPixels, 20) << "the figure on layer 5 is drawn, dimmed";
+}
+
+// The pass of the visible layers skips a symbol on the active layer whose parts all lie on
+// layer 0, and keeps that answer between drawings: every change that puts a part on another layer
+// or puts another list in place must show in the next drawing as in a symbol drawn for the first
+// time. Prepare runs before the first drawing (what it builds is no change of the symbol yet);
+// the change it gives back runs after it.
+TEST(SymbolDraw, PartPutOnAnotherLayerAfterADrawingIsDrawnInTheOtherPass)
+{
+    TMarkersOn On;
+    using TChange = std::function<void(TGdrSymbol&)>;
+    // Lists and types taken out of a symbol, freed once it is drawn again.
+    std::vector<std::function<void()>> Bin;
+    const auto Keep = [&Bin](auto* AObject) { Bin.push_back([AObject] { delete AObject; }); };
+    const auto Arc = [](Byte ALay) {
+        auto* A = new TArc({0, 0, 0}, 1000, 0, 1800, Co_Black, 250);
+        A->SetLay(ALay);
+        return A;
+    };
+    const auto TextOn5 = [](const T3DLongPoint& AAt) {
+        auto* T = new TGdrText("X9", 0, 25, 0, to_LB, Co_Black, AAt);
+        T->SetLay(5);
+        T->SetTextType(tt_FreeText);
+        return T;
+    };
+    struct TRow {
+        const char* What;
+        std::function<TChange(TGdrSymbol&)> Prepare;
+    };
+    const TRow Rows[] = {
+        {"pin layer set",
+         [](TGdrSymbol&) {
+             return TChange([](TGdrSymbol& Sym) { Sym.Connections()->GetItem(0)->SetLay(5); });
+         }},
+        {"pin layer moved",
+         [](TGdrSymbol&) {
+             return TChange([](TGdrSymbol& Sym) { Sym.Connections()->GetItem(1)->MoveLay(0, 5); });
+         }},
+        {"pin parameters copied",
+         [](TGdrSymbol& S) {
+             auto Model = std::make_shared<TConnection>(S.Connections()->GetItem(1)->Position(), 5);
+             return TChange([Model](TGdrSymbol& Sym) {
+                 Sym.Connections()->GetItem(1)->CopyParms(Model.get());
+             });
+         }},
+        {"pin added",
+         [](TGdrSymbol&) {
+             return TChange([](TGdrSymbol& Sym) {
+                 Sym.Connections()->Add(new TConnection(T3DLongPoint{10000, 8000, 0}, 5));
+             });
+         }},
+        {"name text layer set",
+         [](TGdrSymbol&) {
+             return TChange([](TGdrSymbol& Sym) { Sym.SymbolTexts()->NameText()->SetLay(5); });
+         }},
+        {"type text parameters copied",
+         [&](TGdrSymbol&) {
+             auto Model = std::shared_ptr<TGdrText>(TextOn5({10000, 6000, 0}));
+             return TChange(
+                 [Model](TGdrSymbol& S) { S.SymbolTexts()->TypeText()->CopyParms(Model.get()); });
+         }},
+        {"figure line layer set",
+         [](TGdrSymbol&) {
+             return TChange([](TGdrSymbol& Sym) { Sym.LibType()->Lines()->Line(0)->SetLay(5); });
+         }},
+        {"figure line parameters copied",
+         [](TGdrSymbol&) {
+             auto Model = std::shared_ptr<TGdrLine>(RectLine(0, 0, 1, 1));
+             Model->SetLay(5);
+             return TChange(
+                 [Model](TGdrSymbol& S) { S.LibType()->Lines()->Line(0)->CopyParms(Model.get()); });
+         }},
+        {"figure arc added",
+         [&](TGdrSymbol&) {
+             return TChange([&](TGdrSymbol& Sym) { Sym.LibType()->InsertArc(Arc(5)); });
+         }},
+        {"figure arc layer set",
+         [&](TGdrSymbol& S) {
+             S.LibType()->InsertArc(Arc(0));
+             return TChange([](TGdrSymbol& Sym) { Sym.LibType()->Arcs()->Arc(0)->SetLay(5); });
+         }},
+        {"figure text added",
+         [&](TGdrSymbol&) {
+             return TChange([&](TGdrSymbol& Sym) {
+                 Sym.LibType()->InsertText(TextOn5({0, -4000, 0}));
+             });
+         }},
+        {"pin list put in place",
+         [&](TGdrSymbol& S) {
+             TConnections* Pins = S.Connections()->Copy();
+             Pins->GetItem(0)->SetLay(5);
+             return TChange([&, Pins](TGdrSymbol& Sym) {
+                 Keep(Sym.Connections());
+                 Sym.SetConnections(Pins);
+             });
+         }},
+        {"symbol texts put in place",
+         [&](TGdrSymbol& S) {
+             TSymbolTexts* Texts = S.SymbolTexts()->Copy();
+             Texts->NameText()->SetLay(5);
+             return TChange([&, Texts](TGdrSymbol& Sym) {
+                 Keep(Sym.SymbolTexts());
+                 Sym.SetSymbolTexts(Texts);
+             });
+         }},
+        {"library type put in place",
+         [&](TGdrSymbol& S) {
+             TGdrLibType* Type =
+                 MakeLibType("R5", st_Normal, {{{-2000, 0, 0}, "A1"}, {{2000, 0, 0}, "A2"}});
+             Type->Lines()->Line(0)->SetLay(5);
+             // The old type stays held, so letting it go frees nothing meanwhile.
+             TGdrLibType* Old = S.LibType();
+             Old->AddRefCount();
+             Bin.push_back([Old] { Old->ReleaseRefCount(true); });
+             return TChange([Type](TGdrSymbol& Sym) { Sym.SetLibType(Type); });
+         }},
+    };
+    const auto Make = [] {
+        auto S = Relay();
+        S->SetPosition({10000, 10000, 0});
+        S->SetLay(1);
+        return S;
+    };
+    const auto Drawn = [](TGdrSymbol& S) {
+        TDraw D;
+        S.Draw(D.Fix.DC.get());
+        return D.Image();
+    };
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(R.What);
+        auto Fresh = Make();
+        R.Prepare (*Fresh)(*Fresh);
+        const QImage Expected = Drawn(*Fresh);
+
+        auto S = Make();
+        const TChange Change = R.Prepare(*S);
+        const QImage Before = Drawn(*S);
+        Change(*S);
+        const QImage After = Drawn(*S);
+        EXPECT_NE(After, Before) << "the change shows";
+        EXPECT_EQ(After, Expected);
+        for (const auto& Free : Bin)
+            Free();
+        Bin.clear();
+    }
 }
 
 TEST(SymbolDraw, AlternativePens)
