@@ -9,13 +9,16 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Offsets and start points stay below these, so that every sum on the way to a document unit
 // is below 2^32 and rounds by less than 2^-20 in all.
 constexpr double OffsetLimit = 268435456.0; // 2^28
-constexpr double ShiftLimit = 536870912.0;  // 2^29
-constexpr double StartLimit = 1073741824.0; // 2^30
+constexpr double StartLimit = 1073741824.0; // 2^30 (TGlyphPixels::TakesOffsets)
 // A value at least this much away from a half rounds to the same whole number wherever the
 // text lies.
 constexpr double TieMargin = 0.5 - 1.0 / 65536;
@@ -29,6 +32,13 @@ constexpr double WholeDivLimit = 1048576.0;       // 2^20
 double RoundSmall(double V)
 {
     return (V + RoundShift) - RoundShift;
+}
+
+// Half of T rounded half to even.
+std::int64_t Round2(std::int64_t T)
+{
+    const std::int64_t N = T >> 1;
+    return N + (T & N & 1);
 }
 
 int WholeDirection(double V)
@@ -134,10 +144,8 @@ void TGlyphPixels::Prepare()
     FCleanX = FCleanY = TCleanRun();
 }
 
-bool TGlyphPixels::TCleanRun::Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
+bool TGlyphPixels::TCleanRun::Widen(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
 {
-    if (A >= From && B <= To)
-        return true;
     // A text goes on along one axis: look ahead by some characters' worth on both sides.
     const std::int64_t Ahead = 16 * (B - A + 1);
     if (AAxis.Clean(A - Ahead, B + Ahead)) {
@@ -170,12 +178,6 @@ bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift)
                                 : Span(Y2, FSin, U0, U1, *AxisY, FCleanY));
 }
 
-bool TGlyphPixels::TakesOffsets(double AShift) const
-{
-    return (FCos != 0 || FSin != 0) && std::abs(PosX) < StartLimit && std::abs(PosY) < StartLimit &&
-           std::abs(AShift) < ShiftLimit && AShift == double(std::int64_t(AShift));
-}
-
 TPoint TGlyphPixels::Pixel(double X, double Y) const
 {
     const double DocX = RoundHalfEven(PosX + X * Cos - Y * Sin);
@@ -186,6 +188,32 @@ TPoint TGlyphPixels::Pixel(double X, double Y) const
         throw ERangeError(QStringLiteral("Range check error"));
     return TPoint{std::int32_t(PX), std::int32_t(PY)};
 }
+
+namespace {
+
+// Both axes of a point at once: each lane is the scalar sum, product or comparison, bit for bit.
+using TPair = double __attribute__((vector_size(16)));
+using TPairInt = std::int32_t __attribute__((vector_size(8)));
+
+// The lanes where Lo < V < Hi, one bit each (X the low one). A comparison's mask of the vector
+// extensions is normalised on every use; the processor's own mask is not.
+int WithinLanes(TPair Lo, TPair V, TPair Hi)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(Lo, V), _mm_cmplt_pd(V, Hi)));
+#else
+    return int(Lo[0] < V[0] && V[0] < Hi[0]) | int(Lo[1] < V[1] && V[1] < Hi[1]) << 1;
+#endif
+}
+
+// A pair of whole numbers within the integer range as a pixel.
+TPoint PixelOf(TPair V)
+{
+    const TPairInt I = __builtin_convertvector(V, TPairInt);
+    return TPoint{I[0], I[1]};
+}
+
+} // namespace
 
 void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffsets,
                            std::size_t ACount, double AShift, bool AClean, TPoint* AOut) const
@@ -198,75 +226,85 @@ void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffs
             AOut[I] = Exact(I);
         return;
     }
-    // Twice the document point, rounded half to even.
-    const auto Round2 = [](std::int64_t T) {
-        const std::int64_t N = T >> 1;
-        return N + (T & N & 1);
-    };
-    const std::int64_t X2 = 2 * std::int64_t(PosX), Y2 = 2 * std::int64_t(PosY);
-    const std::int64_t Shift2 = 2 * std::int64_t(AShift);
+    // The character's start in whole units on each axis, and which offset (along or up, and
+    // with which sign) each axis adds: a quarter turn takes one of them whole. The sum rounded
+    // from twice the units is the start plus the offset rounded for the start's parity.
+    const std::int64_t Along = std::int64_t(AShift);
+    std::int64_t StartX = std::int64_t(PosX), StartY = std::int64_t(PosY);
+    int FromX = 0, FromY = 2;
+    double TurnX = FCos, TurnY = FCos;
+    if (FCos != 0) {
+        StartX += FCos * Along;
+    } else {
+        StartY += FSin * Along;
+        FromX = 2;
+        FromY = 0;
+        TurnX = -FSin;
+        TurnY = FSin;
+    }
+    const int UnitX = FromX + int(StartX & 1), UnitY = FromY + int(StartY & 1);
+    const TPair Start{double(StartX), double(StartY)}, Turn{TurnX, TurnY};
+    const TPair Shift{RoundShift, RoundShift};
+    // Points that take the exact conversion are done after the loop, which then calls nothing
+    // and keeps its constants in registers; a run with more of them goes on in another call.
+    constexpr std::size_t LaterLimit = 32;
+    std::size_t Later[LaterLimit];
+    std::size_t LaterCount = 0, I = 0;
     if (AClean) {
         // Copies: the stores to AOut could otherwise be taken to change them.
         const TAxisMap MapX = AxisX->Map(), MapY = AxisY->Map();
-        const std::int64_t C = FCos, S = FSin;
-        // Upright, and whether each axis mends its halves, are fixed for the whole run.
-        const auto Run = [&](auto Upright, auto MendX, auto MendY) {
-            const auto Pixel = [](const TAxisMap& Map, std::int64_t D, auto Mend) {
-                if constexpr (decltype(Mend)::value)
-                    return Map.PixelMended(D);
-                else
-                    return Map.Pixel(D);
-            };
-            for (std::size_t I = 0; I < ACount; ++I) {
-                const TGlyphOffset& O = AOffsets[I];
-                if (O.Exact) {
-                    AOut[I] = Exact(I);
-                    continue;
-                }
-                const std::int64_t U = Shift2 + O.X2, V = O.Y2;
-                if constexpr (decltype(Upright)::value)
-                    AOut[I] = TPoint{Pixel(MapX, Round2(X2 + U), MendX),
-                                     Pixel(MapY, Round2(Y2 + V), MendY)};
-                else
-                    AOut[I] = TPoint{Pixel(MapX, Round2(X2 + U * C - V * S), MendX),
-                                     Pixel(MapY, Round2(Y2 + U * S + V * C), MendY)};
+        const TPair Lo{MapX.Lo, MapY.Lo}, Inverse{MapX.Inverse, MapY.Inverse};
+        const TPair Base{double(MapX.Base), double(MapY.Base)};
+        const TPair Sign{double(MapX.Sign), double(MapY.Sign)};
+        // An axis that mends its halves (TAxisMap::PixelMended): a product near a half on either
+        // axis takes both axes' own conversion.
+        const bool AnyMended = MapX.WholeDiv != 0 || MapY.WholeDiv != 0;
+        constexpr double NearHalf = 0.5 - 1.0 / 65536;
+        const TPair Near{NearHalf, NearHalf};
+        for (; I < ACount && LaterCount < LaterLimit; ++I) {
+            const TGlyphOffset& O = AOffsets[I];
+            if (O.Exact) {
+                Later[LaterCount++] = I;
+                continue;
             }
-        };
-        const auto WithMends = [&](auto Upright) {
-            const bool X = MapX.WholeDiv != 0, Y = MapY.WholeDiv != 0;
-            if (X && Y)
-                Run(Upright, std::true_type(), std::true_type());
-            else if (X)
-                Run(Upright, std::true_type(), std::false_type());
-            else if (Y)
-                Run(Upright, std::false_type(), std::true_type());
-            else
-                Run(Upright, std::false_type(), std::false_type());
-        };
-        if (C == 1)
-            WithMends(std::true_type());
-        else
-            WithMends(std::false_type());
-        return;
-    }
-    for (std::size_t I = 0; I < ACount; ++I) {
-        const TGlyphOffset& O = AOffsets[I];
-        if (!O.Exact) {
-            const std::int64_t U = Shift2 + O.X2, V = O.Y2;
-            const double QX = (double(Round2(X2 + U * FCos - V * FSin)) - LoX) * FInvX;
-            const double QY = (double(Round2(Y2 + U * FSin + V * FCos)) - LoY) * FInvY;
-            if (std::abs(QX) < QuotientLimit && std::abs(QY) < QuotientLimit) {
-                const double RX = RoundSmall(QX), RY = RoundSmall(QY);
-                const double PX = Left + RX, PY = Bottom - RY;
-                if (std::abs(QX - RX) < TieMargin && std::abs(QY - RY) < TieMargin &&
-                    std::abs(PX) < 2147483647.0 && std::abs(PY) < 2147483647.0) {
-                    AOut[I] = TPoint{std::int32_t(PX), std::int32_t(PY)};
-                    continue;
-                }
+            // Whole units below 2^31: every step is exact.
+            const TPair D = Start + Turn * TPair{O.Units[UnitX], O.Units[UnitY]};
+            // Within the integer range (Clean), so the pixel is Base + Sign x the rounded quotient.
+            const TPair P = (D - Lo) * Inverse;
+            const TPair K = (P + Shift) - Shift;
+            if (AnyMended && WithinLanes(-Near, P - K, Near) != 3) [[unlikely]] {
+                const std::int64_t DX = std::int64_t(D[0]), DY = std::int64_t(D[1]);
+                AOut[I] = TPoint{MapX.WholeDiv != 0 ? MapX.PixelMended(DX) : MapX.Pixel(DX),
+                                 MapY.WholeDiv != 0 ? MapY.PixelMended(DY) : MapY.Pixel(DY)};
+                continue;
             }
+            AOut[I] = PixelOf(Base + Sign * K);
         }
-        AOut[I] = Exact(I);
+    } else {
+        const TPair Lo{LoX, LoY}, Inverse{FInvX, FInvY}, Base{Left, Bottom}, Sign{1, -1};
+        const TPair Quotients{QuotientLimit, QuotientLimit}, Ties{TieMargin, TieMargin};
+        const TPair Pixels{2147483647.0, 2147483647.0};
+        for (; I < ACount && LaterCount < LaterLimit; ++I) {
+            const TGlyphOffset& O = AOffsets[I];
+            if (!O.Exact) {
+                const TPair D = Start + Turn * TPair{O.Units[UnitX], O.Units[UnitY]};
+                const TPair Q = (D - Lo) * Inverse;
+                const TPair R = (Q + Shift) - Shift;
+                const TPair P = Base + Sign * R;
+                // Both quotients in range and off a half, both pixels within the integer range.
+                if ((WithinLanes(-Quotients, Q, Quotients) & WithinLanes(-Ties, Q - R, Ties) &
+                     WithinLanes(-Pixels, P, Pixels)) == 3) {
+                    AOut[I] = PixelOf(P);
+                    continue;
+                }
+            }
+            Later[LaterCount++] = I;
+        }
     }
+    for (std::size_t K = 0; K < LaterCount; ++K)
+        AOut[Later[K]] = Exact(Later[K]);
+    if (I < ACount)
+        Convert(APoints + I, AOffsets + I, ACount - I, AShift, AClean, AOut + I);
 }
 
 void TGlyphOffsets::FindBounds()
@@ -317,7 +355,13 @@ void GlyphOffsets(const TShortPoint* APoints, std::size_t ACount, double UX, dou
         const double A = APoints[I].X * UX, B = APoints[I].Y * Slant, Y = APoints[I].Y * UY;
         if (!(std::abs(A) < OffsetLimit && std::abs(B) < OffsetLimit && std::abs(Y) < OffsetLimit))
             continue;
-        if (Offset2(A + B, IsHalves(A) && IsHalves(B), O.X2) && Offset2(Y, IsHalves(Y), O.Y2))
+        if (Offset2(A + B, IsHalves(A) && IsHalves(B), O.X2) && Offset2(Y, IsHalves(Y), O.Y2)) {
             O.Exact = false;
+            // Twice a start of parity P is 4k + 2P; 4k keeps the side a half rounds to.
+            for (int P = 0; P < 2; ++P) {
+                O.Units[P] = double(Round2(O.X2 + 2 * P) - P);
+                O.Units[2 + P] = double(Round2(O.Y2 + 2 * P) - P);
+            }
+        }
     }
 }

@@ -23,6 +23,9 @@ struct TGlyphOffset {
     std::int32_t X2 = 0, Y2 = 0;
     // Set for a point that needs the exact conversion.
     bool Exact = true;
+    // The offset rounded to whole units from a start of either parity (halves round to the
+    // even sum): [0] along from an even start, [1] from an odd one, [2] and [3] up.
+    double Units[4] = {};
 };
 
 // The offsets of one character's points and their bounds (of the points without Exact).
@@ -109,8 +112,18 @@ struct TGlyphPixels {
 
     // Call after setting the fields: takes the direction apart for Convert.
     void Prepare();
-    // Whether Convert may use a character's offsets at AShift along the base line.
-    bool TakesOffsets(double AShift) const;
+    // Whether Convert may use a character's offsets at AShift along the base line. Asked for
+    // every character: inline.
+    bool TakesOffsets(double AShift) const
+    {
+        // Offsets and start points stay below these, so that every sum on the way to a document
+        // unit is below 2^32 and rounds by less than 2^-20 in all.
+        constexpr double StartLimit = 1073741824.0; // 2^30
+        constexpr double ShiftLimit = 536870912.0;  // 2^29
+        return (FCos != 0 || FSin != 0) && std::abs(PosX) < StartLimit &&
+               std::abs(PosY) < StartLimit && std::abs(AShift) < ShiftLimit &&
+               AShift == double(std::int64_t(AShift));
+    }
     // Whether the axes convert every point of the character at AShift without checks.
     bool Clean(const TGlyphOffsets& AGlyph, double AShift);
 
@@ -129,7 +142,11 @@ private:
     // characters of the text need no look at the axis.
     struct TCleanRun {
         std::int64_t From = 1, To = 0;
-        bool Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B);
+        bool Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
+        {
+            return (A >= From && B <= To) || Widen(AAxis, A, B);
+        }
+        bool Widen(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B);
     };
     int FCos = 0, FSin = 0; // the direction in whole numbers, both 0 unless a quarter turn
     double FInvX = 1, FInvY = 1;

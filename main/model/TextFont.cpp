@@ -349,6 +349,14 @@ void TTextFont::CalculateWidths()
 
 const TFontChar* TTextFont::Glyph(char16_t C) const
 {
+    // Asked for every character drawn: the common case inline, the rest apart.
+    if (C < FQuickChars.size() && FQuickChars[C]) [[likely]]
+        return FQuickChars[C];
+    return OtherGlyph(C);
+}
+
+const TFontChar* TTextFont::OtherGlyph(char16_t C) const
+{
     if (FQuickChars.empty())
         for (char16_t Code = 0; Code < QuickChars; ++Code)
             FQuickChars.push_back(FFontData->GetFontChar(Code));

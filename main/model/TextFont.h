@@ -97,6 +97,7 @@ private:
     // Width of one line of characters in document units at the current size.
     double LineWidth(const String& ALine) const;
     const TFontChar* Glyph(char16_t C) const;
+    [[gnu::noinline]] const TFontChar* OtherGlyph(char16_t C) const;
     void SetSize(Integer AWidth, Integer AHeight);
     // Whether no pixel of AText from the start point of AMap can reach the image of ACanvas.
     bool OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText);

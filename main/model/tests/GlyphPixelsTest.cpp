@@ -25,6 +25,30 @@ const TView Views[] = {{0, 1000},
                        {99, 333.3333333333333},
                        {0, 300}};
 
+// Hooks the axes of M's plain conversion (a 1920 x 1080 window) to it and prepares it.
+void SetAxes(TGlyphPixels& M, TPixelAxis& AxisX, TPixelAxis& AxisY)
+{
+    AxisX.Set(M.LoX, M.DivX, M.Left, 1, 1920);
+    AxisY.Set(M.LoY, M.DivY, M.Bottom, -1, 1080);
+    M.AxisX = &AxisX;
+    M.AxisY = &AxisY;
+    M.Prepare();
+}
+
+// ACount random font points and their offsets at M's size and slant.
+TGlyphOffsets RandomGlyph(std::mt19937& Rng, const TGlyphPixels& M, size_t ACount,
+                          std::vector<TShortPoint>& Points)
+{
+    std::uniform_int_distribution<int> Font(-128, 127);
+    Points.resize(ACount);
+    for (TShortPoint& P : Points)
+        P = TShortPoint{std::int8_t(Font(Rng)), std::int8_t(Font(Rng))};
+    TGlyphOffsets G;
+    G.Points.resize(Points.size());
+    GlyphOffsets(Points.data(), Points.size(), M.UX, M.UY, M.Slant, G.Points.data());
+    return G;
+}
+
 } // namespace
 
 // The offsets and the pixel axes give every point the pixel of the plain conversion: halves that
@@ -32,7 +56,7 @@ const TView Views[] = {{0, 1000},
 TEST(GlyphPixels, OffsetsGiveThePixelsOfThePlainConversion)
 {
     std::mt19937 Rng(7);
-    std::uniform_int_distribution<int> Font(-128, 127), Size(1, 400), Pick(0, 7), Turn(0, 3);
+    std::uniform_int_distribution<int> Size(1, 400), Pick(0, 7), Turn(0, 3);
     std::uniform_int_distribution<int> Place(-2000000, 2000000), Far(-1000000000, 1000000000);
     const double Turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     const int Widths[] = {17, 25, 33, 16}; // sizes whose points fall on exact halves
@@ -57,18 +81,10 @@ TEST(GlyphPixels, OffsetsGiveThePixelsOfThePlainConversion)
         M.DivY = V.Div;
         M.Left = 10;
         M.Bottom = 1090;
-        AxisX.Set(M.LoX, M.DivX, M.Left, 1, 1920);
-        AxisY.Set(M.LoY, M.DivY, M.Bottom, -1, 1080);
-        M.AxisX = &AxisX;
-        M.AxisY = &AxisY;
-        M.Prepare();
+        SetAxes(M, AxisX, AxisY);
 
-        std::vector<TShortPoint> Points(12);
-        for (TShortPoint& P : Points)
-            P = TShortPoint{std::int8_t(Font(Rng)), std::int8_t(Font(Rng))};
-        TGlyphOffsets G;
-        G.Points.resize(Points.size());
-        GlyphOffsets(Points.data(), Points.size(), M.UX, M.UY, M.Slant, G.Points.data());
+        std::vector<TShortPoint> Points;
+        TGlyphOffsets G = RandomGlyph(Rng, M, 12, Points);
         G.FindBounds();
         // The characters of one text in turn, as the drawing asks for them.
         for (int Char = 0; Char < 3; ++Char) {
@@ -233,4 +249,45 @@ TEST(GlyphPixels, PointsOutsideTheIntegerRangeRaise)
     TPoint Out[2];
     EXPECT_THROW(M.Convert(P, nullptr, 2, 0, false, Out), ERangeError);
     EXPECT_THROW(M.Convert(P, G.Points.data(), 2, 0, false, Out), ERangeError);
+}
+
+// Points that need the exact conversion are done after the others, a bounded number per run:
+// long runs with many of them (every other point, every point, a few) still give every point its
+// own pixel, in every quarter turn, clean or not.
+TEST(GlyphPixels, LongRunsOfExactPointsKeepEveryPixel)
+{
+    std::mt19937 Rng(3);
+    const double Turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const int Every : {1, 2, 7})
+        for (const auto& T : Turns)
+            for (const double Div : {440.0, 422.4}) {
+                TPixelAxis AxisX, AxisY;
+                TGlyphPixels M;
+                M.UX = 25 * 100 / 24.0;
+                M.UY = 25 * 100 / 32.0;
+                M.Cos = T[0];
+                M.Sin = T[1];
+                M.PosX = 123457;
+                M.PosY = -98765;
+                M.LoX = 1000;
+                M.LoY = -2000;
+                M.DivX = M.DivY = Div;
+                M.Bottom = 1080;
+                SetAxes(M, AxisX, AxisY);
+                std::vector<TShortPoint> Points;
+                TGlyphOffsets G = RandomGlyph(Rng, M, 200, Points);
+                for (size_t I = 0; I < G.Points.size(); I += size_t(Every))
+                    G.Points[I].Exact = true;
+                G.FindBounds();
+                const double Shift = 3750;
+                for (const bool UseClean : {false, M.Clean(G, Shift)}) {
+                    std::vector<TPoint> Got(Points.size());
+                    M.Convert(Points.data(), G.Points.data(), Points.size(), Shift, UseClean,
+                              Got.data());
+                    for (size_t I = 0; I < Points.size(); ++I)
+                        ASSERT_EQ(Got[I], M.Pixel(Shift + Points[I].X * M.UX, Points[I].Y * M.UY))
+                            << "point " << I << " every " << Every << " div " << Div << " clean "
+                            << UseClean;
+                }
+            }
 }
