@@ -381,8 +381,6 @@ TIODataType* TIoDataTypes::FindLineRecord() const
     const char16_t end = FTokenEnds.empty() ? char16_t(0) : FTokenEnds[0];
     const bool oneEnd = FTokenEnds.size() == 1;
     const auto isEnd = [&](char16_t c) {
-        if (oneEnd)
-            return c == end;
         return std::find(FTokenEnds.begin(), FTokenEnds.end(), c) != FTokenEnds.end();
     };
     qsizetype length = 0;
