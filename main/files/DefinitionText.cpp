@@ -325,23 +325,6 @@ bool HoldsEscapes(QStringView AValue)
     return FirstEscape(AValue) < AValue.size();
 }
 
-bool ReadPlainDecimal(QStringView AText, qlonglong& AValue, int AMaxDigits)
-{
-    const qsizetype size = AText.size();
-    const qsizetype p = size > 0 && AText[0] == u'-' ? 1 : 0;
-    if (size <= p || size - p > std::min(AMaxDigits, 18))
-        return false;
-    qlonglong value = 0;
-    for (qsizetype i = p; i < size; ++i) {
-        const char16_t c = AText[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        value = value * 10 + (c - u'0');
-    }
-    AValue = p ? -value : value;
-    return true;
-}
-
 String UnescapeControlChars(const String& AValue)
 {
     qsizetype i = FirstEscape(AValue);

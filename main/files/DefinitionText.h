@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Types.h"
 
+#include <algorithm>
 #include <array>
 
 class TStrings;
@@ -92,7 +93,23 @@ String EscapeControlChars(const String& AValue);
 bool HoldsEscapes(QStringView AValue);
 // A plain decimal number: an optional "-" and 1 to AMaxDigits (at most 18) digits, nothing
 // else. Read without the locale's number parser, which every other form still goes to.
-bool ReadPlainDecimal(QStringView AText, qlonglong& AValue, int AMaxDigits);
+// Inline: the reader asks it for nearly every number of a file.
+inline bool ReadPlainDecimal(QStringView AText, qlonglong& AValue, int AMaxDigits)
+{
+    const qsizetype size = AText.size();
+    const qsizetype p = size > 0 && AText[0] == u'-' ? 1 : 0;
+    if (size <= p || size - p > std::min(AMaxDigits, 18))
+        return false;
+    qlonglong value = 0;
+    for (qsizetype i = p; i < size; ++i) {
+        const char16_t c = AText[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+    }
+    AValue = p ? -value : value;
+    return true;
+}
 // The inverse: "&#" with one to three digits naming a control character, and an optional ";"
 // after them, gives that character; "&#38;" gives "&", "&#35;" "#"; everything else stays.
 String UnescapeControlChars(const String& AValue);

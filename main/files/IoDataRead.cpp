@@ -43,27 +43,6 @@ bool TryReadInteger(QStringView AText, int& AValue)
     return TryStrToInt(AText.toString(), AValue);
 }
 
-// A sign and up to nine decimal digits, read without a call: most of a project's numbers.
-inline bool ReadShortDecimal(QStringView AText, Integer& AValue)
-{
-    const char16_t* units = AText.utf16();
-    qsizetype size = AText.size();
-    const bool negative = size > 0 && units[0] == u'-';
-    units += negative ? 1 : 0;
-    size -= negative ? 1 : 0;
-    if (size <= 0 || size > 9)
-        return false;
-    Integer value = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned digit = unsigned(units[i]) - u'0';
-        if (digit > 9)
-            return false;
-        value = value * 10 + Integer(digit);
-    }
-    AValue = negative ? -value : value;
-    return true;
-}
-
 // The value as it stands (AValue), when neither escapes nor mapping would change it.
 bool PlainValue(const TIoDataFields* AFields, const TIoDataField* AField, QStringView& AValue)
 {
@@ -553,9 +532,9 @@ Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
         return 0;
     // Most values are a few plain digits, which hold no escape and need no scaling; read here
     // without a call, the rest apart.
-    if (Integer whole = 0; !AIODataFields->MappingOn() && field->ScaleValue() == 1 &&
-                           ReadShortDecimal(field->DecodedView(), whole))
-        return whole;
+    if (qlonglong whole = 0; !AIODataFields->MappingOn() && field->ScaleValue() == 1 &&
+                             ReadPlainDecimal(field->DecodedView(), whole, 9))
+        return Integer(whole);
     return ScaledIntegerData(AIODataFields, field, Adf_FieldType);
 }
 
