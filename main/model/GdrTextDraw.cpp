@@ -88,6 +88,54 @@ std::vector<Integer> PartWidths(const String& S, QChar ASep, Integer ACharWidth)
     return W;
 }
 
+// Whether no pixel of the lines of S, laid out by DrawLines from the start whose pixel is P in the
+// stroke font at its current size along the direction (AC, AS), can reach an image canvas; only for
+// the plain conversion. Every line starts from AStart, a column's offset along and the line steps
+// down, so a box in the text's own frame holds what they all draw; the roundings of the steps come
+// on in document units, the start's pixel, the pen and the circles in pixels.
+bool LinesOutsideImage(TDrawControl& ADCt, TTextFont& AFont, const String& S, const TPoint& P,
+                       double AC, double AS, bool AColumns, Integer AChWidth)
+{
+    const QImage* Image = ADCt.Canvas() ? ADCt.Canvas()->Image() : nullptr;
+    if (!Image || !AFont.CullsOutside() || ADCt.Mode3D() || ADCt.ISOmetric() ||
+        ADCt.UseSymbParms() || ADCt.UseArcParms())
+        return false;
+    // The box below holds the start: one whose pixel the image shows decides at once.
+    if (P.X >= 0 && P.X <= Image->width() && P.Y >= 0 && P.Y <= Image->height())
+        return false;
+    const qsizetype Chars = S.size();
+    const double Lines = double(S.count(QChar(TextLineBreak)) + 1);
+    // A column starts at most all characters and a two-character gap after the first one.
+    const double Column =
+        AColumns ? (1.5 * (double(Chars) + 1) + 1) * std::abs(double(AChWidth)) + 1 : 0;
+    const TTextFont::TLineBox Line = AFont.LineBox(Chars);
+    const double U0 = -Line.Back - Lines, U1 = Column + Line.Forward + Lines;
+    const double V0 = -(Lines - 1) * std::abs(double(AFont.LineHeight())) - Line.Down - Lines;
+    const double V1 = Line.Up + Lines;
+    double X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+    for (const double U : {U0, U1})
+        for (const double V : {V0, V1}) {
+            const double X = U * AC - V * AS, Y = U * AS + V * AC;
+            X0 = std::min(X0, X);
+            X1 = std::max(X1, X);
+            Y0 = std::min(Y0, Y);
+            Y1 = std::max(Y1, Y);
+        }
+    const bool NoScale = ADCt.NoScale();
+    const double DivX = std::abs(NoScale ? ADCt.DivXNoScale() : ADCt.DivX());
+    const double DivY = std::abs(NoScale ? ADCt.DivYNoScale() : ADCt.DivY());
+    const double Margin =
+        AFont.CircleReach() / DivX + 1 + std::abs(double(ADCt.Canvas()->Pen().Width())) + 6;
+    const double Left = P.X + X0 / DivX - Margin, Right = P.X + X1 / DivX + Margin;
+    const double Top = P.Y - Y1 / DivY - Margin, Bottom = P.Y - Y0 / DivY + Margin;
+    // Far outside the integer range the drawing reports the text; it is left to do so.
+    constexpr double Far = 1073741824.0;
+    if (!(std::abs(Left) < Far && std::abs(Right) < Far && std::abs(Top) < Far &&
+          std::abs(Bottom) < Far))
+        return false;
+    return Right < 0 || Left > Image->width() || Bottom < 0 || Top > Image->height();
+}
+
 // Turns a text for reading for the time of a computation.
 class TReadingTurn {
 public:
@@ -288,6 +336,24 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     }
     const bool Columns = InColumns() && Info.ColCount > 1;
     const Integer ChWidth = GetChWidth();
+    // The first line starts from this pixel.
+    const TPoint StartPixel = ADCt->ScrXY(Start);
+    if (!WinFont && FTextOutLine == tb_None &&
+        LinesOutsideImage(*ADCt, Font, S, StartPixel, C, Sn, Columns, ChWidth)) {
+        // Each line left as drawing it leaves the font and the canvas.
+        if (!HasBreak) {
+            Font.PassOver(Canvas, S);
+            return;
+        }
+        for (qsizetype From = 0;;) {
+            qsizetype Sep;
+            Font.PassOver(Canvas, NextPart(S, From, Sep));
+            if (Sep < 0)
+                break;
+            From = ColumnBreakAt(S, Sep) ? Sep + 2 : Sep + 1;
+        }
+        return;
+    }
 
     // The widest line of the first column anchors the outline.
     TLongPoint Anchor;
@@ -297,7 +363,9 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     for (;;) {
         qsizetype Sep;
         const String Part = NextPart(S, From, Sep);
-        const TLongPoint P = Font.StartPoint(ADCt, FOrigin, Part, IsColOffs, LinePos, FDirection);
+        const TLongPoint P =
+            From == 0 ? Font.StartPointAt(*ADCt, FOrigin, Part, IsColOffs, StartPixel, FDirection)
+                      : Font.StartPoint(ADCt, FOrigin, Part, IsColOffs, LinePos, FDirection);
         // The start point has been through the symbol transform already, its offset included.
         if (WinFont) {
             const TPoint Scr{ADCt->ScrX(P.X), ADCt->ScrY(P.Y)};

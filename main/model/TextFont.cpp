@@ -410,7 +410,22 @@ Integer TTextFont::TextWidth(TDrawControl* ADCt, const String& AText, bool HoleS
 TLongPoint TTextFont::StartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, const String& AText,
                                  bool IsColOffs, const T3DLongPoint& APosition, Integer ADir)
 {
-    const TLongPoint P = ADCt ? ADCt->Point3DTo2D(APosition) : TLongPoint{APosition.X, APosition.Y};
+    if (ADCt)
+        return StartPointAt(*ADCt, AOrigin, AText, IsColOffs, ADCt->ScrXY(APosition), ADir);
+    return StartPointFrom(AOrigin, AText, IsColOffs, TLongPoint{APosition.X, APosition.Y}, ADir,
+                          nullptr);
+}
+
+TLongPoint TTextFont::StartPointAt(TDrawControl& ADCt, TTextOrigin AOrigin, const String& AText,
+                                   bool IsColOffs, const TPoint& APixel, Integer ADir)
+{
+    return StartPointFrom(AOrigin, AText, IsColOffs,
+                          TLongPoint{ADCt.PosX(APixel.X), ADCt.PosY(APixel.Y)}, ADir, &ADCt);
+}
+
+TLongPoint TTextFont::StartPointFrom(TTextOrigin AOrigin, const String& AText, bool IsColOffs,
+                                     const TLongPoint& P, Integer ADir, TDrawControl* ADCt)
+{
     const Integer Col = AOrigin % 3, Row = AOrigin / 3;
     double DX = 0;
     if (!IsColOffs && Col != 0) {
@@ -574,6 +589,94 @@ void TTextFont::SetPen(TDrawControl& ADCt, TColor AColor, bool Bold)
     Canvas->Brush().SetStyle(bsClear);
 }
 
+const TTextFont::TFontExtent& TTextFont::Extent()
+{
+    if (FExtent.Known)
+        return FExtent;
+    bool Any = false;
+    const auto Take = [&](double X0, double X1, double Y0, double Y1) {
+        FExtent.MinX = Any ? std::min(FExtent.MinX, X0) : X0;
+        FExtent.MaxX = Any ? std::max(FExtent.MaxX, X1) : X1;
+        FExtent.MinY = Any ? std::min(FExtent.MinY, Y0) : Y0;
+        FExtent.MaxY = Any ? std::max(FExtent.MaxY, Y1) : Y1;
+        Any = true;
+    };
+    for (Integer Code = FFontData->NextCode(-1); Code >= 0; Code = FFontData->NextCode(Code)) {
+        const TFontChar* Char = FFontData->GetFontChar(Word(Code));
+        if (!Char)
+            continue;
+        ForEachCommand(
+            Char->ChrCoors,
+            [&](const TShortPoint* P, size_t Count, bool Filled) {
+                for (size_t I = 0; I < Count; ++I)
+                    Take(P[I].X, P[I].X, P[I].Y, P[I].Y);
+                FExtent.AnyFilled = FExtent.AnyFilled || Filled;
+            },
+            [&](TShortPoint C, Integer R, bool Filled) {
+                Take(C.X, C.X, C.Y, C.Y);
+                FExtent.MaxRadius = std::max(FExtent.MaxRadius, double(R));
+                FExtent.AnyFilled = FExtent.AnyFilled || Filled;
+            });
+    }
+    FExtent.Known = true;
+    return FExtent;
+}
+
+TTextFont::TLineBox TTextFont::LineBox(qsizetype AChars)
+{
+    const TFontExtent& E = Extent();
+    const double UX = FWidth / UnitsX, UY = FHeight / UnitsY;
+    const double Slant = std::abs(FItalic ? ItalicSlant * UY : 0);
+    const double N = double(std::max<qsizetype>(AChars, 0)), W = std::abs(double(FWidth));
+    // Font units: a point's side along the base line and either side across it (with the rules).
+    const double X = std::max(std::abs(E.MinX), std::abs(E.MaxX));
+    const double Up = std::max({E.MaxY, OverlineY, UnderlineY, 0.0});
+    const double Down = std::max({-E.MinY, -OverlineY, -UnderlineY, 0.0});
+    // A character moves the pen by Step; its point lies back from the pen by at most Shift (its
+    // box's side, spaced proportionally) and its own offset and slant; a rule ends at most End
+    // beyond the pen.
+    double Step = 1.5 * W, Shift = 0, End = W;
+    if (FIsPropSpacing) {
+        const double Box = std::max(E.MaxX - E.MinX + 2 * E.MaxRadius, double(EmptyCharWidth.Max));
+        Step = Box * UX + std::abs(double(FPropDeltX));
+        Shift = (X + E.MaxRadius) * UX;
+        End = Box * UX;
+    }
+    const double Point = Shift + X * UX + std::max(Up, Down) * Slant;
+    // StartPoint steps back from the origin by the line's width (at least one character's) and
+    // the font's height, each rounded.
+    const double Width = std::max(N * Step, W) + 1;
+    return TLineBox{Width + Point + 1, N * Step + std::max(Point, End) + 1,
+                    std::abs(double(FHeight)) + Down * UY + 1, Up * UY + 1};
+}
+
+double TTextFont::CircleReach()
+{
+    return Extent().MaxRadius * FWidth / UnitsX + 1;
+}
+
+bool TTextFont::PassOver(TCanvas& ACanvas, const String& AText)
+{
+    const bool AnyFilled = Extent().AnyFilled;
+    bool Filled = false;
+    for (const QChar Ch : AText) {
+        if (Ch == TextOverlineMarker) {
+            FNegate = !FNegate;
+        } else if (Ch == TextUnderlineMarker) {
+            FUnderLine = !FUnderLine;
+        } else if (const TFontChar* G = AnyFilled ? Glyph(Ch.unicode()) : nullptr) {
+            ForEachCommand(
+                G->ChrCoors, [&](const TShortPoint*, size_t, bool F) { Filled |= F; },
+                [&](TShortPoint, Integer, bool F) { Filled |= F; });
+        }
+    }
+    if (Filled) {
+        SetBrushStyleColor(ACanvas.Brush(), bsSolid, ACanvas.Pen().Color());
+        ACanvas.Brush().SetStyle(bsClear);
+    }
+    return Filled;
+}
+
 bool TTextFont::OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText)
 {
     const QImage* Image = ACanvas.Image();
@@ -585,34 +688,7 @@ bool TTextFont::OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, c
     const double StartY = AMap.Bottom - (AMap.PosY - AMap.LoY) / AMap.DivY;
     if (StartX > 1 && StartX < Image->width() - 1 && StartY > 1 && StartY < Image->height() - 1)
         return false;
-    if (!FExtent.Known) {
-        bool Any = false;
-        const auto Take = [&](double X0, double X1, double Y0, double Y1) {
-            FExtent.MinX = Any ? std::min(FExtent.MinX, X0) : X0;
-            FExtent.MaxX = Any ? std::max(FExtent.MaxX, X1) : X1;
-            FExtent.MinY = Any ? std::min(FExtent.MinY, Y0) : Y0;
-            FExtent.MaxY = Any ? std::max(FExtent.MaxY, Y1) : Y1;
-            Any = true;
-        };
-        for (Integer Code = FFontData->NextCode(-1); Code >= 0; Code = FFontData->NextCode(Code)) {
-            const TFontChar* Char = FFontData->GetFontChar(Word(Code));
-            if (!Char)
-                continue;
-            ForEachCommand(
-                Char->ChrCoors,
-                [&](const TShortPoint* P, size_t Count, bool Filled) {
-                    for (size_t I = 0; I < Count; ++I)
-                        Take(P[I].X, P[I].X, P[I].Y, P[I].Y);
-                    FExtent.AnyFilled = FExtent.AnyFilled || Filled;
-                },
-                [&](TShortPoint C, Integer R, bool Filled) {
-                    Take(C.X, C.X, C.Y, C.Y);
-                    FExtent.MaxRadius = std::max(FExtent.MaxRadius, double(R));
-                    FExtent.AnyFilled = FExtent.AnyFilled || Filled;
-                });
-        }
-        FExtent.Known = true;
-    }
+    Extent();
     // The start of each character along the base line, as the drawing steps it.
     const double Advance = 1.5 * FWidth;
     double PenX = 0, ShiftMin = 0, ShiftMax = 0, PenMin = 0, PenMax = 0;
@@ -737,23 +813,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         return;
     }
     if (OutsideImage(*Canvas, Map, AText)) {
-        // The state drawing leaves: the markers, and the brush a filled character sets.
-        bool Filled = false;
-        for (const QChar Ch : AText) {
-            if (Ch == TextOverlineMarker) {
-                FNegate = !FNegate;
-            } else if (Ch == TextUnderlineMarker) {
-                FUnderLine = !FUnderLine;
-            } else if (const TFontChar* G = FExtent.AnyFilled ? Glyph(Ch.unicode()) : nullptr) {
-                ForEachCommand(
-                    G->ChrCoors, [&](const TShortPoint*, size_t, bool F) { Filled |= F; },
-                    [&](TShortPoint, Integer, bool F) { Filled |= F; });
-            }
-        }
-        if (Filled) {
-            SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
-            Canvas->Brush().SetStyle(bsClear);
-        }
+        const bool Filled = PassOver(*Canvas, AText);
         // A replay sets no brush: a text that sets one is looked at again.
         if (Cached && !Filled)
             Runs.Add(std::move(Key),

@@ -43,6 +43,9 @@ public:
     // shift by the text's own width: the caller placed the column.
     TLongPoint StartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, const String& AText,
                           bool IsColOffs, const T3DLongPoint& APosition, Integer ADir);
+    // The same for a position whose pixel (ScrXY) is known.
+    TLongPoint StartPointAt(TDrawControl& ADCt, TTextOrigin AOrigin, const String& AText,
+                            bool IsColOffs, const TPoint& APixel, Integer ADir);
     // The same for a character width and height in document units; the font's own are kept.
     TLongPoint WHStartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, Integer AWidth,
                             Integer AHeight, const String& AText, const T3DLongPoint& APosition,
@@ -64,6 +67,18 @@ public:
                      const TLongPoint& APoint, Integer ADir);
     // One line of text in the stroke font from the start point APos, with the current pen.
     void DrawText(TDrawControl& ADCt, const String& AText, const TLongPoint& APos);
+    // What drawing the line AText (no "^") leaves behind without drawing it: the over- and
+    // underline state and the brush a filled character sets (true when one does).
+    bool PassOver(TCanvas& ACanvas, const String& AText);
+    // The box, in document units along and across the base line from the origin point that
+    // StartPoint places a line at, that holds every point drawn for a line of at most AChars
+    // characters (glyphs, rules, circles' centres) at the current size, for any origin; and
+    // how far a circle's pixels reach from its centre, in units along the base line.
+    struct TLineBox {
+        double Back, Forward, Down, Up;
+    };
+    TLineBox LineBox(qsizetype AChars);
+    double CircleReach();
 
     void GetFontRanges(Integer& AGlyphsCount, TFontRanges& ARanges) const;
     bool IsCharValid(uint Codepoint) const;
@@ -99,6 +114,8 @@ private:
     const TFontChar* Glyph(char16_t C) const;
     [[gnu::noinline]] const TFontChar* OtherGlyph(char16_t C) const;
     void SetSize(Integer AWidth, Integer AHeight);
+    TLongPoint StartPointFrom(TTextOrigin AOrigin, const String& AText, bool IsColOffs,
+                              const TLongPoint& P, Integer ADir, TDrawControl* ADCt);
     // Whether no pixel of AText from the start point of AMap can reach the image of ACanvas.
     bool OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText);
     class TOffsetTable;
@@ -136,6 +153,7 @@ private:
         double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0, MaxRadius = 0;
         bool AnyFilled = false; // some character fills a polygon or circle
     } FExtent;
+    const TFontExtent& Extent();
     // The canvas calls of the texts drawn at the last view, replayed while it stays.
     class TRunCache;
     std::unique_ptr<TRunCache> FRuns;

@@ -5,6 +5,7 @@
 #include "model/DrawSwitches.h"
 #include "model/GdrText.h"
 #include "model/Markers.h"
+#include "model/TextFont.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace modeltest;
 
@@ -403,4 +405,76 @@ TEST_F(TextDrawTest, WindowsFontTextsKeepTheirFontNumber)
     EXPECT_GT(Ink(), 0);
     EXPECT_EQ(T->FontNo(), 1);
     EXPECT_EQ(DC.Canvas()->BkMode(), bkOpaque);
+}
+
+// A text whose lines lie wholly outside the image is passed over before any line is laid out:
+// each text stepped from far outside to just inside every edge, in every origin and several
+// directions, mirrored, turned for reading, multi-line, in columns, framed, leant, spaced, with
+// markers and filled characters, at three scales, must leave the pixels, the marker state, the
+// brush and the text itself as drawing it through does.
+TEST_F(TextDrawTest, WholeTextsOutsideTheImageAreSkippedWithTheSamePixels)
+{
+    const QString Over(QChar(0xAB)), Under(QChar(0xBB));
+    struct TCase {
+        QString S;
+        bool Columns;
+        TTextOutLine Frame;
+    };
+    const TCase Cases[] = {
+        {"WM-1" + Over + "X", false, tb_None},
+        {Over + "Ig^" + Under + "j" + QString::fromUtf8("\u25A0\u25CF^Wq"), false, tb_None},
+        {QStringLiteral("AB^\u00A4CDE^F^\u00A4GH"), true, tb_None},
+        {QStringLiteral("Frame^it"), false, tb_Rect},
+    };
+    TTextFont& Font = LoadedTextFont();
+    int Inked = 0, Differ = 0, Drawn = 0;
+    for (const Integer Units : {30, 100, 400}) {
+        TDrawFixture F(160, 120, TLongPoint{160 * Units, 120 * Units});
+        const auto Draw = [&](const TCase& C, Integer Dir, TTextOrigin O, int Look,
+                              const T3DLongPoint& P, bool Culls) {
+            Font.SetCullsOutside(Culls);
+            TCanvas& Canvas = F.Canvas();
+            Canvas.Brush().SetStyle(bsSolid);
+            Canvas.Brush().SetColor(clWhite);
+            Canvas.FillRect(TRect{0, 0, 160, 120});
+            Canvas.Brush().SetStyle(bsClear);
+            F.DC->SetTextCorner(Look & 4 ? 0 : -1);
+            TGdrText T(C.S, 0, 10 + 8 * (Look & 1), 0, O, TColor(0x0000FF), P);
+            T.SetDirection(Dir);
+            T.SetInColumns(C.Columns);
+            T.SetTextOutLine(C.Frame);
+            T.SetItalic(Look & 1);
+            T.SetProportional(Look & 2);
+            T.SetBold(Look & 2);
+            if (Look & 8)
+                T.Mirror(Look & 1);
+            T.Draw(F.DC.get());
+            ++Drawn;
+            const TBrush& B = Canvas.Brush();
+            return std::tuple(F.Bitmap.Image().copy(),
+                              int(Font.Negate()) * 2 + int(Font.UnderLine()), B.Color(), B.Style(),
+                              T.InColumns(), T.Direction(), int(T.Origin()));
+        };
+        // From 160 pixels outside to 4 inside each edge.
+        for (const Integer Px : {-160, -90, -60, -40, -28, -18, -10, -4, 0, 4}) {
+            const Integer D = Px * Units;
+            const T3DLongPoint At[] = {{D, 60 * Units, 0},
+                                       {(160 - Px) * Units, 50 * Units, 0},
+                                       {70 * Units, D, 0},
+                                       {80 * Units, (120 - Px) * Units, 0}};
+            for (const T3DLongPoint& P : At)
+                for (const TCase& C : Cases)
+                    for (const Integer Dir : {0, 450, 900, 2700})
+                        for (const TTextOrigin O : {to_LB, to_CC, to_RT})
+                            for (const int Look : {0, 3, 5, 10, 15}) {
+                                const auto Through = Draw(C, Dir, O, Look, P, false);
+                                Inked += InkCount(std::get<0>(Through)) > 0;
+                                Differ += Draw(C, Dir, O, Look, P, true) != Through;
+                            }
+        }
+    }
+    Font.SetCullsOutside(true);
+    EXPECT_GT(Inked, Drawn / 12);
+    EXPECT_LT(Inked, Drawn / 3);
+    EXPECT_EQ(Differ, 0);
 }
