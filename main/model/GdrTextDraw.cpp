@@ -88,21 +88,20 @@ std::vector<Integer> PartWidths(const String& S, QChar ASep, Integer ACharWidth)
     return W;
 }
 
-// Whether no pixel of the lines of S, laid out by DrawLines from the start whose pixel is P in the
-// stroke font at its current size along the direction (AC, AS), can reach an image canvas; only for
-// the plain conversion. Every line starts from AStart, a column's offset along and the line steps
-// down, so a box in the text's own frame holds what they all draw; the roundings of the steps come
-// on in document units, the start's pixel, the pen and the circles in pixels.
-bool LinesOutsideImage(TDrawControl& ADCt, TTextFont& AFont, const String& S, const TPoint& P,
-                       double AC, double AS, bool AColumns, Integer AChWidth)
+// Whether no pixel of the lines of S, laid out by DrawLines in the stroke font at its current
+// size along the direction (AC, AS) from a start whose pixel P AImage does not show, can reach
+// AImage; only for the plain conversion. Every line starts from the start, a column's offset
+// along and the line steps down, so a box in the text's own frame holds what they all draw; the
+// roundings of the steps come on in document units, the start's pixel, the pen and the circles
+// in pixels.
+[[gnu::noinline]] bool LinesOutsideImage(TDrawControl& ADCt, const QImage& AImage, TTextFont& AFont,
+                                         const String& S, const TPoint& P, double AC, double AS,
+                                         bool AColumns, Integer AChWidth)
 {
-    const QImage* Image = ADCt.Canvas() ? ADCt.Canvas()->Image() : nullptr;
-    if (!Image || !AFont.CullsOutside() || ADCt.Mode3D() || ADCt.ISOmetric() ||
-        ADCt.UseSymbParms() || ADCt.UseArcParms())
+    if (!AFont.CullsOutside() || ADCt.Mode3D() || ADCt.ISOmetric() || ADCt.UseSymbParms() ||
+        ADCt.UseArcParms())
         return false;
-    // The box below holds the start: one whose pixel the image shows decides at once.
-    if (P.X >= 0 && P.X <= Image->width() && P.Y >= 0 && P.Y <= Image->height())
-        return false;
+    const QImage* Image = &AImage;
     const qsizetype Chars = S.size();
     const double Lines = double(S.count(QChar(TextLineBreak)) + 1);
     // A column starts at most all characters and a two-character gap after the first one.
@@ -336,10 +335,17 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     }
     const bool Columns = InColumns() && Info.ColCount > 1;
     const Integer ChWidth = GetChWidth();
-    // The first line starts from this pixel.
+    // The first line starts from this pixel; each line turns by the text's direction.
     const TPoint StartPixel = ADCt->ScrXY(Start);
-    if (!WinFont && FTextOutLine == tb_None &&
-        LinesOutsideImage(*ADCt, Font, S, StartPixel, C, Sn, Columns, ChWidth)) {
+    double DirC = C, DirS = Sn;
+    if (StepDir != FDirection)
+        CosSinOfAngle(FDirection, DirC, DirS);
+    // The box of LinesOutsideImage holds the start: one whose pixel the image shows is drawn.
+    const QImage* Image = Canvas.Image();
+    if (Image && !WinFont && FTextOutLine == tb_None &&
+        !(StartPixel.X >= 0 && StartPixel.X <= Image->width() && StartPixel.Y >= 0 &&
+          StartPixel.Y <= Image->height()) &&
+        LinesOutsideImage(*ADCt, *Image, Font, S, StartPixel, C, Sn, Columns, ChWidth)) {
         // Each line left as drawing it leaves the font and the canvas.
         if (!HasBreak) {
             Font.PassOver(Canvas, S);
@@ -364,8 +370,8 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
         qsizetype Sep;
         const String Part = NextPart(S, From, Sep);
         const TLongPoint P =
-            From == 0 ? Font.StartPointAt(*ADCt, FOrigin, Part, IsColOffs, StartPixel, FDirection)
-                      : Font.StartPoint(ADCt, FOrigin, Part, IsColOffs, LinePos, FDirection);
+            Font.StartPointAt(*ADCt, FOrigin, Part, IsColOffs,
+                              From == 0 ? StartPixel : ADCt->ScrXY(LinePos), DirC, DirS);
         // The start point has been through the symbol transform already, its offset included.
         if (WinFont) {
             const TPoint Scr{ADCt->ScrX(P.X), ADCt->ScrY(P.Y)};

@@ -410,21 +410,24 @@ Integer TTextFont::TextWidth(TDrawControl* ADCt, const String& AText, bool HoleS
 TLongPoint TTextFont::StartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, const String& AText,
                                  bool IsColOffs, const T3DLongPoint& APosition, Integer ADir)
 {
+    double C, S;
+    CosSinOfAngle(ADir, C, S);
     if (ADCt)
-        return StartPointAt(*ADCt, AOrigin, AText, IsColOffs, ADCt->ScrXY(APosition), ADir);
-    return StartPointFrom(AOrigin, AText, IsColOffs, TLongPoint{APosition.X, APosition.Y}, ADir,
+        return StartPointAt(*ADCt, AOrigin, AText, IsColOffs, ADCt->ScrXY(APosition), C, S);
+    return StartPointFrom(AOrigin, AText, IsColOffs, TLongPoint{APosition.X, APosition.Y}, C, S,
                           nullptr);
 }
 
 TLongPoint TTextFont::StartPointAt(TDrawControl& ADCt, TTextOrigin AOrigin, const String& AText,
-                                   bool IsColOffs, const TPoint& APixel, Integer ADir)
+                                   bool IsColOffs, const TPoint& APixel, double ACos, double ASin)
 {
     return StartPointFrom(AOrigin, AText, IsColOffs,
-                          TLongPoint{ADCt.PosX(APixel.X), ADCt.PosY(APixel.Y)}, ADir, &ADCt);
+                          TLongPoint{ADCt.PosX(APixel.X), ADCt.PosY(APixel.Y)}, ACos, ASin, &ADCt);
 }
 
-TLongPoint TTextFont::StartPointFrom(TTextOrigin AOrigin, const String& AText, bool IsColOffs,
-                                     const TLongPoint& P, Integer ADir, TDrawControl* ADCt)
+[[gnu::always_inline]] inline TLongPoint
+TTextFont::StartPointFrom(TTextOrigin AOrigin, const String& AText, bool IsColOffs,
+                          const TLongPoint& P, double ACos, double ASin, TDrawControl* ADCt)
 {
     const Integer Col = AOrigin % 3, Row = AOrigin / 3;
     double DX = 0;
@@ -433,9 +436,7 @@ TLongPoint TTextFont::StartPointFrom(TTextOrigin AOrigin, const String& AText, b
         DX = Col == 1 ? -W / 2 : -W;
     }
     const double DY = Row == 1 ? -FHeight / 2.0 : Row == 2 ? -double(FHeight) : 0;
-    double C, S;
-    CosSinOfAngle(ADir, C, S);
-    return Turned(P, DX, DY, C, S);
+    return Turned(P, DX, DY, ACos, ASin);
 }
 
 TLongPoint TTextFont::WHStartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, Integer AWidth,

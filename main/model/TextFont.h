@@ -43,9 +43,10 @@ public:
     // shift by the text's own width: the caller placed the column.
     TLongPoint StartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, const String& AText,
                           bool IsColOffs, const T3DLongPoint& APosition, Integer ADir);
-    // The same for a position whose pixel (ScrXY) is known.
+    // The same for a position whose pixel (ScrXY) is known, and the cosine and sine of the
+    // direction (CosSinOfAngle).
     TLongPoint StartPointAt(TDrawControl& ADCt, TTextOrigin AOrigin, const String& AText,
-                            bool IsColOffs, const TPoint& APixel, Integer ADir);
+                            bool IsColOffs, const TPoint& APixel, double ACos, double ASin);
     // The same for a character width and height in document units; the font's own are kept.
     TLongPoint WHStartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, Integer AWidth,
                             Integer AHeight, const String& AText, const T3DLongPoint& APosition,
@@ -115,7 +116,7 @@ private:
     [[gnu::noinline]] const TFontChar* OtherGlyph(char16_t C) const;
     void SetSize(Integer AWidth, Integer AHeight);
     TLongPoint StartPointFrom(TTextOrigin AOrigin, const String& AText, bool IsColOffs,
-                              const TLongPoint& P, Integer ADir, TDrawControl* ADCt);
+                              const TLongPoint& P, double ACos, double ASin, TDrawControl* ADCt);
     // Whether no pixel of AText from the start point of AMap can reach the image of ACanvas.
     bool OutsideImage(const TCanvas& ACanvas, const TGlyphPixels& AMap, const String& AText);
     class TOffsetTable;
