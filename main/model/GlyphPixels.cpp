@@ -142,6 +142,7 @@ void TGlyphPixels::Prepare()
     FInvX = 1 / DivX;
     FInvY = 1 / DivY;
     FCleanX = FCleanY = TCleanRun();
+    FCleanFrom[0] = FCleanFrom[1] = nullptr;
 }
 
 bool TGlyphPixels::TCleanRun::Widen(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
@@ -174,8 +175,21 @@ bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift)
     const std::int64_t X2 = 2 * std::int64_t(PosX), Y2 = 2 * std::int64_t(PosY);
     const bool XClean = FCos != 0 ? Span(X2, FCos, U0, U1, *AxisX, FCleanX)
                                   : Span(X2, -FSin, V0, V1, *AxisX, FCleanX);
-    return XClean && (FCos != 0 ? Span(Y2, FCos, V0, V1, *AxisY, FCleanY)
-                                : Span(Y2, FSin, U0, U1, *AxisY, FCleanY));
+    const bool Result = XClean && (FCos != 0 ? Span(Y2, FCos, V0, V1, *AxisY, FCleanY)
+                                             : Span(Y2, FSin, U0, U1, *AxisY, FCleanY));
+    // What the clean conversion takes of the axes, once per text instead of once per polyline.
+    if (Result && (FCleanFrom[0] != AxisX || FCleanFrom[1] != AxisY)) {
+        const TAxisMap& X = AxisX->Map();
+        const TAxisMap& Y = AxisY->Map();
+        FClean = TCleanLanes{{X.Lo, Y.Lo},
+                             {X.Inverse, Y.Inverse},
+                             {double(X.Base), double(Y.Base)},
+                             {double(X.Sign), double(Y.Sign)},
+                             X.WholeDiv != 0 || Y.WholeDiv != 0};
+        FCleanFrom[0] = AxisX;
+        FCleanFrom[1] = AxisY;
+    }
+    return Result;
 }
 
 TPoint TGlyphPixels::Pixel(double X, double Y) const
@@ -204,6 +218,12 @@ int WithinLanes(TPair Lo, TPair V, TPair Hi)
 #else
     return int(Lo[0] < V[0] && V[0] < Hi[0]) | int(Lo[1] < V[1] && V[1] < Hi[1]) << 1;
 #endif
+}
+
+// Two lanes kept as doubles.
+TPair Lanes(const double (&V)[2])
+{
+    return TPair{V[0], V[1]};
 }
 
 // A pair of whole numbers within the integer range as a pixel.
@@ -252,13 +272,11 @@ void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffs
     std::size_t LaterCount = 0, I = 0;
     if (AClean) {
         // Copies: the stores to AOut could otherwise be taken to change them.
-        const TAxisMap MapX = AxisX->Map(), MapY = AxisY->Map();
-        const TPair Lo{MapX.Lo, MapY.Lo}, Inverse{MapX.Inverse, MapY.Inverse};
-        const TPair Base{double(MapX.Base), double(MapY.Base)};
-        const TPair Sign{double(MapX.Sign), double(MapY.Sign)};
+        const TPair Lo = Lanes(FClean.Lo), Inverse = Lanes(FClean.Inverse);
+        const TPair Base = Lanes(FClean.Base), Sign = Lanes(FClean.Sign);
         // An axis that mends its halves (TAxisMap::PixelMended): a product near a half on either
         // axis takes both axes' own conversion.
-        const bool AnyMended = MapX.WholeDiv != 0 || MapY.WholeDiv != 0;
+        const bool AnyMended = FClean.AnyMended;
         constexpr double NearHalf = 0.5 - 1.0 / 65536;
         const TPair Near{NearHalf, NearHalf};
         for (; I < ACount && LaterCount < LaterLimit; ++I) {
@@ -274,6 +292,7 @@ void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffs
             const TPair K = (P + Shift) - Shift;
             if (AnyMended && WithinLanes(-Near, P - K, Near) != 3) [[unlikely]] {
                 const std::int64_t DX = std::int64_t(D[0]), DY = std::int64_t(D[1]);
+                const TAxisMap &MapX = AxisX->Map(), &MapY = AxisY->Map();
                 AOut[I] = TPoint{MapX.WholeDiv != 0 ? MapX.PixelMended(DX) : MapX.Pixel(DX),
                                  MapY.WholeDiv != 0 ? MapY.PixelMended(DY) : MapY.Pixel(DY)};
                 continue;

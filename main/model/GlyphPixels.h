@@ -110,7 +110,8 @@ struct TGlyphPixels {
     const TPixelAxis* AxisX = nullptr;
     const TPixelAxis* AxisY = nullptr;
 
-    // Call after setting the fields: takes the direction apart for Convert.
+    // Call after setting the fields and the axes: takes the direction apart for Convert (the
+    // axes are not set anew before the text's points are converted).
     void Prepare();
     // Whether Convert may use a character's offsets at AShift along the base line. Asked for
     // every character: inline.
@@ -151,6 +152,13 @@ private:
     int FCos = 0, FSin = 0; // the direction in whole numbers, both 0 unless a quarter turn
     double FInvX = 1, FInvY = 1;
     TCleanRun FCleanX, FCleanY;
+    // The axes' maps as the clean conversion takes them, lane X then Y, taken by Clean from the
+    // axes in FCleanFrom when it first finds a character clean after Prepare; filled only then.
+    struct TCleanLanes {
+        double Lo[2], Inverse[2], Base[2], Sign[2];
+        bool AnyMended;
+    } FClean;
+    const TPixelAxis* FCleanFrom[2] = {nullptr, nullptr};
 };
 
 // The offsets of ACount font points at that size and slant.
