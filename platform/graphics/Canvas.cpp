@@ -62,8 +62,10 @@ TCanvas::TCanvas(QPaintDevice* ADevice)
     }
     if (FDevice)
         FPainter.begin(FDevice);
-    // The image keeps its size and format while a painter is open on it.
+    // The image keeps its size, format and bits while a painter is open on it: the painter
+    // writes where it found them when it began.
     if (FImage && FImage->format() == QImage::Format_RGB32) {
+        FRasterBits = reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits()));
         FRasterStride = FImage->bytesPerLine() / qsizetype(sizeof(QRgb));
         FRasterWidth = FImage->width();
         FRasterHeight = FImage->height();
@@ -230,11 +232,6 @@ bool TCanvas::PrepareDraw(bool WithBrush)
     if (FModeApplied != FPen.Mode())
         ApplyMode(FPen.Mode());
     return true;
-}
-
-bool TCanvas::DrawsWithPen() const
-{
-    return FPen.Style() != psClear;
 }
 
 QPainter& TCanvas::Painter()
@@ -751,8 +748,7 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
     if (FRasterStride == 0 || (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
         return false;
     // The painter writes into the same bits, so both see one picture.
-    const TRaster R{reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits())), FRasterStride,
-                    FRasterWidth, FRasterHeight};
+    const TRaster R{FRasterBits, FRasterStride, FRasterWidth, FRasterHeight};
     const TColor PenColor = FPen.Color();
     const QRgb C = 0xFF000000u | (GetRValue(PenColor) << 16) | (GetGValue(PenColor) << 8) |
                    GetBValue(PenColor);
@@ -942,8 +938,7 @@ void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
     if (FRasterStride != 0) {
         if (std::uint64_t(Int64(X)) < std::uint64_t(FRasterWidth) &&
             std::uint64_t(Int64(Y)) < std::uint64_t(FRasterHeight))
-            reinterpret_cast<QRgb*>(
-                const_cast<uchar*>(FImage->constBits()))[Y * FRasterStride + X] =
+            FRasterBits[Y * FRasterStride + X] =
                 0xFF000000u | (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C);
         return;
     }
