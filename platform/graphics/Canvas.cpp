@@ -743,6 +743,27 @@ static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
 } // namespace
 
+// The wide solid lines of FastPolyline; false where the painter draws.
+[[gnu::noinline]] static bool WidePolyline(const TRaster& R, const TPoint* From,
+                                           const TPoint* Points, Integer Count, Integer Width,
+                                           TPenMode Mode, QRgb C)
+{
+    const TWideLineWalker Walk = WideLineWalkers[Mode];
+    if (!Walk)
+        return false;
+    const double Radius = Width / 2.0;
+    if (!From && CachedStroke(Points, Count, Radius)) {
+        thread_local TStrokeCache Cache;
+        StrokeFillers[Mode](R, Points[0], Cache.Runs(Points, Count, Radius), C);
+        return true;
+    }
+    if (From && Count > 0)
+        Walk(R, *From, Points[0], Radius, C);
+    for (Integer i = 1; i < Count; ++i)
+        Walk(R, Points[i - 1], Points[i], Radius, C);
+    return true;
+}
+
 bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
 {
     if (FRasterStride == 0 || (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
@@ -752,22 +773,10 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
     const TColor PenColor = FPen.Color();
     const QRgb C = 0xFF000000u | (GetRValue(PenColor) << 16) | (GetGValue(PenColor) << 8) |
                    GetBValue(PenColor);
-    if (FPen.Width() > 1) {
-        const TWideLineWalker Walk = WideLineWalkers[FPen.Mode()];
-        if (!Walk)
-            return false;
-        const double Radius = FPen.Width() / 2.0;
-        if (!From && CachedStroke(Points, Count, Radius)) {
-            thread_local TStrokeCache Cache;
-            StrokeFillers[FPen.Mode()](R, Points[0], Cache.Runs(Points, Count, Radius), C);
-            return true;
-        }
-        if (From && Count > 0)
-            Walk(R, *From, Points[0], Radius, C);
-        for (Integer i = 1; i < Count; ++i)
-            Walk(R, Points[i - 1], Points[i], Radius, C);
-        return true;
-    }
+    // Thin lines first and without the wide lines' set-up: a page's texts are tens of thousands
+    // of short thin polylines.
+    if (FPen.Width() > 1)
+        return WidePolyline(R, From, Points, Count, FPen.Width(), FPen.Mode(), C);
     const TLineWalker Walk = LineWalkers[FPen.Mode()];
     if (!Walk)
         return false;
