@@ -16,7 +16,12 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -558,6 +563,26 @@ TPoint TDrawControl::ScrXYSize(Integer AX, Integer AY, Integer AZ) const
     return (this->*FFScrXYSize)(P.X, P.Y, P.Z);
 }
 
+namespace {
+
+// The plain conversion with every check: values far outside the window end at the largest
+// coordinate on their side.
+[[gnu::noinline]] TPoint PlainPixelChecked(Integer X, Integer Y, double LoX, double LoY, double DX,
+                                           double DY, double Left, double Bottom)
+{
+    // Both quotients in one vector division: each lane is the scalar quotient, bit for bit.
+    using TPair = double __attribute__((vector_size(16)));
+    const TPair Q = TPair{X - LoX, Y - LoY} / TPair{DX, DY};
+    const double SX = Left + RoundHalfEven(Q[0]);
+    const double SY = Bottom - RoundHalfEven(Q[1]);
+    TPoint R;
+    R.X = FitsInteger(SX) ? Integer(SX) : (X > 0 ? 2147483647 : -2147483647);
+    R.Y = FitsInteger(SY) ? Integer(SY) : (Y > 0 ? -2147483647 : 2147483647);
+    return R;
+}
+
+} // namespace
+
 TPoint TDrawControl::PlainScrXY(Integer X, Integer Y, Integer Z) const
 {
     Q_UNUSED(Z);
@@ -565,16 +590,26 @@ TPoint TDrawControl::PlainScrXY(Integer X, Integer Y, Integer Z) const
     const double LoY = FNoScale ? FZoomLoYNoScale : FZoomLoY;
     const double DX = FNoScale ? FDivXNoScale : FDivX;
     const double DY = FNoScale ? FDivYNoScale : FDivY;
-    // Both quotients in one vector division: each lane is the scalar quotient, bit for bit, and
-    // a repaint converts every point of the page through here.
+    const double Left = FWinLeft, Bottom = double(FWinTop) + WinPixels.Y;
+#if defined(__SSE2__)
+    // A repaint converts every point of the page here. Both axes go through one vector: the
+    // quotient, the rounding (halves to even by the processor's own rule, exact while the
+    // quotient is far below 2^51) and the range check, which also holds the pixel well inside
+    // 32 bits; anything else takes the checked way, with the same answers.
     using TPair = double __attribute__((vector_size(16)));
     const TPair Q = TPair{X - LoX, Y - LoY} / TPair{DX, DY};
-    const double SX = FWinLeft + RoundHalfEven(Q[0]);
-    const double SY = double(FWinTop) + WinPixels.Y - RoundHalfEven(Q[1]);
-    TPoint R;
-    R.X = FitsInteger(SX) ? Integer(SX) : (X > 0 ? 2147483647 : -2147483647);
-    R.Y = FitsInteger(SY) ? Integer(SY) : (Y > 0 ? -2147483647 : 2147483647);
-    return R;
+    const TPair Base{Left, Bottom};
+    const __m128d Reach = _mm_add_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), __m128d(Q)),
+                                     _mm_andnot_pd(_mm_set1_pd(-0.0), __m128d(Base)));
+    if (_mm_movemask_pd(_mm_cmplt_pd(Reach, _mm_set1_pd(2147483646.0))) == 3) {
+        constexpr double Shift = 6755399441055744.0; // 1.5 x 2^52
+        const TPair Whole = (Q + Shift) - Shift;
+        const TPair S = Base + Whole * TPair{1.0, -1.0};
+        const long long Both = _mm_cvtsi128_si64(_mm_cvttpd_epi32(__m128d(S)));
+        return TPoint{Integer(std::int32_t(Both)), Integer(std::int32_t(Both >> 32))};
+    }
+#endif
+    return PlainPixelChecked(X, Y, LoX, LoY, DX, DY, Left, Bottom);
 }
 
 TPoint TDrawControl::PixelFromProjected(double U, double V) const

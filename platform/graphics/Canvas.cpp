@@ -62,8 +62,10 @@ TCanvas::TCanvas(QPaintDevice* ADevice)
     }
     if (FDevice)
         FPainter.begin(FDevice);
-    // The image keeps its size and format while a painter is open on it.
+    // The image keeps its size, format and bits while a painter is open on it: the painter
+    // writes where it found them when it began.
     if (FImage && FImage->format() == QImage::Format_RGB32) {
+        FRasterBits = reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits()));
         FRasterStride = FImage->bytesPerLine() / qsizetype(sizeof(QRgb));
         FRasterWidth = FImage->width();
         FRasterHeight = FImage->height();
@@ -230,11 +232,6 @@ bool TCanvas::PrepareDraw(bool WithBrush)
     if (FModeApplied != FPen.Mode())
         ApplyMode(FPen.Mode());
     return true;
-}
-
-bool TCanvas::DrawsWithPen() const
-{
-    return FPen.Style() != psClear;
 }
 
 QPainter& TCanvas::Painter()
@@ -746,32 +743,40 @@ static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
 } // namespace
 
+// The wide solid lines of FastPolyline; false where the painter draws.
+[[gnu::noinline]] static bool WidePolyline(const TRaster& R, const TPoint* From,
+                                           const TPoint* Points, Integer Count, Integer Width,
+                                           TPenMode Mode, QRgb C)
+{
+    const TWideLineWalker Walk = WideLineWalkers[Mode];
+    if (!Walk)
+        return false;
+    const double Radius = Width / 2.0;
+    if (!From && CachedStroke(Points, Count, Radius)) {
+        thread_local TStrokeCache Cache;
+        StrokeFillers[Mode](R, Points[0], Cache.Runs(Points, Count, Radius), C);
+        return true;
+    }
+    if (From && Count > 0)
+        Walk(R, *From, Points[0], Radius, C);
+    for (Integer i = 1; i < Count; ++i)
+        Walk(R, Points[i - 1], Points[i], Radius, C);
+    return true;
+}
+
 bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
 {
     if (FRasterStride == 0 || (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
         return false;
     // The painter writes into the same bits, so both see one picture.
-    const TRaster R{reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits())), FRasterStride,
-                    FRasterWidth, FRasterHeight};
+    const TRaster R{FRasterBits, FRasterStride, FRasterWidth, FRasterHeight};
     const TColor PenColor = FPen.Color();
     const QRgb C = 0xFF000000u | (GetRValue(PenColor) << 16) | (GetGValue(PenColor) << 8) |
                    GetBValue(PenColor);
-    if (FPen.Width() > 1) {
-        const TWideLineWalker Walk = WideLineWalkers[FPen.Mode()];
-        if (!Walk)
-            return false;
-        const double Radius = FPen.Width() / 2.0;
-        if (!From && CachedStroke(Points, Count, Radius)) {
-            thread_local TStrokeCache Cache;
-            StrokeFillers[FPen.Mode()](R, Points[0], Cache.Runs(Points, Count, Radius), C);
-            return true;
-        }
-        if (From && Count > 0)
-            Walk(R, *From, Points[0], Radius, C);
-        for (Integer i = 1; i < Count; ++i)
-            Walk(R, Points[i - 1], Points[i], Radius, C);
-        return true;
-    }
+    // Thin lines first and without the wide lines' set-up: a page's texts are tens of thousands
+    // of short thin polylines.
+    if (FPen.Width() > 1)
+        return WidePolyline(R, From, Points, Count, FPen.Width(), FPen.Mode(), C);
     const TLineWalker Walk = LineWalkers[FPen.Mode()];
     if (!Walk)
         return false;
@@ -942,8 +947,7 @@ void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
     if (FRasterStride != 0) {
         if (std::uint64_t(Int64(X)) < std::uint64_t(FRasterWidth) &&
             std::uint64_t(Int64(Y)) < std::uint64_t(FRasterHeight))
-            reinterpret_cast<QRgb*>(
-                const_cast<uchar*>(FImage->constBits()))[Y * FRasterStride + X] =
+            FRasterBits[Y * FRasterStride + X] =
                 0xFF000000u | (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C);
         return;
     }

@@ -91,7 +91,7 @@ private:
     // when the pen or its mode needs the painter.
     bool FastPolyline(const TPoint* From, const TPoint* Points, Integer Count);
     void ApplyMode(TPenMode Mode);
-    bool DrawsWithPen() const;
+    bool DrawsWithPen() const { return FPen.Style() != psClear; }
     // An exclusive-or polygon with a wide solid pen, wholly inside an RGB32 image: its pixels
     // depend only on its shape, pen and brush, so the painter draws each shape once into a
     // pattern that is then laid on with exclusive or (stroking the round joins is slow). False
@@ -125,6 +125,7 @@ private:
     std::vector<TXorPattern> FXorPatterns;
     // An RGB32 image's row length in pixels and size, for the lines drawn without the painter;
     // a stride of 0 when the device is something else.
+    QRgb* FRasterBits = nullptr;
     qsizetype FRasterStride = 0;
     Integer FRasterWidth = 0;
     Integer FRasterHeight = 0;

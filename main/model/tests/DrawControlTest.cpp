@@ -170,6 +170,45 @@ TEST_F(TDrawControlTest, PlainDriverClampsWhilePlainConversionsRaise)
     EXPECT_EQ(DC.PosX(2147483647), DC.PosX(2147483647)); // never raises
 }
 
+// Halves go to the even pixel, and pixels up to the edge of 32 bits are exact, whichever way
+// a point is converted; beyond it the point ends at the largest coordinate on its side.
+TEST_F(TDrawControlTest, PlainDriverRoundsHalvesToEvenUpToTheEdgeOf32Bits)
+{
+    DC.SetParms(TRect{0, 0, 99, 99}, TLongPoint{1, 1}, true, false);
+    auto Expected = [&](Integer V, double Lo, double Div, double Base, double Sign, bool Positive) {
+        const double S = Base + Sign * std::nearbyint((V - Lo) / Div);
+        if (S >= -2147483648.0 && S <= 2147483647.0)
+            return Integer(S);
+        return Positive == (Sign > 0) ? Integer(2147483647) : Integer(-2147483647);
+    };
+    const struct {
+        double Div;
+        Integer X, Y;
+    } Cases[] = {
+        {2, 1, 3},
+        {2, -1, -3},
+        {2, 5, -5},
+        {0.5, 7, -7},
+        {1e-3, 2147483, -2147483},
+        {1e-3, 2147484, -2147484},
+        {1, 2147483600, -2147483600},
+        {1, 2147483647, -2147483647},
+        {1e-6, 2000000, -2000000},
+        {3, 2147483647, 0},
+        {0.25, -536870912, 536870911},
+    };
+    for (const auto& C : Cases) {
+        DC.SetDivX(C.Div);
+        DC.SetDivY(C.Div);
+        const TPoint P = DC.ScrXY(C.X, C.Y, 0);
+        EXPECT_EQ(P.X, Expected(C.X, DC.ZoomLoX(), C.Div, DC.WinLeft(), 1, C.X > 0))
+            << C.X << " / " << C.Div;
+        EXPECT_EQ(P.Y, Expected(C.Y, DC.ZoomLoY(), C.Div, double(DC.WinTop()) + DC.WinPixels.Y, -1,
+                                C.Y > 0))
+            << C.Y << " / " << C.Div;
+    }
+}
+
 TEST_F(TDrawControlTest, IsoAngleGivesQuadrantAndAngle)
 {
     DC.SetISOangle(300);
