@@ -375,9 +375,20 @@ void AddDefaultPinTexts(TConnection& APin, const TDefTexts* ADefTexts)
     }
     if (!ADefTexts)
         return;
-    for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type)
-        if (!Texts->GetPinText(Type))
-            Texts->SetPinText(Type, DefaultPinText(ADefTexts->GetText(Type), APin.Position()));
+    for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type) {
+        if (Texts->GetPinText(Type))
+            continue;
+        TGdrText* T = DefaultPinText(ADefTexts->GetText(Type), APin.Position());
+        // An empty slot of the list takes the text straight (a read pin has all four, most of
+        // them empty): the slot's general setter was a quarter of this.
+        const int Slot = int(Type - tt_PinName);
+        if (Slot < Texts->Count()) {
+            T->SetTextType(TMainTextType(Type));
+            Texts->TList::SetItems(Slot, T);
+        } else {
+            Texts->SetPinText(Type, T);
+        }
+    }
 }
 
 // Texts a search finds come and go with these parts: the search grids file them anew.

@@ -141,11 +141,15 @@ std::uint64_t TGdrSymbol::NextSerial()
 }
 
 TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference)
-    : TGdrSymbol(ALibType, WithConnections, WithReference, true)
+    : TGdrSymbol(ALibType, WithConnections, WithReference, true, true)
+{}
+
+TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, TTypeTexts)
+    : TGdrSymbol(ALibType, WithConnections, WithReference, true, false)
 {}
 
 TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference,
-                       bool WithParts)
+                       bool WithParts, bool WithTexts)
     : TStatusPoint({0, 0, 0}, 0)
 {
     // A symbol made where a freed one stood must not be taken for it.
@@ -154,22 +158,8 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
     FAltPenIndex = PenColor(Co_Black);
     if (ALibType) {
         ALibType->SetUsed(true);
-        if (const TSymbolTexts* Texts = ALibType->SymbolTexts();
-            WithParts && Texts && Texts->Count() > 0) {
-            if (ALibType->SymbolType1() == st_Signal) {
-                FSymbolTexts = new TSymbolTexts(4);
-                if (const TGdrText* Name = Texts->NameText())
-                    FSymbolTexts->SetNameText(Name->Copy());
-            } else {
-                FSymbolTexts = Texts->Copy();
-            }
-            if (INameTextForms* Forms = FSymbolTexts->NameForms()) {
-                Forms->SetOwnerType(ALibType->SymbolObjectType());
-                if (ALibType->SymbolType1() == st_Measure)
-                    FSymbolTexts->NameText()->SetForceVisible(true);
-            }
-            FSymbolTexts->SetOwner(this);
-        }
+        if (WithParts && WithTexts)
+            AddLibTypeTexts();
         if (WithParts && ALibType->HasDataFields()) {
             const TFigureDataFieldServices& S = DataFieldServices();
             TDataFields* Fields = ALibType->DataFields();
@@ -225,7 +215,7 @@ TGdrSymbol::~TGdrSymbol()
 TGdrSymbol* TGdrSymbol::Copy() const
 {
     // The library's texts, pins and reference would only be replaced by this symbol's copies.
-    auto* R = new TGdrSymbol(FLibType, true, true, false);
+    auto* R = new TGdrSymbol(FLibType, true, true, false, false);
     std::unique_ptr<TGdrSymbol> Guard(R);
     R->FDrawOrder = FDrawOrder;
     if (FApplicationData) {
@@ -387,6 +377,26 @@ void TGdrSymbol::SetSymbolTexts(TSymbolTexts* Value)
 {
     FSymbolTexts = Value;
     NameFormsChanged();
+}
+
+TSymbolTexts* TGdrSymbol::TextsToFill()
+{
+    if (FSymbolTexts)
+        return FSymbolTexts;
+    const TSymbolTexts* Texts = FLibType ? FLibType->SymbolTexts() : nullptr;
+    if (!Texts || Texts->Count() == 0) {
+        SetSymbolTexts(new TSymbolTexts(4));
+        return FSymbolTexts;
+    }
+    // A list of the type's copies: its capacity, its slots (a signal keeps only its name). The
+    // owner is set while there is no slot to visit.
+    const bool Signal = FLibType->SymbolType1() == st_Signal;
+    FSymbolTexts = new TSymbolTexts(Signal ? 4 : Texts->Capacity());
+    FSymbolTexts->SetOwner(this);
+    for (int I = 0; !Signal && I < Texts->Count(); ++I)
+        FSymbolTexts->TKvnObjectList::Add(nullptr);
+    NameFormsChanged();
+    return FSymbolTexts;
 }
 
 TCommandManager* TGdrSymbol::CommandManager() const

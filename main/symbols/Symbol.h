@@ -179,6 +179,12 @@ class TGdrSymbol : public TStatusPoint,
 public:
     // At (0, 0, 0) from ALibType (see main/symbols/README.md).
     TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference);
+    // The same without the library type's texts, for a reader that holds most of them itself: it
+    // puts its own into TextsToFill and then lets AddLibTypeTexts fill the slots it left empty.
+    enum class TTypeTexts {
+        Later
+    };
+    TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, TTypeTexts);
     // Frees texts, data fields, pins, reference and join record, then releases the library type.
     ~TGdrSymbol() override;
     TGdrSymbol(const TGdrSymbol&) = delete;
@@ -304,6 +310,13 @@ public:
     void SetDataFields(IDataFieldList* Value) { FDataFields = Value; }
     TSymbolTexts* SymbolTexts() const { return FSymbolTexts; }
     void SetSymbolTexts(TSymbolTexts* Value);
+    // The symbol's texts; without any, a new list shaped as the library type's copies would
+    // make it (the type's slots, empty; a signal's four).
+    TSymbolTexts* TextsToFill();
+    // Gives each slot still empty the copy of the library type's text the constructor makes (a
+    // signal's name only), placed at the symbol's position and in its plane as SetPosition and
+    // SetOrientation place a copy made at the origin in the XY plane.
+    void AddLibTypeTexts();
     TMainObject* ObjectRef() const { return FObjectRef; }
     void SetObjectRef(TMainObject* Value) { FObjectRef = Value; }
     Integer Direction() const { return FDirection; }
@@ -629,8 +642,10 @@ private:
     void CopyReplacedPin(TConnection* New, const TConnection* Old, Cardinal Flags,
                          bool& OneNameForAllPins);
     void ReplacePins(const TGdrSymbol* S, Cardinal Flags);
-    // Without WithParts no texts, data fields, pins or reference are taken from the library.
-    TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts);
+    // Without WithParts no texts, data fields, pins or reference are taken from the library;
+    // without WithTexts no texts.
+    TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts,
+               bool WithTexts);
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }
     void SetFlag(Cardinal ABit, bool V)
     {

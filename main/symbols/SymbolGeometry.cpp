@@ -2,6 +2,7 @@
 
 #include "foundation/Angles.h"
 #include "foundation/Snap.h"
+#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -40,6 +41,15 @@ bool HorizontalDir(Integer D)
 bool VerticalDir(Integer D)
 {
     return D == 900 || D == 2700;
+}
+
+// P, of a symbol at APos in the plane AFrom, where it lies once the symbol is in the plane ATo.
+T3DLongPoint Replaned(const T3DLongPoint& P, const T3DLongPoint& APos, TXYDirection AFrom,
+                      TXYDirection ATo)
+{
+    T3DLongPoint R = Offset3DPointCopy(P, false, APos);
+    ConvertPlaneCoordinates(AFrom, ATo, R);
+    return Offset3DPointCopy(R, true, APos);
 }
 
 } // namespace
@@ -127,10 +137,8 @@ void TGdrSymbol::SetOrientation(TXYDirection AOrientation)
     if (AOrientation == FOrientation)
         return;
     const T3DLongPoint Pos = Position();
-    const auto Replane = [&](T3DLongPoint P) {
-        T3DLongPoint R = Offset3DPointCopy(P, false, Pos);
-        ConvertPlaneCoordinates(FOrientation, AOrientation, R);
-        return Offset3DPointCopy(R, true, Pos);
+    const auto Replane = [&](const T3DLongPoint& P) {
+        return Replaned(P, Pos, FOrientation, AOrientation);
     };
     for (int I = 0; FSymbolTexts && I < FSymbolTexts->Count(); ++I)
         if (TGdrText* T = FSymbolTexts->Items(I))
@@ -140,6 +148,48 @@ void TGdrSymbol::SetOrientation(TXYDirection AOrientation)
         C->SetPosition(Replane(C->Position()));
     }
     FOrientation = AOrientation;
+}
+
+void TGdrSymbol::AddLibTypeTexts()
+{
+    const TSymbolTexts* Texts = FLibType ? FLibType->SymbolTexts() : nullptr;
+    if (!Texts || Texts->Count() == 0)
+        return;
+    TSymbolTexts* Slots = TextsToFill();
+    const bool Signal = FLibType->SymbolType1() == st_Signal;
+    const T3DLongPoint Pos = Position();
+    // What SetPosition adds to a copy made at the origin.
+    const T3DLongPoint Offset = Offset3DPointCopy(Pos, false, T3DLongPoint{});
+    const bool Moved = !(Offset == T3DLongPoint{});
+    for (int I = 0; I < (Signal ? 1 : Texts->Count()); ++I) {
+        const TGdrText* T = Texts->Items(I);
+        if (!T || TextInSlot(*Slots, I))
+            continue;
+        std::unique_ptr<TGdrText> C(T->Copy());
+        if (I == 0)
+            if (INameTextForms* Forms = CrossCastEntry<INameTextForms>(C.get())) {
+                Forms->SetOwnerType(FLibType->SymbolObjectType());
+                if (FLibType->SymbolType1() == st_Measure)
+                    C->SetForceVisible(true);
+            }
+        C->SetOwner(this);
+        if (Moved || FOrientation != d_XY) {
+            // The copy is moved as the symbol moves its texts.
+            const TGeometryOwnerScope Own(this);
+            T3DLongPoint P = Offset3DPointCopy(C->Position(), true, Offset);
+            if (FOrientation != d_XY)
+                P = Replaned(P, Pos, d_XY, FOrientation);
+            C->SetPosition(P);
+        }
+        // A signal's list holds its name alone; the other lists have the type's slots already.
+        if (Signal) {
+            Slots->SetNameText(C.release());
+            continue;
+        }
+        while (Slots->Count() <= I)
+            Slots->TKvnObjectList::Add(nullptr);
+        Slots->TList::SetItems(I, C.release());
+    }
 }
 
 // ---- turning

@@ -112,8 +112,9 @@ bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)
             SetErrorMessage(NewSymbolRejected);
         return false;
     }
-    // The file carries the pins and the reference; the texts and data fields come from the type.
-    FSymbol = new TGdrSymbol(type, false, false);
+    // The file carries the pins and the reference; the data fields come from the type, and so
+    // do the texts the file leaves out (copied once the records have given theirs).
+    FSymbol = new TGdrSymbol(type, false, false, TGdrSymbol::TTypeTexts::Later);
     FSymbolTextsRead = 0;
     FSymbol->SetPosition(Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos));
     // The plane turns the type's texts; what the file carries comes in that plane already, so
@@ -153,6 +154,7 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
     TIoDataFields* fields = ARecord->IoDataFields();
     TGdrSymbol* symbol = FSymbol;
     try {
+        symbol->AddLibTypeTexts();
         symbol->SetStatus(CheckedStatus(ARecord));
         Integer direction = GetIntegerData(fields, df_Direction);
         const Integer layer = GetLayer(fields);
@@ -504,6 +506,9 @@ void TIoCadFile::StoreReferenceIdIndex(TIODataType* ARecord)
                                           ids->IndexToID(AspectOrder[k], indexes[k]));
     };
     if (IsSymbolState(state)) {
+        // The name may be the type's, which the symbol's end would copy.
+        if (FSymbol)
+            FSymbol->AddLibTypeTexts();
         TNameText* name = NameTextOf(FSymbol);
         if (!name)
             return;

@@ -213,12 +213,10 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
             RenameOldVariant(text.get());
         if (auto* name = EntryAs<TNameText>(text.get()))
             name->SetOwnerType(FSymbol->SymbolObjectType());
-        if (!FSymbol->SymbolTexts())
-            FSymbol->SetSymbolTexts(new TSymbolTexts(4));
         text->SetOwner(FSymbol);
         if (type >= 0 && type < 32)
             FSymbolTextsRead |= 1u << type;
-        FSymbol->SymbolTexts()->SetSymbText(type, text.release());
+        FSymbol->TextsToFill()->SetSymbText(type, text.release());
         return;
     case io_LibTypeData:
         if (!FLibType)

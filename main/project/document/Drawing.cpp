@@ -328,7 +328,9 @@ void TDrawing::TextRemoved(TGdrText* AText, TDocPage* APage)
 
 void TDrawing::LineAdded(TGdrLine* ALine, TDocPage* APage)
 {
-    FEventLaunchers.FireLineAdded(this, ALine, APage);
+    // A load adds lines by the hundred thousand: no notice is made when nobody listens.
+    if (FOnLineAddedMC->Count() > 0)
+        FEventLaunchers.FireLineAdded(this, ALine, APage);
 }
 
 void TDrawing::LineRemoved(TGdrLine* ALine, TDocPage* APage)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 using namespace symtest;
 using namespace modeltest;
@@ -82,6 +84,98 @@ TEST(Symbol, SignalKeepsNameTextOnlyAndQuantities)
     S->SetQuantity(2.5);
     EXPECT_EQ(S->StoredQuantity(), -250);
     EXPECT_EQ(S->Quantity(), 2.5);
+}
+
+// A symbol made without its type's texts, given some texts of its own and then the type's for
+// the slots left empty, equals one made with the copies whose slots the same texts replace: the
+// same list (size, room, owner) and in each slot the same text, placed, owned and marked alike.
+TEST(Symbol, TypeTextsAddedLaterAreTheCopiesTheConstructorMakes)
+{
+    enum TShape {
+        Plain,
+        Measure,
+        Signal,
+        EmptySlot,
+        FifthText,
+        NoTexts
+    };
+    const TXYDirection Planes[] = {d_XY, d_XZ, d_YZ};
+    for (TShape Shape : {Plain, Measure, Signal, EmptySlot, FifthText, NoTexts})
+        for (TXYDirection Plane : Planes)
+            for (unsigned Own = 0; Own < 16; ++Own) {
+                SCOPED_TRACE(testing::Message()
+                             << "shape " << Shape << " plane " << Plane << " own " << Own);
+                TGdrLibType* L = MakeLibType("C:\\S\\T.SYM",
+                                             Shape == Measure  ? st_Measure
+                                             : Shape == Signal ? st_Signal
+                                                               : st_Normal,
+                                             {{{2000, 0, 0}, "1"}});
+                TSymbolTexts* Texts = L->SymbolTexts();
+                for (int I = 0; I < Texts->Count(); ++I) {
+                    Texts->Items(I)->SetTheText(QStringLiteral("type %1").arg(I));
+                    Texts->Items(I)->SetPosition({100 * I + 50, -300 * I, 70 * I});
+                }
+                if (Shape == EmptySlot)
+                    Texts->SetSymbText(tt_SymbolArticle, nullptr);
+                if (Shape == FifthText)
+                    Texts->TKvnObjectList::Add(
+                        new TGdrText(QStringLiteral("fifth"), 0, 25, 0, to_CB, 0, {5, 6, 7}));
+                if (Shape == NoTexts)
+                    Texts->FreeObjects();
+                const T3DLongPoint At{10000, -4000, 600};
+                TGdrSymbol Now(L, false, false);
+                TGdrSymbol Later(L, false, false, TGdrSymbol::TTypeTexts::Later);
+                for (TGdrSymbol* S : {&Now, &Later}) {
+                    S->SetPosition(At);
+                    S->SetOrientation(Plane);
+                }
+                EXPECT_EQ(Later.SymbolTexts(), nullptr);
+                for (Integer Type = tt_SymbolName; Type <= tt_SymbolFunction; ++Type) {
+                    if (!(Own & (1u << (Type - tt_SymbolName))))
+                        continue;
+                    for (TGdrSymbol* S : {&Now, &Later}) {
+                        auto* T = new TGdrText(QStringLiteral("own %1").arg(Type), 0, 30, 0, to_LB,
+                                               0, {At.X, At.Y + Type, 0});
+                        T->SetOwner(S);
+                        if (S == &Later)
+                            S->TextsToFill()->SetSymbText(Type, T);
+                        else {
+                            if (!S->SymbolTexts())
+                                S->SetSymbolTexts(new TSymbolTexts(4));
+                            S->SymbolTexts()->SetSymbText(Type, T);
+                        }
+                    }
+                }
+                Later.AddLibTypeTexts();
+                const TSymbolTexts* Want = Now.SymbolTexts();
+                const TSymbolTexts* Got = Later.SymbolTexts();
+                ASSERT_EQ(Got == nullptr, Want == nullptr);
+                if (!Want)
+                    continue;
+                EXPECT_EQ(Got->Count(), Want->Count());
+                EXPECT_EQ(Got->Capacity(), Want->Capacity());
+                EXPECT_EQ(Got->Owner() == &Later, Want->Owner() == &Now);
+                for (int I = 0; I < std::min(Got->Count(), Want->Count()); ++I) {
+                    SCOPED_TRACE(I);
+                    const TGdrText* W = Want->Items(I);
+                    const TGdrText* G = Got->Items(I);
+                    ASSERT_EQ(G == nullptr, W == nullptr);
+                    if (!W)
+                        continue;
+                    EXPECT_EQ(typeid(*G), typeid(*W));
+                    EXPECT_EQ(G->TheText(), W->TheText());
+                    EXPECT_EQ(G->Position(), W->Position());
+                    EXPECT_EQ(G->TextType(), W->TextType());
+                    EXPECT_EQ(G->ForceVisible(), W->ForceVisible());
+                    EXPECT_EQ(G->Height(), W->Height());
+                    EXPECT_EQ(G->Owner() == &Later, W->Owner() == &Now);
+                    const auto* WN = dynamic_cast<const TNameText*>(W);
+                    const auto* GN = dynamic_cast<const TNameText*>(G);
+                    if (WN && GN) {
+                        EXPECT_EQ(GN->OwnerType(), WN->OwnerType());
+                    }
+                }
+            }
 }
 
 TEST(Symbol, SetSymbolType)

@@ -423,6 +423,24 @@ TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
     EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
 }
 
+// A symbol block without a name record takes its library type's name, and a designation index
+// read before the block's end belongs to that name.
+TEST_F(DrawingRecordCasesTest, ADesignationIndexReachesANameTheFileLeavesOut)
+{
+    auto drawing = PageProject();
+    AddType(*drawing);
+    Feed(*drawing,
+         OnePage({QStringLiteral(".Sym K.SYM 10000 10000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 0 0 0"),
+                  QStringLiteral(".RefIdx 0 0 0 7"), QStringLiteral(".EndSym")}));
+    ASSERT_EQ(Page(*drawing)->Symbols()->Count(), 1);
+    const TGdrSymbol* symbol = Page(*drawing)->Symbols()->Symbol(0);
+    ASSERT_NE(symbol->SymbolTexts(), nullptr);
+    auto* name = dynamic_cast<TNameText*>(symbol->SymbolTexts()->NameText());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->SubName(), QStringLiteral("7"));
+    EXPECT_EQ(name->Owner(), symbol);
+}
+
 // A blank name at the default place and look whose designation names nothing is left out like
 // one without designation: the writer does not write the empty designation, so a name written
 // for it read back as one to leave out, and the project changed after one load.

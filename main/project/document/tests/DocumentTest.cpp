@@ -195,6 +195,30 @@ TEST(DrawingEvents, ObjectsOfOwnedPagesOnly)
     EXPECT_EQ(P->Symbols()->Symbol(0)->OwnerDrawing(), D.get());
 }
 
+// Lines added while nobody listens make no notice; a listener included later, or again after it
+// left, hears the lines added from then on.
+TEST(DrawingEvents, LineAddedReachesTheListenersOfTheMoment)
+{
+    auto D = NewDrawing();
+    TDocPage* P = NewPage("1");
+    D->AddPage(P);
+    P->InsertLine(Wire({0, 0, 0}, {1000, 0, 0}));
+    TEventRecorder LineAdded;
+    D->OnLineAddedMC().Include(LineAdded.Handler());
+    TGdrLine* Heard = Wire({0, 1000, 0}, {1000, 1000, 0});
+    P->InsertLine(Heard);
+    D->OnLineAddedMC().Exclude(LineAdded.Handler());
+    P->InsertLine(Wire({0, 2000, 0}, {1000, 2000, 0}));
+    D->OnLineAddedMC().Include(LineAdded.Handler());
+    TGdrLine* Again = Wire({0, 3000, 0}, {1000, 3000, 0});
+    P->InsertLine(Again);
+    ASSERT_EQ(LineAdded.Calls.size(), 2u);
+    EXPECT_EQ(LineAdded.Calls[0].Object, reinterpret_cast<TObject*>(Heard));
+    EXPECT_EQ(LineAdded.Calls[1].Object, reinterpret_cast<TObject*>(Again));
+    EXPECT_EQ(LineAdded.Calls[1].Page, P);
+    EXPECT_EQ(P->Lines()->Count(), 4);
+}
+
 TEST(DocPage, NewPageState)
 {
     modeltest::TTestSettings Settings;
