@@ -7,6 +7,7 @@
 
 #include "files/IoDataFields.h"
 #include "files/IoDataMaps.h"
+#include "files/StartCodeIndex.h"
 #include "foundation/SharedTypes.h"
 
 #include <array>
@@ -121,8 +122,14 @@ public:
     // The current line: sets FileBuffer, LineLength and LineNo (counted up) and adds the line to
     // BytesRead.
     void SetCurrentLine(const String& ALine);
-    // The same from a view; the line buffer's memory is reused (no allocation per line).
-    void SetCurrentLine(QStringView ALine);
+    // The same from a view; the line buffer's memory is reused (no allocation per line). With
+    // APrepared (from a read-ahead of MakeLinePreparer's preparer, valid until ReadRecordLine),
+    // the record and values found for the line ahead are taken instead of being found again.
+    void SetCurrentLine(QStringView ALine, const TPreparedLine* APrepared = nullptr);
+    // What a read-ahead thread finds for each line of the current definition: the record that
+    // FindLineRecord would answer and, in a single-line format, the values the reading loop
+    // cuts. It holds copies only, so the thread reads nothing of the engine.
+    std::unique_ptr<TLinePreparer> MakeLinePreparer() const;
     // The record type that the current line opens: the first in definition order whose start
     // code begins the line (without regard to case), when the line is exactly the start code or
     // continues with the record's field separator; null when none does.
@@ -421,39 +428,13 @@ protected:
     // The definition file's lines, for the sections read after construction.
     std::unique_ptr<TStringList> FDefinitionLines;
     TIoDataError FDefinitionError = NoIoDataError;
-    // The start codes of FDefinitionOrder as a tree of upper-cased characters: a line's record
-    // is found in one walk along its first characters.
-    struct TStartCodeRecord {
-        int Position; // in FDefinitionOrder
-        // The separators that may follow the start code, when both are at most one unit long
-        // (Short), so that a line is matched without reaching the codes.
-        bool Short;
-        bool HasFieldSeparator;
-        bool HasCommandSeparator;
-        QChar FieldSeparator;
-        QChar CommandSeparator;
-    };
-    struct TStartCodeNode {
-        std::vector<std::pair<char16_t, int>> Children;
-        std::vector<TStartCodeRecord> Records; // the start codes that end here
-    };
-    void BuildStartCodes() const;
-    // The position in FDefinitionOrder of the line's record (-1 for none), by the tree.
-    int WalkStartCodes() const;
-    mutable std::vector<TStartCodeNode> FStartCodes;
+    // The records that lines open, by their start codes (FindLineRecord).
+    mutable TStartCodeIndex FStartCodeIndex;
     mutable bool FStartCodesValid = false;
-    // When no start code holds a character a separator begins with and every separator is one
-    // unit at most, a line's record follows from its first token (the text before the first
-    // such character) and the unit after it alone: the answers for tokens met before.
-    struct TTokenRecord {
-        int Length = -1;
-        int Next = -1; // the unit after the token; -1 at the line's end
-        int Position = -1;
-        std::array<char16_t, 32> Token{};
-    };
-    mutable std::vector<char16_t> FTokenEnds;
-    mutable bool FTokenRecordsOn = false;
-    mutable std::array<TTokenRecord, 61> FTokenRecords;
+    // Counts the changes of the records' codes; a prepared line of another count is not taken.
+    int FCodeChanges = 0;
+    mutable int FPreparedCodes = -1;
+    const TPreparedLine* FPrepared = nullptr;
 
     bool FAbortLoading = false;
     bool FAbsolutCoors = false;
