@@ -16,13 +16,13 @@
 #include <vector>
 
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <cxxabi.h>
+#include <thread>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 EKvnFileError::EKvnFileError(int AErrorCode, const String& AMsg)
@@ -659,10 +659,27 @@ void TkvnCustomFile::SetReadAheadFrom(Int64 ABytes)
     ReadAheadBytes.store(ABytes, std::memory_order_relaxed);
 }
 
+namespace {
+
+// The processors this process may run on: a second thread on the same one would only take
+// turns with the reader.
+int UsableProcessors()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
+} // namespace
+
 bool TkvnCustomFile::StartReadAhead(std::unique_ptr<TLinePreparer> APreparer)
 {
     if (FReadAhead || FUserAbort || !FStream || !fIsOpen || FBlockPos < FBlock.size() ||
-        std::thread::hardware_concurrency() < 2)
+        UsableProcessors() < 2)
         return false;
     const Int64 size = FStream->Size();
     const Int64 start = std::min(FStream->Position(), size);

@@ -1,31 +1,5 @@
 #include "files/LineReadAhead.h"
 
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-qsizetype FindLineEnd(const char16_t* AText, qsizetype AFrom, qsizetype ASize)
-{
-    qsizetype at = AFrom;
-#if defined(__SSE2__)
-    // Eight units at a time.
-    const __m128i cr = _mm_set1_epi16(short(u'\r'));
-    const __m128i lf = _mm_set1_epi16(short(u'\n'));
-    for (; at + 8 <= ASize; at += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + at));
-        const int ends =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
-        if (ends != 0)
-            return at + std::countr_zero(unsigned(ends)) / 2;
-    }
-#endif
-    while (at < ASize && AText[at] != u'\r' && AText[at] != u'\n')
-        ++at;
-    return at;
-}
-
 Int64 LineBlockEnd(const char* AData, Int64 AStart, Int64 ALast, int AUnit, bool ABig,
                    Int64 AWindow)
 {

@@ -10,6 +10,7 @@
 #include "files/KvnFiles.h"
 #include "files/PreparedLine.h"
 
+#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -17,8 +18,30 @@
 #include <thread>
 #include <vector>
 
-// The first CR or LF of AText from AFrom on, ASize when there is none.
-qsizetype FindLineEnd(const char16_t* AText, qsizetype AFrom, qsizetype ASize);
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The first CR or LF of AText from AFrom on, ASize when there is none; eight units at a time
+// where the processor compares them together. Inline: it runs for every line.
+inline qsizetype FindLineEnd(const char16_t* AText, qsizetype AFrom, qsizetype ASize)
+{
+    qsizetype at = AFrom;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    for (; at + 8 <= ASize; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + at));
+        const int ends =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
+        if (ends != 0)
+            return at + std::countr_zero(unsigned(ends)) / 2;
+    }
+#endif
+    while (at < ASize && AText[at] != u'\r' && AText[at] != u'\n')
+        ++at;
+    return at;
+}
 // Where the next line starts after the end at AEnd (< ASize): a CR LF or LF CR pair is one end.
 inline qsizetype SkipLineEnd(const char16_t* AText, qsizetype AEnd, qsizetype ASize)
 {
