@@ -597,11 +597,9 @@ Integer TIoDataTypes::ScaledInteger(QStringView AValue, double AScale, bool AChe
     return Integer(value);
 }
 
-Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
-                                     TDataFieldDefs Adf_FieldType)
+Integer TIoDataTypes::ReadIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* field,
+                                      TDataFieldDefs Adf_FieldType)
 {
-    const TIoDataField* field =
-        AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
     // Most values are a few plain digits, which hold no escape and need no scaling; read here

@@ -147,7 +147,17 @@ public:
     QChar GetChar(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
     double GetRealData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
     Integer BrGetRealData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
-    Integer GetIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType);
+    Integer GetIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType)
+    {
+        // Inline for a number read with the line ahead of its turn (most of a project's), the
+        // rest apart.
+        const TIoDataField* field =
+            AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+        if (qint32 known = 0; field && field->LineWhole(known) && !AIODataFields->MappingOn() &&
+                              field->ScaleValue() == 1)
+            return known;
+        return ReadIntegerData(AIODataFields, field, Adf_FieldType);
+    }
     Integer GetListIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType,
                                int ListNo);
     Integer GetXYZPosition(const TIoDataFields* AIODataFields, Integer AOffset,
@@ -379,6 +389,9 @@ protected:
     // A definition file name from outside, inside the program folder.
     String DefinitionCandidate(const String& AName) const;
     Integer ScaledInteger(QStringView AValue, double AScale, bool ACheckOverflow);
+    // GetIntegerData of a value not read ahead (AField: the kind's field or null).
+    Integer ReadIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
+                            TDataFieldDefs Adf_FieldType);
     // GetIntegerData of a value that is no short plain whole number.
     Integer ScaledIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
                               TDataFieldDefs Adf_FieldType);
