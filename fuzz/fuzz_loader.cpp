@@ -3,6 +3,7 @@
 // loaded as a library type or, with bit 2, laid out on a page; bit 1 loads pages 2 and 5 alone.
 // A project that loads is saved, loaded and saved again: the two saves must be the same bytes
 // (a project is stable after one load). A symbol load leaves no library type in the project.
+// The lines are read and cut ahead on a thread of their own unless bit 3 is set.
 
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -136,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     if (ASize < 1)
         return 0;
     const bool symbol = AData[0] & 1;
+    TkvnCustomFile::SetReadAheadFrom(AData[0] & 8 ? std::numeric_limits<Int64>::max() : 1);
     Reader->SetLoadPageNumbers(AData[0] & 2 ? QStringLiteral("[2][5]") : QStringLiteral("#0#"));
     const QString input = Folder->filePath(symbol ? "input.SYM" : "input.PRO");
     WriteFile(input, AData + 1, ASize - 1);

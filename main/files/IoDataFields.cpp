@@ -192,6 +192,7 @@ void TIoDataField::PutDigits(qint64 Value)
         *--at = u'-';
     FLineValue = QStringView(at, end - at);
     FInLine = true;
+    FLineWhole = NoLineWhole;
     FAtDefault = false;
 }
 
@@ -449,6 +450,70 @@ void TIoDataFields::KeepLineValues(const String& ALine) const
         FKeptLine.clear();
 }
 
+namespace {
+
+// Cuts the values of a record line from AFrom (the start code's length) on: past the command
+// separator S (when not null), then values apart by runs of F, a value in double or single
+// quotes taken whole, a doubled single quote inside single quotes standing for one. ASink takes
+// each value (Value(n, from, size)) for the first ACount fields, and DropUnit(at, line, size)
+// drops the second quote of a doubled pair from the line (false: it cannot, and the cutting
+// stops, answering false). The line's size after the drops is left in ASize.
+template <typename TSink>
+bool CutValues(const char16_t* ALine, qsizetype& ASize, qsizetype AFrom, char16_t S, char16_t F,
+               int ACount, TSink& ASink)
+{
+    const char16_t* line = ALine;
+    qsizetype L = ASize;
+    qsizetype p = AFrom;
+    if (S != 0) {
+        while (p < L && line[p] != S)
+            ++p;
+        if (p < L)
+            ++p;
+    }
+    // Pointers, and a field's first unit tested once: most values are a digit or two, so the
+    // loop's own steps are most of the work.
+    const char16_t* end = line + L;
+    const char16_t* c = line + std::min(p, L);
+    for (int n = 0; c < end && n < ACount; ++n) {
+        while (*c == F && ++c < end) {
+        }
+        if (c < end && (*c == u'"' || *c == u'\'')) {
+            const char16_t quote = *c;
+            p = c - line;
+            qsizetype q = p + 1;
+            while (q < L) {
+                if (line[q] == quote) {
+                    if (quote == u'\'' && q + 1 < L && line[q + 1] == u'\'') {
+                        if (!ASink.DropUnit(q + 1, line, L))
+                            return false;
+                        ++q;
+                        continue;
+                    }
+                    break;
+                }
+                ++q;
+            }
+            ASink.Value(n, line + p + 1, std::max<qsizetype>(0, std::min(q, L) - p - 1));
+            p = q + 1;
+            end = line + L;
+            c = line + std::min(p, L);
+        } else {
+            const char16_t* from = c;
+            if (c < end) {
+                do
+                    ++c;
+                while (c < end && *c != F);
+            }
+            ASink.Value(n, from, c - from);
+        }
+    }
+    ASize = L;
+    return true;
+}
+
+} // namespace
+
 void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData,
                                        int& LineLength, bool AInLine)
 {
@@ -457,74 +522,71 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
     if (commandSeparator.isEmpty() || fieldSeparator.isEmpty())
         throw EConvertError(QStringLiteral("The record %1 has no command or field separator")
                                 .arg(AIoDecodeData->CommandStartCode()));
-    const QChar S = commandSeparator[0];
-    const QChar F = fieldSeparator[0];
     qsizetype L = std::min<qsizetype>(LineLength, FileBuffer.size());
     // Views of earlier values must survive a dropped quote: the buffer is then changed in its
     // own memory, never copied.
     if (AInLine)
         FileBuffer.detach();
+    struct TSink {
+        String& Buffer;
+        void* const* Fields;
+        bool InLine;
+        void Value(int AN, const char16_t* AFrom, qsizetype ASize) const
+        {
+            auto* field = static_cast<TIoDataField*>(Fields[AN]);
+            const QStringView value(AFrom, ASize);
+            if (InLine)
+                field->ReferDecodedValue(value);
+            else
+                field->AssignDecodedValue(value);
+        }
+        bool DropUnit(qsizetype AAt, const char16_t*& ALine, qsizetype& ASize) const
+        {
+            Buffer.remove(AAt, 1);
+            ALine = reinterpret_cast<const char16_t*>(std::as_const(Buffer).constData());
+            --ASize;
+            return true;
+        }
+    } sink{FileBuffer, List(), AInLine};
     // Read through a constant view: the buffer changes only where a doubled quote is dropped.
-    const QChar* line = std::as_const(FileBuffer).constData();
-    qsizetype p = AIoDecodeData->CommandStartCode().size();
-    if (!S.isNull()) {
-        while (p < L && line[p] != S)
-            ++p;
-        if (p < L)
-            ++p;
-    }
-    // A line that holds only its start code leaves every field at its default, so a record whose
-    // optional fields were all left out reads back as written.
-    const int count = Count();
-    void* const* fields = List();
-    // Pointers, and a field's first unit tested once: most values are a digit or two, so the
-    // loop's own steps are most of the work.
-    const char16_t separator = F.unicode();
-    const auto* units = reinterpret_cast<const char16_t*>(line);
-    const char16_t* end = units + L;
-    const char16_t* c = units + std::min(p, L);
-    for (int n = 0; c < end && n < count; ++n) {
-        while (*c == separator && ++c < end) {
-        }
-        QStringView value;
-        if (c < end && (*c == u'"' || *c == u'\'')) {
-            const QChar quote = QChar(*c);
-            p = c - units;
-            qsizetype q = p + 1;
-            while (q < L) {
-                if (line[q] == quote) {
-                    if (quote == u'\'' && q + 1 < L && line[q + 1] == u'\'') {
-                        FileBuffer.remove(q + 1, 1);
-                        line = std::as_const(FileBuffer).constData();
-                        --L;
-                        ++q;
-                        continue;
-                    }
-                    break;
-                }
-                ++q;
-            }
-            value = QStringView(line + p + 1, std::max<qsizetype>(0, std::min(q, L) - p - 1));
-            p = q + 1;
-            units = reinterpret_cast<const char16_t*>(line);
-            end = units + L;
-            c = units + std::min(p, L);
-        } else {
-            const char16_t* from = c;
-            if (c < end) {
-                do
-                    ++c;
-                while (c < end && *c != separator);
-            }
-            value = QStringView(from, c - from);
-        }
-        auto* field = static_cast<TIoDataField*>(fields[n]);
-        if (AInLine)
-            field->ReferDecodedValue(value);
-        else
-            field->AssignDecodedValue(value);
-    }
+    CutValues(reinterpret_cast<const char16_t*>(std::as_const(FileBuffer).constData()), L,
+              AIoDecodeData->CommandStartCode().size(), commandSeparator[0].unicode(),
+              fieldSeparator[0].unicode(), Count(), sink);
     LineLength = int(L);
+}
+
+bool CutLineValues(const char16_t* ALine, qsizetype ASize, const TLineCutForm& AForm,
+                   std::vector<TLineValue>& AValues)
+{
+    // Offsets and sizes of 16 bits; the reader cuts longer lines itself.
+    if (ASize > 0xFFFF)
+        return false;
+    struct TSink {
+        const char16_t* Line;
+        std::vector<TLineValue>& Values;
+        void Value(int, const char16_t* AFrom, qsizetype ASize) const
+        {
+            qlonglong whole = 0;
+            const bool plain = ReadPlainDecimal(QStringView(AFrom, ASize), whole, 9);
+            Values.push_back(
+                {quint16(AFrom - Line), quint16(ASize), plain ? qint32(whole) : NoLineWhole});
+        }
+        // The line is the batch's: a doubled quote is left to the reader.
+        static bool DropUnit(qsizetype, const char16_t*&, qsizetype&) { return false; }
+    } sink{ALine, AValues};
+    return CutValues(ALine, ASize, AForm.StartLength, AForm.CommandSeparator, AForm.FieldSeparator,
+                     AForm.Fields, sink);
+}
+
+void TIoDataFields::ReferLineValues(const String& ALine, const TLineValue* AValues, int ACount)
+{
+    const QChar* line = ALine.constData();
+    void* const* fields = List();
+    for (int n = 0; n < ACount; ++n) {
+        const TLineValue& value = AValues[n];
+        static_cast<TIoDataField*>(fields[n])->ReferDecodedValue(
+            QStringView(line + value.Offset, value.Length), value.Whole);
+    }
 }
 
 // --- TIODataType ------------------------------------------------------------------------------

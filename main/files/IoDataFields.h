@@ -5,12 +5,14 @@
 // (TIODataType). The engine that owns them is TIoDataTypes (IoDataTypes.h).
 
 #include "files/IoDataCodes.h"
+#include "files/PreparedLine.h"
 #include "model/MainObject.h"
 #include "platform/rtl/Classes.h"
 
 #include <array>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 class TIoDataMap;
 class TIODataType;
@@ -20,6 +22,21 @@ class TSaveFormat;
 // while reading (kept fields survive 2).
 constexpr int RestoreAfterWrite = 1;
 constexpr int RestoreBetweenRecords = 2;
+
+// How the values of one record's lines are cut: the length of its start code, the first units
+// of its command separator (0 for none) and field separator, and how many fields it has.
+struct TLineCutForm {
+    qsizetype StartLength = 0;
+    char16_t CommandSeparator = 0;
+    char16_t FieldSeparator = 0;
+    int Fields = 0;
+};
+
+// The values of a record line, as TIoDataFields::NewDecodeFieldData cuts them, appended to
+// AValues without touching any field; false (and values appended meanwhile) when the line holds
+// a doubled quote that the cutting would drop from it or is too long for the offsets.
+bool CutLineValues(const char16_t* ALine, qsizetype ASize, const TLineCutForm& AForm,
+                   std::vector<TLineValue>& AValues);
 
 // The "write nothing here" mark of save codes and field values.
 inline const String NoDataMark = QStringLiteral("#-#");
@@ -110,6 +127,21 @@ public:
         FLineValue = Value;
         FInLine = true;
         FAtDefault = false;
+        FLineWhole = NoLineWhole;
+    }
+    // The same with the value's whole number when it was read with the line (or NoLineWhole).
+    void ReferDecodedValue(QStringView Value, qint32 AWhole)
+    {
+        ReferDecodedValue(Value);
+        FLineWhole = AWhole;
+    }
+    // The value is still in the reader's line and a short plain whole number read with it.
+    bool LineWhole(qint32& AValue) const
+    {
+        if (!FInLine || FLineWhole == NoLineWhole)
+            return false;
+        AValue = FLineWhole;
+        return true;
     }
     // The value is a view into the memory of ALine.
     bool ValueInLine(const String& ALine) const
@@ -253,6 +285,8 @@ private:
     // While FInLine the value is FLineValue, a view into the reader's line.
     mutable QStringView FLineValue;
     mutable bool FInLine = false;
+    // While FInLine: the value read as a whole number with the line, or NoLineWhole.
+    qint32 FLineWhole = NoLineWhole;
     // The digits SetWholeNumber's view shows: a sign and up to 19 digits.
     char16_t FDigits[20];
     // Since the last reset the value is the default (DecodedValue), not FDecodedValue.
@@ -324,6 +358,9 @@ public:
     // (KeepLineValues) before FileBuffer changes or goes.
     void NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData, int& LineLength,
                             bool AInLine = false);
+    // The values CutLineValues found in ALine (the same text), as views into it, assigned to the
+    // first ACount fields as NewDecodeFieldData with AInLine assigns them.
+    void ReferLineValues(const String& ALine, const TLineValue* AValues, int ACount);
     // Makes the values still in ALine, the line they were cut from, independent of it: the list
     // holds a reference to ALine's memory, so they stay views into it while ALine itself changes
     // (it then gets memory of its own). Values in an earlier line are copied into their fields.

@@ -264,14 +264,17 @@ void TIoDataTypes::DecodeSaveFormatData(TIODataType* AIoDataType)
 
 void TIoDataTypes::SetCurrentLine(const String& ALine)
 {
+    FPrepared = nullptr;
     SetFileBuffer(ALine);
     FLineLength = Cardinal(ALine.size());
     ++FLineNo;
     FBytesRead += Integer(ALine.size()) + 2;
 }
 
-void TIoDataTypes::SetCurrentLine(QStringView ALine)
+void TIoDataTypes::SetCurrentLine(QStringView ALine, const TPreparedLine* APrepared)
 {
+    FPrepared =
+        APrepared && APrepared->Prepared && FPreparedCodes == FCodeChanges ? APrepared : nullptr;
     KeepLineValues();
     // A line the open record keeps is left to it: the next goes into memory of its own.
     if (!FFileBuffer.isDetached()) {
@@ -287,39 +290,38 @@ void TIoDataTypes::SetCurrentLine(QStringView ALine)
     FBytesRead += Integer(ALine.size()) + 2;
 }
 
-void TIoDataTypes::BuildStartCodes() const
+void TStartCodeIndex::Build(const std::vector<TIODataType*>& AOrder)
 {
-    FStartCodes.assign(1, TStartCodeNode());
-    for (int position = 0; position < int(FDefinitionOrder.size()); ++position) {
-        const TIoDecodeData* codes = FDefinitionOrder[position]->IoDecodeData();
+    FNodes.assign(1, TNode());
+    for (int position = 0; position < int(AOrder.size()); ++position) {
+        const TIoDecodeData* codes = AOrder[std::size_t(position)]->IoDecodeData();
         if (!codes || codes->CommandStartCode().isEmpty())
             continue;
         int node = 0;
         for (QChar c : codes->CommandStartCode()) {
             const char16_t upper = UpperUnit(c);
-            auto& children = FStartCodes[node].Children;
+            auto& children = FNodes[std::size_t(node)].Children;
             auto child = std::find_if(children.begin(), children.end(),
                                       [&](const auto& entry) { return entry.first == upper; });
             if (child != children.end()) {
                 node = child->second;
             } else {
-                const int next = int(FStartCodes.size());
+                const int next = int(FNodes.size());
                 children.emplace_back(upper, next);
-                FStartCodes.emplace_back();
+                FNodes.emplace_back();
                 node = next;
             }
         }
         const String& field = codes->FieldSeperator();
         const String& command = codes->CommandSeperator();
-        const bool isShort = field.size() <= 1 && command.size() <= 1;
-        FStartCodes[node].Records.push_back(
-            {position, isShort, !field.isEmpty(), !command.isEmpty(),
-             field.isEmpty() ? QChar() : field[0], command.isEmpty() ? QChar() : command[0]});
+        FNodes[std::size_t(node)].Records.push_back(
+            {position, field.size() <= 1 && command.size() <= 1, field.toStdU16String(),
+             command.toStdU16String()});
     }
     // The token answers hold only when a start code cannot reach past the token.
     FTokenEnds.clear();
     FTokenRecordsOn = true;
-    for (const TIODataType* record : FDefinitionOrder) {
+    for (const TIODataType* record : AOrder) {
         const TIoDecodeData* codes = record->IoDecodeData();
         if (!codes || codes->CommandStartCode().isEmpty())
             continue;
@@ -332,7 +334,7 @@ void TIoDataTypes::BuildStartCodes() const
                 FTokenEnds.push_back((*separator)[0].unicode());
         }
     }
-    for (const TIODataType* record : FDefinitionOrder) {
+    for (const TIODataType* record : AOrder) {
         const TIoDecodeData* codes = record->IoDecodeData();
         if (!FTokenRecordsOn)
             break;
@@ -344,19 +346,12 @@ void TIoDataTypes::BuildStartCodes() const
                     FTokenRecordsOn = false;
     }
     FTokenRecords.fill(TTokenRecord());
-    FStartCodesValid = true;
 }
 
-TIODataType* TIoDataTypes::FindLineRecord() const
+int TStartCodeIndex::Find(const char16_t* ALine, qsizetype ASize)
 {
-    if (!FStartCodesValid)
-        BuildStartCodes();
-    if (!FTokenRecordsOn) {
-        const int best = WalkStartCodes();
-        return best >= 0 ? FDefinitionOrder[best] : nullptr;
-    }
-    const char16_t* line = reinterpret_cast<const char16_t*>(FFileBuffer.constData());
-    const qsizetype size = FFileBuffer.size();
+    if (!FTokenRecordsOn)
+        return Walk(ALine, ASize);
     const char16_t end = FTokenEnds.empty() ? char16_t(0) : FTokenEnds[0];
     const bool oneEnd = FTokenEnds.size() == 1;
     const auto isEnd = [&](char16_t c) {
@@ -366,72 +361,142 @@ TIODataType* TIoDataTypes::FindLineRecord() const
     std::size_t hash = 0;
     // The one separator of the program's definition gets a loop of its own.
     if (oneEnd) {
-        for (; length < size && line[length] != end; ++length)
-            hash = hash * 31 + line[length];
+        for (; length < ASize && ALine[length] != end; ++length)
+            hash = hash * 31 + ALine[length];
     } else {
-        for (; length < size && !isEnd(line[length]); ++length)
-            hash = hash * 31 + line[length];
+        for (; length < ASize && !isEnd(ALine[length]); ++length)
+            hash = hash * 31 + ALine[length];
     }
     TTokenRecord* entry = nullptr;
     if (length > 0 && length <= qsizetype(TTokenRecord().Token.size())) {
-        const int next = length < size ? int(line[length]) : -1;
+        const int next = length < ASize ? int(ALine[length]) : -1;
         entry = &FTokenRecords[(hash * 31 + std::size_t(next + 1)) % FTokenRecords.size()];
         if (entry->Length == length && entry->Next == next &&
-            std::equal(line, line + length, entry->Token.begin())) {
-            const int best = entry->Position;
-            return best >= 0 ? FDefinitionOrder[best] : nullptr;
-        }
+            std::equal(ALine, ALine + length, entry->Token.begin()))
+            return entry->Position;
         entry->Length = int(length);
         entry->Next = next;
-        std::copy(line, line + length, entry->Token.begin());
+        std::copy(ALine, ALine + length, entry->Token.begin());
     }
-    const int best = WalkStartCodes();
+    const int best = Walk(ALine, ASize);
     if (entry)
         entry->Position = best;
-    return best >= 0 ? FDefinitionOrder[best] : nullptr;
+    return best;
 }
 
-int TIoDataTypes::WalkStartCodes() const
+int TStartCodeIndex::Walk(const char16_t* ALine, qsizetype ASize) const
 {
     int best = -1;
     int node = 0;
-    const qsizetype size = FFileBuffer.size();
-    for (qsizetype p = 0; p < size; ++p) {
-        const char16_t upper = UpperUnit(FFileBuffer[p]);
-        const auto& children = FStartCodes[node].Children;
+    for (qsizetype p = 0; p < ASize; ++p) {
+        const char16_t upper = UpperUnit(QChar(ALine[p]));
+        const auto& children = FNodes[std::size_t(node)].Children;
         auto child = std::find_if(children.begin(), children.end(),
                                   [&](const auto& entry) { return entry.first == upper; });
         if (child == children.end())
             break;
         node = child->second;
-        for (const TStartCodeRecord& record : FStartCodes[node].Records) {
+        for (const TRecord& record : FNodes[std::size_t(node)].Records) {
             const int position = record.Position;
             if (best >= 0 && position >= best)
                 break;
-            if (p + 1 >= size) {
+            if (p + 1 >= ASize) {
                 best = position;
                 continue;
             }
-            if (record.Short) {
-                const QChar next = FFileBuffer[p + 1];
-                if ((record.HasFieldSeparator && next == record.FieldSeparator) ||
-                    (record.HasCommandSeparator && next == record.CommandSeparator))
-                    best = position;
-                continue;
-            }
-            const TIoDecodeData* codes = FDefinitionOrder[position]->IoDecodeData();
-            const QStringView rest = QStringView(FFileBuffer).mid(p + 1);
-            if ((!codes->FieldSeperator().isEmpty() && rest.startsWith(codes->FieldSeperator())) ||
-                (!codes->CommandSeperator().isEmpty() &&
-                 rest.startsWith(codes->CommandSeperator())))
+            const std::u16string_view rest(ALine + p + 1, std::size_t(ASize - p - 1));
+            const auto follows = [&](const std::u16string& ASeparator) {
+                if (ASeparator.empty())
+                    return false;
+                return record.Short ? rest.front() == ASeparator.front()
+                                    : rest.substr(0, ASeparator.size()) == ASeparator;
+            };
+            if (follows(record.FieldSeparator) || follows(record.CommandSeparator))
                 best = position;
         }
     }
     return best;
 }
 
+TIODataType* TIoDataTypes::FindLineRecord() const
+{
+    if (!FStartCodesValid) {
+        FStartCodeIndex.Build(FDefinitionOrder);
+        FStartCodesValid = true;
+    }
+    const int best = FStartCodeIndex.Find(
+        reinterpret_cast<const char16_t*>(FFileBuffer.constData()), FFileBuffer.size());
+    return best >= 0 ? FDefinitionOrder[std::size_t(best)] : nullptr;
+}
+
+namespace {
+
+class TRecordLinePreparer final : public TLinePreparer {
+public:
+    TRecordLinePreparer(TStartCodeIndex AIndex, std::vector<TLineCutForm> AForms)
+        : FIndex(std::move(AIndex)), FForms(std::move(AForms))
+    {}
+    void Prepare(const char16_t* ALine, qsizetype ASize, int& ARecord, int& AValueCount,
+                 std::vector<TLineValue>& AValues) override
+    {
+        ARecord = FIndex.Find(ALine, ASize);
+        AValueCount = -1;
+        if (ARecord < 0 || FForms.empty())
+            return;
+        const TLineCutForm& form = FForms[std::size_t(ARecord)];
+        if (form.Fields < 0)
+            return;
+        const std::size_t before = AValues.size();
+        if (CutLineValues(ALine, ASize, form, AValues))
+            AValueCount = int(AValues.size() - before);
+        else
+            AValues.resize(before);
+    }
+
+private:
+    TStartCodeIndex FIndex;
+    // By position in definition order; Fields -1: the reader cuts the record's lines itself
+    // (no fields, or a separator missing, which it reports).
+    std::vector<TLineCutForm> FForms;
+};
+
+} // namespace
+
+std::unique_ptr<TLinePreparer> TIoDataTypes::MakeLinePreparer() const
+{
+    if (!FStartCodesValid) {
+        FStartCodeIndex.Build(FDefinitionOrder);
+        FStartCodesValid = true;
+    }
+    std::vector<TLineCutForm> forms;
+    // A multi-line format's values are not cut from the line that opens the record.
+    if (!MultiLineFormat) {
+        forms.reserve(FDefinitionOrder.size());
+        for (const TIODataType* record : FDefinitionOrder) {
+            const TIoDecodeData* codes = record->IoDecodeData();
+            const TIoDataFields* fields = record->IoDataFields();
+            TLineCutForm form;
+            form.Fields = -1;
+            if (codes && fields && !codes->CommandSeperator().isEmpty() &&
+                !codes->FieldSeperator().isEmpty()) {
+                form.StartLength = codes->CommandStartCode().size();
+                form.CommandSeparator = codes->CommandSeperator()[0].unicode();
+                form.FieldSeparator = codes->FieldSeperator()[0].unicode();
+                form.Fields = fields->Count();
+            }
+            forms.push_back(form);
+        }
+    }
+    FPreparedCodes = FCodeChanges;
+    return std::make_unique<TRecordLinePreparer>(FStartCodeIndex, std::move(forms));
+}
+
 TIODataType* TIoDataTypes::ReadRecordLine()
 {
+    // What a read-ahead found for the line, when it still holds for the definition.
+    const TPreparedLine* prepared = std::exchange(FPrepared, nullptr);
+    if (prepared && FPreparedCodes != FCodeChanges)
+        prepared = nullptr;
     TIODataType* reading = FIoReadingState;
     if (reading && reading->IoSubState()) {
         // The line after a field code is that field's value, whatever it holds.
@@ -440,17 +505,26 @@ TIODataType* TIoDataTypes::ReadRecordLine()
     } else {
         TIODataType* opened = nullptr;
         if (FIoMainState != io_SkipUntil && !(reading && IsUnknownCommand(reading->io_DataType())))
-            opened = FindLineRecord();
+            opened = !prepared              ? FindLineRecord()
+                     : prepared->Record < 0 ? nullptr
+                                            : FDefinitionOrder[std::size_t(prepared->Record)];
         if (opened) {
             IncrementMainState(opened);
             opened->SetIoLineNo(FLineNo);
             if (!MultiLineFormat && opened->IoDataFields()) {
-                int length = int(FLineLength);
                 KeepLineValues();
-                opened->IoDataFields()->NewDecodeFieldData(FFileBuffer, opened->IoDecodeData(),
-                                                           length, true);
+                if (prepared && prepared->ValueCount >= 0) {
+                    // The values lie where the read-ahead found them in the same text.
+                    FFileBuffer.detach();
+                    opened->IoDataFields()->ReferLineValues(FFileBuffer, prepared->Values,
+                                                            prepared->ValueCount);
+                } else {
+                    int length = int(FLineLength);
+                    opened->IoDataFields()->NewDecodeFieldData(FFileBuffer, opened->IoDecodeData(),
+                                                               length, true);
+                    FLineLength = Cardinal(length);
+                }
                 FLineFields = opened->IoDataFields();
-                FLineLength = Cardinal(length);
                 FUpCaseValid = false;
             }
         } else if (MultiLineFormat && reading) {
@@ -523,18 +597,20 @@ Integer TIoDataTypes::ScaledInteger(QStringView AValue, double AScale, bool AChe
     return Integer(value);
 }
 
-Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
-                                     TDataFieldDefs Adf_FieldType)
+Integer TIoDataTypes::ReadIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* field,
+                                      TDataFieldDefs Adf_FieldType)
 {
-    const TIoDataField* field =
-        AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
     // Most values are a few plain digits, which hold no escape and need no scaling; read here
     // without a call, the rest apart.
-    if (qlonglong whole = 0; !AIODataFields->MappingOn() && field->ScaleValue() == 1 &&
-                             ReadPlainDecimal(field->DecodedView(), whole, 9))
-        return Integer(whole);
+    if (!AIODataFields->MappingOn() && field->ScaleValue() == 1) {
+        // Read with the line ahead of its turn, or here.
+        if (qint32 known = 0; field->LineWhole(known))
+            return known;
+        if (qlonglong whole = 0; ReadPlainDecimal(field->DecodedView(), whole, 9))
+            return Integer(whole);
+    }
     return ScaledIntegerData(AIODataFields, field, Adf_FieldType);
 }
 

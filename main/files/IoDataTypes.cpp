@@ -107,6 +107,7 @@ bool TIoDataTypes::LoadIoDataDefinition(const String& FileName)
     FDefinitionLines.reset();
     FDefinitionOrder.clear();
     FStartCodesValid = false;
+    ++FCodeChanges;
     const String first =
         IsBlank(FDefFileName) ? GetDefFileName(FileName) : DefinitionCandidate(FDefFileName);
     String candidate = first;
@@ -450,6 +451,7 @@ void TIoDataTypes::SwopAllSaveAsIoDecodeData()
     for (int kind = 0; kind < Count(); ++kind)
         Items(kind)->SwopIoDecodeData();
     FStartCodesValid = false;
+    ++FCodeChanges;
 }
 
 void TIoDataTypes::ModifyAllCommandCodes(QChar Variant, int ModifyNo)

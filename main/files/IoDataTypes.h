@@ -7,6 +7,7 @@
 
 #include "files/IoDataFields.h"
 #include "files/IoDataMaps.h"
+#include "files/StartCodeIndex.h"
 #include "foundation/SharedTypes.h"
 
 #include <array>
@@ -121,8 +122,14 @@ public:
     // The current line: sets FileBuffer, LineLength and LineNo (counted up) and adds the line to
     // BytesRead.
     void SetCurrentLine(const String& ALine);
-    // The same from a view; the line buffer's memory is reused (no allocation per line).
-    void SetCurrentLine(QStringView ALine);
+    // The same from a view; the line buffer's memory is reused (no allocation per line). With
+    // APrepared (from a read-ahead of MakeLinePreparer's preparer, valid until ReadRecordLine),
+    // the record and values found for the line ahead are taken instead of being found again.
+    void SetCurrentLine(QStringView ALine, const TPreparedLine* APrepared = nullptr);
+    // What a read-ahead thread finds for each line of the current definition: the record that
+    // FindLineRecord would answer and, in a single-line format, the values the reading loop
+    // cuts. It holds copies only, so the thread reads nothing of the engine.
+    std::unique_ptr<TLinePreparer> MakeLinePreparer() const;
     // The record type that the current line opens: the first in definition order whose start
     // code begins the line (without regard to case), when the line is exactly the start code or
     // continues with the record's field separator; null when none does.
@@ -140,7 +147,17 @@ public:
     QChar GetChar(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
     double GetRealData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
     Integer BrGetRealData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
-    Integer GetIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType);
+    Integer GetIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType)
+    {
+        // Inline for a number read with the line ahead of its turn (most of a project's), the
+        // rest apart.
+        const TIoDataField* field =
+            AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+        if (qint32 known = 0; field && field->LineWhole(known) && !AIODataFields->MappingOn() &&
+                              field->ScaleValue() == 1)
+            return known;
+        return ReadIntegerData(AIODataFields, field, Adf_FieldType);
+    }
     Integer GetListIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType,
                                int ListNo);
     Integer GetXYZPosition(const TIoDataFields* AIODataFields, Integer AOffset,
@@ -372,6 +389,9 @@ protected:
     // A definition file name from outside, inside the program folder.
     String DefinitionCandidate(const String& AName) const;
     Integer ScaledInteger(QStringView AValue, double AScale, bool ACheckOverflow);
+    // GetIntegerData of a value not read ahead (AField: the kind's field or null).
+    Integer ReadIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
+                            TDataFieldDefs Adf_FieldType);
     // GetIntegerData of a value that is no short plain whole number.
     Integer ScaledIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
                               TDataFieldDefs Adf_FieldType);
@@ -421,39 +441,13 @@ protected:
     // The definition file's lines, for the sections read after construction.
     std::unique_ptr<TStringList> FDefinitionLines;
     TIoDataError FDefinitionError = NoIoDataError;
-    // The start codes of FDefinitionOrder as a tree of upper-cased characters: a line's record
-    // is found in one walk along its first characters.
-    struct TStartCodeRecord {
-        int Position; // in FDefinitionOrder
-        // The separators that may follow the start code, when both are at most one unit long
-        // (Short), so that a line is matched without reaching the codes.
-        bool Short;
-        bool HasFieldSeparator;
-        bool HasCommandSeparator;
-        QChar FieldSeparator;
-        QChar CommandSeparator;
-    };
-    struct TStartCodeNode {
-        std::vector<std::pair<char16_t, int>> Children;
-        std::vector<TStartCodeRecord> Records; // the start codes that end here
-    };
-    void BuildStartCodes() const;
-    // The position in FDefinitionOrder of the line's record (-1 for none), by the tree.
-    int WalkStartCodes() const;
-    mutable std::vector<TStartCodeNode> FStartCodes;
+    // The records that lines open, by their start codes (FindLineRecord).
+    mutable TStartCodeIndex FStartCodeIndex;
     mutable bool FStartCodesValid = false;
-    // When no start code holds a character a separator begins with and every separator is one
-    // unit at most, a line's record follows from its first token (the text before the first
-    // such character) and the unit after it alone: the answers for tokens met before.
-    struct TTokenRecord {
-        int Length = -1;
-        int Next = -1; // the unit after the token; -1 at the line's end
-        int Position = -1;
-        std::array<char16_t, 32> Token{};
-    };
-    mutable std::vector<char16_t> FTokenEnds;
-    mutable bool FTokenRecordsOn = false;
-    mutable std::array<TTokenRecord, 61> FTokenRecords;
+    // Counts the changes of the records' codes; a prepared line of another count is not taken.
+    int FCodeChanges = 0;
+    mutable int FPreparedCodes = -1;
+    const TPreparedLine* FPrepared = nullptr;
 
     bool FAbortLoading = false;
     bool FAbsolutCoors = false;

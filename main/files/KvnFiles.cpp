@@ -1,5 +1,6 @@
 #include "files/KvnFiles.h"
 
+#include "files/LineReadAhead.h"
 #include "files/ZipArchive.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
@@ -15,13 +16,13 @@
 #include <vector>
 
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <cxxabi.h>
+#include <thread>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 EKvnFileError::EKvnFileError(int AErrorCode, const String& AMsg)
@@ -169,7 +170,10 @@ QByteArray TKvnEncoding::Encode(const String& AText) const
 
 TkvnCustomFile::TkvnCustomFile() : FCodePage(ProgramCodePage()) {}
 
-TkvnCustomFile::~TkvnCustomFile() = default;
+TkvnCustomFile::~TkvnCustomFile()
+{
+    StopReadAhead();
+}
 
 namespace {
 
@@ -269,11 +273,13 @@ Int64 TkvnCustomFile::Size()
 
 Int64 TkvnCustomFile::Position()
 {
+    StopReadAhead();
     return FStream ? FStream->Position() : -1;
 }
 
 void TkvnCustomFile::SetPosition(Int64 AValue)
 {
+    StopReadAhead();
     if (!FStream)
         return;
     if (AValue != FStream->Position())
@@ -349,6 +355,7 @@ int TkvnCustomFile::DetectEncoding()
 
 int TkvnCustomFile::OpenFile(const String& AFilename)
 {
+    StopReadAhead();
     if (FUserAbort)
         return kfAborted;
     // Opening the open file again rewinds it; another file is loaded in its place.
@@ -537,6 +544,7 @@ int TkvnCustomFile::SavePlain()
 
 int TkvnCustomFile::CloseFile()
 {
+    StopReadAhead();
     if (FUserAbort)
         return kfAborted;
     if (!fIsOpen || !fISDirty)
@@ -551,16 +559,19 @@ int TkvnCustomFile::CloseFile()
 
 bool TkvnCustomFile::Eof()
 {
+    StopReadAhead();
     return !FStream || FStream->Position() >= FStream->Size();
 }
 
 bool TkvnCustomFile::Bof()
 {
+    StopReadAhead();
     return !FStream || FStream->Position() == fBomSize;
 }
 
 int TkvnCustomFile::GotoStartOfFile()
 {
+    StopReadAhead();
     if (FUserAbort)
         return kfAborted;
     if (!FStream || !fIsOpen)
@@ -576,28 +587,13 @@ namespace {
 
 constexpr Int64 LineBlockBytes = 1 << 20;
 
-// The first CR or LF of AText from AFrom on, ASize when there is none; eight units at a time
-// where the processor compares them together.
-qsizetype FindLineEnd(const char16_t* AText, qsizetype AFrom, qsizetype ASize)
-{
-    qsizetype at = AFrom;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(short(u'\r'));
-    const __m128i lf = _mm_set1_epi16(short(u'\n'));
-    for (; at + 8 <= ASize; at += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + at));
-        const int ends =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
-        if (ends != 0)
-            return at + std::countr_zero(unsigned(ends)) / 2;
-    }
-#endif
-    while (at < ASize && AText[at] != u'\r' && AText[at] != u'\n')
-        ++at;
-    return at;
-}
-
 } // namespace
+
+const TKvnEncoding& TkvnCustomFile::ReadEncoding() const
+{
+    static const TKvnEncoding ansi = TKvnEncoding::Default();
+    return fEncoding ? *fEncoding : ansi;
+}
 
 // Decodes the next block of whole lines: about 1 MiB, cut behind a run of line-end characters
 // so that no CR LF or LF CR pair is split (a longer line makes a longer block).
@@ -612,35 +608,10 @@ bool TkvnCustomFile::RefillBlock()
     const Int64 start = std::min(FStream->Position(), size);
     if (start >= size)
         return false;
-    static const TKvnEncoding ansi = TKvnEncoding::Default();
-    const TKvnEncoding& encoding = fEncoding ? *fEncoding : ansi;
+    const TKvnEncoding& encoding = ReadEncoding();
     const int unit = encoding.IsUTF16() ? 2 : 1;
-    const bool big = encoding.IsBigEndian();
     const Int64 last = start + (size - start) / unit * unit;
-    const auto isEnd = [&](Int64 AAt) {
-        if (AAt + unit > last)
-            return false;
-        const auto* b = reinterpret_cast<const unsigned char*>(base + AAt);
-        const char16_t c = unit == 1 ? b[0]
-                           : big     ? char16_t((b[0] << 8) | b[1])
-                                     : char16_t((b[1] << 8) | b[0]);
-        return c == u'\r' || c == u'\n';
-    };
-    // A cut after AAt's line-end character is safe when no line-end character follows it.
-    const auto cutAfter = [&](Int64 AAt) { return isEnd(AAt) && !isEnd(AAt + unit); };
-    Int64 cut = last;
-    const Int64 window = start + std::min<Int64>(LineBlockBytes / unit * unit, last - start);
-    if (window < last) {
-        cut = -1;
-        for (Int64 at = window - unit; at >= start && cut < 0; at -= unit)
-            if (cutAfter(at))
-                cut = at + unit;
-        for (Int64 at = window; at < last && cut < 0; at += unit)
-            if (cutAfter(at))
-                cut = at + unit;
-        if (cut < 0)
-            cut = last;
-    }
+    const Int64 cut = LineBlockEnd(base, start, last, unit, encoding.IsBigEndian(), LineBlockBytes);
     FBlock = encoding.Decode(base + start, cut - start);
     FStream->SetPosition(cut >= last ? size : cut);
     return !FBlock.isEmpty();
@@ -648,19 +619,88 @@ bool TkvnCustomFile::RefillBlock()
 
 bool TkvnCustomFile::NextLine(QStringView& ALine)
 {
+    if (FReadAhead) {
+        // An abort ends the reading as without: after the lines of the block in hand.
+        if (!FUserAbort)
+            return FReadAhead->Next(ALine, nullptr);
+        StopReadAhead();
+    }
     if (FBlockPos >= FBlock.size() && !RefillBlock())
         return false;
     const char16_t* text = reinterpret_cast<const char16_t*>(FBlock.constData());
     const qsizetype size = FBlock.size();
-    qsizetype q = FindLineEnd(text, FBlockPos, size);
+    const qsizetype q = FindLineEnd(text, FBlockPos, size);
     ALine = QStringView(text + FBlockPos, q - FBlockPos);
-    if (q < size) {
-        const char16_t first = text[q++];
-        if (q < size && (text[q] == u'\r' || text[q] == u'\n') && text[q] != first)
-            ++q;
-    }
-    FBlockPos = q;
+    FBlockPos = q < size ? SkipLineEnd(text, q, size) : q;
     return true;
+}
+
+bool TkvnCustomFile::NextLine(QStringView& ALine, TPreparedLine& APrepared)
+{
+    APrepared = TPreparedLine();
+    if (FReadAhead && !FUserAbort)
+        return FReadAhead->Next(ALine, &APrepared);
+    return NextLine(ALine);
+}
+
+namespace {
+
+std::atomic<Int64> ReadAheadBytes{LineBlockBytes};
+
+} // namespace
+
+Int64 TkvnCustomFile::ReadAheadFrom()
+{
+    return ReadAheadBytes.load(std::memory_order_relaxed);
+}
+
+void TkvnCustomFile::SetReadAheadFrom(Int64 ABytes)
+{
+    ReadAheadBytes.store(ABytes, std::memory_order_relaxed);
+}
+
+namespace {
+
+// The processors this process may run on: a second thread on the same one would only take
+// turns with the reader.
+int UsableProcessors()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+bool TkvnCustomFile::StartReadAhead(std::unique_ptr<TLinePreparer> APreparer)
+{
+    if (FReadAhead || FUserAbort || !FStream || !fIsOpen || FBlockPos < FBlock.size() ||
+        UsableProcessors() < 2)
+        return false;
+    const Int64 size = FStream->Size();
+    const Int64 start = std::min(FStream->Position(), size);
+    if (size - start < std::max<Int64>(ReadAheadFrom(), 1))
+        return false;
+    FBlock.clear();
+    FBlockPos = 0;
+    FReadAhead =
+        std::make_unique<TLineReadAhead>(static_cast<const char*>(FStream->Memory()), start, size,
+                                         ReadEncoding(), std::move(APreparer));
+    return true;
+}
+
+void TkvnCustomFile::StopReadAhead()
+{
+    if (!FReadAhead)
+        return;
+    Int64 position = 0;
+    FReadAhead->Stop(FBlock, FBlockPos, position);
+    FReadAhead.reset();
+    FStream->SetPosition(position);
 }
 
 String TkvnCustomFile::asString()
@@ -723,6 +763,7 @@ Int64 TkvnCustomFile::TNextByte::Find(const char* ABase, Int64 ASize, Int64 AFro
 // them is kept).
 int TkvnCustomFile::ReadLine(String& AStr, int AUnit)
 {
+    StopReadAhead();
     if (FUserAbort)
         return kfAborted;
     if (!FStream)
@@ -795,6 +836,7 @@ bool IsSymExtension(const String& AFilename)
 
 int TKvnFile::OpenFile(const String& AFilename, bool OmmitZipCheck)
 {
+    StopReadAhead();
     if (FUserAbort)
         return kfAborted;
     fInZipFile = false;
@@ -919,6 +961,7 @@ int TKvnFile::SaveZipped()
 
 int TKvnFile::CloseFile()
 {
+    StopReadAhead();
     if (FUserAbort)
         return kfAborted;
     if (!fIsOpen)

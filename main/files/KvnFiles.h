@@ -93,6 +93,9 @@ private:
 };
 
 class TkvnCustomFile;
+class TLinePreparer;
+class TLineReadAhead;
+struct TPreparedLine;
 using TkvnFileReadFunc = int (TkvnCustomFile::*)(String& AStr);
 // May change the code page of a file without byte order mark, or cancel the open.
 using TkvnFileGetCodePage =
@@ -155,6 +158,21 @@ public:
     // stream position, so a file is read either this way or through ReadLN, not both;
     // GotoStartOfFile starts both anew.
     bool NextLine(QStringView& ALine);
+    // The same, with what the read-ahead's preparer found for the line (Prepared false for a
+    // line not read ahead).
+    bool NextLine(QStringView& ALine, TPreparedLine& APrepared);
+    // From the next line on, the lines are read ahead on a thread of its own, each handed to
+    // APreparer there, until StopReadAhead or any other use of the content or its position;
+    // NextLine hands out the same lines, in the same order, either way. Not started (false)
+    // when fewer bytes than ReadAheadFrom() are left, on a single processor, or while lines of
+    // the container's own block are still to be read.
+    bool StartReadAhead(std::unique_ptr<TLinePreparer> APreparer);
+    // The thread ends and is waited for; the container goes on after the last line handed out.
+    void StopReadAhead();
+    bool ReadingAhead() const { return FReadAhead != nullptr; }
+    // Process-wide: the content left that makes a read-ahead worth its thread.
+    static Int64 ReadAheadFrom();
+    static void SetReadAheadFrom(Int64 ABytes);
     TkvnFileReadFunc ReadLNFunc() const { return FReadLN; }
 
     // The content behind the byte order mark, decoded at once; empty when not open.
@@ -241,11 +259,15 @@ private:
     String FBlock;
     qsizetype FBlockPos = 0;
     bool RefillBlock();
+    // The encoding lines are decoded in (the program's ANSI one when none was found).
+    const TKvnEncoding& ReadEncoding() const;
+    std::unique_ptr<TLineReadAhead> FReadAhead;
 
 protected:
     // The content may change: the line ends are searched anew.
     void ForgetLineEnds()
     {
+        StopReadAhead();
         FNextCR = TNextByte();
         FNextLF = TNextByte();
         FBlock.clear();

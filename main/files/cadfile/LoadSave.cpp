@@ -400,9 +400,15 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     const bool checkHeader =
         !text && (FileFormat() <= ff_Typ || FileFormat() == ff_Dxf || FileFormat() == ff_Other);
     static const String blankLine = QStringLiteral("\r\n");
+    // A thread reads the lines ahead and finds their records and values (the engine's copies
+    // only); the records read here as without, and every way out of here ends it.
+    if (!text)
+        file.StartReadAhead(MakeLinePreparer());
+    const auto stopReading = qScopeGuard([&file] { file.StopReadAhead(); });
     QStringView view;
+    TPreparedLine prepared;
     bool first = true;
-    while (!AbortLoading() && file.NextLine(view)) {
+    while (!AbortLoading() && file.NextLine(view, prepared)) {
         // A line that begins with a printable ASCII character (a start code) is not blank.
         const QChar lead = view.isEmpty() ? QChar() : view[0];
         const bool blank = !(lead > u' ' && lead < u'\x7f') && view.trimmed().isEmpty();
@@ -420,7 +426,7 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
             SetBytesRead(BytesRead() + Integer(view.size()) + 2);
         } else {
             // An end code "BlankLine" matches the empty line.
-            SetCurrentLine(blank ? QStringView(blankLine) : view);
+            SetCurrentLine(blank ? QStringView(blankLine) : view, blank ? nullptr : &prepared);
             DecodeFileData();
         }
         first = false;

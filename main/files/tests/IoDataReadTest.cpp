@@ -4,6 +4,8 @@
 #include "files/KvnFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
+
 #include <vector>
 
 using iotest::EngineTest;
@@ -19,18 +21,47 @@ QString Values(const TIoDataFields* AFields)
     return values.join(u'|');
 }
 
-// Feeds lines through the reading loop; each record that ends is listed as its start code and
-// values.
+// One step of the reading loop; a record that ends is listed as its start code and values.
+void ReadLine(TIoDataTypes& AEngine, QStringList& ARecords)
+{
+    if (TIODataType* record = AEngine.ReadRecordLine()) {
+        ARecords.append(record->IoDecodeData()->CommandStartCode() + u':' +
+                        (record->IoDataFields() ? Values(record->IoDataFields()) : QString()));
+        AEngine.CloseRecord();
+    }
+}
+
+// Feeds lines through the reading loop.
 QStringList ReadLines(TIoDataTypes& AEngine, const QStringList& ALines)
 {
     QStringList records;
     for (const QString& line : ALines) {
         AEngine.SetCurrentLine(line);
-        if (TIODataType* record = AEngine.ReadRecordLine()) {
-            records.append(record->IoDecodeData()->CommandStartCode() + u':' +
-                           (record->IoDataFields() ? Values(record->IoDataFields()) : QString()));
-            AEngine.CloseRecord();
-        }
+        ReadLine(AEngine, records);
+    }
+    return records;
+}
+
+// The same through a file whose lines a thread reads ahead and prepares for the engine.
+QStringList ReadLinesAhead(TIoDataTypes& AEngine, const QString& AFile, const QStringList& ALines)
+{
+    QFile out(AFile);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("\xEF\xBB\xBF" + ALines.join(QStringLiteral("\r\n")).toUtf8());
+    out.close();
+    const Int64 from = TkvnCustomFile::ReadAheadFrom();
+    TkvnCustomFile::SetReadAheadFrom(1);
+    TKvnFile file;
+    EXPECT_EQ(file.OpenFile(AFile), kfOK);
+    EXPECT_TRUE(file.StartReadAhead(AEngine.MakeLinePreparer()));
+    TkvnCustomFile::SetReadAheadFrom(from);
+    QStringList records;
+    QStringView view;
+    TPreparedLine prepared;
+    while (file.NextLine(view, prepared)) {
+        EXPECT_TRUE(prepared.Prepared);
+        AEngine.SetCurrentLine(view, &prepared);
+        ReadLine(AEngine, records);
     }
     return records;
 }
@@ -155,6 +186,11 @@ TEST_F(EngineTest, CuttingRecordLines)
          "x'y|" + QString(40, u'c') + "|7|8|" + QString(64, u'e') + "|0||250", 121},
         {".Line " + QString(1100, u'd') + " 9 ", QString(1100, u'd') + "|9||0|0|0||250", 1109},
     };
+    TLineCutForm form;
+    form.StartLength = line->IoDecodeData()->CommandStartCode().size();
+    form.CommandSeparator = line->IoDecodeData()->CommandSeperator()[0].unicode();
+    form.FieldSeparator = line->IoDecodeData()->FieldSeperator()[0].unicode();
+    form.Fields = line->IoDataFields()->Count();
     for (const Case& c : cases) {
         line->ReInitDecodedValues(RestoreAfterWrite);
         QString buffer = c.Line;
@@ -163,7 +199,30 @@ TEST_F(EngineTest, CuttingRecordLines)
         EXPECT_EQ(Values(line->IoDataFields()), c.Values) << c.Line.toStdString();
         EXPECT_EQ(length, c.Length) << c.Line.toStdString();
         EXPECT_EQ(buffer.size(), c.Length) << c.Line.toStdString();
+
+        // Cut ahead, without the fields, the same values come as views into the same text; a
+        // line that loses a quote is left to the reader.
+        std::vector<TLineValue> ahead{{0, 0, 0}};
+        const auto* units = reinterpret_cast<const char16_t*>(c.Line.constData());
+        const bool cut = CutLineValues(units, c.Line.size(), form, ahead);
+        EXPECT_EQ(cut, length == c.Line.size()) << c.Line.toStdString();
+        if (!cut)
+            continue;
+        line->ReInitDecodedValues(RestoreAfterWrite);
+        line->IoDataFields()->ReferLineValues(c.Line, ahead.data() + 1, int(ahead.size() - 1));
+        EXPECT_EQ(Values(line->IoDataFields()), c.Values) << c.Line.toStdString();
+        for (std::size_t n = 1; n < ahead.size(); ++n) {
+            qlonglong whole = 0;
+            const QStringView value(c.Line.constData() + ahead[n].Offset, ahead[n].Length);
+            EXPECT_EQ(ahead[n].Whole, ReadPlainDecimal(value, whole, 9) ? whole : NoLineWhole)
+                << c.Line.toStdString();
+        }
     }
+    // Offsets of 16 bits: a longer line is left to the reader.
+    const QString longLine = ".Line " + QString(70000, u'a');
+    std::vector<TLineValue> none;
+    EXPECT_FALSE(CutLineValues(reinterpret_cast<const char16_t*>(longLine.constData()),
+                               longLine.size(), form, none));
 
     // A record without separators cannot be cut.
     TIoDecodeData codes;
@@ -176,21 +235,32 @@ TEST_F(EngineTest, CuttingRecordLines)
 TEST_F(EngineTest, ReadingLoopAndStateStack)
 {
     auto engine = ProjectEngine();
-    const QStringList records = ReadLines(*engine, {
-                                                       ".Project V17.0 'My project'",
-                                                       ".Page 2",
-                                                       ".Line 1 2 3 0 255 0 'a b'",
-                                                       ".pagex 9",
-                                                       ".LINE 4",
-                                                       ".EndPage",
-                                                       ".EndProject",
-                                                   });
+    const QStringList lines = {
+        ".Project V17.0 'My project'",
+        ".Page 2",
+        ".Line 1 2 3 0 255 0 'a b'",
+        ".pagex 9",
+        ".LINE 4",
+        ".EndPage",
+        ".EndProject",
+    };
+    const QStringList records = ReadLines(*engine, lines);
     EXPECT_EQ(records, (QStringList{".Line:1|2|3|0|255|0|a b|250", ".Line:4|0|0|0|0|0||250",
                                     ".Page:2", ".Project:V17.0|My project"}));
     EXPECT_TRUE(engine->Finished());
     EXPECT_EQ(engine->IoMainState(), io_None);
     EXPECT_EQ(engine->LineNo(), 7);
     EXPECT_EQ(engine->BytesRead(), 93 + 14);
+    // Lines read and cut ahead on another thread give the same records, a doubled quote and a
+    // line without record among them.
+    QStringList quoted = lines;
+    quoted.insert(3, ".Line 5 6 7 0 0 0 'it''s'");
+    auto second = ProjectEngine();
+    EXPECT_EQ(ReadLinesAhead(*second, FDir.File(QStringLiteral("ahead.PRO")), quoted),
+              (QStringList{".Line:1|2|3|0|255|0|a b|250", ".Line:5|6|7|0|0|0|it's|250",
+                           ".Line:4|0|0|0|0|0||250", ".Page:2", ".Project:V17.0|My project"}));
+    EXPECT_TRUE(second->Finished());
+    EXPECT_EQ(second->LineNo(), 8);
 
     // The main state is the innermost open record that is a main state.
     TIODataType* project = engine->GetIoDataType(io_SchematicData);

@@ -1,5 +1,7 @@
 #include "files/KvnFiles.h"
 
+#include "files/LineReadAhead.h"
+
 #include "ZipBuilder.h"
 #include "foundation/CodePage.h"
 #include "tests/testmain/TestSupport.h"
@@ -60,6 +62,42 @@ QStringList ReadAllViews(TKvnFile& AFile)
     return lines;
 }
 
+// The same lines read ahead on a thread from the start again (when the content is not empty),
+// each with what the thread found for it: here its length. After AStopAfter lines the thread is
+// ended by a question for the position, and the container reads on by itself.
+QStringList ReadAllAhead(TKvnFile& AFile, int AStopAfter = -1)
+{
+    class TLengths : public TLinePreparer {
+        void Prepare(const char16_t*, qsizetype ASize, int& ARecord, int& AValueCount,
+                     std::vector<TLineValue>&) override
+        {
+            ARecord = int(ASize);
+            AValueCount = -1;
+        }
+    };
+    EXPECT_EQ(AFile.GotoStartOfFile(), kfOK);
+    const Int64 from = TkvnCustomFile::ReadAheadFrom();
+    TkvnCustomFile::SetReadAheadFrom(1);
+    const bool started = AFile.StartReadAhead(std::make_unique<TLengths>());
+    TkvnCustomFile::SetReadAheadFrom(from);
+    EXPECT_EQ(AFile.ReadingAhead(), started);
+    QStringList lines;
+    QStringView line;
+    TPreparedLine prepared;
+    while (AFile.NextLine(line, prepared)) {
+        EXPECT_EQ(prepared.Prepared, AFile.ReadingAhead());
+        if (prepared.Prepared) {
+            EXPECT_EQ(prepared.Record, line.size());
+        }
+        lines << line.toString();
+        if (lines.size() == AStopAfter) {
+            EXPECT_GT(AFile.Position(), 0);
+            EXPECT_FALSE(AFile.ReadingAhead());
+        }
+    }
+    return lines;
+}
+
 // A project-like content at least ALength bytes long.
 QByteArray ProjectText(int ALength)
 {
@@ -111,6 +149,7 @@ TEST_F(KvnFileTest, LineEnds)
         ASSERT_EQ(file.OpenFile(Write("lines.txt", c.Content)), kfOK);
         EXPECT_EQ(ReadAll(file), c.Lines) << c.Content.toStdString();
         EXPECT_EQ(ReadAllViews(file), c.Lines) << c.Content.toStdString();
+        EXPECT_EQ(ReadAllAhead(file), c.Lines) << c.Content.toStdString();
     }
     // Both byte orders of UTF-16 split into lines; a trailing odd byte is dropped.
     for (const bool big : {false, true}) {
@@ -120,6 +159,7 @@ TEST_F(KvnFileTest, LineEnds)
         EXPECT_EQ(file.ReadLNFunc(), &TkvnCustomFile::ReadLnUnicode);
         EXPECT_EQ(ReadAll(file), QStringList({S("ä"), "", "b", "c"})) << big;
         EXPECT_EQ(ReadAllViews(file), QStringList({S("ä"), "", "b", "c"})) << big;
+        EXPECT_EQ(ReadAllAhead(file), QStringList({S("ä"), "", "b", "c"})) << big;
     }
     {
         // Back to the first line, behind the mark.
@@ -173,6 +213,12 @@ TEST_F(KvnFileTest, LineViewsAcrossBlocks)
         const QStringList expected = ReadAll(file);
         ASSERT_GT(expected.size(), 1000);
         EXPECT_TRUE(ReadAllViews(file) == expected);
+        EXPECT_TRUE(file.Eof());
+        // Read ahead on a thread in blocks of their own: the same lines; ended in the middle
+        // of a block, the container goes on with the next line.
+        EXPECT_TRUE(ReadAllAhead(file) == expected);
+        EXPECT_TRUE(file.Eof());
+        EXPECT_TRUE(ReadAllAhead(file, 5000) == expected);
         EXPECT_TRUE(file.Eof());
     }
 }
@@ -421,6 +467,23 @@ TEST_F(KvnFileTest, AbortIsFinal)
         EXPECT_EQ(e.Message(), S("IOError (20010) on file access to ") + FDir.File("a.pro"));
     }
     EXPECT_NO_THROW(file.CheckIOError(kfOK));
+
+    // Read ahead on a thread, the lines end after those of the block in hand, as without.
+    TKvnFile big;
+    ASSERT_EQ(big.OpenFile(Write("big.pro", ProjectText(3 << 20))), kfOK);
+    ASSERT_GE(TkvnCustomFile::ReadAheadFrom(), 1 << 20);
+    if (big.StartReadAhead(nullptr)) {
+        QStringView view;
+        ASSERT_TRUE(big.NextLine(view));
+        EXPECT_EQ(view, QStringLiteral(".Line 0,1000,2000,\"L\u00e4nge\""));
+        big.UserAbort();
+        int rest = 0;
+        while (big.NextLine(view))
+            ++rest;
+        EXPECT_FALSE(big.ReadingAhead());
+        EXPECT_LT(rest, 3000);
+        EXPECT_FALSE(big.StartReadAhead(nullptr));
+    }
 }
 
 TEST_F(KvnFileTest, ZipRecognition)

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <map>
 #include <set>
@@ -114,8 +115,12 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
 {
     TRandom random(31);
     QStringList plainHeader;
+    const Int64 readAheadFrom = TkvnCustomFile::ReadAheadFrom();
+    const auto restore = qScopeGuard([&] { TkvnCustomFile::SetReadAheadFrom(readAheadFrom); });
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(testing::Message() << "project " << round);
+        // Every other project is read with its lines read and cut ahead on a thread.
+        TkvnCustomFile::SetReadAheadFrom(round % 2 == 1 ? 1 : readAheadFrom);
         const TClock clock = Clocks[round % std::size(Clocks)];
         SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
         auto project = RandomProject(random);

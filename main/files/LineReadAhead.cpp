@@ -1,0 +1,174 @@
+#include "files/LineReadAhead.h"
+
+Int64 LineBlockEnd(const char* AData, Int64 AStart, Int64 ALast, int AUnit, bool ABig,
+                   Int64 AWindow)
+{
+    const auto isEnd = [&](Int64 AAt) {
+        if (AAt + AUnit > ALast)
+            return false;
+        const auto* b = reinterpret_cast<const unsigned char*>(AData + AAt);
+        const char16_t c = AUnit == 1 ? b[0]
+                           : ABig     ? char16_t((b[0] << 8) | b[1])
+                                      : char16_t((b[1] << 8) | b[0]);
+        return c == u'\r' || c == u'\n';
+    };
+    // A cut after AAt's line-end character is safe when no line-end character follows it.
+    const auto cutAfter = [&](Int64 AAt) { return isEnd(AAt) && !isEnd(AAt + AUnit); };
+    const Int64 window = AStart + std::min<Int64>(AWindow / AUnit * AUnit, ALast - AStart);
+    if (window >= ALast)
+        return ALast;
+    for (Int64 at = window - AUnit; at >= AStart; at -= AUnit)
+        if (cutAfter(at))
+            return at + AUnit;
+    for (Int64 at = window; at < ALast; at += AUnit)
+        if (cutAfter(at))
+            return at + AUnit;
+    return ALast;
+}
+
+TLineReadAhead::TLineReadAhead(const char* AData, Int64 AStart, Int64 ASize,
+                               const TKvnEncoding& AEncoding,
+                               std::unique_ptr<TLinePreparer> APreparer)
+    : FData(AData), FSize(ASize), FAt(std::min(AStart, ASize)), FEncoding(AEncoding),
+      FUnit(AEncoding.IsUTF16() ? 2 : 1), FBig(AEncoding.IsBigEndian()),
+      FPreparer(std::move(APreparer)), FBlocks(Blocks), FEndPosition(FAt)
+{
+    FLast = FAt + (FSize - FAt) / FUnit * FUnit;
+    FThread = std::thread([this] { Run(); });
+}
+
+TLineReadAhead::~TLineReadAhead()
+{
+    String rest;
+    qsizetype from = 0;
+    Int64 position = 0;
+    Stop(rest, from, position);
+}
+
+void TLineReadAhead::Run()
+{
+    for (int n = 0;; ++n) {
+        TBlock* block = nullptr;
+        {
+            std::unique_lock lock(FLock);
+            FFreed.wait(lock, [&] { return FStop || FFillCount - FTakeCount < Blocks; });
+            if (FStop)
+                return;
+            block = &FBlocks[std::size_t(n % Blocks)];
+        }
+        // The block is the thread's alone until it is counted as filled.
+        bool more = false;
+        try {
+            more = Fill(*block);
+        } catch (...) {
+            // Met where the reading thread would have met it: before the block's first line.
+            block->Lines.clear();
+            block->Failure = std::current_exception();
+        }
+        block->Last = !more;
+        {
+            const std::lock_guard lock(FLock);
+            ++FFillCount;
+        }
+        FFilled.notify_one();
+        if (!more)
+            return;
+    }
+}
+
+bool TLineReadAhead::Fill(TBlock& ABlock)
+{
+    ABlock.Lines.clear();
+    ABlock.Values.clear();
+    ABlock.Failure = nullptr;
+    ABlock.Text.clear();
+    ABlock.End = FAt;
+    if (FAt >= FSize)
+        return false;
+    const Int64 cut = LineBlockEnd(FData, FAt, FLast, FUnit, FBig, BlockBytes);
+    ABlock.Text = FEncoding.Decode(FData + FAt, cut - FAt);
+    FAt = cut >= FLast ? FSize : cut;
+    ABlock.End = FAt;
+    // An empty decoding ends the reading, as the container's own blocks do.
+    if (ABlock.Text.isEmpty())
+        return false;
+    const char16_t* text = reinterpret_cast<const char16_t*>(ABlock.Text.constData());
+    const qsizetype size = ABlock.Text.size();
+    for (qsizetype at = 0; at < size;) {
+        const qsizetype end = FindLineEnd(text, at, size);
+        TLine line{at,
+                   end - at,
+                   end < size ? SkipLineEnd(text, end, size) : end,
+                   -1,
+                   int(ABlock.Values.size()),
+                   -1};
+        if (FPreparer)
+            FPreparer->Prepare(text + at, end - at, line.Record, line.ValueCount, ABlock.Values);
+        ABlock.Lines.push_back(line);
+        at = line.Next;
+    }
+    return true;
+}
+
+bool TLineReadAhead::Next(QStringView& ALine, TPreparedLine* APrepared)
+{
+    while (!FHand || FHandLine >= FHand->Lines.size()) {
+        if (FEnded)
+            return false;
+        if (FHand) {
+            // The block is done with: the thread may fill it again.
+            const bool last = FHand->Last;
+            {
+                const std::lock_guard lock(FLock);
+                ++FTakeCount;
+            }
+            FFreed.notify_one();
+            FHand = nullptr;
+            if (last) {
+                FEnded = true;
+                return false;
+            }
+        }
+        std::unique_lock lock(FLock);
+        FFilled.wait(lock, [&] { return FFillCount > FTakeCount; });
+        FHand = &FBlocks[std::size_t(FTakeCount % Blocks)];
+        lock.unlock();
+        FHandLine = 0;
+        FEndPosition = FHand->End;
+        if (FHand->Failure) {
+            FEnded = true;
+            std::rethrow_exception(FHand->Failure);
+        }
+    }
+    const TLine& line = FHand->Lines[FHandLine++];
+    ALine = QStringView(FHand->Text.constData() + line.Start, line.Length);
+    if (APrepared && FPreparer) {
+        APrepared->Prepared = true;
+        APrepared->Record = line.Record;
+        APrepared->ValueCount = line.ValueCount;
+        APrepared->Values = FHand->Values.data() + line.FirstValue;
+    }
+    return true;
+}
+
+void TLineReadAhead::Stop(String& ARest, qsizetype& ARestFrom, Int64& APosition)
+{
+    if (FThread.joinable()) {
+        {
+            const std::lock_guard lock(FLock);
+            FStop = true;
+        }
+        FFreed.notify_one();
+        FThread.join();
+    }
+    ARest.clear();
+    ARestFrom = 0;
+    APosition = FEndPosition;
+    if (FHand) {
+        ARestFrom =
+            FHandLine < FHand->Lines.size() ? FHand->Lines[FHandLine].Start : FHand->Text.size();
+        ARest = std::move(FHand->Text);
+        FHand = nullptr;
+    }
+    FEnded = true;
+}
