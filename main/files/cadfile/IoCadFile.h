@@ -467,6 +467,8 @@ protected:
     void RegisterLineRecords();
     void InitLineData(TIODataType* ARecord);
     void InsertWorkLine(bool ARemoveZeroVectors);
+    // Stores the open line as its block's end does; a page or type ends the line begun in it.
+    void EndWorkLine();
     void StoreLineData(TIODataType* ARecord);
     void StorePolyLinePoint(TIODataType* ARecord);
     void StorePolyLineData(TIODataType* ARecord);

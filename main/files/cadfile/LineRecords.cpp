@@ -164,7 +164,15 @@ void TIoCadFile::StorePolyLineData(TIODataType* ARecord)
         DropWorkLine();
         return;
     }
-    InsertWorkLine(FOptions.RemoveZeroVectors && IoMainState() == io_LibTypeData);
+    EndWorkLine();
+}
+
+// Points without their block record begin a line too. Left open past its page or type, it took
+// the next block's line in, with texts that block's records cannot carry.
+void TIoCadFile::EndWorkLine()
+{
+    if (FLine)
+        InsertWorkLine(FOptions.RemoveZeroVectors && IoMainState() == io_LibTypeData);
 }
 
 void TIoCadFile::StoreArcData(TIODataType* ARecord)

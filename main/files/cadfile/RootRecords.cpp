@@ -238,6 +238,7 @@ void UniteTerminalPinNames(TGdrLibType* AType)
 
 void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
 {
+    EndWorkLine();
     auto* libType = static_cast<TGdrLibType*>(FLibType);
     if (!libType || !FDrawing)
         return;
@@ -376,6 +377,7 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
 
 void TIoCadFile::StorePageData(TIODataType* ARecord)
 {
+    EndWorkLine();
     if (!FCurPage || SymbolMode())
         return;
     TIoDataFields* fields = ARecord->IoDataFields();

@@ -11,6 +11,7 @@
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "model/WireNoData.h"
 #include "platform/rtl/Streams.h"
@@ -629,6 +630,37 @@ TEST_F(LoadTest, AnOverflowingBoxIsTheRecordsError)
         FMessages.first().contains(FDir.File("box.PRO") + ", line 2, record .KvnCADSymbol: "))
         << FMessages.first().toStdString();
     EXPECT_EQ(FIo->RecordError(), FMessages.first());
+}
+
+// Points without their block record begin a line of their own, which ends with the page it was
+// begun on, its text with it. It ran on into the next type's first line, which no load read the
+// text of: the second save lost it.
+TEST_F(LoadTest, ALineBegunWithoutItsBlockEndsWithItsPage)
+{
+    WriteLines("stray.PRO",
+               {Header("V17.0"), ".Page 1 1", ".pt 0 1000 2000 0 0",
+                ".LFunc F1 0 0 0 35 0 0 0 0 0 2048 0 0 0 0 0 0 0", ".pt 0 3000 2000 0 0",
+                ".EndPage", ".KvnCADSymbol T2.SYM -2000 -3000 2000 3000 0 \"\" 4 V17.0",
+                ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0", ".pt 0 -2000 -3000 0 0",
+                ".pt 0 2000 3000 0 0", ".EndPoly", ".EndType", ".Page 1 2",
+                ".Sym T2.SYM 10000 10000 0 0 0 13 0 0 0 1 0 1 0 0 0 0 0 0 0", ".EndSym", ".EndPage",
+                ".EndProject"});
+    ASSERT_TRUE(Load("stray.PRO")) << FMessages.join(u'\n').toStdString();
+    const TLines* onPage = FLoaded->Pages()->Page(0)->Lines();
+    ASSERT_TRUE(onPage && onPage->Count() == 1);
+    const TGdrLine* line = onPage->Line(0);
+    EXPECT_EQ(line->Count(), 2);
+    ASSERT_TRUE(line->PartLine());
+    EXPECT_EQ(line->LineTexts()->FunctionText()->TheText(), QStringLiteral("F1"));
+    ASSERT_EQ(FLoaded->LibTypes()->Count(), 1);
+    const TLines* inType = FLoaded->LibTypes()->LibType(0)->Lines();
+    ASSERT_TRUE(inType && inType->Count() == 1);
+    EXPECT_EQ(inType->Line(0)->Count(), 2);
+    EXPECT_EQ(inType->Line(0)->PenWidth(), 250);
+    EXPECT_FALSE(inType->Line(0)->PartLine());
+    const QByteArray first = SaveProject(*FLoaded, "stray2.PRO");
+    ASSERT_TRUE(Load("stray2.PRO"));
+    EXPECT_EQ(SaveProject(*FLoaded, "stray2.PRO").toStdString(), first.toStdString());
 }
 
 // A value a record cannot take is reported with the file, the record's line, its start code and
