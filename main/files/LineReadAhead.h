@@ -118,7 +118,7 @@ private:
     int FTakeCount = 0;
     bool FStop = false;
 
-    // The reading thread's block and line (FTaken: a block is in hand).
+    // The reading thread's block in hand (none: nullptr) and its next line.
     TBlock* FHand = nullptr;
     std::size_t FHandLine = 0;
     bool FEnded = false;
