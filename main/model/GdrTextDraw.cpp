@@ -101,7 +101,6 @@ std::vector<Integer> PartWidths(const String& S, QChar ASep, Integer ACharWidth)
     if (!AFont.CullsOutside() || ADCt.Mode3D() || ADCt.ISOmetric() || ADCt.UseSymbParms() ||
         ADCt.UseArcParms())
         return false;
-    const QImage* Image = &AImage;
     const qsizetype Chars = S.size();
     const double Lines = double(S.count(QChar(TextLineBreak)) + 1);
     // A column starts at most all characters and a two-character gap after the first one.
@@ -132,7 +131,7 @@ std::vector<Integer> PartWidths(const String& S, QChar ASep, Integer ACharWidth)
     if (!(std::abs(Left) < Far && std::abs(Right) < Far && std::abs(Top) < Far &&
           std::abs(Bottom) < Far))
         return false;
-    return Right < 0 || Left > Image->width() || Bottom < 0 || Top > Image->height();
+    return Right < 0 || Left > AImage.width() || Bottom < 0 || Top > AImage.height();
 }
 
 // Turns a text for reading for the time of a computation.
