@@ -260,8 +260,19 @@ void TGdrText::CopyFields(const TGdrText& AText)
 
 TGdrText* TGdrText::CopyAsPlainText() const
 {
-    auto* T = new TGdrText(FTheText, FWidth, FHeight, FDirection, FOrigin, FPenIndex, Position());
-    T->CopyFields(*this);
+    // The fields in one member-wise copy (they are valid, so nothing is checked again), then
+    // what CopyFields leaves out set back to a new text's: the owner, the text index and the
+    // status object's own fields. The notes are those of CopyFields on a new text.
+    auto* T = new TGdrText(*this);
+    T->FOwner = nullptr;
+    T->FTextIndex = 0;
+    T->FInternalID = 0;
+    T->FInternalOleID = 0;
+    T->FPermanentSelectionActive = false;
+    T->FWarningsAndErrors = TWarningsAndErrors();
+    NoteTextLayoutChanged();
+    if (T->FLay != 0)
+        NoteLayerContentChanged();
     return T;
 }
 

@@ -404,8 +404,7 @@ void TLineTexts::MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& N
 
 TPinTexts::TPinTexts() : TTexts(4)
 {
-    for (int I = 0; I < 4; ++I)
-        TKvnObjectList::Add(nullptr);
+    TList::SetCount(4);
 }
 
 TPinTexts* TPinTexts::Copy() const

@@ -375,14 +375,16 @@ void AddDefaultPinTexts(TConnection& APin, const TDefTexts* ADefTexts)
     }
     if (!ADefTexts)
         return;
+    const T3DLongPoint At = APin.Position();
     for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type) {
-        if (Texts->GetPinText(Type))
-            continue;
-        TGdrText* T = DefaultPinText(ADefTexts->GetText(Type), APin.Position());
         // An empty slot of the list takes the text straight (a read pin has all four, most of
         // them empty): the slot's general setter was a quarter of this.
         const int Slot = int(Type - tt_PinName);
-        if (Slot < Texts->Count()) {
+        const bool InList = Slot < Texts->Count();
+        if (InList && Texts->Items(Slot))
+            continue;
+        TGdrText* T = DefaultPinText(ADefTexts->GetText(Type), At);
+        if (InList) {
             T->SetTextType(TMainTextType(Type));
             Texts->TList::SetItems(Slot, T);
         } else {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 using namespace modeltest;
 
@@ -366,6 +368,82 @@ TEST(GdrText, CopiesAndComparisons)
     EXPECT_EQ(P->LinkID(), 0);
     EXPECT_EQ(P->Position(), T->Position());
     EXPECT_THROW(P->CopyParms(&Owner), EInvalidCast);
+}
+
+namespace {
+
+// A text of another class, whose plain copy must still be a plain text.
+class TMarkedText : public TGdrText {
+public:
+    using TGdrText::TGdrText;
+    TGdrText* Copy() const override { return CopyAsPlainText(); }
+    int Mark = 1;
+};
+
+} // namespace
+
+TEST(GdrText, ACopyTakesEveryFieldButTheOwnerTheIndexAndTheRunTimeFields)
+{
+    StrokeFont();
+    TMarkedText T("Abc", 17, 25, 450, to_CC, 3, {1, 2, 3});
+    T.SetFieldWidth(12);
+    T.SetFontNo(2);
+    T.SetLay(4);
+    T.SetLinkID(9);
+    T.SetState(-2);
+    T.SetObjGrpID(5);
+    T.SetTextType(tt_PinLabel);
+    T.SetTag(0x30007);
+    T.SetTagText("t");
+    T.SetTextOutLine(tb_RoundRect);
+    T.SetDrawOrder(8);
+    T.SetTextIndex(6);
+    T.LStatus = tx_Italic | tx_Underline | tx_NotSelectable | so_Selected;
+    T.SetInternalID(11);
+    T.SetInternalOleID(12);
+    T.SetPermanentSelectionActive(true);
+    TWarningsAndErrors Warning;
+    Warning.SetKind(wkError);
+    Warning.SetHint("h");
+    T.SetWarningsAndErrors(Warning);
+    TStatusObject Owner;
+    T.SetOwner(&Owner);
+
+    const std::uint64_t Layers = LayerContentRevision();
+    const std::uint64_t Geometry = GeometryRevision();
+    std::unique_ptr<TGdrText> C(T.Copy());
+    EXPECT_GT(LayerContentRevision(), Layers) << "a copy on layer 4 is new content there";
+    EXPECT_GT(GeometryRevision(), Geometry) << "a copy's layout is new";
+    const TGdrText& Copied = *C;
+    EXPECT_EQ(typeid(Copied), typeid(TGdrText));
+
+    EXPECT_EQ(C->TheText(), "Abc");
+    EXPECT_EQ(C->StoredWidth(), 17);
+    EXPECT_EQ(C->Height(), 25);
+    EXPECT_EQ(C->Direction(), 450);
+    EXPECT_EQ(C->Origin(), to_CC);
+    EXPECT_EQ(C->PenIndex(), TColor(3));
+    EXPECT_EQ(C->Position(), (T3DLongPoint{1, 2, 3}));
+    EXPECT_EQ(C->FieldWidth(), 12);
+    EXPECT_EQ(C->FontNo(), 2);
+    EXPECT_EQ(C->Lay(), 4);
+    EXPECT_EQ(C->LinkID(), 9);
+    EXPECT_EQ(C->State(), -2);
+    EXPECT_EQ(C->ObjGrpID(), 5);
+    EXPECT_EQ(C->TextType(), tt_PinLabel);
+    EXPECT_EQ(C->Tag(), Cardinal(0x30007));
+    EXPECT_EQ(C->TagText(), "t");
+    EXPECT_EQ(C->TextOutLine(), tb_RoundRect);
+    EXPECT_EQ(C->DrawOrder(), 8);
+    EXPECT_EQ(C->LStatus, T.LStatus) << "the whole status word, run-time marks too";
+
+    EXPECT_EQ(C->Owner(), nullptr);
+    EXPECT_EQ(C->TextIndex(), 0);
+    EXPECT_EQ(C->InternalID(), 0);
+    EXPECT_EQ(C->InternalOleID(), 0);
+    EXPECT_FALSE(C->PermanentSelectionActive());
+    EXPECT_EQ(C->WarningsAndErrors().FKind, wkNone);
+    EXPECT_TRUE(C->WarningsAndErrors().FHint.isEmpty());
 }
 
 TEST(GdrText, TurningAboutTheOriginAndAboutAPoint)

@@ -4,6 +4,7 @@
 #include "model/DrawSwitches.h"
 #include "model/Markers.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/DefaultPinTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,40 @@ TEST(Connection, ComparePinText)
     EXPECT_FALSE(C.ComparePinText(true, tt_PinFunction, "q1.0"));
     EXPECT_TRUE(C.ComparePinText(false, tt_PinFunction, "q1.0"));
     EXPECT_FALSE(C.ComparePinText(false, tt_PinName, "")); // blank never matches
+}
+
+// The reader fills the slots a pin's records left empty: each as the full set of defaults has it,
+// in a list of four slots and in a shorter one, and the text a slot holds stays.
+TEST(Connection, DefaultPinTextsFillOnlyTheEmptySlots)
+{
+    TDefTexts Defaults;
+    for (Integer Type = tt_PinName; Type <= tt_PinDescription; ++Type) {
+        TGdrText* D = Defaults.GetText(Type);
+        D->SetPosition({100 * Type, -200 * Type, 0});
+        D->SetPenIndex(TColor(Type));
+        D->SetHeight(20 + Type);
+    }
+    TConnection Full({1000, 2000, 5}, 0);
+    Full.InitPinTexts(&Defaults);
+    for (const int Slots : {4, 2}) {
+        TConnection C({1000, 2000, 5}, 0);
+        auto* Texts = new TPinTexts;
+        Texts->TList::SetCount(Slots);
+        C.SetPinTexts(Texts);
+        auto* Read = new TGdrText("X1", 0, 30, 0, to_LB, 0, {7, 8, 0});
+        Texts->SetPinText(tt_PinName, Read);
+        AddDefaultPinTexts(C, &Defaults);
+        ASSERT_EQ(C.PinTexts()->Count(), 4) << Slots;
+        EXPECT_EQ(C.PinTexts()->GetPinText(tt_PinName), Read) << Slots;
+        for (Integer Type = tt_PinFunction; Type <= tt_PinDescription; ++Type) {
+            const TGdrText* T = C.PinTexts()->GetPinText(Type);
+            const TGdrText* Want = Full.PinTexts()->GetPinText(Type);
+            ASSERT_NE(T, nullptr) << Slots << " " << Type;
+            EXPECT_TRUE(T->ObjCompare(Want)) << Slots << " " << Type;
+            EXPECT_EQ(T->Position(), Want->Position()) << Slots << " " << Type;
+            EXPECT_EQ(T->TextType(), TMainTextType(Type)) << Slots << " " << Type;
+        }
+    }
 }
 
 TEST(Connection, WarningIconBoxRaisesNearTheCoordinateLimits)
