@@ -171,7 +171,7 @@ TJoinPoint* TLinePoints::Point(int AIndex) const
 
 TGdrLine::TGdrLine(int NoOfPoints, TLineStyle AStyle, Integer AWidth, Integer ADist,
                    TColor APenIndex)
-    : TStatusObject(0), FPoints(new TLinePoints(std::max(0, NoOfPoints), this)), FPenWidth(AWidth),
+    : TStatusObject(0), FPoints(std::max(0, NoOfPoints), this), FPenWidth(AWidth),
       FPenIndex(APenIndex), FLineStyle(Byte(AStyle))
 {
     SetDistance(ADist);
@@ -180,7 +180,6 @@ TGdrLine::TGdrLine(int NoOfPoints, TLineStyle AStyle, Integer AWidth, Integer AD
 TGdrLine::~TGdrLine()
 {
     FreeAttachments();
-    delete FPoints;
 }
 
 void TGdrLine::FreeAttachments()
@@ -255,7 +254,7 @@ TGdrLine* TGdrLine::Copy() const
     TGdrLine* L = CreateCopy(Count());
     for (int I = 0; I < Count(); ++I)
         if (const TJoinPoint* P = Point(I))
-            L->FPoints->Add(P->Copy());
+            L->FPoints.Add(P->Copy());
     return L;
 }
 
@@ -286,7 +285,9 @@ void TGdrLine::PropertiesAssign(const TMainObject* AObject)
 
 int TGdrLine::SizeIs() const
 {
-    int Size = sizeof(TGdrLine) + FPoints->SizeIs();
+    // The figure of a line with its point list apart, as the statistics have always counted it.
+    int Size =
+        int(sizeof(TGdrLine) - sizeof(TLinePoints) + sizeof(TLinePoints*)) + FPoints.SizeIs();
     if (FLineTexts)
         Size += FLineTexts->SizeIs();
     if (FDataFields)
@@ -342,13 +343,13 @@ TJoinPoint* TGdrLine::LastPoint() const
 
 TJoinPoint* TGdrLine::NextPoint(const TStatusPoint* APoint) const
 {
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     return I < 0 || I + 1 >= Count() ? nullptr : Point(I + 1);
 }
 
 TJoinPoint* TGdrLine::PrevPoint(const TStatusPoint* APoint) const
 {
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     if (I <= 0)
         return const_cast<TJoinPoint*>(dynamic_cast<const TJoinPoint*>(APoint));
     return Point(I - 1);
@@ -361,7 +362,7 @@ bool TGdrLine::IsEndingPoint(const TStatusPoint* APoint) const
 
 bool TGdrLine::IsEndingSegment(const TStatusPoint* APoint, bool StartOfSeg) const
 {
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     const int Start = StartOfSeg ? I : I - 1;
     if (I < 0 || Start < 0 || Start + 1 >= Count())
         return false;
@@ -432,7 +433,7 @@ TJoinPoint* TGdrLine::AddLinePoint(const T3DLongPoint& APos)
     if (Full())
         return nullptr;
     auto* P = new TJoinPoint(APos, NewPointStatus(*this, 0));
-    FPoints->Add(P);
+    FPoints.Add(P);
     return P;
 }
 
@@ -442,17 +443,17 @@ TJoinPoint* TGdrLine::InsertLinePoint(const TJoinPoint* APoint)
         return nullptr;
     auto* P = new TJoinPoint(
         APoint->Position(), NewPointStatus(*this, APoint->LStatus & ~Cardinal(0x8 | so_Processed)));
-    FPoints->Add(P);
+    FPoints.Add(P);
     return P;
 }
 
 TJoinPoint* TGdrLine::InsertLinePointAfter(const TJoinPoint* After, const T3DLongPoint& APos)
 {
-    const int I = After ? FPoints->IndexOf(After) : -1;
+    const int I = After ? FPoints.IndexOf(After) : -1;
     if ((After && I < 0) || Full())
         return nullptr;
     auto* P = new TJoinPoint(APos, NewPointStatus(*this, 0));
-    FPoints->Insert(I + 1, P);
+    FPoints.Insert(I + 1, P);
     return P;
 }
 
@@ -496,7 +497,7 @@ bool TGdrLine::InsertBendingPoint(const TJoinPoint* ALPoint, double BendFactor)
 
 void TGdrLine::SetPointAt(int AIndex, const T3DLongPoint& APos)
 {
-    FPoints->GetItemAsPointer(AIndex); // range check
+    FPoints.GetItemAsPointer(AIndex); // range check
     if (TJoinPoint* P = Point(AIndex))
         P->SetPosition(APos);
 }
@@ -506,7 +507,7 @@ void TGdrLine::Shrink(int ACount)
     ACount = std::max(0, ACount);
     while (Count() > ACount) {
         TJoinPoint* P = Point(Count() - 1);
-        FPoints->Delete(Count() - 1);
+        FPoints.Delete(Count() - 1);
         DetachPoint(P, nullptr);
         delete P;
     }
@@ -519,7 +520,7 @@ TJoinPoint* TGdrLine::GetAngle(const TJoinPoint* APoint, TXYDirection& AOrient,
                                Integer& AAngle) const
 {
     AAngle = 0;
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     if (I < 0 || Count() < 2)
         return nullptr;
     TJoinPoint* N = I + 1 < Count() ? Point(I + 1) : Point(I - 1);
@@ -634,7 +635,7 @@ void TGdrLine::GetLongestSegment(TJoinPoint*& P1, TJoinPoint*& P2, Integer& ALen
 
 T3DLongPoint TGdrLine::GetCenterOfLineSegment(int AIndex) const
 {
-    FPoints->GetItemAsPointer(AIndex + 1); // range check
+    FPoints.GetItemAsPointer(AIndex + 1); // range check
     return Midpoint(Point(AIndex)->Position(), Point(AIndex + 1)->Position());
 }
 
@@ -712,7 +713,7 @@ T3DLongPoint TGdrLine::FindNearestGraphicPoint(const T3DLongPoint& APos, double 
 
 bool TGdrLine::ClosedEndPoint(const TStatusPoint* APoint, int& AIndex) const
 {
-    AIndex = FPoints->IndexOf(APoint);
+    AIndex = FPoints.IndexOf(APoint);
     return Count() >= 4 && (AIndex == 0 || AIndex == Count() - 1) &&
            FirstPoint()->Position() == LastPoint()->Position();
 }
@@ -878,7 +879,7 @@ bool TGdrLine::UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine, 
     if (Count() + int(Taken.size()) - (Skip ? 1 : 0) >
         (CurvedLine() ? MaxCurvedLinePoints : MaxLinePoints))
         return false;
-    ALine->FPoints->Clear();
+    ALine->FPoints.Clear();
     if (Skip) {
         DetachPoint(Taken.front(), AJoins);
         delete Taken.front();
@@ -886,9 +887,9 @@ bool TGdrLine::UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine, 
     }
     for (TJoinPoint* P : Taken) {
         if (InsertLine)
-            FPoints->Insert(0, P);
+            FPoints.Insert(0, P);
         else
-            FPoints->Add(P);
+            FPoints.Add(P);
     }
     Changed();
     return true;
@@ -960,7 +961,7 @@ bool TGdrLine::RemoveZeroVectors(TJoins* AJoins)
             MergeJoinGroups(AJoins, A->JointTo(), B->JointTo());
         }
         TJoinPoint* P = Point(Gone);
-        FPoints->Delete(Gone);
+        FPoints.Delete(Gone);
         DetachPoint(P, AJoins);
         delete P;
         Any = true;
@@ -990,7 +991,7 @@ void TGdrLine::RemoveExtendedSegments()
         // A joined point carries a connection even where the line runs straight on.
         if (!P->JointTo() && IsStraightContinuation(Point(I - 1)->Position(), P->Position(),
                                                     Point(I + 1)->Position())) {
-            FPoints->Delete(I);
+            FPoints.Delete(I);
             delete P;
         } else {
             ++I;
@@ -1030,7 +1031,7 @@ bool TGdrLine::Toggle45_90dgCorner(TJoinPoint* APoint, Integer ABend, int& SkipI
 {
     SkipIndex = -1;
     SkipPoint = NewPoint = nullptr;
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     if (I <= 0 || I + 1 >= Count() || ABend <= 0 || CurvedLine() || ArcLine())
         return false;
     auto Pos = [&](int K) { return Point(K)->Position(); };
@@ -1059,7 +1060,7 @@ bool TGdrLine::Toggle45_90dgCorner(TJoinPoint* APoint, Integer ABend, int& SkipI
         const T3DLongPoint Corner = CornerOf(Pos(Lo - 1), Pos(Lo), Pos(Hi + 1));
         SkipPoint = Point(Partner);
         SkipIndex = Partner;
-        FPoints->Delete(Partner);
+        FPoints.Delete(Partner);
         APoint->SetPosition(Corner);
         Changed();
         return true;
@@ -1183,7 +1184,7 @@ void TGdrLine::SelectSegment(TJoinPoint* APoint, bool StartOfSeg, bool ThisSegme
 {
     if (ThisSegmentOnly)
         UnSelectAllPoints();
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     const int Start = StartOfSeg ? I : I - 1;
     if (I < 0 || Start < 0 || Start + 1 >= Count())
         return;
@@ -1255,7 +1256,7 @@ void TGdrLine::SetQuantity(double Value)
 
 void TGdrLine::MoveLinePointAndTexts(TJoinPoint* APoint, const T3DLongPoint& APos)
 {
-    const int I = FPoints->IndexOf(APoint);
+    const int I = FPoints.IndexOf(APoint);
     if (I < 0)
         return;
     const T3DLongPoint Old = APoint->Position();

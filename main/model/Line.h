@@ -144,9 +144,9 @@ public:
     String GetDebugString() const override;
 
     // ---- points
-    TLinePoints* Points() const { return FPoints; }
-    int Count() const { return FPoints->Count(); }
-    TJoinPoint* Point(int AIndex) const { return FPoints->Point(AIndex); }
+    TLinePoints* Points() const { return &FPoints; }
+    int Count() const { return FPoints.Count(); }
+    TJoinPoint* Point(int AIndex) const { return FPoints.Point(AIndex); }
     TJoinPoint* FirstPoint() const;
     TJoinPoint* LastPoint() const;
     // The following point; nil for the last point or a point not in the line.
@@ -392,7 +392,9 @@ protected:
     bool Full(int AExtra = 1) const;
 
 private:
-    TLinePoints* FPoints;
+    // Held in place: a load makes lines by the hundred thousand, and a list apart cost each one
+    // allocation more. Freed after the texts; the members after it own nothing.
+    mutable TLinePoints FPoints;
     TLineTexts* FLineTexts = nullptr;
     IDataFieldList* FDataFields = nullptr;
     TLines* FOwnerLines = nullptr;

@@ -149,9 +149,25 @@ void TList::CheckIndex(int index) const
         RaiseIndexError<EListError>(index);
 }
 
+namespace {
+
+// Apart from TList::Add, so that the growing path keeps its registers to itself.
+[[gnu::noinline]] void AppendGrowing(std::vector<void*>& items, void* item)
+{
+    items.push_back(item);
+}
+
+} // namespace
+
+// Lists of every kind are filled one entry at a time, by the hundred thousand in a load.
 int TList::Add(void* item)
 {
-    FItems.push_back(item);
+    // Compared as the vector's end and the end of its room, so that push_back's own test of the
+    // same is known to pass and its growing path drops out of this one.
+    if (FItems.data() + FItems.size() == FItems.data() + FItems.capacity()) [[unlikely]]
+        AppendGrowing(FItems, item);
+    else
+        FItems.push_back(item);
     if (item)
         Notify(item, lnAdded);
     return Count() - 1;
@@ -168,7 +184,8 @@ void TList::Insert(int index, void* item)
 
 void TList::Delete(int index)
 {
-    CheckIndex(index);
+    if (!ValidIndex(index, FItems.size()))
+        RaiseIndexError<EListError>(index);
     void* item = FItems[static_cast<std::size_t>(index)];
     FItems.erase(FItems.begin() + index);
     if (item)
@@ -255,7 +272,8 @@ void TList::SetCapacity(int capacity)
 
 void TList::SetItems(int index, void* item)
 {
-    CheckIndex(index);
+    if (!ValidIndex(index, FItems.size()))
+        RaiseIndexError<EListError>(index);
     void* old = FItems[static_cast<std::size_t>(index)];
     if (old == item)
         return;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class TCounted : public TObject {
@@ -60,6 +63,41 @@ TEST(List, PointerOperationsAndErrors)
     EXPECT_THROW(list.First(), EListError);
     EXPECT_THROW(list.Insert(1, nullptr), EListError);
     EXPECT_THROW(list.SetCount(-1), EListError);
+}
+
+// Add takes the room there is and grows by doubling once it is full; Delete and SetItems refuse
+// an index outside the list with the same message as Items.
+TEST(List, AddGrowsAndIndexesAreChecked)
+{
+    int v = 0;
+    TList list;
+    std::vector<int> capacities;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(list.Add(i % 3 ? &v : nullptr), i);
+        capacities.push_back(list.Capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<int>{1, 2, 4, 4, 8, 8, 8, 8, 16}));
+    list.SetCapacity(12);
+    list.Add(&v);
+    EXPECT_EQ(list.Capacity(), 12);
+    EXPECT_EQ(list.Count(), 10);
+
+    for (int index : {-1, 10, 11}) {
+        for (const auto& change : {std::function<void()>([&] { list.Delete(index); }),
+                                   std::function<void()>([&] { list.SetItems(index, &v); })}) {
+            try {
+                change();
+                ADD_FAILURE() << index;
+            } catch (const EListError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("List index out of bounds (%1)").arg(index));
+            }
+        }
+    }
+    EXPECT_EQ(list.Count(), 10);
+    list.Delete(9);
+    list.SetItems(0, &v);
+    EXPECT_EQ(list.Count(), 9);
+    EXPECT_EQ(list.Items(0), &v);
 }
 
 TEST(ObjectList, FreesOwnedItemsOnlyWhenDeleted)
