@@ -142,6 +142,7 @@ void TGlyphPixels::Prepare()
     FInvX = 1 / DivX;
     FInvY = 1 / DivY;
     FCleanX = FCleanY = TCleanRun();
+    FNotClean = false;
     FCleanFrom[0] = FCleanFrom[1] = nullptr;
 }
 
@@ -159,7 +160,7 @@ bool TGlyphPixels::TCleanRun::Widen(const TPixelAxis& AAxis, std::int64_t A, std
 
 bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift)
 {
-    if (!AxisX || !AxisY)
+    if (!AxisX || !AxisY || FNotClean)
         return false;
     const std::int64_t Shift2 = 2 * std::int64_t(AShift);
     const std::int64_t U0 = Shift2 + AGlyph.MinX2, U1 = Shift2 + AGlyph.MaxX2;
@@ -177,6 +178,7 @@ bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift)
                                   : Span(X2, -FSin, V0, V1, *AxisX, FCleanX);
     const bool Result = XClean && (FCos != 0 ? Span(Y2, FCos, V0, V1, *AxisY, FCleanY)
                                              : Span(Y2, FSin, U0, U1, *AxisY, FCleanY));
+    FNotClean = !Result;
     // What the clean conversion takes of the axes, once per text instead of once per polyline.
     if (Result && (FCleanFrom[0] != AxisX || FCleanFrom[1] != AxisY)) {
         const TAxisMap& X = AxisX->Map();

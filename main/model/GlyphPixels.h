@@ -125,7 +125,8 @@ struct TGlyphPixels {
                std::abs(PosY) < StartLimit && std::abs(AShift) < ShiftLimit &&
                AShift == double(std::int64_t(AShift));
     }
-    // Whether the axes convert every point of the character at AShift without checks.
+    // Whether the axes convert every point of the character at AShift without checks; false
+    // for the text's characters after one that is not.
     bool Clean(const TGlyphOffsets& AGlyph, double AShift);
 
     // The pixel of the point (X, Y) of the text's own frame (document units from the start
@@ -152,6 +153,10 @@ private:
     int FCos = 0, FSin = 0; // the direction in whole numbers, both 0 unless a quarter turn
     double FInvX = 1, FInvY = 1;
     TCleanRun FCleanX, FCleanY;
+    // A character of this text was not clean. Its neighbours then seldom are (a scale that puts
+    // pixel edges near whole units puts them near every few units), and the checked conversion
+    // gives the same pixels: the rest of the text is not looked at.
+    bool FNotClean = false;
     // The axes' maps as the clean conversion takes them, lane X then Y, taken by Clean from the
     // axes in FCleanFrom when it first finds a character clean after Prepare; filled only then.
     struct TCleanLanes {

@@ -796,13 +796,21 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                                     ScreenW,
                                     ScreenH},
                    Key);
+    // Nothing here changes the pen: its strokes go straight to the line walk.
+    const TCanvas::TThinPolyline Thin = Canvas->ThinPolyline();
+    const auto Stroke = [&](const TPoint* P, Integer Count) {
+        if (Thin)
+            Thin(P, Count);
+        else
+            Canvas->Polyline(P, Count);
+    };
     if (const TRunCache::TRun* Found = Cached ? Runs.Find(Key) : nullptr) {
         const TRunCache::TRun& Run = *Found;
         for (std::uint32_t I = 0; I < Run.OpCount; ++I) {
             const TRunCache::TOp& Op = Runs.Ops[Run.FirstOp + I];
             const TPoint* P = Runs.Points.data() + Op.First;
             if (!Op.Filled) {
-                Canvas->Polyline(P, Integer(Op.Count));
+                Stroke(P, Integer(Op.Count));
                 continue;
             }
             SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
@@ -847,7 +855,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     TOffsetTable* Offsets = Map.TakesOffsets(0) ? &OffsetTable() : nullptr;
     auto Rule = [&](double From, double To, double V) {
         const TPoint P[2] = {Pixel(From, V * UY), Pixel(To, V * UY)};
-        Canvas->Polyline(P, 2);
+        Stroke(P, 2);
         Recording.Add(P, 2, false);
     };
     double PenX = 0;     // along the base line, document units
@@ -886,7 +894,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                                 Count, Shift, Clean, FPixels.data());
                     Recording.Add(FPixels.data(), Count, Filled);
                     if (!Filled) {
-                        Canvas->Polyline(FPixels.data(), Integer(Count));
+                        Stroke(FPixels.data(), Integer(Count));
                         return;
                     }
                     SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());

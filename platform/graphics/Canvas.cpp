@@ -299,13 +299,7 @@ void TCanvas::LineTo(Integer X, Integer Y)
 
 namespace {
 
-// The pixels that fast lines write: an RGB32 image, its row length in pixels and its size.
-struct TRaster {
-    QRgb* Bits;
-    Int64 Stride;
-    Int64 Width;
-    Int64 Height;
-};
+using TRaster = TCanvasRaster;
 
 // A pen mode's raster operation on one pixel.
 template <TPenMode Mode> inline void ApplyPen(QRgb& P, QRgb C)
@@ -741,6 +735,12 @@ constexpr TLineWalker LineWalkers[] = {
 };
 static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
+// A colour as the image's pixel.
+QRgb RasterColor(TColor C)
+{
+    return 0xFF000000u | (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C);
+}
+
 } // namespace
 
 // The wide solid lines of FastPolyline; false where the painter draws.
@@ -766,13 +766,11 @@ static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
 bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
 {
-    if (FRasterStride == 0 || (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
+    if (!SolidOnRaster())
         return false;
     // The painter writes into the same bits, so both see one picture.
-    const TRaster R{FRasterBits, FRasterStride, FRasterWidth, FRasterHeight};
-    const TColor PenColor = FPen.Color();
-    const QRgb C = 0xFF000000u | (GetRValue(PenColor) << 16) | (GetGValue(PenColor) << 8) |
-                   GetBValue(PenColor);
+    const TRaster R = Raster();
+    const QRgb C = RasterColor(FPen.Color());
     // Thin lines first and without the wide lines' set-up: a page's texts are tens of thousands
     // of short thin polylines.
     if (FPen.Width() > 1)
@@ -782,6 +780,17 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
         return false;
     Walk(R, From, Points, Count, C);
     return true;
+}
+
+TCanvas::TThinPolyline TCanvas::ThinPolyline() const
+{
+    TThinPolyline Thin;
+    if (SolidOnRaster() && FPen.Width() <= 1) {
+        Thin.FWalk = LineWalkers[FPen.Mode()];
+        Thin.FRaster = Raster();
+        Thin.FColor = RasterColor(FPen.Color());
+    }
+    return Thin;
 }
 
 void TCanvas::Polyline(const TPoint* Points, Integer Count)
@@ -947,8 +956,7 @@ void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
     if (FRasterStride != 0) {
         if (std::uint64_t(Int64(X)) < std::uint64_t(FRasterWidth) &&
             std::uint64_t(Int64(Y)) < std::uint64_t(FRasterHeight))
-            FRasterBits[Y * FRasterStride + X] =
-                0xFF000000u | (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C);
+            FRasterBits[Y * FRasterStride + X] = RasterColor(C);
         return;
     }
     if (FImage) {

@@ -21,6 +21,14 @@
 // - Widths 0 and 1 draw one-pixel lines; wider pens have round ends and joins.
 // - Rectangles and ellipses take their box with Right and Bottom just outside.
 
+// The pixels that fast lines write: an RGB32 image, its row length in pixels and its size.
+struct TCanvasRaster {
+    QRgb* Bits;
+    Int64 Stride;
+    Int64 Width;
+    Int64 Height;
+};
+
 // Draws on a QImage, a printer or a PDF writer. The paint device must outlive the canvas; the
 // canvas keeps one painter open on it for its whole life, so the model may draw at any time.
 class TCanvas {
@@ -55,6 +63,25 @@ public:
     {
         Polyline(Points.data(), Integer(Points.size()));
     }
+    // Polyline's one-pixel walk into the image, taken once for many polylines of one pen (the
+    // strokes of a text): each call draws what Polyline draws. Empty where the pen needs more
+    // than that walk; it holds the pen as it was taken, so it is taken again after a change.
+    class TThinPolyline {
+    public:
+        explicit operator bool() const { return FWalk != nullptr; }
+        void operator()(const TPoint* Points, Integer Count) const
+        {
+            FWalk(FRaster, nullptr, Points, Count, FColor);
+        }
+
+    private:
+        friend class TCanvas;
+        using TWalk = void (*)(const TCanvasRaster&, const TPoint*, const TPoint*, Integer, QRgb);
+        TCanvasRaster FRaster{};
+        QRgb FColor = 0;
+        TWalk FWalk = nullptr;
+    };
+    TThinPolyline ThinPolyline() const;
     // From the pen position through the points; the pen ends at the last point.
     void PolylineTo(const TPoint* Points, Integer Count);
     // Filled with the brush (alternate filling), outlined with the pen.
@@ -92,6 +119,15 @@ private:
     bool FastPolyline(const TPoint* From, const TPoint* Points, Integer Count);
     void ApplyMode(TPenMode Mode);
     bool DrawsWithPen() const { return FPen.Style() != psClear; }
+    // A solid pen over an RGB32 image: the lines that need no painter.
+    bool SolidOnRaster() const
+    {
+        return FRasterStride != 0 && (FPen.Style() == psSolid || FPen.Style() == psInsideFrame);
+    }
+    TCanvasRaster Raster() const
+    {
+        return TCanvasRaster{FRasterBits, FRasterStride, FRasterWidth, FRasterHeight};
+    }
     // An exclusive-or polygon with a wide solid pen, wholly inside an RGB32 image: its pixels
     // depend only on its shape, pen and brush, so the painter draws each shape once into a
     // pattern that is then laid on with exclusive or (stroking the round joins is slow). False

@@ -289,19 +289,45 @@ TEST(Canvas, OnePixelLinesFollowTheRuleInsideAndAcrossTheEdges)
         TCanvas& C = B.Canvas();
         C.Pen().SetColor(RGB(0x12, 0x80, 0xF0));
         C.Pen().SetMode(Mode);
+        const TCanvas::TThinPolyline Thin = C.ThinPolyline();
+        ASSERT_TRUE(Thin) << "mode " << Mode;
         for (size_t I = 0; I < Lines.size(); ++I) {
             const auto& [From, To] = Lines[I];
-            if (I % 2) { // both ways of drawing a line
+            const TPoint P[2] = {From, To};
+            if (I % 3 == 0) { // every way of drawing a line
                 C.MoveTo(From.X, From.Y);
                 C.LineTo(To.X, To.Y);
-            } else {
-                const TPoint P[2] = {From, To};
+            } else if (I % 3 == 1) {
                 C.Polyline(P, 2);
+            } else {
+                Thin(P, 2);
             }
             ReferenceLine(Expected, From, To, Mode, 0xFF1280F0u);
         }
         EXPECT_EQ(B.Image(), Expected) << "mode " << Mode;
     }
+}
+
+TEST(Canvas, ThinPolylineIsTakenOnlyWhereTheLineWalkDraws)
+{
+    TBitmap B(20, 20);
+    TCanvas& C = B.Canvas();
+    EXPECT_TRUE(C.ThinPolyline());
+    C.Pen().SetWidth(3);
+    EXPECT_FALSE(C.ThinPolyline());
+    C.Pen().SetWidth(1);
+    C.Pen().SetStyle(psDash);
+    EXPECT_FALSE(C.ThinPolyline());
+    C.Pen().SetStyle(psSolid);
+    C.Pen().SetMode(pmMaskPenNot);
+    EXPECT_FALSE(C.ThinPolyline());
+    // A polyline of fewer than two points draws nothing, as Polyline.
+    C.Pen().SetMode(pmCopy);
+    const TPoint One{4, 4};
+    C.ThinPolyline()(&One, 1);
+    EXPECT_EQ(InkCount(B), 0);
+    QImage Argb(8, 8, QImage::Format_ARGB32);
+    EXPECT_FALSE(TCanvas(&Argb).ThinPolyline());
 }
 
 TEST(Canvas, WideLinesMatchThePainterButForEdgePixels)
