@@ -452,7 +452,7 @@ void TIoDataFields::KeepLineValues(QStringView ALine, const String& AMemory) con
     if (!inLine)
         FKeptLine.clear();
     else if (!FKeptLine.isSharedWith(AMemory))
-        FKeptLine = AMemory;
+        KeepText(FKeptLine, AMemory);
 }
 
 namespace {

@@ -45,6 +45,14 @@ inline bool InText(QStringView APart, const QString& AText)
            APart.data() + APart.size() <= AText.constData() + AText.size();
 }
 
+// ATo shares AText's memory. Copied, then moved: the memory's release (a block the read-ahead's
+// thread may have let go of) stays in inline code, where the thread checker sees it, not in Qt's
+// assignment.
+inline void KeepText(QString& ATo, const QString& AText)
+{
+    ATo = QString(AText);
+}
+
 // The "write nothing here" mark of save codes and field values.
 inline const String NoDataMark = QStringLiteral("#-#");
 

@@ -281,7 +281,7 @@ void TIoDataTypes::SetCurrentLine(QStringView ALine, const TPreparedLine* APrepa
         // Shown where it lies, its block held: a copy of each line cost more than the rest of
         // taking it.
         if (FLineBlock.constData() != block->constData())
-            FLineBlock = *block;
+            KeepText(FLineBlock, *block);
         FFileBuffer = String::fromRawData(ALine.data(), ALine.size());
     } else {
         // A line the open record keeps is left to it: the next goes into memory of its own.
