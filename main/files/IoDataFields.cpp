@@ -219,10 +219,10 @@ bool TIoDataField::ValueIsZero() const
 
 String TIoDataField::GetDecodedData(bool MappingOn) const
 {
-    // A plain value still in the reader's line becomes its text in one copy.
-    if (FInLine && !FAtDefault && !FLineValue.isEmpty() && (!MappingOn || !FFieldDataMap) &&
-        !HoldsEscapes(FLineValue))
-        return FLineValue.toString();
+    // A plain value still in the reader's line becomes its text in one copy; an empty one an
+    // empty (not null) text without any.
+    if (FInLine && !FAtDefault && (!MappingOn || !FFieldDataMap) && !HoldsEscapes(FLineValue))
+        return FLineValue.isEmpty() ? String(FLineValue.data(), 0) : FLineValue.toString();
     const String& current = DecodedValue();
     String value = UnescapeControlChars(current);
     if (!MappingOn || !FFieldDataMap) {
@@ -382,9 +382,12 @@ void TIoDataFields::RemoveFieldCodeValue(TDataFieldDefs AKind)
 
 bool TIoDataFields::ReInitDecodedValue(int RestoreCommand)
 {
+    // Every record closed resets all its fields: the list is read once (no reset changes it).
+    void* const* fields = List();
     bool inLine = false;
     for (int i = 0, count = Count(); i < count; ++i)
-        inLine = Field(i)->RestoreDecodedValue(RestoreCommand) || inLine;
+        inLine =
+            static_cast<TIoDataField*>(fields[i])->RestoreDecodedValue(RestoreCommand) || inLine;
     return inLine;
 }
 
@@ -432,22 +435,24 @@ void TIoDataFields::RotateXYZ(int AXYZCode, bool SetCodes, const TIoDataFields* 
     FXYZCode = code;
 }
 
-void TIoDataFields::KeepLineValues(const String& ALine) const
+void TIoDataFields::KeepLineValues(QStringView ALine, const String& AMemory) const
 {
     // One reference to the line instead of a copy of each value: a record open over several
     // lines (symbol, polyline, page) meets this at every line it spans.
+    void* const* fields = List();
     bool inLine = false;
-    for (int n = 0; n < Count(); ++n) {
-        const TIoDataField* field = Field(n);
+    for (int n = 0, count = Count(); n < count; ++n) {
+        const auto* field = static_cast<const TIoDataField*>(fields[n]);
         if (field->ValueInLine(ALine))
             inLine = true;
         else
             field->KeepLineValue();
     }
-    if (inLine)
-        FKeptLine = ALine;
-    else
+    // Lines of one block share its memory: the reference held may be to it already.
+    if (!inLine)
         FKeptLine.clear();
+    else if (!FKeptLine.isSharedWith(AMemory))
+        KeepText(FKeptLine, AMemory);
 }
 
 namespace {

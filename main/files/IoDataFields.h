@@ -38,6 +38,21 @@ struct TLineCutForm {
 bool CutLineValues(const char16_t* ALine, qsizetype ASize, const TLineCutForm& AForm,
                    std::vector<TLineValue>& AValues);
 
+// APart lies in the memory of AText.
+inline bool InText(QStringView APart, const QString& AText)
+{
+    return APart.data() >= AText.constData() &&
+           APart.data() + APart.size() <= AText.constData() + AText.size();
+}
+
+// ATo shares AText's memory. Copied, then moved: the memory's release (a block the read-ahead's
+// thread may have let go of) stays in inline code, where the thread checker sees it, not in Qt's
+// assignment.
+inline void KeepText(QString& ATo, const QString& AText)
+{
+    ATo = QString(AText);
+}
+
 // The "write nothing here" mark of save codes and field values.
 inline const String NoDataMark = QStringLiteral("#-#");
 
@@ -144,10 +159,10 @@ public:
         return true;
     }
     // The value is a view into the memory of ALine.
-    bool ValueInLine(const String& ALine) const
+    bool ValueInLine(QStringView ALine) const
     {
-        return FInLine && FLineValue.data() >= ALine.constData() &&
-               FLineValue.data() + FLineValue.size() <= ALine.constData() + ALine.size();
+        return FInLine && FLineValue.data() >= ALine.data() &&
+               FLineValue.data() + FLineValue.size() <= ALine.data() + ALine.size();
     }
     // A value still in the reader's line is copied into the field's own memory.
     void KeepLineValue() const
@@ -285,12 +300,13 @@ private:
     // While FInLine the value is FLineValue, a view into the reader's line.
     mutable QStringView FLineValue;
     mutable bool FInLine = false;
+    // Since the last reset the value is the default (DecodedValue), not FDecodedValue. Beside
+    // FInLine: a reset sets both at once.
+    bool FAtDefault = false;
     // While FInLine: the value read as a whole number with the line, or NoLineWhole.
     qint32 FLineWhole = NoLineWhole;
     // The digits SetWholeNumber's view shows: a sign and up to 19 digits.
     char16_t FDigits[20];
-    // Since the last reset the value is the default (DecodedValue), not FDecodedValue.
-    bool FAtDefault = false;
     // The default is the text "0".
     bool FZeroDefault = false;
     bool FDecodeList = false;
@@ -364,7 +380,9 @@ public:
     // Makes the values still in ALine, the line they were cut from, independent of it: the list
     // holds a reference to ALine's memory, so they stay views into it while ALine itself changes
     // (it then gets memory of its own). Values in an earlier line are copied into their fields.
-    void KeepLineValues(const String& ALine) const;
+    void KeepLineValues(const String& ALine) const { KeepLineValues(ALine, ALine); }
+    // The same for a line in the memory of AMemory (a block of lines), which the list holds.
+    void KeepLineValues(QStringView ALine, const String& AMemory) const;
 
     bool MappingOn() const { return FMappingOn; }
     void SetMappingOn(bool Value) { FMappingOn = Value; }

@@ -128,7 +128,7 @@ constexpr std::array<Integer, 16> OldPalette = {
 
 constexpr int LineStyleCount = ls_custom_pattern + 1;
 
-bool LineStyleOf(const String& AText, TLineStyle& AStyle)
+bool LineStyleOf(QStringView AText, TLineStyle& AStyle)
 {
     int value = 0;
     if (!TryReadInteger(AText, value) || (value & 0xFF) >= LineStyleCount)
@@ -276,14 +276,23 @@ void TIoDataTypes::SetCurrentLine(QStringView ALine, const TPreparedLine* APrepa
     FPrepared =
         APrepared && APrepared->Prepared && FPreparedCodes == FCodeChanges ? APrepared : nullptr;
     KeepLineValues();
-    // A line the open record keeps is left to it: the next goes into memory of its own.
-    if (!FFileBuffer.isDetached()) {
-        String fresh;
-        fresh.reserve(std::max<qsizetype>(ALine.size(), 128));
-        FFileBuffer = std::move(fresh);
+    const String* block = APrepared ? APrepared->Block : nullptr;
+    if (block && InText(ALine, *block)) {
+        // Shown where it lies, its block held: a copy of each line cost more than the rest of
+        // taking it.
+        if (FLineBlock.constData() != block->constData())
+            KeepText(FLineBlock, *block);
+        FFileBuffer = String::fromRawData(ALine.data(), ALine.size());
+    } else {
+        // A line the open record keeps is left to it: the next goes into memory of its own.
+        if (!FFileBuffer.isDetached()) {
+            String fresh;
+            fresh.reserve(std::max<qsizetype>(ALine.size(), 128));
+            FFileBuffer = std::move(fresh);
+        }
+        FFileBuffer.resize(ALine.size());
+        std::copy(ALine.begin(), ALine.end(), FFileBuffer.begin());
     }
-    FFileBuffer.resize(ALine.size());
-    std::copy(ALine.begin(), ALine.end(), FFileBuffer.begin());
     FUpCaseValid = false;
     FLineLength = Cardinal(ALine.size());
     ++FLineNo;
@@ -500,7 +509,8 @@ TIODataType* TIoDataTypes::ReadRecordLine()
     TIODataType* reading = FIoReadingState;
     if (reading && reading->IoSubState()) {
         // The line after a field code is that field's value, whatever it holds.
-        reading->IoSubState()->SetDecodedValue(FFileBuffer);
+        // A text of its own: the line may lie in the reader's block.
+        reading->IoSubState()->SetDecodedValue(String(FFileBuffer.constData(), FFileBuffer.size()));
         reading->SetIoSubState(nullptr);
     } else {
         TIODataType* opened = nullptr;
@@ -515,7 +525,6 @@ TIODataType* TIoDataTypes::ReadRecordLine()
                 KeepLineValues();
                 if (prepared && prepared->ValueCount >= 0) {
                     // The values lie where the read-ahead found them in the same text.
-                    FFileBuffer.detach();
                     opened->IoDataFields()->ReferLineValues(FFileBuffer, prepared->Values,
                                                             prepared->ValueCount);
                 } else {
@@ -790,8 +799,12 @@ int TIoDataTypes::GetHourCodeOfTime(const TIoDataFields* AIODataFields) const
 Integer TIoDataTypes::LayerFromText(const TIoDataFields* AIODataFields, bool AMappingOn)
 {
     const TIoDataField* layer = AIODataFields ? AIODataFields->FindFieldType(df_Layer) : nullptr;
-    if (!AMappingOn && layer && (layer->DecodedValue() == u'0' || layer->DecodedValue() == u'1'))
-        return layer->DecodedValue() == u'1' ? 1 : 0;
+    // Read where it stands: nearly every record has a layer of "0" or "1".
+    if (!AMappingOn && layer) {
+        const QStringView value = layer->DecodedView();
+        if (value.size() == 1 && (value[0] == u'0' || value[0] == u'1'))
+            return value[0] == u'1' ? 1 : 0;
+    }
     IoForcedMapValue = false;
     String text;
     if (FSymbolMode && AIODataFields)
@@ -848,6 +861,11 @@ TLineStyle TIoDataTypes::GetLineStyle(const TIoDataFields* AIODataFields) const
     if (!field)
         return ls_Solid;
     const bool mapping = AIODataFields->MappingOn();
+    // A plain value is read where it stands, without a text of it.
+    if (QStringView plain; PlainValue(AIODataFields, field, plain)) {
+        TLineStyle style = ls_Solid;
+        return LineStyleOf(plain, style) ? style : ls_Solid;
+    }
     const String raw = UnescapeControlChars(field->DecodedValue());
     if (!mapping && raw == u'0')
         return ls_Solid;

@@ -464,6 +464,7 @@ void TIoDataTypes::InitLoadVariables()
 {
     KeepLineValues();
     FFileBuffer.clear();
+    FLineBlock.clear();
     FUpCaseFileBuffer.clear();
     FUpCaseValid = true;
     Remark = QStringLiteral("|");
@@ -492,8 +493,11 @@ void TIoDataTypes::InitObjectData()
 
 void TIoDataTypes::KeepLineValues()
 {
+    // A line shown in the block is kept by holding the block.
     if (FLineFields)
-        std::exchange(FLineFields, nullptr)->KeepLineValues(FFileBuffer);
+        std::exchange(FLineFields, nullptr)
+            ->KeepLineValues(FFileBuffer,
+                             InText(FFileBuffer, FLineBlock) ? FLineBlock : FFileBuffer);
 }
 
 void TIoDataTypes::SetFileBuffer(const String& Value)

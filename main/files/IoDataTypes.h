@@ -124,7 +124,9 @@ public:
     void SetCurrentLine(const String& ALine);
     // The same from a view; the line buffer's memory is reused (no allocation per line). With
     // APrepared (from a read-ahead of MakeLinePreparer's preparer, valid until ReadRecordLine),
-    // the record and values found for the line ahead are taken instead of being found again.
+    // the record and values found for the line ahead are taken instead of being found again; a
+    // line in APrepared's block is not copied: FileBuffer shows it there, and the engine holds
+    // the block (FileBuffer is then a text without memory of its own: a deep copy outlives it).
     void SetCurrentLine(QStringView ALine, const TPreparedLine* APrepared = nullptr);
     // What a read-ahead thread finds for each line of the current definition: the record that
     // FindLineRecord would answer and, in a single-line format, the values the reading loop
@@ -499,6 +501,9 @@ protected:
     mutable bool FUpCaseValid = true;
     bool FWithBackUp = false;
     String FFileBuffer;
+    // The decoded block FFileBuffer shows the line of without a copy (SetCurrentLine), held so
+    // that values kept in the line stay valid when the block is decoded anew.
+    String FLineBlock;
     // The fields whose values may still be views into FFileBuffer (ReadRecordLine); kept
     // (KeepLineValues) before FFileBuffer changes.
     const TIoDataFields* FLineFields = nullptr;

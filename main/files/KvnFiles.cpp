@@ -640,7 +640,10 @@ bool TkvnCustomFile::NextLine(QStringView& ALine, TPreparedLine& APrepared)
     APrepared = TPreparedLine();
     if (FReadAhead && !FUserAbort)
         return FReadAhead->Next(ALine, &APrepared);
-    return NextLine(ALine);
+    if (!NextLine(ALine))
+        return false;
+    APrepared.Block = &FBlock;
+    return true;
 }
 
 namespace {

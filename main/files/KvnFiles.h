@@ -159,7 +159,7 @@ public:
     // GotoStartOfFile starts both anew.
     bool NextLine(QStringView& ALine);
     // The same, with what the read-ahead's preparer found for the line (Prepared false for a
-    // line not read ahead).
+    // line not read ahead) and the block it lies in.
     bool NextLine(QStringView& ALine, TPreparedLine& APrepared);
     // From the next line on, the lines are read ahead on a thread of its own, each handed to
     // APreparer there, until StopReadAhead or any other use of the content or its position;

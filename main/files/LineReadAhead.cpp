@@ -142,6 +142,8 @@ bool TLineReadAhead::Next(QStringView& ALine, TPreparedLine* APrepared)
     }
     const TLine& line = FHand->Lines[FHandLine++];
     ALine = QStringView(FHand->Text.constData() + line.Start, line.Length);
+    if (APrepared)
+        APrepared->Block = &FHand->Text;
     if (APrepared && FPreparer) {
         APrepared->Prepared = true;
         APrepared->Record = line.Record;

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+class QString;
+
 #include <limits>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct TPreparedLine {
     int Record = -1;       // the preparer's answer for the line's record
     int ValueCount = -1;   // -1: the values were not cut
     const TLineValue* Values = nullptr;
+    // The decoded block the line is a view into (null: none), valid while the line is; a copy of
+    // it keeps the line's memory for as long as the copy lives.
+    const QString* Block = nullptr;
 };
 
 // Runs on the read-ahead's thread: it must read nothing that another thread changes meanwhile

@@ -319,6 +319,9 @@ Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField)
     const TIoDataField* field = fields ? fields->FindFieldType(AField) : nullptr;
     if (!field)
         return 0;
+    // Most statuses were read as numbers with the line ahead of their turn.
+    if (qint32 known = 0; !fields->MappingOn() && field->LineWhole(known))
+        return Cardinal(uint32_t(known));
     // Written signed since the high bit overflowed the reader; older files hold it unsigned.
     // Both are one 32-bit word.
     String mapped;

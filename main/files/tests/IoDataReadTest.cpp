@@ -262,6 +262,20 @@ TEST_F(EngineTest, ReadingLoopAndStateStack)
     EXPECT_TRUE(second->Finished());
     EXPECT_EQ(second->LineNo(), 8);
 
+    // Lines are read where the thread decoded them: the values of records open over many
+    // blocks (a doubled quote among them, which the reader drops in a copy of its line) outlive
+    // the blocks the thread decodes anew meanwhile.
+    QStringList many = {".Project V17.0 'it''s mine'", ".Page 3"};
+    for (int n = 0; n < 20000; ++n)
+        many.append(QStringLiteral(".Line %1 2 3 0 0 0 'line %1'").arg(n));
+    many.append({".EndPage", ".EndProject"});
+    auto reading = ProjectEngine();
+    const QStringList expected = ReadLines(*reading, many);
+    ASSERT_EQ(expected.size(), 20002);
+    EXPECT_EQ(expected.back(), ".Project:V17.0|it's mine");
+    auto ahead = ProjectEngine();
+    EXPECT_EQ(ReadLinesAhead(*ahead, FDir.File(QStringLiteral("many.PRO")), many), expected);
+
     // The main state is the innermost open record that is a main state.
     TIODataType* project = engine->GetIoDataType(io_SchematicData);
     TIODataType* page = engine->GetIoDataType(io_PageData);
