@@ -185,7 +185,7 @@ void TList::Insert(int index, void* item)
 void TList::Delete(int index)
 {
     if (!ValidIndex(index, FItems.size()))
-        RaiseIndexError<EListError>(index);
+        CheckIndex(index);
     void* item = FItems[static_cast<std::size_t>(index)];
     FItems.erase(FItems.begin() + index);
     if (item)
@@ -273,7 +273,7 @@ void TList::SetCapacity(int capacity)
 void TList::SetItems(int index, void* item)
 {
     if (!ValidIndex(index, FItems.size()))
-        RaiseIndexError<EListError>(index);
+        CheckIndex(index);
     void* old = FItems[static_cast<std::size_t>(index)];
     if (old == item)
         return;
