@@ -73,6 +73,7 @@ void TIoDecodeData::UpdateSaveTexts()
                         : !IsBlank(FCommandEndCode) ? FCommandEndCode
                                                     : String();
     FSaveEndText = end + FCommandEnd;
+    FEndCodeDecides = FFieldSeperator.startsWith(CrLf) || !IsBlank(FCommandEndCode);
 }
 
 void TIoDecodeData::SetDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,
@@ -107,8 +108,10 @@ void TIoDataField::SetDecodedValue(const String& Value)
 void TIoDataField::SetDecodedValue(String&& Value)
 {
     if (FDecodeList) {
-        if (!FDecodeValueList)
+        if (!FDecodeValueList) {
             FDecodeValueList = std::make_unique<TStringList>();
+            UpdateWriteForm();
+        }
         FDecodeValueList->Add(Value);
     } else {
         FDecodedValue = std::move(Value);
@@ -199,9 +202,9 @@ void TIoDataField::PutDigits(qint64 Value)
 void TIoDataField::SetDecodeList(bool Value)
 {
     FDecodeList = Value;
-    UpdateWriteForm();
     if (Value && !FDecodeValueList)
         FDecodeValueList = std::make_unique<TStringList>();
+    UpdateWriteForm();
 }
 
 String TIoDataField::GetDecodedListValue(int ACount) const

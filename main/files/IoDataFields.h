@@ -90,9 +90,12 @@ public:
     // What it puts after them: the save end code (the end code when it is blank) and the command
     // end; unused for the write-nothing mark (SaveEndCode).
     const String& SaveEndText() const { return FSaveEndText; }
+    // The end code decides which line ends the record (otherwise the line that opens it does):
+    // the field separator begins with a line break or the end code is not blank.
+    bool EndCodeDecides() const { return FEndCodeDecides; }
 
 private:
-    // Made whenever the codes change, as every record written needs them.
+    // Made whenever the codes change, as every record written or read needs them.
     void UpdateSaveTexts();
 
     String FFileExtention;
@@ -109,6 +112,7 @@ private:
     String FUpperCommandStartCode;
     String FSaveStartText;
     String FSaveEndText;
+    bool FEndCodeDecides = false;
 };
 
 class TIoDataField : public TMainObject {
@@ -237,7 +241,11 @@ public:
     int GetFieldNo() const { return FFieldNo; }
     void SetFieldNo(int Value) { FFieldNo = Value; }
     bool KeepValue() const { return FKeepValue; }
-    void SetKeepValue(bool Value) { FKeepValue = Value; }
+    void SetKeepValue(bool Value)
+    {
+        FKeepValue = Value;
+        UpdateWriteForm();
+    }
     bool Optional() const { return FOptional; }
     void SetOptional(bool Value)
     {
@@ -261,6 +269,12 @@ public:
     // RestoreBetweenRecords. Whether the value is still a view into the reader's line.
     bool RestoreDecodedValue(int RestoreCommand)
     {
+        // Every field of every record closed comes here: most are neither kept nor lists.
+        if (FPlainReset) {
+            FAtDefault = true;
+            FInLine = false;
+            return false;
+        }
         if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
             return FInLine;
         FAtDefault = true;
@@ -287,9 +301,10 @@ public:
 private:
     void CopyLineValue() const;
     void PutDigits(qint64 Value);
-    // WritesPlain and TakesDigits follow every change of the definition.
+    // WritesPlain, TakesDigits and PlainReset follow every change of the definition.
     void UpdateWriteForm()
     {
+        FPlainReset = !FKeepValue && !FDecodeValueList;
         FWritesPlain = !FOptional && !FDecodeList && FFieldCode.isEmpty();
         FWritesZero = FWritesPlain && FZeroDefault && Fdf_FieldType != df_TheText;
         FTakesDigits = FScaleValue == 1 && !FFieldDataMap;
@@ -303,13 +318,16 @@ private:
     // Since the last reset the value is the default (DecodedValue), not FDecodedValue. Beside
     // FInLine: a reset sets both at once.
     bool FAtDefault = false;
+    // Neither kept nor with a value list: a reset only marks the field. Beside the marks, as
+    // the reset and the reading loop touch little else.
+    bool FPlainReset = true;
+    bool FDecodeList = false;
     // While FInLine: the value read as a whole number with the line, or NoLineWhole.
     qint32 FLineWhole = NoLineWhole;
     // The digits SetWholeNumber's view shows: a sign and up to 19 digits.
     char16_t FDigits[20];
     // The default is the text "0".
     bool FZeroDefault = false;
-    bool FDecodeList = false;
     bool FWritesPlain = true;
     bool FWritesZero = false;
     bool FTakesDigits = true;
@@ -469,9 +487,4 @@ private:
 class TSaveFormat : public rtl::TObjectListOf<TIODataType> {
 public:
     TSaveFormat() : rtl::TObjectListOf<TIODataType>(false) {}
-};
-
-class TIoReadingStates : public rtl::TObjectListOf<TIODataType> {
-public:
-    TIoReadingStates() : rtl::TObjectListOf<TIODataType>(false) {}
 };

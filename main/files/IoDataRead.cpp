@@ -166,16 +166,20 @@ TIODataType* TIoDataTypes::FindStartCode(const String& AStartCode) const
 
 void TIoDataTypes::IncrementMainState(TIODataType* AIoDataType)
 {
-    if (!IoSkipStates.Contains(FIoMainState))
-        FIoReadingStates.Add(AIoDataType);
+    if (!IoSkipStates.Contains(FIoMainState)) {
+        TIODataType* main = IoMainStates.Contains(AIoDataType->io_DataType()) ? AIoDataType
+                            : FIoReadingStates.empty()                        ? nullptr
+                                                       : FIoReadingStates.back().MainRecord;
+        FIoReadingStates.push_back({AIoDataType, main});
+    }
     ChangeIoMainState();
     FIoReadingState = ActualIoDataType();
 }
 
 void TIoDataTypes::DecrementMainState()
 {
-    if (FIoReadingStates.Count() > 0)
-        FIoReadingStates.Delete(FIoReadingStates.Count() - 1);
+    if (!FIoReadingStates.empty())
+        FIoReadingStates.pop_back();
     ChangeIoMainState();
     FIoReadingState = ActualIoDataType();
 }
@@ -183,13 +187,10 @@ void TIoDataTypes::DecrementMainState()
 void TIoDataTypes::ChangeIoMainState()
 {
     // The innermost open record that is a main state governs; with none, no record does.
-    void* const* open = FIoReadingStates.List();
-    for (int i = FIoReadingStates.Count() - 1; i >= 0; --i) {
-        auto* record = static_cast<TIODataType*>(open[i]);
-        if (IoMainStates.Contains(record->io_DataType())) {
-            SetIoMainState(record);
-            return;
-        }
+    if (TIODataType* main =
+            FIoReadingStates.empty() ? nullptr : FIoReadingStates.back().MainRecord) {
+        SetIoMainState(main);
+        return;
     }
     FIoMainState = io_None;
     IoReadingLibType = false;
@@ -198,8 +199,8 @@ void TIoDataTypes::ChangeIoMainState()
 
 TIo_DataType TIoDataTypes::GetPreviousIoMainState() const
 {
-    const int count = FIoReadingStates.Count();
-    return count >= 2 ? FIoReadingStates.Items(count - 2)->io_DataType() : io_None;
+    const std::size_t count = FIoReadingStates.size();
+    return count >= 2 ? FIoReadingStates[count - 2].Record->io_DataType() : io_None;
 }
 
 bool TIoDataTypes::NewEndCodeFound(const TIODataType* AIoDataType) const
@@ -208,11 +209,9 @@ bool TIoDataTypes::NewEndCodeFound(const TIODataType* AIoDataType) const
     if (!codes)
         return false;
     const String& endCode = codes->CommandEndCode();
-    bool found;
-    if (codes->FieldSeperator().startsWith(CrLf) || !IsBlank(endCode))
-        found = !endCode.isEmpty() && StartsWithNoCase(FFileBuffer, endCode);
-    else
-        found = true;
+    // Asked for every line read: what the codes alone decide is kept with them.
+    bool found =
+        !codes->EndCodeDecides() || (!endCode.isEmpty() && StartsWithNoCase(FFileBuffer, endCode));
     if (!found && MultiLineFormat)
         found = endCode.startsWith(u' ') ? LineMatchesCode(FFileBuffer, endCode, 2)
                                          : FFileBuffer.compare(endCode, Qt::CaseInsensitive) == 0;
@@ -680,22 +679,13 @@ double TIoDataTypes::GetRealData(const TIoDataFields* AIODataFields,
     return field->ScaleValue() != 1 ? value * field->ScaleValue() : value;
 }
 
-Integer TIoDataTypes::GetXYZPosition(const TIoDataFields* AIODataFields, Integer AOffset,
-                                     TDataFieldDefs Adf_FieldType)
+Integer TIoDataTypes::PositionOverflow(Integer AValue)
 {
-    const Integer value = GetIntegerData(AIODataFields, Adf_FieldType);
-    if (!FAbsolutCoors)
-        return value;
-    const Int64 position = Int64(value) - AOffset;
-    if (position > std::numeric_limits<Integer>::max() ||
-        position < std::numeric_limits<Integer>::min()) {
-        FErrorValue = String::number(value);
-        FErrorMessage = CoorOverflow;
-        ReportError(CoorOverflow);
-        FAbortLoading = true;
-        return 0;
-    }
-    return Integer(position);
+    FErrorValue = String::number(AValue);
+    FErrorMessage = CoorOverflow;
+    ReportError(CoorOverflow);
+    FAbortLoading = true;
+    return 0;
 }
 
 TLongPoint TIoDataTypes::GetLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
@@ -724,19 +714,7 @@ void TIoDataTypes::MakeAPoint(const TIoDataFields* AIODataFields, bool FirstPoin
 Integer TIoDataTypes::GetXYZListPosition(const TIoDataFields* AIODataFields, Integer AOffset,
                                          TDataFieldDefs Adf_FieldType, int ListNo)
 {
-    const Integer value = GetListIntegerData(AIODataFields, Adf_FieldType, ListNo);
-    if (!FAbsolutCoors)
-        return value;
-    const Int64 position = Int64(value) - AOffset;
-    if (position > std::numeric_limits<Integer>::max() ||
-        position < std::numeric_limits<Integer>::min()) {
-        FErrorValue = String::number(value);
-        FErrorMessage = CoorOverflow;
-        ReportError(CoorOverflow);
-        FAbortLoading = true;
-        return 0;
-    }
-    return Integer(position);
+    return OffsetPosition(GetListIntegerData(AIODataFields, Adf_FieldType, ListNo), AOffset);
 }
 
 T3DLongPoint TIoDataTypes::Get3DListLongPoint(const TIoDataFields* AIODataFields, int ListNo)
@@ -1043,7 +1021,7 @@ String TIoDataTypes::ErrorText(TErrorMessage AErrorMessage)
         else
             text =
                 Format(GetLanguageText(90), {FIoReadingState ? FIoReadingState->IoLineNo() : 0}) +
-                GetLanguageText(556) + String::number(FIoReadingStates.Count()) +
+                GetLanguageText(556) + String::number(int(FIoReadingStates.size())) +
                 QLatin1String("&&(") + FLoadFileName + QLatin1String(")&&") +
                 GetLanguageText(1024) +
                 // The load fails, so what was read is not opened: the message must not suggest it.

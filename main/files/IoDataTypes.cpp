@@ -81,8 +81,6 @@ TIoDataTypes::TIoDataTypes(const String& AFilename, const String& AAltDefFileNam
 TIoDataTypes::~TIoDataTypes()
 {
     FBlockWriter.reset();
-    while (FIoReadingStates.Count() > 0)
-        FIoReadingStates.Delete(FIoReadingStates.Count() - 1);
 }
 
 // --- Definition -------------------------------------------------------------------------------
@@ -482,8 +480,7 @@ void TIoDataTypes::InitObjectData()
     FAbortLoading = false;
     FIoMainState = io_None;
     NoOfChars = 0;
-    while (FIoReadingStates.Count() > 0)
-        FIoReadingStates.Delete(FIoReadingStates.Count() - 1);
+    FIoReadingStates.clear();
     FIoReadingState = nullptr;
     SaveFieldSep.clear();
     SaveCodeSep.clear();

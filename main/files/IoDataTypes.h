@@ -11,6 +11,7 @@
 #include "foundation/SharedTypes.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -108,12 +109,10 @@ public:
     }
     TIODataType* ActualIoDataType() const
     {
-        // Asked for several times a line: the top of the stack without the index check.
-        const int count = FIoReadingStates.Count();
-        return count > 0 ? static_cast<TIODataType*>(FIoReadingStates.List()[count - 1]) : nullptr;
+        return FIoReadingStates.empty() ? nullptr : FIoReadingStates.back().Record;
     }
     TIo_DataType GetPreviousIoMainState() const;
-    bool Finished() const { return FIoReadingStates.Count() == 0; }
+    bool Finished() const { return FIoReadingStates.empty(); }
     bool NewEndCodeFound(const TIODataType* AIoDataType) const;
     bool EndCodeFound(const TIODataType* AIoDataType) const;
     TIoDataField* FindFieldCode(const TIoDataFields* AIODataFields) const;
@@ -162,8 +161,12 @@ public:
     }
     Integer GetListIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType,
                                int ListNo);
+    // Inline: three a point, and most points' records are read one a line.
     Integer GetXYZPosition(const TIoDataFields* AIODataFields, Integer AOffset,
-                           TDataFieldDefs Adf_FieldType);
+                           TDataFieldDefs Adf_FieldType)
+    {
+        return OffsetPosition(GetIntegerData(AIODataFields, Adf_FieldType), AOffset);
+    }
     TLongPoint GetLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
                             TDataFieldDefs df_Y);
     T3DLongPoint Get3DLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
@@ -277,7 +280,8 @@ public:
     TIo_DataType LowIo_DataType = io_None;
     TIo_DataType HighIo_DataType = io_XYZ;
     TIoDataMaps* IoDataMaps() { return &FIoDataMaps; }
-    TIoReadingStates* IoReadingStates() { return &FIoReadingStates; }
+    // How many records are open.
+    int IoReadingDepth() const { return int(FIoReadingStates.size()); }
     String AltFilePath;
     Integer NoOfChars = 0;
     String LastErrorMessage;
@@ -394,6 +398,19 @@ protected:
     // GetIntegerData of a value not read ahead (AField: the kind's field or null).
     Integer ReadIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
                             TDataFieldDefs Adf_FieldType);
+    // AValue less AOffset with absolute coordinates (AValue without); outside the 32-bit range
+    // CoorOverflow, reported, loading aborted and 0.
+    Integer OffsetPosition(Integer AValue, Integer AOffset)
+    {
+        if (!FAbsolutCoors)
+            return AValue;
+        const Int64 position = Int64(AValue) - AOffset;
+        if (position > std::numeric_limits<Integer>::max() ||
+            position < std::numeric_limits<Integer>::min())
+            return PositionOverflow(AValue);
+        return Integer(position);
+    }
+    Integer PositionOverflow(Integer AValue);
     // GetIntegerData of a value that is no short plain whole number.
     Integer ScaledIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
                               TDataFieldDefs Adf_FieldType);
@@ -436,7 +453,13 @@ protected:
     TStringList FIoDecodeDataCodes;
     TStringList FIoFieldDataCodes;
     TIoDataMaps FIoDataMaps;
-    TIoReadingStates FIoReadingStates;
+    // The open records, innermost last, each with the innermost main state at or below it (null:
+    // none), so that a change of the stack finds the main state without walking it.
+    struct TOpenRecord {
+        TIODataType* Record;
+        TIODataType* MainRecord;
+    };
+    std::vector<TOpenRecord> FIoReadingStates;
     TStringList FWarningLines;
     // Record types in the order the definition names them.
     std::vector<TIODataType*> FDefinitionOrder;

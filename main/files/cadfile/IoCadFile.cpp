@@ -209,13 +209,13 @@ void TIoCadFile::InitData(TIODataType* ARecord)
 
 void TIoCadFile::DecodeFileData()
 {
-    const int depth = IoReadingStates()->Count();
+    const int depth = IoReadingDepth();
     TIODataType* closed = ReadRecordLine();
     // An open pin's texts end with the first record of another kind.
     if (FPinOfDefaults && !(closed && closed->io_DataType() >= io_PinName &&
                             closed->io_DataType() <= io_PinDescription))
         CompletePinTexts();
-    if (IoReadingStates()->Count() > depth) {
+    if (IoReadingDepth() > depth) {
         TIODataType* opened = ActualIoDataType();
         if (opened->io_DataType() == io_PageData && !FPageDataSearch && !PageWanted())
             FPageDataSearch = true;
@@ -303,14 +303,6 @@ String TIoCadFile::RecordPlace(const TIODataType* ARecord) const
         .arg(LoadedFileName.isEmpty() ? LoadFileName() : LoadedFileName)
         .arg(ARecord->IoLineNo())
         .arg(codes ? codes->CommandStartCode() : IoDecodeDataCode(ARecord->io_DataType()));
-}
-
-Integer TIoCadFile::CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax)
-{
-    const Integer value = GetIntegerData(ARecord->IoDataFields(), AField);
-    if (value < 0 || value > AMax)
-        RangeError(ARecord, AField, value);
-    return value;
 }
 
 Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField)

@@ -454,8 +454,14 @@ protected:
     String RecordPlace(const TIODataType* ARecord) const;
     [[noreturn]] void RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
                                        const String& AValue);
-    // The field's value, checked to lie within 0..AMax.
-    Integer CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax);
+    // The field's value, checked to lie within 0..AMax. Inline: most records' fields come here.
+    Integer CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax)
+    {
+        const Integer value = GetIntegerData(ARecord->IoDataFields(), AField);
+        if (value < 0 || value > AMax)
+            RangeError(ARecord, AField, value);
+        return value;
+    }
     // A status word of a record, written signed or (older files) unsigned: the same 32 bits;
     // beyond 32 bits it is out of range.
     Cardinal CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField = df_Status);

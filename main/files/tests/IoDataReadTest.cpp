@@ -348,6 +348,20 @@ TEST_F(EngineTest, RecordOfALineByItsStartCode)
               (QStringList{".P:x", ".Pa:2", ".Project:a"}));
     EXPECT_TRUE(engine->Finished());
 
+    // End codes changed after the definition decide as given: a page without one closes on its
+    // own line, a text given one stays open until it.
+    auto changed = Engine();
+    const auto recordOf = [&](const char* ALine) {
+        changed->SetCurrentLine(QString::fromLatin1(ALine));
+        return changed->FindLineRecord();
+    };
+    recordOf(".Pa,1")->IoDecodeData()->SetCommandEndCode(QString());
+    recordOf(".P x")->IoDecodeData()->SetCommandEndCode(QStringLiteral(".EndText"));
+    EXPECT_EQ(
+        ReadLines(*changed, {".Project a", ".Pa,2", ".P x", ".Pa,3", ".endtext", ".ENDPROJECT"}),
+        (QStringList{".Pa:2", ".Pa:3", ".P:x", ".Project:a"}));
+    EXPECT_TRUE(changed->Finished());
+
     auto other = Engine(QStringLiteral("x.tsu"));
     TCases more = cases;
     more.insert(more.end(), {{".Q,R 1", ".Q,R"}, {".Q,S 1", ""}, {".q,r", ".Q,R"}, {".Q 1", ""}});
