@@ -137,6 +137,13 @@ bool HasRestoreTextDataHook()
 // ---------------------------------------------------------------------------------------------
 // TLinePoints
 
+TLinePoints::TLinePoints(int ACapacity, const TObject* ALine) : FLine(ALine)
+{
+    UseInlineSlots(FSlots);
+    if (ACapacity != 0)
+        SetCapacity(ACapacity);
+}
+
 TLinePoints::~TLinePoints()
 {
     ReleaseEntries();

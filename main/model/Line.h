@@ -83,9 +83,7 @@ bool HasRestoreTextDataHook();
 // geometry revision moves on), and the points of a line's own list know their line.
 class TLinePoints : public TObjectList {
 public:
-    explicit TLinePoints(int ACapacity, const TObject* ALine = nullptr)
-        : TObjectList(ACapacity), FLine(ALine)
-    {}
+    explicit TLinePoints(int ACapacity, const TObject* ALine = nullptr);
     ~TLinePoints() override;
     void ObjectNotify(TObject* Item, TListNotification Action) override;
     // The point at AIndex; nil for an entry that is no join point.
@@ -94,6 +92,8 @@ public:
 private:
     int FForeign = 0; // entries that are not join points
     const TObject* FLine;
+    // Most lines have two points: theirs live here (list storage).
+    void* FSlots[2];
 };
 
 class TGdrLine : public TStatusObject, public TMarkable {

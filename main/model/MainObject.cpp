@@ -47,6 +47,13 @@ void StaleObjectJournal()
     ObjectJournal.clear();
 }
 
+// Apart from the notes, which every list change and text copy of a load passes: with the
+// journal's growth inline they saved and restored five registers each time.
+[[gnu::noinline]] void Journal(std::vector<const TObject*>& AJournal, const TObject* AObject)
+{
+    AJournal.push_back(AObject);
+}
+
 } // namespace
 
 std::uint64_t GeometryRevision()
@@ -77,7 +84,7 @@ void NoteLineGeometryChanged(const TObject* ALine)
     if (LineJournal.size() >= LineJournalLimit)
         StaleLineJournal();
     else if (LineJournal.empty() || LineJournal.back() != ALine)
-        LineJournal.push_back(ALine);
+        Journal(LineJournal, ALine);
 }
 
 void NoteNonLineGeometryChanged()
@@ -86,7 +93,7 @@ void NoteNonLineGeometryChanged()
     if (!GeometryOwner || ObjectJournal.size() >= LineJournalLimit)
         StaleObjectJournal();
     else if (ObjectJournal.empty() || ObjectJournal.back() != GeometryOwner)
-        ObjectJournal.push_back(GeometryOwner);
+        Journal(ObjectJournal, GeometryOwner);
 }
 
 void NoteLineListChanged()

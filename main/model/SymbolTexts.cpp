@@ -51,7 +51,18 @@ void StoreTextInSlot(TTexts& AList, Integer ASlot, Integer ATextType, TGdrText* 
 // ---------------------------------------------------------------------------------------------
 // TSymbolTexts
 
-TSymbolTexts::TSymbolTexts(int ALimit) : TTexts(ALimit) {}
+TSymbolTexts::TSymbolTexts(int ALimit)
+{
+    UseInlineSlots(FSlots);
+    if (ALimit != 0)
+        SetCapacity(ALimit);
+}
+
+TSymbolTexts::~TSymbolTexts()
+{
+    // Before the slots go.
+    ReleaseEntries();
+}
 
 TSymbolTexts* TSymbolTexts::Copy() const
 {
@@ -402,9 +413,16 @@ void TLineTexts::MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& N
 // ---------------------------------------------------------------------------------------------
 // TPinTexts
 
-TPinTexts::TPinTexts() : TTexts(4)
+TPinTexts::TPinTexts()
 {
+    UseInlineSlots(FSlots);
     TList::SetCount(4);
+}
+
+TPinTexts::~TPinTexts()
+{
+    // Before the slots go.
+    ReleaseEntries();
 }
 
 TPinTexts* TPinTexts::Copy() const

@@ -51,6 +51,7 @@ protected:
 class TSymbolTexts : public TTexts {
 public:
     explicit TSymbolTexts(int ALimit = 4);
+    ~TSymbolTexts() override;
 
     // A new list of copies; empty slots stay empty.
     TSymbolTexts* Copy() const override;
@@ -146,6 +147,10 @@ protected:
     void SetSlotVisible(Integer TextType, bool Value);
     bool SlotForceVisible(Integer TextType) const;
     void SetSlotForceVisible(Integer TextType, bool Value);
+
+private:
+    // The four slots' entries while the list holds no more (list storage).
+    void* FSlots[4];
 };
 
 // Where a text at APos beside the segment OldP1-OldP2 goes when the segment runs NewP1-NewP2: the
@@ -204,6 +209,7 @@ class TPinTexts : public TTexts {
 public:
     // Four empty slots.
     TPinTexts();
+    ~TPinTexts() override;
 
     TPinTexts* Copy() const override;
 
@@ -261,6 +267,9 @@ public:
 
 private:
     void SetPinString(Integer TextType, const String& Value);
+
+    // The four slots' entries (list storage).
+    void* FSlots[4];
 };
 
 // The slot helpers the fixed-slot lists share: the text in slot ASlot of AList (nil beyond the

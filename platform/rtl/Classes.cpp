@@ -5,8 +5,12 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <typeinfo>
 #include <utility>
 
@@ -145,49 +149,93 @@ TList::~TList()
 
 void TList::CheckIndex(int index) const
 {
-    if (!ValidIndex(index, FItems.size()))
+    if (!ValidIndex(index, static_cast<std::size_t>(FCount)))
         RaiseIndexError<EListError>(index);
 }
 
-namespace {
-
-// Apart from TList::Add, so that the growing path keeps its registers to itself.
-[[gnu::noinline]] void AppendGrowing(std::vector<void*>& items, void* item)
+void TList::UseInlineSlots(void** entries, int count)
 {
-    items.push_back(item);
+    if (FCapacity != 0)
+        return;
+    FInlineOffset =
+        static_cast<std::int32_t>(reinterpret_cast<char*>(entries) - reinterpret_cast<char*>(this));
+    FInlineCount = static_cast<std::uint8_t>(count);
 }
 
-} // namespace
+void** TList::InlineSlots() const
+{
+    return reinterpret_cast<void**>(reinterpret_cast<char*>(const_cast<TList*>(this)) +
+                                    FInlineOffset);
+}
+
+void** TList::Room(int capacity)
+{
+    if (capacity == 0)
+        return nullptr;
+    if (capacity <= FInlineCount)
+        return InlineSlots();
+    return static_cast<void**>(::operator new(sizeof(void*) * static_cast<std::size_t>(capacity)));
+}
+
+void TList::Adopt(void** room, int capacity)
+{
+    if (FAllocated && room != FItems)
+        ::operator delete(FItems);
+    FItems = room;
+    FCapacity = capacity;
+    FAllocated = room && capacity > FInlineCount;
+}
+
+void TList::Reallocate(int capacity)
+{
+    void** room = Room(capacity);
+    if (room != FItems && FCount > 0)
+        std::memcpy(room, FItems, sizeof(void*) * static_cast<std::size_t>(FCount));
+    Adopt(room, capacity);
+}
+
+// Apart from Add and Insert, so that their path with room keeps its registers to itself.
+[[gnu::noinline]] void TList::Grow(int extra)
+{
+    const std::int64_t wanted = std::int64_t(FCount) + std::max(FCount, extra);
+    if (std::int64_t(FCount) + extra > std::numeric_limits<int>::max())
+        throw std::length_error("TList: too many entries");
+    Reallocate(int(std::min<std::int64_t>(wanted, std::numeric_limits<int>::max())));
+}
 
 // Lists of every kind are filled one entry at a time, by the hundred thousand in a load.
 int TList::Add(void* item)
 {
-    // Compared as the vector's end and the end of its room, so that push_back's own test of the
-    // same is known to pass and its growing path drops out of this one.
-    if (FItems.data() + FItems.size() == FItems.data() + FItems.capacity()) [[unlikely]]
-        AppendGrowing(FItems, item);
-    else
-        FItems.push_back(item);
+    if (FCount == FCapacity) [[unlikely]]
+        Grow(1);
+    FItems[FCount++] = item;
     if (item)
         Notify(item, lnAdded);
-    return Count() - 1;
+    return FCount - 1;
 }
 
 void TList::Insert(int index, void* item)
 {
     if (index < 0 || index > Count())
         RaiseIndexError<EListError>(index);
-    FItems.insert(FItems.begin() + index, item);
+    if (FCount == FCapacity)
+        Grow(1);
+    std::memmove(FItems + index + 1, FItems + index,
+                 sizeof(void*) * static_cast<std::size_t>(FCount - index));
+    FItems[index] = item;
+    ++FCount;
     if (item)
         Notify(item, lnAdded);
 }
 
 void TList::Delete(int index)
 {
-    if (!ValidIndex(index, FItems.size()))
+    if (!ValidIndex(index, static_cast<std::size_t>(FCount)))
         CheckIndex(index);
-    void* item = FItems[static_cast<std::size_t>(index)];
-    FItems.erase(FItems.begin() + index);
+    void* item = FItems[index];
+    std::memmove(FItems + index, FItems + index + 1,
+                 sizeof(void*) * static_cast<std::size_t>(FCount - index - 1));
+    --FCount;
     if (item)
         Notify(item, lnDeleted);
 }
@@ -205,7 +253,9 @@ void* TList::Extract(void* item)
     const int index = IndexOf(item);
     if (index < 0)
         return nullptr;
-    FItems.erase(FItems.begin() + index);
+    std::memmove(FItems + index, FItems + index + 1,
+                 sizeof(void*) * static_cast<std::size_t>(FCount - index - 1));
+    --FCount;
     if (item)
         Notify(item, lnExtracted);
     return item;
@@ -213,9 +263,9 @@ void* TList::Extract(void* item)
 
 int TList::IndexOf(void* item) const
 {
-    for (std::size_t i = 0; i < FItems.size(); ++i)
+    for (int i = 0; i < FCount; ++i)
         if (FItems[i] == item)
-            return static_cast<int>(i);
+            return i;
     return -1;
 }
 
@@ -223,7 +273,7 @@ void TList::Exchange(int index1, int index2)
 {
     CheckIndex(index1);
     CheckIndex(index2);
-    std::swap(FItems[static_cast<std::size_t>(index1)], FItems[static_cast<std::size_t>(index2)]);
+    std::swap(FItems[index1], FItems[index2]);
 }
 
 void TList::Move(int curIndex, int newIndex)
@@ -232,34 +282,46 @@ void TList::Move(int curIndex, int newIndex)
         return;
     CheckIndex(curIndex);
     CheckIndex(newIndex);
-    MoveElement(FItems, curIndex, newIndex);
+    if (curIndex < newIndex)
+        std::rotate(FItems + curIndex, FItems + curIndex + 1, FItems + newIndex + 1);
+    else
+        std::rotate(FItems + newIndex, FItems + curIndex, FItems + curIndex + 1);
 }
 
 void TList::Sort(TListSortCompare compare)
 {
-    const auto order = StableSortOrder(Count(), [&](int a, int b) {
-        return compare(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
-    });
-    ApplySortOrder(FItems, order);
+    const auto order =
+        StableSortOrder(Count(), [&](int a, int b) { return compare(FItems[a], FItems[b]); });
+    const std::vector<void*> items(FItems, FItems + FCount);
+    for (int i = 0; i < FCount; ++i)
+        FItems[i] = items[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+    // A sort leaves the room of the entries, as the sorted copy that replaced them had.
+    if (FCapacity != FCount)
+        Reallocate(FCount);
 }
 
 void TList::Pack()
 {
-    FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
+    FCount = static_cast<int>(std::remove(FItems, FItems + FCount, nullptr) - FItems);
 }
 
 void TList::Clear()
 {
     SetCount(0);
-    FItems.shrink_to_fit();
+    if (FCapacity != 0)
+        Reallocate(0);
 }
 
 void TList::SetCount(int count)
 {
     if (count < 0)
         throw EListError(QStringLiteral("List count out of bounds (%1)").arg(count));
-    if (count > Count())
-        FItems.resize(static_cast<std::size_t>(count), nullptr);
+    if (count > FCount) {
+        if (count > FCapacity)
+            Grow(count - FCount);
+        std::fill(FItems + FCount, FItems + count, nullptr);
+        FCount = count;
+    }
     // One at a time from the end: a freed item may remove others from this list.
     while (Count() > count)
         Delete(Count() - 1);
@@ -267,17 +329,22 @@ void TList::SetCount(int count)
 
 void TList::SetCapacity(int capacity)
 {
-    SetVectorCapacity<EListError>(FItems, capacity);
+    if (capacity < 0 || capacity < FCount)
+        throw EListError(QStringLiteral("List capacity out of bounds (%1)").arg(capacity));
+    if (capacity < FCapacity && FCapacity != FCount)
+        Reallocate(FCount);
+    if (capacity > FCapacity)
+        Reallocate(capacity);
 }
 
 void TList::SetItems(int index, void* item)
 {
-    if (!ValidIndex(index, FItems.size()))
+    if (!ValidIndex(index, static_cast<std::size_t>(FCount)))
         CheckIndex(index);
-    void* old = FItems[static_cast<std::size_t>(index)];
+    void* old = FItems[index];
     if (old == item)
         return;
-    FItems[static_cast<std::size_t>(index)] = item;
+    FItems[index] = item;
     if (old)
         Notify(old, lnDeleted);
     if (item)

@@ -175,33 +175,61 @@ public:
     void Pack();
     void Clear();
 
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return FCount; }
     // Growing adds nullptr entries; shrinking deletes from the end.
     void SetCount(int count);
-    int Capacity() const { return static_cast<int>(FItems.capacity()); }
+    // Grows as a std::vector does (to the count needed, at least doubling) and shrinks only by
+    // SetCapacity and Clear, to the count.
+    int Capacity() const { return FCapacity; }
     void SetCapacity(int capacity);
     // Inline: draw and search loops read every entry, the check is one comparison.
     void* Items(int index) const
     {
-        if (static_cast<std::size_t>(static_cast<unsigned>(index)) >= FItems.size())
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(FCount))
             CheckIndex(index);
-        return FItems[static_cast<std::size_t>(index)];
+        return FItems[index];
     }
     void SetItems(int index, void* item);
     void* operator[](int index) const { return Items(index); }
     void* First() const { return Items(0); }
     void* Last() const { return Items(Count() - 1); }
     // The entries themselves, for sorting and scanning in place; changing them notifies nobody.
-    void** List() { return FItems.data(); }
-    void* const* List() const { return FItems.data(); }
+    void** List() { return FItems; }
+    void* const* List() const { return FItems; }
 
 protected:
     // Called after an item entered or left the list.
     virtual void Notify(void* item, TListNotification action) {}
     void CheckIndex(int index) const;
+    // For a list that is nearly always small and made by the hundred thousand (a line's points,
+    // a pin's text slots): while its capacity fits the slots, the entries live in them, a
+    // member of the derived class, instead of an allocation of their own. Called from the
+    // derived constructor before anything is stored; a derived destructor that gives slots
+    // releases the entries itself, as the base destructors run after its members are gone.
+    template <std::size_t N> void UseInlineSlots(void* (&entries)[N])
+    {
+        static_assert(N <= 255);
+        UseInlineSlots(entries, static_cast<int>(N));
+    }
 
 private:
-    std::vector<void*> FItems;
+    void UseInlineSlots(void** entries, int count);
+    void** InlineSlots() const;
+    // Room for capacity entries: the slots while they suffice, else a new allocation.
+    void** Room(int capacity);
+    // Takes room as the list's storage, of that capacity (the entries are already in it).
+    void Adopt(void** room, int capacity);
+    void Reallocate(int capacity);
+    // Room for count + extra entries, grown as a std::vector grows.
+    void Grow(int extra);
+
+    void** FItems = nullptr;
+    int FCount = 0;
+    int FCapacity = 0;
+    // The slots as an offset from the list, so that no list grows by a pointer.
+    std::int32_t FInlineOffset = 0;
+    std::uint8_t FInlineCount = 0;
+    bool FAllocated = false;
 };
 
 // The platform's owning object list. It lives in namespace rtl because the drawing model has

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +99,83 @@ TEST(List, AddGrowsAndIndexesAreChecked)
     list.SetItems(0, &v);
     EXPECT_EQ(list.Count(), 9);
     EXPECT_EQ(list.Items(0), &v);
+}
+
+namespace {
+
+// A list whose first entries may live in slots of its own; it records what it is told.
+class TTracedList : public TList {
+public:
+    explicit TTracedList(bool AInline)
+    {
+        if (AInline)
+            UseInlineSlots(FSlots);
+    }
+    ~TTracedList() override { Clear(); }
+    bool InSlots() { return List() == FSlots; }
+    std::vector<std::pair<void*, TListNotification>> Notes;
+
+protected:
+    void Notify(void* item, TListNotification action) override { Notes.emplace_back(item, action); }
+
+private:
+    void* FSlots[3];
+};
+
+} // namespace
+
+// A list with slots of its own behaves as one without: the same entries, capacities and
+// notifications after every step, its entries in the slots exactly while the capacity fits them.
+TEST(List, InlineSlotsChangeNothingButWhereEntriesLive)
+{
+    int v[8] = {};
+    auto byValue = [](void* a, void* b) {
+        return int(static_cast<int*>(b) - static_cast<int*>(a)); // descending by address
+    };
+    const std::vector<std::pair<const char*, std::function<void(TList&)>>> steps = {
+        {"add", [&](TList& l) { l.Add(&v[0]); }},
+        {"add nil", [&](TList& l) { l.Add(nullptr); }},
+        {"add", [&](TList& l) { l.Add(&v[1]); }},
+        {"insert past the slots", [&](TList& l) { l.Insert(0, &v[2]); }},
+        {"add", [&](TList& l) { l.Add(&v[3]); }},
+        {"delete", [&](TList& l) { l.Delete(1); }},
+        {"extract", [&](TList& l) { l.Extract(&v[1]); }},
+        {"pack", [&](TList& l) { l.Pack(); }},
+        {"sort to the count", [&](TList& l) { l.Sort(byValue); }},
+        {"move", [&](TList& l) { l.Move(0, 1); }},
+        {"exchange", [&](TList& l) { l.Exchange(0, 1); }},
+        {"set item", [&](TList& l) { l.SetItems(1, &v[4]); }},
+        {"capacity up", [&](TList& l) { l.SetCapacity(9); }},
+        {"capacity down to the count", [&](TList& l) { l.SetCapacity(3); }},
+        {"count up", [&](TList& l) { l.SetCount(5); }},
+        {"count down", [&](TList& l) { l.SetCount(2); }},
+        {"capacity down", [&](TList& l) { l.SetCapacity(2); }},
+        {"insert in front", [&](TList& l) { l.Insert(0, &v[5]); }},
+        {"clear", [&](TList& l) { l.Clear(); }},
+        {"count from nothing", [&](TList& l) { l.SetCount(3); }},
+        {"set items",
+         [&](TList& l) {
+             for (int i = 0; i < 3; ++i)
+                 l.SetItems(i, &v[5 + i]);
+         }},
+        {"sort", [&](TList& l) { l.Sort(byValue); }},
+        {"grow past the slots", [&](TList& l) { l.SetCount(7); }},
+        {"clear", [&](TList& l) { l.Clear(); }},
+    };
+    TTracedList plain(false), slotted(true);
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(plain);
+        step(slotted);
+        ASSERT_EQ(slotted.Count(), plain.Count());
+        EXPECT_EQ(slotted.Capacity(), plain.Capacity());
+        for (int i = 0; i < plain.Count(); ++i)
+            EXPECT_EQ(slotted.Items(i), plain.Items(i)) << i;
+        EXPECT_EQ(slotted.Notes, plain.Notes);
+        EXPECT_EQ(slotted.InSlots(), slotted.Capacity() > 0 && slotted.Capacity() <= 3);
+        EXPECT_FALSE(plain.InSlots());
+    }
+    EXPECT_THROW(slotted.SetCapacity(-1), EListError);
 }
 
 TEST(ObjectList, FreesOwnedItemsOnlyWhenDeleted)
