@@ -7,18 +7,23 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QCursor>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The low 48 bits of a digest of the drawn back buffer: a change made for speed must leave it as
-// it was (compare the counter between builds, --benchmark_format=json shows it whole).
+// The low 48 bits of a digest of the drawing area's rows of the back buffer: a change made for
+// speed must leave it as it was (compare the counter between builds, --benchmark_format=json
+// shows it whole). The rows below, behind the page tabs, keep whatever texts at the area's edge
+// left there in earlier views.
 double PixelsDigest(TDenseWindow& D)
 {
     const QImage& I = D.W->BackBuffer().Image();
-    const QByteArray H = QCryptographicHash::hash(QByteArrayView(I.constBits(), I.sizeInBytes()),
-                                                  QCryptographicHash::Sha1);
+    const qsizetype Rows = std::min<qsizetype>(I.height(), D.DC().WinPixels.Y);
+    const QByteArray H = QCryptographicHash::hash(
+        QByteArrayView(I.constBits(), I.bytesPerLine() * Rows), QCryptographicHash::Sha1);
     quint64 V = 0;
     for (int K = 0; K < 6; ++K)
         V = V << 8 | quint8(H[K]);
@@ -30,9 +35,28 @@ TDenseWindow& Dense()
     return BenchFixture<TDenseWindow>();
 }
 
-void BM_FullRepaint(benchmark::State& State)
+// Every benchmark starts from the same view whatever ran before it: the first page, whole, with
+// the pointer off the window (a zoom step inside centres on the pointer, and moving it is an
+// event), then the given number of steps in. Neither page keeps a view of its own to come back to.
+TDenseWindow& DenseAt(int ZoomSteps)
 {
     TDenseWindow& D = Dense();
+    if (D.W->Drawing()->PageIndex() != 1)
+        D.W->ChangePage(1, false, false);
+    for (int I = 0; I < 2; ++I)
+        D.W->Drawing()->Pages()->Page(I)->LastZoom = TLongRect{0, -1, 0, 0};
+    QCursor::setPos(D.W->mapToGlobal(QPoint(5000, 5000)));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    D.W->FullScreenRedraw();
+    for (int I = 0; I < ZoomSteps; ++I)
+        D.W->ZoomIn();
+    return D;
+}
+
+void BM_FullRepaint(benchmark::State& State)
+{
+    TDenseWindow& D = DenseAt(0);
     for (auto _ : State)
         D.W->FullScreenRedraw();
     State.counters["pixels"] = PixelsDigest(D);
@@ -45,8 +69,7 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 // One step in from the whole page, the view put back between steps.
 void BM_ZoomInStep(benchmark::State& State)
 {
-    TDenseWindow& D = Dense();
-    D.W->FullScreenRedraw();
+    TDenseWindow& D = DenseAt(0);
     double Pixels = 0;
     for (auto _ : State) {
         D.W->ZoomIn();
@@ -62,10 +85,7 @@ BENCHMARK(BM_ZoomInStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ZoomOutStep(benchmark::State& State)
 {
-    TDenseWindow& D = Dense();
-    D.W->FullScreenRedraw();
-    D.W->ZoomIn();
-    D.W->ZoomIn();
+    TDenseWindow& D = DenseAt(2);
     const TLongRect In = D.DC().CurZoom;
     double Pixels = 0;
     for (auto _ : State) {
@@ -83,10 +103,7 @@ BENCHMARK(BM_ZoomOutStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 // Half a view to the right and back, at two steps in from the whole page.
 void BM_ScrollStep(benchmark::State& State)
 {
-    TDenseWindow& D = Dense();
-    D.W->FullScreenRedraw();
-    D.W->ZoomIn();
-    D.W->ZoomIn();
+    TDenseWindow& D = DenseAt(2);
     double Step = 0.5;
     for (auto _ : State) {
         D.W->HScroll(Step);
@@ -102,7 +119,10 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ChangePage(benchmark::State& State)
 {
-    TDenseWindow& D = Dense();
+    TDenseWindow& D = DenseAt(0);
+    // There and back once first, so every measured change comes back to the view its page kept.
+    D.W->ChangePage(2, false, true);
+    D.W->ChangePage(1, false, true);
     int Page = 2;
     for (auto _ : State) {
         D.W->ChangePage(Page, false, true);
@@ -112,7 +132,6 @@ void BM_ChangePage(benchmark::State& State)
         D.W->ChangePage(2, false, true);
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 10;
-    D.W->ChangePage(1, false, false);
 }
 BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
