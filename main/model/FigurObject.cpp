@@ -76,6 +76,21 @@ void SymbolTypesFromText(const String& AText, TSymbolType& AType1, TSymbolType& 
         T = TSymbolType(N);
         return true;
     };
+    // One type of one or two digits (what the writer writes) without the parser's copies: every
+    // placed symbol of a load reads one.
+    if (AText.size() == 1 || AText.size() == 2) {
+        int N = 0;
+        bool Digits = true;
+        for (const QChar C : AText) {
+            Digits = Digits && C >= u'0' && C <= u'9';
+            N = N * 10 + (C.unicode() - u'0');
+        }
+        if (Digits) {
+            if (N < SymbolTypeCount)
+                AType1 = TSymbolType(N);
+            return;
+        }
+    }
     const qsizetype Comma = AText.indexOf(QLatin1Char(','), 1);
     if (Comma > 0) {
         if (TypeOf(AText.left(Comma), AType1))

@@ -44,6 +44,16 @@ QString CutGeneration(const QString& S)
     const int Q = S.indexOf(QLatin1Char('?'));
     return Q >= 0 ? S.left(Q) : S;
 }
+// The name as its upper-case key: names are ASCII and upper case as a rule, and then the name
+// is its own key without the case mapping's scan and copy (a placed symbol looks its type up).
+QString NameKey(const String& AName)
+{
+    for (const QChar C : AName)
+        if (C.unicode() >= 0x80 || (C.unicode() >= u'a' && C.unicode() <= u'z'))
+            return AName.toUpper();
+    return AName;
+}
+
 QString PathKey(const String& AName)
 {
     return CutGeneration(GetFileNamePart(3, AName)).toUpper();
@@ -749,7 +759,7 @@ const TLibTypes::TIndex& TLibTypes::Index() const
             FIndex.HasForeign = true;
             continue;
         }
-        FIndex.ByName[L->LibName().toUpper()].push_back(I);
+        FIndex.ByName[NameKey(L->LibName())].push_back(I);
         FIndex.ByPath[PathKey(L->LibName())].push_back(I);
         FIndex.ByFile[FileKey(L->LibName())].push_back(I);
     }
@@ -779,7 +789,7 @@ TGdrLibType* TLibTypes::FindType(const String& AType, Integer ATime, bool FullPa
         if (Ix.HasForeign)
             throw Exception(QStringLiteral("Error i libtype list"));
         if (!CheckGenerations || ATime == 0)
-            First(Ix.ByName, AType.toUpper(), false);
+            First(Ix.ByName, NameKey(AType), false);
         else
             First(Ix.ByPath, PathKey(AType), true);
     } else {

@@ -184,8 +184,9 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
                                            : new TConnections(ALibType->Connections()->Count());
             FConnections->SetSymbol(this);
         }
-        // A copy takes the box of the symbol it copies.
-        if (WithParts)
+        // A copy takes the box of the symbol it copies; the reader's form (no texts) gets its
+        // box when the block ends (UpdateSymbolBox), from the pins the file gave it.
+        if (WithParts && WithTexts)
             FSymbolBox = ALibType->CalculateVisibleSymbolRect(nullptr, FState);
         NoteNonLineGeometryChanged();
     }

@@ -181,6 +181,7 @@ public:
     TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference);
     // The same without the library type's texts, for a reader that holds most of them itself: it
     // puts its own into TextsToFill and then lets AddLibTypeTexts fill the slots it left empty.
+    // The box is left empty too: the reader calls UpdateSymbolBox once pins and plane are set.
     enum class TTypeTexts {
         Later
     };
@@ -643,7 +644,7 @@ private:
                          bool& OneNameForAllPins);
     void ReplacePins(const TGdrSymbol* S, Cardinal Flags);
     // Without WithParts no texts, data fields, pins or reference are taken from the library;
-    // without WithTexts no texts.
+    // without WithTexts no texts and no box.
     TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts,
                bool WithTexts);
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }

@@ -147,6 +147,10 @@ TEST(Symbol, TypeTextsAddedLaterAreTheCopiesTheConstructorMakes)
                     }
                 }
                 Later.AddLibTypeTexts();
+                // The reader's form has no box until the block's end makes it.
+                for (TGdrSymbol* S : {&Now, &Later})
+                    S->UpdateSymbolBox();
+                EXPECT_EQ(Later.SymbolBox(), Now.SymbolBox());
                 const TSymbolTexts* Want = Now.SymbolTexts();
                 const TSymbolTexts* Got = Later.SymbolTexts();
                 ASSERT_EQ(Got == nullptr, Want == nullptr);
@@ -214,7 +218,12 @@ TEST(Symbol, StringSymbolType)
         {"11,3", st_Terminal, st_Relay}, {"x,3", st_Normal, st_None},
         {"40", st_Normal, st_None},      {"-1", st_Normal, st_None},
         {"37", st_None, st_None},        {"11,-1", st_Terminal, st_None},
-        {"4", st_Open, st_None},
+        {"4", st_Open, st_None},         {"07", st_MasterRef, st_None},
+        {"38", st_Normal, st_None},      {"99", st_Normal, st_None},
+        {"1a", st_Normal, st_None},      {"a", st_Normal, st_None},
+        {"", st_Normal, st_None},        {" 4", st_Open, st_None},
+        {"4 ", st_Open, st_None},        {"+4", st_Open, st_None},
+        {"004", st_Open, st_None},
     };
     auto S = FourPins();
     for (const TRow& R : Rows) {
