@@ -305,15 +305,12 @@ String TIoCadFile::RecordPlace(const TIODataType* ARecord) const
         .arg(codes ? codes->CommandStartCode() : IoDecodeDataCode(ARecord->io_DataType()));
 }
 
-Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField)
+Cardinal TIoCadFile::ReadStatus(TIODataType* ARecord, TDataFieldDefs AField)
 {
     const TIoDataFields* fields = ARecord->IoDataFields();
     const TIoDataField* field = fields ? fields->FindFieldType(AField) : nullptr;
     if (!field)
         return 0;
-    // Most statuses were read as numbers with the line ahead of their turn.
-    if (qint32 known = 0; !fields->MappingOn() && field->LineWhole(known))
-        return Cardinal(uint32_t(known));
     // Written signed since the high bit overflowed the reader; older files hold it unsigned.
     // Both are one 32-bit word.
     String mapped;

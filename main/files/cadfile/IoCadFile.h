@@ -464,7 +464,17 @@ protected:
     }
     // A status word of a record, written signed or (older files) unsigned: the same 32 bits;
     // beyond 32 bits it is out of range.
-    Cardinal CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField = df_Status);
+    // Inline for a status read as a number with the line ahead of its turn (most are).
+    Cardinal CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField = df_Status)
+    {
+        const TIoDataFields* fields = ARecord->IoDataFields();
+        const TIoDataField* field = fields ? fields->FindFieldType(AField) : nullptr;
+        if (qint32 known = 0; field && !fields->MappingOn() && field->LineWhole(known))
+            return Cardinal(uint32_t(known));
+        return ReadStatus(ARecord, AField);
+    }
+    // CheckedStatus of a status not read ahead.
+    Cardinal ReadStatus(TIODataType* ARecord, TDataFieldDefs AField);
     // The figure whose lists the writer's main state selects (library type, page, or the page
     // being written at project level); none in other states.
     TFigurObject* SaveObjectsFigure() const;
