@@ -142,6 +142,18 @@ void RaiseAbstractError(const TObject& AObject, const char* AOperation)
 // ---------------------------------------------------------------------------------------------
 // TList
 
+namespace {
+
+// Takes the entry at index out of the count entries, the later ones moving up.
+void CloseGap(void** items, int& count, int index)
+{
+    std::memmove(items + index, items + index + 1,
+                 sizeof(void*) * static_cast<std::size_t>(count - index - 1));
+    --count;
+}
+
+} // namespace
+
 TList::~TList()
 {
     Clear();
@@ -233,9 +245,7 @@ void TList::Delete(int index)
     if (!ValidIndex(index, static_cast<std::size_t>(FCount)))
         CheckIndex(index);
     void* item = FItems[index];
-    std::memmove(FItems + index, FItems + index + 1,
-                 sizeof(void*) * static_cast<std::size_t>(FCount - index - 1));
-    --FCount;
+    CloseGap(FItems, FCount, index);
     if (item)
         Notify(item, lnDeleted);
 }
@@ -253,9 +263,7 @@ void* TList::Extract(void* item)
     const int index = IndexOf(item);
     if (index < 0)
         return nullptr;
-    std::memmove(FItems + index, FItems + index + 1,
-                 sizeof(void*) * static_cast<std::size_t>(FCount - index - 1));
-    --FCount;
+    CloseGap(FItems, FCount, index);
     if (item)
         Notify(item, lnExtracted);
     return item;
