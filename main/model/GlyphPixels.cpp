@@ -61,6 +61,8 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
     FMap.Sign = ASign;
     FMap.Base = 0;
     FMap.WholeDiv = 0;
+    FMap.StepDiv = FMap.StepLo = 0;
+    FMap.StepKey = FMap.StepQOdd = 0;
     FWhole = false;
     FDiv = ADiv;
     FPixels = APixels;
@@ -77,6 +79,10 @@ void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixe
     // the product (under 2^30 pixels) errs by less than 2^-21.
     if (ADiv >= 1 && ADiv < WholeDivLimit && ADiv == std::trunc(ADiv) && ALo == std::trunc(ALo)) {
         FMap.WholeDiv = ADiv;
+        FMap.StepDiv = std::int64_t(ADiv);
+        FMap.StepLo = std::int64_t(ALo);
+        FMap.StepKey = std::uint64_t(FMap.StepDiv) << 44 | std::uint64_t(ASign < 0) << 1;
+        FMap.StepQOdd = FMap.StepDiv % 2 == 0 ? 1 : 0;
         FWhole = true;
         return;
     }
@@ -144,6 +150,8 @@ void TGlyphPixels::Prepare()
     FCleanX = FCleanY = TCleanRun();
     FNotClean = false;
     FCleanFrom[0] = FCleanFrom[1] = nullptr;
+    FStepping = Steps && AxisX && AxisY && AxisX->Map().WholeDiv != 0 &&
+                AxisY->Map().WholeDiv != 0 && (FCos != 0 || FSin != 0);
 }
 
 bool TGlyphPixels::TCleanRun::Widen(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
@@ -237,35 +245,38 @@ TPoint PixelOf(TPair V)
 
 } // namespace
 
+TGlyphPixels::TStart TGlyphPixels::StartOf(double AShift) const
+{
+    // A quarter turn takes one of the offsets whole on each axis. The sum rounded from twice the
+    // units is the start plus the offset rounded for the start's parity.
+    const std::int64_t Along = std::int64_t(AShift);
+    TStart S{std::int64_t(PosX), std::int64_t(PosY), 0, 2, double(FCos), double(FCos)};
+    if (FCos != 0) {
+        S.X += FCos * Along;
+    } else {
+        S.Y += FSin * Along;
+        S.UnitX = 2;
+        S.UnitY = 0;
+        S.TurnX = -FSin;
+        S.TurnY = FSin;
+    }
+    S.UnitX += int(S.X & 1);
+    S.UnitY += int(S.Y & 1);
+    return S;
+}
+
 void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffsets,
                            std::size_t ACount, double AShift, bool AClean, TPoint* AOut) const
 {
-    const auto Exact = [&](std::size_t I) {
-        return Pixel(AShift + APoints[I].X * UX + APoints[I].Y * Slant, APoints[I].Y * UY);
-    };
+    const auto Exact = [&](std::size_t I) { return FontPixel(APoints[I], AShift); };
     if (!AOffsets) {
         for (std::size_t I = 0; I < ACount; ++I)
             AOut[I] = Exact(I);
         return;
     }
-    // The character's start in whole units on each axis, and which offset (along or up, and
-    // with which sign) each axis adds: a quarter turn takes one of them whole. The sum rounded
-    // from twice the units is the start plus the offset rounded for the start's parity.
-    const std::int64_t Along = std::int64_t(AShift);
-    std::int64_t StartX = std::int64_t(PosX), StartY = std::int64_t(PosY);
-    int FromX = 0, FromY = 2;
-    double TurnX = FCos, TurnY = FCos;
-    if (FCos != 0) {
-        StartX += FCos * Along;
-    } else {
-        StartY += FSin * Along;
-        FromX = 2;
-        FromY = 0;
-        TurnX = -FSin;
-        TurnY = FSin;
-    }
-    const int UnitX = FromX + int(StartX & 1), UnitY = FromY + int(StartY & 1);
-    const TPair Start{double(StartX), double(StartY)}, Turn{TurnX, TurnY};
+    const TStart At = StartOf(AShift);
+    const int UnitX = At.UnitX, UnitY = At.UnitY;
+    const TPair Start{double(At.X), double(At.Y)}, Turn{At.TurnX, At.TurnY};
     const TPair Shift{RoundShift, RoundShift};
     // Points that take the exact conversion are done after the loop, which then calls nothing
     // and keeps its constants in registers; a run with more of them goes on in another call.
@@ -326,6 +337,118 @@ void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffs
         AOut[Later[K]] = Exact(Later[K]);
     if (I < ACount)
         Convert(APoints + I, AOffsets + I, ACount - I, AShift, AClean, AOut + I);
+}
+
+void TGlyphPixels::ExactPoints(const TShortPoint* APoints, const TGlyphOffset* AOffsets,
+                               std::size_t ACount, double AShift, TPoint* AOut) const
+{
+    for (std::size_t I = 0; I < ACount; ++I)
+        if (AOffsets[I].Exact)
+            AOut[I] = FontPixel(APoints[I], AShift);
+}
+
+inline std::uint32_t TGlyphPixels::StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph,
+                                           const TAxisMap& AMap, std::int64_t AStart, int AUnit,
+                                           double ATurn, std::int32_t& APixel)
+{
+    // D - Lo = QN + R with 0 <= R < N; the product is off by less than one either way.
+    const std::int64_t Div = AMap.StepDiv, S = AStart - AMap.StepLo;
+    std::int64_t Q = std::int64_t(double(S) * AMap.Inverse);
+    std::int64_t R = S - Q * Div;
+    if (R < 0) {
+        --Q;
+        R += Div;
+    } else if (R >= Div) {
+        ++Q;
+        R -= Div;
+    }
+    // Far out the quotients leave the range the exact conversion is sure of.
+    constexpr std::int64_t QLimit = std::int64_t(1) << 28;
+    if (Q <= -QLimit || Q >= QLimit) [[unlikely]]
+        return TGlyphSteps::None;
+    APixel = std::int32_t(AMap.Base + AMap.Sign * Q);
+    const std::uint64_t K = AMap.StepKey | std::uint64_t(R) << 24 | std::uint64_t(AUnit) << 3 |
+                            std::uint64_t(ATurn < 0) << 2 | (std::uint64_t(Q) & AMap.StepQOdd);
+    const std::uint32_t At = ASteps.Find(&AGlyph, K);
+    return At != TGlyphSteps::None ? At : MakeSteps(ASteps, AGlyph, AMap, K, Q, R, AUnit, ATurn);
+}
+
+std::uint32_t TGlyphPixels::MakeSteps(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph,
+                                      const TAxisMap& AMap, std::uint64_t AKey, std::int64_t AQ,
+                                      std::int64_t AR, int AUnit, double ATurn)
+{
+    const std::int64_t Div = AMap.StepDiv;
+    const std::size_t Count = AGlyph.Points.size();
+    const std::uint32_t At = ASteps.Add(&AGlyph, AKey, Count);
+    std::int32_t* Out = ASteps.Data() + At;
+    for (std::size_t I = 0; I < Count; ++I) {
+        const TGlyphOffset& O = AGlyph.Points[I];
+        if (O.Exact) {
+            Out[I] = 0;
+            continue;
+        }
+        // R + offset = MN + Rest with 0 <= Rest < N; a half rounds to the even one of the
+        // pixels Q + M and Q + M + 1.
+        const std::int64_t V = AR + std::int64_t(ATurn * O.Units[AUnit]);
+        std::int64_t M = V / Div, Rest = V % Div;
+        if (Rest < 0) {
+            --M;
+            Rest += Div;
+        }
+        const bool Up = 2 * Rest > Div || (2 * Rest == Div && ((AQ + M) & 1) != 0);
+        Out[I] = AMap.Sign * std::int32_t(M + Up);
+    }
+    return At;
+}
+
+bool TGlyphPixels::Step(const TGlyphOffsets& AGlyph, double AShift, TStepped& AOut)
+{
+    if (!FStepping)
+        return false;
+    const TStart S = StartOf(AShift);
+    const std::uint32_t AtX = StepsOn(*Steps, AGlyph, AxisX->Map(), S.X, S.UnitX, S.TurnX, AOut.X);
+    if (AtX == TGlyphSteps::None)
+        return false;
+    const std::uint32_t AtY = StepsOn(*Steps, AGlyph, AxisY->Map(), S.Y, S.UnitY, S.TurnY, AOut.Y);
+    if (AtY == TGlyphSteps::None)
+        return false;
+    // Both made before either is looked at: making one may move the other.
+    AOut.StepsX = Steps->Data() + AtX;
+    AOut.StepsY = Steps->Data() + AtY;
+    return true;
+}
+
+std::uint32_t TGlyphSteps::Add(const void* AGlyph, std::uint64_t AKey, std::size_t ACount)
+{
+    if (2 * (FUsed + 1) > FSlots.size()) {
+        std::vector<TSlot> Old = std::move(FSlots);
+        FSlots.assign(std::max<std::size_t>(1024, 2 * Old.size()), TSlot{});
+        FMask = FSlots.size() - 1;
+        for (const TSlot& S : Old)
+            if (S.Glyph)
+                for (std::size_t I = Hash(S.Glyph, S.Key);; I = (I + 1) & FMask)
+                    if (!FSlots[I].Glyph) {
+                        FSlots[I] = S;
+                        break;
+                    }
+    }
+    const std::uint32_t At = std::uint32_t(FSteps.size());
+    for (std::size_t I = Hash(AGlyph, AKey);; I = (I + 1) & FMask)
+        if (!FSlots[I].Glyph) {
+            FSlots[I] = TSlot{AGlyph, AKey, At};
+            break;
+        }
+    ++FUsed;
+    FSteps.resize(FSteps.size() + ACount);
+    return At;
+}
+
+void TGlyphSteps::Clear()
+{
+    FSlots.clear();
+    FMask = 0;
+    FUsed = 0;
+    FSteps.clear();
 }
 
 void TGlyphOffsets::FindBounds()

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Puts the font points of one text onto the screen: each point is scaled to the character size,
 // leant for italics and shifted along the base line, turned about the start point and rounded to
 // document units, then taken through the drawing context's plain conversion (ScrX, ScrY).
@@ -32,8 +36,65 @@ struct TGlyphOffset {
 struct TGlyphOffsets {
     std::vector<TGlyphOffset> Points;
     std::int32_t MinX2 = 0, MaxX2 = 0, MinY2 = 0, MaxY2 = 0;
+    // Some point of the polylines needs the exact conversion (whoever fills Points clears it
+    // when none does; the slots between polylines are Exact and do not count).
+    bool AnyExact = true;
     // Sets the bounds once the points are in.
     void FindBounds();
+};
+
+// On an axis of a whole scale N from a whole Lo (TAxisMap::WholeDiv) a unit D lies in pixel
+// round((D - Lo) / N), and D - Lo = qN + r: a character whose start lies r units into the q-th
+// pixel puts its points q pixels on from where the same character at r in pixel 0 puts them, but
+// for the halves, which round by the parity of q. So the steps of a character's points from
+// pixel q hang on r, the parities of q and of the start (which offsets it takes) and the turn,
+// and are the same wherever it lies: worked out once, they serve every character of that kind.
+class TGlyphSteps {
+public:
+    static constexpr std::uint32_t None = ~std::uint32_t(0);
+    // The steps kept for the character AGlyph (by its address) and AKey, or None.
+    std::uint32_t Find(const void* AGlyph, std::uint64_t AKey) const
+    {
+        if (FSlots.empty())
+            return None;
+        for (std::size_t I = Hash(AGlyph, AKey);; I = (I + 1) & FMask) {
+            const TSlot& S = FSlots[I];
+            if (S.Glyph == AGlyph && S.Key == AKey)
+                return S.At;
+            if (!S.Glyph)
+                return None;
+        }
+    }
+    // Room for ACount steps kept under AGlyph and AKey (not kept yet): their index.
+    std::uint32_t Add(const void* AGlyph, std::uint64_t AKey, std::size_t ACount);
+    const std::int32_t* Data() const { return FSteps.data(); }
+    std::int32_t* Data() { return FSteps.data(); }
+    // Forgets every character's steps: call when the offsets they were made from go.
+    void Clear();
+    // Clears past a size worth keeping; call between texts, never between Find and Data.
+    void Trim()
+    {
+        if (FSteps.size() > StepLimit)
+            Clear();
+    }
+
+private:
+    static constexpr std::size_t StepLimit = std::size_t(1) << 21;
+    struct TSlot {
+        const void* Glyph = nullptr;
+        std::uint64_t Key = 0;
+        std::uint32_t At = 0;
+    };
+    std::size_t Hash(const void* AGlyph, std::uint64_t AKey) const
+    {
+        const std::uint64_t H = (std::uint64_t(reinterpret_cast<std::uintptr_t>(AGlyph)) ^
+                                 AKey * 0x9E3779B97F4A7C15ULL) *
+                                0xD6E8FEB86659FD93ULL;
+        return std::size_t(H >> 32) & FMask;
+    }
+    std::vector<TSlot> FSlots; // open addressing, a power of two, at most half full
+    std::size_t FMask = 0, FUsed = 0;
+    std::vector<std::int32_t> FSteps;
 };
 
 // Base + Sign x round((D - Lo) x Inverse) for whole document units D.
@@ -44,6 +105,10 @@ struct TAxisMap {
     // number of 1/Div from a half, far more than the product errs by, and only an exact half
     // may round the wrong way; PixelMended finds those by the remainder.
     double WholeDiv = 0;
+    // With WholeDiv, as TGlyphPixels::Step takes it: the scale and the whole Lo, and of a key of
+    // steps the scale and the sign, and where the parity of q goes (nowhere for an odd scale).
+    std::int64_t StepDiv = 0, StepLo = 0;
+    std::uint64_t StepKey = 0, StepQOdd = 0;
     std::int32_t Pixel(std::int64_t D) const
     {
         // Adding 1.5 x 2^52 rounds half to even and leaves the whole number in the low bits.
@@ -109,9 +174,11 @@ struct TGlyphPixels {
     // The same conversion's axes (Set with Left, +1 and Bottom, -1), or nil.
     const TPixelAxis* AxisX = nullptr;
     const TPixelAxis* AxisY = nullptr;
+    // Where characters' steps on whole axes are kept, or nil (Step then finds none).
+    TGlyphSteps* Steps = nullptr;
 
-    // Call after setting the fields and the axes: takes the direction apart for Convert (the
-    // axes are not set anew before the text's points are converted).
+    // Call after setting the fields, the axes and Steps: takes the direction apart for Convert
+    // and Step (the axes are not set anew before the text's points are converted).
     void Prepare();
     // Whether Convert may use a character's offsets at AShift along the base line. Asked for
     // every character: inline.
@@ -139,7 +206,58 @@ struct TGlyphPixels {
     void Convert(const TShortPoint* APoints, const TGlyphOffset* AOffsets, std::size_t ACount,
                  double AShift, bool AClean, TPoint* AOut) const;
 
+    // A character's pixels on whole axes: a start pixel and steps from it by point index.
+    struct TStepped {
+        std::int32_t X = 0, Y = 0;
+        const std::int32_t* StepsX = nullptr;
+        const std::int32_t* StepsY = nullptr;
+    };
+    // For a character that TakesOffsets at AShift: its steps on both axes when both are whole
+    // and it lies within reach of them (made on first use), else false. Needs no Clean: the
+    // steps are exact. They stay valid until the next call.
+    bool Step(const TGlyphOffsets& AGlyph, double AShift, TStepped& AOut);
+    // The same pixels as Convert for ACount points from index AFirst of a character that Step
+    // gave AStepped for, at the same shift.
+    void ConvertStepped(const TStepped& AStepped, const TGlyphOffsets& AGlyph,
+                        const TShortPoint* APoints, std::size_t AFirst, std::size_t ACount,
+                        double AShift, TPoint* AOut) const
+    {
+        const std::int32_t* SX = AStepped.StepsX + AFirst;
+        const std::int32_t* SY = AStepped.StepsY + AFirst;
+        std::size_t I = 0;
+#if defined(__SSE2__)
+        // Two points at a time: the steps of both axes interleaved and the start pixel added.
+        const __m128i Start = _mm_set_epi32(AStepped.Y, AStepped.X, AStepped.Y, AStepped.X);
+        for (; I + 2 <= ACount; I += 2) {
+            const __m128i X = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(SX + I));
+            const __m128i Y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(SY + I));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + I),
+                             _mm_add_epi32(Start, _mm_unpacklo_epi32(X, Y)));
+        }
+#endif
+        for (; I < ACount; ++I)
+            AOut[I] = TPoint{AStepped.X + SX[I], AStepped.Y + SY[I]};
+        if (AGlyph.AnyExact) [[unlikely]]
+            ExactPoints(APoints, AGlyph.Points.data() + AFirst, ACount, AShift, AOut);
+    }
+
 private:
+    // Pixel of the font point AP of a character at AShift.
+    TPoint FontPixel(const TShortPoint& AP, double AShift) const
+    {
+        return Pixel(AShift + AP.X * UX + AP.Y * Slant, AP.Y * UY);
+    }
+    // The points among ACount that need the exact conversion, converted so.
+    void ExactPoints(const TShortPoint* APoints, const TGlyphOffset* AOffsets, std::size_t ACount,
+                     double AShift, TPoint* AOut) const;
+    // The character's start in whole units on each axis, and which offset (along or up, with
+    // which sign) each adds.
+    struct TStart {
+        std::int64_t X, Y;
+        int UnitX, UnitY;
+        double TurnX, TurnY;
+    };
+    TStart StartOf(double AShift) const;
     // Document units found clean on either axis, wider than one character so that the next
     // characters of the text need no look at the axis.
     struct TCleanRun {
@@ -164,6 +282,15 @@ private:
         bool AnyMended;
     } FClean;
     const TPixelAxis* FCleanFrom[2] = {nullptr, nullptr};
+    // Of an axis of a whole scale: the pixel of the q-th pixel from AStart and the index of the
+    // character's steps from it (None out of reach).
+    [[gnu::always_inline]] static std::uint32_t
+    StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph, const TAxisMap& AMap,
+            std::int64_t AStart, int AUnit, double ATurn, std::int32_t& APixel);
+    [[gnu::noinline]] static std::uint32_t
+    MakeSteps(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph, const TAxisMap& AMap,
+              std::uint64_t AKey, std::int64_t AQ, std::int64_t AR, int AUnit, double ATurn);
+    bool FStepping = false; // both axes whole, Steps given (set by Prepare)
 };
 
 // The offsets of ACount font points at that size and slant.

@@ -108,12 +108,18 @@ public:
             const TCharCoorsU& Coors = AGlyph.ChrCoors;
             std::vector<TGlyphOffset>& Points = E.Offsets.Points;
             Points.resize(Coors.size());
+            bool AnyExact = false;
             ForEachCommand(
                 Coors,
                 [&](const TShortPoint* P, size_t Count, bool) {
-                    GlyphOffsets(P, Count, UX, UY, Slant, Points.data() + (P - Coors.data()));
+                    TGlyphOffset* O = Points.data() + (P - Coors.data());
+                    GlyphOffsets(P, Count, UX, UY, Slant, O);
+                    AnyExact = AnyExact || std::any_of(O, O + Count, [](const TGlyphOffset& X) {
+                                   return X.Exact;
+                               });
                 },
                 [](TShortPoint, Integer, bool) {});
+            E.Offsets.AnyExact = AnyExact;
             E.Offsets.FindBounds();
         }
         return E.Offsets;
@@ -254,6 +260,7 @@ void TTextFont::FontChanged()
     FWidthsCalculated = false;
     FOffsetTables.clear();
     FOffsetTable = nullptr;
+    FSteps.Clear();
 }
 
 TTextFont::TOffsetTable& TTextFont::OffsetTable()
@@ -268,8 +275,10 @@ TTextFont::TOffsetTable& TTextFont::OffsetTable()
     if (!FOffsetTable) {
         // Drawings use a handful of sizes; a long run of new ones starts the tables afresh.
         constexpr size_t MaxTables = 64;
-        if (FOffsetTables.size() >= MaxTables)
+        if (FOffsetTables.size() >= MaxTables) {
             FOffsetTables.clear();
+            FSteps.Clear();
+        }
         FOffsetTables.push_back(std::make_unique<TOffsetTable>(FWidth, FHeight, FItalic));
         FOffsetTable = FOffsetTables.back().get();
     }
@@ -850,6 +859,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
             Runs.Points.insert(Runs.Points.end(), P, P + Count);
         }
     } Recording{Runs, Runs.Points.size(), Runs.Ops.size(), Cached};
+    FSteps.Trim();
+    Map.Steps = &FSteps;
     Map.Prepare();
     const auto Pixel = [&Map](double X, double Y) { return Map.Pixel(X, Y); };
     TOffsetTable* Offsets = Map.TakesOffsets(0) ? &OffsetTable() : nullptr;
@@ -884,14 +895,19 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
             const TGlyphOffsets* Whole = Offsets && Map.TakesOffsets(Shift)
                                              ? &Offsets->Of(Ch.unicode(), *G, UX, UY, Map.Slant)
                                              : nullptr;
-            const bool Clean = Whole && Map.Clean(*Whole, Shift);
+            TGlyphPixels::TStepped Stepped;
+            const bool IsStepped = Whole && Map.Step(*Whole, Shift, Stepped);
+            const bool Clean = Whole && !IsStepped && Map.Clean(*Whole, Shift);
             ForEachCommand(
                 G->ChrCoors,
                 [&](const TShortPoint* P, size_t Count, bool Filled) {
                     FPixels.resize(Count);
-                    Map.Convert(P,
-                                Whole ? Whole->Points.data() + (P - G->ChrCoors.data()) : nullptr,
-                                Count, Shift, Clean, FPixels.data());
+                    const std::size_t First = std::size_t(P - G->ChrCoors.data());
+                    if (IsStepped)
+                        Map.ConvertStepped(Stepped, *Whole, P, First, Count, Shift, FPixels.data());
+                    else
+                        Map.Convert(P, Whole ? Whole->Points.data() + First : nullptr, Count, Shift,
+                                    Clean, FPixels.data());
                     Recording.Add(FPixels.data(), Count, Filled);
                     if (!Filled) {
                         Stroke(FPixels.data(), Integer(Count));

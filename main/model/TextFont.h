@@ -146,6 +146,7 @@ private:
     mutable std::vector<const TFontChar*> FQuickChars;
     std::vector<std::unique_ptr<TOffsetTable>> FOffsetTables;
     TPixelAxis FAxisX, FAxisY;
+    TGlyphSteps FSteps; // of the characters in the offset tables
     TOffsetTable* FOffsetTable = nullptr;
     bool FCullsOutside = true;
     // The least box of every character's points and circles, font units; found on first use.

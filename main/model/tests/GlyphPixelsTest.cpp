@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -290,4 +292,121 @@ TEST(GlyphPixels, LongRunsOfExactPointsKeepEveryPixel)
                             << UseClean;
                 }
             }
+}
+
+// The steps of whole scales give every point the plain conversion's pixel wherever its character
+// lies: starts on and beside the half of a pixel (which rounds to the even one), odd and even
+// scales up to the limit, every quarter turn, upright and italic, sizes whose points fall on
+// halves, points that need the exact conversion, and one table of steps serving them all. Far
+// out, and on a scale that is not whole, there are none.
+TEST(GlyphPixels, StepsGiveThePixelsOfThePlainConversion)
+{
+    struct TCase {
+        double Lo, Div;
+    };
+    const TCase Cases[] = {{0, 440},   {105600, 440}, {-3, 100},    {7, 1},
+                           {12345, 2}, {5, 3},        {-777, 1000}, {0, 1048575}};
+    const double Turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    struct TGlyphCase {
+        int W, H;
+        bool Italic;
+        int ExactEvery; // 0: none
+    };
+    const TGlyphCase GlyphCases[] = {{17, 25, false, 0},
+                                     {25, 25, true, 0},
+                                     {33, 16, false, 0},
+                                     {16, 40, true, 0},
+                                     {25, 25, false, 3}};
+    std::mt19937 Rng(13);
+    // The steps are kept by the glyph's address: every glyph stays where it is.
+    std::vector<std::vector<TShortPoint>> Points(std::size(GlyphCases));
+    std::vector<TGlyphOffsets> Glyphs(std::size(GlyphCases));
+    std::vector<TGlyphPixels> Sizes(std::size(GlyphCases));
+    for (size_t K = 0; K < std::size(GlyphCases); ++K) {
+        const TGlyphCase& GC = GlyphCases[K];
+        TGlyphPixels& M = Sizes[K];
+        M.UX = GC.W * 100 / 24.0;
+        M.UY = GC.H * 100 / 32.0;
+        M.Slant = GC.Italic ? 0.2 * M.UY : 0;
+        Glyphs[K] = RandomGlyph(Rng, M, 24, Points[K]);
+        for (size_t I = 0; GC.ExactEvery && I < Glyphs[K].Points.size(); I += GC.ExactEvery)
+            Glyphs[K].Points[I].Exact = true;
+        Glyphs[K].AnyExact = std::any_of(Glyphs[K].Points.begin(), Glyphs[K].Points.end(),
+                                         [](const TGlyphOffset& O) { return O.Exact; });
+        Glyphs[K].FindBounds();
+    }
+    TGlyphSteps Steps;
+    int Stepped = 0;
+    for (const TCase& C : Cases)
+        for (const auto& T : Turns)
+            for (size_t K = 0; K < std::size(GlyphCases); ++K) {
+                TPixelAxis AxisX, AxisY;
+                TGlyphPixels M = Sizes[K];
+                M.Cos = T[0];
+                M.Sin = T[1];
+                M.LoX = C.Lo;
+                M.LoY = -C.Lo;
+                M.DivX = M.DivY = C.Div;
+                M.Left = 10;
+                M.Bottom = 1090;
+                M.Steps = &Steps;
+                const TGlyphOffsets& G = Glyphs[K];
+                const std::vector<TShortPoint>& P = Points[K];
+                // Starts on the half of a pixel and a unit either side, on a pixel's start, at
+                // the window's edges and beyond.
+                for (const int Pixel : {-1500, -1, 0, 7, 1919, 3000})
+                    for (const double Place : {0.5, 0.0})
+                        for (const int Beside : {-1, 0, 1}) {
+                            if (std::abs(C.Lo) + std::abs(Pixel) * C.Div > 1e9)
+                                continue; // beyond the offsets' reach
+                            M.PosX = std::floor(C.Lo + (Pixel + Place) * C.Div) + Beside;
+                            M.PosY = std::floor(-C.Lo + (Pixel / 2 - Place) * C.Div) - Beside;
+                            SetAxes(M, AxisX, AxisY);
+                            for (int Char = 0; Char < 3; ++Char) {
+                                const double Shift = 150.0 * GlyphCases[K].W * Char;
+                                ASSERT_TRUE(M.TakesOffsets(Shift));
+                                TGlyphPixels::TStepped S;
+                                ASSERT_TRUE(M.Step(G, Shift, S)) << C.Div << " " << Pixel;
+                                ++Stepped;
+                                std::vector<TPoint> Got(P.size());
+                                // A polyline from inside the character, then the rest.
+                                M.ConvertStepped(S, G, P.data() + 5, 5, P.size() - 5, Shift,
+                                                 Got.data() + 5);
+                                M.ConvertStepped(S, G, P.data(), 0, 5, Shift, Got.data());
+                                for (size_t I = 0; I < P.size(); ++I)
+                                    ASSERT_EQ(Got[I],
+                                              M.Pixel(Shift + P[I].X * M.UX + P[I].Y * M.Slant,
+                                                      P[I].Y * M.UY))
+                                        << "point " << I << " lo " << C.Lo << " div " << C.Div
+                                        << " pixel " << Pixel << " place " << Place << " beside "
+                                        << Beside << " turn " << T[0] << "," << T[1] << " glyph "
+                                        << K << " char " << Char;
+                            }
+                        }
+                // Some hundred million pixels out the quotients leave the steps' reach.
+                if (C.Div <= 3) {
+                    M.PosX = C.Lo + C.Div * 268435460.0;
+                    M.PosY = 0;
+                    SetAxes(M, AxisX, AxisY);
+                    TGlyphPixels::TStepped S;
+                    EXPECT_FALSE(M.Step(G, 0, S)) << C.Div;
+                }
+            }
+    EXPECT_GT(Stepped, 5000);
+    // Not a whole scale, or no table: the other ways.
+    for (const double Div : {440.5, 0.75}) {
+        TPixelAxis AxisX, AxisY;
+        TGlyphPixels M = Sizes[0];
+        M.DivX = M.DivY = Div;
+        M.Steps = &Steps;
+        SetAxes(M, AxisX, AxisY);
+        TGlyphPixels::TStepped S;
+        EXPECT_FALSE(M.Step(Glyphs[0], 0, S)) << Div;
+    }
+    TPixelAxis AxisX, AxisY;
+    TGlyphPixels M = Sizes[0];
+    M.DivX = M.DivY = 440;
+    SetAxes(M, AxisX, AxisY);
+    TGlyphPixels::TStepped S;
+    EXPECT_FALSE(M.Step(Glyphs[0], 0, S));
 }
