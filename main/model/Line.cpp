@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -1497,17 +1498,22 @@ TObject* TGdrLine::LineOnPageNo() const
 
 namespace {
 
+// Point I of ALine as drawn at AOffset: the stretch of a signal, cable or bus-bar figure moves
+// only the points marked for it.
+T3DLongPoint DrawnPoint(const TGdrLine& ALine, int I, const T3DLongPoint& AOffset)
+{
+    const TJoinPoint* J = ALine.Point(I);
+    const T3DLongPoint P = J->Position();
+    const T3DLongPoint D = J->Offsetable() ? AOffset : T3DLongPoint{};
+    return T3DLongPoint{SaturatedCoordinate(Int64(P.X) + D.X),
+                        SaturatedCoordinate(Int64(P.Y) + D.Y),
+                        SaturatedCoordinate(Int64(P.Z) + D.Z)};
+}
+
 // The path ALine draws at AOffset, into APath (emptied first, its storage kept).
 void FillDrawnPath(const TGdrLine& ALine, const T3DLongPoint& AOffset, TDocPath& APath)
 {
-    // The stretch of a signal, cable or bus-bar figure moves only the points marked for it.
-    const auto At = [&](int I) {
-        const T3DLongPoint P = ALine.Point(I)->Position();
-        const T3DLongPoint D = ALine.Point(I)->Offsetable() ? AOffset : T3DLongPoint{};
-        return T3DLongPoint{SaturatedCoordinate(Int64(P.X) + D.X),
-                            SaturatedCoordinate(Int64(P.Y) + D.Y),
-                            SaturatedCoordinate(Int64(P.Z) + D.Z)};
-    };
+    const auto At = [&](int I) { return DrawnPoint(ALine, I, AOffset); };
     const int N = ALine.Count();
     if (ALine.CurvedLine() || ALine.ArcLine()) {
         std::vector<T3DLongPoint> Points;
@@ -1592,10 +1598,22 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
             TLineGapMode(std::clamp<Integer>(ADCt->LineGapSetting, lg_Off, lg_GapWithArc));
     TLinePainter Painter(*ADCt, Look);
     static const std::vector<TLineGap> NoGaps;
-    TDocPath Path = std::move(SparePath());
-    FillDrawnPath(*this, AParams.Offset, Path);
-    Painter.DrawPath(Path, AParams.Gaps ? *AParams.Gaps : NoGaps);
-    SparePath() = std::move(Path);
+    const std::vector<TLineGap>& Gaps = AParams.Gaps ? *AParams.Gaps : NoGaps;
+    // A page's wires are short solid straight lines: their points go to pixels as they are.
+    bool Drawn = false;
+    if (!CurvedLine() && !ArcLine()) {
+        const int N = Count();
+        TFewPoints<T3DLongPoint> Points{std::size_t(N)};
+        for (int I = 0; I < N; ++I)
+            Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
+        Drawn = Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
+    }
+    if (!Drawn) {
+        TDocPath Path = std::move(SparePath());
+        FillDrawnPath(*this, AParams.Offset, Path);
+        Painter.DrawPath(Path, Gaps);
+        SparePath() = std::move(Path);
+    }
 
     const TLineStyleDef& Def = LineStyleDef(FLineStyle);
     if (Def.Arrows || Def.Insulation) {

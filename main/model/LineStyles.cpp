@@ -240,27 +240,8 @@ TDocPoint Moved(const TDocPoint& P, double Ux, double Uy, double Along, double A
     return {P.X + Ux * Along - Uy * Across, P.Y + Uy * Along + Ux * Across, P.Z};
 }
 
-// The pixels of one path: most paths are short and stay off the heap.
-class TScreenPoints {
-public:
-    explicit TScreenPoints(std::size_t ACount)
-    {
-        if (ACount > Inline) {
-            FMany.resize(ACount);
-            FData = FMany.data();
-        }
-    }
-    TScreenPoints(const TScreenPoints&) = delete;
-    TScreenPoints& operator=(const TScreenPoints&) = delete;
-    TPoint& operator[](std::size_t I) { return FData[I]; }
-    const TPoint* Data() const { return FData; }
-
-private:
-    static constexpr std::size_t Inline = 16;
-    TPoint FFew[Inline];
-    std::vector<TPoint> FMany;
-    TPoint* FData = FFew;
-};
+// The pixels of one path.
+using TScreenPoints = TFewPoints<TPoint>;
 
 Integer Coord(double V)
 {
@@ -797,20 +778,18 @@ bool PathOutsideImage(const TDrawControl& ADC, const TLineLook& ALook, const TLi
     return PixelBoxOutsideImage(*ADC.Canvas()->Image(), Lo, Hi, ALook.PenWidth);
 }
 
-// A solid stroke that may be culled by its box, the body of most lines: each point is converted
-// once, for the cull and for the drawing. The extremes of the pixels are the pixels of the box's
-// corners, as the plain conversion rounds monotonically on each axis, so the cull decides as
-// PathOutsideImage does. False when the path is not such a stroke.
-bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineStyleDef& Def,
-                         const TDocPath& APath, bool ACut)
+// A solid stroke through ACount points, PixelAt giving each one's pixel: each point is converted
+// once, for the cull (where ACull says that the box of the pixels may decide) and for the
+// drawing. The extremes of the pixels are the pixels of the box's corners, as the plain
+// conversion rounds monotonically on each axis, so the cull decides as PathOutsideImage does.
+template <typename TPixelAt>
+void DrawSolidStroke(TDrawControl& ADC, const TLineLook& ALook, std::size_t ACount, bool ACull,
+                     TPixelAt&& PixelAt)
 {
-    if (ALook.Filled || Def.Dash != TDashKind::Solid || !CullsByBox(ADC, Def, ACut))
-        return false;
-    TScreenPoints Screen(APath.size());
+    TScreenPoints Screen(ACount);
     TPoint Lo{}, Hi{};
-    for (std::size_t I = 0; I < APath.size(); ++I) {
-        const TDocPoint& P = APath[I];
-        const TPoint S = ADC.ScrXY(Coord(P.X), Coord(P.Y), Coord(P.Z));
+    for (std::size_t I = 0; I < ACount; ++I) {
+        const TPoint S = PixelAt(I);
         Screen[I] = S;
         if (I == 0) {
             Lo = Hi = S;
@@ -820,8 +799,21 @@ bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineS
         Hi = TPoint{std::max(Hi.X, S.X), std::max(Hi.Y, S.Y)};
     }
     TCanvas& C = *ADC.Canvas();
-    if (!PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
-        C.Polyline(Screen.Data(), Integer(APath.size()));
+    if (!ACull || !PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
+        C.Polyline(Screen.Data(), Integer(ACount));
+}
+
+// A solid stroke that may be culled by its box, the body of most lines. False when the path is
+// not such a stroke.
+bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineStyleDef& Def,
+                         const TDocPath& APath, bool ACut)
+{
+    if (ALook.Filled || Def.Dash != TDashKind::Solid || !CullsByBox(ADC, Def, ACut))
+        return false;
+    DrawSolidStroke(ADC, ALook, APath.size(), true, [&](std::size_t I) {
+        const TDocPoint& P = APath[I];
+        return ADC.ScrXY(Coord(P.X), Coord(P.Y), Coord(P.Z));
+    });
     return true;
 }
 
@@ -835,6 +827,25 @@ bool LinePathCulling()
 void SetLinePathCulling(bool AOn)
 {
     GLinePathCulling = AOn;
+}
+
+bool TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints,
+                                   const std::vector<TLineGap>& AGaps)
+{
+    const TLineStyleDef& Def = LineStyleDef(FLook.Style);
+    const bool Cut = FLook.GapMode != lg_Off && !AGaps.empty();
+    // With the cull off every path goes through its doubles, to compare.
+    if (!GLinePathCulling || FLook.Filled || Cut || Def.Body != TStyleBody::Stroke ||
+        Def.Dash != TDashKind::Solid || !FDC.Canvas())
+        return false;
+    // A whole point is its own double, which Coord gives back: the pixels of DrawPath's points.
+    if (APoints.size() >= 2)
+        DrawSolidStroke(FDC, FLook, APoints.size(), CullsByBox(FDC, Def, false),
+                        [&](std::size_t I) {
+                            const T3DLongPoint& P = APoints[I];
+                            return FDC.ScrXY(P.X, P.Y, P.Z);
+                        });
+    return true;
 }
 
 void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& AGaps)

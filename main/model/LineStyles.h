@@ -10,6 +10,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 class TDrawControl;
@@ -146,6 +147,31 @@ struct TLineLook {
     TLineGapMode GapMode = lg_Off;
 };
 
+// The points of one path: most paths are short and stay off the heap, in room that is not
+// cleared first (every point is written before it is read).
+template <typename TPointType, std::size_t Inline = 16> class TFewPoints {
+public:
+    explicit TFewPoints(std::size_t ACount)
+    {
+        if (ACount > Inline) {
+            FMany.resize(ACount);
+            FData = FMany.data();
+        }
+    }
+    TFewPoints(const TFewPoints&) = delete;
+    TFewPoints& operator=(const TFewPoints&) = delete;
+    TPointType& operator[](std::size_t I) { return FData[I]; }
+    const TPointType* Data() const { return FData; }
+
+private:
+    union TRoom {
+        TRoom() {}
+        TPointType Points[Inline];
+    } FFew;
+    std::vector<TPointType> FMany;
+    TPointType* FData = FFew.Points;
+};
+
 // Draws paths on a drawing context: converts document points through ScrXY and paper lengths
 // through the page scale (ADCt.Scale()).
 class TLinePainter {
@@ -154,6 +180,10 @@ public:
 
     // The path in the look's style, interrupted at the gaps.
     void DrawPath(const TDocPath& APath, const std::vector<TLineGap>& AGaps = {});
+    // What DrawPath draws for the path of these whole points, where the look is a solid stroke
+    // that the gaps leave whole: the points go to pixels without a path of doubles between.
+    // False (nothing drawn) for every other look.
+    bool DrawSolidPoints(std::span<const T3DLongPoint> APoints, const std::vector<TLineGap>& AGaps);
     // A filled arrow whose tip lies at the middle of From-To, pointing towards To.
     void DrawFlowArrow(const TDocPoint& From, const TDocPoint& To);
     // A hatched band on the middle of From-To.

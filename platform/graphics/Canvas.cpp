@@ -357,6 +357,11 @@ inline void WalkPixels(QRgb* Bits, Int64 At, Int64 Count, Int64 Num, Int64 Den, 
 template <TPenMode Mode>
 [[gnu::noinline]] void WalkClippedLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
 {
+    // Every pixel lies between the ends on each axis: with both ends past one edge (the strokes
+    // of a text that the window's side cuts) nothing is drawn.
+    if ((A.X < 0 && B.X < 0) || (A.Y < 0 && B.Y < 0) || (A.X >= R.Width && B.X >= R.Width) ||
+        (A.Y >= R.Height && B.Y >= R.Height))
+        return;
     const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
     const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
     const bool XMajor = ADX >= ADY;
@@ -432,6 +437,16 @@ inline void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
     auto In = [](Integer V, Int64 Size) { return std::uint64_t(Int64(V)) < std::uint64_t(Size); };
     if (!(In(A.X, R.Width) && In(A.Y, R.Height) && In(B.X, R.Width) && In(B.Y, R.Height))) {
         WalkClippedLine<Mode>(R, A, B, C);
+        return;
+    }
+    // Most segments of a text's strokes are one or two pixels long. By the rule a step of one
+    // sets its start pixel, and a step of two also the pixel one step on along each axis that
+    // moves (the half rounds away from the start): no walk is set up for them.
+    if (Major <= 2) {
+        QRgb* P = R.Bits + Int64(A.Y) * R.Stride + A.X;
+        ApplyPen<Mode>(*P, C);
+        if (Major == 2)
+            ApplyPen<Mode>(P[((DY > 0) - (DY < 0)) * R.Stride + (DX > 0) - (DX < 0)], C);
         return;
     }
     const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;

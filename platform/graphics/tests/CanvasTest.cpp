@@ -268,6 +268,12 @@ TEST(Canvas, OnePixelLinesFollowTheRuleInsideAndAcrossTheEdges)
     Lines.push_back({TPoint{-Far, 20}, TPoint{Far, 21}});
     Lines.push_back({TPoint{30, -Far}, TPoint{-Far, Far}});
     Lines.push_back({TPoint{0, H}, TPoint{W, 0}}); // ends on the edges
+    // Steps of one and two pixels set their pixels without a walk: every such step and those of
+    // three, from inside and from the corners, where the step may leave the image.
+    for (const TPoint From : {TPoint{20, 20}, TPoint{0, 0}, TPoint{W - 1, H - 1}, TPoint{W - 2, 1}})
+        for (Integer DY = -3; DY <= 3; ++DY)
+            for (Integer DX = -3; DX <= 3; ++DX)
+                Lines.push_back({From, TPoint{From.X + DX, From.Y + DY}});
     // Axis-parallel and diagonal lines take runs of their own: every direction, from inside,
     // from outside and across the image, one pixel long and longer than the image.
     for (const TPoint D : {TPoint{1, 0}, TPoint{-1, 0}, TPoint{0, 1}, TPoint{0, -1}, TPoint{1, 1},
