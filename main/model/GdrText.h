@@ -369,8 +369,6 @@ protected:
             NoteTextLayoutChanged();
         SetLongBits(LStatus, ABit, V);
     }
-    // The string the drawing shows for ADrawKind, before field width and line-break rules.
-    String DrawString(TDrawControl* ADCt, TDrawKind ADrawKind);
     // Copies every field of AText except the owner.
     void CopyFields(const TGdrText& AText);
     // A copy of this text of the plain text class.

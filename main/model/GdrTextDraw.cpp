@@ -208,14 +208,6 @@ void TGdrText::Draw(TDrawControl* ADCt, TDrawKind ADrawKind)
         PageHasDataTags = true;
 }
 
-String TGdrText::DrawString(TDrawControl* ADCt, TDrawKind ADrawKind)
-{
-    String S;
-    if (ADrawKind != dkUseGetDiaDrawText || !GetDiaDrawText(ADCt, S))
-        S = TheText();
-    return S;
-}
-
 void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
 {
     if (!ADCt || !ADCt->Canvas())
@@ -233,13 +225,24 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
         ADCt->GetMarkColor(this, Color);
     if (!ForceDraw && !ADCt->CheckLayControl(FLay, Color))
         return;
-    // Composed only for the layer pass that draws the text: the other pass skips it.
-    String S = DrawString(ADCt, ADrawKind);
-    bool Blank = ::IsBlank(S);
+    // Composed only for the layer pass that draws the text: the other pass skips it. Most texts
+    // are drawn from their own string; Own holds a string composed or changed for the drawing.
+    String Own;
+    const String* S = &Own;
+    if (ADrawKind != dkUseGetDiaDrawText || !GetDiaDrawText(ADCt, Own))
+        S = &TheText();
+    auto Changed = [&]() -> String& {
+        if (S != &Own) {
+            Own = *S;
+            S = &Own;
+        }
+        return Own;
+    };
+    bool Blank = ::IsBlank(*S);
     const bool Caption = Blank && (ShowTextTypes || ADrawKind == dkDrawTextType);
     if (Caption) {
-        TextTypeCaption(FTextType, S);
-        Blank = ::IsBlank(S);
+        TextTypeCaption(FTextType, Changed());
+        Blank = ::IsBlank(*S);
     }
     // The caption's frame is drawn only for a text that is drawn at all.
     if (Caption)
@@ -260,23 +263,37 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
     if (!((!Blank && !Invisible()) || FTextType == tt_FreeText))
         return;
 
-    if (SuppressLineBreak())
-        S.replace(QChar(TextLineBreak), QChar(' '));
-    if (FFieldWidth != 0 && S.size() > FFieldWidth) {
+    if (SuppressLineBreak() && S->contains(QChar(TextLineBreak)))
+        Changed().replace(QChar(TextLineBreak), QChar(' '));
+    if (FFieldWidth != 0 && S->size() > FFieldWidth) {
         if (WrapText()) {
             String Wrapped;
-            ::WrapText(S, QChar(TextLineBreak), FFieldWidth, true, Wrapped);
-            S = Wrapped;
+            ::WrapText(*S, QChar(TextLineBreak), FFieldWidth, true, Wrapped);
+            Own = std::move(Wrapped);
+            S = &Own;
         } else {
-            S.truncate(FFieldWidth);
+            Changed().truncate(FFieldWidth);
         }
     }
-    DrawLines(ADCt, S, Color);
+    DrawLines(ADCt, *S, Color);
 }
 
 void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
 {
-    TTextKeeper Keeper(*this);
+    // Drawing picks the font and may turn the text for reading; both are put back, also when it
+    // raises. Nothing else of the text changes, and putting back tells no search grid.
+    struct TTurnBack {
+        TGdrText& Text;
+        Word FontNo;
+        Integer Direction;
+        TTextOrigin Origin;
+        ~TTurnBack()
+        {
+            Text.FFontNo = FontNo;
+            Text.FDirection = Direction;
+            Text.FOrigin = Origin;
+        }
+    } TurnBack{*this, FFontNo, FDirection, FOrigin};
     if (ADCt->Printing() && ADCt->AltKvnFontNo() > 0 && FFontNo == 0)
         FFontNo = Word(ADCt->AltKvnFontNo());
     if (FFontNo != 0)
@@ -333,7 +350,6 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
         Info = TGdrTextUtils::GetColumnInfo(TextProperties(), S, ADCt, QChar(TextLineBreak));
     }
     const bool Columns = InColumns() && Info.ColCount > 1;
-    const Integer ChWidth = GetChWidth();
     // The first line starts from this pixel; each line turns by the text's direction.
     const TPoint StartPixel = ADCt->ScrXY(Start);
     double DirC = C, DirS = Sn;
@@ -344,7 +360,7 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     if (Image && !WinFont && FTextOutLine == tb_None &&
         !(StartPixel.X >= 0 && StartPixel.X <= Image->width() && StartPixel.Y >= 0 &&
           StartPixel.Y <= Image->height()) &&
-        LinesOutsideImage(*ADCt, *Image, Font, S, StartPixel, C, Sn, Columns, ChWidth)) {
+        LinesOutsideImage(*ADCt, *Image, Font, S, StartPixel, C, Sn, Columns, GetChWidth())) {
         // Each line left as drawing it leaves the font and the canvas.
         if (!HasBreak) {
             Font.PassOver(Canvas, S);
@@ -365,9 +381,13 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     Integer AnchorWidth = -1, LinesAfterAnchor = 0, Column = 1;
     T3DLongPoint LinePos = Start;
     qsizetype From = 0;
+    String Line;
     for (;;) {
-        qsizetype Sep;
-        const String Part = NextPart(S, From, Sep);
+        // A text of one line is drawn from its string itself.
+        qsizetype Sep = -1;
+        if (HasBreak)
+            Line = NextPart(S, From, Sep);
+        const String& Part = HasBreak ? Line : S;
         const TLongPoint P =
             Font.StartPointAt(*ADCt, FOrigin, Part, IsColOffs,
                               From == 0 ? StartPixel : ADCt->ScrXY(LinePos), DirC, DirS);
@@ -401,7 +421,8 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
             if (Columns && Column < Info.ColCount) {
                 ++Column;
                 const Integer Pos = Info.ColPos[Column];
-                const double Offset = WinFont ? Pos : RoundInt(ChWidth * ((Pos - 1) * 1.5 + 1));
+                const double Offset =
+                    WinFont ? Pos : RoundInt(GetChWidth() * ((Pos - 1) * 1.5 + 1));
                 LinePos = Shifted(Start, Offset / Div, 0);
                 continue;
             }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -477,4 +478,66 @@ TEST_F(TextDrawTest, WholeTextsOutsideTheImageAreSkippedWithTheSamePixels)
     EXPECT_GT(Inked, Drawn / 12);
     EXPECT_LT(Inked, Drawn / 3);
     EXPECT_EQ(Differ, 0);
+}
+
+// What drawing changes for itself (the string a rule composes, the reading turn, the font picked
+// for paper) stays with the drawing: each text draws as its plain equivalent, draws the same
+// again, and keeps its own string, direction, origin and font number.
+TEST_F(TextDrawTest, DrawingLeavesTheTextAsItWas)
+{
+    struct TCase {
+        const char* Name;
+        QString S;
+        Integer Dir;
+        std::function<void(TGdrText&)> Set;
+        QString Plain; // drawn upright from its left base point; none for a turned text
+    };
+    const auto None = [](TGdrText&) {};
+    const TCase Cases[] = {
+        {"line breaks suppressed", "AB^CD", 0, [](TGdrText& T) { T.SetSuppressLineBreak(true); },
+         "AB CD"},
+        {"cut to the field", "ABCDEFG", 0, [](TGdrText& T) { T.SetFieldWidth(3); }, "ABC"},
+        {"wrapped in the field", "AB CD EF", 0,
+         [](TGdrText& T) {
+             T.SetFieldWidth(5);
+             T.SetWrapText(true);
+         },
+         "AB CD^EF"},
+        {"two lines", "AB^CD", 0, None, "AB^CD"},
+        {"turned for reading", "AB^CD", 1800, None, {}},
+        {"one line turned", "ABC", 1800, None, {}},
+    };
+    DC.SetTextCorner(0);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto T = Text(C.S, tt_FreeText, {20000, 15000, 0});
+        T->SetDirection(C.Dir);
+        C.Set(*T);
+        Clear();
+        T->Draw(&DC);
+        const QImage First = Fix.Bitmap.Image().copy();
+        EXPECT_GT(Ink(), 0);
+        EXPECT_EQ(T->TheText(), C.S);
+        EXPECT_EQ(T->Direction(), C.Dir);
+        EXPECT_EQ(T->Origin(), to_LB);
+        Clear();
+        T->Draw(&DC);
+        EXPECT_EQ(Fix.Bitmap.Image(), First);
+        if (C.Plain.isNull())
+            continue;
+        Clear();
+        Text(C.Plain, tt_FreeText, {20000, 15000, 0})->Draw(&DC);
+        EXPECT_EQ(Fix.Bitmap.Image(), First);
+    }
+    DC.SetTextCorner(-1);
+
+    // On paper a stroke-font text may be drawn in another font; it keeps its own.
+    TTestSettings Settings("[TextFonts]\r\nFontNo1=Liberation Sans\r\n");
+    DC.SetPrinting(true);
+    DC.SetAltKvnFontNo(1);
+    auto T = Text("Paper");
+    T->Draw(&DC);
+    EXPECT_EQ(T->FontNo(), 0);
+    DC.SetAltKvnFontNo(0);
+    DC.SetPrinting(false);
 }
