@@ -347,9 +347,8 @@ void TGlyphPixels::ExactPoints(const TShortPoint* APoints, const TGlyphOffset* A
             AOut[I] = FontPixel(APoints[I], AShift);
 }
 
-inline std::uint32_t TGlyphPixels::StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph,
-                                           const TAxisMap& AMap, std::int64_t AStart, int AUnit,
-                                           double ATurn, std::int32_t& APixel)
+inline bool TGlyphPixels::AxisStart(const TAxisMap& AMap, std::int64_t AStart, int AUnit,
+                                    double ATurn, TAxisStart& AOut)
 {
     // D - Lo = QN + R with 0 <= R < N; the product is off by less than one either way.
     const std::int64_t Div = AMap.StepDiv, S = AStart - AMap.StepLo;
@@ -365,12 +364,26 @@ inline std::uint32_t TGlyphPixels::StepsOn(TGlyphSteps& ASteps, const TGlyphOffs
     // Far out the quotients leave the range the exact conversion is sure of.
     constexpr std::int64_t QLimit = std::int64_t(1) << 28;
     if (Q <= -QLimit || Q >= QLimit) [[unlikely]]
+        return false;
+    AOut.Pixel = std::int32_t(AMap.Base + AMap.Sign * Q);
+    AOut.Key = AMap.StepKey | std::uint64_t(R) << 24 | std::uint64_t(AUnit) << 3 |
+               std::uint64_t(ATurn < 0) << 2 | (std::uint64_t(Q) & AMap.StepQOdd);
+    AOut.Q = Q;
+    AOut.R = R;
+    return true;
+}
+
+inline std::uint32_t TGlyphPixels::StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph,
+                                           const TAxisMap& AMap, std::int64_t AStart, int AUnit,
+                                           double ATurn, std::int32_t& APixel)
+{
+    TAxisStart A;
+    if (!AxisStart(AMap, AStart, AUnit, ATurn, A))
         return TGlyphSteps::None;
-    APixel = std::int32_t(AMap.Base + AMap.Sign * Q);
-    const std::uint64_t K = AMap.StepKey | std::uint64_t(R) << 24 | std::uint64_t(AUnit) << 3 |
-                            std::uint64_t(ATurn < 0) << 2 | (std::uint64_t(Q) & AMap.StepQOdd);
-    const std::uint32_t At = ASteps.Find(&AGlyph, K);
-    return At != TGlyphSteps::None ? At : MakeSteps(ASteps, AGlyph, AMap, K, Q, R, AUnit, ATurn);
+    APixel = A.Pixel;
+    const std::uint32_t At = ASteps.Find(&AGlyph, A.Key);
+    return At != TGlyphSteps::None ? At
+                                   : MakeSteps(ASteps, AGlyph, AMap, A.Key, A.Q, A.R, AUnit, ATurn);
 }
 
 std::uint32_t TGlyphPixels::MakeSteps(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph,
@@ -418,26 +431,52 @@ bool TGlyphPixels::Step(const TGlyphOffsets& AGlyph, double AShift, TStepped& AO
     return true;
 }
 
+bool TGlyphPixels::StepKeys(double AShift, TStepKeys& AOut) const
+{
+    if (!FStepping)
+        return false;
+    const TStart S = StartOf(AShift);
+    TAxisStart X, Y;
+    if (!AxisStart(AxisX->Map(), S.X, S.UnitX, S.TurnX, X) ||
+        !AxisStart(AxisY->Map(), S.Y, S.UnitY, S.TurnY, Y))
+        return false;
+    AOut = TStepKeys{X.Pixel, Y.Pixel, X.Key, Y.Key};
+    return true;
+}
+
+namespace {
+
+// The tables of TGlyphSteps: open addressing, a power of two of slots at most half full, a slot
+// with a nil Glyph free. The free slot for a hash.
+template <typename TSlot>
+TSlot& FreeSlot(std::vector<TSlot>& ASlots, std::size_t AMask, std::size_t AHash)
+{
+    for (std::size_t I = AHash;; I = (I + 1) & AMask)
+        if (!ASlots[I].Glyph)
+            return ASlots[I];
+}
+
+// Room for one more among AUsed slots, the table grown and its slots placed anew by AHash.
+template <typename TSlot, typename THash>
+void MakeRoom(std::vector<TSlot>& ASlots, std::size_t& AMask, std::size_t AUsed, THash AHash)
+{
+    if (2 * (AUsed + 1) <= ASlots.size())
+        return;
+    std::vector<TSlot> Old = std::move(ASlots);
+    ASlots.assign(std::max<std::size_t>(1024, 2 * Old.size()), TSlot{});
+    AMask = ASlots.size() - 1;
+    for (const TSlot& S : Old)
+        if (S.Glyph)
+            FreeSlot(ASlots, AMask, AHash(S)) = S;
+}
+
+} // namespace
+
 std::uint32_t TGlyphSteps::Add(const void* AGlyph, std::uint64_t AKey, std::size_t ACount)
 {
-    if (2 * (FUsed + 1) > FSlots.size()) {
-        std::vector<TSlot> Old = std::move(FSlots);
-        FSlots.assign(std::max<std::size_t>(1024, 2 * Old.size()), TSlot{});
-        FMask = FSlots.size() - 1;
-        for (const TSlot& S : Old)
-            if (S.Glyph)
-                for (std::size_t I = Hash(S.Glyph, S.Key);; I = (I + 1) & FMask)
-                    if (!FSlots[I].Glyph) {
-                        FSlots[I] = S;
-                        break;
-                    }
-    }
+    MakeRoom(FSlots, FMask, FUsed, [this](const TSlot& S) { return Hash(S.Glyph, S.Key); });
     const std::uint32_t At = std::uint32_t(FSteps.size());
-    for (std::size_t I = Hash(AGlyph, AKey);; I = (I + 1) & FMask)
-        if (!FSlots[I].Glyph) {
-            FSlots[I] = TSlot{AGlyph, AKey, At};
-            break;
-        }
+    FreeSlot(FSlots, FMask, Hash(AGlyph, AKey)) = TSlot{AGlyph, AKey, At};
     ++FUsed;
     FSteps.resize(FSteps.size() + ACount);
     return At;
@@ -449,6 +488,28 @@ void TGlyphSteps::Clear()
     FMask = 0;
     FUsed = 0;
     FSteps.clear();
+    ClearStamps();
+}
+
+TGlyphSteps::TStamp& TGlyphSteps::AddStamp(const void* AGlyph, std::uint64_t AKeyX,
+                                           std::uint64_t AKeyY, std::int64_t AStride)
+{
+    MakeRoom(FStampSlots, FStampMask, FStampsUsed,
+             [this](const TStampSlot& S) { return StampHash(S.Glyph, S.KeyX, S.KeyY); });
+    TStampSlot& S = FreeSlot(FStampSlots, FStampMask, StampHash(AGlyph, AKeyX, AKeyY));
+    S = TStampSlot{AGlyph, AKeyX, AKeyY, AStride, TStamp{}};
+    S.Stamp.At = std::uint32_t(FStampPixels.size());
+    ++FStampsUsed;
+    return S.Stamp;
+}
+
+void TGlyphSteps::ClearStamps()
+{
+    FStampSlots.clear();
+    FStampMask = 0;
+    FStampsUsed = 0;
+    FStampPixels.clear();
+    ++FStampGeneration;
 }
 
 void TGlyphOffsets::FindBounds()

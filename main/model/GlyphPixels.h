@@ -39,6 +39,9 @@ struct TGlyphOffsets {
     // Some point of the polylines needs the exact conversion (whoever fills Points clears it
     // when none does; the slots between polylines are Exact and do not count).
     bool AnyExact = true;
+    // Every command of the character is an open polyline (none filled, no circle): whoever
+    // fills Points sets it.
+    bool StrokesOnly = false;
     // Sets the bounds once the points are in.
     void FindBounds();
 };
@@ -69,17 +72,70 @@ public:
     std::uint32_t Add(const void* AGlyph, std::uint64_t AKey, std::size_t ACount);
     const std::int32_t* Data() const { return FSteps.data(); }
     std::int32_t* Data() { return FSteps.data(); }
-    // Forgets every character's steps: call when the offsets they were made from go.
+    // Forgets every character's steps and stamps: call when the offsets they were made from go.
     void Clear();
     // Clears past a size worth keeping; call between texts, never between Find and Data.
     void Trim()
     {
-        if (FSteps.size() > StepLimit)
+        if (FSteps.size() > StepLimit || FStampPixels.size() > StampPixelLimit)
             Clear();
     }
 
+    // The pixels a stepped character's strokes set, as offsets from its start pixel in rows of
+    // some length, kept under the character, the keys of both axes' steps (TGlyphPixels::
+    // StepKeys) and the row length: the steps fix every point's pixel from the start pixel.
+    struct TStamp {
+        std::uint32_t At = 0, Count = 0; // in StampPixels
+        // The box of the strokes' points from the start pixel, Right and Bottom their own.
+        std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+        bool Usable = false; // false: the character is drawn by its strokes
+    };
+    const TStamp* FindStamp(const void* AGlyph, std::uint64_t AKeyX, std::uint64_t AKeyY,
+                            std::int64_t AStride) const
+    {
+        if (FStampSlots.empty())
+            return nullptr;
+        for (std::size_t I = StampHash(AGlyph, AKeyX, AKeyY);; I = (I + 1) & FStampMask) {
+            const TStampSlot& S = FStampSlots[I];
+            if (S.Glyph == AGlyph && S.KeyX == AKeyX && S.KeyY == AKeyY && S.Stride == AStride)
+                return &S.Stamp;
+            if (!S.Glyph)
+                return nullptr;
+        }
+    }
+    // A new stamp under the keys (not kept yet), valid until the next; its pixels go to the end
+    // of StampPixels.
+    TStamp& AddStamp(const void* AGlyph, std::uint64_t AKeyX, std::uint64_t AKeyY,
+                     std::int64_t AStride);
+    std::vector<std::int32_t>& StampPixels() { return FStampPixels; }
+    const std::int32_t* StampPixels(const TStamp& AStamp) const
+    {
+        return FStampPixels.data() + AStamp.At;
+    }
+    // Changes whenever the stamps are forgotten.
+    std::uint64_t StampGeneration() const { return FStampGeneration; }
+
 private:
     static constexpr std::size_t StepLimit = std::size_t(1) << 21;
+    static constexpr std::size_t StampPixelLimit = std::size_t(1) << 21;
+    struct TStampSlot {
+        const void* Glyph = nullptr;
+        std::uint64_t KeyX = 0, KeyY = 0;
+        std::int64_t Stride = 0;
+        TStamp Stamp;
+    };
+    std::size_t StampHash(const void* AGlyph, std::uint64_t AKeyX, std::uint64_t AKeyY) const
+    {
+        const std::uint64_t H = (std::uint64_t(reinterpret_cast<std::uintptr_t>(AGlyph)) ^
+                                 (AKeyX ^ AKeyY * 0xD6E8FEB86659FD93ULL) * 0x9E3779B97F4A7C15ULL) *
+                                0xD6E8FEB86659FD93ULL;
+        return std::size_t(H >> 32) & FStampMask;
+    }
+    void ClearStamps();
+    std::vector<TStampSlot> FStampSlots; // open addressing, a power of two, at most half full
+    std::size_t FStampMask = 0, FStampsUsed = 0;
+    std::vector<std::int32_t> FStampPixels;
+    std::uint64_t FStampGeneration = 0;
     struct TSlot {
         const void* Glyph = nullptr;
         std::uint64_t Key = 0;
@@ -216,6 +272,13 @@ struct TGlyphPixels {
     // and it lies within reach of them (made on first use), else false. Needs no Clean: the
     // steps are exact. They stay valid until the next call.
     bool Step(const TGlyphOffsets& AGlyph, double AShift, TStepped& AOut);
+    // Of a character that Step takes: the start pixel that Step gives and the keys of its
+    // steps on both axes, without looking the steps up; false where Step is.
+    struct TStepKeys {
+        std::int32_t X = 0, Y = 0;
+        std::uint64_t KeyX = 0, KeyY = 0;
+    };
+    bool StepKeys(double AShift, TStepKeys& AOut) const;
     // The same pixels as Convert for ACount points from index AFirst of a character that Step
     // gave AStepped for, at the same shift.
     void ConvertStepped(const TStepped& AStepped, const TGlyphOffsets& AGlyph,
@@ -282,8 +345,16 @@ private:
         bool AnyMended;
     } FClean;
     const TPixelAxis* FCleanFrom[2] = {nullptr, nullptr};
-    // Of an axis of a whole scale: the pixel of the q-th pixel from AStart and the index of the
-    // character's steps from it (None out of reach).
+    // Of an axis of a whole scale and a character starting at AStart: the pixel of the q-th
+    // pixel, the remainder, and the key of the steps from it; false out of reach.
+    struct TAxisStart {
+        std::int32_t Pixel;
+        std::uint64_t Key;
+        std::int64_t Q, R;
+    };
+    [[gnu::always_inline]] static bool AxisStart(const TAxisMap& AMap, std::int64_t AStart,
+                                                 int AUnit, double ATurn, TAxisStart& AOut);
+    // The same and the index of the character's steps from it (None out of reach).
     [[gnu::always_inline]] static std::uint32_t
     StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph, const TAxisMap& AMap,
             std::int64_t AStart, int AUnit, double ATurn, std::int32_t& APixel);

@@ -70,6 +70,73 @@ void ForEachCommand(const TCharCoorsU& Coors, TPolyline OnPolyline, TCircle OnCi
     }
 }
 
+// The kept pixels of a stepped character of strokes only, starting at the pixel AKeys gives:
+// its strokes there taken through the canvas's own walk.
+[[gnu::noinline]] const TGlyphSteps::TStamp&
+MakeStamp(TGlyphSteps& ASteps, const TCharCoorsU& ACoors, TGlyphPixels& AMap,
+          const TGlyphPixels::TStepKeys& AKeys, const TGlyphOffsets& AGlyph, double AShift,
+          std::int64_t AStride)
+{
+    // The character's strokes as this start pixel gives them, one polyline after another.
+    std::vector<TPoint> Points;
+    std::vector<std::uint32_t> Counts;
+    TGlyphPixels::TStepped Stepped;
+    const bool IsStepped = AMap.Step(AGlyph, AShift, Stepped);
+    if (IsStepped)
+        ForEachCommand(
+            ACoors,
+            [&](const TShortPoint* P, size_t Count, bool) {
+                const std::size_t At = Points.size();
+                Points.resize(At + Count);
+                AMap.ConvertStepped(Stepped, AGlyph, P, std::size_t(P - ACoors.data()), Count,
+                                    AShift, Points.data() + At);
+                Counts.push_back(std::uint32_t(Count));
+            },
+            [](TShortPoint, Integer, bool) {});
+    TGlyphSteps::TStamp& S = ASteps.AddStamp(&AGlyph, AKeys.KeyX, AKeys.KeyY, AStride);
+    if (!IsStepped || Points.empty())
+        return S;
+    // Bigger characters are few and their strokes long: the walk serves them.
+    constexpr std::int32_t StampExtent = 64;
+    S.Left = S.Right = Points[0].X - AKeys.X;
+    S.Top = S.Bottom = Points[0].Y - AKeys.Y;
+    for (const TPoint& P : Points) {
+        S.Left = std::min(S.Left, P.X - AKeys.X);
+        S.Right = std::max(S.Right, P.X - AKeys.X);
+        S.Top = std::min(S.Top, P.Y - AKeys.Y);
+        S.Bottom = std::max(S.Bottom, P.Y - AKeys.Y);
+    }
+    if (Int64(S.Right) - S.Left >= StampExtent || Int64(S.Bottom) - S.Top >= StampExtent)
+        return S;
+    std::vector<std::int32_t>& Pixels = ASteps.StampPixels();
+    TCanvas::ThinPixels(Points.data(), Counts.data(), Counts.size(), TPoint{AKeys.X, AKeys.Y},
+                        AStride, Pixels);
+    S.Count = std::uint32_t(Pixels.size() - S.At);
+    S.Usable = true;
+    return S;
+}
+
+// Lays a character of strokes only on from its kept pixels (made on first use) when a whole
+// scale steps it and they lie inside the image: their start pixel and stamp, else nil.
+const TGlyphSteps::TStamp* StampGlyph(TGlyphSteps& ASteps, const TCanvas::TThinPolyline& AThin,
+                                      const TCharCoorsU& ACoors, TGlyphPixels& AMap,
+                                      const TGlyphOffsets& AGlyph, double AShift, TPoint& AAt)
+{
+    TGlyphPixels::TStepKeys K;
+    if (!AMap.StepKeys(AShift, K))
+        return nullptr;
+    const std::int64_t Stride = AThin.Stride();
+    const TGlyphSteps::TStamp* S = ASteps.FindStamp(&AGlyph, K.KeyX, K.KeyY, Stride);
+    if (!S) [[unlikely]]
+        S = &MakeStamp(ASteps, ACoors, AMap, K, AGlyph, AShift, Stride);
+    if (!S->Usable || !AThin.Holds(Int64(K.X) + S->Left, Int64(K.Y) + S->Top, Int64(K.X) + S->Right,
+                                   Int64(K.Y) + S->Bottom))
+        return nullptr;
+    AThin.Stamp(K.X, K.Y, ASteps.StampPixels(*S), S->Count);
+    AAt = TPoint{K.X, K.Y};
+    return S;
+}
+
 } // namespace
 
 TTextFont* TextFont()
@@ -99,29 +166,13 @@ public:
     const Integer Width, Height;
     const bool Italic;
 
-    const TGlyphOffsets& Of(char16_t ACode, const TFontChar& AGlyph, double UX, double UY,
-                            double Slant)
+    // Asked for every character drawn: the look-up inline, the making apart.
+    [[gnu::always_inline]] const TGlyphOffsets& Of(char16_t ACode, const TFontChar& AGlyph,
+                                                   double UX, double UY, double Slant)
     {
         TEntry& E = ACode < QuickChars ? FQuick[ACode] : FOthers[ACode];
-        if (!E.Made) {
-            E.Made = true;
-            const TCharCoorsU& Coors = AGlyph.ChrCoors;
-            std::vector<TGlyphOffset>& Points = E.Offsets.Points;
-            Points.resize(Coors.size());
-            bool AnyExact = false;
-            ForEachCommand(
-                Coors,
-                [&](const TShortPoint* P, size_t Count, bool) {
-                    TGlyphOffset* O = Points.data() + (P - Coors.data());
-                    GlyphOffsets(P, Count, UX, UY, Slant, O);
-                    AnyExact = AnyExact || std::any_of(O, O + Count, [](const TGlyphOffset& X) {
-                                   return X.Exact;
-                               });
-                },
-                [](TShortPoint, Integer, bool) {});
-            E.Offsets.AnyExact = AnyExact;
-            E.Offsets.FindBounds();
-        }
+        if (!E.Made) [[unlikely]]
+            Make(E, AGlyph, UX, UY, Slant);
         return E.Offsets;
     }
 
@@ -130,6 +181,28 @@ private:
         bool Made = false;
         TGlyphOffsets Offsets; // at the indexes of the character's points
     };
+    [[gnu::noinline]] static void Make(TEntry& E, const TFontChar& AGlyph, double UX, double UY,
+                                       double Slant)
+    {
+        E.Made = true;
+        const TCharCoorsU& Coors = AGlyph.ChrCoors;
+        std::vector<TGlyphOffset>& Points = E.Offsets.Points;
+        Points.resize(Coors.size());
+        bool AnyExact = false, StrokesOnly = true;
+        ForEachCommand(
+            Coors,
+            [&](const TShortPoint* P, size_t Count, bool Filled) {
+                TGlyphOffset* O = Points.data() + (P - Coors.data());
+                GlyphOffsets(P, Count, UX, UY, Slant, O);
+                AnyExact = AnyExact ||
+                           std::any_of(O, O + Count, [](const TGlyphOffset& X) { return X.Exact; });
+                StrokesOnly = StrokesOnly && !Filled;
+            },
+            [&](TShortPoint, Integer, bool) { StrokesOnly = false; });
+        E.Offsets.AnyExact = AnyExact;
+        E.Offsets.StrokesOnly = StrokesOnly;
+        E.Offsets.FindBounds();
+    }
     std::vector<TEntry> FQuick;
     std::unordered_map<char16_t, TEntry> FOthers;
 };
@@ -166,15 +239,21 @@ public:
             return H;
         }
     };
-    // One canvas call: Count points from First, a polygon when Filled.
+    // One canvas call: Count points from First, a polygon when Filled; or a character laid on
+    // from its kept pixels (Stamped): Count of them from StampAt, from the pixel at First.
     struct TOp {
         std::uint32_t First = 0, Count = 0;
-        bool Filled = false;
+        bool Filled = false, Stamped = false;
+        std::uint32_t StampAt = 0;
     };
     struct TRun {
         std::uint32_t FirstOp = 0, OpCount = 0;
         bool NegateAfter = false, UnderLineAfter = false;
         std::uint32_t Index = 0; // in Order
+        // Of a run with characters laid on from kept pixels: the box of their points (Right and
+        // Bottom its own) and the image's row length.
+        bool Stamped = false;
+        std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0, Stride = 0;
     };
     // Enough for several dense pages; past it the cache starts anew.
     static constexpr std::size_t PointLimit = std::size_t(1) << 22;
@@ -237,6 +316,8 @@ public:
     std::size_t Next = 0;
     std::vector<TPoint> Points;
     std::vector<TOp> Ops;
+    // The kept pixels that the runs' stamps are from (TGlyphSteps::StampGeneration).
+    std::uint64_t StampGeneration = 0;
 };
 
 TTextFont::TTextFont() : FFontData(std::make_unique<TFontDataDefUnicode>()) {}
@@ -791,8 +872,11 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     Map.AxisX = &FAxisX;
     Map.AxisY = &FAxisY;
     // Drawn at this view before: the same canvas calls again.
-    if (!FRuns)
+    // Kept pixels that went take the runs laid on from them along.
+    if (!FRuns || FRuns->StampGeneration != FSteps.StampGeneration()) {
         FRuns = std::make_unique<TRunCache>();
+        FRuns->StampGeneration = FSteps.StampGeneration();
+    }
     TRunCache& Runs = *FRuns;
     const auto Bits = [](double V) { return std::bit_cast<std::uint64_t>(V); };
     TRunCache::TKey Key{AText,      APos.X,     APos.Y,  FWidth,         FHeight, FPropDeltX,
@@ -813,11 +897,23 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         else
             Canvas->Polyline(P, Count);
     };
-    if (const TRunCache::TRun* Found = Cached ? Runs.Find(Key) : nullptr) {
+    const TRunCache::TRun* Found = Cached ? Runs.Find(Key) : nullptr;
+    // Pixels laid on need a pen mode that takes them and the image they were laid on; else the
+    // text is drawn anew and not recorded again.
+    if (Found && Found->Stamped &&
+        !(Thin.Stamps() && Thin.Stride() == Found->Stride &&
+          Thin.Holds(Found->Left, Found->Top, Found->Right, Found->Bottom)))
+        Found = nullptr;
+    const bool Record = Cached && !Found;
+    if (Found) {
         const TRunCache::TRun& Run = *Found;
         for (std::uint32_t I = 0; I < Run.OpCount; ++I) {
             const TRunCache::TOp& Op = Runs.Ops[Run.FirstOp + I];
             const TPoint* P = Runs.Points.data() + Op.First;
+            if (Op.Stamped) {
+                Thin.Stamp(P->X, P->Y, FSteps.StampPixels().data() + Op.StampAt, Op.Count);
+                continue;
+            }
             if (!Op.Filled) {
                 Stroke(P, Integer(Op.Count));
                 continue;
@@ -833,7 +929,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     if (OutsideImage(*Canvas, Map, AText)) {
         const bool Filled = PassOver(*Canvas, AText);
         // A replay sets no brush: a text that sets one is looked at again.
-        if (Cached && !Filled)
+        if (Record && !Filled)
             Runs.Add(std::move(Key),
                      TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0, FNegate, FUnderLine});
         return;
@@ -858,10 +954,33 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                 TRunCache::TOp{std::uint32_t(Runs.Points.size()), std::uint32_t(Count), Filled});
             Runs.Points.insert(Runs.Points.end(), P, P + Count);
         }
-    } Recording{Runs, Runs.Points.size(), Runs.Ops.size(), Cached};
+        // The run's stamps and their box.
+        TRunCache::TRun Run = {};
+        // A character laid on from AStamp at the pixel AAt.
+        void AddStamp(const TPoint& AAt, const TGlyphSteps::TStamp& AStamp)
+        {
+            if (!Keep)
+                return;
+            Runs.Ops.push_back(TRunCache::TOp{std::uint32_t(Runs.Points.size()), AStamp.Count,
+                                              false, true, AStamp.At});
+            Runs.Points.push_back(AAt);
+            const std::int64_t L = std::int64_t(AAt.X) + AStamp.Left,
+                               T = std::int64_t(AAt.Y) + AStamp.Top,
+                               R = std::int64_t(AAt.X) + AStamp.Right,
+                               B = std::int64_t(AAt.Y) + AStamp.Bottom;
+            const bool First = !Run.Stamped;
+            Run.Left = First ? L : std::min(Run.Left, L);
+            Run.Top = First ? T : std::min(Run.Top, T);
+            Run.Right = First ? R : std::max(Run.Right, R);
+            Run.Bottom = First ? B : std::max(Run.Bottom, B);
+            Run.Stamped = true;
+        }
+    } Recording{Runs, Runs.Points.size(), Runs.Ops.size(), Record};
     FSteps.Trim();
     Map.Steps = &FSteps;
     Map.Prepare();
+    // Stepped characters of strokes only are laid on from their kept pixels.
+    const bool Stamping = FStamps && Thin.Stamps();
     const auto Pixel = [&Map](double X, double Y) { return Map.Pixel(X, Y); };
     TOffsetTable* Offsets = Map.TakesOffsets(0) ? &OffsetTable() : nullptr;
     auto Rule = [&](double From, double To, double V) {
@@ -895,40 +1014,50 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
             const TGlyphOffsets* Whole = Offsets && Map.TakesOffsets(Shift)
                                              ? &Offsets->Of(Ch.unicode(), *G, UX, UY, Map.Slant)
                                              : nullptr;
-            TGlyphPixels::TStepped Stepped;
-            const bool IsStepped = Whole && Map.Step(*Whole, Shift, Stepped);
-            const bool Clean = Whole && !IsStepped && Map.Clean(*Whole, Shift);
-            ForEachCommand(
-                G->ChrCoors,
-                [&](const TShortPoint* P, size_t Count, bool Filled) {
-                    FPixels.resize(Count);
-                    const std::size_t First = std::size_t(P - G->ChrCoors.data());
-                    if (IsStepped)
-                        Map.ConvertStepped(Stepped, *Whole, P, First, Count, Shift, FPixels.data());
-                    else
-                        Map.Convert(P, Whole ? Whole->Points.data() + First : nullptr, Count, Shift,
-                                    Clean, FPixels.data());
-                    Recording.Add(FPixels.data(), Count, Filled);
-                    if (!Filled) {
-                        Stroke(FPixels.data(), Integer(Count));
-                        return;
-                    }
-                    SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
-                    Canvas->Polygon(FPixels.data(), Integer(Count));
-                    Canvas->Brush().SetStyle(bsClear);
-                },
-                [&](TShortPoint Centre, Integer R, bool Filled) {
-                    // Its size comes from the context's own conversion: not recorded.
-                    Recording.Keep = false;
-                    const TPoint P =
-                        Pixel(Shift + Centre.X * UX + Centre.Y * Map.Slant, Centre.Y * UY);
-                    const Integer RX = ADCt.ScrXSize(RoundTo(R * UX));
-                    if (Filled)
+            TPoint At;
+            const TGlyphSteps::TStamp* Laid =
+                Whole && Stamping && Whole->StrokesOnly && !Whole->AnyExact
+                    ? StampGlyph(FSteps, Thin, G->ChrCoors, Map, *Whole, Shift, At)
+                    : nullptr;
+            if (Laid) {
+                Recording.AddStamp(At, *Laid);
+            } else {
+                TGlyphPixels::TStepped Stepped;
+                const bool IsStepped = Whole && Map.Step(*Whole, Shift, Stepped);
+                const bool Clean = Whole && !IsStepped && Map.Clean(*Whole, Shift);
+                ForEachCommand(
+                    G->ChrCoors,
+                    [&](const TShortPoint* P, size_t Count, bool Filled) {
+                        FPixels.resize(Count);
+                        const std::size_t First = std::size_t(P - G->ChrCoors.data());
+                        if (IsStepped)
+                            Map.ConvertStepped(Stepped, *Whole, P, First, Count, Shift,
+                                               FPixels.data());
+                        else
+                            Map.Convert(P, Whole ? Whole->Points.data() + First : nullptr, Count,
+                                        Shift, Clean, FPixels.data());
+                        Recording.Add(FPixels.data(), Count, Filled);
+                        if (!Filled) {
+                            Stroke(FPixels.data(), Integer(Count));
+                            return;
+                        }
                         SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
-                    DrawCanvasCircle(*Canvas, RX, P);
-                    if (Filled)
+                        Canvas->Polygon(FPixels.data(), Integer(Count));
                         Canvas->Brush().SetStyle(bsClear);
-                });
+                    },
+                    [&](TShortPoint Centre, Integer R, bool Filled) {
+                        // Its size comes from the context's own conversion: not recorded.
+                        Recording.Keep = false;
+                        const TPoint P =
+                            Pixel(Shift + Centre.X * UX + Centre.Y * Map.Slant, Centre.Y * UY);
+                        const Integer RX = ADCt.ScrXSize(RoundTo(R * UX));
+                        if (Filled)
+                            SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
+                        DrawCanvasCircle(*Canvas, RX, P);
+                        if (Filled)
+                            Canvas->Brush().SetStyle(bsClear);
+                    });
+            }
         }
         const double Extent = (Box.Max - Box.Min) * UX;
         GlyphEnd = PenX + (FIsPropSpacing ? Extent : double(FWidth));
@@ -940,9 +1069,13 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     if (FUnderLine && Drawn && GlyphEnd > UnderFrom)
         Rule(UnderFrom, GlyphEnd, UnderlineY);
     if (Recording.Keep) {
-        Runs.Add(std::move(Key), TRunCache::TRun{std::uint32_t(Recording.Ops),
-                                                 std::uint32_t(Runs.Ops.size() - Recording.Ops),
-                                                 FNegate, FUnderLine});
+        TRunCache::TRun& Run = Recording.Run;
+        Run.FirstOp = std::uint32_t(Recording.Ops);
+        Run.OpCount = std::uint32_t(Runs.Ops.size() - Recording.Ops);
+        Run.NegateAfter = FNegate;
+        Run.UnderLineAfter = FUnderLine;
+        Run.Stride = Thin.Stride();
+        Runs.Add(std::move(Key), Run);
         Recording.Done = true;
     }
 }

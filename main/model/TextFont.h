@@ -107,6 +107,10 @@ public:
     // (the pixels are the same either way; off only to compare).
     bool CullsOutside() const { return FCullsOutside; }
     void SetCullsOutside(bool V) { FCullsOutside = V; }
+    // Whether characters of strokes only are laid on from their kept pixels where the one-pixel
+    // walk would draw them (the pixels are the same either way; off only to compare).
+    bool Stamps() const { return FStamps; }
+    void SetStamps(bool V) { FStamps = V; }
 
 private:
     void CalculateWidths();
@@ -149,6 +153,7 @@ private:
     TGlyphSteps FSteps; // of the characters in the offset tables
     TOffsetTable* FOffsetTable = nullptr;
     bool FCullsOutside = true;
+    bool FStamps = true;
     // The least box of every character's points and circles, font units; found on first use.
     struct TFontExtent {
         bool Known = false;

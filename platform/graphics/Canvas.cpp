@@ -750,6 +750,37 @@ constexpr TLineWalker LineWalkers[] = {
 };
 static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
+// Pixels recorded by TCanvas::ThinPixels laid on, in the modes where setting a pixel twice
+// equals setting it once (the walk sets the pixels where strokes cross twice).
+template <TPenMode Mode>
+void StampPixels(QRgb* At, const std::int32_t* Offsets, std::size_t Count, QRgb C)
+{
+    for (std::size_t I = 0; I < Count; ++I)
+        ApplyPen<Mode>(At[Offsets[I]], C);
+}
+
+using TPixelStamp = void (*)(QRgb*, const std::int32_t*, std::size_t, QRgb);
+
+constexpr TPixelStamp PixelStamps[] = {
+    &StampPixels<pmBlack>,
+    &StampPixels<pmWhite>,
+    nullptr, // pmNop
+    nullptr, // pmNot
+    &StampPixels<pmCopy>,
+    &StampPixels<pmNotCopy>,
+    nullptr, // pmMergePenNot
+    nullptr, // pmMaskPenNot
+    nullptr, // pmMergeNotPen
+    nullptr, // pmMaskNotPen
+    &StampPixels<pmMerge>,
+    nullptr, // pmNotMerge
+    &StampPixels<pmMask>,
+    nullptr, // pmNotMask
+    nullptr, // pmXor
+    nullptr, // pmNotXor
+};
+static_assert(std::size(PixelStamps) == pmNotXor + 1);
+
 // A colour as the image's pixel.
 QRgb RasterColor(TColor C)
 {
@@ -802,10 +833,40 @@ TCanvas::TThinPolyline TCanvas::ThinPolyline() const
     TThinPolyline Thin;
     if (SolidOnRaster() && FPen.Width() <= 1) {
         Thin.FWalk = LineWalkers[FPen.Mode()];
+        Thin.FStamp = Thin.FWalk ? PixelStamps[FPen.Mode()] : nullptr;
         Thin.FRaster = Raster();
         Thin.FColor = RasterColor(FPen.Color());
     }
     return Thin;
+}
+
+void TCanvas::ThinPixels(const TPoint* APoints, const std::uint32_t* ACounts,
+                         std::size_t APolylines, const TPoint& AOrigin, Int64 AStride,
+                         std::vector<std::int32_t>& AOut)
+{
+    std::size_t Total = 0;
+    for (std::size_t I = 0; I < APolylines; ++I)
+        Total += ACounts[I];
+    if (Total == 0)
+        return;
+    // The real walk into a scratch image just holding the points, from its corner.
+    const TRect Box = BoxOfPoints(APoints, Integer(Total));
+    const Int64 W = Int64(Box.Right) - Box.Left + 1, H = Int64(Box.Bottom) - Box.Top + 1;
+    thread_local std::vector<QRgb> Scratch;
+    thread_local std::vector<TPoint> Moved;
+    Scratch.assign(std::size_t(W * H), 0);
+    Moved.resize(Total);
+    for (std::size_t I = 0; I < Total; ++I)
+        Moved[I] = TPoint{APoints[I].X - Box.Left, APoints[I].Y - Box.Top};
+    const TRaster R{Scratch.data(), W, W, H};
+    const TPoint* P = Moved.data();
+    for (std::size_t I = 0; I < APolylines; P += ACounts[I], ++I)
+        WalkPolyline<pmCopy>(R, nullptr, P, Integer(ACounts[I]), 1);
+    for (Int64 Y = 0; Y < H; ++Y)
+        for (Int64 X = 0; X < W; ++X)
+            if (Scratch[std::size_t(Y * W + X)])
+                AOut.push_back(
+                    std::int32_t((Box.Top + Y - AOrigin.Y) * AStride + Box.Left + X - AOrigin.X));
 }
 
 void TCanvas::Polyline(const TPoint* Points, Integer Count)

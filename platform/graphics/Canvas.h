@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,15 +75,41 @@ public:
         {
             FWalk(FRaster, nullptr, Points, Count, FColor);
         }
+        // Whether pixels that ThinPixels recorded may be laid on in place of the walk: the pen
+        // mode sets a pixel twice as it sets it once.
+        bool Stamps() const { return FStamp != nullptr; }
+        // The image's row length in pixels, of the offsets Stamp takes.
+        Int64 Stride() const { return FRaster.Stride; }
+        // Whether the box (Right and Bottom its own) lies inside the image.
+        bool Holds(Int64 ALeft, Int64 ATop, Int64 ARight, Int64 ABottom) const
+        {
+            return ALeft >= 0 && ATop >= 0 && ARight < FRaster.Width && ABottom < FRaster.Height;
+        }
+        // The pixels at ACount offsets from (AX, AY), each set by the pen (Stamps true; every
+        // one inside the image).
+        void Stamp(Integer AX, Integer AY, const std::int32_t* AOffsets, std::size_t ACount) const
+        {
+            FStamp(FRaster.Bits + Int64(AY) * FRaster.Stride + AX, AOffsets, ACount, FColor);
+        }
 
     private:
         friend class TCanvas;
         using TWalk = void (*)(const TCanvasRaster&, const TPoint*, const TPoint*, Integer, QRgb);
+        using TStamp = void (*)(QRgb*, const std::int32_t*, std::size_t, QRgb);
         TCanvasRaster FRaster{};
         QRgb FColor = 0;
         TWalk FWalk = nullptr;
+        TStamp FStamp = nullptr;
     };
     TThinPolyline ThinPolyline() const;
+    // The pixels that the thin walk sets for APolylines polylines (ACounts[i] points each, one
+    // after another in APoints) that lie wholly inside an image, as offsets from the pixel
+    // AOrigin in rows of AStride pixels, appended to AOut in the order of the image. The walk of
+    // points inside an image is the same wherever they lie, so the offsets serve at any place
+    // where the points' box lies inside the image.
+    static void ThinPixels(const TPoint* APoints, const std::uint32_t* ACounts,
+                           std::size_t APolylines, const TPoint& AOrigin, Int64 AStride,
+                           std::vector<std::int32_t>& AOut);
     // From the pen position through the points; the pen ends at the last point.
     void PolylineTo(const TPoint* Points, Integer Count);
     // Filled with the brush (alternate filling), outlined with the pen.

@@ -280,3 +280,74 @@ TEST_F(TTextFontTest, LinesOutsideTheImageAreSkippedWithTheSamePixels)
     EXPECT_GT(Inked, 500);
     EXPECT_EQ(Differ, 0);
 }
+
+// Characters of strokes only on a whole scale are laid on from their kept pixels: at scales of
+// small characters and of characters too big to keep, at starts all through a pixel, in every
+// quarter turn and leant, near and across each edge of the image, in the pen modes that take
+// them and one that does not, first drawn, recorded at the view and replayed, they must give the
+// pixels and marker state of walking their strokes.
+TEST_F(TTextFontTest, StampedCharactersGiveTheWalksPixels)
+{
+    const QString Over(QChar(0xAB)), Under(QChar(0xBB));
+    const QString Texts[] = {"WM-1" + Over + "Xg", Over + "Ig" + Under + "j8%",
+                             QString::fromUtf8("a.b:\u2022\u25A0\u25CF")};
+    struct TScale {
+        Integer Page, Height; // a page of 120 pixels; character height in 0.1 mm
+    };
+    // 100 units a pixel, 440 and 15 (characters of 80 pixels: walked).
+    const TScale Scales[] = {{12000, 12}, {52800, 25}, {1800, 12}};
+    // A background that merging and masking change.
+    const auto Fill = [](TDrawFixture& F) {
+        F.Canvas().Brush().SetStyle(bsSolid);
+        F.Canvas().Brush().SetColor(TColor(0x906030));
+        F.Canvas().FillRect(TRect{0, 0, F.Bitmap.Width(), F.Bitmap.Height()});
+    };
+    const auto Draw = [&](TDrawFixture& F, const TLongPoint& P, Integer Height, Integer Dir,
+                          bool Italic, TPenMode Mode) {
+        Fill(F);
+        std::vector<bool> Markers;
+        for (const QString& S : Texts) {
+            Font.ScaleFont(F.DC.get(), 0, 0, Height, Dir, Italic, false);
+            Font.SetPen(*F.DC, TColor(0x2211C0), false);
+            F.Canvas().Pen().SetMode(Mode);
+            F.DC->DrawText(S, P);
+            Markers.push_back(Font.Negate());
+            Markers.push_back(Font.UnderLine());
+        }
+        return std::pair(F.Bitmap.Image().copy(), Markers);
+    };
+    int Inked = 0, Differ = 0;
+    for (const TScale& Scale : Scales) {
+        TDrawFixture F{120, 120, TLongPoint{Scale.Page, Scale.Page}};
+        Fill(F);
+        const QImage Background = F.Bitmap.Image().copy();
+        const Integer Unit = Scale.Page / 120, Mid = Scale.Page / 2;
+        std::vector<TLongPoint> At;
+        // From 8 pixels outside each edge to 6 inside by 2.3 pixels, and some starts within
+        // the middle pixel.
+        for (Integer D = -8 * Unit; D <= 6 * Unit; D += 23 * Unit / 10)
+            for (const TLongPoint P : {TLongPoint{D, Mid}, TLongPoint{Scale.Page - D, Mid + 7},
+                                       TLongPoint{Mid, D}, TLongPoint{Mid - 11, Scale.Page - D}})
+                At.push_back(P);
+        for (Integer K = 0; K < 4; ++K)
+            At.push_back(TLongPoint{Mid + K * Unit / 4, Mid - K * Unit / 3});
+        // The pen modes' own pixels are the canvas's test.
+        for (const TPenMode Mode : {pmCopy, pmXor})
+            for (const Integer Dir : {0, 900, 1800, 2700, 450})
+                for (const bool Italic : {false, true})
+                    for (const TLongPoint& P : At) {
+                        Font.SetStamps(false);
+                        const auto Walked = Draw(F, P, Scale.Height, Dir, Italic, Mode);
+                        Inked += Walked.first != Background;
+                        // From empty tables: the stamped draws find no walk's run, and make
+                        // their stamps.
+                        Font.SetStamps(true);
+                        Font.FontChanged();
+                        // Drawn, recorded at the view, replayed.
+                        for (int K = 0; K < 3; ++K)
+                            Differ += Draw(F, P, Scale.Height, Dir, Italic, Mode) != Walked;
+                    }
+    }
+    EXPECT_GT(Inked, 500);
+    EXPECT_EQ(Differ, 0);
+}

@@ -336,6 +336,80 @@ TEST(Canvas, ThinPolylineIsTakenOnlyWhereTheLineWalkDraws)
     EXPECT_FALSE(TCanvas(&Argb).ThinPolyline());
 }
 
+// The pixels the thin walk records off the image, laid on anywhere the points lie inside it,
+// are the walk's own there: strokes that cross and touch, single points, every pen mode that
+// takes them, places on the image's edges. Modes where a second setting undoes the first take
+// none.
+TEST(Canvas, RecordedThinPixelsGiveTheWalksPixels)
+{
+    constexpr int W = 60, H = 50;
+    std::mt19937 Random(5);
+    std::uniform_int_distribution<Integer> Near(-9, 9), Lengths(1, 6);
+    const auto Paint = [](TBitmap& B) {
+        for (int Y = 0; Y < B.Height(); ++Y)
+            for (int X = 0; X < B.Width(); ++X)
+                B.Canvas().SetPixel(X, Y, RGB(X * 4, Y * 5, (X + Y) * 2));
+    };
+    int Stamped = 0;
+    for (int Run = 0; Run < 60; ++Run) {
+        std::vector<TPoint> Points;
+        std::vector<std::uint32_t> Counts;
+        for (int K = 0, N = 1 + Run % 4; K < N; ++K) {
+            Counts.push_back(std::uint32_t(Lengths(Random)));
+            for (std::uint32_t I = 0; I < Counts.back(); ++I)
+                Points.push_back({Near(Random), Near(Random)});
+        }
+        TRect Box{Points[0].X, Points[0].Y, Points[0].X, Points[0].Y};
+        for (const TPoint& P : Points)
+            Box = TRect{std::min(Box.Left, P.X), std::min(Box.Top, P.Y), std::max(Box.Right, P.X),
+                        std::max(Box.Bottom, P.Y)};
+        for (const TPenMode Mode : {pmCopy, pmMerge, pmMask, pmNotCopy, pmBlack}) {
+            TBitmap Walked(W, H), Laid(W, H);
+            Paint(Walked);
+            Paint(Laid);
+            for (TCanvas* C : {&Walked.Canvas(), &Laid.Canvas()}) {
+                C->Pen().SetColor(RGB(0x12, 0x80, 0xF0));
+                C->Pen().SetMode(Mode);
+            }
+            const TCanvas::TThinPolyline Walk = Walked.Canvas().ThinPolyline();
+            const TCanvas::TThinPolyline Lay = Laid.Canvas().ThinPolyline();
+            ASSERT_TRUE(Lay.Stamps()) << Mode;
+            // Recorded from another origin than any place it is laid at.
+            const TPoint Origin{3, -2};
+            std::vector<std::int32_t> Pixels;
+            TCanvas::ThinPixels(Points.data(), Counts.data(), Counts.size(), Origin, Lay.Stride(),
+                                Pixels);
+            // The box flush with each edge of the image, and inside.
+            for (const TPoint At : {TPoint{-Box.Left, -Box.Top}, TPoint{W - 1 - Box.Right, 20},
+                                    TPoint{25, H - 1 - Box.Bottom}, TPoint{30, 25}}) {
+                ASSERT_TRUE(Lay.Holds(Int64(At.X) + Box.Left, Int64(At.Y) + Box.Top,
+                                      Int64(At.X) + Box.Right, Int64(At.Y) + Box.Bottom));
+                const TPoint* P = Points.data();
+                std::vector<TPoint> Moved;
+                for (const std::uint32_t Count : Counts) {
+                    Moved.clear();
+                    for (std::uint32_t I = 0; I < Count; ++I)
+                        Moved.push_back({P[I].X + At.X, P[I].Y + At.Y});
+                    Walk(Moved.data(), Integer(Count));
+                    P += Count;
+                }
+                Lay.Stamp(At.X + Origin.X, At.Y + Origin.Y, Pixels.data(), Pixels.size());
+                Stamped += !Pixels.empty();
+            }
+            ASSERT_EQ(Laid.Image(), Walked.Image()) << "run " << Run << " mode " << Mode;
+        }
+    }
+    EXPECT_GT(Stamped, 200);
+    TBitmap B(8, 8);
+    EXPECT_FALSE(B.Canvas().ThinPolyline().Holds(-1, 0, 3, 3));
+    EXPECT_FALSE(B.Canvas().ThinPolyline().Holds(0, 0, 8, 3));
+    for (const TPenMode Mode : {pmXor, pmNot, pmNotXor}) {
+        B.Canvas().Pen().SetMode(Mode);
+        EXPECT_TRUE(B.Canvas().ThinPolyline()) << Mode;
+        EXPECT_FALSE(B.Canvas().ThinPolyline().Stamps()) << Mode;
+    }
+}
+
 TEST(Canvas, WideLinesMatchThePainterButForEdgePixels)
 {
     // The same wide polylines drawn straight into an RGB32 image and by the painter (an ARGB32
