@@ -227,9 +227,9 @@ TLongRectPoints TGdrTextUtils::ExpandTextRectPoints(const TTextProperties& AProp
 
 TGdrText::TGdrText(const String& AText, Integer AWidth, Integer AHeight, Integer ADirection,
                    TTextOrigin AOrigin, TColor APenIndex, const T3DLongPoint& APosition)
-    : TStatusPoint(APosition, 0), FTheText(AText), FDirection(NormalizeAngle(ADirection)),
-      FHeight(AHeight <= 0 ? 1 : CheckedWord(AHeight, "height")), FOrigin(AOrigin),
-      FPenIndex(APenIndex), FWidth(CheckedWord(AWidth, "width"))
+    : TStatusPoint(APosition, 0), FPenIndex(APenIndex), FTheText(AText),
+      FHeight(AHeight <= 0 ? 1 : CheckedWord(AHeight, "height")),
+      FWidth(CheckedWord(AWidth, "width")), FDirection(NormalizeAngle(ADirection)), FOrigin(AOrigin)
 {}
 
 void TGdrText::CopyFields(const TGdrText& AText)

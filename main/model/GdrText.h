@@ -176,7 +176,9 @@ public:
     // ---- owner and string
     TStatusObject* Owner() const { return FOwner; }
     virtual void SetOwner(TStatusObject* AOwner) { FOwner = AOwner; }
-    virtual const String& TheText() const { return FTheText; }
+    // Not virtual: no text shows another string here, and the callers that only read it (a
+    // symbol's extent digest) then need not touch the text's class pointer.
+    const String& TheText() const { return FTheText; }
     virtual void SetTheText(const String& Value);
     // Through the owner's command manager, so the change can be undone.
     void SetUndoable_TheText(const String& Value);
@@ -387,25 +389,28 @@ private:
     void ApplySymbolParms(const TDrawControl& ADCt);
     void DrawLines(TDrawControl* ADCt, const String& AText, TColor AColor);
 
+    // What a drawing reads of every text it meets, also of one that draws nothing (type, tag,
+    // colour, string, layer), then what a symbol's extent digest and the layout read: together
+    // after the base part, so that a text costs the fewest cache lines the walk can take.
+    TMainTextType FTextType = tt_None;
     Cardinal FTag = 0;
-    TStatusObject* FOwner = nullptr;
-    String FTheText;
-    Integer FDirection = 0;
-    Integer FDrawOrder = 0;
-    Byte FFieldWidth = 0;
-    Word FFontNo = 0;
-    Integer FTextIndex = 0;
-    Word FHeight = 1;
-    Byte FLay = 0;
-    Integer FLinkID = 0;
-    TTextOrigin FOrigin = to_LB;
     TColor FPenIndex = 0;
+    String FTheText;
+    Byte FLay = 0;
+    Byte FFieldWidth = 0;
+    Word FHeight = 1;
+    Word FWidth = 0;
+    Word FFontNo = 0;
+    Integer FDirection = 0;
+    TTextOrigin FOrigin = to_LB;
+    TTextOutLine FTextOutLine = tb_None;
+    Integer FLinkID = 0;
+    TStatusObject* FOwner = nullptr;
+    Integer FDrawOrder = 0;
+    Integer FTextIndex = 0;
     Integer FState = 0;
     Integer FObjGrpID = 0;
     String FTagText;
-    TTextOutLine FTextOutLine = tb_None;
-    TMainTextType FTextType = tt_None;
-    Word FWidth = 0;
 };
 
 // ---- data lists: keys (tag numbers in decimal) at the even positions in ascending natural

@@ -1590,8 +1590,10 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     Look.PenWidth = ADCt->GetLinePenWidth(Width);
     Look.Distance = FDistance;
     Look.Closed = ClosedLine();
-    Look.Open = Open();
-    Look.Extended = Extended();
+    if (IsBoxLineStyle(FLineStyle)) {
+        Look.Open = Open();
+        Look.Extended = Extended();
+    }
     Look.Filled = Filled();
     if (AParams.Gaps && !CurvedLine() && !ArcLine())
         Look.GapMode =
@@ -1600,15 +1602,23 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     static const std::vector<TLineGap> NoGaps;
     const std::vector<TLineGap>& Gaps = AParams.Gaps ? *AParams.Gaps : NoGaps;
     // A page's wires are short solid straight lines: their points go to pixels as they are.
-    bool Drawn = false;
-    if (!CurvedLine() && !ArcLine()) {
+    if (!CurvedLine() && !ArcLine() && Painter.TakesSolidPoints(Gaps)) {
         const int N = Count();
         TFewPoints<T3DLongPoint> Points{std::size_t(N)};
-        for (int I = 0; I < N; ++I)
-            Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
-        Drawn = Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
-    }
-    if (!Drawn) {
+        if (AParams.Offset == T3DLongPoint{}) {
+            // Unmoved, a point only saturates its lowest coordinate.
+            for (int I = 0; I < N; ++I) {
+                const T3DLongPoint P = Point(I)->Position();
+                Points[std::size_t(I)] =
+                    T3DLongPoint{std::max(P.X, -MaxCoordinate), std::max(P.Y, -MaxCoordinate),
+                                 std::max(P.Z, -MaxCoordinate)};
+            }
+        } else {
+            for (int I = 0; I < N; ++I)
+                Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
+        }
+        Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
+    } else {
         TDocPath Path = std::move(SparePath());
         FillDrawnPath(*this, AParams.Offset, Path);
         Painter.DrawPath(Path, Gaps);

@@ -252,6 +252,12 @@ Integer Coord(double V)
     return Integer(std::nearbyint(V));
 }
 
+void PathToScreen(const TDrawControl& ADC, const TDocPath& APath, TPoint* AScreen)
+{
+    for (std::size_t I = 0; I < APath.size(); ++I)
+        AScreen[I] = ADC.ScrXY(Coord(APath[I].X), Coord(APath[I].Y), Coord(APath[I].Z));
+}
+
 // Consecutive points at one spot say nothing about direction.
 TDocPath WithoutRepeats(const TDocPath& APath)
 {
@@ -335,21 +341,35 @@ bool IsPipeLineStyle(Integer AStyle)
 
 TLinePainter::TLinePainter(TDrawControl& ADCt, const TLineLook& ALook) : FDC(ADCt), FLook(ALook)
 {
-    const double Scale = ADCt.Scale();
-    FDocPerPaper = Scale > 0 ? 1 / Scale : 1;
-    const double Div = ADCt.NoScale() ? ADCt.DivXNoScale() : ADCt.DivX();
-    FPixelsPerDoc = Div > 0 ? 1 / Div : 1;
-    if (ADCt.UseSymbParms())
-        FPixelsPerDoc *= ADCt.SymbolScale();
     if (TCanvas* C = ADCt.Canvas()) {
         SetPenIfChanged(C->Pen(), psSolid, std::max(1, FLook.PenWidth), FLook.Color);
         SetBrushStyleColor(C->Brush(), bsSolid, FLook.Color);
     }
 }
 
+double TLinePainter::DocPerPaper() const
+{
+    if (FDocPerPaper == 0) {
+        const double Scale = FDC.Scale();
+        FDocPerPaper = Scale > 0 ? 1 / Scale : 1;
+    }
+    return FDocPerPaper;
+}
+
+double TLinePainter::PixelsPerDoc() const
+{
+    if (FPixelsPerDoc == 0) {
+        const double Div = FDC.NoScale() ? FDC.DivXNoScale() : FDC.DivX();
+        FPixelsPerDoc = Div > 0 ? 1 / Div : 1;
+        if (FDC.UseSymbParms())
+            FPixelsPerDoc *= FDC.SymbolScale();
+    }
+    return FPixelsPerDoc;
+}
+
 double TLinePainter::SpacingOnScreen(double ASpacing) const
 {
-    while (ASpacing > 0 && ASpacing * FPixelsPerDoc < MinPatternPixels && ASpacing < 1e12)
+    while (ASpacing > 0 && ASpacing * PixelsPerDoc() < MinPatternPixels && ASpacing < 1e12)
         ASpacing *= 2;
     return ASpacing;
 }
@@ -360,8 +380,7 @@ void TLinePainter::Polyline(const TDocPath& APath)
     if (!C || APath.size() < 2)
         return;
     TScreenPoints Screen(APath.size());
-    for (std::size_t I = 0; I < APath.size(); ++I)
-        Screen[I] = FDC.ScrXY(Coord(APath[I].X), Coord(APath[I].Y), Coord(APath[I].Z));
+    PathToScreen(FDC, APath, &Screen[0]);
     C->Polyline(Screen.Data(), Integer(APath.size()));
 }
 
@@ -393,14 +412,14 @@ void TLinePainter::StrokePath(const TDocPath& APath, TDashKind ADash)
     TCanvas* C = FDC.Canvas();
     const TDashPattern& Pattern = DashPattern(ADash);
     // A dot is long enough to show: a fifth of a millimetre, two pixels at least.
-    const double DotLength = std::max(Doc(200), 2 / FPixelsPerDoc);
+    const double DotLength = std::max(Doc(200), 2 / PixelsPerDoc());
     auto Length = [&](const TDashPiece& P) {
         return P.Kind == TPiece::Dot ? DotLength : Doc(P.Length);
     };
     double Period = 0;
     for (const TDashPiece& P : Pattern)
         Period += Length(P);
-    if (Pattern.empty() || Period * FPixelsPerDoc < MinPatternPixels) {
+    if (Pattern.empty() || Period * PixelsPerDoc() < MinPatternPixels) {
         Polyline(APath);
         return;
     }
@@ -444,7 +463,7 @@ void TLinePainter::FontStroke(const TDocPath& APath, Integer AStyle)
     TLineFont& Font = ProgramLineFont();
     const TLineFontRow& Row = LineFontRow(AStyle);
     const double Cell = FDC.UseSymbParms() ? Font.CellLength() : Font.CellLength() / FDC.Scale();
-    if (Row.Period * Cell * FPixelsPerDoc < MinPatternPixels) {
+    if (Row.Period * Cell * PixelsPerDoc() < MinPatternPixels) {
         Polyline(APath);
         return;
     }
@@ -709,7 +728,7 @@ void TLinePainter::DrawMark(TMarkKind AKind, const TDocPoint& At, double Ux, dou
 
 void TLinePainter::DrawMarks(const TDocPath& APath, TMarkKind AKind, double ASpacing, double ASize)
 {
-    if (ASpacing <= 0 || ASize * FPixelsPerDoc < 3 || ASpacing * FPixelsPerDoc < 3)
+    if (ASpacing <= 0 || ASize * PixelsPerDoc() < 3 || ASpacing * PixelsPerDoc() < 3)
         return;
     const bool Upright = AKind == TMarkKind::Letters || AKind == TMarkKind::LetterL;
     double Next = ASpacing / 2;
@@ -778,29 +797,25 @@ bool PathOutsideImage(const TDrawControl& ADC, const TLineLook& ALook, const TLi
     return PixelBoxOutsideImage(*ADC.Canvas()->Image(), Lo, Hi, ALook.PenWidth);
 }
 
-// A solid stroke through ACount points, PixelAt giving each one's pixel: each point is converted
-// once, for the cull (where ACull says that the box of the pixels may decide) and for the
-// drawing. The extremes of the pixels are the pixels of the box's corners, as the plain
-// conversion rounds monotonically on each axis, so the cull decides as PathOutsideImage does.
-template <typename TPixelAt>
-void DrawSolidStroke(TDrawControl& ADC, const TLineLook& ALook, std::size_t ACount, bool ACull,
-                     TPixelAt&& PixelAt)
+// A solid stroke through the ACount pixels of AScreen, left out where ACull says that the box of
+// the pixels may decide and it lies outside the image. The extremes of the pixels are the pixels
+// of the box's corners, as the plain conversion rounds monotonically on each axis, so the cull
+// decides as PathOutsideImage does.
+void DrawSolidStroke(TDrawControl& ADC, const TLineLook& ALook, const TPoint* AScreen,
+                     std::size_t ACount, bool ACull)
 {
-    TScreenPoints Screen(ACount);
-    TPoint Lo{}, Hi{};
-    for (std::size_t I = 0; I < ACount; ++I) {
-        const TPoint S = PixelAt(I);
-        Screen[I] = S;
-        if (I == 0) {
-            Lo = Hi = S;
-            continue;
-        }
-        Lo = TPoint{std::min(Lo.X, S.X), std::min(Lo.Y, S.Y)};
-        Hi = TPoint{std::max(Hi.X, S.X), std::max(Hi.Y, S.Y)};
-    }
     TCanvas& C = *ADC.Canvas();
-    if (!ACull || !PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
-        C.Polyline(Screen.Data(), Integer(ACount));
+    if (ACull) {
+        TPoint Lo = AScreen[0], Hi = AScreen[0];
+        for (std::size_t I = 1; I < ACount; ++I) {
+            const TPoint S = AScreen[I];
+            Lo = TPoint{std::min(Lo.X, S.X), std::min(Lo.Y, S.Y)};
+            Hi = TPoint{std::max(Hi.X, S.X), std::max(Hi.Y, S.Y)};
+        }
+        if (PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
+            return;
+    }
+    C.Polyline(AScreen, Integer(ACount));
 }
 
 // A solid stroke that may be culled by its box, the body of most lines. False when the path is
@@ -810,10 +825,9 @@ bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineS
 {
     if (ALook.Filled || Def.Dash != TDashKind::Solid || !CullsByBox(ADC, Def, ACut))
         return false;
-    DrawSolidStroke(ADC, ALook, APath.size(), true, [&](std::size_t I) {
-        const TDocPoint& P = APath[I];
-        return ADC.ScrXY(Coord(P.X), Coord(P.Y), Coord(P.Z));
-    });
+    TScreenPoints Screen(APath.size());
+    PathToScreen(ADC, APath, &Screen[0]);
+    DrawSolidStroke(ADC, ALook, Screen.Data(), APath.size(), true);
     return true;
 }
 
@@ -829,22 +843,27 @@ void SetLinePathCulling(bool AOn)
     GLinePathCulling = AOn;
 }
 
-bool TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints,
-                                   const std::vector<TLineGap>& AGaps)
+bool TLinePainter::TakesSolidPoints(const std::vector<TLineGap>& AGaps) const
 {
     const TLineStyleDef& Def = LineStyleDef(FLook.Style);
     const bool Cut = FLook.GapMode != lg_Off && !AGaps.empty();
     // With the cull off every path goes through its doubles, to compare.
-    if (!GLinePathCulling || FLook.Filled || Cut || Def.Body != TStyleBody::Stroke ||
-        Def.Dash != TDashKind::Solid || !FDC.Canvas())
+    return GLinePathCulling && !FLook.Filled && !Cut && Def.Body == TStyleBody::Stroke &&
+           Def.Dash == TDashKind::Solid && FDC.Canvas();
+}
+
+bool TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints,
+                                   const std::vector<TLineGap>& AGaps)
+{
+    if (!TakesSolidPoints(AGaps))
         return false;
     // A whole point is its own double, which Coord gives back: the pixels of DrawPath's points.
-    if (APoints.size() >= 2)
-        DrawSolidStroke(FDC, FLook, APoints.size(), CullsByBox(FDC, Def, false),
-                        [&](std::size_t I) {
-                            const T3DLongPoint& P = APoints[I];
-                            return FDC.ScrXY(P.X, P.Y, P.Z);
-                        });
+    if (APoints.size() >= 2) {
+        TScreenPoints Screen(APoints.size());
+        FDC.ScrXYPoints(APoints.data(), APoints.size(), &Screen[0]);
+        DrawSolidStroke(FDC, FLook, Screen.Data(), APoints.size(),
+                        CullsByBox(FDC, LineStyleDef(FLook.Style), false));
+    }
     return true;
 }
 
@@ -936,7 +955,7 @@ void TLinePainter::DrawFlowArrow(const TDocPoint& From, const TDocPoint& To)
 {
     const double L = Dist(From, To);
     const double Len = Doc(LineArrowLength);
-    if (L < Len || Len * FPixelsPerDoc < 2)
+    if (L < Len || Len * PixelsPerDoc() < 2)
         return;
     const double Ux = (To.X - From.X) / L, Uy = (To.Y - From.Y) / L;
     const TDocPoint Tip = Lerp(From, To, (L + Len) / 2 / L);

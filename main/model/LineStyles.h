@@ -184,12 +184,14 @@ public:
     // that the gaps leave whole: the points go to pixels without a path of doubles between.
     // False (nothing drawn) for every other look.
     bool DrawSolidPoints(std::span<const T3DLongPoint> APoints, const std::vector<TLineGap>& AGaps);
+    // Whether DrawSolidPoints draws this look with these gaps.
+    bool TakesSolidPoints(const std::vector<TLineGap>& AGaps) const;
     // A filled arrow whose tip lies at the middle of From-To, pointing towards To.
     void DrawFlowArrow(const TDocPoint& From, const TDocPoint& To);
     // A hatched band on the middle of From-To.
     void DrawInsulation(const TDocPoint& From, const TDocPoint& To);
     // Paper units in document units.
-    double Doc(double APaper) const { return APaper * FDocPerPaper; }
+    double Doc(double APaper) const { return APaper * DocPerPaper(); }
 
 private:
     void StrokePath(const TDocPath& APath, TDashKind ADash);
@@ -207,8 +209,11 @@ private:
 
     TDrawControl& FDC;
     TLineLook FLook;
-    double FDocPerPaper = 1;
-    double FPixelsPerDoc = 1;
+    // The scales, worked out when first asked: most lines are drawn without them.
+    double DocPerPaper() const;
+    double PixelsPerDoc() const;
+    mutable double FDocPerPaper = 0;
+    mutable double FPixelsPerDoc = 0;
 };
 
 // Draws in the erase colours for its life; the colour state of the context comes back whatever
