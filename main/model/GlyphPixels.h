@@ -279,6 +279,8 @@ struct TGlyphPixels {
         std::uint64_t KeyX = 0, KeyY = 0;
     };
     bool StepKeys(double AShift, TStepKeys& AOut) const;
+    // Whether Step may take any character of the text: both axes whole, Steps given.
+    bool Stepping() const { return FStepping; }
     // The same pixels as Convert for ACount points from index AFirst of a character that Step
     // gave AStepped for, at the same shift.
     void ConvertStepped(const TStepped& AStepped, const TGlyphOffsets& AGlyph,

@@ -980,7 +980,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     Map.Steps = &FSteps;
     Map.Prepare();
     // Stepped characters of strokes only are laid on from their kept pixels.
-    const bool Stamping = FStamps && Thin.Stamps();
+    const bool Stamping = FStamps && Thin.Stamps() && Map.Stepping();
     const auto Pixel = [&Map](double X, double Y) { return Map.Pixel(X, Y); };
     TOffsetTable* Offsets = Map.TakesOffsets(0) ? &OffsetTable() : nullptr;
     auto Rule = [&](double From, double To, double V) {
