@@ -32,11 +32,6 @@ Int64 Signed(bool Add, Integer Q)
 
 } // namespace
 
-Integer SaturatedCoordinate(Int64 V)
-{
-    return Integer(std::clamp<Int64>(V, -MaxCoordinate, MaxCoordinate));
-}
-
 Integer SaturatedCoordinate(double V)
 {
     const double R = RoundedOrRaise(V);

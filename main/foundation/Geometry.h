@@ -65,7 +65,11 @@ struct TSnap {
 constexpr Integer MaxCoordinate = 2147483647;
 
 // The two arithmetic rules for every routine that computes a coordinate.
-Integer SaturatedCoordinate(Int64 V);
+// Inline: drawing saturates every point it moves.
+inline Integer SaturatedCoordinate(Int64 V)
+{
+    return Integer(V > MaxCoordinate ? MaxCoordinate : V < -MaxCoordinate ? -MaxCoordinate : V);
+}
 Integer SaturatedCoordinate(double V); // rounded halves to even first; NaN raises EInvalidOp
 Integer CheckedCoordinate(Int64 V);    // EIntOverflow outside +-2147483647
 Integer CheckedCoordinate(double V);   // rounded halves to even first

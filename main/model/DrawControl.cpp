@@ -39,12 +39,17 @@ bool FitsInteger(double V)
     return V >= MinInt && V <= MaxInt;
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseRangeCheck()
+{
+    throw ERangeError(QStringLiteral("Range check error"));
+}
+
 // Rounded to nearest, halves to even; ERangeError when the result leaves 32 bits.
-Integer RoundChecked(double V)
+inline Integer RoundChecked(double V)
 {
     const double R = RoundHalfEven(V);
     if (!FitsInteger(R))
-        throw ERangeError(QStringLiteral("Range check error"));
+        RaiseRangeCheck();
     return Integer(R);
 }
 
@@ -583,33 +588,92 @@ namespace {
 
 } // namespace
 
+struct TDrawControl::TPlainConversion {
+    double LoX = 0, LoY = 0, DX = 1, DY = 1, Left = 0, Bottom = 0;
+    bool Arc = false, Symbol = false;
+    TLongPoint ArcMove, SymbolMove;
+
+    TPoint Pixel(Integer X, Integer Y) const
+    {
+#if defined(__SSE2__)
+        // A repaint converts every point of the page here. Both axes go through one vector: the
+        // quotient, the rounding (halves to even by the processor's own rule, exact while the
+        // quotient is far below 2^51) and the range check, which also holds the pixel well
+        // inside 32 bits; anything else takes the checked way, with the same answers.
+        using TPair = double __attribute__((vector_size(16)));
+        const TPair Q = TPair{X - LoX, Y - LoY} / TPair{DX, DY};
+        const TPair Base{Left, Bottom};
+        const __m128d Reach = _mm_add_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), __m128d(Q)),
+                                         _mm_andnot_pd(_mm_set1_pd(-0.0), __m128d(Base)));
+        if (_mm_movemask_pd(_mm_cmplt_pd(Reach, _mm_set1_pd(2147483646.0))) == 3) {
+            constexpr double Shift = 6755399441055744.0; // 1.5 x 2^52
+            const TPair Whole = (Q + Shift) - Shift;
+            const TPair S = Base + Whole * TPair{1.0, -1.0};
+            const long long Both = _mm_cvtsi128_si64(_mm_cvttpd_epi32(__m128d(S)));
+            return TPoint{Integer(std::int32_t(Both)), Integer(std::int32_t(Both >> 32))};
+        }
+#endif
+        return PlainPixelChecked(X, Y, LoX, LoY, DX, DY, Left, Bottom);
+    }
+
+    // ScrXY where ScrXYMovesOnly holds: the arc's offset, then the symbol's, each saturated.
+    TPoint operator()(Integer X, Integer Y) const
+    {
+        if (Arc) {
+            X = SaturatedCoordinate(Int64(X) + ArcMove.X);
+            Y = SaturatedCoordinate(Int64(Y) + ArcMove.Y);
+        }
+        if (Symbol) {
+            X = SaturatedCoordinate(Int64(X) + SymbolMove.X);
+            Y = SaturatedCoordinate(Int64(Y) + SymbolMove.Y);
+        }
+        return Pixel(X, Y);
+    }
+};
+
+TDrawControl::TPlainConversion TDrawControl::PlainConversion(bool AMoves) const
+{
+    TPlainConversion C;
+    C.LoX = FNoScale ? FZoomLoXNoScale : FZoomLoX;
+    C.LoY = FNoScale ? FZoomLoYNoScale : FZoomLoY;
+    C.DX = FNoScale ? FDivXNoScale : FDivX;
+    C.DY = FNoScale ? FDivYNoScale : FDivY;
+    C.Left = FWinLeft;
+    C.Bottom = double(FWinTop) + WinPixels.Y;
+    if (AMoves) {
+        C.Arc = FUseArcParms;
+        C.Symbol = FUseSymbParms;
+        C.ArcMove = TLongPoint{ArcOffs.X, ArcOffs.Y};
+        C.SymbolMove = TLongPoint{SymbolOffs.X, SymbolOffs.Y};
+    }
+    return C;
+}
+
+bool TDrawControl::ScrXYMovesOnly() const
+{
+    // The plain conversion reads no Z, so the Z offsets do not matter.
+    return FFScrXY == &TDrawControl::PlainScrXY && !FMode3D && (!FUseArcParms || ArcDir == 0) &&
+           (!FUseSymbParms || (FSymbolStrechX <= 1 && !FVSymbolMirror && !FHSymbolMirror &&
+                               FSymbolScale == 1 && FSymbolDir == 0));
+}
+
+void TDrawControl::ScrXYPoints(const T3DLongPoint* APoints, std::size_t ACount,
+                               TPoint* AScreen) const
+{
+    if (!ScrXYMovesOnly()) {
+        for (std::size_t I = 0; I < ACount; ++I)
+            AScreen[I] = ScrXY(APoints[I]);
+        return;
+    }
+    const TPlainConversion Convert = PlainConversion(true);
+    for (std::size_t I = 0; I < ACount; ++I)
+        AScreen[I] = Convert(APoints[I].X, APoints[I].Y);
+}
+
 TPoint TDrawControl::PlainScrXY(Integer X, Integer Y, Integer Z) const
 {
     Q_UNUSED(Z);
-    const double LoX = FNoScale ? FZoomLoXNoScale : FZoomLoX;
-    const double LoY = FNoScale ? FZoomLoYNoScale : FZoomLoY;
-    const double DX = FNoScale ? FDivXNoScale : FDivX;
-    const double DY = FNoScale ? FDivYNoScale : FDivY;
-    const double Left = FWinLeft, Bottom = double(FWinTop) + WinPixels.Y;
-#if defined(__SSE2__)
-    // A repaint converts every point of the page here. Both axes go through one vector: the
-    // quotient, the rounding (halves to even by the processor's own rule, exact while the
-    // quotient is far below 2^51) and the range check, which also holds the pixel well inside
-    // 32 bits; anything else takes the checked way, with the same answers.
-    using TPair = double __attribute__((vector_size(16)));
-    const TPair Q = TPair{X - LoX, Y - LoY} / TPair{DX, DY};
-    const TPair Base{Left, Bottom};
-    const __m128d Reach = _mm_add_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), __m128d(Q)),
-                                     _mm_andnot_pd(_mm_set1_pd(-0.0), __m128d(Base)));
-    if (_mm_movemask_pd(_mm_cmplt_pd(Reach, _mm_set1_pd(2147483646.0))) == 3) {
-        constexpr double Shift = 6755399441055744.0; // 1.5 x 2^52
-        const TPair Whole = (Q + Shift) - Shift;
-        const TPair S = Base + Whole * TPair{1.0, -1.0};
-        const long long Both = _mm_cvtsi128_si64(_mm_cvttpd_epi32(__m128d(S)));
-        return TPoint{Integer(std::int32_t(Both)), Integer(std::int32_t(Both >> 32))};
-    }
-#endif
-    return PlainPixelChecked(X, Y, LoX, LoY, DX, DY, Left, Bottom);
+    return PlainConversion(false).Pixel(X, Y);
 }
 
 TPoint TDrawControl::PixelFromProjected(double U, double V) const
@@ -930,14 +994,10 @@ void TDrawControl::SetAllLaysVisible(Byte AActiveLay)
     LayControl.LaysModes[AActiveLay] = 1;
 }
 
-bool TDrawControl::CheckLayControl(Byte ALay, TColor& APenIndex)
+void TDrawControl::DimPenIndex(TColor& APenIndex) const
 {
-    Byte& Mode = LayControl.LaysModes[ALay];
-    Mode |= 0x80;
-    if (LayControl.CurrentMode == 2 && GetColor(APenIndex) != FBackColor &&
-        (!FPrinting || FPrintdimmed))
+    if (GetColor(APenIndex) != FBackColor && (!FPrinting || FPrintdimmed))
         APenIndex = PenColor(Co_Dim);
-    return (Mode & LayControl.CurrentMode) == LayControl.CurrentMode;
 }
 
 // ---- pens and fonts
@@ -1132,11 +1192,13 @@ void TDrawControl::Make3DArc(Integer StartAng, Integer EndAng, Integer Radius,
         Guard.Arm();
         Centre = T3DLongPoint{};
     }
+    const bool Moves = !RubberBand && ScrXYMovesOnly();
+    const TPlainConversion Convert = PlainConversion(true);
     auto AddCosSin = [&](double Cos, double Sin) {
         const Integer X = RoundChecked(Cos * RX);
         const Integer Y = RoundChecked(Sin * RY);
         if (!RubberBand) {
-            FArcPoints[size_t(PtCount++)] = ScrXY(X, Y, 0);
+            FArcPoints[size_t(PtCount++)] = Moves ? Convert(X, Y) : ScrXY(X, Y, 0);
             return;
         }
         const TPoint S = ScrXYSize(SaturatedCoordinate(Int64(X) + Centre.X),

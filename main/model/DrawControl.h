@@ -8,6 +8,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -136,6 +137,8 @@ public:
     Integer ScrY(Integer Val) const;
     TPoint ScrXY(Integer AX, Integer AY, Integer AZ) const;
     TPoint ScrXY(const T3DLongPoint& P) const { return ScrXY(P.X, P.Y, P.Z); }
+    // ScrXY of ACount points into AScreen, the set-up of the conversion made once.
+    void ScrXYPoints(const T3DLongPoint* APoints, std::size_t ACount, TPoint* AScreen) const;
     TPoint ScrXYSize(Integer AX, Integer AY, Integer AZ) const;
     Integer ScrXSize(Integer Val) const;
     Integer ScrYSize(Integer Val) const;
@@ -169,7 +172,16 @@ public:
     void RestoreColors();
     void GetMarkColor(const TObject* AObject, TColor& AColor);
     void SetAllLaysVisible(Byte AActiveLay);
-    bool CheckLayControl(Byte ALay, TColor& APenIndex);
+    // Marks the layer as drawn on and answers whether the pass draws it; the dimmed pass dims
+    // the pen. Every object drawn asks, hence inline.
+    bool CheckLayControl(Byte ALay, TColor& APenIndex)
+    {
+        Byte& Mode = LayControl.LaysModes[ALay];
+        Mode |= 0x80;
+        if (LayControl.CurrentMode == 2)
+            DimPenIndex(APenIndex);
+        return (Mode & LayControl.CurrentMode) == LayControl.CurrentMode;
+    }
 
     // ---- pens and fonts
     Integer GetLinePenWidth(Integer Val) const;
@@ -361,7 +373,15 @@ public:
 private:
     using TFScrXY = TPoint (TDrawControl::*)(Integer, Integer, Integer) const;
 
+    // The plain conversion with its set-up read once; with AMoves also the moves ScrXY makes
+    // before it where ScrXYMovesOnly holds.
+    struct TPlainConversion;
+    TPlainConversion PlainConversion(bool AMoves) const;
+    // Whether ScrXY only moves points (arc and symbol offsets) before the plain conversion.
+    bool ScrXYMovesOnly() const;
+
     void StoreDivXY();
+    void DimPenIndex(TColor& APenIndex) const;
     TPoint PlainScrXY(Integer X, Integer Y, Integer Z) const;
     TPoint IsoScrXY(Integer X, Integer Y, Integer Z) const;
     TPoint SemiIsoScrXY(Integer X, Integer Y, Integer Z) const;

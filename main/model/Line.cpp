@@ -1600,15 +1600,13 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     static const std::vector<TLineGap> NoGaps;
     const std::vector<TLineGap>& Gaps = AParams.Gaps ? *AParams.Gaps : NoGaps;
     // A page's wires are short solid straight lines: their points go to pixels as they are.
-    bool Drawn = false;
-    if (!CurvedLine() && !ArcLine()) {
+    if (!CurvedLine() && !ArcLine() && Painter.TakesSolidPoints(Gaps)) {
         const int N = Count();
         TFewPoints<T3DLongPoint> Points{std::size_t(N)};
         for (int I = 0; I < N; ++I)
             Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
-        Drawn = Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
-    }
-    if (!Drawn) {
+        Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
+    } else {
         TDocPath Path = std::move(SparePath());
         FillDrawnPath(*this, AParams.Offset, Path);
         Painter.DrawPath(Path, Gaps);

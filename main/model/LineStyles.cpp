@@ -252,6 +252,12 @@ Integer Coord(double V)
     return Integer(std::nearbyint(V));
 }
 
+void PathToScreen(const TDrawControl& ADC, const TDocPath& APath, TPoint* AScreen)
+{
+    for (std::size_t I = 0; I < APath.size(); ++I)
+        AScreen[I] = ADC.ScrXY(Coord(APath[I].X), Coord(APath[I].Y), Coord(APath[I].Z));
+}
+
 // Consecutive points at one spot say nothing about direction.
 TDocPath WithoutRepeats(const TDocPath& APath)
 {
@@ -360,8 +366,7 @@ void TLinePainter::Polyline(const TDocPath& APath)
     if (!C || APath.size() < 2)
         return;
     TScreenPoints Screen(APath.size());
-    for (std::size_t I = 0; I < APath.size(); ++I)
-        Screen[I] = FDC.ScrXY(Coord(APath[I].X), Coord(APath[I].Y), Coord(APath[I].Z));
+    PathToScreen(FDC, APath, &Screen[0]);
     C->Polyline(Screen.Data(), Integer(APath.size()));
 }
 
@@ -778,29 +783,25 @@ bool PathOutsideImage(const TDrawControl& ADC, const TLineLook& ALook, const TLi
     return PixelBoxOutsideImage(*ADC.Canvas()->Image(), Lo, Hi, ALook.PenWidth);
 }
 
-// A solid stroke through ACount points, PixelAt giving each one's pixel: each point is converted
-// once, for the cull (where ACull says that the box of the pixels may decide) and for the
-// drawing. The extremes of the pixels are the pixels of the box's corners, as the plain
-// conversion rounds monotonically on each axis, so the cull decides as PathOutsideImage does.
-template <typename TPixelAt>
-void DrawSolidStroke(TDrawControl& ADC, const TLineLook& ALook, std::size_t ACount, bool ACull,
-                     TPixelAt&& PixelAt)
+// A solid stroke through the ACount pixels of AScreen, left out where ACull says that the box of
+// the pixels may decide and it lies outside the image. The extremes of the pixels are the pixels
+// of the box's corners, as the plain conversion rounds monotonically on each axis, so the cull
+// decides as PathOutsideImage does.
+void DrawSolidStroke(TDrawControl& ADC, const TLineLook& ALook, const TPoint* AScreen,
+                     std::size_t ACount, bool ACull)
 {
-    TScreenPoints Screen(ACount);
-    TPoint Lo{}, Hi{};
-    for (std::size_t I = 0; I < ACount; ++I) {
-        const TPoint S = PixelAt(I);
-        Screen[I] = S;
-        if (I == 0) {
-            Lo = Hi = S;
-            continue;
-        }
-        Lo = TPoint{std::min(Lo.X, S.X), std::min(Lo.Y, S.Y)};
-        Hi = TPoint{std::max(Hi.X, S.X), std::max(Hi.Y, S.Y)};
-    }
     TCanvas& C = *ADC.Canvas();
-    if (!ACull || !PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
-        C.Polyline(Screen.Data(), Integer(ACount));
+    if (ACull) {
+        TPoint Lo = AScreen[0], Hi = AScreen[0];
+        for (std::size_t I = 1; I < ACount; ++I) {
+            const TPoint S = AScreen[I];
+            Lo = TPoint{std::min(Lo.X, S.X), std::min(Lo.Y, S.Y)};
+            Hi = TPoint{std::max(Hi.X, S.X), std::max(Hi.Y, S.Y)};
+        }
+        if (PixelBoxOutsideImage(*C.Image(), Lo, Hi, ALook.PenWidth))
+            return;
+    }
+    C.Polyline(AScreen, Integer(ACount));
 }
 
 // A solid stroke that may be culled by its box, the body of most lines. False when the path is
@@ -810,10 +811,9 @@ bool DrawSolidStrokeOnce(TDrawControl& ADC, const TLineLook& ALook, const TLineS
 {
     if (ALook.Filled || Def.Dash != TDashKind::Solid || !CullsByBox(ADC, Def, ACut))
         return false;
-    DrawSolidStroke(ADC, ALook, APath.size(), true, [&](std::size_t I) {
-        const TDocPoint& P = APath[I];
-        return ADC.ScrXY(Coord(P.X), Coord(P.Y), Coord(P.Z));
-    });
+    TScreenPoints Screen(APath.size());
+    PathToScreen(ADC, APath, &Screen[0]);
+    DrawSolidStroke(ADC, ALook, Screen.Data(), APath.size(), true);
     return true;
 }
 
@@ -829,22 +829,27 @@ void SetLinePathCulling(bool AOn)
     GLinePathCulling = AOn;
 }
 
-bool TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints,
-                                   const std::vector<TLineGap>& AGaps)
+bool TLinePainter::TakesSolidPoints(const std::vector<TLineGap>& AGaps) const
 {
     const TLineStyleDef& Def = LineStyleDef(FLook.Style);
     const bool Cut = FLook.GapMode != lg_Off && !AGaps.empty();
     // With the cull off every path goes through its doubles, to compare.
-    if (!GLinePathCulling || FLook.Filled || Cut || Def.Body != TStyleBody::Stroke ||
-        Def.Dash != TDashKind::Solid || !FDC.Canvas())
+    return GLinePathCulling && !FLook.Filled && !Cut && Def.Body == TStyleBody::Stroke &&
+           Def.Dash == TDashKind::Solid && FDC.Canvas();
+}
+
+bool TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints,
+                                   const std::vector<TLineGap>& AGaps)
+{
+    if (!TakesSolidPoints(AGaps))
         return false;
     // A whole point is its own double, which Coord gives back: the pixels of DrawPath's points.
-    if (APoints.size() >= 2)
-        DrawSolidStroke(FDC, FLook, APoints.size(), CullsByBox(FDC, Def, false),
-                        [&](std::size_t I) {
-                            const T3DLongPoint& P = APoints[I];
-                            return FDC.ScrXY(P.X, P.Y, P.Z);
-                        });
+    if (APoints.size() >= 2) {
+        TScreenPoints Screen(APoints.size());
+        FDC.ScrXYPoints(APoints.data(), APoints.size(), &Screen[0]);
+        DrawSolidStroke(FDC, FLook, Screen.Data(), APoints.size(),
+                        CullsByBox(FDC, LineStyleDef(FLook.Style), false));
+    }
     return true;
 }
 

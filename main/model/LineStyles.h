@@ -184,6 +184,8 @@ public:
     // that the gaps leave whole: the points go to pixels without a path of doubles between.
     // False (nothing drawn) for every other look.
     bool DrawSolidPoints(std::span<const T3DLongPoint> APoints, const std::vector<TLineGap>& AGaps);
+    // Whether DrawSolidPoints draws this look with these gaps.
+    bool TakesSolidPoints(const std::vector<TLineGap>& AGaps) const;
     // A filled arrow whose tip lies at the middle of From-To, pointing towards To.
     void DrawFlowArrow(const TDocPoint& From, const TDocPoint& To);
     // A hatched band on the middle of From-To.

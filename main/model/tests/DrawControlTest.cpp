@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 using namespace modeltest;
 
@@ -537,6 +539,90 @@ TEST_F(TDrawControlTest, PlainPixelsAreThoseOfEachAxisDividedAlone)
                 ASSERT_EQ(P.Y, Integer(SY)) << X << " " << Y;
             }
         }
+    }
+}
+
+// Many points converted at once are each point's own ScrXY, under every transform the drawing
+// sets: moves alone take a shorter way, which must saturate where ScrXY does.
+TEST_F(TDrawControlTest, PointsConvertedTogetherAreEachPointsOwnPixel)
+{
+    const std::vector<T3DLongPoint> Points{{0, 0, 0},
+                                           {123, -4567, 89},
+                                           {2147483647, -2147483647, 5},
+                                           {-2147483647, 2147483647, -5},
+                                           {2147483000, 2147483000, 0},
+                                           {-2147483000, -2147483000, 0},
+                                           {7, 8, 2147483647},
+                                           {-2147483648, -2147483648, -2147483648}};
+    const T3DLongPoint Far{2000000000, -2000000000, 0};
+    const struct {
+        const char* Name;
+        std::function<void(TDrawControl&)> Set;
+    } Cases[] = {
+        {"plain", [](TDrawControl&) {}},
+        {"unscaled", [](TDrawControl& D) { D.ScaleOff(); }},
+        {"arc moved", [&](TDrawControl& D) { D.SetArcParms(Far, d_XY, 0); }},
+        {"arc turned",
+         [](TDrawControl& D) {
+             D.SetArcParms(T3DLongPoint{5, 6, 0}, d_XY, 450);
+         }},
+        {"symbol moved",
+         [&](TDrawControl& D) { D.SetSymbolParms(Far, 0, false, false, d_XY, 1, 1); }},
+        {"symbol and arc moved",
+         [&](TDrawControl& D) {
+             D.SetSymbolParms(Far, 0, false, false, d_XY, 1, 1);
+             D.SetArcParms(Far, d_XY, 0);
+         }},
+        {"symbol mirrored",
+         [](TDrawControl& D) {
+             D.SetSymbolParms({40, 2, 0}, 0, true, false, d_XY, 1, 1);
+         }},
+        {"symbol scaled and turned",
+         [](TDrawControl& D) {
+             D.SetSymbolParms({40, 2, 0}, 900, false, false, d_XY, 2, 1);
+         }},
+        {"symbol stretched",
+         [](TDrawControl& D) {
+             D.SetSymbolParms({40, 2, 0}, 0, false, false, d_XY, 1, 1.5);
+         }},
+        {"fine view",
+         [](TDrawControl& D) {
+             D.SetDivX(1e-3);
+             D.SetDivY(1e-3);
+         }},
+        {"fine view, symbol moved",
+         [&](TDrawControl& D) {
+             D.SetDivX(1e-3);
+             D.SetDivY(1e-3);
+             D.SetSymbolParms(Far, 0, false, false, d_XY, 1, 1);
+         }},
+        {"isometric",
+         [](TDrawControl& D) {
+             D.SetPageType(pt_ISOmetric);
+             D.SetISOangle(300);
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDrawControl D{&Bitmap.Canvas(), &Bitmap.Canvas()};
+        D.CurZoom = TLongRect{6001, 999, 1001, 6007};
+        D.SetParms(TRect{3, 7, 99, 99}, TLongPoint{420000, 297000}, false, false);
+        C.Set(D);
+        // A transform that raises for a point raises for it either way.
+        std::vector<T3DLongPoint> Converted;
+        std::vector<TPoint> Expected;
+        for (const T3DLongPoint& P : Points) {
+            try {
+                Expected.push_back(D.ScrXY(P));
+                Converted.push_back(P);
+            } catch (const Exception&) {
+                TPoint Alone;
+                EXPECT_THROW(D.ScrXYPoints(&P, 1, &Alone), Exception);
+            }
+        }
+        std::vector<TPoint> Together(Converted.size());
+        D.ScrXYPoints(Converted.data(), Converted.size(), Together.data());
+        EXPECT_EQ(Together, Expected);
     }
 }
 
