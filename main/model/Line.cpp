@@ -1590,8 +1590,10 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     Look.PenWidth = ADCt->GetLinePenWidth(Width);
     Look.Distance = FDistance;
     Look.Closed = ClosedLine();
-    Look.Open = Open();
-    Look.Extended = Extended();
+    if (IsBoxLineStyle(FLineStyle)) {
+        Look.Open = Open();
+        Look.Extended = Extended();
+    }
     Look.Filled = Filled();
     if (AParams.Gaps && !CurvedLine() && !ArcLine())
         Look.GapMode =
@@ -1603,8 +1605,18 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     if (!CurvedLine() && !ArcLine() && Painter.TakesSolidPoints(Gaps)) {
         const int N = Count();
         TFewPoints<T3DLongPoint> Points{std::size_t(N)};
-        for (int I = 0; I < N; ++I)
-            Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
+        if (AParams.Offset == T3DLongPoint{}) {
+            // Unmoved, a point only saturates its lowest coordinate.
+            for (int I = 0; I < N; ++I) {
+                const T3DLongPoint P = Point(I)->Position();
+                Points[std::size_t(I)] =
+                    T3DLongPoint{std::max(P.X, -MaxCoordinate), std::max(P.Y, -MaxCoordinate),
+                                 std::max(P.Z, -MaxCoordinate)};
+            }
+        } else {
+            for (int I = 0; I < N; ++I)
+                Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
+        }
         Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
     } else {
         TDocPath Path = std::move(SparePath());

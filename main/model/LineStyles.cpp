@@ -341,21 +341,35 @@ bool IsPipeLineStyle(Integer AStyle)
 
 TLinePainter::TLinePainter(TDrawControl& ADCt, const TLineLook& ALook) : FDC(ADCt), FLook(ALook)
 {
-    const double Scale = ADCt.Scale();
-    FDocPerPaper = Scale > 0 ? 1 / Scale : 1;
-    const double Div = ADCt.NoScale() ? ADCt.DivXNoScale() : ADCt.DivX();
-    FPixelsPerDoc = Div > 0 ? 1 / Div : 1;
-    if (ADCt.UseSymbParms())
-        FPixelsPerDoc *= ADCt.SymbolScale();
     if (TCanvas* C = ADCt.Canvas()) {
         SetPenIfChanged(C->Pen(), psSolid, std::max(1, FLook.PenWidth), FLook.Color);
         SetBrushStyleColor(C->Brush(), bsSolid, FLook.Color);
     }
 }
 
+double TLinePainter::DocPerPaper() const
+{
+    if (FDocPerPaper == 0) {
+        const double Scale = FDC.Scale();
+        FDocPerPaper = Scale > 0 ? 1 / Scale : 1;
+    }
+    return FDocPerPaper;
+}
+
+double TLinePainter::PixelsPerDoc() const
+{
+    if (FPixelsPerDoc == 0) {
+        const double Div = FDC.NoScale() ? FDC.DivXNoScale() : FDC.DivX();
+        FPixelsPerDoc = Div > 0 ? 1 / Div : 1;
+        if (FDC.UseSymbParms())
+            FPixelsPerDoc *= FDC.SymbolScale();
+    }
+    return FPixelsPerDoc;
+}
+
 double TLinePainter::SpacingOnScreen(double ASpacing) const
 {
-    while (ASpacing > 0 && ASpacing * FPixelsPerDoc < MinPatternPixels && ASpacing < 1e12)
+    while (ASpacing > 0 && ASpacing * PixelsPerDoc() < MinPatternPixels && ASpacing < 1e12)
         ASpacing *= 2;
     return ASpacing;
 }
@@ -398,14 +412,14 @@ void TLinePainter::StrokePath(const TDocPath& APath, TDashKind ADash)
     TCanvas* C = FDC.Canvas();
     const TDashPattern& Pattern = DashPattern(ADash);
     // A dot is long enough to show: a fifth of a millimetre, two pixels at least.
-    const double DotLength = std::max(Doc(200), 2 / FPixelsPerDoc);
+    const double DotLength = std::max(Doc(200), 2 / PixelsPerDoc());
     auto Length = [&](const TDashPiece& P) {
         return P.Kind == TPiece::Dot ? DotLength : Doc(P.Length);
     };
     double Period = 0;
     for (const TDashPiece& P : Pattern)
         Period += Length(P);
-    if (Pattern.empty() || Period * FPixelsPerDoc < MinPatternPixels) {
+    if (Pattern.empty() || Period * PixelsPerDoc() < MinPatternPixels) {
         Polyline(APath);
         return;
     }
@@ -449,7 +463,7 @@ void TLinePainter::FontStroke(const TDocPath& APath, Integer AStyle)
     TLineFont& Font = ProgramLineFont();
     const TLineFontRow& Row = LineFontRow(AStyle);
     const double Cell = FDC.UseSymbParms() ? Font.CellLength() : Font.CellLength() / FDC.Scale();
-    if (Row.Period * Cell * FPixelsPerDoc < MinPatternPixels) {
+    if (Row.Period * Cell * PixelsPerDoc() < MinPatternPixels) {
         Polyline(APath);
         return;
     }
@@ -714,7 +728,7 @@ void TLinePainter::DrawMark(TMarkKind AKind, const TDocPoint& At, double Ux, dou
 
 void TLinePainter::DrawMarks(const TDocPath& APath, TMarkKind AKind, double ASpacing, double ASize)
 {
-    if (ASpacing <= 0 || ASize * FPixelsPerDoc < 3 || ASpacing * FPixelsPerDoc < 3)
+    if (ASpacing <= 0 || ASize * PixelsPerDoc() < 3 || ASpacing * PixelsPerDoc() < 3)
         return;
     const bool Upright = AKind == TMarkKind::Letters || AKind == TMarkKind::LetterL;
     double Next = ASpacing / 2;
@@ -941,7 +955,7 @@ void TLinePainter::DrawFlowArrow(const TDocPoint& From, const TDocPoint& To)
 {
     const double L = Dist(From, To);
     const double Len = Doc(LineArrowLength);
-    if (L < Len || Len * FPixelsPerDoc < 2)
+    if (L < Len || Len * PixelsPerDoc() < 2)
         return;
     const double Ux = (To.X - From.X) / L, Uy = (To.Y - From.Y) / L;
     const TDocPoint Tip = Lerp(From, To, (L + Len) / 2 / L);

@@ -191,7 +191,7 @@ public:
     // A hatched band on the middle of From-To.
     void DrawInsulation(const TDocPoint& From, const TDocPoint& To);
     // Paper units in document units.
-    double Doc(double APaper) const { return APaper * FDocPerPaper; }
+    double Doc(double APaper) const { return APaper * DocPerPaper(); }
 
 private:
     void StrokePath(const TDocPath& APath, TDashKind ADash);
@@ -209,8 +209,11 @@ private:
 
     TDrawControl& FDC;
     TLineLook FLook;
-    double FDocPerPaper = 1;
-    double FPixelsPerDoc = 1;
+    // The scales, worked out when first asked: most lines are drawn without them.
+    double DocPerPaper() const;
+    double PixelsPerDoc() const;
+    mutable double FDocPerPaper = 0;
+    mutable double FPixelsPerDoc = 0;
 };
 
 // Draws in the erase colours for its life; the colour state of the context comes back whatever
