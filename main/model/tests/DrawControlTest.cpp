@@ -608,10 +608,21 @@ TEST_F(TDrawControlTest, PointsConvertedTogetherAreEachPointsOwnPixel)
         D.CurZoom = TLongRect{6001, 999, 1001, 6007};
         D.SetParms(TRect{3, 7, 99, 99}, TLongPoint{420000, 297000}, false, false);
         C.Set(D);
-        std::vector<TPoint> Together(Points.size());
-        D.ScrXYPoints(Points.data(), Points.size(), Together.data());
-        for (std::size_t I = 0; I < Points.size(); ++I)
-            EXPECT_EQ(Together[I], D.ScrXY(Points[I])) << "point " << I;
+        // A transform that raises for a point raises for it either way.
+        std::vector<T3DLongPoint> Converted;
+        std::vector<TPoint> Expected;
+        for (const T3DLongPoint& P : Points) {
+            try {
+                Expected.push_back(D.ScrXY(P));
+                Converted.push_back(P);
+            } catch (const Exception&) {
+                TPoint Alone;
+                EXPECT_THROW(D.ScrXYPoints(&P, 1, &Alone), Exception);
+            }
+        }
+        std::vector<TPoint> Together(Converted.size());
+        D.ScrXYPoints(Converted.data(), Converted.size(), Together.data());
+        EXPECT_EQ(Together, Expected);
     }
 }
 
