@@ -1617,7 +1617,7 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
             for (int I = 0; I < N; ++I)
                 Points[std::size_t(I)] = DrawnPoint(*this, I, AParams.Offset);
         }
-        Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)), Gaps);
+        Painter.DrawSolidPoints(std::span(Points.Data(), std::size_t(N)));
     } else {
         TDocPath Path = std::move(SparePath());
         FillDrawnPath(*this, AParams.Offset, Path);

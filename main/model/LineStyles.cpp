@@ -852,19 +852,15 @@ bool TLinePainter::TakesSolidPoints(const std::vector<TLineGap>& AGaps) const
            Def.Dash == TDashKind::Solid && FDC.Canvas();
 }
 
-bool TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints,
-                                   const std::vector<TLineGap>& AGaps)
+void TLinePainter::DrawSolidPoints(std::span<const T3DLongPoint> APoints)
 {
-    if (!TakesSolidPoints(AGaps))
-        return false;
     // A whole point is its own double, which Coord gives back: the pixels of DrawPath's points.
-    if (APoints.size() >= 2) {
-        TScreenPoints Screen(APoints.size());
-        FDC.ScrXYPoints(APoints.data(), APoints.size(), &Screen[0]);
-        DrawSolidStroke(FDC, FLook, Screen.Data(), APoints.size(),
-                        CullsByBox(FDC, LineStyleDef(FLook.Style), false));
-    }
-    return true;
+    if (APoints.size() < 2)
+        return;
+    TScreenPoints Screen(APoints.size());
+    FDC.ScrXYPoints(APoints.data(), APoints.size(), &Screen[0]);
+    DrawSolidStroke(FDC, FLook, Screen.Data(), APoints.size(),
+                    CullsByBox(FDC, LineStyleDef(FLook.Style), false));
 }
 
 void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& AGaps)

@@ -180,12 +180,11 @@ public:
 
     // The path in the look's style, interrupted at the gaps.
     void DrawPath(const TDocPath& APath, const std::vector<TLineGap>& AGaps = {});
-    // What DrawPath draws for the path of these whole points, where the look is a solid stroke
-    // that the gaps leave whole: the points go to pixels without a path of doubles between.
-    // False (nothing drawn) for every other look.
-    bool DrawSolidPoints(std::span<const T3DLongPoint> APoints, const std::vector<TLineGap>& AGaps);
-    // Whether DrawSolidPoints draws this look with these gaps.
+    // Whether the look is a solid stroke that the gaps leave whole, which DrawSolidPoints draws.
     bool TakesSolidPoints(const std::vector<TLineGap>& AGaps) const;
+    // What DrawPath draws for the path of these whole points, for a look and gaps that
+    // TakesSolidPoints takes: the points go to pixels without a path of doubles between.
+    void DrawSolidPoints(std::span<const T3DLongPoint> APoints);
     // A filled arrow whose tip lies at the middle of From-To, pointing towards To.
     void DrawFlowArrow(const TDocPoint& From, const TDocPoint& To);
     // A hatched band on the middle of From-To.
