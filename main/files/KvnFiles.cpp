@@ -22,7 +22,9 @@
 #include <typeinfo>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #endif
 
 EKvnFileError::EKvnFileError(int AErrorCode, const String& AMsg)
@@ -428,6 +430,28 @@ void TkvnCustomFile::WriteBOM()
     BindReader();
 }
 
+Int64 TkvnCustomFile::PutBytes(const QByteArray& ABytes, Int64 APosition, Int64 ASize)
+{
+    // The stream grows as it did by a zeroed resize and a copy, by the buffer size at least and
+    // with zeros where the text does not reach; what the text covers is not filled twice.
+    const Int64 length = ABytes.size();
+    Int64 after = ASize;
+    if (ASize - APosition < length)
+        after = fbufsize != 0
+                    ? std::max(ASize + std::max<Int64>(fbufsize, length), APosition + length)
+                    : APosition + length;
+    FStream->SetSizeUnfilled(after);
+    char* memory = static_cast<char*>(FStream->Memory());
+    std::memcpy(memory + APosition, ABytes.constData(), std::size_t(length));
+    if (APosition > ASize)
+        std::memset(memory + ASize, 0, std::size_t(APosition - ASize));
+    const Int64 filled = std::max(ASize, APosition + length);
+    if (after > filled)
+        std::memset(memory + filled, 0, std::size_t(after - filled));
+    FStream->SetPosition(APosition + length);
+    return length;
+}
+
 int TkvnCustomFile::WriteStr(const String& AStr)
 {
     ForgetLineEnds();
@@ -438,14 +462,11 @@ int TkvnCustomFile::WriteStr(const String& AStr)
     if (!FStream || !fIsOpen)
         return kfNotOpen;
     try {
-        const QByteArray bytes =
-            fEncoding ? fEncoding->Encode(AStr) : TKvnEncoding::UTF8().Encode(AStr);
         const Int64 size = FStream->Size();
         const Int64 position = FStream->Position();
-        const Int64 length = bytes.size();
-        if (fbufsize != 0 && size - position < length)
-            FStream->SetSize(std::max(size + std::max<Int64>(fbufsize, length), position + length));
-        WriteStreamBytes(FStream.get(), bytes.constData(), bytes.size());
+        const QByteArray bytes =
+            fEncoding ? fEncoding->Encode(AStr) : TKvnEncoding::UTF8().Encode(AStr);
+        const Int64 length = PutBytes(bytes, position, size);
         fISDirty = true;
         if (FThrough)
             WriteThrough(position, length);
@@ -492,6 +513,23 @@ void TkvnCustomFile::SetWriteThrough(bool AOn)
     WriteThrough(0, FStream->Position());
 }
 
+void TkvnCustomFile::ReserveContent(Int64 ABytes)
+{
+    if (!FStream || ABytes <= FStream->Capacity())
+        return;
+    FStream->Reserve(ABytes);
+#if defined(__linux__)
+    // Tens of megabytes touched once: in large pages their first touch and their freeing take a
+    // step each 2 MiB instead of each 4 KiB.
+    constexpr std::uintptr_t Large = 2 << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(FStream->Memory());
+    const std::uintptr_t from = (start + Large - 1) & ~(Large - 1);
+    const std::uintptr_t to = (start + std::uintptr_t(ABytes)) & ~(Large - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 void TkvnCustomFile::DropWriteThrough()
 {
     // An uncommitted save file removes its temporary file.
@@ -510,6 +548,12 @@ void TkvnCustomFile::WriteThrough(Int64 AAt, Int64 ALength)
         DropWriteThrough();
         return;
     }
+#if defined(__linux__)
+    // The disk takes the bytes while the next ones are made, so that the commit's sync waits
+    // for the last of them only; a hint, whose failure changes nothing.
+    if (ALength > 0 && FThrough->handle() >= 0)
+        sync_file_range(FThrough->handle(), AAt, ALength, SYNC_FILE_RANGE_WRITE);
+#endif
     FThroughAt += ALength;
 }
 

@@ -151,6 +151,9 @@ public:
     // whole content as without. Opened file and outcome are the same either way. Call after
     // CreateFile; for the plain file only (a zipped close drops it).
     void SetWriteThrough(bool AOn);
+    // Memory for a content of that many bytes, made at once (a save reserves what the last one
+    // wrote), so that the content is not moved while it grows.
+    void ReserveContent(Int64 ABytes);
 
     int ReadLN(String& AStr) { return (this->*FReadLN)(AStr); }
     // The next line as a view into a block of decoded lines, valid until the next call; false at
@@ -218,6 +221,9 @@ protected:
     int SavePlain();
     // The write-through copy goes; closing writes the whole content.
     void DropWriteThrough();
+    // Puts ABytes at APosition of the stream of ASize bytes, as writing them into it would; their
+    // count.
+    Int64 PutBytes(const QByteArray& ABytes, Int64 APosition, Int64 ASize);
     // Reads one line of single-byte units (unit 1) or 16-bit units (2) ending at CR, LF, CR LF
     // or LF CR.
     int ReadLine(String& AStr, int AUnit);

@@ -260,6 +260,19 @@ Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin)
 
 void TMemoryStream::SetSize(Int64 value)
 {
+    const Int64 old = Size();
+    Resize(value);
+    if (value > old)
+        std::memset(FData.data() + old, 0, static_cast<std::size_t>(value - old));
+}
+
+void TMemoryStream::SetSizeUnfilled(Int64 value)
+{
+    Resize(value);
+}
+
+void TMemoryStream::Resize(Int64 value)
+{
     if (value < 0)
         throw EStreamError(QStringLiteral("Invalid stream size (%1)").arg(value));
     try {

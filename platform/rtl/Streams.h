@@ -96,9 +96,13 @@ public:
     int Write(const void* buffer, int count) override;
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
     Int64 Size() override { return static_cast<Int64>(FData.size()); }
+    // New bytes are zeros.
     void SetSize(Int64 value) override;
+    // The same leaving new bytes as they come, for a writer that fills them at once.
+    void SetSizeUnfilled(Int64 value);
     // Room for that many bytes, so appending up to there never moves the data.
     void Reserve(Int64 value);
+    Int64 Capacity() const { return static_cast<Int64>(FData.capacity()); }
     void Clear();
 
     // The whole of stream, from its beginning.
@@ -109,7 +113,18 @@ public:
     void SaveToFile(const String& fileName);
 
 private:
-    std::vector<char> FData;
+    // Growing fills nothing by itself: SetSize zeros what it adds, writes copy over it.
+    template <class T> struct TUnfilled : std::allocator<T> {
+        using std::allocator<T>::allocator;
+        template <class U> void construct(U* AAt) noexcept { ::new (static_cast<void*>(AAt)) U; }
+        template <class U, class... A> void construct(U* AAt, A&&... AArgs)
+        {
+            ::new (static_cast<void*>(AAt)) U(std::forward<A>(AArgs)...);
+        }
+    };
+    void Resize(Int64 value);
+
+    std::vector<char, TUnfilled<char>> FData;
     Int64 FPosition = 0;
 };
 

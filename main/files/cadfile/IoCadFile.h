@@ -679,6 +679,8 @@ protected:
     int FLocalAskCount = -1;
     bool FUseProgressbarWhenSaving = false;
     bool FSaveGaugeOn = false;
+    // What the last save put into its container: the next one reserves that much at once.
+    Int64 FLastSaveBytes = 0;
     bool FLoadGaugeOn = false;
     Integer FGaugeStep = 0;
     Integer FGaugeNext = 0;

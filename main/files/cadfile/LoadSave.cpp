@@ -835,6 +835,7 @@ bool TIoCadFile::EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot)
         LastFileError = file.ErrorMsg();
         SetIoErrorNo(Word(created));
     } else {
+        file.ReserveContent(FLastSaveBytes);
         // The plain file is written as its blocks come.
         if (!zip)
             file.SetWriteThrough(true);
@@ -859,6 +860,7 @@ bool TIoCadFile::EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot)
             EndGauge(!FUseProgressbarWhenSaving, false);
         FSaveGaugeOn = false;
         if (IoErrorNo() == 0) {
+            FLastSaveBytes = file.Size();
             if (zip && FDrawing)
                 file.SetComment(FDrawing->ZipComment(
                     QDateTime::fromSecsSinceEpoch(moment > 0 ? UnixTimeOf(moment)

@@ -386,26 +386,52 @@ TEST_F(KvnFileTest, WritingThroughGivesTheFileOfAWholeSave)
              EXPECT_EQ(f.Flush(), kfOK);
              EXPECT_EQ(f.WriteLn(S("after")), kfOK);
          }},
+        {"written past its end over memory it held",
+         [&](TKvnFile& f) {
+             EXPECT_EQ(f.WriteStr(big), kfOK);
+             f.SetPosition(10);
+             EXPECT_EQ(f.Flush(), kfOK);
+             f.SetPosition(5000);
+             EXPECT_EQ(f.WriteLn(S("gap")), kfOK);
+         }},
         {"never written", [](TKvnFile&) {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        QByteArray written[2];
-        for (const bool through : {false, true}) {
-            mrltest::TempDir dir;
-            const QString name = dir.File("out.pro");
-            TKvnFile file;
-            ASSERT_EQ(file.CreateFile(name), kfOK);
-            file.SetWriteThrough(through);
-            c.Write(file);
-            ASSERT_EQ(file.CloseFile(), kfOK);
-            written[through] = dir.Read("out.pro");
-            EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden),
-                      QStringList{"out.pro"});
+        // Written through or not, into memory reserved for all of it or grown as it comes.
+        QByteArray written[2][2];
+        for (const bool through : {false, true})
+            for (const bool reserved : {false, true}) {
+                mrltest::TempDir dir;
+                const QString name = dir.File("out.pro");
+                TKvnFile file;
+                ASSERT_EQ(file.CreateFile(name), kfOK);
+                if (reserved)
+                    file.ReserveContent(8 << 20);
+                file.SetWriteThrough(through);
+                c.Write(file);
+                ASSERT_EQ(file.CloseFile(), kfOK);
+                written[through][reserved] = dir.Read("out.pro");
+                EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden),
+                          QStringList{"out.pro"});
+            }
+        for (const auto& w : {written[0][1], written[1][0], written[1][1]}) {
+            EXPECT_EQ(w.size(), written[0][0].size());
+            EXPECT_TRUE(w == written[0][0]);
         }
-        EXPECT_EQ(written[1].size(), written[0].size());
-        EXPECT_TRUE(written[1] == written[0]);
-        EXPECT_TRUE(written[0].startsWith("\xEF\xBB\xBF"));
+        EXPECT_TRUE(written[0][0].startsWith("\xEF\xBB\xBF"));
+    }
+    {
+        // The gap behind the end is zeros, not what the memory held before.
+        mrltest::TempDir dir;
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(dir.File("gap.pro")), kfOK);
+        cases[4].Write(file);
+        ASSERT_EQ(file.CloseFile(), kfOK);
+        const QByteArray bytes = dir.Read("gap.pro");
+        ASSERT_EQ(bytes.size(), 5005);
+        EXPECT_EQ(bytes.mid(10, 4990), QByteArray(4990, '\0'));
+        EXPECT_EQ(bytes.mid(5000), QByteArray("gap\r\n"));
     }
 
     // A folder that is not there: the result and the message of the whole save.

@@ -123,6 +123,27 @@ TEST(Streams, MemoryStreamGrowsAndCopies)
     EXPECT_EQ(loaded.Size(), 0);
 }
 
+TEST(Streams, MemoryStreamGrowsWithZerosOverMemoryItHeld)
+{
+    // Shrinking keeps the memory: growing again must not bring the old bytes back.
+    TMemoryStream m;
+    m.Reserve(64);
+    m.WriteBuffer("abcdefgh", 8);
+    m.SetSize(2);
+    m.SetSize(6);
+    EXPECT_EQ(QByteArray(static_cast<const char*>(m.Memory()), 6), QByteArray("ab\0\0\0\0", 6));
+    m.SetSize(1);
+    m.SetPosition(3);
+    m.WriteBuffer("Z", 1);
+    EXPECT_EQ(QByteArray(static_cast<const char*>(m.Memory()), 4), QByteArray("a\0\0Z", 4));
+    // Unfilled growth is for a writer that fills what it adds; it moves nothing in reserve.
+    const void* memory = m.Memory();
+    m.SetSizeUnfilled(40);
+    EXPECT_EQ(m.Size(), 40);
+    EXPECT_EQ(m.Memory(), memory);
+    EXPECT_EQ(QByteArray(static_cast<const char*>(m.Memory()), 4), QByteArray("a\0\0Z", 4));
+}
+
 TEST(Streams, StringStreamAndStringLists)
 {
     TStringStream s(QStringLiteral("Grüße"));
