@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QCursor>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <memory>
@@ -134,6 +135,28 @@ void BM_ChangePage(benchmark::State& State)
     State.counters["target_ms"] = 10;
 }
 BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The pointer moved over the whole page, a few pixels at a time: the cross-hair follows it, and
+// the paint that shows the move to the user is part of the step.
+void BM_CrossHairMove(benchmark::State& State)
+{
+    TDenseWindow& D = DenseAt(0);
+    const auto MoveTo = [&](const QPoint& P) {
+        QMouseEvent E(QEvent::MouseMove, QPointF(P), D.W->mapToGlobal(QPointF(P)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(D.W.get(), &E);
+        QCoreApplication::sendPostedEvents();
+    };
+    int Step = 0;
+    for (auto _ : State) {
+        MoveTo(QPoint(400 + 7 * (Step % 100), 200 + 3 * (Step % 100)));
+        ++Step;
+    }
+    // Ends where it began whatever the count of steps.
+    MoveTo(QPoint(400, 200));
+    State.counters["pixels"] = PixelsDigest(D);
+}
+BENCHMARK(BM_CrossHairMove)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_UpdatePageTabset1000(benchmark::State& State)
 {

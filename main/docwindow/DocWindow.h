@@ -999,6 +999,8 @@ private:
     // The cursor layer is gone with a fresh paint of the back buffer: its parts count as off.
     void ForgetCursorLayer();
     void DrawAreaBox(const TPoint& AEnd);
+    // The pixels DrawAreaBox sets for AEnd.
+    QRegion AreaBoxPixels(const TPoint& AEnd) const;
     TSearchHintControl SearchHintControl();
     void FeedSearch(Qt::KeyboardModifiers AShift);
     void TakeObjectSnap();

@@ -58,6 +58,24 @@ bool Measuring(TCommandMode AMode)
     return AMode >= M_MeasureStart && AMode <= M_MeasureResize;
 }
 
+// The box of the one-pixel line from A to B, a pixel wider on every side.
+QRect LineBox(const TPoint& A, const TPoint& B)
+{
+    return QRect(QPoint(std::min(A.X, B.X) - 1, std::min(A.Y, B.Y) - 1),
+                 QPoint(std::max(A.X, B.X) + 1, std::max(A.Y, B.Y) + 1));
+}
+
+// The pixels the cross-hair at APoint may set: each line's box, and the arrowheads' square.
+QRegion CrossHairPixels(const TCrossHair& ACross, const TPoint& APoint)
+{
+    const auto Rel = [&](const TPoint& D) { return TPoint{APoint.X + D.X, APoint.Y + D.Y}; };
+    QRegion R = QRegion(LineBox(Rel(ACross.P1X), Rel(ACross.P2X))) +
+                LineBox(Rel(ACross.P1Y), Rel(ACross.P2Y));
+    if (ACross.UpArrow() || ACross.RightArrow() || ACross.DownArrow() || ACross.LeftArrow())
+        R += LineBox(Rel({-48, -48}), Rel({48, 48}));
+    return R;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the cursor layer
@@ -73,6 +91,13 @@ void TDocWindow::DrawAreaBox(const TPoint& AEnd)
     const TPoint LL = FDrawControl->ScrXY(FAreaBoxLL.X, FAreaBoxLL.Y, 0);
     const TPoint Pts[5] = {LL, {AEnd.X, LL.Y}, AEnd, {LL.X, AEnd.Y}, LL};
     C->Polyline(Pts, 5);
+}
+
+QRegion TDocWindow::AreaBoxPixels(const TPoint& AEnd) const
+{
+    const TPoint LL = FDrawControl->ScrXY(FAreaBoxLL.X, FAreaBoxLL.Y, 0);
+    return QRegion(LineBox(LL, {AEnd.X, LL.Y})) + LineBox({AEnd.X, LL.Y}, AEnd) +
+           LineBox(AEnd, {LL.X, AEnd.Y}) + LineBox({LL.X, AEnd.Y}, LL);
 }
 
 void TDocWindow::HandleCrossHair(TCrshrFunction CHFunc)
@@ -104,22 +129,30 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
     C->Pen().SetStyle(psSolid);
     C->Pen().SetMode(pmXor);
     const TPoint Max{FWindowRect.Right, FWindowRect.Bottom};
+    // Only what the layer changed is copied to the window: a move of the cross-hair is two of
+    // its lines, not the whole buffer. Parts drawn by other libraries count as the whole window.
+    QRegion Changed;
+    bool Whole = false;
     if (CHFunc != ch_On) {
         CrossHairSt = ch_Off;
         if (FSearchShown && FSearchData) {
             FSearchData->DrawItems(FDrawControl.get());
             FSearchShown = false;
+            Whole = true;
         }
         if (CHFunc == ch_Off && FSearchThread)
             FSearchThread->SetClearResults(true);
         if (FCrossHair->CrossHairON()) {
             FCrossHair->Draw(*C, FLastMousePos, Max);
             FCrossHair->SetCrossHairON(false);
+            Changed += CrossHairPixels(*FCrossHair, FLastMousePos);
         }
         if (FAreaBoxOn) {
             DrawAreaBox(FLastMousePos);
             FAreaBoxOn = false;
+            Changed += AreaBoxPixels(FLastMousePos);
         }
+        Whole |= FRubbFigurShown || (FRouter && HasPreviewServices());
         HideRubberBandLayer();
     }
     if (CHFunc != ch_Off) {
@@ -129,10 +162,12 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
             SetCrossHairArrows();
             FCrossHair->Draw(*C, APoint, Max);
             FCrossHair->SetCrossHairON(true);
+            Changed += CrossHairPixels(*FCrossHair, APoint);
         }
         if (FAreaBoxWanted && FAreaBoxValid) {
             DrawAreaBox(APoint);
             FAreaBoxOn = true;
+            Changed += AreaBoxPixels(APoint);
         }
         if (FRubberBand && FRubbFigur && !FAreaBoxWanted && HasPreviewServices()) {
             C->Pen() = Old; // the figure sets its own pen
@@ -140,14 +175,19 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
             FRubberBandOn = true;
             if (FRouter && PreviewServices().Route(*FRouter, A3DPoint, FMouseSnap))
                 PreviewServices().DrawRouter(*FRouter);
+            Whole = true;
         }
         if (FSearchData && FSearchData->CurGraphics().FValid) {
             FSearchData->DrawItems(FDrawControl.get());
             FSearchShown = true;
+            Whole = true;
         }
     }
     C->Pen() = Old;
-    update();
+    if (Whole)
+        update();
+    else if (!Changed.isEmpty())
+        update(Changed);
 }
 
 void TDocWindow::HideRubberBandLayer()

@@ -45,6 +45,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -310,12 +311,12 @@ void TDocWindow::FormPaint()
     FFormPaintInProcess = false;
 }
 
-void TDocWindow::paintEvent(QPaintEvent*)
+void TDocWindow::paintEvent(QPaintEvent* AEvent)
 {
     if (FBufferStale)
         FormPaint();
     QPainter Painter(this);
-    Painter.drawImage(0, 0, FBackBuffer->Image());
+    DrawImageInRegion(Painter, FBackBuffer->Image(), AEvent->region());
     // The start figure ends here: the first paint that shows a drawn page of a loaded project.
     if (!FFirstPageShown && FDrawingLoaded && FCurPage && !FBufferStale && FPaintCount > 0) {
         FFirstPageShown = true;

@@ -1,11 +1,14 @@
 #include "platform/graphics/Canvas.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QRawFont>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -1142,4 +1145,37 @@ void FontUnicodeRanges(const TFont& AFont, Integer& AGlyphsCount,
         else
             ARanges.push_back(TFontUnicodeRange{Code, 1});
     }
+}
+
+// ---- copying a buffer to the window
+
+void DrawImageInRegion(QPainter& APainter, const QImage& AImage, const QRegion& ARegion)
+{
+    QPaintEngine* Engine = APainter.paintEngine();
+    QPaintDevice* Device = Engine ? Engine->paintDevice() : nullptr;
+    QImage* Target =
+        Device && Device->devType() == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
+    const QTransform T = APainter.deviceTransform();
+    const QPoint Offset(int(T.dx()), int(T.dy()));
+    if (!Target || Engine->type() != QPaintEngine::Raster || APainter.hasClipping() ||
+        T.type() > QTransform::TxTranslate || T.dx() != Offset.x() || T.dy() != Offset.y() ||
+        Target->format() != QImage::Format_RGB32 || AImage.format() != QImage::Format_RGB32 ||
+        Target->devicePixelRatio() != 1 || AImage.devicePixelRatio() != 1 ||
+        !Target->isDetached() ||
+        APainter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        APainter.opacity() != 1) {
+        APainter.drawImage(0, 0, AImage);
+        return;
+    }
+    // The painter's system clip is what Qt lets this paint reach in the target.
+    QRegion Where = ARegion.intersected(AImage.rect()).translated(Offset) & Target->rect();
+    if (const QRegion System = Engine->systemClip(); !System.isEmpty())
+        Where &= System;
+    uchar* const Bits = Target->bits();
+    const qsizetype Line = Target->bytesPerLine();
+    for (const QRect& R : Where)
+        for (int Y = R.top(); Y <= R.bottom(); ++Y)
+            std::memcpy(Bits + Y * Line + qsizetype(R.left()) * 4,
+                        AImage.constScanLine(Y - Offset.y()) + qsizetype(R.left() - Offset.x()) * 4,
+                        size_t(R.width()) * 4);
 }

@@ -215,3 +215,9 @@ private:
 
 QColor ToQColor(TColor C);
 TColor FromQColor(const QColor& C);
+
+// Paints AImage at the origin of APainter's device within ARegion, as drawImage(0, 0, AImage)
+// there does. Into an RGB32 image, unscaled and only moved, the pixels are copied row by row:
+// through a region of many rectangles (the lines of a cross-hair move) the painter goes span by
+// span and hands the spans to a thread pool, which costs more than the pixels.
+void DrawImageInRegion(QPainter& APainter, const QImage& AImage, const QRegion& ARegion);

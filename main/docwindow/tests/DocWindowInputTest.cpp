@@ -36,12 +36,15 @@
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -190,6 +193,78 @@ TEST_F(DocWindowInputTest, TheCrossHairFollowsThePointerAndLeavesNothingBehind)
     const int Before = Host.Positions;
     Move(QPoint(410, 250));
     EXPECT_EQ(Host.Positions, Before);
+}
+
+// Collects the regions the window is painted in.
+class TPaintRegions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            Regions.push_back(static_cast<QPaintEvent*>(AEvent)->region());
+        return false;
+    }
+    std::vector<QRegion> Regions;
+};
+
+TEST_F(DocWindowInputTest, ALayerMoveRepaintsOnlyWhatItChangedAndTheWindowShowsTheBuffer)
+{
+    Window->show();
+    for (int I = 0; I < 100 && !Window->windowHandle()->isExposed(); ++I)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(Window->windowHandle()->isExposed());
+    TPaintRegions Paints;
+    Window->installEventFilter(&Paints);
+    // The drawing area's pixels in the backing store (offscreen: an image at the window's
+    // origin) and in the back buffer.
+    const TPoint Pixels = Window->DrawControl()->WinPixels;
+    const QRect Drawing(0, 0, Pixels.X, Pixels.Y);
+    ASSERT_GT(Drawing.width() * Drawing.height(), 0);
+    const auto Shown = [&] {
+        QPaintDevice* Device = Window->backingStore()->paintDevice();
+        EXPECT_EQ(Device->devType(), int(QInternal::Image));
+        return static_cast<QImage*>(Device)->copy(Drawing);
+    };
+    const auto Painted = [&] {
+        Paints.Regions.clear();
+        for (int I = 0; I < 100 && Paints.Regions.empty(); ++I)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(Paints.Regions.empty());
+        QRegion All;
+        for (const QRegion& R : Paints.Regions)
+            All += R;
+        return All;
+    };
+    const auto Area = [](const QRegion& R) {
+        qint64 A = 0;
+        for (const QRect& Rect : R)
+            A += qint64(Rect.width()) * Rect.height();
+        return A;
+    };
+    Painted(); // the first paint of the shown window
+    const auto Buffer = [&] { return Window->BackBuffer().Image().copy(Drawing); };
+    const qint64 Whole = qint64(Drawing.width()) * Drawing.height();
+
+    // Cross-hair moves: the old and the new lines, a few rows and columns of the window.
+    for (const QPoint P : {QPoint(300, 200), QPoint(400, 250), QPoint(401, 250), QPoint(5, 5)}) {
+        Move(P);
+        const QRegion R = Painted();
+        EXPECT_LT(Area(R), Whole / 20) << P.x() << "," << P.y();
+        EXPECT_EQ(Shown(), Buffer()) << P.x() << "," << P.y();
+    }
+    // The zoom box grows and shrinks with the pointer; what it leaves goes from the window too.
+    Settings->SetMouseMiddleButtonFunction(0);
+    Press(QPoint(100, 100), Qt::MiddleButton);
+    for (const QPoint P : {QPoint(104, 100), QPoint(300, 250), QPoint(200, 150)}) {
+        Move(P, Qt::MiddleButton);
+        Painted();
+        EXPECT_EQ(Shown(), Buffer()) << P.x() << "," << P.y();
+    }
+    EXPECT_TRUE(Window->AreaBoxOn());
+    // The release zooms: the window is painted whole at once.
+    Release(QPoint(200, 150), Qt::MiddleButton);
+    EXPECT_EQ(Shown(), Buffer());
+    Window->removeEventFilter(&Paints);
 }
 
 TEST_F(DocWindowInputTest, PointerModesSendTheirFunctionAndMarkTheChange)
