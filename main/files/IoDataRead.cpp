@@ -558,11 +558,28 @@ void TIoDataTypes::CloseRecord()
 
 // --- Typed values -----------------------------------------------------------------------------
 
+String TLoadTextPool::Take(QStringView AText)
+{
+    std::size_t hash = std::size_t(AText.size());
+    for (QChar c : AText)
+        hash = hash * 31 + c.unicode();
+    String& slot = FSlots[(hash ^ (hash >> 8)) % FSlots.size()];
+    if (slot.size() != AText.size() || QStringView(slot) != AText)
+        slot = AText.toString();
+    return slot;
+}
+
 String TIoDataTypes::GetString(const TIoDataFields* AIODataFields,
                                TDataFieldDefs Adf_FieldType) const
 {
     if (!AIODataFields)
         return String();
+    // A short value as it stands, which neither conversion below changes, is shared.
+    if (!OemMapping && !KvnDOSWINTextMap)
+        if (const TIoDataField* field = AIODataFields->FindFieldType(Adf_FieldType))
+            if (QStringView plain; PlainValue(AIODataFields, field, plain) && !plain.isEmpty() &&
+                                   plain.size() <= TLoadTextPool::MaxUnits)
+                return FTextPool.Take(plain);
     String text = AIODataFields->GetDecodedValue(Adf_FieldType);
     if (Adf_FieldType == df_TheText && !IsBlank(text)) {
         text = OemToAnsiText(text, OemMapping);
