@@ -281,7 +281,9 @@ void TIoDataTypes::SetCurrentLine(QStringView ALine, const TPreparedLine* APrepa
         // taking it.
         if (FLineBlock.constData() != block->constData())
             KeepText(FLineBlock, *block);
-        FFileBuffer = String::fromRawData(ALine.data(), ALine.size());
+        // What fromRawData makes, without its call.
+        FFileBuffer = String(String::DataPointer::fromRawData(
+            reinterpret_cast<const char16_t*>(ALine.data()), ALine.size()));
     } else {
         // A line the open record keeps is left to it: the next goes into memory of its own.
         if (!FFileBuffer.isDetached()) {
