@@ -13,6 +13,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -566,7 +567,7 @@ String TLoadTextPool::Take(QStringView AText)
     for (QChar c : AText)
         hash = hash * 31 + c.unicode();
     String& slot = FSlots[(hash ^ (hash >> 8)) % FSlots.size()];
-    if (slot.size() != AText.size() || QStringView(slot) != AText)
+    if (slot.size() != AText.size() || !std::equal(AText.begin(), AText.end(), slot.constData()))
         slot = AText.toString();
     return slot;
 }
