@@ -13,6 +13,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -281,7 +282,9 @@ void TIoDataTypes::SetCurrentLine(QStringView ALine, const TPreparedLine* APrepa
         // taking it.
         if (FLineBlock.constData() != block->constData())
             KeepText(FLineBlock, *block);
-        FFileBuffer = String::fromRawData(ALine.data(), ALine.size());
+        // What fromRawData makes, without its call.
+        FFileBuffer = String(String::DataPointer::fromRawData(
+            reinterpret_cast<const char16_t*>(ALine.data()), ALine.size()));
     } else {
         // A line the open record keeps is left to it: the next goes into memory of its own.
         if (!FFileBuffer.isDetached()) {
@@ -558,11 +561,28 @@ void TIoDataTypes::CloseRecord()
 
 // --- Typed values -----------------------------------------------------------------------------
 
+String TLoadTextPool::Take(QStringView AText)
+{
+    std::size_t hash = std::size_t(AText.size());
+    for (QChar c : AText)
+        hash = hash * 31 + c.unicode();
+    String& slot = FSlots[(hash ^ (hash >> 8)) % FSlots.size()];
+    if (slot.size() != AText.size() || !std::equal(AText.begin(), AText.end(), slot.constData()))
+        slot = AText.toString();
+    return slot;
+}
+
 String TIoDataTypes::GetString(const TIoDataFields* AIODataFields,
                                TDataFieldDefs Adf_FieldType) const
 {
     if (!AIODataFields)
         return String();
+    // A short value as it stands, which neither conversion below changes, is shared.
+    if (!OemMapping && !KvnDOSWINTextMap)
+        if (const TIoDataField* field = AIODataFields->FindFieldType(Adf_FieldType))
+            if (QStringView plain; PlainValue(AIODataFields, field, plain) && !plain.isEmpty() &&
+                                   plain.size() <= TLoadTextPool::MaxUnits)
+                return FTextPool.Take(plain);
     String text = AIODataFields->GetDecodedValue(Adf_FieldType);
     if (Adf_FieldType == df_TheText && !IsBlank(text)) {
         text = OemToAnsiText(text, OemMapping);

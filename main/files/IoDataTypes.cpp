@@ -486,6 +486,7 @@ void TIoDataTypes::InitObjectData()
     SaveCodeSep.clear();
     FFileTime = 0;
     FIoDataMaps.ClearReadMapData();
+    FTextPool.Clear();
 }
 
 void TIoDataTypes::KeepLineValues()

@@ -37,6 +37,20 @@ enum : Byte {
     ff_Other = 7
 };
 
+// The short texts a load reads again and again (pin names, references, library type names) as
+// one shared text each: a distinct value is made once while it stays in its slot, instead of an
+// allocation (and its memory in the project) per text that holds it.
+class TLoadTextPool {
+public:
+    static constexpr qsizetype MaxUnits = 24;
+    // AText (1 to MaxUnits units) as a text.
+    String Take(QStringView AText);
+    void Clear() { FSlots.fill(String()); }
+
+private:
+    std::array<String, 256> FSlots;
+};
+
 // At most this many definition files are read through "UseFile" chains.
 constexpr int MaxDefFileChain = 25;
 
@@ -473,6 +487,7 @@ protected:
     int FCodeChanges = 0;
     mutable int FPreparedCodes = -1;
     const TPreparedLine* FPrepared = nullptr;
+    mutable TLoadTextPool FTextPool;
 
     bool FAbortLoading = false;
     bool FAbsolutCoors = false;

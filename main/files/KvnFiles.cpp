@@ -681,9 +681,10 @@ bool TkvnCustomFile::NextLine(QStringView& ALine)
 
 bool TkvnCustomFile::NextLine(QStringView& ALine, TPreparedLine& APrepared)
 {
-    APrepared = TPreparedLine();
+    // The read-ahead sets all of APrepared.
     if (FReadAhead && !FUserAbort)
         return FReadAhead->Next(ALine, &APrepared);
+    APrepared = TPreparedLine();
     if (!NextLine(ALine))
         return false;
     APrepared.Block = &FBlock;

@@ -110,9 +110,9 @@ bool TLineReadAhead::Fill(TBlock& ABlock)
     return true;
 }
 
-bool TLineReadAhead::Next(QStringView& ALine, TPreparedLine* APrepared)
+bool TLineReadAhead::TakeBlock()
 {
-    while (!FHand || FHandLine >= FHand->Lines.size()) {
+    while (!FHand || FHandLine >= FHandCount) {
         if (FEnded)
             return false;
         if (FHand) {
@@ -134,22 +134,34 @@ bool TLineReadAhead::Next(QStringView& ALine, TPreparedLine* APrepared)
         FHand = &FBlocks[std::size_t(FTakeCount % Blocks)];
         lock.unlock();
         FHandLine = 0;
+        FHandCount = FHand->Lines.size();
         FEndPosition = FHand->End;
         if (FHand->Failure) {
             FEnded = true;
             std::rethrow_exception(FHand->Failure);
         }
     }
+    return true;
+}
+
+bool TLineReadAhead::Next(QStringView& ALine, TPreparedLine* APrepared)
+{
+    // Taking a block is apart: a line of the block in hand costs no more than this.
+    if ((!FHand || FHandLine >= FHandCount) && !TakeBlock())
+        return false;
     const TLine& line = FHand->Lines[FHandLine++];
     ALine = QStringView(FHand->Text.constData() + line.Start, line.Length);
-    if (APrepared)
-        APrepared->Block = &FHand->Text;
-    if (APrepared && FPreparer) {
+    if (!APrepared)
+        return true;
+    if (FPreparer) {
         APrepared->Prepared = true;
         APrepared->Record = line.Record;
         APrepared->ValueCount = line.ValueCount;
         APrepared->Values = FHand->Values.data() + line.FirstValue;
+    } else {
+        *APrepared = TPreparedLine();
     }
+    APrepared->Block = &FHand->Text;
     return true;
 }
 

@@ -65,8 +65,8 @@ public:
     TLineReadAhead(const TLineReadAhead&) = delete;
     TLineReadAhead& operator=(const TLineReadAhead&) = delete;
 
-    // The next line, as a view valid until the next call; false at the end. Raises what the
-    // thread met (out of memory) at the line where it met it.
+    // The next line, as a view valid until the next call, and all of APrepared (when given);
+    // false at the end. Raises what the thread met (out of memory) at the line where it met it.
     bool Next(QStringView& ALine, TPreparedLine* APrepared);
     // Ends the thread and waits for it. ARest: the lines of the block in hand not handed out
     // (the view last handed out stays valid in it); APosition: where the content after that
@@ -99,6 +99,9 @@ private:
     void Run();
     // The thread's work for one block; false at the content's end.
     bool Fill(TBlock& ABlock);
+    // Gives back the block in hand when its lines are all handed out and waits for the next one
+    // with lines; false at the end.
+    [[gnu::noinline]] bool TakeBlock();
 
     const char* FData;
     Int64 FSize;
@@ -121,6 +124,7 @@ private:
     // The reading thread's block in hand (none: nullptr) and its next line.
     TBlock* FHand = nullptr;
     std::size_t FHandLine = 0;
+    std::size_t FHandCount = 0; // its lines
     bool FEnded = false;
     Int64 FEndPosition;
     std::thread FThread;

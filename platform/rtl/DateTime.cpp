@@ -296,9 +296,11 @@ public:
             n3 = -1;
         }
         int y, m, d, yearLength;
-        const int currentYear = QDate::currentDate().year();
+        // Asked only when the text leaves the year or its century out: reading the clock goes
+        // through the time zone, which costs more than the whole scan.
+        const auto currentYear = [] { return QDate::currentDate().year(); };
         if (n3 < 0) {
-            y = currentYear;
+            y = currentYear();
             yearLength = 4;
             m = order == DMY ? n2 : n1;
             d = order == DMY ? n1 : n2;
@@ -316,7 +318,7 @@ public:
             }
         }
         if (y <= 99 && yearLength <= 2) {
-            const int pivot = currentYear - FS.TwoDigitYearCenturyWindow;
+            const int pivot = currentYear() - FS.TwoDigitYearCenturyWindow;
             y += pivot / 100 * 100;
             if (FS.TwoDigitYearCenturyWindow > 0 && y < pivot)
                 y += 100;

@@ -471,6 +471,8 @@ TEST_F(NumberFieldsTest, ValuesInTheLineReadAsCopiedValues)
         }
         for (const TDataFieldDefs kind : kinds) {
             engine->SetAbortLoading(false);
+            // Short values come shared from the load's pool, the others made anew: the same text.
+            EXPECT_EQ(engine->GetString(fields, kind), fields->GetDecodedValue(kind));
             read << QString::number(engine->GetIntegerData(fields, kind))
                  << QString::number(engine->GetRealData(fields, kind), 'g', 17)
                  << QString::number(engine->AbortLoading());
@@ -525,6 +527,26 @@ TEST_F(NumberFieldsTest, ValuesInTheLineReadAsCopiedValues)
         return readAll();
     };
     EXPECT_EQ(keptInTurn(true), keptInTurn(false));
+}
+
+TEST(LoadTextPool, EveryValueComesBackAsItWasWhateverSharesItsSlot)
+{
+    TLoadTextPool pool;
+    // More values than slots, so that values meet in slots, of every length the pool takes.
+    std::vector<QString> values;
+    for (int i = 0; i < 1000; ++i)
+        values.push_back(QString::number(i * 7919).repeated(1 + i % 4).left(
+            int(1 + i % TLoadTextPool::MaxUnits)));
+    values.push_back(QString::fromUtf8("\u00C4\u4E2D"));
+    for (int round = 0; round < 2; ++round)
+        for (const QString& value : values)
+            EXPECT_EQ(pool.Take(value), value);
+    // A text given out and changed leaves the one in the pool as it was.
+    QString taken = pool.Take(u"PIN");
+    taken[0] = u'X';
+    EXPECT_EQ(pool.Take(u"PIN"), u"PIN");
+    pool.Clear();
+    EXPECT_EQ(pool.Take(u"PIN"), u"PIN");
 }
 
 TEST_F(NumberFieldsTest, LayersStylesColoursAndTimes)
