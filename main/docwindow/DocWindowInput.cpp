@@ -72,7 +72,8 @@ QRegion CrossHairPixels(const TCrossHair& ACross, const TPoint& APoint)
     QRegion R = QRegion(LineBox(Rel(ACross.P1X), Rel(ACross.P2X))) +
                 LineBox(Rel(ACross.P1Y), Rel(ACross.P2Y));
     if (ACross.UpArrow() || ACross.RightArrow() || ACross.DownArrow() || ACross.LeftArrow())
-        R += LineBox(Rel({-48, -48}), Rel({48, 48}));
+        R += LineBox(Rel({-TCrossHair::ArrowTip, -TCrossHair::ArrowTip}),
+                     Rel({TCrossHair::ArrowTip, TCrossHair::ArrowTip}));
     return R;
 }
 

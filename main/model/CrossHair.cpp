@@ -66,17 +66,18 @@ void TCrossHair::Draw(TCanvas& ACanvas, const TPoint& APoint, const TPoint& AMax
     auto Rel = [&](const TPoint& D) { return TPoint{APoint.X + D.X, APoint.Y + D.Y}; };
     Stroke(Rel(P1X), Rel(P2X));
     Stroke(Rel(P1Y), Rel(P2Y));
-    // Each arrowhead: two 6-pixel strokes from a tip 48 pixels out.
+    // Each arrowhead: two 6-pixel strokes from a tip ArrowTip pixels out.
     auto Head = [&](Integer TX, Integer TY, Integer AX1, Integer AY1, Integer AX2, Integer AY2) {
         Stroke(Rel({TX, TY}), Rel({AX1, AY1}));
         Stroke(Rel({TX, TY}), Rel({AX2, AY2}));
     };
+    constexpr Integer Tip = ArrowTip, Base = ArrowTip - 6;
     if (fUpArrow)
-        Head(0, -48, 6, -42, -6, -42);
+        Head(0, -Tip, 6, -Base, -6, -Base);
     if (fRightArrow)
-        Head(48, 0, 42, 6, 42, -6);
+        Head(Tip, 0, Base, 6, Base, -6);
     if (fDownArrow)
-        Head(0, 48, 6, 42, -6, 42);
+        Head(0, Tip, 6, Base, -6, Base);
     if (fLeftArrow)
-        Head(-48, 0, -42, 6, -42, -6);
+        Head(-Tip, 0, -Base, 6, -Base, -6);
 }

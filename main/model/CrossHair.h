@@ -22,6 +22,9 @@ public:
     // AMax is the window size: horizontal and vertical lines stay inside it.
     void Draw(TCanvas& ACanvas, const TPoint& APoint, const TPoint& AMax) const;
 
+    // How far an arrowhead's tip lies from the cross-hair's point, in pixels.
+    static constexpr Integer ArrowTip = 48;
+
     bool CrossHairON() const { return fCrossHairOn; }
     void SetCrossHairON(bool Value) { fCrossHairOn = Value; }
     bool UpArrow() const { return fUpArrow; }
