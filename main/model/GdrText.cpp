@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -258,11 +259,11 @@ void TGdrText::CopyFields(const TGdrText& AText)
     Z = AText.Z;
 }
 
-TGdrText* TGdrText::CopyAsPlainText() const
+TGdrText* TGdrText::UnnotedPlainCopy() const
 {
     // The fields in one member-wise copy (they are valid, so nothing is checked again), then
     // what CopyFields leaves out set back to a new text's: the owner, the text index and the
-    // status object's own fields. The notes are those of CopyFields on a new text.
+    // status object's own fields.
     auto* T = new TGdrText(*this);
     T->FOwner = nullptr;
     T->FTextIndex = 0;
@@ -270,6 +271,13 @@ TGdrText* TGdrText::CopyAsPlainText() const
     T->FInternalOleID = 0;
     T->FPermanentSelectionActive = false;
     T->FWarningsAndErrors = TWarningsAndErrors();
+    return T;
+}
+
+TGdrText* TGdrText::CopyAsPlainText() const
+{
+    // The notes are those of CopyFields on a new text.
+    TGdrText* T = UnnotedPlainCopy();
     NoteTextLayoutChanged();
     if (T->FLay != 0)
         NoteLayerContentChanged();
@@ -279,6 +287,21 @@ TGdrText* TGdrText::CopyAsPlainText() const
 TGdrText* TGdrText::Copy() const
 {
     return CopyAsPlainText();
+}
+
+TGdrText* TGdrText::CopyForList(const T3DLongPoint& APosition) const
+{
+    // Other classes copy their own parts.
+    if (&typeid(*this) != &typeid(TGdrText)) {
+        TGdrText* T = Copy();
+        T->SetPosition(APosition);
+        return T;
+    }
+    TGdrText* T = UnnotedPlainCopy();
+    T->X = APosition.X;
+    T->Y = APosition.Y;
+    T->Z = APosition.Z;
+    return T;
 }
 
 int TGdrText::SizeIs() const

@@ -157,6 +157,10 @@ public:
              TTextOrigin AOrigin, TColor APenIndex, const T3DLongPoint& APosition);
 
     TGdrText* Copy() const override;
+    // Copy's text at APosition. A plain text is made without the notes of a new text: for a
+    // caller that files it in a text list at once, whose own notes then tell of it (the reader
+    // makes one for most pin text slots of a project).
+    TGdrText* CopyForList(const T3DLongPoint& APosition) const;
     int SizeIs() const override;
     bool ObjCompare(const TMainObject* AObject) const override;
     void Draw(TDrawControl* ADCt) override;
@@ -384,6 +388,8 @@ protected:
 
 private:
     struct TLineAxes;
+    // CopyAsPlainText without its notes.
+    TGdrText* UnnotedPlainCopy() const;
     bool StateMatches(Integer AState) const;
     // Size, mirroring and direction of the symbol being drawn, for OffsDraw and OffsUnDraw.
     void ApplySymbolParms(const TDrawControl& ADCt);

@@ -34,12 +34,11 @@ constexpr Integer RefDistanceStep = 1000;
 // The text of a missing status half.
 constexpr Word NoStatusText = 801;
 
-// A copy of a default pin text, its offset taken from the pin at APin.
+// A copy of a default pin text, its offset taken from the pin at APin; for a pin text slot,
+// whose list tells of it.
 TGdrText* DefaultPinText(const TGdrText* ADefault, const T3DLongPoint& APin)
 {
-    TGdrText* T = ADefault->Copy();
-    T->SetPosition(Offset3DPointCopy(ADefault->Position(), true, APin));
-    return T;
+    return ADefault->CopyForList(Offset3DPointCopy(ADefault->Position(), true, APin));
 }
 
 // Restores the pen and brush of a canvas when a drawing ends, whether it returned or raised.
@@ -381,7 +380,7 @@ void AddDefaultPinTexts(TConnection& APin, const TDefTexts* ADefTexts)
         // them empty): the slot's general setter was a quarter of this.
         const int Slot = int(Type - tt_PinName);
         const bool InList = Slot < Texts->Count();
-        if (InList && Texts->Items(Slot))
+        if (InList && Texts->TList::Items(Slot))
             continue;
         TGdrText* T = DefaultPinText(ADefTexts->GetText(Type), At);
         if (InList) {

@@ -380,12 +380,9 @@ public:
     int Mark = 1;
 };
 
-} // namespace
-
-TEST(GdrText, ACopyTakesEveryFieldButTheOwnerTheIndexAndTheRunTimeFields)
+// Every field a text has, the run-time ones and the owner too.
+void FillEveryField(TGdrText& T, TStatusObject& AOwner)
 {
-    StrokeFont();
-    TMarkedText T("Abc", 17, 25, 450, to_CC, 3, {1, 2, 3});
     T.SetFieldWidth(12);
     T.SetFontNo(2);
     T.SetLay(4);
@@ -406,44 +403,77 @@ TEST(GdrText, ACopyTakesEveryFieldButTheOwnerTheIndexAndTheRunTimeFields)
     Warning.SetKind(wkError);
     Warning.SetHint("h");
     T.SetWarningsAndErrors(Warning);
+    T.SetOwner(&AOwner);
+}
+
+void ExpectCopied(const TGdrText& C, const TGdrText& T, const T3DLongPoint& At)
+{
+    EXPECT_EQ(typeid(C), typeid(TGdrText));
+    EXPECT_EQ(C.TheText(), "Abc");
+    EXPECT_EQ(C.TheText().constData(), T.TheText().constData()) << "the string is shared";
+    EXPECT_EQ(C.StoredWidth(), 17);
+    EXPECT_EQ(C.Height(), 25);
+    EXPECT_EQ(C.Direction(), 450);
+    EXPECT_EQ(C.Origin(), to_CC);
+    EXPECT_EQ(C.PenIndex(), TColor(3));
+    EXPECT_EQ(C.Position(), At);
+    EXPECT_EQ(C.FieldWidth(), 12);
+    EXPECT_EQ(C.FontNo(), 2);
+    EXPECT_EQ(C.Lay(), 4);
+    EXPECT_EQ(C.LinkID(), 9);
+    EXPECT_EQ(C.State(), -2);
+    EXPECT_EQ(C.ObjGrpID(), 5);
+    EXPECT_EQ(C.TextType(), tt_PinLabel);
+    EXPECT_EQ(C.Tag(), Cardinal(0x30007));
+    EXPECT_EQ(C.TagText(), "t");
+    EXPECT_EQ(C.TextOutLine(), tb_RoundRect);
+    EXPECT_EQ(C.DrawOrder(), 8);
+    EXPECT_EQ(C.LStatus, T.LStatus) << "the whole status word, run-time marks too";
+
+    EXPECT_EQ(C.Owner(), nullptr);
+    EXPECT_EQ(C.TextIndex(), 0);
+    EXPECT_EQ(C.InternalID(), 0);
+    EXPECT_EQ(C.InternalOleID(), 0);
+    EXPECT_FALSE(C.PermanentSelectionActive());
+    EXPECT_EQ(C.WarningsAndErrors().FKind, wkNone);
+    EXPECT_TRUE(C.WarningsAndErrors().FHint.isEmpty());
+}
+
+} // namespace
+
+TEST(GdrText, ACopyTakesEveryFieldButTheOwnerTheIndexAndTheRunTimeFields)
+{
+    StrokeFont();
     TStatusObject Owner;
-    T.SetOwner(&Owner);
+    TMarkedText T("Abc", 17, 25, 450, to_CC, 3, {1, 2, 3});
+    FillEveryField(T, Owner);
 
     const std::uint64_t Layers = LayerContentRevision();
     const std::uint64_t Geometry = GeometryRevision();
     std::unique_ptr<TGdrText> C(T.Copy());
     EXPECT_GT(LayerContentRevision(), Layers) << "a copy on layer 4 is new content there";
     EXPECT_GT(GeometryRevision(), Geometry) << "a copy's layout is new";
-    const TGdrText& Copied = *C;
-    EXPECT_EQ(typeid(Copied), typeid(TGdrText));
+    ExpectCopied(*C, T, {1, 2, 3});
+}
 
-    EXPECT_EQ(C->TheText(), "Abc");
-    EXPECT_EQ(C->StoredWidth(), 17);
-    EXPECT_EQ(C->Height(), 25);
-    EXPECT_EQ(C->Direction(), 450);
-    EXPECT_EQ(C->Origin(), to_CC);
-    EXPECT_EQ(C->PenIndex(), TColor(3));
-    EXPECT_EQ(C->Position(), (T3DLongPoint{1, 2, 3}));
-    EXPECT_EQ(C->FieldWidth(), 12);
-    EXPECT_EQ(C->FontNo(), 2);
-    EXPECT_EQ(C->Lay(), 4);
-    EXPECT_EQ(C->LinkID(), 9);
-    EXPECT_EQ(C->State(), -2);
-    EXPECT_EQ(C->ObjGrpID(), 5);
-    EXPECT_EQ(C->TextType(), tt_PinLabel);
-    EXPECT_EQ(C->Tag(), Cardinal(0x30007));
-    EXPECT_EQ(C->TagText(), "t");
-    EXPECT_EQ(C->TextOutLine(), tb_RoundRect);
-    EXPECT_EQ(C->DrawOrder(), 8);
-    EXPECT_EQ(C->LStatus, T.LStatus) << "the whole status word, run-time marks too";
-
-    EXPECT_EQ(C->Owner(), nullptr);
-    EXPECT_EQ(C->TextIndex(), 0);
-    EXPECT_EQ(C->InternalID(), 0);
-    EXPECT_EQ(C->InternalOleID(), 0);
-    EXPECT_FALSE(C->PermanentSelectionActive());
-    EXPECT_EQ(C->WarningsAndErrors().FKind, wkNone);
-    EXPECT_TRUE(C->WarningsAndErrors().FHint.isEmpty());
+// The copy for a list is the copy moved, whether the text is plain (one member-wise copy) or of
+// another class (its own copy, then moved).
+TEST(GdrText, ACopyForAListIsTheCopyAtTheNewPosition)
+{
+    StrokeFont();
+    TStatusObject Owner;
+    TGdrText Plain("Abc", 17, 25, 450, to_CC, 3, {1, 2, 3});
+    TMarkedText Marked("Abc", 17, 25, 450, to_CC, 3, {1, 2, 3});
+    const T3DLongPoint At{-40, 50, 6};
+    for (TGdrText* T : {&Plain, static_cast<TGdrText*>(&Marked)}) {
+        FillEveryField(*T, Owner);
+        std::unique_ptr<TGdrText> C(T->CopyForList(At));
+        ExpectCopied(*C, *T, At);
+        std::unique_ptr<TGdrText> Old(T->Copy());
+        Old->SetPosition(At);
+        EXPECT_TRUE(C->ObjCompare(Old.get()));
+        EXPECT_TRUE(C->Compare(Old.get(), 0xFFFF));
+    }
 }
 
 TEST(GdrText, TurningAboutTheOriginAndAboutAPoint)

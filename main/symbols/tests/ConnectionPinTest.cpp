@@ -331,8 +331,9 @@ TEST(Connection, ComparePinText)
     EXPECT_FALSE(C.ComparePinText(false, tt_PinName, "")); // blank never matches
 }
 
-// The reader fills the slots a pin's records left empty: each as the full set of defaults has it,
-// in a list of four slots and in a shorter one, and the text a slot holds stays.
+// The reader fills the slots a pin's records left empty: each a copy of its default moved by the
+// pin's position, as the full set of defaults has it, in a list of four slots and in a shorter
+// one, and the text a slot holds stays. The list tells of the texts it gained.
 TEST(Connection, DefaultPinTextsFillOnlyTheEmptySlots)
 {
     TDefTexts Defaults;
@@ -341,26 +342,40 @@ TEST(Connection, DefaultPinTextsFillOnlyTheEmptySlots)
         D->SetPosition({100 * Type, -200 * Type, 0});
         D->SetPenIndex(TColor(Type));
         D->SetHeight(20 + Type);
+        D->SetLay(Byte(Type));
+        D->SetTheText(QStringLiteral("d%1").arg(Type));
     }
-    TConnection Full({1000, 2000, 5}, 0);
+    const T3DLongPoint At{1000, 2000, 5};
+    TConnection Full(At, 0);
     Full.InitPinTexts(&Defaults);
     for (const int Slots : {4, 2}) {
-        TConnection C({1000, 2000, 5}, 0);
+        TConnection C(At, 0);
         auto* Texts = new TPinTexts;
         Texts->TList::SetCount(Slots);
         C.SetPinTexts(Texts);
         auto* Read = new TGdrText("X1", 0, 30, 0, to_LB, 0, {7, 8, 0});
         Texts->SetPinText(tt_PinName, Read);
+        const std::uint64_t Layers = LayerContentRevision();
+        const std::uint64_t Geometry = GeometryRevision();
         AddDefaultPinTexts(C, &Defaults);
+        EXPECT_GT(LayerContentRevision(), Layers) << Slots;
+        EXPECT_GT(GeometryRevision(), Geometry) << Slots;
         ASSERT_EQ(C.PinTexts()->Count(), 4) << Slots;
         EXPECT_EQ(C.PinTexts()->GetPinText(tt_PinName), Read) << Slots;
         for (Integer Type = tt_PinFunction; Type <= tt_PinDescription; ++Type) {
-            const TGdrText* T = C.PinTexts()->GetPinText(Type);
-            const TGdrText* Want = Full.PinTexts()->GetPinText(Type);
-            ASSERT_NE(T, nullptr) << Slots << " " << Type;
-            EXPECT_TRUE(T->ObjCompare(Want)) << Slots << " " << Type;
-            EXPECT_EQ(T->Position(), Want->Position()) << Slots << " " << Type;
-            EXPECT_EQ(T->TextType(), TMainTextType(Type)) << Slots << " " << Type;
+            const TGdrText* D = Defaults.GetText(Type);
+            std::unique_ptr<TGdrText> Want(D->Copy());
+            Want->SetPosition(Offset3DPointCopy(D->Position(), true, At));
+            Want->SetTextType(TMainTextType(Type));
+            for (const TGdrText* T :
+                 {C.PinTexts()->GetPinText(Type), Full.PinTexts()->GetPinText(Type)}) {
+                ASSERT_NE(T, nullptr) << Slots << " " << Type;
+                EXPECT_TRUE(T->ObjCompare(Want.get())) << Slots << " " << Type;
+                EXPECT_TRUE(T->Compare(Want.get(), 0xFFFF)) << Slots << " " << Type;
+                EXPECT_EQ(T->Position(), Want->Position()) << Slots << " " << Type;
+                EXPECT_EQ(T->TheText().constData(), D->TheText().constData()) << "shared";
+                EXPECT_EQ(T->Lay(), Byte(Type));
+            }
         }
     }
 }
