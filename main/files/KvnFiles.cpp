@@ -13,8 +13,6 @@
 #include <QStorageInfo>
 #include <QtEndian>
 
-#include <vector>
-
 #include <atomic>
 #include <cstring>
 #include <cxxabi.h>
@@ -213,15 +211,14 @@ void LoadFileInto(const String& AFileName, TMemoryStream& AStream)
 {
     TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
     const Int64 size = file.Size();
-    // Read in pieces and appended to room reserved at once: the stream's memory is written only
-    // once (sizing it first would fill it with zeros before the read).
+    // Read straight into the stream, sized without zeros: its memory is written only once.
     AStream.Clear();
-    AStream.Reserve(size);
-    std::vector<char> piece(static_cast<std::size_t>(std::min<Int64>(size, 1 << 20)));
+    AStream.SetSizeUnfilled(size);
+    char* const memory = static_cast<char*>(AStream.Memory());
+    constexpr Int64 Piece = 1 << 30;
     for (Int64 done = 0; done < size;) {
-        const int count = static_cast<int>(std::min<Int64>(size - done, Int64(piece.size())));
-        file.ReadBuffer(piece.data(), count);
-        AStream.WriteBuffer(piece.data(), count);
+        const int count = static_cast<int>(std::min(size - done, Piece));
+        file.ReadBuffer(memory + done, count);
         done += count;
     }
     AStream.SetPosition(0);

@@ -71,6 +71,8 @@ void TLineReadAhead::Run()
             ++FFillCount;
         }
         FFilled.notify_one();
+        // The reader took a block since the last: its records may have grown the heap.
+        FPrefault.Notify();
         if (!more)
             return;
     }

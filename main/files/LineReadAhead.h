@@ -7,6 +7,7 @@
 // so every reader of the file's lines gets the next one, prepared or not.
 // See main/files/README.md, "The file container".
 
+#include "files/HeapPrefault.h"
 #include "files/KvnFiles.h"
 #include "files/PreparedLine.h"
 
@@ -127,5 +128,7 @@ private:
     std::size_t FHandCount = 0; // its lines
     bool FEnded = false;
     Int64 FEndPosition;
+    // The heap the loading thread fills is mapped ahead of it meanwhile.
+    THeapPrefault FPrefault;
     std::thread FThread;
 };

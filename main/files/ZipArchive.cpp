@@ -181,7 +181,8 @@ bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& 
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return false;
     const auto end = qScopeGuard([&z] { inflateEnd(&z); });
-    AOut.SetSize(AStart + stated);
+    // Not zeroed first: the inflate writes every byte or the entry is read again.
+    AOut.SetSizeUnfilled(AStart + stated);
     auto* out = static_cast<unsigned char*>(AOut.Memory()) + AStart;
     std::vector<unsigned char> in(
         std::size_t(std::min<zip_uint64_t>(AStat.comp_size, zip_uint64_t(UnzipPiece))));
