@@ -200,6 +200,9 @@ void TDocWindow::SetTextOptions(bool SetOn)
     if (SetOn && FDrawing) {
         SetTextTypeVisibility(FDrawing->VisibleTexts);
         const TDefTexts* Texts = FDrawing->DefTexts();
+        // The rulers draw from copies of the styles that no list holds: making them moves no
+        // search grid, and keeps what the page's drawing caches found.
+        const TTextLayoutNotesMuted Muted;
         SetPageRefTextStyles(Texts ? Texts->GetText(tt_XPageRef) : nullptr,
                              Texts ? Texts->GetText(tt_YPageRef) : nullptr);
         const TReferenceIDs* Ids = FDrawing->ReferenceIDs();

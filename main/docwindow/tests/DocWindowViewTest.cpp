@@ -9,6 +9,7 @@
 #include "model/DrawSwitches.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/MainObject.h"
 #include "model/Markers.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
@@ -623,4 +624,23 @@ TEST_F(DocWindowViewTest, APaintScalesTheScreenMarkersSoAPinsDiamondShows)
     EXPECT_NE(With, Without) << "the diamond is drawn";
     ShowMarkers = true;
     SetMarkers(nullptr);
+}
+
+// A repaint moves nothing, so what searches and drawings keep of the page's places stays valid
+// (the rulers' styles are copied afresh for each drawing).
+TEST_F(DocWindowViewTest, ARepaintLeavesTheGeometryRevisionWhereItWas)
+{
+    modeltest::StrokeFont();
+    TDocPage* Page = Window->CurPage();
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = 10;
+    Shape.WiresPerPage = 10;
+    Shape.TextsPerPage = 10;
+    FillGeneratedPage(*Window->Drawing(), *Page, Shape);
+    Window->FullScreenRedraw();
+    ASSERT_NE(PageRefTextStyle(true), nullptr);
+    const std::uint64_t Before = GeometryRevision();
+    Window->FullScreenRedraw();
+    Window->ZoomIn();
+    EXPECT_EQ(GeometryRevision(), Before);
 }
