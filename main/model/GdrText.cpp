@@ -228,9 +228,9 @@ TLongRectPoints TGdrTextUtils::ExpandTextRectPoints(const TTextProperties& AProp
 
 TGdrText::TGdrText(const String& AText, Integer AWidth, Integer AHeight, Integer ADirection,
                    TTextOrigin AOrigin, TColor APenIndex, const T3DLongPoint& APosition)
-    : TStatusPoint(APosition, 0), FPenIndex(APenIndex), FTheText(AText),
+    : TStatusPoint(APosition, 0), FDirection(NormalizeAngle(ADirection)),
       FHeight(AHeight <= 0 ? 1 : CheckedWord(AHeight, "height")),
-      FWidth(CheckedWord(AWidth, "width")), FDirection(NormalizeAngle(ADirection)), FOrigin(AOrigin)
+      FWidth(CheckedWord(AWidth, "width")), FOrigin(AOrigin), FTheText(AText), FPenIndex(APenIndex)
 {}
 
 void TGdrText::CopyFields(const TGdrText& AText)

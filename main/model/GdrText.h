@@ -395,20 +395,22 @@ private:
     void ApplySymbolParms(const TDrawControl& ADCt);
     void DrawLines(TDrawControl* ADCt, const String& AText, TColor AColor);
 
-    // What a drawing reads of every text it meets, also of one that draws nothing (type, tag,
-    // colour, string, layer), then what a symbol's extent digest and the layout read: together
-    // after the base part, so that a text costs the fewest cache lines the walk can take.
+    // What a symbol's extent digest reads besides the position (direction, size, origin, the
+    // string's length) comes right after the base part, whose end holds the position; then the
+    // string, then what a drawing reads of every text it meets, also of one that draws nothing
+    // (type, tag, colour, layer): most such texts are empty, so only the string's length of it
+    // is read. Both reads then take the fewest cache lines they can.
+    Integer FDirection = 0;
+    Word FHeight = 1;
+    Word FWidth = 0;
+    TTextOrigin FOrigin = to_LB;
+    String FTheText;
     TMainTextType FTextType = tt_None;
     Cardinal FTag = 0;
     TColor FPenIndex = 0;
-    String FTheText;
     Byte FLay = 0;
     Byte FFieldWidth = 0;
-    Word FHeight = 1;
-    Word FWidth = 0;
     Word FFontNo = 0;
-    Integer FDirection = 0;
-    TTextOrigin FOrigin = to_LB;
     TTextOutLine FTextOutLine = tb_None;
     Integer FLinkID = 0;
     TStatusObject* FOwner = nullptr;

@@ -15,7 +15,10 @@
 #include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -69,6 +72,28 @@ String NextPart(const String& S, qsizetype AFrom, qsizetype& ASep)
 {
     ASep = S.indexOf(QChar(TextLineBreak), AFrom);
     return S.mid(AFrom, ASep < 0 ? -1 : ASep - AFrom);
+}
+
+// Room for a text's layout in lines and columns, made only where it is needed: most texts are
+// one plain line, and clearing the layout's tables for each (as an empty std::optional of it
+// does here too) cost more than the rest of laying the line out.
+union TColumnRoom {
+    TColumnInfo Info;
+    TColumnRoom() {}
+};
+static_assert(std::is_trivially_destructible_v<TColumnInfo>);
+
+[[gnu::noinline]] const TColumnInfo* LayOutColumns(const TTextProperties& AProps, const String& S,
+                                                   TDrawControl* ADCt, TColumnRoom& ARoom)
+{
+    return new (&ARoom.Info)
+        TColumnInfo(TGdrTextUtils::GetColumnInfo(AProps, S, ADCt, QChar(TextLineBreak)));
+}
+
+// Texts are short: a look at each character costs less than the library's search.
+bool HasLineBreak(const String& S)
+{
+    return std::any_of(S.cbegin(), S.cend(), [](QChar C) { return C == QChar(TextLineBreak); });
 }
 
 bool ColumnBreakAt(const String& S, qsizetype ASep)
@@ -238,7 +263,8 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
         }
         return Own;
     };
-    bool Blank = ::IsBlank(*S);
+    // Most texts met are empty: told without the call.
+    bool Blank = S->isEmpty() || ::IsBlank(*S);
     const bool Caption = Blank && (ShowTextTypes || ADrawKind == dkDrawTextType);
     if (Caption) {
         TextTypeCaption(FTextType, Changed());
@@ -323,33 +349,36 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
             Div = ADCt->SymbolScale();
         StepDir = FDirection - ADCt->SymbolDir();
     }
-    double C, Sn;
-    CosSinOfAngle(StepDir, C, Sn);
+    // The font was scaled for the text's direction and has its cosine and sine.
+    double C = Font.DirCos(), Sn = Font.DirSin();
+    if (StepDir != FDirection)
+        CosSinOfAngle(StepDir, C, Sn);
     const double LH = Font.LineHeight() / Div;
     auto Shifted = [&](const T3DLongPoint& P, double Along, double Down) {
         return T3DLongPoint{SaturatedCoordinate(P.X + Along * C + Down * Sn),
                             SaturatedCoordinate(P.Y + Along * Sn - Down * C), P.Z};
     };
 
-    TColumnInfo Info;
+    // Laid out only where lines break or a frame needs it.
+    TColumnRoom Room;
+    const TColumnInfo* Laid = nullptr;
     bool IsColOffs = false;
     T3DLongPoint Start = Position();
-    const bool HasBreak = S.contains(QChar(TextLineBreak));
+    const bool HasBreak = HasLineBreak(S);
+    if (((Turned || InColumns()) && HasBreak) || FTextOutLine != tb_None)
+        Laid = LayOutColumns(TextProperties(), S, ADCt, Room);
     if ((Turned || InColumns()) && HasBreak) {
-        Info = TGdrTextUtils::GetColumnInfo(TextProperties(), S, ADCt, QChar(TextLineBreak));
         if (InColumns()) {
-            if (Info.ColCount < 2)
+            if (Laid->ColCount < 2)
                 SetInColumns(false);
             else
                 IsColOffs =
-                    Font.OffsetToColumns(Start, FOrigin, FDirection, Info.TotWidth, !WinFont);
+                    Font.OffsetToColumns(Start, FOrigin, FDirection, Laid->TotWidth, !WinFont);
         }
-        if (Turned && Info.ColLines > 1)
-            Start = Shifted(Start, 0, -LH * (Info.ColLines - 1));
-    } else if (FTextOutLine != tb_None) {
-        Info = TGdrTextUtils::GetColumnInfo(TextProperties(), S, ADCt, QChar(TextLineBreak));
+        if (Turned && Laid->ColLines > 1)
+            Start = Shifted(Start, 0, -LH * (Laid->ColLines - 1));
     }
-    const bool Columns = InColumns() && Info.ColCount > 1;
+    const bool Columns = InColumns() && Laid && Laid->ColCount > 1;
     // The first line starts from this pixel; each line turns by the text's direction.
     const TPoint StartPixel = ADCt->ScrXY(Start);
     double DirC = C, DirS = Sn;
@@ -418,9 +447,9 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
             break;
         if (ColumnBreakAt(S, Sep)) {
             From = Sep + 2;
-            if (Columns && Column < Info.ColCount) {
+            if (Columns && Column < Laid->ColCount) {
                 ++Column;
-                const Integer Pos = Info.ColPos[Column];
+                const Integer Pos = Laid->ColPos[Column];
                 const double Offset =
                     WinFont ? Pos : RoundInt(GetChWidth() * ((Pos - 1) * 1.5 + 1));
                 LinePos = Shifted(Start, Offset / Div, 0);
@@ -435,13 +464,13 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
         Canvas.SetBkMode(bkOpaque);
 
     if (FTextOutLine != tb_None) {
-        const Integer Width = WinFont ? Info.TotWidth : Font.TextWidth(ADCt, S, true);
+        const Integer Width = WinFont ? Laid->TotWidth : Font.TextWidth(ADCt, S, true);
         const double Down = Font.LineHeight() * double(LinesAfterAnchor);
         double AC, AS;
         CosSinOfAngle(FDirection, AC, AS);
         const TLongPoint A{SaturatedCoordinate(Anchor.X + Down * AS),
                            SaturatedCoordinate(Anchor.Y - Down * AC)};
-        Font.DrawOutLine(*ADCt, FTextOutLine, Width, Info.ColLines, A, FDirection);
+        Font.DrawOutLine(*ADCt, FTextOutLine, Width, Laid->ColLines, A, FDirection);
     }
 }
 

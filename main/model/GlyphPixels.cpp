@@ -48,12 +48,6 @@ int WholeDirection(double V)
 
 } // namespace
 
-bool TPixelAxis::Matches(double ALo, double ADiv, double ABase, int ASign, int APixels) const
-{
-    return FPixels >= 0 && ALo == FMap.Lo && ADiv == FDiv && ABase == FBaseAsSet &&
-           ASign == FMap.Sign && APixels == FPixels;
-}
-
 void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixels)
 {
     FMap.Lo = ALo;
@@ -150,6 +144,7 @@ void TGlyphPixels::Prepare()
     FCleanX = FCleanY = TCleanRun();
     FNotClean = false;
     FCleanFrom[0] = FCleanFrom[1] = nullptr;
+    FCrossKnown = false;
     FStepping = Steps && AxisX && AxisY && AxisX->Map().WholeDiv != 0 &&
                 AxisY->Map().WholeDiv != 0 && (FCos != 0 || FSin != 0);
 }
@@ -347,32 +342,6 @@ void TGlyphPixels::ExactPoints(const TShortPoint* APoints, const TGlyphOffset* A
             AOut[I] = FontPixel(APoints[I], AShift);
 }
 
-inline bool TGlyphPixels::AxisStart(const TAxisMap& AMap, std::int64_t AStart, int AUnit,
-                                    double ATurn, TAxisStart& AOut)
-{
-    // D - Lo = QN + R with 0 <= R < N; the product is off by less than one either way.
-    const std::int64_t Div = AMap.StepDiv, S = AStart - AMap.StepLo;
-    std::int64_t Q = std::int64_t(double(S) * AMap.Inverse);
-    std::int64_t R = S - Q * Div;
-    if (R < 0) {
-        --Q;
-        R += Div;
-    } else if (R >= Div) {
-        ++Q;
-        R -= Div;
-    }
-    // Far out the quotients leave the range the exact conversion is sure of.
-    constexpr std::int64_t QLimit = std::int64_t(1) << 28;
-    if (Q <= -QLimit || Q >= QLimit) [[unlikely]]
-        return false;
-    AOut.Pixel = std::int32_t(AMap.Base + AMap.Sign * Q);
-    AOut.Key = AMap.StepKey | std::uint64_t(R) << 24 | std::uint64_t(AUnit) << 3 |
-               std::uint64_t(ATurn < 0) << 2 | (std::uint64_t(Q) & AMap.StepQOdd);
-    AOut.Q = Q;
-    AOut.R = R;
-    return true;
-}
-
 inline std::uint32_t TGlyphPixels::StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph,
                                            const TAxisMap& AMap, std::int64_t AStart, int AUnit,
                                            double ATurn, std::int32_t& APixel)
@@ -431,17 +400,12 @@ bool TGlyphPixels::Step(const TGlyphOffsets& AGlyph, double AShift, TStepped& AO
     return true;
 }
 
-bool TGlyphPixels::StepKeys(double AShift, TStepKeys& AOut) const
+void TGlyphPixels::FindCross()
 {
-    if (!FStepping)
-        return false;
-    const TStart S = StartOf(AShift);
-    TAxisStart X, Y;
-    if (!AxisStart(AxisX->Map(), S.X, S.UnitX, S.TurnX, X) ||
-        !AxisStart(AxisY->Map(), S.Y, S.UnitY, S.TurnY, Y))
-        return false;
-    AOut = TStepKeys{X.Pixel, Y.Pixel, X.Key, Y.Key};
-    return true;
+    FCrossKnown = true;
+    const TStart S = StartOf(0);
+    FCrossInReach = FCos != 0 ? AxisStart(AxisY->Map(), S.Y, S.UnitY, S.TurnY, FCross)
+                              : AxisStart(AxisX->Map(), S.X, S.UnitX, S.TurnX, FCross);
 }
 
 namespace {

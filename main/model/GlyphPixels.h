@@ -204,7 +204,12 @@ private:
 // whole Lo (Map().WholeDiv set) is clean everywhere through PixelMended.
 class TPixelAxis {
 public:
-    bool Matches(double ALo, double ADiv, double ABase, int ASign, int APixels) const;
+    // Asked for every line of text drawn: inline.
+    bool Matches(double ALo, double ADiv, double ABase, int ASign, int APixels) const
+    {
+        return FPixels >= 0 && ALo == FMap.Lo && ADiv == FDiv && ABase == FBaseAsSet &&
+               ASign == FMap.Sign && APixels == FPixels;
+    }
     // APixels: the window's extent; edges are known for three times that around the window.
     void Set(double ALo, double ADiv, double ABase, int ASign, int APixels);
     // Whether Pixel gives the conversion's own result for every D in [A, B].
@@ -243,10 +248,15 @@ struct TGlyphPixels {
         // Offsets and start points stay below these, so that every sum on the way to a document
         // unit is below 2^32 and rounds by less than 2^-20 in all.
         constexpr double StartLimit = 1073741824.0; // 2^30
-        constexpr double ShiftLimit = 536870912.0;  // 2^29
         return (FCos != 0 || FSin != 0) && std::abs(PosX) < StartLimit &&
-               std::abs(PosY) < StartLimit && std::abs(AShift) < ShiftLimit &&
-               AShift == double(std::int64_t(AShift));
+               std::abs(PosY) < StartLimit && TakesShift(AShift);
+    }
+    // The part of TakesOffsets that changes along a text: once TakesOffsets(0) holds, the
+    // characters' own test.
+    static bool TakesShift(double AShift)
+    {
+        constexpr double ShiftLimit = 536870912.0; // 2^29
+        return std::abs(AShift) < ShiftLimit && AShift == double(std::int64_t(AShift));
     }
     // Whether the axes convert every point of the character at AShift without checks; false
     // for the text's characters after one that is not.
@@ -278,7 +288,31 @@ struct TGlyphPixels {
         std::int32_t X = 0, Y = 0;
         std::uint64_t KeyX = 0, KeyY = 0;
     };
-    bool StepKeys(double AShift, TStepKeys& AOut) const;
+    // Asked for every character laid on: inline, and the axis across the base line, on which
+    // every character of the text starts at the same unit, is worked out once per text.
+    bool StepKeys(double AShift, TStepKeys& AOut)
+    {
+        if (!FStepping)
+            return false;
+        if (!FCrossKnown) [[unlikely]]
+            FindCross();
+        if (!FCrossInReach)
+            return false;
+        const std::int64_t Along = std::int64_t(AShift);
+        TAxisStart A;
+        if (FCos != 0) {
+            const std::int64_t X = std::int64_t(PosX) + FCos * Along;
+            if (!AxisStart(AxisX->Map(), X, int(X & 1), double(FCos), A))
+                return false;
+            AOut = TStepKeys{A.Pixel, FCross.Pixel, A.Key, FCross.Key};
+        } else {
+            const std::int64_t Y = std::int64_t(PosY) + FSin * Along;
+            if (!AxisStart(AxisY->Map(), Y, int(Y & 1), double(FSin), A))
+                return false;
+            AOut = TStepKeys{FCross.Pixel, A.Pixel, FCross.Key, A.Key};
+        }
+        return true;
+    }
     // Whether Step may take any character of the text: both axes whole, Steps given.
     bool Stepping() const { return FStepping; }
     // The same pixels as Convert for ACount points from index AFirst of a character that Step
@@ -355,7 +389,34 @@ private:
         std::int64_t Q, R;
     };
     [[gnu::always_inline]] static bool AxisStart(const TAxisMap& AMap, std::int64_t AStart,
-                                                 int AUnit, double ATurn, TAxisStart& AOut);
+                                                 int AUnit, double ATurn, TAxisStart& AOut)
+    {
+        // D - Lo = QN + R with 0 <= R < N; the product is off by less than one either way.
+        const std::int64_t Div = AMap.StepDiv, S = AStart - AMap.StepLo;
+        std::int64_t Q = std::int64_t(double(S) * AMap.Inverse);
+        std::int64_t R = S - Q * Div;
+        if (R < 0) {
+            --Q;
+            R += Div;
+        } else if (R >= Div) {
+            ++Q;
+            R -= Div;
+        }
+        // Far out the quotients leave the range the exact conversion is sure of.
+        constexpr std::int64_t QLimit = std::int64_t(1) << 28;
+        if (Q <= -QLimit || Q >= QLimit) [[unlikely]]
+            return false;
+        AOut.Pixel = std::int32_t(AMap.Base + AMap.Sign * Q);
+        AOut.Key = AMap.StepKey | std::uint64_t(R) << 24 | std::uint64_t(AUnit) << 3 |
+                   std::uint64_t(ATurn < 0) << 2 | (std::uint64_t(Q) & AMap.StepQOdd);
+        AOut.Q = Q;
+        AOut.R = R;
+        return true;
+    }
+    // The start of the axis across the base line (of a text in a quarter turn that Stepping).
+    [[gnu::noinline]] void FindCross();
+    TAxisStart FCross{};
+    bool FCrossKnown = false, FCrossInReach = false; // FCross found since Prepare, and in reach
     // The same and the index of the character's steps from it (None out of reach).
     [[gnu::always_inline]] static std::uint32_t
     StepsOn(TGlyphSteps& ASteps, const TGlyphOffsets& AGlyph, const TAxisMap& AMap,

@@ -220,17 +220,34 @@ public:
         Integer ScreenW = 0, ScreenH = 0;
         bool operator==(const TView&) const = default;
     };
-    struct TKey {
-        String Text;
+    // What the pixels of a text depend on besides its string.
+    struct TShape {
         Integer X = 0, Y = 0, Width = 0, Height = 0, PropDeltX = 0;
         std::uint64_t Cos = 0, Sin = 0;
         bool Italic = false, Prop = false, Negate = false, UnderLine = false;
+        bool operator==(const TShape&) const = default;
+    };
+    struct TKey {
+        String Text;
+        TShape Shape;
         bool operator==(const TKey&) const = default;
     };
+    // A key to look up with: the string not copied (that writes its shared count), as texts of
+    // views that are not kept are drawn without any.
+    struct TProbe {
+        const String& Text;
+        TShape Shape;
+        TKey Kept() const { return TKey{Text, Shape}; }
+    };
+    static bool Same(const TKey& A, const TProbe& B)
+    {
+        return A.Shape == B.Shape && A.Text == B.Text;
+    }
     struct TKeyHash {
-        std::size_t operator()(const TKey& K) const
+        using is_transparent = void;
+        static std::size_t Of(const String& AText, const TShape& K)
         {
-            std::size_t H = qHash(K.Text);
+            std::size_t H = qHash(AText);
             for (const std::uint64_t V :
                  {std::uint64_t(std::uint32_t(K.X)) << 32 | std::uint32_t(K.Y),
                   std::uint64_t(std::uint32_t(K.Width)) << 32 | std::uint32_t(K.Height), K.Cos,
@@ -238,6 +255,14 @@ public:
                 H = (H ^ std::size_t(V)) * 0x9E3779B97F4A7C15ULL;
             return H;
         }
+        std::size_t operator()(const TKey& K) const { return Of(K.Text, K.Shape); }
+        std::size_t operator()(const TProbe& K) const { return Of(K.Text, K.Shape); }
+    };
+    struct TKeyEqual {
+        using is_transparent = void;
+        bool operator()(const TKey& A, const TKey& B) const { return A == B; }
+        bool operator()(const TKey& A, const TProbe& B) const { return Same(A, B); }
+        bool operator()(const TProbe& A, const TKey& B) const { return Same(B, A); }
     };
     // One canvas call: Count points from First, a polygon when Filled; or a character laid on
     // from its kept pixels (Stamped): Count of them from StampAt, from the pixel at First.
@@ -261,7 +286,7 @@ public:
     // Whether texts at AView are looked up and recorded. A view is taken on only when it is
     // drawn twice in a row: the first text drawn at it comes again before any other view (zoom
     // and scroll steps, each drawn once, pay nothing).
-    bool Begin(const TView& AView, const TKey& AKey)
+    bool Begin(const TView& AView, const TProbe& AKey)
     {
         if (Taken && AView == View && Points.size() <= PointLimit) {
             HasCandidate = false;
@@ -270,10 +295,10 @@ public:
         if (!HasCandidate || !(AView == Candidate)) {
             HasCandidate = true;
             Candidate = AView;
-            CandidateFirst = AKey;
+            CandidateFirst = AKey.Kept();
             return false;
         }
-        if (!(AKey == CandidateFirst))
+        if (!Same(CandidateFirst, AKey))
             return false;
         Taken = true;
         View = AView;
@@ -289,9 +314,9 @@ public:
 
     // A repaint draws the texts in the order they were recorded: the run after the last one
     // found is tried before the table.
-    const TRun* Find(const TKey& AKey)
+    const TRun* Find(const TProbe& AKey)
     {
-        if (Next < Order.size() && Order[Next]->first == AKey)
+        if (Next < Order.size() && Same(Order[Next]->first, AKey))
             return &Order[Next++]->second;
         const auto It = Runs.find(AKey);
         if (It == Runs.end())
@@ -299,10 +324,10 @@ public:
         Next = std::size_t(It->second.Index) + 1;
         return &It->second;
     }
-    void Add(TKey&& AKey, TRun ARun)
+    void Add(const TProbe& AKey, TRun ARun)
     {
         ARun.Index = std::uint32_t(Order.size());
-        const auto [It, New] = Runs.emplace(std::move(AKey), ARun);
+        const auto [It, New] = Runs.emplace(AKey.Kept(), ARun);
         if (New)
             Order.push_back(&*It);
         Next = Order.size();
@@ -311,7 +336,7 @@ public:
     bool Taken = false, HasCandidate = false;
     TView View, Candidate;
     TKey CandidateFirst;
-    std::unordered_map<TKey, TRun, TKeyHash> Runs;
+    std::unordered_map<TKey, TRun, TKeyHash, TKeyEqual> Runs;
     std::vector<std::pair<const TKey, TRun>*> Order;
     std::size_t Next = 0;
     std::vector<TPoint> Points;
@@ -344,11 +369,16 @@ void TTextFont::FontChanged()
     FSteps.Clear();
 }
 
-TTextFont::TOffsetTable& TTextFont::OffsetTable()
+inline TTextFont::TOffsetTable& TTextFont::OffsetTable()
 {
     if (FOffsetTable && FOffsetTable->Width == FWidth && FOffsetTable->Height == FHeight &&
-        FOffsetTable->Italic == FItalic)
+        FOffsetTable->Italic == FItalic) [[likely]]
         return *FOffsetTable;
+    return OtherOffsetTable();
+}
+
+TTextFont::TOffsetTable& TTextFont::OtherOffsetTable()
+{
     FOffsetTable = nullptr;
     for (const auto& T : FOffsetTables)
         if (T->Width == FWidth && T->Height == FHeight && T->Italic == FItalic)
@@ -526,6 +556,10 @@ TTextFont::StartPointFrom(TTextOrigin AOrigin, const String& AText, bool IsColOf
         DX = Col == 1 ? -W / 2 : -W;
     }
     const double DY = Row == 1 ? -FHeight / 2.0 : Row == 2 ? -double(FHeight) : 0;
+    // A start at its origin (left on the base line) is the point itself, as turning no shift
+    // and rounding gives it.
+    if (DX == 0 && DY == 0 && P.X >= -MaxCoordinate && P.Y >= -MaxCoordinate)
+        return P;
     return Turned(P, DX, DY, ACos, ASin);
 }
 
@@ -865,12 +899,6 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     Map.Left = ADCt.WinLeft();
     Map.Bottom = double(ADCt.WinTop()) + ADCt.WinPixels.Y;
     const Integer ScreenW = ADCt.WinPixels.X, ScreenH = ADCt.WinPixels.Y;
-    if (!FAxisX.Matches(Map.LoX, Map.DivX, Map.Left, 1, ScreenW))
-        FAxisX.Set(Map.LoX, Map.DivX, Map.Left, 1, ScreenW);
-    if (!FAxisY.Matches(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH))
-        FAxisY.Set(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH);
-    Map.AxisX = &FAxisX;
-    Map.AxisY = &FAxisY;
     // Drawn at this view before: the same canvas calls again.
     // Kept pixels that went take the runs laid on from them along.
     if (!FRuns || FRuns->StampGeneration != FSteps.StampGeneration()) {
@@ -879,8 +907,9 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     }
     TRunCache& Runs = *FRuns;
     const auto Bits = [](double V) { return std::bit_cast<std::uint64_t>(V); };
-    TRunCache::TKey Key{AText,      APos.X,     APos.Y,  FWidth,         FHeight, FPropDeltX,
-                        Bits(FCos), Bits(FSin), FItalic, FIsPropSpacing, FNegate, FUnderLine};
+    const TRunCache::TProbe Key{AText,
+                                {APos.X, APos.Y, FWidth, FHeight, FPropDeltX, Bits(FCos),
+                                 Bits(FSin), FItalic, FIsPropSpacing, FNegate, FUnderLine}};
     const bool Cached =
         Runs.Begin(TRunCache::TView{FFontData.get(),
                                     NoScale,
@@ -930,10 +959,16 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         const bool Filled = PassOver(*Canvas, AText);
         // A replay sets no brush: a text that sets one is looked at again.
         if (Record && !Filled)
-            Runs.Add(std::move(Key),
-                     TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0, FNegate, FUnderLine});
+            Runs.Add(Key, TRunCache::TRun{std::uint32_t(Runs.Ops.size()), 0, FNegate, FUnderLine});
         return;
     }
+    // Only a text converted anew needs the axes.
+    if (!FAxisX.Matches(Map.LoX, Map.DivX, Map.Left, 1, ScreenW))
+        FAxisX.Set(Map.LoX, Map.DivX, Map.Left, 1, ScreenW);
+    if (!FAxisY.Matches(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH))
+        FAxisY.Set(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH);
+    Map.AxisX = &FAxisX;
+    Map.AxisY = &FAxisY;
     // Recorded as drawn; a text that raises or draws a circle leaves nothing behind.
     struct TRecording {
         TRunCache& Runs;
@@ -1011,7 +1046,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         TCharWidth Box = FIsPropSpacing && G ? G->ChrWidth : EmptyCharWidth;
         const double Shift = PenX - Box.Min * UX;
         if (G) {
-            const TGlyphOffsets* Whole = Offsets && Map.TakesOffsets(Shift)
+            const TGlyphOffsets* Whole = Offsets && TGlyphPixels::TakesShift(Shift)
                                              ? &Offsets->Of(Ch.unicode(), *G, UX, UY, Map.Slant)
                                              : nullptr;
             TPoint At;
@@ -1075,7 +1110,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         Run.NegateAfter = FNegate;
         Run.UnderLineAfter = FUnderLine;
         Run.Stride = Thin.Stride();
-        Runs.Add(std::move(Key), Run);
+        Runs.Add(Key, Run);
         Recording.Done = true;
     }
 }

@@ -87,6 +87,9 @@ public:
     Integer Height() const { return FHeight; }
     Integer Width() const { return FWidth; }
     Integer LineHeight() const { return FLineHeight; }
+    // The cosine and sine of the direction ScaleFont was last given (CosSinOfAngle).
+    double DirCos() const { return FCos; }
+    double DirSin() const { return FSin; }
     Integer LastFontNo() const { return FLastFontNo; }
     void SetLastFontNo(Integer V) { FLastFontNo = V; }
     bool IsPropSpacing() const { return FIsPropSpacing; }
@@ -126,6 +129,7 @@ private:
     class TOffsetTable;
     // The characters' whole-unit offsets at the current size and slant.
     TOffsetTable& OffsetTable();
+    [[gnu::noinline]] TOffsetTable& OtherOffsetTable();
 
     std::unique_ptr<TFontDataDefUnicode> FFontData;
     Integer FHeight = 0;
