@@ -365,9 +365,10 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     bool IsColOffs = false;
     T3DLongPoint Start = Position();
     const bool HasBreak = HasLineBreak(S);
-    if (((Turned || InColumns()) && HasBreak) || FTextOutLine != tb_None)
+    const bool Stacked = (Turned || InColumns()) && HasBreak;
+    if (Stacked || FTextOutLine != tb_None)
         Laid = LayOutColumns(TextProperties(), S, ADCt, Room);
-    if ((Turned || InColumns()) && HasBreak) {
+    if (Stacked) {
         if (InColumns()) {
             if (Laid->ColCount < 2)
                 SetInColumns(false);
