@@ -205,12 +205,12 @@ public:
         return FZipped;
     }
 
-private:
     QString Path(bool AZipped) const
     {
         return FHome.filePath(AZipped ? QStringLiteral("zipped.pro") : QStringLiteral("plain.pro"));
     }
 
+private:
     QTemporaryDir FHome;
     TIoCadFile FIo;
     std::unique_ptr<TDrawing> FProject;
@@ -261,6 +261,26 @@ void BM_Load(benchmark::State& AState, bool AZipped)
     if (!AZipped)
         AState.counters["target_s"] = 0.55;
     SetCounters(AState);
+}
+
+// The open alone: the file read, or its entry unpacked, into memory and its encoding found. The
+// rest of a load is the same for both, so what a zipped load costs beyond a plain one is here.
+void BM_Open(benchmark::State& AState, bool AZipped)
+{
+    Bench().Save(false);
+    Bench().Save(AZipped);
+    const String path = Bench().Path(AZipped);
+    for (auto _ : AState) {
+        // Freeing the last open's memory is not the open's.
+        AState.PauseTiming();
+        auto file = std::make_unique<TKvnFile>();
+        AState.ResumeTiming();
+        if (file->OpenFile(path, false) != kfOK)
+            throw std::runtime_error("the benchmark open failed");
+        AState.PauseTiming();
+        file.reset();
+        AState.ResumeTiming();
+    }
 }
 
 // zlib alone: the deflated data of the archive's first entry inflated into one buffer of the
@@ -336,6 +356,15 @@ BENCHMARK_CAPTURE(BM_Save, plain, false)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Save, zipped, true)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Load, plain, false)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Load, zipped, true)->Apply(WholeRuns);
+// The CPU time is the opening thread's own (the CRC and mapping threads' work not counted).
+BENCHMARK_CAPTURE(BM_Open, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Open, zipped, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 BENCHMARK(BM_InflateZippedAlone)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_LoadMemory, plain, false)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_LoadMemory, zipped, true)->Apply(WholeRuns);

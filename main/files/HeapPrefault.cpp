@@ -31,6 +31,14 @@ std::uintptr_t CurrentBreak()
     return std::uintptr_t(syscall(SYS_brk, 0));
 }
 
+// Maps the pages from AFrom on (page-aligned) as a write would; false where the system cannot map
+// ahead. A range cut meanwhile fails the call (ENOMEM), which is no reason to stop.
+bool MapForWrite(std::uintptr_t AFrom, std::uintptr_t ASize)
+{
+    return madvise(reinterpret_cast<void*>(AFrom), ASize, MADV_POPULATE_WRITE) == 0 ||
+           errno != EINVAL;
+}
+
 } // namespace
 #endif
 
@@ -48,16 +56,23 @@ THeapPrefault::THeapPrefault()
 #endif
 }
 
-THeapPrefault::~THeapPrefault()
+bool TMappingThread::Stop()
 {
     if (!FThread.joinable())
-        return;
+        return false;
     {
         const std::lock_guard lock(FLock);
         FStop = true;
     }
     FWake.notify_one();
     FThread.join();
+    return true;
+}
+
+THeapPrefault::~THeapPrefault()
+{
+    if (!Stop())
+        return;
 #if defined(MRL_HEAP_PREFAULT)
     mallopt(M_TOP_PAD, DefaultTopPad);
 #endif
@@ -78,11 +93,67 @@ void THeapPrefault::Run([[maybe_unused]] std::uintptr_t AFrom)
         }
         lock.unlock();
         const std::uintptr_t size = std::min(end - done, PieceBytes);
-        // A heap cut meanwhile fails the call (ENOMEM): the next look starts from its new end.
-        if (madvise(reinterpret_cast<void*>(done), size, MADV_POPULATE_WRITE) != 0 &&
-            errno == EINVAL)
-            return; // a system that cannot map ahead
+        // A heap cut meanwhile: the next look starts from its new end.
+        if (!MapForWrite(done, size))
+            return;
         done += size;
+        lock.lock();
+    }
+#endif
+}
+
+TRangePrefault::TRangePrefault(void* AFrom, [[maybe_unused]] std::size_t ASize, std::size_t AUpTo)
+    : FFrom(std::uintptr_t(AFrom)), FUpTo(AUpTo)
+{
+#if defined(MRL_HEAP_PREFAULT)
+    // The partial pages at either end are left to the writer.
+    const auto begin = (FFrom + PageBytes - 1) & ~(PageBytes - 1);
+    const auto end = (FFrom + ASize) & ~(PageBytes - 1);
+    if (end <= begin)
+        return;
+    try {
+        FThread = std::thread([this, begin, end] { Run(begin, end); });
+    } catch (const std::system_error&) {
+        // The writer maps its own pages.
+    }
+#endif
+}
+
+TRangePrefault::~TRangePrefault()
+{
+    Stop();
+}
+
+void TRangePrefault::MapUpTo(std::size_t AUpTo)
+{
+    if (!FThread.joinable())
+        return;
+    {
+        const std::lock_guard lock(FLock);
+        FUpTo = AUpTo;
+    }
+    FWake.notify_one();
+}
+
+void TRangePrefault::Run([[maybe_unused]] std::uintptr_t ABegin,
+                         [[maybe_unused]] std::uintptr_t AEnd)
+{
+#if defined(MRL_HEAP_PREFAULT)
+    // Larger pieces than the heap's: each call costs, and a stop waits for one piece at most.
+    constexpr std::uintptr_t piece = 4 * PieceBytes;
+    std::uintptr_t at = ABegin;
+    std::unique_lock lock(FLock);
+    while (!FStop && at < AEnd) {
+        const std::uintptr_t limit = std::min(AEnd, (FFrom + FUpTo) & ~(PageBytes - 1));
+        if (at >= limit) {
+            FWake.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        const std::uintptr_t size = std::min(piece, limit - at);
+        if (!MapForWrite(at, size))
+            return;
+        at += size;
         lock.lock();
     }
 #endif

@@ -1,5 +1,6 @@
 #include "files/KvnFiles.h"
 
+#include "files/HeapPrefault.h"
 #include "files/LineReadAhead.h"
 #include "files/ZipArchive.h"
 #include "foundation/CodePage.h"
@@ -215,6 +216,8 @@ void LoadFileInto(const String& AFileName, TMemoryStream& AStream)
     AStream.Clear();
     AStream.SetSizeUnfilled(size);
     char* const memory = static_cast<char*>(AStream.Memory());
+    // The read's copy into fresh memory otherwise takes a fault for each page.
+    const TRangePrefault mapped(memory, std::size_t(size), std::size_t(size));
     constexpr Int64 Piece = 1 << 30;
     for (Int64 done = 0; done < size;) {
         const int count = static_cast<int>(std::min(size - done, Piece));

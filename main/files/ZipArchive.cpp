@@ -1,5 +1,6 @@
 #include "files/ZipArchive.h"
 
+#include "files/HeapPrefault.h"
 #include "foundation/CodePage.h"
 #include "foundation/Paths.h"
 
@@ -84,6 +85,9 @@ void CheckAborted(const TZipProgress& AProgress)
 
 constexpr Int64 MaxReserve = 64 << 20;
 constexpr Int64 UnzipPiece = 1 << 20;
+// How far the output's pages are mapped ahead of the inflate: enough to stay ahead, and no more
+// memory than that for a size that lies.
+constexpr Int64 MapAhead = 16 << 20;
 
 // The CRC-32 of what an inflate has put into memory so far, computed on a thread of its own
 // while the inflate goes on; on the calling thread at the end when no thread can be had.
@@ -186,6 +190,8 @@ bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& 
     auto* out = static_cast<unsigned char*>(AOut.Memory()) + AStart;
     std::vector<unsigned char> in(
         std::size_t(std::min<zip_uint64_t>(AStat.comp_size, zip_uint64_t(UnzipPiece))));
+    // Fresh memory: its first-touch faults cost the inflate nearly as much as its own work.
+    TRangePrefault mapped(out, std::size_t(stated), std::size_t(std::min(stated, MapAhead)));
     TCrcFollower crc(out);
     Int64 done = 0;
     int status = Z_OK;
@@ -206,6 +212,7 @@ bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& 
         if (status != Z_OK && status != Z_STREAM_END)
             return false;
         done = Int64(z.total_out);
+        mapped.MapUpTo(std::size_t(std::min(stated, done + MapAhead)));
         crc.Publish(done);
         ReportProgress(AProgress, done, stated);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,5 +92,50 @@ TEST(HeapPrefaultTest, HeapGrowthIsMappedAhead)
         std::this_thread::yield();
     }
     SUCCEED();
+}
+#endif
+
+#if defined(__linux__) && defined(__GLIBC__)
+// A block is mapped only as far as the writer lets it, and what the writer puts there meanwhile
+// stays.
+TEST(HeapPrefaultTest, RangeIsMappedUpToWhereItIsLet)
+{
+    constexpr std::size_t Page = 4096;
+    constexpr std::size_t Size = 8u << 20;
+    void* const block =
+        mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    auto* const bytes = static_cast<unsigned char*>(block);
+    std::vector<unsigned char> resident(Size / Page);
+    const auto residentPages = [&] {
+        EXPECT_EQ(mincore(block, Size, resident.data()), 0);
+        std::size_t pages = 0;
+        while (pages < resident.size() && (resident[pages] & 1) != 0)
+            ++pages;
+        return pages;
+    };
+    {
+        TRangePrefault prefault(block, Size, Size / 4);
+        while (residentPages() < Size / 4 / Page)
+            std::this_thread::yield();
+        // Nothing beyond the first quarter was let (a huge page may reach a little further).
+        for (std::size_t page = Size / 2 / Page; page < resident.size(); ++page)
+            EXPECT_EQ(resident[page] & 1, 0) << page;
+        // The writer goes on, the mapping ahead of it.
+        for (std::size_t at = 0; at < Size; at += Page) {
+            if (at % (Size / 8) == 0)
+                prefault.MapUpTo(std::min(Size, at + Size / 4));
+            bytes[at] = Pattern(at / Page, 1);
+        }
+    }
+    std::size_t wrong = 0;
+    for (std::size_t at = 0; at < Size; at += Page)
+        wrong += bytes[at] != Pattern(at / Page, 1) || bytes[at + 1] != 0;
+    EXPECT_EQ(wrong, 0u);
+    // Stopped while the rest waits to be let.
+    {
+        TRangePrefault idle(bytes, Size, 0);
+    }
+    munmap(block, Size);
 }
 #endif

@@ -563,6 +563,10 @@ TEST_F(KvnFileTest, DamagedArchives)
     // An invalid block type in the first byte of the deflated data (after the 31 header bytes).
     QByteArray badData = full;
     badData[31] = char(0xFF);
+    // Large enough to be inflated in pieces, its pages mapped ahead of the inflate while it fails.
+    const QByteArray large = ProjectText(5 << 19);
+    QByteArray badMiddle = ziptest::BuildZip({{"a", large, true}});
+    badMiddle.replace(badMiddle.size() / 2, 64, QByteArray(64, char(0xFF)));
     const TCase cases[] = {
         {"empty.zip", ziptest::BuildZip({}), kfUnzipError, S("No files in zip file %1")},
         {"locked.zip", ziptest::BuildZip({{"a", big, false, true}}), kfBadPassword,
@@ -580,6 +584,12 @@ TEST_F(KvnFileTest, DamagedArchives)
         {"short.zip", ziptest::BuildZip({{"a", big, true, false, false, 4000}}), kfUnzipError,
          S("Damaged or incomplete zip file %1: the entry a ends after 3000 of 4000 bytes")},
         {"baddata.zip", badData, kfUnzipError, S("Damaged or incomplete zip file %1: ")},
+        {"badmiddle.zip", badMiddle, kfUnzipError, S("Damaged or incomplete zip file %1: ")},
+        // A size far beyond the data: the inflate ends early and the entry is read again.
+        {"shortlarge.zip", ziptest::BuildZip({{"a", large, true, false, false, 48 << 20}}),
+         kfUnzipError,
+         S("Damaged or incomplete zip file %1: the entry a ends after ") +
+             QString::number(large.size()) + S(" of 50331648 bytes")},
         {"missing.zip", QByteArray(), kfZipOpenError, S("Can't open %1")},
     };
     for (const TCase& c : cases) {
@@ -593,7 +603,6 @@ TEST_F(KvnFileTest, DamagedArchives)
         EXPECT_FALSE(file.ISOpen()) << c.Name;
     }
     // The CRC of the whole content, also of one inflated in several pieces.
-    const QByteArray large = ProjectText(5 << 19);
     for (const auto& [content, deflate] :
          {std::pair(big, false), std::pair(big, true), std::pair(large, true)}) {
         const QString name =
