@@ -162,6 +162,15 @@ private:
     std::thread FThread;
 };
 
+} // namespace
+
+bool InflatedSizeIsPlausible(Int64 AStated, Int64 ACompressed)
+{
+    return AStated <= MaxReserve || ACompressed >= AStated / 1032;
+}
+
+namespace {
+
 // The first entry's deflated bytes inflated by zlib straight into AOut from AStart on, their CRC
 // counted beside the inflate (libzip's own read counts it after each piece, two thirds of the
 // inflate's time again). False, with nothing kept, whenever anything is amiss or unusual: the read
@@ -174,9 +183,8 @@ bool InflateFirstEntry(zip_t* AArchive, const zip_stat_t& AStat, TMemoryStream& 
     if ((AStat.valid & needed) != needed || AStat.comp_method != ZIP_CM_DEFLATE ||
         AStat.size == 0 || AStat.comp_size == 0)
         return false;
-    // A stated size beyond what deflate can make of the data is no size to reserve.
     const Int64 stated = static_cast<Int64>(AStat.size);
-    if (stated > MaxReserve && AStat.comp_size > zip_uint64_t(stated) / 1032)
+    if (!InflatedSizeIsPlausible(stated, static_cast<Int64>(AStat.comp_size)))
         return false;
     TZipFilePtr raw(zip_fopen_index(AArchive, 0, ZIP_FL_COMPRESSED));
     if (!raw)

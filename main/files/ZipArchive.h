@@ -16,6 +16,11 @@ struct TZipProgress {
     std::function<bool()> Aborted;
 };
 
+// Whether AStated bytes is a size to reserve at once for an entry of ACompressed deflated bytes:
+// any size up to 64 MiB; beyond it only what deflate can make of the data (at most 1032 bytes of
+// each byte), so that a size an archive lies about reserves no more than that.
+bool InflatedSizeIsPlausible(Int64 AStated, Int64 ACompressed);
+
 // Unpacks the first entry of the archive AArchiveName into AOut (from its position), streaming
 // and bounded by MaxUnpackedSize and by the size the archive states. AEntryName receives the
 // entry's name, AComment the archive comment's raw bytes.

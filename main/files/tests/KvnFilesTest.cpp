@@ -1,6 +1,7 @@
 #include "files/KvnFiles.h"
 
 #include "files/LineReadAhead.h"
+#include "files/ZipArchive.h"
 
 #include "ZipBuilder.h"
 #include "foundation/CodePage.h"
@@ -547,6 +548,30 @@ TEST_F(KvnFileTest, ZipRecognition)
     stream.SetPosition(3);
     EXPECT_TRUE(IsZipStream(&stream));
     EXPECT_EQ(stream.Position(), 3);
+}
+
+// Beyond 64 MiB a stated size is reserved at once only when deflate could make it of the data.
+TEST(ZipArchive, AStatedSizeIsReservedOnlyWhereTheDataCanInflateToIt)
+{
+    constexpr Int64 MiB = 1 << 20;
+    const struct {
+        Int64 Stated;
+        Int64 Compressed;
+        bool Plausible;
+    } cases[] = {
+        {100, 1, true},
+        {64 * MiB, 1, true},
+        {64 * MiB + 1, 1, false},
+        {100 * MiB, 100 * MiB / 1032, true},
+        {100 * MiB, 100 * MiB / 1032 - 1, false},
+        {100 * MiB, 10 * MiB, true},
+        {100 * MiB, 200 * MiB, true},
+        {4095 * MiB, 4 * MiB, true},
+        {4095 * MiB, MiB, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InflatedSizeIsPlausible(c.Stated, c.Compressed), c.Plausible)
+            << c.Stated << " from " << c.Compressed;
 }
 
 TEST_F(KvnFileTest, DamagedArchives)
