@@ -23,6 +23,7 @@ constexpr int DefaultTopPad = 128 * 1024;
 constexpr std::uintptr_t PageBytes = 4096;
 // Mapped in pieces, so that a stop is seen soon.
 constexpr std::uintptr_t PieceBytes = 256 * 1024;
+constexpr std::uintptr_t SmallRangeBytes = 1 << 20;
 
 // The kernel's break, the end of the main heap: no read of the allocator's own variables, which
 // the loading thread changes.
@@ -109,7 +110,8 @@ TRangePrefault::TRangePrefault(void* AFrom, [[maybe_unused]] std::size_t ASize, 
     // The partial pages at either end are left to the writer.
     const auto begin = (FFrom + PageBytes - 1) & ~(PageBytes - 1);
     const auto end = (FFrom + ASize) & ~(PageBytes - 1);
-    if (end <= begin)
+    // A small block's faults cost less than starting a thread (each small file a library opens).
+    if (end <= begin || end - begin < SmallRangeBytes)
         return;
     try {
         FThread = std::thread([this, begin, end] { Run(begin, end); });

@@ -63,7 +63,8 @@ private:
 class TRangePrefault : private TMappingThread {
 public:
     // Starts mapping the block of ASize bytes at AFrom, its first AUpTo bytes at once, where the
-    // system can map pages ahead; nothing elsewhere, or when no thread can be had.
+    // system can map pages ahead; nothing elsewhere, for a block under 1 MiB, or when no thread
+    // can be had.
     TRangePrefault(void* AFrom, std::size_t ASize, std::size_t AUpTo);
     // Stops the mapping where it stands and waits for the thread.
     ~TRangePrefault();
