@@ -184,7 +184,8 @@ public:
     const_iterator end() const { return {this, Count()}; }
 
 protected:
-    void Notify(void* Item, TListNotification Action) override;
+    // Final: the text lists make the notes of a text's entering themselves (TTexts).
+    void Notify(void* Item, TListNotification Action) final;
 
 private:
     // The entries as drawing objects, checked once before a sort.

@@ -44,6 +44,10 @@ void StoreTextInSlot(TTexts& AList, Integer ASlot, Integer ATextType, TGdrText* 
     TGdrText* Old = AList.Items(ASlot);
     if (Old == AText)
         return;
+    if (!Old) {
+        AList.FillEmptyEntry(ASlot, AText);
+        return;
+    }
     AList.SetItem(ASlot, AText);
     delete Old;
 }
@@ -436,7 +440,7 @@ TPinTexts* TPinTexts::Copy() const
         const TGdrText* T = Items(I);
         TGdrText* Copied = T ? T->Copy() : nullptr;
         if (I < Result->Count())
-            Result->TList::SetItems(I, Copied);
+            Result->FillEmptyEntry(I, Copied);
         else
             Result->TKvnObjectList::Add(Copied);
     }

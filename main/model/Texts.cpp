@@ -100,21 +100,41 @@ void TTexts::SetOwner(TStatusObject* AOwner)
 
 void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
 {
+    if (Item && !IsEntryOf<TGdrText>(Item)) {
+        NoteNonLineGeometryChanged();
+        FNonTexts += Action == lnAdded ? 1 : -1;
+        return;
+    }
+    TextNotify(static_cast<TGdrText*>(Item), Action);
+}
+
+void TTexts::TextNotify(TGdrText* AText, TListNotification Action)
+{
     // The search grids over texts (this list's and those of the lists holding its owner) file
     // the texts present.
     NoteNonLineGeometryChanged();
-    if (Item && !IsEntryOf<TGdrText>(Item))
-        FNonTexts += Action == lnAdded ? 1 : -1;
-    if (!FNotifyPage || !FOwner)
+    if (!FNotifyPage || !FOwner || !AText)
         return;
     auto* Page = CrossCastEntry<IPageObjectsReceiver>(FOwner);
-    auto* Text = EntryAs<TGdrText>(Item);
-    if (!Page || !Text)
+    if (!Page)
         return;
     if (Action == lnAdded)
-        Page->TextAdded(Text);
+        Page->TextAdded(AText);
     else
-        Page->TextRemoved(Text);
+        Page->TextRemoved(AText);
+}
+
+void TTexts::FillEmptyEntry(int AIndex, TGdrText* AText)
+{
+    if (TList::Items(AIndex) || !AText) {
+        SetItem(AIndex, AText);
+        return;
+    }
+    List()[AIndex] = AText;
+    // What the list's hook makes of a text's entering: the drawing-object list counts nothing
+    // for a drawing object, the base list moves the layer content on, then the text list's own.
+    NoteLayerContentChanged();
+    TextNotify(AText, lnAdded);
 }
 
 void TTexts::InsertText(TGdrText* AText)

@@ -101,6 +101,9 @@ public:
     void SetOwner(TStatusObject* AOwner);
 
     void InsertText(TGdrText* AText);
+    // Stores AText at AIndex, nil there before (else as SetItem): the notes of its entering are
+    // those of SetItem, made without the hooks' class checks (a load fills a slot of every pin).
+    void FillEmptyEntry(int AIndex, TGdrText* AText);
     // Removes the first occurrence without freeing it.
     void DeleteText(TGdrText* AText);
     // Erases the text, then removes it (and frees it when DisposeIt).
@@ -186,10 +189,12 @@ public:
     void VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const;
 
 protected:
-    void ObjectNotify(TObject* Item, TListNotification Action) override;
+    // Final, as FillEmptyEntry makes the notes of a text's entering without it.
+    void ObjectNotify(TObject* Item, TListNotification Action) final;
 
 private:
     template <class TVisit> void ForEachText(TVisit AVisit) const;
+    void TextNotify(TGdrText* AText, TListNotification Action);
     // The positions of the texts a flat search can hit at APoint, ascending, from the grid of
     // insertion points; false when the search walks the list.
     bool NearTexts(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,

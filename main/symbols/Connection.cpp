@@ -385,7 +385,7 @@ void AddDefaultPinTexts(TConnection& APin, const TDefTexts* ADefTexts)
         TGdrText* T = DefaultPinText(ADefTexts->GetText(Type), At);
         if (InList) {
             T->SetTextType(TMainTextType(Type));
-            Texts->TList::SetItems(Slot, T);
+            Texts->FillEmptyEntry(Slot, T);
         } else {
             Texts->SetPinText(Type, T);
         }

@@ -188,7 +188,7 @@ void TGdrSymbol::AddLibTypeTexts()
         }
         while (Slots->Count() <= I)
             Slots->TKvnObjectList::Add(nullptr);
-        Slots->TList::SetItems(I, C.release());
+        Slots->FillEmptyEntry(I, C.release());
     }
 }
 

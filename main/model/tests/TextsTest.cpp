@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace modeltest;
 
@@ -362,6 +363,93 @@ TEST(Texts, PageHearsTextsComeAndGo)
         EXPECT_EQ((*Copy)[1]->Owner(), nullptr);
     }
     EXPECT_EQ(Page.Log, (QStringList{"+A", "-A", "+A", "-quiet", "-A"}));
+}
+
+// Filling an empty entry leaves every note a replacement through the list's hooks leaves:
+// the revisions, the object journal (with and without a geometry owner), the page's hearing and
+// the typed access; an entry that is not empty is replaced as SetItem replaces it.
+TEST(Texts, FillingAnEmptyEntryNotesAsSetItem)
+{
+    struct TCase {
+        bool NotifyPage;
+        bool Owned;
+        bool GeometryOwner;
+        bool Foreign;
+        bool Occupied;
+    };
+    const TCase Cases[] = {
+        {false, false, false, false, false}, {true, true, false, false, false},
+        {true, false, false, false, false},  {false, true, true, false, false},
+        {true, true, true, true, false},     {true, true, false, false, true},
+        {false, false, true, true, true},
+    };
+    struct TNotes {
+        std::uint64_t Geometry, Layers, JournalStart, JournalEnd;
+        bool OwnerJournalled;
+        QStringList Heard;
+        QStringList Texts;
+    };
+    for (const TCase& C : Cases) {
+        const auto Fill = [&](bool AFillEmpty) {
+            TPage Page;
+            TTexts List;
+            List.SetNotifyPage(C.NotifyPage);
+            if (C.Owned)
+                List.SetOwner(&Page);
+            List.TKvnObjectList::Add(nullptr);
+            List.TKvnObjectList::Add(nullptr);
+            List.InsertText(NewText("other"));
+            std::unique_ptr<TJoinPoint> Foreign;
+            if (C.Foreign) {
+                Foreign = std::make_unique<TJoinPoint>(T3DLongPoint{}, 0);
+                List.InsertAt(0, Foreign.get());
+            }
+            const int Slot = C.Foreign ? 2 : 1;
+            std::unique_ptr<TGdrText> Old;
+            if (C.Occupied) {
+                Old.reset(NewText("old"));
+                List.SetItem(Slot, Old.get());
+            }
+            TPage Other;
+            const std::uint64_t Geometry = GeometryRevision(), Layers = LayerContentRevision(),
+                                Start = ObjectJournalStart(), End = ObjectJournalEnd();
+            {
+                std::optional<TGeometryOwnerScope> Scope;
+                if (C.GeometryOwner)
+                    Scope.emplace(&Other);
+                TGdrText* T = NewText("new");
+                if (AFillEmpty)
+                    List.FillEmptyEntry(Slot, T);
+                else
+                    List.SetItem(Slot, T);
+            }
+            TNotes N{GeometryRevision() - Geometry,
+                     LayerContentRevision() - Layers,
+                     ObjectJournalStart() - Start,
+                     ObjectJournalEnd() - End,
+                     ObjectJournalEnd() > ObjectJournalStart() &&
+                         ObjectJournalEntry(ObjectJournalEnd() - 1) == &Other,
+                     Page.Log,
+                     {}};
+            for (int I = 0; I < List.Count(); ++I)
+                if (List.GetItemAsPointer(I) != Foreign.get())
+                    N.Texts << (List[I] ? List[I]->TheText() : QStringLiteral("nil"));
+            if (Foreign)
+                List.Remove(Foreign.get());
+            return N;
+        };
+        const TNotes Set = Fill(false), Filled = Fill(true);
+        SCOPED_TRACE(testing::Message()
+                     << "page " << C.NotifyPage << " owned " << C.Owned << " scope "
+                     << C.GeometryOwner << " foreign " << C.Foreign << " occupied " << C.Occupied);
+        EXPECT_EQ(Filled.Geometry, Set.Geometry);
+        EXPECT_EQ(Filled.Layers, Set.Layers);
+        EXPECT_EQ(Filled.JournalStart, Set.JournalStart);
+        EXPECT_EQ(Filled.JournalEnd, Set.JournalEnd);
+        EXPECT_EQ(Filled.OwnerJournalled, Set.OwnerJournalled);
+        EXPECT_EQ(Filled.Heard, Set.Heard);
+        EXPECT_EQ(Filled.Texts, Set.Texts);
+    }
 }
 
 TEST(Texts, DataTagsOfTheTexts)
