@@ -49,6 +49,8 @@ Integer LongestLineChars(const String& S)
 
 } // namespace
 
+std::uint64_t GTextContentRevision = 0;
+
 void SetTextCommandHooks(TTextCommandHooks AHooks)
 {
     GTextCommandHooks = std::move(AHooks);
@@ -236,6 +238,8 @@ TGdrText::TGdrText(const String& AText, Integer AWidth, Integer AHeight, Integer
 void TGdrText::CopyFields(const TGdrText& AText)
 {
     NoteTextLayoutChanged();
+    if (FTag != AText.FTag || FTheText != AText.FTheText || FTextType != AText.FTextType)
+        NoteTextContentChanged();
     LStatus = AText.LStatus;
     FTag = AText.FTag;
     FTheText = AText.FTheText;
@@ -333,6 +337,7 @@ void TGdrText::SetTheText(const String& Value)
     if (Value == FTheText)
         return;
     FTheText = Value;
+    NoteTextContentChanged();
     SetTextChangedFlag(true);
     NoteTextLayoutChanged();
 }
@@ -457,14 +462,14 @@ void TGdrText::SetFontNo(Integer Value)
 
 void TGdrText::SetTagNo(Integer Value)
 {
-    FTag = (FTag & ~tg_TagNoMask) | (Cardinal(CheckedWord(Value, "tag number")));
+    SetTag((FTag & ~tg_TagNoMask) | Cardinal(CheckedWord(Value, "tag number")));
 }
 
 void TGdrText::SetGroupNo(Integer Value)
 {
     if (Value < 0 || Value > 255)
         throw ERangeError(QStringLiteral("Range check error: tag group %1").arg(Value));
-    FTag = (FTag & ~tg_GroupMask) | (Cardinal(Value) << 16);
+    SetTag((FTag & ~tg_GroupMask) | (Cardinal(Value) << 16));
 }
 
 TTextProperties TGdrText::TextProperties() const
@@ -757,6 +762,9 @@ TGdrText* TGdrText::FindText(bool AllText, bool CaseCmp, const String& AText)
 void TGdrText::CopyTextParms(const TGdrText* AText, bool WithText)
 {
     NoteTextLayoutChanged();
+    // Only a real change tells: a style copied over an equal one keeps what the lists found.
+    if (FTextType != AText->FTextType || FTag != AText->FTag)
+        NoteTextContentChanged();
     TStatusPoint::CopyParms(AText);
     if (WithText)
         SetTheText(AText->TheText());

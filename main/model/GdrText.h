@@ -143,6 +143,18 @@ void NoteTextLayoutChanged();
 // The flags that change a text's rectangle.
 constexpr Cardinal tx_LayoutFlags = tx_Bold | tx_Italic | tx_WrapText | tx_InColumns |
                                     tx_SuppressLineBreak | tx_Proportional | tx_Underline;
+// A counter that every write of a text's string, type or tag word moves on: what a text list
+// found of which of its texts draw nothing holds while it stays (and the layers' revision).
+// Inline: the reader sets the type and tag of every text it makes.
+extern std::uint64_t GTextContentRevision;
+inline std::uint64_t TextContentRevision()
+{
+    return GTextContentRevision;
+}
+inline void NoteTextContentChanged()
+{
+    ++GTextContentRevision;
+}
 class TTextLayoutNotesMuted {
 public:
     TTextLayoutNotesMuted();
@@ -237,11 +249,21 @@ public:
     TTextOutLine TextOutLine() const { return FTextOutLine; }
     void SetTextOutLine(TTextOutLine Value) { FTextOutLine = Value; }
     TMainTextType TextType() const { return FTextType; }
-    void SetTextType(TMainTextType Value) { FTextType = Value; }
+    void SetTextType(TMainTextType Value)
+    {
+        if (Value != FTextType)
+            NoteTextContentChanged();
+        FTextType = Value;
+    }
     Integer TextIndex() const { return FTextIndex; }
     void SetTextIndex(Integer Value) { FTextIndex = Value; }
     Cardinal Tag() const { return FTag; }
-    void SetTag(Cardinal Value) { FTag = Value; }
+    void SetTag(Cardinal Value)
+    {
+        if (Value != FTag)
+            NoteTextContentChanged();
+        FTag = Value;
+    }
     Integer TagNo() const { return Integer(FTag & tg_TagNoMask); }
     void SetTagNo(Integer Value);
     Integer GroupNo() const { return Integer((FTag & tg_GroupMask) >> 16); }

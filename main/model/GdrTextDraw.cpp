@@ -791,7 +791,7 @@ bool TGdrText::SetDataTagNo()
 {
     int N = 0;
     const bool Found = GetDataTagNo(TheText(), N);
-    FTag = Found ? Cardinal(N) : 0;
+    SetTag(Found ? Cardinal(N) : 0);
     FTagText = Found ? MakeDataTagText(TheText()) : String();
     return Found;
 }

@@ -5,8 +5,10 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "model/CrossCastEntry.h"
+#include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
+#include "model/Markers.h"
 #include "model/PointGrid.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 Q_LOGGING_CATEGORY(lcTexts, "mrl.model.texts")
 
@@ -28,6 +31,40 @@ bool IsHiddenNamePlaceholder(TGdrText& AText)
 {
     return AText.Invisible() && AText.TheText().startsWith(QStringLiteral("#NAME"));
 }
+
+// The layer of a text that a list's drawing may pass over, -1 for one it must draw: a plain text
+// whose string is blank, of another type than free text and without a tag number draws nothing
+// while no caption, marker or mark colour is drawn; it only marks its layer as drawn on.
+int PassOverLayer(const TGdrText* T)
+{
+    if (!T || typeid(*T) != typeid(TGdrText) || T->TextType() == tt_FreeText || T->TagNo() != 0)
+        return -1;
+    const String& S = T->TheText();
+    return S.isEmpty() || ::IsBlank(S) ? T->Lay() : -1;
+}
+
+// The texts of a list that could not be drawn: how many, and the first one's message. Kept out
+// of the list's loop, which stays small.
+struct TDrawFailures {
+    int Count = 0;
+    String First;
+
+    void Note(const String& AMessage)
+    {
+        if (Count++ == 0)
+            First = AMessage;
+    }
+    [[gnu::noinline]] void Draw(TGdrText* T, TDrawControl* ADCt)
+    {
+        try {
+            T->Draw(ADCt);
+        } catch (const Exception& E) {
+            Note(E.Message());
+        } catch (const std::exception& E) {
+            Note(String::fromUtf8(E.what()));
+        }
+    }
+};
 
 bool StateShown(Integer AState, Integer ATextState)
 {
@@ -71,6 +108,26 @@ TList* TTagStrings::TagObjects(int AIndex) const
 // ---------------------------------------------------------------------------------------------
 // TTexts
 
+// Which entries the last drawing found to draw nothing, as they were then: most texts of pins and
+// symbols are blank, and each would be read cold to tell. Stale with any text's string, type or
+// tag and any layer written; an entry is passed over only while it is still the same object and
+// its layer is marked already (a repeated mark changes nothing).
+struct TTexts::TPassOvers {
+    struct TEntry {
+        const TObject* Item;
+        int Lay; // -1: drawn
+    };
+    std::uint64_t TextRevision = 0;
+    std::uint64_t LayerRevision = 0;
+    bool Stale = false; // an entry came or went
+    std::vector<TEntry> Entries;
+
+    bool Current() const
+    {
+        return TextRevision == TextContentRevision() && LayerRevision == LayerContentRevision();
+    }
+};
+
 TTexts::TTexts(int ALimit) : TObjectList(ALimit) {}
 
 TTexts::~TTexts()
@@ -102,6 +159,8 @@ void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
 {
     if (Item && !IsEntryOf<TGdrText>(Item)) {
         NoteNonLineGeometryChanged();
+        if (FPassOvers)
+            FPassOvers->Stale = true;
         FNonTexts += Action == lnAdded ? 1 : -1;
         return;
     }
@@ -113,6 +172,8 @@ void TTexts::TextNotify(TGdrText* AText, TListNotification Action)
     // The search grids over texts (this list's and those of the lists holding its owner) file
     // the texts present.
     NoteNonLineGeometryChanged();
+    if (FPassOvers)
+        FPassOvers->Stale = true;
     if (!FNotifyPage || !FOwner || !AText)
         return;
     auto* Page = CrossCastEntry<IPageObjectsReceiver>(FOwner);
@@ -171,25 +232,60 @@ void TTexts::Draw(TDrawControl* ADCt)
 {
     if (!ShowTexts)
         return;
-    int Failed = 0;
-    String First;
-    for (int I = 0; I < Count(); ++I) {
-        try {
-            if (TGdrText* T = Items(I))
-                T->Draw(ADCt);
-        } catch (const Exception& E) {
-            if (Failed++ == 0)
-                First = E.Message();
-        } catch (const std::exception& E) {
-            if (Failed++ == 0)
-                First = String::fromUtf8(E.what());
+    TDrawFailures Failures;
+    const auto DrawOne = [&](TGdrText* T) { Failures.Draw(T, ADCt); };
+    // Where a blank text draws more than its layer's mark, every text is drawn.
+    const bool MayPassOver = FNonTexts == 0 && ADCt && ADCt->Canvas() && !ADCt->Printing() &&
+                             !ADCt->UseMarkColors() && !ShowTextTypes &&
+                             !(TextMarkersEnabled && Markers());
+    const int N = Count();
+    if (MayPassOver && FPassOvers && FPassOvers->Current() && !FPassOvers->Stale &&
+        FPassOvers->Entries.size() == size_t(N)) {
+        // A change of the list while drawing marks the record stale and leaves it in place.
+        const TPassOvers::TEntry* E = FPassOvers->Entries.data();
+        const Byte* Modes = ADCt->LayControl.LaysModes.data();
+        for (int I = 0; I < N && I < Count(); ++I) {
+            auto* T = static_cast<TGdrText*>(GetItemAsPointer(I));
+            if (E[I].Lay >= 0 && E[I].Item == T && (Modes[E[I].Lay] & 0x80) != 0)
+                continue;
+            if (T)
+                DrawOne(T);
+        }
+    } else if (MayPassOver) {
+        auto Found = std::make_unique<TPassOvers>();
+        Found->TextRevision = TextContentRevision();
+        Found->LayerRevision = LayerContentRevision();
+        Found->Entries.reserve(size_t(N));
+        for (int I = 0; I < Count(); ++I) {
+            TGdrText* T = Items(I);
+            Found->Entries.push_back({T, PassOverLayer(T)});
+            if (T)
+                DrawOne(T);
+        }
+        // Kept only when the drawing changed no text and no entry.
+        bool Same = Found->Current() && Found->Entries.size() == size_t(Count());
+        for (int I = 0; Same && I < Count(); ++I)
+            Same = Found->Entries[size_t(I)].Item == GetItemAsPointer(I);
+        FPassOvers = Same ? std::move(Found) : nullptr;
+    } else {
+        for (int I = 0; I < Count(); ++I) {
+            TGdrText* T = nullptr;
+            try {
+                T = Items(I);
+            } catch (const Exception& E) {
+                Failures.Note(E.Message());
+            }
+            if (T)
+                DrawOne(T);
         }
     }
-    if (Failed == 0)
+    if (Failures.Count == 0)
         return;
     // The other texts are drawn; the failure is told once for the whole list.
-    const String Message =
-        QStringLiteral("%1 of %2 texts could not be drawn: %3").arg(Failed).arg(Count()).arg(First);
+    const String Message = QStringLiteral("%1 of %2 texts could not be drawn: %3")
+                               .arg(Failures.Count)
+                               .arg(Count())
+                               .arg(Failures.First);
     qCWarning(lcTexts, "%s", qUtf8Printable(Message));
     if (GTextDrawFailureHandler)
         GTextDrawFailureHandler(Message);

@@ -208,6 +208,9 @@ private:
     TStatusObject* FOwner = nullptr;
     // Made for large lists at their first flat search.
     mutable std::unique_ptr<TSearchGridCache<TPointGrid>> FGrid;
+    // What the last drawing found of the entries (Texts.cpp).
+    struct TPassOvers;
+    std::unique_ptr<TPassOvers> FPassOvers;
 };
 
 // ---- captions of the text types (language texts)

@@ -3,6 +3,7 @@
 #include "foundation/Language.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
+#include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
 #include "model/Texts.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,6 +98,77 @@ TEST(Texts, DrawingGoesOnPastATextThatFailsAndTellsItOnce)
     const TRect Ink = InkBox(Fix.Bitmap.Image());
     EXPECT_LT(Ink.Left, 20) << "A";
     EXPECT_GT(Ink.Right, 200) << "D, after the failures";
+}
+
+// A list drawn once passes over its blank texts afterwards; after a change through any writer of
+// a text, of the list or of the switches, the drawing is that of a fresh copy of the list: the
+// same pixels, layer marks and data tag note.
+TEST(Texts, BlankTextsPassedOverFollowEveryChange)
+{
+    const auto MakeList = [] {
+        auto* L = new TTexts;
+        L->InsertText(NewText("A", {1000, 5000, 0}));
+        for (int I = 1; I <= 4; ++I) {
+            TGdrText* T = NewText(I % 2 ? "" : "   ", {I * 5000, 5000, 0});
+            T->SetTextType(tt_PinLabel);
+            L->InsertText(T);
+        }
+        // Its layer is marked by no other text.
+        L->Items(4)->SetLay(5);
+        return std::unique_ptr<TTexts>(L);
+    };
+    struct TDrawn {
+        QImage Image;
+        TLaysModesArray Modes;
+        bool Tags;
+    };
+    const auto DrawList = [](TTexts& L) {
+        TDrawFixture Fix(300, 100, {30000, 10000});
+        PageHasDataTags = false;
+        L.Draw(Fix.DC.get());
+        return TDrawn{Fix.Bitmap.Image().copy(), Fix.DC->LayControl.LaysModes, PageHasDataTags};
+    };
+    const auto Blank = [](TTexts& L) { return L.Items(1); };
+    const struct {
+        const char* Name;
+        std::function<void(TTexts&)> Change;
+    } Cases[] = {
+        {"nothing", [](TTexts&) {}},
+        {"string", [&](TTexts& L) { Blank(L)->SetTheText("B"); }},
+        {"copied parameters", [&](TTexts& L) { Blank(L)->CopyParms(L.Items(0)); }},
+        {"copied text parameters", [&](TTexts& L) { Blank(L)->CopyTextParms(L.Items(0), true); }},
+        {"free text type", [&](TTexts& L) { Blank(L)->SetTextType(tt_FreeText); }},
+        {"tag number", [&](TTexts& L) { Blank(L)->SetTagNo(3); }},
+        {"tag word", [&](TTexts& L) { Blank(L)->SetTag(5); }},
+        {"layer not yet marked", [&](TTexts& L) { Blank(L)->SetLay(7); }},
+        {"entry replaced",
+         [](TTexts& L) {
+             // Replacing frees nothing.
+             std::unique_ptr<TGdrText> Old(L.Items(2));
+             L.SetItems(2, NewText("C", {10000, 5000, 0}));
+         }},
+        {"entries exchanged", [](TTexts& L) { L.Exchange(0, 3); }},
+        {"entry added",
+         [](TTexts& L) {
+             L.InsertText(NewText("D", {25000, 5000, 0}));
+         }},
+        {"captions shown", [](TTexts&) { ShowTextTypes = true; }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<TTexts> List = MakeList();
+        DrawList(*List);
+        DrawList(*List);
+        C.Change(*List);
+        const TDrawn After = DrawList(*List);
+        std::unique_ptr<TTexts> Fresh(List->Copy());
+        const TDrawn Expected = DrawList(*Fresh);
+        ShowTextTypes = false;
+        EXPECT_TRUE(After.Image == Expected.Image);
+        EXPECT_EQ(After.Modes, Expected.Modes);
+        EXPECT_EQ(After.Tags, Expected.Tags);
+    }
+    PageHasDataTags = false;
 }
 
 TEST(Texts, HiddenNamePlaceholdersStayOutOfExtentsAndSymbols)
