@@ -97,6 +97,11 @@ void NoteTextLayoutChanged()
         NoteNonLineGeometryChanged();
 }
 
+bool TextLayoutNotesMuted()
+{
+    return GTextLayoutMuted != 0;
+}
+
 TTextLayoutNotesMuted::TTextLayoutNotesMuted()
 {
     ++GTextLayoutMuted;

@@ -155,6 +155,8 @@ inline void NoteTextContentChanged()
 {
     ++GTextContentRevision;
 }
+// Whether a TTextLayoutNotesMuted lives: layout changes made now move no revision.
+bool TextLayoutNotesMuted();
 class TTextLayoutNotesMuted {
 public:
     TTextLayoutNotesMuted();

@@ -8,6 +8,7 @@
 #include "model/LineIndex.h"
 #include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Prefetch.h"
 
 #include <algorithm>
 #include <climits>
@@ -695,13 +696,16 @@ void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
             }
         return;
     }
-    for (int I = 0; I < Count(); ++I)
+    for (int I = 0; I < Count(); ++I) {
+        if (I + 1 < Count())
+            PrefetchObject<TGdrLine>(GetItemAsPointer(I + 1));
         if (TGdrLine* L = Line(I)) {
             if (AErase)
                 L->UnDraw(ADCt);
             else
                 L->Draw(ADCt);
         }
+    }
 }
 
 void TLines::OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,

@@ -11,6 +11,7 @@
 #include "model/Markers.h"
 #include "model/PointGrid.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Prefetch.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QHash>
@@ -248,6 +249,12 @@ void TTexts::Draw(TDrawControl* ADCt)
             auto* T = static_cast<TGdrText*>(GetItemAsPointer(I));
             if (E[I].Lay >= 0 && E[I].Item == T && (Modes[E[I].Lay] & 0x80) != 0)
                 continue;
+            // The next text that will be drawn is asked for while this one draws.
+            for (int K = I + 1; K < N; ++K)
+                if (E[K].Lay < 0) {
+                    PrefetchObject<TGdrText>(E[K].Item);
+                    break;
+                }
             if (T)
                 DrawOne(T);
         }

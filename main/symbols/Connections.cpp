@@ -4,6 +4,7 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Prefetch.h"
 
 #include <deque>
 #include <set>
@@ -145,7 +146,12 @@ void TConnections::ClearProcessed()
 
 void TConnections::Draw(TDrawControl* ADCt)
 {
-    ForEachPin([&](TConnection& C) { C.Draw(ADCt); });
+    for (int I = 0; I < Count(); ++I) {
+        if (I + 1 < Count())
+            PrefetchObject<TConnection>(GetItemAsPointer(I + 1));
+        if (TConnection* C = GetItem(I))
+            C->Draw(ADCt);
+    }
 }
 
 void TConnections::UnDraw(TDrawControl* ADCt)

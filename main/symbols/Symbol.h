@@ -719,7 +719,13 @@ private:
     Integer FSymbolIndex = 0;
     mutable TLongRect FDrawExtent{};
     mutable bool FExtentValid = false;
+    // The revisions the extent was last confirmed at; while they stay, nothing it depends on
+    // moved and its digest need not be read (the texts' memory is cold in a zoomed view).
+    mutable bool FExtentRevisionsKnown = false;
     mutable std::uint64_t FExtentStamp = 0;
+    mutable std::uint64_t FExtentGeometry = 0;
+    mutable std::uint64_t FExtentTexts = 0;
+    mutable std::uint64_t FExtentLists = 0;
     // What PartsOnLayer0 found, and the revision and lists it found it of.
     struct TPartsKey {
         std::uint64_t Revision = 0;

@@ -98,6 +98,19 @@ void SetSymbolDrawCulling(bool Value)
 
 const TLongRect& TGdrSymbol::DrawExtent() const
 {
+    // Every change of a place, box, text layout or string, and every entry joining or leaving
+    // a list (a pin, a text), moves one of these revisions; a change made while layout notes
+    // are muted does not, so then only the digest tells.
+    const bool Muted = TextLayoutNotesMuted();
+    const std::uint64_t Geometry = GeometryRevision(), Texts = TextContentRevision(),
+                        Lists = LayerContentRevision();
+    if (FExtentValid && FExtentRevisionsKnown && !Muted && FExtentGeometry == Geometry &&
+        FExtentTexts == Texts && FExtentLists == Lists)
+        return FDrawExtent;
+    FExtentRevisionsKnown = !Muted;
+    FExtentGeometry = Geometry;
+    FExtentTexts = Texts;
+    FExtentLists = Lists;
     // A digest of what the extent depends on: the symbol's place and box and, per text, its
     // place, look and length (which stands for its content; a name text also tells NameChanged,
     // which drops the extent).

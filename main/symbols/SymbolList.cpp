@@ -12,6 +12,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/ListReceivers.h"
+#include "platform/rtl/Prefetch.h"
 #include "project/ReferenceIDs.h"
 #include "symbols/Reference.h"
 
@@ -168,13 +169,22 @@ void TSymbols::MoveLay(Byte ALay, Byte NewLay)
 void TSymbols::Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* DrawOrderList)
 {
     const auto OnPage = [&](const TGdrSymbol& S) { return !APage || S.Page() == APage; };
+    // The next symbol's lines are asked for while this one draws.
+    const auto Walk = [&](auto AStep) {
+        for (int I = 0; I < Count(); ++I) {
+            if (I + 1 < Count())
+                PrefetchObject<TGdrSymbol>(GetItemAsPointer(I + 1));
+            if (TGdrSymbol* S = Symbol(I))
+                AStep(*S);
+        }
+    };
     ADCt->LayControl.CurrentMode = 2;
-    ForEachSymbol([&](TGdrSymbol& S) {
+    Walk([&](TGdrSymbol& S) {
         if (OnPage(S))
             S.LayDraw(ADCt);
     });
     ADCt->LayControl.CurrentMode = 1;
-    ForEachSymbol([&](TGdrSymbol& S) {
+    Walk([&](TGdrSymbol& S) {
         if (!OnPage(S))
             return;
         if (S.DrawOrder() > 0 && DrawOrderList)

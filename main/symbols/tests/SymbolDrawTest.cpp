@@ -465,3 +465,91 @@ TEST(SymbolDraw, SkippingSymbolsOutsideTheWindowChangesNothing)
     EXPECT_EQ(InkCount(D.Image()), 0);
     EXPECT_TRUE(D.Fix.DC->LayControl.LaysModes[7] & 0x80);
 }
+
+// A symbol left of a zoomed window is skipped by its kept extent; each change that makes it reach
+// into the window must show, as it does on a drawing without skipping.
+TEST(SymbolDraw, SkippedSymbolsShowEveryChangeThatBringsThemIntoTheWindow)
+{
+    StrokeFont();
+    const auto Image = [](TGdrSymbol& S, bool Culling) {
+        TDrawFixture Fix(200, 150, TLongPoint{70000, 36000});
+        Fix.DC->SetAllLaysVisible(1);
+        Fix.DC->CurZoom = TLongRect{22000, 21000, 7000, 41000};
+        Fix.DC->SetParms(TRect{0, 0, 199, 149}, TLongPoint{70000, 36000}, false, false);
+        SetSymbolDrawCulling(Culling);
+        S.Draw(Fix.DC.get());
+        SetSymbolDrawCulling(true);
+        return Fix.Bitmap.Image();
+    };
+    // The name, 16 characters reaching left of its point, stays 20 mm left of the window.
+    const auto Make = [] {
+        auto S = Relay();
+        S->SetLay(1);
+        S->SetPosition({3000, 14000, 0});
+        S->SymbolTexts()->SetName(QStringLiteral("-K1-ABCDEFGHIJKL"));
+        return S;
+    };
+    const auto Name = [](TGdrSymbol& S) { return S.SymbolTexts()->NameText(); };
+    struct TCase {
+        const char* Change;
+        std::function<void(TGdrSymbol&)> Apply;
+    };
+    const std::vector<TCase> Cases = {
+        {"the type text's string",
+         [](TGdrSymbol& S) {
+             S.SymbolTexts()->TypeText()->SetTheText(QStringLiteral("3RT-ABCDEFGHIJKLMNOP"));
+         }},
+        {"a text moved",
+         [&](TGdrSymbol& S) {
+             Name(S)->SetPosition({26000, 14000, 0});
+         }},
+        {"a text's height", [](TGdrSymbol& S) { S.SymbolTexts()->TypeText()->SetHeight(300); }},
+        {"a text's origin", [&](TGdrSymbol& S) { Name(S)->SetOrigin(to_LB); }},
+        {"a text's direction", [&](TGdrSymbol& S) { Name(S)->SetDirection(1800); }},
+        {"a text's place written directly",
+         [&](TGdrSymbol& S) {
+             Name(S)->X = 26000;
+             NoteGeometryChanged();
+         }},
+        {"the symbol moved",
+         [](TGdrSymbol& S) {
+             S.SetPosition({30000, 14000, 0});
+         }},
+    };
+    for (const TCase& C : Cases) {
+        auto S = Make();
+        ASSERT_EQ(InkCount(Image(*S, true)), 0) << C.Change;
+        C.Apply(*S);
+        const QImage Without = Image(*S, false);
+        ASSERT_GT(InkCount(Without), 0) << C.Change;
+        EXPECT_EQ(Image(*S, true), Without) << C.Change;
+    }
+    // A pin joining the list (with its name in the window) moves no place or text.
+    {
+        auto S = Make();
+        TConnection* Pin = S->Connections()->GetItem(0)->Copy();
+        Pin->SetPosition({3000, 10000, 0});
+        Pin->PinTexts()->PinNameText()->SetPosition({26000, 10000, 0});
+        ASSERT_EQ(InkCount(Image(*S, true)), 0);
+        S->Connections()->InsertConnection(S.get(), Pin);
+        const QImage Without = Image(*S, false);
+        ASSERT_GT(InkCount(Without), 0);
+        EXPECT_EQ(Image(*S, true), Without);
+    }
+    // A drawing made while layout notes are muted (a keeper changes texts and puts them back)
+    // leaves nothing that holds afterwards.
+    {
+        auto S = Make();
+        TGdrText* Type = S->SymbolTexts()->TypeText();
+        Type->SetTheText(QStringLiteral("3RT-ABCDEFGHIJKLMNOP"));
+        const QImage Without = Image(*S, false);
+        ASSERT_GT(InkCount(Without), 0);
+        {
+            const TTextLayoutNotesMuted Muted;
+            Type->SetHeight(1);
+            EXPECT_EQ(InkCount(Image(*S, true)), 0);
+            Type->SetHeight(25);
+        }
+        EXPECT_EQ(Image(*S, true), Without);
+    }
+}

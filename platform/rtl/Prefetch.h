@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+// Asks for the cache lines of an object of class T (or smaller) at AObject that a loop is about
+// to visit: drawing walks lists of separately allocated objects whose memory is cold, and each
+// visit would otherwise wait for its object's lines one after another. Reads nothing and casts
+// nothing, so any entry of a list may be named; a null pointer asks for nothing.
+template <class T> inline void PrefetchObject(const void* AObject)
+{
+    if (!AObject)
+        return;
+    const char* P = static_cast<const char*>(AObject);
+    for (std::size_t Off = 0; Off < sizeof(T); Off += 64)
+        __builtin_prefetch(P + Off);
+}
