@@ -696,16 +696,14 @@ void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
             }
         return;
     }
-    for (int I = 0; I < Count(); ++I) {
-        if (I + 1 < Count())
-            PrefetchObject<TGdrLine>(GetItemAsPointer(I + 1));
+    ForEachIndexAhead<TGdrLine>(*this, [&](int I) {
         if (TGdrLine* L = Line(I)) {
             if (AErase)
                 L->UnDraw(ADCt);
             else
                 L->Draw(ADCt);
         }
-    }
+    });
 }
 
 void TLines::OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,

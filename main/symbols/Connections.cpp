@@ -146,12 +146,10 @@ void TConnections::ClearProcessed()
 
 void TConnections::Draw(TDrawControl* ADCt)
 {
-    for (int I = 0; I < Count(); ++I) {
-        if (I + 1 < Count())
-            PrefetchObject<TConnection>(GetItemAsPointer(I + 1));
+    ForEachIndexAhead<TConnection>(*this, [&](int I) {
         if (TConnection* C = GetItem(I))
             C->Draw(ADCt);
-    }
+    });
 }
 
 void TConnections::UnDraw(TDrawControl* ADCt)

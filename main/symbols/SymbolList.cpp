@@ -171,12 +171,10 @@ void TSymbols::Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* Draw
     const auto OnPage = [&](const TGdrSymbol& S) { return !APage || S.Page() == APage; };
     // The next symbol's lines are asked for while this one draws.
     const auto Walk = [&](auto AStep) {
-        for (int I = 0; I < Count(); ++I) {
-            if (I + 1 < Count())
-                PrefetchObject<TGdrSymbol>(GetItemAsPointer(I + 1));
+        ForEachIndexAhead<TGdrSymbol>(*this, [&](int I) {
             if (TGdrSymbol* S = Symbol(I))
                 AStep(*S);
-        }
+        });
     };
     ADCt->LayControl.CurrentMode = 2;
     Walk([&](TGdrSymbol& S) {

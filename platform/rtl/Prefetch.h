@@ -14,3 +14,16 @@ template <class T> inline void PrefetchObject(const void* AObject)
     for (std::size_t Off = 0; Off < sizeof(T); Off += 64)
         __builtin_prefetch(P + Off);
 }
+
+// Visits the indexes 0 .. Count() - 1 of AList in order, asking for the lines of entry I + 1 (an
+// object of class T or smaller) while entry I is visited. AList needs Count() and
+// GetItemAsPointer(int); the count is read again at every step, as the visit may change it.
+template <class T, class TList, class TVisit>
+inline void ForEachIndexAhead(const TList& AList, TVisit AVisit)
+{
+    for (int I = 0; I < AList.Count(); ++I) {
+        if (I + 1 < AList.Count())
+            PrefetchObject<T>(AList.GetItemAsPointer(I + 1));
+        AVisit(I);
+    }
+}
