@@ -26,6 +26,7 @@
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -205,9 +206,13 @@ public:
         return FZipped;
     }
 
+    // Both files have one name, each in a folder of its own: the project's first record holds
+    // the path it was saved to, so the zipped entry is the plain file byte for byte.
     QString Path(bool AZipped) const
     {
-        return FHome.filePath(AZipped ? QStringLiteral("zipped.pro") : QStringLiteral("plain.pro"));
+        const QString folder = FHome.filePath(AZipped ? QStringLiteral("z") : QStringLiteral("p"));
+        QDir().mkpath(folder);
+        return folder + QStringLiteral("/project.pro");
     }
 
 private:

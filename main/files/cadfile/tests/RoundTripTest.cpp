@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <map>
@@ -100,6 +101,22 @@ protected:
     std::map<TIo_DataType, int> FKinds;
 };
 
+// The first entry of an archive as an outside reader unpacks it.
+QByteArray UnzippedByPython(const QString& AArchive)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                 "    sys.stdout.buffer.write(z.read(z.namelist()[0]))\n"),
+                  AArchive});
+    const bool finished = python.waitForFinished(-1);
+    EXPECT_TRUE(finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    return python.readAllStandardOutput();
+}
+
 struct TClock {
     Word Hour;
     Word Minute;
@@ -115,6 +132,7 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
 {
     TRandom random(31);
     QStringList plainHeader;
+    QByteArray plainFile;
     const Int64 readAheadFrom = TkvnCustomFile::ReadAheadFrom();
     const auto restore = qScopeGuard([&] { TkvnCustomFile::SetReadAheadFrom(readAheadFrom); });
     for (int round = 0; round < 24; ++round) {
@@ -131,6 +149,7 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
             KeepAsSeed(first, QStringLiteral("project-%1-%2").arg(round).arg(zipped));
             EXPECT_EQ(IsZipFile(FDir.File(QStringLiteral("a.PRO"))), zipped);
             if (!zipped) {
+                plainFile = first;
                 CountKinds(first);
                 plainHeader =
                     SplitHeaderTokens(QString::fromUtf8(first).mid(1).section(u'\r', 0, 0));
@@ -145,6 +164,9 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
                 ASSERT_GE(plainHeader.size(), 18);
                 for (int token : {2, 4, 6, 7, 15, 17})
                     EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
+                // The entry is the plain file byte for byte (saved under the same name: the
+                // header record holds the file's path).
+                EXPECT_EQ(UnzippedByPython(FDir.File(QStringLiteral("a.PRO"))), plainFile);
             }
             auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
             for (const TProjectFamily& family : ProjectFamilies()) {
