@@ -15,6 +15,7 @@
 #include "project/RefRenameStatus.h"
 #include "search/SearchTypes.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -557,10 +558,13 @@ public:
     // Puts the cursor on the next object of the current command's kind in Direction (as above),
     // the view moved to show it.
     void JumpToNextObject(int Direction);
-    // The progress gauge drawn over the window; a maximum of 0 or less draws nothing.
+    // The progress gauge drawn over the window; a maximum of 0 or less draws nothing. The
+    // outline moves at most once an interval (50 ms; tests set it), showing the progress
+    // reported by then.
     void StartGauge(int AMaxValue);
     void UpdateGauge(int AProgress);
     void EndGauge();
+    static void SetGaugeInterval(int AMs);
     // Releases the frame panel over a picture (the registered handler); nothing without one.
     void CheckPicturePanel();
     // The frame panel over pictures: a child widget the picture handler made; nil before.
@@ -1048,7 +1052,7 @@ private:
     void PlaceArrowCursor(const T3DLongPoint& APoint);
     // The coordinate normal to the icon's plane, as the screen conversions take it.
     Integer PlaneNormalCoordinate() const;
-    void GaugeDraw();
+    void GaugeDraw(int AProgress);
     void SetTextOptions(bool SetOn);
     // The user view of the current page's size, divided by the page scale; false without one.
     bool UserViewOfPage(TLongRect& AView) const;
@@ -1106,7 +1110,11 @@ private:
     int FDragginCursorOn = 2;
     int FDragginCursorOff = 1;
     int FGaugeProgress = 0;
+    // The progress the outline in the back buffer shows.
+    int FGaugeShown = 0;
     int FGaugeMaxValue = 0;
+    QElapsedTimer FGaugeClock;
+    bool FGaugePainting = false;
     bool FResized = false;
     bool FFormPaintInProcess = false;
     bool FBufferStale = true;

@@ -316,7 +316,7 @@ void TDocWindow::FormPaint()
 
 void TDocWindow::paintEvent(QPaintEvent* AEvent)
 {
-    if (FBufferStale)
+    if (FBufferStale && !FGaugePainting)
         FormPaint();
     QPainter Painter(this);
     DrawImageInRegion(Painter, FBackBuffer->Image(), AEvent->region());
@@ -1012,12 +1012,25 @@ void TDocWindow::JumpToNextObject(int Direction)
 
 // ---------------------------------------------------------------- progress gauge
 
-void TDocWindow::GaugeDraw()
+namespace {
+
+int GaugeIntervalMs = 50;
+
+} // namespace
+
+void TDocWindow::SetGaugeInterval(int AMs)
+{
+    GaugeIntervalMs = AMs;
+}
+
+// The outline for AProgress, XORed into the back buffer; only the pixels it covers are shown
+// again, the drawing is never repainted for it.
+void TDocWindow::GaugeDraw(int AProgress)
 {
     if (FGaugeMaxValue <= 0)
         return;
     const TPoint Win = FDrawControl->WinPixels;
-    const double P = double(FGaugeProgress) / FGaugeMaxValue;
+    const double P = double(AProgress) / FGaugeMaxValue;
     const Integer XI = Integer(RoundHalfEven(P * Win.X)) / 2;
     const Integer YI = Integer(RoundHalfEven(P * Win.Y)) / 2;
     TCanvas& C = *FDrawControl->Canvas();
@@ -1028,34 +1041,50 @@ void TDocWindow::GaugeDraw()
     C.Pen().SetColor(Defs() ? Defs()->CrossColor() : TColor(0xFFFFFF));
     C.Pen().SetMode(pmXor);
     C.Brush().SetStyle(bsClear);
-    C.Rectangle(XI + 1, YI + 2, Win.X - XI - 3, Win.Y - YI - 3);
+    const int Left = XI + 1, Top = YI + 2, Right = Win.X - XI - 3, Bottom = Win.Y - YI - 3;
+    C.Rectangle(Left, Top, Right, Bottom);
     C.Brush().SetStyle(OldBrush);
     C.Pen().SetMode(OldPen.Mode());
     C.Pen().SetWidth(OldPen.Width());
     C.Pen().SetColor(OldPen.Color());
     C.Pen().SetStyle(OldPen.Style());
-    if (isVisible())
-        repaint();
+    if (!isVisible())
+        return;
+    // The pen's three pixels around each edge, with a pixel to spare.
+    const QRect Outer = QRect(QPoint(Left - 3, Top - 3), QPoint(Right + 3, Bottom + 3));
+    const QRegion Outline = QRegion(Outer).subtracted(QRegion(Outer.adjusted(6, 6, -6, -6)));
+    FGaugePainting = true;
+    repaint(Outline.intersected(rect()));
+    FGaugePainting = false;
 }
 
 void TDocWindow::StartGauge(int AMaxValue)
 {
     FGaugeProgress = 0;
+    FGaugeShown = 0;
     FGaugeMaxValue = AMaxValue;
-    GaugeDraw();
+    GaugeDraw(FGaugeShown);
+    FGaugeClock.start();
 }
 
 void TDocWindow::UpdateGauge(int AProgress)
 {
-    GaugeDraw();
     FGaugeProgress += AProgress;
-    GaugeDraw();
+    // A save reports each page: the outline moves at most every interval.
+    if (FGaugeClock.isValid() && FGaugeClock.elapsed() < GaugeIntervalMs)
+        return;
+    GaugeDraw(FGaugeShown);
+    FGaugeShown = FGaugeProgress;
+    GaugeDraw(FGaugeShown);
+    FGaugeClock.start();
 }
 
 void TDocWindow::EndGauge()
 {
-    GaugeDraw();
+    GaugeDraw(FGaugeShown);
     FGaugeProgress = 0;
+    FGaugeShown = 0;
+    FGaugeClock.invalidate();
 }
 
 // ---------------------------------------------------------------- command handlers

@@ -29,6 +29,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -267,6 +268,9 @@ TEST_F(DocWindowViewTest, UserViewIsStoredPerPageSizeAndShownByHome)
 
 TEST_F(DocWindowViewTest, GaugeOutlinesTheWindowAndCollapsesToItsCentre)
 {
+    // Every step moves the outline.
+    TDocWindow::SetGaugeInterval(0);
+    const auto Restore = qScopeGuard([] { TDocWindow::SetGaugeInterval(50); });
     const QImage Before = Window->BackBuffer().Image().copy();
     auto Changed = [&](int X, int Y) {
         return Window->BackBuffer().Image().pixel(X, Y) != Before.pixel(X, Y);
@@ -293,6 +297,35 @@ TEST_F(DocWindowViewTest, GaugeOutlinesTheWindowAndCollapsesToItsCentre)
     EXPECT_TRUE(Changed(W / 2 - 2, H / 2)) << "at the maximum it lies at the centre";
     Window->EndGauge();
     EXPECT_EQ(Window->BackBuffer().Image(), Before);
+}
+
+// A save steps the gauge once a page: within the interval the outline stays, and showing it never
+// draws the page again, even where the window's picture is due for a repaint.
+TEST_F(DocWindowViewTest, GaugeStepsWithinTheIntervalNeitherMoveTheOutlineNorDrawThePage)
+{
+    TDocWindow::SetGaugeInterval(3600 * 1000);
+    const auto Restore = qScopeGuard([] { TDocWindow::SetGaugeInterval(50); });
+    Window->show();
+    QCoreApplication::processEvents();
+    const QImage Before = Window->BackBuffer().Image().copy();
+    Window->StartGauge(200);
+    const QImage Started = Window->BackBuffer().Image().copy();
+    EXPECT_NE(Started, Before);
+    // A change waiting for its paint: the gauge's paints leave it waiting.
+    Window->SetDrawingLoaded(false);
+    Window->SetDrawingLoaded(true);
+    const int Paints = Window->PaintCount();
+    for (int Page = 0; Page < 199; ++Page)
+        Window->UpdateGauge(1);
+    EXPECT_EQ(Window->BackBuffer().Image(), Started);
+    EXPECT_EQ(Window->GaugeProgress(), 199);
+    TDocWindow::SetGaugeInterval(0);
+    Window->UpdateGauge(1);
+    EXPECT_NE(Window->BackBuffer().Image(), Started) << "past the interval the outline moves";
+    EXPECT_EQ(Window->PaintCount(), Paints);
+    Window->EndGauge();
+    EXPECT_EQ(Window->BackBuffer().Image(), Before);
+    EXPECT_EQ(Window->PaintCount(), Paints);
 }
 
 TEST_F(DocWindowViewTest, ResizeAtThePageOriginShowsTheWholePage)
