@@ -1,13 +1,19 @@
 // The main window: switching the interface language, and the real program's start until its main
-// window is shown and until it has painted the sample project's first page (under an X server
-// only: run ./bench.sh inside xvfb-run).
+// window is shown, until it has painted the first page of the sample project and of a generated
+// one-page project (with the process's peak memory), and a command file's whole run from the
+// start to the process's end (under an X server only: run ./bench.sh inside xvfb-run).
 
 #include "BenchSupport.h"
 
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,8 +131,21 @@ double ProcessCpuMs(qint64 APid)
     return (Fields[11].toDouble() + Fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// A field of /proc/<pid>/status in KiB ("VmHWM": the peak resident memory so far).
+double ProcessStatusKiB(qint64 APid, const char* AField)
+{
+    QFile Status(QStringLiteral("/proc/%1/status").arg(APid));
+    if (!Status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray Name = QByteArray(AField) + ':';
+    for (const QByteArray& Line : Status.readAll().split('\n'))
+        if (Line.startsWith(Name))
+            return Line.mid(Name.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
 bool StartUntilFirstPage(const String& AProgram, const QString& AProject, const QString& AHome,
-                         double* ACpuMs = nullptr)
+                         double* ACpuMs = nullptr, double* APeakMiB = nullptr)
 {
     QProcess Run;
     Run.setProgram(AProgram);
@@ -152,6 +171,8 @@ bool StartUntilFirstPage(const String& AProgram, const QString& AProject, const 
     }
     if (ACpuMs)
         *ACpuMs = ProcessCpuMs(Run.processId());
+    if (APeakMiB)
+        *APeakMiB = ProcessStatusKiB(Run.processId(), "VmHWM") / 1024;
     Run.terminate();
     Run.waitForFinished(-1);
     return Painted;
@@ -196,6 +217,114 @@ BENCHMARK(BM_StartToFirstPage)
     ->Iterations(1)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// A generated project of one page (100 symbols, 100 wires, 50 texts) saved by the reader-writer
+// in this process, with settings of its own.
+QString OnePageProject(const QString& AFolder)
+{
+    BenchApplication("bench_mainwindow");
+    static QTemporaryDir Home;
+    SetProgramFolder(BenchProgramDir());
+    SetHomeFolder(Home.path() + u'/');
+    bool Failed = false;
+    CreateGlobalSettings(Failed);
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 100;
+    Shape.WiresPerPage = 100;
+    Shape.TextsPerPage = 50;
+    const std::unique_ptr<TDrawing> Drawing = MakeGeneratedProject(Shape);
+    String Path = AFolder + QStringLiteral("/OnePage.PRO");
+    if (Failed || !SaveProjectFile(Path, *Drawing, Drawing->Pages()->Page(0), true))
+        return QString();
+    return Path;
+}
+
+// The start to the first page of a one-page project: wall time, CPU and the process's peak
+// resident memory then (targets 0.2 s and 64 MiB, warm).
+void BM_StartToFirstPageOfOnePage(benchmark::State& State)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        State.SkipWithError("needs an X server (xvfb-run)");
+        return;
+    }
+    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
+    static QTemporaryDir Folder;
+    static QTemporaryDir Home;
+    static QString Project;
+    if (Project.isEmpty()) {
+        Project = OnePageProject(Folder.path());
+        if (Project.isEmpty() || !StartUntilFirstPage(Program, Project, Home.path())) {
+            State.SkipWithError("the one-page project could not be made or shown");
+            return;
+        }
+    }
+    for (auto _ : State) {
+        QElapsedTimer Clock;
+        Clock.start();
+        double CpuMs = 0, PeakMiB = 0;
+        const bool Painted = StartUntilFirstPage(Program, Project, Home.path(), &CpuMs, &PeakMiB);
+        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
+        State.counters["cpu_ms"] = CpuMs;
+        State.counters["peak_MiB"] = PeakMiB;
+        if (!Painted) {
+            State.SkipWithError("the program ended before it painted the page");
+            break;
+        }
+    }
+    State.counters["target_s"] = 0.2;
+    State.counters["target_MiB"] = 64;
+}
+BENCHMARK(BM_StartToFirstPageOfOnePage)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// A command file that only ends the program, from the start to the process's end: the start and
+// the exit with nothing between them.
+void BM_CommandFileRun(benchmark::State& State)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        State.SkipWithError("needs an X server (xvfb-run)");
+        return;
+    }
+    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
+    static QTemporaryDir Folder;
+    const QString CommandFile = Folder.filePath(QStringLiteral("Exit.cmd"));
+    QFile File(CommandFile);
+    if (!File.open(QIODevice::WriteOnly) || File.write("FILEEXIT\r\n") < 0) {
+        State.SkipWithError("cannot write the command file");
+        return;
+    }
+    File.close();
+    for (auto _ : State) {
+        QProcess Run;
+        Run.setProgram(Program);
+        Run.setArguments({QStringLiteral("/N") + Folder.path() + u'/', CommandFile});
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QTemporaryDir Runtime;
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        Run.setProcessEnvironment(Environment);
+        QElapsedTimer Clock;
+        Clock.start();
+        Run.start();
+        const bool Ended = Run.waitForFinished(-1);
+        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
+        if (!Ended || Run.exitCode() != 0) {
+            State.SkipWithError("the command file's run did not end by itself");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CommandFileRun)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(false)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
