@@ -468,7 +468,11 @@ void TCustomPickwindow::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
-    SettingsProcessState().PickMenuIsOn = false;
+    // Closing is the user's choice for the next start too.
+    if (TDefsObject* defs = Defs())
+        defs->SavePickMenuIsOn(false);
+    else
+        SettingsProcessState().PickMenuIsOn = false;
     QDockWidget::closeEvent(AEvent);
 }
 
