@@ -201,10 +201,19 @@ TEST_F(PickMenu, ClosingTheFloatingMenuIsRememberedForTheNextStart)
     Main.addDockWidget(Qt::TopDockWidgetArea, Window.get());
     EXPECT_FALSE(Window->close()) << "docked";
     EXPECT_TRUE(Defs()->PickMenuOn());
+    Main.show();
     Window->setFloating(true);
+    Window->show();
     EXPECT_TRUE(Window->close());
     EXPECT_FALSE(SettingsProcessState().PickMenuIsOn);
     EXPECT_FALSE(Defs()->PickMenuOn()) << "written to the settings";
+
+    // The program's end closes it after the main window: the setting stays.
+    Defs()->SavePickMenuIsOn(true);
+    Window->show();
+    Main.hide();
+    EXPECT_TRUE(Window->close());
+    EXPECT_TRUE(Defs()->PickMenuOn());
     Window->setParent(nullptr);
 }
 
