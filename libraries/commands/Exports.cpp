@@ -1,5 +1,6 @@
-// The exports of ORMID.so, the standard program type's command-declaration library. None lets
-// an exception out: a failed write is swallowed, a failed read leaves the loaded flag at 0.
+// The exports of a program type's command-declaration library (ORMID.so for the standard type,
+// ORMID<type>.so for the others; ORMID_PROGRAM_TYPE says which). None lets an exception out: a
+// failed write is swallowed, a failed read leaves the loaded flag at 0.
 
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "libraries/commands/cmddecl/CmdLibraryExports.h"
@@ -11,6 +12,12 @@
 
 namespace {
 
+const TCmdStatus& Table()
+{
+    static const TCmdStatus* table = ProgramTypeCmdStatus(ORMID_PROGRAM_TYPE);
+    return *table;
+}
+
 String FileNameOf(const char16_t* fileName)
 {
     return fileName ? QString::fromUtf16(fileName) : String();
@@ -21,7 +28,7 @@ String FileNameOf(const char16_t* fileName)
 ORMID_EXPORT void GetCmds(uint16_t* status)
 {
     if (status)
-        std::copy(StandardCmdStatus().begin(), StandardCmdStatus().end(), status);
+        std::copy(Table().begin(), Table().end(), status);
 }
 
 ORMID_EXPORT void CmdShortCutsToFile(const uint16_t* shortCuts, const char16_t* fileName)
@@ -60,7 +67,7 @@ ORMID_EXPORT void CmdShortCutsFromFile(uint16_t* shortCuts, const char16_t* file
 ORMID_EXPORT void CmdIdsToFile(const char16_t* fileName)
 {
     try {
-        WriteCmdIdsFile(StandardCmdStatus(), FileNameOf(fileName));
+        WriteCmdIdsFile(Table(), FileNameOf(fileName));
     } catch (const std::exception&) {
     }
 }

@@ -36,6 +36,37 @@ int MenuNumberOf(const QFileInfo& AInfo)
     return ok ? number : -1;
 }
 
+// The base-name files of a folder ("<base>.<anything>", the base compared without case).
+QFileInfoList BaseNameFiles(const String& AFolder, const String& ABase)
+{
+    QFileInfoList files;
+    for (const QFileInfo& info :
+         QDir(AFolder).entryInfoList({ABase + QStringLiteral(".*")}, QDir::Files))
+        if (info.completeBaseName().compare(ABase, Qt::CaseInsensitive) == 0)
+            files.append(info);
+    return files;
+}
+
+// Copies each of AFiles into AFolder, replacing a file of the same name; AOnCopied gets each
+// copied file's extension. The failures' target names.
+template <class F>
+QStringList CopyMenuFiles(const QFileInfoList& AFiles, const String& AFolder, F AOnCopied)
+{
+    QStringList failed;
+    for (const QFileInfo& info : AFiles) {
+        const String target = JoinPath(AFolder, info.fileName());
+        QFile::remove(target);
+        if (!QFile::copy(info.filePath(), target)) {
+            failed.append(target);
+            continue;
+        }
+        // The program folder's files may be read-only; the user's copy is the user's.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        AOnCopied(info.suffix());
+    }
+    return failed;
+}
+
 } // namespace
 
 String PickMenuFileName(const String& AFolder, const String& ABase, int ANumber)
@@ -47,11 +78,7 @@ std::vector<TPickMenuEntry> ListPickMenus(const String& AFolder, const String& A
                                           bool AWithTitles)
 {
     std::vector<TPickMenuEntry> menus;
-    const QFileInfoList files =
-        QDir(AFolder).entryInfoList({ABase + QStringLiteral(".*")}, QDir::Files);
-    for (const QFileInfo& info : files) {
-        if (info.completeBaseName().compare(ABase, Qt::CaseInsensitive) != 0)
-            continue;
+    for (const QFileInfo& info : BaseNameFiles(AFolder, ABase)) {
         const int number = MenuNumberOf(info);
         if (number <= 0)
             continue;
@@ -123,25 +150,26 @@ bool WritePickMenuFile(const String& AFileName, const QStringList& ALines)
 QStringList CopyAdminPickMenus(const String& AAdminFolder, const String& ASettingsFolder,
                                const String& ABase)
 {
-    QStringList failed;
     if (AAdminFolder.trimmed().isEmpty() ||
         QDir(AAdminFolder).absolutePath() == QDir(ASettingsFolder).absolutePath())
-        return failed;
-    const QFileInfoList files =
-        QDir(AAdminFolder).entryInfoList({ABase + QStringLiteral(".*")}, QDir::Files);
-    for (const QFileInfo& info : files) {
-        if (info.completeBaseName().compare(ABase, Qt::CaseInsensitive) != 0)
-            continue;
-        const String target = JoinPath(ASettingsFolder, info.fileName());
-        QFile::remove(target);
-        if (!QFile::copy(info.filePath(), target)) {
-            failed.append(target);
-            continue;
-        }
-        const std::lock_guard<std::mutex> guard(CommonLock);
-        CommonMenus().insert(CommonKey(ABase, info.suffix()));
-    }
-    return failed;
+        return {};
+    return CopyMenuFiles(BaseNameFiles(AAdminFolder, ABase), ASettingsFolder,
+                         [&ABase](const String& AExtension) {
+                             const std::lock_guard<std::mutex> guard(CommonLock);
+                             CommonMenus().insert(CommonKey(ABase, AExtension));
+                         });
+}
+
+QStringList CopyDefaultPickMenus(const String& AProgramFolder, const String& ASettingsFolder,
+                                 const String& ABase)
+{
+    if (AProgramFolder.trimmed().isEmpty() || ASettingsFolder.trimmed().isEmpty() ||
+        QDir(AProgramFolder).absolutePath() == QDir(ASettingsFolder).absolutePath() ||
+        !BaseNameFiles(ASettingsFolder, ABase).isEmpty())
+        return {};
+    QDir().mkpath(ASettingsFolder);
+    return CopyMenuFiles(BaseNameFiles(AProgramFolder, ABase), ASettingsFolder,
+                         [](const String&) {});
 }
 
 bool IsCommonPickMenu(const String& ABase, int ANumber)

@@ -46,5 +46,10 @@ bool WritePickMenuFile(const String& AFileName, const QStringList& ALines);
 QStringList CopyAdminPickMenus(const String& AAdminFolder, const String& ASettingsFolder,
                                const String& ABase);
 bool IsCommonPickMenu(const String& ABase, int ANumber);
+// A settings folder without any base-name file (a fresh one) gets the menus the program folder
+// ships, as the user's own. The failures' file names; nothing is copied into a folder that
+// holds menus of its own, even when the user removed some.
+QStringList CopyDefaultPickMenus(const String& AProgramFolder, const String& ASettingsFolder,
+                                 const String& ABase);
 // Forgets the common menus (program end, tests).
 void ClearCommonPickMenus();

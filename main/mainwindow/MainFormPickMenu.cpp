@@ -9,10 +9,12 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
 #include "foundation/gui/FormPositions.h"
 #include "library/KvnDBDlg.h"
+#include "library/PickMenuFiles.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/PickMenuWindow.h"
@@ -92,6 +94,10 @@ void TMainForm::InsertPickMenu()
         return;
     try {
         TDefsObject* defs = Defs();
+        // A fresh settings folder starts with the menus the program ships.
+        for (const String& failed :
+             CopyDefaultPickMenus(ProgramFolder(), HomeFolder(), PickMenuKeyName()))
+            LogMessage(QStringLiteral("The pick menu \"%1\" could not be copied").arg(failed));
         auto* window = new TMainPickWindow(this);
         window->SetPickmenuSize(SettingsProcessState().PickMenuSize);
         const bool design = PickMenuKeyName() == QStringLiteral("PickMenuDS");

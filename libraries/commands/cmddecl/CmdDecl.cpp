@@ -143,9 +143,9 @@ TCmdStatus MakeStandardStatus()
     for (TCmdIDs id :
          {ci_EditWithArrow, ci_EditWithoutArrow, ci_EditWithIsolation, ci_EditWithoutIsolation,
           ci_EditSwitchFlowDirection, ci_FunctionsDravoPipeClassDBMenu, ci_FunctionsWithArrow,
-          ci_FunctionsWithIsolation, ci_FunctionsPowerLoad, ci_FunctionsDravoPlaceFromPipeClass,
-          ci_ListsWriteNetList, ci_ListsReadNetList, ci_ListsNetListOpt, ci_ListsResetNetList,
-          ci_ListsCreateNetList, ci_ListsNetListCheck, ci_ListsPCBLoad})
+          ci_FunctionsWithIsolation, ci_FunctionsPowerLoad, ci_FunctionsDravoPlaceFromPipeClass})
+        status[id] = 0;
+    for (TCmdIDs id : NetListCommands)
         status[id] = 0;
     return status;
 }
@@ -237,6 +237,22 @@ const TCmdStatus& StandardCmdStatus()
 {
     static const TCmdStatus status = MakeStandardStatus();
     return status;
+}
+
+const TCmdStatus* ProgramTypeCmdStatus(int programType)
+{
+    if (programType == 0)
+        return &StandardCmdStatus();
+    if (programType != 2 && programType != 3)
+        return nullptr;
+    // The net program types: the standard table with the net-list commands of the Lists menu.
+    static const TCmdStatus nets = [] {
+        TCmdStatus status = StandardCmdStatus();
+        for (TCmdIDs id : NetListCommands)
+            status[id] = cs_Enabled | cs_Visible | cs_Available;
+        return status;
+    }();
+    return &nets;
 }
 
 bool WriteShortCutFile(const TCmdShortCuts& shortCuts, const String& fileName)

@@ -351,6 +351,14 @@ const String& CmdKey(int id);
 
 // The standard program type's status table (word 0 included).
 const TCmdStatus& StandardCmdStatus();
+// The Lists menu's net-list commands: write, read, options, reset, create, check, PCB load.
+inline constexpr TCmdIDs NetListCommands[] = {
+    ci_ListsWriteNetList,  ci_ListsReadNetList,  ci_ListsNetListOpt, ci_ListsResetNetList,
+    ci_ListsCreateNetList, ci_ListsNetListCheck, ci_ListsPCBLoad};
+// The status table of a program type's command library: the standard table for 0; for the
+// net program types 2 and 3 the same with the net-list commands available; nullptr for the
+// types that have no library of their own.
+const TCmdStatus* ProgramTypeCmdStatus(int programType);
 
 // Writes the shortcut file: "[ShortCuts]", the version line, then key=code for every id whose
 // shortcut is not 0; UTF-16LE with its mark, CR LF, through a temporary file. False when it

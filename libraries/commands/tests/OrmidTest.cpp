@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -86,6 +87,43 @@ TEST_F(OrmidTest, StatusTableOfTheStandardProgramType)
     EXPECT_EQ(status[ci_FileExportAsPDF], 0x0057);
     EXPECT_EQ(status[ci_ListsPCBLoad], 0);
     EXPECT_EQ(status[ci_FileClose], 0x0051);
+}
+
+// The net program types' libraries: the standard table with the seven net-list commands
+// available, the same exports and files.
+TEST(OrmidProgramTypes, TheNetProgramTypesOfferTheNetListCommands)
+{
+    const struct {
+        int Type;
+        const char* File;
+    } libraries[] = {{2, ORMID2_LIBRARY}, {3, ORMID3_LIBRARY}};
+    for (const auto& library : libraries) {
+        SCOPED_TRACE(library.Type);
+        TSharedLibrary lib{{std::begin(CmdLibraryOrdinalNames), std::end(CmdLibraryOrdinalNames)}};
+        ASSERT_TRUE(lib.Load(QString::fromUtf8(library.File))) << lib.ErrorText().toStdString();
+        ASSERT_TRUE(lib.HasOrdinals(5));
+        EXPECT_EQ(lib.Bind<TGetOemTypeProc>(5)(), 0u);
+        TCmdStatus status;
+        status.fill(0xFFFF);
+        lib.Bind<TGetCmdsProc>(1)(status.data());
+        ASSERT_NE(ProgramTypeCmdStatus(library.Type), nullptr);
+        EXPECT_EQ(status, *ProgramTypeCmdStatus(library.Type));
+        for (int id = 0; id < CmdIdCount; ++id) {
+            const bool net = std::find(std::begin(NetListCommands), std::end(NetListCommands),
+                                       TCmdIDs(id)) != std::end(NetListCommands);
+            EXPECT_EQ(status[id], net ? 0x0051 : StandardCmdStatus()[id])
+                << CmdIdName(id).toStdString();
+        }
+        mrltest::TempDir dir;
+        std::u16string name = dir.File("ids.ini").toStdU16String();
+        lib.Bind<TCmdIdsToFileProc>(4)(name.c_str());
+        TTextEncoding found;
+        const QStringList lines = DecodeText(dir.Read("ids.ini"), found).split("\r\n");
+        EXPECT_TRUE(lines.contains("ListsWriteNetList=238,0"));
+        EXPECT_TRUE(lines.contains("ListsPCBLoad=244,0"));
+    }
+    EXPECT_EQ(ProgramTypeCmdStatus(1), nullptr) << "no library of its own";
+    EXPECT_EQ(ProgramTypeCmdStatus(4), nullptr);
 }
 
 TEST_F(OrmidTest, CommandIdFileListsEveryCommandOfTheTable)

@@ -129,6 +129,40 @@ std::unique_ptr<TDrawing> NewTemporaryProject(const TDocPage* AModel)
     return Project;
 }
 
+std::unique_ptr<TSelectArea> PageAsSelectArea(TDrawing& ALoaded, TDrawing* ATarget)
+{
+    auto Area = std::make_unique<TSelectArea>();
+    if (ALoaded.Pages()->Count() == 0)
+        return Area;
+    Area->SetSubHasTextLinks(ALoaded.MaxTextLinkId > 0);
+    Area->SetTitle(ALoaded.Title());
+    MoveCopyInto(*ALoaded.Pages()->Page(0), *Area);
+    TDrawing* Target = ATarget;
+    if (Area->Symbols()) {
+        if (ContactRefsOn(&ALoaded)) {
+            if (!Target || ContactRefsOn(Target))
+                Area->Symbols()->ClearContactRefs();
+            else
+                Area->ReCreateRelayReference();
+        } else if (ContactRefsOn(Target)) {
+            Area->ReCreateRelayReference();
+        }
+    }
+    if (Target && ProgramType() == 2)
+        Area->SetSubNameFormat(ALoaded.NameFormat());
+    if (Target) {
+        if (Area->Symbols()) {
+            Area->Symbols()->CheckAndInsertReferenceIDs(Target->ReferenceIDs());
+            Area->Symbols()->CheckAndInsertLibTypes(Target->LibTypes(), nullptr);
+        }
+        if (Area->Lines())
+            Area->Lines()->CheckAndInsertReferenceIDs(Target->ReferenceIDs());
+    } else {
+        Area->GetReferenceIDs(true);
+    }
+    return Area;
+}
+
 TLoadedArea LoadFileAsSelectArea(const String& AFileName, const TLoadAreaOptions& AOptions)
 {
     TLoadedArea Result;
@@ -163,33 +197,7 @@ TLoadedArea LoadFileAsSelectArea(const String& AFileName, const TLoadAreaOptions
     }
     if (AOptions.RemoveBranches && Loaded->MountingMode())
         Loaded->RemoveBranches(nullptr, nullptr);
-    auto Area = std::make_unique<TSelectArea>();
-    Area->SetSubHasTextLinks(Loaded->MaxTextLinkId > 0);
-    Area->SetTitle(Loaded->Title());
-    MoveCopyInto(*Page, *Area);
-    TDrawing* Target = AOptions.Target;
-    if (Area->Symbols()) {
-        if (ContactRefsOn(Loaded.get())) {
-            if (!Target || ContactRefsOn(Target))
-                Area->Symbols()->ClearContactRefs();
-            else
-                Area->ReCreateRelayReference();
-        } else if (ContactRefsOn(Target)) {
-            Area->ReCreateRelayReference();
-        }
-    }
-    if (Target && ProgramType() == 2)
-        Area->SetSubNameFormat(Loaded->NameFormat());
-    if (Target) {
-        if (Area->Symbols()) {
-            Area->Symbols()->CheckAndInsertReferenceIDs(Target->ReferenceIDs());
-            Area->Symbols()->CheckAndInsertLibTypes(Target->LibTypes(), nullptr);
-        }
-        if (Area->Lines())
-            Area->Lines()->CheckAndInsertReferenceIDs(Target->ReferenceIDs());
-    } else {
-        Area->GetReferenceIDs(true);
-    }
+    std::unique_ptr<TSelectArea> Area = PageAsSelectArea(*Loaded, AOptions.Target);
     if (AOptions.BasePage)
         Area->SetSubDrawingPage(Page->Copy());
     const String TagSection = QStringLiteral("TagValues");

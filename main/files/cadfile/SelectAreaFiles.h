@@ -54,6 +54,11 @@ struct TLoadedArea {
     bool Whole() const { return Drawing && !Area; }
 };
 
+// The objects of ALoaded's first page as a selection area, their designations and library types
+// taken into ATarget's stores (nil: the area's own designations; the library types stay
+// ALoaded's, which must outlive the area).
+std::unique_ptr<TSelectArea> PageAsSelectArea(TDrawing& ALoaded, TDrawing* ATarget);
+
 // Nothing for a missing or too big file, a file that does not load, or several pages without
 // WholeDrawing. The settings a load changes are put back in every case.
 TLoadedArea LoadFileAsSelectArea(const String& AFileName, const TLoadAreaOptions& AOptions);

@@ -468,7 +468,14 @@ void TCustomPickwindow::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
-    SettingsProcessState().PickMenuIsOn = false;
+    // The user's close is remembered for the next start; the program's end closes the floating
+    // window too, after its main window has gone, and that is no choice of the user's.
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    TDefsObject* defs = Defs();
+    if (defs && (!main || main->isVisible()))
+        defs->SavePickMenuIsOn(false);
+    else
+        SettingsProcessState().PickMenuIsOn = false;
     QDockWidget::closeEvent(AEvent);
 }
 

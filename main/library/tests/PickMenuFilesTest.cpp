@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -77,6 +78,24 @@ TEST(PickMenuFiles, FilesAreUtf16WithMarkAndCrlf)
     ASSERT_TRUE(ReadPickMenuFile(file, lines));
     EXPECT_EQ(lines.value(0), "Relais \u00e4");
     EXPECT_FALSE(WritePickMenuFile(dir.File("missing/PickMenu.1"), {"x"}));
+}
+
+TEST(PickMenuFiles, ShippedMenusGoOnlyIntoASettingsFolderWithoutMenus)
+{
+    mrltest::TempDir program, home, own;
+    ASSERT_TRUE(WritePickMenuFile(PickMenuFileName(program.Path(), "PickMenu", 1), {"Shipped"}));
+    ASSERT_TRUE(WritePickMenuFile(PickMenuFileName(program.Path(), "PickMenu", 0), {"Fixed"}));
+    EXPECT_TRUE(CopyDefaultPickMenus(program.Path(), home.Path(), "PickMenu").isEmpty());
+    QStringList lines;
+    ASSERT_TRUE(ReadPickMenuFile(PickMenuFileName(home.Path(), "PickMenu", 1), lines));
+    EXPECT_EQ(lines.value(0), "Shipped");
+    EXPECT_TRUE(QFileInfo::exists(PickMenuFileName(home.Path(), "PickMenu", 0)));
+    EXPECT_FALSE(IsCommonPickMenu("PickMenu", 1));
+
+    // A folder with a menu of its own (the user removed menu 1) keeps what it has.
+    ASSERT_TRUE(WritePickMenuFile(PickMenuFileName(own.Path(), "PickMenu", 7), {"Own"}));
+    EXPECT_TRUE(CopyDefaultPickMenus(program.Path(), own.Path(), "PickMenu").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(PickMenuFileName(own.Path(), "PickMenu", 1)));
 }
 
 TEST(PickMenuFiles, AdministratorMenusReplaceTheCopiesAndAreCommon)

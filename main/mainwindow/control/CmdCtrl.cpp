@@ -65,11 +65,17 @@ public:
     {}
     bool Load()
     {
-        const String Name = CommandLibraryName(ProgramType(), 0, OemType());
         const String Folder = ProgramFolder();
-        String FullName = FindFileNoCase(Folder, Name);
-        if (FullName.isEmpty())
-            FullName = Folder + Name;
+        String FullName = FullNameIn(Folder, CommandLibraryName(ProgramType(), 0, OemType()));
+        // A program type without a library of its own goes on with the standard table, and as
+        // the standard type, rather than not start at all.
+        if (ProgramType() != 0 && OemType() == 0 && !QFile::exists(FullName)) {
+            ShowPlainMessage(QStringLiteral("Can't find \"%1\". The program goes on as the "
+                                            "standard program type.")
+                                 .arg(FullName));
+            SetProgramType(0);
+            FullName = FullNameIn(Folder, CommandLibraryName(0, 0, 0));
+        }
         if (!FLib.Load(FullName)) {
             if (!FLib.ErrorText().isEmpty())
                 LogMessage(FLib.ErrorText());
@@ -93,6 +99,11 @@ public:
     template <class F> F* Bind(int AOrdinal) const { return FLib.Bind<F>(AOrdinal); }
 
 private:
+    static String FullNameIn(const String& AFolder, const String& AName)
+    {
+        const String Found = FindFileNoCase(AFolder, AName);
+        return Found.isEmpty() ? AFolder + AName : Found;
+    }
     bool OemMatches() const
     {
         TGetOemTypeProc* GetOem = FLib.Bind<TGetOemTypeProc>(OrdinalGetOemType);

@@ -4,11 +4,13 @@
 
 #include "files/IoUserInterface.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "files/cadfile/SelectAreaFiles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "mainwindow/views/DrawViewWindow.h"
+#include "model/Lines.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/ui/ShellTree.h"
 #include "project/document/DocPages.h"
@@ -62,7 +64,7 @@ struct DrawViewWindowTest : ::testing::Test {
     }
     void TearDown() override
     {
-        SetPreviewAreaMaker({});
+        RegisterTreePreviewFactory();
         SetDialogAnswerer({});
         SetIoUserInterface(Registered);
         FreeProgramCadFile();
@@ -160,9 +162,42 @@ TEST_F(DrawViewWindowTest, FilesThatCannotBeShownLeaveItHiddenAndSilent)
     EXPECT_TRUE(Told.isEmpty()) << Told.join(u'|').toStdString();
 }
 
+// The program's maker: a one-page file (the sample's first page saved alone) is previewed as the
+// area of its objects, drawn; a file of several pages stays a whole project.
+TEST_F(DrawViewWindowTest, TheProgramPreviewsAOnePageFileAsItsObjects)
+{
+    ASSERT_TRUE(HasPreviewAreaMaker()) << "registered with the main window";
+    {
+        TLoadAreaOptions Options;
+        Options.WholeDrawing = true;
+        TLoadedArea Sample = LoadFileAsSelectArea(Path("MotorStarter.PRO"), Options);
+        ASSERT_TRUE(Sample.Whole());
+        std::unique_ptr<TSelectArea> First = PageAsSelectArea(*Sample.Drawing, nullptr);
+        ASSERT_TRUE(First->Lines() && First->Lines()->Count() > 0) << "page 1 has its wiring";
+        ASSERT_TRUE(
+            SaveSelectAreaAsFile(*First, *Sample.Drawing->Pages()->Page(0), Path("one.PRO")));
+    }
+    TDrawViewWindow Preview;
+    Preview.SetShowProjects(true);
+    Preview.resize(300, 212);
+    Preview.ShowSubDrawing(Path("one.PRO"), true, QPoint(10, 10));
+    ASSERT_TRUE(Preview.IsShowing());
+    EXPECT_FALSE(Preview.IsProject());
+    ASSERT_TRUE(Preview.Area());
+    ASSERT_TRUE(Preview.Area()->Lines());
+    EXPECT_GT(Preview.Area()->Lines()->Count(), 0);
+    EXPECT_GT(Drawn(Preview.grab().toImage()), 100) << "the page's objects";
+    // Another file frees the area and the document it came from.
+    Preview.ShowSubDrawing(Path("MotorStarter.PRO"), true, QPoint(10, 10));
+    EXPECT_TRUE(Preview.IsProject());
+    EXPECT_FALSE(Preview.Area());
+    EXPECT_TRUE(Told.isEmpty()) << Told.join(u'|').toStdString();
+}
+
 // A single page is an area of the selection library's; without its maker it is not shown.
 TEST_F(DrawViewWindowTest, ASinglePageGoesToTheAreaMaker)
 {
+    SetPreviewAreaMaker({});
     const QString Header = QStringLiteral(".KvnCADProject x V17.0 1 1 0 '04-03-2026 10:00:00' %1 0 "
                                           "0 0 0 0 STANDARD 1 \"\" \"\" 1 5")
                                .arg(ProgramType());

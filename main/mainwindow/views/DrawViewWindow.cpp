@@ -1,6 +1,7 @@
 #include "mainwindow/views/DrawViewWindow.h"
 
 #include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/SelectAreaFiles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -86,6 +87,7 @@ bool TDrawViewWindow::Load(const String& AFile)
 {
     FDocument.reset();
     FArea.reset();
+    FAreaSource.reset();
     const QFileInfo Info(AFile);
     if (!Info.isFile() || (FMaxSize > 0 && Info.size() > FMaxSize))
         return false;
@@ -109,6 +111,8 @@ bool TDrawViewWindow::Load(const String& AFile)
         return false;
     }
     FArea = AreaMaker()(*Loaded);
+    if (FArea)
+        FAreaSource = std::move(Loaded);
     return FArea != nullptr;
 }
 
@@ -190,4 +194,5 @@ std::unique_ptr<ISubDrawPreview> MakeTreePreview(QWidget* AOwner)
 void RegisterTreePreviewFactory()
 {
     SetSubDrawPreviewFactory(&MakeTreePreview);
+    SetPreviewAreaMaker([](TDrawing& ALoaded) { return PageAsSelectArea(ALoaded, nullptr); });
 }

@@ -61,6 +61,8 @@ private:
     // The data fields of a previewed file are bound by an evaluator without a project.
     TServicePtr<TObject> FDataLink;
     std::unique_ptr<TDrawing> FDocument;
+    // The one-page document an area was made of: its symbols keep its library types.
+    std::unique_ptr<TDrawing> FAreaSource;
     std::unique_ptr<TSelectArea> FArea;
     bool FIsShowing = false;
     bool FShowProjects = false;
@@ -69,5 +71,6 @@ private:
 
 // The project tree's preview: whole projects, files up to 2,500,000 bytes.
 std::unique_ptr<ISubDrawPreview> MakeTreePreview(QWidget* AOwner);
-// Makes the project tree's previews of this kind.
+// Makes the project tree's previews of this kind, single pages shown as the selection area the
+// file reader makes of them.
 void RegisterTreePreviewFactory();

@@ -1,5 +1,6 @@
 #include "connectivity/netfiles/NetFiles.h"
 #include "connectivity/netfiles/NetDefinition.h"
+#include "connectivity/netfiles/tests/NetFilesTestSupport.h"
 
 #include "connectivity/NetFileIO.h"
 #include "connectivity/NetgenList.h"
@@ -59,22 +60,7 @@ TNetFileNet Net(const String& AName, int APoints)
     return net;
 }
 
-// A net as text: name and its points sorted, so that nets compare whatever the point order.
-QStringList NetTexts(const std::vector<TNetFileNet>& ANets)
-{
-    QStringList texts;
-    for (const TNetFileNet& net : ANets) {
-        if (net.Points.size() < 2)
-            continue;
-        QStringList points;
-        for (const TNetFilePoint& point : net.Points)
-            points << point.CompName + u':' + point.PinName;
-        points.sort();
-        texts << net.Name + u'=' + points.join(u' ');
-    }
-    texts.sort();
-    return texts;
-}
+using netfilestest::NetTexts;
 
 } // namespace
 

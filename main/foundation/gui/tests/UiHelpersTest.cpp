@@ -145,6 +145,20 @@ TEST(ComboBoxes, Fillers)
     EXPECT_GE(box.maxVisibleItems(), 1);
 }
 
+// The program folder as built ships the English library of the program's own texts.
+TEST(ComboBoxes, TheProgramFolderListsTheEnglishLanguage)
+{
+    TempDir home;
+    const QString oldProgram = ProgramFolder(), oldHome = HomeFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    SetHomeFolder(home.Path() + u'/');
+    QComboBox box;
+    FillLanguageComboBox(&box);
+    EXPECT_GE(box.findText(QStringLiteral("UK")), 0);
+    SetProgramFolder(oldProgram);
+    SetHomeFolder(oldHome);
+}
+
 TEST(ComboBoxes, InstalledLanguages)
 {
     TempDir program, home;

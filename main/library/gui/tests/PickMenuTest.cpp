@@ -27,9 +27,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSlider>
 #include <QTableWidget>
@@ -172,6 +174,47 @@ TEST_F(PickMenu, DeletingTheOnlyMenuLeavesAnUnwrittenMenuOne)
     EXPECT_EQ(Window->MenuIndex(), 1);
     EXPECT_FALSE(QFile::exists(Window->MenuFileName(1)));
     EXPECT_EQ(Window->Symbols().Count(), 0);
+}
+
+TEST_F(PickMenu, AFreshSettingsFolderShowsTheShippedMenuWithEverySymbolLoaded)
+{
+    const String programFolder = qEnvironmentVariable("MRL_PROGRAM_DIR");
+    ASSERT_TRUE(CopyDefaultPickMenus(programFolder, Home.Path(), "PickMenu").isEmpty());
+    Load(1);
+    EXPECT_EQ(Window->Title(), "Standard");
+    ASSERT_GE(Window->Symbols().Count(), 10);
+    for (int i = 0; i < Window->Symbols().Count(); ++i)
+        EXPECT_TRUE(Window->Symbols().Item(i)->LibType())
+            << i << " " << Window->Symbols().Item(i)->LibName().toStdString();
+    EXPECT_FALSE(IsCommonPickMenu("PickMenu", 1)) << "the user's own copy, edited in place";
+    EXPECT_TRUE(QFileInfo(Window->MenuFileName(1)).isWritable());
+}
+
+// Closing the floating menu is remembered in the settings for the next start; a docked one
+// does not close.
+TEST_F(PickMenu, ClosingTheFloatingMenuIsRememberedForTheNextStart)
+{
+    ASSERT_NE(Defs(), nullptr);
+    Defs()->SavePickMenuIsOn(true);
+    QMainWindow Main;
+    Window->setParent(&Main);
+    Main.addDockWidget(Qt::TopDockWidgetArea, Window.get());
+    EXPECT_FALSE(Window->close()) << "docked";
+    EXPECT_TRUE(Defs()->PickMenuOn());
+    Main.show();
+    Window->setFloating(true);
+    Window->show();
+    EXPECT_TRUE(Window->close());
+    EXPECT_FALSE(SettingsProcessState().PickMenuIsOn);
+    EXPECT_FALSE(Defs()->PickMenuOn()) << "written to the settings";
+
+    // The program's end closes it after the main window: the setting stays.
+    Defs()->SavePickMenuIsOn(true);
+    Window->show();
+    Main.hide();
+    EXPECT_TRUE(Window->close());
+    EXPECT_TRUE(Defs()->PickMenuOn());
+    Window->setParent(nullptr);
 }
 
 TEST_F(PickMenu, PanesAreEditedAndSavedAtOnce)

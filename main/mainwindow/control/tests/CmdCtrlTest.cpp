@@ -90,6 +90,39 @@ TEST(ControlLibrary, TheStandardTableAndShortcutsComeFromORMID)
     EXPECT_EQ(Next.GetShortCut(ci_FileNew), 0x4051);
 }
 
+TEST(ControlLibrary, EachProgramTypeStartsWithItsTableOrTheStandardOne)
+{
+    TProgramFolder Folder;
+    const struct {
+        int Type;
+        int TypeAfter;
+        bool NetLists;
+        const char* Missing; // the library the message names
+    } Rows[] = {{2, 2, true, nullptr},
+                {3, 3, true, nullptr},
+                {1, 0, false, "ORMID1.so"},
+                {4, 0, false, "ORMID4.so"}};
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Type);
+        TShownMessages Shown;
+        SetProgramType(Row.Type);
+        TCmdCtrl Ctrl;
+        EXPECT_TRUE(Ctrl.LoadCmdStatus(Folder.Home()));
+        EXPECT_EQ(ProgramType(), Row.TypeAfter);
+        EXPECT_EQ(Ctrl.GetAVailable(ci_ListsWriteNetList), Row.NetLists);
+        EXPECT_EQ(Ctrl.GetAVailable(ci_ListsPCBLoad), Row.NetLists);
+        EXPECT_TRUE(Ctrl.GetAVailable(ci_FileNew));
+        if (Row.Missing) {
+            ASSERT_EQ(Shown.Texts.size(), 1);
+            EXPECT_TRUE(Shown.Texts[0].contains(QLatin1String(Row.Missing)))
+                << Shown.Texts[0].toStdString();
+        } else {
+            EXPECT_TRUE(Shown.Texts.empty());
+        }
+    }
+    SetProgramType(0);
+}
+
 TEST(ControlLibrary, AMissingOrIncompleteLibraryIsRefusedWithItsMessage)
 {
     TProgramFolder Folder;
