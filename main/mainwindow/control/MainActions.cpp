@@ -675,6 +675,12 @@ void TRegistration::Edit()
             if (Delete && KeySequenceToShortCut(Delete->shortcut()) == 0x2E)
                 Delete->setShortcuts(
                     {Delete->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del"))});
+        } else if (AName == u"ActEditRedo") {
+            // Redo answers the other common key too.
+            QAction* Redo = Action("ActEditRedo");
+            if (Redo && Redo->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Y))
+                Redo->setShortcuts(
+                    {Redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
         } else if (AName == u"ActEditRotate") {
             if (QWidget* Panel = Widget("SymbolRotatePanel")) {
                 Panel->setVisible(FCtrl.GetBtnUsed(ci_EditRotate));
