@@ -47,7 +47,7 @@ const std::vector<TMainActionDef> ActionDefs = {
     {"ActEditPasteSpecial", ci_EditPasteSpecial, 6026, false, "EditMenu", 0x0000, -1},
     {"ActEditDelete", ci_EditDelete, 6027, false, "EditMenu", 0x002E, 11},
     {"ActEditMove", ci_EditMove, 6028, false, "EditMenu", 0x004D, -1},
-    {"ActEditRotate", ci_EditRotate, 6029, false, "EditMenu", 0x0052, 22},
+    {"ActEditRotate", ci_EditRotate, 6029, false, "EditMenu", 0x0000, 22},
     {"ActEditVMirror", ci_EditVMirror, 6030, false, "EditMenu", 0x0000, 25},
     {"ActEditHMirror", ci_EditHMirror, 6031, false, "EditMenu", 0x0000, 24},
     {"ActEditPinSwop", ci_EditPinSwop, 6032, false, "EditMenu", 0x0000, -1},
