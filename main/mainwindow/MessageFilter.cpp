@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QToolTip>
@@ -86,7 +87,10 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
             ReportUnhandledException(QStringLiteral("User activated error"));
             return true;
         }
-        if (AKey->key() == Qt::Key_Escape && EscapePressed())
+        // An open menu, pop-up or drop-down closes with its own Esc; the menu bar leaves its
+        // keyboard mode.
+        if (AKey->key() == Qt::Key_Escape && !QApplication::activePopupWidget() &&
+            !qobject_cast<QMenuBar*>(AWatched) && EscapePressed())
             return true;
     }
     ResetInactivity();
