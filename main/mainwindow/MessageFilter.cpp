@@ -9,6 +9,7 @@
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/ShortCuts.h"
 #include "platform/rtl/Exceptions.h"
@@ -24,6 +25,13 @@
 #include <QStatusTipEvent>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler ESCPressedHandler("ESCPressed");
+
+} // namespace
 
 namespace {
 
@@ -144,8 +152,8 @@ bool TMainForm::EscapePressed()
     TDocWindow* Doc = ActiveTDocWindow();
     if (!Doc)
         return false;
-    if (HasDocHandler(QStringLiteral("ESCPressed")))
-        CallDocHandler(Doc, QStringLiteral("ESCPressed"), this);
+    if (HasDocHandler(ESCPressedHandler))
+        CallDocHandler(Doc, ESCPressedHandler, this);
     else
         Doc->CancelZoom();
     return true;
