@@ -169,8 +169,9 @@ const std::vector<TMainActionDef> ActionDefs = {
     {"ActFunctionsFillArea", ci_FunctionsFillArea, 6143, false, "FunctionsMenu", 0x0000, -1},
     {"ActFunctionsElectricLines", ci_FunctionsElectricLines, 514, false, "FunctionsMenu", 0x0000,
      -1},
-    {"actFunctionsSelectElectricLines", -1, 514, false, "FunctionsMenu", 0x0000, -1},
-    {"ActFunctionsSelectElectricLinesNodisConnection", -1, 6146, false, "FunctionsMenu", 0x0000,
+    // The electric-line button's drop-down holds these two (the line bar adds them).
+    {"actFunctionsSelectElectricLines", -1, 514, false, "PopupElectricLine", 0x0000, -1},
+    {"ActFunctionsSelectElectricLinesNodisConnection", -1, 6146, false, "PopupElectricLine", 0x0000,
      -1},
     {"ActFunctionsJumperLink", ci_FunctionsJumperLink, 6147, false, "FunctionsMenu", 0x0000, -1},
     {"ActFunctionsWithArrow", ci_FunctionsWithArrow, 6148, false, "FunctionsMenu", 0x0000, -1},

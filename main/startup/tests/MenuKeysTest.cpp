@@ -29,3 +29,31 @@ TEST_F(MenuKeysTest, EscClosesAnOpenMenuAndThePopUpMenu)
 }
 
 } // namespace
+
+namespace {
+
+// Each visible entry of the Functions menu once, under its own caption; the electric-line
+// button's drop-down holds its two kinds.
+TEST_F(MenuKeysTest, TheFunctionsMenuShowsEachItemOnce)
+{
+    QMenu* Functions = FindMainMenu(Form.get(), QStringLiteral("FunctionsMenu"));
+    ASSERT_NE(Functions, nullptr);
+    QStringList Captions;
+    for (QAction* A : Functions->actions())
+        if (A->isVisible() && !A->isSeparator())
+            Captions << A->text();
+    for (const QString& Caption : Captions)
+        EXPECT_EQ(Captions.count(Caption), 1) << Caption.toStdString();
+    auto* Electric = Form->findChild<QMenu*>(QStringLiteral("PopupElectricLine"));
+    ASSERT_NE(Electric, nullptr);
+    QStringList Kinds;
+    for (QAction* A : Electric->actions())
+        Kinds << A->objectName();
+    EXPECT_EQ(Kinds,
+              (QStringList{QStringLiteral("actFunctionsSelectElectricLines"),
+                           QStringLiteral("ActFunctionsSelectElectricLinesNodisConnection")}));
+    EXPECT_EQ(Action("ActFunctionsSelectElectricLinesNodisConnection")->text(),
+              QStringLiteral("Select electric lines no connection"));
+}
+
+} // namespace
