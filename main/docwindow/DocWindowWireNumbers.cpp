@@ -5,8 +5,16 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "project/document/DocPage.h"
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler FunctionsUpdateRefClickHandler("FunctionsUpdateRefClick");
+
+} // namespace
 
 namespace {
 
@@ -59,7 +67,7 @@ void PlcAddresses(TDocWindow& AWindow, QObject* ASender, bool ATransfer)
         return;
     if (WireNumberPlcServices().ShowPlcAddressDialog(AWindow, ATransfer)) {
         AWindow.FileHasChanged();
-        CallDocHandler(&AWindow, QStringLiteral("FunctionsUpdateRefClick"), ASender);
+        CallDocHandler(&AWindow, FunctionsUpdateRefClickHandler, ASender);
         AWindow.Redraw();
     }
 }

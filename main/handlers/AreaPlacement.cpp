@@ -19,6 +19,7 @@
 #include "handlers/HandlerFrame.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/PictureHandler.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
@@ -46,6 +47,13 @@
 
 #include <cmath>
 #include <unordered_set>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler RecreateRelayReferenceHandler("RecreateRelayReference");
+
+} // namespace
 
 using selection_detail::TRefHookScope;
 
@@ -318,7 +326,7 @@ void BeginAreaPaste(TDocWindow& AWindow, const T3DLongPoint& APoint, TCommFunc A
         if (Data.ContactRefOn && TargetRefs)
             A->Symbols()->ClearContactRefs();
         else if (Data.ContactRefOn != TargetRefs)
-            CallDocHandler(&W, QStringLiteral("RecreateRelayReference"), nullptr);
+            CallDocHandler(&W, RecreateRelayReferenceHandler, nullptr);
     }
     if (A->HasSymbols()) {
         A->Symbols()->CheckAndInsertReferenceIDs(Drawing->ReferenceIDs());

@@ -16,6 +16,7 @@
 #include "handlers/PictureHandler.h"
 #include "handlers/ScaleDialog.h"
 #include "handlers/SymbolHandler.h"
+#include "handlers/SymbolRoutines.h"
 #include "handlers/TextHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/FontEdit.h"
@@ -121,6 +122,12 @@ void RegisterHandlers()
                                CallCommandHandler(hk_Area, *Window, std::nullopt, cf_SubDrawing,
                                                   mbLeft);
                            });
+    RegisterDocHandler(QStringLiteral("SymbolNameGotoPage"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList& AArgs) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           if (Window && Window->SelectStatus())
+                               symtool::SymbolNameGotoPage(*Window, AArgs.value(0).toString());
+                       });
     for (const TEditCommand& Command : EditCommands) {
         const String Name = String::fromLatin1(Command.Name);
         if (HasDocHandler(Name))

@@ -94,5 +94,8 @@ bool PrepareSymbolData(TDocWindow& W, bool FromDataCommand, bool DialogFlags, bo
                        bool KeepRefID, TDocPage* APage, TGdrSymbol& S);
 // cf_Click on the current symbol.
 void ClickSelection(THandlerCall& C);
+// The symbol a command line names ("name" or "name:pin"): the symbol tool with every symbol of
+// that name selected.
+void SymbolNameGotoPage(TDocWindow& W, const String& AText);
 
 } // namespace symtool

@@ -192,6 +192,30 @@ void SelectCompOrName(THandlerCall& C)
     W.update();
 }
 
+} // namespace
+
+void SymbolNameGotoPage(TDocWindow& W, const String& AText)
+{
+    W.ChangeCommand(c_Symbol, false);
+    TSelectStatus& S = Sel(W);
+    const String Name = AText.section(u':', 0, 0).trimmed();
+    if (Name.isEmpty())
+        return;
+    S.SelectAllNameOrComp(W.DrawControl(), true, Name, false);
+    if (S.AreaHighLighted() && S.CurArea->Symbols()) {
+        S.HiLiSymbol = false;
+        S.MultiSelect = true;
+        S.SymbolMultiSelect = true;
+        // Several of the name: the selection window steps through them from the first.
+        if (const auto& Show = SymbolToolServices().SelectWindowShowSymbols;
+            Show && (S.MultiPageSelect || S.CurArea->Symbols()->Count() > 2))
+            Show(W, 1659, S.CurArea->Symbols(), nullptr);
+    }
+    W.update();
+}
+
+namespace {
+
 void NextPrev(THandlerCall& C)
 {
     TDocWindow& W = C.Window;

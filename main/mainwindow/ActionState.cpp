@@ -148,8 +148,10 @@ void TMainForm::Updatemenus(bool ChildUpd)
         {ci_EditUndo, "ActEditUndo"}};
     for (const auto& [Id, Name] : First)
         Offer(Id, Name, Open);
-    // Redo comes back through the window's undo bookkeeping.
-    Offer(ci_EditRedo, "ActEditRedo", false);
+    // Redo is offered with Undo; the active window's history then enables each as it can run.
+    Offer(ci_EditRedo, "ActEditRedo", Open);
+    if (TDocWindow* Doc = Open ? ActiveTDocWindow() : nullptr)
+        Doc->SetUndoControls();
     static const std::pair<int, const char*> Options[] = {
         {ci_OptionsPageData, "ActOptionsPageData"},
         {ci_OptionsProjectData, "ActOptionsProjectData"},

@@ -2,6 +2,7 @@
 // the user.
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/FileNames.h"
 #include "foundation/LogMessages.h"
 #include "foundation/Paths.h"
@@ -9,6 +10,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,6 +24,15 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler ViewZoomClickHandler("ViewZoomClick");
+const TDispatchedDocHandler ListsUpdatePartListClickHandler("ListsUpdatePartListClick");
+const TDispatchedDocHandler ListsUpdatePLCListClickHandler("ListsUpdatePLCListClick");
+
+} // namespace
 
 namespace {
 
@@ -197,13 +208,17 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
         if (!Doc)
             return true;
         TakeWord(Rest, Arg1);
+        const TPageServices& Pages = PageServices();
+        TDocPages* List = Doc->Drawing()->Pages();
         if (Arg1.toUpper() == u"ADD") {
-            CallDocHandler(Doc, QStringLiteral("InsertNewPage"), this, {0x7FFF});
+            // Past the last page: at the end, in the format of the last one.
+            if (Pages.InsertNewPage)
+                Pages.InsertNewPage(*Doc, 0x7FFF, List->Count() - 1, pf_Normal, String(), false);
         } else if (Arg1.toUpper() == u"DELETE") {
             TakeWord(Rest, Arg2);
             const std::optional<int> N = Number(Arg2);
-            if (N && *N >= 1 && *N <= Doc->Drawing()->Pages()->Count())
-                CallDocHandler(Doc, QStringLiteral("RemovePages"), this, {*N});
+            if (N && *N >= 1 && *N <= List->Count() && Pages.RemovePages)
+                Pages.RemovePages(*Doc, {List->Page(*N - 1)}, true, false, false);
         } else if (const std::optional<int> N = Number(Arg1)) {
             Doc->ChangePage(*N, false, true);
         } else {
@@ -221,25 +236,23 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
         if (V[0] && V[1] && V[2] && V[3])
             Doc->DoViewZoom(TLongPoint{*V[0], *V[1]}, TLongPoint{*V[2], *V[3]});
         else
-            CallDocHandler(Doc, QStringLiteral("ViewZoomClick"), this);
+            CallDocHandler(Doc, ViewZoomClickHandler, this);
     } else if (Keyword == u"LISTSUPDATEPARTLIST") {
         if (Doc)
-            CallDocHandler(Doc, QStringLiteral("ListsUpdatePartListClick"), this);
+            CallDocHandler(Doc, ListsUpdatePartListClickHandler, this);
     } else if (Keyword == u"LISTSUPDATEPLCLIST") {
         if (Doc)
-            CallDocHandler(Doc, QStringLiteral("ListsUpdatePLCListClick"), this);
+            CallDocHandler(Doc, ListsUpdatePLCListClickHandler, this);
     } else if (Keyword == u"OPTIONS") {
         if (!Doc)
             return true;
         const bool PageData = TakeWord(Rest, Arg1) && Arg1.toUpper() == u"PAGEDATA";
         bool Replaced = false;
+        const TPageServices& Headers = PageServices();
         if (PageData && TakeWord(Rest, Arg2) && Arg2.toUpper() == u"HEADER" &&
-            TakeWord(Rest, Arg3) && HasDocHandler(QStringLiteral("CheckReplaceHeaders"))) {
-            // The handler reports through its last argument whether it replaced them.
-            QVariant Done(false);
-            CallDocHandler(Doc, QStringLiteral("CheckReplaceHeaders"), this,
-                           {ResolveFileName(Arg3), QVariant::fromValue(&Done)});
-            Replaced = Done.toBool();
+            TakeWord(Rest, Arg3) && Headers.CheckReplaceHeaders) {
+            // The first header of every page of that kind, in the check mode.
+            Replaced = Headers.CheckReplaceHeaders(*Doc, 1, ResolveFileName(Arg3), 0, true, 1);
             if (Replaced)
                 Doc->RepaintFormAndCursor();
         }

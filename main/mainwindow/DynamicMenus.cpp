@@ -12,6 +12,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/graphics/Canvas.h"
 #include "project/ReferenceIDs.h"
@@ -30,6 +31,14 @@
 #include <QPixmap>
 
 #include <limits>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler FunctionsAddToObjGrpsClickHandler("FunctionsAddToObjGrpsClick");
+const TDispatchedDocHandler ViewGotoSelectSymbolClickHandler("ViewGotoSelectSymbolClick");
+
+} // namespace
 
 namespace {
 
@@ -89,7 +98,7 @@ void TMainForm::FillObjGrpMenu(QMenu& AMenu)
 void TMainForm::AddToObjGrpListClick(QObject* ASender)
 {
     if (IDocumentWindow* Doc = ActiveDocWindow())
-        CallDocHandler(Doc, QStringLiteral("FunctionsAddToObjGrpsClick"), ASender);
+        CallDocHandler(Doc, FunctionsAddToObjGrpsClickHandler, ASender);
 }
 
 void TMainForm::FillGotoSelectMenu(QMenu& AMenu)
@@ -134,7 +143,7 @@ void TMainForm::FillGotoSelectMenu(QMenu& AMenu)
         Item->setProperty("Tag", QVariant::fromValue(quintptr(S)));
         connect(Item, &QAction::triggered, this, [this, Item] {
             if (IDocumentWindow* Window = ActiveDocWindow())
-                CallDocHandler(Window, QStringLiteral("ViewGotoSelectSymbolClick"), Item);
+                CallDocHandler(Window, ViewGotoSelectSymbolClickHandler, Item);
         });
         ++Letter;
     }

@@ -36,3 +36,5 @@ struct TForwarderDef {
 const std::vector<TForwarderDef>& ForwarderDefs();
 // The forwarder of an action, null when the action has none.
 const TForwarderDef* FindForwarder(const String& AActionName);
+// The document handlers the router commands forward to.
+std::vector<String> RouterDocHandlerNames();

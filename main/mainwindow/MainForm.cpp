@@ -46,6 +46,7 @@
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/Cursors.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/control/ShortCuts.h"
@@ -80,6 +81,15 @@
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler ListsLoadPartListClickHandler("ListsLoadPartListClick");
+const TDispatchedDocHandler SymbolNameGotoPageHandler("SymbolNameGotoPage");
+const TDispatchedDocHandler ViewZoomPrevClickHandler("ViewZoomPrevClick");
+
+} // namespace
 
 namespace {
 
@@ -788,8 +798,8 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             TDocWindow* Doc = ActiveTDocWindow();
             if (Doc && QFileInfo(Arg).isFile()) {
                 // The handler takes the file as the window's last read parts list.
-                CallDocHandler(Doc, QStringLiteral("ListsLoadPartListClick"),
-                               Action("ActListsLoadPartList"), {Arg});
+                CallDocHandler(Doc, ListsLoadPartListClickHandler, Action("ActListsLoadPartList"),
+                               {Arg});
             }
             continue;
         }
@@ -889,7 +899,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             if (!Page.isEmpty())
                 Doc->PageNumberGotoPage(Page);
             if (!Symbol.isEmpty())
-                CallDocHandler(Doc, QStringLiteral("SymbolNameGotoPage"), this, {Symbol});
+                CallDocHandler(Doc, SymbolNameGotoPageHandler, this, {Symbol});
         }
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)
@@ -1174,7 +1184,7 @@ bool TMainForm::RunForwarder(QAction* AAction)
         if (QAction* Panning = Action("ActViewPanning"); Panning->isChecked())
             ExecuteAction(Panning);
         if (Doc && IsCtrlDown() && property("ZoomBtnMouse").toBool()) {
-            CallDocHandler(Doc, QStringLiteral("ViewZoomPrevClick"), AAction, Args);
+            CallDocHandler(Doc, ViewZoomPrevClickHandler, AAction, Args);
             return true;
         }
         break;

@@ -9,6 +9,7 @@
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/ShortCuts.h"
 #include "platform/rtl/Exceptions.h"
@@ -19,10 +20,18 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler ESCPressedHandler("ESCPressed");
+
+} // namespace
 
 namespace {
 
@@ -86,7 +95,10 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
             ReportUnhandledException(QStringLiteral("User activated error"));
             return true;
         }
-        if (AKey->key() == Qt::Key_Escape && EscapePressed())
+        // An open menu, pop-up or drop-down closes with its own Esc; the menu bar leaves its
+        // keyboard mode.
+        if (AKey->key() == Qt::Key_Escape && !QApplication::activePopupWidget() &&
+            !qobject_cast<QMenuBar*>(AWatched) && EscapePressed())
             return true;
     }
     ResetInactivity();
@@ -140,8 +152,8 @@ bool TMainForm::EscapePressed()
     TDocWindow* Doc = ActiveTDocWindow();
     if (!Doc)
         return false;
-    if (HasDocHandler(QStringLiteral("ESCPressed")))
-        CallDocHandler(Doc, QStringLiteral("ESCPressed"), this);
+    if (HasDocHandler(ESCPressedHandler))
+        CallDocHandler(Doc, ESCPressedHandler, this);
     else
         Doc->CancelZoom();
     return true;

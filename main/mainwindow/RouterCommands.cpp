@@ -4,12 +4,22 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/Forwarders.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 
 #include <QAction>
 #include <QHash>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler FunctionsAngledLinesClickHandler("FunctionsAngledLinesClick");
+const TDispatchedDocHandler FunctionsStraightLinesClickHandler("FunctionsStraightLinesClick");
+
+} // namespace
 
 namespace {
 
@@ -61,6 +71,19 @@ const TRouterRow RouterRows[] = {
      "RouterUpRightClick", 3},
     {"ActRouterPointToPoint", rk_CheckOnly, 0, "", "", 0},
 };
+
+} // namespace
+
+std::vector<String> RouterDocHandlerNames()
+{
+    std::vector<String> Names;
+    for (const TRouterRow& Row : RouterRows)
+        if (*Row.DocHandler)
+            Names.push_back(QString::fromLatin1(Row.DocHandler));
+    return Names;
+}
+
+namespace {
 
 const TRouterRow* FindRouterRow(const String& AName)
 {
@@ -188,10 +211,9 @@ bool TMainForm::RunRouterCommand(QAction* AAction)
     case rk_Angled:
         AAction->setChecked(Now);
         if (IDocumentWindow* Doc = ActiveDocWindow())
-            CallDocHandler(Doc,
-                           Now ? QStringLiteral("FunctionsAngledLinesClick")
-                               : QStringLiteral("FunctionsStraightLinesClick"),
-                           AAction);
+            CallDocHandler(
+                Doc, Now ? FunctionsAngledLinesClickHandler : FunctionsStraightLinesClickHandler,
+                AAction);
         break;
     case rk_CheckOnly:
         AAction->setChecked(Now);

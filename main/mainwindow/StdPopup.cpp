@@ -11,6 +11,7 @@
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/PopupFavoritesDialog.h"
@@ -20,6 +21,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler ESCPressedHandler("ESCPressed");
+const TDispatchedDocHandler EditDrawClickHandler("EditDrawClick");
+const TDispatchedDocHandler BranchState1ClickHandler("BranchState1Click");
+
+} // namespace
 
 namespace {
 
@@ -205,10 +215,9 @@ void TMainForm::CreateStdPopupMenu()
             &TMainForm::PopupFavoritesClick);
     connect(PopupItem("PopupStartEndFunction"), &QAction::triggered, this, [this] {
         if (IDocumentWindow* Doc = ActiveDocWindow())
-            CallDocHandler(Doc,
-                           Action("ActEditDraw")->isChecked() ? QStringLiteral("ESCPressed")
-                                                              : QStringLiteral("EditDrawClick"),
-                           PopupItem("PopupStartEndFunction"));
+            CallDocHandler(
+                Doc, Action("ActEditDraw")->isChecked() ? ESCPressedHandler : EditDrawClickHandler,
+                PopupItem("PopupStartEndFunction"));
     });
     // The sub-menus' items.
     QMenu* Branch = PopupItem("PopupBranch")->menu();
@@ -218,7 +227,7 @@ void TMainForm::CreateStdPopupMenu()
         State->setProperty("Tag", Tag);
         connect(State, &QAction::triggered, this, [this, State] {
             if (IDocumentWindow* Doc = ActiveDocWindow())
-                CallDocHandler(Doc, QStringLiteral("BranchState1Click"), State);
+                CallDocHandler(Doc, BranchState1ClickHandler, State);
         });
     }
     connect(Branch, &QMenu::aboutToShow, this, [this, Branch] { UpdateBranchStateItems(*Branch); });

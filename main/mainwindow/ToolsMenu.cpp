@@ -18,6 +18,7 @@
 #include "mainwindow/Plugins.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/ModulesDialog.h"
@@ -35,6 +36,20 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QUrl>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler ShowFileListDialogHandler("ShowFileListDialog");
+// The tool entries' markers.
+const TDispatchedDocHandler ListsLoadPartListClickHandler("ListsLoadPartListClick");
+const TDispatchedDocHandler ListsLDCompListFileClickHandler("ListsLDCompListFileClick");
+const TDispatchedDocHandler LpOrderExportHandler("LpOrderExport");
+const TDispatchedDocHandler SolarOrderExportHandler("SolarOrderExport");
+const TDispatchedDocHandler CalculationExportHandler("CalculationExport");
+const TDispatchedDocHandler MarkersOnOffHandler("MarkersOnOff");
+
+} // namespace
 
 namespace {
 
@@ -497,7 +512,7 @@ void TMainForm::ToolExecute(int ATool, bool AStartup)
     if (Has("#DATABASE#")) {
         if (Doc) {
             Doc->ChangeCommand(c_Symbol, false);
-            CallDocHandler(Doc, QStringLiteral("OpenSymbolMenu"), this);
+            OpenSymbolMenu(true);
         }
         return;
     }
@@ -505,12 +520,12 @@ void TMainForm::ToolExecute(int ATool, bool AStartup)
                                "#GDRKALK#", "#MARKERS#"})
         if (Has(Marker)) {
             static const QHash<QString, QString> Handlers = {
-                {QStringLiteral("#READPARTLIST#"), QStringLiteral("ListsLoadPartListClick")},
-                {QStringLiteral("#READCOMPLIST#"), QStringLiteral("ListsLDCompListFileClick")},
-                {QStringLiteral("#LPORDER#"), QStringLiteral("LpOrderExport")},
-                {QStringLiteral("#SOLARORDER#"), QStringLiteral("SolarOrderExport")},
-                {QStringLiteral("#GDRKALK#"), QStringLiteral("CalculationExport")},
-                {QStringLiteral("#MARKERS#"), QStringLiteral("MarkersOnOff")}};
+                {QStringLiteral("#READPARTLIST#"), ListsLoadPartListClickHandler},
+                {QStringLiteral("#READCOMPLIST#"), ListsLDCompListFileClickHandler},
+                {QStringLiteral("#LPORDER#"), LpOrderExportHandler},
+                {QStringLiteral("#SOLARORDER#"), SolarOrderExportHandler},
+                {QStringLiteral("#GDRKALK#"), CalculationExportHandler},
+                {QStringLiteral("#MARKERS#"), MarkersOnOffHandler}};
             if (Doc)
                 CallDocHandler(Doc, Handlers.value(QString::fromLatin1(Marker)), this);
             return;
@@ -546,7 +561,7 @@ void TMainForm::ToolExecute(int ATool, bool AStartup)
         for (const auto& Ext : ListExtensions)
             if (Upper.indexOf(QLatin1String(Ext[0])) >= 1) {
                 CallDocHandler(
-                    Doc, QStringLiteral("ShowFileListDialog"), this,
+                    Doc, ShowFileListDialogHandler, this,
                     QVariantList{QString::fromLatin1(Ext[1]).toInt(),
                                  ListDirectory + GetFileNamePart(0, Doc->Drawing()->FileName),
                                  Cmd});

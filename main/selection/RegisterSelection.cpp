@@ -16,6 +16,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
 
 #include <utility>
@@ -61,6 +62,76 @@ TSelectionTies TiesOf(const TSelectStatus& S)
     return T;
 }
 
+bool HeldDown(Qt::KeyboardModifier AKey)
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(AKey);
+}
+
+void TitleStep(TDocWindow& W, int AKindText, const String& AName)
+{
+    if (TMainUndoList* History = W.MainUndoList())
+        History->SetNextTitle(353, AKindText, W.LastPointed(), AName);
+}
+
+// The rotate command on what the selection holds: a quarter turn (AStep) or the angle of the box
+// (AAngle), one step of the window's history; AAngle gives the angle afterwards.
+bool RotateSelected(TSelectStatus& S, TDocWindow& W, TKvnCommand ACommand, bool AStep,
+                    Integer& AAngle)
+{
+    switch (ACommand) {
+    case c_Symbol: {
+        TGdrSymbol* Sym = S.CurSymbol;
+        // A join signal turns through its states or join types, which is not built here.
+        if (!Sym || dynamic_cast<const TJoinSignalRef*>(Sym->ObjectRef()))
+            return false;
+        if (AStep)
+            if (const TGdrSymbol* Active = S.ActiveSymbol())
+                AAngle = (Active->Direction() + 900) % 3600;
+        if (S.RubbSymbol) {
+            S.RubbSymbol->SetDirection(AAngle, true);
+        } else if (!AStep || HeldDown(Qt::ControlModifier) || !Sym->AnyConnectedLines()) {
+            TitleStep(W, 385, Sym->UndoName());
+            S.RotateSymbol(W.DrawControl(), AAngle, false, W.MainUndoList());
+        } else {
+            // Wires stay on the pins: the symbol switches its direction along them.
+            W.HandleCommand(cf_SwitchDir, mbLeft);
+        }
+        AAngle = Sym->Direction();
+        W.HandleCommand(cf_Rotate, mbLeft);
+        return true;
+    }
+    case c_Text: {
+        TGdrText* Text = S.CurText;
+        if (!Text)
+            return false;
+        if (HeldDown(Qt::ShiftModifier)) {
+            // Shift moves the origin on instead: nine origins, after the last the first.
+            if (TMainUndoList* History = W.MainUndoList())
+                History->SetNextTitle(2645, 0, W.LastPointed(), String());
+            S.ChangeTextOrigin(W.DrawControl(), TTextOrigin((int(Text->Origin()) + 1) % 9),
+                               W.MainUndoList());
+            return true;
+        }
+        if (AStep)
+            AAngle = (Text->Direction() + 900) % 3600;
+        TitleStep(W, 386, String());
+        S.RotateText(W.DrawControl(), AAngle, W.MainUndoList());
+        AAngle = Text->Direction();
+        W.HandleCommand(cf_Rotate, mbLeft);
+        return true;
+    }
+    case c_Arc:
+        if (!S.CurArc)
+            return false;
+        TitleStep(W, 387, String());
+        S.RotateArc(W.DrawControl(), 900, W.MainUndoList());
+        W.HandleCommand(cf_Rotate, mbLeft);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void RegisterSelection()
@@ -97,6 +168,7 @@ void RegisterSelection()
     Sel.PageRemoved = [](TSelectStatus& S, TDocPage* APage) { S.PageRemoved(APage); };
     Sel.Ties = &TiesOf;
     Sel.ActiveSymbol = [](const TSelectStatus& S) { return S.ActiveSymbol(); };
+    Sel.RotateSelected = &RotateSelected;
     Sel.SelectObject = [](TSelectStatus& S, TObject* AObject, TObject* AOwner) {
         if (auto* Conn = dynamic_cast<TConnection*>(AObject)) {
             auto* Owner = dynamic_cast<TGdrSymbol*>(AOwner);

@@ -1,4 +1,5 @@
 #include "docwindow/commands/EditCommands.h"
+#include "docwindow/commands/SymbolCommands.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -739,6 +740,11 @@ void RegisterEditCommands()
 {
     RegisterDispatchCommands();
     RegisterWindowCommand("EditRotateClick", &EditRotateClick);
+    // The branch sub-menu's items carry the state in their tag.
+    RegisterWindowCommand("BranchState1Click", [](TDocWindow& AWindow, QObject* ASender) {
+        if (const QVariant Tag = ASender ? ASender->property("Tag") : QVariant(); Tag.isValid())
+            SetBranchState(AWindow, Tag.toInt());
+    });
     RegisterWindowCommand("PopupDontShowWarningTypesClick", &PopupDontShowWarningTypesClick);
     RegisterWindowCommand("PopupToFrontClick",
                           [](TDocWindow& AWindow, QObject*) { DrawOrder(AWindow, cf_ToFront); });

@@ -19,10 +19,18 @@
 #include "library/gui/RegisterPickWindows.h"
 #include "library/gui/StateFigure.h"
 #include "library/gui/SymbolLibraryMenu.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "project/document/DocPage.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler FunctionsSubDrawingClickHandler("FunctionsSubDrawingClick");
+
+} // namespace
 
 namespace {
 
@@ -94,9 +102,9 @@ void RegisterPickWindowHost()
         TDocWindow* Window = LastActivatedDocWindow();
         const String File = kvndbdlg::GetSubDrawingVal();
         if (!Window || IsBlank(File) || !QFileInfo::exists(File) ||
-            !HasDocHandler(QStringLiteral("FunctionsSubDrawingClick")))
+            !HasDocHandler(FunctionsSubDrawingClickHandler))
             return false;
-        CallDocHandler(Window, QStringLiteral("FunctionsSubDrawingClick"), nullptr, {});
+        CallDocHandler(Window, FunctionsSubDrawingClickHandler, nullptr, {});
         return true;
     };
     SetPickWindowHostServices(std::move(Host));

@@ -184,7 +184,12 @@ void TSpeedBars::CreateLineBar()
     QToolButton* Electric =
         AddActionButton(Bar, "ELectricLineToolBtn", "ActFunctionsElectricLines", true);
     Electric->setPopupMode(QToolButton::MenuButtonPopup);
-    Electric->setMenu(Named(new QMenu(&FForm), "PopupElectricLine"));
+    QMenu* ElectricMenu = Named(new QMenu(&FForm), "PopupElectricLine");
+    for (const char* Kind :
+         {"actFunctionsSelectElectricLines", "ActFunctionsSelectElectricLinesNodisConnection"})
+        if (QAction* A = FForm.Action(Kind))
+            ElectricMenu->addAction(A);
+    Electric->setMenu(ElectricMenu);
     QAction* Sep = Bar->addSeparator();
     Sep->setObjectName(QStringLiteral("LineSeparator"));
     FControls.insert("LineSeparator", Sep);

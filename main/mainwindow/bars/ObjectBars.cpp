@@ -18,6 +18,7 @@
 #include "links/TextLink.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
@@ -30,6 +31,19 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+// The document window's handlers this file calls by name.
+const TDispatchedDocHandler SetLastHeightCoteValueHandler("SetLastHeightCoteValue");
+const TDispatchedDocHandler SpeedBoxChangeHandler("SpeedBoxChange");
+const TDispatchedDocHandler RotateCurrentObjectHandler("RotateCurrentObject");
+const TDispatchedDocHandler SymbolTextChangeHandler("SymbolTextChange");
+const TDispatchedDocHandler ViewGotoPageClickHandler("ViewGotoPageClick");
+const TDispatchedDocHandler ViewSelectPageClickHandler("ViewSelectPageClick");
+const TDispatchedDocHandler EditDataClickHandler("EditDataClick");
+
+} // namespace
 
 namespace {
 
@@ -164,7 +178,7 @@ void TSpeedBars::CreateObjectBars()
     connect(Box, qOverload<int>(&QComboBox::activated), this, [this](int AIndex) {
         FHeightCoteChanged = true;
         if (TDocWindow* Doc = FForm.ActiveTDocWindow())
-            CallDocHandler(Doc, QStringLiteral("SetLastHeightCoteValue"), nullptr, {AIndex});
+            CallDocHandler(Doc, SetLastHeightCoteValueHandler, nullptr, {AIndex});
     });
     Box->installEventFilter(this);
     if (Box->lineEdit())
@@ -385,7 +399,7 @@ void TSpeedBars::FocusActiveChild()
 void TSpeedBars::SpeedBoxChange(QObject* AControl)
 {
     if (TDocWindow* Doc = FForm.ActiveTDocWindow())
-        CallDocHandler(Doc, QStringLiteral("SpeedBoxChange"), AControl);
+        CallDocHandler(Doc, SpeedBoxChangeHandler, AControl);
 }
 
 void TSpeedBars::RotateCurrentObject(QComboBox* ABox)
@@ -393,7 +407,7 @@ void TSpeedBars::RotateCurrentObject(QComboBox* ABox)
     if (!FForm.DoStandardOnClick(ci_EditRotate, ABox))
         return;
     if (TDocWindow* Doc = FForm.ActiveTDocWindow())
-        CallDocHandler(Doc, QStringLiteral("RotateCurrentObject"), ABox, {false});
+        CallDocHandler(Doc, RotateCurrentObjectHandler, ABox, {false});
 }
 
 bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
@@ -427,7 +441,7 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
             else if (Kind == bk_Design && Combo)
                 if (TDocWindow* Doc = FForm.ActiveTDocWindow())
                     CallDocHandler(
-                        Doc, QStringLiteral("SymbolTextChange"), Combo,
+                        Doc, SymbolTextChangeHandler, Combo,
                         {int(DesignTextType(Combo->objectName())), Combo->currentText()});
             if (Kind != bk_Speed && Kind != bk_LastText)
                 FocusActiveChild();
@@ -438,7 +452,7 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (Type == QEvent::FocusOut && Kind == bk_Design && AWatched == Box) {
         if (auto* Combo = qobject_cast<QComboBox*>(Box))
             if (TDocWindow* Doc = FForm.ActiveTDocWindow())
-                CallDocHandler(Doc, QStringLiteral("SymbolTextChange"), Combo,
+                CallDocHandler(Doc, SymbolTextChangeHandler, Combo,
                                {int(DesignTextType(Combo->objectName())), Combo->currentText()});
     }
     if (Type == QEvent::MouseButtonPress) {
@@ -455,8 +469,7 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
         } else if (Name == u"StatusPage") {
             if (TDocWindow* Doc = FForm.ActiveTDocWindow(); Doc && !Doc->InDesignSymbol())
                 CallDocHandler(Doc,
-                               IsCtrlDown() ? QStringLiteral("ViewGotoPageClick")
-                                            : QStringLiteral("ViewSelectPageClick"),
+                               IsCtrlDown() ? ViewGotoPageClickHandler : ViewSelectPageClickHandler,
                                AWatched);
         } else if (Name == u"StatusSnap" || Name == u"StatusScale" || Name == u"StatusPageSize" ||
                    Name == u"StatusPageType" || Name == u"StatusGrid") {
@@ -466,7 +479,7 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
             QAction* Data = FForm.Action("ActEditData");
             if (Data && Data->isEnabled())
                 if (TDocWindow* Doc = FForm.ActiveTDocWindow())
-                    CallDocHandler(Doc, QStringLiteral("EditDataClick"), AWatched);
+                    CallDocHandler(Doc, EditDataClickHandler, AWatched);
         }
     }
     if (Type == QEvent::Enter) {

@@ -1,4 +1,5 @@
 #include "mainwindow/control/DocumentWindow.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 
 #include "foundation/LogMessages.h"
 
@@ -13,7 +14,23 @@ QHash<String, TDocHandler>& Handlers()
     return Value;
 }
 
+std::vector<String>& Dispatched()
+{
+    static std::vector<String> Value;
+    return Value;
+}
+
 } // namespace
+
+TDispatchedDocHandler::TDispatchedDocHandler(const char* AName) : FName(QString::fromLatin1(AName))
+{
+    Dispatched().push_back(FName);
+}
+
+const std::vector<String>& DispatchedDocHandlerNames()
+{
+    return Dispatched();
+}
 
 IDocumentWindow* AsDocumentWindow(QWidget* AWidget)
 {

@@ -47,7 +47,7 @@ const std::vector<TMainActionDef> ActionDefs = {
     {"ActEditPasteSpecial", ci_EditPasteSpecial, 6026, false, "EditMenu", 0x0000, -1},
     {"ActEditDelete", ci_EditDelete, 6027, false, "EditMenu", 0x002E, 11},
     {"ActEditMove", ci_EditMove, 6028, false, "EditMenu", 0x004D, -1},
-    {"ActEditRotate", ci_EditRotate, 6029, false, "EditMenu", 0x0052, 22},
+    {"ActEditRotate", ci_EditRotate, 6029, false, "EditMenu", 0x0000, 22},
     {"ActEditVMirror", ci_EditVMirror, 6030, false, "EditMenu", 0x0000, 25},
     {"ActEditHMirror", ci_EditHMirror, 6031, false, "EditMenu", 0x0000, 24},
     {"ActEditPinSwop", ci_EditPinSwop, 6032, false, "EditMenu", 0x0000, -1},
@@ -169,8 +169,9 @@ const std::vector<TMainActionDef> ActionDefs = {
     {"ActFunctionsFillArea", ci_FunctionsFillArea, 6143, false, "FunctionsMenu", 0x0000, -1},
     {"ActFunctionsElectricLines", ci_FunctionsElectricLines, 514, false, "FunctionsMenu", 0x0000,
      -1},
-    {"actFunctionsSelectElectricLines", -1, 514, false, "FunctionsMenu", 0x0000, -1},
-    {"ActFunctionsSelectElectricLinesNodisConnection", -1, 6146, false, "FunctionsMenu", 0x0000,
+    // The electric-line button's drop-down holds these two (the line bar adds them).
+    {"actFunctionsSelectElectricLines", -1, 514, false, "PopupElectricLine", 0x0000, -1},
+    {"ActFunctionsSelectElectricLinesNodisConnection", -1, 6146, false, "PopupElectricLine", 0x0000,
      -1},
     {"ActFunctionsJumperLink", ci_FunctionsJumperLink, 6147, false, "FunctionsMenu", 0x0000, -1},
     {"ActFunctionsWithArrow", ci_FunctionsWithArrow, 6148, false, "FunctionsMenu", 0x0000, -1},
@@ -675,6 +676,12 @@ void TRegistration::Edit()
             if (Delete && KeySequenceToShortCut(Delete->shortcut()) == 0x2E)
                 Delete->setShortcuts(
                     {Delete->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del"))});
+        } else if (AName == u"ActEditRedo") {
+            // Redo answers the other common key too.
+            QAction* Redo = Action("ActEditRedo");
+            if (Redo && Redo->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Y))
+                Redo->setShortcuts(
+                    {Redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
         } else if (AName == u"ActEditRotate") {
             if (QWidget* Panel = Widget("SymbolRotatePanel")) {
                 Panel->setVisible(FCtrl.GetBtnUsed(ci_EditRotate));

@@ -64,9 +64,8 @@ struct OutsideWorkTest : ::testing::Test {
                            QString::number(AFunction);
         };
         SetDocFileDialogs(Dialogs);
-        for (const char* Name :
-             {"ListsLoadPartListClick", "SymbolNameGotoPage", "InsertNewPage", "RemovePages",
-              "ViewZoomClick", "ListsUpdatePartListClick", "ListsUpdatePLCListClick"})
+        for (const char* Name : {"ListsLoadPartListClick", "SymbolNameGotoPage", "ViewZoomClick",
+                                 "ListsUpdatePartListClick", "ListsUpdatePLCListClick"})
             RegisterDocHandler(QString::fromLatin1(Name), [this, Name](IDocumentWindow&, QObject*,
                                                                        const QVariantList& A) {
                 QStringList Args;
@@ -375,8 +374,6 @@ TEST_F(OutsideWorkTest, KeywordsWithGoodMissingAndWrongArguments)
         const char* Line;
         const char* Handled;
     } Rows[] = {
-        {"viewselectpage ADD", "InsertNewPage(32767)"},
-        {"VIEWSELECTPAGE DELETE 2", "RemovePages(2)"},
         {"VIEWSELECTPAGE DELETE 0", ""},
         {"VIEWSELECTPAGE DELETE 4", ""},
         {"VIEWSELECTPAGE DELETE x", ""},
@@ -394,6 +391,14 @@ TEST_F(OutsideWorkTest, KeywordsWithGoodMissingAndWrongArguments)
         Form->ExecuteCommandFile(WriteCmd("k.cmd", QString::fromLatin1(Row.Line)));
         EXPECT_EQ(Handled.join(u' '), QString::fromLatin1(Row.Handled)) << Row.Line;
     }
+    TDocPages* Pages = Form->ActiveTDocWindow()->Drawing()->Pages();
+    ASSERT_EQ(Pages->Count(), 3) << "DELETE 0, 4 and x left the pages alone";
+    Form->ExecuteCommandFile(WriteCmd("a.cmd", QStringLiteral("viewselectpage ADD")));
+    ASSERT_EQ(Pages->Count(), 4) << "a page at the end";
+    TDocPage* Second = Pages->Page(1);
+    Form->ExecuteCommandFile(WriteCmd("d.cmd", QStringLiteral("VIEWSELECTPAGE DELETE 2")));
+    ASSERT_EQ(Pages->Count(), 3);
+    EXPECT_NE(Pages->Page(1), Second) << "the second page went";
     Form->ActiveTDocWindow()->ChangePage(1, false, false);
     Form->ExecuteCommandFile(WriteCmd("p.cmd", QStringLiteral("VIEWSELECTPAGE 3")));
     EXPECT_EQ(CurIndex(), 2) << "the third page";

@@ -11,6 +11,7 @@
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DispatchedHandlers.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/SymbolParts.h"
 #include "options/SymbolStandardLists.h"
@@ -133,9 +134,9 @@ TEST(RegisterAll, WhatATextNamesGoesToTheDesktopAndAMissingFileIsRefused)
     EXPECT_FALSE(Open.OpenWithDesktop(QStringLiteral("file:///nonexistent/folder/drawing.pdf")));
 }
 
-// A pop-up item or a forwarded action whose document handler nobody registered does nothing
-// when chosen.
-TEST(RegisterAll, EveryDocumentHandlerOfThePopUpMenuAndTheActionsIsRegistered)
+// A pop-up item, a forwarded action, a router command, a command-file line, a tool entry's marker
+// or a bar whose document handler nobody registered does nothing when used.
+TEST(RegisterAll, EveryDocumentHandlerTheProgramCallsByNameIsRegistered)
 {
     for (const QString& Name : StdPopupDocHandlerNames())
         EXPECT_TRUE(HasDocHandler(Name)) << "pop-up: " << Name.toStdString();
@@ -145,6 +146,12 @@ TEST(RegisterAll, EveryDocumentHandlerOfThePopUpMenuAndTheActionsIsRegistered)
                 << Def.Action.toStdString() << ": " << Def.DocHandler.toStdString();
         }
     }
+    for (const QString& Name : RouterDocHandlerNames())
+        EXPECT_TRUE(HasDocHandler(Name)) << "router: " << Name.toStdString();
+    // The names called from command files, tool entries, bars, menus filled as they open.
+    ASSERT_FALSE(DispatchedDocHandlerNames().empty());
+    for (const QString& Name : DispatchedDocHandlerNames())
+        EXPECT_TRUE(HasDocHandler(Name)) << "called by name: " << Name.toStdString();
 }
 
 // A tool's click selection goes to the outside program's window only after it asked for
