@@ -776,7 +776,6 @@ TGdrSymbol* WithFunctionText(TGdrSymbol* S)
 {
     auto* T = new TSymbolTexts(4);
     T->SetFunctionText(new TGdrText("", 250, 0, 0, to_LB, 0, S->Position()));
-    delete S->SymbolTexts();
     S->SetSymbolTexts(T);
     return S;
 }
