@@ -21,6 +21,7 @@ struct TNetFileRow {
     String SymbolName; // the symbol's full name
     String PinName;
     String NetName;
+    int Net = -1; // the net's place in the file: nets without a name stay apart by it
 };
 
 class INetFileIO {

@@ -383,10 +383,12 @@ bool ReadNetList(TDrawing* ADrawing, const String& AFileName, const String& AFor
     }
     TNetList list(ADrawing);
     TNets& nets = list.Nets();
-    // One net per net name, in the order the file names them.
+    // One net per net name, in the order the file names them; a net without a name is one of
+    // its own.
     std::map<String, TNet*> byName;
+    std::map<int, TNet*> unnamed;
     for (const TNetFileRow& row : rows) {
-        TNet*& net = byName[row.NetName];
+        TNet*& net = row.NetName.isEmpty() ? unnamed[row.Net] : byName[row.NetName];
         if (!net) {
             auto made = std::make_unique<TNet>();
             made->NetName = row.NetName;

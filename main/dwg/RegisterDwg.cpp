@@ -22,13 +22,18 @@ double StrokeFontWidth(const String& Text, double Height, double WidthFactor)
     return (Text.size() - 1) * 1.5 * W + W;
 }
 
+// The program's own stroke font under its names ("txt", "KvnFont", with or without ".shx"), or a
+// shape file that is there: any other shape font name is a font the drawing lacks.
 bool IsStrokeFontFile(const String& FontFile)
 {
     const QFileInfo Info(FontFile);
     const String Suffix = Info.suffix().toLower();
     const String Base = Info.completeBaseName().toLower();
-    return Suffix == QLatin1String("shx") || Base == QLatin1String("txt") ||
-           Base == QLatin1String("kvnfont");
+    const bool Shape = Suffix == QLatin1String("shx");
+    if ((Shape || Suffix.isEmpty()) &&
+        (Base == QLatin1String("txt") || Base == QLatin1String("kvnfont")))
+        return true;
+    return Shape && Info.isFile();
 }
 
 // The family of a TrueType file name ("arial.ttf" is Arial, "DejaVuSans.ttf" DejaVu Sans).

@@ -500,6 +500,10 @@ void MoveSymbolWithLines(TDrawControl* ADCt, TGdrSymbol* ASymbol, T3DLongPoint A
                     L->UnDraw(ADCt);
                 if (AlignLines)
                     MoveLinePointAligned(nullptr, L, P, To, APage, RecordUndo, UndoList);
+                else if (RecordUndo)
+                    // Undone after the line a straightening below replaces is back, so the
+                    // point that line took along returns too.
+                    RecordPoint(UndoList, APage, L, P);
                 P->SetPosition(To);
                 if (std::find(Dragged.begin(), Dragged.end(), L) == Dragged.end())
                     Dragged.push_back(L);

@@ -1,8 +1,10 @@
 #include "editing/PageListUndo.h"
 
+#include "editing/UndoItem.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 
 #include <unordered_map>
 
@@ -12,7 +14,8 @@ TPageListSnapshot::TPageListSnapshot(const TDrawing& ADrawing)
     FEntries.reserve(std::size_t(Pages->Count()));
     for (int I = 0; I < Pages->Count(); ++I) {
         TDocPage* P = Pages->Page(I);
-        FEntries.push_back({P, P->PageNumber(), P->Title(), Integer(P->PageFunction())});
+        FEntries.push_back(
+            {P, P->PageNumber(), P->Title(), Integer(P->PageFunction()), FirstRefOf(*P)});
     }
 }
 
@@ -33,7 +36,15 @@ void TPageListSnapshot::RecordChanges(const TDrawing& ADrawing, TUndoList& AList
             E.Function != Integer(P->PageFunction()))
             AList.AddUndoItem(uf_Change, nullptr, P,
                               new TPageRecordData(E.Number, E.Title, E.Function));
+        if (E.FirstRef != FirstRefOf(*P))
+            AList.AddUndoItem(uf_Change, nullptr, P, new TPageRefData(E.FirstRef));
     }
+}
+
+String FirstRefOf(const TDocPage& APage)
+{
+    const TPageReference* R = APage.PageReference();
+    return R ? R->MainFirstref() : String();
 }
 
 void RecordInsertedPages(TUndoList& AList, const std::vector<TDocPage*>& APages)

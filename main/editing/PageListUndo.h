@@ -1,8 +1,9 @@
 #pragma once
 
 // The undo of changes to a project's page list. A page operation takes a snapshot of every
-// page's number, title and function first; afterwards the pages whose data changed are recorded
-// beside the pages it inserted, removed or moved, so one step puts all of it back.
+// page's number, title, function and first reference label first; afterwards the pages whose data
+// changed are recorded beside the pages it inserted, removed or moved, so one step puts all of it
+// back.
 
 #include "editing/UndoList.h"
 
@@ -11,11 +12,22 @@
 class TDrawing;
 class TDocPage;
 
+// What a page's first main reference label was (uf_Change of a page): page operations renew
+// the reference chain of the pages they leave in place.
+class TPageRefData : public TMainObject {
+public:
+    explicit TPageRefData(const String& AFirstRef) : FFirstRef(AFirstRef) {}
+    String FFirstRef;
+};
+// The first label of APage's main reference; empty without one.
+String FirstRefOf(const TDocPage& APage);
+
 class TPageListSnapshot {
 public:
     explicit TPageListSnapshot(const TDrawing& ADrawing);
-    // A uf_Change item (TPageRecordData) for each page of the snapshot still in ADrawing whose
-    // number, title or function differs from the snapshot's.
+    // For each page of the snapshot still in ADrawing a uf_Change item (TPageRecordData) when
+    // its number, title or function differs from the snapshot's, and one (TPageRefData) when
+    // its first main reference label does.
     void RecordChanges(const TDrawing& ADrawing, TUndoList& AList) const;
 
 private:
@@ -24,6 +36,7 @@ private:
         String Number;
         String Title;
         Integer Function;
+        String FirstRef;
     };
     std::vector<TEntry> FEntries;
 };

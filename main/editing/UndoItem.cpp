@@ -2,6 +2,7 @@
 
 #include "editing/AccessoryUndo.h"
 #include "editing/Commands.h"
+#include "editing/PageListUndo.h"
 #include "editing/UndoList.h"
 #include "foundation/DefsObject.h"
 #include "model/Arcs.h"
@@ -13,6 +14,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
@@ -971,6 +973,13 @@ void TUndoActions::DoChange()
         P->SetPageNumber(D->FPageNumber);
         P->SetTitle(D->FTitle);
         P->SetPageFunction(TPageFunction(D->FPageFunction));
+        return;
+    }
+    if (auto* P = dynamic_cast<TDocPage*>(O); P && dynamic_cast<TPageRefData*>(I.FChangeObject)) {
+        auto* D = static_cast<TPageRefData*>(I.FChangeObject);
+        Inverse(uf_Change, I.FUndoPage, P, new TPageRefData(FirstRefOf(*P)));
+        if (TPageReference* Ref = P->PageReference())
+            Ref->SetMainFirstref(D->FFirstRef);
         return;
     }
     if (auto* P = dynamic_cast<TDocPage*>(O); P && dynamic_cast<TPageTextsData*>(I.FChangeObject)) {

@@ -700,12 +700,14 @@ void TCompListHandler::FindComps(TListMaster* AMasterData, const TSelectStatus* 
             FSorter->GetComponents(Current, true, false, false, Area->Lines(), tt_SymbolName,
                                    tt_SymbolArticle, JumpersOnly, {}, String(), GroupLayers(),
                                    false);
-    } else if (ASelection && Current && (ASelection->CurSymbol || ASelection->CurLine)) {
-        if (ASelection->CurSymbol)
+    } else if (ASelection && Current &&
+               (ASelection->SymbolHighLighted() || ASelection->LineHighLighted())) {
+        // Only what the user chose: the window's current symbol alone chooses nothing.
+        if (ASelection->SymbolHighLighted())
             FSorter->GetComponents(Current, CheckExists, false, false, ASelection->CurSymbol,
                                    tt_SymbolName, tt_SymbolArticle, false, {}, String(),
                                    GroupLayers(), false);
-        if (Lines && ASelection->CurLine)
+        if (Lines && ASelection->LineHighLighted())
             FSorter->GetComponents(Current, true, false, false, ASelection->CurLine, tt_SymbolName,
                                    tt_SymbolArticle, JumpersOnly, {}, String(), GroupLayers(),
                                    false);

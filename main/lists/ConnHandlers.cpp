@@ -152,7 +152,8 @@ TObject* TConnListHandler::SelectedSymbols(const TSelectStatus* ASelection,
         AHasSelection = true;
         return NormalOrPower(Window().CurPage()) ? ASelection->CurArea->Symbols() : nullptr;
     }
-    if (ASelection->CurSymbol) {
+    // Only a symbol the user chose: the window's current symbol alone chooses nothing.
+    if (ASelection->SymbolHighLighted()) {
         AHasSelection = true;
         return NormalOrPower(Window().CurPage()) ? ASelection->CurSymbol : nullptr;
     }

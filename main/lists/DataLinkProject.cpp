@@ -252,6 +252,8 @@ String TDataLink::GetPageData(const String& DataName, Integer, Byte AOptions, TD
 
 String TDataLink::GetPageIndex(const String&, Integer, Byte, TDfOptions*, TDataField*)
 {
+    if (!FDrawing)
+        return String();
     return IntToStr(CurrentPage() ? FDrawing->PageIndex() : 0);
 }
 

@@ -925,11 +925,18 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     // 6: the last project again when no window exists. The windows just printed and closed
     // still count until they are gone (they leave the list at once here, and the program may
     // be about to end for them). The program's own command line waits in the queue at start:
-    // its files are still to open.
+    // its files are still to open. A command file opens what it names and nothing else; a
+    // last project that is gone leaves the list.
     if (ClosedHere == 0 && Defs() && Defs()->AutoLoadProject() &&
         FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0 &&
-        !QueuedFileArgument())
-        OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);
+        !QueuedFileArgument() && FCmdFile.isEmpty()) {
+        String Last = FPickFiles->GetFiles(0);
+        TIoCadFile* Reader = ProgramCadFile();
+        if (Reader && Reader->FilenameExists(Last, true, false, true, false))
+            OpenFile(Last, ls_Project, false, true, true);
+        else
+            FPickFiles->RemoveFile(0);
+    }
     if (PrintAndExit)
         AskTerminate();
     return PrintAndExit;

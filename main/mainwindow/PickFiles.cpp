@@ -101,6 +101,14 @@ void TPickFiles::InsertFile(const String& AFileName)
     UpdateMenu();
 }
 
+void TPickFiles::RemoveFile(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FFiles.Count())
+        return;
+    FFiles.Delete(AIndex);
+    UpdateMenu();
+}
+
 void TPickFiles::SetVisible(bool AVisible)
 {
     for (const QPointer<QAction>& Item : FMenuItems)

@@ -33,6 +33,8 @@ public:
     // spelling of a name that differs only in case), else inserted, the oldest dropped at the
     // limit.
     void InsertFile(const String& AFileName);
+    // Drops the entry at AIndex (a file that is gone); nothing for an index out of range.
+    void RemoveFile(int AIndex);
     void SetVisible(bool AVisible);
     void UpdateMenu();
     const String& SetupFile() const { return FSetupFile; }

@@ -356,6 +356,9 @@ void TMainForm::InitToolsMenu(bool AFirst)
     }
     if (FBars)
         FBars->RemoveUnusedToolButtons();
+    // A rebuild follows the open documents as the menu state does.
+    if (!AFirst)
+        Updatemenus(false);
 }
 
 void TMainForm::PluginClick(QObject* ASender)

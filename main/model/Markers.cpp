@@ -11,6 +11,12 @@
 
 namespace {
 std::unique_ptr<TMarkers> GMarkers;
+
+// A window without a size maps points to the coordinate limits: offsets from them saturate.
+TPoint Offset(const TPoint& P, Int64 DX, Int64 DY)
+{
+    return TPoint{SaturatedCoordinate(P.X + DX), SaturatedCoordinate(P.Y + DY)};
+}
 } // namespace
 
 TMarkers* Markers()
@@ -64,7 +70,8 @@ bool TMarkers::Place(TDrawControl& ADCt, const T3DLongPoint& APos, bool WindowTe
 
 void TMarkers::Line(TCanvas& C, Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    DrawCanvasLine(C, Position.X + X1, Position.Y + Y1, Position.X + X2, Position.Y + Y2);
+    const TPoint A = Offset(Position, X1, Y1), B = Offset(Position, X2, Y2);
+    DrawCanvasLine(C, A.X, A.Y, B.X, B.Y);
 }
 
 void TMarkers::DrawCross(TDrawControl& ADCt, const T3DLongPoint& APos, TColor APenIndex)
@@ -146,23 +153,21 @@ void TMarkers::DCDrawX(TDrawControl& ADCt, TCanvas& ADC, Integer ASizeFactor,
     if (!DoDisplayMarker(ADCt))
         return;
     SetPosition(ADCt, APos);
-    const Integer A = ASizeFactor * ADCt.MarkerX2(), B = ASizeFactor * ADCt.MarkerY2();
-    DrawClippedLineDC(ADC, ADCt.WinRect(), TPoint{Position.X - A, Position.Y + B},
-                      TPoint{Position.X + A, Position.Y - B});
+    const Int64 A = Int64(ASizeFactor) * ADCt.MarkerX2(), B = Int64(ASizeFactor) * ADCt.MarkerY2();
+    DrawClippedLineDC(ADC, ADCt.WinRect(), Offset(Position, -A, B), Offset(Position, A, -B));
 }
 
 void TMarkers::MakeBox(TDrawControl& ADCt, Integer SizeFactor)
 {
-    Integer A, B;
+    Int64 A, B;
     if (SizeFactor > 0) {
-        A = SizeFactor * ADCt.MarkerX2();
-        B = SizeFactor * ADCt.MarkerY2();
+        A = Int64(SizeFactor) * ADCt.MarkerX2();
+        B = Int64(SizeFactor) * ADCt.MarkerY2();
     } else {
-        A = B = -SizeFactor;
+        A = B = -Int64(SizeFactor);
     }
-    const Integer X = Position.X, Y = Position.Y;
-    FPoints = {TPoint{X - A, Y - B}, TPoint{X + A, Y - B}, TPoint{X + A, Y + B},
-               TPoint{X - A, Y + B}, TPoint{X - A, Y - B}};
+    FPoints = {Offset(Position, -A, -B), Offset(Position, A, -B), Offset(Position, A, B),
+               Offset(Position, -A, B), Offset(Position, -A, -B)};
 }
 
 void TMarkers::DrawClosed(TDrawControl& ADCt, TCanvas& C, bool FillIt)
@@ -290,9 +295,9 @@ void TMarkers::DrawDiamontIn(TDrawControl& ADCt, bool FillIt, const T3DLongPoint
         return;
     TCanvas& C = *ADCt.Canvas();
     SetPen(ADCt, AMappedColor);
-    const Integer X = Position.X, Y = Position.Y, X2 = ADCt.MarkerX2(), Y2 = ADCt.MarkerY2();
-    FPoints = {TPoint{X, Y + Y2}, TPoint{X - X2, Y}, TPoint{X, Y - Y2}, TPoint{X + X2, Y},
-               TPoint{X, Y + Y2}};
+    const Int64 X2 = ADCt.MarkerX2(), Y2 = ADCt.MarkerY2();
+    FPoints = {Offset(Position, 0, Y2), Offset(Position, -X2, 0), Offset(Position, 0, -Y2),
+               Offset(Position, X2, 0), Offset(Position, 0, Y2)};
     if (FillIt) {
         SetBrushStyleColor(C.Brush(), bsSolid, AMappedColor);
         // Masking lays the colour over what lies below; erasing must cover it instead, as a mask
@@ -323,9 +328,9 @@ void TMarkers::DrawConnSelectIn(TDrawControl& ADCt, bool FillIt, const T3DLongPo
         return;
     TCanvas& C = *ADCt.Canvas();
     SetPen(ADCt, AMappedColor);
-    const Integer X = Position.X, Y = Position.Y, X2 = ADCt.MarkerX2(), Y2 = ADCt.MarkerY2();
-    FPoints = {TPoint{X + X2, Y + Y2}, TPoint{X - X2, Y + Y2}, TPoint{X - X2, Y - Y2},
-               TPoint{X + X2, Y - Y2}, TPoint{X + X2, Y + Y2}};
+    const Int64 X2 = ADCt.MarkerX2(), Y2 = ADCt.MarkerY2();
+    FPoints = {Offset(Position, X2, Y2), Offset(Position, -X2, Y2), Offset(Position, -X2, -Y2),
+               Offset(Position, X2, -Y2), Offset(Position, X2, Y2)};
     if (FillIt)
         SetBrushStyleColor(C.Brush(), bsSolid, AMappedColor);
     DrawClosed(ADCt, C, FillIt);

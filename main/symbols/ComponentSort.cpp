@@ -1345,6 +1345,7 @@ void TComponentSort::GetPartNames()
     }
 }
 
+// True when no other entry has the same full name; false outside the list.
 bool TComponentSort::IsOnlyCompWithThisName(Integer AIndex)
 {
     if (AIndex < 0 || AIndex >= Count())
@@ -1357,7 +1358,7 @@ bool TComponentSort::IsOnlyCompWithThisName(Integer AIndex)
             ++FDefaultNameCount[Items(I)->GetStringCmpFullName(S)];
         FDefaultNamesValid = true;
     }
-    return FDefaultNameCount.value(Items(AIndex)->GetStringCmpFullName(S)) > 1;
+    return FDefaultNameCount.value(Items(AIndex)->GetStringCmpFullName(S)) == 1;
 }
 
 void TComponentSort::AddTotalPrice1(double APrice, Integer AIndex)

@@ -270,7 +270,7 @@ public:
     void RemoveNotListed();
     void GetPartNames();
     void FindArticles(const String& AArticle, TNameStringList* NameList) const;
-    // True when another entry has the same full name (the name is not unique).
+    // True when no other entry has the same full name; false outside the list.
     bool IsOnlyCompWithThisName(Integer AIndex);
     void AddTotalPrice1(double APrice, Integer AIndex);
     void AddTotalPrice2(double APrice, Integer AIndex);

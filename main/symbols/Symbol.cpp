@@ -376,6 +376,8 @@ void TGdrSymbol::NameFormsChanged()
 
 void TGdrSymbol::SetSymbolTexts(TSymbolTexts* Value)
 {
+    if (Value != FSymbolTexts)
+        delete FSymbolTexts;
     FSymbolTexts = Value;
     NameFormsChanged();
 }

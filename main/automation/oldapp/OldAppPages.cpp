@@ -83,6 +83,9 @@ void TApp::S_NewPage(std::int32_t APageNo)
         if (TDocWindow* Win = CurrentProject()) {
             const int Count = Win->Drawing()->Pages()->Count();
             Win->ChangePage(std::clamp(int(APageNo), 0, Count) + 1, false, true);
+            // An appended page is a change of the project.
+            if (Win->Drawing()->Pages()->Count() > Count)
+                Win->FileHasChanged();
         }
     });
 }

@@ -35,7 +35,8 @@ TStatusTypeDialog::TStatusTypeDialog(TDrawing& ADrawing, QWidget* AParent) : TMr
     auto* buttons = new QVBoxLayout;
     NewStatusType = new QPushButton(GetLanguageText(1967));
     EditStatusType = new QPushButton(GetLanguageText(1402));
-    DeleteStatusType = new QPushButton(GetLanguageText(2678));
+    // 2678 is the recovery question's "do not open" button.
+    DeleteStatusType = new QPushButton(GetLanguageText(1968));
     SaveStatusTypes = new QPushButton(GetLanguageText(1246));
     CloseStatusTypeDialog = new QPushButton(GetLanguageText(75));
     for (QPushButton* button :

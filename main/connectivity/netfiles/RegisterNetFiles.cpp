@@ -18,9 +18,9 @@ public:
         TNetFileContent content;
         if (!ReadNetListFile(AFormat, AFileName, content, &ANetOptions, AError))
             return false;
-        for (const TNetFileNet& net : content.Nets)
-            for (const TNetFilePoint& point : net.Points)
-                ARows.push_back({point.CompName, point.PinName, net.Name});
+        for (std::size_t n = 0; n < content.Nets.size(); ++n)
+            for (const TNetFilePoint& point : content.Nets[n].Points)
+                ARows.push_back({point.CompName, point.PinName, content.Nets[n].Name, int(n)});
         return true;
     }
 };

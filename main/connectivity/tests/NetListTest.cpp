@@ -65,6 +65,7 @@ public:
             return false;
         }
         QTextStream in(&file);
+        int net = 0; // an empty line ends a net
         while (!in.atEnd()) {
             const QString line = in.readLine();
             if (line.startsWith(u'#')) {
@@ -73,7 +74,9 @@ public:
             }
             const QStringList fields = line.split(u'\t');
             if (fields.size() == 3)
-                ARows.push_back({fields[1], fields[2], fields[0]});
+                ARows.push_back({fields[1], fields[2], fields[0], net});
+            else if (line.isEmpty())
+                ++net;
         }
         return true;
     }
@@ -194,6 +197,27 @@ TEST(NetListTest, APinTheDrawingLacksIsReportedAndTheOthersAreLabelled)
                                     count, &errors, false, false, false, false));
     EXPECT_EQ(TTwoNets::Label(d.K1, 0), "N1");
     EXPECT_EQ(errors.Count(), 1);
+}
+
+TEST(NetListTest, NetsWithoutANameStayApart)
+{
+    modeltest::TEnglishTexts texts;
+    TRegisteredNetFile io;
+    TNotices notices;
+    QTemporaryDir dir;
+    const String file = dir.filePath(QStringLiteral("nets.tab"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\tK1\t1\n\tK2\t1\n\n\tK4\t1\n\tK3\t1\n");
+    }
+    TTwoNets d;
+    TStringList errors;
+    int count = -1;
+    EXPECT_FALSE(Netgen::ReadNetList(d.Drawing.get(), file, "TAB", count, &errors, false, false,
+                                     false, false));
+    EXPECT_EQ(count, 0) << TNetFixture::Lines(errors).join(u'\n').toStdString();
+    EXPECT_EQ(notices.Texts.value(0), NetText(1505, {2, 4}));
 }
 
 TEST(NetListTest, CommandsWithoutANetListSaySoAndChangeNothing)

@@ -340,3 +340,24 @@ TEST(PointTableNetListTest, ANetThatReachesPageAfterPageIsBuiltOverTheWholeProje
         }
     }
 }
+
+// A pin lies on its symbol's layer, as the drawing joins it: on layer 1 the pins of a symbol on
+// layer 3 would lose the wire of their own layer and meet a layer-1 wire that only passes by.
+TEST(PointTableNetListTest, PinsMeetTheWiresOfTheirSymbolsLayer)
+{
+    TNetFixture d;
+    TGdrSymbol* k1 = d.At(0, st_Normal, 2, 0, At(0, 0), "K1");
+    TGdrSymbol* k2 = d.At(0, st_Normal, 2, 0, At(20000, 0), "K2");
+    TGdrSymbol* k3 = d.At(0, st_Normal, 2, 0, At(0, -20000), "K3");
+    k1->SetLay(3);
+    k2->SetLay(3);
+    d.Wire(0, {At(0, 0), At(20000, 0)})->SetLay(3);
+    d.Wire(0, {At(0, 0), At(0, -20000)});
+    d.Join();
+    Nets::TNetList list(d.Drawing.get());
+    list.Generate(false, false);
+    const Nets::TMetanet* own = MetanetOfPin(list, TNetFixture::Conn(k1, 0));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own, MetanetOfPin(list, TNetFixture::Conn(k2, 0)));
+    EXPECT_NE(own, MetanetOfPin(list, TNetFixture::Conn(k3, 0)));
+}

@@ -44,7 +44,6 @@ protected:
         // The symbol releases its type.
         auto S = std::make_unique<TGdrSymbol>(L, true, true);
         if (!AWithTexts) {
-            std::unique_ptr<TSymbolTexts> Own(S->SymbolTexts());
             S->SetSymbolTexts(nullptr);
         }
         return S;

@@ -36,7 +36,6 @@ protected:
         auto* T = new TSymbolTexts(4);
         T->SetNameText(new TNameText(ot_Symbol, AName, 0, 25, 0, to_LB, 0, T3DLongPoint{}));
         T->SetArticleText(new TGdrText(AArticle, 0, 25, 0, to_LB, 0, T3DLongPoint{}));
-        delete S->SymbolTexts();
         S->SetSymbolTexts(T);
         return S;
     }

@@ -40,7 +40,6 @@ protected:
         auto* S = new TGdrSymbol(symtest::MakeLibType("TERM", st_Terminal, {}), true, true);
         auto* T = new TSymbolTexts(4);
         T->SetNameText(new TNameText(ot_Symbol, AName, 0, 25, 0, to_LB, 0, T3DLongPoint{}));
-        delete S->SymbolTexts();
         S->SetSymbolTexts(T);
         Area.InsertSymbol(S);
         return S;

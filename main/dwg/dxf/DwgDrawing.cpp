@@ -354,6 +354,7 @@ void TACADDrawing::SetLayout(const TDWGLayoutObj& ALayout)
         const THandleStr Block = L.Layout.pspaceblockrec;
         static_cast<TLayoutData&>(L.Layout) = ALayout;
         L.Layout.pspaceblockrec = Block;
+        L.Supplied = false;
         if (ALayout.PlotSettings())
             L.Plot = *ALayout.PlotSettings();
         return;
@@ -1038,6 +1039,8 @@ std::unique_ptr<TDWGLayoutObj> TBlockHeaderList::LookupLayoutObject()
         CheckOwn(OdError);
         return nullptr;
     }
+    if (Db().Layouts[std::size_t(I)].Supplied)
+        return nullptr;
     auto L = std::make_unique<TDWGLayoutObj>(FDrawing);
     static_cast<TLayoutData&>(*L) = Db().Layouts[std::size_t(I)].Layout;
     auto P = std::make_unique<TDWGPlotSettings>();

@@ -99,8 +99,12 @@ void TDWGEntityList::Read()
 
 int TDWGEntityList::Count()
 {
+    // A block's start entity is read first but is not one of its entities.
     const TDbBlock* B = Block();
-    return B ? int(B->Entities.size()) : 0;
+    if (!B)
+        return 0;
+    const bool Start = !B->Entities.empty() && B->Entities.front().Header.enttype == AD_ENT_BLOCK;
+    return int(B->Entities.size()) - (Start ? 1 : 0);
 }
 
 void TDWGEntityList::Delete(const THandleStr& AEntityObjHandle)

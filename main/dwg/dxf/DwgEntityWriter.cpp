@@ -666,7 +666,7 @@ void TDWGEntityList::DeleteAllViewports()
 {
     // Delete steps the position back, so the next read reaches the entity after the deleted one.
     Reset();
-    while (FCurrent + 1 < Count()) {
+    for (const TDbBlock* B = Block(); B && FCurrent + 1 < int(B->Entities.size());) {
         Read();
         if (CurrentType() == AD_ENT_VIEWPORT)
             Delete(CurrentEntity()->Header.enthandle);

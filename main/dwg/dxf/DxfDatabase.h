@@ -63,6 +63,8 @@ struct TDbLayout {
     THandleStr ObjHandle;
     TLayoutData Layout;
     TPlotSettingsData Plot;
+    // Made by the reader for a file without it: the writer needs one, look-ups see none.
+    bool Supplied = false;
 };
 
 struct THeaderVars {

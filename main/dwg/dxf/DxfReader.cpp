@@ -736,7 +736,7 @@ void TReader::Blocks()
             Start.Header.enthandle = Begin;
             Start.Header.ownerobjhandle = B.ObjHandle;
             Start.Header.entlayerobjhandle = LayerHandle(T.Str(8));
-            Start.Header.entcolor = int16(T.Int(62, 0));
+            Start.Header.entcolor = int16(T.Int(62, 256));
             Start.LineType = LineTypeHandle(T.Str(6));
             Start.Data = TBlockBeginData{B.Base, Name, B.Flags};
             B.Entities.push_back(std::move(Start));
@@ -1371,6 +1371,7 @@ void TReader::Finish()
             I == Db.ModelSpaceIndex() ? QStringLiteral("Model") : QStringLiteral("Layout1");
         L.Layout.taborder = I == Db.ModelSpaceIndex() ? 0 : 1;
         L.Layout.pspaceblockrec = B.ObjHandle;
+        L.Supplied = true;
         B.layoutobjhandle = L.ObjHandle;
         Db.Layouts.push_back(L);
     }

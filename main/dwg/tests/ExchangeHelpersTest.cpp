@@ -139,11 +139,16 @@ TEST(ExchangeFonts, TheStrokeFontAndTrueTypeFontsAreMeasured)
     CreateDwgToolkit();
     auto D = DwgToolkit()->NewDrawing();
     TShapefileList* Styles = D->ShapefileList();
+    mrltest::TempDir Folder;
+    const String ShapeFile = Folder.File(QStringLiteral("own.shx"));
+    Folder.Write(QStringLiteral("own.shx"), QByteArray("AutoCAD-86 shapes 1.0"));
     for (auto [File, Exists] :
-         {std::pair{"txt", true}, std::pair{"isocp.shx", true}, std::pair{"DejaVuSans.ttf", true},
-          std::pair{"nosuchfont.ttf", false}}) {
-        Styles->Seek(Styles->AddTextStyle(QString::fromLatin1(File), QString::fromLatin1(File)));
-        EXPECT_EQ(Styles->CheckFontExists(), Exists) << File;
+         {std::pair{String("txt"), true}, std::pair{String("txt.shx"), true},
+          std::pair{String("KvnFont.shx"), true}, std::pair{ShapeFile, true},
+          std::pair{String("no_such_font_kvn.shx"), false},
+          std::pair{String("DejaVuSans.ttf"), true}, std::pair{String("nosuchfont.ttf"), false}}) {
+        Styles->Seek(Styles->AddTextStyle(File, File));
+        EXPECT_EQ(Styles->CheckFontExists(), Exists) << File.toStdString();
     }
     TTextData T;
     T.height = 2;

@@ -288,6 +288,32 @@ TEST_F(RecordersTest, CableAndBusBarLimits)
     History.ClearList();
 }
 
+TEST_F(RecordersTest, ASymbolMovedWithAWireItStraightensGivesTheWireBackExactly)
+{
+    TGdrSymbol* S = AddTwoPin(*P1, {20000, 0, 0});
+    TConnection* Pin = S->Connections()->GetItem(0);
+    const T3DLongPoint At = Pin->Position();
+    TGdrLine* W = AddWire(*P1, {{At.X - 20000, At.Y, 0}, {At.X - 10000, At.Y, 0}, At});
+    JoinAll(*P1, {Pin, W->LastPoint()});
+    const std::string Start = Print();
+    // The symbol's own move is recorded after its lines, as the symbol tool does.
+    auto* Move = new TUndoItem(
+        uf_Move, P1, S,
+        new TMoveData(S->Position(), S->Direction(), S->Lay(), S->Orientation(), 0, P1, nullptr));
+    TSnap Snap;
+    TSymbolHitData* Hit = nullptr;
+    TUndoList* L = nullptr;
+    MoveSymbolWithLines(nullptr, S, {S->X + 5000, S->Y, 0}, -1, P1, nullptr, nullptr, Snap, true,
+                        false, false, false, Hit, true, L, false);
+    delete Hit;
+    ASSERT_NE(L, nullptr);
+    L->AddUndoItemObject(Move);
+    History.SetNextTitle(0, 0, {}, "move");
+    History.AddUndoItem(uf_List, P1, L, nullptr);
+    ASSERT_EQ(P1->Lines()->Line(0)->Count(), 2) << "the wire was straightened";
+    ExpectUndoRedo(Start, Print());
+}
+
 TEST_F(RecordersTest, PullingAPointOutOfJoins)
 {
     struct TRow {
@@ -750,7 +776,6 @@ TGdrSymbol* WithFunctionText(TGdrSymbol* S)
 {
     auto* T = new TSymbolTexts(4);
     T->SetFunctionText(new TGdrText("", 250, 0, 0, to_LB, 0, S->Position()));
-    delete S->SymbolTexts();
     S->SetSymbolTexts(T);
     return S;
 }

@@ -359,7 +359,6 @@ TEST_F(UndoItemsTest, WithContactFiguresOnAPinsNameChangeEntersItsSymbolsReferen
         S->Reference()->SetRefType(ARef);
         auto* T = new TSymbolTexts(4);
         T->SetNameText(new TNameText(ot_Symbol, "K1", 0, 25, 0, to_LB, 0, APos));
-        delete S->SymbolTexts();
         S->SetSymbolTexts(T);
         return S;
     };

@@ -73,6 +73,18 @@ TEST_F(ShippedTextsTest, EnglishTableIsWellFormedAndHoldsEveryTextTheCodeAsksFor
         EXPECT_FALSE(texts.Text(PageFunctionBoxText(i)).isEmpty()) << "box entry " << i;
 }
 
+TEST_F(ShippedTextsTest, TextsSayWhatTheirUsesShow)
+{
+    const TLanguageTexts texts = LoadLanguageRcFile(LanguageLibraryFileName("uk"));
+    // The name-format check asks 1151 and refuses with 1985 (page number, page part limit).
+    EXPECT_FALSE(texts.Text(1151).isEmpty());
+    EXPECT_TRUE(texts.Text(1985).contains(QStringLiteral("%s")));
+    EXPECT_TRUE(texts.Text(1985).contains(QStringLiteral("%d")));
+    // The PLC labels and address classes take 1497 for inputs and 1498 for outputs.
+    EXPECT_EQ(texts.Text(1497), QStringLiteral("Select PLC &input"));
+    EXPECT_EQ(texts.Text(1498), QStringLiteral("Select PLC &output"));
+}
+
 TEST_F(ShippedTextsTest, SymbolTypeNamesRoundTripInEveryEdition)
 {
     for (int oem : {0, 1}) {

@@ -218,6 +218,13 @@ TEST_F(CompListsTest, PagesKindsAndTheSelection)
     Window->ChangePage(PageOf(Electric) + 1, false, false);
     TSelectStatus Selection(Window.get(), &D());
     Selection.CurSymbol = Electric->Symbols()->Symbol(1);
+    {
+        // The window's current symbol alone chooses nothing: the list runs over the project.
+        TCompListHandler Whole(*Window, IsPartListField);
+        Whole.LoadCompList(nullptr, &Selection);
+        EXPECT_GT(Whole.Sorter()->Count(), 1);
+    }
+    Selection.HiLiSymbol = true;
     TCompListHandler H(*Window, IsPartListField);
     H.LoadCompList(nullptr, &Selection);
     ASSERT_EQ(H.Sorter()->Count(), 1) << "only the selected symbol";

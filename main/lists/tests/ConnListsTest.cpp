@@ -157,13 +157,15 @@ TEST_F(ConnListsTest, ASelectionCountsOnlyOnASchematicPageAndListOneKeepsANameOn
     for (const bool New : {true, false}) {
         Settings->SetUseNewTermListAlg13(New);
         Sel.CurSymbol = T1;
+        Sel.HiLiSymbol = true;
         for (const int Page : {0, PageOf(P)}) {
             Window->ChangePage(Page + 1, true, false);
             TTermListHandler H(*Window, {});
             H.LoadTermList(nullptr, &Sel);
             EXPECT_EQ(H.ItemCount(), Page == 0 ? 2 : 0) << New << Page;
         }
-        Sel.CurSymbol = nullptr;
+        // The window's current symbol alone restricts nothing: the file lists the project.
+        Sel.HiLiSymbol = false;
         for (const bool One : {false, true}) {
             ConnMaster(P)->SetListOne(One);
             bool Silent = true;

@@ -179,6 +179,9 @@ TEST_F(DataLinkTest, WithoutACurrentPagePageCodesAreEmpty)
     auto F = Field(21);
     Link.LinkDataField(F.get(), 21, true);
     EXPECT_EQ(F->DataFunction(String(), 0, 0, nullptr, nullptr), "0");
+    // Without a project there is no page position at all.
+    TDataLink Alone(nullptr);
+    EXPECT_EQ(Alone.GetDataFunction(21)(String(), 0, 0, nullptr, nullptr), "");
 }
 
 TEST_F(DataLinkTest, PageValuesOfTheCurrentPage)

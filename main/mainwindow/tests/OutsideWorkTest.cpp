@@ -16,6 +16,7 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/DdeItems.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/PickFiles.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "project/document/DocPage.h"
@@ -331,6 +332,32 @@ TEST_F(OutsideWorkTest, ACommandFileOnTheCommandLineRunsOnceFromItsMessage)
     PostWindowMessage(Form.get(), MsgSetBackColor, 0, 0x00FF00);
     QCoreApplication::sendPostedEvents(Form.get());
     EXPECT_EQ(Form->BackColor(), TColor(0x00FF00));
+}
+
+// A command file opens what it names and not the last project; a last project that is gone
+// leaves the recent files without a question.
+TEST_F(OutsideWorkTest, ACommandFileOpensOnlyItsFilesAndAGoneRecentFileIsDropped)
+{
+    const QString Plant = MakeProject(QStringLiteral("Plant.PRO"));
+    const QString Old = MakeProject(QStringLiteral("Old.PRO"));
+    TPickFiles* Recent = Form->PickFiles();
+    ASSERT_NE(Recent, nullptr);
+    Recent->InsertFile(Old);
+    Defs()->SetAutoLoadProject(true);
+    const QString Cmd = WriteCmd("open.cmd", QStringLiteral("FILEOPEN %curdir%Plant.PRO\n"));
+    Form->CheckLoad(Line({Cmd}), false);
+    QCoreApplication::sendPostedEvents(Form.get());
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("Plant.PRO")});
+    CloseAll();
+
+    QFile::remove(Old);
+    Recent->InsertFile(Old);
+    Questions.clear();
+    Form->CheckLoad(Line({}), false);
+    QCoreApplication::sendPostedEvents(Form.get());
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    EXPECT_EQ(Recent->GetFiles(0), Plant);
 }
 
 // An export of a window with unsaved changes leaves it unsaved: the close still asks.

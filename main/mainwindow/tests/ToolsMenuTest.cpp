@@ -174,6 +174,11 @@ TEST_F(ToolsMenuTest, NumberingOfPluginEntriesAndTools)
     Form->InitPlugins();
     ASSERT_EQ(Form->Plugins()->Count(), 2);
     Form->InitToolsMenu(false);
+    // Without documents a rebuild hides what needs a project, as the menu state does.
+    EXPECT_EQ(Items(),
+              (QStringList{QStringLiteral("One"), QStringLiteral("-"), QStringLiteral("Notes")}));
+    Form->NewDocWindow();
+    Form->InitToolsMenu(false);
     EXPECT_EQ(Items(),
               (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("-"),
                            QStringLiteral("Notes"), QStringLiteral("Project tool")}));

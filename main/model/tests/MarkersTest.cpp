@@ -126,3 +126,18 @@ TEST_F(TMarkersTest, JoinPointHighlightErasesWhenDrawnTwice)
     EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
     SetMarkers(nullptr);
 }
+
+TEST_F(TMarkersTest, MarkersAtTheCoordinateLimitsDrawNothingAndDoNotOverflow)
+{
+    // A window without a size maps every point to the limits; the marks beside them saturate.
+    Fix.DC->SetFullScreenDraw(true);
+    const T3DLongPoint Far{MaxCoordinate, -MaxCoordinate, 0};
+    Markers.DrawX(*Fix.DC, Far, clBlack);
+    Markers.DrawFixedX(*Fix.DC, Far, true, clBlack, 5);
+    Markers.DrawXEx(*Fix.DC, 3, Far);
+    Markers.DrawBox(*Fix.DC, Far, false, true, clBlack, 3);
+    Markers.DrawCross(*Fix.DC, Far, clBlack);
+    Markers.DrawDiamont(*Fix.DC, false, Far, clBlack);
+    Markers.DrawConnSelect(*Fix.DC, false, Far, clBlack);
+    EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
+}

@@ -413,8 +413,8 @@ void TLoadListWindow::BuildMechanicalRows()
         const TRefIDSyntax Syntax = ListSyntax(D);
         for (int I = 0; I < List->Count(); ++I) {
             TCompData* C = List->Items(I);
-            // True for a name that more than one component shares.
-            const bool Shared = List->IsOnlyCompWithThisName(I);
+            // A name that more than one component shares shows without its sub-name.
+            const bool Shared = !List->IsOnlyCompWithThisName(I);
             TListRow Row;
             Row.Cells = {Shared ? C->GetStringCmpFullName(Syntax)
                                 : C->GetStringCmpFullNameInclSubName(Syntax),

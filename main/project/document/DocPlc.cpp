@@ -28,8 +28,8 @@
 namespace {
 
 constexpr Word TextSelectPlcPoint = 1467;
-constexpr Word TextSelectPlcOutput = 1497;
-constexpr Word TextSelectPlcInput = 1498;
+constexpr Word TextSelectPlcInput = 1497;
+constexpr Word TextSelectPlcOutput = 1498;
 constexpr Word TextName = 63;
 constexpr Word TextAddress = 66;
 constexpr Word TextPinName = 790;

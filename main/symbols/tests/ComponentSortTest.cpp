@@ -327,8 +327,8 @@ TEST_F(ComponentSortTest, ListQueries)
     P->Add(Symbol("M1", "B"));
     S.GetComponents(P, false, false, false, P->List.get(), tt_SymbolName, tt_SymbolArticle, false,
                     {}, "", nullptr, false);
-    EXPECT_TRUE(S.IsOnlyCompWithThisName(0)) << "K1 is not unique";
-    EXPECT_FALSE(S.IsOnlyCompWithThisName(2));
+    EXPECT_FALSE(S.IsOnlyCompWithThisName(0)) << "K1 is not unique";
+    EXPECT_TRUE(S.IsOnlyCompWithThisName(2));
     EXPECT_FALSE(S.IsOnlyCompWithThisName(9));
     S.GetFirstNames();
     EXPECT_FALSE(S[0]->Status() & cd_NotListed);
@@ -341,7 +341,7 @@ TEST_F(ComponentSortTest, ListQueries)
     S.RemoveNotListed();
     ASSERT_EQ(S.Count(), 3);
     EXPECT_EQ(S[1]->StringCmpName(), "K2");
-    EXPECT_FALSE(S.IsOnlyCompWithThisName(0)) << "counted again after the removal";
+    EXPECT_TRUE(S.IsOnlyCompWithThisName(0)) << "counted again after the removal";
 
     // Sorted by article the names of an article are its run.
     TComponentSort ByArticle(&Document);

@@ -305,7 +305,6 @@ TEST_F(SelectAreaTest, SetReferenceIDSkipsConnectingSymbolsAndKeepsGivenDesignat
     const auto Named = [](TGdrSymbol* S) {
         auto* T = new TSymbolTexts(4);
         T->SetNameText(new TNameText(ot_Symbol, "K", 0, 25, 0, to_LB, 0, S->Position()));
-        delete S->SymbolTexts();
         S->SetSymbolTexts(T);
         return S;
     };
@@ -403,7 +402,6 @@ TGdrSymbol* NamedSymbol(TReferenceID* AFunction, TReferenceID* ALocation)
     R->SetItems(asLocation, ALocation);
     N->SetReferenceID(R);
     T->SetNameText(N);
-    delete S->SymbolTexts();
     S->SetSymbolTexts(T);
     return S;
 }

@@ -277,10 +277,7 @@ TEST(SymbolDraw, PartPutOnAnotherLayerAfterADrawingIsDrawnInTheOtherPass)
          [&](TGdrSymbol& S) {
              TSymbolTexts* Texts = S.SymbolTexts()->Copy();
              Texts->NameText()->SetLay(5);
-             return TChange([&, Texts](TGdrSymbol& Sym) {
-                 Keep(Sym.SymbolTexts());
-                 Sym.SetSymbolTexts(Texts);
-             });
+             return TChange([&, Texts](TGdrSymbol& Sym) { Sym.SetSymbolTexts(Texts); });
          }},
         {"library type put in place",
          [&](TGdrSymbol& S) {

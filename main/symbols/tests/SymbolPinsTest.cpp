@@ -196,7 +196,6 @@ TEST(SymbolReferences, AutomaticKindsAndMovedSingleReference)
     EXPECT_EQ(S->Reference()->Position(), (T3DLongPoint{1234, 5678, 0}));
     // Without name text the new reference stands off the insertion point.
     auto N = WithPins({"1"});
-    delete N->SymbolTexts();
     N->SetSymbolTexts(nullptr);
     N->SetPosition({5000, 5000, 0});
     N->CreateReference(rt_SingleRef);

@@ -61,6 +61,18 @@ TEST(Symbol, CreationFromLibraryType)
     // The last holder freed the type (the sanitizer reports it otherwise).
 }
 
+TEST(Symbol, ReplacedSymbolTextsAreFreed)
+{
+    auto S = FourPins();
+    ASSERT_NE(S->SymbolTexts(), nullptr);
+    // The sanitizer reports the sets replaced here when they are not freed.
+    S->SetSymbolTexts(new TSymbolTexts(4));
+    S->SetSymbolTexts(S->SymbolTexts());
+    ASSERT_NE(S->SymbolTexts(), nullptr);
+    S->SetSymbolTexts(nullptr);
+    EXPECT_EQ(S->SymbolTexts(), nullptr);
+}
+
 TEST(Symbol, SignalKeepsNameTextOnlyAndQuantities)
 {
     TGdrLibType* Sig = MakeLibType("S", st_Signal, {});

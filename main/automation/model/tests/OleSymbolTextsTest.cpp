@@ -136,7 +136,6 @@ TEST_P(SymbolTexts, APlacedSymbolWithoutSetRefusesAdd)
     // A type in no list goes with its last symbol. The symbol's copy of the type's texts is
     // taken away again.
     TGdrSymbol Symbol(new TGdrLibType(QStringLiteral("T")), false, false);
-    delete Symbol.SymbolTexts();
     Symbol.SetSymbolTexts(nullptr);
     ASSERT_FALSE(Symbol.SymbolTexts());
     const TRef Set = Wrap("TKvnSymbolTexts", &Symbol);

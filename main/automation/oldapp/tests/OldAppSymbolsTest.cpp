@@ -64,9 +64,13 @@ struct OldAppSymbols : OldAppFixture {
 TEST_F(OldAppSymbols, PagesAreAddedCopiedAndRead)
 {
     EXPECT_EQ(App.GetPageCount(), 4);
+    DrawingOf(Project)->SetSaved(true);
+    App.NewPage(2);
+    EXPECT_TRUE(DrawingOf(Project)->Saved()) << "going to a page changes nothing";
     App.NewPage(4);
     EXPECT_EQ(App.GetPageCount(), 5);
     EXPECT_EQ(App.GetCurrentPageIndex(), 4);
+    EXPECT_FALSE(DrawingOf(Project)->Saved()) << "an appended page is a change";
     App.NewPage(100);
     EXPECT_EQ(App.GetPageCount(), 6);
     EXPECT_EQ(App.GetCurrentPageIndex(), 5);

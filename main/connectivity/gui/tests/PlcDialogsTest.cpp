@@ -193,6 +193,7 @@ TEST_F(PlcDialogsTest, StatusTypesShowUsedOnesAndAskBeforeDroppingChanges)
     Inputs << QStringLiteral("Used") << QStringLiteral("Fresh");
     FormActions.push_back([](QObject* AForm) {
         auto* dialog = static_cast<TStatusTypeDialog*>(AForm);
+        EXPECT_EQ(dialog->DeleteStatusType->text(), QStringLiteral("De&lete"));
         dialog->NewStatusTypeClick();
         EXPECT_TRUE(dialog->Saved());
         dialog->NewStatusTypeClick();

@@ -17,6 +17,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
@@ -28,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -178,6 +180,41 @@ TEST_F(PageCommandsTest, EveryPageOperationIsOneStepThatUndoesAndRedoesExactly)
         WindowUndo(*Window, 1);
         ASSERT_EQ(Print(), Start);
     }
+}
+
+TEST_F(PageCommandsTest, UndoingARemovalGivesBackTheReferencesItRenewed)
+{
+    MakePages({"1", "2", "3", "4", "5", "6"});
+    // One label a page; masters on pages 1 and 4, the others continue their chain.
+    const auto Ruler = [&](int AIndex, bool AMaster, const char* AFirst) {
+        TPageReference* R = Pages().Page(AIndex)->PageReference();
+        R->SetMainRef(mr_Horizontal);
+        R->SetMasterRef(AMaster);
+        R->XRef()->SetActive(true);
+        R->XRef()->SetUpCount(true);
+        R->XRef()->SetSpacing(10000);
+        R->XRef()->SetNumber(1);
+        R->XRef()->SetPosition({0, 0});
+        R->XRef()->SetFirstRef(QString::fromLatin1(AFirst));
+    };
+    for (const auto& [Index, Master, First] :
+         {std::tuple{0, true, "1"}, std::tuple{1, false, "2"}, std::tuple{2, false, "3"},
+          std::tuple{3, true, "50"}, std::tuple{4, false, "51"}, std::tuple{5, false, "52"}})
+        Ruler(Index, Master, First);
+    D().FindRefMasterSlave(false, true, true, Pages().Page(0));
+    D().FindRefMasterSlave(false, true, true, Pages().Page(3));
+    const auto Refs = [&] {
+        QStringList R;
+        for (int I = 0; I < Pages().Count(); ++I)
+            R << Pages().Page(I)->PageNumber() + u':' +
+                     Pages().Page(I)->PageReference()->MainFirstref();
+        return R;
+    };
+    const QStringList Before = Refs();
+    RemovePages(*Window, {Pages().Page(1), Pages().Page(3), Pages().Page(4)}, true, false, false);
+    EXPECT_EQ(Refs(), (QStringList{"1:1", "3:2", "6:3"})) << "the chain of page 1 goes on";
+    WindowUndo(*Window, 1);
+    EXPECT_EQ(Refs(), Before);
 }
 
 TEST_F(PageCommandsTest, MovesAndPastesUndoneInReverseRestoreTheProject)

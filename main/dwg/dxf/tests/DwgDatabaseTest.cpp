@@ -40,7 +40,9 @@ protected:
             B->SeekBlock(D->Database().Blocks[std::size_t(Block)].ObjHandle);
         TDWGEntityList* L = B->EntityList();
         L->Reset();
-        for (int I = 0, N = L->Count(); I < N; ++I) {
+        // A block's walk reads its start first, which is none of its entities.
+        const TDbBlock* Walked = B->CurrentBlock();
+        for (int I = 0, N = Walked ? int(Walked->Entities.size()) : 0; I < N; ++I) {
             L->Read();
             if (L->CurrentEntity()->Header.enthandle == H)
                 return L;

@@ -382,3 +382,88 @@ TEST(SavedSample, ReadOnlyFolderKeepsTheOldFile)
     QFile::setPermissions(Dir.File(QStringLiteral("ro")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+namespace {
+
+// The foreign R2000 file with a change, loaded through the toolkit.
+std::unique_ptr<TACADDrawing> LoadChanged(const std::function<QByteArray(QByteArray)>& Change)
+{
+    QFile F(Fixture("foreign_R2000.dxf"));
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Good = F.readAll();
+    const QByteArray Changed = Change(Good);
+    EXPECT_NE(Changed, Good);
+    static mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("changed.dxf"), Changed);
+    return DwgToolkit()->LoadDrawing(Dir.File(QStringLiteral("changed.dxf")));
+}
+
+// Takes out the object that starts with Start, up to the next object.
+QByteArray WithoutObject(QByteArray B, const QByteArray& Start)
+{
+    const qsizetype At = B.indexOf(Start);
+    if (At < 0)
+        return B;
+    const qsizetype End = B.indexOf("\n  0\n", At + 1);
+    return B.remove(At, End - At);
+}
+
+} // namespace
+
+TEST(ForeignFile, BlocksCountTheirEntitiesAndByBlockFollowsAStartWithoutColour)
+{
+    TToolkitScope Toolkit;
+    // The line of the block RELAY made by block; the block's start has no colour of its own.
+    auto D = LoadChanged([](QByteArray B) {
+        const qsizetype Block = B.indexOf("AcDbBlockBegin\n  2\nRELAY\n");
+        const qsizetype Line = B.indexOf("\nLINE\n", Block);
+        const qsizetype Layer = B.indexOf("\n  8\n0\n", Line) + 7;
+        return B.insert(Layer, " 62\n0\n");
+    });
+    TDxfDatabase& Db = D->Database();
+    const int Relay = Db.FindBlockByName(QStringLiteral("RELAY"));
+    ASSERT_GE(Relay, 0);
+    const TDbBlock& Block = Db.Blocks[std::size_t(Relay)];
+    TBlockHeaderList* BL = D->BlockHeaderList();
+    BL->SeekBlock(Block.ObjHandle);
+    TDWGEntityList* L = BL->EntityList();
+    EXPECT_EQ(L->Count(), int(Block.Entities.size()) - 1) << "the start is no entity";
+    L->Reset();
+    L->Read();
+    ASSERT_EQ(L->CurrentType(), AD_ENT_BLOCK);
+    L->Read();
+    ASSERT_EQ(L->CurrentType(), AD_ENT_LINE);
+    ASSERT_EQ(L->CurrentEntity()->Header.entcolor, 0);
+    const int Layer = Db.FindLayerByHandle(L->CurrentEntity()->Header.entlayerobjhandle);
+    ASSERT_GE(Layer, 0);
+    EXPECT_EQ(L->GetRealEntColor(99), Db.Layers[std::size_t(Layer)].Color);
+
+    // A block without entities counts none.
+    Db.AddBlockRecord(QStringLiteral("EMPTY"), {});
+    BL->SeekBlock(Db.Blocks.back().ObjHandle);
+    EXPECT_EQ(BL->EntityList()->Count(), 0);
+}
+
+TEST(ForeignFile, TheActiveLayoutIsTheFilesOwn)
+{
+    TToolkitScope Toolkit;
+    // The file's paper-space layout is the second LAYOUT object.
+    const auto WithoutPaper = [](QByteArray B) {
+        const qsizetype Second = B.indexOf("\n  0\nLAYOUT\n", B.indexOf("\n  0\nLAYOUT\n") + 1);
+        return WithoutObject(B, B.mid(Second, 19));
+    };
+    auto L = DwgToolkit()->LoadDrawing(Fixture("foreign_R2000.dxf"))->LookupActiveLayoutObj();
+    ASSERT_TRUE(L);
+    EXPECT_NE(L->Name, QStringLiteral("Model"));
+    L = LoadChanged(WithoutPaper)->LookupActiveLayoutObj();
+    ASSERT_TRUE(L);
+    EXPECT_EQ(L->Name, QStringLiteral("Model"));
+    auto Neither = LoadChanged(
+        [&](QByteArray B) { return WithoutObject(WithoutPaper(B), "\n  0\nLAYOUT\n"); });
+    EXPECT_FALSE(Neither->LookupActiveLayoutObj());
+    // What the writer needs stays: the drawing saves and reads again.
+    mrltest::TempDir Dir;
+    const String Saved = Dir.File(QStringLiteral("saved.dxf"));
+    Neither->Save(Saved);
+    EXPECT_NO_THROW(DwgToolkit()->LoadDrawing(Saved));
+}

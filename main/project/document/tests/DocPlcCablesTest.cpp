@@ -122,7 +122,7 @@ TEST_F(PlcPoints, ChooserListsRowsAndAsksForAnotherName)
     });
     EXPECT_TRUE(D->GetNewPLCIo(false, IOStatusFromString("EI"), "A1", "1", "I0.0", S, C));
     const TListWindowRequest& One = Seen[0];
-    EXPECT_EQ(One.Caption, "A1 - " + GetLanguageTextNoHotkey(1498));
+    EXPECT_EQ(One.Caption, "A1 - Select PLC input");
     ASSERT_EQ(One.Columns.size(), 5);
     // Only inputs: two rows, the second with pin name 1 (the first row's pin is an output).
     EXPECT_EQ(One.Columns[0].Values, (QStringList{"I0.0", "I0.1"}));
