@@ -241,18 +241,18 @@ void TBusConnection::Process()
     const std::shared_ptr<TBusConnection> Hold = shared_from_this();
     FProcessing = true;
     FRead->setEnabled(false);
-    FWrite->setEnabled(false);
-    for (;;) {
-        const int R = sd_bus_process(FBus, nullptr);
-        if (R < 0) {
-            FProcessing = false;
-            Ended();
-            return;
-        }
-        if (R == 0)
-            break;
-    }
+    // One step at a time, the event loop running between them (what a call posts, a window it
+    // closed, runs before the next call), until sd_bus_process has nothing left to do.
+    const int R = sd_bus_process(FBus, nullptr);
     FProcessing = false;
+    if (R < 0) {
+        Ended();
+        return;
+    }
+    if (R > 0 && FTimer) {
+        FTimer->start(0);
+        return;
+    }
     Rearm();
 }
 
