@@ -1,7 +1,8 @@
 // Automation calls: a trivial member (SystemCodePage) in process, through the session bus and
 // over the program's private socket (the real program started under the bus the benchmark runs
-// in, e.g. dbus-run-session), 100,000 wrapper hand-outs and releases, one registration in the
-// instance table.
+// in, e.g. dbus-run-session); over the socket 100,000 awaited calls and 10,000 text reads
+// (LoadString) awaited one by one and pipelined; 100,000 wrapper hand-outs and releases, one
+// registration in the instance table.
 
 #include "BenchSupport.h"
 #include "ProcessCpu.h"
@@ -85,6 +86,58 @@ void BM_PeerSystemCodePage(benchmark::State& AState)
     Remote(AState, client::TConnection::Peer, 50);
 }
 BENCHMARK(BM_PeerSystemCodePage)->UseRealTime();
+
+bus::IKvnApplication3Proxy PeerApplication(benchmark::State& AState)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        AState.SkipWithError("no session bus: run under dbus-run-session");
+        return {};
+    }
+    TServer& Server = BenchFixture<TServer>();
+    return bus::IKvnApplication3Proxy(
+        client::ConnectToRunningServer(Server.Program, client::TConnection::Peer, 1500));
+}
+
+void BM_Peer100000AwaitedCalls(benchmark::State& AState)
+{
+    bus::IKvnApplication3Proxy App = PeerApplication(AState);
+    if (App.IsNil())
+        return;
+    for (auto _ : AState)
+        for (int K = 0; K < 100000; ++K)
+            benchmark::DoNotOptimize(App.Get_SystemCodePage());
+    AState.counters["target_ms"] = 5000;
+}
+BENCHMARK(BM_Peer100000AwaitedCalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+constexpr int TextReads = 10000;
+
+void BM_Peer10000TextReadsAwaited(benchmark::State& AState)
+{
+    bus::IKvnApplication3Proxy App = PeerApplication(AState);
+    if (App.IsNil())
+        return;
+    for (auto _ : AState)
+        for (int K = 0; K < TextReads; ++K)
+            benchmark::DoNotOptimize(App.LoadString(63 + K % 2));
+}
+BENCHMARK(BM_Peer10000TextReadsAwaited)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Peer10000TextReadsPipelined(benchmark::State& AState)
+{
+    bus::IKvnApplication3Proxy App = PeerApplication(AState);
+    if (App.IsNil())
+        return;
+    for (auto _ : AState) {
+        qsizetype Length = 0;
+        bus::Pipeline<QString>(
+            TextReads, [&](int K) { return App.Send_LoadString(63 + K % 2); },
+            [&](int, const QString& AText) { Length += AText.size(); });
+        benchmark::DoNotOptimize(Length);
+    }
+    AState.counters["target_ms"] = 500;
+}
+BENCHMARK(BM_Peer10000TextReadsPipelined)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100,000 service objects made and released.
 void BM_WrapperHandOuts(benchmark::State& AState)

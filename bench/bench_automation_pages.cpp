@@ -1,7 +1,8 @@
 // The object model on a 500-page project of 100,000 symbols: every page and every symbol's
 // name walked in process and over a peer connection to the program's bus server (the pages
 // and symbols paged with the collections' Range, each object released after use), the checked
-// symbol lookup by handle with page -1, and 10,000 symbols added over the peer.
+// symbol lookup by handle with page -1, and 10,000 symbols added over the peer; a page of 500
+// symbols read through the collection paging by a client of the program's own transport.
 
 #include "BenchPeer.h"
 #include "BenchSupport.h"
@@ -9,6 +10,9 @@
 #include "automation/AutomationServices.h"
 #include "automation/model/OleDrawing.h"
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -17,7 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 
 using namespace kvn;
 
@@ -163,5 +172,86 @@ void BM_AddSymbolsOverThePeer(benchmark::State& AState)
         Peer.Release(P);
 }
 BENCHMARK(BM_AddSymbolsOverThePeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One page of 500 symbols.
+struct TPageProject {
+    std::unique_ptr<TDrawing> Drawing;
+    KvnPtr<kvn::IKvnDrawing> Wrapper;
+    TPageProject()
+    {
+        TGeneratedProjectShape Shape;
+        Shape.Pages = 1;
+        Shape.SymbolsPerPage = 500;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        Drawing = MakeGeneratedProject(Shape);
+        Wrapper = TKvnDrawing::GetOleWrapper(Drawing.get(), nullptr, AutomationApplication());
+    }
+};
+
+// The page's symbols in one Range, every symbol's name pipelined, the paths released in one
+// message; the client (sd-bus, as tool programs have it) on a thread of its own, since the
+// server answers from this thread's event loop.
+void BM_PageOf500SymbolsThroughThePaging(benchmark::State& AState)
+{
+    TPeer* Ready = ReadyPeer(AState);
+    if (!Ready)
+        return;
+    TPageProject& Project = BenchFixture<TPageProject>();
+    const QString Root = QStringLiteral("/bench/page500");
+    SetBusRootObject(Root, [&Project] { return KvnPtr<IUnknownK>(Project.Wrapper.Get()); });
+    const QString Address = Ready->Server->PeerAddress();
+    const QString Collection = bus::InterfaceName(QStringLiteral("Collection"));
+    for (auto _ : AState) {
+        std::atomic<bool> Done{false};
+        std::string Failure;
+        int Names = 0;
+        std::thread Client([&] {
+            try {
+                QString Error;
+                const auto Connection = bus::TBusConnection::ConnectPeer(Address, Error);
+                if (!Connection)
+                    throw std::runtime_error(Error.toStdString());
+                bus::IKvnDrawingProxy Drawing(bus::TKvnBusObject(Connection->Name(), {}, Root));
+                bus::IKvnPageProxy Page(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(0));
+                const bus::TKvnBusObject Symbols = Page.Get_Symbols();
+                const QVariantList Paths =
+                    Connection
+                        ->CallRaw({}, Symbols.Path(), Collection, QStringLiteral("Range"), {0, 500})
+                        .Values.value(0)
+                        .toList();
+                bus::Pipeline<QString>(
+                    int(Paths.size()),
+                    [&](int K) {
+                        return bus::IKvnSymbolProxy(
+                                   bus::TKvnBusObject(Connection->Name(), {}, Paths[K].toString()))
+                            .Send_Get_Name();
+                    },
+                    [&](int, const QString&) { ++Names; });
+                QList<bus::TBusPath> Release;
+                for (const QVariant& P : Paths)
+                    Release.append({P.toString()});
+                Connection->CallRaw(
+                    {}, QStringLiteral("/Application"), bus::InterfaceName(QStringLiteral("Host")),
+                    QStringLiteral("ReleaseObjects"), {QVariant::fromValue(Release)});
+                bus::TBusConnection::Disconnect(Connection->Name());
+            } catch (const std::exception& E) {
+                Failure = E.what();
+            }
+            Done = true;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        });
+        while (!Done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        Client.join();
+        if (!Failure.empty() || Names != 500) {
+            AState.SkipWithError(Failure.empty() ? "not every name was read" : Failure.c_str());
+            return;
+        }
+    }
+    AState.counters["target_ms"] = 50;
+}
+BENCHMARK(BM_PageOf500SymbolsThroughThePaging)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

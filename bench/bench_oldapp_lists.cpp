@@ -26,6 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -159,6 +161,22 @@ struct TAppPeer : TBenchPeer {
     {
         return Call(QStringLiteral("/App"), Interface(), QString::fromLatin1(AMember), AArgs);
     }
+    // The elements of an array in a variant as QtDBus hands it over.
+    static std::size_t ElementCount(const QVariant& AAnswer)
+    {
+        const QVariant Inner = AAnswer.value<QDBusVariant>().variant();
+        if (Inner.metaType() == QMetaType::fromType<QStringList>())
+            return std::size_t(Inner.toStringList().size());
+        if (Inner.metaType() != QMetaType::fromType<QDBusArgument>())
+            return std::size_t(Inner.toList().size());
+        const QDBusArgument Array = Inner.value<QDBusArgument>();
+        std::size_t Count = 0;
+        Array.beginArray();
+        for (; !Array.atEnd(); ++Count)
+            Array.asVariant();
+        Array.endArray();
+        return Count;
+    }
     // Rows 0 .. ACount - 1 of AMember, a thousand asked at a time; the number of values read.
     std::size_t ReadRows(const char* AMember, int ACount)
     {
@@ -169,10 +187,7 @@ struct TAppPeer : TBenchPeer {
                 Batch.push_back(Message(QStringLiteral("/App"), Interface(),
                                         QString::fromLatin1(AMember), {R}));
             for (const QVariantList& Answer : Await(Batch))
-                Values += std::size_t(
-                    kvn::oldapp::ArrayElements(
-                        kvn::bus::FromBus(Answer.value(0), QStringLiteral("OleVariant"), {}))
-                        .size());
+                Values += ElementCount(Answer.value(0));
         }
         return Values;
     }

@@ -1049,6 +1049,18 @@ def emit_proxies(lib, unit, out):
             else:
                 w.append("        %s;" % call)
             w.append("    }")
+            # The same call sent without waiting for its answer (members whose only out-value
+            # is the result): a run of them costs about one round trip.
+            if all(p is rv for p in outs):
+                send = 'Send(QStringLiteral("%s"), QStringLiteral("%s"), {%s})' % (n, m.cpp_name(), args)
+                w.append("    TBusPending<%s> Send_%s(%s) const" % (ret, m.cpp_name(), ps))
+                w.append("    {")
+                if rv:
+                    w.append("        return {%s, [](const QVariantList& o) { return %s; }};" % (
+                        send, proxy_result(lib, rv.type, "o.value(0)")))
+                else:
+                    w.append("        return TBusPending<void>(%s);" % send)
+                w.append("    }")
         w.append("};\n")
     w.append("} // namespace kvn::bus")
     write(out, unit + "Proxy.h", "\n".join(w) + "\n")

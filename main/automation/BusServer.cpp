@@ -6,21 +6,26 @@
 #include "automation/Receivers.h"
 #include "automation/Services.h"
 #include "foundation/LogMessages.h"
+#include "libraries/automation/dbus/BusConnection.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "libraries/automation/dbus/BusValues.h"
 #include "platform/automation/OleErrors.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusServer>
-#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <systemd/sd-bus.h>
+#include <systemd/sd-id128.h>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace kvn {
 
@@ -102,35 +107,110 @@ QString CollectionXml()
         .arg(AutomationInterface(QStringLiteral("Collection")));
 }
 
+// Around the interfaces of a path: the document's head and the bus's own interfaces, as
+// clients have always read them.
+const char IntrospectHead[] =
+    "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+    "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n"
+    "<node>\n";
+const char IntrospectTail[] = R"xml(  <interface name="org.freedesktop.DBus.Properties">
+    <method name="Get">
+      <arg name="interface_name" type="s" direction="in"/>
+      <arg name="property_name" type="s" direction="in"/>
+      <arg name="value" type="v" direction="out"/>
+    </method>
+    <method name="Set">
+      <arg name="interface_name" type="s" direction="in"/>
+      <arg name="property_name" type="s" direction="in"/>
+      <arg name="value" type="v" direction="in"/>
+    </method>
+    <method name="GetAll">
+      <arg name="interface_name" type="s" direction="in"/>
+      <arg name="values" type="a{sv}" direction="out"/>
+      <annotation name="org.qtproject.QtDBus.QtTypeName.Out0" value="QVariantMap"/>
+    </method>
+    <signal name="PropertiesChanged">
+      <arg name="interface_name" type="s" direction="out"/>
+      <arg name="changed_properties" type="a{sv}" direction="out"/>
+      <annotation name="org.qtproject.QtDBus.QtTypeName.Out1" value="QVariantMap"/>
+      <arg name="invalidated_properties" type="as" direction="out"/>
+    </signal>
+  </interface>
+  <interface name="org.freedesktop.DBus.Introspectable">
+    <method name="Introspect">
+      <arg name="xml_data" type="s" direction="out"/>
+    </method>
+  </interface>
+  <interface name="org.freedesktop.DBus.Peer">
+    <method name="Ping"/>
+    <method name="GetMachineId">
+      <arg name="machine_uuid" type="s" direction="out"/>
+    </method>
+  </interface>
+</node>
+)xml";
+
 // Items of one Range call at most, so one reply stays small.
 constexpr int RangePageLimit = 1000;
 
-QDBusMessage ErrorFor(const QDBusMessage& ACall, const std::exception& E, const QString& ASource)
+QString Text(const char* AText)
+{
+    return AText ? QString::fromUtf8(AText) : QString();
+}
+
+void ReplyError(sd_bus_message* ACall, const std::exception& E, const QString& ASource)
 {
     const HResult Code = HResultFromException(E, ASource);
-    return bus::BusErrorReply(ACall, Code, ErrorInfoDescription(), ErrorInfoSource());
+    bus::ReplyBusError(ACall, Code, ErrorInfoDescription(), ErrorInfoSource());
+}
+
+// A method return with the values appended by AFill.
+template <class F> void Reply(sd_bus_message* ACall, F&& AFill)
+{
+    sd_bus_message* Answer = nullptr;
+    if (sd_bus_message_new_method_return(ACall, &Answer) < 0)
+        return;
+    try {
+        AFill(Answer);
+    } catch (...) {
+        sd_bus_message_unref(Answer);
+        throw;
+    }
+    sd_bus_send(nullptr, Answer, nullptr);
+    sd_bus_message_unref(Answer);
+}
+
+void ReplyEmpty(sd_bus_message* ACall)
+{
+    Reply(ACall, [](sd_bus_message*) {});
+}
+
+QString Signature(sd_bus_message* AMessage)
+{
+    return Text(sd_bus_message_get_signature(AMessage, true));
+}
+
+void AppendPaths(sd_bus_message* AMessage, const QStringList& APaths)
+{
+    sd_bus_message_open_container(AMessage, 'a', "o");
+    for (const QString& P : APaths)
+        sd_bus_message_append_basic(AMessage, 'o', P.toUtf8().constData());
+    sd_bus_message_close_container(AMessage);
 }
 
 } // namespace
 
-// Tells the server when a peer connection ends.
-class TPeerWatch : public QObject {
-    Q_OBJECT
-public:
-    TPeerWatch(QString AName, std::function<void(const QString&)> AOnEnd)
-        : FName(std::move(AName)), FOnEnd(std::move(AOnEnd))
-    {}
-public Q_SLOTS:
-    void Disconnected()
+// A connection the tree answers on, with its filter.
+struct TBusServer::TServed {
+    std::shared_ptr<bus::TBusConnection> Connection;
+    TBusServer* Server = nullptr;
+    sd_bus_slot* Filter = nullptr;
+    sd_bus_slot* OwnerWatch = nullptr;
+    ~TServed()
     {
-        if (FOnEnd)
-            std::exchange(FOnEnd, {})(FName);
-        deleteLater();
+        sd_bus_slot_unref(Filter);
+        sd_bus_slot_unref(OwnerWatch);
     }
-
-private:
-    QString FName;
-    std::function<void(const QString&)> FOnEnd;
 };
 
 namespace {
@@ -165,35 +245,67 @@ TBusServer::~TBusServer()
     Stop();
 }
 
+bool TBusServer::PeerRunsAs(int ASocket, uid_t AUser)
+{
+    ucred Credentials{};
+    socklen_t Size = sizeof(Credentials);
+    return ::getsockopt(ASocket, SOL_SOCKET, SO_PEERCRED, &Credentials, &Size) == 0 &&
+           Size == sizeof(Credentials) && Credentials.uid == AUser;
+}
+
+void TBusServer::Serve(std::shared_ptr<bus::TBusConnection> AConnection)
+{
+    auto Served = std::make_unique<TServed>();
+    Served->Connection = AConnection;
+    Served->Server = this;
+    const auto Filter = [](sd_bus_message* AMessage, void* AUser, sd_bus_error*) -> int {
+        auto* S = static_cast<TServed*>(AUser);
+        return S->Server->HandleMessage(AMessage, *S) ? 1 : 0;
+    };
+    sd_bus_add_filter(AConnection->Bus(), &Served->Filter, Filter, Served.get());
+    const QString Name = AConnection->Name();
+    if (!AConnection->IsBus())
+        AConnection->OnDisconnected([this, Name] {
+            // After the connection's own processing has returned.
+            QTimer::singleShot(0, FContext.get(), [this, Name] { DropPeer(Name); });
+        });
+    FServed[Name] = std::move(Served);
+    AConnection->Pump();
+}
+
 bool TBusServer::Start(QString& AError)
 {
-    QDBusConnection Bus = QDBusConnection::sessionBus();
-    if (!Bus.isConnected()) {
-        AError = QStringLiteral("No session bus: %1").arg(Bus.lastError().message());
-        return false;
-    }
-    if (!Bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath)) {
-        AError = QStringLiteral("The object tree could not be registered");
-        return false;
-    }
-    if (!Bus.registerService(bus::InstanceBusName(quint32(::getpid())))) {
+    FContext = std::make_unique<QObject>();
+    sd_bus* Session = nullptr;
+    if (const int R = sd_bus_open_user(&Session); R < 0) {
         AError =
-            QStringLiteral("The bus name could not be taken: %1").arg(Bus.lastError().message());
-        Bus.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+            QStringLiteral("No session bus: %1").arg(QString::fromLocal8Bit(std::strerror(-R)));
         return false;
     }
-    Bus.interface()->registerService(bus::ProgramBusName(), QDBusConnectionInterface::QueueService,
-                                     QDBusConnectionInterface::DontAllowReplacement);
-    FOnBus = true;
-    FWatcher = new QDBusServiceWatcher(this);
-    FWatcher->setConnection(Bus);
-    FWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-    QObject::connect(FWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
-                     [this](const QString& AName) {
-                         FWatcher->removeWatchedService(AName);
-                         ReleaseOwner(QDBusConnection::sessionBus().name() + u'|' + AName);
-                     });
-    // The peer socket: a folder of this user only, EXTERNAL authentication (same user).
+    FSessionName = QStringLiteral("server-session");
+    auto Connection = std::make_shared<bus::TBusConnection>(Session, FSessionName);
+    const QByteArray Instance = bus::InstanceBusName(quint32(::getpid())).toUtf8();
+    if (const int R = sd_bus_request_name(Session, Instance.constData(), 0); R < 0) {
+        AError = QStringLiteral("The bus name could not be taken: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(-R)));
+        return false;
+    }
+    sd_bus_request_name(Session, bus::ProgramBusName().toUtf8().constData(), SD_BUS_NAME_QUEUE);
+    Serve(Connection);
+    // A client that leaves the bus takes its wrappers and receivers with it.
+    const auto OwnerChanged = [](sd_bus_message* AMessage, void* AUser, sd_bus_error*) -> int {
+        auto* S = static_cast<TServed*>(AUser);
+        const char *Name = nullptr, *Old = nullptr, *New = nullptr;
+        if (sd_bus_message_read(AMessage, "sss", &Name, &Old, &New) >= 0 && Name &&
+            Name[0] == ':' && (!New || !*New))
+            S->Server->ReleaseOwner(S->Connection->Name() + u'|' + QString::fromUtf8(Name));
+        return 0;
+    };
+    TServed& Served = *FServed[FSessionName];
+    sd_bus_match_signal(Session, &Served.OwnerWatch, "org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+                        OwnerChanged, &Served);
+    // The peer socket: a folder of this user only, processes of this user only.
     String Runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (Runtime.isEmpty())
         Runtime = QDir::tempPath();
@@ -202,58 +314,119 @@ bool TBusServer::Start(QString& AError)
     ::chmod(QFile::encodeName(Folder).constData(), 0700);
     FSocketPath = Folder + QStringLiteral("/automation-%1").arg(::getpid());
     QFile::remove(FSocketPath);
-    FPeerServer = std::make_unique<QDBusServer>(QStringLiteral("unix:path=") + FSocketPath);
-    if (FPeerServer->isConnected()) {
-        FPeerAddress = FPeerServer->address();
-        QObject::connect(FPeerServer.get(), &QDBusServer::newConnection, this,
-                         [this](const QDBusConnection& C) { OnPeerConnection(C); });
+    const QByteArray SocketPath = QFile::encodeName(FSocketPath);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    QString Failure;
+    if (size_t(SocketPath.size()) >= sizeof(Address.sun_path)) {
+        Failure = QStringLiteral("the path %1 is too long").arg(FSocketPath);
     } else {
-        LogMessage(QStringLiteral("The automation socket could not be opened: %1")
-                       .arg(FPeerServer->lastError().message()));
-        FPeerServer.reset();
+        std::memcpy(Address.sun_path, SocketPath.constData(), size_t(SocketPath.size()));
+        FListenSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (FListenSocket < 0 ||
+            ::bind(FListenSocket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) <
+                0 ||
+            ::listen(FListenSocket, SOMAXCONN) < 0)
+            Failure = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (Failure.isEmpty()) {
+        sd_id128_t Id{};
+        sd_id128_randomize(&Id);
+        char IdText[SD_ID128_STRING_MAX] = {};
+        sd_id128_to_string(Id, IdText);
+        FPeerId = QString::fromLatin1(IdText);
+        FPeerAddress = QStringLiteral("unix:path=%1,guid=%2").arg(FSocketPath, FPeerId);
+        FAccept = std::make_unique<QSocketNotifier>(FListenSocket, QSocketNotifier::Read);
+        QObject::connect(FAccept.get(), &QSocketNotifier::activated, FContext.get(),
+                         [this] { AcceptPeers(); });
+    } else {
+        LogMessage(QStringLiteral("The automation socket could not be opened: %1").arg(Failure));
+        if (FListenSocket >= 0)
+            ::close(FListenSocket);
+        FListenSocket = -1;
     }
     return true;
 }
 
+void TBusServer::AcceptPeers()
+{
+    for (;;) {
+        const int Socket = ::accept4(FListenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (Socket < 0)
+            return;
+        if (!PeerRunsAs(Socket, ::geteuid())) {
+            LogMessage(QStringLiteral("The automation socket refused a process of another user"));
+            ::close(Socket);
+            continue;
+        }
+        sd_bus* Peer = nullptr;
+        sd_id128_t Id{};
+        int R = sd_bus_new(&Peer);
+        if (R >= 0)
+            R = sd_id128_from_string(FPeerId.toLatin1().constData(), &Id);
+        if (R >= 0)
+            R = sd_bus_set_fd(Peer, Socket, Socket);
+        if (R >= 0)
+            R = sd_bus_set_server(Peer, 1, Id);
+        // EXTERNAL authentication only: no anonymous peers.
+        if (R >= 0)
+            R = sd_bus_set_anonymous(Peer, 0);
+        if (R >= 0)
+            R = sd_bus_start(Peer);
+        if (R < 0) {
+            if (Peer)
+                sd_bus_unref(Peer);
+            ::close(Socket);
+            continue;
+        }
+        Serve(std::make_shared<bus::TBusConnection>(
+            Peer, QStringLiteral("server-peer-%1").arg(++FNextPeer)));
+    }
+}
+
+void TBusServer::DropPeer(const QString& AName)
+{
+    const auto It = FServed.find(AName);
+    if (It == FServed.end())
+        return;
+    // The peer's end: every wrapper it held goes with it.
+    const std::unique_ptr<TServed> Served = std::move(It->second);
+    FServed.erase(It);
+    ReleaseOwner(AName);
+    Served->Connection->Close();
+}
+
 void TBusServer::Stop()
 {
-    if (FOnBus) {
-        QDBusConnection Bus = QDBusConnection::sessionBus();
-        Bus.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
-        Bus.unregisterService(bus::InstanceBusName(quint32(::getpid())));
-        Bus.unregisterService(bus::ProgramBusName());
-        FOnBus = false;
+    if (const auto Session = ConnectionNamed(FSessionName)) {
+        sd_bus_release_name(Session->Bus(),
+                            bus::InstanceBusName(quint32(::getpid())).toUtf8().constData());
+        sd_bus_release_name(Session->Bus(), bus::ProgramBusName().toUtf8().constData());
     }
-    for (const QString& Name : FPeerConnections)
-        QDBusConnection::disconnectFromPeer(Name);
-    FPeerConnections.clear();
-    FPeerServer.reset();
+    for (auto& [Name, Served] : FServed)
+        Served->Connection->Close();
+    FServed.clear();
+    FAccept.reset();
+    if (FListenSocket >= 0)
+        ::close(FListenSocket);
+    FListenSocket = -1;
     if (!FSocketPath.isEmpty())
         QFile::remove(FSocketPath);
     FWrappers.clear();
+    FContext.reset();
 }
 
-void TBusServer::OnPeerConnection(const QDBusConnection& AConnection)
+std::shared_ptr<bus::TBusConnection> TBusServer::ConnectionNamed(const QString& AName) const
 {
-    QDBusConnection Connection(AConnection);
-    Connection.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
-    FPeerConnections.append(Connection.name());
-    // The peer's end: every wrapper it held goes with it.
-    auto* Watch = new TPeerWatch(Connection.name(), [this](const QString& AName) {
-        FPeerConnections.removeAll(AName);
-        ReleaseOwner(AName);
-        QDBusConnection::disconnectFromPeer(AName);
-    });
-    Watch->setParent(this);
-    Connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
-                       QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
-                       Watch, SLOT(Disconnected()));
+    const auto It = FServed.find(AName);
+    return It == FServed.end() ? nullptr : It->second->Connection;
 }
 
-QString TBusServer::OwnerOf(const QDBusMessage& AMessage, const QDBusConnection& AConnection) const
+QString TBusServer::OwnerOf(sd_bus_message* AMessage, const TServed& AServed) const
 {
-    const QString Sender = AMessage.service();
-    return Sender.isEmpty() ? AConnection.name() : AConnection.name() + u'|' + Sender;
+    const QString Sender = Text(sd_bus_message_get_sender(AMessage));
+    const QString Name = AServed.Connection->Name();
+    return Sender.isEmpty() ? Name : Name + u'|' + Sender;
 }
 
 KvnPtr<IUnknownK> TBusServer::Resolve(const QString& APath, const QString& AOwner,
@@ -286,9 +459,6 @@ QString TBusServer::Publish(const KvnPtr<IUnknownK>& AObject, const QString& AOw
         return ApplicationPath;
     const std::uint32_t Id = ++FNextWrapper;
     FWrappers[Id] = {AObject, AOwner, AConnection};
-    const qsizetype Bar = AOwner.indexOf(u'|');
-    if (Bar >= 0 && FWatcher && !FWatcher->watchedServices().contains(AOwner.mid(Bar + 1)))
-        FWatcher->addWatchedService(AOwner.mid(Bar + 1));
     return WrapperPrefix + QString::number(Id);
 }
 
@@ -303,69 +473,101 @@ void TBusServer::ReleaseOwner(const QString& AOwner)
     UnregisterReceiversOf(AOwner);
 }
 
-bool TBusServer::HandleHost(const QDBusMessage& AMessage, const QDBusConnection& AConnection)
+bool TBusServer::HandleHost(sd_bus_message* AMessage, TServed& AServed)
 {
-    QDBusConnection Connection(AConnection);
-    const QString Member = AMessage.member();
-    const QVariantList Args = AMessage.arguments();
-    const QString Owner = OwnerOf(AMessage, AConnection);
-    const auto Reply = [&](const QVariantList& AOut) {
-        Connection.send(AMessage.createReply(AOut));
-    };
+    const QString Member = Text(sd_bus_message_get_member(AMessage));
+    const QString Sig = Signature(AMessage);
+    const QString Owner = OwnerOf(AMessage, AServed);
     const auto Invalid = [&] {
-        Connection.send(bus::BusErrorReply(
-            AMessage, E_INVALIDARG, QStringLiteral("Wrong arguments for Host.%1").arg(Member), {}));
+        bus::ReplyBusError(AMessage, E_INVALIDARG,
+                           QStringLiteral("Wrong arguments for Host.%1").arg(Member), {});
     };
     if (Member == u"PeerAddress") {
-        Reply({FPeerAddress});
+        Reply(AMessage, [&](sd_bus_message* R) {
+            sd_bus_message_append_basic(R, 's', FPeerAddress.toUtf8().constData());
+        });
     } else if (Member == u"WrapperCount") {
-        Reply({uint(FWrappers.size())});
+        Reply(AMessage, [&](sd_bus_message* R) {
+            const std::uint32_t Count = std::uint32_t(FWrappers.size());
+            sd_bus_message_append_basic(R, 'u', &Count);
+        });
     } else if (Member == u"RegisterReceiver") {
-        if (AMessage.signature() != u"ss")
+        if (Sig != u"ss")
             return Invalid(), true;
-        const QString Sender = AMessage.service();
-        const QString ConnectionName = Connection.name();
+        const char *ClassName = nullptr, *Caption = nullptr;
+        sd_bus_message_read(AMessage, "ss", &ClassName, &Caption);
+        const QByteArray Sender = QByteArray(sd_bus_message_get_sender(AMessage));
+        const std::weak_ptr<bus::TBusConnection> Weak = AServed.Connection;
         TRemoteReceiver Remote;
         Remote.Owner = Owner;
-        Remote.Post = [Sender, ConnectionName](std::uint32_t AToken, std::uint32_t AMsg,
-                                               std::int64_t W, std::int64_t L) {
-            QDBusMessage Signal = QDBusMessage::createTargetedSignal(
-                Sender, QStringLiteral("/Receiver"),
-                AutomationInterface(QStringLiteral("Receiver")), QStringLiteral("Message"));
-            Signal << uint(AToken) << uint(AMsg) << qlonglong(W) << qlonglong(L);
-            return QDBusConnection(ConnectionName).send(Signal);
+        const QByteArray Interface = AutomationInterface(QStringLiteral("Receiver")).toUtf8();
+        Remote.Post = [Sender, Weak, Interface](std::uint32_t AToken, std::uint32_t AMsg,
+                                                std::int64_t W, std::int64_t L) {
+            const auto Connection = Weak.lock();
+            if (!Connection || !Connection->IsOpen())
+                return false;
+            sd_bus_message* Signal = nullptr;
+            bool Sent = sd_bus_message_new_signal(Connection->Bus(), &Signal, "/Receiver",
+                                                  Interface.constData(), "Message") >= 0 &&
+                        (Sender.isEmpty() ||
+                         sd_bus_message_set_destination(Signal, Sender.constData()) >= 0) &&
+                        sd_bus_message_append(Signal, "uuxx", AToken, AMsg, W, L) >= 0 &&
+                        sd_bus_send(nullptr, Signal, nullptr) >= 0;
+            sd_bus_message_unref(Signal);
+            Connection->Rearm();
+            return Sent;
         };
-        Remote.Send = [Sender, ConnectionName](std::uint32_t AToken, std::uint32_t AMsg,
-                                               std::int64_t W, std::int64_t L, int ATimeoutMs) {
-            QDBusMessage Call = QDBusMessage::createMethodCall(
-                Sender, QStringLiteral("/Receiver/%1").arg(AToken),
-                AutomationInterface(QStringLiteral("Receiver")), QStringLiteral("Message"));
-            Call << uint(AToken) << uint(AMsg) << qlonglong(W) << qlonglong(L);
-            const QDBusMessage Answer =
-                QDBusConnection(ConnectionName).call(Call, QDBus::Block, ATimeoutMs);
-            return Answer.type() == QDBusMessage::ReplyMessage &&
-                   (Answer.arguments().isEmpty() || Answer.arguments().first().toBool());
+        Remote.Send = [Sender, Weak, Interface](std::uint32_t AToken, std::uint32_t AMsg,
+                                                std::int64_t W, std::int64_t L, int ATimeoutMs) {
+            const auto Connection = Weak.lock();
+            if (!Connection || !Connection->IsOpen())
+                return false;
+            const QByteArray Path = QStringLiteral("/Receiver/%1").arg(AToken).toUtf8();
+            sd_bus_message *Call = nullptr, *Answer = nullptr;
+            bool Accepted = false;
+            if (sd_bus_message_new_method_call(
+                    Connection->Bus(), &Call, Sender.isEmpty() ? nullptr : Sender.constData(),
+                    Path.constData(), Interface.constData(), "Message") >= 0 &&
+                sd_bus_message_append(Call, "uuxx", AToken, AMsg, W, L) >= 0 &&
+                sd_bus_call(Connection->Bus(), Call,
+                            ATimeoutMs < 0 ? 0 : std::uint64_t(ATimeoutMs) * 1000u, nullptr,
+                            &Answer) >= 0) {
+                int Result = 1;
+                Accepted = sd_bus_message_is_empty(Answer) > 0 ||
+                           (sd_bus_message_read_basic(Answer, 'b', &Result) > 0 && Result);
+            }
+            sd_bus_message_unref(Answer);
+            sd_bus_message_unref(Call);
+            Connection->Rearm();
+            return Accepted;
         };
-        Reply({uint(
-            RegisterRemoteReceiver(std::move(Remote), Args[0].toString(), Args[1].toString()))});
+        const std::uint32_t Token = std::uint32_t(
+            RegisterRemoteReceiver(std::move(Remote), Text(ClassName), Text(Caption)));
+        Reply(AMessage, [&](sd_bus_message* R) { sd_bus_message_append_basic(R, 'u', &Token); });
     } else if (Member == u"ReleaseObjects") {
         // Many releases in one message, for a client that paged a large collection; only the
         // caller's own wrappers go, other paths are passed over.
-        if (AMessage.signature() != u"ao")
+        if (Sig != u"ao")
             return Invalid(), true;
-        for (const QDBusObjectPath& P : qdbus_cast<QList<QDBusObjectPath>>(Args[0])) {
-            std::uint32_t Id = 0;
-            if (!WrapperId(P.path(), Id))
-                continue;
-            if (const auto It = FWrappers.find(Id);
-                It != FWrappers.end() && It->second.Owner == Owner)
-                FWrappers.erase(It);
+        if (sd_bus_message_enter_container(AMessage, 'a', "o") >= 0) {
+            const char* Path = nullptr;
+            while (sd_bus_message_read_basic(AMessage, 'o', &Path) > 0) {
+                std::uint32_t Id = 0;
+                if (!WrapperId(Text(Path), Id))
+                    continue;
+                if (const auto It = FWrappers.find(Id);
+                    It != FWrappers.end() && It->second.Owner == Owner)
+                    FWrappers.erase(It);
+            }
+            sd_bus_message_exit_container(AMessage);
         }
-        Reply({});
+        ReplyEmpty(AMessage);
     } else if (Member == u"CreateObject") {
-        if (AMessage.signature() != u"s")
+        if (Sig != u"s")
             return Invalid(), true;
-        const QString ProgID = Args[0].toString();
+        const char* Raw = nullptr;
+        sd_bus_message_read_basic(AMessage, 's', &Raw);
+        const QString ProgID = Text(Raw);
         KvnPtr<IUnknownK> Object;
         if (ProgID.compare(ServerName() + QStringLiteral(".Application"), Qt::CaseInsensitive) == 0)
             Object = MakeAutomationObject<IUnknownK, TApplication>();
@@ -373,24 +575,25 @@ bool TBusServer::HandleHost(const QDBusMessage& AMessage, const QDBusConnection&
                  0)
             Object = MakeAutomationObject<IUnknownK, TKvnGlobal>();
         if (!Object) {
-            Connection.send(
-                bus::BusErrorReply(AMessage, HResult(0x80040154u),
-                                   QStringLiteral("Class not registered: %1").arg(ProgID), {}));
+            bus::ReplyBusError(AMessage, HResult(0x80040154u),
+                               QStringLiteral("Class not registered: %1").arg(ProgID), {});
             return true;
         }
-        Reply({QVariant::fromValue(QDBusObjectPath(Publish(Object, Owner, Connection.name())))});
+        const QString Path = Publish(Object, Owner, AServed.Connection->Name());
+        Reply(AMessage, [&](sd_bus_message* R) {
+            sd_bus_message_append_basic(R, 'o', Path.toUtf8().constData());
+        });
     } else {
         return false;
     }
     return true;
 }
 
-void TBusServer::HandleCollection(const QDBusMessage& AMessage, const QDBusConnection& AConnection,
+void TBusServer::HandleCollection(sd_bus_message* AMessage, TServed& AServed,
                                   IOleCollection& ACollection, const QString& AOwner)
 {
-    QDBusConnection Connection(AConnection);
-    const QString Member = AMessage.member();
-    const QVariantList Args = AMessage.arguments();
+    const QString Member = Text(sd_bus_message_get_member(AMessage));
+    const QString Sig = Signature(AMessage);
     const auto Check = [](HResult ACode) {
         if (Failed(ACode))
             throw EOleException(ACode, ErrorInfoDescription(), ErrorInfoSource());
@@ -403,11 +606,12 @@ void TBusServer::HandleCollection(const QDBusMessage& AMessage, const QDBusConne
             Check(ACollection.Item(AIndex, &Raw));
             return KvnPtr<IUnknownK>::Adopt(Raw);
         };
-        if (Member == u"Count" && AMessage.signature().isEmpty()) {
-            Connection.send(AMessage.createReply(QVariantList{Count}));
-        } else if (Member == u"Range" && AMessage.signature() == u"ii") {
-            const int Start = Args[0].toInt();
-            const int Wanted = Args[1].toInt();
+        if (Member == u"Count" && Sig.isEmpty()) {
+            Reply(AMessage,
+                  [&](sd_bus_message* R) { sd_bus_message_append_basic(R, 'i', &Count); });
+        } else if (Member == u"Range" && Sig == u"ii") {
+            std::int32_t Start = 0, Wanted = 0;
+            sd_bus_message_read(AMessage, "ii", &Start, &Wanted);
             if (Start < 0 || Wanted < 0 || Wanted > RangePageLimit)
                 throw EOleException(E_INVALIDARG,
                                     QStringLiteral("Range takes a start from 0 and at most %1 "
@@ -415,81 +619,89 @@ void TBusServer::HandleCollection(const QDBusMessage& AMessage, const QDBusConne
                                         .arg(RangePageLimit)
                                         .arg(Start)
                                         .arg(Wanted));
-            QList<QDBusObjectPath> Paths;
+            QStringList Paths;
             for (std::int64_t K = Start;
                  K < std::min<std::int64_t>(std::int64_t(Start) + Wanted, Count); ++K)
-                Paths.append(
-                    QDBusObjectPath(Publish(Item(std::int32_t(K)), AOwner, Connection.name())));
-            Connection.send(AMessage.createReply(QVariantList{QVariant::fromValue(Paths)}));
-        } else if (Member == u"Ids" && AMessage.signature().isEmpty()) {
-            QList<uint> Ids;
+                Paths.append(Publish(Item(std::int32_t(K)), AOwner, AServed.Connection->Name()));
+            Reply(AMessage, [&](sd_bus_message* R) { AppendPaths(R, Paths); });
+        } else if (Member == u"Ids" && Sig.isEmpty()) {
+            std::vector<std::uint32_t> Ids;
             for (std::int32_t K = 0; K < Count; ++K) {
                 // Held while its handle is read: the hand-out is its only reference.
                 const KvnPtr<IUnknownK> Object = Item(K);
                 const TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Object.Get());
-                Ids.append(Wrapper ? Wrapper->Handle() : 0);
+                Ids.push_back(Wrapper ? Wrapper->Handle() : 0);
             }
-            Connection.send(AMessage.createReply(QVariantList{QVariant::fromValue(Ids)}));
+            Reply(AMessage, [&](sd_bus_message* R) {
+                sd_bus_message_append_array(R, 'u', Ids.data(), Ids.size() * sizeof(std::uint32_t));
+            });
         } else {
-            throw EOleException(E_INVALIDARG,
-                                QStringLiteral("Collection has no member %1 taking \"%2\"")
-                                    .arg(Member, AMessage.signature()));
+            throw EOleException(
+                E_INVALIDARG,
+                QStringLiteral("Collection has no member %1 taking \"%2\"").arg(Member, Sig));
         }
     } catch (const std::exception& E) {
-        Connection.send(ErrorFor(AMessage, E, QString()));
+        ReplyError(AMessage, E, QString());
     }
 }
 
-bool TBusServer::handleMessage(const QDBusMessage& AMessage, const QDBusConnection& AConnection)
+bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
 {
-    if (AMessage.type() != QDBusMessage::MethodCallMessage)
+    std::uint8_t Type = 0;
+    if (sd_bus_message_get_type(AMessage, &Type) < 0 || Type != SD_BUS_MESSAGE_METHOD_CALL)
         return false;
-    const QString Interface = AMessage.interface();
+    const QString Interface = Text(sd_bus_message_get_interface(AMessage));
+    const QString Path = Text(sd_bus_message_get_path(AMessage));
+    const QString MemberName = Text(sd_bus_message_get_member(AMessage));
+    if (Interface == u"org.freedesktop.DBus.Introspectable" && MemberName == u"Introspect") {
+        const QString Xml = Introspect(Path);
+        Reply(AMessage, [&](sd_bus_message* R) {
+            sd_bus_message_append_basic(R, 's', Xml.toUtf8().constData());
+        });
+        return true;
+    }
     if (Interface.startsWith(QLatin1String("org.freedesktop.DBus.")))
         return false;
-    QDBusConnection Connection(AConnection);
-    const QString Owner = OwnerOf(AMessage, AConnection);
-    const QString Path = AMessage.path();
+    // The connection stays with the call: an answer may end it.
+    const std::shared_ptr<bus::TBusConnection> Hold = AServed.Connection;
+    const QString Owner = OwnerOf(AMessage, AServed);
     const QString Prefix = AutomationInterface(QString());
     if (Interface == AutomationInterface(QStringLiteral("Host")) && Path == ApplicationPath)
-        if (HandleHost(AMessage, AConnection))
+        if (HandleHost(AMessage, AServed))
             return true;
     bool Known = false;
     KvnPtr<IUnknownK> Object = Resolve(Path, Owner, Known);
     if (!Object) {
-        Connection.send(
-            AMessage.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-                                      QStringLiteral("No object at %1").arg(Path)));
+        bus::ReplyPlainError(AMessage, QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+                             QStringLiteral("No object at %1").arg(Path));
         return true;
     }
-    if (Interface == AutomationInterface(QStringLiteral("Object")) &&
-        AMessage.member() == u"Release") {
+    if (Interface == AutomationInterface(QStringLiteral("Object")) && MemberName == u"Release") {
         if (std::uint32_t Id = 0; WrapperId(Path, Id))
             FWrappers.erase(Id);
-        Connection.send(AMessage.createReply());
+        ReplyEmpty(AMessage);
         return true;
     }
     if (Interface == AutomationInterface(QStringLiteral("Collection")))
         if (KvnPtr<IOleCollection> Collection = Object.Query<IOleCollection>())
-            return HandleCollection(AMessage, AConnection, *Collection.Get(), Owner), true;
+            return HandleCollection(AMessage, AServed, *Collection.Get(), Owner), true;
     TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Object.Get());
     const QString Name = Interface.startsWith(Prefix) ? Interface.mid(Prefix.size()) : QString();
-    const bus::TBusMember* Member =
-        Name.isEmpty() ? nullptr : bus::FindBusMember(Name, AMessage.member());
+    const bus::TBusMember* Member = Name.isEmpty() ? nullptr : bus::FindBusMember(Name, MemberName);
     if (!Wrapper || !Member || !Wrapper->SupportsInterface(Name)) {
-        Connection.send(AMessage.createErrorReply(
-            QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-            QStringLiteral("No member %1.%2 at %3").arg(Interface, AMessage.member(), Path)));
+        bus::ReplyPlainError(
+            AMessage, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+            QStringLiteral("No member %1.%2 at %3").arg(Interface, MemberName, Path));
         return true;
     }
     const QStringList InTypes = bus::BusTypes(Member->In);
     const QStringList OutTypes = bus::BusTypes(Member->Out);
-    if (AMessage.signature() != bus::BusSignature(InTypes)) {
-        Connection.send(bus::BusErrorReply(
-            AMessage, E_INVALIDARG,
-            QStringLiteral("%1 takes the signature \"%2\", not \"%3\"")
-                .arg(AMessage.member(), bus::BusSignature(InTypes), AMessage.signature()),
-            Wrapper->ProgID()));
+    const QString Sig = Signature(AMessage);
+    if (Sig != bus::BusSignature(InTypes)) {
+        bus::ReplyBusError(AMessage, E_INVALIDARG,
+                           QStringLiteral("%1 takes the signature \"%2\", not \"%3\"")
+                               .arg(MemberName, bus::BusSignature(InTypes), Sig),
+                           Wrapper->ProgID());
         return true;
     }
     const bus::TResolve ResolveArg = [this, &Owner](const QString& APath) {
@@ -499,49 +711,49 @@ bool TBusServer::handleMessage(const QDBusMessage& AMessage, const QDBusConnecti
             RaiseInvalidArgument(QStringLiteral("No object at %1").arg(APath));
         return QVariant::fromValue(KvnObjectValue{Arg, true});
     };
-    const QString ConnectionName = Connection.name();
+    const QString ConnectionName = AServed.Connection->Name();
     const bus::TPublish PublishOut = [this, &Owner, &ConnectionName](const QVariant& AValue) {
         return Publish(AValue.value<KvnObjectValue>().Object, Owner, ConnectionName);
     };
     try {
+        // Every argument is read before the object sees any of them.
         QVariantList In;
-        const QVariantList Args = AMessage.arguments();
-        for (qsizetype K = 0; K < InTypes.size(); ++K)
-            In.append(bus::FromBus(Args[K], InTypes[K], ResolveArg));
+        qsizetype Budget = bus::MaxReceivedBytes;
+        for (const QString& T : InTypes)
+            In.append(bus::ReadValue(AMessage, T, ResolveArg, Budget));
         QVariantList Out;
-        if (!Wrapper->LateCall(Name, AMessage.member(), In, Out))
+        if (!Wrapper->LateCall(Name, MemberName, In, Out))
             throw EOleException(int32_t(0x80020003u), QStringLiteral("Member not found"));
-        QVariantList Reply;
-        for (qsizetype K = 0; K < OutTypes.size(); ++K)
-            Reply.append(bus::ToBus(Out.value(K), OutTypes[K], PublishOut));
-        Connection.send(AMessage.createReply(Reply));
+        Reply(AMessage, [&](sd_bus_message* R) {
+            for (qsizetype K = 0; K < OutTypes.size(); ++K)
+                bus::AppendValue(R, Out.value(K), OutTypes[K], PublishOut);
+        });
     } catch (const std::exception& E) {
-        Connection.send(ErrorFor(AMessage, E, Wrapper->ProgID()));
+        ReplyError(AMessage, E, Wrapper->ProgID());
     }
     return true;
 }
 
-QString TBusServer::introspect(const QString& APath) const
+QString TBusServer::Introspect(const QString& APath) const
 {
     const QString Path = APath.startsWith(u'/') ? APath : u'/' + APath;
     bool Known = false;
     KvnPtr<IUnknownK> Object = Resolve(Path, QString(), Known);
     if (Path == ApplicationPath)
         Object = KvnPtr<IUnknownK>(AutomationApplication().Get());
-    TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Object.Get());
-    if (!Wrapper)
-        return QString();
-    QString Xml;
-    for (const QString& Name : Wrapper->InterfaceNames())
-        if (const bus::TBusInterface* I = bus::FindBusInterface(Name))
-            Xml += QString::fromLatin1(I->Xml);
-    if (Object.Query<IOleCollection>())
-        Xml += CollectionXml();
-    if (Path == ApplicationPath)
-        Xml += HostXml();
-    else
-        Xml += ObjectXml();
-    return Xml;
+    QString Xml = QString::fromLatin1(IntrospectHead);
+    if (TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Object.Get())) {
+        for (const QString& Name : Wrapper->InterfaceNames())
+            if (const bus::TBusInterface* I = bus::FindBusInterface(Name))
+                Xml += QString::fromLatin1(I->Xml);
+        if (Object.Query<IOleCollection>())
+            Xml += CollectionXml();
+        if (Path == ApplicationPath)
+            Xml += HostXml();
+        else
+            Xml += ObjectXml();
+    }
+    return Xml + QString::fromLatin1(IntrospectTail);
 }
 
 void TBusServer::EmitQuitEvent(IUnknownK* AApplication)
@@ -552,9 +764,8 @@ void TBusServer::EmitQuitEvent(IUnknownK* AApplication)
         TKvnAutoObject::FromInterface(AApplication) ==
             TKvnAutoObject::FromInterface(AutomationApplication().Get())) {
         Path = ApplicationPath;
-        if (FOnBus)
-            Connections << QDBusConnection::sessionBus().name();
-        Connections << FPeerConnections;
+        for (const auto& [Name, Served] : FServed)
+            Connections << Name;
     } else {
         for (const auto& [Id, Entry] : FWrappers)
             if (TKvnAutoObject::FromInterface(Entry.Object.Get()) ==
@@ -563,24 +774,23 @@ void TBusServer::EmitQuitEvent(IUnknownK* AApplication)
                 Connections << Entry.ConnectionName;
             }
     }
+    const QByteArray Interface =
+        AutomationInterface(QStringLiteral("IKvnApplicationEvents")).toUtf8();
     for (const QString& Name : Connections) {
-        QDBusConnection Connection(Name);
-        QDBusMessage Signal = QDBusMessage::createSignal(
-            Path, AutomationInterface(QStringLiteral("IKvnApplicationEvents")),
-            QStringLiteral("QuitEvent"));
-        Connection.send(Signal);
-        // A round trip after the signal: it has left before the program goes on ending. The bus's
-        // own default bound, not a short one: on a loaded machine the answer can take seconds,
-        // and a signal still queued when the program ends is lost.
-        const QDBusMessage Ping = QDBusMessage::createMethodCall(
-            Name == QDBusConnection::sessionBus().name() ? QStringLiteral("org.freedesktop.DBus")
-                                                         : QString(),
-            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"),
-            QStringLiteral("Ping"));
-        Connection.call(Ping, QDBus::Block);
+        const auto Connection = ConnectionNamed(Name);
+        if (!Connection || !Connection->IsOpen())
+            continue;
+        sd_bus_emit_signal(Connection->Bus(), Path.toUtf8().constData(), Interface.constData(),
+                           "QuitEvent", nullptr);
+        sd_bus_flush(Connection->Bus());
+        // Through the bus a round trip after the signal: the daemon has routed it before the
+        // program goes on ending (a peer has it in its socket once it is written). The bus's
+        // own default bound, not a short one: on a loaded machine the answer can take seconds.
+        if (Connection->IsBus())
+            sd_bus_call_method(Connection->Bus(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, nullptr);
+        Connection->Rearm();
     }
 }
 
 } // namespace kvn
-
-#include "BusServer.moc"

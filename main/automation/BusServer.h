@@ -8,39 +8,50 @@
 #include "libraries/automation/abi/KvnSafe.h"
 #include "libraries/automation/abi/OleMisc.h"
 
-#include <QDBusConnection>
-#include <QDBusVirtualObject>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
 
-class QDBusServer;
-class QDBusServiceWatcher;
+#include <sys/types.h>
+
+struct sd_bus_message;
+class QSocketNotifier;
 
 namespace kvn {
 
+namespace bus {
+class TBusConnection;
+}
+
 class TKvnAutoObject;
 
-class TBusServer final : public QDBusVirtualObject {
+class TBusServer final {
 public:
     TBusServer();
-    ~TBusServer() override;
+    ~TBusServer();
+    TBusServer(const TBusServer&) = delete;
+    TBusServer& operator=(const TBusServer&) = delete;
 
     // Registers the tree on the session bus under "<prefix>.Mrlcad.p<pid>" (queuing for
     // "<prefix>.Mrlcad") and opens the peer socket; false with AError when the bus is missing.
     bool Start(QString& AError);
     void Stop();
 
-    bool handleMessage(const QDBusMessage& AMessage, const QDBusConnection& AConnection) override;
-    QString introspect(const QString& APath) const override;
+    // The text Introspect answers for a path.
+    QString Introspect(const QString& APath) const;
 
-    // The peer socket's address ("unix:path=...").
+    // The peer socket's address ("unix:path=...,guid=...").
     QString PeerAddress() const { return FPeerAddress; }
     int WrapperCount() const { return int(FWrappers.size()); }
     // QuitEvent as a signal on the object's path, sent out before this returns.
     void EmitQuitEvent(IUnknownK* AApplication);
+
+    // Whether the process at the other end of a connected socket runs as AUser; the peer socket
+    // serves this user's processes only.
+    static bool PeerRunsAs(int ASocket, uid_t AUser);
 
 private:
     struct TWrapper {
@@ -48,27 +59,38 @@ private:
         QString Owner;          // the connection and the client's name
         QString ConnectionName; // to reach the client
     };
+    struct TServed;
 
-    QString OwnerOf(const QDBusMessage& AMessage, const QDBusConnection& AConnection) const;
+    // Answers a method call; false for what the connection answers itself (Peer, unknown
+    // interfaces of the bus).
+    bool HandleMessage(sd_bus_message* AMessage, TServed& AServed);
+    QString OwnerOf(sd_bus_message* AMessage, const TServed& AServed) const;
     // The wrapper of a path for this owner; nullptr for "/" or one of another client.
     KvnPtr<IUnknownK> Resolve(const QString& APath, const QString& AOwner, bool& AKnown) const;
     QString Publish(const KvnPtr<IUnknownK>& AObject, const QString& AOwner,
                     const QString& AConnection);
     void ReleaseOwner(const QString& AOwner);
-    void OnPeerConnection(const QDBusConnection& AConnection);
+    void Serve(std::shared_ptr<bus::TBusConnection> AConnection);
+    void AcceptPeers();
+    void DropPeer(const QString& AName);
     // "Collection": Count, Range(start, count) as paths, Ids (the handles) of any collection.
-    void HandleCollection(const QDBusMessage& AMessage, const QDBusConnection& AConnection,
-                          IOleCollection& ACollection, const QString& AOwner);
-    bool HandleHost(const QDBusMessage& AMessage, const QDBusConnection& AConnection);
+    void HandleCollection(sd_bus_message* AMessage, TServed& AServed, IOleCollection& ACollection,
+                          const QString& AOwner);
+    bool HandleHost(sd_bus_message* AMessage, TServed& AServed);
+    std::shared_ptr<bus::TBusConnection> ConnectionNamed(const QString& AName) const;
 
     std::map<std::uint32_t, TWrapper> FWrappers;
     std::uint32_t FNextWrapper = 0;
-    QDBusServiceWatcher* FWatcher = nullptr;
-    std::unique_ptr<QDBusServer> FPeerServer;
+    std::map<QString, std::unique_ptr<TServed>> FServed;
+    QString FSessionName;
+    int FListenSocket = -1;
+    std::unique_ptr<QSocketNotifier> FAccept;
+    int FNextPeer = 0;
     QString FPeerAddress;
+    QString FPeerId;
     QString FSocketPath;
-    QStringList FPeerConnections;
-    bool FOnBus = false;
+    // Context of deferred work: gone with the server.
+    std::unique_ptr<QObject> FContext;
 };
 
 // An object of a later library at a fixed path ("/App"), made when a call first needs it.

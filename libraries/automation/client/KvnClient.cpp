@@ -5,9 +5,6 @@
 #include "platform/system/InstanceTable.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -30,26 +27,29 @@ void PauseWithEvents(int AMs)
     }
 }
 
+const QString BusDaemon = QStringLiteral("org.freedesktop.DBus");
+
 bus::TKvnBusObject PeerApplication(const bus::TKvnBusObject& AOnBus)
 {
-    const QVariantList Out = [&] {
-        QDBusMessage Call = QDBusMessage::createMethodCall(
-            AOnBus.Service(), AOnBus.Path(), bus::InterfaceName(QStringLiteral("Host")),
-            QStringLiteral("PeerAddress"));
-        const QDBusMessage Reply = AOnBus.Connection().call(Call);
-        if (Reply.type() != QDBusMessage::ReplyMessage)
-            throw EKvnComClient(QStringLiteral("Error connecting to KORVANE COM server: ") +
-                                Reply.errorMessage());
-        return Reply.arguments();
-    }();
-    const QString Address = Out.value(0).toString();
-    static std::atomic<int> Count{0};
-    const QString Name = QStringLiteral("mrlcad-peer-%1").arg(++Count);
-    QDBusConnection Peer = QDBusConnection::connectToPeer(Address, Name);
-    if (!Peer.isConnected())
+    const bus::TBusReply Reply = AOnBus.Connection()->CallRaw(
+        AOnBus.Service(), AOnBus.Path(), bus::InterfaceName(QStringLiteral("Host")),
+        QStringLiteral("PeerAddress"));
+    if (Reply.IsError())
         throw EKvnComClient(QStringLiteral("Error connecting to KORVANE COM server: ") +
-                            Peer.lastError().message());
-    return bus::TKvnBusObject(Name, QString(), QStringLiteral("/Application"));
+                            Reply.ErrorMessage);
+    QString Error;
+    const auto Peer = bus::TBusConnection::ConnectPeer(Reply.Values.value(0).toString(), Error);
+    if (!Peer)
+        throw EKvnComClient(QStringLiteral("Error connecting to KORVANE COM server: ") + Error);
+    return bus::TKvnBusObject(Peer->Name(), QString(), QStringLiteral("/Application"));
+}
+
+// Whether the name has an owner on the bus.
+bool HasOwner(bus::TBusConnection& ABus, const QString& AName)
+{
+    const bus::TBusReply Reply = ABus.CallRaw(BusDaemon, QStringLiteral("/org/freedesktop/DBus"),
+                                              BusDaemon, QStringLiteral("NameHasOwner"), {AName});
+    return !Reply.IsError() && Reply.Values.value(0).toBool();
 }
 
 } // namespace
@@ -78,9 +78,8 @@ bus::TKvnBusObject ConnectToRunningServer(const String& AServerPath, TConnection
             Known = true;
             if (Found.TlbMajorVersion > TypeLibMajor)
                 RaiseVersionError(Found);
-            const QString Name = bus::InstanceBusName(Found.ProcessID);
-            QDBusConnection Bus = QDBusConnection::sessionBus();
-            if (Bus.isConnected() && Bus.interface()->isServiceRegistered(Name))
+            const auto Bus = bus::TBusConnection::Session();
+            if (Bus && HasOwner(*Bus, bus::InstanceBusName(Found.ProcessID)))
                 break;
         }
         Found = {};
@@ -91,7 +90,7 @@ bus::TKvnBusObject ConnectToRunningServer(const String& AServerPath, TConnection
                             AServerPath);
     if (Found.ProcessID == 0)
         return {};
-    bus::TKvnBusObject OnBus(QDBusConnection::sessionBus().name(),
+    bus::TKvnBusObject OnBus(bus::TBusConnection::SessionName(),
                              bus::InstanceBusName(Found.ProcessID), QStringLiteral("/Application"));
     return AConnection == TConnection::Peer ? PeerApplication(OnBus) : OnBus;
 }

@@ -2,7 +2,9 @@
 
 #include "libraries/automation/dbus/BusValues.h"
 
-#include <QDBusMessage>
+#include <systemd/sd-bus.h>
+
+#include <limits>
 
 namespace kvn::bus {
 
@@ -21,8 +23,78 @@ QString InterfaceName(const QString& AInterface)
     return BusPrefix() + QStringLiteral(".Automation.") + AInterface;
 }
 
-QVariantList TKvnBusObject::Call(const QString& AInterface, const QString& AMember,
-                                 const QVariantList& AIn, int ATimeoutMs) const
+struct TBusPendingCall::TState {
+    std::shared_ptr<TBusConnection> Connection;
+    QString ConnectionName;
+    QString Service;
+    QStringList OutTypes;
+    sd_bus_slot* Slot = nullptr;
+    sd_bus_message* Reply = nullptr;
+    ~TState()
+    {
+        sd_bus_slot_unref(Slot);
+        sd_bus_message_unref(Reply);
+    }
+};
+
+namespace {
+
+[[noreturn]] void RaiseGone()
+{
+    throw EOleException(E_UNEXPECTED, QStringLiteral("The connection to the program has ended"));
+}
+
+struct TMessageRef {
+    sd_bus_message* Message = nullptr;
+    ~TMessageRef() { sd_bus_message_unref(Message); }
+};
+
+} // namespace
+
+bool TBusPendingCall::IsAnswered() const
+{
+    return FState && FState->Reply;
+}
+
+QVariantList TBusPendingCall::Result() const
+{
+    if (!FState)
+        throw EOleException(E_POINTER, QStringLiteral("No call was sent"));
+    TState& S = *FState;
+    if (!S.Reply)
+        S.Connection->WaitUntil([&S] { return S.Reply != nullptr; });
+    if (!S.Reply)
+        RaiseGone();
+    sd_bus_message_rewind(S.Reply, true);
+    if (sd_bus_message_is_method_error(S.Reply, nullptr))
+        ThrowBusError(S.Reply);
+    const TResolve Resolve = [&S](const QString& APath) {
+        return QVariant::fromValue(TKvnBusObject(S.ConnectionName, S.Service, APath));
+    };
+    qsizetype Budget = std::numeric_limits<qsizetype>::max();
+    QVariantList Out;
+    for (const QString& Type : S.OutTypes)
+        Out.append(sd_bus_message_at_end(S.Reply, true) > 0
+                       ? QVariant()
+                       : ReadValue(S.Reply, Type, Resolve, Budget));
+    return Out;
+}
+
+TKvnBusObject::TKvnBusObject(const QString& AConnectionName, const QString& AService,
+                             const QString& APath)
+    : FConnectionName(AConnectionName), FConnection(TBusConnection::Find(AConnectionName)),
+      FService(AService), FPath(APath)
+{}
+
+std::shared_ptr<TBusConnection> TKvnBusObject::OpenConnection() const
+{
+    if (!FConnection || !FConnection->IsOpen())
+        RaiseGone();
+    return FConnection;
+}
+
+TBusPendingCall TKvnBusObject::Send(const QString& AInterface, const QString& AMember,
+                                    const QVariantList& AIn, int ATimeoutMs) const
 {
     if (IsNil())
         throw EOleException(E_POINTER, QStringLiteral("Interface not assigned"));
@@ -31,41 +103,56 @@ QVariantList TKvnBusObject::Call(const QString& AInterface, const QString& AMemb
         throw EOleException(int32_t(0x80020003u),
                             QStringLiteral("Member %1.%2 not found").arg(AInterface, AMember));
     const QStringList InTypes = BusTypes(Member->In);
-    const QStringList OutTypes = BusTypes(Member->Out);
     if (InTypes.size() != AIn.size())
         throw EOleException(
             E_INVALIDARG,
             QStringLiteral("%1 arguments given, %2 expected").arg(AIn.size()).arg(InTypes.size()));
-    const TPublish Publish = [this](const QVariant& AObject) {
+    const std::shared_ptr<TBusConnection> Connection = OpenConnection();
+    const TPublish Publish = [](const QVariant& AObject) {
         if (AObject.metaType() == QMetaType::fromType<TKvnBusObject>()) {
             const TKvnBusObject O = AObject.value<TKvnBusObject>();
             return O.IsNil() ? QStringLiteral("/") : O.Path();
         }
         return QStringLiteral("/");
     };
-    QDBusMessage Message =
-        QDBusMessage::createMethodCall(FService, FPath, InterfaceName(AInterface), AMember);
-    QVariantList Args;
+    TMessageRef Message;
+    const QByteArray Service = FService.toUtf8();
+    if (sd_bus_message_new_method_call(
+            Connection->Bus(), &Message.Message, FService.isEmpty() ? nullptr : Service.constData(),
+            FPath.toUtf8().constData(), InterfaceName(AInterface).toUtf8().constData(),
+            AMember.toUtf8().constData()) < 0)
+        throw EOleException(
+            E_INVALIDARG,
+            QStringLiteral("No call of %1.%2 to %3 can be made").arg(AInterface, AMember, FPath));
     for (qsizetype K = 0; K < AIn.size(); ++K) {
         // Remote objects are passed as their paths.
-        QVariant Value = AIn[K];
-        if (Value.metaType() == QMetaType::fromType<TKvnBusObject>() &&
+        if (AIn[K].metaType() == QMetaType::fromType<TKvnBusObject>() &&
             BusSignature(InTypes[K]) != u"o")
             throw EOleException(E_INVALIDARG, QStringLiteral("Object where a value is expected"));
-        Args.append(ToBus(Value, InTypes[K], Publish));
+        AppendValue(Message.Message, AIn[K], InTypes[K], Publish);
     }
-    Message.setArguments(Args);
-    const QDBusMessage Reply = Connection().call(Message, QDBus::Block, ATimeoutMs);
-    if (Reply.type() == QDBusMessage::ErrorMessage)
-        ThrowBusError(Reply);
-    const TResolve Resolve = [this](const QString& APath) {
-        return QVariant::fromValue(TKvnBusObject(FConnectionName, FService, APath));
+    TBusPendingCall Pending;
+    Pending.FState = std::make_shared<TBusPendingCall::TState>();
+    TBusPendingCall::TState& S = *Pending.FState;
+    S.Connection = Connection;
+    S.ConnectionName = FConnectionName;
+    S.Service = FService;
+    S.OutTypes = BusTypes(Member->Out);
+    const auto Answered = [](sd_bus_message* AReply, void* AUser, sd_bus_error*) -> int {
+        auto* State = static_cast<TBusPendingCall::TState*>(AUser);
+        State->Reply = sd_bus_message_ref(AReply);
+        return 1;
     };
-    QVariantList Out;
-    const QVariantList ReplyArgs = Reply.arguments();
-    for (qsizetype K = 0; K < OutTypes.size(); ++K)
-        Out.append(FromBus(ReplyArgs.value(K), OutTypes[K], Resolve));
-    return Out;
+    if (sd_bus_call_async(Connection->Bus(), &S.Slot, Message.Message, Answered, &S,
+                          ATimeoutMs < 0 ? 0 : std::uint64_t(ATimeoutMs) * 1000u) < 0)
+        RaiseGone();
+    return Pending;
+}
+
+QVariantList TKvnBusObject::Call(const QString& AInterface, const QString& AMember,
+                                 const QVariantList& AIn, int ATimeoutMs) const
+{
+    return Send(AInterface, AMember, AIn, ATimeoutMs).Result();
 }
 
 std::pair<bool, QVariant> TKvnBusObject::ExecuteByName(const QString& AName,
@@ -80,11 +167,10 @@ void TKvnBusObject::Release() const
 {
     if (IsNil())
         return;
-    QDBusMessage Message = QDBusMessage::createMethodCall(
+    const TBusReply Reply = OpenConnection()->CallRaw(
         FService, FPath, InterfaceName(QStringLiteral("Object")), QStringLiteral("Release"));
-    const QDBusMessage Reply = Connection().call(Message);
-    if (Reply.type() == QDBusMessage::ErrorMessage)
-        ThrowBusError(Reply);
+    if (Reply.IsError())
+        RaiseBusError(Reply.ErrorName, BusErrorCode(Reply.ErrorName), Reply.ErrorMessage, {});
 }
 
 } // namespace kvn::bus

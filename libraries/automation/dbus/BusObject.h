@@ -1,26 +1,96 @@
 #pragma once
 // A remote automation object: a connection (the session bus or a peer socket), the service that
 // owns the object and its path. Calls go by the generated tables; a failure throws the
-// EOleException the server answered, a dropped server one with E_UNEXPECTED at once.
+// EOleException the server answered, a dropped server one with E_UNEXPECTED at once. Calls can
+// be sent in a run without waiting for each answer (Send); the answers are read in order.
 
 #include "libraries/automation/abi/KvnSafe.h"
+#include "libraries/automation/dbus/BusConnection.h"
 #include "platform/automation/LateBinding.h"
 
-#include <QDBusConnection>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
 namespace kvn::bus {
+
+// A call sent and not answered yet. Result waits for the answer (running the connection) and
+// gives the out-values in order, the result last, or throws the call's EOleException.
+class TBusPendingCall {
+public:
+    TBusPendingCall() = default;
+    QVariantList Result() const;
+    bool IsAnswered() const;
+
+private:
+    friend class TKvnBusObject;
+    struct TState;
+    std::shared_ptr<TState> FState;
+};
+
+// A pending call of a generated proxy: Result gives the member's typed result.
+template <class T> class TBusPending {
+public:
+    TBusPending() = default;
+    TBusPending(TBusPendingCall ACall, std::function<T(const QVariantList&)> ARead)
+        : FCall(std::move(ACall)), FRead(std::move(ARead))
+    {}
+    T Result() const { return FRead(FCall.Result()); }
+
+private:
+    TBusPendingCall FCall;
+    std::function<T(const QVariantList&)> FRead;
+};
+
+template <> class TBusPending<void> {
+public:
+    TBusPending() = default;
+    explicit TBusPending(TBusPendingCall ACall) : FCall(std::move(ACall)) {}
+    void Result() const { FCall.Result(); }
+
+private:
+    TBusPendingCall FCall;
+};
+
+// Calls at most this many unanswered on one connection in a pipelined run: the answers of a
+// window fill the socket's buffers, not more.
+inline constexpr int PipelineWindow = 256;
+
+// A pipelined run: ASend(k) sends call k (a TBusPending<T>, from a proxy's Send_ member), at
+// most AWindow are unanswered, and AReceive(k, result) takes the results in call order. A failed
+// call throws its EOleException where its answer is read; the calls after it are dropped.
+template <class T, class FSend, class FReceive>
+void Pipeline(int ACount, FSend&& ASend, FReceive&& AReceive, int AWindow = PipelineWindow)
+{
+    std::deque<TBusPending<T>> Open;
+    int Next = 0;
+    for (int K = 0; K < ACount; ++K) {
+        while (Next < ACount && Next - K < std::max(1, AWindow))
+            Open.push_back(ASend(Next++));
+        TBusPending<T> Current = std::move(Open.front());
+        Open.pop_front();
+        if constexpr (std::is_void_v<T>) {
+            Current.Result();
+            AReceive(K);
+        } else {
+            AReceive(K, Current.Result());
+        }
+    }
+}
 
 class TKvnBusObject {
 public:
     TKvnBusObject() = default;
-    TKvnBusObject(const QString& AConnectionName, const QString& AService, const QString& APath)
-        : FConnectionName(AConnectionName), FService(AService), FPath(APath)
-    {}
+    // AConnectionName: a connection of TBusConnection (the session's or a peer's).
+    TKvnBusObject(const QString& AConnectionName, const QString& AService, const QString& APath);
 
-    QDBusConnection Connection() const { return QDBusConnection(FConnectionName); }
+    std::shared_ptr<TBusConnection> Connection() const { return FConnection; }
     const QString& ConnectionName() const { return FConnectionName; }
     const QString& Service() const { return FService; }
     const QString& Path() const { return FPath; }
@@ -31,6 +101,10 @@ public:
     // order; the out-values in order, the result last. ATimeoutMs -1 is the bus's default.
     QVariantList Call(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
                       int ATimeoutMs = -1) const;
+    // The same call sent without waiting: errors of marshalling throw here, the server's when
+    // the answer is read.
+    TBusPendingCall Send(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
+                         int ATimeoutMs = -1) const;
     // The late-bound call of IKvnBase: (Handled, Result).
     std::pair<bool, QVariant> ExecuteByName(const QString& AName, const QVariant& AParams) const;
     // Frees the server's object of this path (wrappers of the caller's own).
@@ -43,7 +117,10 @@ public:
     }
 
 private:
+    std::shared_ptr<TBusConnection> OpenConnection() const;
+
     QString FConnectionName;
+    std::shared_ptr<TBusConnection> FConnection;
     QString FService;
     QString FPath;
 };

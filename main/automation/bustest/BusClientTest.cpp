@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -42,11 +41,8 @@ bool WaitFor(const std::function<bool()>& ACondition)
 }
 
 // Counts a signal.
-class TSignalCounter : public QObject {
-    Q_OBJECT
-public:
+struct TSignalCounter {
     int Count = 0;
-public Q_SLOTS:
     void Hit() { ++Count; }
 };
 
@@ -76,10 +72,11 @@ struct TProgram {
 
 uint WrapperCount(const bus::TKvnBusObject& AApp)
 {
-    QDBusMessage Call = QDBusMessage::createMethodCall(AApp.Service(), AApp.Path(),
-                                                       bus::InterfaceName(QStringLiteral("Host")),
-                                                       QStringLiteral("WrapperCount"));
-    return AApp.Connection().call(Call).arguments().value(0).toUInt();
+    return AApp.Connection()
+        ->CallRaw(AApp.Service(), AApp.Path(), bus::InterfaceName(QStringLiteral("Host")),
+                  QStringLiteral("WrapperCount"))
+        .Values.value(0)
+        .toUInt();
 }
 
 } // namespace
@@ -125,12 +122,10 @@ TEST(ProgramOverTheBus, MembersByNameCallsAndQuitEvent)
         Prefs.Release();
         EXPECT_EQ(WrapperCount(App), Before);
         // A wrong signature is refused; stale and made-up objects answer errors; the server lives.
-        QDBusMessage Wrong = QDBusMessage::createMethodCall(
+        const bus::TBusReply Refused = App.Connection()->CallRaw(
             App.Service(), App.Path(), bus::InterfaceName(QStringLiteral("IKvnApplication")),
-            QStringLiteral("LoadString"));
-        Wrong << QStringLiteral("sixty-three");
-        const QDBusMessage Refused = App.Connection().call(Wrong);
-        EXPECT_EQ(Refused.errorName(), bus::BusErrorName(E_INVALIDARG));
+            QStringLiteral("LoadString"), {QStringLiteral("sixty-three")});
+        EXPECT_EQ(Refused.ErrorName, bus::BusErrorName(E_INVALIDARG));
         for (const char* Path : {"/w/999999", "/o/123456", "/w/x", "/Nowhere"}) {
             bus::IKvnApplicationProxy Stale(
                 bus::TKvnBusObject(App.ConnectionName(), App.Service(), QString::fromLatin1(Path)));
@@ -142,13 +137,40 @@ TEST(ProgramOverTheBus, MembersByNameCallsAndQuitEvent)
     bus::IKvnApplication3Proxy App(Program.Connect(client::TConnection::Bus));
     TSignalCounter Quits;
     ASSERT_TRUE(
-        App.Connection().connect(App.Service(), QStringLiteral("/Application"),
-                                 bus::InterfaceName(QStringLiteral("IKvnApplicationEvents")),
-                                 QStringLiteral("QuitEvent"), &Quits, SLOT(Hit())));
+        App.Connection()->Subscribe(App.Service(), QStringLiteral("/Application"),
+                                    bus::InterfaceName(QStringLiteral("IKvnApplicationEvents")),
+                                    QStringLiteral("QuitEvent"), [&Quits] { Quits.Hit(); }));
     App.Quit();
     EXPECT_TRUE(WaitFor([&] { return Quits.Count > 0; }));
     EXPECT_TRUE(WaitFor([&] { return Program.Process.state() == QProcess::NotRunning; }));
     EXPECT_EQ(Program.Process.exitCode(), 0);
+}
+
+TEST(ProgramOverTheBus, PipelinedCallsAnswerInOrderAndAFailureStaysWithItsCall)
+{
+    TProgram Program;
+    for (client::TConnection Kind : {client::TConnection::Bus, client::TConnection::Peer}) {
+        bus::IKvnApplication3Proxy App(Program.Connect(Kind));
+        QStringList Texts;
+        bus::Pipeline<QString>(
+            2000, [&](int K) { return App.Send_LoadString(63 + K % 2); },
+            [&](int, const QString& AText) { Texts.append(AText); });
+        ASSERT_EQ(Texts.size(), 2000);
+        for (qsizetype K = 0; K < Texts.size(); ++K)
+            ASSERT_EQ(Texts[K], K % 2 ? QStringLiteral("Article") : QStringLiteral("Name")) << K;
+        // Sent together, answered each for itself: the failure where its answer is read.
+        const bus::TBusPending<QString> First = App.Send_LoadString(63);
+        const bus::TBusPending<bus::TKvnBusObject> Failing = App.Send_Get_Dialogs(1);
+        const bus::TBusPending<QString> Last = App.Send_LoadString(64);
+        EXPECT_EQ(Last.Result(), QStringLiteral("Article"));
+        try {
+            Failing.Result();
+            ADD_FAILURE() << "Get_Dialogs(1) answered";
+        } catch (const EOleException& E) {
+            EXPECT_EQ(E.Code(), E_INVALIDARG);
+        }
+        EXPECT_EQ(First.Result(), QStringLiteral("Name"));
+    }
 }
 
 TEST(ProgramOverTheBus, APeerThatGoesTakesItsWrappersWithIt)
@@ -160,7 +182,7 @@ TEST(ProgramOverTheBus, APeerThatGoesTakesItsWrappersWithIt)
     OnPeer.Get_Preferences();
     OnPeer.Get_SymbolLibraryMenu();
     EXPECT_EQ(WrapperCount(OnBus), Baseline + 2);
-    QDBusConnection::disconnectFromPeer(OnPeer.ConnectionName());
+    bus::TBusConnection::Disconnect(OnPeer.ConnectionName());
     EXPECT_TRUE(WaitFor([&] { return WrapperCount(OnBus) == Baseline; }));
 }
 
@@ -176,6 +198,39 @@ TEST(ProgramOverTheBus, AKilledServerGivesAnErrorNotAHang)
     EXPECT_THROW(OnPeer.LoadString(63), EOleException);
 }
 
+TEST(ProgramOverTheBus, AVanishedServerFailsEveryWaitingCallAsUnexpected)
+{
+    TProgram Program;
+    for (client::TConnection Kind : {client::TConnection::Bus, client::TConnection::Peer}) {
+        bus::IKvnApplication3Proxy App(Program.Connect(Kind));
+        ASSERT_EQ(App.LoadString(63), QStringLiteral("Name"));
+    }
+    bus::IKvnApplication3Proxy OnBus(Program.Connect(client::TConnection::Bus));
+    bus::IKvnApplication3Proxy OnPeer(Program.Connect(client::TConnection::Peer));
+    Program.Process.kill();
+    Program.Process.waitForFinished();
+    // Calls sent to a server that is gone, and calls made after: each its own E_UNEXPECTED.
+    for (const bus::IKvnApplication3Proxy* App : {&OnBus, &OnPeer}) {
+        std::vector<bus::TBusPending<QString>> Sent;
+        for (int K = 0; K < 3; ++K)
+            Sent.push_back(App->Send_LoadString(63));
+        for (const auto& Call : Sent) {
+            try {
+                Call.Result();
+                ADD_FAILURE() << "a vanished server answered";
+            } catch (const EOleException& E) {
+                EXPECT_EQ(E.Code(), E_UNEXPECTED) << E.Description().toStdString();
+            }
+        }
+    }
+    try {
+        OnPeer.LoadString(63);
+        ADD_FAILURE() << "a closed peer answered";
+    } catch (const EOleException& E) {
+        EXPECT_EQ(E.Code(), E_UNEXPECTED);
+    }
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication App(argc, argv);
@@ -187,5 +242,3 @@ int main(int argc, char** argv)
     ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     return RUN_ALL_TESTS();
 }
-
-#include "BusClientTest.moc"

@@ -2,7 +2,8 @@
 """The running program seen by an outside client (python3-dbus) on a private session bus: the
 introspection of /Application equals the generated bus view, members and by-name calls answer,
 a client killed while it holds wrappers leaves the server's wrapper count at its baseline, and
-QuitEvent arrives. Arguments: the program, the generated BusInterfaces.xml."""
+QuitEvent arrives; the introspection texts are those clients have always read (golden/).
+Arguments: the program, the generated BusInterfaces.xml, the folder of the texts."""
 
 import os
 import signal
@@ -17,7 +18,7 @@ import dbus
 import dbus.mainloop.glib
 from gi.repository import GLib
 
-PROGRAM, INTROSPECTION = sys.argv[1], sys.argv[2]
+PROGRAM, INTROSPECTION, GOLDEN = sys.argv[1], sys.argv[2], sys.argv[3]
 PREFIX = "org.mrlcad.Automation."
 HANG_LIMIT_S = 300  # only bounds a hang
 
@@ -80,6 +81,15 @@ class Program(unittest.TestCase):
                 self.assertIn(PREFIX + name, seen)
                 self.assertEqual(seen[PREFIX + name], generated[PREFIX + name])
         self.assertIn(PREFIX + "Host", seen)
+
+    def test_1a_introspection_is_the_text_clients_know(self):
+        # Byte for byte; a changed interface brings new texts, read from the running program.
+        for name, path in [("Application", "/Application"), ("App", "/App"), ("Nowhere", "/Nowhere")]:
+            with self.subTest(path):
+                seen = self.bus.get_object(self.name, path).Introspect(
+                    dbus_interface="org.freedesktop.DBus.Introspectable")
+                with open(os.path.join(GOLDEN, name + ".introspect.xml"), encoding="utf-8") as f:
+                    self.assertEqual(str(seen), f.read())
 
     def test_2_members_and_by_name_calls(self):
         self.assertEqual(self.call("IKvnApplication", "LoadString", 63), "Name")

@@ -89,14 +89,17 @@ kvn::bus::TKvnBusObject TKvnApplicationEx::GetOldInterface() const
 
 void TKvnApplicationEx::Subscribe(bool on)
 {
-    QDBusConnection connection = FApplication.Connection();
-    const QString events = kvn::bus::InterfaceName(QStringLiteral("IKvnApplicationEvents"));
-    if (on)
-        connection.connect(FApplication.Service(), FApplication.Path(), events,
-                           QStringLiteral("QuitEvent"), this, SLOT(QuitEvent()));
-    else
-        connection.disconnect(FApplication.Service(), FApplication.Path(), events,
-                              QStringLiteral("QuitEvent"), this, SLOT(QuitEvent()));
+    const auto connection = FApplication.Connection();
+    if (!connection)
+        return;
+    if (on && !FSubscription) {
+        FSubscription =
+            connection->Subscribe(FApplication.Service(), FApplication.Path(),
+                                  kvn::bus::InterfaceName(QStringLiteral("IKvnApplicationEvents")),
+                                  QStringLiteral("QuitEvent"), [this] { QuitEvent(); });
+    } else if (!on && FSubscription) {
+        connection->Unsubscribe(std::exchange(FSubscription, 0));
+    }
 }
 
 void TKvnApplicationEx::QuitEvent()

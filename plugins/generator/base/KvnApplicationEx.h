@@ -57,4 +57,5 @@ private:
     kvn::KvnPtr<kvn::IKvnApplication> FInProcess;
     TSink FSink;
     uint32_t FCookie = 0;
+    int FSubscription = 0;
 };

@@ -16,8 +16,10 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TStringList;
 class TStrings;
@@ -50,6 +52,25 @@ public:
         if (FBus)
             return f(*FBus);
         return f(FOleInterface);
+    }
+
+    // ACount calls of one kind, their results in call order. Over the bus they are pipelined:
+    // ASend(proxy, k) sends call k with one of the IApp proxy's Send_ members, and a window of
+    // calls costs about one round trip. In process ACall(app, k) makes each call at once. A
+    // failed call raises its EOleException where its answer is read.
+    template <class T, class FSend, class FCall>
+    std::vector<T> Batch(int ACount, FSend&& ASend, FCall&& ACall) const
+    {
+        std::vector<T> Results;
+        Results.reserve(size_t(std::max(0, ACount)));
+        if (FBus)
+            kvn::bus::Pipeline<T>(
+                ACount, [&](int K) { return ASend(*FBus, K); },
+                [&](int, T AResult) { Results.push_back(std::move(AResult)); });
+        else
+            for (int K = 0; K < ACount; ++K)
+                Results.push_back(ACall(FOleInterface, K));
+        return Results;
     }
 
     // String lists out: a new list in the caller's variable (the caller owns it).

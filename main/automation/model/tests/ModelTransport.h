@@ -7,6 +7,7 @@
 #include "automation/AutoObject.h"
 #include "automation/AutomationServices.h"
 #include "automation/BusServer.h"
+#include "automation/model/tests/QtDBusValues.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "libraries/automation/dbus/BusValues.h"
 #include "platform/automation/OleErrors.h"
@@ -240,7 +241,7 @@ private:
                 QDBusObjectPath(R.Path.isEmpty() ? QStringLiteral("/") : R.Path));
         }
         if (AValue.metaType() != QMetaType::fromType<QVariantList>())
-            return kvn::bus::ToBus(AValue, QStringLiteral("OleVariant"), {})
+            return kvn::bus::qt::ToBus(AValue, QStringLiteral("OleVariant"), {})
                 .value<QDBusVariant>()
                 .variant();
         QVariantList Items;
@@ -345,7 +346,7 @@ private:
                              AIn[K].metaType() == QMetaType::fromType<QVariantList>() &&
                              HoldsRef(AIn[K])
                          ? QVariant::fromValue(QDBusVariant(ArrayToBus(AIn[K])))
-                         : kvn::bus::ToBus(AIn[K], InTypes.value(K), Publish));
+                         : kvn::bus::qt::ToBus(AIn[K], InTypes.value(K), Publish));
         Message.setArguments(Args);
         QDBusPendingCallWatcher Watcher(
             QDBusConnection(PeerName()).asyncCall(Message, HangLimitMs));
@@ -354,7 +355,7 @@ private:
         TAnswer Answer;
         if (Reply.type() == QDBusMessage::ErrorMessage) {
             try {
-                kvn::bus::ThrowBusError(Reply);
+                kvn::bus::qt::ThrowBusError(Reply);
             } catch (const kvn::EOleException& E) {
                 Answer.Code = E.Code();
                 Answer.Description = E.Description();
@@ -382,8 +383,9 @@ private:
             return Answer;
         }
         for (qsizetype K = 0; K < Values.size(); ++K)
-            Answer.Out << (K < OutTypes.size() ? kvn::bus::FromBus(Values[K], OutTypes[K], Resolve)
-                                               : Values[K]);
+            Answer.Out << (K < OutTypes.size()
+                               ? kvn::bus::qt::FromBus(Values[K], OutTypes[K], Resolve)
+                               : Values[K]);
         return Answer;
     }
 };

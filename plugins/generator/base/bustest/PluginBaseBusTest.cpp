@@ -147,6 +147,30 @@ TEST(PluginBaseOverTheBus, SymbolDesignationsAreSetAndReadOverTheBus)
     EXPECT_NE(pageFunction, QStringLiteral("=F7"));
 }
 
+TEST(PluginBaseOverTheBus, ABatchOverTheBusAnswersAsSingleCallsDo)
+{
+    TProgram program;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("Batch.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, copy));
+    const std::unique_ptr<TKvnOle> ole = bustest::ConnectedClient<TKvnOle>();
+    ASSERT_TRUE(ole);
+    ASSERT_NE(ole->OpenProject(copy), 0);
+    // Every symbol handle of every page, one page's calls in one pipelined run.
+    int32_t symbols = 0;
+    for (int32_t p = 0; p < ole->GetPageCount(); ++p) {
+        const int32_t count = ole->GetSymbolCount(p);
+        const std::vector<int32_t> handles = ole->Batch<int32_t>(
+            count, [p](const bus::IAppProxy& app, int k) { return app.Send_GetSymbolHandle(p, k); },
+            [p](const auto& app, int k) { return app.GetSymbolHandle(p, k); });
+        ASSERT_EQ(int32_t(handles.size()), count);
+        for (int32_t k = 0; k < count; ++k)
+            EXPECT_EQ(handles[size_t(k)], ole->GetSymbolHandle(p, k)) << p << "/" << k;
+        symbols += count;
+    }
+    EXPECT_GT(symbols, 0);
+}
+
 TEST(PluginBaseOverTheBus, AKilledProgramGivesAnErrorNotAHang)
 {
     TProgram program;

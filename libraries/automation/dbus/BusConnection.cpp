@@ -1,0 +1,501 @@
+#include "libraries/automation/dbus/BusConnection.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <systemd/sd-bus.h>
+
+#include <poll.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace kvn::bus {
+
+namespace {
+
+// The named connections of this thread.
+std::map<QString, std::shared_ptr<TBusConnection>>& Registry()
+{
+    thread_local std::map<QString, std::shared_ptr<TBusConnection>> Connections;
+    return Connections;
+}
+
+QString ErrorText(int ACode)
+{
+    return QString::fromLocal8Bit(std::strerror(-ACode));
+}
+
+std::uint64_t MonotonicNowUs()
+{
+    timespec Now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &Now);
+    return std::uint64_t(Now.tv_sec) * 1000000u + std::uint64_t(Now.tv_nsec) / 1000u;
+}
+
+} // namespace
+
+QVariant ReadBasic(sd_bus_message* M, char AType)
+{
+    union {
+        std::uint8_t Y;
+        int B;
+        std::int16_t N;
+        std::uint16_t Q;
+        std::int32_t I;
+        std::uint32_t U;
+        std::int64_t X;
+        std::uint64_t T;
+        double D;
+        const char* S;
+    } V{};
+    if (sd_bus_message_read_basic(M, AType, &V) <= 0)
+        return {};
+    switch (AType) {
+    case 'y':
+        return QVariant::fromValue(uchar(V.Y));
+    case 'b':
+        return bool(V.B);
+    case 'n':
+        return QVariant::fromValue(short(V.N));
+    case 'q':
+        return QVariant::fromValue(ushort(V.Q));
+    case 'i':
+        return int(V.I);
+    case 'u':
+        return uint(V.U);
+    case 'x':
+        return qlonglong(V.X);
+    case 't':
+        return qulonglong(V.T);
+    case 'd':
+        return V.D;
+    default:
+        return QString::fromUtf8(V.S);
+    }
+}
+
+namespace {
+
+// How deep this thread is in running connections: a connection ended from within its own
+// notifier's signal leaves the notifier to the event loop.
+thread_local int ProcessingDepth = 0;
+
+struct TProcessing {
+    TProcessing() { ++ProcessingDepth; }
+    ~TProcessing() { --ProcessingDepth; }
+};
+
+void Discard(QObject*& AObject)
+{
+    if (!AObject)
+        return;
+    if (ProcessingDepth > 0)
+        AObject->deleteLater();
+    else
+        delete AObject;
+    AObject = nullptr;
+}
+
+} // namespace
+
+struct TBusConnection::TSubscription {
+    sd_bus_slot* Slot = nullptr;
+    std::function<void()> Handler;
+    ~TSubscription() { sd_bus_slot_unref(Slot); }
+};
+
+TBusConnection::TBusConnection(sd_bus* ABus, QString AName) : FBus(ABus), FName(std::move(AName)) {}
+
+TBusConnection::~TBusConnection()
+{
+    FSubscriptions.clear();
+    DropNotifiers();
+    sd_bus_flush_close_unref(FBus);
+}
+
+QString TBusConnection::SessionName()
+{
+    return QStringLiteral("session");
+}
+
+std::shared_ptr<TBusConnection> TBusConnection::Session(QString* AError)
+{
+    if (auto Found = Find(SessionName()); Found && Found->IsOpen())
+        return Found;
+    sd_bus* Bus = nullptr;
+    const int R = sd_bus_open_user(&Bus);
+    if (R < 0) {
+        if (AError)
+            *AError = ErrorText(R);
+        return {};
+    }
+    auto Connection = std::make_shared<TBusConnection>(Bus, SessionName());
+    Registry()[SessionName()] = Connection;
+    Connection->Pump();
+    return Connection;
+}
+
+std::shared_ptr<TBusConnection> TBusConnection::ConnectPeer(const QString& AAddress,
+                                                            QString& AError)
+{
+    static std::atomic<int> Count{0};
+    sd_bus* Bus = nullptr;
+    int R = sd_bus_new(&Bus);
+    if (R >= 0)
+        R = sd_bus_set_address(Bus, AAddress.toUtf8().constData());
+    if (R >= 0)
+        R = sd_bus_start(Bus);
+    if (R < 0) {
+        sd_bus_unref(Bus);
+        AError = ErrorText(R);
+        return {};
+    }
+    const QString Name = QStringLiteral("mrlcad-peer-%1").arg(++Count);
+    auto Connection = std::make_shared<TBusConnection>(Bus, Name);
+    Registry()[Name] = Connection;
+    Connection->Pump();
+    return Connection;
+}
+
+std::shared_ptr<TBusConnection> TBusConnection::Find(const QString& AName)
+{
+    const auto It = Registry().find(AName);
+    return It == Registry().end() ? nullptr : It->second;
+}
+
+void TBusConnection::Disconnect(const QString& AName)
+{
+    const auto It = Registry().find(AName);
+    if (It == Registry().end())
+        return;
+    const std::shared_ptr<TBusConnection> Connection = It->second;
+    Registry().erase(It);
+    Connection->Close();
+}
+
+bool TBusConnection::IsOpen() const
+{
+    return FBus && !FEnded && sd_bus_is_open(FBus) > 0;
+}
+
+bool TBusConnection::IsBus() const
+{
+    return sd_bus_is_bus_client(FBus) > 0;
+}
+
+QString TBusConnection::UniqueName() const
+{
+    const char* Unique = nullptr;
+    if (!IsBus() || sd_bus_get_unique_name(FBus, &Unique) < 0 || !Unique)
+        return QString();
+    return QString::fromUtf8(Unique);
+}
+
+void TBusConnection::Pump()
+{
+    // A thread without an event loop (not a QThread) runs its connection only while it waits.
+    if (FRead || FEnded || !QCoreApplication::instance() ||
+        !QThread::currentThread()->eventDispatcher())
+        return;
+    const int Fd = sd_bus_get_fd(FBus);
+    if (Fd < 0)
+        return;
+    FRead = new QSocketNotifier(Fd, QSocketNotifier::Read);
+    FWrite = new QSocketNotifier(Fd, QSocketNotifier::Write);
+    FWrite->setEnabled(false);
+    FTimer = new QTimer;
+    FTimer->setSingleShot(true);
+    const std::weak_ptr<TBusConnection> Weak = weak_from_this();
+    const auto Run = [Weak] {
+        if (const auto Self = Weak.lock())
+            Self->Process();
+    };
+    QObject::connect(FRead, &QSocketNotifier::activated, FRead, Run);
+    QObject::connect(FWrite, &QSocketNotifier::activated, FWrite, Run);
+    QObject::connect(FTimer, &QTimer::timeout, FTimer, Run);
+    Rearm();
+}
+
+void TBusConnection::DropNotifiers()
+{
+    QObject* Read = std::exchange(FRead, nullptr);
+    QObject* Write = std::exchange(FWrite, nullptr);
+    QObject* Timer = std::exchange(FTimer, nullptr);
+    Discard(Read);
+    Discard(Write);
+    Discard(Timer);
+}
+
+void TBusConnection::Process()
+{
+    // A handler that runs a local event loop comes back here: the messages that arrive meanwhile
+    // wait for the handler to return (the connection runs one message at a time).
+    if (FProcessing)
+        return;
+    const TProcessing Depth;
+    const std::shared_ptr<TBusConnection> Hold = shared_from_this();
+    FProcessing = true;
+    FRead->setEnabled(false);
+    // One step at a time, the event loop running between them (what a call posts, a window it
+    // closed, runs before the next call), until sd_bus_process has nothing left to do.
+    const int R = sd_bus_process(FBus, nullptr);
+    FProcessing = false;
+    if (R < 0) {
+        Ended();
+        return;
+    }
+    if (R > 0 && FTimer) {
+        FTimer->start(0);
+        return;
+    }
+    Rearm();
+}
+
+void TBusConnection::Rearm()
+{
+    if (!FRead || FEnded || FProcessing)
+        return;
+    const int Events = sd_bus_get_events(FBus);
+    if (Events < 0) {
+        // Closed: the timer runs what closing leaves (the end of pending calls, Disconnected).
+        FTimer->start(0);
+        return;
+    }
+    FRead->setEnabled(true);
+    FWrite->setEnabled((Events & POLLOUT) != 0);
+    std::uint64_t Until = 0;
+    if (sd_bus_get_timeout(FBus, &Until) < 0 || Until == UINT64_MAX) {
+        FTimer->stop();
+        return;
+    }
+    const std::uint64_t Now = MonotonicNowUs();
+    FTimer->start(
+        Until <= Now ? 0 : int(std::min<std::uint64_t>((Until - Now + 999) / 1000, 1u << 30)));
+}
+
+void TBusConnection::Ended()
+{
+    if (FEnded)
+        return;
+    FEnded = true;
+    if (FRead) {
+        FRead->setEnabled(false);
+        FWrite->setEnabled(false);
+        FTimer->stop();
+    }
+    if (auto Callback = std::exchange(FOnDisconnected, {}))
+        Callback();
+}
+
+void TBusConnection::Close()
+{
+    FOnDisconnected = {};
+    FSubscriptions.clear();
+    DropNotifiers();
+    FEnded = true;
+    sd_bus_flush(FBus);
+    sd_bus_close(FBus);
+}
+
+bool TBusConnection::WaitUntil(const std::function<bool()>& ADone)
+{
+    const TProcessing Depth;
+    const std::shared_ptr<TBusConnection> Hold = shared_from_this();
+    while (!ADone()) {
+        int R = sd_bus_process(FBus, nullptr);
+        // Called from a handler of this connection: it cannot run until that returns.
+        if (R == -EBUSY)
+            return ADone();
+        if (R < 0) {
+            Ended();
+            return ADone();
+        }
+        if (R > 0)
+            continue;
+        R = sd_bus_wait(FBus, UINT64_MAX);
+        if (R < 0 && R != -EINTR) {
+            Ended();
+            return ADone();
+        }
+    }
+    // Messages for others may have been read: the event loop runs them.
+    if (FTimer && !FEnded)
+        FTimer->start(0);
+    return true;
+}
+
+bool AppendPlain(sd_bus_message* M, const QVariant& V)
+{
+    const QMetaType T = V.metaType();
+    if (T == QMetaType::fromType<int>()) {
+        const std::int32_t I = V.toInt();
+        return sd_bus_message_append_basic(M, 'i', &I) >= 0;
+    }
+    if (T == QMetaType::fromType<uint>()) {
+        const std::uint32_t U = V.toUInt();
+        return sd_bus_message_append_basic(M, 'u', &U) >= 0;
+    }
+    if (T == QMetaType::fromType<qlonglong>()) {
+        const std::int64_t X = V.toLongLong();
+        return sd_bus_message_append_basic(M, 'x', &X) >= 0;
+    }
+    if (T == QMetaType::fromType<bool>()) {
+        const int B = V.toBool();
+        return sd_bus_message_append_basic(M, 'b', &B) >= 0;
+    }
+    if (T == QMetaType::fromType<double>()) {
+        const double D = V.toDouble();
+        return sd_bus_message_append_basic(M, 'd', &D) >= 0;
+    }
+    if (T == QMetaType::fromType<QString>())
+        return sd_bus_message_append_basic(M, 's', V.toString().toUtf8().constData()) >= 0;
+    if (T == QMetaType::fromType<TBusPath>())
+        return sd_bus_message_append_basic(M, 'o', V.value<TBusPath>().Path.toUtf8().constData()) >=
+               0;
+    const bool Paths = T == QMetaType::fromType<QList<TBusPath>>();
+    if (Paths || T == QMetaType::fromType<QStringList>()) {
+        if (sd_bus_message_open_container(M, 'a', Paths ? "o" : "s") < 0)
+            return false;
+        QStringList Items;
+        if (Paths)
+            for (const TBusPath& P : V.value<QList<TBusPath>>())
+                Items.append(P.Path);
+        else
+            Items = V.toStringList();
+        for (const QString& Item : Items)
+            if (sd_bus_message_append_basic(M, Paths ? 'o' : 's', Item.toUtf8().constData()) < 0)
+                return false;
+        return sd_bus_message_close_container(M) >= 0;
+    }
+    return false;
+}
+
+namespace {
+
+QVariant ReadPlainOne(sd_bus_message* M)
+{
+    char Type = 0;
+    const char* Contents = nullptr;
+    if (sd_bus_message_peek_type(M, &Type, &Contents) <= 0)
+        return {};
+    if (Type == 'a' || Type == 'v' || Type == 'r' || Type == 'e') {
+        if (sd_bus_message_enter_container(M, Type, Contents) < 0)
+            return {};
+        QVariantList Items;
+        while (sd_bus_message_at_end(M, false) == 0) {
+            QVariant Item = ReadPlainOne(M);
+            if (!Item.isValid())
+                break;
+            Items.append(Item);
+        }
+        sd_bus_message_exit_container(M);
+        if (Type == 'v')
+            return Items.value(0);
+        if (Type == 'a' && Contents && Contents == std::string_view("s")) {
+            QStringList Texts;
+            for (const QVariant& Item : Items)
+                Texts.append(Item.toString());
+            return Texts;
+        }
+        return Items;
+    }
+    return ReadBasic(M, Type);
+}
+
+} // namespace
+
+QVariantList ReadPlain(sd_bus_message* M)
+{
+    QVariantList Values;
+    while (sd_bus_message_at_end(M, true) == 0) {
+        QVariant Value = ReadPlainOne(M);
+        if (!Value.isValid())
+            break;
+        Values.append(Value);
+    }
+    return Values;
+}
+
+TBusReply TBusConnection::CallRaw(const QString& AService, const QString& APath,
+                                  const QString& AInterface, const QString& AMember,
+                                  const QVariantList& AArgs, int ATimeoutMs)
+{
+    TBusReply Result;
+    sd_bus_message* Call = nullptr;
+    const QByteArray Service = AService.toUtf8();
+    int R = sd_bus_message_new_method_call(
+        FBus, &Call, AService.isEmpty() ? nullptr : Service.constData(), APath.toUtf8().constData(),
+        AInterface.toUtf8().constData(), AMember.toUtf8().constData());
+    for (qsizetype K = 0; R >= 0 && K < AArgs.size(); ++K)
+        if (!AppendPlain(Call, AArgs[K]))
+            R = -EINVAL;
+    sd_bus_message* Reply = nullptr;
+    sd_bus_error Error = SD_BUS_ERROR_NULL;
+    if (R >= 0)
+        R = sd_bus_call(FBus, Call, ATimeoutMs < 0 ? 0 : std::uint64_t(ATimeoutMs) * 1000u, &Error,
+                        &Reply);
+    if (R < 0) {
+        Result.ErrorName = sd_bus_error_is_set(&Error)
+                               ? QString::fromUtf8(Error.name)
+                               : QStringLiteral("org.freedesktop.DBus.Error.Disconnected");
+        Result.ErrorMessage = Error.message ? QString::fromUtf8(Error.message) : ErrorText(R);
+    } else {
+        Result.Values = ReadPlain(Reply);
+    }
+    sd_bus_error_free(&Error);
+    sd_bus_message_unref(Reply);
+    sd_bus_message_unref(Call);
+    if (FTimer && !FEnded)
+        FTimer->start(0);
+    return Result;
+}
+
+int TBusConnection::Subscribe(const QString& ASender, const QString& APath,
+                              const QString& AInterface, const QString& AMember,
+                              std::function<void()> AHandler)
+{
+    QString Sender;
+    if (IsBus() && !ASender.isEmpty()) {
+        Sender = ASender;
+        // A signal carries its sender's unique name.
+        if (!ASender.startsWith(u':')) {
+            const TBusReply Owner = CallRaw(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"), {ASender});
+            if (!Owner.IsError())
+                Sender = Owner.Values.value(0).toString();
+        }
+    }
+    auto Entry = std::make_unique<TSubscription>();
+    Entry->Handler = std::move(AHandler);
+    const auto Callback = [](sd_bus_message*, void* AUser, sd_bus_error*) -> int {
+        // A copy: the handler may unsubscribe.
+        const std::function<void()> Handler = static_cast<TSubscription*>(AUser)->Handler;
+        if (Handler)
+            Handler();
+        return 0;
+    };
+    const QByteArray S = Sender.toUtf8(), P = APath.toUtf8(), I = AInterface.toUtf8(),
+                     M = AMember.toUtf8();
+    if (sd_bus_match_signal(FBus, &Entry->Slot, Sender.isEmpty() ? nullptr : S.constData(),
+                            P.isEmpty() ? nullptr : P.constData(),
+                            I.isEmpty() ? nullptr : I.constData(),
+                            M.isEmpty() ? nullptr : M.constData(), Callback, Entry.get()) < 0)
+        return 0;
+    const int Id = ++FNextSubscription;
+    FSubscriptions[Id] = std::move(Entry);
+    Pump();
+    return Id;
+}
+
+void TBusConnection::Unsubscribe(int AId)
+{
+    FSubscriptions.erase(AId);
+}
+
+} // namespace kvn::bus

@@ -1,0 +1,106 @@
+// The program's peer socket serves the processes of its own user only: an outside client
+// (python3-dbus) of this user is answered, the same client switched to another user before it
+// connects is dropped, though the test opened the socket's folder to everyone. The server on a
+// private bus of the test's own.
+
+#include "automation/BusServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kvn;
+
+namespace {
+
+constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+
+// Connects to the address (as the given user when one is given), asks Host.WrapperCount;
+// exit code 0 answered, 3 refused.
+const char Client[] = R"py(
+import os, sys, dbus
+if len(sys.argv) > 2:
+    os.setgid(int(sys.argv[2]))
+    os.setuid(int(sys.argv[2]))
+try:
+    peer = dbus.connection.Connection(sys.argv[1])
+    host = dbus.Interface(peer.get_object(None, "/Application", introspect=False),
+                          "org.mrlcad.Automation.Host")
+    host.WrapperCount()
+except dbus.DBusException as e:
+    print("refused:", e.get_dbus_name(), file=sys.stderr)
+    sys.exit(3)
+)py";
+
+struct BusPeerSocket : ::testing::Test {
+    QProcess Daemon;
+    QTemporaryDir Runtime;
+    QByteArray OldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    std::unique_ptr<TBusServer> Server;
+
+    void SetUp() override
+    {
+        Daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(Daemon.waitForReadyRead(HangLimitMs)) << "no dbus-daemon";
+        qputenv("DBUS_SESSION_BUS_ADDRESS", Daemon.readLine().trimmed());
+        ::chmod(QFile::encodeName(Runtime.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+        Server = std::make_unique<TBusServer>();
+        QString Error;
+        ASSERT_TRUE(Server->Start(Error)) << Error.toStdString();
+        ASSERT_FALSE(Server->PeerAddress().isEmpty());
+    }
+    void TearDown() override
+    {
+        Server.reset();
+        qputenv("XDG_RUNTIME_DIR", OldRuntime);
+        Daemon.kill();
+        Daemon.waitForFinished();
+    }
+    // The client's exit code, the server's events running meanwhile.
+    int RunClient(const QStringList& AUser)
+    {
+        QProcess Process;
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        QEventLoop Loop;
+        QObject::connect(&Process, &QProcess::finished, &Loop, [&] { Loop.quit(); });
+        QTimer::singleShot(HangLimitMs, &Loop, [&] { Loop.exit(1); });
+        Process.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral("-c"), QString::fromLatin1(Client), Server->PeerAddress()} +
+                AUser);
+        if (Loop.exec() != 0)
+            return -1;
+        return Process.exitCode();
+    }
+};
+
+} // namespace
+
+TEST_F(BusPeerSocket, AnotherUsersProcessIsDroppedThisUsersIsServed)
+{
+    EXPECT_EQ(RunClient({}), 0);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a client of another user needs a test run by root";
+    // The way to the socket open to everyone: only the check of the peer's user stands.
+    const QString Socket = Server->PeerAddress().section(u'=', 1).section(u',', 0, 0);
+    for (QString Folder = QFileInfo(Socket).path(); Folder.startsWith(Runtime.path());
+         Folder = QFileInfo(Folder).path())
+        ::chmod(QFile::encodeName(Folder).constData(), 0711);
+    ::chmod(QFile::encodeName(Socket).constData(), 0777);
+    EXPECT_EQ(RunClient({QStringLiteral("65534")}), 3);
+    EXPECT_EQ(Server->WrapperCount(), 0);
+    // The server goes on serving its own user.
+    EXPECT_EQ(RunClient({}), 0);
+}
