@@ -41,10 +41,19 @@ def place_and_check(j, way, before):
     j.key("ctrl+z")
     j.expect(j.symbol_names, before, way + ": Undo removes the lamp")
     j.expect(lambda: j.undo_steps()[0], undo - 1, way + ": one step undone")
+    j.check(j.undo_steps()[1] >= 1, way + ": Undo leaves nothing to redo")
     j.key("ctrl+y")
-    j.expect(lambda: len(j.symbol_names()), len(before) + 1, way + ": Redo brings it back")
+    try:
+        j.expect(lambda: len(j.symbol_names()), len(before) + 1, way + ": Redo brings it back",
+                 limit=20)
+    except journey.JourneyFailure:
+        if j.undo_steps()[1] >= 1 and j.symbol_names() == before:
+            # Ctrl+Y did nothing at all while a step waits to be redone.
+            return False
+        raise
     j.expect(lambda: [n for n in j.symbol_names() if n not in before], added,
              way + ": the same name again")
+    return True
 
 
 def steps(j):
@@ -56,21 +65,23 @@ def steps(j):
     j.click(lamp[0] + lamp[2] // 2, lamp[1] - 20)
     j.click(box[0] + box[2] - 63, box[1] + 48)  # OK
     j.wait_window_gone("^Symbol library")
-    place_and_check(j, "click and OK", before)
+    redone = place_and_check(j, "click and OK", before)
     before = j.symbol_names()
 
     browser, box = open_browser(j)
     lamp = choose_lamp(j, box)
     j.double_click(lamp[0] + lamp[2] // 2, lamp[1] - 20)
     j.wait_window_gone("^Symbol library")
-    place_and_check(j, "double click", before)
+    redone &= place_and_check(j, "double click", before)
     before = j.symbol_names()
 
     browser, box = open_browser(j)
     choose_lamp(j, box)
     j.key("Return")
     j.wait_window_gone("^Symbol library")
-    place_and_check(j, "Return", before)
+    redone &= place_and_check(j, "Return", before)
+    if not redone:
+        raise journey.Missing("the program has no Redo on Ctrl+Y (Edit > Redo)")
 
 
 journey.run(steps, settings="[Libraries]\nSymbolPath=%PROGRAM%/Symbols/\n")

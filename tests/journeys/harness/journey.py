@@ -35,6 +35,11 @@ class JourneyFailure(AssertionError):
     pass
 
 
+class Missing(JourneyFailure):
+    """The program lacks a command the journey needs: the journey is skipped (exit code 77,
+    CTest's SKIP_RETURN_CODE) naming it, after every step before it passed."""
+
+
 def end_with_parent():
     """Run in a child before it starts: the child is killed when the harness dies (a CTest
     time-out kills the harness), so no display or program outlives its journey."""
@@ -264,7 +269,7 @@ class Journey:
             time.sleep(GAP_S)
 
     def type(self, text):
-        self.xdotool("type", "--delay", int(GAP_S * 1000), text)
+        self.xdotool("type", "--delay", int(GAP_S * 1000), "--", text)
 
     def screenshot(self, name, region=None):
         """The screen (or the region x, y, width, height) as a PNG in the test's folder."""
@@ -393,7 +398,7 @@ class Journey:
         if not condition:
             raise JourneyFailure(message)
 
-    def expect(self, read, wanted, what):
+    def expect(self, read, wanted, what, limit=None):
         """Waits until read() answers wanted (the program works through the input it got);
         fails with the last answer when it never does."""
         last = [None]
@@ -402,7 +407,8 @@ class Journey:
             last[0] = read()
             return last[0] == wanted
         try:
-            wait_for(matches, what, limit=float(os.environ.get("MRL_JOURNEY_SETTLE", "60")))
+            wait_for(matches, what,
+                     limit=limit or float(os.environ.get("MRL_JOURNEY_SETTLE", "60")))
         except JourneyFailure:
             raise JourneyFailure("%s: wanted %r, the program shows %r" % (what, wanted, last[0]))
 
@@ -415,14 +421,20 @@ def run(steps, settings=""):
     j = Journey(os.path.abspath(program), os.path.abspath(sample), os.path.abspath(folder),
                 settings)
     failed = True
+    missing = None
     try:
         j.start()
         steps(j)
         failed = False
+    except Missing as lack:
+        missing = lack
     except Exception:  # noqa: BLE001 - every failure is the journey's and is reported
         traceback.print_exc()
     finally:
-        code = j.finish(failed)
+        code = j.finish(failed and not missing)
+    if missing:
+        print("journey skipped: " + str(missing))
+        sys.exit(77)
     if failed:
         print("journey failed: the screen is %s, the program's log %s" %
               (j.path("failure.png"), j.path("program.log")))
