@@ -1022,9 +1022,6 @@ void TUndoActions::DoChange()
         if (C->Scale() != S->Scale())
             S->SetScaleDraw(nullptr, C->Scale(), S->StrechX(), Page() ? Page()->Lines() : nullptr);
         S->CopyParms(C);
-        // The name put back is looked up by the references entered below: the project's name
-        // index learns it (it still named the symbol by the name being undone).
-        S->NameFormsChanged();
         // CopyParms takes over only values that hold a data pointer; a typed-in value written
         // by a data edit must come back too.
         if (TDataFields* Mine = S->DataFields(), *Theirs = C->DataFields();
