@@ -9,6 +9,7 @@
 #include "automation/oldapp/SysCommands.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "editing/MainUndoList.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "handlers/AreaHandler.h"
@@ -811,9 +812,9 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 9> SysVarNames = {"CurrentZoom",   "DiaNormalSnap", "DiaFineSnap",
-                                                    "GrpNormalSnap", "GrpFineSnap",   "CurrentSnap",
-                                                    "ProgramType",   "SysCmd",        "SysFunc"};
+constexpr std::array<const char*, 11> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap", "CurrentSnap",
+    "ProgramType", "SysCmd",        "SysFunc",     "UndoSteps",     "ScreenPoint"};
 
 } // namespace
 
@@ -827,6 +828,8 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
             return int(K);
     if (AName.startsWith(QLatin1String("FUNCTION="), Qt::CaseInsensitive))
         return 8;
+    if (AName.startsWith(QLatin1String("ScreenPoint "), Qt::CaseInsensitive))
+        return 10;
     return 255;
 }
 
@@ -856,6 +859,15 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         if (!ASet)
             EvaluateDrawingSysFunction(&ADrawing.Drawing(), AVariable.mid(9), AValue);
         return;
+    case 9:
+    case 10:
+        if (ASet)
+            RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
+        if (Number == 9)
+            GetUndoSteps(ADrawing, AValue);
+        else
+            GetScreenPoint(ADrawing, AVariable, AValue);
+        return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
     default:
@@ -874,9 +886,7 @@ void TKvnOleSysVar::GetSetProgramType(bool ASet, QVariant& AValue)
 // The zoom and the current snap are the document window's: without one they fail naming it.
 void TKvnOleSysVar::GetSetCurrentZoom(TKvnDrawing& ADrawing, bool ASet, QVariant& AValue)
 {
-    TDocWindow* W = ADrawing.OwnerDocumentRef();
-    if (!W || !W->DrawControl())
-        RaiseOleError(QStringLiteral("CurrentZoom needs the document window"), &ADrawing, E_FAIL);
+    TDocWindow* W = &Window(ADrawing, "CurrentZoom");
     if (!ASet) {
         const TLongRect& Z = W->DrawControl()->CurZoom;
         AValue = QVariantList{Z.Left, Z.Top, Z.Bottom, Z.Right};
@@ -892,6 +902,40 @@ void TKvnOleSysVar::GetSetCurrentZoom(TKvnDrawing& ADrawing, bool ASet, QVariant
     R.Right = KvnVariantToNumber<std::int32_t>(Items[3]);
     if (R.Left != R.Right && R.Top != R.Bottom)
         W->SetZoom(R);
+}
+
+TDocWindow& TKvnOleSysVar::Window(TKvnDrawing& ADrawing, const char* AName)
+{
+    TDocWindow* W = ADrawing.OwnerDocumentRef();
+    if (!W || !W->DrawControl())
+        RaiseOleError(QStringLiteral("%1 needs the document window").arg(QLatin1String(AName)),
+                      &ADrawing, E_FAIL);
+    return *W;
+}
+
+// How many steps Undo and Redo would take back: what a script checks after its input.
+void TKvnOleSysVar::GetUndoSteps(TKvnDrawing& ADrawing, QVariant& AValue)
+{
+    const TMainUndoList* Undo = Window(ADrawing, "UndoSteps").MainUndoList();
+    AValue = QVariantList{std::int32_t(Undo ? Undo->Count() : 0),
+                          std::int32_t(Undo ? Undo->RedoCount() : 0)};
+}
+
+// "ScreenPoint X Y": where the drawing point (X, Y) of the current page shows on the screen, so
+// that a script driving the program by real mouse input can aim at it.
+void TKvnOleSysVar::GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue)
+{
+    TDocWindow& W = Window(ADrawing, "ScreenPoint");
+    const QStringList Words = AVariable.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool XOk = false, YOk = false;
+    const Integer X = Words.size() == 3 ? Words[1].toInt(&XOk) : 0;
+    const Integer Y = Words.size() == 3 ? Words[2].toInt(&YOk) : 0;
+    if (!XOk || !YOk)
+        RaiseOleError(QStringLiteral("ScreenPoint needs two whole numbers: \"%1\"").arg(AVariable),
+                      &ADrawing, E_INVALIDARG);
+    const TPoint OnView = W.DrawControl()->ScrXY(X, Y, 0);
+    const QPoint P = W.mapToGlobal(QPoint(OnView.X, OnView.Y));
+    AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y())};
 }
 
 void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)

@@ -192,6 +192,9 @@ private:
     static void GetSetProgramType(bool ASet, QVariant& AValue);
     static void GetSetCurrentZoom(TKvnDrawing& ADrawing, bool ASet, QVariant& AValue);
     static void GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue);
+    static TDocWindow& Window(TKvnDrawing& ADrawing, const char* AName);
+    static void GetUndoSteps(TKvnDrawing& ADrawing, QVariant& AValue);
+    static void GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
 };
 
 // Registers the factories of this file's classes (and the designations').

@@ -1993,8 +1993,11 @@ QImage TSymbolLibraryMenu::RowPicture(int ARow)
 
 int TSymbolLibraryMenu::SelectedRow() const
 {
+    // The icon and list views select one cell of a row, the report view the whole row: any
+    // selected cell chooses its row (asking for the whole row dropped a symbol clicked in the
+    // icon view).
     const QModelIndex current = FIconView->selectionModel()->currentIndex();
-    if (!current.isValid() || !FIconView->selectionModel()->isRowSelected(current.row()))
+    if (!current.isValid() || !FIconView->selectionModel()->rowIntersectsSelection(current.row()))
         return -1;
     return current.row();
 }

@@ -144,6 +144,13 @@ TEST_F(LibraryBrowser, AFolderIsScannedIntoPlaceholdersAndCachedPicturesListItNe
     EXPECT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM", "relay.sym"}));
     EXPECT_EQ(Menu->Model()->Row(2).SubNumber(si_Size), QFileInfo(Lib.File("relay.sym")).size());
     EXPECT_EQ(Menu->SelectedRow(), 0);
+    // A click in the icon view selects one cell of the row: that row is the choice.
+    QItemSelectionModel* Selection =
+        Menu->findChild<QListView*>(QStringLiteral("ListView"))->selectionModel();
+    Selection->setCurrentIndex(Menu->Model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(Menu->SelectedRow(), 1);
+    Selection->clearSelection();
+    EXPECT_EQ(Menu->SelectedRow(), -1);
 
     // Pictures are rendered once and cached under their names.
     for (int i = 0; i < Menu->Model()->Count(); ++i) {

@@ -1,0 +1,444 @@
+"""The journey harness: the real program on a display of its own, driven only by real X input.
+
+A journey is a script that calls run(steps): the harness starts Xvfb (a free display number that
+Xvfb picks itself), openbox as the window manager and the program of the test build on a copy
+of the sample project, with a fresh HOME and XDG folders in the test's folder; the session bus
+is the private one the test runs under (tests/private_session.sh). steps(j) gets a Journey that
+moves and clicks the mouse and presses keys through xdotool (XTest) with the gaps a person
+leaves, finds screen positions by asking the program where a drawing point shows, and reads the
+outcome back through the object model over the bus. Every wait is on an event or a bus answer;
+the only fixed pauses are the gaps of human input. On failure the screen and the program's log
+stay in the test's folder.
+
+MRL_JOURNEY_DISPLAY=:0 runs the journey on that display (to watch it) instead of Xvfb and
+openbox."""
+
+import os
+import ctypes
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+import dbus
+
+PREFIX = "org.mrlcad.Automation."
+HANG_LIMIT_S = 240  # bounds a hang only; CTest's time-out ends the journey before this matters
+GAP_S = 0.06  # between a person's press and release, and between the keys they type
+SCREEN = "1600x1000x24"
+
+
+class JourneyFailure(AssertionError):
+    pass
+
+
+class Missing(JourneyFailure):
+    """The program lacks a command the journey needs: the journey is skipped (exit code 77,
+    CTest's SKIP_RETURN_CODE) naming it, after every step before it passed."""
+
+
+def end_with_parent():
+    """Run in a child before it starts: the child is killed when the harness dies (a CTest
+    time-out kills the harness), so no display or program outlives its journey."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wait_for(condition, what, limit=HANG_LIMIT_S):
+    """Polls condition (a bus answer, a window lookup) until it holds; a hang fails naming
+    what was awaited."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise JourneyFailure("waited in vain for " + what)
+        time.sleep(0.02)
+
+
+def read_line(fd, what):
+    """A line from a pipe, waited for with select (the writer is another process)."""
+    data = b""
+    while not data.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], HANG_LIMIT_S)
+        if not ready:
+            raise JourneyFailure("waited in vain for " + what)
+        chunk = os.read(fd, 256)
+        if not chunk:
+            raise JourneyFailure(what + ": the writer ended first")
+        data += chunk
+    return data.decode().strip()
+
+
+class Journey:
+    def __init__(self, program, sample, folder, settings=""):
+        self.program, self.sample, self.folder = program, sample, folder
+        self.settings = settings
+        self.processes = []
+        self.env = dict(os.environ)
+        self.display = None
+        self.process = None
+        self.bus = None
+        self.name = None
+
+    # ---- start and end
+
+    def start(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        home = self.path("home")
+        for sub in ("home", "settings", "config", "data", "cache", "state", "work"):
+            os.makedirs(self.path(sub))
+        self.env.update(HOME=home, XDG_CONFIG_HOME=self.path("config"),
+                        XDG_DATA_HOME=self.path("data"), XDG_CACHE_HOME=self.path("cache"),
+                        XDG_STATE_HOME=self.path("state"), QT_QPA_PLATFORM="xcb",
+                        QT_LOGGING_RULES="mrl.log.debug=true")
+        self.env.pop("SESSION_MANAGER", None)
+        watched = os.environ.get("MRL_JOURNEY_DISPLAY")
+        if watched:
+            self.display = watched
+        else:
+            self.start_display()
+        self.env["DISPLAY"] = self.display
+        with open(self.path("settings", "KvnCad.INI"), "w") as f:
+            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n" +
+                    self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
+        self.project = self.path("work", os.path.basename(self.sample))
+        shutil.copy(self.sample, self.project)
+        self.start_program([self.project])
+
+    def start_display(self):
+        read_fd, write_fd = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN, "-nolisten",
+                    "tcp"], pass_fds=(write_fd,))
+        os.close(write_fd)
+        self.display = ":" + read_line(read_fd, "Xvfb to take a display")
+        os.close(read_fd)
+        self.env["DISPLAY"] = self.display
+        # openbox runs its start-up command once it manages the screen.
+        ready = self.path("wm-ready")
+        os.mkfifo(ready)
+        self.spawn(["openbox", "--sm-disable", "--startup", "sh -c 'echo up > %s'" % ready])
+        fd = os.open(ready, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            read_line(fd, "openbox to manage the screen")
+        finally:
+            os.close(fd)
+
+    def spawn(self, argv, **kw):
+        log = open(self.path(os.path.basename(argv[0]) + ".log"), "ab")
+        p = subprocess.Popen(argv, env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=end_with_parent, **kw)
+        self.processes.append(p)
+        return p
+
+    def start_program(self, arguments):
+        """The program on the arguments; back when it owns its bus name and its main window is
+        mapped."""
+        self.bus = self.bus or dbus.SessionBus()
+        self.log = open(self.path("program.log"), "ab")
+        self.process = subprocess.Popen([self.program, "/N" + self.path("settings")] + arguments,
+                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
+                                        preexec_fn=end_with_parent)
+        self.processes.append(self.process)
+        self.name = "org.mrlcad.Mrlcad.p%d" % self.process.pid
+        wait_for(lambda: self.process.poll() is not None or self.bus.name_has_owner(self.name),
+                 "the program's bus name")
+        if self.process.poll() is not None:
+            raise JourneyFailure("the program ended with %d at its start" % self.process.returncode)
+        self.app = self.obj("/Application")
+        self.main_window = self.wait_window("^MrlCAD - ")
+        wait_for(lambda: self.call(self.app, "IKvnApplication", "Get_ActiveDocument") != "/",
+                 "the document window")
+
+    def stop_program(self):
+        """The program ended as a person ends it (its window closed) when it still runs;
+        killed only when it does not end."""
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(60)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        code = self.process.returncode if self.process else 0
+        self.process = None
+        return code
+
+    def finish(self, failed):
+        if failed and self.display:
+            self.screenshot("failure.png")
+        code = self.stop_program()
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(20)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        return code
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    # ---- X: windows
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
+                              stdout=subprocess.PIPE, text=True).stdout
+
+    def windows(self, title, visible=True):
+        """Ids of the windows whose title matches (a regular expression); the display is the
+        journey's own."""
+        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--name", title]
+        run = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return [int(w) for w in run.stdout.split()]
+
+    def wait_window(self, title):
+        """The first mapped window of the program whose title matches."""
+        return wait_for(lambda: (self.windows(title) or [None])[0],
+                        'a window "%s" mapped' % title)
+
+    def wait_window_gone(self, title):
+        wait_for(lambda: not self.windows(title), 'the window "%s" gone' % title)
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's inside on the screen (without the frame the
+        window manager adds)."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, check=True,
+                              stdout=subprocess.PIPE, text=True).stdout
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                              "Width", "Height"))
+
+    def active_window(self):
+        return int(self.xdotool("getactivewindow").strip())
+
+    # ---- X: input as a person gives it
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", int(x), int(y))
+
+    def glide(self, x, y, steps=6):
+        """The pointer moved to (x, y) through a few points between, as a hand moves it."""
+        fx, fy = self.pointer()
+        for k in range(1, steps + 1):
+            self.move(fx + (x - fx) * k / steps, fy + (y - fy) * k / steps)
+            time.sleep(GAP_S / 3)
+
+    def pointer(self):
+        values = dict(line.split("=") for line in self.xdotool("getmouselocation",
+                                                               "--shell").split())
+        return int(values["X"]), int(values["Y"])
+
+    def press(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def click(self, x=None, y=None, button=1, hold=GAP_S):
+        if x is not None:
+            self.glide(x, y)
+            time.sleep(GAP_S)
+        self.press(button)
+        time.sleep(hold)
+        self.release(button)
+
+    def double_click(self, x, y):
+        self.glide(x, y)
+        time.sleep(GAP_S)
+        for _ in range(2):
+            self.press()
+            time.sleep(0.03)
+            self.release()
+            time.sleep(0.05)
+
+    def key(self, *keys):
+        """Keys pressed one after another, each as xdotool names it ("s", "ctrl+z", "Return")."""
+        for k in keys:
+            self.xdotool("key", "--delay", int(GAP_S * 1000), k)
+            time.sleep(GAP_S)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", int(GAP_S * 1000), "--", text)
+
+    def screenshot(self, name, region=None):
+        """The screen (or the region x, y, width, height) as a PNG in the test's folder."""
+        target = self.path(name)
+        argv = ["import", "-window", "root"]
+        if region:
+            argv += ["-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1])]
+        subprocess.run(argv + [target], env=self.env, check=False)
+        return target
+
+    def region_colours(self, region):
+        """How many distinct colours the screen shows in the region: one over a plain
+        background."""
+        x, y, w, h = region
+        run = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                              "-format", "%k", "info:"], env=self.env, stdout=subprocess.PIPE,
+                             text=True, check=True)
+        return int(run.stdout.strip() or 0)
+
+    def find_colour(self, region, colour, tolerance=24):
+        """The box (x, y, width, height) on the screen of the pixels of the region close to
+        colour (r, g, b), such as the selection's highlight; None when there are none."""
+        x0, y0, w, h = region
+        run = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x0, y0),
+                              "-depth", "8", "rgb:-"], env=self.env, stdout=subprocess.PIPE,
+                             check=True)
+        data = run.stdout
+        xs, ys = [], []
+        for i in range(0, min(len(data), w * h * 3), 3):
+            if all(abs(data[i + k] - colour[k]) <= tolerance for k in range(3)):
+                p = i // 3
+                xs.append(p % w)
+                ys.append(p // w)
+        if not xs:
+            return None
+        return (x0 + min(xs), y0 + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+    # ---- the bus
+
+    def obj(self, path):
+        return self.bus.get_object(self.name, path)
+
+    def call(self, target, iface, member, *args):
+        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
+
+    def document(self):
+        return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
+
+    def drawing(self):
+        return self.obj(self.call(self.document(), "IKvnDocument", "Get_Drawing"))
+
+    def page(self):
+        return self.obj(self.call(self.document(), "IKvnDocument", "Get_ActivePage"))
+
+    def items(self, collection):
+        count = self.call(collection, "Collection", "Count")
+        paths = []
+        for start in range(0, count, 1000):
+            paths += self.call(collection, "Collection", "Range", start, 1000)
+        return [self.obj(p) for p in paths]
+
+    def release_objects(self):
+        dbus.Interface(self.app, PREFIX + "Host").ReleaseObjects(dbus.Array([], signature="o"))
+
+    def system_variable(self, name):
+        return self.call(self.drawing(), "IKvnDrawing", "Get_SystemVariable", name)
+
+    def undo_steps(self):
+        """(steps Undo can take back, steps Redo can bring back)."""
+        undo, redo = self.system_variable("UndoSteps")
+        return int(undo), int(redo)
+
+    def screen_point(self, x, y):
+        """Where the drawing point (x, y) of the current page shows on the screen."""
+        sx, sy = self.system_variable("ScreenPoint %d %d" % (x, y))
+        return int(sx), int(sy)
+
+    def drawing_spot(self, fx, fy):
+        """The screen point at the fractions (fx, fy) of the view's zoom box, left to right and
+        top to bottom."""
+        left, top, bottom, right = (int(v) for v in self.system_variable("CurrentZoom"))
+        return self.screen_point(left + (right - left) * fx, top + (bottom - top) * fy)
+
+    def go_to_page(self, number):
+        """Page Down over the drawing until the page number is shown."""
+        self.glide(*self.drawing_spot(0.5, 0.5))
+        for _ in range(20):
+            if self.page_number() == number:
+                return
+            seen = self.page_number()
+            self.key("Next")
+            wait_for(lambda: self.page_number() != seen, "the next page")
+        raise JourneyFailure("no page " + number)
+
+    def menu(self, opener, downs):
+        """A menu opened by its key (alt and its letter), its item reached by downs presses of
+        the down key (disabled items are skipped) and chosen by Return."""
+        shown = set(self.windows(""))
+        self.key(opener)
+        wait_for(lambda: set(self.windows("")) - shown, "the menu to open")
+        self.key(*["Down"] * downs)
+        self.key("Return")
+
+    def page_number(self):
+        return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))
+
+    def symbol_names(self):
+        symbols = self.obj(self.call(self.page(), "IKvnPage", "Get_Symbols"))
+        return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.items(symbols)]
+
+    def lines(self):
+        """Every line of the current page as its list of (x, y) points."""
+        lines = self.obj(self.call(self.page(), "IKvnFigure", "Get_Lines"))
+        shapes = []
+        for line in self.items(lines):
+            points = self.obj(self.call(line, "IKvnLine", "Get_Points"))
+            shapes.append([tuple(int(v) for v in self.call(p, "IKvnStatusPoint", "GetXYZ"))[:2]
+                           for p in self.items(points)])
+        return shapes
+
+    def texts(self):
+        texts = self.obj(self.call(self.page(), "IKvnFigure", "Get_Texts"))
+        return [str(self.call(t, "IKvnText", "Get_Text")) for t in self.items(texts)]
+
+    def check(self, condition, message):
+        if not condition:
+            raise JourneyFailure(message)
+
+    def expect(self, read, wanted, what, limit=None):
+        """Waits until read() answers wanted (the program works through the input it got);
+        fails with the last answer when it never does."""
+        last = [None]
+
+        def matches():
+            last[0] = read()
+            return last[0] == wanted
+        try:
+            wait_for(matches, what,
+                     limit=limit or float(os.environ.get("MRL_JOURNEY_SETTLE", "60")))
+        except JourneyFailure:
+            raise JourneyFailure("%s: wanted %r, the program shows %r" % (what, wanted, last[0]))
+
+
+def run(steps, settings=""):
+    """Runs the journey steps(j) on the program and sample given on the command line (the
+    program, the sample project, the test's folder); the exit code is the journey's result.
+    settings: lines added to the settings file ("%PROGRAM%" is the program's folder)."""
+    program, sample, folder = sys.argv[1:4]
+    j = Journey(os.path.abspath(program), os.path.abspath(sample), os.path.abspath(folder),
+                settings)
+    failed = True
+    missing = None
+    try:
+        j.start()
+        steps(j)
+        failed = False
+    except Missing as lack:
+        missing = lack
+    except Exception:  # noqa: BLE001 - every failure is the journey's and is reported
+        traceback.print_exc()
+    finally:
+        code = j.finish(failed and not missing)
+    if missing:
+        print("journey skipped: " + str(missing))
+        sys.exit(77)
+    if failed:
+        print("journey failed: the screen is %s, the program's log %s" %
+              (j.path("failure.png"), j.path("program.log")))
+        sys.exit(1)
+    if code != 0:
+        print("the program ended with %d (its log: %s)" % (code, j.path("program.log")))
+        sys.exit(1)
