@@ -15,16 +15,20 @@
 
 namespace {
 
-// The low 48 bits of a digest of the drawing area's rows of the back buffer: a change made for
+// The low 48 bits of a digest of the drawing area's pixels in the back buffer: a change made for
 // speed must leave it as it was (compare the counter between builds, --benchmark_format=json
-// shows it whole). The rows below, behind the page tabs, keep whatever texts at the area's edge
-// left there in earlier views.
+// shows it whole). Only the area counts: the rows below, behind the page tabs, and the columns
+// right of it, behind the vertical scroll bar of a zoomed view, keep whatever earlier views
+// (and earlier benchmarks) left there.
 double PixelsDigest(TDenseWindow& D)
 {
     const QImage& I = D.W->BackBuffer().Image();
     const qsizetype Rows = std::min<qsizetype>(I.height(), D.DC().WinPixels.Y);
-    const QByteArray H = QCryptographicHash::hash(
-        QByteArrayView(I.constBits(), I.bytesPerLine() * Rows), QCryptographicHash::Sha1);
+    const qsizetype Columns = std::min<qsizetype>(I.width(), D.DC().WinPixels.X);
+    QCryptographicHash Hash(QCryptographicHash::Sha1);
+    for (qsizetype Y = 0; Y < Rows; ++Y)
+        Hash.addData(QByteArrayView(I.constScanLine(int(Y)), Columns * qsizetype(sizeof(QRgb))));
+    const QByteArray H = Hash.result();
     quint64 V = 0;
     for (int K = 0; K < 6; ++K)
         V = V << 8 | quint8(H[K]);
@@ -37,8 +41,9 @@ TDenseWindow& Dense()
 }
 
 // Every benchmark starts from the same view whatever ran before it: the first page, whole, with
-// the pointer off the window (a zoom step inside centres on the pointer, and moving it is an
-// event), then the given number of steps in. Neither page keeps a view of its own to come back to.
+// the pointer off the window and no cross-hair (a zoom step inside centres on the pointer, and
+// moving it is an event), then the given number of steps in. Neither page keeps a view of its own
+// to come back to.
 TDenseWindow& DenseAt(int ZoomSteps)
 {
     TDenseWindow& D = Dense();
@@ -47,6 +52,10 @@ TDenseWindow& DenseAt(int ZoomSteps)
     for (int I = 0; I < 2; ++I)
         D.W->Drawing()->Pages()->Page(I)->LastZoom = TLongRect{0, -1, 0, 0};
     QCursor::setPos(D.W->mapToGlobal(QPoint(5000, 5000)));
+    // The pointer left: the cross-hair goes, wherever an earlier benchmark's moves put it (the
+    // offscreen platform's pointer jump sends the window no event).
+    QEvent Leave(QEvent::Leave);
+    QCoreApplication::sendEvent(D.W.get(), &Leave);
     QApplication::processEvents();
     QApplication::sendPostedEvents();
     D.W->FullScreenRedraw();
@@ -63,7 +72,7 @@ void BM_FullRepaint(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["objects"] = 10000;
     State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
-    State.counters["target_ms"] = 8;
+    State.counters["target_ms"] = 3;
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -80,7 +89,7 @@ void BM_ZoomInStep(benchmark::State& State)
         State.ResumeTiming();
     }
     State.counters["pixels"] = Pixels;
-    State.counters["target_ms"] = 8;
+    State.counters["target_ms"] = 3;
 }
 BENCHMARK(BM_ZoomInStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -97,7 +106,7 @@ void BM_ZoomOutStep(benchmark::State& State)
         State.ResumeTiming();
     }
     State.counters["pixels"] = Pixels;
-    State.counters["target_ms"] = 8;
+    State.counters["target_ms"] = 3;
 }
 BENCHMARK(BM_ZoomOutStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -114,7 +123,7 @@ void BM_ScrollStep(benchmark::State& State)
     if (Step < 0)
         D.W->HScroll(Step);
     State.counters["pixels"] = PixelsDigest(D);
-    State.counters["target_ms"] = 8;
+    State.counters["target_ms"] = 1.5;
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -132,7 +141,7 @@ void BM_ChangePage(benchmark::State& State)
     if (Page == 2)
         D.W->ChangePage(2, false, true);
     State.counters["pixels"] = PixelsDigest(D);
-    State.counters["target_ms"] = 10;
+    State.counters["target_ms"] = 4;
 }
 BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
