@@ -354,6 +354,12 @@ bool DoRemovePages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages, bo
         if (Record)
             RecordRemovedPages(Step.List(), Gone, Places);
     }
+    {
+        // Renewed before the step is taken, so its undo gives the labels back.
+        TWaitCursor Wait;
+        if (I0 < Pages->Count())
+            D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Pages->Page(I0));
+    }
     if (Record)
         Step.Commit(Text);
     int Show = Kept ? 0 : std::max(I0 - 1, 0);
@@ -363,11 +369,6 @@ bool DoRemovePages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages, bo
     if (!Record)
         for (TDocPage* P : Gone)
             delete P;
-    {
-        TWaitCursor Wait;
-        if (I0 < Pages->Count())
-            D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Pages->Page(I0));
-    }
     UpdateReferencesFrom(AWindow, 0);
     return true;
 }
