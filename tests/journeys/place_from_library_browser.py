@@ -3,6 +3,8 @@
 the icon view three ways (a click and OK, a double click, Return); the symbol hangs at the
 cursor, a click places it as "-P..."; Undo takes it away and Redo (Ctrl+Y) brings it back."""
 
+from collections import Counter
+
 import journey
 
 HIGHLIGHT = (48, 140, 198)  # the selection's colour in the browser's icon view
@@ -12,7 +14,7 @@ def open_browser(j):
     """The symbol tool on (key s) and Functions > Symbol menu... by keyboard: the browser."""
     j.glide(*j.drawing_spot(0.75, 0.55))
     j.key("s")
-    j.menu("alt+u", 14)
+    j.menu("alt+u", 13)
     browser = j.wait_window("^Symbol library")
     return browser, j.geometry(browser)
 
@@ -27,13 +29,21 @@ def choose_lamp(j, box):
     return journey.wait_for(lambda: j.find_colour(view, HIGHLIGHT), "the lamp highlighted")
 
 
-def place_and_check(j, way, before):
-    j.glide(*j.drawing_spot(0.70, 0.50))
-    j.glide(*j.drawing_spot(0.72, 0.45))
-    spot = j.drawing_spot(0.74, 0.40)
+def new_names(j, before):
+    """The names the page has beyond before, counted: a second lamp may take a name the first
+    has (the sample names new lamps by their letter alone)."""
+    return sorted((Counter(j.symbol_names()) - Counter(before)).elements())
+
+
+def place_and_check(j, way, before, left):
+    """The lamp placed with its click at left (a fraction of the drawing's width): each way
+    gets a spot of its own, since the lamps redone before stay where they were placed."""
+    j.glide(*j.drawing_spot(left - 0.04, 0.50))
+    j.glide(*j.drawing_spot(left - 0.02, 0.45))
+    spot = j.drawing_spot(left, 0.40)
     j.click(*spot)
     j.expect(lambda: len(j.symbol_names()), len(before) + 1, way + ": one more symbol")
-    added = [n for n in j.symbol_names() if n not in before]
+    added = new_names(j, before)
     j.check(len(added) == 1 and added[0].startswith("-P"),
             "%s: the placed symbol is named %r, not -P..." % (way, added))
     undo, _ = j.undo_steps()
@@ -43,17 +53,9 @@ def place_and_check(j, way, before):
     j.expect(lambda: j.undo_steps()[0], undo - 1, way + ": one step undone")
     j.check(j.undo_steps()[1] >= 1, way + ": Undo leaves nothing to redo")
     j.key("ctrl+y")
-    try:
-        j.expect(lambda: len(j.symbol_names()), len(before) + 1, way + ": Redo brings it back",
-                 limit=20)
-    except journey.JourneyFailure:
-        if j.undo_steps()[1] >= 1 and j.symbol_names() == before:
-            # Ctrl+Y did nothing at all while a step waits to be redone.
-            return False
-        raise
-    j.expect(lambda: [n for n in j.symbol_names() if n not in before], added,
+    j.expect(lambda: len(j.symbol_names()), len(before) + 1, way + ": Redo brings it back")
+    j.expect(lambda: new_names(j, before), added,
              way + ": the same name again")
-    return True
 
 
 def steps(j):
@@ -65,23 +67,21 @@ def steps(j):
     j.click(lamp[0] + lamp[2] // 2, lamp[1] - 20)
     j.click(box[0] + box[2] - 63, box[1] + 48)  # OK
     j.wait_window_gone("^Symbol library")
-    redone = place_and_check(j, "click and OK", before)
+    place_and_check(j, "click and OK", before, 0.64)
     before = j.symbol_names()
 
     browser, box = open_browser(j)
     lamp = choose_lamp(j, box)
     j.double_click(lamp[0] + lamp[2] // 2, lamp[1] - 20)
     j.wait_window_gone("^Symbol library")
-    redone &= place_and_check(j, "double click", before)
+    place_and_check(j, "double click", before, 0.69)
     before = j.symbol_names()
 
     browser, box = open_browser(j)
     choose_lamp(j, box)
     j.key("Return")
     j.wait_window_gone("^Symbol library")
-    redone &= place_and_check(j, "Return", before)
-    if not redone:
-        raise journey.Missing("the program has no Redo on Ctrl+Y (Edit > Redo)")
+    place_and_check(j, "Return", before, 0.74)
 
 
 journey.run(steps, settings="[Libraries]\nSymbolPath=%PROGRAM%/Symbols/\n")

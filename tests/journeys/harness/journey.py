@@ -35,11 +35,6 @@ class JourneyFailure(AssertionError):
     pass
 
 
-class Missing(JourneyFailure):
-    """The program lacks a command the journey needs: the journey is skipped (exit code 77,
-    CTest's SKIP_RETURN_CODE) naming it, after every step before it passed."""
-
-
 def end_with_parent():
     """Run in a child before it starts: the child is killed when the harness dies (a CTest
     time-out kills the harness), so no display or program outlives its journey."""
@@ -158,10 +153,18 @@ class Journey:
         """The program ended as a person ends it (its window closed) when it still runs;
         killed only when it does not end."""
         if self.process and self.process.poll() is None:
+            # SIGTERM closes the main window as its close command does: changes made by the
+            # journey bring the question to save them, answered No (Alt+N) as a person would.
             self.process.terminate()
-            try:
-                self.process.wait(60)
-            except subprocess.TimeoutExpired:
+            ended = time.monotonic() + 60
+            while self.process.poll() is None and time.monotonic() < ended:
+                if self.display and self.windows("^MrlCAD$"):
+                    self.key("alt+n")
+                try:
+                    self.process.wait(0.5)
+                except subprocess.TimeoutExpired:
+                    pass
+            if self.process.poll() is None:
                 self.process.kill()
                 self.process.wait()
         code = self.process.returncode if self.process else 0
@@ -421,20 +424,14 @@ def run(steps, settings=""):
     j = Journey(os.path.abspath(program), os.path.abspath(sample), os.path.abspath(folder),
                 settings)
     failed = True
-    missing = None
     try:
         j.start()
         steps(j)
         failed = False
-    except Missing as lack:
-        missing = lack
     except Exception:  # noqa: BLE001 - every failure is the journey's and is reported
         traceback.print_exc()
     finally:
-        code = j.finish(failed and not missing)
-    if missing:
-        print("journey skipped: " + str(missing))
-        sys.exit(77)
+        code = j.finish(failed)
     if failed:
         print("journey failed: the screen is %s, the program's log %s" %
               (j.path("failure.png"), j.path("program.log")))
