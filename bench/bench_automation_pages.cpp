@@ -8,11 +8,11 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/model/OleDrawing.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "libraries/automation/abi/AllSafe.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
 
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 
 #include "BenchSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 
 #include <benchmark/benchmark.h>
 

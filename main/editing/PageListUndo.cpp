@@ -1,8 +1,8 @@
 #include "editing/PageListUndo.h"
 
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 
 #include <unordered_map>
 

@@ -3,6 +3,13 @@
 
 #include "handlers/AreaHandler.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "designations/ReferenceIDs.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
+#include "document/PageDataLink.h"
+#include "document/PageReference.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -19,7 +26,6 @@
 #include "handlers/HandlerFrame.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/PictureHandler.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -27,19 +33,13 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPages.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageDataLink.h"
-#include "project/document/PageReference.h"
 #include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,6 +1,8 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/AutomationServices.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "dialogs/EditSymbolDialog.h"
 #include "docwindow/DocCommandServices.h"
@@ -10,8 +12,6 @@
 #include "lists/gui/WireNoDialog.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/SymbolParts.h"
 #include "options/SymbolStandardLists.h"
 #include "symbols/Connection.h"

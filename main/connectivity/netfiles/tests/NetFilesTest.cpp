@@ -1,9 +1,9 @@
 #include "connectivity/netfiles/NetFiles.h"
 #include "connectivity/netfiles/NetDefinition.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/NetFileIO.h"
 #include "connectivity/NetgenList.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
 
 #include <gtest/gtest.h>

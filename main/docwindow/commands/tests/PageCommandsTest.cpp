@@ -1,5 +1,8 @@
 #include "docwindow/commands/PageCommands.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -14,12 +17,9 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 
