@@ -3,11 +3,11 @@
 // The project of the component database benchmarks: 500 pages of 40 symbols (20,000) in 2,000
 // components of ten symbols, "-K<n>", each with the article AArticle(n).
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

@@ -3,10 +3,10 @@
 // Placing terminals, cables, PLCs and their wires on generated pages, for the benchmarks of the
 // connection lists: symbols of generated types on layer 1, wires between pin points.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"

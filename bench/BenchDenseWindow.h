@@ -3,12 +3,12 @@
 // A shown document window of two dense pages (10,000 objects each: 1,500 symbols with pins and
 // texts, 6,500 wires, 1,500 texts, 500 arcs) with a drawing area of 1920 x 1080.
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 
 #include "BenchSupport.h"
 

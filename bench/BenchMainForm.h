@@ -5,9 +5,9 @@
 
 #include "BenchSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 
 #include <QTemporaryDir>
 

@@ -3,10 +3,10 @@
 // The generated project the net benchmarks share: 500 pages of 40 symbols and 120 wires, 500
 // signals, every page's pins joined.
 
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 
 #include <memory>
 

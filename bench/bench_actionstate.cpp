@@ -4,14 +4,14 @@
 #include "BenchMainForm.h"
 #include "BenchSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 
 #include <benchmark/benchmark.h>
 

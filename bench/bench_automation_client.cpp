@@ -6,9 +6,9 @@
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/generator/base/KvnOle.h"
 

@@ -9,14 +9,14 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/model/OleDrawing.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
 
 #include <benchmark/benchmark.h>

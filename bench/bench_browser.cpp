@@ -5,6 +5,7 @@
 // under an X server (xvfb-run) or offscreen.
 #include "BenchSupport.h"
 
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "library/KvnFilesCache.h"
@@ -13,7 +14,6 @@
 #include "library/gui/PickMenuWindow.h"
 #include "library/gui/PreviewItems.h"
 #include "library/gui/SymbolLibraryMenu.h"
-#include "project/document/Drawing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,13 @@
 
 #include "BenchMainForm.h"
 
+#include "cadfile/IoCadFile.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/IoCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -16,12 +21,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Plugins.h"
 #include "mainwindow/ToolApplications.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

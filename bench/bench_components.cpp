@@ -4,9 +4,9 @@
 // page notifications, renamed and taken down again; the component sorter over the same project
 // as a parts list and as a component list; the load list of 20,000 components checked against
 // a layout page of 20,000 symbols. Each also at a tenth and a hundredth.
+#include "designations/ReferenceIDs.h"
 #include "main/symbols/tests/ComponentPages.h"
 #include "model/DefTexts.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/ComponentSort.h"
 #include "symbols/MecComps.h"

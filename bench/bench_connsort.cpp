@@ -3,13 +3,13 @@
 // into a new sorter and orders them: terminal rows (target 250 ms), cable rows with grouping and
 // core counts (150 ms), PLC rows (100 ms).
 #include "BenchConnProject.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "lists/ConnectionSort.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"

@@ -3,14 +3,14 @@
 // the name's count-up button (the project's next name) and one character typed into the name box
 // (no project look-up per key). The form is answered at once, as a test's answerer does.
 #include "datadialogs/ShowDataDialog.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlEdit.h"
-#include "uikit/core/Dialogs.h"
 
 #include "BenchSupport.h"
 

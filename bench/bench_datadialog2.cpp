@@ -4,15 +4,15 @@
 // description, preview). The form is shown and answered at once, as a test's answerer does.
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/ShowDataDialog.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "library/KvnDBDlg.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlEdit.h"
-#include "uikit/core/Dialogs.h"
 
 #include "BenchSupport.h"
 

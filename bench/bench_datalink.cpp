@@ -2,14 +2,14 @@
 // (target 60 ms for all 100,000), filling 100 parts-list pages of 40 rows and 12 columns from a
 // component list over the project's database table (48,000 getter calls, 80 ms), and the title
 // blocks of all pages (a page header of eight general fields each, 40 ms).
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "library/DatabaseData.h"
 #include "lists/DataLink.h"
 #include "model/CompTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/ComponentSort.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"

@@ -3,15 +3,15 @@
 // references of the project and of one symbol (also after edits), the name index's first use,
 // name proposals, group indexes, renaming a pasted page, designations in use, a ruler chain with
 // current-path naming and branch symbols.
+#include "designations/ReferenceIDs.h"
+#include "document/DocNameIndex.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
+#include "document/ProjectGenerator.h"
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocNameIndex.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"

@@ -1,13 +1,13 @@
 // The project document on a generated project of 500 pages and 200,000 objects (symbols with
 // pins, wires, texts): inserting objects with all nine events bound, copying pages, the page
 // operations, the component-registry check and freeing the project.
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

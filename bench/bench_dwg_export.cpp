@@ -2,10 +2,10 @@
 // wires and 100 texts a page): all pages as layers of one file (mode 1), and one file a page
 // (mode 0).
 
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "dwg/ExportDialog.h"
 #include "dwg/ExportDriver.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 
 #include "BenchSupport.h"
 

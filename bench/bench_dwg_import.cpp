@@ -2,14 +2,14 @@
 // it (block symbols with pins, free name and pin texts beside them, wires, wire-number texts
 // and title texts), converted by the block-definition rules and the common steps.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "dwg/ACadMap.h"
 #include "dwg/ImportConversion.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"

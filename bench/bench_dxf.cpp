@@ -1,8 +1,8 @@
 // The DXF exchange: building and saving a drawing of 200,000 entities as R2000 and reading it
 // back, one straight piece through the line font, and a page of 5,000 patterned lines drawn.
 
-#include "dwg/dxf/DwgDrawing.h"
-#include "dwg/dxf/DxfIO.h"
+#include "dxf/DwgDrawing.h"
+#include "dxf/DxfIO.h"
 #include "model/Line.h"
 #include "model/LineFont.h"
 

@@ -7,6 +7,9 @@
 
 #include "dialogs/FindDialog.h"
 #include "dialogs/LayerDialog.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
@@ -15,10 +18,7 @@
 #include "model/GdrText.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

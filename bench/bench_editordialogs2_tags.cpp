@@ -8,7 +8,7 @@
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,9 @@
 #include "dialogs/InsertCharDialog.h"
 #include "dialogs/InternalDBDialog.h"
 #include "dialogs/UserFunctions.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "library/DatabaseData.h"
 #include "library/RegisterLibrary.h"
@@ -16,14 +19,11 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

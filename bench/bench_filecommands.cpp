@@ -9,14 +9,14 @@
 // open figure reads those. Saving and the recovery copy still walk the whole project (used marks
 // of every symbol's library type) before writing.
 
+#include "cadfile/CadFileServices.h"
+#include "cadfile/ProjectFileIo.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/CadFileServices.h"
-#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 
 #include "BenchSupport.h"
 

@@ -2,13 +2,13 @@
 // into the symbol and symbol-text links, applying both back (no redraw), gathering the lines
 // into the line link, and one presentation property read (the speed bars read them on every
 // selection change).
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
 
 #include <benchmark/benchmark.h>

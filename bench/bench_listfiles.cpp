@@ -1,15 +1,15 @@
 // List files of a generated project of 500 pages with 40 wired terminals each: the terminal
 // list of 20,000 rows and 12 columns loaded, evaluated once and written as separated text
 // (target 400 ms), as XML (500 ms) and as a workbook (1 s).
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/ProgramState.h"
 #include "lists/ListDefinition.h"
 #include "lists/ListFileWriter.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

@@ -2,11 +2,11 @@
 // a component: a 5,000-row separated PLC list (address, label, description) is read by its
 // definition and matched with the project's PLC pins (target 300 ms for both).
 #include "BenchConnProject.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "lists/PlcImport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/IOStatus.h"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,11 @@
 // symbols, 5,000 terminals, 2,000 cable cores and 1,000 PLC points (parts, component, terminal,
 // cable and PLC lists, the record cache on) updated at once (target 2 s), and the list files of
 // those lists written as workbooks (1 s).
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/ProgramState.h"
 #include "lists/CompHandlers.h"
@@ -14,11 +19,6 @@
 #include "lists/ListErrors.h"
 #include "lists/ListUpdates.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/IOStatus.h"

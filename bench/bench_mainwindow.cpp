@@ -5,15 +5,15 @@
 
 #include "BenchSupport.h"
 
-#include "files/cadfile/ProjectFileIo.h"
+#include "cadfile/ProjectFileIo.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 
 #include <benchmark/benchmark.h>
 

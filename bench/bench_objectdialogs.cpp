@@ -10,6 +10,10 @@
 #include "datadialogs/InfoDialog.h"
 #include "datadialogs/SignalDialog.h"
 #include "datadialogs/TextDialog.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "links/TextLink.h"
@@ -17,16 +21,12 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Connection.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/KvnComboBox.h"
-#include "uikit/core/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,12 +7,12 @@
 #include "objectlists/gui/KvnColumnGrid.h"
 #include "objectlists/gui/ObjectLister.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

@@ -12,15 +12,15 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/oldapp/OldAppState.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "libraries/automation/dbus/BusValues.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
 
 #include <benchmark/benchmark.h>

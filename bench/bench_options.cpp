@@ -5,6 +5,9 @@
 
 #include "BenchSupport.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "model/DefTexts.h"
@@ -15,10 +18,7 @@
 #include "options/OptionsDialog.h"
 #include "options/RadioGroup.h"
 #include "options/TextStandardsPage.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,17 +8,17 @@
 
 #include "BenchSupport.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "filetypes/FileAssociation.h"
 #include "options/DataGrid.h"
 #include "options/MultiObjectMenu.h"
 #include "options/OptionsDialog.h"
 #include "options/PageDataPage.h"
 #include "options/PageSetupPage.h"
-#include "options/shell/FileAssociation.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // of a page of 2,000 symbols, 10,000 wires and 5,000 texts, drawing that page as a picture,
 // reference texts from the rulers, the next free data-tag group among 1,000, and the project
 // text search over 500 pages (every hit in turn, a miss to the end).
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
+#include "document/ProjectGenerator.h"
 #include "foundation/ProgramState.h"
 #include "model/ApplicationData.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
-#include "project/document/ProjectGenerator.h"
 
 #include "BenchSupport.h"
 

@@ -2,14 +2,14 @@
 // back buffer: routing the 40 pins of a moved symbol per cursor move, drawing and erasing the
 // figure of a 2,000-object area per cursor move, creating that figure, one point-to-point path
 // across an A1 page with 2,000 obstacles, and a dynamic cable of 200 wires in 20 groups.
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "editing/DynamicSymbols.h"
 #include "model/DrawControl.h"
 #include "model/Lines.h"
 #include "previews/PointToPointRouter.h"
 #include "previews/Router.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/LibType.h"

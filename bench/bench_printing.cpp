@@ -2,6 +2,10 @@
 // giving about 20,000 cross references) exported to PDF with links and pop-ups; the print
 // preview of a dense A0 page; the page-choice rules and the count over 1,000 pages; 500 pages
 // spooled to a PDF print job.
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "platform/print/PrinterUtils.h"
@@ -10,11 +14,7 @@
 #include "printing/PrintPreview.h"
 #include "printing/PrinterSheets.h"
 #include "printing/PrintingServices.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include "BenchSupport.h"
 

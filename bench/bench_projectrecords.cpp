@@ -3,14 +3,14 @@
 // lines already in memory, the writer into memory, and whole saves and loads of the file.
 // Figures are record lines a second.
 
+#include "cadfile/CadFileServices.h"
+#include "cadfile/IoCadFile.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "files/KvnFiles.h"
-#include "files/cadfile/CadFileServices.h"
-#include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
 #include "model/ApplicationData.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include <QFile>
 #include <QTemporaryDir>

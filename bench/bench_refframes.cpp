@@ -1,9 +1,9 @@
 // Reference frames: the designation at a point of a page with 200 frames (a 20 x 10 grid of
 // frames, every fourth one holding a nested inner frame), asked at random points.
+#include "designations/ReferenceIDs.h"
+#include "document/PageRefFrameHandler.h"
+#include "document/RefFrame.h"
 #include "model/Lines.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/PageRefFrameHandler.h"
-#include "project/document/RefFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,13 +5,13 @@
 #include "connectivity/netfiles/NetFiles.h"
 
 #include "BenchSupport.h"
+#include "designationdialogs/RefIDInputForm.h"
+#include "designationdialogs/RefIDManager.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/gui/RefIDInputForm.h"
-#include "project/gui/RefIDManager.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

@@ -1,7 +1,7 @@
 // A designation store of 100,000 function designations in three levels (=P1, =P1=G1,
 // =P1=G1K1, ...): lookups by text and by object, sorting, parent tests and the tree of the list.
 
-#include "project/ReferenceIDs.h"
+#include "designations/ReferenceIDs.h"
 
 #include <benchmark/benchmark.h>
 

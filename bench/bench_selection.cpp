@@ -2,8 +2,8 @@
 // half the page by containment and by crossing, selecting the whole page, the highlight of a
 // 5,000-object multi-selection into a 1920 x 1080 back buffer, next and previous stepping, and
 // one search cycle under the cursor on a 10,000-object page (median and 99th percentile).
+#include "document/DocPage.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
 #include "search/SearchThread.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"

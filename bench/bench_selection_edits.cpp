@@ -2,6 +2,9 @@
 // area move of 10,000 objects recorded for undo, its undo, aligning and spacing 1,000 texts,
 // scaling a 10,000-object area, renaming a component of 200 symbols in a 500-page project with
 // change all, and the clipboard picture of an A1 page of 10,000 objects.
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "editing/MainUndoList.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
@@ -9,9 +12,6 @@
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectByName.h"
 #include "selection/SelectStatus.h"

@@ -5,17 +5,17 @@
 #include "BenchMainForm.h"
 #include "BenchSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 #include "symbols/SymbolList.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // of a thousand pages.
 
 #include "BenchSupport.h"
+#include "uicore/History.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/History.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 #include "BenchSupport.h"
 #include "platform/ui/FolderModel.h"
 #include "platform/ui/ShellTree.h"
+#include "uicore/KvnValue.h"
+#include "uicore/Mask.h"
 #include "uikit/KvnEdit.h"
-#include "uikit/core/KvnValue.h"
-#include "uikit/core/Mask.h"
 #include "uikit/tree/TestProjectModel.h"
 #include "uikit/tree/TreeViewWindow.h"
 

@@ -4,13 +4,13 @@
 
 #include "BenchSupport.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "editing/MainUndoList.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

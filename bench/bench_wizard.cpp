@@ -10,11 +10,11 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "library/gui/PreviewItems.h"
 #include "platform/spreadsheet/Spreadsheet.h"
-#include "project/document/Drawing.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardComponent.h"

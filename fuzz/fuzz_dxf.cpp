@@ -2,7 +2,7 @@
 // drawing that loads is written as R2000 and R12, and what we write must read again and pass
 // the structural check.
 
-#include "dwg/dxf/DxfIO.h"
+#include "dxf/DxfIO.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,17 +5,17 @@
 // (a project is stable after one load). A symbol load leaves no library type in the project.
 // The lines are read and cut ahead on a thread of their own unless bit 3 is set.
 
+#include "cadfile/CadFileServices.h"
+#include "cadfile/IoCadFile.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
 #include "files/ProjectData.h"
-#include "files/cadfile/CadFileServices.h"
-#include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
 #include "model/TextFont.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "startup/RegisterAll.h"
 
 #include <QFile>

@@ -5,7 +5,4 @@
 # has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1400x900x24" \
-  build-test/tests/mainwindow_tests --gtest_filter='ActionStateScreenshot*'
+scripts/screenshot_tests.sh 1400x900 mainwindow_tests --gtest_filter='ActionStateScreenshot*'

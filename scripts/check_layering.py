@@ -2,6 +2,7 @@
 """Checks that the project's libraries include only what they depend on.
 
     check_layering.py [SOURCE_ROOT]
+    check_layering.py --floors [SOURCE_ROOT]
 
 Every header is reachable from every library (the top-level include_directories), so the
 compiler does not stop a lower library from including a higher one. This script reads the CMake
@@ -20,7 +21,18 @@ a project header against the declared dependencies:
   linking a library's test support (<library>_test_support) lets them include its tests/ folder.
 
 Includes with <...> and includes of files that are not in the source tree are not checked.
-Exits with 1 and one "file:line: ..." line per wrong include.
+
+The folders show the floors: a library's folder holds only that library and, in sub-folders, the
+layers listed in ALLOWED_NESTINGS, each of which sits directly on it (names it in its DEPS). A
+library in the folder of any other library (one it does not sit on, or sits on only through
+others, or one that sits on it but is not listed) fails; it gets a folder of its own.
+
+--floors prints every library with its floor and folder, ground first (floor 0 uses no library
+of ours; every other sits one above the highest it uses), the order of the map in
+docs/ARCHITECTURE.md.
+
+Exits with 1 and one "file:line: ..." line per wrong include and one "folder/CMakeLists.txt: ..."
+line per library in a folder it may not sit in.
 """
 
 import os
@@ -32,6 +44,26 @@ TARGET_KINDS = {"STATIC", "SHARED", "MODULE", "OBJECT", "INTERFACE", "EXCLUDE_FR
                 "WIN32", "MACOSX_BUNDLE"}
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE",
                  "LINK_INTERFACE_LIBRARIES", "debug", "optimized", "general"}
+# Library -> the library whose folder holds it. Only a layer of the same subject that sits
+# directly on the folder's library: its windows, its commands, its file formats, its bus
+# interfaces, its import plug-in. Every other library has a folder of its own.
+ALLOWED_NESTINGS = {
+    "foundation_gui": "foundation_core",
+    "symbols_oleui": "symbols",
+    "routing_gui": "routing",
+    "uikit_tree": "uikit",
+    "netfiles": "connectivity",
+    "connectivity_gui": "connectivity",
+    "dwg_gui": "dwg",
+    "dwg_import": "dwg",
+    "docwindow_commands": "docwindow",
+    "lists_gui": "lists",
+    "library_gui": "library",
+    "objectlists_gui": "objectlists",
+    "automation_oldapp": "automation",
+    "automation_model": "automation",
+}
+
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 TOKEN_RE = re.compile(
@@ -151,11 +183,13 @@ class Project:
                     self.include_roots.append(path)
         elif name == "mrl_library":
             lib = args[0]
-            deps = args[args.index("DEPS") + 1 :] if "DEPS" in args else []
+            deps = self._keyword_args(args, "DEPS", ("TEST_DEPS",))
+            test_deps = self._keyword_args(args, "TEST_DEPS", ("DEPS",))
             self.units[lib] = Unit(lib, "library", deps)
-            self.units[lib + "_tests"] = Unit(lib + "_tests", "tests", [lib])
+            self.units[lib + "_tests"] = Unit(lib + "_tests", "tests", [lib] + test_deps)
             # The helpers of its tests/ folder that other targets link.
-            self.units[lib + "_test_support"] = Unit(lib + "_test_support", "support", [lib])
+            self.units[lib + "_test_support"] = Unit(lib + "_test_support", "support",
+                                                     [lib] + test_deps)
             self.library_dirs[directory] = lib
         elif name == "mrl_tests":
             unit = self.units.setdefault(args[0], Unit(args[0], "tests"))
@@ -190,11 +224,14 @@ class Project:
             self._generated(args[args.index("OUTPUT") + 1], directory)
 
     @staticmethod
-    def _keyword_args(args, keyword):
+    def _keyword_args(args, keyword, others=None):
+        """The arguments after keyword up to the next keyword: the next of others, or without
+        others the next word in capitals."""
         if keyword not in args:
             return []
         rest = args[args.index(keyword) + 1 :]
-        return rest[: next((i for i, a in enumerate(rest) if a.isupper()), len(rest))]
+        ends = (lambda a: a in others) if others else (lambda a: a.isupper())
+        return rest[: next((i for i, a in enumerate(rest) if ends(a)), len(rest))]
 
     def _add_sources(self, unit, sources, directory):
         for source in sources:
@@ -301,6 +338,65 @@ def describe(owner):
     }[kind]
 
 
+def folder_problems(project):
+    """One line per library whose folder lies in the folder of a library it may not sit in."""
+    problems = []
+    for directory, lib in sorted(project.library_dirs.items()):
+        outer = project._library_of(os.path.dirname(directory))
+        if not outer:
+            continue
+        outer_dir, outer_lib = outer
+        where = os.path.relpath(os.path.join(directory, "CMakeLists.txt"), project.root)
+        outer_rel = os.path.relpath(outer_dir, project.root)
+        if ALLOWED_NESTINGS.get(lib) != outer_lib:
+            problems.append(f"{where}: library {lib} sits in the folder of library {outer_lib} "
+                            f"({outer_rel}), which only the layers of {outer_lib} listed in "
+                            f"ALLOWED_NESTINGS may; it needs a folder of its own")
+        elif outer_lib not in project.units[lib].deps:
+            problems.append(f"{where}: library {lib} sits in the folder of library {outer_lib} "
+                            f"({outer_rel}) but not directly on it (its DEPS do not name "
+                            f"{outer_lib}); it needs a folder of its own")
+    return problems
+
+
+def floors(project):
+    """Library name -> floor: 0 without a library below it, else one above the highest below."""
+    found = {}
+
+    def below(name, seen):
+        # The libraries a unit uses directly, looking through targets that are no libraries.
+        for dep in project.units[name].deps:
+            unit = project.units.get(dep)
+            if unit is None or dep in seen:
+                continue
+            seen.add(dep)
+            if unit.kind == "library":
+                yield dep
+            else:
+                yield from below(dep, seen)
+
+    def floor(name):
+        if name not in found:
+            found[name] = None
+            found[name] = 1 + max((floor(d) for d in below(name, {name})), default=-1)
+        return found[name]
+
+    for name, unit in project.units.items():
+        if unit.kind == "library":
+            floor(name)
+    return found
+
+
+def print_floors(root):
+    project = Project(root)
+    project.load()
+    levels = floors(project)
+    folder_of = {lib: os.path.relpath(d, project.root) for d, lib in project.library_dirs.items()}
+    for lib in sorted(levels, key=lambda n: (levels[n], folder_of[n])):
+        print(f"{levels[lib]:>2}  {folder_of[lib]:<28}{lib}")
+    return 0
+
+
 def check(root):
     project = Project(root)
     project.load()
@@ -328,14 +424,25 @@ def check(root):
                                   f"not include ({unit.label()} may use {uses})"))
     for source, number, problem in sorted(problems):
         print(f"{source}:{number}: {problem}")
+    folders = folder_problems(project)
+    for problem in folders:
+        print(problem)
     if problems:
         print(f"layering: {len(problems)} include(s) against the declared dependencies")
+    if folders:
+        print(f"layering: {len(folders)} library folder(s) in the folder of a library they may "
+              f"not sit in")
+    if problems or folders:
         return 1
     print(f"layering: {len(checked)} files of {len(project.library_dirs)} libraries and their "
-          f"tests and programs follow the declared dependencies")
+          f"tests and programs follow the declared dependencies, and every library folder "
+          f"inside another's is one of its layers")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(check(sys.argv[1] if len(sys.argv) > 1 else
-                   os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")))
+    args = sys.argv[1:]
+    run = print_floors if args[:1] == ["--floors"] else check
+    args = args[1:] if run is print_floors else args
+    sys.exit(run(args[0] if args else
+                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")))

@@ -6,7 +6,5 @@
 # ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb MRL_SOURCE_DIR="$PWD" \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1600x1000x24" \
-  build-test/tests/datadialogs_tests --gtest_filter='DataDialogScreenshotTest.PinsStatusReferencesAndAccessories:DataDialogScreenshotTest.CableWiresAndUpdateOptions:DataDialogScreenshotTest.SelectWindowAndPipeClasses'
+scripts/screenshot_tests.sh 1600x1000 datadialogs_tests \
+  --gtest_filter='DataDialogScreenshotTest.PinsStatusReferencesAndAccessories:DataDialogScreenshotTest.CableWiresAndUpdateOptions:DataDialogScreenshotTest.SelectWindowAndPipeClasses'

@@ -6,16 +6,12 @@
 # after ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
-  MRL_SOURCE_DIR="$PWD" ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1280x800x24" build-test/tests/hollin_gui_tests
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+  scripts/screenshot_tests.sh 1280x800 hollin_gui_tests
 # The login needs the test server, which is stopped again whatever the run gives.
 scripts/pg_test_server.sh start build-test/pg-test-server
 rc=0
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
-  MRL_SOURCE_DIR="$PWD" ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1280x800x24" build-test/tests/dblib_gui_pg_tests --gtest_filter='*Login*' || rc=$?
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+  scripts/screenshot_tests.sh 1280x800 dblib_gui_pg_tests --gtest_filter='*Login*' || rc=$?
 scripts/pg_test_server.sh stop build-test/pg-test-server
 exit $rc

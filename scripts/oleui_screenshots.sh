@@ -3,7 +3,4 @@
 # with the real X platform, into docs/screenshots. Run after ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1024x768x24" \
-  build-test/tests/symbols_oleui_tests --gtest_filter='*Screenshots*'
+scripts/screenshot_tests.sh 1024x768 symbols_oleui_tests --gtest_filter='*Screenshots*'

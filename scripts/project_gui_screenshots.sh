@@ -4,7 +4,4 @@
 # Run after ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb MRL_SOURCE_DIR="$PWD" \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1600x1000x24" \
-  build-test/tests/project_gui_tests --gtest_filter='ProjectGuiScreenshotTest.*'
+scripts/screenshot_tests.sh 1600x1000 project_gui_tests --gtest_filter='ProjectGuiScreenshotTest.*'

@@ -5,7 +5,4 @@
 # ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" MRL_SOURCE_DIR="$PWD" QT_QPA_PLATFORM=xcb \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1600x1000x24" \
-  build-test/tests/mainwindow_tests --gtest_filter='SpeedBarsScreenshot*'
+scripts/screenshot_tests.sh 1600x1000 mainwindow_tests --gtest_filter='SpeedBarsScreenshot*'

@@ -4,7 +4,4 @@
 # ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
-MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  xvfb-run -a -s "-screen 0 1024x768x24" \
-  build-test/tests/uikit_tests --gtest_filter='*LineOrderButtonsMoveAndSort*'
+scripts/screenshot_tests.sh 1024x768 uikit_tests --gtest_filter='*LineOrderButtonsMoveAndSort*'

@@ -4,6 +4,7 @@
 #include "automation/Preferences.h"
 #include "automation/Services.h"
 #include "automation/WaitReady.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
@@ -15,7 +16,6 @@
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/IniFiles.h"
 

@@ -1,6 +1,8 @@
 #include "automation/AutoObject.h"
 
 #include "automation/AutomationServices.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -13,8 +15,6 @@
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "platform/automation/OleErrors.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"

@@ -6,7 +6,7 @@
 
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Types.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 #include "foundation/Paths.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/system/RegistryStore.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

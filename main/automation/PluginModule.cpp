@@ -15,7 +15,7 @@
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

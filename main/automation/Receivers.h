@@ -5,7 +5,7 @@
 // targeted signal for a posted message and a call for a sent one. The command control's
 // transport and the old interface's client messages go through here.
 
-#include "mainwindow/control/CmdCtrl.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "platform/rtl/Types.h"
 
 #include <QEvent>

@@ -7,16 +7,16 @@
 #include "automation/PluginModule.h"
 #include "automation/Receivers.h"
 #include "automation/RegisterServices.h"
+#include "filetypes/FileAssociation.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/ToolsMenu.h"
-#include "options/shell/FileAssociation.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
 #include "platform/system/InstanceTable.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QTimer>

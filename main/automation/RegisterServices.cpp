@@ -1,6 +1,7 @@
 #include "automation/RegisterServices.h"
 
 #include "automation/AutomationServices.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/SharedTypes.h"
@@ -11,7 +12,6 @@
 #include "mainwindow/bars/StatusLine.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ShellTree.h"
-#include "project/document/Drawing.h"
 #include "uikit/ColorPicker.h"
 #include "uikit/tree/SubDrawBrowser.h"
 #include "uikit/tree/TreeViewWindow.h"

@@ -2,12 +2,12 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/WaitReady.h"
+#include "designations/RefIDStrings.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/MainForm.h"
 #include "platform/automation/LateBinding.h"
-#include "project/RefIDStrings.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,8 +3,8 @@
 // The point table over drawing objects: the net point collection's records become the table's
 // input with the placed symbols and lines as handles, and the handles come back as objects.
 
-#include "connectivity/pointtable/PointTable.h"
-#include "files/cadfile/NetPoints.h"
+#include "cadfile/NetPoints.h"
+#include "pointtable/PointTable.h"
 
 #include <memory>
 #include <unordered_map>

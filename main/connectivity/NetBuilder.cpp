@@ -1,5 +1,8 @@
 #include "connectivity/NetBuilder.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -8,9 +11,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/IOStatus.h"

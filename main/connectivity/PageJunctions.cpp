@@ -1,7 +1,7 @@
 #include "connectivity/PageJunctions.h"
 
 #include "connectivity/DrawingPointTable.h"
-#include "project/document/DocPage.h"
+#include "document/DocPage.h"
 
 using namespace VirIdov;
 

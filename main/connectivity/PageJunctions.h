@@ -2,7 +2,7 @@
 
 // The junctions of one page for the dot drawing, from a point table of that page.
 
-#include "project/document/DotIterator.h"
+#include "document/DotIterator.h"
 
 // The factory SetPageJunctionsFactory takes; nothing for a page without a project.
 std::unique_ptr<IPageJunctions> MakePageJunctions(TDocPage& APage, int AFlags);

@@ -7,7 +7,7 @@
 
 #include "connectivity/ConnRows.h"
 #include "connectivity/PellamLinkList.h"
-#include "connectivity/pointtable/PointTable.h"
+#include "pointtable/PointTable.h"
 #include "symbols/ComponentSort.h"
 
 #include <memory>

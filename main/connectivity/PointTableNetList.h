@@ -4,8 +4,8 @@
 // global scope: the net-changed event carries it), and namespace Nets: the net list over the
 // point table, its nets, links and metanets through terminals and busbars.
 
-#include "connectivity/pointtable/PointTable.h"
-#include "files/cadfile/NetPoints.h"
+#include "cadfile/NetPoints.h"
+#include "pointtable/PointTable.h"
 
 #include <memory>
 #include <unordered_map>

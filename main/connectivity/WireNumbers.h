@@ -3,8 +3,8 @@
 // The wire-number symbols of one numbering run: how they are recorded, which keep their text,
 // their order, their groups (one number per group) and the texts written into them.
 
-#include "connectivity/pointtable/PointTable.h"
 #include "platform/rtl/Exceptions.h"
+#include "pointtable/PointTable.h"
 
 #include <memory>
 #include <unordered_map>

@@ -16,7 +16,7 @@
 #include "symbols/ComponentIdentity.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

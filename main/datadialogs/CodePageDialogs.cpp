@@ -8,7 +8,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

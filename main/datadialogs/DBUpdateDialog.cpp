@@ -1,11 +1,11 @@
 #include "datadialogs/DBUpdateDialog.h"
 
 #include "datadialogs/DataDialogLayout.h"
+#include "document/DocDataFields.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocDataFields.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

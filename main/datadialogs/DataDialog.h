@@ -4,10 +4,10 @@
 // pages. It edits property links, never drawing objects: ShowDataDialog fills it from the links,
 // runs it modally and writes the settled values back; the caller applies them as one undo step.
 
+#include "designations/ReferenceIDs.h"
 #include "foundation/SharedTypes.h"
 #include "links/SymbTextLink.h"
 #include "model/ModelTypes.h"
-#include "project/ReferenceIDs.h"
 #include "uikit/DialogBase.h"
 
 #include <QPoint>

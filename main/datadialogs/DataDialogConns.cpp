@@ -7,6 +7,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
@@ -15,7 +16,6 @@
 #include "foundation/gui/FormPositions.h"
 #include "links/SymbolLink.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "uikit/DialogBase.h"
 

@@ -7,6 +7,9 @@
 
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
+#include "designations/RefIDStrings.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/Counters.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -21,16 +24,13 @@
 #include "model/WireNoData.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlEdit.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,6 +2,9 @@
 
 #include "datadialogs/DataDlgSupport.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -19,9 +22,6 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/Connection.h"
 #include "symbols/DataFields.h"

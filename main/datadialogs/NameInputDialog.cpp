@@ -1,13 +1,13 @@
 #include "datadialogs/NameInputDialog.h"
 
 #include "datadialogs/DataDialogLayout.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
-#include "project/document/Drawing.h"
 #include "uikit/MrlEdit.h"
 
 #include <QApplication>

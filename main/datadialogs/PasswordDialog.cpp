@@ -4,7 +4,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/UiHelpers.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "platform/rtl/Classes.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QComboBox>
 #include <QFileInfo>

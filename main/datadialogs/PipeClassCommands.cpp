@@ -1,5 +1,6 @@
 #include "datadialogs/PipeClassCommands.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "datadialogs/PipeClass.h"
 #include "datadialogs/PipeClassDialog.h"
 #include "docwindow/DocWindow.h"
@@ -10,11 +11,10 @@
 #include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "library/KvnDBDlg.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "selection/SelectStatus.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

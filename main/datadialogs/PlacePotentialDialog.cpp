@@ -2,6 +2,9 @@
 
 #include "datadialogs/SignalIDFrame.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Counters.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -9,9 +12,6 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "uikit/DesignationFrame.h"
 
 #include <QButtonGroup>

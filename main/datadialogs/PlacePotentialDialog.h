@@ -5,7 +5,7 @@
 // up, and the rail position to start at; signal references and reference designations of the
 // end symbols. The caller places the rails as one undo step.
 
-#include "project/ReferenceIDs.h"
+#include "designations/ReferenceIDs.h"
 #include "uikit/DialogBase.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 #include "datadialogs/PotentialSetupDialog.h"
 
+#include "document/DocPage.h"
+#include "document/PageMetrics.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
@@ -15,12 +17,10 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/PageMetrics.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

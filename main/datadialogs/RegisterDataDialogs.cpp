@@ -1,5 +1,7 @@
 #include "datadialogs/RegisterDataDialogs.h"
 
+#include "cadfile/CadFileServices.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "datadialogs/CableWireDialog.h"
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DBUpdateDialog.h"
@@ -13,21 +15,19 @@
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "datadialogs/TextDialog.h"
+#include "document/DocDataFields.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
-#include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "links/SymbTextLink.h"
 #include "links/TextLink.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "project/document/DocDataFields.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 #include <algorithm>
 

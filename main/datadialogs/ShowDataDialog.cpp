@@ -4,6 +4,7 @@
 #include "datadialogs/DataDialogConns.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/PipeClass.h"
+#include "document/Drawing.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -19,11 +20,10 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlEdit.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "datadialogs/SignalIDFrame.h"
 
+#include "document/Drawing.h"
 #include "foundation/Language.h"
-#include "project/document/Drawing.h"
 #include "uikit/DesignationFrame.h"
 
 #include <QCheckBox>

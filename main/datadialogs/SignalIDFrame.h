@@ -3,7 +3,7 @@
 // The designation frame as the signal and potential dialogs use it: it edits the dialog's
 // designations against the signal data's own (the "as page" ones) and the project's last used.
 
-#include "project/ReferenceIDs.h"
+#include "designations/ReferenceIDs.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "foundation/Language.h"
 #include "foundation/Paths.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "dialogs/EditSymbolDialog.h"
 
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
@@ -8,12 +9,11 @@
 #include "model/FigurObject.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,16 +2,16 @@
 
 #include "datadialogs/DataDlgSupport.h"
 #include "dialogs/FormPlace.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

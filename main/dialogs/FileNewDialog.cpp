@@ -1,5 +1,7 @@
 #include "dialogs/FileNewDialog.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "files/ProjectData.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -13,11 +15,9 @@
 #include "foundation/gui/UiHelpers.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QDir>

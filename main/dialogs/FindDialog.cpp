@@ -1,5 +1,9 @@
 #include "dialogs/FindDialog.h"
 
+#include "designations/RefIDStrings.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/commands/ReferenceCommands.h"
@@ -17,14 +21,10 @@
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,9 @@
 #include "dialogs/GroupDialog.h"
 
+#include "document/DocNames.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -17,16 +21,12 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocNames.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "dialogs/InternalDBDialog.h"
 
 #include "datadialogs/PasswordDialog.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -14,9 +15,8 @@
 #include "lists/gui/XPrinter.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "dialogs/LayerDialog.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
@@ -12,10 +14,8 @@
 #include "model/ApplicationData.h"
 #include "model/DrawControl.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDrag>

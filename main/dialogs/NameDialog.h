@@ -4,9 +4,9 @@
 // derived by the project (count up or down, next free, used, related), and the global name mode
 // with which later names are made.
 
+#include "designations/RefIDKinds.h"
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Classes.h"
-#include "project/RefIDKinds.h"
 #include "uikit/DialogBase.h"
 
 class QComboBox;

@@ -1,6 +1,12 @@
 #include "dialogs/NewPage.h"
 
+#include "designations/ReferenceIDs.h"
 #include "dialogs/FileNewDialog.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/InsertPages.h"
@@ -10,12 +16,6 @@
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

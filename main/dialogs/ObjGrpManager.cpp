@@ -1,6 +1,7 @@
 #include "dialogs/ObjGrpManager.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/ObjGrpCommands.h"
 #include "editing/Commands.h"
@@ -17,7 +18,6 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataFields.h"
@@ -27,7 +27,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,12 @@
 #include "dialogs/PageDialog.h"
 
+#include "designations/ReferenceIDs.h"
 #include "dialogs/FormPlace.h"
 #include "dialogs/NewPage.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/commands/InsertPages.h"
@@ -18,15 +23,10 @@
 #include "foundation/gui/UiHelpers.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
 #include "symbols/ContactRef.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDragMoveEvent>

@@ -1,6 +1,8 @@
 #include "dialogs/RefIDSelectDialog.h"
 
 #include "datadialogs/SignalIDFrame.h"
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -10,8 +12,6 @@
 #include "foundation/gui/UiHelpers.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

@@ -4,8 +4,8 @@
 // as they are, none, one of the project's, a new one or a temporary copy. The choice is stored
 // with the selection as pairs of source and target designation.
 
+#include "designations/RefIDKinds.h"
 #include "platform/rtl/Types.h"
-#include "project/RefIDKinds.h"
 #include "uikit/DialogBase.h"
 
 #include <set>

@@ -3,8 +3,8 @@
 // Whether, and how, a changed reference designation is renamed along in the other symbols and
 // the pages of a chapter.
 
-#include "project/RefRenameStatus.h"
-#include "project/ReferenceIDs.h"
+#include "designations/RefRenameStatus.h"
+#include "designations/ReferenceIDs.h"
 #include "uikit/DialogBase.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "dialogs/RegisterDialogs.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "dialogs/ActiveListDialog.h"
@@ -18,6 +19,9 @@
 #include "dialogs/TagDialog.h"
 #include "dialogs/TextInputDialog.h"
 #include "dialogs/TextLinkDialog.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -26,13 +30,9 @@
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/SymbTextLink.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/CompTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlEdit.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QPointer>
 

@@ -8,12 +8,12 @@
 #include "dialogs/SymbolWizard.h"
 #include "dialogs/TestWindow.h"
 #include "dialogs/UserFunctions.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 namespace {
 

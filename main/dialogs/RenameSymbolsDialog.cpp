@@ -2,9 +2,11 @@
 
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "designations/ReferenceIDs.h"
 #include "dialogs/ModelValues.h"
 #include "dialogs/RefIDSelectDialog.h"
 #include "dialogs/TagDialog.h"
+#include "document/Drawing.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -16,13 +18,11 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

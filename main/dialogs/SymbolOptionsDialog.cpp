@@ -1,6 +1,7 @@
 #include "dialogs/SymbolOptionsDialog.h"
 
 #include "datadialogs/ShowDataDialog.h"
+#include "document/DocPage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -13,10 +14,9 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,8 @@
 
 #include "datadialogs/DataDlgSupport.h"
 #include "dialogs/ModelValues.h"
+#include "document/DocDatabase.h"
+#include "document/DocPageTags.h"
 #include "foundation/DataTags.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -14,11 +16,9 @@
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPageTags.h"
 #include "symbols/DataField.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,13 @@
 #include "dialogs/TestWindow.h"
 
+#include "cadfile/IoCadFile.h"
+#include "designations/ReferenceIDs.h"
 #include "dialogs/NewPage.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
-#include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/LogWindow.h"
 #include "foundation/gui/UiHelpers.h"
@@ -19,10 +23,6 @@
 #include "model/SymbolTexts.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Accessory.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/Connection.h"
@@ -35,8 +35,8 @@
 #include "symbols/OleObj.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>

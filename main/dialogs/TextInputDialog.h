@@ -7,8 +7,8 @@
 
 #include "foundation/Counters.h"
 #include "platform/rtl/Types.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <functional>
 

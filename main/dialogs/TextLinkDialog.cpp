@@ -1,5 +1,8 @@
 #include "dialogs/TextLinkDialog.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
@@ -10,12 +13,9 @@
 #include "model/GdrText.h"
 #include "model/ObjectLists.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,5 +1,8 @@
 #include "dialogs/UserFunctions.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramIdentity.h"
@@ -14,9 +17,6 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
@@ -24,7 +24,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

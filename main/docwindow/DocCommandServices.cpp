@@ -4,7 +4,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 // it; it keeps the current tool, dispatches command functions to the editing handlers, runs
 // deferred work and changes pages.
 
+#include "commandcontrol/DocumentWindow.h"
+#include "designations/RefRenameStatus.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/Geometry.h"
 #include "foundation/HandleTable.h"
 #include "foundation/Multicast.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefRenameStatus.h"
 #include "search/SearchTypes.h"
 
 #include <QElapsedTimer>

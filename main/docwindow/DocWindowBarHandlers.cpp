@@ -1,3 +1,4 @@
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/RegisterDocWindow.h"
@@ -6,7 +7,6 @@
 #include "foundation/ProgramState.h"
 #include "foundation/SharedTypes.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/DocumentWindow.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // warnings, the auto-save recovery copy, the not-saved warning, the question before closing and
 // closing itself, mailing the project and the entry to the print dialog.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -16,9 +18,7 @@
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCloseEvent>
 #include <QDir>

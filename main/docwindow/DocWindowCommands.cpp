@@ -3,6 +3,9 @@
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindowHost.h"
 #include "files/OleLinks.h"
 #include "foundation/Language.h"
@@ -14,14 +17,11 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 

@@ -1,18 +1,18 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 

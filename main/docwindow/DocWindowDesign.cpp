@@ -1,11 +1,15 @@
 // Symbol design: one extra page of the window's project becomes the symbol, and leaving puts
 // the project back as it was.
 
+#include "cadfile/SymbolPages.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "docwindow/DesignModeServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
-#include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -16,14 +20,10 @@
 #include "model/FontEdit.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 #include "symbols/DataFieldServices.h"
 #include "symbols/LibType.h"
 #include "symbols/Reference.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 

@@ -2,12 +2,15 @@
 // a new name or kind (which also serves the exports), and the save command's choice between the
 // two.
 
+#include "cadfile/CadFileServices.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
-#include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -19,10 +22,7 @@
 #include "model/DrawControl.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,10 +1,14 @@
 // Going to an object: the page it is on, the view around it, the cursor on it and, when asked,
 // the selection; and loading a symbol file as a library type of the project.
 
+#include "cadfile/ProjectFileIo.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectSearch.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
-#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -14,10 +18,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectSearch.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"

@@ -1,6 +1,8 @@
 // Mouse and keyboard input of the document window and its cursor layer: the cross-hair, the
 // zoom or sweep box and the search highlight, drawn in exclusive or into the back buffer.
 
+#include "commandcontrol/Cursors.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/SelectionFacts.h"
@@ -12,16 +14,14 @@
 #include "foundation/ProgramState.h"
 #include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/Cursors.h"
 #include "model/CrossHair.h"
 #include "model/DrawControl.h"
 #include "model/Line.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/DocPage.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>

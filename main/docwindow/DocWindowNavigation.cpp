@@ -1,18 +1,18 @@
 // Page navigation of the document window: previous and next page, go to a page, the page
 // previously shown, the page history and chapters.
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageHistory.h"
+#include "document/PageReference.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageHistory.h"
-#include "project/document/PageReference.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,9 @@
 // The two tab strips of the document window: page tabs along the bottom with the history
 // buttons, chapter (divider) tabs down the right edge; their clicks, hints, drops and pop-up.
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/PageTabFit.h"
@@ -10,11 +13,8 @@
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,11 @@
 
 #include "docwindow/DocWindow.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageHistory.h"
+#include "document/PageReference.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
@@ -12,12 +17,7 @@
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "links/TextLink.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageHistory.h"
-#include "project/document/PageReference.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QScrollBar>
 

@@ -2,6 +2,7 @@
 // mode), rotation of the current object, the drag-or-sweep decision, and the snaps and
 // magnetic placement the points go through.
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/MagneticPlacement.h"
@@ -18,14 +19,13 @@
 #include "model/GdrText.h"
 #include "model/MainObject.h"
 #include "platform/rtl/Rounding.h"
-#include "project/document/DocPage.h"
 #include "search/SearchThread.h"
 #include "symbols/ExtObj.h"
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
 // The renaming checks of the window that the page and insert commands call.
 
+#include "designations/RefIDStrings.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/LogMessages.h"
-#include "project/RefIDStrings.h"
 
 #include <atomic>
 

@@ -10,7 +10,7 @@
 #include "model/DrawControl.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 

@@ -1,6 +1,8 @@
 // What a search result shows on the window (boxes, lines, outlines, the hint and the object
 // cursor) and the hints of the idle search.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
@@ -18,8 +20,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/Accessory.h"

@@ -4,11 +4,11 @@
 // kind. What is not registered is absent: the object stays nil, calls are skipped and a command
 // dispatched to a kind without a handler goes nowhere.
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocCrossRefs.h"
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocCrossRefs.h"
 
 #include <array>
 #include <functional>

@@ -1,10 +1,16 @@
 // The current symbol: loading it from files, built-in figures, the project's types, the
 // component database and the pick windows; the branch symbol of the mounting mode.
 
+#include "cadfile/ProjectFileIo.h"
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageDataLink.h"
 #include "docwindow/DBSymbolString.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
-#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -14,18 +20,12 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageDataLink.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
 

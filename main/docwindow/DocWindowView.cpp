@@ -1,6 +1,11 @@
 // The view of the document window: painting into the back buffer, the zoom window, scrolling,
 // the scroll bars, the wheel and the pinch gesture, cursor steps and the progress gauge.
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
@@ -23,11 +28,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/Connections.h"
@@ -36,8 +36,8 @@
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

@@ -1,13 +1,13 @@
 // The window's wire-number command and its PLC menu commands: they run the registered services
 // and bring the window up to date afterwards.
 
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "project/document/DocPage.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The command of the XY coordinate icon: moving it, typed coordinates and turning its plane.
 // The page origin follows the icon.
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "foundation/Snap.h"
 #include "foundation/Units.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
 
 void TDocWindow::SetOriginFromIcon()
 {

@@ -1,9 +1,9 @@
 #pragma once
 // A project's pictures and embedded objects as the links routines read them.
 
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "symbols/ExtObj.h"
 
 class TDrawingExtObjs final : public IExtObjDocument {

@@ -2,6 +2,9 @@
 
 #include "dwg/ImportConversion.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -12,9 +15,6 @@
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/IniFiles.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 // Small routines the DWG/DXF export and the post-import conversion share.
 
-#include "dwg/dxf/DwgTypes.h"
+#include "dxf/DwgTypes.h"
 #include "foundation/Geometry.h"
 #include "model/ModelTypes.h"
 

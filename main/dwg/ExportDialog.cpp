@@ -1,11 +1,11 @@
 #include "dwg/ExportDialog.h"
 
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "dwg/ExportSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 TShowDwgDxfExportDialog& ShowDwgDxfExportDialogHook()
 {

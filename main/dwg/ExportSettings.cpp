@@ -1,5 +1,6 @@
 #include "dwg/ExportSettings.h"
 
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
@@ -8,7 +9,6 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "dwg/ExportTables.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include "files/FileUtils.h"
 #include "foundation/FileNames.h"

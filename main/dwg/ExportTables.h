@@ -3,7 +3,7 @@
 // The tables every target drawing of the export gets (registered application, text styles, line
 // types) and the naming and placing rules of the save modes that write several pages.
 
-#include "dwg/dxf/DwgDrawing.h"
+#include "dxf/DwgDrawing.h"
 #include "foundation/Geometry.h"
 
 #include <memory>

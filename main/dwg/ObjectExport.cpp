@@ -1,5 +1,9 @@
 #include "dwg/ObjectExport.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/RefFrame.h"
 #include "dwg/ACadMap.h"
 #include "dwg/ExchangeHelpers.h"
 #include "foundation/Angles.h"
@@ -16,10 +20,6 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "model/TextFont.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefFrame.h"
 #include "symbols/DataField.h"
 #include "symbols/NameText.h"
 

@@ -3,7 +3,7 @@
 // Lines and arcs of the program as entities of the target drawing, and the small rules of the
 // text export: data-field tags, alignment by origin, multi-line prefixes, solid corners.
 
-#include "dwg/dxf/DwgDrawing.h"
+#include "dxf/DwgDrawing.h"
 #include "foundation/Geometry.h"
 #include "model/TextDecl.h"
 

@@ -1,5 +1,8 @@
 #include "dwg/PageExport.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ObjectExport.h"
 #include "dwg/PictureExport.h"
@@ -14,9 +17,6 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"

@@ -2,7 +2,7 @@
 
 // The contents of one page in the target drawing, in the fixed order of each save mode.
 
-#include "dwg/dxf/DwgDrawing.h"
+#include "dxf/DwgDrawing.h"
 
 class TDocPage;
 class TDrawControl;

@@ -1,9 +1,9 @@
 #include "dwg/PictureExport.h"
 
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ObjectExport.h"
 #include "foundation/FileNames.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"

@@ -2,7 +2,7 @@
 
 // Pictures and embedded objects of a page as entities of the target drawing.
 
-#include "dwg/dxf/DwgDrawing.h"
+#include "dxf/DwgDrawing.h"
 
 #include "foundation/Geometry.h"
 

@@ -1,9 +1,9 @@
 #include "dwg/RegisterDwg.h"
 
+#include "cadfile/CadFileServices.h"
 #include "dwg/ExportDialog.h"
 #include "dwg/ExportDriver.h"
-#include "dwg/dxf/DwgDrawing.h"
-#include "files/cadfile/CadFileServices.h"
+#include "dxf/DwgDrawing.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -3,7 +3,7 @@
 // Library types as blocks (one per state shown) and placed symbols as inserts of them with their
 // texts as attributes.
 
-#include "dwg/dxf/DwgDrawing.h"
+#include "dxf/DwgDrawing.h"
 
 class TDocPage;
 class TGdrLibType;

@@ -1,11 +1,11 @@
 #include "editing/UndoList.h"
 
+#include "document/DocPage.h"
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"

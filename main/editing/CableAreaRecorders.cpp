@@ -1,5 +1,7 @@
 #include "editing/UndoList.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -7,8 +9,6 @@
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DrawingObjects.h"

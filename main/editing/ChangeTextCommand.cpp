@@ -1,9 +1,9 @@
 #include "editing/ChangeTextCommand.h"
 
+#include "document/Drawing.h"
 #include "editing/UndoItem.h"
 #include "editing/UndoList.h"
 #include "model/GdrText.h"
-#include "project/document/Drawing.h"
 
 namespace {
 

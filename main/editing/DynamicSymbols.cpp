@@ -1,5 +1,6 @@
 #include "editing/DynamicSymbols.h"
 
+#include "document/Drawing.h"
 #include "foundation/Angles.h"
 #include "foundation/LogMessages.h"
 #include "foundation/PenColors.h"
@@ -12,7 +13,6 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"

@@ -1,5 +1,7 @@
 #include "editing/LinePlacing.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/UndoList.h"
 #include "foundation/Angles.h"
@@ -10,8 +12,6 @@
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

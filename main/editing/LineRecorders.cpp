@@ -1,11 +1,11 @@
 #include "editing/UndoList.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/Snap.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

@@ -1,5 +1,7 @@
 #include "editing/MoveWithJoins.h"
 
+#include "document/DocPage.h"
+#include "document/RefFrame.h"
 #include "editing/UndoList.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
@@ -8,8 +10,6 @@
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

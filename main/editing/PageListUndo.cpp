@@ -1,10 +1,10 @@
 #include "editing/PageListUndo.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "editing/UndoItem.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 
 #include <unordered_map>
 

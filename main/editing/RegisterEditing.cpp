@@ -1,5 +1,7 @@
 #include "editing/RegisterEditing.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/ProjectUndo.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
@@ -10,10 +12,8 @@
 #include "editing/ObjGrpCommands.h"
 #include "editing/WindowUndo.h"
 #include "foundation/DefsObject.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/ProjectUndo.h"
 #include "symbols/ObjectGroups.h"
 
 namespace {

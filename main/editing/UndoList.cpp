@@ -1,8 +1,8 @@
 #include "editing/UndoList.h"
 
+#include "document/DocPage.h"
 #include "editing/UndoStepError.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

@@ -1,5 +1,7 @@
 #include "handlers/ArcHandler.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
@@ -19,12 +21,10 @@
 #include "model/ObjectLists.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "search/SearchThread.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace {
 

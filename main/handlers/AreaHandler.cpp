@@ -1,5 +1,6 @@
 #include "handlers/AreaHandler.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -14,13 +15,12 @@
 #include "model/DrawControl.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/Router.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataFields.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 

@@ -1,5 +1,7 @@
 #include "handlers/AutoAvailSymHandler.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -7,8 +9,6 @@
 #include "foundation/Multicast.h"
 #include "handlers/HandlerServices.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolKinds.h"

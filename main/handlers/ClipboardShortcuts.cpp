@@ -1,6 +1,6 @@
 #include "handlers/ClipboardShortcuts.h"
 
-#include "mainwindow/control/MainActions.h"
+#include "commandcontrol/MainActions.h"
 #include "model/FontEdit.h"
 #include "platform/rtl/Exceptions.h"
 

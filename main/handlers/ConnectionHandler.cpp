@@ -4,6 +4,8 @@
 #include "handlers/ConnectionHandler.h"
 
 #include "connectivity/NetgenList.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -28,8 +30,6 @@
 #include "previews/RegisterPreviews.h"
 #include "previews/Router.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

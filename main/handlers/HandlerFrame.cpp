@@ -1,12 +1,12 @@
 #include "handlers/HandlerFrame.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "foundation/Language.h"
 #include "foundation/Snap.h"
 #include "model/DrawControl.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ContactRef.h"
 #include "symbols/SelectArea.h"

@@ -5,8 +5,8 @@
 // command and is selected, and the net-changed event for the net points a routine collected.
 
 #include "connectivity/PointTableNetList.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindowServices.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 
 #include <functional>

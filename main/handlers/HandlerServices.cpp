@@ -7,7 +7,7 @@
 
 #include "foundation/Language.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace {
 TScaleDialog& GScaleDialog()

@@ -1,5 +1,6 @@
 #include "handlers/Isometric.h"
 
+#include "document/DocPage.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "model/Arcs.h"
@@ -8,10 +9,9 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <cmath>
 

@@ -4,6 +4,9 @@
 #include "handlers/LineRoutines.h"
 #include "handlers/TextRoutines.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/RefFrame.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -28,15 +31,12 @@
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
 #include "previews/RubbFigur.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefFrame.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QObject>
 

@@ -3,6 +3,9 @@
 
 #include "handlers/LineRoutines.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/RefFrame.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -20,9 +23,6 @@
 #include "model/Lines.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefFrame.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/SelectArea.h"

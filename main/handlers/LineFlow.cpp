@@ -4,6 +4,7 @@
 
 #include "handlers/LineRoutines.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -12,7 +13,6 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

@@ -1,5 +1,7 @@
 #include "handlers/LineHandler.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -17,12 +19,10 @@
 #include "model/DrawControl.h"
 #include "model/Line.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "selection/WindowSelection.h"
 #include "symbols/SelectArea.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCursor>
 

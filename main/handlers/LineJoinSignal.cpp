@@ -4,6 +4,8 @@
 
 #include "handlers/LineRoutines.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -18,8 +20,6 @@
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
 #include "previews/RubbFigur.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"

@@ -3,6 +3,7 @@
 
 #include "handlers/MeasureHandler.h"
 
+#include "document/Drawing.h"
 #include "foundation/Angles.h"
 #include "foundation/Geometry.h"
 #include "foundation/Language.h"
@@ -17,7 +18,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 

@@ -3,12 +3,14 @@
 
 #include "handlers/MeasureHandler.h"
 
+#include "cadfile/ProjectFileIo.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "editing/UndoList.h"
-#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/Snap.h"
@@ -21,15 +23,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "search/SearchThread.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QObject>
 

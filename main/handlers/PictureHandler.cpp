@@ -1,5 +1,6 @@
 #include "handlers/PictureHandler.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -15,12 +16,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "previews/RegisterPreviews.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleCommands.h"
 #include "symbols/OleObj.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QClipboard>
 #include <QFileInfo>

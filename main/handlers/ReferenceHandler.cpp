@@ -3,6 +3,7 @@
 
 #include "handlers/LineHandler.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -14,7 +15,6 @@
 #include "model/Markers.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "handlers/RegisterHandlers.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/Drawing.h"
 #include "docwindow/DesignModeServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -18,9 +20,7 @@
 #include "handlers/SymbolHandler.h"
 #include "handlers/SymbolRoutines.h"
 #include "handlers/TextHandler.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/FontEdit.h"
-#include "project/document/Drawing.h"
 #include "routing/RouteGrid.h"
 #include "selection/SelectStatus.h"
 

@@ -1,18 +1,18 @@
 #include "handlers/AreaHandler.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,10 @@
 // The symbol tool's attaching: a new symbol from the speed bar, the attached one again, copies,
 // the paste data and symbols picked by name, article or type follow the cursor.
 
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageDataLink.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
@@ -15,14 +19,10 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageDataLink.h"
 #include "selection/SelectStatus.h"
 #include "symbols/LibType.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace symtool {
 namespace {

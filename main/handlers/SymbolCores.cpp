@@ -2,6 +2,8 @@
 // starts a new piece of it, the screen core leads into a line, and a bus bar is stretched into
 // a rail by its second click.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -21,8 +23,6 @@
 #include "model/SymbolTexts.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -30,7 +30,7 @@
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QtMath>
 

@@ -1,6 +1,8 @@
 // The symbol data commands: the data dialog of the selection (double click, cf_Data), the
 // speed bar's read and write, the accessory and add-on views and the PLC views.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/AccessoryUndo.h"
 #include "editing/MainUndoList.h"
@@ -16,8 +18,6 @@
 #include "model/DrawControl.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentIdentity.h"
@@ -26,7 +26,7 @@
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <optional>
 #include <stdexcept>

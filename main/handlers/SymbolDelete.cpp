@@ -1,6 +1,8 @@
 // Deleting and cutting symbols: the multi-selection as one area step, a single symbol alone or,
 // on request, with its component's other symbols or every symbol of its name.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -14,14 +16,12 @@
 #include "model/Lines.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <optional>
 

@@ -1,6 +1,8 @@
 // The symbol tool's one-step edits: mirror, orientate, switch direction, pin swap, visibility,
 // branch state, the name counter and the draw order. Each is one named undo step.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/Counters.h"
@@ -12,8 +14,6 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "previews/Router.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"

@@ -1,5 +1,6 @@
 #include "handlers/SymbolHandler.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/commands/ReferenceCommands.h"
@@ -15,13 +16,12 @@
 #include "model/DrawControl.h"
 #include "model/SymbolTexts.h"
 #include "previews/RegisterPreviews.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <map>
 #include <set>

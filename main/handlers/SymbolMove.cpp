@@ -1,6 +1,8 @@
 // The symbol tool's two-step edits (move, drag, rotate, align, swap, reference move, space)
 // and the symbol router that shows and lays the lines of a moved or placed symbol.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -16,8 +18,6 @@
 #include "model/ObjectLists.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/Router.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/Reference.h"

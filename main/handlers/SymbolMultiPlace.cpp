@@ -1,6 +1,8 @@
 // Multi-place: the user draws an orthogonal polyline, and copies of the attached symbol
 // (typically terminals) go wherever it crosses a line of the page, all as one undo step.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -17,10 +19,8 @@
 #include "model/SymbolTexts.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/NameText.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,6 +3,8 @@
 // leave armed afterwards.
 
 #include "connectivity/NetgenList.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -23,13 +25,11 @@
 #include "model/WireNoData.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/Router.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <memory>
 

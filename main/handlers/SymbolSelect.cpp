@@ -1,6 +1,7 @@
 // The symbol tool's selection: a click on a symbol, one of its pins or one of its texts, Ctrl to
 // extend, areas, all symbols of a component or name, and stepping through the page's symbols.
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
@@ -11,14 +12,13 @@
 #include "handlers/HandlerServices.h"
 #include "handlers/SymbolRoutines.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
 #include "search/SearchThread.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace symtool {
 namespace {

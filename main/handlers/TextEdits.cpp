@@ -2,6 +2,9 @@
 // paste, the bar's data both ways, show and hide, negation and underline marks, draw order and
 // the data dialog of data fields.
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageDataLink.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
@@ -22,9 +25,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageDataLink.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataField.h"

@@ -3,6 +3,8 @@
 
 #include "handlers/TextHandler.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
@@ -24,8 +26,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
@@ -33,7 +33,7 @@
 #include "symbols/DataFields.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <limits>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "library/Alias.h"
 
 #include "connectivity/NetText.h"
+#include "document/Drawing.h"
 #include "files/KvnFiles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -8,9 +9,8 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "library/DatabaseData.h"
 
 #include "connectivity/NetText.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "foundation/StringLists.h"
 #include "library/KvnDBDlg.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include <algorithm>
 

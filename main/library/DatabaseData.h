@@ -4,10 +4,10 @@
 // it uses, stored in the project file. Lookups answer from a local row or from the component
 // database's current record, whichever the last find used.
 
-#include "files/cadfile/IoCadFile.h"
+#include "cadfile/IoCadFile.h"
+#include "document/DocDatabase.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocDatabase.h"
 #include "symbols/ComponentDatabase.h"
 
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "library/MecLoadLists.h"
 
+#include "designations/ProjectCallbacks.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/MecComps.h"
 #include "symbols/SymbolList.h"
 

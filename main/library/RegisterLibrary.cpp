@@ -1,14 +1,14 @@
 #include "library/RegisterLibrary.h"
 
-#include "files/cadfile/CadFileServices.h"
+#include "cadfile/CadFileServices.h"
+#include "document/DocDatabase.h"
+#include "document/DocPageTitle.h"
+#include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "library/Alias.h"
 #include "library/DatabaseData.h"
 #include "library/KvnDBDlg.h"
 #include "library/KvnFilesCache.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPageTitle.h"
-#include "project/document/Drawing.h"
 #include "routing/RouterServices.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "links/SymbTextLink.h"
 
+#include "document/Drawing.h"
+#include "document/RefFrame.h"
 #include "foundation/TextUtils.h"
 #include "links/LineTextLayout.h"
 #include "links/LinkSettings.h"
@@ -7,8 +9,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefFrame.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/NameText.h"

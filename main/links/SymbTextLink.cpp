@@ -1,5 +1,8 @@
 #include "links/SymbTextLink.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Counters.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
@@ -9,9 +12,6 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"

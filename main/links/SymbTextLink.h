@@ -1,9 +1,9 @@
 #pragma once
 
+#include "designations/RefIDKinds.h"
+#include "designations/ReferenceIDs.h"
 #include "foundation/SharedTypes.h"
 #include "links/ObjLink.h"
-#include "project/RefIDKinds.h"
-#include "project/ReferenceIDs.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "links/SymbTextLink.h"
 
+#include "document/DocPage.h"
 #include "model/GdrText.h"
-#include "project/document/DocPage.h"
 #include "symbols/NameText.h"
 
 namespace {

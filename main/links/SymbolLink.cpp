@@ -1,10 +1,10 @@
 #include "links/SymbolLink.h"
 
+#include "document/Drawing.h"
 #include "foundation/FileNames.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
 #include "links/LinkSettings.h"
-#include "project/document/Drawing.h"
 #include "symbols/Accessory.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/Connection.h"

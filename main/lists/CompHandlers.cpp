@@ -1,5 +1,9 @@
 #include "lists/CompHandlers.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -10,10 +14,6 @@
 #include "model/ApplicationData.h"
 #include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/DataField.h"
@@ -21,7 +21,7 @@
 #include "symbols/StringTable.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -5,8 +5,8 @@
 // document's CompSort while it lives), collects the components of a page range, a selection or
 // a unit page, groups and counts them, and fills the pages through the list handler core.
 
+#include "document/ListMaster.h"
 #include "lists/ListHandler.h"
-#include "project/document/ListMaster.h"
 #include "symbols/ComponentSort.h"
 
 #include <functional>

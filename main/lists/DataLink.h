@@ -6,10 +6,10 @@
 // The code table (DataCodeEntry) is the one list of codes, getters and bits; list set-up and the
 // list file writer read it too.
 
+#include "cadfile/IoCadFile.h"
 #include "connectivity/ConnRows.h"
-#include "files/cadfile/IoCadFile.h"
+#include "document/PageDataLink.h"
 #include "links/TextLink.h"
-#include "project/document/PageDataLink.h"
 #include "symbols/DataField.h"
 
 #include <QHash>

@@ -2,6 +2,9 @@
 
 #include "lists/DataLink.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -11,9 +14,6 @@
 #include "foundation/Quantities.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/DynBitPicture.h"
 
 #include <QDir>

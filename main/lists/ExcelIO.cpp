@@ -1,6 +1,6 @@
 #include "lists/ExcelIO.h"
 
-#include "project/ProjectCallbacks.h"
+#include "designations/ProjectCallbacks.h"
 
 #include <QDesktopServices>
 #include <QDir>

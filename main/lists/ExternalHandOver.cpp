@@ -1,5 +1,6 @@
 #include "lists/ExternalHandOver.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -11,7 +12,6 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "lists/IndexHandler.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "foundation/Language.h"
 #include "lists/DataLink.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "symbols/DataField.h"
 
 TIndexHandler::TIndexHandler(TDocWindow& AWindow, TWantedField AIsWantedField)

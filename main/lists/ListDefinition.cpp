@@ -1,5 +1,7 @@
 #include "lists/ListDefinition.h"
 
+#include "designations/ProjectCallbacks.h"
+#include "document/ListMaster.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -9,8 +11,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/ListMaster.h"
 
 #include <QFileInfo>
 

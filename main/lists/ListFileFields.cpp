@@ -1,10 +1,10 @@
 #include "lists/ListFileFields.h"
 
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "lists/DataNumbers.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 #include "symbols/ComponentDatabase.h"
 
 #include <QFileInfo>

@@ -1,5 +1,9 @@
 #include "lists/ListHandler.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/Language.h"
@@ -8,16 +12,12 @@
 #include "lists/DataLink.h"
 #include "lists/ListErrors.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/StringTable.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QLoggingCategory>
 

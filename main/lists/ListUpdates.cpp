@@ -1,5 +1,10 @@
 #include "lists/ListUpdates.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
+#include "document/ListPages.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -13,14 +18,9 @@
 #include "lists/ListErrors.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/PrintingServices.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
-#include "project/document/ListPages.h"
 #include "symbols/DataField.h"
 #include "symbols/StringTable.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFileInfo>
 

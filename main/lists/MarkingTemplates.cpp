@@ -1,5 +1,6 @@
 #include "lists/MarkingTemplates.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
@@ -8,7 +9,6 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,10 @@
 #include "lists/OrderExports.h"
 
+#include "designations/ProjectCallbacks.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
@@ -11,11 +16,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "symbols/ComponentSort.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "lists/RegisterLists.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "docwindow/DocWindowServices.h"
 #include "lists/DataLink.h"
 #include "lists/ExcelIO.h"
 #include "lists/ListUpdates.h"
-#include "project/ProjectCallbacks.h"
 #include "routing/RouterServices.h"
 
 namespace {

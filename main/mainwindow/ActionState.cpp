@@ -2,6 +2,10 @@
 // overall refresh, the router group, the edit menu's mask, the view keys and the view, insert,
 // functions and lists commands.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
 #include "docwindow/commands/CommandAvailability.h"
@@ -16,14 +20,10 @@
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusButtons.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QAction>

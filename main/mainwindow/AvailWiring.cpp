@@ -1,5 +1,7 @@
 #include "mainwindow/AvailWiring.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
@@ -12,9 +14,7 @@
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/ui/ToolPanels.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SymbolList.h"
 

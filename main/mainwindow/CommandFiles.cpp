@@ -1,6 +1,10 @@
 // Command files: line by line scripts that open, save, export, print and close projects without
 // the user.
 
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/FileNames.h"
@@ -10,14 +14,10 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/DdeItems.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DdeCommands.h"
 #include "foundation/Language.h"
@@ -10,10 +11,9 @@
 #include "foundation/ProgramState.h"
 #include "foundation/SingleInstance.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>

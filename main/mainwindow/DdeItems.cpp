@@ -1,8 +1,8 @@
 #include "mainwindow/DdeItems.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 
 #include <QFileInfo>
 

@@ -3,6 +3,13 @@
 // the project's branch symbol with a tick at the selected one's state. Also the main window's
 // text-pane calls of the pick menu and its command and pop-up forwarders.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
 #include "foundation/PageNames.h"
@@ -11,14 +18,7 @@
 #include "links/TextLink.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/graphics/Canvas.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ObjectGroups.h"
 #include "symbols/Symbol.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/FileDialogs.h"
 
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>

@@ -12,7 +12,7 @@
 #include "mainwindow/ToolsMenu.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // The main window: the MDI frame of the program with its menus, action list, status bar and
 // timers; it hands nearly every command to the active document window.
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
 #include "foundation/DefsObject.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 

@@ -10,15 +10,15 @@
 #include "mainwindow/DdeItems.h"
 #include "mainwindow/MainForm.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
 #include "model/GdrText.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,12 +3,15 @@
 // and open dialogs per kind of file, exports, print, send to, the insert-character dialog and the
 // manual update check.
 
+#include "cadfile/IoCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "dialogs/FileNewDialog.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
-#include "files/cadfile/IoCadFile.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -27,14 +30,11 @@
 #include "mainwindow/PickFiles.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 
 #include <QAction>

@@ -3,15 +3,15 @@
 // and the inactivity count, gives the edit boxes their clipboard keys before any shortcut,
 // cancels with Esc and raises the test crash. The main window's state changes are tracked too.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "commandcontrol/ShortCuts.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "mainwindow/control/ShortCuts.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAction>

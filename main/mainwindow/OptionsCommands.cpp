@@ -3,6 +3,8 @@
 
 #include "mainwindow/OptionsCommands.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/RefIDDialogs.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -12,8 +14,6 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/RefIDDialogs.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QAction>

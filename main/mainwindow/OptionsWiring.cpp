@@ -1,7 +1,9 @@
 #include "mainwindow/OptionsWiring.h"
 
+#include "commandcontrol/MainActions.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "dialogs/PageDialog.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -10,14 +12,12 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/Plugins.h"
-#include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "objectlists/gui/LoadListWindows.h"
 #include "objectlists/gui/ObjectListWin.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsHost.h"
 #include "options/PageDataPage.h"
-#include "project/document/Drawing.h"
 
 namespace {
 

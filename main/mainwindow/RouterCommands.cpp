@@ -1,14 +1,14 @@
 // The Router menu's option commands: the main window changes the check marks and the settings'
 // option byte first, then the active document window switches its live router.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
 
 #include <QAction>
 #include <QHash>

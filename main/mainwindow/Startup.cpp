@@ -2,6 +2,7 @@
 #include "docwindow/DocWindow.h"
 #include "mainwindow/CrashReport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/KvnFiles.h"
 #include "foundation/Language.h"
@@ -17,15 +18,14 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ModalBracket.h"
 #include "mainwindow/SplashForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/workstation/Workstation.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "symbols/oleui/OleDialogs.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
 #include "uikit/MenuHints.h"
 #include "uikit/MessageDialog.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

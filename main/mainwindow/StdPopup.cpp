@@ -2,6 +2,11 @@
 // for the selection, the current tool and the page; a right click with Shift, Ctrl or Alt runs
 // its favourite at once. The items' own commands are the context pop-up commands.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "commandcontrol/MainActions.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
 #include "foundation/DefsObject.h"
@@ -10,13 +15,8 @@
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/PopupFavoritesDialog.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
 
 #include <QAction>
 #include <QCoreApplication>

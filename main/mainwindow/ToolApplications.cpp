@@ -3,6 +3,10 @@
 
 #include "mainwindow/ToolApplications.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/PageListUndo.h"
@@ -24,10 +28,6 @@
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/system/SharedLibrary.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/Connection.h"
@@ -39,7 +39,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

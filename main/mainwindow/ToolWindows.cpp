@@ -1,5 +1,6 @@
 #include "mainwindow/ToolWindows.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -8,7 +9,6 @@
 #include "foundation/SharedTypes.h"
 #include "foundation/gui/FormPositions.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QDockWidget>

@@ -2,6 +2,11 @@
 
 #include "mainwindow/ToolsMenu.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "commandcontrol/MainActions.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -17,17 +22,12 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Plugins.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/ModulesDialog.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/system/SharedLibrary.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QDesktopServices>

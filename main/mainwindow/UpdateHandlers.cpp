@@ -2,6 +2,11 @@
 // is brought up to date from the program's and the active window's state. The rules are one
 // table; the idle lock switches the whole pass off.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageHistory.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/DrawingExtObjs.h"
@@ -10,11 +15,6 @@
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ObjectSpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageHistory.h"
 #include "uikit/Gui.h"
 #include "uikit/tree/TreeViewWindow.h"
 

@@ -2,14 +2,14 @@
 // view switches of every window or of the main window's panels, and the function switches kept
 // in actions.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawSwitches.h"
 #include "uikit/tree/TreeViewWindow.h"
 

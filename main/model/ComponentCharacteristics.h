@@ -12,7 +12,7 @@
 #include <functional>
 
 class TGdrLine;
-class TObjectRefID; // a reference designation (main/project)
+class TObjectRefID; // a reference designation (main/designations)
 struct TRefIDSyntax;
 class IElCompName;
 using IElCompNamePtr = TIntfPtr<IElCompName>;

@@ -73,7 +73,7 @@ enum TObjectMark {
 
 // The reference frames of the current page. The pages' subsystem derives the handler and
 // registers its factory; the context owns the one it is given.
-class TObjectRefID; // the designations of an object (main/project)
+class TObjectRefID; // the designations of an object (main/designations)
 class TLines;
 class TPageRefFrameHandler : public TObject {
 public:

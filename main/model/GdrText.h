@@ -19,7 +19,7 @@
 class TGdrText;
 class TTexts;
 class TTagStrings;
-class TReferenceIDs; // the project's designation store (main/project)
+class TReferenceIDs; // the project's designation store (main/designations)
 class TStrings;
 
 // Status bits of texts (the roots' selected and processed bits keep their meaning).

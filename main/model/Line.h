@@ -411,9 +411,9 @@ private:
 };
 
 class TGdrText;
-class TReferenceID;  // one designation of a store (main/project)
-class TReferenceIDs; // a designation store (main/project)
-struct TRefIDRec;    // three designations by aspect (main/project)
+class TReferenceID;  // one designation of a store (main/designations)
+class TReferenceIDs; // a designation store (main/designations)
+struct TRefIDRec;    // three designations by aspect (main/designations)
 
 // A reference frame as the line lists see it (the frame class with the pages implements it; a
 // line whose LineObjectType is ot_RefFrame is one).

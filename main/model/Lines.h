@@ -34,8 +34,8 @@ class TLineIndex;
 class TGdrText;
 class TTagStrings;
 class TTexts;
-class TReferenceID;  // one designation of a store (main/project)
-class TReferenceIDs; // a designation store (main/project)
+class TReferenceID;  // one designation of a store (main/designations)
+class TReferenceIDs; // a designation store (main/designations)
 
 // The lines of a page or figure. Lists own their lines as every object list does: removing a
 // line never frees it, releasing the list (delete) does. A list with an owner (the page or

@@ -9,10 +9,10 @@
 #include "model/Texts.h"
 
 class TDefTexts;
-class TObjectRefID;  // a name's reference designation (main/project)
-class TReferenceID;  // one designation of a store (main/project)
-class TReferenceIDs; // a designation store (main/project)
-struct TRefIDSyntax; // the designation syntax (main/project)
+class TObjectRefID;  // a name's reference designation (main/designations)
+class TReferenceID;  // one designation of a store (main/designations)
+class TReferenceIDs; // a designation store (main/designations)
+struct TRefIDSyntax; // the designation syntax (main/designations)
 
 // What the symbol texts ask of their name text beyond the plain string: the sub name, the
 // designation and the name forms built from them. The name text of the symbols implements it; a

@@ -4,10 +4,10 @@
 #include "objectlists/ObjectListerRows.h"
 #include "objectlists/SyncronizePLCpinCommand.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/IOStatus.h"
 #include "symbols/Symbol.h"

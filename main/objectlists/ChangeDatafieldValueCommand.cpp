@@ -1,9 +1,9 @@
 #include "objectlists/ChangeDatafieldValueCommand.h"
 
+#include "document/Drawing.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"

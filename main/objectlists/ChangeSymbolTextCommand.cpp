@@ -2,14 +2,14 @@
 
 #include "objectlists/ObjectListerRows.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "editing/UndoItem.h"
 #include "editing/UndoList.h"
 #include "library/DBUpdate.h"
 #include "library/KvnDBDlg.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"

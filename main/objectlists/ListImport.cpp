@@ -1,5 +1,9 @@
 #include "objectlists/ListImport.h"
 
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
+#include "document/ListCriteria.h"
 #include "docwindow/DocWindow.h"
 #include "editing/Commands.h"
 #include "foundation/Language.h"
@@ -12,11 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListCriteria.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

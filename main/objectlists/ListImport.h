@@ -3,8 +3,8 @@
 // Component and part lists read from outside files (separated text, workbooks, the program's XML
 // list files) as rows of cells, with the import definition that says which column is what.
 
+#include "designations/RefIDStrings.h"
 #include "platform/rtl/Types.h"
-#include "project/RefIDStrings.h"
 
 #include <QChar>
 #include <QList>

@@ -5,6 +5,8 @@
 #include "objectlists/ObjectListerNameLink.h"
 #include "objectlists/ObjectListerRows.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/Commands.h"
 #include "foundation/DefsObject.h"
@@ -16,8 +18,6 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"

@@ -1,8 +1,8 @@
 #include "objectlists/ObjectListerFilters.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
 #include "model/SymbolTexts.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
 
 #include <algorithm>

@@ -2,6 +2,11 @@
 
 #include "objectlists/ObjectListerNameLink.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/DrawingEvents.h"
+#include "document/RefFrame.h"
 #include "docwindow/DocWindow.h"
 #include "editing/Commands.h"
 #include "foundation/Language.h"
@@ -12,11 +17,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/DrawingEvents.h"
-#include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"

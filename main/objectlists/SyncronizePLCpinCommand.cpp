@@ -2,12 +2,12 @@
 
 #include "objectlists/ObjectListerRows.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/ProjectUndo.h"
 #include "editing/UndoItem.h"
 #include "editing/UndoList.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectUndo.h"
 #include "symbols/Connection.h"
 #include "symbols/Symbol.h"
 

@@ -1,6 +1,7 @@
 #include "options/BasicSettingsPage.h"
 
 #include "datadialogs/ScreenColorsDialog.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/ColorLists.h"
@@ -14,9 +15,8 @@
 #include "model/GdrText.h"
 #include "options/PointerPage.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "options/DatabasePage.h"
 
 #include "datadialogs/DBUpdateDialog.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/GlobalSettings.h"
@@ -11,7 +12,6 @@
 #include "library/KvnDBDlg.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "options/ExtraSettingsPage.h"
 
+#include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "model/ApplicationData.h"
-#include "project/document/Drawing.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

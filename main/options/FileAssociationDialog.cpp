@@ -1,14 +1,14 @@
 #include "options/FileAssociationDialog.h"
 
+#include "filetypes/FileAssociation.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
-#include "options/shell/FileAssociation.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlPanel.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

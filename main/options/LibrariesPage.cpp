@@ -1,5 +1,6 @@
 #include "options/LibrariesPage.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -12,7 +13,6 @@
 #include "options/OptionsHost.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
 #include "uikit/DialogBase.h"
 
 #include <QCheckBox>

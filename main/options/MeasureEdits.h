@@ -3,7 +3,7 @@
 // The length edits as plain line edits: each wrapper moves the edit's text through the length
 // routines of options_core, in the main window's measuring and system units.
 
-#include "options/core/LengthEdits.h"
+#include "optionrules/LengthEdits.h"
 
 class QLineEdit;
 

@@ -1,14 +1,14 @@
 #include "options/MultiObjectMenu.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
 #include "options/OptionsDialog.h"
 #include "options/PageDataPage.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QComboBox>

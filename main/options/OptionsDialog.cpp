@@ -1,5 +1,6 @@
 #include "options/OptionsDialog.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -9,9 +10,8 @@
 #include "foundation/gui/UiHelpers.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "foundation/Language.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QTableWidget>
 

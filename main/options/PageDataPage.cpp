@@ -1,5 +1,10 @@
 #include "options/PageDataPage.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/RefIDDialogs.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
@@ -15,15 +20,10 @@
 #include "options/RadioGroup.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefIDDialogs.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "options/PageRemarksPage.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/GlobalSettings.h"
@@ -9,7 +10,6 @@
 #include "options/DataGrid.h"
 #include "options/ProjectDataPage.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
 
 #include <QGridLayout>
 #include <QLabel>

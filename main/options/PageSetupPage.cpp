@@ -1,5 +1,9 @@
 #include "options/PageSetupPage.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageMetrics.h"
+#include "document/PageReference.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -13,13 +17,9 @@
 #include "options/RadioGroup.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageMetrics.h"
-#include "project/document/PageReference.h"
 #include "symbols/Reference.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

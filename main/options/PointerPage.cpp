@@ -1,5 +1,6 @@
 #include "options/PointerPage.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -9,8 +10,7 @@
 #include "model/ApplicationData.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

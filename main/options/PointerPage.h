@@ -4,8 +4,8 @@
 // tool-bar looks, transparency, measuring unit, mouse functions, message time and line gaps.
 
 #include "foundation/DefsObject.h"
+#include "optionrules/OptionsRules.h"
 #include "options/OptionsDialog.h"
-#include "options/core/OptionsRules.h"
 
 #include <vector>
 

@@ -1,7 +1,10 @@
 #include "options/ProjectDataPage.h"
 
 #include "datadialogs/PasswordDialog.h"
+#include "designations/ProjectCallbacks.h"
 #include "dialogs/EditorSmallDialogs.h"
+#include "document/Drawing.h"
+#include "document/RefIDDialogs.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/FileNames.h"
@@ -18,14 +21,11 @@
 #include "platform/graphics/Pictures.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefIDDialogs.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/Symbol.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

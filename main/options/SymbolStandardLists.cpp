@@ -1,6 +1,7 @@
 #include "options/SymbolStandardLists.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -13,8 +14,7 @@
 #include "options/PageDataPage.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -6,7 +6,7 @@
 // names also replace the open project's list of the same kind.
 
 #include "foundation/SharedTypes.h"
-#include "options/core/StandardLists.h"
+#include "optionrules/StandardLists.h"
 #include "platform/rtl/Types.h"
 
 #include <QGroupBox>

@@ -8,7 +8,7 @@
 #include "options/FileAssociationDialog.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

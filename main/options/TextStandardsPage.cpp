@@ -1,6 +1,8 @@
 #include "options/TextStandardsPage.h"
 
+#include "designations/ReferenceIDs.h"
 #include "dialogs/EditorSmallDialogs.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/GlobalSettings.h"
@@ -12,10 +14,8 @@
 #include "options/BasicSettingsPage.h"
 #include "options/SymbolStandardLists.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

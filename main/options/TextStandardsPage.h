@@ -5,10 +5,10 @@
 // project's texts, the symbol types of current-path naming, cable directions and the
 // alternative symbol pen. Every change acts at once.
 
+#include "optionrules/NameFormats.h"
+#include "optionrules/TextStandards.h"
 #include "options/OptionsDialog.h"
 #include "options/RadioGroup.h"
-#include "options/core/NameFormats.h"
-#include "options/core/TextStandards.h"
 
 #include <functional>
 

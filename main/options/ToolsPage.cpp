@@ -4,7 +4,7 @@
 #include "foundation/Language.h"
 #include "options/OptionsGrid.h"
 #include "options/OptionsHost.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QEvent>
 #include <QGridLayout>

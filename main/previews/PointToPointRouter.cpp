@@ -1,8 +1,8 @@
 #include "previews/PointToPointRouter.h"
 
+#include "document/DocPage.h"
 #include "foundation/LogMessages.h"
 #include "previews/DocRoutePage.h"
-#include "project/document/DocPage.h"
 #include "routing/RouteGrid.h"
 
 #include <exception>

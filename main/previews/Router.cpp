@@ -1,5 +1,7 @@
 #include "previews/Router.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Snap.h"
 #include "model/DrawControl.h"
@@ -7,8 +9,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "previews/RegisterPreviews.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

@@ -1,8 +1,8 @@
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/SharedTypes.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/Router.h"
 

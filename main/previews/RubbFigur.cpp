@@ -2,6 +2,7 @@
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
+#include "document/DocPage.h"
 #include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -18,7 +19,6 @@
 #include "model/Markers.h"
 #include "model/TextFont.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ExtObj.h"

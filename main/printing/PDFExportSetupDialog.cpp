@@ -1,5 +1,6 @@
 #include "printing/PDFExportSetupDialog.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -7,8 +8,7 @@
 #include "platform/rtl/Classes.h"
 #include "printing/PDFExport.h"
 #include "printing/PrintingServices.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

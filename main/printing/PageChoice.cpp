@@ -1,10 +1,10 @@
 #include "printing/PageChoice.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListPages.h"
 #include "platform/print/PrinterUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListPages.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 

@@ -1,12 +1,12 @@
 #include "printing/PrintPreview.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/PenColors.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
 #include "printing/PrinterSheets.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include <QPainter>
 #include <QTimer>

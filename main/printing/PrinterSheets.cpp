@@ -1,13 +1,13 @@
 #include "printing/PrinterSheets.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/print/PrinterUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "printing/RegisterPrinting.h"
 
+#include "cadfile/CadFileServices.h"
+#include "document/DocPageTitle.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
-#include "files/cadfile/CadFileServices.h"
 #include "printing/PDFExport.h"
 #include "printing/PDFExportSetupDialog.h"
 #include "printing/PrinterDialog.h"
 #include "printing/PrintingServices.h"
-#include "project/document/DocPageTitle.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
 #include "search/SearchThread.h"
 
+#include "document/DocPage.h"
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"

@@ -2,6 +2,8 @@
 
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/UndoList.h"
 #include "foundation/Snap.h"
@@ -11,8 +13,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

@@ -1,5 +1,8 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/UndoList.h"
 #include "foundation/Angles.h"
@@ -15,9 +18,6 @@
 #include "model/Lines.h"
 #include "model/Markers.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/Connection.h"
@@ -28,7 +28,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QScopeGuard>
 

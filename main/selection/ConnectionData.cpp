@@ -1,11 +1,11 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "editing/UndoList.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

@@ -1,12 +1,12 @@
 #include "selection/RegisterSelection.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/SelectionFacts.h"
 #include "editing/MainUndoList.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "selection/SelectionFactsFill.h"

@@ -1,5 +1,8 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/SymbolStrings.h"
 #include "model/DrawControl.h"
@@ -9,9 +12,6 @@
 #include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectByName.h"
 #include "symbols/LibType.h"

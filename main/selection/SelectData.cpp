@@ -1,5 +1,8 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "editing/AccessoryUndo.h"
 #include "editing/UndoList.h"
 #include "foundation/LogMessages.h"
@@ -15,9 +18,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectData.h"
 #include "selection/SelectEditHelpers.h"

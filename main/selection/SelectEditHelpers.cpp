@@ -1,9 +1,9 @@
 #include "selection/SelectEditHelpers.h"
 
+#include "document/DocPage.h"
 #include "editing/UndoList.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

@@ -21,7 +21,7 @@ TGdrLine* LineAtConnection(TGdrSymbol* ASymbol, const String& APinName, TDocPage
 
 } // namespace selection_detail
 
-#include "project/document/DocCrossRefs.h"
+#include "document/DocCrossRefs.h"
 
 #include <functional>
 

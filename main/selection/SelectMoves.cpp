@@ -1,5 +1,7 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/UndoList.h"
 #include "foundation/ProgramIdentity.h"
@@ -10,8 +12,6 @@
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/Markers.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/ConnectionRouter.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/Connection.h"

@@ -1,5 +1,6 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/PenColors.h"
 #include "model/Arcs.h"
@@ -9,7 +10,6 @@
 #include "model/Lines.h"
 #include "model/Markers.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/DocPage.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectFigur.h"
 #include "symbols/Connection.h"

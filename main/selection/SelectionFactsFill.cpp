@@ -1,9 +1,9 @@
 #include "selection/SelectionFactsFill.h"
 
+#include "document/DocPage.h"
 #include "docwindow/SelectionFacts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

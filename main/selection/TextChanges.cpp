@@ -1,5 +1,8 @@
 #include "selection/SelectStatus.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "editing/UndoList.h"
 #include "foundation/Counters.h"
 #include "foundation/Language.h"
@@ -9,9 +12,6 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/AreaLists.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/Connection.h"
@@ -22,7 +22,7 @@
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QScopeGuard>
 

@@ -1,5 +1,6 @@
 #include "selection/WindowSelection.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -10,14 +11,13 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 

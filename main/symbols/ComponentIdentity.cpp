@@ -1,9 +1,9 @@
 #include "symbols/ComponentIdentity.h"
 
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"

@@ -1,9 +1,9 @@
 #include "symbols/ComponentRegistry.h"
 
+#include "designations/RefIDSettings.h"
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
 #include "model/ObjectLists.h"
-#include "project/RefIDSettings.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
 
 #include <limits>
 #include <unordered_set>

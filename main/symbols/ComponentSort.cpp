@@ -1,5 +1,7 @@
 #include "symbols/ComponentSort.h"
 
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
 #include "foundation/DefsObject.h"
 #include "foundation/ListItems.h"
 #include "foundation/LogMessages.h"
@@ -9,8 +11,6 @@
 #include "model/CompTexts.h"
 #include "model/Line.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/Connections.h"

@@ -6,9 +6,9 @@
 // database) and read. Entries borrow symbols, pages and designations: whoever removes such an
 // object first tells the sorter (ObjectRemoved), which then empties itself.
 
+#include "designations/RefIDStrings.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/Sets.h"
-#include "project/RefIDStrings.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/Symbol.h"
 

@@ -2,12 +2,12 @@
 // objects, its questions come out of them, and a sub-drawing with models (variants) expands the
 // chosen model into the values of its tags. The models live in the container's application data.
 
+#include "designations/RefIDStrings.h"
 #include "foundation/Language.h"
 #include "foundation/StringLists.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/RefIDStrings.h"
 #include "symbols/DrawingObjects.h"
 
 #include <memory>

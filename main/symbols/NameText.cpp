@@ -1,5 +1,7 @@
 #include "symbols/NameText.h"
 
+#include "designations/RefIDSettings.h"
+#include "designations/RefIDStrings.h"
 #include "foundation/DataTags.h"
 #include "foundation/TextUtils.h"
 #include "model/CrossCastEntry.h"
@@ -8,8 +10,6 @@
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDSettings.h"
-#include "project/RefIDStrings.h"
 
 namespace {
 

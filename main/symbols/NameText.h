@@ -5,10 +5,10 @@
 // entry per aspect, is held beside it and joined to the name by an order string ("FLN": function,
 // location, name; "^" breaks the line) whenever the text is drawn, listed or exported.
 
+#include "designations/ReferenceIDs.h"
 #include "model/GdrText.h"
 #include "model/ModelTypes.h"
 #include "model/SymbolTexts.h"
-#include "project/ReferenceIDs.h"
 
 #include <functional>
 #include <memory>

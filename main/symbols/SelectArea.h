@@ -6,7 +6,7 @@
 // cover, a pending rotation and pending mirrors applied about an anchor, the layer placed objects
 // receive, the bookkeeping of an inserted sub-drawing and a set of reference designations.
 
-#include "project/ReferenceIDs.h"
+#include "designations/ReferenceIDs.h"
 #include "symbols/DrawingObjects.h"
 
 #include <vector>

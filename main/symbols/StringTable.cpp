@@ -1,9 +1,9 @@
 #include "symbols/StringTable.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/ProjectCallbacks.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "symbols/PinJoins.h"
 #include "symbols/SpotKey.h"
 
+#include "designations/ReferenceIDs.h"
 #include "foundation/TextUtils.h"
 #include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
@@ -13,7 +14,6 @@
 #include "model/Line.h"
 #include "model/ListReceivers.h"
 #include "platform/rtl/Prefetch.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/Reference.h"
 
 #include <QLoggingCategory>

@@ -8,10 +8,10 @@
 // take a result list create it on their first hit and leave it nil otherwise; result lists borrow
 // their symbols (release them with FreeKeepObjects).
 
+#include "designations/RefIDKinds.h"
 #include "model/Lines.h"
 #include "model/ModelTypes.h"
 #include "model/PointGrid.h"
-#include "project/RefIDKinds.h"
 #include "symbols/Symbol.h"
 
 #include <functional>

@@ -2,6 +2,7 @@
 // pins, dropping the piece under its body, joining free pins, and turning a joined symbol so
 // that its pins land on line ends again.
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
@@ -13,7 +14,6 @@
 #include "model/Line.h"
 #include "model/LineStyles.h"
 #include "model/Lines.h"
-#include "project/ProjectCallbacks.h"
 #include "symbols/DrawingObjects.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

@@ -1,8 +1,8 @@
 #include "uikit/CompletionDropDown.h"
 
-#include "uikit/core/Completion.h"
-#include "uikit/core/History.h"
-#include "uikit/core/MessageLayout.h"
+#include "uicore/Completion.h"
+#include "uicore/History.h"
+#include "uicore/MessageLayout.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "uikit/DialogBase.h"
 
 #include "foundation/Language.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QPalette>

@@ -7,7 +7,7 @@
 // A press on the strip or caption starts Qt's own drag; a press on the close button closes.
 
 #include "platform/rtl/Types.h"
-#include "uikit/core/DockGeometry.h"
+#include "uicore/DockGeometry.h"
 
 #include <QIcon>
 #include <QPointer>

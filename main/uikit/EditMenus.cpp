@@ -1,7 +1,7 @@
 #include "uikit/EditMenus.h"
 
+#include "uicore/Dialogs.h"
 #include "uikit/SmallDialogs.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

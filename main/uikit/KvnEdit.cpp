@@ -1,8 +1,8 @@
 #include "uikit/KvnEdit.h"
 
+#include "uicore/Dialogs.h"
 #include "uikit/CompletionDropDown.h"
 #include "uikit/EditMenus.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -4,8 +4,8 @@
 // marks, selection and caret itself; the text, marks, mask and selection live in TKvnEditText,
 // the values come from ReadKvnValue.
 
+#include "uicore/KvnEditText.h"
 #include "uikit/MarkedControls.h"
-#include "uikit/core/KvnEditText.h"
 
 #include <QPointer>
 #include <QWidget>

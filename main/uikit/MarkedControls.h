@@ -5,7 +5,7 @@
 
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/Types.h"
-#include "uikit/core/MarkedText.h"
+#include "uicore/MarkedText.h"
 
 #include <QComboBox>
 #include <QFrame>

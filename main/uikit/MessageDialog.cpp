@@ -1,9 +1,9 @@
 #include "uikit/MessageDialog.h"
 
 #include "foundation/ProgramState.h"
+#include "uicore/MessageLayout.h"
 #include "uikit/MrlPanel.h"
 #include "uikit/SmallDialogs.h"
-#include "uikit/core/MessageLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // The program's message box form, built per call from a request of the message-box family, and
 // the presenter that shows the kit's dialogs for the family.
 
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDialog>
 #include <QList>

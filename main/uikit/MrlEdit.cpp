@@ -1,12 +1,12 @@
 #include "uikit/MrlEdit.h"
 
 #include "foundation/LogMessages.h"
+#include "uicore/Completion.h"
+#include "uicore/Dialogs.h"
+#include "uicore/History.h"
+#include "uicore/MessageLayout.h"
 #include "uikit/EditMenus.h"
 #include "uikit/MarkedControls.h"
-#include "uikit/core/Completion.h"
-#include "uikit/core/Dialogs.h"
-#include "uikit/core/History.h"
-#include "uikit/core/MessageLayout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

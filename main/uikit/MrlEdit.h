@@ -6,10 +6,10 @@
 // puts it over a combo box's text.
 
 #include "platform/rtl/Types.h"
+#include "uicore/KvnValue.h"
+#include "uicore/MarkedText.h"
 #include "uikit/CompletionDropDown.h"
 #include "uikit/MarkedControls.h"
-#include "uikit/core/KvnValue.h"
-#include "uikit/core/MarkedText.h"
 
 #include <QComboBox>
 #include <QLineEdit>

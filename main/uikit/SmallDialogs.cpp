@@ -2,7 +2,7 @@
 
 #include "foundation/Language.h"
 #include "model/ListLineActions.h"
-#include "uikit/core/MessageLayout.h"
+#include "uicore/MessageLayout.h"
 
 #include <QApplication>
 #include <QHeaderView>

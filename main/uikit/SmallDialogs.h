@@ -3,9 +3,9 @@
 // The small dialogs built at run time: the list choice, the line order, the read-only list window
 // and the built-in character picker. Each presents a request of the message-box family.
 
+#include "uicore/Completion.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MarkedControls.h"
-#include "uikit/core/Completion.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QDialog>
 

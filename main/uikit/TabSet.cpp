@@ -1,8 +1,8 @@
 #include "uikit/TabSet.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "uicore/MessageLayout.h"
 #include "uikit/ClassicColors.h"
-#include "uikit/core/MessageLayout.h"
 
 #include <QApplication>
 #include <QEvent>

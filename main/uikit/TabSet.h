@@ -4,7 +4,7 @@
 // scrolled when not all fit, standard or owner-drawn; the document window's page row.
 
 #include "platform/rtl/Types.h"
-#include "uikit/core/TabLayout.h"
+#include "uicore/TabLayout.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,9 +3,9 @@
 // The check that carries a changed reference designation of a symbol, a reference frame or a
 // page to the other objects that still carry the old one, asking the user how far it reaches.
 
+#include "designations/ReferenceIDs.h"
 #include "docwindow/DocWindowServices.h"
 #include "model/ObjectLists.h"
-#include "project/ReferenceIDs.h"
 
 #include <map>
 #include <optional>

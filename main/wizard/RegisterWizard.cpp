@@ -1,10 +1,10 @@
 #include "wizard/RegisterWizard.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "dialogs/SymbolWizard.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "wizard/CheckChangeSymbolRefIds.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/TerminalRowDlg.h"

@@ -1,5 +1,8 @@
 #include "wizard/TerminalRowDlg.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
@@ -8,16 +11,13 @@
 #include "foundation/gui/FormPositions.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
+#include "uicore/TabLayout.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
-#include "uikit/core/TabLayout.h"
 #include "wizard/AutoGroupSetup.h"
 
 #include <QAbstractListModel>

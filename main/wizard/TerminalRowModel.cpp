@@ -1,5 +1,8 @@
 #include "wizard/TerminalRowModel.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
@@ -8,16 +11,13 @@
 #include "foundation/TextUtils.h"
 #include "library/DatabaseData.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DBStrings.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <algorithm>
 #include <map>

@@ -1,11 +1,11 @@
 #include "wizard/WizardDatabase.h"
 
-#include "files/cadfile/CadFileServices.h"
+#include "cadfile/CadFileServices.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/KvnDBDlg.h"
 #include "platform/rtl/Exceptions.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardKindValues.h"
 #include "wizard/WizardOtherSymbols.h"

@@ -8,7 +8,7 @@
 #include "foundation/Units.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/PreviewItems.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/WizardPageParts.h"
 
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 #include "library/gui/PreviewItems.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/WizardPageParts.h"
 
 #include <QCheckBox>

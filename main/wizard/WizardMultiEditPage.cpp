@@ -4,7 +4,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/KvnDBDlg.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardMultiEdit.h"
 

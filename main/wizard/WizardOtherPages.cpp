@@ -12,8 +12,8 @@
 #include "library/gui/SymbolLibraryMenu.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
+#include "uicore/Dialogs.h"
 #include "uikit/ClassicColors.h"
-#include "uikit/core/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardOtherSymbols.h"
 

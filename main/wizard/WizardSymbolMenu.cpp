@@ -13,7 +13,7 @@
 #include "symbols/DBStrings.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardDatabase.h"
 

@@ -1,8 +1,8 @@
 #include "tools/samplegen/SampleObjects.h"
 
+#include "document/DocPage.h"
 #include "files/CompoundFile.h"
 #include "files/OleStorage.h"
-#include "project/document/DocPage.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 

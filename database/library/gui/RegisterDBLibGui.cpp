@@ -8,7 +8,7 @@
 #include "database/library/gui/DBLibraryGui.h"
 #include "database/library/gui/DBLoginDialog.h"
 #include "database/library/gui/DBMessageDialog.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace {
 

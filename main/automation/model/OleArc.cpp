@@ -1,12 +1,12 @@
 #include "automation/model/OleArc.h"
 
 #include "automation/AutomationServices.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/PenColors.h"
 #include "model/FigurObject.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 

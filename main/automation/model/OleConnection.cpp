@@ -2,6 +2,8 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/model/OleText.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/MoveWithJoins.h"
@@ -12,8 +14,6 @@
 #include "model/Joins.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

@@ -7,6 +7,11 @@
 #include "automation/model/OleRefDesignation.h"
 #include "automation/model/OleText.h"
 #include "automation/oldapp/SysCommands.h"
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
@@ -24,11 +29,6 @@
 #include "model/Texts.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
@@ -37,7 +37,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 namespace kvn {
 

@@ -3,7 +3,7 @@
 // message number for an event of a document window; when the event fires the message is posted
 // to the token, WParam the sender's handle-table id (a token, never an address), LParam 0.
 
-#include "mainwindow/control/CmdCtrl.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "platform/rtl/Types.h"
 
 class TDocWindow;

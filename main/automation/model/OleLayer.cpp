@@ -1,9 +1,9 @@
 #include "automation/model/OleLayer.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "model/DrawControl.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/Drawing.h"
 
 namespace kvn {
 

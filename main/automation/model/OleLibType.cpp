@@ -1,8 +1,11 @@
 #include "automation/model/OleLibType.h"
 
 #include "automation/AutomationServices.h"
+#include "cadfile/ProjectFileIo.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/HandleTable.h"
@@ -10,9 +13,6 @@
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 
 #include <QMdiArea>

@@ -5,6 +5,9 @@
 #include "automation/model/OleText.h"
 
 #include "automation/AutomationServices.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/RefFrame.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/PenColors.h"
@@ -13,9 +16,6 @@
 #include "model/SymbolTexts.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefFrame.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 

@@ -1,9 +1,9 @@
 #include "automation/model/OleMisc.h"
 
 #include "automation/AutomationServices.h"
+#include "document/Drawing.h"
 #include "foundation/PenColors.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/Drawing.h"
 
 #include <limits>
 

@@ -1,12 +1,12 @@
 #include "automation/model/OleRefDesignation.h"
 
 #include "automation/AutomationServices.h"
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 namespace kvn {
 

@@ -4,13 +4,13 @@
 
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleStatusObject.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "editing/UndoItem.h"
 #include "libraries/automation/abi/OleTextServer.h"
 #include "model/FigurObject.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 

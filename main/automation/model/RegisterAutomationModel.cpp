@@ -17,9 +17,9 @@
 #include "automation/model/OleSymbol.h"
 #include "automation/model/OleSymbolTexts.h"
 #include "automation/model/OleText.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
-#include "project/document/Drawing.h"
 
 using namespace kvn;
 

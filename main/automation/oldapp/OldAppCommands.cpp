@@ -8,6 +8,9 @@
 #include "automation/AutomationServices.h"
 #include "automation/PluginModule.h"
 #include "automation/Receivers.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/Cursors.h"
+#include "commandcontrol/MainActions.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -18,12 +21,9 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/Cursors.h"
-#include "mainwindow/control/MainActions.h"
 #include "model/DrawControl.h"
 #include "platform/automation/OleErrors.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/LogMessages.h"
@@ -11,7 +12,6 @@
 #include "model/DrawControl.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"

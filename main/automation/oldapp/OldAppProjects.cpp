@@ -7,16 +7,16 @@
 
 #include "automation/CallerInteraction.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/LogMessages.h"
 #include "mainwindow/MainForm.h"
 #include "model/ApplicationData.h"
 #include "printing/PrinterDialog.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 
 #include <QMdiSubWindow>

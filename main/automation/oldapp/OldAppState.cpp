@@ -1,14 +1,14 @@
 #include "automation/oldapp/OldAppState.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/HandleTable.h"
 #include "foundation/LogMessages.h"
 #include "libraries/automation/abi/KvnSafe.h"
 #include "mainwindow/MainForm.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

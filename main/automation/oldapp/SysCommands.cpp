@@ -2,6 +2,9 @@
 
 #include "automation/oldapp/OldAppState.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/OleCommands.h"
 #include "editing/WindowUndo.h"
@@ -12,9 +15,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 
 #include <QMdiArea>

@@ -6,6 +6,8 @@
 #include "automation/AutomationServices.h"
 #include "automation/RegisterServices.h"
 #include "automation/tests/MainWindowTestSupport.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
@@ -18,13 +20,11 @@
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/automation/OleErrors.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/BusServer.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 

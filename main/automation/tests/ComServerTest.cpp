@@ -1,10 +1,10 @@
 // The type library beside the program and its checks, the service file and the registration.
 
 #include "automation/ComServer.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "libraries/automation/abi/KvnSafe.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
 #include "platform/system/RegistryStore.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include "tests/testmain/TestSupport.h"
 

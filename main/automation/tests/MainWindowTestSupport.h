@@ -2,11 +2,11 @@
 // The end of a test on the real main window: its document windows close without a save
 // question, then the window, the command control and the dialog answerer go.
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

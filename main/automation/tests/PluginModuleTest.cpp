@@ -3,12 +3,12 @@
 // strings, a failing Execute, undeclared module parameters and a library from elsewhere.
 
 #include "automation/PluginModule.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include "tests/testmain/TestSupport.h"
 

@@ -4,6 +4,10 @@
 #include "connectivity/NetgenList.h"
 #include "connectivity/TidyUp.h"
 #include "connectivity/gui/DesignCheckOptionsDialog.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/DrawingEvents.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/Commands.h"
@@ -16,16 +20,12 @@
 #include "foundation/gui/UiHelpers.h"
 #include "model/Line.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/DrawingEvents.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

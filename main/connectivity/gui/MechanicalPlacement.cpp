@@ -2,6 +2,8 @@
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/netfiles/NetFiles.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoList.h"
@@ -17,11 +19,9 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <memory>
 #include <unordered_set>

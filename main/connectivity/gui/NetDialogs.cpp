@@ -2,6 +2,7 @@
 
 #include "connectivity/NetgenList.h"
 #include "connectivity/netfiles/NetDefinition.h"
+#include "document/Drawing.h"
 #include "files/DefFileChooser.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -13,8 +14,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "connectivity/gui/PlcAddressDialog.h"
 
 #include "connectivity/NetText.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -8,10 +9,9 @@
 #include "model/ApplicationData.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/IOStatus.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

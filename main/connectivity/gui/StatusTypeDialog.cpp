@@ -7,7 +7,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
 #include "platform/rtl/Classes.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -4,13 +4,13 @@
 // given type and pin count (pins of the generated type: odd ones left, from the top) and wires
 // on layer 1, where the symbols lie too.
 
-#include "files/cadfile/tests/DrawingTestSupport.h"
+#include "cadfile/tests/DrawingTestSupport.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"

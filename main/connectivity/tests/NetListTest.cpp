@@ -3,6 +3,8 @@
 #include "connectivity/NetgenList.h"
 #include "connectivity/tests/NetFixture.h"
 
+#include "designations/RefIDStrings.h"
+#include "document/ProjectSearch.h"
 #include "files/IoUserInterface.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
@@ -10,8 +12,6 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/tests/ModelTestSupport.h"
-#include "project/RefIDStrings.h"
-#include "project/document/ProjectSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "connectivity/DrawingPointTable.h"
 #include "connectivity/ProjectWireNumbers.h"
+#include "document/DotIterator.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "model/Lines.h"
 #include "model/tests/ModelTestSettings.h"
-#include "project/document/DotIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "connectivity/NetPoint.h"
 #include "connectivity/PellamLinkList.h"
+#include "document/ListMaster.h"
 #include "model/WireNoData.h"
-#include "project/document/ListMaster.h"
 #include "symbols/NameText.h"
 
 #include <gtest/gtest.h>

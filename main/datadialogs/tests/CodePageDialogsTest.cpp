@@ -2,9 +2,9 @@
 #include "datadialogs/tests/RegisteredDialogsTest.h"
 #include "foundation/CodePage.h"
 #include "foundation/Language.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "datadialogs/DBUpdateDialog.h"
+#include "document/DocDataFields.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocDataFields.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -3,12 +3,12 @@
 // The project the data dialog tests edit: one page of the symbols K1, K2, K3, the settings and
 // English texts of a test, the scripted answerer, and the links a document window gathers.
 
+#include "document/Drawing.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
-#include "project/document/Drawing.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

@@ -1,6 +1,6 @@
 #include "datadialogs/MeasureDialog.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

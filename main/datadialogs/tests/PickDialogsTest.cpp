@@ -1,6 +1,6 @@
 #include "datadialogs/PickDialogs.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "tests/testmain/TestSupport.h"
 

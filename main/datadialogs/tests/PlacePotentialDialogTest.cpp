@@ -1,12 +1,12 @@
 #include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/SignalIDFrame.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 #include "uikit/DesignationFrame.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "datadialogs/PotentialSetupDialog.h"
+#include "document/DocPage.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Units.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/Line.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "datadialogs/RegisterDataDialogs.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/IoUserInterface.h"
-#include "main/files/cadfile/tests/CadFileTestSupport.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/cadfile/tests/CadFileTestSupport.h"
+#include "main/document/tests/DocumentTestHelpers.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 class TRegisteredDialogsTest : public cadtest::ProjectFileTest {
 protected:

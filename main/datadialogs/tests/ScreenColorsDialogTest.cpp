@@ -1,6 +1,6 @@
 #include "datadialogs/ScreenColorsDialog.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/graphics/Canvas.h"
 
 #include <QColorDialog>

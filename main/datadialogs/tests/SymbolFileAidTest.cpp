@@ -2,7 +2,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/IniHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>

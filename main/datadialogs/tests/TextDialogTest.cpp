@@ -1,7 +1,7 @@
 #include "datadialogs/TextDialog.h"
 #include "links/TextLink.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "platform/rtl/Classes.h"

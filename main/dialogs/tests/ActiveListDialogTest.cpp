@@ -1,7 +1,7 @@
 #include "dialogs/ActiveListDialog.h"
 
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>

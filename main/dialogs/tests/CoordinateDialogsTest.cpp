@@ -4,7 +4,7 @@
 #include "foundation/Units.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

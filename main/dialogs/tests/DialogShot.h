@@ -3,7 +3,7 @@
 // The next prepared form shown as it opens, answered Cancel, and saved as <prefix><name>.png
 // when MRL_SCREENSHOT_DIR is set (the screenshot scripts run these under the real X platform).
 
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,13 +1,13 @@
 #include "dialogs/EditorSmallDialogs.h"
 #include "dialogs/TextInputDialog.h"
 
+#include "document/DocPages.h"
 #include "main/dialogs/tests/DialogShot.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPages.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,14 +1,14 @@
 #include "dialogs/EditorSmallDialogs.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "document/DocPages.h"
+#include "document/ListMaster.h"
 #include "foundation/Language.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPages.h"
-#include "project/document/ListMaster.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 // The next prepared form is a T: AFill drives it as the user would, and AResult closes it.
 
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

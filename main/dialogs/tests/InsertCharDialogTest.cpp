@@ -7,7 +7,7 @@
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/graphics/Canvas.h"
 
 #include <QComboBox>

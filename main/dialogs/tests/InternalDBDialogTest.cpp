@@ -3,6 +3,7 @@
 
 #include "dialogs/InternalDBDialog.h"
 
+#include "document/DocDatabase.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -14,7 +15,6 @@
 #include "main/dialogs/tests/PageWindowFixture.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
-#include "project/document/DocDatabase.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "dialogs/LayerDialog.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/ApplicationData.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "dialogs/NameDialog.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "uikit/DialogBase.h"
 
 #include <QComboBox>

@@ -2,13 +2,13 @@
 
 #include "dialogs/FileNewDialog.h"
 
+#include "designations/ReferenceIDs.h"
 #include "dialogs/tests/PageWindowFixture.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/WindowUndo.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "project/ReferenceIDs.h"
 
 #include <QDir>
 #include <QFile>

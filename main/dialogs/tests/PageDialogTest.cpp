@@ -1,15 +1,15 @@
 #include "dialogs/PageDialog.h"
 
+#include "designations/ReferenceIDs.h"
 #include "dialogs/NewPage.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/tests/PageWindowFixture.h"
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
 #include "model/ObjectLists.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,16 +3,16 @@
 // A document window over a project of numbered pages, with the dialog answerer of a script and
 // a main window that keeps the pages to paste.
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "dialogs/RefIDSelectDialog.h"
 
 #include "datadialogs/SignalIDFrame.h"
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "main/dialogs/tests/FormAnswer.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 #include "symbols/SelectArea.h"
 
 #include <QComboBox>

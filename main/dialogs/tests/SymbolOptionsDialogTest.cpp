@@ -3,17 +3,17 @@
 
 #include "dialogs/SymbolOptionsDialog.h"
 
+#include "document/DocPage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/SymbolTypeNames.h"
 #include "main/dialogs/tests/FormAnswer.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/DefTexts.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
 #include "symbols/Reference.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "foundation/Language.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"

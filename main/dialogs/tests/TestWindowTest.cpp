@@ -5,6 +5,7 @@
 
 #include "foundation/ProgramState.h"
 
+#include "designations/ReferenceIDs.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
 #include "main/model/tests/ModelTestSupport.h"
@@ -17,7 +18,6 @@
 #include "model/TextFont.h"
 #include "model/Texts.h"
 #include "platform/print/PrinterUtils.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

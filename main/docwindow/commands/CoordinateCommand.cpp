@@ -1,12 +1,12 @@
 #include "docwindow/commands/CoordinateCommand.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/XYico.h"
 #include "docwindow/commands/CommandSupport.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
 
 void FunctionsCoordinatsClick(TDocWindow& AWindow, QObject* ASender)
 {

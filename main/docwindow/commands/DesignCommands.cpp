@@ -1,5 +1,6 @@
 #include "docwindow/commands/DesignCommands.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -10,7 +11,6 @@
 #include "model/DrawControl.h"
 #include "model/Line.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "selection/WindowSelection.h"
 #include "symbols/Connections.h"

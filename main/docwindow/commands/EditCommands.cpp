@@ -1,6 +1,10 @@
 #include "docwindow/commands/EditCommands.h"
 #include "docwindow/commands/SymbolCommands.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
@@ -14,14 +18,10 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "selection/WindowSelection.h"
 #include "symbols/DynBitPicture.h"
@@ -29,7 +29,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

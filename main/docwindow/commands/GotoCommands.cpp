@@ -1,5 +1,8 @@
 #include "docwindow/commands/GotoCommands.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandSupport.h"
@@ -8,9 +11,6 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"

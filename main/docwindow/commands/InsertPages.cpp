@@ -1,11 +1,14 @@
 #include "docwindow/commands/InsertPages.h"
 
+#include "cadfile/SelectAreaFiles.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/commands/CommandSupport.h"
-#include "files/cadfile/SelectAreaFiles.h"
 #include "foundation/Counters.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -19,13 +22,10 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/ContactRef.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFileInfo>
 #include <QHash>

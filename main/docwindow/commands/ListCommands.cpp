@@ -1,5 +1,10 @@
 #include "docwindow/commands/ListCommands.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -13,17 +18,12 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QHash>

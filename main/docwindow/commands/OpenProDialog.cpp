@@ -1,7 +1,10 @@
 #include "docwindow/commands/OpenProDialog.h"
 
+#include "cadfile/SelectAreaFiles.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/commands/ProjectSearchLibrary.h"
-#include "files/cadfile/SelectAreaFiles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -10,9 +13,6 @@
 #include "foundation/TextUtils.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/SelectArea.h"
 
 #include <QDir>

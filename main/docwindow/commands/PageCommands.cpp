@@ -1,5 +1,11 @@
 #include "docwindow/commands/PageCommands.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
+#include "document/PageReference.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -18,17 +24,11 @@
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
-#include "project/document/PageReference.h"
 #include "symbols/ContactRef.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

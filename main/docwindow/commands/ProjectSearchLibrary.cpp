@@ -2,7 +2,7 @@
 
 #include "foundation/ProgramState.h"
 #include "platform/system/SharedLibrary.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,5 +1,8 @@
 #include "docwindow/commands/ReferenceCommands.h"
 
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DBSymbolString.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/CommandSupport.h"
@@ -9,16 +12,13 @@
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DBStrings.h"
 #include "symbols/LibType.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolListComponents.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The document window's commands around cross and contact references.
 
-#include "project/document/DocCrossRefs.h"
+#include "document/DocCrossRefs.h"
 
 class QObject;
 class TDocWindow;

@@ -1,5 +1,7 @@
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CoordinateCommand.h"
@@ -16,9 +18,7 @@
 #include "docwindow/commands/RenamingChecks.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/commands/SymbolCommands.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "printing/PrintingServices.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/ContactRef.h"
 

@@ -1,5 +1,10 @@
 #include "docwindow/commands/RenamingChecks.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -13,16 +18,11 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/DocRenaming.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QHash>

@@ -1,5 +1,9 @@
 #include "docwindow/commands/ReplaceSymbols.h"
 
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandSupport.h"
@@ -15,10 +19,6 @@
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -26,7 +26,7 @@
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,9 @@
 #include "DocWindowTestHost.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageMetrics.h"
+#include "document/ProjectGenerator.h"
+#include "document/ProjectSearch.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
@@ -14,11 +19,6 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageMetrics.h"
-#include "project/document/ProjectGenerator.h"
-#include "project/document/ProjectSearch.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/Accessory.h"
@@ -34,7 +34,7 @@
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>

@@ -1,5 +1,9 @@
 #include "docwindow/DocWindow.h"
 #include "DocWindowTestHost.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageHistory.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/PageTabFit.h"
@@ -14,10 +18,6 @@
 #include "model/DrawControl.h"
 #include "model/Line.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageHistory.h"
 #include "uikit/TabSet.h"
 
 #include <QMenu>

@@ -2,8 +2,8 @@
 // A main window for document window tests: it records what the window asks of it and answers
 // the file commands' questions as a test sets them.
 
+#include "document/DocPage.h"
 #include "docwindow/DocWindowHost.h"
-#include "project/document/DocPage.h"
 
 #include <QStringList>
 

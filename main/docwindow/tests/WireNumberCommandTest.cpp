@@ -2,11 +2,11 @@
 // of a run over all pages comes only after a run that went through.
 
 #include "DocWindowTestHost.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "project/document/DocPage.h"
 
 #include <gtest/gtest.h>
 

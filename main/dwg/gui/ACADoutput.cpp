@@ -1,5 +1,8 @@
 #include "dwg/gui/ACADoutput.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
 #include "files/FileUtils.h"
 #include "foundation/FileNames.h"
@@ -8,10 +11,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>

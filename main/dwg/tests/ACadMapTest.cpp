@@ -1,12 +1,12 @@
 #include "dwg/ACadMap.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "model/tests/ModelTestSettings.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 
 #include "tests/testmain/TestSupport.h"
 

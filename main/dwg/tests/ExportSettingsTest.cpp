@@ -3,13 +3,13 @@
 
 #include "dwg/ExportSettings.h"
 
+#include "document/Drawing.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
 #include "foundation/ProgramState.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>

@@ -2,12 +2,12 @@
 
 #include "dwg/ExportTables.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
-#include "dwg/dxf/tests/DxfTestSupport.h"
+#include "dxf/tests/DxfTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 

@@ -5,7 +5,7 @@
 
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ExportTables.h"
-#include "dwg/dxf/tests/DxfTestSupport.h"
+#include "dxf/tests/DxfTestSupport.h"
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Line.h"

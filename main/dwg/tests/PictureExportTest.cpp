@@ -3,11 +3,11 @@
 
 #include "dwg/PictureExport.h"
 
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ExportTables.h"
-#include "dwg/dxf/tests/DxfTestSupport.h"
+#include "dxf/tests/DxfTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"

@@ -1,12 +1,12 @@
 #include "UndoTestPages.h"
 
+#include "document/DocPages.h"
 #include "docwindow/DocWindow.h"
 #include "editing/ChangeTextCommand.h"
 #include "editing/Commands.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "model/GdrText.h"
-#include "project/document/DocPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "UndoTestPages.h"
 
+#include "document/DocPages.h"
+#include "document/RefFrame.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/ObjGrpCommands.h"
 #include "links/LineLink.h"
 #include "model/GdrText.h"
-#include "project/document/DocPages.h"
-#include "project/document/RefFrame.h"
 #include "symbols/NameText.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "UndoTestPages.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPages.h"
+#include "document/RefFrame.h"
 #include "editing/UndoStepError.h"
 #include "model/GdrText.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPages.h"
-#include "project/document/RefFrame.h"
 #include "symbols/ContactRef.h"
 #include "symbols/NameText.h"
 

@@ -1,9 +1,9 @@
 #include "UndoTestPages.h"
 
+#include "document/DocPages.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/ObjGrpCommands.h"
 #include "model/GdrText.h"
-#include "project/document/DocPages.h"
 
 #include <gtest/gtest.h>
 

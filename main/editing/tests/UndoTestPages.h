@@ -5,7 +5,7 @@
 // states compare exactly whatever object identities they have.
 
 #include "editing/MainUndoList.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/symbols/tests/SymbolTestHelpers.h"
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"

@@ -1,11 +1,11 @@
 #include "UndoTestPages.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPages.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/tests/DocWindowTestHost.h"
 #include "editing/Commands.h"
 #include "editing/WindowUndo.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "project/document/DocPages.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // and the font edit buffer.
 
 #include "handlers/ClipboardShortcuts.h"
-#include "mainwindow/control/MainActions.h"
+#include "commandcontrol/MainActions.h"
 #include "model/Arcs.h"
 #include "model/FontEdit.h"
 #include "model/Lines.h"

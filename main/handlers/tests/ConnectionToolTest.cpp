@@ -4,6 +4,7 @@
 #include "handlers/ConnectionHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "document/DocPage.h"
 #include "docwindow/DocCommandServices.h"
 #include "editing/WindowUndo.h"
 #include "handlers/HandlerServices.h"
@@ -11,7 +12,6 @@
 #include "model/DrawControl.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"

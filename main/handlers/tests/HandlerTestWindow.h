@@ -13,7 +13,7 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

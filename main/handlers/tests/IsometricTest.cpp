@@ -3,10 +3,10 @@
 
 #include "HandlerTestWindow.h"
 
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "handlers/Isometric.h"
 #include "model/GdrText.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "LineToolTestWindow.h"
 
+#include "document/Drawing.h"
 #include "editing/WindowUndo.h"
 #include "foundation/GlobalSettings.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
@@ -9,7 +10,6 @@
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/SymbolTexts.h"
-#include "project/document/Drawing.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "LineToolTestWindow.h"
 
+#include "document/Drawing.h"
 #include "editing/WindowUndo.h"
 #include "model/Joins.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 
 namespace {

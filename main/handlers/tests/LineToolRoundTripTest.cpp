@@ -3,11 +3,11 @@
 
 #include "LineToolTestWindow.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "editing/WindowUndo.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "model/Joins.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
 

@@ -5,11 +5,11 @@
 
 #include "HandlerTestWindow.h"
 
+#include "document/Drawing.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
 #include "model/Line.h"
 #include "model/Lines.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/SymbolList.h"

@@ -2,10 +2,10 @@
 
 #include "HandlerTestWindow.h"
 
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "handlers/PictureHandler.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 #include "tests/testmain/TestSupport.h"

@@ -3,15 +3,15 @@
 
 #include "HandlerTestWindow.h"
 
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "handlers/AreaHandler.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "model/GdrText.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 #include "symbols/SymbolList.h"

@@ -2,11 +2,11 @@
 
 #include "SymbolToolTestWindow.h"
 
+#include "document/Drawing.h"
 #include "docwindow/commands/ReferenceCommands.h"
 #include "model/GdrText.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/Reference.h"

@@ -2,13 +2,13 @@
 
 #include "SymbolToolTestWindow.h"
 
+#include "document/Drawing.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "model/WireNoData.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 

@@ -4,6 +4,8 @@
 #include "handlers/TextHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "document/DocPage.h"
+#include "document/PageDataLink.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
@@ -19,8 +21,6 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/PageDataLink.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/Symbol.h"

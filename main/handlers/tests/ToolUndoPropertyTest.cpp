@@ -8,6 +8,7 @@
 #include "handlers/TextHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "document/DocPage.h"
 #include "editing/WindowUndo.h"
 #include "foundation/GlobalSettings.h"
 #include "links/SymbTextLink.h"
@@ -17,7 +18,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectFigur.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

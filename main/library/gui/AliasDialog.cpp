@@ -7,7 +7,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/UiHelpers.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,19 +1,19 @@
 #include "library/gui/ArticleExchange.h"
 
 #include "connectivity/NetText.h"
+#include "designations/ProjectCallbacks.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/KvnDBDlg.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QSet>
 

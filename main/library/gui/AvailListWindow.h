@@ -6,9 +6,9 @@
 // in a tool panel of the main window's right edge or floats; its bottom pane can hold the
 // floating database pick window. Updates come from the editing operations, mostly deferred.
 
+#include "document/DocNames.h"
 #include "foundation/gui/FormPositions.h"
 #include "platform/rtl/Types.h"
-#include "project/document/DocNames.h"
 
 #include <QAbstractItemModel>
 #include <QDialog>

@@ -1,16 +1,16 @@
 #include "library/gui/AvailSearch.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/gui/DBPickWindow.h"
 #include "model/SymbolTexts.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/ComponentRegistry.h"
@@ -22,8 +22,8 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
+#include "uicore/Dialogs.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QSet>
 #include <algorithm>

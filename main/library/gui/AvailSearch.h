@@ -4,10 +4,10 @@
 // strings that no placed symbol covers. In check mode it only answers whether anything is left;
 // otherwise it fills a database pick window with the sections.
 
+#include "document/DocNames.h"
 #include "model/ObjectLists.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
-#include "project/document/DocNames.h"
 
 #include <QStringList>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

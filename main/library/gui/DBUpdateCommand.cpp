@@ -2,6 +2,9 @@
 
 #include "connectivity/NetText.h"
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
@@ -13,14 +16,11 @@
 #include "foundation/Language.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/ArticleExchange.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <optional>
 

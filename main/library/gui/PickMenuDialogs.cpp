@@ -6,7 +6,7 @@
 #include "library/gui/PreviewItems.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,10 +1,10 @@
 #include "library/gui/PickMenuWindow.h"
 
+#include "cadfile/IoCadFile.h"
+#include "cadfile/RegisterCadFile.h"
 #include "datadialogs/InfoDialog.h"
 #include "docwindow/DesignModeServices.h"
 #include "files/FileUtils.h"
-#include "files/cadfile/IoCadFile.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -26,8 +26,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
+#include "uicore/Dialogs.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QBoxLayout>

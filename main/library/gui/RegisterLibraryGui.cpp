@@ -1,7 +1,10 @@
 #include "library/gui/RegisterLibraryGui.h"
 
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "document/DocPage.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -19,9 +22,6 @@
 #include "library/gui/RegisterPickWindows.h"
 #include "library/gui/StateFigure.h"
 #include "library/gui/SymbolLibraryMenu.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "project/document/DocPage.h"
 
 #include <QFileInfo>
 

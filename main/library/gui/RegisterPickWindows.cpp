@@ -1,14 +1,14 @@
 #include "library/gui/RegisterPickWindows.h"
 
+#include "document/DocNames.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "library/gui/AvailListWindow.h"
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
-#include "project/document/DocNames.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include <QPointer>
 

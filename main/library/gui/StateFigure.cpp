@@ -2,9 +2,9 @@
 
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/ShowDataDialog.h"
+#include "document/Drawing.h"
 #include "library/gui/PreviewItems.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 
 #include <QComboBox>

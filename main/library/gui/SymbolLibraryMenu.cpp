@@ -1,5 +1,6 @@
 #include "library/gui/SymbolLibraryMenu.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "files/FileUtils.h"
@@ -24,9 +25,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -3,12 +3,12 @@
 
 #include "library/DBUpdate.h"
 
-#include "files/cadfile/ProjectFileIo.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "cadfile/ProjectFileIo.h"
+#include "cadfile/tests/CadFileTestSupport.h"
+#include "document/DocPage.h"
 #include "library/DatabaseData.h"
 #include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"

@@ -3,11 +3,11 @@
 
 #include "library/DatabaseData.h"
 
-#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "cadfile/tests/CadFileTestSupport.h"
+#include "document/Drawing.h"
 #include "foundation/LogMessages.h"
 #include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>

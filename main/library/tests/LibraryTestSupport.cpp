@@ -3,7 +3,7 @@
 #include "foundation/LogMessages.h"
 #include "library/KvnDBDlg.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

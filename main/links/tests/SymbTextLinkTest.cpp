@@ -1,13 +1,13 @@
 #include "links/SymbTextLink.h"
+#include "designations/ProjectCallbacks.h"
 #include "links/SymbolLink.h"
 #include "links/tests/LinkTestSupport.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/symbols/tests/SymbolTestHelpers.h"
 #include "model/ApplicationData.h"
 #include "model/CompTexts.h"
 #include "model/ObjectLists.h"
-#include "project/ProjectCallbacks.h"
 #include "symbols/NameText.h"
 
 #include <gtest/gtest.h>

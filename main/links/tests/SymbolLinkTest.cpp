@@ -1,6 +1,6 @@
 #include "links/SymbolLink.h"
 #include "links/tests/LinkTestSupport.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/symbols/tests/SymbolTestHelpers.h"
 #include "symbols/Accessory.h"
 #include "symbols/ComponentIdentity.h"

@@ -1,5 +1,6 @@
 #include "lists/gui/DataFieldDialog.h"
 
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
@@ -11,7 +12,6 @@
 #include "lists/gui/DataFieldOptions.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
 #include "uikit/Gui.h"
 
 #include <QCheckBox>

@@ -1,6 +1,11 @@
 #include "lists/gui/ListFileDialog.h"
 
 #include "connectivity/NetFileIO.h"
+#include "designations/ProjectCallbacks.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -12,13 +17,8 @@
 #include "lists/gui/PartListSetupDialog.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "symbols/DataField.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>

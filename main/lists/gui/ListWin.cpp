@@ -1,5 +1,6 @@
 #include "lists/gui/ListWin.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
@@ -9,11 +10,10 @@
 #include "lists/gui/XPrinter.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
 #include "uikit/MrlPanel.h"
 #include "uikit/SmallDialogs.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 #include "lists/gui/MarkingOptionsDialog.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #include "lists/gui/MecLoadDialog.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "files/DefFileChooser.h"
@@ -15,9 +17,7 @@
 #include "library/MecLoadLists.h"
 #include "lists/gui/FormButtons.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

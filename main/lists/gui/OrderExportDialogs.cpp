@@ -1,13 +1,13 @@
 #include "lists/gui/OrderExportDialogs.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "mainwindow/control/DocumentWindow.h"
-#include "project/document/Drawing.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,5 +1,11 @@
 #include "lists/gui/PartListSetupDialog.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListCriteria.h"
+#include "document/ListMaster.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -11,14 +17,8 @@
 #include "lists/DataNumbers.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListCriteria.h"
-#include "project/document/ListMaster.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

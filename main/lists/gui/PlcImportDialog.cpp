@@ -2,6 +2,7 @@
 
 #include "lists/ListFileWriter.h"
 
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
@@ -12,8 +13,7 @@
 #include "lists/gui/XPrinter.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

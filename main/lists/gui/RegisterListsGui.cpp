@@ -1,5 +1,7 @@
 #include "lists/gui/RegisterListsGui.h"
 
+#include "commandcontrol/DocumentWindow.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "lists/gui/ListFileDialog.h"
@@ -12,9 +14,7 @@
 #include "lists/gui/PlcImportDialog.h"
 #include "lists/gui/WireNoDialog.h"
 #include "lists/gui/WireNoFileDialog.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/WireNoData.h"
-#include "project/document/Drawing.h"
 
 #include <QVariant>
 

@@ -1,5 +1,7 @@
 #include "lists/gui/WireNoFileDialog.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
@@ -10,13 +12,11 @@
 #include "lists/gui/DataFieldOptions.h"
 #include "lists/gui/FormButtons.h"
 #include "model/WireNoData.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -4,8 +4,8 @@
 // part-list tests. The database behind the rows is each test's own.
 
 #include "lists/DataLink.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
 #include "model/CompTexts.h"
 #include "symbols/ComponentSort.h"
 

@@ -3,12 +3,12 @@
 #include "ListPagesFixture.h"
 
 #include "connectivity/tests/NetFixture.h"
+#include "document/ListCriteria.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "foundation/Language.h"
 #include "lists/ConnHandlers.h"
 #include "lists/ListUpdates.h"
 #include "printing/PrintingServices.h"
-#include "project/document/ListCriteria.h"
 #include "selection/SelectStatus.h"
 #include "symbols/IOStatus.h"
 

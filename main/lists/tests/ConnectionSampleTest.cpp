@@ -1,10 +1,10 @@
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/NetPoint.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "lists/ConnectionSort.h"
 #include "model/tests/ModelTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/SymbolList.h"
 
 #include <gtest/gtest.h>

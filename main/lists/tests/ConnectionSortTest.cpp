@@ -2,7 +2,7 @@
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
 #include "connectivity/tests/NetFixture.h"
-#include "project/document/ListCriteria.h"
+#include "document/ListCriteria.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/IOStatus.h"

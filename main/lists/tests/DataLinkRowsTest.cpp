@@ -1,13 +1,13 @@
 #include "lists/DataLink.h"
 
+#include "cadfile/tests/DrawingTestSupport.h"
 #include "connectivity/NetPoint.h"
 #include "connectivity/PellamLinkList.h"
-#include "files/cadfile/tests/DrawingTestSupport.h"
+#include "designations/ProjectCallbacks.h"
 #include "foundation/Language.h"
 #include "lists/ConnectionSort.h"
 #include "main/connectivity/tests/NetDrawing.h"
 #include "model/SymbolTexts.h"
-#include "project/ProjectCallbacks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "lists/ExcelIO.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
-#include "project/ProjectCallbacks.h"
 #include "routing/RouterServices.h"
 #include "tests/testmain/TestSupport.h"
 

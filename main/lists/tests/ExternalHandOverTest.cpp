@@ -3,10 +3,10 @@
 
 #include "lists/ExternalHandOver.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "lists/ListDefinition.h"
 
+#include "designations/ProjectCallbacks.h"
+#include "document/ListMaster.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/Classes.h"
-#include "project/ProjectCallbacks.h"
-#include "project/document/ListMaster.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>

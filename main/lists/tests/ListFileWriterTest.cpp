@@ -4,11 +4,11 @@
 #include "ListPagesFixture.h"
 
 #include "connectivity/tests/NetFixture.h"
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "lists/ListFileWriter.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
-#include "project/ProjectCallbacks.h"
 #include "symbols/IOStatus.h"
 #include "tests/testmain/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "ListPagesFixture.h"
 
+#include "cadfile/IoCadFile.h"
 #include "files/IoUserInterface.h"
-#include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
 #include "lists/ListUpdates.h"
 #include "symbols/Symbol.h"

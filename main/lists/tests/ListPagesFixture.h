@@ -3,6 +3,10 @@
 // A document window with the program's evaluator and page operations, list pages of data fields
 // in rows, and symbols to list; the questions are answered from a script.
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/PageCommands.h"
 #include "foundation/DataBaseFieldTypes.h"
@@ -11,16 +15,12 @@
 #include "lists/DataLink.h"
 #include "lists/ListErrors.h"
 #include "lists/RegisterLists.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ListMaster.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "lists/MarkingTemplates.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "ListPagesFixture.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "foundation/ProgramState.h"
 #include "lists/OrderExports.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>

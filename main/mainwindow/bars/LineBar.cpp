@@ -3,6 +3,7 @@
 
 #include "mainwindow/bars/SpeedBars.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -16,7 +17,6 @@
 #include "links/LineLink.h"
 #include "links/LinkSettings.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/DrawControl.h"
 #include "model/Line.h"
 #include "model/LineStyles.h"

@@ -3,6 +3,10 @@
 
 #include "mainwindow/bars/SpeedBars.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DispatchedHandlers.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Counters.h"
 #include "foundation/DefsObject.h"
@@ -17,12 +21,8 @@
 #include "links/SymbolLink.h"
 #include "links/TextLink.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DispatchedHandlers.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
 
 #include <QAction>
 #include <QApplication>

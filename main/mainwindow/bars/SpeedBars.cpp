@@ -2,6 +2,7 @@
 
 #include "mainwindow/bars/SpeedBars.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -13,7 +14,6 @@
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "platform/graphics/Canvas.h"
 #include "uikit/Gui.h"
 

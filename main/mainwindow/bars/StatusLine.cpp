@@ -1,5 +1,8 @@
 #include "mainwindow/bars/StatusLine.h"
 
+#include "designations/RefIDStrings.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -12,9 +15,6 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/ShortCuts.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/ShortCuts.h"
 #include "platform/rtl/Classes.h"
+#include "uicore/Dialogs.h"
 #include "uikit/SmallDialogs.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/WebUpdate.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

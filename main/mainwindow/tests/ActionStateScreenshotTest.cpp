@@ -1,16 +1,16 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "mainwindow/tests/ScreenshotSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/PopupFavoritesDialog.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowTypes.h"
 #include "docwindow/SelectionFacts.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
-#include "project/document/DocPage.h"
 
 #include <gtest/gtest.h>
 

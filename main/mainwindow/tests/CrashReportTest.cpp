@@ -1,9 +1,9 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
 

@@ -2,9 +2,9 @@
 // symbols of a sub-drawing placed on a layout page, and the approval of the project's articles,
 // on a copy of the sample database.
 
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/tests/NetDrawing.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/GlobalSettings.h"
 #include "handlers/AreaHandler.h"
 #include "library/KvnDBDlg.h"

@@ -1,8 +1,9 @@
 // The menus the main window fills as they open: the go-to list of the selected symbol's
 // namesakes, the page's object groups and the branch states; and the pick menu's text pane.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "connectivity/tests/NetDrawing.h"
 #include "datadialogs/SelectWindow.h"
 #include "docwindow/DocWindow.h"
@@ -11,7 +12,6 @@
 #include "links/TextLink.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/Lines.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ObjectGroups.h"

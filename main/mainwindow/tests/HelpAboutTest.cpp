@@ -1,8 +1,8 @@
 // The Help menu's manuals and pages, and the About box.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -11,7 +11,7 @@
 #include "mainwindow/ToolsMenu.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"

@@ -1,10 +1,10 @@
 // The libraries used from the local disk at start: the local-switch window once after a switch
 // or at every start when asked for, and the settings' mark of a switch.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "objectlists/gui/tests/WindowShot.h"
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -14,7 +14,7 @@
 #include "options/FileAssociationDialog.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

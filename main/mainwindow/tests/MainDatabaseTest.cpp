@@ -1,15 +1,15 @@
 // The main window's component database: switched on from the settings, closed at the end; the
 // symbol picked by article or type.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
 #include "library/KvnDBDlg.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

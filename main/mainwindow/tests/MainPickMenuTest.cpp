@@ -1,8 +1,9 @@
 // The main window's pick-menu calls: one pick menu, the line and arc bars written and read for
 // the panes.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
@@ -17,7 +18,6 @@
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
 
 #include <gtest/gtest.h>
 

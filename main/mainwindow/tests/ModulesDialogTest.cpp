@@ -1,6 +1,6 @@
 // The modules dialog's installing and uninstalling, and the dialog itself.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"

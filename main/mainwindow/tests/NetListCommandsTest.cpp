@@ -1,18 +1,18 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "connectivity/NetgenList.h"
 #include "connectivity/gui/NetDialogs.h"
 #include "connectivity/netfiles/NetFiles.h"
 #include "connectivity/netfiles/tests/NetFilesTestSupport.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/Dialogs.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,9 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/MainActions.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -11,12 +15,8 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/MainActions.h"
 #include "model/Markers.h"
 #include "model/tests/ModelTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 
 #include <gtest/gtest.h>
 

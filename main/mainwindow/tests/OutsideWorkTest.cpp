@@ -1,12 +1,16 @@
 // Work from outside the user's hands: command-line switches, macros over the macro socket,
 // window messages and command files.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "cadfile/RegisterCadFile.h"
+#include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -17,13 +21,9 @@
 #include "mainwindow/DdeItems.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PickFiles.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
 #include "foundation/DefsObject.h"
@@ -7,7 +8,6 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/dialogs/PopupFavoritesDialog.h"
 
 #include <gtest/gtest.h>

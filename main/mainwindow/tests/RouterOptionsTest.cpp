@@ -1,5 +1,7 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -7,8 +9,6 @@
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/DocumentWindow.h"
 
 #include <gtest/gtest.h>
 

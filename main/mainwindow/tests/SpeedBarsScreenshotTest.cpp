@@ -1,6 +1,10 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 #include "mainwindow/tests/ScreenshotSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
@@ -11,17 +15,13 @@
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/Arcs.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 
 #include <gtest/gtest.h>
 

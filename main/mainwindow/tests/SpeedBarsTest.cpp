@@ -1,6 +1,9 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -10,9 +13,6 @@
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "uikit/Gui.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The start state: settings of another version, a server-only installation, the settings lock
 // and the version questions.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "cadfile/RegisterCadFile.h"
 #include "files/FileUtils.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -12,7 +12,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

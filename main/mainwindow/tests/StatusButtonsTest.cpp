@@ -1,6 +1,6 @@
 // The watch buttons of the status bar and the web-update check behind them.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"

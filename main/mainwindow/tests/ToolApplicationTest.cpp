@@ -1,8 +1,12 @@
 // Tool applications run through the built KvnAppIn.so and the sample tool against the shipped
 // sample project.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
@@ -19,10 +23,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -32,7 +32,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // Module files, the plug-in list, the Tools menu and running its entries.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "cadfile/RegisterCadFile.h"
+#include "commandcontrol/MainActions.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -12,11 +13,10 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Plugins.h"
 #include "mainwindow/ToolsMenu.h"
-#include "mainwindow/control/MainActions.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

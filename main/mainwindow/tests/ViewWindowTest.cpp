@@ -1,18 +1,18 @@
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/views/ViewWindow.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/ProjectGenerator.h"
 
 #include <gtest/gtest.h>
 

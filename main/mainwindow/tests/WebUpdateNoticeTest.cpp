@@ -1,6 +1,6 @@
 // The edition's own web-update notice: what it shows for a check's result and its patch button.
 
-#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
 
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -9,7 +9,7 @@
 #include "mainwindow/tests/ScreenshotSupport.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

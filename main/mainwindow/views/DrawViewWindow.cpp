@@ -1,14 +1,14 @@
 #include "mainwindow/views/DrawViewWindow.h"
 
-#include "files/cadfile/ProjectFileIo.h"
-#include "files/cadfile/SelectAreaFiles.h"
+#include "cadfile/ProjectFileIo.h"
+#include "cadfile/SelectAreaFiles.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "model/DrawControl.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/SelectArea.h"
 
 #include <QFileInfo>

@@ -1,5 +1,8 @@
 #include "mainwindow/views/ViewWindow.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -10,9 +13,6 @@
 #include "model/DrawServices.h"
 #include "model/DrawSwitches.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

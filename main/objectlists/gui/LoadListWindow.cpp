@@ -2,6 +2,11 @@
 
 #include "objectlists/gui/LoadListWindows.h"
 
+#include "designations/RefIDStrings.h"
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -14,16 +19,11 @@
 #include "library/LibraryThreads.h"
 #include "library/gui/LoadPlacement.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/RefIDStrings.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "selection/WindowSelection.h"
 #include "symbols/MecComps.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "handlers/HandlerServices.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -9,7 +9,9 @@
 #include "objectlists/gui/ObjectListerModel.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "designations/ReferenceIDs.h"
 #include "dialogs/NameDialog.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoList.h"
@@ -20,10 +22,8 @@
 #include "library/KvnDBDlg.h"
 #include "links/SymbTextLink.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QHeaderView>

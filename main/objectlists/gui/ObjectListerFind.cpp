@@ -5,6 +5,7 @@
 #include "objectlists/ObjectListerProvider.h"
 #include "objectlists/gui/ObjectListerModel.h"
 
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -12,9 +13,8 @@
 #include "lists/ExcelIO.h"
 #include "lists/gui/XPrinter.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/Drawing.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QFileDialog>

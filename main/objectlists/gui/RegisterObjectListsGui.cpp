@@ -4,11 +4,11 @@
 #include "objectlists/gui/ObjectListWin.h"
 #include "objectlists/gui/ObjectLister.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "handlers/HandlerServices.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "objectlists/ListImport.h"
 #include "objectlists/ListImportMatch.h"
 
+#include "document/ListCriteria.h"
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
 #include "model/ApplicationData.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/ListCriteria.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #include "objectlists/ObjectListContents.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>

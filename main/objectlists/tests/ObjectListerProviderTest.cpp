@@ -3,9 +3,9 @@
 #include "objectlists/ObjectListerProvider.h"
 #include "objectlists/RegisterObjectLists.h"
 
+#include "designations/ReferenceIDs.h"
 #include "editing/Commands.h"
 #include "foundation/Language.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/Connections.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 // A document window whose project has two pages of named symbols, a free text and a line, and
 // that records what the rows ask it to go to.
 
-#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 
+#include "document/DocPages.h"
 #include "docwindow/DocWindow.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/DocPages.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "main/options/tests/OptionsTestSupport.h"
 
+#include "filetypes/FileAssociation.h"
+#include "filetypes/tests/DesktopSandbox.h"
 #include "foundation/Language.h"
 #include "foundation/LocalDisk.h"
 #include "options/FileAssociationDialog.h"
 #include "options/LibrariesPage.h"
-#include "options/shell/FileAssociation.h"
-#include "options/shell/tests/DesktopSandbox.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 

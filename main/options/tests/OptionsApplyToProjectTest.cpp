@@ -1,3 +1,6 @@
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/commands/PageCommands.h"
 #include "editing/MainUndoList.h"
 #include "foundation/ProgramState.h"
@@ -9,9 +12,6 @@
 #include "options/BasicSettingsPage.h"
 #include "options/RadioGroup.h"
 #include "options/TextStandardsPage.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QComboBox>

@@ -1,6 +1,9 @@
 #include "main/options/tests/OptionsTestSupport.h"
 
 #include "dialogs/EditorSmallDialogs.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "editing/MainUndoList.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -17,9 +20,6 @@
 #include "options/ToolsPage.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+#include "document/Drawing.h"
 #include "docwindow/commands/PageCommands.h"
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSupport.h"
@@ -9,7 +10,6 @@
 #include "options/TextStandardsPage.h"
 #include "options/ToolsPage.h"
 #include "platform/rtl/IniFiles.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <algorithm>

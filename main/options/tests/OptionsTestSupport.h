@@ -11,7 +11,7 @@
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/Classes.h"

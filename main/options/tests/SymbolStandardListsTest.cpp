@@ -1,5 +1,8 @@
 #include "options/SymbolStandardLists.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/SymbolTypeNames.h"
@@ -7,9 +10,6 @@
 #include "options/DataGrid.h"
 #include "options/TextStandardsPage.h"
 #include "platform/rtl/IniFiles.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 

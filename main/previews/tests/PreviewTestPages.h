@@ -3,10 +3,10 @@
 // A drawing with one page, a white back buffer that shows 400 x 300 mm at one pixel per mm on
 // layer 0, and builders of wires and symbols with pins where a test wants them.
 
+#include "document/DocPages.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/Markers.h"
-#include "project/document/DocPages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "PreviewTestPages.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
 #include "editing/WindowUndo.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/graphics/Canvas.h"

@@ -1,9 +1,9 @@
 #include "printing/PDFExport.h"
 
+#include "document/DocPage.h"
 #include "platform/graphics/Canvas.h"
 #include "printing/PrintingServices.h"
 #include "printing/tests/PdfTestSupport.h"
-#include "project/document/DocPage.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

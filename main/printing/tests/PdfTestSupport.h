@@ -2,9 +2,9 @@
 // The sample project loaded for printing tests, outside tools run on what they write, and the
 // message boxes collected.
 
-#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "model/tests/ModelTestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,5 +1,8 @@
 #include "printing/PrinterDialog.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
 #include "links/tests/LinkTestSupport.h"
@@ -11,9 +14,6 @@
 #include "printing/PrintingServices.h"
 #include "printing/tests/CupsTestSupport.h"
 #include "printing/tests/PdfTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "foundation/gui/FormPositions.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
+#include "uicore/Dialogs.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

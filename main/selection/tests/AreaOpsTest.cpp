@@ -6,7 +6,7 @@
 #include "model/Lines.h"
 #include "symbols/Connections.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 using namespace seltest;
 using namespace undotest;

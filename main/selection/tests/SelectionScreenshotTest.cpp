@@ -4,8 +4,8 @@
 
 #include "SelectionTestPages.h"
 
+#include "cadfile/RegisterCadFile.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/ProgramState.h"
 #include "model/DrawSwitches.h"
 #include "model/SymbolTexts.h"

@@ -3,11 +3,11 @@
 // A drawing of two pages, a white back buffer that shows 400 x 300 mm at one pixel per mm, and
 // the selection state of a window without a form on the first page.
 
+#include "document/DocPages.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/GdrText.h"
 #include "model/Markers.h"
-#include "project/document/DocPages.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 

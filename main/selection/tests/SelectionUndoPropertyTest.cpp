@@ -11,7 +11,7 @@
 #include "selection/AreaLists.h"
 #include "symbols/Connections.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <random>
 

@@ -5,7 +5,7 @@
 #include "selection/AreaLists.h"
 #include "symbols/Connections.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 using namespace seltest;
 using namespace undotest;

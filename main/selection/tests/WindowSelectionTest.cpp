@@ -10,7 +10,7 @@
 #include "foundation/Snap.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 
 #include "SampleWindowTest.h"
 
-#include "mainwindow/control/MainActions.h"
+#include "commandcontrol/MainActions.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "SampleWindowTest.h"
 
-#include "mainwindow/control/MainActions.h"
+#include "commandcontrol/MainActions.h"
 
 #include <QMenu>
 #include <QMenuBar>

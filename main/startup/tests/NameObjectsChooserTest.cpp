@@ -5,7 +5,7 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "objectlists/gui/RadioSelectDialog.h"
 #include "options/TextStandardsPage.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // A test on the program's main window with one new document window, as the start-up makes them:
 // its selection and current page at hand, the joins of the page made.
 
-#include "main/mainwindow/control/tests/ControlTestSupport.h"
+#include "main/commandcontrol/tests/ControlTestSupport.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/Joins.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 
 #include <gtest/gtest.h>

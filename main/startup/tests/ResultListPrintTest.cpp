@@ -5,7 +5,7 @@
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "SampleWindowTest.h"
 
+#include "commandcontrol/MainActions.h"
 #include "docwindow/DocWindowServices.h"
-#include "mainwindow/control/MainActions.h"
 #include "selection/SelectStatus.h"
 
 #include <QMap>

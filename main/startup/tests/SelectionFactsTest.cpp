@@ -2,16 +2,16 @@
 // the facts the selection library registers (the two libraries do not see each other).
 
 #include "ProgramWindowTest.h"
+#include "main/commandcontrol/tests/ControlTestSupport.h"
 #include "main/editing/tests/UndoTestPages.h"
-#include "main/mainwindow/control/tests/ControlTestSupport.h"
 #include "main/model/tests/ModelTestSettings.h"
 
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
 #include "model/GdrText.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

@@ -2,6 +2,7 @@
 // default end symbol must be there, or the command places nothing.
 
 #include "datadialogs/PlacePotentialDialog.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/SymbolCommands.h"
 #include "editing/MainUndoList.h"
@@ -11,14 +12,13 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -18,8 +18,8 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlEdit.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QTableWidget>
 

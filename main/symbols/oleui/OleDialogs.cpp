@@ -1,7 +1,7 @@
 #include "symbols/oleui/OleDialogs.h"
 
+#include "uicore/Dialogs.h"
 #include "uikit/MarkedControls.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,9 +3,9 @@
 // A document and pages for the component tests and benchmarks: a page that tells the registry's
 // observer what happens to its symbols, as the project's page does.
 
+#include "designations/ReferenceIDs.h"
 #include "model/ListReceivers.h"
 #include "model/ObjectLists.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/Symbol.h"
 

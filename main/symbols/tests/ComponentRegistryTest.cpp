@@ -1,8 +1,8 @@
 #include "ComponentTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
+#include "designations/RefIDStrings.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/RefIDStrings.h"
 
 #include <gtest/gtest.h>
 

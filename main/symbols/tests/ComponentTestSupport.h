@@ -4,7 +4,7 @@
 
 #include "ComponentPages.h"
 #include "SymbolTestHelpers.h"
-#include "project/ReferenceIDs.h"
+#include "designations/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/NameText.h"
 #include "symbols/RegisterSymbols.h"

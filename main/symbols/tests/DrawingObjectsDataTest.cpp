@@ -1,8 +1,8 @@
 #include "SymbolTestHelpers.h"
 
+#include "designations/RefIDStrings.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/RefIDStrings.h"
 #include "symbols/DrawingObjects.h"
 
 #include <gtest/gtest.h>

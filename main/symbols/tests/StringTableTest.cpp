@@ -1,6 +1,6 @@
 #include "symbols/StringTable.h"
 
-#include "project/ProjectCallbacks.h"
+#include "designations/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>

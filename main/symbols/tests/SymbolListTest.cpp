@@ -1,8 +1,8 @@
 #include "SymbolTestHelpers.h"
 
+#include "designations/ReferenceIDs.h"
 #include "model/Joins.h"
 #include "model/ListReceivers.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/NameText.h"
 #include "symbols/Reference.h"
 #include "symbols/SymbolList.h"

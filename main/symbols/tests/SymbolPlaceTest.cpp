@@ -1,9 +1,9 @@
 #include "SymbolTestHelpers.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/Language.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
-#include "project/ProjectCallbacks.h"
 #include "symbols/DrawingObjects.h"
 #include "symbols/SymbolList.h"
 

@@ -1,7 +1,7 @@
 #include "SymbolTestHelpers.h"
 
+#include "designations/ReferenceIDs.h"
 #include "model/Lines.h"
-#include "project/ReferenceIDs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "uikit/ColorPicker.h"
 #include "foundation/ColorLists.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/graphics/Canvas.h"
 
 #include <QApplication>

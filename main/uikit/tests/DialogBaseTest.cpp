@@ -1,5 +1,5 @@
 #include "uikit/DialogBase.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

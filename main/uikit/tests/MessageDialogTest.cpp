@@ -2,7 +2,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/MessageLayout.h"
+#include "uicore/MessageLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/History.h"
 #include "uikit/EditMenus.h"
 #include "uikit/MessageDialog.h"
 #include "uikit/SmallDialogs.h"
-#include "uikit/core/History.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QMainWindow>
 

@@ -9,7 +9,7 @@
 #include "foundation/ProgramState.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -7,9 +7,9 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SymbolTypeNames.h"
 #include "platform/rtl/SysUtils.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DockTrees.h"
 #include "uikit/Gui.h"
-#include "uikit/core/Dialogs.h"
 #include "uikit/tree/SubDrawBrowser.h"
 
 #include <QAction>

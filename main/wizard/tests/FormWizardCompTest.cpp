@@ -1,9 +1,10 @@
 // The component wizard's window driven page by page on the real component database.
 
 #include "wizard/FormWizardComp.h"
+#include "cadfile/RegisterCadFile.h"
 #include "dialogs/SymbolWizard.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -12,8 +13,7 @@
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/WizardSymbolMenu.h"
 #include "wizard/tests/WizardDbFixture.h"
 #include "wizard/tests/WizardFormFixture.h"

@@ -3,16 +3,16 @@
 // A document window over a project whose pages hold terminals of one row, with the real
 // history of the window and the dialog answerer of a script.
 
+#include "document/DocPages.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/RegisterEditing.h"
 #include "editing/WindowUndo.h"
+#include "main/document/tests/DocumentTestHelpers.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPages.h"
 #include "selection/RegisterSelection.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/IOStatus.h"

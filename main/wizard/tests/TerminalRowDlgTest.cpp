@@ -1,7 +1,7 @@
 #include "TermRowFixture.h"
 
+#include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocCommandServices.h"
-#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Exceptions.h"
 #include "selection/SelectStatus.h"
 #include "uikit/TabSet.h"

@@ -1,9 +1,9 @@
 #include "TermRowFixture.h"
 
+#include "document/DocDatabase.h"
 #include "foundation/LogMessages.h"
 #include "library/DatabaseData.h"
 #include "library/RegisterLibrary.h"
-#include "project/document/DocDatabase.h"
 
 using termtest::TermRowTest;
 using termtest::TTerm;

@@ -1,11 +1,11 @@
 // The wizard writing components into a real component database, read back by python3's sqlite3.
 
 #include "wizard/WizardDatabase.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "library/KvnDBDlg.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/tests/WizardDbFixture.h"
 
 #include <QDir>

@@ -2,14 +2,14 @@
 
 // The component wizard's window on the real component database, its message boxes answered.
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/Drawing.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/tests/WizardDbFixture.h"
 

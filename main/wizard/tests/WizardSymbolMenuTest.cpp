@@ -2,7 +2,7 @@
 
 #include "wizard/WizardSymbolMenu.h"
 #include "foundation/Language.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/tests/WizardDbFixture.h"
 

@@ -2,7 +2,7 @@
 // folder (the repository's by default) through the program's own writer, on fresh settings of
 // its own, so the files never depend on the settings of whoever runs it.
 
-#include "files/cadfile/IoCadFile.h"
+#include "cadfile/IoCadFile.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"

@@ -11,7 +11,7 @@
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/StringGridPrinter.h"
 #include "database/library/gui/tests/EnglishTexts.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

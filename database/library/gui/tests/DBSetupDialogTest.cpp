@@ -8,7 +8,7 @@
 #include "database/library/gui/DBControls.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 #include "platform/rtl/IniFiles.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

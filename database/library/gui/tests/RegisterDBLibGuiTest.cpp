@@ -4,7 +4,7 @@
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

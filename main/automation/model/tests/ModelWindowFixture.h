@@ -3,14 +3,14 @@
 // window; every question a dialog would ask is answered 1 and kept.
 
 #include "automation/tests/MainWindowTestSupport.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/CmdCtrl.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,7 +2,7 @@
 
 #include "automation/model/OleLayer.h"
 #include "automation/model/tests/ModelTransport.h"
-#include "project/document/Drawing.h"
+#include "document/Drawing.h"
 
 using namespace kvn;
 using namespace modeltest;

@@ -4,9 +4,9 @@
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
 #include "connectivity/tests/NetFixture.h"
+#include "document/ListMaster.h"
 #include "foundation/HandleTable.h"
 #include "lists/ListDefinition.h"
-#include "project/document/ListMaster.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 

@@ -3,6 +3,8 @@
 #include "automation/model/OlePage.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
+#include "document/DocPages.h"
+#include "document/PageReference.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/HandleTable.h"
@@ -13,8 +15,6 @@
 #include "model/tests/ModelTestSupport.h"
 #include "printing/tests/CupsTestSupport.h"
 #include "printing/tests/PdfTestSupport.h"
-#include "project/document/DocPages.h"
-#include "project/document/PageReference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 

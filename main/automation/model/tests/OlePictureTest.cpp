@@ -2,7 +2,7 @@
 
 #include "automation/model/OlePicture.h"
 #include "automation/model/tests/ModelTransport.h"
-#include "project/document/DocPage.h"
+#include "document/DocPage.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/ExtObj.h"
 #include "tests/testmain/TestSupport.h"

@@ -7,14 +7,14 @@
 #include "automation/model/OlePage.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/tests/MainWindowTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
@@ -24,7 +24,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFile>
 #include <QMdiArea>

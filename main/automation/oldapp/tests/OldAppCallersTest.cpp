@@ -7,7 +7,7 @@
 
 #include "automation/CallerInteraction.h"
 #include "automation/PluginModule.h"
-#include "files/cadfile/CadFileServices.h"
+#include "cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
@@ -15,7 +15,7 @@
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/MessageLayout.h"
+#include "uicore/MessageLayout.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "automation/PluginModule.h"
 #include "automation/Receivers.h"
 #include "automation/oldapp/OldApp.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/control/CmdCtrl.h"
 
 #include <QAction>
 #include <QMenu>

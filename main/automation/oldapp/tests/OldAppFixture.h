@@ -5,15 +5,15 @@
 #include "automation/AutomationServices.h"
 #include "automation/oldapp/OldAppState.h"
 #include "automation/tests/MainWindowTestSupport.h"
+#include "commandcontrol/tests/ControlTestSupport.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/control/tests/ControlTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "OldAppFixture.h"
 
 #include "automation/oldapp/OldApp.h"
+#include "designations/ReferenceIDs.h"
 #include "model/ApplicationData.h"
-#include "project/ReferenceIDs.h"
 #include "symbols/LibType.h"
 
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 
 #include "OldAppFixture.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/PageReference.h"
 #include "model/ApplicationData.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/PageReference.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"

@@ -2,6 +2,8 @@
 
 #include "OldAppFixture.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/PageReference.h"
 #include "model/ApplicationData.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
@@ -9,8 +11,6 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/tests/LineTestSupport.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"

@@ -10,7 +10,7 @@
 #include "foundation/GlobalSettings.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QStringList>
 

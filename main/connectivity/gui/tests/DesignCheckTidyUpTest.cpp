@@ -2,13 +2,13 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 #include "connectivity/gui/tests/DesignCheckGuiFixture.h"
 
+#include "document/DocPage.h"
 #include "editing/MainUndoList.h"
 #include "editing/RegisterEditing.h"
 #include "editing/WindowUndo.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
-#include "project/document/DocPage.h"
 #include "symbols/Connections.h"
 
 using conntest::TDesignCheckGuiTest;

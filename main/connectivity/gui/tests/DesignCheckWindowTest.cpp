@@ -4,9 +4,9 @@
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetText.h"
+#include "document/DocPage.h"
 #include "foundation/Language.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
 

@@ -4,6 +4,7 @@
 
 #include "connectivity/gui/MechanicalPlacement.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/gui/RegisterConnectivityGui.h"
 #include "connectivity/gui/tests/DesignCheckGuiFixture.h"
 #include "connectivity/netfiles/NetFiles.h"
@@ -11,7 +12,6 @@
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
@@ -22,7 +22,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

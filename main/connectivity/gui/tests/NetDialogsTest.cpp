@@ -10,7 +10,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "connectivity/gui/OnlineDesignCheck.h"
 #include "connectivity/gui/tests/DesignCheckGuiFixture.h"
 
+#include "document/DocPage.h"
 #include "foundation/Language.h"
 #include "model/DrawControl.h"
 #include "model/DrawServices.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/DocPage.h"
 #include "symbols/Symbol.h"
 
 using conntest::TDesignCheckGuiTest;

@@ -16,7 +16,7 @@
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "symbols/IOStatus.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

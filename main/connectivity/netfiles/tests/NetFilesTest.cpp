@@ -2,9 +2,9 @@
 #include "connectivity/netfiles/NetDefinition.h"
 #include "connectivity/netfiles/tests/NetFilesTestSupport.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/NetFileIO.h"
 #include "connectivity/NetgenList.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "docwindow/commands/CoordinateCommand.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "project/document/DocPage.h"
 
 #include <QScopeGuard>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
@@ -8,7 +9,6 @@
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ObjectGroups.h"
 #include "symbols/Symbol.h"

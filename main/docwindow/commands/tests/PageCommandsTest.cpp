@@ -1,5 +1,9 @@
 #include "docwindow/commands/PageCommands.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -14,13 +18,9 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
-#include "project/document/PageReference.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

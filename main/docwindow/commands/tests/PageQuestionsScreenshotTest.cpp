@@ -1,21 +1,21 @@
 #include "docwindow/commands/PageCommands.h"
 
+#include "cadfile/ProjectFileIo.h"
+#include "cadfile/RegisterCadFile.h"
+#include "cadfile/SelectAreaFiles.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/OpenProDialog.h"
-#include "files/cadfile/ProjectFileIo.h"
-#include "files/cadfile/RegisterCadFile.h"
-#include "files/cadfile/SelectAreaFiles.h"
 #include "foundation/ProgramState.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MessageDialog.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,7 @@
 #include "docwindow/commands/ReferenceCommands.h"
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/RegisterDocWindow.h"
@@ -6,15 +9,12 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/ContactRef.h"
 #include "symbols/LibType.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
 #include "docwindow/commands/ReplaceSymbols.h"
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/GotoCommands.h"
@@ -8,16 +11,13 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/SymbolTexts.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
 #include "docwindow/commands/SymbolCommands.h"
+#include "document/DocDatabase.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
@@ -11,9 +14,6 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocDatabase.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
@@ -22,7 +22,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QFile>
 

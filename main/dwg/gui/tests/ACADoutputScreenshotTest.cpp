@@ -4,16 +4,16 @@
 
 #include "dwg/gui/ACADoutput.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
 #include "dwg/ExportDialog.h"
 #include "dwg/gui/RegisterDwgGui.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Classes.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,6 +3,8 @@
 
 #include "dwg/gui/ACADoutput.h"
 
+#include "document/DocPage.h"
+#include "document/Drawing.h"
 #include "dwg/ExchangeHelpers.h"
 #include "dwg/ExportDialog.h"
 #include "dwg/gui/RegisterDwgGui.h"
@@ -12,13 +14,11 @@
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "foundation/Language.h"
 #include "model/tests/ModelTestSettings.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QCheckBox>
 #include <QMenu>

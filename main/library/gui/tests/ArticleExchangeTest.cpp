@@ -3,7 +3,7 @@
 
 #include "library/gui/ArticleExchange.h"
 
-#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

@@ -6,7 +6,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 
 #include "library/gui/DBUpdateCommand.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "library/tests/LibraryTestSupport.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

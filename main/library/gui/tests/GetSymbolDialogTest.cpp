@@ -4,14 +4,14 @@
 #include "library/gui/GetSymbolDialog.h"
 #include "library/gui/tests/PreviewFixture.h"
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/ui/ShellTree.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>

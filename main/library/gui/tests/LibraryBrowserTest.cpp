@@ -6,7 +6,8 @@
 #include "library/gui/tests/PreviewFixture.h"
 #include "library/tests/LibraryTestSupport.h"
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "document/Drawing.h"
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -23,9 +24,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
-#include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 
 #include "library/gui/LoadPlacement.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/tests/NetDrawing.h"
+#include "designations/ProjectCallbacks.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoList.h"
-#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "library/DatabaseData.h"
 #include "library/MecLoadLists.h"
 #include "model/tests/ModelTestSupport.h"
-#include "project/ProjectCallbacks.h"
 #include "selection/SelectStatus.h"
 #include "symbols/MecComps.h"
 #include "symbols/SelectArea.h"

@@ -21,8 +21,8 @@
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/Dialogs.h"
 #include "uikit/TabSet.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

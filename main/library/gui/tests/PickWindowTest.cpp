@@ -2,12 +2,12 @@
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 
+#include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"

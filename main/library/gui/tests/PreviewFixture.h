@@ -2,11 +2,11 @@
 
 // A project to load previews into, with the shipped symbols in the program folder.
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "document/Drawing.h"
 #include "foundation/ProgramState.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSupport.h"
-#include "project/document/Drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include "library/gui/PreviewItems.h"
 #include "library/gui/tests/PreviewFixture.h"
 
-#include "files/cadfile/RegisterCadFile.h"
+#include "cadfile/RegisterCadFile.h"
+#include "document/Drawing.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
 #include "model/CompTexts.h"
@@ -11,7 +12,6 @@
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/graphics/Canvas.h"
-#include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
 

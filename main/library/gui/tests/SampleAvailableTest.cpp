@@ -4,10 +4,10 @@
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
 
-#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "cadfile/tests/CadFileTestSupport.h"
+#include "document/Drawing.h"
 #include "library/DatabaseData.h"
 #include "library/tests/LibraryTestSupport.h"
-#include "project/document/Drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "connectivity/NetFileIO.h"
 #include "connectivity/tests/NetFixture.h"
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
 #include "lists/gui/DataFieldOptions.h"
 #include "main/lists/tests/ListPagesFixture.h"
 #include "platform/rtl/Classes.h"
-#include "project/ProjectCallbacks.h"
 #include "symbols/IOStatus.h"
 #include "tests/testmain/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/Language.h"
 #include "lists/ExcelIO.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 

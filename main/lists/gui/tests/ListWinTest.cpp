@@ -1,17 +1,17 @@
 #include "lists/gui/ListWin.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/Language.h"
 #include "foundation/gui/UiHelpers.h"
 #include "lists/ListErrors.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/printing/tests/CupsTestSupport.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
-#include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "connectivity/tests/NetDrawing.h"
 #include "foundation/Language.h"
 #include "main/model/tests/ModelTestSettings.h"
-#include "uikit/core/tests/UikitCoreTestSupport.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

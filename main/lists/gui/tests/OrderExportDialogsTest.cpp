@@ -2,9 +2,9 @@
 
 #include "lists/gui/OrderExportDialogs.h"
 
+#include "designations/ProjectCallbacks.h"
 #include "foundation/CodePage.h"
 #include "main/lists/tests/ListPagesFixture.h"
-#include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "lists/tests/PlcProjectFixture.h"
 #include "main/printing/tests/CupsTestSupport.h"
 #include "platform/rtl/SysUtils.h"
-#include "uikit/core/tests/UikitCoreTestSupport.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 
 #include <QLabel>
 #include <QListWidget>

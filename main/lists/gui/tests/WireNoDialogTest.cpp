@@ -10,7 +10,7 @@
 #include "model/ApplicationData.h"
 #include "model/WireNoData.h"
 #include "platform/rtl/Classes.h"
-#include "uikit/core/tests/UikitCoreTestSupport.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "lists/gui/XPrinter.h"
 
 #include "main/printing/tests/CupsTestSupport.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"

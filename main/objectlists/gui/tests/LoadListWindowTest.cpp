@@ -14,8 +14,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/Dialogs.h"
 #include "uikit/MrlPanel.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,6 +3,10 @@
 #include "main/objectlists/gui/tests/WindowShot.h"
 #include "objectlists/gui/ObjectListWin.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/DocPage.h"
+#include "document/Drawing.h"
+#include "document/RefIDDialogs.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
@@ -11,15 +15,11 @@
 #include "foundation/Language.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/DocPage.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefIDDialogs.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,12 +6,12 @@
 #include "objectlists/gui/ObjectLister.h"
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
+#include "designations/ReferenceIDs.h"
+#include "document/Drawing.h"
+#include "document/RefIDDialogs.h"
 #include "docwindow/DocCommandServices.h"
 #include "foundation/Language.h"
 #include "platform/rtl/Classes.h"
-#include "project/ReferenceIDs.h"
-#include "project/document/Drawing.h"
-#include "project/document/RefIDDialogs.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/Symbol.h"
@@ -23,13 +23,13 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/gui/FormPositions.h"
 #include "lists/ExcelIO.h"
-#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/SymbolTexts.h"
 #include "objectlists/ObjectListerCatalogue.h"
 #include "objectlists/ObjectListerViewConfig.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
+#include "uicore/Dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

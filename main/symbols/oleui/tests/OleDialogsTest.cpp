@@ -1,8 +1,8 @@
 #include "symbols/oleui/OleDialogs.h"
 #include "model/tests/ModelTestSettings.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 #include "uikit/MarkedControls.h"
-#include "uikit/core/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

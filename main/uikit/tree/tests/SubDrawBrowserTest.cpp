@@ -6,7 +6,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "platform/ui/FolderModel.h"
 #include "platform/ui/ShellTree.h"
-#include "uikit/core/tests/UikitCoreTestSupport.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SymbolTypeNames.h"
 #include "model/tests/ModelTestSupport.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 #include "uikit/DockTrees.h"
 #include "uikit/Gui.h"
 #include "uikit/KvnDocking.h"
-#include "uikit/core/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,277 @@
+#include "CadFileTestSupport.h"
+#include "DrawingTestSupport.h"
+#include "RoundTripTestSupport.h"
+
+#include "cadfile/CadFileServices.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "files/IoDataFields.h"
+#include "files/KvnFiles.h"
+#include "files/ProjectData.h"
+#include "model/ApplicationData.h"
+#include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/Streams.h"
+#include "symbols/Connections.h"
+#include "symbols/LibType.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <map>
+#include <set>
+
+using namespace cadtest;
+using cadtest::ProjectFileTest;
+
+namespace {
+
+class RoundTripTest : public ProjectFileTest {
+protected:
+    RoundTripTest()
+    {
+        // Symbol boxes measure their texts; every project keeps database rows.
+        modeltest::StrokeFont();
+        SetDatabaseDataFactory([](TObject*) { return std::make_unique<TTestDatabaseData>(); });
+    }
+    ~RoundTripTest() override { SetDatabaseDataFactory({}); }
+
+    // The record kinds of a plain file's lines.
+    void CountKinds(const QByteArray& AFile)
+    {
+        const QStringList lines = QString::fromUtf8(AFile).split(QStringLiteral("\r\n"));
+        for (const QString& line : lines) {
+            FIo->SetCurrentLine(line.startsWith(QChar(0xFEFF)) ? line.mid(1) : line);
+            if (const TIODataType* kind = FIo->FindLineRecord())
+                ++FKinds[kind->io_DataType()];
+        }
+    }
+
+    // The loader's fuzz seeds are these files: with MRL_FUZZ_SEEDS set they go to that folder,
+    // behind the fuzz program's first byte (bit 0: a symbol file).
+    static void KeepAsSeed(const QByteArray& AFile, const QString& AName)
+    {
+        const QString folder = qEnvironmentVariable("MRL_FUZZ_SEEDS");
+        if (folder.isEmpty())
+            return;
+        QFile seed(folder + u'/' + AName);
+        if (seed.open(QIODevice::WriteOnly))
+            seed.write(QByteArray(1, AName.startsWith(u's') ? '\1' : '\0') + AFile);
+    }
+
+    // Every record kind the save list of ARoot reaches, nested lists included or not.
+    std::set<TIo_DataType> SavedKinds(TIo_DataType ARoot, bool ANested)
+    {
+        std::set<TIo_DataType> kinds;
+        std::vector<std::pair<TIODataType*, int>> open = {{FIo->GetIoDataType(ARoot), 0}};
+        while (!open.empty()) {
+            auto [record, depth] = open.back();
+            open.pop_back();
+            if (!kinds.insert(record->io_DataType()).second || (!ANested && depth > 0))
+                continue;
+            const TSaveFormat* list = record->SaveFormat();
+            for (int i = 0; list && i < list->Count(); ++i)
+                open.push_back({list->Items(i), depth + 1});
+        }
+        return kinds;
+    }
+    // Each kind of the save lists was written, or is one the writer does not write yet (each
+    // with its reason). A symbol file's own list counts; what nests in its records is the
+    // project's, which the project test covers.
+    void ExpectEveryKindWritten(TIo_DataType ARoot)
+    {
+        static const std::map<TIo_DataType, const char*> notYet = {
+            {io_ReferenceText, "written as a signal, single or multi-reference text (counted)"},
+            {io_CircleData, "full circles are arcs unless SaveCircleAsArc is off"},
+        };
+        const bool symbolFile = ARoot == io_LibTypeData;
+        for (TIo_DataType kind : SavedKinds(ARoot, !symbolFile)) {
+            if (notYet.count(kind))
+                continue;
+            const TIoDecodeData* codes = FIo->GetIoDataType(kind)->IoDecodeData();
+            EXPECT_GT(FKinds[kind], 0) << (codes ? codes->CommandStartCode().toStdString() : "")
+                                       << " (kind " << int(kind) << ") never written";
+        }
+    }
+
+    std::map<TIo_DataType, int> FKinds;
+};
+
+// The first entry of an archive as an outside reader unpacks it.
+QByteArray UnzippedByPython(const QString& AArchive)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                 "    sys.stdout.buffer.write(z.read(z.namelist()[0]))\n"),
+                  AArchive});
+    const bool finished = python.waitForFinished(-1);
+    EXPECT_TRUE(finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    return python.readAllStandardOutput();
+}
+
+struct TClock {
+    Word Hour;
+    Word Minute;
+};
+// 14:30 gives coordinate order 2: the writer must switch back before anything with coordinates.
+const TClock Clocks[] = {{14, 30}, {0, 5}, {5, 59}, {11, 11}, {23, 45}, {9, 0}};
+
+} // namespace
+
+// Random projects through the model: saved, loaded, saved again give the same bytes, plain and
+// zipped, and the loaded project equals the generated one property by property.
+TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
+{
+    TRandom random(31);
+    QStringList plainHeader;
+    QByteArray plainFile;
+    const Int64 readAheadFrom = TkvnCustomFile::ReadAheadFrom();
+    const auto restore = qScopeGuard([&] { TkvnCustomFile::SetReadAheadFrom(readAheadFrom); });
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(testing::Message() << "project " << round);
+        // Every other project is read with its lines read and cut ahead on a thread.
+        TkvnCustomFile::SetReadAheadFrom(round % 2 == 1 ? 1 : readAheadFrom);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        auto project = RandomProject(random);
+        for (const bool zipped : {false, true}) {
+            SCOPED_TRACE(zipped ? "zipped" : "plain");
+            FSettings->SetCompressProjectFiles(zipped);
+            const QByteArray first = SaveProject(*project, QStringLiteral("a.PRO"));
+            KeepAsSeed(first, QStringLiteral("project-%1-%2").arg(round).arg(zipped));
+            EXPECT_EQ(IsZipFile(FDir.File(QStringLiteral("a.PRO"))), zipped);
+            if (!zipped) {
+                plainFile = first;
+                CountKinds(first);
+                plainHeader =
+                    SplitHeaderTokens(QString::fromUtf8(first).mid(1).section(u'\r', 0, 0));
+            } else {
+                // The archive comment is the header the preview reads without unpacking.
+                TMemoryStream stream;
+                stream.LoadFromFile(FDir.File(QStringLiteral("a.PRO")));
+                String comment;
+                ReadZipComment(&stream, 0, comment);
+                const QStringList header = SplitHeaderTokens(comment.section(u'\r', 0, 0));
+                ASSERT_GE(header.size(), 18);
+                ASSERT_GE(plainHeader.size(), 18);
+                for (int token : {2, 4, 6, 7, 15, 17})
+                    EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
+                // The entry is the plain file byte for byte (saved under the same name: the
+                // header record holds the file's path).
+                EXPECT_EQ(UnzippedByPython(FDir.File(QStringLiteral("a.PRO"))), plainFile);
+            }
+            auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
+            for (const TProjectFamily& family : ProjectFamilies()) {
+                SCOPED_TRACE(family.Name);
+                if (family.Compare)
+                    family.Compare(*project, *loaded);
+            }
+            ExpectSameObjects(*project, *loaded);
+            const QByteArray second = SaveProject(*loaded, QStringLiteral("a.PRO"));
+            ASSERT_EQ(second, first) << QString::fromUtf8(first).toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+    for (const TProjectFamily& family : ProjectFamilies())
+        for (TIo_DataType kind : family.Kinds)
+            EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
+    ExpectEveryKindWritten(io_SchematicData);
+}
+
+// Random library types saved as symbol files, loaded as symbols and saved again.
+TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
+{
+    TRandom random(5);
+    auto owner = NewDrawing();
+    owner->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0,
+                                2500, 0, 0, nullptr));
+    TDocPage* page = owner->Pages()->Page(0);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "symbol " << round);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        auto type = RandomLibType(random);
+        const QString name = QStringLiteral("S%1.SYM").arg(round);
+        String path = FDir.File(name);
+        ASSERT_TRUE(FIo->SaveADataFile(path, owner.get(), false, true, type.get(), page));
+        const QByteArray first = FDir.Read(name);
+        CountKinds(first);
+        KeepAsSeed(first, QStringLiteral("symbol-%1").arg(round));
+        {
+            // The preview's header reader sees the type as written: titles with their
+            // languages, symbol types, connection count.
+            SCOPED_TRACE("header");
+            TProjectData header;
+            header.SetLoadHeader(true);
+            header.SetCountConns(true);
+            ASSERT_TRUE(header.LoadFromFile(path));
+            EXPECT_EQ(header.Type(), ft_Symbol);
+            const TStringList* titles = type->Titles();
+            ASSERT_EQ(header.Titles().Count(), titles ? titles->Count() : 0);
+            for (int i = 0; i < header.Titles().Count(); ++i) {
+                EXPECT_EQ(header.Titles().Strings(i), titles->Strings(i));
+                EXPECT_EQ(header.TitleLanguage(i), TFigurObject::TitleLanguage(titles, i));
+            }
+            EXPECT_EQ(header.SymbolType1(), int(type->SymbolType1()));
+            // No second type is written as none.
+            EXPECT_EQ(header.SymbolType2(),
+                      type->SymbolType2() == st_None ? -1 : int(type->SymbolType2()));
+            EXPECT_EQ(header.ConnCount(), type->Connections() ? type->Connections()->Count() : 0);
+        }
+
+        auto loader = NewDrawing();
+        bool paint = false;
+        TFigurObject* loadedType = nullptr;
+        TDocPage* current = nullptr;
+        ASSERT_TRUE(FIo->LoadDataFile(path, loader.get(), false, 2500, paint, 1, false, true,
+                                      nullptr, loadedType, current));
+        ASSERT_NE(loadedType, nullptr);
+        const std::unique_ptr<TGdrLibType> owned(static_cast<TGdrLibType*>(loadedType));
+        EXPECT_EQ(loader->LibTypes()->Count(), 0);
+        const auto& loaded = *owned;
+        EXPECT_EQ(loaded.LibName(), name);
+        for (const TLibTypeFamily& family : LibTypeFamilies()) {
+            SCOPED_TRACE(family.Name);
+            if (family.Compare)
+                family.Compare(*type, loaded);
+        }
+        ASSERT_TRUE(FIo->SaveADataFile(path, owner.get(), false, true, loadedType, page));
+        ASSERT_EQ(FDir.Read(name), first) << QString::fromUtf8(first).toStdString();
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    }
+    for (const TLibTypeFamily& family : LibTypeFamilies())
+        for (TIo_DataType kind : family.Kinds)
+            EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
+    ExpectEveryKindWritten(io_LibTypeData);
+}
+
+// The load completes what a project lacks on purpose (identifiers, the mechanical field of
+// ground-plan pages); after one load the project is stable.
+TEST_F(RoundTripTest, NonNormalProjectIsStableAfterOneLoad)
+{
+    FSettings->SetMechLoadDBField(QStringLiteral("Article"));
+    SetSaveClock([] { return At(14, 30); });
+    auto project = NewDrawing();
+    project->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_GroundPlane, 1.0, 0,
+                                  2500, 0, 0, nullptr));
+    project->SetPageIndex(1);
+    const QByteArray raw = SaveProject(*project, QStringLiteral("n.PRO"));
+    auto once = LoadProject(QStringLiteral("n.PRO"), String());
+    ASSERT_NE(once->Pages()->Page(0)->ApplicationData(), nullptr);
+    EXPECT_EQ(once->Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("[MechLoad]"),
+                                                                    QStringLiteral("DBField"), {}),
+              QStringLiteral("Article"));
+    const QByteArray normal = SaveProject(*once, QStringLiteral("n.PRO"));
+    EXPECT_NE(normal, raw);
+    auto twice = LoadProject(QStringLiteral("n.PRO"), String());
+    EXPECT_EQ(SaveProject(*twice, QStringLiteral("n.PRO")), normal);
+}

@@ -1,0 +1,110 @@
+// The page's own drawing: headers, rulers, connection dots and objects, and the whole page as a
+// picture.
+
+#include "document/DocPage.h"
+#include "document/DotIterator.h"
+#include "document/Drawing.h"
+#include "document/PageReference.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "model/ApplicationData.h"
+#include "model/DrawControl.h"
+#include "model/DrawServices.h"
+#include "model/DrawSwitches.h"
+#include "platform/rtl/Exceptions.h"
+#include "symbols/Symbol.h"
+
+namespace {
+
+void CheckPage(const TDocPage* APage)
+{
+    if (!APage)
+        throw EInvalidOpException(QStringLiteral("Self(TDocPage) = nil"));
+}
+
+bool ProjectSettingIsOne(const TDrawing* ADrawing, const char* AIdent)
+{
+    const TApplicationData* A = ADrawing ? ADrawing->ApplicationData() : nullptr;
+    return A && A->ReadInteger(QStringLiteral("[SpecialSection]"), QLatin1String(AIdent), 0) == 1;
+}
+
+} // namespace
+
+void TDocPage::Draw(TDrawControl* ADCt)
+{
+    CheckPage(this);
+    if (!ADCt)
+        return;
+    PageHasDataTags = ApplicationData() && ApplicationData()->SectionExists("[PageTags]");
+    ADCt->SetDataList(FDataList.get());
+    if (TPageRefFrameHandler* H = ADCt->CurPageRefFrameHandler())
+        H->SetCurPageRefID(ReferenceID());
+    TDrawing::DrawWatermark(ADCt, this);
+    DrawHeaderAndReference(ADCt);
+    ShowPinDots = !ProjectSettingIsOne(FDrawing, "GlobalDotConnectionSetting");
+    ShowLineDots = !ProjectSettingIsOne(FDrawing, "GlobalDotLineSetting");
+    if (FDrawing)
+        DrawDots(ADCt);
+    TDrawingObjects::Draw(ADCt);
+}
+
+void TDocPage::DrawHeaderAndReference(TDrawControl* ADCt)
+{
+    CheckPage(this);
+    if (FPageHeader1)
+        FPageHeader1->Draw(ADCt);
+    if (FPageHeader2)
+        FPageHeader2->Draw(ADCt);
+    if (FPageReference)
+        FPageReference->Draw(ADCt);
+}
+
+void TDocPage::DrawDots(TDrawControl* ADCt)
+{
+    DrawDots(ADCt, false, TLongRect{});
+}
+
+void TDocPage::DrawDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARect)
+{
+    if (!ADCt)
+        return;
+    const Integer Active =
+        ADCt->Printing() && !ADCt->Printdimmed() ? -1 : Integer(ADCt->LayControl.ActiveLay);
+    TDotIterator It(this, Active, true);
+    const Integer Size = Defs() ? Integer(Defs()->DotSize()) : 0;
+    T3DLongPoint P{};
+    Integer Color = 0;
+    bool Suppressed = false, Inner = false;
+    while (It.GetNextDot(P, Color, Suppressed, Inner)) {
+        if (Suppressed || Inner)
+            continue;
+        if (AreaOnly &&
+            !(P.X >= ARect.Left && P.X <= ARect.Right && P.Y >= ARect.Bottom && P.Y <= ARect.Top))
+            continue;
+        ADCt->DrawDot(P, Size, TColor(Color));
+    }
+}
+
+void TDocPage::ImageDraw(TDrawControl* ADCt, Integer AWidth, Integer AHeight, bool ADrawText,
+                         bool ADrawMarkers, bool ADrawFrame)
+{
+    if (!ADCt)
+        return;
+    const TColor OldBack = ADCt->BackColor();
+    const TSwitchSaver<bool> Texts(ShowTexts, ADrawText);
+    const TSwitchSaver<bool> Marks(ShowMarkers, ADrawMarkers);
+    const TMinDotPixelsOverride NoMinDot(0);
+    struct TRestore {
+        TDrawControl* DC;
+        TColor Back;
+        ~TRestore() { DC->SetBackColor(Back); }
+    } Restore{ADCt, OldBack};
+    ADCt->SetBackColor(TColor(0xFFFFFF));
+    SetDrawControl(ADCt, d_XY);
+    ADCt->SetParms(TRect{0, 0, AWidth, AHeight}, TLongPoint{DisplayWidth(), DisplayHeight()}, true,
+                   false);
+    DrawSheet(ADCt);
+    if (ADrawFrame)
+        DrawFrame(ADCt, GetMarginRect(), psDot, Co_HelpColor, false);
+    Draw(ADCt);
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+// The drawing database: what a drawing holds, in memory. Tables, blocks with their entity lists,
+// layouts and the header variables, every object with a handle from one 64-bit counter. It
+// writes itself as DXF (R12 or R2000) and is read from DXF of any version (DxfIO.h).
+
+#include "dxf/DwgData.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+struct TDxfTag {
+    int Code = 0;
+    String Value;
+};
+
+// One entity of a block's list. Kinds the database does not model keep their tags (proxies).
+struct TDbEntity {
+    TEntityHeaderData Header;
+    THandleStr LineType; // empty: by layer
+    bool PaperSpace = false;
+    String KindName; // the file's name of the kind
+    std::variant<std::monostate, TLineData, TArcData, TCircleData, TEllipseData, TSolidData,
+                 TTextRecData, TMTextData, TAttribData, TAttDefData, TInsertData, TPLineData,
+                 TVertexData, TLWPlineData, TSPLineData, THatchDbData, TViewportEntData,
+                 TBlockBeginData>
+        Data;
+    std::vector<TDxfTag> ProxyTags;
+};
+
+struct TDbBlock {
+    String Name;
+    String Description;
+    int16 Flags = 0;
+    TPoint3DDouble Base;
+    THandleStr ObjHandle;       // the block record
+    THandleStr BeginHandle;     // its start entity
+    THandleStr EndHandle;       // its end entity
+    THandleStr layoutobjhandle; // null handle when it has no layout
+    // A block's list begins with its start entity (type 12); model and paper space have none.
+    std::vector<TDbEntity> Entities;
+};
+
+// An object of a read file the database does not model, kept as read (without reactor groups and
+// extended data) and written again in R2000 while its owner is written.
+struct TDbObject {
+    String KindName;
+    THandleStr Handle, Owner;
+    std::vector<TDxfTag> Tags; // from the 0 tag on
+};
+
+// Entries a read file's dictionary held beyond those the writer makes itself.
+struct TDbDictionaryEntries {
+    THandleStr Dictionary;
+    std::vector<std::pair<String, THandleStr>> Entries;
+};
+
+struct TDbLayout {
+    THandleStr ObjHandle;
+    TLayoutData Layout;
+    TPlotSettingsData Plot;
+    // Made by the reader for a file without it: the writer needs one, look-ups see none.
+    bool Supplied = false;
+};
+
+struct THeaderVars {
+    THandleStr LinetypeHandle; // current line type
+    int DWGCodepage = 0;       // index into the code-page list, 0 the system's
+    bool SnapOn = false;
+    int16 pdmode = 0;
+    double ViewSize = 297;
+    double pdsize = 0;
+    TPoint3DDouble extmax{420, 297, 0}, extmin, InsertionBasePoint, PaperspaceExtMax{420, 297, 0},
+        PaperspaceExtMin, target, viewcenter{210, 148.5, 0};
+    TPointDouble SnapSpaceXY{1, 1};
+    String Menu = QStringLiteral(".");
+};
+
+// The code-page names the database knows, by index (0 stands for the system's code page).
+const QStringList& DwgCodePageList();
+int DwgCodePageCount(); // the highest valid index
+// The Windows code page of a name of the list (without regard to case); 0 when it has none.
+int WindowsCodePageOfDwgName(const String& Name);
+// The list's name of a Windows code page, "ANSI_<n>" style as files carry it; empty when none.
+String DwgNameOfWindowsCodePage(int CodePage);
+
+class TDxfDatabase {
+public:
+    // A new drawing of the version with the standard records: layer "0", the line types
+    // ByBlock, ByLayer and Continuous, text style Standard, application ACAD, dimension style
+    // Standard, the active viewport, model and paper space with their layouts.
+    explicit TDxfDatabase(int AcadVersion);
+    // An empty database for the reader.
+    struct EmptyTag {};
+    explicit TDxfDatabase(EmptyTag);
+
+    int AcadVersion = AcadVerR2000;
+    THeaderVars Header;
+    int LastError = od_Ok;
+
+    std::vector<TLineTypeData> LineTypes;
+    std::vector<TLayerData> Layers;
+    std::vector<TShapeFileData> Styles;
+    std::vector<TViewData> Views;
+    std::vector<TUCSData> UCSs;
+    std::vector<TVPortData> VPorts;
+    std::vector<TNamedRecordData> AppIds;
+    std::vector<TNamedRecordData> DimStyles;
+    std::vector<TDbBlock> Blocks;
+    std::vector<TDbLayout> Layouts;
+    // What a read file held that only goes back out as it came: its class definitions, its other
+    // objects and the other entries of the root, group and multiline-style dictionaries.
+    std::vector<TDxfTag> Classes;
+    std::vector<TDbObject> Objects;
+    std::vector<TDbDictionaryEntries> DictionaryEntries;
+    const std::vector<std::pair<String, THandleStr>>* ExtraEntries(const THandleStr& Dict) const;
+
+    // Handles of the tables and dictionaries, made with the database.
+    enum TTableId {
+        tbVPort,
+        tbLType,
+        tbLayer,
+        tbStyle,
+        tbView,
+        tbUcs,
+        tbAppId,
+        tbDimStyle,
+        tbBlockRecord,
+        tbCount
+    };
+    std::array<THandleStr, tbCount> TableHandles;
+    THandleStr RootDictionary, GroupDictionary, LayoutDictionary, MLineStyleDictionary,
+        StandardMLineStyle;
+
+    THandleStr NewHandle();
+    // Marks a handle read from a file as used; false when it is used already.
+    bool ClaimHandle(THandleValue Value);
+    THandleValue HandSeed() const { return FNextHandle; }
+    void MakeStructuralHandles();
+
+    int ModelSpaceIndex() const; // -1 when missing
+    int PaperSpaceIndex() const;
+    int FindBlockByHandle(const THandleStr& Handle) const;
+    int FindBlockByName(const String& Name) const;
+    int FindLayerByName(const String& Name) const; // without regard to case, as the tables
+    int FindLayerByHandle(const THandleStr& Handle) const;
+    int FindLineTypeByName(const String& Name) const;
+    int FindLineTypeByHandle(const THandleStr& Handle) const;
+    int FindStyleByName(const String& Name) const;
+    int FindStyleByHandle(const THandleStr& Handle) const;
+    int FindLayoutByHandle(const THandleStr& Handle) const;
+
+    // A new block record with its start entity (model and paper space without one).
+    TDbBlock& AddBlockRecord(const String& Name, const TPoint3DDouble& Base, int16 Flags = 0);
+    // Appends an entity to a block: gives it a handle, the block as owner and, when empty, the
+    // layer "0".
+    TDbEntity& AddEntity(int BlockIndex, TDbEntity Entity);
+
+    // The structural check behind the audit: one message per fault, none for a sound drawing.
+    QStringList Audit() const;
+
+private:
+    THandleValue FNextHandle = 1;
+    std::unordered_set<THandleValue> FUsed;
+};
