@@ -12,7 +12,7 @@ in lower's folder fails while the table does not list it and passes once it does
 whose TEST_DEPS alone name lower may not include lower (its tests may)."""
 
 import contextlib
-import importlib.util
+import importlib
 import io
 import os
 import shutil
@@ -60,10 +60,11 @@ FOLDERS = "layering: 1 library folder(s) in the folder of a library they may not
 
 
 def load_check():
-    spec = importlib.util.spec_from_file_location("check_layering", CHECK)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.dirname(CHECK))
+    try:
+        return importlib.import_module("check_layering")
+    finally:
+        sys.path.pop(0)
 
 
 def nested_copy(tmp, number, folder=None, to=None):

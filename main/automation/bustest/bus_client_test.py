@@ -88,7 +88,7 @@ class Program(unittest.TestCase):
             with self.subTest(path):
                 seen = self.bus.get_object(self.name, path).Introspect(
                     dbus_interface="org.freedesktop.DBus.Introspectable")
-                with open(os.path.join(GOLDEN, name + ".introspect.xml"), encoding="utf-8") as f:
+                with open(os.path.join(GOLDEN, name + ".interfaces.xml"), encoding="utf-8") as f:
                     self.assertEqual(str(seen), f.read())
 
     def test_2_members_and_by_name_calls(self):
