@@ -209,7 +209,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     FTimerDelayedClose->setInterval(5);
     connect(FTimerDelayedClose, &QTimer::timeout, this, [this] {
         FTimerDelayedClose->stop();
-        close();
+        CloseOnSignal();
     });
     BindActions();
     CreateFileCommands();
@@ -748,11 +748,16 @@ void TMainForm::FormDestroy()
 
 void TMainForm::CloseOnSignal()
 {
+    // The signal arrives inside the modal dialog's own loop: closing now would free what the
+    // dialog's caller still holds, so the dialog is ended first and the window closes once its
+    // loop has returned.
     if (QWidget* Modal = QApplication::activeModalWidget()) {
         if (auto* Dialog = qobject_cast<QDialog*>(Modal))
             Dialog->reject();
         else
             Modal->close();
+        FTimerDelayedClose->start();
+        return;
     }
     if (FOpening > 0) {
         FCloseWhenOpened = true;

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
@@ -255,6 +256,19 @@ TEST_F(MainWindowTest, ASignalWhileFilesOpenClosesTheWindowAfterThem)
     Form->show();
     Form->CloseOnSignal();
     EXPECT_FALSE(Form->isVisible());
+}
+
+// A signal while a modal dialog runs ends the dialog and closes the window only once the
+// dialog's loop has returned: closing inside it freed what the dialog's caller still used.
+TEST_F(MainWindowTest, ASignalDuringAModalDialogClosesTheWindowAfterTheDialog)
+{
+    Form->show();
+    QDialog Dialog(Form.get());
+    QTimer::singleShot(0, &Dialog, [&] { Form->CloseOnSignal(); });
+    EXPECT_EQ(Dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(Form->isVisible()) << "closed while the dialog's caller still ran";
+    while (Form->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
