@@ -96,9 +96,11 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
             return true;
         }
         // An open menu, pop-up or drop-down closes with its own Esc; the menu bar leaves its
-        // keyboard mode.
+        // keyboard mode. The filter sees the key at the window before the bar holding the
+        // focus does.
         if (AKey->key() == Qt::Key_Escape && !QApplication::activePopupWidget() &&
-            !qobject_cast<QMenuBar*>(AWatched) && EscapePressed())
+            !qobject_cast<QMenuBar*>(AWatched) &&
+            !qobject_cast<QMenuBar*>(QApplication::focusWidget()) && EscapePressed())
             return true;
     }
     ResetInactivity();

@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
 
 using namespace controltest;
 
@@ -186,4 +189,30 @@ TEST_F(WindowCommandsTest, EscEndsTheZoomAndPanning)
     EXPECT_FALSE(A("ActViewZoom")->isChecked());
     EXPECT_FALSE(A("ActViewPanning")->isChecked());
     EXPECT_FALSE(PanningSwitch());
+}
+
+TEST_F(WindowCommandsTest, AMenuClosedByEscLeavesTheMenuBarToTheSecondEsc)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    QApplication::setActiveWindow(Form.get());
+    Doc->setFocus();
+    QMenuBar* Bar = Form->menuBar();
+    QAction* Edit = nullptr;
+    for (QAction* Heading : Bar->actions())
+        if (Heading->menu() && Heading->text() == QStringLiteral("&Edit"))
+            Edit = Heading;
+    ASSERT_NE(Edit, nullptr);
+    Bar->setActiveAction(Edit);
+    QWidget* Popup = QApplication::activePopupWidget();
+    ASSERT_NE(Popup, nullptr);
+    Key(Popup, Qt::Key_Escape, Qt::NoModifier);
+    // The menu bar keeps the keys with its heading marked, as after Alt.
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(Bar->activeAction(), Edit);
+    ASSERT_EQ(QApplication::focusWidget(), Bar);
+    // The second Esc comes from the window system to the window, not to the bar.
+    QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Form->windowHandle(), &Esc);
+    EXPECT_EQ(Bar->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), Doc);
 }
