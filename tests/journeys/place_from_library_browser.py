@@ -7,28 +7,6 @@ from collections import Counter
 
 import journey
 
-HIGHLIGHT = (48, 140, 198)  # the selection's colour in the browser's icon view
-
-
-def open_browser(j):
-    """The symbol tool on (key s) and Functions > Symbol menu... by keyboard: the browser."""
-    j.glide(*j.drawing_spot(0.75, 0.55))
-    j.key("s")
-    j.menu("alt+u", 13)
-    browser = j.wait_window("^Symbol library")
-    return browser, j.geometry(browser)
-
-
-def choose_lamp(j, box):
-    """The icon view focused by a click on one of its icons, the lamp chosen by typing its
-    name: the box of its highlighted caption."""
-    x, y, w, h = box
-    view = (x + 140, y + 60, w - 280, h - 120)
-    j.click(view[0] + 40, view[1] + 40)
-    j.type("IEC_LAMP")
-    return journey.wait_for(lambda: j.find_colour(view, HIGHLIGHT), "the lamp highlighted")
-
-
 def new_names(j, before):
     """The names the page has beyond before, counted: a second lamp may take a name the first
     has (the sample names new lamps by their letter alone)."""
@@ -62,26 +40,26 @@ def steps(j):
     j.go_to_page("2")
     before = j.symbol_names()
 
-    browser, box = open_browser(j)
-    lamp = choose_lamp(j, box)
+    _, box = j.open_symbol_browser()
+    lamp = j.choose_in_browser(box, "IEC_LAMP")
     j.click(lamp[0] + lamp[2] // 2, lamp[1] - 20)
     j.click(box[0] + box[2] - 63, box[1] + 48)  # OK
     j.wait_window_gone("^Symbol library")
     place_and_check(j, "click and OK", before, 0.64)
     before = j.symbol_names()
 
-    browser, box = open_browser(j)
-    lamp = choose_lamp(j, box)
+    _, box = j.open_symbol_browser()
+    lamp = j.choose_in_browser(box, "IEC_LAMP")
     j.double_click(lamp[0] + lamp[2] // 2, lamp[1] - 20)
     j.wait_window_gone("^Symbol library")
     place_and_check(j, "double click", before, 0.69)
     before = j.symbol_names()
 
-    browser, box = open_browser(j)
-    choose_lamp(j, box)
+    _, box = j.open_symbol_browser()
+    j.choose_in_browser(box, "IEC_LAMP")
     j.key("Return")
     j.wait_window_gone("^Symbol library")
     place_and_check(j, "Return", before, 0.74)
 
 
-journey.run(steps, settings="[Libraries]\nSymbolPath=%PROGRAM%/Symbols/\n")
+journey.run(steps, settings=journey.LIBRARY_SETTINGS)

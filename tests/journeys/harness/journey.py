@@ -29,6 +29,9 @@ PREFIX = "org.mrlcad.Automation."
 HANG_LIMIT_S = 240  # bounds a hang only; CTest's time-out ends the journey before this matters
 GAP_S = 0.06  # between a person's press and release, and between the keys they type
 SCREEN = "1600x1000x24"
+BROWSER_HIGHLIGHT = (48, 140, 198)  # the selection's colour in the library browser's icon view
+# The settings line that opens the library browser in the shipped symbol library.
+LIBRARY_SETTINGS = "[Libraries]\nSymbolPath=%PROGRAM%/Symbols/\n"
 
 
 class JourneyFailure(AssertionError):
@@ -228,7 +231,9 @@ class Journey:
     # ---- X: input as a person gives it
 
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        # A synced move to where the pointer already is waits for motion that never comes.
+        if (int(x), int(y)) != self.pointer():
+            self.xdotool("mousemove", "--sync", int(x), int(y))
 
     def glide(self, x, y, steps=6):
         """The pointer moved to (x, y) through a few points between, as a hand moves it."""
@@ -367,21 +372,70 @@ class Journey:
             wait_for(lambda: self.page_number() != seen, "the next page")
         raise JourneyFailure("no page " + number)
 
-    def menu(self, opener, downs):
-        """A menu opened by its key (alt and its letter), its item reached by downs presses of
-        the down key (disabled items are skipped) and chosen by Return."""
+    def open_menu(self, opener):
+        """A menu opened by its key (alt and its letter): its window."""
         shown = set(self.windows(""))
         self.key(opener)
-        wait_for(lambda: set(self.windows("")) - shown, "the menu to open")
+        return wait_for(lambda: set(self.windows("")) - shown, "the menu to open")
+
+    def menu(self, opener, downs):
+        """A menu opened by its key, its item reached by downs presses of the down key from the
+        first enabled item (disabled items are skipped) and chosen by Return."""
+        self.open_menu(opener)
         self.key(*["Down"] * downs)
         self.key("Return")
+
+    # ---- the symbol tool and the library browser
+
+    def open_symbol_browser(self):
+        """The symbol tool on (key s) and Functions > Symbol menu... by keyboard: the browser
+        window and its box on the screen. The item has no letter of its own; it is the 13th the
+        keys reach."""
+        self.glide(*self.drawing_spot(0.75, 0.55))
+        self.key("s")
+        self.menu("alt+u", 13)
+        browser = self.wait_window("^Symbol library")
+        return browser, self.geometry(browser)
+
+    def choose_in_browser(self, box, name):
+        """The icon view focused by a click on one of its icons, the symbol chosen by typing its
+        name: the box of its highlighted caption."""
+        x, y, w, h = box
+        view = (x + 140, y + 60, w - 280, h - 120)
+        self.click(view[0] + 40, view[1] + 40)
+        self.type(name)
+        return wait_for(lambda: self.find_colour(view, BROWSER_HIGHLIGHT),
+                        name + " highlighted in the browser")
+
+    def take_from_browser(self, name):
+        """The symbol of the library chosen in the browser and taken by Return: it hangs at the
+        cursor."""
+        _, box = self.open_symbol_browser()
+        self.choose_in_browser(box, name)
+        self.key("Return")
+        self.wait_window_gone("^Symbol library")
+
+    def symbols(self):
+        """The symbols of the current page, as objects of the bus."""
+        return self.items(self.obj(self.call(self.page(), "IKvnPage", "Get_Symbols")))
+
+    def symbol(self, name):
+        """The symbol of the current page named name (None without one)."""
+        for s in self.symbols():
+            if str(self.call(s, "IKvnSymbol", "Get_Name")) == name:
+                return s
+        return None
+
+    def symbol_centre(self, symbol):
+        """Where the middle of the symbol's box shows on the screen."""
+        left, top, right, bottom = (int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
+        return self.screen_point((left + right) // 2, (top + bottom) // 2)
 
     def page_number(self):
         return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))
 
     def symbol_names(self):
-        symbols = self.obj(self.call(self.page(), "IKvnPage", "Get_Symbols"))
-        return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.items(symbols)]
+        return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols()]
 
     def lines(self):
         """Every line of the current page as its list of (x, y) points."""
