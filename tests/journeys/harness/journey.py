@@ -175,8 +175,9 @@ class Journey:
         return code
 
     def finish(self, failed):
-        if failed and self.display:
-            self.screenshot("failure.png")
+        # The screen as the journey left it, for the one who reads the run.
+        if self.display:
+            self.screenshot("failure.png" if failed else "end.png")
         code = self.stop_program()
         for p in reversed(self.processes):
             if p.poll() is None:
@@ -321,7 +322,9 @@ class Journey:
         return self.bus.get_object(self.name, path)
 
     def call(self, target, iface, member, *args):
-        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
+        # A loaded machine can keep the answer longer than the bus's own 25 s.
+        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args,
+                                                                       timeout=HANG_LIMIT_S)
 
     def document(self):
         return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
