@@ -178,6 +178,28 @@ bool StartUntilFirstPage(const String& AProgram, const QString& AProject, const 
     return Painted;
 }
 
+// Each iteration one warm start to the first page: wall time, CPU and, when asked, the peak
+// resident memory.
+void TimeStartsToFirstPage(benchmark::State& State, const String& AProgram, const QString& AProject,
+                           const QString& AHome, bool APeak)
+{
+    for (auto _ : State) {
+        QElapsedTimer Clock;
+        Clock.start();
+        double CpuMs = 0, PeakMiB = 0;
+        const bool Painted =
+            StartUntilFirstPage(AProgram, AProject, AHome, &CpuMs, APeak ? &PeakMiB : nullptr);
+        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
+        State.counters["cpu_ms"] = CpuMs;
+        if (APeak)
+            State.counters["peak_MiB"] = PeakMiB;
+        if (!Painted) {
+            State.SkipWithError("the program ended before it painted the first page");
+            break;
+        }
+    }
+}
+
 void BM_StartToFirstPage(benchmark::State& State)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -199,18 +221,7 @@ void BM_StartToFirstPage(benchmark::State& State)
         }
         WarmedUp = true;
     }
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        double CpuMs = 0;
-        const bool Painted = StartUntilFirstPage(Program, Project, Home.path(), &CpuMs);
-        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
-        State.counters["cpu_ms"] = CpuMs;
-        if (!Painted) {
-            State.SkipWithError("the program ended before it painted the sample's first page");
-            break;
-        }
-    }
+    TimeStartsToFirstPage(State, Program, Project, Home.path(), false);
 }
 BENCHMARK(BM_StartToFirstPage)
     ->UseManualTime()
@@ -260,19 +271,7 @@ void BM_StartToFirstPageOfOnePage(benchmark::State& State)
             return;
         }
     }
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        double CpuMs = 0, PeakMiB = 0;
-        const bool Painted = StartUntilFirstPage(Program, Project, Home.path(), &CpuMs, &PeakMiB);
-        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
-        State.counters["cpu_ms"] = CpuMs;
-        State.counters["peak_MiB"] = PeakMiB;
-        if (!Painted) {
-            State.SkipWithError("the program ended before it painted the page");
-            break;
-        }
-    }
+    TimeStartsToFirstPage(State, Program, Project, Home.path(), true);
     State.counters["target_s"] = 0.2;
     State.counters["target_MiB"] = 64;
 }
