@@ -31,6 +31,15 @@ constexpr T3DLongPoint At(int X, int Y)
     return {X, Y, 0};
 }
 
+// A net file of the rows given, in the test's folder.
+String WriteNetFile(const QTemporaryDir& ADir, const char* ARows)
+{
+    const String file = ADir.filePath(QStringLiteral("nets.tab"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(ARows) >= 0) << file.toStdString();
+    return file;
+}
+
 // A net file of our own: "#" and a net option per line, then "net<TAB>symbol<TAB>pin" rows.
 class TTabNetFile : public INetFileIO {
 public:
@@ -174,12 +183,7 @@ TEST(NetListTest, APinTheDrawingLacksIsReportedAndTheOthersAreLabelled)
     TRegisteredNetFile io;
     TNotices notices;
     QTemporaryDir dir;
-    const String file = dir.filePath(QStringLiteral("nets.tab"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("N1\tK1\t1\nN1\tK1\t9\nN1\tK2\t1\n");
-    }
+    const String file = WriteNetFile(dir, "N1\tK1\t1\nN1\tK1\t9\nN1\tK2\t1\n");
     TTwoNets d;
     TStringList errors;
     int count = 0;
@@ -205,12 +209,7 @@ TEST(NetListTest, NetsWithoutANameStayApart)
     TRegisteredNetFile io;
     TNotices notices;
     QTemporaryDir dir;
-    const String file = dir.filePath(QStringLiteral("nets.tab"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("\tK1\t1\n\tK2\t1\n\n\tK4\t1\n\tK3\t1\n");
-    }
+    const String file = WriteNetFile(dir, "\tK1\t1\n\tK2\t1\n\n\tK4\t1\n\tK3\t1\n");
     TTwoNets d;
     TStringList errors;
     int count = -1;
