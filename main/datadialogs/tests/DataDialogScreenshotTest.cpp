@@ -24,7 +24,6 @@
 #include "symbols/SymbolList.h"
 #include "uikit/DialogBase.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
@@ -41,12 +40,7 @@ class DataDialogScreenshotTest : public cadtest::ProjectFileTest {
 protected:
     DataDialogScreenshotTest()
     {
-        modeltest::StrokeFont();
-        QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
-                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
-        EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
-        FDir.Write(QStringLiteral("MotorStarter.PRO"), Shipped.readAll());
-        Drawing = LoadProject(QStringLiteral("MotorStarter.PRO"), String());
+        Drawing = LoadShippedSample();
         Page = Drawing->Pages()->Page(1);
         SymbolLink = std::make_unique<TSymbolLink>(Drawing.get());
     }

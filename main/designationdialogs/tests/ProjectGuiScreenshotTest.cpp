@@ -13,7 +13,6 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "main/uicore/tests/UikitCoreTestSupport.h"
 
-#include <QFile>
 #include <QPixmap>
 #include <QTabWidget>
 
@@ -25,12 +24,7 @@ class ProjectGuiScreenshotTest : public cadtest::ProjectFileTest {
 protected:
     ProjectGuiScreenshotTest()
     {
-        modeltest::StrokeFont();
-        QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
-                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
-        EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
-        FDir.Write(QStringLiteral("MotorStarter.PRO"), Shipped.readAll());
-        Drawing = LoadProject(QStringLiteral("MotorStarter.PRO"), String());
+        Drawing = LoadShippedSample();
     }
     // Shows the next form, lets AShow prepare it, and saves it.
     void Shoot(const char* AName, std::function<void(QWidget*)> AShow)
