@@ -128,6 +128,8 @@ private:
     {
         return R.Drawing && R.Drawing->ContactRef() && R.Drawing->ContactRef()->ContactRefOn();
     }
+    // With the page shown, a symbol entered again gets its own reference text rewritten too,
+    // not only its group's master: a contact renamed back shows its coil again.
     void UpdateRef(TObject* AObject, bool AInclude)
     {
         if (!R.Drawing || !AObject)
@@ -137,7 +139,7 @@ private:
                 R.PendingRefs->push_back(S);
                 return;
             }
-        R.Drawing->UpdateReference(R.DCt, AInclude, AObject, 0, nullptr);
+        R.Drawing->UpdateReference(R.DCt, AInclude, AObject, 0, R.CurPage);
     }
 
     // P leaves its group keeping it in OldJointTo; a group below two members leaves the page
@@ -1364,8 +1366,11 @@ void UpdatePendingReferences(TUndoRun& ARun)
         return;
     std::sort(Symbols.begin(), Symbols.end());
     Symbols.erase(std::unique(Symbols.begin(), Symbols.end()), Symbols.end());
-    if (Symbols.size() == 1) {
-        ARun.Drawing->UpdateReference(ARun.DCt, true, Symbols.front(), 0, nullptr);
+    // One symbol gets what a list gives each of its symbols: its own text is rewritten as well
+    // (the page shown asks for that), not only its group's master; without a page shown it goes
+    // as a list.
+    if (Symbols.size() == 1 && ARun.CurPage) {
+        ARun.Drawing->UpdateReference(ARun.DCt, true, Symbols.front(), 0, ARun.CurPage);
         return;
     }
     // A borrowed list: the symbols stay where they are.

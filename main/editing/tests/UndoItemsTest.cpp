@@ -33,6 +33,20 @@ protected:
     }
     THistoryDriver Driver() { return {History, P1, Drawing.get()}; }
     std::string Print() const { return DrawingFingerprint(*Drawing); }
+    // A symbol of that name on APage with a reference of kind ARef.
+    static TGdrSymbol* Named(TDocPage& APage, const T3DLongPoint& APos, TSymbolType AType,
+                             TRefType ARef, const String& AName = "K1")
+    {
+        TGdrSymbol* S = AddTwoPin(APage, APos, AType);
+        S->SetSymbolType(AType, st_None);
+        if (!S->Reference())
+            S->SetReference(new TReference(S));
+        S->Reference()->SetRefType(ARef);
+        auto* T = new TSymbolTexts(4);
+        T->SetNameText(new TNameText(ot_Symbol, AName, 0, 25, 0, to_LB, 0, APos));
+        S->SetSymbolTexts(T);
+        return S;
+    }
 
     std::unique_ptr<TDrawing> Drawing;
     TDocPage* P1 = nullptr;
@@ -351,19 +365,8 @@ TEST_F(UndoItemsTest, APointPutBackTakesAlongOnlyTheMembersThatLayWithIt)
 TEST_F(UndoItemsTest, WithContactFiguresOnAPinsNameChangeEntersItsSymbolsReferencesAgain)
 {
     // Coil and contact of K1: a contact's pin names show in its coil's contact figure.
-    auto Named = [this](const T3DLongPoint& APos, TSymbolType AType, TRefType ARef) {
-        TGdrSymbol* S = AddTwoPin(*P1, APos, AType);
-        S->SetSymbolType(AType, st_None);
-        if (!S->Reference())
-            S->SetReference(new TReference(S));
-        S->Reference()->SetRefType(ARef);
-        auto* T = new TSymbolTexts(4);
-        T->SetNameText(new TNameText(ot_Symbol, "K1", 0, 25, 0, to_LB, 0, APos));
-        S->SetSymbolTexts(T);
-        return S;
-    };
-    Named({0, 0, 0}, st_Relay, rt_MasterRef);
-    TConnection* Pin = Named({20000, 0, 0}, st_Open, rt_SingleRef)->Connections()->GetItem(0);
+    Named(*P1, {0, 0, 0}, st_Relay, rt_MasterRef);
+    TConnection* Pin = Named(*P1, {20000, 0, 0}, st_Open, rt_SingleRef)->Connections()->GetItem(0);
     int Updates = 0;
     Drawing->OnUpdateContactRef = [&](const TRefGroupList&) { ++Updates; };
     for (const bool On : {false, true})
@@ -383,4 +386,29 @@ TEST_F(UndoItemsTest, WithContactFiguresOnAPinsNameChangeEntersItsSymbolsReferen
             Driver().Redo();
             EXPECT_EQ(Updates > 0, On);
         }
+}
+
+TEST_F(UndoItemsTest, AContactRenamedBackShowsItsCoilAgain)
+{
+    Named(*P2, {0, 0, 0}, st_Relay, rt_MasterRef);
+    TGdrSymbol* Contact = Named(*P1, {20000, 0, 0}, st_Open, rt_SingleRef);
+    ASSERT_TRUE(Drawing->UpdateReference(nullptr, true, Drawing.get(), 0, nullptr));
+    const String Coil = Contact->Reference()->RefText();
+    ASSERT_FALSE(Coil.isEmpty());
+    // Renamed as its data dialog renames it: references out, the name, references in.
+    Step("rename")->AddUndoItem(uf_Change, P1, Contact, Contact->Copy());
+    Drawing->UpdateReference(nullptr, false, Contact, 0, P1);
+    Contact->SymbolTexts()->SetName("K5");
+    Drawing->UpdateReference(nullptr, true, Contact, 0, P1);
+    ASSERT_EQ(Contact->Reference()->RefText(), String()) << "K5 has no coil";
+    // The history gathers the references to enter again; a step list undone alone enters each
+    // at once.
+    Driver().Undo();
+    EXPECT_EQ(Contact->Reference()->RefText(), Coil);
+    Driver().Redo();
+    EXPECT_EQ(Contact->Reference()->RefText(), String());
+    TUndoList Collector;
+    TUndoRun Run{nullptr, P1, Drawing.get(), &Collector};
+    History.Last()->DoUndo(Run);
+    EXPECT_EQ(Contact->Reference()->RefText(), Coil);
 }

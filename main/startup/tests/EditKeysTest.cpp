@@ -34,10 +34,7 @@ TEST_F(EditKeysTest, RedoIsOfferedWithItsTwoKeysAndBringsBackWhatUndoTookAway)
     ASSERT_NE(UndoButton, nullptr);
     EXPECT_FALSE(UndoButton->isEnabled()) << "nothing to undo yet";
 
-    ShowPage(2);
-    Key(Qt::Key_S);
-    ASSERT_EQ(Doc->CurCommand(), c_Symbol);
-    TGdrSymbol* Gone = Symbol(QStringLiteral("-F2"));
+    TGdrSymbol* Gone = SymbolToolOn(2, QStringLiteral("-F2"));
     ASSERT_NE(Gone, nullptr);
     const int Before = SymbolCount();
     ClickAt(Gone->Position());

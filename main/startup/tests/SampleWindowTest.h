@@ -69,6 +69,15 @@ struct SampleWindowTest : ::testing::Test {
         Doc->ChangePage(ANumber, false, true);
         QCoreApplication::processEvents();
     }
+    // Page ANumber shown and the symbol tool chosen by its key, as editing there starts; the
+    // page's symbol named AName, null when there is none.
+    TGdrSymbol* SymbolToolOn(int ANumber, const QString& AName)
+    {
+        ShowPage(ANumber);
+        Key(Qt::Key_S);
+        EXPECT_EQ(Doc->CurCommand(), c_Symbol);
+        return Symbol(AName);
+    }
     QAction* Action(const char* AName) const { return Form->Action(AName); }
     TDocPage* Page() const { return Doc->CurPage(); }
     // The symbol of that full name on the current page; null when there is none.
