@@ -6,17 +6,9 @@ cross-reference "/3.1"."""
 import journey
 
 
-def symbol_named(j, name):
-    symbols = j.obj(j.call(j.page(), "IKvnPage", "Get_Symbols"))
-    for s in j.items(symbols):
-        if str(j.call(s, "IKvnSymbol", "Get_Name")) == name:
-            return s
-    return None
-
-
 def reference_of(j, name):
     """The cross-reference text shown at the symbol named name; None without that symbol."""
-    s = symbol_named(j, name)
+    s = j.symbol(name)
     if s is None:
         return None
     reference = j.call(s, "IKvnSymbol", "Get_Reference")
@@ -29,13 +21,12 @@ def steps(j):
     j.check(reference_of(j, "-K1") == "/3.1", "the sample's -K1 shows no reference /3.1")
     before = sorted(j.symbol_names())
     undo = j.undo_steps()[0]
-    left, top, right, bottom = (int(v) for v in
-                                j.call(symbol_named(j, "-K1"), "IKvnSymbol", "GetRect", 0))
+    centre = j.symbol_centre(j.symbol("-K1"))
     j.release_objects()
     j.glide(*j.drawing_spot(0.8, 0.6))
     j.key("s")
     dialogs = set(j.windows(".+"))
-    j.double_click(*j.screen_point((left + right) // 2, (top + bottom) // 2))
+    j.double_click(*centre)
     dialog = journey.wait_for(lambda: set(j.windows(".+")) - dialogs, "the data dialog")
     # The name box has the focus with its text selected: typing replaces it.
     j.key("ctrl+a")
