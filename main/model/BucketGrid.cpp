@@ -130,6 +130,67 @@ bool TBucketGrid::Candidates(const TGridBox& ARect, double AReach, std::vector<i
 }
 
 // ---------------------------------------------------------------------------------------------
+// TCellFiling
+
+void TCellFiling::Lay(const TCellLayout& L, std::size_t AItems)
+{
+    FX0 = L.X0;
+    FY0 = L.Y0;
+    FCell = L.Cell;
+    FNx = L.Nx;
+    FNy = L.Ny;
+    FCells.assign(std::size_t(FNx) * std::size_t(FNy), {});
+    FLarge.clear();
+    FStamp.assign(AItems, 0);
+    FQuery = 0;
+}
+
+int TCellFiling::CellOf(double V, double AOrigin, int N) const
+{
+    return int(std::clamp(std::floor((V - AOrigin) / FCell), 0.0, double(N - 1)));
+}
+
+TCellFiling::TFiled TCellFiling::File(int AIndex, const TGridBox& ABox, int AMaxCells)
+{
+    TFiled F;
+    const int X0 = CellOf(ABox.Xlo, FX0, FNx), X1 = CellOf(ABox.Xhi, FX0, FNx);
+    const int Y0 = CellOf(ABox.Ylo, FY0, FNy), Y1 = CellOf(ABox.Yhi, FY0, FNy);
+    if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > AMaxCells) {
+        F.Large = true;
+        FLarge.push_back(AIndex);
+        return F;
+    }
+    F.X0 = X0;
+    F.X1 = X1;
+    F.Y0 = Y0;
+    F.Y1 = Y1;
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X)
+            Cell(X, Y).push_back(AIndex);
+    return F;
+}
+
+int TCellFiling::Unfile(int AIndex, TFiled& AWhere)
+{
+    const auto Drop = [AIndex](std::vector<int>& V) {
+        const auto It = std::find(V.begin(), V.end(), AIndex);
+        if (It == V.end())
+            return false;
+        *It = V.back();
+        V.pop_back();
+        return true;
+    };
+    int Dropped = 0;
+    if (AWhere.Large)
+        Drop(FLarge);
+    for (int Y = AWhere.Y0; Y <= AWhere.Y1; ++Y)
+        for (int X = AWhere.X0; X <= AWhere.X1; ++X)
+            Dropped += Drop(Cell(X, Y)) ? 1 : 0;
+    AWhere = {};
+    return Dropped;
+}
+
+// ---------------------------------------------------------------------------------------------
 // TRefileGrid
 
 TRefileGrid::TRefileGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem)
@@ -146,71 +207,25 @@ TRefileGrid::TRefileGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem)
         All.Add(AExtents[I].Xhi, AExtents[I].Yhi);
         ++Placed;
     }
-    const TCellLayout L = LayOutCells(All, Placed);
-    FX0 = L.X0;
-    FY0 = L.Y0;
-    FCell = L.Cell;
-    FNx = L.Nx;
-    FNy = L.Ny;
-    FCells.resize(std::size_t(FNx) * std::size_t(FNy));
-    FStamp.assign(FItems.size(), 0);
+    FCells.Lay(LayOutCells(All, Placed), FItems.size());
     for (int I = 0; I < int(FItems.size()); ++I)
         File(I);
-}
-
-int TRefileGrid::CellOf(double V, double AOrigin, int N) const
-{
-    return int(std::clamp(std::floor((V - AOrigin) / FCell), 0.0, double(N - 1)));
 }
 
 void TRefileGrid::File(int AIndex)
 {
     TItem& S = FItems[std::size_t(AIndex)];
-    S.X1 = -1;
-    S.Large = false;
+    S.Where = {};
     if (S.Box.Empty())
         return;
-    const int X0 = CellOf(S.Box.Xlo, FX0, FNx), X1 = CellOf(S.Box.Xhi, FX0, FNx);
-    const int Y0 = CellOf(S.Box.Ylo, FY0, FNy), Y1 = CellOf(S.Box.Yhi, FY0, FNy);
-    if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > FMaxCells) {
-        S.Large = true;
-        FLarge.push_back(AIndex);
-        return;
-    }
-    S.X0 = X0;
-    S.X1 = X1;
-    S.Y0 = Y0;
-    S.Y1 = Y1;
-    for (int Y = Y0; Y <= Y1; ++Y)
-        for (int X = X0; X <= X1; ++X) {
-            FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)].push_back(AIndex);
-            ++FFiled;
-        }
-}
-
-void TRefileGrid::Unfile(int AIndex)
-{
-    TItem& S = FItems[std::size_t(AIndex)];
-    const auto Drop = [AIndex](std::vector<int>& V) {
-        const auto It = std::find(V.begin(), V.end(), AIndex);
-        if (It == V.end())
-            return false;
-        *It = V.back();
-        V.pop_back();
-        return true;
-    };
-    if (S.Large)
-        Drop(FLarge);
-    for (int Y = S.Y0; Y <= S.Y1; ++Y)
-        for (int X = S.X0; X <= S.X1; ++X)
-            FFiled -= Drop(FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)]) ? 1 : 0;
-    S.X1 = -1;
-    S.Large = false;
+    S.Where = FCells.File(AIndex, S.Box, FMaxCells);
+    if (!S.Where.Large)
+        FFiled += (S.Where.X1 - S.Where.X0 + 1) * (S.Where.Y1 - S.Where.Y0 + 1);
 }
 
 void TRefileGrid::Refile(int AIndex, const TGridBox& AExtent)
 {
-    Unfile(AIndex);
+    FFiled -= FCells.Unfile(AIndex, FItems[std::size_t(AIndex)].Where);
     FItems[std::size_t(AIndex)].Box = AExtent;
     File(AIndex);
     ++FChanges;
@@ -220,7 +235,7 @@ void TRefileGrid::Append(const TGridBox& AExtent)
 {
     FItems.push_back({});
     FItems.back().Box = AExtent;
-    FStamp.push_back(0);
+    FCells.Reserve(FItems.size());
     File(int(FItems.size()) - 1);
     ++FChanges;
 }
@@ -228,27 +243,11 @@ void TRefileGrid::Append(const TGridBox& AExtent)
 bool TRefileGrid::Candidates(const TGridBox& ARect, double AReach, std::vector<int>& AOut) const
 {
     AOut.clear();
-    // Clamped both ways: items moved outside the built box sit in the border cells.
-    const int X0 = CellOf(ARect.Xlo - AReach, FX0, FNx), X1 = CellOf(ARect.Xhi + AReach, FX0, FNx);
-    const int Y0 = CellOf(ARect.Ylo - AReach, FY0, FNy), Y1 = CellOf(ARect.Yhi + AReach, FY0, FNy);
-    if (double(X1 - X0 + 1) * (Y1 - Y0 + 1) > double(std::max(FFiled, 1)))
+    if (!FCells.Visit(ARect, AReach, double(std::max(FFiled, 1)), [&](int I) {
+            if (FItems[std::size_t(I)].Box.Meets(ARect, AReach))
+                AOut.push_back(I);
+        }))
         return false;
-    if (++FQuery == 0) {
-        std::fill(FStamp.begin(), FStamp.end(), 0);
-        FQuery = 1;
-    }
-    for (int Y = Y0; Y <= Y1; ++Y)
-        for (int X = X0; X <= X1; ++X)
-            for (const int I : FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)]) {
-                if (FStamp[std::size_t(I)] == FQuery)
-                    continue;
-                FStamp[std::size_t(I)] = FQuery;
-                if (FItems[std::size_t(I)].Box.Meets(ARect, AReach))
-                    AOut.push_back(I);
-            }
-    for (const int I : FLarge)
-        if (FItems[std::size_t(I)].Box.Meets(ARect, AReach))
-            AOut.push_back(I);
     std::sort(AOut.begin(), AOut.end());
     return true;
 }

@@ -4,6 +4,8 @@
 // give the same items as walking the list: each item is filed under the cells its extent covers
 // (an item covering many cells is kept aside and tested at every search).
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 // An axis-parallel XY extent, empty until a point is added.
@@ -46,6 +48,74 @@ private:
     mutable unsigned FQuery = 0;
 };
 
+// The cells of a grid whose items are filed one by one, each cell with a list of its own, and
+// the large items (covering more cells than allowed) kept aside. Cell look-ups are clamped both
+// ways: items filed outside the laid-out box land in the border cells. The owner keeps each
+// item's extent and where it was filed.
+class TCellFiling {
+public:
+    // The cells an item is filed in (none while X1 < X0), or Large.
+    struct TFiled {
+        int X0 = 0, X1 = -1, Y0 = 0, Y1 = -1;
+        bool Large = false;
+        bool Any() const { return Large || X1 >= X0; }
+    };
+
+    void Lay(const TCellLayout& L, std::size_t AItems);
+    // Room to mark AItems items in a search.
+    void Reserve(std::size_t AItems) { FStamp.resize(AItems, 0); }
+    // Files AIndex under the cells ABox (not empty) covers, among the large items past AMaxCells.
+    TFiled File(int AIndex, const TGridBox& ABox, int AMaxCells);
+    // Takes AIndex out of where AWhere says; returns the cell entries dropped.
+    int Unfile(int AIndex, TFiled& AWhere);
+    // Calls AOffer once for each item filed in the cells ARect grown by AReach covers, and for
+    // each large item. False, offering nothing, when those cells outnumber ALimit.
+    template <class F>
+    bool Visit(const TGridBox& ARect, double AReach, double ALimit, F&& AOffer) const;
+
+private:
+    int CellOf(double V, double AOrigin, int N) const;
+    std::vector<int>& Cell(int X, int Y)
+    {
+        return FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)];
+    }
+
+    double FX0 = 0, FY0 = 0, FCell = 1;
+    int FNx = 1, FNy = 1;
+    std::vector<std::vector<int>> FCells;
+    std::vector<int> FLarge;
+    // Marks the items seen by the current search, so one filed in several cells comes once.
+    mutable std::vector<unsigned> FStamp;
+    mutable unsigned FQuery = 0;
+};
+
+template <class F>
+bool TCellFiling::Visit(const TGridBox& ARect, double AReach, double ALimit, F&& AOffer) const
+{
+    const int X0 = CellOf(ARect.Xlo - AReach, FX0, FNx), X1 = CellOf(ARect.Xhi + AReach, FX0, FNx);
+    const int Y0 = CellOf(ARect.Ylo - AReach, FY0, FNy), Y1 = CellOf(ARect.Yhi + AReach, FY0, FNy);
+    if (double(X1 - X0 + 1) * double(Y1 - Y0 + 1) > ALimit)
+        return false;
+    if (++FQuery == 0) {
+        std::fill(FStamp.begin(), FStamp.end(), 0);
+        FQuery = 1;
+    }
+    const auto Offer = [&](int I) {
+        unsigned& Stamp = FStamp[std::size_t(I)];
+        if (Stamp == FQuery)
+            return;
+        Stamp = FQuery;
+        AOffer(I);
+    };
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X)
+            for (const int I : FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)])
+                Offer(I);
+    for (const int I : FLarge)
+        Offer(I);
+    return true;
+}
+
 // A bucket grid whose items can be filed anew one by one (an item moved), each in a list of its
 // own per cell. Items moved outside the built box land in the border cells; Changes() tells
 // when a fresh build, which balances the cells again, would pay.
@@ -64,21 +134,13 @@ public:
 private:
     struct TItem {
         TGridBox Box;
-        int X0 = 0, X1 = -1, Y0 = 0, Y1 = -1; // the cells it is filed in
-        bool Large = false;
+        TCellFiling::TFiled Where;
     };
-    int CellOf(double V, double AOrigin, int N) const;
     void File(int AIndex);
-    void Unfile(int AIndex);
 
     std::vector<TItem> FItems;
     int FMaxCells;
     int FChanges = 0;
     int FFiled = 0; // cell entries
-    double FX0 = 0, FY0 = 0, FCell = 1;
-    int FNx = 1, FNy = 1;
-    std::vector<std::vector<int>> FCells;
-    std::vector<int> FLarge;
-    mutable std::vector<unsigned> FStamp;
-    mutable unsigned FQuery = 0;
+    TCellFiling FCells;
 };

@@ -79,14 +79,7 @@ TLineIndex::TLineIndex(const TLines& ALines)
     FCount = N;
     RebuildTree();
     // About one line per cell; lines added later outside the box land in the border cells.
-    const TCellLayout L = LayOutCells(All, Placed);
-    FX0 = L.X0;
-    FY0 = L.Y0;
-    FCell = L.Cell;
-    FNx = L.Nx;
-    FNy = L.Ny;
-    FCells.resize(std::size_t(FNx) * std::size_t(FNy));
-    FStamp.assign(FSlots.capacity(), 0);
+    FCells.Lay(LayOutCells(All, Placed), FSlots.capacity());
     for (int I = 0; I < N; ++I)
         File(I);
 }
@@ -133,7 +126,7 @@ int TLineIndex::NewSlot(const TObject* AItem, const TGdrLine* ALine)
     const int Slot = int(FSlots.size()) - 1;
     if (Grows) {
         RebuildTree();
-        FStamp.resize(FSlots.capacity(), 0);
+        FCells.Reserve(FSlots.capacity());
     } else {
         Count(Slot, 1);
     }
@@ -142,58 +135,23 @@ int TLineIndex::NewSlot(const TObject* AItem, const TGdrLine* ALine)
 
 // ---- the grid
 
-int TLineIndex::CellOf(double V, double AOrigin, int N) const
-{
-    // Clamped both ways: lines added outside the built box are filed in the border cells.
-    return int(std::clamp(std::floor((V - AOrigin) / FCell), 0.0, double(N - 1)));
-}
-
 void TLineIndex::File(int ASlot)
 {
     TSlot& S = FSlots[std::size_t(ASlot)];
-    S.X1 = -1;
-    S.Large = false;
+    S.Where = {};
     if (!S.Line || S.Box.Empty())
         return;
-    const int X0 = CellOf(S.Box.Xlo, FX0, FNx), X1 = CellOf(S.Box.Xhi, FX0, FNx);
-    const int Y0 = CellOf(S.Box.Ylo, FY0, FNy), Y1 = CellOf(S.Box.Yhi, FY0, FNy);
     ++FFiled;
     FMaxBand = std::max(FMaxBand, S.Line->BandHalfWidth(1));
-    if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > MaxCellsPerLine) {
-        S.Large = true;
-        FLarge.push_back(ASlot);
-        return;
-    }
-    S.X0 = X0;
-    S.X1 = X1;
-    S.Y0 = Y0;
-    S.Y1 = Y1;
-    for (int Y = Y0; Y <= Y1; ++Y)
-        for (int X = X0; X <= X1; ++X)
-            FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)].push_back(ASlot);
+    S.Where = FCells.File(ASlot, S.Box, MaxCellsPerLine);
 }
 
 void TLineIndex::Unfile(int ASlot)
 {
     TSlot& S = FSlots[std::size_t(ASlot)];
-    const auto Drop = [ASlot](std::vector<int>& V) {
-        const auto It = std::find(V.begin(), V.end(), ASlot);
-        if (It != V.end()) {
-            *It = V.back();
-            V.pop_back();
-        }
-    };
-    if (S.Large) {
-        Drop(FLarge);
+    if (S.Where.Any())
         --FFiled;
-    } else if (S.X1 >= S.X0) {
-        for (int Y = S.Y0; Y <= S.Y1; ++Y)
-            for (int X = S.X0; X <= S.X1; ++X)
-                Drop(FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)]);
-        --FFiled;
-    }
-    S.X1 = -1;
-    S.Large = false;
+    FCells.Unfile(ASlot, S.Where);
 }
 
 void TLineIndex::Refile(int ASlot)
@@ -289,29 +247,12 @@ bool TLineIndex::Candidates(const TLines& ALines, const TGridBox& ARect, double 
     AOut.clear();
     AStale = false;
     const double Reach = AReach + FMaxBand / (APageScale > 0 ? APageScale : 1);
-    const int X0 = CellOf(ARect.Xlo - Reach, FX0, FNx), X1 = CellOf(ARect.Xhi + Reach, FX0, FNx);
-    const int Y0 = CellOf(ARect.Ylo - Reach, FY0, FNy), Y1 = CellOf(ARect.Yhi + Reach, FY0, FNy);
-    if (double(X1 - X0 + 1) * double(Y1 - Y0 + 1) > double(FFiled))
-        return false;
-    if (++FQuery == 0) {
-        std::fill(FStamp.begin(), FStamp.end(), 0);
-        FQuery = 1;
-    }
     std::vector<int> Slots;
-    const auto Offer = [&](int ASlot) {
-        unsigned& Stamp = FStamp[std::size_t(ASlot)];
-        if (Stamp == FQuery)
-            return;
-        Stamp = FQuery;
-        if (FSlots[std::size_t(ASlot)].Box.Meets(ARect, Reach))
-            Slots.push_back(ASlot);
-    };
-    for (int Y = Y0; Y <= Y1; ++Y)
-        for (int X = X0; X <= X1; ++X)
-            for (int S : FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)])
-                Offer(S);
-    for (int S : FLarge)
-        Offer(S);
+    if (!FCells.Visit(ARect, Reach, double(FFiled), [&](int ASlot) {
+            if (FSlots[std::size_t(ASlot)].Box.Meets(ARect, Reach))
+                Slots.push_back(ASlot);
+        }))
+        return false;
     const int N = ALines.Count();
     for (int S : Slots) {
         const int R = Rank(S);

@@ -43,12 +43,10 @@ private:
         const TObject* Item = nullptr; // nil for a nil entry and a removed one
         const TGdrLine* Line = nullptr;
         TGridBox Box;
-        int X0 = 0, X1 = -1, Y0 = 0, Y1 = -1; // the cells it is filed in
-        bool Large = false;
+        TCellFiling::TFiled Where;
         bool Counted = true; // still holds a position of the list
     };
 
-    int CellOf(double V, double AOrigin, int N) const;
     void File(int ASlot);
     void Unfile(int ASlot);
     void Refile(int ASlot);
@@ -69,12 +67,5 @@ private:
     int FReplaced = -1; // the slot of an entry just replaced in place
     std::uint64_t FJournalPos = 0;
     double FMaxBand = 0; // the widest half band at page scale 1, never lowered
-
-    double FX0 = 0, FY0 = 0, FCell = 1;
-    int FNx = 0, FNy = 0;
-    std::vector<std::vector<int>> FCells;
-    std::vector<int> FLarge;
-    // Marks the slots seen by the current search, so one filed in several cells comes once.
-    mutable std::vector<unsigned> FStamp;
-    mutable unsigned FQuery = 0;
+    TCellFiling FCells;
 };
