@@ -133,13 +133,7 @@ void SelectClick(THandlerCall& C)
     TArc* Found = Page->Arcs() ? Page->Arcs()->PosFindArc(C.Point, UseZ, Byte(ActiveLayer(W)),
                                                           W.MouseSnap(), FindLay)
                                : nullptr;
-    if (!Ctrl && (S.CurArc || S.MultiSelect)) {
-        const TLongBox* Box = S.AreaSelected() && S.CurArea ? &S.CurArea->Area() : nullptr;
-        const bool Outside = !Box || C.Point.X < Box->Xlo || C.Point.X > Box->Xhi ||
-                             C.Point.Y < Box->Ylo || C.Point.Y > Box->Yhi;
-        if (Outside && !(Found && (Found == S.CurArc || S.ArcInSelection(Found))))
-            W.ClearSelectStatus(true);
-    }
+    DropSelectionOnClickAway(C, S.CurArc, Found && (Found == S.CurArc || S.ArcInSelection(Found)));
     if (Ctrl && S.CurArc)
         S.FirstArcMultiSelect();
     if (Found) {
@@ -150,16 +144,8 @@ void SelectClick(THandlerCall& C)
         return;
     }
     S.CurArc = nullptr;
-    const auto& AutoChange = SearchGraphicsServices().AutoChangeCommand;
-    if (FindLay <= 0 && !Ctrl && AutoChange && AutoChange()) {
-        T3DLongPoint At = W.LastClickPos();
-        Integer AnyLay = -2;
-        TFindObjectData Data;
-        C.Found = Page->PosFindObject(W.CurCommand(), W.InDesignSymbol(), Data, AnyLay,
-                                      W.MouseSnap(), Byte(ActiveLayer(W)), true, true, At, true);
-        C.FoundData = Data;
-        C.Point = At;
-    }
+    if (FindLay <= 0 && !Ctrl)
+        FindOtherKindAtClick(C, *Page, W.InDesignSymbol(), true);
 }
 
 void PlaceClick(THandlerCall& C)
@@ -362,12 +348,8 @@ void Copy(THandlerCall& C)
     TArc* A = S.ArcHighLighted() ? S.CurArc : nullptr;
     if (!A)
         return;
-    const T3DLongPoint Centre = A->Position();
     TDocPage* SelectPage = S.SelectPage;
-    W.MoveCursorTo(Centre);
-    W.SetLastPointed(Centre);
-    W.SetRefOrigo(Centre);
-    W.SetDragEnabled(false);
+    StartCopyAt(W, A->Position());
     std::unique_ptr<TArc> Copy(A->Copy());
     Copy->SetObjGrpID(0);
     TArc* Raw = Copy.get();
@@ -375,10 +357,7 @@ void Copy(THandlerCall& C)
     StartArcRubberBand(W, *Raw);
     W.ClearSelectStatus(true);
     LoadSpeedBar(W, Raw);
-    W.SetDrawActive(true);
-    if (IDocWindowHost* Host = DocWindowHost())
-        Host->SetPasteObject(W, *Raw, ContactRefsOn(W.Drawing()), false, SelectPage, Byte(c_Arc));
-    W.SetEditMenu(0);
+    OfferCopy(W, *Raw, SelectPage, Byte(c_Arc));
 }
 
 void Paste(THandlerCall& C)

@@ -156,12 +156,7 @@ void PickClick(THandlerCall& C)
     Integer FindLay = FindLayOf(W);
     TConnection* Found = FindPagePin(W, C.Point, FindLay);
     const bool Ctrl = CtrlHeld(W);
-    if (!Ctrl && (S.CurConnection || S.MultiSelect)) {
-        const TLongBox* Box = S.AreaSelected() && S.CurArea ? &S.CurArea->Area() : nullptr;
-        const bool Inside = Box && PointInLongBox(*Box, C.Point);
-        if (!Inside && !(Found && S.ConnectionInSelection(Found)))
-            W.ClearSelectStatus(true);
-    }
+    DropSelectionOnClickAway(C, S.CurConnection, Found && S.ConnectionInSelection(Found));
     if (Ctrl && S.CurConnection)
         S.FirstConnectionMultiSelect();
     if (Found) {
@@ -173,17 +168,8 @@ void PickClick(THandlerCall& C)
         return;
     }
     S.CurConnection = nullptr;
-    const auto& AutoChange = SearchGraphicsServices().AutoChangeCommand;
-    if (!Ctrl && AutoChange && AutoChange()) {
-        T3DLongPoint At = W.LastClickPos();
-        Integer AnyLay = -2;
-        TFindObjectData Data;
-        C.Found = Page->PosFindObject(W.CurCommand(), true, Data, AnyLay, W.MouseSnap(),
-                                      Byte(ActiveLayer(W)), true, true, At,
-                                      W.DrawControl() && W.DrawControl()->HasRefFrames());
-        C.FoundData = Data;
-        C.Point = At;
-    }
+    if (!Ctrl)
+        FindOtherKindAtClick(C, *Page, true, W.DrawControl() && W.DrawControl()->HasRefFrames());
 }
 
 void Point(THandlerCall& C)
@@ -449,22 +435,14 @@ void Copy(THandlerCall& C)
     TConnection* Conn = S.ConnectionHighLighted() ? S.CurConnection : nullptr;
     if (!Conn)
         return;
-    const T3DLongPoint At = Conn->Position();
     TDocPage* SelectPage = S.SelectPage;
-    W.MoveCursorTo(At);
-    W.SetLastPointed(At);
-    W.SetRefOrigo(At);
-    W.SetDragEnabled(false);
+    StartCopyAt(W, Conn->Position());
     std::unique_ptr<TConnection> Copy(Conn->Copy());
     TConnection* Raw = Copy.get();
     W.SetCurrentConn(std::move(Copy));
     StartConnectionRubberBand(W, nullptr);
     W.ClearSelectStatus(true);
-    W.SetDrawActive(true);
-    if (IDocWindowHost* Host = DocWindowHost())
-        Host->SetPasteObject(W, *Raw, ContactRefsOn(W.Drawing()), false, SelectPage,
-                             Byte(c_Symbol));
-    W.SetEditMenu(0);
+    OfferCopy(W, *Raw, SelectPage, Byte(c_Symbol));
 }
 
 void Paste(THandlerCall& C)

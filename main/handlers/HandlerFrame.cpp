@@ -2,6 +2,8 @@
 
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "foundation/Language.h"
@@ -78,6 +80,52 @@ void ShowMultiSelection(TDocWindow& AWindow, TCommFunc AFunc, Cardinal AStatus, 
     S.MultiSelect = true;
     if (AFunc == cf_AreaSelectLay || AFunc == cf_AreaSelectLays)
         S.CurArea->SetAreaValid(true);
+}
+
+void StartCopyAt(TDocWindow& AWindow, const T3DLongPoint& AAt)
+{
+    AWindow.MoveCursorTo(AAt);
+    AWindow.SetLastPointed(AAt);
+    AWindow.SetRefOrigo(AAt);
+    AWindow.SetDragEnabled(false);
+}
+
+void OfferCopy(TDocWindow& AWindow, const TMainObject& ACopy, const TDocPage* ASelectPage,
+               Byte ACommand)
+{
+    AWindow.SetDrawActive(true);
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetPasteObject(AWindow, ACopy, ContactRefsOn(AWindow.Drawing()), false, ASelectPage,
+                             ACommand);
+    AWindow.SetEditMenu(0);
+}
+
+void DropSelectionOnClickAway(THandlerCall& C, bool AHasCurrent, bool AHitSelected)
+{
+    TDocWindow& W = C.Window;
+    TSelectStatus& S = *W.SelectStatus();
+    if (W.LCtrlPressed() || W.RCtrlPressed() || !(AHasCurrent || S.MultiSelect))
+        return;
+    const TLongBox* Box = S.AreaSelected() && S.CurArea ? &S.CurArea->Area() : nullptr;
+    const bool Outside = !Box || C.Point.X < Box->Xlo || C.Point.X > Box->Xhi ||
+                         C.Point.Y < Box->Ylo || C.Point.Y > Box->Yhi;
+    if (Outside && !AHitSelected)
+        W.ClearSelectStatus(true);
+}
+
+void FindOtherKindAtClick(THandlerCall& C, TDocPage& APage, bool AInDesign, bool ARefFrames)
+{
+    const auto& AutoChange = SearchGraphicsServices().AutoChangeCommand;
+    if (!AutoChange || !AutoChange())
+        return;
+    TDocWindow& W = C.Window;
+    T3DLongPoint At = W.LastClickPos();
+    Integer AnyLay = -2;
+    TFindObjectData Data;
+    C.Found = APage.PosFindObject(W.CurCommand(), AInDesign, Data, AnyLay, W.MouseSnap(),
+                                  Byte(ActiveLayer(W)), true, true, At, ARefFrames);
+    C.FoundData = Data;
+    C.Point = At;
 }
 
 bool Designing(const TDocWindow& AWindow)

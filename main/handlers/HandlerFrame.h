@@ -62,6 +62,22 @@ void TakeBack(TDocWindow& AWindow, TUndoList& AList);
 void ShowMultiSelection(TDocWindow& AWindow, TCommFunc AFunc, Cardinal AStatus, bool AnyVisible,
                         bool AnyInvisible);
 
+// A copy of the selected object at AAt starts: the cursor, the last point and the reference
+// origin there, dragging off (the copy follows the cursor until it is placed).
+void StartCopyAt(TDocWindow& AWindow, const T3DLongPoint& AAt);
+// The copy being placed, drawn active, becomes the paste data (from ASelectPage, command
+// ACommand) and the edit menu is cleared.
+void OfferCopy(TDocWindow& AWindow, const TMainObject& ACopy, const TDocPage* ASelectPage,
+               Byte ACommand);
+
+// A tool's click that found AHit (its own kind, or nil): without Ctrl, a click neither in the
+// selected area nor on the selection (AHitSelected: AHit is the current object or in the
+// selection) drops the selection, when there is one (AHasCurrent or a multi-selection).
+void DropSelectionOnClickAway(THandlerCall& C, bool AHasCurrent, bool AHitSelected);
+// A tool's click that found nothing of its kind: with the automatic command change on, the
+// object of any kind under the click, for the frame to switch to and select.
+void FindOtherKindAtClick(THandlerCall& C, TDocPage& APage, bool AInDesign, bool ARefFrames);
+
 // The symbol design flag, the active layer and the window's mouse snap, short.
 bool Designing(const TDocWindow& AWindow);
 Integer ActiveLayer(const TDocWindow& AWindow);

@@ -82,16 +82,8 @@ void DesignPoint(THandlerCall& C)
         W.Drawing()->SetSaved(false);
         return;
     }
-    if (!S && !CtrlHeld(W) && SearchGraphicsServices().AutoChangeCommand &&
-        SearchGraphicsServices().AutoChangeCommand() && Page) {
-        Integer FindLay = -2;
-        T3DLongPoint At = W.LastClickPos();
-        TFindObjectData Data;
-        C.Found = Page->PosFindObject(W.CurCommand(), true, Data, FindLay, W.MouseSnap(),
-                                      Byte(ActiveLayer(W)), true, true, At, true);
-        C.FoundData = Data;
-        C.Point = At;
-    }
+    if (!S && !CtrlHeld(W) && Page)
+        FindOtherKindAtClick(C, *Page, true, true);
 }
 
 void DesignBranch(THandlerCall& C)

@@ -296,12 +296,8 @@ void CopyText(THandlerCall& C)
     TGdrText* T = S.TextHighLighted() ? S.CurText : nullptr;
     if (!T)
         return;
-    const T3DLongPoint At = T->Position();
     TDocPage* SelectPage = S.SelectPage;
-    W.MoveCursorTo(At);
-    W.SetLastPointed(At);
-    W.SetRefOrigo(At);
-    W.SetDragEnabled(false);
+    StartCopyAt(W, T->Position());
     const auto* Name = dynamic_cast<const TNameText*>(T);
     std::unique_ptr<TGdrText> Copy(Name ? Name->CopyAsNormalText() : T->Copy());
     Copy->SetObjGrpID(0);
@@ -312,10 +308,7 @@ void CopyText(THandlerCall& C)
     StartTextRubberBand(W, *Raw, {});
     W.ClearSelectStatus(true);
     LoadSpeedBar(W, Raw, nullptr);
-    if (IDocWindowHost* Host = DocWindowHost())
-        Host->SetPasteObject(W, *Raw, ContactRefsOn(W.Drawing()), false, SelectPage, Byte(c_Text));
-    W.SetDrawActive(true);
-    W.SetEditMenu(0);
+    OfferCopy(W, *Raw, SelectPage, Byte(c_Text));
 }
 
 void PasteText(THandlerCall& C)

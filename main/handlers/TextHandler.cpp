@@ -223,13 +223,8 @@ void SelectClick(THandlerCall& C)
                                             IsSymbolText, FindLay, W.MouseSnap(),
                                             Byte(ActiveLayer(W)), UseZ, C.Point, W.InDesignSymbol(),
                                             W.DrawControl() && W.DrawControl()->HasRefFrames());
-    if (!Ctrl && (S.CurText || S.MultiSelect)) {
-        const TLongBox* Box = S.AreaSelected() && S.CurArea ? &S.CurArea->Area() : nullptr;
-        const bool Outside = !Box || C.Point.X < Box->Xlo || C.Point.X > Box->Xhi ||
-                             C.Point.Y < Box->Ylo || C.Point.Y > Box->Yhi;
-        if (Outside && !(Found && (Found == S.CurText || S.TextInSelection(Found))))
-            W.ClearSelectStatus(true);
-    }
+    DropSelectionOnClickAway(C, S.CurText,
+                             Found && (Found == S.CurText || S.TextInSelection(Found)));
     if (Ctrl && S.CurText)
         S.FirstTextMultiSelect();
     if (Found) {
@@ -249,16 +244,8 @@ void SelectClick(THandlerCall& C)
         return;
     }
     S.CurText = nullptr;
-    const auto& AutoChange = SearchGraphicsServices().AutoChangeCommand;
-    if (FindLay < 1 && !Ctrl && AutoChange && AutoChange()) {
-        T3DLongPoint At = W.LastClickPos();
-        Integer AnyLay = -2;
-        TFindObjectData Data;
-        C.Found = Page->PosFindObject(W.CurCommand(), W.InDesignSymbol(), Data, AnyLay,
-                                      W.MouseSnap(), Byte(ActiveLayer(W)), true, true, At, true);
-        C.FoundData = Data;
-        C.Point = At;
-    }
+    if (FindLay < 1 && !Ctrl)
+        FindOtherKindAtClick(C, *Page, W.InDesignSymbol(), true);
     UpdateTextLinkDialog(W, nullptr, nullptr);
 }
 
