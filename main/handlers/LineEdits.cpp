@@ -365,6 +365,15 @@ bool JoinAllowedForMovedPoint(TDocWindow& W, TJoinPoint* HitPoint, TGdrLine* Hit
     return true;
 }
 
+// A point edit's rubber band AFigur starts, drawn from AFrom.
+void StartPointBand(TDocWindow& W, TRubbFigurPtr AFigur, const T3DLongPoint& AFrom)
+{
+    W.SetRubbFigur(WindowFigur(std::move(AFigur)));
+    W.SetRubberBand(true);
+    W.SetDrawActive(true);
+    W.SetRefOrigo(AFrom);
+}
+
 void BeginInsertPoint(TDocWindow& W)
 {
     TSelectStatus& S = Sel(W);
@@ -373,12 +382,11 @@ void BeginInsertPoint(TDocWindow& W)
     if (!L || !P)
         return;
     W.SetCommandMode(M_InsertPoint);
-    W.SetRubbFigur(WindowFigur(CreateTwoLineRubbFigur(W.DrawControl(), P->Position(),
-                                                      SegmentOther(L, P, S.StartOfSeg), SnapBand(),
-                                                      W.MouseSnap())));
-    W.SetRubberBand(true);
-    W.SetDrawActive(true);
-    W.SetRefOrigo(P->Position());
+    StartPointBand(W,
+                   CreateTwoLineRubbFigur(W.DrawControl(), P->Position(),
+                                          SegmentOther(L, P, S.StartOfSeg), SnapBand(),
+                                          W.MouseSnap()),
+                   P->Position());
 }
 
 void FinishInsertPoint(THandlerCall& C)
@@ -442,10 +450,10 @@ void BeginMoveLinePoint(THandlerCall& C)
         S.DisconnectPosition = P->Position();
         P->SetJointTo(nullptr);
     }
+    TRubbFigurPtr Figur;
     try {
-        W.SetRubbFigur(WindowFigur(CreateLinePointRubbFigur(W.DrawControl(), *L, P, Page->Lines(),
-                                                            S.CompleteLine ? 1 : 0, SnapBand(),
-                                                            W.MouseSnap())));
+        Figur = CreateLinePointRubbFigur(W.DrawControl(), *L, P, Page->Lines(),
+                                         S.CompleteLine ? 1 : 0, SnapBand(), W.MouseSnap());
     } catch (...) {
         if (S.DisconnectPoint)
             P->SetJointTo(Group);
@@ -453,9 +461,7 @@ void BeginMoveLinePoint(THandlerCall& C)
     }
     if (S.DisconnectPoint)
         P->SetJointTo(Group);
-    W.SetRubberBand(true);
-    W.SetDrawActive(true);
-    W.SetRefOrigo(P->Position());
+    StartPointBand(W, std::move(Figur), P->Position());
 }
 
 void FinishMoveLinePoint(THandlerCall& C)
@@ -605,12 +611,11 @@ void FoldCornerCommand(THandlerCall& C)
         return;
     if (W.CommandMode() == M_Normal) {
         W.SetCommandMode(M_FoldCorner);
-        W.SetRubbFigur(WindowFigur(CreateLinePointRubbFigur(W.DrawControl(), *L, Cn, Page->Lines(),
-                                                            2, SnapBand(), W.MouseSnap())));
-        W.SetRubberBand(true);
+        StartPointBand(W,
+                       CreateLinePointRubbFigur(W.DrawControl(), *L, Cn, Page->Lines(), 2,
+                                                SnapBand(), W.MouseSnap()),
+                       Cn->Position());
         W.MoveCursorTo(Cn->Position());
-        W.SetDrawActive(true);
-        W.SetRefOrigo(Cn->Position());
         return;
     }
     if (W.CommandMode() != M_FoldCorner)
