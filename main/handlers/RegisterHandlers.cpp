@@ -24,43 +24,6 @@
 #include "routing/RouteGrid.h"
 #include "selection/SelectStatus.h"
 
-namespace {
-
-struct TEditCommand {
-    const char* Name;
-    TCommFunc Func;
-};
-
-// The edit commands as the window hands them to the handler of the selection's kind.
-const TEditCommand EditCommands[] = {
-    {"EditCutClick", cf_Cut},
-    {"EditCopyClick", cf_Copy},
-    {"EditCopyToClipBoardClick", cf_CopyClipBrd},
-    {"EditPasteClick", cf_Paste},
-    {"EditMoveClick", cf_Move},
-    {"EditVMirrorClick", cf_VMirror},
-    {"EditHMirrorClick", cf_HMirror},
-    {"EditScaleClick", cf_Scale},
-    {"EditSelectAllPageClick", cf_SelectAllPage},
-    {"EditSelectAllLayClick", cf_SelectAllLay},
-    {"EditSelectAllHeightClick", cf_SelectAllHeight},
-};
-
-void Dispatch(TDocWindow& AWindow, TCommFunc AFunc)
-{
-    // Paste and select-all work without a selection: the area command takes them.
-    if ((AFunc == cf_Paste || AFunc == cf_SelectAllPage || AFunc == cf_SelectAllLay ||
-         AFunc == cf_SelectAllHeight) &&
-        AWindow.CurCommand() != c_Area && !AWindow.SelectStatus()->MultiSelect &&
-        !AWindow.SelectStatus()->AreaHighLighted()) {
-        CallCommandHandler(hk_Area, AWindow, AWindow.LastPointed(), AFunc, mbLeft);
-        return;
-    }
-    AWindow.HandleCommand(AWindow.LastPointed(), AFunc, mbLeft);
-}
-
-} // namespace
-
 void RegisterHandlers()
 {
     SetCommandHandler(hk_Area, &HandleAreaCommand);
@@ -128,17 +91,6 @@ void RegisterHandlers()
                            if (Window && Window->SelectStatus())
                                symtool::SymbolNameGotoPage(*Window, AArgs.value(0).toString());
                        });
-    for (const TEditCommand& Command : EditCommands) {
-        const String Name = String::fromLatin1(Command.Name);
-        if (HasDocHandler(Name))
-            continue;
-        const TCommFunc Func = Command.Func;
-        RegisterDocHandler(Name, [Func](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
-            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
-                Window && Window->SelectStatus())
-                Dispatch(*Window, Func);
-        });
-    }
 }
 
 THookList HandlersHooks()

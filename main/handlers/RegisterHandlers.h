@@ -3,7 +3,7 @@
 #include "platform/rtl/Hooks.h"
 
 // Registers the area and picture handlers, the auto-available handler, the frame panel's
-// release, the isometric routines, sub-drawing drops, the scale dialog and the document
-// window's edit commands that dispatch to the handlers while no other library gives them.
+// release, the isometric routines, sub-drawing drops, the scale dialog and the insert-sub-drawing
+// command while no other library gives it.
 void RegisterHandlers();
 THookList HandlersHooks();

@@ -535,13 +535,23 @@ void RouterRouteClick(TDocWindow& AWindow, QObject* ASender)
         AWindow.HandleCommand(AWindow.Last3DMousePos(), cf_Route, mbLeft);
 }
 
+// How a one-function command reaches the handlers: the window's dispatcher; the same at the last
+// point (the handlers' edit commands); and for paste and select-all at the last point, the area
+// command taking them while nothing is selected.
+enum class TDispatchWay {
+    Window,
+    AtLastPointed,
+    AreaWhenUnselected
+};
+
 // The commands that hand one function to the window's dispatcher, with the command whose standard
-// click runs first (-1: none) and whether the edit menu's status is cleared after it.
+// click runs first (-1: none), whether the edit menu's status is cleared after it and the way.
 struct TDispatchCommand {
     const char* Name;
     int CmdId;
     TCommFunc Func;
     bool ClearMenuStatus;
+    TDispatchWay Way = TDispatchWay::Window;
 };
 
 const TDispatchCommand DispatchCommands[] = {
@@ -579,7 +589,32 @@ const TDispatchCommand DispatchCommands[] = {
     {"PopupSelAllLaysClick", -1, cf_AreaSelectLays, false},
     {"PopupNegateTextClick", -1, cf_NegateText, false},
     {"PopupUnderlineTextClick", -1, cf_UnderlineText, false},
+    // The edit commands that only hand the selection's kind its function, no standard click.
+    {"EditCopyToClipBoardClick", -1, cf_CopyClipBrd, false, TDispatchWay::AtLastPointed},
+    {"EditVMirrorClick", -1, cf_VMirror, false, TDispatchWay::AtLastPointed},
+    {"EditHMirrorClick", -1, cf_HMirror, false, TDispatchWay::AtLastPointed},
+    {"EditScaleClick", -1, cf_Scale, false, TDispatchWay::AtLastPointed},
+    {"EditSelectAllPageClick", -1, cf_SelectAllPage, false, TDispatchWay::AreaWhenUnselected},
+    {"EditSelectAllLayClick", -1, cf_SelectAllLay, false, TDispatchWay::AreaWhenUnselected},
+    {"EditSelectAllHeightClick", -1, cf_SelectAllHeight, false, TDispatchWay::AreaWhenUnselected},
 };
+
+void DispatchCommand(TDocWindow& AWindow, const TDispatchCommand& ACommand)
+{
+    if (ACommand.Way == TDispatchWay::Window) {
+        Dispatch(AWindow, ACommand.Func);
+        return;
+    }
+    const TSelectStatus* S = AWindow.SelectStatus();
+    if (!S)
+        return;
+    if (ACommand.Way == TDispatchWay::AreaWhenUnselected && AWindow.CurCommand() != c_Area &&
+        !S->MultiSelect && !S->AreaHighLighted()) {
+        CallCommandHandler(hk_Area, AWindow, AWindow.LastPointed(), ACommand.Func, mbLeft);
+        return;
+    }
+    AWindow.HandleCommand(AWindow.LastPointed(), ACommand.Func, mbLeft);
+}
 
 void RegisterDispatchCommands()
 {
@@ -590,7 +625,7 @@ void RegisterDispatchCommands()
                                auto* Window = dynamic_cast<TDocWindow*>(&ADoc);
                                if (!Window || (C->CmdId >= 0 && !StandardClick(C->CmdId, ASender)))
                                    return;
-                               Dispatch(*Window, C->Func);
+                               DispatchCommand(*Window, *C);
                                if (C->ClearMenuStatus)
                                    Window->SetEditMenu(0);
                            });
