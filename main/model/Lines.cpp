@@ -2,9 +2,9 @@
 
 #include "foundation/Segments.h"
 #include "foundation/Snap.h"
-#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/EntryClass.h"
 #include "model/LineIndex.h"
 #include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"

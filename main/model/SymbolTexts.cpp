@@ -1,8 +1,8 @@
 #include "model/SymbolTexts.h"
 
 #include "foundation/TextUtils.h"
-#include "model/CrossCastEntry.h"
 #include "model/DefTexts.h"
+#include "model/EntryClass.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "foundation/Angles.h"
 #include "foundation/Snap.h"
-#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
+#include "model/EntryClass.h"
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"

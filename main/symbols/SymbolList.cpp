@@ -7,8 +7,8 @@
 
 #include "designations/ReferenceIDs.h"
 #include "foundation/TextUtils.h"
-#include "model/CrossCastEntry.h"
 #include "model/DrawControl.h"
+#include "model/EntryClass.h"
 #include "model/FigurObject.h"
 #include "model/Joins.h"
 #include "model/Line.h"

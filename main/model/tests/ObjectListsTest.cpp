@@ -1,5 +1,5 @@
 #include "model/ObjectLists.h"
-#include "model/CrossCastEntry.h"
+#include "model/EntryClass.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
