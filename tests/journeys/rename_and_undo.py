@@ -6,17 +6,9 @@ cross-reference "/3.1"."""
 import journey
 
 
-def symbol_named(j, name):
-    symbols = j.obj(j.call(j.page(), "IKvnPage", "Get_Symbols"))
-    for s in j.items(symbols):
-        if str(j.call(s, "IKvnSymbol", "Get_Name")) == name:
-            return s
-    return None
-
-
 def reference_of(j, name):
     """The cross-reference text shown at the symbol named name; None without that symbol."""
-    s = symbol_named(j, name)
+    s = j.symbol_named(name)
     if s is None:
         return None
     reference = j.call(s, "IKvnSymbol", "Get_Reference")
@@ -30,7 +22,7 @@ def steps(j):
     before = sorted(j.symbol_names())
     undo = j.undo_steps()[0]
     left, top, right, bottom = (int(v) for v in
-                                j.call(symbol_named(j, "-K1"), "IKvnSymbol", "GetRect", 0))
+                                j.call(j.symbol_named("-K1"), "IKvnSymbol", "GetRect", 0))
     j.release_objects()
     j.glide(*j.drawing_spot(0.8, 0.6))
     j.key("s")
