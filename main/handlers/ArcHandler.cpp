@@ -151,7 +151,9 @@ void SelectClick(THandlerCall& C)
     }
     S.CurArc = nullptr;
     const auto& AutoChange = SearchGraphicsServices().AutoChangeCommand;
-    if (FindLay <= 0 && !Ctrl && AutoChange && AutoChange()) {
+    if (FindLay > 0) {
+        W.CheckChangeLay(FindLay); // an arc only on another layer
+    } else if (!Ctrl && AutoChange && AutoChange()) {
         T3DLongPoint At = W.LastClickPos();
         Integer AnyLay = -2;
         TFindObjectData Data;
