@@ -936,9 +936,6 @@ void ViewLayClick(TDocWindow& AWindow)
     }
     D->LayControl.LayerGroupName = Lays.LayerGroupName;
     D->LayControl.LayerGroupSelected = Lays.LayerGroupSelected;
-    if (IDocWindowHost* Host = DocWindowHost()) {
-        const int Lay = Lays.ActiveLay;
-        const TStringList* Names = D->LayNames();
-        Host->SetStatusLayer(Lay, Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
-    }
+    if (IDocWindowHost* Host = DocWindowHost())
+        AWindow.ShowPageAndLayerStatus(*Host, false);
 }

@@ -520,7 +520,8 @@ void TDocWindow::ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) co
         AHost.SetStatusPage(FCurPage->PageNumber());
     if (!FDrawing)
         return;
-    const int Lay = FDrawing->LayControl.ActiveLay;
+    // The draw context holds the layers the window works with; the drawing gets them on save.
+    const int Lay = (FDrawControl ? FDrawControl->LayControl : FDrawing->LayControl).ActiveLay;
     const TStringList* Names = FDrawing->LayNames();
     AHost.SetStatusLayer(Lay, Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
 }

@@ -612,6 +612,11 @@ public:
     void ChangePage(int APageNo, bool KeepSelection, bool AddToHistory);
     // Settles a pending selection or move before the page (true) or layer (false) changes.
     void HandlePageAndLayShift(bool APageShift);
+    // Offers to make ALay (an object's layer found by a click) the active layer; true when the
+    // user took it, else ALay becomes -2. The status line shows the active layer either way.
+    bool CheckChangeLay(Integer& ALay);
+    // The status line shows the active layer and, WithPage, the current page.
+    void ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) const;
 
     // ---- XY coordinate icon
     TXYico* XYico() const { return FXYico.get(); }
@@ -1035,8 +1040,6 @@ private:
     void SetOriginFromIcon();
     bool Allowed(int ACmdId, QObject* Sender) const;
     void CreateScrollBars();
-    // The status line shows the active layer and, WithPage, the current page.
-    void ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) const;
     void ScrollView(bool AHorizontal, double StepFactor);
     void FormResize();
     // The synchronous repaint: the back buffer is drawn and copied to the screen at once.

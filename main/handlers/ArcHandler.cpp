@@ -144,7 +144,9 @@ void SelectClick(THandlerCall& C)
         return;
     }
     S.CurArc = nullptr;
-    if (FindLay <= 0 && !Ctrl)
+    if (FindLay > 0)
+        W.CheckChangeLay(FindLay); // an arc only on another layer
+    else if (!Ctrl)
         FindOtherKindAtClick(C, *Page, W.InDesignSymbol(), true);
 }
 

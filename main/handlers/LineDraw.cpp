@@ -375,18 +375,6 @@ TGdrLine* NewLineObject(bool IsRefFrame)
     return new TGdrLine(25, ls_Solid, 1, 0, 0);
 }
 
-// A line only on another layer: the user may switch to it.
-bool CheckChangeLay(TDocWindow& W, Integer ALay)
-{
-    if (ALay < 1 || ALay > 255 || !W.DrawControl())
-        return false;
-    if (AskYesNo(ProgramTitle(), Format(GetLanguageText(31), {ALay}), mtConfirmation, true) != 1)
-        return false;
-    W.DrawControl()->LayControl.ActiveLay = Byte(ALay);
-    W.UpdateMenusAndSpeedBars();
-    return true;
-}
-
 } // namespace
 
 void StartNewLine(TDocWindow& W, bool IsRefFrame)
@@ -1355,7 +1343,8 @@ void LineClick(THandlerCall& C)
         }
     } else {
         S.CurLine = nullptr;
-        if (CheckChangeLay(W, K.FindLay) && W.LastLine())
+        // A line only on another layer: the user may switch to it.
+        if (W.CheckChangeLay(K.FindLay) && W.LastLine())
             FinishLineAtLastPoint(C);
     }
     if (W.TempSnapChange() && !W.LShiftPressed())

@@ -321,7 +321,9 @@ void SelectClick(THandlerCall& C)
         }
     } else {
         S.CurSymbol = nullptr;
-        if (FindLay <= 0 && !Ctrl && AutoChange()) {
+        if (FindLay > 0) {
+            W.CheckChangeLay(FindLay); // a symbol only on another layer
+        } else if (!Ctrl && AutoChange()) {
             T3DLongPoint At = W.LastClickPos();
             Integer AnyLay = -2;
             TFindObjectData Data;

@@ -118,11 +118,8 @@ void TApp::S_ChangeLay(std::int32_t Layer)
         Lays->ActiveLay = Byte(Layer);
         Win->HandlePageAndLayShift(false);
         RedrawWindow(Win);
-        if (IDocWindowHost* Host = DocWindowHost()) {
-            const TStringList* Names = Win->Drawing() ? Win->Drawing()->LayNames() : nullptr;
-            Host->SetStatusLayer(Layer, Names && Layer < Names->Count() ? Names->Strings(Layer)
-                                                                        : String());
-        }
+        if (IDocWindowHost* Host = DocWindowHost())
+            Win->ShowPageAndLayerStatus(*Host, false);
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("IApp.ChangeLay: %1").arg(E.what()));
     }

@@ -56,7 +56,7 @@ public:
         ++LineSpeedBarSets;
     }
     void ResetAngleBox(TKvnCommand) override {}
-    void SetStatusLayer(int, const String&) override {}
+    void SetStatusLayer(int ALayer, const String&) override { StatusLayer = ALayer; }
     void SetStatusPage(const String&) override {}
     void ReleaseHintWindow() override {}
     void SetUndoControls(bool AUndo, bool ARedo, const String& ATitle) override
@@ -93,6 +93,7 @@ public:
     Cardinal LastEditStatus = 0;
     int ScrollKeyCalls = 0;
     int WindowCounter = 0;
+    int StatusLayer = -1;
     bool LineWithoutWireNumber() const override { return WithoutWireNo; }
     Integer PenWidth = 250, PenColor = 1, PenStyle = 0;
     bool WithoutWireNo = false;

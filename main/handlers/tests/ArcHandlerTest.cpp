@@ -113,4 +113,27 @@ TEST_F(ArcHandlerTest, TheDrawOrderMovesAnOverlappingArcAndUndoes)
     ExpectRoundTrip(Before, "to front");
 }
 
+// An arc on another layer is found only with left Alt, which offers its layer; after Yes the
+// arc is on the active layer and the next Alt click selects it.
+TEST_F(ArcHandlerTest, AnAltClickOnAnArcOfAnotherLayerOffersItsLayer)
+{
+    TArc* A = AddArc({20000, 20000, 0});
+    A->SetLay(4);
+    TLayControl& Lays = W->DrawControl()->LayControl;
+    Lays.ActiveLay = 1;
+    W->SetMouseKeys(mbLeft, Qt::AltModifier);
+    for (const int Answer : {3, 1}) {
+        Asked.clear();
+        Answers = {Answer};
+        Arc(cf_Point, {25000, 20000, 0});
+        EXPECT_EQ(Asked, QStringList{QStringLiteral("Make layer 4 the active layer?")});
+        EXPECT_EQ(Sel().CurArc, nullptr);
+        EXPECT_EQ(int(Lays.ActiveLay), Answer == 1 ? 4 : 1) << Answer;
+    }
+    Asked.clear();
+    Arc(cf_Point, {25000, 20000, 0});
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(Sel().CurArc, A);
+}
+
 } // namespace

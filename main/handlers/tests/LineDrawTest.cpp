@@ -250,4 +250,33 @@ TEST_F(LineToolTest, AClickWithoutALineSelectsTheWireAndASecondOneItsSegment)
     EXPECT_FALSE(Sel().AllSegments) << "the second click takes the segment only";
 }
 
+// A wire on another layer is found only with left Alt, which offers its layer; Yes makes it the
+// active one as the layer dialog does, the old layer staying visible.
+TEST_F(LineToolTest, AnAltClickOnAWireOfAnotherLayerOffersItsLayer)
+{
+    TGdrLine* L = Wire({{30000, 50000, 0}, {50000, 50000, 0}});
+    L->SetLay(4);
+    for (const int Answer : {2, 1}) {
+        TLayControl& Lays = W->DrawControl()->LayControl;
+        Lays.ActiveLay = 1;
+        Lays.LaysModes[1] = 1;
+        Lays.LaysModes[4] = 2;
+        Asked.clear();
+        Answers = {Answer};
+        W->SetMouseKeys(mbLeft, Qt::AltModifier);
+        Line(cf_Point, {40000, 50000, 0});
+        W->SetMouseKeys(mbLeft, Qt::NoModifier);
+        EXPECT_EQ(Asked, QStringList{QStringLiteral("Make layer 4 the active layer?")});
+        EXPECT_EQ(Sel().CurLine, nullptr);
+        const bool Yes = Answer == 1;
+        EXPECT_EQ(int(Lays.ActiveLay), Yes ? 4 : 1) << Answer;
+        EXPECT_EQ(int(Lays.LaysModes[1]), Yes ? 2 : 1) << Answer;
+        EXPECT_EQ(int(Lays.LaysModes[4]), Yes ? 1 : 2) << Answer;
+        EXPECT_EQ(Host.StatusLayer, int(Lays.ActiveLay)) << Answer;
+    }
+    Line(cf_Point, {40000, 50000, 0});
+    Line(cf_Click, {40000, 50000, 0});
+    EXPECT_EQ(Sel().CurLine, L) << "a plain click on the active layer selects it";
+}
+
 } // namespace

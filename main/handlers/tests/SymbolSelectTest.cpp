@@ -126,4 +126,54 @@ TEST_F(SymbolSelectTest, AComponentOnOnePageIsHighlightedWithoutTheSelectionWind
     EXPECT_EQ(Shown, 1);
 }
 
+// A symbol on a layer other than the active one is found only by the layer probe of left Alt,
+// which offers to make its layer the active one; then a plain click selects it.
+TEST_F(SymbolSelectTest, ASymbolOnAnotherLayerIsFoundWithAltAndOffersItsLayer)
+{
+    struct TCase {
+        const char* Name;
+        Qt::KeyboardModifiers Keys;
+        int Answer; // 1 Yes, 2 No, 3 Cancel
+        bool Asked;
+        int ActiveAfter;
+    };
+    const TCase Cases[] = {
+        {"plain click", Qt::NoModifier, 1, false, 1},
+        {"Alt, answered No", Qt::AltModifier, 2, true, 1},
+        {"Alt, answered Cancel", Qt::AltModifier, 3, true, 1},
+        {"Alt, answered Yes", Qt::AltModifier, 1, true, 4},
+    };
+    for (const TCase& C : Cases) {
+        TLayControl& Lays = W->DrawControl()->LayControl;
+        Lays.ActiveLay = 1;
+        Lays.LaysModes[1] = 1;
+        Lays.LaysModes[4] = 1;
+        Symbol->SetLay(4);
+        W->ClearSelectStatus(true);
+        W->SetSymbolMode(sm_Normal);
+        Asked.clear();
+        Host.StatusLayer = -1;
+        Answers = {C.Answer};
+        W->SetMouseKeys(mbLeft, C.Keys);
+        Sym(cf_Point, {30000, 21000, 0});
+        EXPECT_EQ(Sel().CurSymbol, nullptr) << C.Name;
+        EXPECT_EQ(int(Lays.ActiveLay), C.ActiveAfter) << C.Name;
+        if (!C.Asked) {
+            EXPECT_TRUE(Asked.isEmpty()) << C.Name;
+            continue;
+        }
+        EXPECT_EQ(Asked, QStringList{QStringLiteral("Make layer 4 the active layer?")}) << C.Name;
+        EXPECT_EQ(Host.StatusLayer, C.ActiveAfter) << C.Name << ": the status line";
+        if (C.ActiveAfter == 1) {
+            EXPECT_EQ(Lays.LaysModes[1], 1) << C.Name;
+            continue;
+        }
+        EXPECT_EQ(Lays.LaysModes[1], 2) << C.Name << ": the old layer stays visible";
+        EXPECT_EQ(Lays.LaysModes[4], 1) << C.Name;
+        W->SetMouseKeys(mbLeft, Qt::NoModifier);
+        Sym(cf_Point, {30000, 21000, 0});
+        EXPECT_EQ(Sel().CurSymbol, Symbol) << C.Name << ": the next click selects it";
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@ openbox."""
 
 import os
 import ctypes
+import re
 import select
 import shutil
 import signal
@@ -119,12 +120,28 @@ class Journey:
         # openbox runs its start-up command once it manages the screen.
         ready = self.path("wm-ready")
         os.mkfifo(ready)
-        self.spawn(["openbox", "--sm-disable", "--startup", "sh -c 'echo up > %s'" % ready])
+        self.spawn(["openbox", "--sm-disable"] + self.window_manager_settings() +
+                   ["--startup", "sh -c 'echo up > %s'" % ready])
         fd = os.open(ready, os.O_RDONLY | os.O_NONBLOCK)
         try:
             read_line(fd, "openbox to manage the screen")
         finally:
             os.close(fd)
+
+    def window_manager_settings(self):
+        """openbox's own settings with its mouse bindings on Alt moved to the Super key, as many
+        desktops have them, so that a click with Alt held reaches the program."""
+        try:
+            with open("/etc/xdg/openbox/rc.xml") as f:
+                text = f.read()
+        except OSError:
+            return []
+        moved = re.sub(r'button="([^"]*)"',
+                       lambda m: 'button="%s"' % re.sub(r"(^|-)A-", r"\1W-", m.group(1)), text)
+        path = self.path("openbox-rc.xml")
+        with open(path, "w") as f:
+            f.write(moved)
+        return ["--config-file", path]
 
     def spawn(self, argv, **kw):
         log = open(self.path(os.path.basename(argv[0]) + ".log"), "ab")
@@ -261,6 +278,16 @@ class Journey:
         self.press(button)
         time.sleep(hold)
         self.release(button)
+
+    def click_holding(self, key, button=1):
+        """A click where the pointer is with key (as xdotool names it, "Alt_L") held down."""
+        self.xdotool("keydown", key)
+        time.sleep(GAP_S)
+        try:
+            self.click(button=button)
+            time.sleep(GAP_S)
+        finally:
+            self.xdotool("keyup", key)
 
     def double_click(self, x, y):
         self.glide(x, y)

@@ -1,0 +1,44 @@
+#!/usr/bin/python3
+"""Journey: +CAB1-K1 selected with the symbol tool on the cabinet layout (page 5 of the sample).
+The layout's symbols lie on a layer of their own while another layer is the active one, and a
+click finds symbols of the active layer only. A click with the left Alt key held looks on every
+layer and asks whether the symbol's layer shall become the active one; Yes (Alt+Y) makes it so,
+and the next click selects the symbol."""
+
+import journey
+
+NAME = "+CAB1-K1"
+
+
+def selected(j):
+    """The name of the symbol the program holds as selected, None when it holds none."""
+    status = j.obj(j.call(j.document(), "IKvnDocument", "Get_SelectStatus"))
+    symbol = j.call(status, "IKvnSelectStatus", "Get_CurSymbol")
+    if symbol == "/":
+        return None
+    return str(j.call(j.obj(symbol), "IKvnSymbol", "Get_Name"))
+
+
+def steps(j):
+    j.go_to_page("5")
+    symbol = j.symbol(NAME)
+    j.check(symbol is not None, "the sample's layout page has no " + NAME)
+    centre = j.symbol_centre(symbol)
+    j.release_objects()
+    j.glide(*j.drawing_spot(0.8, 0.6))
+    j.key("s")
+
+    j.glide(*centre)
+    shown = set(j.windows("^MrlCAD$"))
+    j.click_holding("Alt_L")
+    question = journey.wait_for(lambda: set(j.windows("^MrlCAD$")) - shown,
+                                "the question to make the symbol's layer the active one")
+    j.key("alt+y")
+    journey.wait_for(lambda: not set(j.windows("^MrlCAD$")) & question, "the question to close")
+    j.check(selected(j) is None, "the click with Alt selected " + str(selected(j)))
+
+    j.click()
+    j.expect(lambda: selected(j), NAME, "a click on the symbol selects it")
+
+
+journey.run(steps)
