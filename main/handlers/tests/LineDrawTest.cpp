@@ -11,6 +11,8 @@
 #include "model/Joins.h"
 #include "model/SymbolTexts.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -248,6 +250,42 @@ TEST_F(LineToolTest, AClickWithoutALineSelectsTheWireAndASecondOneItsSegment)
     Line(cf_Click, {50000, 60000, 0});
     EXPECT_EQ(Sel().CurLine, L);
     EXPECT_FALSE(Sel().AllSegments) << "the second click takes the segment only";
+}
+
+} // namespace
+
+namespace {
+
+using namespace handlertest;
+
+// The Signal dialog runs an event loop inside the click, and input that reaches the window once
+// the dialog is gone but before the click has ended waits or is dropped: an Esc there used to
+// end the line under the running click (a freed line), a press to start a second click inside
+// it.
+TEST_F(LineToolTest, InputWhileTheSignalDialogAsksDoesNotReenterTheClick)
+{
+    TLineToolServices S;
+    S.SignalDialog = [this](TDocWindow& AWindow, bool AJoin, bool, TWindowSignalData&) {
+        SignalAsks.push_back(AJoin);
+        if (SignalAsks.size() == 1) {
+            AWindow.FormMouseDown(mbLeft, Qt::NoModifier, 10, 10);
+            AWindow.FormMouseUp(mbLeft, Qt::NoModifier, 10, 10);
+            AWindow.EscapeKey();
+        }
+        return 2;
+    };
+    SetLineToolServices(S);
+    Draw();
+    Click({40000, 50000, 0});
+    EXPECT_EQ(SignalAsks.size(), 1u) << "the press inside the dialog started no click";
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 1) << "the click ended with its point";
+    // The Esc comes once the click is over: the one-point line goes, a fresh one follows.
+    QCoreApplication::sendPostedEvents(W.get());
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 0);
+    EXPECT_EQ(LineCount(), 0);
+    EXPECT_EQ(Steps(), 0);
 }
 
 } // namespace
