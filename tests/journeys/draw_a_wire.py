@@ -5,7 +5,9 @@ asks the Signal dialog what to do there; the journey parks the wire end each tim
 px apart then Esc, and two slow clicks (250 ms between press and release) each leave one more
 line whose ends lie on grid points, one undo step each. A press, drag and release adds only the
 point of the press: drawing takes its points from presses (a drag neither moves nor sweeps while
-drawing), so Esc discards the one-point line and nothing is added."""
+drawing), so Esc discards the one-point line and nothing is added. Last a wire from a pin to a
+pin: no Signal dialog, its ends on the two pins, and the program's net through either pin holds
+both."""
 
 import time
 
@@ -44,6 +46,30 @@ def pin_position(j, symbol, pin):
             if str(j.call(c, "IKvnConnection", "Get_PinName")) == pin:
                 return tuple(int(v) for v in j.call(c, "IKvnStatusPoint", "GetXYZ"))[:2]
     raise journey.JourneyFailure("no pin %s:%s on the page" % (symbol, pin))
+
+
+def net_pins(j, symbol, pin):
+    """The pins ("name:pin", sorted) of the current page in the net through the pin, as the
+    program's old application interface builds the net (CreateNet, GetNetList)."""
+    app = j.obj("/App")
+
+    def ask(member, *args):
+        return j.call(app, "IApp", member, *args)
+
+    page = int(ask("GetCurrentPageIndex"))
+    names = {}
+    for k in range(int(ask("GetSymbolCount", page))):
+        handle = int(ask("GetSymbolHandle", page, k))
+        name = str(ask("GetSymbolText", page, handle)[0])
+        for c in range(int(ask("GetSymbolConnectionCount", page, handle))):
+            pin_name = str(ask("GetSymbolConnectionText", page, handle, c)[0])
+            names[(handle, c)] = name + ":" + pin_name
+    start = [key for key, name in names.items() if name == symbol + ":" + pin]
+    j.check(len(start) == 1, "the pins %s:%s of the page are %r" % (symbol, pin, start))
+    ask("CreateNet", page, *start[0])
+    values = [int(v) for v in ask("GetNetList", 0)] if int(ask("GetNetListCount")) else []
+    ask("FreeNetList")
+    return sorted(names[key] for key in zip(values[0::2], values[1::2]) if key in names)
 
 
 def steps(j):
@@ -89,11 +115,12 @@ def steps(j):
 
 
     # A wire from a pin to a pin: both clicks hit a pin, so no Signal dialog opens and the
-    # second click places the wire with its ends on the two pins.
+    # second click places the wire with its ends on the two pins, which share one net then.
     way = "pin to pin"
     before = j.lines()
     undo = j.undo_steps()[0]
     start, end = pin_position(j, "-X1.PE", "2"), pin_position(j, "-G1", "-")
+    j.check("-G1:-" not in net_pins(j, "-X1.PE", "2"), way + ": the two pins share a net already")
     j.click(*j.screen_point(*start))
     j.click(*j.screen_point(*end))
     line = new_line(j, before, way)
@@ -101,6 +128,9 @@ def steps(j):
             "%s: the wire %r does not run from %r to %r" % (way, line, start, end))
     j.expect(lambda: j.undo_steps()[0], undo + 1, way + ": one undo step")
     j.check(not j.windows("^Signal$"), way + ": the Signal dialog opened at a pin")
+    joined = net_pins(j, "-X1.PE", "2")
+    j.check(joined == net_pins(j, "-G1", "-") and {"-X1.PE:2", "-G1:-"} <= set(joined),
+            "%s: the nets of the pins are %r and %r" % (way, joined, net_pins(j, "-G1", "-")))
 
 
 journey.run(steps)
