@@ -2,6 +2,7 @@
 // ends join, and ending it with its signals and joins.
 
 #include "handlers/LineRoutines.h"
+#include "handlers/SymbolRoutines.h"
 #include "handlers/TextRoutines.h"
 
 #include "document/DocPage.h"
@@ -695,6 +696,19 @@ void AskSignalAtOpenEnd(TDocWindow& W, TGdrLine* L, const T3DLongPoint& APoint)
     St.ChangeToSymbol = W.AutoCommand() == c_Symbol;
 }
 
+// After a wire from a signal the next one takes the next name, as the signal dialog counts.
+void CountSignalNameOn(TDocWindow& W)
+{
+    TWindowSignalData& Sig = W.SignalData();
+    TDrawing* D = W.Drawing();
+    if (!D || !LineToolStateOf(W).HitLines.StartAtSignal || Sig.GetNameMode == gs_Same)
+        return;
+    const TTextCountRec Count = symtool::CountRec();
+    Sig.SignalName =
+        D->GetNewName({ot_Signal}, {}, Sig.GetNameMode, false, false, false, String(),
+                      Sig.SignalName, String(), Count.TextNoSys, Count.TextCountInc, st_Normal);
+}
+
 // The line in progress goes onto the page (two points or more) or is discarded.
 void FinishLine(TDocWindow& W, const T3DLongPoint& APoint)
 {
@@ -737,6 +751,7 @@ void FinishLine(TDocWindow& W, const T3DLongPoint& APoint)
         DropPointSteps(W, L);
         if (W.LineMode() != lm_Rect && L->Electrical() && !St.HitLines.EndFound)
             AskSignalAtOpenEnd(W, L, L->LastPoint()->Position());
+        CountSignalNameOn(W);
         TitleNextStep(W, 2317, 2324, LineFirstPointText(L));
         TSnap Snap = W.MouseSnap();
         ReleaseLineInProgress(W);

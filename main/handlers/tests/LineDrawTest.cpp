@@ -71,6 +71,30 @@ TEST_F(LineToolTest, OpenEndsAskForASignalAndJoinedEndsDoNot)
     EXPECT_EQ(W->LastLine()->Count(), 0);
 }
 
+// A wire whose end asked for a signal starts a chain: each wire after it takes the next signal
+// name by the name mode; a wire joined at both ends before the chain changes nothing.
+TEST_F(LineToolTest, TheSignalNameCountsOnAfterEachWireFromASignal)
+{
+    for (const TGetNameMode Mode : {gs_CountUp, gs_Same}) {
+        W->SignalData().SignalName = QStringLiteral("L1");
+        W->SignalData().GetNameMode = Mode;
+        Draw();
+        Line(cf_Point, Pin(Left, 1)->Position());
+        Line(cf_Point, Pin(Right, 0)->Position());
+        EXPECT_EQ(W->SignalData().SignalName, QStringLiteral("L1")) << Mode;
+        std::vector<String> Names;
+        for (const Integer Y : {50000, 70000}) {
+            Line(cf_Point, {40000, Y, 0});
+            Line(cf_Point, {60000, Y, 0});
+            Line(cf_Point, {60000, Y, 0});
+            Names.push_back(W->SignalData().SignalName);
+        }
+        const std::vector<String> Wanted =
+            Mode == gs_Same ? std::vector<String>{"L1", "L1"} : std::vector<String>{"L2", "L3"};
+        EXPECT_EQ(Names, Wanted) << Mode;
+    }
+}
+
 TEST_F(LineToolTest, ClicksThatAddNothing)
 {
     Draw();
