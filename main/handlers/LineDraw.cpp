@@ -24,6 +24,7 @@
 #include "foundation/Units.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
+#include "model/ApplicationData.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -681,8 +682,18 @@ void AskSignalAtOpenEnd(TDocWindow& W, TGdrLine* L, const T3DLongPoint& APoint)
     if (FromSignal)
         Sig.RefOnSignals = true;
     Sig.ConnFunction.clear();
-    if (auto* Start = dynamic_cast<TConnection*>(St.HitLines.StartPoint))
-        Sig.ConnFunction = Start->CompAndPinName();
+    auto* Start = dynamic_cast<TConnection*>(St.HitLines.StartPoint);
+    if (Start && Start->PinTexts()) {
+        if (Start->IsPLCconnection())
+            Sig.ConnFunction = Start->PinTexts()->PinFunction();
+        const TDrawing* D = W.Drawing();
+        const bool ByPin =
+            D && D->ApplicationData() &&
+            D->ApplicationData()->ReadInteger(QStringLiteral("[SpecialSection]"),
+                                              QStringLiteral("SignalNameSetting"), 0) == 1;
+        if (Sig.ConnFunction.trimmed().isEmpty() || ByPin)
+            Sig.ConnFunction = Start->CompAndPinName();
+    }
     if (!St.HitLines.NetName.isEmpty())
         Sig.SignalName = St.HitLines.NetName;
     const auto& Dialog = LineToolServices().SignalDialog;

@@ -6,10 +6,12 @@
 #include "editing/WindowUndo.h"
 #include "foundation/GlobalSettings.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "model/ApplicationData.h"
 #include "model/DefTextData.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/SymbolTexts.h"
+#include "symbols/DefaultPinTexts.h"
 
 #include <QCoreApplication>
 
@@ -92,6 +94,49 @@ TEST_F(LineToolTest, TheSignalNameCountsOnAfterEachWireFromASignal)
         const std::vector<String> Wanted =
             Mode == gs_Same ? std::vector<String>{"L1", "L1"} : std::vector<String>{"L2", "L3"};
         EXPECT_EQ(Names, Wanted) << Mode;
+    }
+}
+
+// The Signal dialog at the open end of a wire from a pin shows what the pin gives the signal: a
+// PLC pin its function, any other pin (or one set so in the project) its component and pin name.
+TEST_F(LineToolTest, TheOpenEndOfAWireFromAPinOffersThePinsFunctionOrName)
+{
+    String Offered;
+    TLineToolServices S;
+    S.SignalDialog = [&Offered](TDocWindow&, bool, bool, TWindowSignalData& ASignal) {
+        Offered = ASignal.ConnFunction;
+        return 2;
+    };
+    SetLineToolServices(S);
+    struct TCase {
+        TSymbolType Type;
+        const char* Function;
+        bool ByPinSetting;
+        bool WantFunction;
+    };
+    const TCase Cases[] = {
+        {st_Normal, "F1", false, false},
+        {st_Plc, "I0.1", false, true},
+        {st_Plc, " ", false, false},
+        {st_Plc, "I0.1", true, false},
+    };
+    Integer X = 20000;
+    for (const TCase& C : Cases) {
+        TConnection* From = Pin(AddOn({X, 60000, 0}, C.Type), 1);
+        X += 10000;
+        AddDefaultPinTexts(*From, W->Drawing()->DefTexts());
+        From->PinTexts()->SetPinFunction(QString::fromLatin1(C.Function));
+        W->Drawing()->ApplicationData()->WriteInteger(QStringLiteral("[SpecialSection]"),
+                                                      QStringLiteral("SignalNameSetting"),
+                                                      C.ByPinSetting ? 1 : 0);
+        Offered.clear();
+        Draw();
+        Line(cf_Point, From->Position());
+        Line(cf_Point, {From->Position().X, 80000, 0});
+        Line(cf_Point, {From->Position().X, 80000, 0});
+        EXPECT_EQ(Offered,
+                  C.WantFunction ? QString::fromLatin1(C.Function) : From->CompAndPinName())
+            << C.Function << " " << C.ByPinSetting;
     }
 }
 
