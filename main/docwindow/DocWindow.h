@@ -751,6 +751,14 @@ public:
     void FormKeyPress(int AChar, Qt::KeyboardModifiers AShift);
     // Ends the current operation (Escape).
     void ESCPressed();
+    // The Esc key: ESCPressed, or, while a command handler of the window runs (a dialog of it
+    // processes input), once the handler has returned.
+    void EscapeKey();
+    // A command handler of the window runs; nested calls count. Input that arrives meanwhile
+    // must not start another operation inside it.
+    bool InCommandHandler() const { return FHandlerDepth > 0; }
+    void EnterCommandHandler() { ++FHandlerDepth; }
+    void LeaveCommandHandler();
     // A file dropped from the program's browser: a project (AProject) or a sub-drawing.
     void DropPlace(const String& AFileName, bool AProject);
     bool LButtonDown() const { return FLButtonDown; }
@@ -1247,6 +1255,10 @@ private:
     bool FSweepEnabled = true;
     bool FSweepActive = false;
     bool FDblClkActive = false;
+    int FHandlerDepth = 0;
+    bool FEscapePending = false;
+    // Mouse input is ignored: a guarded message pump or a command handler of the window runs.
+    bool InputHeld() const;
     bool FFromPickMenu = false;
     bool FFromCompList = false;
     bool FCompNamesFromListWindow = false;

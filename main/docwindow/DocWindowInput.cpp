@@ -443,7 +443,7 @@ void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
 
 void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y)
 {
-    if (FDblClkActive || ProcessMessagesBusy() || FCurCommand == c_ApplIdle)
+    if (FDblClkActive || InputHeld() || FCurCommand == c_ApplIdle)
         return;
     IDocWindowHost* Host = DocWindowHost();
     if (Host)
@@ -562,7 +562,7 @@ void TDocWindow::FormMouseUp(TMouseButton AButton, Qt::KeyboardModifiers, int X,
         FLButtonDown = false;
         return;
     }
-    if (ProcessMessagesBusy()) {
+    if (InputHeld()) {
         FLButtonDown = false;
         return;
     }
@@ -594,7 +594,7 @@ void TDocWindow::SetMouseKeys(TMouseButton AButton, Qt::KeyboardModifiers AShift
 
 void TDocWindow::FormClick()
 {
-    if (ProcessMessagesBusy())
+    if (InputHeld())
         return;
     CheckPicturePanel();
     if (FCommandMode == M_Normal && !DocPanningMode())
@@ -604,7 +604,7 @@ void TDocWindow::FormClick()
 
 void TDocWindow::FormDblClick(Qt::KeyboardModifiers AShift)
 {
-    if (ProcessMessagesBusy() || AShift.testFlag(Qt::ControlModifier))
+    if (InputHeld() || AShift.testFlag(Qt::ControlModifier))
         return;
     FormClick();
     FDblClkActive = true;
@@ -776,7 +776,7 @@ void TDocWindow::keyPressEvent(QKeyEvent* AEvent)
     const int Key = AEvent->key();
     FormKeyDown(Key, AEvent->modifiers());
     if (Key == Qt::Key_Escape) {
-        ESCPressed();
+        EscapeKey();
     } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         FormKeyPress(AEvent->modifiers().testFlag(Qt::ControlModifier) ? 10 : 13,
                      AEvent->modifiers());
@@ -793,6 +793,28 @@ void TDocWindow::keyReleaseEvent(QKeyEvent* AEvent)
 {
     FormKeyUp(AEvent->key(), AEvent->modifiers());
     QWidget::keyReleaseEvent(AEvent);
+}
+
+bool TDocWindow::InputHeld() const
+{
+    return ProcessMessagesBusy() || InCommandHandler();
+}
+
+// A dialog of a running handler (the Signal dialog of a click) processes input once it is gone
+// and before the handler has returned: an Esc then would end the operation under the handler.
+void TDocWindow::EscapeKey()
+{
+    if (InCommandHandler()) {
+        FEscapePending = true;
+        return;
+    }
+    ESCPressed();
+}
+
+void TDocWindow::LeaveCommandHandler()
+{
+    if (--FHandlerDepth == 0 && std::exchange(FEscapePending, false))
+        QMetaObject::invokeMethod(this, &TDocWindow::EscapeKey, Qt::QueuedConnection);
 }
 
 void TDocWindow::ESCPressed()

@@ -1,4 +1,7 @@
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/DocWindow.h"
+
+#include <QPointer>
 
 #include <array>
 #include <vector>
@@ -116,8 +119,20 @@ void CallCommandHandler(TDocHandlerKind AKind, TDocWindow& AWindow,
 {
     // A copy, so a handler that replaces itself does not free the running function.
     const TCommandHandler Handler = GHandlers()[std::size_t(AKind)];
-    if (Handler)
-        Handler(AWindow, APoint, AFunc, AButton);
+    if (!Handler)
+        return;
+    // The window knows a handler runs until it returns, also by an exception; one that closed
+    // the window is not told.
+    struct TRunning {
+        QPointer<TDocWindow> Window;
+        explicit TRunning(TDocWindow& AWindow) : Window(&AWindow) { AWindow.EnterCommandHandler(); }
+        ~TRunning()
+        {
+            if (Window)
+                Window->LeaveCommandHandler();
+        }
+    } Running(AWindow);
+    Handler(AWindow, APoint, AFunc, AButton);
 }
 
 namespace {

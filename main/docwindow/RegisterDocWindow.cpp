@@ -183,7 +183,7 @@ void RegisterDocWindow()
     RegisterDocHandler(QStringLiteral("ESCPressed"),
                        [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
                            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
-                               Window->ESCPressed();
+                               Window->EscapeKey();
                        });
 }
 

@@ -2,6 +2,7 @@
 // ends join, and ending it with its signals and joins.
 
 #include "handlers/LineRoutines.h"
+#include "handlers/SymbolRoutines.h"
 #include "handlers/TextRoutines.h"
 
 #include "document/DocPage.h"
@@ -23,6 +24,7 @@
 #include "foundation/Units.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
+#include "model/ApplicationData.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -668,8 +670,18 @@ void AskSignalAtOpenEnd(TDocWindow& W, TGdrLine* L, const T3DLongPoint& APoint)
     if (FromSignal)
         Sig.RefOnSignals = true;
     Sig.ConnFunction.clear();
-    if (auto* Start = dynamic_cast<TConnection*>(St.HitLines.StartPoint))
-        Sig.ConnFunction = Start->CompAndPinName();
+    auto* Start = dynamic_cast<TConnection*>(St.HitLines.StartPoint);
+    if (Start && Start->PinTexts()) {
+        if (Start->IsPLCconnection())
+            Sig.ConnFunction = Start->PinTexts()->PinFunction();
+        const TDrawing* D = W.Drawing();
+        const bool ByPin =
+            D && D->ApplicationData() &&
+            D->ApplicationData()->ReadInteger(QStringLiteral("[SpecialSection]"),
+                                              QStringLiteral("SignalNameSetting"), 0) == 1;
+        if (Sig.ConnFunction.trimmed().isEmpty() || ByPin)
+            Sig.ConnFunction = Start->CompAndPinName();
+    }
     if (!St.HitLines.NetName.isEmpty())
         Sig.SignalName = St.HitLines.NetName;
     const auto& Dialog = LineToolServices().SignalDialog;
@@ -681,6 +693,19 @@ void AskSignalAtOpenEnd(TDocWindow& W, TGdrLine* L, const T3DLongPoint& APoint)
     H.StartAtSignal = true;
     StoreHitLines(W, H);
     St.ChangeToSymbol = W.AutoCommand() == c_Symbol;
+}
+
+// After a wire from a signal the next one takes the next name, as the signal dialog counts.
+void CountSignalNameOn(TDocWindow& W)
+{
+    TWindowSignalData& Sig = W.SignalData();
+    TDrawing* D = W.Drawing();
+    if (!D || !LineToolStateOf(W).HitLines.StartAtSignal || Sig.GetNameMode == gs_Same)
+        return;
+    const TTextCountRec Count = symtool::CountRec();
+    Sig.SignalName =
+        D->GetNewName({ot_Signal}, {}, Sig.GetNameMode, false, false, false, String(),
+                      Sig.SignalName, String(), Count.TextNoSys, Count.TextCountInc, st_Normal);
 }
 
 // The line in progress goes onto the page (two points or more) or is discarded.
@@ -725,6 +750,7 @@ void FinishLine(TDocWindow& W, const T3DLongPoint& APoint)
         DropPointSteps(W, L);
         if (W.LineMode() != lm_Rect && L->Electrical() && !St.HitLines.EndFound)
             AskSignalAtOpenEnd(W, L, L->LastPoint()->Position());
+        CountSignalNameOn(W);
         TitleNextStep(W, 2317, 2324, LineFirstPointText(L));
         TSnap Snap = W.MouseSnap();
         ReleaseLineInProgress(W);

@@ -1,7 +1,13 @@
 #!/usr/bin/python3
-"""Journey: wires drawn with the line tool on the second page of the sample: two clicks 80 px
-apart then Esc, a press-drag-release, and two slow clicks (250 ms between press and release):
-each leaves one more line whose ends lie on grid points, one undo step each."""
+"""Journey: wires drawn with the line tool on the second page of the sample. The sample opens
+with the line tool current, so its key turns drawing on. A wire that starts or ends in free space
+asks the Signal dialog what to do there; the journey parks the wire end each time. Two clicks 80
+px apart then Esc, and two slow clicks (250 ms between press and release) each leave one more
+line whose ends lie on grid points, one undo step each. A press, drag and release adds only the
+point of the press: drawing takes its points from presses (a drag neither moves nor sweeps while
+drawing), so Esc discards the one-point line and nothing is added. Last a wire from a pin to a
+pin: no Signal dialog, its ends on the two pins, and the program's net through either pin holds
+both."""
 
 import time
 
@@ -19,6 +25,51 @@ def new_line(j, before, way):
     j.check(len(added) == 1, "%s: the new lines are %r" % (way, added))
     j.check(on_grid(j, [added[0][0], added[0][-1]]),
             "%s: the line's ends %r are off the grid" % (way, added[0]))
+    return added[0]
+
+
+def park_wire_end(j):
+    """The Signal dialog at a free wire end answered as a person does: Park the wire end, OK;
+    back when the drawing has the input again."""
+    j.wait_window("^Signal$")
+    j.key("alt+p", "Return")
+    j.wait_window_gone("^Signal$")
+    journey.wait_for(lambda: j.active_window() == j.main_window, "the drawing active again")
+
+
+def pin_position(j, symbol, pin):
+    symbols = j.obj(j.call(j.page(), "IKvnPage", "Get_Symbols"))
+    for s in j.items(symbols):
+        if str(j.call(s, "IKvnSymbol", "Get_Name")) != symbol:
+            continue
+        for c in j.items(j.obj(j.call(s, "IKvnSymbol", "Get_Connections"))):
+            if str(j.call(c, "IKvnConnection", "Get_PinName")) == pin:
+                return tuple(int(v) for v in j.call(c, "IKvnStatusPoint", "GetXYZ"))[:2]
+    raise journey.JourneyFailure("no pin %s:%s on the page" % (symbol, pin))
+
+
+def net_pins(j, symbol, pin):
+    """The pins ("name:pin", sorted) of the current page in the net through the pin, as the
+    program's old application interface builds the net (CreateNet, GetNetList)."""
+    app = j.obj("/App")
+
+    def ask(member, *args):
+        return j.call(app, "IApp", member, *args)
+
+    page = int(ask("GetCurrentPageIndex"))
+    names = {}
+    for k in range(int(ask("GetSymbolCount", page))):
+        handle = int(ask("GetSymbolHandle", page, k))
+        name = str(ask("GetSymbolText", page, handle)[0])
+        for c in range(int(ask("GetSymbolConnectionCount", page, handle))):
+            pin_name = str(ask("GetSymbolConnectionText", page, handle, c)[0])
+            names[(handle, c)] = name + ":" + pin_name
+    start = [key for key, name in names.items() if name == symbol + ":" + pin]
+    j.check(len(start) == 1, "the pins %s:%s of the page are %r" % (symbol, pin, start))
+    ask("CreateNet", page, *start[0])
+    values = [int(v) for v in ask("GetNetList", 0)] if int(ask("GetNetListCount")) else []
+    ask("FreeNetList")
+    return sorted(names[key] for key in zip(values[0::2], values[1::2]) if key in names)
 
 
 def steps(j):
@@ -27,23 +78,59 @@ def steps(j):
     j.key("Escape")
     j.key("l")
 
-    for k, way in enumerate(("click, click", "press, drag, release", "slow clicks")):
+    for k, way in enumerate(("click, click", "slow clicks")):
         before = j.lines()
         undo = j.undo_steps()[0]
         x, y = j.drawing_spot(0.55, 0.60 + 0.05 * k)
-        if way == "press, drag, release":
-            j.glide(x, y)
-            j.press()
-            time.sleep(journey.GAP_S)
-            j.glide(x + 80, y)
-            j.release()
-        else:
-            hold = 0.25 if way == "slow clicks" else journey.GAP_S
-            j.click(x, y, hold=hold)
-            j.click(x + 80, y, hold=hold)
+        hold = 0.25 if way == "slow clicks" else journey.GAP_S
+        j.click(x, y, hold=hold)
+        park_wire_end(j)
+        j.click(x + 80, y, hold=hold)
+        j.expect(lambda: j.undo_steps()[0], undo + 1, way + ": the second point")
         j.key("Escape")
-        new_line(j, before, way)
+        park_wire_end(j)
+        line = new_line(j, before, way)
+        j.check(len(line) == 2 and line[0][1] == line[1][1] and line[0][0] < line[1][0],
+                "%s: the line %r is not the two clicks" % (way, line))
         j.expect(lambda: j.undo_steps()[0], undo + 1, way + ": one undo step")
+
+    way = "press, drag, release"
+    before = j.lines()
+    undo = j.undo_steps()[0]
+    x, y = j.drawing_spot(0.55, 0.70)
+    j.glide(x, y)
+    j.press()
+    time.sleep(journey.GAP_S)
+    j.glide(x + 80, y)
+    j.release()
+    park_wire_end(j)
+    j.key("Escape")
+    # Esc is done once its own effect shows: the next line starts afresh, and the page keeps its
+    # lines and undo steps.
+    j.click(x, y + 40)
+    park_wire_end(j)
+    j.key("Escape")
+    j.check(j.lines() == before, "%s: the lines changed to %r" % (way, j.lines()))
+    j.check(j.undo_steps()[0] == undo, "%s: the undo steps are %r" % (way, j.undo_steps()))
+
+
+    # A wire from a pin to a pin: both clicks hit a pin, so no Signal dialog opens and the
+    # second click places the wire with its ends on the two pins, which share one net then.
+    way = "pin to pin"
+    before = j.lines()
+    undo = j.undo_steps()[0]
+    start, end = pin_position(j, "-X1.PE", "2"), pin_position(j, "-G1", "-")
+    j.check("-G1:-" not in net_pins(j, "-X1.PE", "2"), way + ": the two pins share a net already")
+    j.click(*j.screen_point(*start))
+    j.click(*j.screen_point(*end))
+    line = new_line(j, before, way)
+    j.check(line[0] == start and line[-1] == end,
+            "%s: the wire %r does not run from %r to %r" % (way, line, start, end))
+    j.expect(lambda: j.undo_steps()[0], undo + 1, way + ": one undo step")
+    j.check(not j.windows("^Signal$"), way + ": the Signal dialog opened at a pin")
+    joined = net_pins(j, "-X1.PE", "2")
+    j.check(joined == net_pins(j, "-G1", "-") and {"-X1.PE:2", "-G1:-"} <= set(joined),
+            "%s: the nets of the pins are %r and %r" % (way, joined, net_pins(j, "-G1", "-")))
 
 
 journey.run(steps)

@@ -6,10 +6,14 @@
 #include "editing/WindowUndo.h"
 #include "foundation/GlobalSettings.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "model/ApplicationData.h"
 #include "model/DefTextData.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/SymbolTexts.h"
+#include "symbols/DefaultPinTexts.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -67,6 +71,73 @@ TEST_F(LineToolTest, OpenEndsAskForASignalAndJoinedEndsDoNot)
     SignalAnswer = 0;
     Line(cf_Point, {40000, 70000, 0});
     EXPECT_EQ(W->LastLine()->Count(), 0);
+}
+
+// A wire whose end asked for a signal starts a chain: each wire after it takes the next signal
+// name by the name mode; a wire joined at both ends before the chain changes nothing.
+TEST_F(LineToolTest, TheSignalNameCountsOnAfterEachWireFromASignal)
+{
+    for (const TGetNameMode Mode : {gs_CountUp, gs_Same}) {
+        W->SignalData().SignalName = QStringLiteral("L1");
+        W->SignalData().GetNameMode = Mode;
+        Draw();
+        Line(cf_Point, Pin(Left, 1)->Position());
+        Line(cf_Point, Pin(Right, 0)->Position());
+        EXPECT_EQ(W->SignalData().SignalName, QStringLiteral("L1")) << Mode;
+        std::vector<String> Names;
+        for (const Integer Y : {50000, 70000}) {
+            Line(cf_Point, {40000, Y, 0});
+            Line(cf_Point, {60000, Y, 0});
+            Line(cf_Point, {60000, Y, 0});
+            Names.push_back(W->SignalData().SignalName);
+        }
+        const std::vector<String> Wanted =
+            Mode == gs_Same ? std::vector<String>{"L1", "L1"} : std::vector<String>{"L2", "L3"};
+        EXPECT_EQ(Names, Wanted) << Mode;
+    }
+}
+
+// The Signal dialog at the open end of a wire from a pin shows what the pin gives the signal: a
+// PLC pin its function, any other pin (or one set so in the project) its component and pin name.
+TEST_F(LineToolTest, TheOpenEndOfAWireFromAPinOffersThePinsFunctionOrName)
+{
+    String Offered;
+    TLineToolServices S;
+    S.SignalDialog = [&Offered](TDocWindow&, bool, bool, TWindowSignalData& ASignal) {
+        Offered = ASignal.ConnFunction;
+        return 2;
+    };
+    SetLineToolServices(S);
+    struct TCase {
+        TSymbolType Type;
+        const char* Function;
+        bool ByPinSetting;
+        bool WantFunction;
+    };
+    const TCase Cases[] = {
+        {st_Normal, "F1", false, false},
+        {st_Plc, "I0.1", false, true},
+        {st_Plc, " ", false, false},
+        {st_Plc, "I0.1", true, false},
+    };
+    Integer X = 20000;
+    for (const TCase& C : Cases) {
+        TConnection* From = Pin(AddOn({X, 60000, 0}, C.Type), 1);
+        X += 10000;
+        AddDefaultPinTexts(*From, W->Drawing()->DefTexts());
+        From->PinTexts()->SetPinFunction(QString::fromLatin1(C.Function));
+        W->Drawing()->ApplicationData()->WriteInteger(QStringLiteral("[SpecialSection]"),
+                                                      QStringLiteral("SignalNameSetting"),
+                                                      C.ByPinSetting ? 1 : 0);
+        Offered.clear();
+        Draw();
+        Line(cf_Point, From->Position());
+        Line(cf_Point, {From->Position().X, 80000, 0});
+        Line(cf_Point, {From->Position().X, 80000, 0});
+        EXPECT_EQ(Offered,
+                  C.WantFunction ? QString::fromLatin1(C.Function) : From->CompAndPinName())
+            << C.Function << " " << C.ByPinSetting;
+    }
 }
 
 TEST_F(LineToolTest, ClicksThatAddNothing)
@@ -277,6 +348,42 @@ TEST_F(LineToolTest, AnAltClickOnAWireOfAnotherLayerOffersItsLayer)
     Line(cf_Point, {40000, 50000, 0});
     Line(cf_Click, {40000, 50000, 0});
     EXPECT_EQ(Sel().CurLine, L) << "a plain click on the active layer selects it";
+}
+
+} // namespace
+
+namespace {
+
+using namespace handlertest;
+
+// The Signal dialog runs an event loop inside the click, and input that reaches the window once
+// the dialog is gone but before the click has ended waits or is dropped: an Esc there used to
+// end the line under the running click (a freed line), a press to start a second click inside
+// it.
+TEST_F(LineToolTest, InputWhileTheSignalDialogAsksDoesNotReenterTheClick)
+{
+    TLineToolServices S;
+    S.SignalDialog = [this](TDocWindow& AWindow, bool AJoin, bool, TWindowSignalData&) {
+        SignalAsks.push_back(AJoin);
+        if (SignalAsks.size() == 1) {
+            AWindow.FormMouseDown(mbLeft, Qt::NoModifier, 10, 10);
+            AWindow.FormMouseUp(mbLeft, Qt::NoModifier, 10, 10);
+            AWindow.EscapeKey();
+        }
+        return 2;
+    };
+    SetLineToolServices(S);
+    Draw();
+    Click({40000, 50000, 0});
+    EXPECT_EQ(SignalAsks.size(), 1u) << "the press inside the dialog started no click";
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 1) << "the click ended with its point";
+    // The Esc comes once the click is over: the one-point line goes, a fresh one follows.
+    QCoreApplication::sendPostedEvents(W.get());
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 0);
+    EXPECT_EQ(LineCount(), 0);
+    EXPECT_EQ(Steps(), 0);
 }
 
 } // namespace
