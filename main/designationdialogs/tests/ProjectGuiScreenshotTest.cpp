@@ -22,10 +22,7 @@ namespace {
 
 class ProjectGuiScreenshotTest : public cadtest::ProjectFileTest {
 protected:
-    ProjectGuiScreenshotTest()
-    {
-        Drawing = LoadShippedSample();
-    }
+    ProjectGuiScreenshotTest() { Drawing = LoadShippedSample(); }
     // Shows the next form, lets AShow prepare it, and saves it.
     void Shoot(const char* AName, std::function<void(QWidget*)> AShow)
     {
