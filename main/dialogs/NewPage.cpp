@@ -117,8 +117,11 @@ int TNewPageDialog::ItemIndex() const
 
 void TNewPageDialog::SetItemIndex(int AIndex)
 {
-    if (QAbstractButton* B = Items->button(AIndex))
+    // The chosen kind holds the keys, so the arrow keys choose another and Return takes it.
+    if (QAbstractButton* B = Items->button(AIndex)) {
         B->setChecked(true);
+        B->setFocus();
+    }
 }
 
 bool AskPageFunction(bool AWithStandards, TPageFunction& APageFunction, String& ATemplateFile)

@@ -10,9 +10,12 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QRadioButton>
 
 namespace {
 
@@ -56,6 +59,22 @@ TEST_F(NewPageTest, TheOfferedPageFunctionsFollowTheProgramType)
     TNewPageDialog Form(nullptr, true);
     ASSERT_EQ(Form.PageFunctions().size(), 11);
     EXPECT_EQ(Form.windowTitle(), GetLanguageText(674));
+}
+
+TEST_F(NewPageTest, TheArrowKeysChooseTheKindAndReturnTakesIt)
+{
+    TNewPageDialog Form(nullptr, true);
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    ASSERT_EQ(QApplication::focusWidget(), Form.findChildren<QRadioButton*>().value(0));
+    for (int K = 0; K < 2; ++K) {
+        QKeyEvent Down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &Down);
+    }
+    EXPECT_EQ(Form.ItemIndex(), 2);
+    QKeyEvent Return(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &Return);
+    EXPECT_EQ(Form.result(), QDialog::Accepted);
 }
 
 TEST_F(NewPageTest, AtTheEndThePageTakesTheCurrentFormatInTheMiddleTheFollowingOne)
