@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Journey: a new project by Ctrl+N (its project data taken with OK), then from its first page
+Insert > Page... once for each of the eight kinds the New page dialog offers (the standard page
+first: it is offered on the last page only), chosen with the arrow keys and taken with Return.
+The kinds that ask more get their answers: the unit list and the standard page the sample as
+their file (its pages come in, their numbers not kept), the divider its chapter title. The
+project is saved under a name of its own (Ctrl+S asks where) and opened by a new start of the
+program: it has the pages it had before the save, of the same kinds."""
+
+import os
+import time
+
+import journey
+
+NORMAL, IGNORE, UNIT, INDEX, PART, COMP, DIVIDER, STANDARD = 0, 1, 2, 3, 4, 6, 13, 17
+# The dialog's items, top to bottom, as page functions.
+KINDS = [NORMAL, IGNORE, UNIT, INDEX, PART, COMP, DIVIDER, STANDARD]
+
+
+def functions(j):
+    pages = j.items(j.obj(j.call(j.drawing(), "IKvnDrawing", "Get_Pages")))
+    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in pages]
+
+
+def to_first_page(j):
+    # Insert > Page... is the second item of the Insert menu on a diagram page.
+    while j.page_number() != "1":
+        seen = j.page_number()
+        j.key("Prior")
+        journey.wait_for(lambda: j.page_number() != seen, "the page before")
+
+
+def answer(j, title):
+    """The dialog of that title, once it holds the keys (a person looks before typing)."""
+    window = j.wait_window(title)
+    journey.wait_for(lambda: j.active_window() == window, 'the window "%s" active' % title)
+    time.sleep(0.2)
+    return window
+
+
+def steps(j):
+    sample = os.path.join(os.path.dirname(j.program), "Samples", "MotorStarter.PRO")
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.key("ctrl+n")
+    answer(j, "^Options$")
+    j.key("Return")
+    j.wait_window_gone("^Options$")
+    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), True,
+             "the new project the active one")
+    j.expect(lambda: functions(j), [NORMAL], "a new project of one normal page")
+
+    # The standard page is offered only on the last page: it goes first, while the project has
+    # one page.
+    for item in [len(KINDS) - 1] + list(range(len(KINDS) - 1)):
+        kind = KINDS[item]
+        before = functions(j)
+        to_first_page(j)
+        j.open_menu("alt+i")
+        j.key("Down", "Return")
+        answer(j, "^New page$")
+        j.key(*["Down"] * item)
+        j.key("Return")
+        j.wait_window_gone("^New page$")
+        if kind in (UNIT, STANDARD):
+            answer(j, "^Open a unit$" if kind == UNIT else "^Open a standard project$")
+            j.type(sample)
+            j.key("Return")
+            answer(j, "^MrlCAD$")  # keep the page numbers of the inserted pages?
+            j.key("alt+n")
+        elif kind == DIVIDER:
+            answer(j, "^Divider$")
+            j.type("Controls")
+            j.key("Return")
+        if kind in (UNIT, STANDARD):
+            # The file's pages, as they are there.
+            j.expect(lambda: len(functions(j)) > len(before), True,
+                     "the sample's pages inserted for kind %d" % kind)
+        else:
+            j.expect(lambda: functions(j), before[:1] + [kind] + before[1:],
+                     "a page of kind %d after the first page" % kind)
+    made = functions(j)
+
+    target = j.path("work", "Pages.PRO")
+    j.key("ctrl+s")
+    answer(j, "^Save")
+    j.type(target)
+    j.key("Return")
+    journey.wait_for(lambda: os.path.exists(target), "Ctrl+S to write " + target)
+    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
+             "the project saved")
+
+    code = j.stop_program()
+    j.check(code == 0, "the program ended with %d" % code)
+    j.start_program([target])
+    j.expect(lambda: functions(j), made, "the reopened project's pages")
+
+
+journey.run(steps)
