@@ -7,7 +7,7 @@ import journey
 
 
 def rect(j, name):
-    return tuple(int(v) for v in j.call(j.symbol(name), "IKvnSymbol", "GetRect", 0))
+    return j.symbol_rect(j.symbol(name))
 
 
 def wires(j):

@@ -22,14 +22,6 @@ def functions(j):
     return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in pages]
 
 
-def to_first_page(j):
-    # Insert > Page... is the second item of the Insert menu on a diagram page.
-    while j.page_number() != "1":
-        seen = j.page_number()
-        j.key("Prior")
-        journey.wait_for(lambda: j.page_number() != seen, "the page before")
-
-
 def answer(j, title):
     """The dialog of that title, once it holds the keys (a person looks before typing)."""
     window = j.wait_window(title)
@@ -54,7 +46,8 @@ def steps(j):
     for item in [len(KINDS) - 1] + list(range(len(KINDS) - 1)):
         kind = KINDS[item]
         before = functions(j)
-        to_first_page(j)
+        # Insert > Page... is the second item of the Insert menu on a diagram page.
+        j.go_to_page("1", key="Prior")
         j.open_menu("alt+i")
         j.key("Down", "Return")
         answer(j, "^New page$")

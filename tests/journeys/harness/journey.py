@@ -391,15 +391,15 @@ class Journey:
         left, top, bottom, right = (int(v) for v in self.system_variable("CurrentZoom"))
         return self.screen_point(left + (right - left) * fx, top + (bottom - top) * fy)
 
-    def go_to_page(self, number):
-        """Page Down over the drawing until the page number is shown."""
+    def go_to_page(self, number, key="Next"):
+        """Page Down (key "Prior": Page Up) over the drawing until the page number is shown."""
         self.glide(*self.drawing_spot(0.5, 0.5))
         for _ in range(20):
             if self.page_number() == number:
                 return
             seen = self.page_number()
-            self.key("Next")
-            wait_for(lambda: self.page_number() != seen, "the next page")
+            self.key(key)
+            wait_for(lambda: self.page_number() != seen, "another page")
         raise JourneyFailure("no page " + number)
 
     def open_menu(self, opener):
@@ -456,9 +456,13 @@ class Journey:
                 return s
         return None
 
+    def symbol_rect(self, symbol):
+        """The symbol's box in drawing units: left, top, right, bottom."""
+        return tuple(int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
+
     def symbol_centre(self, symbol):
         """Where the middle of the symbol's box shows on the screen."""
-        left, top, right, bottom = (int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
+        left, top, right, bottom = self.symbol_rect(symbol)
         return self.screen_point((left + right) // 2, (top + bottom) // 2)
 
     def page_number(self):
