@@ -8,7 +8,6 @@ project is saved under a name of its own (Ctrl+S asks where) and opened by a new
 program: it has the pages it had before the save, of the same kinds."""
 
 import os
-import time
 
 import journey
 
@@ -18,23 +17,14 @@ KINDS = [NORMAL, IGNORE, UNIT, INDEX, PART, COMP, DIVIDER, STANDARD]
 
 
 def functions(j):
-    pages = j.items(j.obj(j.call(j.drawing(), "IKvnDrawing", "Get_Pages")))
-    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in pages]
-
-
-def answer(j, title):
-    """The dialog of that title, once it holds the keys (a person looks before typing)."""
-    window = j.wait_window(title)
-    journey.wait_for(lambda: j.active_window() == window, 'the window "%s" active' % title)
-    time.sleep(0.2)
-    return window
+    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in j.pages()]
 
 
 def steps(j):
     sample = os.path.join(os.path.dirname(j.program), "Samples", "MotorStarter.PRO")
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.key("ctrl+n")
-    answer(j, "^Options$")
+    j.answer("^Options$")
     j.key("Return")
     j.wait_window_gone("^Options$")
     j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), True,
@@ -50,18 +40,18 @@ def steps(j):
         j.go_to_page("1", key="Prior")
         j.open_menu("alt+i")
         j.key("Down", "Return")
-        answer(j, "^New page$")
+        j.answer("^New page$")
         j.key(*["Down"] * item)
         j.key("Return")
         j.wait_window_gone("^New page$")
         if kind in (UNIT, STANDARD):
-            answer(j, "^Open a unit$" if kind == UNIT else "^Open a standard project$")
+            j.answer("^Open a unit$" if kind == UNIT else "^Open a standard project$")
             j.type(sample)
             j.key("Return")
-            answer(j, "^MrlCAD$")  # keep the page numbers of the inserted pages?
+            j.answer("^MrlCAD$")  # keep the page numbers of the inserted pages?
             j.key("alt+n")
         elif kind == DIVIDER:
-            answer(j, "^Divider$")
+            j.answer("^Divider$")
             j.type("Controls")
             j.key("Return")
         if kind in (UNIT, STANDARD):
@@ -75,7 +65,7 @@ def steps(j):
 
     target = j.path("work", "Pages.PRO")
     j.key("ctrl+s")
-    answer(j, "^Save")
+    j.answer("^Save")
     j.type(target)
     j.key("Return")
     journey.wait_for(lambda: os.path.exists(target), "Ctrl+S to write " + target)

@@ -15,6 +15,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "handlers/AreaHandler.h"
@@ -38,6 +39,12 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
+
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
 
 namespace kvn {
 
@@ -812,9 +819,10 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 11> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap", "CurrentSnap",
-    "ProgramType", "SysCmd",        "SysFunc",     "UndoSteps",     "ScreenPoint"};
+constexpr std::array<const char*, 13> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
+    "CurrentSnap", "ProgramType",       "SysCmd",      "SysFunc",       "UndoSteps",
+    "ScreenPoint", "DesignCheckResult", "MenuItems"};
 
 } // namespace
 
@@ -830,6 +838,8 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
         return 8;
     if (AName.startsWith(QLatin1String("ScreenPoint "), Qt::CaseInsensitive))
         return 10;
+    if (AName.startsWith(QLatin1String("MenuItems "), Qt::CaseInsensitive))
+        return 12;
     return 255;
 }
 
@@ -861,12 +871,18 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         return;
     case 9:
     case 10:
+    case 11:
+    case 12:
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         if (Number == 9)
             GetUndoSteps(ADrawing, AValue);
-        else
+        else if (Number == 10)
             GetScreenPoint(ADrawing, AVariable, AValue);
+        else if (Number == 11)
+            GetDesignCheckResult(ADrawing, AValue);
+        else
+            GetMenuItems(ADrawing, AVariable, AValue);
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
@@ -936,6 +952,50 @@ void TKvnOleSysVar::GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariabl
     const TPoint OnView = W.DrawControl()->ScrXY(X, Y, 0);
     const QPoint P = W.mapToGlobal(QPoint(OnView.X, OnView.Y));
     AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y())};
+}
+
+// What the design-check result window shows for this drawing's window, read off its controls:
+// its caption, status text and lines; an empty list while it shows for another window or not
+// at all.
+void TKvnOleSysVar::GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue)
+{
+    const TDocWindow& W = Window(ADrawing, "DesignCheckResult");
+    QVariantList Shown;
+    const auto* Result =
+        W.findChild<QWidget*>(QStringLiteral("DesignCheckWindow"), Qt::FindDirectChildrenOnly);
+    if (Result && Result->isVisible()) {
+        const auto* Status = Result->findChild<QStatusBar*>();
+        Shown << Result->windowTitle() << (Status ? Status->currentMessage() : String());
+        const auto* List = Result->findChild<QListView*>(QStringLiteral("ErrorList"));
+        const QAbstractItemModel* Lines = List ? List->model() : nullptr;
+        for (int Row = 0; Lines && Row < Lines->rowCount(); ++Row)
+            Shown << Lines->index(Row, 0).data(Qt::DisplayRole).toString();
+    }
+    AValue = Shown;
+}
+
+// "MenuItems Title": the items of the main window's menu of that title that the arrow keys
+// reach, in order and without their hot keys, so that a script driving the program by real keys
+// finds an item without a letter of its own by its text.
+void TKvnOleSysVar::GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue)
+{
+    const TDocWindow& W = Window(ADrawing, "MenuItems");
+    const String Title = AVariable.mid(AVariable.indexOf(u' ') + 1).trimmed();
+    const QMenuBar* Bar = W.window() ? W.window()->findChild<QMenuBar*>() : nullptr;
+    const QMenu* Menu = nullptr;
+    for (const QAction* Top : Bar ? Bar->actions() : QList<QAction*>())
+        if (Top->menu() && Top->isVisible() &&
+            StripHotkey(Top->text()).compare(Title, Qt::CaseInsensitive) == 0)
+            Menu = Top->menu();
+    if (!Menu)
+        RaiseOleError(QStringLiteral("No menu \"%1\"").arg(Title), &ADrawing, E_INVALIDARG);
+    const bool Disabled =
+        Menu->style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, Menu);
+    QVariantList Items;
+    for (const QAction* Item : Menu->actions())
+        if (!Item->isSeparator() && Item->isVisible() && (Disabled || Item->isEnabled()))
+            Items << StripHotkey(Item->text().section(u'\t', 0, 0));
+    AValue = Items;
 }
 
 void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)

@@ -195,6 +195,8 @@ private:
     static TDocWindow& Window(TKvnDrawing& ADrawing, const char* AName);
     static void GetUndoSteps(TKvnDrawing& ADrawing, QVariant& AValue);
     static void GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
+    static void GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue);
+    static void GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
 };
 
 // Registers the factories of this file's classes (and the designations').

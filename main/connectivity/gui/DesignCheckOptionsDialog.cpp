@@ -127,6 +127,26 @@ bool CanCheckOnline(TDesignCheckKind AKind)
     return info && info->Online;
 }
 
+TDesignCheckKinds ListedErrorKinds()
+{
+    TDesignCheckKinds kinds;
+    for (const TDesignCheckKindInfo& info : DesignCheckKindInfos())
+        if (info.Error && Shown(info))
+            kinds.Include(info.Kind);
+    return kinds;
+}
+
+TDesignCheckOptions SettingsCheckOptions(TDefsObject& ADefs)
+{
+    TDesignCheckOptions options;
+    options.Load(ADefs);
+    const TKvnInitData& key = KvnInitData(kk_CheckOption1);
+    const String none = QStringLiteral("\x01");
+    if (ADefs.ReadValue(QLatin1String(key.Section), QLatin1String(key.Key), none) == none)
+        options.CheckKinds = ListedErrorKinds();
+    return options;
+}
+
 TFormDesignCheckOptions::TFormDesignCheckOptions(QWidget* AParent) : QDialog(AParent)
 {
     setObjectName(QStringLiteral("FormDesignCheckOptions"));

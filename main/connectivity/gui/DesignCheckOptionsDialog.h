@@ -15,6 +15,7 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TDefsObject;
 class TDrawing;
 
 // How the dialog lists a kind: its class (true: design error), whether it can be checked
@@ -34,6 +35,11 @@ struct TDesignCheckKindInfo {
 // The listed kinds in list order.
 const std::vector<TDesignCheckKindInfo>& DesignCheckKindInfos();
 bool CanCheckOnline(TDesignCheckKind AKind);
+// The listed kinds of design errors: what the dialog's switch of all design errors checks.
+TDesignCheckKinds ListedErrorKinds();
+// The options of the check on demand from the settings; while nothing was ever saved, the
+// listed design errors run (no kinds at all would find nothing).
+TDesignCheckOptions SettingsCheckOptions(TDefsObject& ADefs);
 
 class TFormDesignCheckOptions : public QDialog {
     Q_OBJECT

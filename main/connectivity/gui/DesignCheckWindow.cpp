@@ -265,11 +265,20 @@ TDesignCheckWindow::TDesignCheckWindow(TDocWindow* AOwner, TDrawing* ADrawing,
     layout->addWidget(StatusBar);
     resize(560, 320);
     Subscribe(true);
+    if (FOwner) {
+        FOwner->OnMDIActivateMC()->Include({this, &TDesignCheckWindow::OwnerActivated});
+        FOwner->OnMDIDeactivateMC()->Include({this, &TDesignCheckWindow::OwnerDeactivated});
+    }
 }
 
 TDesignCheckWindow::~TDesignCheckWindow()
 {
     Subscribe(false);
+    // A closing document window frees its event lists first.
+    if (FOwner && FOwner->OnMDIActivateMC()) {
+        FOwner->OnMDIActivateMC()->Exclude({this, &TDesignCheckWindow::OwnerActivated});
+        FOwner->OnMDIDeactivateMC()->Exclude({this, &TDesignCheckWindow::OwnerDeactivated});
+    }
     SaveFormBounds(this, Bounds());
     if (Host().DrawingNeedsRepaint)
         Host().DrawingNeedsRepaint();
@@ -291,6 +300,17 @@ void TDesignCheckWindow::Subscribe(bool AOn)
     bind(FDrawing->OnLineRemovedMC(), &TDesignCheckWindow::LineRemoved);
     bind(FDrawing->OnTextRemovedMC(), &TDesignCheckWindow::TextRemoved);
     bind(FDrawing->OnPageRemovedMC(), &TDesignCheckWindow::PageRemoved);
+}
+
+void TDesignCheckWindow::OwnerActivated(TObject*)
+{
+    show();
+}
+
+void TDesignCheckWindow::OwnerDeactivated(TObject*)
+{
+    // Hidden, not closed: its lines come back with their project.
+    hide();
 }
 
 void TDesignCheckWindow::SymbolRemoved(TObject*, TEventInfo* AInfo)
@@ -630,8 +650,22 @@ void ShowDesignCheckWindow(TDocWindow* AOwner, TDrawing* ADrawing, TDesignCheckO
         window->SetStatusText(NetText(txReportErrors, {count}));
     if (aborted)
         window->SetStatusText(NetText(txStopped, {list->Count()}));
+    // The place where none is stored.
+    if (AOwner)
+        PlaceBesideDrawing(*window, *AOwner);
     LoadFormBounds(window, Bounds());
     window->show();
+}
+
+void PlaceBesideDrawing(QWidget& AWindow, const QWidget& AOwner)
+{
+    // Clear of the frame the window manager adds on the far side; halfway down, clear of the
+    // pick menu along the drawing's top.
+    constexpr int Margin = 24;
+    const QRect area(AOwner.mapToGlobal(QPoint(0, 0)), AOwner.size());
+    const int x = std::max(area.left(), area.right() + 1 - AWindow.width() - Margin);
+    const int y = std::max(area.top(), area.top() + (area.height() - AWindow.height()) / 2);
+    AWindow.move(x, y);
 }
 
 bool IsDesignCheckWindowShownFor(const TDocWindow* AOwner, TDcCheckType ACheckType)

@@ -78,6 +78,7 @@ public:
     void SetStatusText(const String& AText);
     String StatusText() const;
     TDesignCheckLines& Lines() { return *FLines; }
+    const TDesignCheckLines& Lines() const { return *FLines; }
     int SelectedLine() const;
     void SelectLine(int ARow);
 
@@ -109,6 +110,9 @@ private:
     // Runs the window's check into AList; ACount its count. Nothing for the ready lists.
     bool RunCheck(TStringList& AList, int& ACount, bool& AAborted);
     void Subscribe(bool AOn);
+    // Shown only while its owner is the active document window.
+    void OwnerActivated(TObject* ASender);
+    void OwnerDeactivated(TObject* ASender);
     void SymbolRemoved(TObject* ASender, TEventInfo* AInfo);
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void TextRemoved(TObject* ASender, TEventInfo* AInfo);
@@ -132,6 +136,9 @@ void ShowDesignCheckWindow(TDocWindow* AOwner, TDrawing* ADrawing, TDesignCheckO
                            TStringList* AList, int ACount, TDcCheckType ACheckType, bool ADoCheck,
                            Word ATitleNo, std::function<void()> AOnRefresh);
 bool IsDesignCheckWindowShownFor(const TDocWindow* AOwner, TDcCheckType ACheckType);
+// Where a window without a stored place opens: at the right edge of the owner's drawing,
+// halfway down, below the main window's menus and bars.
+void PlaceBesideDrawing(QWidget& AWindow, const QWidget& AOwner);
 void SetDesignCheckWindowAlphaBlend(bool AOn, int AValue);
 // Normal while a modal dialog runs, stay-on-top otherwise.
 void SetDesignCheckWindowFormStyle(bool AStayOnTop);

@@ -3,6 +3,7 @@
 #include "connectivity/NetFileIO.h"
 #include "connectivity/NetgenList.h"
 #include "connectivity/WireNumberRun.h"
+#include "connectivity/gui/DesignCheckOptionsDialog.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/MechanicalPlacement.h"
 #include "connectivity/gui/NetDialogs.h"
@@ -44,8 +45,7 @@ void ShowWindow(TDocWindow& AWindow, bool ADoUpdate)
 {
     if (!Defs())
         return;
-    TDesignCheckOptions options;
-    options.Load(*Defs());
+    TDesignCheckOptions options = SettingsCheckOptions(*Defs());
     if (Defs()->OptimizeDesign())
         options.CheckKinds.Include(co_OptimizeDesign);
     TDocWindow* window = &AWindow;

@@ -228,6 +228,13 @@ class Journey:
         return wait_for(lambda: (self.windows(title) or [None])[0],
                         'a window "%s" mapped' % title)
 
+    def answer(self, title):
+        """The dialog of that title, once it holds the keys (a person looks before typing)."""
+        window = self.wait_window(title)
+        wait_for(lambda: self.active_window() == window, 'the window "%s" active' % title)
+        time.sleep(0.2)
+        return window
+
     def wait_window_gone(self, title):
         wait_for(lambda: not self.windows(title), 'the window "%s" gone' % title)
 
@@ -415,6 +422,17 @@ class Journey:
         self.key(*["Down"] * downs)
         self.key("Return")
 
+    def menu_item(self, opener, title, text):
+        """A menu opened by its key, the item of that text (without its hot key and shortcut)
+        reached by the down key and chosen by Return: the program lists the items the keys
+        reach ("MenuItems Title"), so an item without a letter of its own needs no count."""
+        self.open_menu(opener)
+        items = [str(t) for t in self.system_variable("MenuItems " + title)]
+        if text not in items:
+            raise JourneyFailure("no item %r in the %s menu: %r" % (text, title, items))
+        self.key(*["Down"] * items.index(text))
+        self.key("Return")
+
     # ---- the symbol tool and the library browser
 
     def open_symbol_browser(self):
@@ -471,9 +489,13 @@ class Journey:
     def symbol_names(self):
         return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols()]
 
-    def lines(self):
-        """Every line of the current page as its list of (x, y) points."""
-        lines = self.obj(self.call(self.page(), "IKvnFigure", "Get_Lines"))
+    def pages(self):
+        """The pages of the project, as objects of the bus."""
+        return self.items(self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages")))
+
+    def lines(self, page=None):
+        """Every line of the page (the current one without) as its list of (x, y) points."""
+        lines = self.obj(self.call(page or self.page(), "IKvnFigure", "Get_Lines"))
         shapes = []
         for line in self.items(lines):
             points = self.obj(self.call(line, "IKvnLine", "Get_Points"))

@@ -8,12 +8,15 @@
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
 #include "cadfile/ProjectFileIo.h"
+#include "connectivity/gui/DesignCheckWindow.h"
+#include "connectivity/gui/RegisterConnectivityGui.h"
 #include "connectivity/tests/NetFixture.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPages.h"
 #include "document/RefFrame.h"
 #include "document/tests/DocumentTestHelpers.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "model/DrawControl.h"
@@ -29,6 +32,8 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <limits>
 #include <random>
@@ -654,6 +659,63 @@ TEST_P(WindowDrawing, UndoStepsAndScreenPointsAreReadOnly)
     EXPECT_EQ(Point.Value().toList(), (QVariantList{Expected.x(), Expected.y()}));
     for (const char* Bad : {"ScreenPoint 1", "ScreenPoint x 2", "ScreenPoint 1 2 3"})
         EXPECT_EQ(Dr("Get_SystemVariable", {Bad}).Code, E_INVALIDARG) << Bad;
+}
+
+// "DesignCheckResult" answers what the result window shows for the drawing's window: nothing
+// for another project's drawing, nothing while the window hides behind another project.
+TEST_P(WindowDrawing, DesignCheckResultIsWhatTheWindowShowsForTheDrawing)
+{
+    RegisterConnectivityGui();
+    const TRef FirstDrawing = Share(TKvnDrawing::GetOleWrapper(First->Drawing(), First, nullptr));
+    const auto Result = [this](const TRef& ADrawing) {
+        const TAnswer A = Call(ADrawing, QStringLiteral("IKvnDrawing3"),
+                               QStringLiteral("Get_SystemVariable"), {"DesignCheckResult"});
+        EXPECT_EQ(A.Code, S_OK) << A;
+        return A.Value().toList();
+    };
+    EXPECT_TRUE(Result(D).isEmpty()) << "no window";
+    Second->ActivateDesignCheckWindow(false);
+    const QVariantList Shown{GetLanguageText(1157), GetLanguageText(4023), GetLanguageText(4024)};
+    EXPECT_EQ(Result(D), Shown);
+    EXPECT_TRUE(Result(FirstDrawing).isEmpty());
+    EXPECT_EQ(Dr("Set_SystemVariable", {"DesignCheckResult", QVariantList{}}).Code, E_INVALIDARG);
+
+    Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(First->parentWidget()));
+    EXPECT_TRUE(Result(D).isEmpty()) << "hidden while the first project is active";
+    EXPECT_TRUE(Result(FirstDrawing).isEmpty());
+    Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Second->parentWidget()));
+    EXPECT_EQ(Result(D), Shown);
+    delete DesignCheckWindow();
+}
+
+// "MenuItems Title" lists the items of the main window's menu that the arrow keys reach.
+TEST_P(WindowDrawing, MenuItemsAreTheItemsTheKeysReach)
+{
+    QMenu* Functions = nullptr;
+    for (QAction* Top : Form->findChild<QMenuBar*>()->actions())
+        if (StripHotkey(Top->text()) == QStringLiteral("Functions"))
+            Functions = Top->menu();
+    ASSERT_NE(Functions, nullptr);
+    QStringList Reached;
+    for (const QAction* Item : Functions->actions())
+        if (!Item->isSeparator() && Item->isVisible() && Item->isEnabled())
+            Reached << StripHotkey(Item->text().section(u'\t', 0, 0));
+    const TAnswer Items = Dr("Get_SystemVariable", {"menuitems functions"});
+    ASSERT_EQ(Items.Code, S_OK) << Items;
+    EXPECT_EQ(Items.Value().toStringList(), Reached);
+    EXPECT_TRUE(Reached.contains(GetLanguageText(1157) + QStringLiteral("...")));
+    // A disabled item is not reached.
+    QAction* Top = nullptr;
+    for (QAction* Item : Functions->actions())
+        if (!Top && !Item->isSeparator() && Item->isVisible() && Item->isEnabled())
+            Top = Item;
+    ASSERT_NE(Top, nullptr);
+    Top->setEnabled(false);
+    EXPECT_EQ(Dr("Get_SystemVariable", {"MenuItems Functions"}).Value().toStringList(),
+              Reached.mid(1));
+    Top->setEnabled(true);
+    EXPECT_EQ(Dr("Get_SystemVariable", {"MenuItems Nothing"}).Code, E_INVALIDARG);
+    EXPECT_EQ(Dr("Set_SystemVariable", {"MenuItems Functions", QVariantList{}}).Code, E_INVALIDARG);
 }
 
 TEST_P(WindowDrawing, ASubDrawingLoadsWithTheProjectExtensionAndScales)

@@ -225,3 +225,62 @@ TEST_F(DesignCheckWindowTest, CheckingTheNetAtAPointEmptiesTheOpenList)
     EXPECT_EQ(window->Lines().Count(), 0);
     EXPECT_EQ(window->StatusText(), GetLanguageText(904).replace(QStringLiteral("%d"), "0"));
 }
+
+// Until options were saved the check runs the listed design errors; saved options, even none,
+// are kept as they are.
+TEST_F(DesignCheckWindowTest, WithNothingSavedTheDesignErrorsRun)
+{
+    const TDesignCheckOptions first = SettingsCheckOptions(*Defs());
+    EXPECT_EQ(first.CheckKinds, ListedErrorKinds());
+    for (const TDesignCheckKind kind : {dcMissingSymbolName, dcDoublePins, dcNetBrokenNet})
+        EXPECT_TRUE(first.CheckKinds.Contains(kind)) << kind;
+    for (const TDesignCheckKind kind : {dcNotConnectedPin, dcDravo3DNonUniqueName, dcParkedSignal})
+        EXPECT_FALSE(first.CheckKinds.Contains(kind)) << kind;
+    TDesignCheckWindow* window = Show(first);
+    bool k1Found = false;
+    for (int i = 0; i < window->Lines().Count(); ++i)
+        k1Found = k1Found || (window->Lines().Line(i).Object == K1 &&
+                              window->Lines().Line(i).Text.startsWith(GetLanguageText(1161)));
+    EXPECT_TRUE(k1Found) << Texts(window).join(u'\n').toStdString();
+
+    // The check writes its options back; the options dialog then takes every kind away.
+    first.Save(*Defs());
+    EXPECT_EQ(SettingsCheckOptions(*Defs()).CheckKinds, first.CheckKinds);
+    TDesignCheckOptions none = first;
+    none.CheckKinds = {};
+    none.Save(*Defs());
+    EXPECT_TRUE(SettingsCheckOptions(*Defs()).CheckKinds.Empty());
+}
+
+// A window without a stored place opens inside the right edge of its drawing; it hides while
+// another document window is active and comes back, with its lines, with its own.
+TEST_F(DesignCheckWindowTest, OpensBesideTheDrawingAndFollowsItsProject)
+{
+    Window->setGeometry(100, 150, 900, 700);
+    Window->show();
+    QWidget probe;
+    probe.resize(300, 200);
+    PlaceBesideDrawing(probe, *Window);
+    const QRect drawing(Window->mapToGlobal(QPoint(0, 0)), Window->size());
+    EXPECT_TRUE(drawing.contains(probe.frameGeometry())) << "inside the drawing";
+    EXPECT_EQ(probe.frameGeometry().right(), drawing.right() - 24);
+    EXPECT_EQ(probe.frameGeometry().center().y(), drawing.center().y());
+    // A drawing lower than the window: from its top.
+    Window->resize(900, 100);
+    PlaceBesideDrawing(probe, *Window);
+    EXPECT_EQ(probe.frameGeometry().top(), Window->mapToGlobal(QPoint(0, 0)).y());
+
+    TDesignCheckWindow* window = Show(Only({dcMissingSymbolName}));
+    const QStringList lines = Texts(window);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+
+    auto other = std::make_unique<TDocWindow>();
+    const std::vector<TDocWindow*> all{Window.get(), other.get()};
+    other->MDIActivate(all);
+    EXPECT_EQ(DesignCheckWindow(), window) << "hidden, not closed";
+    EXPECT_FALSE(window->isVisible());
+    Window->MDIActivate(all);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Texts(window), lines);
+}

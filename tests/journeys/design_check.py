@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Journey: Functions > Design check... by keys, reached by its text, on the sample with no saved
+options: the result window opens at the right edge of the drawing, below the menu bar, not
+checked yet; the same menu item again runs the check with the default options (the design
+errors) and the window lists what they find, each line read back against the object model.
+Ctrl+N makes a new project active: the window hides, and the new project has no result; back on
+the sample (the new project closed) it shows its lines again."""
+
+import re
+
+import journey
+
+# Two of the lines the design errors give, with the page and the point they name.
+UNREACHABLE = re.compile(r"^Net that reaches no pin, Page (\w+) x=([\d.]+)mm y=([\d.]+)mm$")
+OPEN_END = re.compile(r"^Page (\w+)/\S*: a wire ends unconnected at x=([\d.]+)mm y=([\d.]+)mm\.$")
+
+TITLE = "^Design check$"
+
+
+def result(j):
+    """What the result window shows for the active project: caption, status, lines."""
+    return [str(t) for t in j.system_variable("DesignCheckResult")]
+
+
+def drawing_box(j):
+    """The drawing's box on the screen: left, top, right, bottom."""
+    left, top = j.drawing_spot(0, 0)
+    right, bottom = j.drawing_spot(1, 1)
+    return left, top, right, bottom
+
+
+def lines_by_page(j):
+    """The lines of every page as lists of points, by page number."""
+    return {str(j.call(p, "IKvnPage", "Get_PageNumber")): j.lines(p) for p in j.pages()}
+
+
+def point(x, y):
+    return round(float(x) * 1000), round(float(y) * 1000)
+
+
+def check_lines(j, lines):
+    """Each line that names a wire names one the object model has: an open end is the end of a
+    line of that page, a net that reaches no pin starts with a line there."""
+    by_page = lines_by_page(j)
+    kinds = {"open": 0, "unreachable": 0}
+    for text in lines:
+        found = OPEN_END.match(text)
+        if found:
+            page, at = found.group(1), point(found.group(2), found.group(3))
+            ends = [end for shape in by_page.get(page, []) for end in (shape[0], shape[-1])]
+            j.check(at in ends, "%r: no line of page %s ends at %r" % (text, page, at))
+            kinds["open"] += 1
+        found = UNREACHABLE.match(text)
+        if found:
+            page, at = found.group(1), point(found.group(2), found.group(3))
+            starts = [shape[0] for shape in by_page.get(page, [])]
+            j.check(at in starts, "%r: no line of page %s starts at %r" % (text, page, at))
+            kinds["unreachable"] += 1
+    j.check(all(kinds.values()), "open wire ends and unreachable nets among %r" % lines)
+
+
+def design_check(j):
+    """Functions > Design check... from the drawing, which takes the keys first."""
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+u", "Functions", "Design check...")
+
+
+def steps(j):
+    design_check(j)
+    window = j.wait_window(TITLE)
+    j.expect(lambda: result(j)[:2], ["Design check", "Not checked yet"],
+             "the window open, not checked yet")
+
+    # Beside the drawing: inside its right edge, halfway down, below the menu bar above it
+    # (the window's frame adds at most 30 pixels of title above its inside).
+    x, y, w, h = j.geometry(window)
+    left, top, right, bottom = drawing_box(j)
+    _, main_top, _, _ = j.geometry(j.main_window)
+    box = "the result window %r, the drawing %r" % ((x, y, w, h), (left, top, right, bottom))
+    j.check(main_top < top <= y - 30 and y + h <= bottom and left <= x and x + w <= right,
+            box + ": inside the drawing, below the main window's top %d" % main_top)
+    j.check(right - (x + w) < 80, box + ": at the drawing's right edge")
+    j.check(abs((y + h // 2) - (top + bottom) // 2) < 40, box + ": halfway down")
+
+    # The same command again runs the check of the open window.
+    design_check(j)
+    j.expect(lambda: result(j)[1] != "Not checked yet", True, "the check to run")
+    shown = result(j)
+    lines = shown[2:]
+    j.check(lines, "the default options find faults on the sample: %r" % shown)
+    j.check(shown[1] == "%d errors were found in the nets." % len(lines),
+            "the status counts the lines: %r" % shown)
+    check_lines(j, lines)
+    j.screenshot("result.png")
+
+    # Another project active: the window hides and has nothing for it.
+    j.key("ctrl+n")
+    j.answer("^Options$")
+    j.key("Return")
+    j.wait_window_gone("^Options$")
+    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), True,
+             "the new project the active one")
+    j.wait_window_gone(TITLE)
+    j.expect(lambda: result(j), [], "no result for the new project")
+
+    # File > Close takes the new project away: the sample is active again with its lines.
+    j.menu_item("alt+f", "File", "Close")
+    j.answer("^MrlCAD$")  # keep the changes of the new project?
+    j.key("alt+n")
+    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), False,
+             "the sample the active project again")
+    j.wait_window(TITLE)
+    j.expect(lambda: result(j), shown, "the sample's lines shown again")
+
+
+journey.run(steps)
