@@ -437,11 +437,11 @@ class Journey:
 
     def open_symbol_browser(self):
         """The symbol tool on (key s) and Functions > Symbol menu... by keyboard: the browser
-        window and its box on the screen. The item has no letter of its own; it is the 13th the
-        keys reach."""
+        window and its box on the screen. The item has no letter of its own: it is reached by
+        its text."""
         self.glide(*self.drawing_spot(0.75, 0.55))
         self.key("s")
-        self.menu("alt+u", 13)
+        self.menu_item("alt+u", "Functions", "Symbol menu...")
         browser = self.wait_window("^Symbol library")
         return browser, self.geometry(browser)
 
