@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Journey: -Q1, -K1 and -F2 of the sample chosen with the area tool, copied by Ctrl+C and pasted
-by Ctrl+V; a click on a free part of the page asks how the copies are named, Return takes the
-offered renaming and exactly one copy of the three lies where the click was. Undo, as many steps
+by Ctrl+V; a click right of the circuit asks how the copies are named, Return takes the offered
+renaming and exactly one copy of the three lies where the click was, the copy of -Q1 with its
+upper pins on the bus wire L3, which the paste splits. Undo, as many steps
 as the paste made, leaves the page exactly as it was. The overview window shows what the main
 view shows after each step: each window's picture changes with the paste and is the same as
 before it once the paste is undone."""
@@ -38,6 +39,20 @@ def views(j, overview, name):
     return j.picture(main), j.picture(overview)
 
 
+def bus_y(j, name):
+    """The height of the horizontal wire that passes through the box of the bus label name."""
+    _, a, _, b = j.symbol_rect(j.symbol(name))
+    for line in j.lines():
+        ys = {y for _, y in line}
+        if len(ys) == 1 and min(a, b) <= min(ys) <= max(a, b):
+            return min(ys)
+    raise journey.JourneyFailure("no wire passes the label " + name)
+
+
+def on_height(lines, y):
+    return sorted(line for line in lines if {p[1] for p in line} == {y})
+
+
 def steps(j):
     number = j.page_holding(NAMES)
     j.check(number is not None, "no page of the sample holds " + ", ".join(NAMES))
@@ -57,9 +72,11 @@ def steps(j):
     j.select_area(left, bottom, right, top)
     j.key("ctrl+c")
     j.key("ctrl+v")
-    # A free spot right of the circuit, where the copy's low corner goes.
+    # The copy goes right of the circuit and up, so that the upper pins of -Q1's copy (on the top
+    # edge of its box) land on the bus wire L3: the paste splits that wire.
+    bus = bus_y(j, "L3")
     zleft, ztop, zbottom, zright = (int(v) for v in j.system_variable("CurrentZoom"))
-    target = (left + (zright - zleft) // 2, bottom)
+    target = (left + (zright - zleft) // 2, bottom + bus - (top - MARGIN))
     j.glide(*j.screen_point(*target))
     j.check(len(j.symbols()) == len(before[0]), "a copy was placed before the click")
     j.click()
@@ -80,6 +97,8 @@ def steps(j):
     j.check(abs(min(c[0] for c in copies) - MARGIN - target[0]) <= 5000 and
             abs(min(c[1] for c in copies) - MARGIN - target[1]) <= 5000,
             "the copies %r do not lie at the click %r" % (copies, target))
+    j.check(len(on_height(placed[1], bus)) > len(on_height(before[1], bus)),
+            "the copy's pins did not join the wire L3: %r" % on_height(placed[1], bus))
     made = j.undo_steps()[0] - undo
     j.check(made >= 1, "the paste made no undo step")
     print("the paste made %d undo step(s)" % made)
