@@ -2,10 +2,10 @@
 """Journey: -Q1, -K1 and -F2 of the sample chosen with the area tool, copied by Ctrl+C and pasted
 by Ctrl+V; a click right of the circuit asks how the copies are named, Return takes the offered
 renaming and exactly one copy of the three lies where the click was, the copy of -Q1 with its
-upper pins on the bus wire L3, which the paste splits. Undo, as many steps
-as the paste made, leaves the page exactly as it was. The overview window shows what the main
-view shows after each step: each window's picture changes with the paste and is the same as
-before it once the paste is undone."""
+upper pins on the bus wire L3, which the paste splits. Undo, as many steps as the paste made,
+leaves the page exactly as it was. The overview window shows what the main view shows after
+each step: each window's picture changes with the paste and is the same as before it once the
+paste is undone."""
 
 import journey
 
@@ -50,6 +50,7 @@ def bus_y(j, name):
 
 
 def on_height(lines, y):
+    """The horizontal lines at the height y."""
     return sorted(line for line in lines if {p[1] for p in line} == {y})
 
 
