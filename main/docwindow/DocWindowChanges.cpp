@@ -119,6 +119,8 @@ void TDocWindow::FileHasChanged()
         DoAutoSave();
         FCurPage = Page;
     }
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewWindowRepaint(*this);
     if (FOnDrawingChangedMC)
         FEventLaunchers.FireDrawingChanged(this);
 }

@@ -62,6 +62,9 @@ public:
                                   bool ADesign) = 0;
     // The overview window follows the window's page and view after each redraw.
     virtual void ViewWindowHook(TDocWindow& AWindow) {}
+    // The window's page changed (an edit, an undo): the overview window draws it again, also
+    // when the page's change time reads as before (it counts in steps of two seconds).
+    virtual void ViewWindowRepaint(TDocWindow& AWindow) {}
     // The window entered or left symbol design: the main window's design controls, pick menus
     // and the outside project program follow.
     virtual void DesignModeChanged(TDocWindow& AWindow, bool AEntered) {}

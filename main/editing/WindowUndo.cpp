@@ -80,7 +80,7 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
     if (TerminalRowServices().Update)
         TerminalRowServices().Update(AWindow);
     if (IDocWindowHost* Host = DocWindowHost())
-        Host->ViewWindowHook(AWindow);
+        Host->ViewWindowRepaint(AWindow);
     AWindow.EventLaunchers().FireDrawingChanged(&AWindow);
 }
 

@@ -487,17 +487,20 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         const Integer Group = P->NextFreeDataTagGrp();
         Copy->SetSubSecNo(Group);
     }
-    TPlacementNames Names;
-    if (!Designing(W) && !CheckPlacementNames(W, *Copy, Names))
-        return; // cancelled: the area stays for another try
     const T3DLongPoint At = Snapped(W, APoint);
     const T3DLongPoint Place = Plus(At, S.AnkerPoint);
     std::vector<TGdrSymbol*> Insertions;
-    if (SymbolsOnSymbols(W, *Copy, Place, Insertions) && W.LButtonDown()) {
+    // A click that would lay the copy on the page's own symbols is refused before any question
+    // is asked; the button state is taken now, as the question's dialog takes the release.
+    const bool Clicked = W.LButtonDown();
+    if (SymbolsOnSymbols(W, *Copy, Place, Insertions) && Clicked) {
         ErrorMessageBox(GetLanguageText(4290));
         return;
     }
-    if (W.LButtonDown())
+    TPlacementNames Names;
+    if (!Designing(W) && !CheckPlacementNames(W, *Copy, Names))
+        return; // cancelled: the area stays for another try
+    if (Clicked)
         for (auto I = Insertions.rbegin(); I != Insertions.rend(); ++I) {
             Copy->Symbols()->DeleteSymbol(*I);
             delete *I;

@@ -381,6 +381,7 @@ public:
     void MenusHook(TDocWindow& AWindow) override;
     void ViewMenuHook(TDocWindow& AWindow) override;
     void ViewWindowHook(TDocWindow& AWindow) override;
+    void ViewWindowRepaint(TDocWindow& AWindow) override;
     void DesignModeChanged(TDocWindow& AWindow, bool AEntered) override;
     bool StatesToLaysChecked() const override;
     void OpenProjectWindow(const String& AFileName, bool AMaximized) override;

@@ -249,6 +249,12 @@ void TMainForm::ViewWindowHook(TDocWindow& AWindow)
         View->FollowDocument(AWindow);
 }
 
+void TMainForm::ViewWindowRepaint(TDocWindow& AWindow)
+{
+    if (IViewWindow* View = ViewWindow(); View && &AWindow == FActiveDoc)
+        View->RepaintDocument(AWindow);
+}
+
 void TMainForm::ToggleViewWindow(TDocWindow& AWindow)
 {
     if (!FViewDock)

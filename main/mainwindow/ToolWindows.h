@@ -29,6 +29,8 @@ public:
     virtual void Redraw() = 0;
     // The active document window changed its page or view, or was redrawn.
     virtual void FollowDocument(TDocWindow& AWindow) {}
+    // As FollowDocument, and the page is drawn again whatever its change time says.
+    virtual void RepaintDocument(TDocWindow& AWindow) { FollowDocument(AWindow); }
 };
 
 // The symbol pick menu as the main window docks it; the pick-menu library makes it and hands it

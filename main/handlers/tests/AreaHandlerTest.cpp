@@ -6,6 +6,7 @@
 #include "commandcontrol/DocumentWindow.h"
 #include "document/Drawing.h"
 #include "document/PageReference.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/commands/RenamingChecks.h"
 #include "foundation/Units.h"
 #include "handlers/AreaHandler.h"
@@ -342,6 +343,43 @@ TEST_F(AreaTest, PastingPlacesTheMainWindowsDataAndMirroringFollowsTheMouse)
     Area(cf_Point, {100000, 100000, 0});
     EXPECT_EQ(Page().Symbols()->Count(), 2);
     EXPECT_EQ(Steps(), 1);
+}
+
+// A click that would lay the pasted copy on its original is refused with the message before
+// the question about the copy's names, which is not asked; the copy keeps following the mouse.
+TEST_F(AreaTest, APasteOntoItsOriginalIsRefusedBeforeTheNamesAreAskedAbout)
+{
+    Symbol->SymbolTexts()->SetName(QStringLiteral("K1"));
+    RenameMemory(*W).Status = 0;
+    int Questions = 0;
+    TEditorDialogs2Services Dialogs;
+    Dialogs.ShowRenameSymbolsDialog = [&](TDocWindow&, TRenameDialogRequest&) {
+        ++Questions;
+        return true;
+    };
+    SetEditorDialogs2Services(Dialogs);
+    SelectAll();
+    Area(cf_Copy);
+    W->ClearCommandStatus(dm_NoAct);
+    Area(cf_Paste);
+    ASSERT_NE(W->CurrentArea(), nullptr);
+    const TLongBox Box = W->CurrentArea()->Area();
+    const std::string Before = Print();
+    Asked.clear();
+    W->SetLButtonDown(true);
+    Area(cf_Point, {Box.Xlo, Box.Ylo, 0});
+    W->SetLButtonDown(false);
+    EXPECT_EQ(Asked, QStringList{GetLanguageText(4290)});
+    EXPECT_EQ(Questions, 0);
+    EXPECT_EQ(Print(), Before);
+    EXPECT_EQ(W->CommandMode(), M_Copy);
+    // Elsewhere the question comes and the copy is placed.
+    W->SetLButtonDown(true);
+    Area(cf_Point, {Box.Xlo + 100000, Box.Ylo, 0});
+    W->SetLButtonDown(false);
+    SetEditorDialogs2Services({});
+    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(Page().Symbols()->Count(), 2);
 }
 
 TEST_F(AreaTest, APlcRowOfEightColumnsKeepsEightOfNineSymbols)

@@ -6,6 +6,8 @@
 #include "document/Drawing.h"
 #include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
@@ -13,6 +15,9 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/views/ViewWindow.h"
 #include "model/DrawControl.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,31 @@ TEST_F(ViewWindowTest, ShowsTheActivePageAndFollowsPageAndViewChanges)
     EXPECT_EQ(View->CurPage(), Doc->CurPage());
     EXPECT_EQ(View->CurPage(), Doc->Drawing()->Pages()->Page(2));
     EXPECT_EQ(View->DrawCount(), Drawn + 2);
+}
+
+// The page clock counts in steps of two seconds: an edit and its undo within one step leave the
+// page's time as it was, and the overview still shows each of them.
+TEST_F(ViewWindowTest, AnEditAndItsUndoAreDrawnAlsoWhenThePageTimeStaysTheSame)
+{
+    TDocPage* Page = Doc->CurPage();
+    const TDateTime Now = FileDateToDateTime(DateTimeToFileDate(EncodeDate(2026, 12, 31)));
+    Page->SetPageTime(DateTimeToFileDate(Now));
+    SetDocWindowClock([Now] { return Now; });
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    const QImage Before = View->Picture();
+    auto* Wire = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Wire->AddLinePoint({20000, 20000, 0});
+    Wire->AddLinePoint({380000, 260000, 0});
+    Page->InsertLine(Wire);
+    Doc->MainUndoList()->SetNextTitle(2317, 1654, T3DLongPoint{}, String());
+    Doc->MainUndoList()->AddUndoItem(uf_Remove, Page, Wire, nullptr);
+    Doc->FileHasChanged();
+    EXPECT_FALSE(View->Picture() == Before) << "the edit is shown";
+    WindowUndo(*Doc, 1);
+    EXPECT_EQ(Page->Lines()->IndexOf(Wire), -1);
+    EXPECT_TRUE(View->Picture() == Before) << "the undo is shown";
+    SetDocWindowClock({});
 }
 
 TEST_F(ViewWindowTest, DraggingTheMarkMovesAndSizesTheDocumentViewWithinTheSheet)

@@ -231,7 +231,7 @@ void TViewWindow::Redraw()
     Draw();
 }
 
-void TViewWindow::FollowDocument(TDocWindow& AWindow)
+void TViewWindow::Follow(TDocWindow& AWindow, bool AWhole)
 {
     if (AWindow.Closing() || ActiveDoc() != &AWindow)
         return;
@@ -243,6 +243,8 @@ void TViewWindow::FollowDocument(TDocWindow& AWindow)
     } else if (!(Zoom == FCurrentZoom)) {
         ChangeZoom(Zoom);
     }
+    if (AWhole)
+        FLastPage = nullptr;
     if (isVisible())
         Redraw();
 }

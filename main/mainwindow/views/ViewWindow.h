@@ -36,7 +36,8 @@ public:
     void SetBackColor(TColor AColor) override;
     // Repaints when the page or its change time differ from the last repaint.
     void Redraw() override;
-    void FollowDocument(TDocWindow& AWindow) override;
+    void FollowDocument(TDocWindow& AWindow) override { Follow(AWindow, false); }
+    void RepaintDocument(TDocWindow& AWindow) override { Follow(AWindow, true); }
 
     void SetPage(TDocPage* APage);
     TDocPage* CurPage() const { return FCurPage; }
@@ -68,6 +69,8 @@ protected:
 
 private:
     TDocWindow* ActiveDoc() const;
+    // Takes the window's page and zoom; AWhole draws the page even when its time is unchanged.
+    void Follow(TDocWindow& AWindow, bool AWhole);
     // The page goes when the active document no longer holds it.
     void CheckPage();
     // Fits the whole sheet into the area.

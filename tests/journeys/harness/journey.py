@@ -332,6 +332,14 @@ class Journey:
                              text=True, check=True)
         return int(run.stdout.strip() or 0)
 
+    def picture(self, region):
+        """The pixels of the screen's region (x, y, width, height) as RGB bytes, to compare one
+        picture of a window with another of the same window."""
+        x, y, w, h = region
+        return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                               "-depth", "8", "rgb:-"], env=self.env, stdout=subprocess.PIPE,
+                              check=True).stdout
+
     def find_colour(self, region, colour, tolerance=24):
         """The box (x, y, width, height) on the screen of the pixels of the region close to
         colour (r, g, b), such as the selection's highlight; None when there are none."""
@@ -398,6 +406,17 @@ class Journey:
         left, top, bottom, right = (int(v) for v in self.system_variable("CurrentZoom"))
         return self.screen_point(left + (right - left) * fx, top + (bottom - top) * fy)
 
+    def page_holding(self, names):
+        """The number of the first page of the project whose symbols include every name of
+        names; None without one."""
+        pages = self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages"))
+        for page in self.items(pages):
+            symbols = self.items(self.obj(self.call(page, "IKvnPage", "Get_Symbols")))
+            held = {str(self.call(s, "IKvnSymbol", "Get_Name")) for s in symbols}
+            if set(names) <= held:
+                return str(self.call(page, "IKvnPage", "Get_PageNumber"))
+        return None
+
     def go_to_page(self, number, key="Next"):
         """Page Down (key "Prior": Page Up) over the drawing until the page number is shown."""
         self.glide(*self.drawing_spot(0.5, 0.5))
@@ -432,6 +451,15 @@ class Journey:
             raise JourneyFailure("no item %r in the %s menu: %r" % (text, title, items))
         self.key(*["Down"] * items.index(text))
         self.key("Return")
+
+    def select_area(self, left, bottom, right, top):
+        """The area tool on (key r) and the area from (left, bottom) to (right, top) of the
+        drawing chosen by a click at each corner, the first at the left: it selects what lies
+        inside."""
+        self.glide(*self.drawing_spot(0.8, 0.6))
+        self.key("r")
+        self.click(*self.screen_point(left, bottom))
+        self.click(*self.screen_point(right, top))
 
     # ---- the symbol tool and the library browser
 
