@@ -12,6 +12,7 @@
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/InputTiming.h"
 #include "docwindow/XYico.h"
 #include "files/OleLinks.h"
 #include "foundation/DefsObject.h"
@@ -306,6 +307,7 @@ std::uint32_t TDocWindow::AutomationHandle()
 
 TDocWindow::~TDocWindow()
 {
+    TInputTiming::WindowGone(this);
     if (FHandedOut)
         Handles().Drop(this);
     FormDestroy();

@@ -5,6 +5,7 @@
 #include "document/DocPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/InputTiming.h"
 #include "docwindow/SelectionFacts.h"
 #include "docwindow/XYico.h"
 #include "foundation/DefsObject.h"
@@ -651,6 +652,7 @@ void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
 
 void TDocWindow::mousePressEvent(QMouseEvent* AEvent)
 {
+    const TInputTiming::TScope Timed(this, *AEvent);
     const QPoint P = AEvent->position().toPoint();
     FClickPending = AEvent->button() == Qt::LeftButton;
     FormMouseDown(ButtonOf(AEvent->button()), AEvent->modifiers(), P.x(), P.y());
@@ -659,6 +661,7 @@ void TDocWindow::mousePressEvent(QMouseEvent* AEvent)
 
 void TDocWindow::mouseReleaseEvent(QMouseEvent* AEvent)
 {
+    const TInputTiming::TScope Timed(this, *AEvent);
     const QPoint P = AEvent->position().toPoint();
     // The click of a left press comes before its release, as the window's handlers expect.
     if (AEvent->button() == Qt::LeftButton && std::exchange(FClickPending, false) && !FDblClkActive)
@@ -669,6 +672,7 @@ void TDocWindow::mouseReleaseEvent(QMouseEvent* AEvent)
 
 void TDocWindow::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
+    const TInputTiming::TScope Timed(this, *AEvent);
     if (AEvent->button() == Qt::LeftButton)
         FormDblClick(AEvent->modifiers());
     AEvent->accept();

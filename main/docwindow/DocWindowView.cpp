@@ -8,6 +8,7 @@
 #include "document/PageReference.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/InputTiming.h"
 #include "docwindow/XYico.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -325,6 +326,7 @@ void TDocWindow::paintEvent(QPaintEvent* AEvent)
         FFirstPageShown = true;
         qCInfo(lcFirstPage).noquote() << "first page painted:" << FCurPage->PageNumber();
     }
+    TInputTiming::Painted(this);
 }
 
 void TDocWindow::FormResize()

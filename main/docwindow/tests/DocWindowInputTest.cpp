@@ -43,6 +43,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -351,6 +352,83 @@ TEST_F(DocWindowInputTest, ADoubleClickRunsOnceAtTheFollowingReleaseAndNotWithCt
     Release(QPoint(100, 100));
     for (const TCall& C : Calls)
         EXPECT_NE(C.Func, cf_DblClk);
+}
+
+// The timing log of the input: nothing while off; switched on, one line per press and release,
+// written once the paint that shows its result has ended (during the handling, as a release's
+// repaint, or the first one after it), "none" when the next event came before any paint.
+TEST_F(DocWindowInputTest, TheTimingLogWritesALinePerPressAndReleaseOnceItsPaintEnds)
+{
+    Window->SetCurCommand(c_Line);
+    Window->show();
+    for (int I = 0; I < 100 && !Window->windowHandle()->isExposed(); ++I)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(Window->windowHandle()->isExposed());
+    QCoreApplication::processEvents();
+    doctest::TCategoryLines Timing("mrl.docwindow.timing");
+    const QStringList& Lines = Timing.Lines;
+    const auto Mouse = [this](QEvent::Type AType, QPoint APos, quint64 AStamp) {
+        const bool Press = AType == QEvent::MouseButtonPress;
+        QMouseEvent E(AType, QPointF(APos), Window->mapToGlobal(QPointF(APos)), Qt::LeftButton,
+                      Press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        E.setTimestamp(AStamp);
+        QCoreApplication::sendEvent(Window.get(), &E);
+    };
+    const auto PaintAfter = [&](qsizetype ALines) {
+        Window->update();
+        for (int I = 0; I < 100 && Lines.size() < ALines; ++I)
+            QCoreApplication::processEvents();
+    };
+    Mouse(QEvent::MouseButtonPress, QPoint(200, 200), 1000);
+    PaintAfter(1);
+    Mouse(QEvent::MouseButtonRelease, QPoint(200, 200), 1060);
+    EXPECT_TRUE(Lines.isEmpty());
+
+    Timing.SwitchOn(true);
+    Mouse(QEvent::MouseButtonPress, QPoint(220, 200), 5000);
+    PaintAfter(1);
+    ASSERT_EQ(Lines.size(), 1);
+    Mouse(QEvent::MouseButtonRelease, QPoint(220, 200), 5060);
+    ASSERT_EQ(Lines.size(), 2);
+    Mouse(QEvent::MouseButtonPress, QPoint(240, 200), 7000);
+    Mouse(QEvent::MouseButtonRelease, QPoint(240, 200), 7060);
+    ASSERT_EQ(Lines.size(), 4);
+    Timing.SwitchOn(false);
+    Mouse(QEvent::MouseButtonPress, QPoint(260, 200), 9000);
+    PaintAfter(5);
+    Mouse(QEvent::MouseButtonRelease, QPoint(260, 200), 9060);
+    EXPECT_EQ(Lines.size(), 4);
+
+    const QRegularExpression Form(QStringLiteral(
+        R"(^(press|release) button=left server=(\d+) delivered=(\d+\.\d{3}) painted=(\S+)$)"));
+    const struct {
+        const char* Kind;
+        const char* Server;
+        bool Painted;
+    } Wanted[] = {{"press", "5000", true},
+                  {"release", "5060", true},
+                  {"press", "7000", false},
+                  {"release", "7060", true}};
+    double Last = 0;
+    for (int I = 0; I < Lines.size(); ++I) {
+        SCOPED_TRACE(Lines[I].toStdString());
+        const QRegularExpressionMatch M = Form.match(Lines[I]);
+        ASSERT_TRUE(M.hasMatch());
+        EXPECT_EQ(M.captured(1), QLatin1String(Wanted[I].Kind));
+        EXPECT_EQ(M.captured(2), QLatin1String(Wanted[I].Server));
+        const double Delivered = M.captured(3).toDouble();
+        EXPECT_GE(Delivered, Last);
+        Last = Delivered;
+        if (!Wanted[I].Painted) {
+            EXPECT_EQ(M.captured(4), QStringLiteral("none"));
+            continue;
+        }
+        bool Number = false;
+        const double Painted = M.captured(4).toDouble(&Number);
+        ASSERT_TRUE(Number);
+        EXPECT_GE(Painted, Delivered);
+        Last = Painted;
+    }
 }
 
 TEST_F(DocWindowInputTest, ADragStartsOnlyBeyondTheDragStartLimit)

@@ -23,7 +23,6 @@
 #include <QMenu>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <gtest/gtest.h>
 
@@ -680,26 +679,12 @@ TEST_F(DocWindowTest, ThreeTurnsBringTheIconBackToItsPlane)
 
 } // namespace
 
-namespace {
-
-QStringList* FirstPageReports = nullptr;
-
-void CollectFirstPageReports(QtMsgType, const QMessageLogContext& AContext, const QString& AText)
-{
-    if (FirstPageReports && qstrcmp(AContext.category, "mrl.docwindow.firstpage") == 0)
-        FirstPageReports->append(AText);
-}
-
-} // namespace
-
 // The start benchmark ends at this report: paints before the project is loaded are passed over
 // and report nothing; the first paint of a drawn page reports its number, once.
 TEST_F(DocWindowTest, TheFirstPaintedPageIsReportedOnce)
 {
-    QStringList Reports;
-    FirstPageReports = &Reports;
-    QLoggingCategory::setFilterRules(QStringLiteral("mrl.docwindow.firstpage.info=true"));
-    const QtMessageHandler Previous = qInstallMessageHandler(CollectFirstPageReports);
+    doctest::TCategoryLines Reports("mrl.docwindow.firstpage");
+    Reports.SwitchOn(true);
     // Paint events sent directly: the paint path runs whether or not a screen shows the window.
     const auto Paint = [this] {
         QPaintEvent Event(QRect(0, 0, 400, 300));
@@ -707,15 +692,12 @@ TEST_F(DocWindowTest, TheFirstPaintedPageIsReportedOnce)
     };
     Window->resize(400, 300);
     Paint();
-    EXPECT_TRUE(Reports.isEmpty());
+    EXPECT_TRUE(Reports.Lines.isEmpty());
     Window->SetDrawingLoaded(true);
     Paint();
     Paint();
-    qInstallMessageHandler(Previous);
-    QLoggingCategory::setFilterRules(QString());
-    FirstPageReports = nullptr;
     EXPECT_GT(Window->PaintCount(), 0);
-    EXPECT_EQ(Reports, QStringList{QStringLiteral("first page painted: 1")});
+    EXPECT_EQ(Reports.Lines, QStringList{QStringLiteral("first page painted: 1")});
 }
 
 namespace {

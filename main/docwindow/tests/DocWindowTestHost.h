@@ -5,7 +5,9 @@
 #include "document/DocPage.h"
 #include "docwindow/DocWindowHost.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <map>
 #include <memory>
@@ -158,6 +160,46 @@ public:
     std::vector<std::unique_ptr<TDocPage>> Pages;
     TDocWindow* Source = nullptr;
     bool Cut = false;
+};
+
+// The lines one logging category writes while this is held; SwitchOn turns its info lines on
+// (they are off by default), and the end puts the handler and the rules back.
+class TCategoryLines {
+public:
+    explicit TCategoryLines(const char* ACategory) : FCategory(ACategory)
+    {
+        Current() = this;
+        FPrevious = qInstallMessageHandler(&Collect);
+    }
+    ~TCategoryLines()
+    {
+        qInstallMessageHandler(FPrevious);
+        QLoggingCategory::setFilterRules(QString());
+        Current() = nullptr;
+    }
+    TCategoryLines(const TCategoryLines&) = delete;
+    TCategoryLines& operator=(const TCategoryLines&) = delete;
+    void SwitchOn(bool AOn)
+    {
+        QLoggingCategory::setFilterRules(
+            AOn ? QStringLiteral("%1.info=true").arg(QLatin1String(FCategory)) : QString());
+    }
+    QStringList Lines;
+
+private:
+    static TCategoryLines*& Current()
+    {
+        static TCategoryLines* Held = nullptr;
+        return Held;
+    }
+    static void Collect(QtMsgType, const QMessageLogContext& AContext, const QString& AText)
+    {
+        if (TCategoryLines* Held = Current();
+            Held && qstrcmp(AContext.category, Held->FCategory) == 0)
+            Held->Lines.append(AText);
+    }
+    const char* FCategory;
+    QtMessageHandler FPrevious = nullptr;
 };
 
 } // namespace doctest

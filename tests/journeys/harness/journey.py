@@ -73,9 +73,12 @@ def read_line(fd, what):
 
 
 class Journey:
-    def __init__(self, program, sample, folder, settings=""):
+    def __init__(self, program, sample, folder, settings="", log_rules=""):
+        """log_rules: logging rules the program gets beside its log's debug lines
+        ("mrl.docwindow.timing.info=true"), written with the log to program.log."""
         self.program, self.sample, self.folder = program, sample, folder
         self.settings = settings
+        self.log_rules = log_rules
         self.processes = []
         self.env = dict(os.environ)
         self.display = None
@@ -94,7 +97,8 @@ class Journey:
         self.env.update(HOME=home, XDG_CONFIG_HOME=self.path("config"),
                         XDG_DATA_HOME=self.path("data"), XDG_CACHE_HOME=self.path("cache"),
                         XDG_STATE_HOME=self.path("state"), QT_QPA_PLATFORM="xcb",
-                        QT_LOGGING_RULES="mrl.log.debug=true")
+                        QT_LOGGING_RULES="mrl.log.debug=true" +
+                        (";" + self.log_rules if self.log_rules else ""))
         self.env.pop("SESSION_MANAGER", None)
         watched = os.environ.get("MRL_JOURNEY_DISPLAY")
         if watched:
