@@ -15,6 +15,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "handlers/AreaHandler.h"
@@ -38,6 +39,13 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 
 namespace kvn {
 
@@ -812,9 +820,10 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 11> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap", "CurrentSnap",
-    "ProgramType", "SysCmd",        "SysFunc",     "UndoSteps",     "ScreenPoint"};
+constexpr std::array<const char*, 13> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
+    "CurrentSnap", "ProgramType",   "SysCmd",      "SysFunc",       "UndoSteps",
+    "ScreenPoint", "MenuItem",      "WidgetText"};
 
 } // namespace
 
@@ -830,6 +839,8 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
         return 8;
     if (AName.startsWith(QLatin1String("ScreenPoint "), Qt::CaseInsensitive))
         return 10;
+    if (AName.startsWith(QLatin1String("WidgetText "), Qt::CaseInsensitive))
+        return 12;
     return 255;
 }
 
@@ -861,12 +872,18 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         return;
     case 9:
     case 10:
+    case 11:
+    case 12:
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         if (Number == 9)
             GetUndoSteps(ADrawing, AValue);
-        else
+        else if (Number == 10)
             GetScreenPoint(ADrawing, AVariable, AValue);
+        else if (Number == 11)
+            GetMenuItem(AValue);
+        else
+            GetWidgetText(ADrawing, AVariable, AValue);
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
@@ -936,6 +953,37 @@ void TKvnOleSysVar::GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariabl
     const TPoint OnView = W.DrawControl()->ScrXY(X, Y, 0);
     const QPoint P = W.mapToGlobal(QPoint(OnView.X, OnView.Y));
     AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y())};
+}
+
+// "MenuItem": the highlighted item of the open menu as it reads (no hot-key mark), empty while
+// no menu is open, so that a script walking a menu by keys knows where its keys went.
+void TKvnOleSysVar::GetMenuItem(QVariant& AValue)
+{
+    const auto* Menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+    const QAction* Item = Menu ? Menu->activeAction() : nullptr;
+    AValue = Item ? StripHotkey(Item->text()) : String();
+}
+
+// "WidgetText NAME": the text that the control named NAME of the open modal dialog shows.
+void TKvnOleSysVar::GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue)
+{
+    const String Name = AVariable.section(u' ', 1).trimmed();
+    const QWidget* Dialog = QApplication::activeModalWidget();
+    if (!Dialog)
+        RaiseOleError(QStringLiteral("WidgetText needs an open dialog"), &ADrawing, E_FAIL);
+    const QWidget* Control = Name.isEmpty() ? nullptr : Dialog->findChild<const QWidget*>(Name);
+    if (const auto* Label = qobject_cast<const QLabel*>(Control))
+        AValue = Label->text();
+    else if (const auto* Edit = qobject_cast<const QLineEdit*>(Control))
+        AValue = Edit->text();
+    else if (const auto* Button = qobject_cast<const QAbstractButton*>(Control))
+        AValue = Button->text();
+    else if (const auto* Box = qobject_cast<const QComboBox*>(Control))
+        AValue = Box->currentText();
+    else
+        RaiseOleError(
+            QStringLiteral("The dialog has no control \"%1\" that shows a text").arg(Name),
+            &ADrawing, E_INVALIDARG);
 }
 
 void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)

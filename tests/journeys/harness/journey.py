@@ -191,6 +191,18 @@ class Journey:
         self.process = None
         return code
 
+    def save_and_restart(self):
+        """The project saved by Ctrl+S (the file on disk is replaced), the program ended and
+        started again on the file."""
+        saved = os.stat(self.project).st_mtime_ns
+        self.key("ctrl+s")
+        wait_for(lambda: os.stat(self.project).st_mtime_ns != saved, "Ctrl+S to write the file")
+        self.expect(lambda: bool(self.call(self.document(), "IKvnDocument", "Get_Saved")), True,
+                    "the project saved")
+        code = self.stop_program()
+        self.check(code == 0, "the program ended with %d" % code)
+        self.start_program([self.project])
+
     def finish(self, failed):
         # The screen as the journey left it, for the one who reads the run.
         if self.display:
@@ -415,15 +427,39 @@ class Journey:
         self.key(*["Down"] * downs)
         self.key("Return")
 
+    def menu_item(self, opener, text):
+        """A menu opened by its key, the item that reads text (without its hot-key mark, as
+        "Wire numbers...") reached by the down key and chosen by Return: for items without a
+        letter of their own. After each key the program answers which item is highlighted
+        ("MenuItem"); a round through the menu without the item fails naming what it holds."""
+        self.open_menu(opener)
+
+        def highlighted(other_than=None):
+            item = str(self.system_variable("MenuItem"))
+            return item if item and item != other_than else None
+        current = wait_for(highlighted, "an item of the menu highlighted")
+        seen = [current]
+        while current != text:
+            self.key("Down")
+            current = wait_for(lambda: highlighted(seen[-1]), "the down key to move on from " +
+                               seen[-1])
+            if current == seen[0]:
+                raise JourneyFailure('no item "%s" in the menu of %s: %r' % (text, opener, seen))
+            seen.append(current)
+        self.key("Return")
+
+    def dialog_text(self, control):
+        """What the control of that object name in the open dialog shows ("WidgetText")."""
+        return str(self.system_variable("WidgetText " + control))
+
     # ---- the symbol tool and the library browser
 
     def open_symbol_browser(self):
-        """The symbol tool on (key s) and Functions > Symbol menu... by keyboard: the browser
-        window and its box on the screen. The item has no letter of its own; it is the 13th the
-        keys reach."""
+        """The symbol tool on (key s) and Functions > Symbol menu... by keyboard (the item has
+        no letter of its own): the browser window and its box on the screen."""
         self.glide(*self.drawing_spot(0.75, 0.55))
         self.key("s")
-        self.menu("alt+u", 13)
+        self.menu_item("alt+u", "Symbol menu...")
         browser = self.wait_window("^Symbol library")
         return browser, self.geometry(browser)
 
