@@ -3,8 +3,10 @@
 wire numbering dialog, which tells that the sample has no wire number yet; All pages (Alt+A)
 numbers the sample with its settings (one number per potential, on every page where the
 potential has a wire that may carry one), the numbers unique per potential and counting from
-the dialog's start value; the dialog opened again names the last of them; Ctrl+S writes them
-and the program started again on the file shows the same numbers."""
+the dialog's start value; the dialog opened again names the last of them; Lists > Wire numbers
+to file... writes them to a file, and a second time (only those not yet written) none; Ctrl+S
+writes them into the project and the program started again on the file shows the same
+numbers."""
 
 import journey
 
@@ -122,6 +124,49 @@ def check_numbering(j, start):
     return texts[-1]
 
 
+def open_file_dialog(j):
+    """Lists > Wire numbers to file...: it opens once the command before it is through."""
+    j.menu_item("alt+l", "Wire numbers to file...")
+    j.wait_window("^Wire numbers to file$")
+
+
+def write_file(j, name):
+    """The open dialog's file name typed over the proposed one, OK (Return): its path."""
+    target = j.path("work", name)
+    j.key("ctrl+a")
+    j.type(target)
+    j.expect(lambda: j.dialog_text("FileNameBox"), target, "the file name typed")
+    j.key("Return")
+    j.wait_window_gone("^Wire numbers to file$")
+    return target
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def check_wire_number_files(j, names):
+    """The file holds every wire number and nothing else, each one's lines together, in lines
+    ended by CR LF; written again for the numbers not yet written, it is empty."""
+    open_file_dialog(j)
+    first = write_file(j, "numbers.wno")
+    open_file_dialog(j)
+    second = write_file(j, "again.wno")
+    open_file_dialog(j)
+    j.key("Escape")
+    j.wait_window_gone("^Wire numbers to file$")
+    data = read(first)
+    lines = data.decode("ascii").split("\r\n")
+    j.check(lines[-1] == "" and all("\n" not in k and "\r" not in k for k in lines),
+            "the file's lines are not ended by CR LF: %r" % data[:80])
+    lines = lines[:-1]
+    j.check(set(lines) == names, "the file holds %r" % sorted(set(lines) ^ names))
+    runs = [name for k, name in enumerate(lines) if k == 0 or lines[k - 1] != name]
+    j.check(len(runs) == len(names), "a wire number's lines stand apart: %r" % lines)
+    j.check(read(second) == b"", "the second file holds %r" % read(second)[:80])
+
+
 def steps(j):
     j.go_to_page("2")
     j.check(not wire_numbers(j), "the sample has wire numbers already")
@@ -142,6 +187,7 @@ def steps(j):
             (info, last))
 
     placed = wire_numbers(j)
+    check_wire_number_files(j, {name for _, name, _ in placed})
     j.save_and_restart()
     j.expect(lambda: wire_numbers(j), placed, "the reopened project's wire numbers")
 
