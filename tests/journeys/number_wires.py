@@ -147,8 +147,9 @@ def read(path):
 
 
 def check_wire_number_files(j, names):
-    """The file holds every wire number and nothing else, each one's lines together, in lines
-    ended by CR LF; written again for the numbers not yet written, it is empty."""
+    """The file holds every wire number and nothing else in the order of the numbers, each
+    one's lines together, in lines ended by CR LF; written again for the numbers not yet
+    written, it is empty."""
     open_file_dialog(j)
     first = write_file(j, "numbers.wno")
     open_file_dialog(j)
@@ -163,7 +164,8 @@ def check_wire_number_files(j, names):
     lines = lines[:-1]
     j.check(set(lines) == names, "the file holds %r" % sorted(set(lines) ^ names))
     runs = [name for k, name in enumerate(lines) if k == 0 or lines[k - 1] != name]
-    j.check(len(runs) == len(names), "a wire number's lines stand apart: %r" % lines)
+    j.check(runs == sorted(names, key=int),
+            "the numbers are not in their order, each one's lines together: %r" % lines)
     j.check(read(second) == b"", "the second file holds %r" % read(second)[:80])
 
 
