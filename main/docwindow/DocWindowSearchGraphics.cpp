@@ -19,6 +19,7 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
@@ -250,10 +251,12 @@ void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& R, TSearchGra
             G.FLineP2 = DC.ScrXY(Ref ? Ref->Position() : T3DLongPoint{});
         }
         // The text's kind names it; "^" breaks the hint like the text.
-        const String Kind = GetLanguageTextNoHotkey(6);
+        String Kind;
+        TextTypeCaption(T->TextType(), Kind);
+        Kind = StripHotkey(Kind);
         G.FHintText = Shown.contains(u'^')
                           ? Kind + QStringLiteral(":\r") + String(Shown).replace(u'^', u'\r')
-                          : Labelled(6, Shown);
+                          : Kind + QStringLiteral(": ") + Shown;
         if (const String Group = ObjectGroupLine(AWindow.CurPage(), T->ObjGrpID());
             !Group.isEmpty())
             G.FHintText += u'\r' + Group;

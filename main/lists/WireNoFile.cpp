@@ -25,6 +25,7 @@
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "symbols/SymbolListComponents.h"
 
 #include <QFileInfo>
 
@@ -194,7 +195,8 @@ void SortTaken(std::vector<TTaken>& ATaken, bool AByColor, bool AByWidth)
             return A.Color < B.Color;
         if (AByWidth && A.Width != B.Width)
             return A.Width < B.Width;
-        return A.Name.compare(B.Name, Qt::CaseInsensitive) < 0;
+        // By the symbols' full names in natural order: "W2" before "W10".
+        return CompareSymbolTexts(tt_SymbolName, A.Symbol, B.Symbol, false) < 0;
     });
 }
 

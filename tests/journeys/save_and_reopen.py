@@ -3,8 +3,6 @@
 question answered by Return: this symbol), the project saved by Ctrl+S (the file on disk is
 replaced), the program ended and started again on the file: the page is as it was saved."""
 
-import os
-
 import journey
 
 
@@ -22,15 +20,7 @@ def steps(j):
     j.expect(lambda: "-F2" in j.symbol_names(), False, "-F2 deleted")
     after = j.symbol_names()
 
-    saved = os.stat(j.project).st_mtime_ns
-    j.key("ctrl+s")
-    journey.wait_for(lambda: os.stat(j.project).st_mtime_ns != saved, "Ctrl+S to write the file")
-    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
-             "the project saved")
-
-    code = j.stop_program()
-    j.check(code == 0, "the program ended with %d" % code)
-    j.start_program([j.project])
+    j.save_and_restart()
     j.go_to_page("2")
     j.expect(j.symbol_names, after, "the reopened page as saved")
 

@@ -40,6 +40,11 @@
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -820,9 +825,10 @@ QString TKvnSubDrawing::S_Get_FileName()
 namespace {
 
 constexpr std::array<const char*, 13> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
-    "CurrentSnap", "ProgramType",       "SysCmd",      "SysFunc",       "UndoSteps",
-    "ScreenPoint", "DesignCheckResult", "MenuItems"};
+    constexpr std::array<const char*, 14> SysVarNames = {
+        "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
+        "CurrentSnap", "ProgramType", "SysCmd", "SysFunc", "UndoSteps", "ScreenPoint",
+        "DesignCheckResult", "MenuItems", "WidgetText"};
 
 } // namespace
 
@@ -839,6 +845,8 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
     if (AName.startsWith(QLatin1String("ScreenPoint "), Qt::CaseInsensitive))
         return 10;
     if (AName.startsWith(QLatin1String("MenuItems "), Qt::CaseInsensitive))
+        return 12;
+    if (AName.startsWith(QLatin1String("WidgetText "), Qt::CaseInsensitive))
         return 12;
     return 255;
 }
@@ -873,6 +881,7 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
     case 10:
     case 11:
     case 12:
+    case 13:
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         if (Number == 9)
@@ -881,8 +890,10 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
             GetScreenPoint(ADrawing, AVariable, AValue);
         else if (Number == 11)
             GetDesignCheckResult(ADrawing, AValue);
-        else
+        else if (Number == 12)
             GetMenuItems(ADrawing, AVariable, AValue);
+        else
+            GetWidgetText(ADrawing, AVariable, AValue);
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
@@ -996,6 +1007,28 @@ void TKvnOleSysVar::GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable,
         if (!Item->isSeparator() && Item->isVisible() && (Disabled || Item->isEnabled()))
             Items << StripHotkey(Item->text().section(u'\t', 0, 0));
     AValue = Items;
+}
+
+// "WidgetText NAME": the text that the control named NAME of the open modal dialog shows.
+void TKvnOleSysVar::GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue)
+{
+    const String Name = AVariable.section(u' ', 1).trimmed();
+    const QWidget* Dialog = QApplication::activeModalWidget();
+    if (!Dialog)
+        RaiseOleError(QStringLiteral("WidgetText needs an open dialog"), &ADrawing, E_FAIL);
+    const QWidget* Control = Name.isEmpty() ? nullptr : Dialog->findChild<const QWidget*>(Name);
+    if (const auto* Label = qobject_cast<const QLabel*>(Control))
+        AValue = Label->text();
+    else if (const auto* Edit = qobject_cast<const QLineEdit*>(Control))
+        AValue = Edit->text();
+    else if (const auto* Button = qobject_cast<const QAbstractButton*>(Control))
+        AValue = Button->text();
+    else if (const auto* Box = qobject_cast<const QComboBox*>(Control))
+        AValue = Box->currentText();
+    else
+        RaiseOleError(
+            QStringLiteral("The dialog has no control \"%1\" that shows a text").arg(Name),
+            &ADrawing, E_INVALIDARG);
 }
 
 void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)

@@ -179,7 +179,8 @@ public:
 };
 
 // The names a drawing's SystemVariable knows, compared without case: 0 "CurrentZoom" to
-// 8 "SysFunc"; "FUNCTION=..." is 8 as well; 255 for any other name.
+// 12 "WidgetText"; "FUNCTION=..." is 8 as well, "ScreenPoint X Y" 10, "WidgetText NAME" 12;
+// 255 for any other name.
 class TKvnOleSysVar {
 public:
     TKvnOleSysVar() = delete;
@@ -197,6 +198,7 @@ private:
     static void GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
     static void GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue);
     static void GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
+    static void GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
 };
 
 // Registers the factories of this file's classes (and the designations').

@@ -577,9 +577,9 @@ TEST_F(DocWindowInputTest, TheTextUnderThePointerIsOutlinedAndHintedAndAClickTak
     const TSearchGraphics& G = Window->SearchData()->CurGraphics();
     EXPECT_TRUE(G.FValid);
     EXPECT_TRUE(G.FPolyOn);
-    // A "^" breaks the hint into two lines.
+    // The text's kind names it; a "^" breaks the hint into two lines.
     EXPECT_TRUE(G.FHintOn);
-    EXPECT_TRUE(G.FHintText.endsWith(QStringLiteral("Motor\ron")));
+    EXPECT_EQ(G.FHintText, QStringLiteral("Free text:\rMotor\ron"));
     EXPECT_EQ(Window->Hint(), G.FHintText);
 }
 

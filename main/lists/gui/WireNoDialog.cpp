@@ -131,6 +131,7 @@ TWireNoDialog::TWireNoDialog(QWidget* AParent) : TMrlDialog(AParent)
     ML->addWidget(VerticalChk);
     LockedChk = new QCheckBox(TabFunction);
     LabelInfo = new QLabel(TabFunction);
+    LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
     auto* WarningGrp = new QGroupBox(TabFunction);
     WarningGrp->setObjectName(QStringLiteral("WarningGrp"));
     auto* WL = new QVBoxLayout(WarningGrp);
@@ -161,6 +162,7 @@ TWireNoDialog::TWireNoDialog(QWidget* AParent) : TMrlDialog(AParent)
     PrefixBox->setMaxLength(5);
     StartValLbl = new QLabel(TabFormat);
     StartValBox = new QLineEdit(TabFormat);
+    StartValBox->setObjectName(QStringLiteral("StartValBox"));
     StartValUp = Spin(QStringLiteral("+"), TabFormat);
     StartValDown = Spin(QStringLiteral("-"), TabFormat);
     FixDigitsChk = new QCheckBox(TabFormat);

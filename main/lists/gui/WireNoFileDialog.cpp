@@ -60,6 +60,7 @@ TWireNoFileDialog::TWireNoFileDialog(QWidget* AParent) : TMrlDialog(AParent)
     FileNameGrp->setObjectName(QStringLiteral("FileNameGrp"));
     auto* FL = new QGridLayout(FileNameGrp);
     FileNameBox = new QLineEdit(FileNameGrp);
+    FileNameBox->setObjectName(QStringLiteral("FileNameBox"));
     BrowseBtn = new QPushButton(FileNameGrp);
     StartAppChk = new QCheckBox(FileNameGrp);
     FL->addWidget(FileNameBox, 0, 0);

@@ -83,6 +83,16 @@ TEST(WireNoFile, SingleWiresSkipARepeatedTextAndWriteTwicePerWire)
     EXPECT_EQ(FileBytes(File), QByteArray("W1\r\nW1\r\nW2\r\nW2\r\n"));
 }
 
+TEST(WireNoFile, NumbersStandInTheNaturalOrderOfTheirNames)
+{
+    TWireNoProject P;
+    for (const char* Name : {"W10", "W9", "W1", "W2"})
+        P.OnWire(Name, Red);
+    const QString File = P.Dir.File("p.wno");
+    ASSERT_TRUE(P.Write(File).Ok);
+    EXPECT_EQ(FileBytes(File), QByteArray("W1\r\nW2\r\nW9\r\nW10\r\n"));
+}
+
 TEST(WireNoFile, GroupsByColourWithHeadersInAscendingColourOrder)
 {
     TWireNoProject P;

@@ -195,6 +195,18 @@ class Journey:
         self.process = None
         return code
 
+    def save_and_restart(self):
+        """The project saved by Ctrl+S (the file on disk is replaced), the program ended and
+        started again on the file."""
+        saved = os.stat(self.project).st_mtime_ns
+        self.key("ctrl+s")
+        wait_for(lambda: os.stat(self.project).st_mtime_ns != saved, "Ctrl+S to write the file")
+        self.expect(lambda: bool(self.call(self.document(), "IKvnDocument", "Get_Saved")), True,
+                    "the project saved")
+        code = self.stop_program()
+        self.check(code == 0, "the program ended with %d" % code)
+        self.start_program([self.project])
+
     def finish(self, failed):
         # The screen as the journey left it, for the one who reads the run.
         if self.display:
@@ -464,6 +476,10 @@ class Journey:
         self.key("r")
         self.click(*self.screen_point(left, bottom))
         self.click(*self.screen_point(right, top))
+
+    def dialog_text(self, control):
+        """What the control of that object name in the open dialog shows ("WidgetText")."""
+        return str(self.system_variable("WidgetText " + control))
 
     # ---- the symbol tool and the library browser
 

@@ -30,10 +30,15 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <limits>
 #include <random>
@@ -716,6 +721,42 @@ TEST_P(WindowDrawing, MenuItemsAreTheItemsTheKeysReach)
     Top->setEnabled(true);
     EXPECT_EQ(Dr("Get_SystemVariable", {"MenuItems Nothing"}).Code, E_INVALIDARG);
     EXPECT_EQ(Dr("Set_SystemVariable", {"MenuItems Functions", QVariantList{}}).Code, E_INVALIDARG);
+}
+
+// "WidgetText NAME": what a script driving the program by keys reads back of the open dialog's
+// controls.
+TEST_P(WindowDrawing, WidgetTextIsWhatTheDialogsControlShows)
+{
+    const auto Read = [this](const char* AName) { return Dr("Get_SystemVariable", {AName}); };
+    EXPECT_EQ(Read("WidgetText Info").Code, E_FAIL) << "no dialog open";
+    QDialog Dialog;
+    const auto Control = [&Dialog](QWidget* AControl, const char* AName) {
+        AControl->setParent(&Dialog);
+        AControl->setObjectName(QString::fromLatin1(AName));
+    };
+    Control(new QLabel(QStringLiteral("Last used: 12")), "Info");
+    Control(new QLineEdit(QStringLiteral("W")), "Prefix");
+    Control(new QPushButton(QStringLiteral("&All pages")), "AllBtn");
+    auto* Box = new QComboBox;
+    Box->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    Box->setCurrentIndex(1);
+    Control(Box, "Numbering");
+    Control(new QWidget, "Plain");
+    Dialog.setWindowModality(Qt::ApplicationModal);
+    Dialog.show();
+    const std::pair<const char*, const char*> Shown[] = {{"WidgetText Info", "Last used: 12"},
+                                                         {"widgettext Prefix", "W"},
+                                                         {"WidgetText AllBtn", "&All pages"},
+                                                         {"WidgetText Numbering", "two"}};
+    for (const auto& [Name, Text] : Shown) {
+        const TAnswer A = Read(Name);
+        ASSERT_EQ(A.Code, S_OK) << Name << A;
+        EXPECT_EQ(A.Value().toString(), QString::fromLatin1(Text)) << Name;
+    }
+    for (const char* Bad : {"WidgetText Missing", "WidgetText Plain", "WidgetText "})
+        EXPECT_EQ(Read(Bad).Code, E_INVALIDARG) << Bad;
+    EXPECT_EQ(Dr("Set_SystemVariable", {"WidgetText Prefix", "X"}).Code, E_INVALIDARG);
+    EXPECT_EQ(Read("WidgetText Prefix").Value().toString(), QStringLiteral("W"));
 }
 
 TEST_P(WindowDrawing, ASubDrawingLoadsWithTheProjectExtensionAndScales)

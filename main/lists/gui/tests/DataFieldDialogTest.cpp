@@ -202,7 +202,7 @@ TEST_F(DataFieldDialogTest, LinkFieldsAndRanges)
     EXPECT_TRUE(Show([](TDataFieldDlg& F) {
         ASSERT_TRUE(F.ProjectLinkFieldBox->isVisibleTo(&F));
         EXPECT_FALSE(F.PageLinkFieldBox->isVisibleTo(&F));
-        // "**Text**", then only the names ending with a digit.
+        // "**None**", then only the names ending with a digit.
         ASSERT_EQ(F.ProjectLinkFieldBox->count(), 3);
         EXPECT_EQ(F.ProjectLinkFieldBox->currentText(), QStringLiteral("Client1"));
         EXPECT_EQ(F.PreTextBox->text(), QStringLiteral("Client: "));

@@ -71,6 +71,17 @@ TEST(WireNoDialog, ExampleShowsTheFirstNumbersOfTwoPages)
     }
 }
 
+TEST(WireNoDialog, TheInfoNamesTheLastUsedWireNumberOrNone)
+{
+    TDialogFixture F;
+    F.Open();
+    EXPECT_EQ(F.Form.LabelInfo->text(), "Last used wire number: (None)");
+    for (const char* Name : {"W9", "W10", "W2"})
+        F.At(0, st_WireNumber, 1, 0, Pt(0, 0), Name);
+    F.Open();
+    EXPECT_EQ(F.Form.LabelInfo->text(), "Last used wire number: W10");
+}
+
 TEST(WireNoDialog, DigitsSpinStaysInItsRangeAndUpdatesTheExample)
 {
     TDialogFixture F;
