@@ -846,7 +846,7 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
     if (AName.startsWith(QLatin1String("MenuItems "), Qt::CaseInsensitive))
         return 12;
     if (AName.startsWith(QLatin1String("WidgetText "), Qt::CaseInsensitive))
-        return 12;
+        return 13;
     return 255;
 }
 
