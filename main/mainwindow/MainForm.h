@@ -413,6 +413,9 @@ public:
     int MeasureUnitIndex() const override;
     void SetStatusLayer(int ALayer, const String& AName) override;
     void SetStatusPage(const String& APageText) override;
+    void SetStatusPanel(int APanel, const String& AText) override;
+    void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) override;
+    void StatusLineSnap(Integer ASnap, Integer ANormalSnap) override;
     void ReleaseHintWindow() override;
     int NextWindowNumber() override { return ++FWindowCounter; }
     TColor BackgroundColor() const override;

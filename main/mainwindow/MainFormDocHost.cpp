@@ -191,6 +191,22 @@ void TMainForm::SetStatusPage(const String&)
         FStatusLine->StatusLinePage(Doc->Drawing(), Doc->CurPage(), Doc->InDesignSymbol());
 }
 
+void TMainForm::SetStatusPanel(int APanel, const String& AText)
+{
+    FStatusLine->SetPanelText(APanel, AText);
+}
+
+void TMainForm::ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D)
+{
+    FStatusLine->ShowPosition(APos, AWindow.GetOrigo(), A3D,
+                              AWindow.RefOrigoOn() ? &AWindow.RefOrigo() : nullptr);
+}
+
+void TMainForm::StatusLineSnap(Integer ASnap, Integer ANormalSnap)
+{
+    FStatusLine->StatusLineSnap(ASnap, ANormalSnap);
+}
+
 void TMainForm::ReleaseHintWindow()
 {
     FHints->ReleaseHintWnd();

@@ -5,10 +5,13 @@
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Units.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -255,6 +258,49 @@ TEST_F(SpeedBarsTest, ThePageMarksShowRevisionSaveAndSessionChanges)
     Form->StatusLine()->StatusLinePage(Drawing, Page, true);
     EXPECT_EQ(Marks->text(), QStringLiteral("SYMB"));
     EXPECT_TRUE(Marks->toolTip().isEmpty());
+}
+
+// What the document window reports reaches the status line: the pointer's place in panel 0 (the
+// distance from a reference origin in panel 1), the page's snap, and the page's kind, whose start
+// its narrow panel shows when all of it does not fit, with all of it in the panel's hint.
+TEST_F(SpeedBarsTest, TheStatusLineShowsThePointerTheSnapAndThePagesKind)
+{
+    Bars->LoadSpeedBars();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    Defs()->SaveMeasureUnitIndex(2);
+    IDocWindowHost& Host = *Form;
+    Host.ShowMousePosition(*Doc, {12500, 7500, 0}, false);
+    EXPECT_EQ(Form->StatusLine()->Panel(0)->text(), QStringLiteral("x=12.50mm y=7.50mm"));
+    Doc->SetRefOrigo({10000, 5000, 0});
+    Host.ShowMousePosition(*Doc, {12500, 7500, 0}, false);
+    EXPECT_EQ(Form->StatusLine()->Panel(1)->text(), QStringLiteral("x=2.50mm y=2.50mm"));
+    // Without the reference origin the panel shows the layer again, and a move leaves it.
+    Doc->ClearRefOrigo();
+    Host.ShowMousePosition(*Doc, {12500, 7500, 0}, false);
+    EXPECT_TRUE(Form->StatusLine()->Panel(1)->text().startsWith(QStringLiteral("Layer ")))
+        << Form->StatusLine()->Panel(1)->text().toStdString();
+
+    QLabel* Snap = Form->StatusPanel("StatusSnap");
+    Snap->clear();
+    Doc->SetPageGlobals();
+    EXPECT_EQ(Snap->text(), FormatLengthInUnit(Doc->NormalSnap(), u'2', 2));
+    EXPECT_FALSE(Snap->text().isEmpty());
+
+    QLabel* Kind = Form->StatusPanel("StatusPageType");
+    Form->StatusLine()->StatusLinePage(Doc->Drawing(), Doc->CurPage(), false);
+    const String Whole = PageTypeName(Doc->CurPage()->PageType()) + u' ' +
+                         PageFunctionName(Doc->CurPage()->PageFunction());
+    ASSERT_GT(Kind->fontMetrics().horizontalAdvance(Whole), Kind->contentsRect().width());
+    const String Shown = Kind->text();
+    EXPECT_LE(Kind->fontMetrics().horizontalAdvance(Shown), Kind->contentsRect().width());
+    String Start = Shown;
+    while (!Start.isEmpty() && (Start.endsWith(u'.') || Start.endsWith(QChar(0x2026))))
+        Start.chop(1);
+    EXPECT_FALSE(Start.isEmpty()) << Shown.toStdString();
+    EXPECT_NE(Start, Whole);
+    EXPECT_TRUE(Whole.startsWith(Start)) << Shown.toStdString();
+    EXPECT_EQ(Kind->toolTip(), GetLanguageText(462) + QStringLiteral(": ") + Whole);
 }
 
 TEST_F(SpeedBarsTest, ThePageTitlePanelIsAtLeast150Wide)
