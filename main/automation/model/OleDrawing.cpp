@@ -39,6 +39,11 @@
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
 namespace kvn {
 
 namespace {
@@ -812,9 +817,10 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 11> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap", "CurrentSnap",
-    "ProgramType", "SysCmd",        "SysFunc",     "UndoSteps",     "ScreenPoint"};
+constexpr std::array<const char*, 13> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
+    "CurrentSnap", "ProgramType",   "SysCmd",      "SysFunc",       "UndoSteps",
+    "ScreenPoint", "ControlRect",   "ControlText"};
 
 } // namespace
 
@@ -828,8 +834,9 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
             return int(K);
     if (AName.startsWith(QLatin1String("FUNCTION="), Qt::CaseInsensitive))
         return 8;
-    if (AName.startsWith(QLatin1String("ScreenPoint "), Qt::CaseInsensitive))
-        return 10;
+    for (int K = 10; K <= 12; ++K)
+        if (AName.startsWith(QLatin1String(SysVarNames[K]) + u' ', Qt::CaseInsensitive))
+            return K;
     return 255;
 }
 
@@ -861,12 +868,16 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         return;
     case 9:
     case 10:
+    case 11:
+    case 12:
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         if (Number == 9)
             GetUndoSteps(ADrawing, AValue);
-        else
+        else if (Number == 10)
             GetScreenPoint(ADrawing, AVariable, AValue);
+        else
+            GetControl(ADrawing, AVariable, Number == 11, AValue);
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
@@ -936,6 +947,47 @@ void TKvnOleSysVar::GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariabl
     const TPoint OnView = W.DrawControl()->ScrXY(X, Y, 0);
     const QPoint P = W.mapToGlobal(QPoint(OnView.X, OnView.Y));
     AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y())};
+}
+
+// "ControlRect Name" and "ControlText Name": where a control of the main window that the user
+// sees shows on the screen (x, y, width, height), and the text it shows with whether the whole
+// text fits inside it, so that a script can aim at a box or a button and read a status panel.
+void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
+                               QVariant& AValue)
+{
+    TDocWindow& W = Window(ADrawing, ARect ? "ControlRect" : "ControlText");
+    const String Name = AVariable.section(u' ', 1).trimmed();
+    const QWidget* Control = nullptr;
+    for (const QWidget* C : W.window()->findChildren<QWidget*>(Name))
+        if (C->isVisible()) {
+            Control = C;
+            break;
+        }
+    if (!Control)
+        RaiseOleError(QStringLiteral("No control \"%1\" is shown").arg(Name), &ADrawing,
+                      E_INVALIDARG);
+    if (ARect) {
+        const QPoint P = Control->mapToGlobal(QPoint(0, 0));
+        AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y()),
+                              std::int32_t(Control->width()), std::int32_t(Control->height())};
+        return;
+    }
+    String Text;
+    bool Fits = true;
+    if (const auto* Label = qobject_cast<const QLabel*>(Control)) {
+        Text = Label->text();
+        const QRect Room = Label->contentsRect();
+        const QRect Needed = Label->fontMetrics().boundingRect(
+            Room, int(Label->alignment()) | (Label->wordWrap() ? Qt::TextWordWrap : 0), Text);
+        Fits = Needed.width() <= Room.width() && Needed.height() <= Room.height();
+    } else if (const auto* Box = qobject_cast<const QComboBox*>(Control)) {
+        Text = Box->currentText();
+    } else if (const auto* Button = qobject_cast<const QAbstractButton*>(Control)) {
+        Text = Button->text();
+    } else if (const auto* Edit = qobject_cast<const QLineEdit*>(Control)) {
+        Text = Edit->text();
+    }
+    AValue = QVariantList{Text, Fits};
 }
 
 void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)

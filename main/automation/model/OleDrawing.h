@@ -179,7 +179,8 @@ public:
 };
 
 // The names a drawing's SystemVariable knows, compared without case: 0 "CurrentZoom" to
-// 8 "SysFunc"; "FUNCTION=..." is 8 as well; 255 for any other name.
+// 8 "SysFunc"; "FUNCTION=..." is 8 as well; the read-only 9 "UndoSteps", 10 "ScreenPoint X Y",
+// 11 "ControlRect Name" and 12 "ControlText Name"; 255 for any other name.
 class TKvnOleSysVar {
 public:
     TKvnOleSysVar() = delete;
@@ -195,6 +196,8 @@ private:
     static TDocWindow& Window(TKvnDrawing& ADrawing, const char* AName);
     static void GetUndoSteps(TKvnDrawing& ADrawing, QVariant& AValue);
     static void GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
+    static void GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
+                           QVariant& AValue);
 };
 
 // Registers the factories of this file's classes (and the designations').
