@@ -106,6 +106,47 @@ TEST_F(SpeedBarsTest, SmallIconsGiveTheLeftAndTheToolBarButtonsTheirSizes)
         EXPECT_EQ(Button(Name)->size(), QSize(23, 22)) << Name;
 }
 
+// Every command button of the bars shows the picture the image table gives its command, drawn
+// from a file the program folder holds, not the initials of its caption.
+TEST_F(SpeedBarsTest, TheBarsButtonsShowTheImageTablesPictures)
+{
+    Bars->LoadSpeedBars();
+    Bars->UpdateToolBarLook();
+    std::vector<QWidget*> Holders = {Bars->MainToolBar(),
+                                     Form->findChild<QWidget*>("LeftSpeedBar")};
+    for (QToolBar* Bar : Bars->ObjectBars())
+        Holders.push_back(Bar);
+    int Checked = 0;
+    for (QWidget* Bar : Holders) {
+        ASSERT_NE(Bar, nullptr);
+        for (QToolButton* Btn : Bar->findChildren<QToolButton*>()) {
+            QAction* A = Btn->defaultAction();
+            if (!A || Btn->objectName().isEmpty())
+                continue;
+            ++Checked;
+            const int Index = A->property("ImageIndex").toInt();
+            ASSERT_TRUE(Index >= 0 && Index < DesignedImageCount)
+                << Btn->objectName().toStdString() << " shows image " << Index;
+            const String Source = Gui()->Source(Index);
+            EXPECT_TRUE(Source.startsWith(QStringLiteral("breeze:")) ||
+                        Source.startsWith(QStringLiteral("own:")))
+                << Btn->objectName().toStdString() << ": " << Source.toStdString();
+            // A picture whose file is missing draws as a transparent square.
+            const QImage Shown =
+                Btn->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            bool Drawn = false;
+            for (int Y = 0; Y < Shown.height() && !Drawn; ++Y)
+                for (int X = 0; X < Shown.width() && !Drawn; ++X)
+                    Drawn = qAlpha(Shown.pixel(X, Y)) > 0;
+            EXPECT_TRUE(Drawn) << Btn->objectName().toStdString() << ": " << Source.toStdString();
+            EXPECT_EQ(Shown,
+                      Gui()->SmallImagelist()->Image(Index).convertToFormat(QImage::Format_ARGB32))
+                << Btn->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(Checked, 40);
+}
+
 TEST_F(SpeedBarsTest, GradientWithoutThemesKeepsThePlainBarButTakesTheColours)
 {
     SetVisualThemesInUse(false);
