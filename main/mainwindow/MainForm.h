@@ -408,6 +408,8 @@ public:
     bool LineWithoutWireNumber() const override;
     void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override;
     void ResetAngleBox(TKvnCommand ACommand) override;
+    String AngleBoxText(TKvnCommand ACommand) const override;
+    void SetAngleBox(TKvnCommand ACommand, Integer ATenths) override;
     bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override;
     void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override;
     int MeasureUnitIndex() const override;

@@ -132,12 +132,17 @@ void TMainForm::ReactivateSpeedButtons()
 
 void TMainForm::ResetAngleBox(TKvnCommand ACommand)
 {
-    if (ACommand == c_Symbol)
-        FBars->SetSymbolAngleBox(0);
-    else if (ACommand == c_Text)
-        FBars->SetTextAngleBox(0);
-    else if (ACommand == c_Area)
-        FBars->SetAreaAngleBox(0);
+    FBars->SetAngleBox(ACommand, 0);
+}
+
+String TMainForm::AngleBoxText(TKvnCommand ACommand) const
+{
+    return FBars->AngleBoxText(ACommand);
+}
+
+void TMainForm::SetAngleBox(TKvnCommand ACommand, Integer ATenths)
+{
+    FBars->SetAngleBox(ACommand, ATenths);
 }
 
 void TMainForm::GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const

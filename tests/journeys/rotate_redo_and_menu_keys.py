@@ -65,10 +65,13 @@ def steps(j):
     # The symbol bar's angle box: 90 typed over its text and Return turn the selected lamp to
     # 90 degrees, one undo step; the box then shows the lamp's angle.
     steps_before = j.undo_steps()[0]
+    # The floating symbol menu lies over the lower part of the tool bars at start: the click
+    # goes to the box's upper part.
     x, y, w, h = j.control_rect("SymbolAngBox")
-    j.click(x + w // 3, y + h // 2)
+    j.click(x + w // 3, y + h // 4)
     j.key("ctrl+a")
     j.type("90")
+    j.expect(lambda: j.control_text("SymbolAngBox")[0], "90", "90 typed into the angle box")
     j.key("Return")
     j.expect(lambda: direction(j, lamp), 900, "90 and Return in the angle box turn the lamp")
     j.expect(lambda: j.undo_steps()[0], steps_before + 1, "the angle box: one undo step")
