@@ -430,6 +430,8 @@ void TDocWindow::SetPageGlobals()
     FDrawing->GetPageSnap(FCurPage->PageType(), FNormalSnap, FFineSnap);
     FCurrentSnap = FNormalSnap;
     FMouseSnap.Snap = FNormalSnap;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->StatusLineSnap(FCurrentSnap, FNormalSnap);
     // Each page keeps its own origin; the plane stays with the window.
     if (FXYico) {
         FXYico->SetPosition(FCurPage->Origo());

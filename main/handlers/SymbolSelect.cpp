@@ -14,6 +14,7 @@
 #include "model/DrawControl.h"
 #include "search/SearchThread.h"
 #include "selection/SelectStatus.h"
+#include "selection/WindowSelection.h"
 #include "symbols/Connections.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolKinds.h"
@@ -104,25 +105,13 @@ void AreaSelect(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
     TSelectStatus& S = Sel(W);
-    TDocPage* Page = W.CurPage();
     if (C.Func == cf_Sweep && W.CommandMode() == M_Core)
         return; // cores have their own routine in that mode
-    W.ClearSelectStatus(true);
-    switch (C.Func) {
-    case cf_Sweep: {
-        const TLongPoint Start = W.AreaBoxLL();
-        S.SetCurArea({Start.X, Start.Y, 0}, Snapped(W, C.Point), ActiveLayer(W));
-        S.AreaFindConnsAndSymbs(Page, false);
-        break;
-    }
-    default: {
-        const TSelectAllMode Mode = SelectAllModeOf(C.Func);
-        const bool InArea = C.Func == cf_AreaSelectLay || C.Func == cf_AreaSelectLays;
-        S.SelectAll(Page, ActiveLayer(W), 0, InArea, Mode, so_Symbols, ct_Auto, tt_None,
-                    W.InDesignSymbol(), false);
-        break;
-    }
-    }
+    // The window finds the symbols (with Ctrl their pins too); a group member selected before
+    // makes the sweep take its whole group.
+    const Integer Group = S.CurSymbol ? S.CurSymbol->ObjGrpID() : 0;
+    bool Single = false;
+    ObjectSelectArea(W, C.Point, C.Func, Group, Single, so_Symbols);
     TConnections* Conns = S.CurArea->Connections();
     TSymbols* Symbols = S.CurArea->Symbols();
     const int NConns = Conns ? Conns->Count() : 0;
@@ -135,11 +124,9 @@ void AreaSelect(THandlerCall& C)
         S.MoveAllowed = S.ConnSymbols && S.ConnSymbols->OneTypeOnly(st_Cable);
         S.HighLight(W.DrawControl());
         W.SetEditMenu(S.MoveAllowed ? 0x205 : 0x200);
-    } else if (NSymbols == 1) {
-        S.CurSymbol = Symbols->Symbol(0);
-        S.CurArea->Clear(true);
+    } else if (Single) {
         ClickSelection(C);
-    } else if (NSymbols > 1) {
+    } else if (NSymbols > 0) {
         S.HiLiArea = true;
         S.MultiSelect = true;
         S.SymbolMultiSelect = true;

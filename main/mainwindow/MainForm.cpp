@@ -1119,13 +1119,13 @@ void TMainForm::PageTypeBlink()
     if (Kind == ls_Template || Kind == ls_SubDrawing) {
         const QColor Blink = Kind == ls_Template ? QColor(Qt::blue) : QColor(0, 255, 0);
         Palette.setColor(QPalette::Window, FPageBlink ? Blink : palette().color(QPalette::Button));
-        PageType->setToolTip(GetLanguageText(462) + QStringLiteral(" (") +
-                             GetLanguageText(Kind == ls_Template ? 1855 : 2302) +
-                             QStringLiteral(")"));
+        PageType->setToolTip(
+            StatusPanelHint(PageType, GetLanguageText(462)) + QStringLiteral(" (") +
+            GetLanguageText(Kind == ls_Template ? 1855 : 2302) + QStringLiteral(")"));
         PageType->setProperty("Tag", 1);
     } else if (PageType->property("Tag").toInt() != 0) {
         Palette.setColor(QPalette::Window, palette().color(QPalette::Button));
-        PageType->setToolTip(GetLanguageText(462));
+        PageType->setToolTip(StatusPanelHint(PageType, GetLanguageText(462)));
         PageType->setProperty("Tag", 0);
     }
     PageType->setPalette(Palette);

@@ -409,11 +409,16 @@ public:
     bool LineWithoutWireNumber() const override;
     void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override;
     void ResetAngleBox(TKvnCommand ACommand) override;
+    String AngleBoxText(TKvnCommand ACommand) const override;
+    void SetAngleBox(TKvnCommand ACommand, Integer ATenths) override;
     bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override;
     void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override;
     int MeasureUnitIndex() const override;
     void SetStatusLayer(int ALayer, const String& AName) override;
     void SetStatusPage(const String& APageText) override;
+    void SetStatusPanel(int APanel, const String& AText) override;
+    void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) override;
+    void StatusLineSnap(Integer ASnap, Integer ANormalSnap) override;
     void ReleaseHintWindow() override;
     int NextWindowNumber() override { return ++FWindowCounter; }
     TColor BackgroundColor() const override;

@@ -132,12 +132,17 @@ void TMainForm::ReactivateSpeedButtons()
 
 void TMainForm::ResetAngleBox(TKvnCommand ACommand)
 {
-    if (ACommand == c_Symbol)
-        FBars->SetSymbolAngleBox(0);
-    else if (ACommand == c_Text)
-        FBars->SetTextAngleBox(0);
-    else if (ACommand == c_Area)
-        FBars->SetAreaAngleBox(0);
+    FBars->SetAngleBox(ACommand, 0);
+}
+
+String TMainForm::AngleBoxText(TKvnCommand ACommand) const
+{
+    return FBars->AngleBoxText(ACommand);
+}
+
+void TMainForm::SetAngleBox(TKvnCommand ACommand, Integer ATenths)
+{
+    FBars->SetAngleBox(ACommand, ATenths);
 }
 
 void TMainForm::GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const
@@ -189,6 +194,22 @@ void TMainForm::SetStatusPage(const String&)
 {
     if (TDocWindow* Doc = ActiveTDocWindow())
         FStatusLine->StatusLinePage(Doc->Drawing(), Doc->CurPage(), Doc->InDesignSymbol());
+}
+
+void TMainForm::SetStatusPanel(int APanel, const String& AText)
+{
+    FStatusLine->SetPanelText(APanel, AText);
+}
+
+void TMainForm::ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D)
+{
+    FStatusLine->ShowPosition(APos, AWindow.GetOrigo(), A3D,
+                              AWindow.RefOrigoOn() ? &AWindow.RefOrigo() : nullptr);
+}
+
+void TMainForm::StatusLineSnap(Integer ASnap, Integer ANormalSnap)
+{
+    FStatusLine->StatusLineSnap(ASnap, ANormalSnap);
 }
 
 void TMainForm::ReleaseHintWindow()

@@ -2,7 +2,8 @@
 """Journey: a lamp placed on the terminal-diagram page of the sample, selected by a click, turned by the
 drawing's Space key and by Edit > Rotate (a quarter turn each, one undo step each); two Ctrl+Z
 turn it back and Ctrl+Shift+Z turns it again. Esc closes the open Edit menu and a second Esc
-leaves the menu bar, after which the drawing takes its keys again (Space turns the lamp)."""
+leaves the menu bar, after which the drawing takes its keys again (Space turns the lamp). Last
+90 typed into the symbol bar's angle box and Return turn the lamp to 90 degrees, one undo step."""
 
 import journey
 
@@ -60,6 +61,21 @@ def steps(j):
     j.key("space")
     j.expect(lambda: direction(j, lamp), (start + 1800) % 3600,
              "after the menu the drawing takes Space again")
+
+    # The symbol bar's angle box: 90 typed over its text and Return turn the selected lamp to
+    # 90 degrees, one undo step; the box then shows the lamp's angle.
+    steps_before = j.undo_steps()[0]
+    # The floating symbol menu lies over the lower part of the tool bars at start: the click
+    # goes to the box's upper part.
+    x, y, w, h = j.control_rect("SymbolAngBox")
+    j.click(x + w // 3, y + h // 4)
+    j.key("ctrl+a")
+    j.type("90")
+    j.expect(lambda: j.control_text("SymbolAngBox")[0], "90", "90 typed into the angle box")
+    j.key("Return")
+    j.expect(lambda: direction(j, lamp), 900, "90 and Return in the angle box turn the lamp")
+    j.expect(lambda: j.undo_steps()[0], steps_before + 1, "the angle box: one undo step")
+    j.expect(lambda: j.control_text("SymbolAngBox")[0], "90.0", "the box shows the angle")
 
 
 journey.run(steps, settings=journey.LIBRARY_SETTINGS)

@@ -10,15 +10,6 @@ import journey
 NAME = "+CAB1-K1"
 
 
-def selected(j):
-    """The name of the symbol the program holds as selected, None when it holds none."""
-    status = j.obj(j.call(j.document(), "IKvnDocument", "Get_SelectStatus"))
-    symbol = j.call(status, "IKvnSelectStatus", "Get_CurSymbol")
-    if symbol == "/":
-        return None
-    return str(j.call(j.obj(symbol), "IKvnSymbol", "Get_Name"))
-
-
 def steps(j):
     j.go_to_page("5")
     symbol = j.symbol(NAME)
@@ -35,10 +26,10 @@ def steps(j):
                                 "the question to make the symbol's layer the active one")
     j.key("alt+y")
     journey.wait_for(lambda: not set(j.windows("^MrlCAD$")) & question, "the question to close")
-    j.check(selected(j) is None, "the click with Alt selected " + str(selected(j)))
+    j.check(j.selected_symbol() is None, "the click with Alt selected " + str(j.selected_symbol()))
 
     j.click()
-    j.expect(lambda: selected(j), NAME, "a click on the symbol selects it")
+    j.expect(lambda: j.selected_symbol(), NAME, "a click on the symbol selects it")
 
 
 journey.run(steps)

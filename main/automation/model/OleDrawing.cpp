@@ -824,10 +824,30 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 14> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
-    "CurrentSnap", "ProgramType",       "SysCmd",      "SysFunc",       "UndoSteps",
-    "ScreenPoint", "DesignCheckResult", "MenuItems",   "WidgetText"};
+constexpr std::array<const char*, 16> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap",
+    "GrpFineSnap", "CurrentSnap",   "ProgramType", "SysCmd",
+    "SysFunc",     "UndoSteps",     "ScreenPoint", "DesignCheckResult",
+    "MenuItems",   "WidgetText",    "ControlRect", "ControlText"};
+
+// The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
+constexpr std::array<int, 5> NamesWithArgument = {10, 12, 13, 14, 15};
+
+// The text a label, edit, button or combo box shows; false for a control of another kind.
+bool ShownText(const QWidget* AControl, String& AText)
+{
+    if (const auto* Label = qobject_cast<const QLabel*>(AControl))
+        AText = Label->text();
+    else if (const auto* Edit = qobject_cast<const QLineEdit*>(AControl))
+        AText = Edit->text();
+    else if (const auto* Button = qobject_cast<const QAbstractButton*>(AControl))
+        AText = Button->text();
+    else if (const auto* Box = qobject_cast<const QComboBox*>(AControl))
+        AText = Box->currentText();
+    else
+        return false;
+    return true;
+}
 
 } // namespace
 
@@ -841,12 +861,9 @@ int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
             return int(K);
     if (AName.startsWith(QLatin1String("FUNCTION="), Qt::CaseInsensitive))
         return 8;
-    if (AName.startsWith(QLatin1String("ScreenPoint "), Qt::CaseInsensitive))
-        return 10;
-    if (AName.startsWith(QLatin1String("MenuItems "), Qt::CaseInsensitive))
-        return 12;
-    if (AName.startsWith(QLatin1String("WidgetText "), Qt::CaseInsensitive))
-        return 13;
+    for (int K : NamesWithArgument)
+        if (AName.startsWith(QLatin1String(SysVarNames[K]) + u' ', Qt::CaseInsensitive))
+            return K;
     return 255;
 }
 
@@ -881,6 +898,8 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
     case 11:
     case 12:
     case 13:
+    case 14:
+    case 15:
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         if (Number == 9)
@@ -891,8 +910,10 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
             GetDesignCheckResult(ADrawing, AValue);
         else if (Number == 12)
             GetMenuItems(ADrawing, AVariable, AValue);
-        else
+        else if (Number == 13)
             GetWidgetText(ADrawing, AVariable, AValue);
+        else
+            GetControl(ADrawing, AVariable, Number == 14, AValue);
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
@@ -1016,18 +1037,47 @@ void TKvnOleSysVar::GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable
     if (!Dialog)
         RaiseOleError(QStringLiteral("WidgetText needs an open dialog"), &ADrawing, E_FAIL);
     const QWidget* Control = Name.isEmpty() ? nullptr : Dialog->findChild<const QWidget*>(Name);
-    if (const auto* Label = qobject_cast<const QLabel*>(Control))
-        AValue = Label->text();
-    else if (const auto* Edit = qobject_cast<const QLineEdit*>(Control))
-        AValue = Edit->text();
-    else if (const auto* Button = qobject_cast<const QAbstractButton*>(Control))
-        AValue = Button->text();
-    else if (const auto* Box = qobject_cast<const QComboBox*>(Control))
-        AValue = Box->currentText();
-    else
+    String Text;
+    if (!ShownText(Control, Text))
         RaiseOleError(
             QStringLiteral("The dialog has no control \"%1\" that shows a text").arg(Name),
             &ADrawing, E_INVALIDARG);
+    AValue = Text;
+}
+
+// "ControlRect Name" and "ControlText Name": where a control of the main window that the user
+// sees shows on the screen (x, y, width, height), and the text it shows with whether the whole
+// text fits inside it, so that a script can aim at a box or a button and read a status panel.
+void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
+                               QVariant& AValue)
+{
+    TDocWindow& W = Window(ADrawing, ARect ? "ControlRect" : "ControlText");
+    const String Name = AVariable.section(u' ', 1).trimmed();
+    const QWidget* Control = nullptr;
+    for (const QWidget* C : W.window()->findChildren<QWidget*>(Name))
+        if (C->isVisible()) {
+            Control = C;
+            break;
+        }
+    if (!Control)
+        RaiseOleError(QStringLiteral("No control \"%1\" is shown").arg(Name), &ADrawing,
+                      E_INVALIDARG);
+    if (ARect) {
+        const QPoint P = Control->mapToGlobal(QPoint(0, 0));
+        AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y()),
+                              std::int32_t(Control->width()), std::int32_t(Control->height())};
+        return;
+    }
+    String Text;
+    bool Fits = true;
+    ShownText(Control, Text);
+    if (const auto* Label = qobject_cast<const QLabel*>(Control)) {
+        const QRect Room = Label->contentsRect();
+        const QRect Needed = Label->fontMetrics().boundingRect(
+            Room, int(Label->alignment()) | (Label->wordWrap() ? Qt::TextWordWrap : 0), Text);
+        Fits = Needed.width() <= Room.width() && Needed.height() <= Room.height();
+    }
+    AValue = QVariantList{Text, Fits};
 }
 
 void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)

@@ -179,8 +179,9 @@ public:
 };
 
 // The names a drawing's SystemVariable knows, compared without case: 0 "CurrentZoom" to
-// 12 "WidgetText"; "FUNCTION=..." is 8 as well, "ScreenPoint X Y" 10, "WidgetText NAME" 12;
-// 255 for any other name.
+// 8 "SysFunc"; "FUNCTION=..." is 8 as well; the read-only 9 "UndoSteps", 10 "ScreenPoint X Y",
+// 11 "DesignCheckResult", 12 "MenuItems Title", 13 "WidgetText Name", 14 "ControlRect Name"
+// and 15 "ControlText Name"; 255 for any other name.
 class TKvnOleSysVar {
 public:
     TKvnOleSysVar() = delete;
@@ -199,6 +200,8 @@ private:
     static void GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue);
     static void GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
     static void GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
+    static void GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
+                           QVariant& AValue);
 };
 
 // Registers the factories of this file's classes (and the designations').

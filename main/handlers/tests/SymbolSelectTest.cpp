@@ -176,4 +176,41 @@ TEST_F(SymbolSelectTest, ASymbolOnAnotherLayerIsFoundWithAltAndOffersItsLayer)
     }
 }
 
+// A sweep with the symbol tool selects symbols, not their pins: dragged to the right it takes
+// the symbols whose insertion point lies in the frame, to the left those it touches; one symbol
+// found becomes the single selection.
+TEST_F(SymbolSelectTest, ASweepSelectsTheSymbolsOfTheFrame)
+{
+    TGdrSymbol* Second = AddOn({60000, 20000, 0});
+    TGdrSymbol* Third = AddOn({90000, 20000, 0});
+    struct TCase {
+        const char* Name;
+        T3DLongPoint From, To;
+        std::vector<TGdrSymbol*> Area; // empty: none
+        TGdrSymbol* Single;
+    };
+    const TCase Cases[] = {
+        {"rightwards over two", {20000, 10000, 0}, {70000, 30000, 0}, {Symbol, Second}, nullptr},
+        {"rightwards over one", {50000, 10000, 0}, {70000, 30000, 0}, {}, Second},
+        // From the left the frame ends on the third symbol's pin, short of its insertion point.
+        {"leftwards touching", {88500, 30000, 0}, {50000, 10000, 0}, {Second, Third}, nullptr},
+        {"over nothing", {20000, 40000, 0}, {70000, 60000, 0}, {}, nullptr},
+    };
+    for (const TCase& C : Cases) {
+        W->ClearSelectStatus(true);
+        W->SetSymbolMode(sm_Normal);
+        W->SetSweepStartPos(C.From);
+        Sym(cf_Sweep, C.To);
+        EXPECT_EQ(W->SymbolMode(), sm_Normal) << C.Name;
+        EXPECT_EQ(Sel().CurArea->Connections(), nullptr) << C.Name << ": pins selected";
+        EXPECT_EQ(Sel().CurSymbol, C.Single) << C.Name;
+        EXPECT_EQ(Sel().MultiSelect, !C.Area.empty()) << C.Name;
+        EXPECT_EQ(Sel().AreaHighLighted(), !C.Area.empty()) << C.Name;
+        for (TGdrSymbol* S : {Symbol, Second, Third}) {
+            const bool Wanted = std::find(C.Area.begin(), C.Area.end(), S) != C.Area.end();
+            EXPECT_EQ(Sel().SymbolInSelection(S), Wanted || S == C.Single) << C.Name;
+        }
+    }
+}
+
 } // namespace

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -404,8 +405,11 @@ void TSpeedBars::SpeedBoxChange(QObject* AControl)
 
 void TSpeedBars::RotateCurrentObject(QComboBox* ABox)
 {
-    if (!FForm.DoStandardOnClick(ci_EditRotate, ABox))
+    // The turn gives the drawing the focus; the box, losing it with a typed text that is one of
+    // its items, reports that item as chosen: that is the same angle, not a second turn.
+    if (FRotatingFromBox || !FForm.DoStandardOnClick(ci_EditRotate, ABox))
         return;
+    const QScopedValueRollback Rotating(FRotatingFromBox, true);
     if (TDocWindow* Doc = FForm.ActiveTDocWindow())
         CallDocHandler(Doc, RotateCurrentObjectHandler, ABox, {false});
 }
@@ -593,19 +597,49 @@ void TSpeedBars::SetSymbolSpeedBarData(TSymbolLink& ALink, bool ASetScale, doubl
     ShowType(ALink.LibName());
 }
 
+namespace {
+
+const char* AngleBoxOf(TKvnCommand ACommand)
+{
+    switch (ACommand) {
+    case c_Symbol:
+        return "SymbolAngBox";
+    case c_Text:
+        return "TextAngleBox";
+    case c_Area:
+        return "AreaAngleBox";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+String TSpeedBars::AngleBoxText(TKvnCommand ACommand) const
+{
+    const char* Box = AngleBoxOf(ACommand);
+    return Box ? BoxText(Box) : String();
+}
+
+void TSpeedBars::SetAngleBox(TKvnCommand ACommand, Integer AAngle)
+{
+    if (const char* Box = AngleBoxOf(ACommand))
+        SetBoxText(Box, QString::number(AAngle / 10.0, 'f', 1));
+}
+
 void TSpeedBars::SetSymbolAngleBox(Integer AAngle)
 {
-    SetBoxText("SymbolAngBox", QString::number(AAngle / 10.0, 'f', 1));
+    SetAngleBox(c_Symbol, AAngle);
 }
 
 void TSpeedBars::SetTextAngleBox(Integer AAngle)
 {
-    SetBoxText("TextAngleBox", QString::number(AAngle / 10.0, 'f', 1));
+    SetAngleBox(c_Text, AAngle);
 }
 
 void TSpeedBars::SetAreaAngleBox(Integer AAngle)
 {
-    SetBoxText("AreaAngleBox", QString::number(AAngle / 10.0, 'f', 1));
+    SetAngleBox(c_Area, AAngle);
 }
 
 // ---- text bar

@@ -373,8 +373,9 @@ void TSpeedBars::GiveCaptionPictures()
         if (!qobject_cast<QToolBar*>(Btn->parentWidget()) && Btn->parentWidget() != FLeftPanel)
             continue;
         Btn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // A command's image index names its picture whether or not the action shows it yet.
         const int Index = A->property("ImageIndex").toInt();
-        if (Index >= 0 && !G->Icon(Index, FLarge).isNull() && !A->icon().isNull())
+        if (Index >= 0 && !G->Icon(Index, FLarge).isNull())
             continue;
         String Initials = Btn->property("Caption").toString();
         for (const String& Part : A->text().remove(u'&').split(u' ', Qt::SkipEmptyParts))

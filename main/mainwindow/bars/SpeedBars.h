@@ -133,6 +133,10 @@ public:
     // ---- symbol bar
     void GetSymbolSpeedBarData(TSymbolLink& ALink, double APageScale);
     void SetSymbolSpeedBarData(TSymbolLink& ALink, bool ASetScale, double AScale, bool ALastValid);
+    // The angle box of the symbol, text or area bar: its text, and an angle (tenths of a
+    // degree) shown in it; other commands have none.
+    String AngleBoxText(TKvnCommand ACommand) const;
+    void SetAngleBox(TKvnCommand ACommand, Integer AAngle);
     void SetSymbolAngleBox(Integer AAngle);
     void SetTextAngleBox(Integer AAngle);
     void SetAreaAngleBox(Integer AAngle);
@@ -278,6 +282,7 @@ private:
     bool FHeightCoteChanged = false;
     bool FHeightCoteNewValue = false;
     bool FHeightAsked = false;
+    bool FRotatingFromBox = false;
     bool FInSet = false;
 };
 

@@ -77,7 +77,24 @@ private:
     bool& FPressed;
 };
 
+// The narrow panels at the foot of the left bar show a longer text cut at its end with an
+// ellipsis, so its start stays readable; the whole text is kept for the panel's hint.
+void SetPanelTextElided(QLabel* APanel, const String& AText)
+{
+    const int Room = APanel->contentsRect().width() - 2;
+    APanel->setProperty("FullText", AText);
+    APanel->setText(APanel->fontMetrics().horizontalAdvance(AText) <= Room
+                        ? AText
+                        : APanel->fontMetrics().elidedText(AText, Qt::ElideRight, Room));
+}
+
 } // namespace
+
+String StatusPanelHint(const QLabel* APanel, const String& AHint)
+{
+    const String Full = APanel->property("FullText").toString();
+    return Full.isEmpty() ? AHint : AHint + QStringLiteral(": ") + Full;
+}
 
 TStatusLine::TStatusLine(TMainForm& AForm) : QWidget(AForm.statusBar()), FForm(AForm)
 {
@@ -164,6 +181,28 @@ void TStatusLine::DisplayHint(const String& AHint)
     SetPanel3(AHint);
 }
 
+void TStatusLine::SetPanelText(int APanel, const String& AText)
+{
+    if (APanel == 3)
+        SetPanel3(AText);
+    else if (APanel >= 0 && APanel < 3 && !FRedBar)
+        FPanels[APanel]->setText(AText);
+}
+
+void TStatusLine::ShowPosition(const T3DLongPoint& APos, const T3DLongPoint& AOrigin, bool A3D,
+                               const T3DLongPoint* ARefOrigin)
+{
+    const int Unit = FForm.MeasureUnitIndex();
+    const auto Text = [&](const T3DLongPoint& P) {
+        return A3D ? FormatPoint3DText(P.X, P.Y, P.Z, Unit, u'2', true, true)
+                   : FormatPoint2DText(P.X, P.Y, Unit);
+    };
+    SetPanelText(0, Text(A3D ? APos : T3DLongPoint{APos.X - AOrigin.X, APos.Y - AOrigin.Y, 0}));
+    if (ARefOrigin)
+        SetPanelText(
+            1, Text({APos.X - ARefOrigin->X, APos.Y - ARefOrigin->Y, APos.Z - ARefOrigin->Z}));
+}
+
 void TStatusLine::StatusLineLay(int ALayer, const String& AName)
 {
     FPanels[1]->setText(Format(GetLanguageText(3), {ALayer, AName}));
@@ -217,13 +256,16 @@ void TStatusLine::StatusLinePage(TDrawing* ADrawing, TDocPage* APage, bool AInDe
     if (!APage)
         return;
     SetStatusPage(ADrawing, APage, AInDesignSymbol);
-    if (QLabel* Type = FForm.StatusPanel("StatusPageType"))
-        Type->setText(PageTypeName(APage->PageType()) + u' ' +
-                      PageFunctionName(APage->PageFunction()));
+    if (QLabel* Type = FForm.StatusPanel("StatusPageType")) {
+        SetPanelTextElided(Type, PageTypeName(APage->PageType()) + u' ' +
+                                     PageFunctionName(APage->PageFunction()));
+        if (Type->property("Tag").toInt() == 0)
+            Type->setToolTip(StatusPanelHint(Type, GetLanguageText(462)));
+    }
     const bool Inch = FForm.IsInInchMode();
     if (QLabel* Size = FForm.StatusPanel("StatusPageSize"); Size && Size->isVisibleTo(&FForm)) {
         const String Name = APage->SizeName().section(u'|', 0, 0);
-        Size->setText(Name);
+        SetPanelTextElided(Size, Name);
         if (Inch)
             Size->setToolTip(QStringLiteral("%1: %2 %3\",%4\"")
                                  .arg(GetLanguageText(463), Name)

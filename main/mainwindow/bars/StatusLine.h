@@ -2,6 +2,7 @@
 // The status bar's four panels (coordinates, layer, page title, messages) and the page's status
 // panels at the foot of the left speed bar; the progress texts and the red error bar.
 
+#include "foundation/Geometry.h"
 #include "platform/rtl/Types.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,10 @@ class TMainForm;
 class TDrawing;
 class TDocPage;
 
+// A status panel's hint followed by the whole text the panel shows cut (the hint alone when it
+// shows all of it).
+String StatusPanelHint(const QLabel* APanel, const String& AHint);
+
 class TStatusLine : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +35,12 @@ public:
     void PanelClick(int APanel);
 
     void DisplayHint(const String& AHint);
+    // A panel of the bar (0 to 3) takes a text; nothing while the red bar shows.
+    void SetPanelText(int APanel, const String& AText);
+    // Panel 0: the pointer's drawing point, relative to AOrigin on a flat view; with a reference
+    // origin, panel 1 its distance from that origin.
+    void ShowPosition(const T3DLongPoint& APos, const T3DLongPoint& AOrigin, bool A3D,
+                      const T3DLongPoint* ARefOrigin);
     void StatusLineLay(int ALayer, const String& AName);
     void StatusLinePage(TDrawing* ADrawing, TDocPage* APage, bool AInDesignSymbol);
     void SetStatusPage(TDrawing* ADrawing, TDocPage* APage, bool AInDesignSymbol);

@@ -5,6 +5,7 @@
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -209,6 +210,25 @@ TEST_F(ObjectBarsTest, ANonNumberScaleIsLeftOutAndComesBackByLastValid)
     EXPECT_EQ(Box("SymbolScaleBox")->currentText(), Shown);
     Bars->SetSymbolAngleBox(900);
     EXPECT_EQ(Box("SymbolAngBox")->currentText(), QStringLiteral("90.0"));
+}
+
+// The document window reads the angle a user typed into a bar's angle box and shows the angle it
+// turned to there, through the main window.
+TEST_F(ObjectBarsTest, TheWindowReadsAndShowsTheAngleBoxesThroughTheMainWindow)
+{
+    IDocWindowHost& Host = *Form;
+    struct TCase {
+        TKvnCommand Command;
+        const char* Box;
+    };
+    for (const TCase& C : {TCase{c_Symbol, "SymbolAngBox"}, TCase{c_Text, "TextAngleBox"},
+                           TCase{c_Area, "AreaAngleBox"}}) {
+        Box(C.Box)->setEditText(QStringLiteral("45"));
+        EXPECT_EQ(Host.AngleBoxText(C.Command), QStringLiteral("45")) << C.Box;
+        Host.SetAngleBox(C.Command, 2700);
+        EXPECT_EQ(Box(C.Box)->currentText(), QStringLiteral("270.0")) << C.Box;
+    }
+    EXPECT_TRUE(Host.AngleBoxText(c_Line).isEmpty());
 }
 
 TEST_F(ObjectBarsTest, TheTextCountStepWrapsBetween1And99)

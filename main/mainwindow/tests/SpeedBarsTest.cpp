@@ -5,10 +5,13 @@
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Units.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -101,6 +104,47 @@ TEST_F(SpeedBarsTest, SmallIconsGiveTheLeftAndTheToolBarButtonsTheirSizes)
         EXPECT_EQ(Button(Name)->size(), QSize(22, 23)) << Name;
     for (const char* Name : {"FileNewToolBtn", "UndoToolBtn", "CutToolBtn"})
         EXPECT_EQ(Button(Name)->size(), QSize(23, 22)) << Name;
+}
+
+// Every command button of the bars shows the picture the image table gives its command, drawn
+// from a file the program folder holds, not the initials of its caption.
+TEST_F(SpeedBarsTest, TheBarsButtonsShowTheImageTablesPictures)
+{
+    Bars->LoadSpeedBars();
+    Bars->UpdateToolBarLook();
+    std::vector<QWidget*> Holders = {Bars->MainToolBar(),
+                                     Form->findChild<QWidget*>("LeftSpeedBar")};
+    for (QToolBar* Bar : Bars->ObjectBars())
+        Holders.push_back(Bar);
+    int Checked = 0;
+    for (QWidget* Bar : Holders) {
+        ASSERT_NE(Bar, nullptr);
+        for (QToolButton* Btn : Bar->findChildren<QToolButton*>()) {
+            QAction* A = Btn->defaultAction();
+            if (!A || Btn->objectName().isEmpty())
+                continue;
+            ++Checked;
+            const int Index = A->property("ImageIndex").toInt();
+            ASSERT_TRUE(Index >= 0 && Index < DesignedImageCount)
+                << Btn->objectName().toStdString() << " shows image " << Index;
+            const String Source = Gui()->Source(Index);
+            EXPECT_TRUE(Source.startsWith(QStringLiteral("breeze:")) ||
+                        Source.startsWith(QStringLiteral("own:")))
+                << Btn->objectName().toStdString() << ": " << Source.toStdString();
+            // A picture whose file is missing draws as a transparent square.
+            const QImage Shown =
+                Btn->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            bool Drawn = false;
+            for (int Y = 0; Y < Shown.height() && !Drawn; ++Y)
+                for (int X = 0; X < Shown.width() && !Drawn; ++X)
+                    Drawn = qAlpha(Shown.pixel(X, Y)) > 0;
+            EXPECT_TRUE(Drawn) << Btn->objectName().toStdString() << ": " << Source.toStdString();
+            EXPECT_EQ(Shown,
+                      Gui()->SmallImagelist()->Image(Index).convertToFormat(QImage::Format_ARGB32))
+                << Btn->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(Checked, 40);
 }
 
 TEST_F(SpeedBarsTest, GradientWithoutThemesKeepsThePlainBarButTakesTheColours)
@@ -255,6 +299,49 @@ TEST_F(SpeedBarsTest, ThePageMarksShowRevisionSaveAndSessionChanges)
     Form->StatusLine()->StatusLinePage(Drawing, Page, true);
     EXPECT_EQ(Marks->text(), QStringLiteral("SYMB"));
     EXPECT_TRUE(Marks->toolTip().isEmpty());
+}
+
+// What the document window reports reaches the status line: the pointer's place in panel 0 (the
+// distance from a reference origin in panel 1), the page's snap, and the page's kind, whose start
+// its narrow panel shows when all of it does not fit, with all of it in the panel's hint.
+TEST_F(SpeedBarsTest, TheStatusLineShowsThePointerTheSnapAndThePagesKind)
+{
+    Bars->LoadSpeedBars();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    Defs()->SaveMeasureUnitIndex(2);
+    IDocWindowHost& Host = *Form;
+    Host.ShowMousePosition(*Doc, {12500, 7500, 0}, false);
+    EXPECT_EQ(Form->StatusLine()->Panel(0)->text(), QStringLiteral("x=12.50mm y=7.50mm"));
+    Doc->SetRefOrigo({10000, 5000, 0});
+    Host.ShowMousePosition(*Doc, {12500, 7500, 0}, false);
+    EXPECT_EQ(Form->StatusLine()->Panel(1)->text(), QStringLiteral("x=2.50mm y=2.50mm"));
+    // Without the reference origin the panel shows the layer again, and a move leaves it.
+    Doc->ClearRefOrigo();
+    Host.ShowMousePosition(*Doc, {12500, 7500, 0}, false);
+    EXPECT_TRUE(Form->StatusLine()->Panel(1)->text().startsWith(QStringLiteral("Layer ")))
+        << Form->StatusLine()->Panel(1)->text().toStdString();
+
+    QLabel* Snap = Form->StatusPanel("StatusSnap");
+    Snap->clear();
+    Doc->SetPageGlobals();
+    EXPECT_EQ(Snap->text(), FormatLengthInUnit(Doc->NormalSnap(), u'2', 2));
+    EXPECT_FALSE(Snap->text().isEmpty());
+
+    QLabel* Kind = Form->StatusPanel("StatusPageType");
+    Form->StatusLine()->StatusLinePage(Doc->Drawing(), Doc->CurPage(), false);
+    const String Whole = PageTypeName(Doc->CurPage()->PageType()) + u' ' +
+                         PageFunctionName(Doc->CurPage()->PageFunction());
+    ASSERT_GT(Kind->fontMetrics().horizontalAdvance(Whole), Kind->contentsRect().width());
+    const String Shown = Kind->text();
+    EXPECT_LE(Kind->fontMetrics().horizontalAdvance(Shown), Kind->contentsRect().width());
+    String Start = Shown;
+    while (!Start.isEmpty() && (Start.endsWith(u'.') || Start.endsWith(QChar(0x2026))))
+        Start.chop(1);
+    EXPECT_FALSE(Start.isEmpty()) << Shown.toStdString();
+    EXPECT_NE(Start, Whole);
+    EXPECT_TRUE(Whole.startsWith(Start)) << Shown.toStdString();
+    EXPECT_EQ(Kind->toolTip(), GetLanguageText(462) + QStringLiteral(": ") + Whole);
 }
 
 TEST_F(SpeedBarsTest, ThePageTitlePanelIsAtLeast150Wide)

@@ -416,6 +416,17 @@ class Journey:
         sx, sy = self.system_variable("ScreenPoint %d %d" % (x, y))
         return int(sx), int(sy)
 
+    def control_rect(self, name):
+        """Where the main window's control of that name shows on the screen: x, y, width,
+        height."""
+        return tuple(int(v) for v in self.system_variable("ControlRect " + name))
+
+    def control_text(self, name):
+        """The text the main window's control of that name shows, and whether all of it fits
+        inside the control."""
+        text, fits = self.system_variable("ControlText " + name)
+        return str(text), bool(fits)
+
     def drawing_spot(self, fx, fy):
         """The screen point at the fractions (fx, fy) of the view's zoom box, left to right and
         top to bottom."""
@@ -530,6 +541,30 @@ class Journey:
         """Where the middle of the symbol's box shows on the screen."""
         left, top, right, bottom = self.symbol_rect(symbol)
         return self.screen_point((left + right) // 2, (top + bottom) // 2)
+
+    def select_status(self):
+        return self.obj(self.call(self.document(), "IKvnDocument", "Get_SelectStatus"))
+
+    def selected_symbol(self):
+        """The name of the symbol the program holds as the one selected, None when it holds
+        none."""
+        symbol = self.call(self.select_status(), "IKvnSelectStatus", "Get_CurSymbol")
+        if symbol == "/":
+            return None
+        return str(self.call(self.obj(symbol), "IKvnSymbol", "Get_Name"))
+
+    def selected_area(self):
+        """What the selection's area holds: the names of its symbols (sorted) and its number of
+        pins."""
+        area = self.obj(self.call(self.select_status(), "IKvnSelectStatus", "Get_CurArea"))
+
+        def listed(iface, member):
+            # An area without such a list answers no object ("/").
+            path = self.call(area, iface, member)
+            return [] if path == "/" else self.items(self.obj(path))
+        names = [str(self.call(s, "IKvnSymbol", "Get_Name"))
+                 for s in listed("IKvnSelectionArea", "Get_Symbols")]
+        return sorted(names), len(listed("IKvnFigure", "Get_Connections"))
 
     def page_number(self):
         return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))

@@ -759,6 +759,36 @@ TEST_P(WindowDrawing, WidgetTextIsWhatTheDialogsControlShows)
     EXPECT_EQ(Read("WidgetText Prefix").Value().toString(), QStringLiteral("W"));
 }
 
+// A script aims at the main window's controls and reads what they show: the place on the
+// screen, the text and whether all of it fits; a control nobody sees is an error.
+TEST_P(WindowDrawing, ControlsAnswerTheirPlaceAndTheirShownText)
+{
+    Form->show();
+    auto* Panel = Form->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"));
+    ASSERT_TRUE(Panel && Panel->isVisible());
+    const TAnswer Rect = Dr("Get_SystemVariable", {"controlrect StatusBarPanel1"});
+    ASSERT_EQ(Rect.Code, S_OK) << Rect;
+    const QPoint At = Panel->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(Rect.Value().toList(),
+              (QVariantList{At.x(), At.y(), Panel->width(), Panel->height()}));
+    struct TCase {
+        QString Text;
+        bool Fits;
+    };
+    for (const TCase& C : {TCase{QStringLiteral("Layer 1"), true},
+                           TCase{QString(Panel->width() / 4, u'W'), false}}) {
+        Panel->setText(C.Text);
+        const TAnswer Shown = Dr("Get_SystemVariable", {"ControlText StatusBarPanel1"});
+        ASSERT_EQ(Shown.Code, S_OK) << Shown;
+        EXPECT_EQ(Shown.Value().toList(), (QVariantList{C.Text, C.Fits})) << C.Text.toStdString();
+    }
+    EXPECT_EQ(Dr("Set_SystemVariable", {"ControlText StatusBarPanel1", QVariantList{}}).Code,
+              E_INVALIDARG);
+    Panel->hide();
+    for (const char* Hidden : {"ControlText StatusBarPanel1", "ControlRect NoSuchControl"})
+        EXPECT_EQ(Dr("Get_SystemVariable", {Hidden}).Code, E_INVALIDARG) << Hidden;
+}
+
 TEST_P(WindowDrawing, ASubDrawingLoadsWithTheProjectExtensionAndScales)
 {
     // A one-page project with a wire.
