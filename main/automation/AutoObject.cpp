@@ -238,9 +238,12 @@ void TKvnAutoObject::Delete()
         dynamic_cast<TTexts&>(*OwnerList).DeleteText(Text);
         delete Text;
     } else if (auto* Line = dynamic_cast<TGdrLine*>(Object)) {
+        // The lists only let go of what they remove.
         dynamic_cast<TLines&>(*OwnerList).DeleteLine(Line);
+        delete Line;
     } else if (auto* Arc = dynamic_cast<TArc*>(Object)) {
         dynamic_cast<TArcs&>(*OwnerList).DeleteArc(Arc);
+        delete Arc;
     } else if (auto* Connection = dynamic_cast<TConnection*>(Object)) {
         dynamic_cast<TConnections&>(*OwnerList).DeleteConnection(Connection);
     } else {

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -24,6 +25,53 @@ bool DefaultProcessAlive(std::uint32_t AProcessID)
     if (AProcessID == 0)
         return false;
     return ::kill(pid_t(AProcessID), 0) == 0 || errno == EPERM;
+}
+
+void Flock(int AFd, int AOperation)
+{
+    while (::flock(AFd, AOperation) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether the name still leads to the object open as AFd: a block removed meanwhile leaves
+// those who opened it before with an object nobody else finds.
+bool StillNamed(const QByteArray& AName, int AFd)
+{
+    const int Fd = ::shm_open(AName.constData(), O_RDONLY, 0);
+    if (Fd < 0)
+        return false;
+    struct stat Named {
+    }, Open{};
+    const bool Same = ::fstat(Fd, &Named) == 0 && ::fstat(AFd, &Open) == 0 &&
+                      Named.st_dev == Open.st_dev && Named.st_ino == Open.st_ino;
+    ::close(Fd);
+    return Same;
+}
+
+// Removes the block named AName when it is abandoned: owned by this user, open in no program
+// (the exclusive flock is free) and every process with a record in it gone.
+bool RemoveIfAbandoned(const QByteArray& AName)
+{
+    const int Fd = ::shm_open(AName.constData(), O_RDWR, 0);
+    if (Fd < 0)
+        return false;
+    bool Removed = false;
+    struct stat Info {};
+    if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_uid == ::geteuid() &&
+        Info.st_size == off_t(sizeof(TSharedDataBlock)) && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+        void* Map = ::mmap(nullptr, sizeof(TSharedDataBlock), PROT_READ, MAP_SHARED, Fd, 0);
+        if (Map != MAP_FAILED) {
+            const auto* Block = static_cast<const TSharedDataBlock*>(Map);
+            bool Gone = Block->Count >= 0 && Block->Count <= 15;
+            for (int I = 0; Gone && I < Block->Count; ++I)
+                Gone = !TKvnSharedData::ProcessAlive(Block->Items[I].ProcessID);
+            ::munmap(Map, sizeof(TSharedDataBlock));
+            // Nobody removes a block without holding it exclusively, as this one is now.
+            Removed = Gone && StillNamed(AName, Fd) && ::shm_unlink(AName.constData()) == 0;
+        }
+    }
+    ::close(Fd);
+    return Removed;
 }
 
 } // namespace
@@ -58,20 +106,21 @@ void TProgramInstance::SetFileName(const String& APath)
 // The file lock around one read-modify-write.
 class TKvnSharedData::TLock {
 public:
-    explicit TLock(int AFd) : FFd(AFd)
-    {
-        while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+    explicit TLock(int AFd) : FFd(AFd) { Flock(FFd, LOCK_EX); }
     ~TLock() { ::flock(FFd, LOCK_UN); }
 
 private:
     int FFd;
 };
 
+String InstanceBlockUserPrefix()
+{
+    return QStringLiteral("/KorvaneOLESharedDataBlock.%1").arg(::getuid());
+}
+
 String DefaultInstanceBlockName()
 {
-    String Name = QStringLiteral("/KorvaneOLESharedDataBlock.%1").arg(::getuid());
+    String Name = InstanceBlockUserPrefix();
     const QByteArray Bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!Bus.isEmpty())
         Name +=
@@ -80,11 +129,15 @@ String DefaultInstanceBlockName()
     return Name;
 }
 
-TKvnSharedData::TKvnSharedData(const String& ABlockName, const String& ALockFolder)
-    : FBlockName(ABlockName), FLockFolder(ALockFolder)
+TKvnSharedData::TKvnSharedData(const String& ABlockName, const String& ALockFolder,
+                               const String& ASweepPrefix)
+    : FBlockName(ABlockName), FLockFolder(ALockFolder), FSweepPrefix(ASweepPrefix)
 {
-    if (FBlockName.isEmpty())
+    if (FBlockName.isEmpty()) {
         FBlockName = DefaultInstanceBlockName();
+        if (FSweepPrefix.isEmpty())
+            FSweepPrefix = InstanceBlockUserPrefix();
+    }
     if (FLockFolder.isEmpty()) {
         String Runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (Runtime.isEmpty())
@@ -95,10 +148,46 @@ TKvnSharedData::TKvnSharedData(const String& ABlockName, const String& ALockFold
 
 TKvnSharedData::~TKvnSharedData()
 {
-    if (FBlock)
-        ::munmap(FBlock, sizeof(TSharedDataBlock));
+    if (FBlock) {
+        TLock Lock(FLockFd);
+        ReleaseIfUnused();
+    }
+    CloseBlock();
     if (FLockFd >= 0)
         ::close(FLockFd);
+}
+
+void TKvnSharedData::CloseBlock()
+{
+    if (FBlock)
+        ::munmap(FBlock, sizeof(TSharedDataBlock));
+    FBlock = nullptr;
+    if (FBlockFd >= 0)
+        ::close(FBlockFd);
+    FBlockFd = -1;
+}
+
+void TKvnSharedData::ReleaseIfUnused()
+{
+    if (!FBlock)
+        return;
+    DropDead();
+    const QByteArray Name = FBlockName.toUtf8();
+    if (FBlock->Count == 0) {
+        if (::flock(FBlockFd, LOCK_EX | LOCK_NB) == 0) {
+            if (StillNamed(Name, FBlockFd))
+                ::shm_unlink(Name.constData());
+        } else {
+            // A failed change of the lock may have dropped the shared one: take it again, and
+            // let go of a block a sweep removed meanwhile.
+            Flock(FBlockFd, LOCK_SH);
+            if (StillNamed(Name, FBlockFd))
+                return;
+        }
+    } else {
+        return;
+    }
+    CloseBlock();
 }
 
 bool TKvnSharedData::Open()
@@ -119,10 +208,23 @@ bool TKvnSharedData::Open()
     }
     TLock Lock(FLockFd);
     const QByteArray Name = FBlockName.toUtf8();
-    const int Fd = ::shm_open(Name.constData(), O_RDWR | O_CREAT, 0600);
+    int Fd = -1;
+    // A block removed between opening and locking it is made anew.
+    for (int Attempt = 0; Fd < 0 && Attempt < 100; ++Attempt) {
+        Fd = ::shm_open(Name.constData(), O_RDWR | O_CREAT, 0600);
+        if (Fd < 0) {
+            FErrorText = QStringLiteral("Cannot open the shared block %1: %2")
+                             .arg(FBlockName, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        Flock(Fd, LOCK_SH);
+        if (!StillNamed(Name, Fd)) {
+            ::close(Fd);
+            Fd = -1;
+        }
+    }
     if (Fd < 0) {
-        FErrorText = QStringLiteral("Cannot open the shared block %1: %2")
-                         .arg(FBlockName, QString::fromLocal8Bit(std::strerror(errno)));
+        FErrorText = QStringLiteral("Cannot open the shared block %1").arg(FBlockName);
         return false;
     }
     struct stat Info {};
@@ -135,13 +237,32 @@ bool TKvnSharedData::Open()
     }
     void* Map =
         ::mmap(nullptr, sizeof(TSharedDataBlock), PROT_READ | PROT_WRITE, MAP_SHARED, Fd, 0);
-    ::close(Fd);
     if (Map == MAP_FAILED) {
         FErrorText = QStringLiteral("Cannot map the shared block %1").arg(FBlockName);
+        ::close(Fd);
         return false;
     }
     FBlock = static_cast<TSharedDataBlock*>(Map);
+    FBlockFd = Fd;
     return true;
+}
+
+int TKvnSharedData::SweepAbandoned()
+{
+    if (FSweepPrefix.isEmpty() || !Open())
+        return 0;
+    TLock Lock(FLockFd);
+    // The objects of shm_open lie in /dev/shm; the name holds the uid, the owner is checked too.
+    const String Prefix = FSweepPrefix.mid(1);
+    int Removed = 0;
+    QDirIterator It(QStringLiteral("/dev/shm"), {Prefix, Prefix + QStringLiteral(".*")},
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (It.hasNext()) {
+        const String Name = u'/' + It.nextFileInfo().fileName();
+        if (Name != FBlockName && RemoveIfAbandoned(Name.toUtf8()))
+            ++Removed;
+    }
+    return Removed;
 }
 
 void TKvnSharedData::Unlink()
@@ -248,6 +369,7 @@ void TKvnSharedData::RemoveByProcessID(std::uint32_t AProcessID)
 
 void TKvnSharedData::RegisterInstance(const String& APath, int AMajor, int AMinor)
 {
+    SweepAbandoned();
     TProgramInstance Record;
     Record.ProcessID = std::uint32_t(::getpid());
     Record.MainWindowHandle = Record.ProcessID;
@@ -259,5 +381,10 @@ void TKvnSharedData::RegisterInstance(const String& APath, int AMajor, int AMino
 
 void TKvnSharedData::UnregisterInstance()
 {
-    RemoveByProcessID(std::uint32_t(::getpid()));
+    if (!Open())
+        return;
+    TLock Lock(FLockFd);
+    const std::uint32_t Me = std::uint32_t(::getpid());
+    RemoveWhere([&](const TProgramInstance& R) { return R.ProcessID == Me; });
+    ReleaseIfUnused();
 }

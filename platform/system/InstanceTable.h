@@ -3,7 +3,8 @@
 // to 15 records of process id, main window (the process id), program path and type-library
 // version, in the 4,024-byte layout every reader expects. Each change is a read-modify-write
 // under a file lock; the records of processes that no longer run are dropped whenever the table
-// is read.
+// is read. Every user of a block holds a shared flock on it while it has it open: a block is
+// removed only under an exclusive one, so never while another program still uses it.
 
 #include "platform/rtl/Types.h"
 
@@ -40,13 +41,19 @@ QByteArray ShortenedInstancePath(const String& APath);
 // "." and a hash of $DBUS_SESSION_BUS_ADDRESS when that is set. A program on another session's
 // bus cannot be reached, so its record must not be found.
 String DefaultInstanceBlockName();
+// "/KorvaneOLESharedDataBlock.<uid>": every block of this user starts with it.
+String InstanceBlockUserPrefix();
 
 class TKvnSharedData {
 public:
     // The block of DefaultInstanceBlockName() unless a test names another, and the lock file in
-    // ALockFolder ($XDG_RUNTIME_DIR/mrlcad when empty).
+    // ALockFolder ($XDG_RUNTIME_DIR/mrlcad when empty). RegisterInstance sweeps the abandoned
+    // blocks named ASweepPrefix or ASweepPrefix.<anything>: by default those of this user with
+    // the default block, none with a named one.
     explicit TKvnSharedData(const String& ABlockName = String(),
-                            const String& ALockFolder = String());
+                            const String& ALockFolder = String(),
+                            const String& ASweepPrefix = String());
+    // Removes the block when no program has a record in it and nobody else has it open.
     ~TKvnSharedData();
     TKvnSharedData(const TKvnSharedData&) = delete;
     TKvnSharedData& operator=(const TKvnSharedData&) = delete;
@@ -65,8 +72,11 @@ public:
     void RemoveByFilename(const String& AFilename);
     void RemoveByProcessID(std::uint32_t AProcessID);
     // The record of this process: its id (also as main window), APath, version Major.Minor.
+    // First sweeps the blocks of the sweep prefix that are abandoned: not this one, owned by
+    // this user, open in no program and every process with a record in them gone.
     void RegisterInstance(const String& APath, int AMajor, int AMinor);
-    // Removes every record of this process.
+    // Removes every record of this process, and the block with the last record when no other
+    // program has it open.
     void UnregisterInstance();
     // Whether a process of that id runs (tests replace it).
     static bool (*ProcessAlive)(std::uint32_t AProcessID);
@@ -75,9 +85,14 @@ public:
     const TSharedDataBlock* Block() const { return FBlock; }
     // Unlinks the shared memory object (tests).
     void Unlink();
+    // The number of blocks removed (see RegisterInstance).
+    int SweepAbandoned();
 
 private:
     class TLock;
+    // Under the lock: the block gone when unused; closed here in any case.
+    void ReleaseIfUnused();
+    void CloseBlock();
     // Drops the records of dead processes (under the lock).
     void DropDead();
     void DeleteRecord(int AIndex);
@@ -85,7 +100,10 @@ private:
 
     String FBlockName;
     String FLockFolder;
+    String FSweepPrefix;
     TSharedDataBlock* FBlock = nullptr;
+    // Open while mapped: it carries the shared flock that keeps the block.
+    int FBlockFd = -1;
     int FLockFd = -1;
     String FErrorText;
 };

@@ -14,9 +14,16 @@ namespace {
 
 bool GWindowsShown = false;
 
+// A test's answerer or a caller without a user answers instead of the library's windows, which
+// would wait for a click.
+bool OwnWindows()
+{
+    return GWindowsShown && !HasDialogAnswerer() && !TDialogsWithoutUser::Active();
+}
+
 void PresentMessage(const String& Caption, const String& Text, TDBMsgIcon Icon)
 {
-    if (GWindowsShown)
+    if (OwnWindows())
         DBMessageOk(Caption, Text, int(Icon));
     else
         MessageDlgOk(Caption, Text, Byte(Icon));
@@ -24,7 +31,7 @@ void PresentMessage(const String& Caption, const String& Text, TDBMsgIcon Icon)
 
 bool AskLogin(TmrlDBConnection* Connection, bool PasswordOnly, String& User, String& Password)
 {
-    if (GWindowsShown)
+    if (OwnWindows())
         return RunDBLoginDialog(Connection, PasswordOnly, User, Password);
     // Without the library's windows only the password is asked for, as one line of text; the
     // stored one is not handed to that request, which the log may show.
@@ -40,7 +47,7 @@ bool ConfirmOpen(const String& FileName)
 {
     const String Caption = GetDBLanguageText(127);
     const String Text = QStringLiteral("Open the file \"%1\"?").arg(FileName);
-    if (GWindowsShown)
+    if (OwnWindows())
         return DBMessageYesNo(Caption, Text, 3) == 1;
     return AskTwoButtons(Caption, Text, GetDBLanguageText(2), GetDBLanguageText(3), mtConfirmation,
                          true) == 1;
@@ -56,7 +63,7 @@ int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
     for (int i = 0; i < count; ++i)
         texts[size_t(i)] = GetDBLanguageText(AButtonTexts[i]);
     bool unused = false;
-    if (GWindowsShown)
+    if (OwnWindows())
         return DBMessageDialogEx(ACaption, AText, ADlgType, unused, String(), false, texts[3],
                                  texts[2], texts[1], texts[0], count);
     return MessageDialogEx(ACaption, AText, Byte(ADlgType), Word(count), 1, texts[0], texts[1],
@@ -65,7 +72,7 @@ int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
 
 bool DBAskText(const String& ACaption, const String& APrompt, String& AValue)
 {
-    if (GWindowsShown)
+    if (OwnWindows())
         return DBInputText(ACaption, APrompt, AValue);
     return InputText(ACaption, APrompt, true, AValue, false);
 }

@@ -7,7 +7,8 @@
 // Fills dblib_core's window hooks (messages, login prompt, the confirmation before a linked file
 // opens). The library's own windows answer only once SetDBWindowsShown(true) is called (the host
 // binding of the library does that); until then the hooks go through the UI kit's dialog family
-// (a test's answerer, else the program's forms, else the log), so no test opens a window.
+// (a test's answerer, else the program's forms, else the log), so no test opens a window. A
+// test's answerer, or a caller without a user, is asked also once the windows are shown.
 void RegisterDBLibGui();
 void SetDBWindowsShown(bool AValue);
 bool DBWindowsShown();

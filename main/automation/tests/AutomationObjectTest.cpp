@@ -20,7 +20,10 @@
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/StatusLine.h"
+#include "model/Arcs.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/Texts.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/automation/OleErrors.h"
@@ -44,11 +47,12 @@ TGdrText* NewText(const char* AText)
     return new TGdrText(QString::fromLatin1(AText), 100, 250, 0, TTextOrigin(0), 0, {0, 0, 0});
 }
 
-// A wrapper of a free text in a text list: enough to run the base's change bracket and deletion.
+// A wrapper of a free text in a text list (or of another object in its list, for the base's
+// deletion): enough to run the base's change bracket and deletion.
 class TTestText final : public TKvnWrapper<srv::IKvnSymbolMenu> {
 public:
-    TTestText(TGdrText* AText, TTexts* AList, TDocWindow* AWindow = nullptr)
-        : TKvnWrapper(AText, AWindow, nullptr, {}), FList(AList)
+    TTestText(TMainObject* AObject, TObject* AList, TDocWindow* AWindow = nullptr)
+        : TKvnWrapper(AObject, AWindow, nullptr, {}), FList(AList)
     {}
     String ClassName() const override { return QStringLiteral("TKvnText"); }
     TObject* GetOwnerList() override { return FList; }
@@ -74,7 +78,7 @@ public:
     void Remove() { Delete(); }
 
 private:
-    TTexts* FList;
+    TObject* FList;
     std::uint8_t FFlags = 0;
 };
 
@@ -177,6 +181,26 @@ TEST_F(AutomationBase, DeleteTwiceAndChangesAfterwardsFail)
     EXPECT_EQ(Code, E_FAIL);
     EXPECT_EQ(Message, QStringLiteral("Corresponding Kvn object is NIL"));
     EXPECT_EQ(ErrorInfoSource(), QStringLiteral("Mrlcad.KvnText"));
+}
+
+// Deleting a line or an arc frees it: the lists only let go of what they remove.
+TEST_F(AutomationBase, DeletedLinesAndArcsAreFreed)
+{
+    TLines Lines(0);
+    TArcs Arcs;
+    auto* Line = new TGdrLine(2, ls_Solid, 250, 0, PenColor(Co_Black));
+    auto* Arc = new TArc({0, 0, 0}, 500, 0, 900, PenColor(Co_Black), 250);
+    Lines.InsertLine(Line);
+    Arcs.Add(Arc);
+    const std::pair<TMainObject*, TObjectList*> Cases[] = {{Line, &Lines}, {Arc, &Arcs}};
+    for (const auto& [Object, Owner] : Cases) {
+        const std::uint32_t Id = Object->AutomationHandle();
+        safe::IKvnSymbolMenu Wrapper(
+            MakeAutomationObject<kvn::IKvnSymbolMenu, TTestText>(Object, Owner));
+        static_cast<TTestText*>(TKvnAutoObject::FromInterface(Wrapper.Ptr().Get()))->Remove();
+        EXPECT_EQ(Owner->Count(), 0);
+        EXPECT_EQ(Handles().Lookup(Id), nullptr) << "still alive: " << Id;
+    }
 }
 
 TEST_F(AutomationBase, ByNameCallsAndIdentity)

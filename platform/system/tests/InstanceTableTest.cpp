@@ -1,5 +1,5 @@
-// The shared table of running programs: its layout, replacement, overflow, removal, long paths
-// and the records of dead processes.
+// The shared table of running programs: its layout, replacement, overflow, removal, long paths,
+// the records of dead processes, and blocks nobody uses any more.
 
 #include "platform/system/InstanceTable.h"
 #include "platform/rtl/Exceptions.h"
@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <set>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,33 @@ struct InstanceTable : ::testing::Test {
         return Result;
     }
 };
+
+bool BlockExists(const String& AName)
+{
+    const int Fd = ::shm_open(AName.toUtf8().constData(), O_RDONLY, 0);
+    if (Fd >= 0)
+        ::close(Fd);
+    return Fd >= 0;
+}
+
+// A block as a program leaves it behind: its records, nobody holding it open.
+void LeaveBlock(const String& AName, std::initializer_list<std::uint32_t> APids)
+{
+    const int Fd = ::shm_open(AName.toUtf8().constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(::ftruncate(Fd, sizeof(TSharedDataBlock)), 0);
+    void* Map =
+        ::mmap(nullptr, sizeof(TSharedDataBlock), PROT_READ | PROT_WRITE, MAP_SHARED, Fd, 0);
+    ::close(Fd);
+    ASSERT_NE(Map, MAP_FAILED);
+    auto* Block = static_cast<TSharedDataBlock*>(Map);
+    for (std::uint32_t Pid : APids) {
+        Block->Items[Block->Count].ProcessID = Pid;
+        Block->Items[Block->Count].SetFileName(QStringLiteral("/p%1/mrlcad").arg(Pid));
+        ++Block->Count;
+    }
+    ::munmap(Map, sizeof(TSharedDataBlock));
+}
 
 } // namespace
 
@@ -136,6 +165,83 @@ TEST_F(InstanceTable, ThisProcessRegistersItselfWithItsIdAsMainWindow)
     EXPECT_EQ(Me.TlbMinorVersion, 6);
     Table.UnregisterInstance();
     EXPECT_EQ(Table.Count(), 0);
+}
+
+// Blocks must not gather in the shared-memory folder: the last program to let go of one removes
+// it, while a program with a record or one that only reads (a tool program) keeps it.
+TEST_F(InstanceTable, TheLastUserOfABlockRemovesIt)
+{
+    const std::uint32_t Me = std::uint32_t(::getpid());
+    Alive() = {Me, 77};
+    Table.Add(Record(77, QStringLiteral("/other/mrlcad")));
+    Table.RegisterInstance(QStringLiteral("/me/mrlcad"), 2, 6);
+    auto Reader = std::make_unique<TKvnSharedData>(Name, Dir.Path());
+    ASSERT_TRUE(Reader->Open());
+    Table.UnregisterInstance();
+    EXPECT_TRUE(BlockExists(Name)) << "a running program has a record";
+    Alive().erase(77);
+    Table.RegisterInstance(QStringLiteral("/me/mrlcad"), 2, 6);
+    Table.UnregisterInstance();
+    EXPECT_TRUE(BlockExists(Name)) << "a reader has it open";
+    Reader.reset();
+    EXPECT_TRUE(BlockExists(Name)) << "this table still has it open";
+    Table.UnregisterInstance();
+    EXPECT_FALSE(BlockExists(Name));
+    // The next start makes it anew.
+    Table.RegisterInstance(QStringLiteral("/me/mrlcad"), 2, 6);
+    EXPECT_TRUE(BlockExists(Name));
+    EXPECT_EQ(Table.FindProgram(QStringLiteral("/me/mrlcad")).ProcessID, Me);
+    Table.UnregisterInstance();
+    EXPECT_FALSE(BlockExists(Name));
+}
+
+// A start sweeps the blocks left by programs that are gone, and only those: never the current
+// one, one still in use, one of another user or one whose name merely begins alike.
+TEST_F(InstanceTable, AStartSweepsOnlyAbandonedBlocksOfItsUser)
+{
+    Alive() = {std::uint32_t(::getpid()), 32};
+    // Beside the fixture's block, which its table holds.
+    const String User = Name + QStringLiteral(".u");
+    struct TCase {
+        const char* Suffix;
+        std::initializer_list<std::uint32_t> Pids;
+        bool Kept;
+    };
+    const TCase Cases[] = {
+        {"", {31}, false}, // the block of a session without a bus
+        {".crashed", {31, 33}, false},
+        {".ended", {}, false}, // left behind before programs removed their blocks
+        {".running", {31, 32}, true},
+        {".held", {}, true},       // open in a tool program
+        {"0.crashed", {31}, true}, // another user's prefix, as uid 1 and uid 10
+        {".current", {31}, true},
+    };
+    for (const TCase& C : Cases)
+        LeaveBlock(User + QString::fromLatin1(C.Suffix), C.Pids);
+    TKvnSharedData Holder(User + QStringLiteral(".held"), Dir.Path());
+    ASSERT_TRUE(Holder.Open());
+    // Another user's block (only root can make one here): its name holds this user's uid.
+    const String Foreign = User + QStringLiteral(".foreign");
+    const bool Root = ::geteuid() == 0;
+    if (Root) {
+        LeaveBlock(Foreign, {31});
+        const int Fd = ::shm_open(Foreign.toUtf8().constData(), O_RDWR, 0);
+        ASSERT_EQ(::fchown(Fd, 4242, 4242), 0);
+        ::close(Fd);
+    }
+
+    TKvnSharedData Starting(User + QStringLiteral(".current"), Dir.Path(), User);
+    Starting.RegisterInstance(QStringLiteral("/me/mrlcad"), 2, 6);
+    for (const TCase& C : Cases)
+        EXPECT_EQ(BlockExists(User + QString::fromLatin1(C.Suffix)), C.Kept) << C.Suffix;
+    if (Root) {
+        EXPECT_TRUE(BlockExists(Foreign));
+    }
+    EXPECT_EQ(Starting.Count(), 1);
+    Starting.UnregisterInstance();
+    for (const TCase& C : Cases)
+        ::shm_unlink((User + QString::fromLatin1(C.Suffix)).toUtf8().constData());
+    ::shm_unlink(Foreign.toUtf8().constData());
 }
 
 // A lock folder the caller names keeps its mode; one the table makes is closed to others.
