@@ -295,20 +295,35 @@ bool TRefUpdater::UpdateGroup(TGdrSymbol& S)
             G.push_back({HitPage, K});
     }
 
-    // A contact named like its relay coil without sub-name joins that coil's sub-name group.
+    // A contact of a relay joins the sub-name group of the coil named like the contact with
+    // its sub-name, else that of the first coil.
     if (!G.empty() && !SubMode && IsContact(S)) {
-        auto Relay = std::find_if(G.begin(), G.end(), [](const TRefGroupEntry& E) {
-            return E.Symbol && EitherType(*E.Symbol, st_Relay);
-        });
-        if (Relay != G.end()) {
-            const String RelayName = FullNameSubName(*Relay->Symbol);
+        const String Own = FullNameSubName(S);
+        const auto SameName = [](const TGdrSymbol& A, const String& AName) {
+            return FullNameSubName(A).compare(AName, Qt::CaseInsensitive) == 0;
+        };
+        const TGdrSymbol* Relay = nullptr;
+        for (const TRefGroupEntry& E : G) {
+            if (!E.Symbol || !EitherType(*E.Symbol, st_Relay))
+                continue;
+            if (SameName(*E.Symbol, Own)) {
+                Relay = E.Symbol;
+                break;
+            }
+            if (!Relay)
+                Relay = E.Symbol;
+        }
+        if (Relay) {
+            const String RelayName = FullNameSubName(*Relay);
             SubMode = true;
-            G.erase(std::remove_if(G.begin(), G.end(),
-                                   [&](const TRefGroupEntry& E) {
-                                       return E.Symbol && FullNameSubName(*E.Symbol).compare(
-                                                              RelayName, Qt::CaseInsensitive) != 0;
-                                   }),
-                    G.end());
+            // The members left out are not handled here: their own group is still to come.
+            const auto Other = [&](const TRefGroupEntry& E) {
+                return E.Symbol && !SameName(*E.Symbol, RelayName);
+            };
+            for (const TRefGroupEntry& E : G)
+                if (Other(E))
+                    E.Symbol->SetProcessed(false);
+            G.erase(std::remove_if(G.begin(), G.end(), Other), G.end());
         }
     }
     if (!G.empty() && D.OnUpdateContactRef)

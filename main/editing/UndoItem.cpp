@@ -554,7 +554,8 @@ void TUndoActions::Run()
         Inverse(Uf_JoinParkedLines, P, nullptr, nullptr);
         if (P) {
             TDrawing* D = R.Drawing ? R.Drawing : P->Drawing();
-            P->JoinParkedLines(true, D && D->MountingMode(), D ? D->BranchSymbol() : nullptr);
+            P->JoinParkedLines(true, D && D->MountingMode(), D ? D->BranchSymbol() : nullptr,
+                               &R.PutBackEnds);
         }
         break;
     }
@@ -624,6 +625,8 @@ void TUndoActions::DoPlace()
             MoveInList(Pg->Lines(), L, Order->FOldIndex);
         for (int K = 0; K < L->Count(); ++K)
             Rejoin(L->Point(K), PageJoins(Pg), I.FParked.get());
+        if (L->Count() > 0)
+            R.PutBackEnds.insert({L->FirstPoint(), L->LastPoint()});
     } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
         auto* Order = Record<TDrawOrderData>("TDrawOrderData");
         Inverse(uf_Remove);

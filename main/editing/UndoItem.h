@@ -309,6 +309,9 @@ struct TUndoRun {
     // Where the points a symbol dragged lay before: a point's own item later in the run
     // records that place as the one to go back to.
     std::unordered_map<const TJoinPoint*, T3DLongPoint> Dragged{};
+    // The end points of the lines this run has put back: the parked-lines marker joins only
+    // these, not every free end of the page (ends left free by earlier steps stay free).
+    std::unordered_set<const TJoinPoint*> PutBackEnds{};
     // With PendingRefs set: the first page index from which the whole project's references are
     // entered again after the step (-1: none). Pages put back one by one then cost one pass.
     int PendingProjectRefsFrom = -1;

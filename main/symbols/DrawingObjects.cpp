@@ -572,13 +572,19 @@ bool TDrawingObjects::JoinAtPoint(TJoinPoint* APoint, TGdrLine* AOwnLine, Byte A
     return true;
 }
 
-void TDrawingObjects::JoinParkedLines(bool ToSymbols, bool MountingMode, TGdrSymbol* ABranchSymbol)
+void TDrawingObjects::JoinParkedLines(bool ToSymbols, bool MountingMode, TGdrSymbol* ABranchSymbol,
+                                      const std::unordered_set<const TJoinPoint*>* AOnly)
 {
-    if (!FLines)
+    if (!FLines || (AOnly && AOnly->empty()))
         return;
+    const auto Parked = [AOnly](const TJoinPoint* P) {
+        return P && !P->JointTo() && (!AOnly || AOnly->count(P) > 0);
+    };
     for (int I = 0; I < FLines->Count(); ++I) {
         TGdrLine* L = FLines->Line(I);
         if (!L || !L->Electrical() || L->Count() == 0)
+            continue;
+        if (!Parked(L->FirstPoint()) && !Parked(L->LastPoint()))
             continue;
         // The line leaves its slot so that it does not find itself; it goes back also when the
         // search raises.
@@ -595,7 +601,7 @@ void TDrawingObjects::JoinParkedLines(bool ToSymbols, bool MountingMode, TGdrSym
             }
         } Restore{FLines, I, L};
         for (TJoinPoint* P : {L->FirstPoint(), L->LastPoint()})
-            if (P && !P->JointTo())
+            if (Parked(P))
                 JoinAtPoint(P, L, L->Lay(), ToSymbols, MountingMode, ABranchSymbol, false);
     }
 }

@@ -11,6 +11,7 @@
 #include "symbols/SymbolList.h"
 
 #include <memory>
+#include <unordered_set>
 
 class TExtObj;
 class TExtObjs;
@@ -195,7 +196,9 @@ public:
     void CreateJoins();
     // Joins the free ends of electrical lines to lines and, with ToSymbols, to pins; with
     // MountingMode and ABranchSymbol a branch is mounted where an end meets a line's interior.
-    void JoinParkedLines(bool ToSymbols, bool MountingMode, TGdrSymbol* ABranchSymbol);
+    // With AOnly only those ends are joined (a split keeps an end with its point).
+    void JoinParkedLines(bool ToSymbols, bool MountingMode, TGdrSymbol* ABranchSymbol,
+                         const std::unordered_set<const TJoinPoint*>* AOnly = nullptr);
     void RemoveJoins();
     // The symbol's free pins that lie inside a line segment are joined to it there.
     void JoinSymbolConnections(TGdrSymbol* ASymbol);

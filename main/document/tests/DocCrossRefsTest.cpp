@@ -143,6 +143,43 @@ TEST_F(CrossRefs, ListPagesKeepTheirTexts)
     EXPECT_EQ(Coil->RefTextObject()->RefList().size(), 6u);
 }
 
+// Coils K1 with sub-names 1 and 2, each with a contact of its sub-name; the first contact
+// comes before every coil.
+TEST(CrossRefSubNames, AContactIsGroupedWithTheCoilOfItsSubName)
+{
+    auto D = NewDrawing();
+    AddPagesOf(*D, {{"K1"}, {"K1"}, {"K1"}, {"K1"}});
+    const auto Place = [&](int APage, TSymbolType AType, TRefType ARef, const char* ASub) {
+        GiveRef(Sym(*D, APage, 0), AType, ARef);
+        dynamic_cast<TNameText*>(Sym(*D, APage, 0)->SymbolTexts()->NameText())
+            ->SetSubName(QString::fromLatin1(ASub));
+    };
+    Place(0, st_Open, rt_SingleRef, "1");
+    Place(1, st_Relay, rt_MasterRef, "1");
+    Place(2, st_Relay, rt_MasterRef, "2");
+    Place(3, st_Close, rt_SingleRef, "2");
+    const auto Expect = [&](const char* AWhen) {
+        SCOPED_TRACE(AWhen);
+        EXPECT_EQ(RefText(Sym(*D, 0, 0)), Seen(*D, 1, 0, 0));
+        EXPECT_EQ(RefText(Sym(*D, 1, 0)), Seen(*D, 0, 0, 1));
+        EXPECT_EQ(RefText(Sym(*D, 2, 0)), Seen(*D, 3, 0, 2));
+        EXPECT_EQ(RefText(Sym(*D, 3, 0)), Seen(*D, 2, 0, 3));
+    };
+    EXPECT_TRUE(D->UpdateReference(nullptr, true, D.get(), 0, nullptr));
+    Expect("the project");
+    EXPECT_FALSE(AnyProcessed(*D));
+    for (int P = 0; P < 4; ++P)
+        Sym(*D, P, 0)->Reference()->SetRefText(String());
+    // Shown on its page, the second contact is written at once, from the coil of its sub-name
+    // and not from the first coil of the name.
+    EXPECT_TRUE(D->UpdateReference(nullptr, true, Sym(*D, 3, 0), 0, D->Pages()->Page(3)));
+    EXPECT_EQ(RefText(Sym(*D, 3, 0)), Seen(*D, 2, 0, 3));
+    EXPECT_EQ(RefText(Sym(*D, 1, 0)), String());
+    for (int P : {0, 2, 1})
+        EXPECT_TRUE(D->UpdateReference(nullptr, true, Sym(*D, P, 0), 0, nullptr));
+    Expect("one symbol at a time");
+}
+
 TEST(CrossRefSignals, NeighbourPagesAndAllReferences)
 {
     auto D = NewDrawing();

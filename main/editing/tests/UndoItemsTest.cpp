@@ -412,3 +412,26 @@ TEST_F(UndoItemsTest, AContactRenamedBackShowsItsCoilAgain)
     History.Last()->DoUndo(Run);
     EXPECT_EQ(Contact->Reference()->RefText(), Coil);
 }
+
+TEST_F(UndoItemsTest, TheParkedLinesMarkerJoinsOnlyTheEndsItsStepPutBack)
+{
+    TGdrLine* Through = AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    // An earlier step left this end lying on the wire, unjoined.
+    TGdrLine* Earlier = AddWire(*P1, {{5000, 5000, 0}, {5000, 0, 0}});
+    // The step undone took this wire away; its undo puts it back, then joins what it parked.
+    TGdrLine* Removed = symtest::ElectricalWire({{15000, 5000, 0}, {15000, 0, 0}});
+    TUndoList* L = Step("remove");
+    L->AddUndoItem(Uf_JoinParkedLines, P1, nullptr, nullptr);
+    L->AddUndoItem(uf_Place, P1, Removed, nullptr);
+    Driver().Undo();
+    ASSERT_GE(P1->Lines()->IndexOf(Removed), 0);
+    ASSERT_NE(Removed->LastPoint()->JointTo(), nullptr);
+    EXPECT_EQ(Removed->LastPoint()->JointTo()->Count(), 3) << "the wire was split there";
+    EXPECT_EQ(Earlier->LastPoint()->JointTo(), nullptr);
+    EXPECT_EQ(P1->Lines()->Count(), 4);
+    EXPECT_EQ(Through->FirstPoint()->Position(), (T3DLongPoint{0, 0, 0}));
+    // The redo takes the wire away again and puts no line back: nothing is joined.
+    Driver().Redo();
+    EXPECT_LT(P1->Lines()->IndexOf(Removed), 0);
+    EXPECT_EQ(Earlier->LastPoint()->JointTo(), nullptr);
+}
