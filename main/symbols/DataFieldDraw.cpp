@@ -14,6 +14,7 @@
 #include "symbols/LibType.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -133,6 +134,11 @@ void TDataField::Draw(TDrawControl* ADCt)
         DrawDesign(ADCt);
         return;
     }
+    // A computed value lives for this drawing only; the string the field held before (what the
+    // file stored) comes back, so saving a shown page writes it again.
+    std::optional<TSwitchSaver<String>> Stored;
+    if (Computed())
+        Stored.emplace(FDataStr, FDataStr);
     if (ObjectData()) {
         if (PictureField()) {
             DrawPicture(ADCt, false);
@@ -156,14 +162,10 @@ void TDataField::Draw(TDrawControl* ADCt)
                 if (TMarkers* Mk = Markers(); Mk && M)
                     Mk->DrawCross(*ADCt, Position(), Pen != PenIndex() ? Pen : Mk->PenIndex());
             }
-            if (Computed())
-                FDataStr.clear();
             return;
         }
         DrawShown(ADCt);
     }
-    if (Computed())
-        FDataStr.clear();
     if (TMarkers* Mk = Markers(); Mk && M)
         Mk->DrawCross(*ADCt, Position(), Mk->PenIndex());
 }

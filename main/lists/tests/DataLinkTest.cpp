@@ -313,7 +313,32 @@ TEST(PenIndex, FourteenAndFifteenSwap)
 
 namespace {
 
-class DataLinkSampleTest : public cadtest::ProjectFileTest {};
+// The shipped sample read as the program opens a project: the reader binds the data fields
+// through the evaluator.
+class DataLinkSampleTest : public cadtest::ProjectFileTest {
+protected:
+    static QByteArray Shipped()
+    {
+        QFile File(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                   QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+        return File.readAll();
+    }
+    void Load(const QByteArray& ABytes)
+    {
+        modeltest::StrokeFont();
+        FDir.Write(QStringLiteral("Sample.PRO"), ABytes);
+        bool Paint = false;
+        TFigurObject* Type = nullptr;
+        TDocPage* Page = nullptr;
+        ASSERT_TRUE(FIo->LoadDataFile(FDir.File(QStringLiteral("Sample.PRO")), &D, false, 2500,
+                                      Paint, 0, true, false, &Link, Type, Page));
+    }
+
+    TStringList None;
+    TDrawing D{&None, &None, nullptr, nullptr, false, nullptr};
+    TDataLink Link{&D};
+};
 
 } // namespace
 
@@ -321,22 +346,10 @@ class DataLinkSampleTest : public cadtest::ProjectFileTest {};
 // the current page's values, not the texts the file stored.
 TEST_F(DataLinkSampleTest, TitleBlocksShowProjectAndPageValues)
 {
-    modeltest::StrokeFont();
-    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
-                  QStringLiteral("/data/Samples/MotorStarter.PRO"));
-    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
-    QByteArray Bytes = Shipped.readAll();
+    QByteArray Bytes = Shipped();
     Bytes.replace(".ProText 'Project title' 'Conveyor drive CV-3'",
                   ".ProText 'Project title' 'Conveyor drive CV-4'");
-    FDir.Write(QStringLiteral("Sample.PRO"), Bytes);
-    TStringList None;
-    TDrawing D(&None, &None, nullptr, nullptr, false, nullptr);
-    TDataLink Link(&D);
-    bool Paint = false;
-    TFigurObject* Type = nullptr;
-    TDocPage* Page = nullptr;
-    ASSERT_TRUE(FIo->LoadDataFile(FDir.File(QStringLiteral("Sample.PRO")), &D, false, 2500, Paint,
-                                  0, true, false, &Link, Type, Page));
+    ASSERT_NO_FATAL_FAILURE(Load(Bytes));
     ASSERT_GE(D.Pages()->Count(), 2);
     D.SetPageIndex(2);
     TGdrSymbol* Header = D.Pages()->Page(1)->GetPageHeaders(1);
@@ -352,6 +365,30 @@ TEST_F(DataLinkSampleTest, TitleBlocksShowProjectAndPageValues)
         << Shown.keys().join(u' ').toStdString();
     EXPECT_EQ(Shown.value("22:"), D.Pages()->Page(1)->PageNumber());
     EXPECT_EQ(Shown.value("2:"), FormatDateTime(FormatSettings().ShortDateFormat, Date()));
+}
+
+// Showing a page evaluates its title block, but what the file stored for the header is what a
+// save writes again: every page drawn, the saved header values are the sample's.
+TEST_F(DataLinkSampleTest, ShownTitleBlocksSaveTheValuesTheFileStored)
+{
+    const QByteArray Bytes = Shipped();
+    ASSERT_NO_FATAL_FAILURE(Load(Bytes));
+    ASSERT_GE(D.Pages()->Count(), 2);
+    for (int I = 0; I < D.Pages()->Count(); ++I) {
+        D.SetPageIndex(I + 1);
+        modeltest::TDrawFixture Fix{420, 297, TLongPoint{420000, 297000}};
+        D.Pages()->Page(I)->Draw(Fix.DC.get());
+    }
+    const auto HeaderValues = [](const QByteArray& AFile) {
+        QStringList Records;
+        for (const QByteArray& Line : AFile.split('\n'))
+            if (Line.startsWith(".SData "))
+                Records << QString::fromUtf8(Line.trimmed());
+        return Records.join(u'\n').toStdString();
+    };
+    const std::string Stored = HeaderValues(Bytes);
+    ASSERT_NE(Stored.find("'J. Miller'"), std::string::npos);
+    EXPECT_EQ(HeaderValues(SaveProject(D, QStringLiteral("Saved.PRO"))), Stored);
 }
 
 TEST_F(DataLinkTest, IndexRowsReadTheSortedPageList)

@@ -219,6 +219,23 @@ TEST(DataField, ShowTextOnDataAndBlankValuesDrawNothing)
     EXPECT_TRUE(F->DataStr().isEmpty());
 }
 
+// A computed value is fetched for one drawing; the string the field held before (the value a
+// file stored) is there again afterwards, on each of the ways a field is drawn.
+TEST(DataField, DrawingAComputedFieldKeepsItsStoredString)
+{
+    for (const Integer Number : {10, 84, 15}) {
+        SCOPED_TRACE(Number);
+        TValues V({"4006381333931"});
+        auto F = Field(Number, "Own", "");
+        F->SetDataText("Stored");
+        F->SetDataStatus(Word(ds_ShowData | ds_Computed | (Number == 15 ? ds_ObjectData : 0)));
+        F->DataFunction = V.Function();
+        DrawnBox(*F);
+        EXPECT_GT(V.Calls, 0);
+        EXPECT_EQ(F->DataStr().toStdString(), "Stored");
+    }
+}
+
 TEST(DataField, LeadingTabDrawsFurtherAlong)
 {
     auto F = Field(5, "Own", "", ds_ShowData);
