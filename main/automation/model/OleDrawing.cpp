@@ -824,11 +824,10 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 13> SysVarNames = {
-    constexpr std::array<const char*, 14> SysVarNames = {
-        "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
-        "CurrentSnap", "ProgramType", "SysCmd", "SysFunc", "UndoSteps", "ScreenPoint",
-        "DesignCheckResult", "MenuItems", "WidgetText"};
+constexpr std::array<const char*, 14> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
+    "CurrentSnap", "ProgramType",       "SysCmd",      "SysFunc",       "UndoSteps",
+    "ScreenPoint", "DesignCheckResult", "MenuItems",   "WidgetText"};
 
 } // namespace
 
