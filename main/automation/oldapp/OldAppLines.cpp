@@ -251,6 +251,7 @@ void TApp::S_RemoveLine(std::int32_t APageNo, std::int32_t ALineHandle)
         F.Object->SelectAllPoints();
         F.Page->Lines()->RemoveLine(Shown ? F.Window->DrawControl() : nullptr, Shown, F.Object,
                                     F.Page->Joins());
+        ForgetHistory(F.Window);
         if (Shown)
             F.Window->update();
     } catch (const std::exception& E) {
@@ -440,6 +441,7 @@ void TApp::S_RemovePicture(std::int32_t PageNo, std::int32_t PictureHandle)
             F.Page->Pictures()->Extract(F.Object);
             delete F.Object;
         }
+        ForgetHistory(F.Window);
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("IApp.RemovePicture: %1").arg(E.what()));
     }

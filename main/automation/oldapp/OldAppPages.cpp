@@ -200,8 +200,10 @@ void TApp::S_MoveLay(std::int32_t APageNo, std::int32_t ALayer, std::int32_t New
 void TApp::S_RemoveLay(std::int32_t APageNo, std::int32_t ALayer)
 {
     Quietly("RemoveLay", [&] {
-        if (TDocPage* Page = CurrentPage(APageNo))
+        if (TDocPage* Page = CurrentPage(APageNo)) {
             Page->RemoveLay(ALayer);
+            ForgetHistory(CurrentProject());
+        }
     });
 }
 

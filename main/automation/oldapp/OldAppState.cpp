@@ -4,6 +4,7 @@
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
 #include "foundation/HandleTable.h"
 #include "foundation/LogMessages.h"
 #include "libraries/automation/abi/KvnSafe.h"
@@ -234,6 +235,16 @@ void RedrawWindow(TDocWindow* AWindow)
 {
     if (AWindow && IsShownPage(AWindow, AWindow->CurPage()))
         AWindow->Redraw();
+}
+
+void ForgetHistory(TDocWindow* AWindow)
+{
+    TMainUndoList* History = AWindow ? AWindow->MainUndoList() : nullptr;
+    if (!History)
+        return;
+    if (TUndoList* Group = History->OleUndoList())
+        Group->ClearList();
+    History->ClearList();
 }
 
 TSymbolRedraw::TSymbolRedraw(const TFoundSymbol& AFound, bool ATextsOnly) : FTextsOnly(ATextsOnly)

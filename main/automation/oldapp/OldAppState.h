@@ -65,6 +65,10 @@ TMainObject* FoundObject();
 bool IsShownPage(TDocWindow* AWindow, const TDocPage* APage);
 // The whole window drawn again with its zoom (a page's joins or header changed).
 void RedrawWindow(TDocWindow* AWindow);
+// The window's history, and an open automation group, hold the objects of their steps by
+// address: once a member frees one, no step may bring it back, so they are emptied (as the
+// object model's deletions empty the history). Nothing without a window.
+void ForgetHistory(TDocWindow* AWindow);
 // Erases the symbol before a change and draws it after, on the page shown only; the window
 // repaints once at its next paint.
 class TSymbolRedraw {

@@ -1,5 +1,6 @@
 // IApp: placing, finding, moving and changing symbols.
 
+#include "automation/CallerInteraction.h"
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppProjects.h"
 #include "automation/oldapp/OldAppState.h"
@@ -80,6 +81,18 @@ Integer DirectionTowards(const T3DLongPoint& APos, std::int32_t AX, std::int32_t
     if (Dir < 0)
         Dir += 3600;
     return Dir % 3600;
+}
+
+// A symbol whose pins hold lines keeps its direction: the result alone does not say why, so the
+// call's error information does (over the bus, whose successful reply carries none, the log).
+bool HeldByLines(const char* AMember, const TFoundSymbol& AFound)
+{
+    if (!AFound.Symbol->AnyConnectedLines())
+        return false;
+    ReportMessagesWithoutUser(
+        QStringLiteral("IApp.%1").arg(QLatin1String(AMember)),
+        {QStringLiteral("The symbol has connected lines: it is left as it is")});
+    return true;
 }
 
 TDrawControl* DrawControlOf(TDocWindow* AWindow)
@@ -178,6 +191,7 @@ void TApp::S_RemoveSymbol(std::int32_t APageNo, std::int32_t ASymbolHandle)
         return;
     TDrawControl* DCt = IsShownPage(F.Window, F.Page) ? F.Window->DrawControl() : nullptr;
     F.Page->Symbols()->RemoveSymbol(DCt, F.Symbol, F.Page->Joins(), true);
+    ForgetHistory(F.Window);
     if (DCt)
         F.Window->update();
 }
@@ -314,9 +328,10 @@ void TApp::S_GetSymbolFileNames(QVariant& FileNames)
 
 void TApp::S_RotateSymbol(std::int32_t APageNo, std::int32_t SymbolHandle, std::int32_t Angle)
 {
+    ClearErrorInfo();
     try {
         const TFoundSymbol F = FindSymbol(APageNo, SymbolHandle);
-        if (!F || F.Symbol->AnyConnectedLines())
+        if (!F || HeldByLines("RotateSymbol", F))
             return;
         TSymbolRedraw Redraw(F);
         F.Symbol->SetDirection(((F.Symbol->Direction() + Angle) % 3600 + 3600) % 3600, true);
@@ -327,9 +342,10 @@ void TApp::S_RotateSymbol(std::int32_t APageNo, std::int32_t SymbolHandle, std::
 bool TApp::S_MirrorSymbol(std::int32_t APageNo, std::int32_t SymbolHandle, bool Vertical,
                           bool FromCurDir)
 {
+    ClearErrorInfo();
     try {
         const TFoundSymbol F = FindSymbol(APageNo, SymbolHandle);
-        if (!F || F.Symbol->AnyConnectedLines())
+        if (!F || HeldByLines("MirrorSymbol", F))
             return false;
         const Integer Dir = F.Symbol->Direction();
         if (FromCurDir && (Dir == 900 || Dir == 2700))

@@ -3,9 +3,11 @@
 main window (the Application's Visible) and calls /App members whose routines have messages (a
 missing project file, a save into a missing folder, a missing header file, the close of a changed
 project). Each answers at once instead of waiting on a box nobody sees (a question gets its default
-answer), and the program's log names the member with the message. Arguments: the program."""
+answer), and the program's log names the member with the message; so does a refused turn of a
+symbol held by its wires, whose successful reply cannot. Arguments: the program."""
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -13,7 +15,15 @@ import dbus
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model",
                                 "bustest"))
-from program_script import PREFIX, ProgramScript  # noqa: E402
+from program_script import PREFIX, ProgramScript, wait_for  # noqa: E402
+
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "data",
+                      "Samples", "MotorStarter.PRO")
+
+
+def logged(path, member):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return [line for line in f if ("IApp.%s: " % member) in line]
 
 
 class HiddenClient(ProgramScript):
@@ -31,8 +41,7 @@ class HiddenClient(ProgramScript):
         cls.app = dbus.Interface(cls.bus.get_object(cls.name, "/App"), PREFIX + "IApp")
 
     def logged(self, member):
-        with open(self.log, encoding="utf-8", errors="replace") as f:
-            return [line for line in f if ("IApp.%s: " % member) in line]
+        return logged(self.log, member)
 
     def test_members_with_messages_answer_their_soft_fail_values(self):
         self.application.Set_Visible(False)
@@ -80,6 +89,50 @@ class HiddenClient(ProgramScript):
         self.assertNotEqual(again, 0)
         self.assertEqual(int(self.app.GetPageCount()), 3)
         self.app.CloseProject(again, False)
+
+
+class WiredTurn(ProgramScript):
+    PROGRAM = sys.argv[1]
+
+    @classmethod
+    def setUpClass(cls):
+        # The program on a copy of the shipped sample, its log kept.
+        cls.prepare()
+        cls.project = os.path.join(cls.work, os.path.basename(SAMPLE))
+        shutil.copy(SAMPLE, cls.project)
+        cls.log = os.path.join(cls.work, "program.log")
+        with open(cls.log, "wb") as log:
+            cls.process, cls.name = cls.start(cls.project, log=log)
+        cls.app = dbus.Interface(cls.bus.get_object(cls.name, "/App"), PREFIX + "IApp")
+        assert wait_for(lambda: int(cls.app.GetPageCount()) > 0)
+
+    def pins(self, page, symbol):
+        return [tuple(int(v) for v in self.app.GetSymbolConnectionPosRel(page, symbol, i))
+                for i in range(int(self.app.GetSymbolConnectionCount(page, symbol)))]
+
+    def test_a_wired_symbol_keeps_its_pins_and_the_log_says_why(self):
+        # Every -K1 of the sample given a quarter turn: the ones with pins are held by wires and
+        # keep their pins where they were, and the log names the reason for each; the cabinet's
+        # (no pins, no wires) turns without a word.
+        refused = free = 0
+        for page in range(int(self.app.GetPageCount())):
+            for index in range(int(self.app.GetSymbolCount(page))):
+                symbol = int(self.app.GetSymbolHandle(page, index))
+                if not str(self.app.GetSymbolText(page, symbol)[0]).endswith("-K1"):
+                    continue
+                before, told = self.pins(page, symbol), len(logged(self.log, "RotateSymbol"))
+                self.app.RotateSymbol(page, symbol, 900)
+                reasons = logged(self.log, "RotateSymbol")[told:]
+                if before:
+                    refused += 1
+                    self.assertEqual(len(reasons), 1)
+                    self.assertIn("connected lines", reasons[0])
+                    self.assertEqual(self.pins(page, symbol), before)
+                else:
+                    free += 1
+                    self.assertEqual(reasons, [])
+        self.assertGreater(refused, 0)
+        self.assertEqual(free, 1)
 
 
 if __name__ == "__main__":

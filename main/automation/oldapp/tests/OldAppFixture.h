@@ -2,15 +2,14 @@
 // The real main window with IApp from the process's Application object, called through the
 // binary interface as a plug-in calls it.
 
-#include "automation/AutomationServices.h"
 #include "automation/oldapp/OldAppState.h"
+#include "automation/oldapp/tests/OldAppClient.h"
 #include "automation/tests/MainWindowTestSupport.h"
 #include "commandcontrol/tests/ControlTestSupport.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
-#include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
@@ -44,14 +43,12 @@ struct OldAppFixture : ::testing::Test {
         Form->FormCreate();
         Form->resize(1400, 900);
         Form->show();
-        App = kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>());
+        App = AcquireApp();
         ASSERT_TRUE(App);
     }
     void TearDown() override
     {
-        App = {};
-        kvn::ReleaseAutomationApplication();
-        kvn::oldapp::FreeOldAppState();
+        ReleaseApp(App);
         automationtest::CloseMainWindow(Form);
     }
     QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
