@@ -7,6 +7,8 @@
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/gui/tests/EnglishTexts.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 
@@ -43,6 +45,9 @@ TEST(RegisterDBLibGuiTest, HooksGoThroughTheDialogFamilyWithoutWindows)
 TEST(RegisterDBLibGuiTest, AFailedFieldLookupReachesTheAnswererAlsoWithTheWindowsShown)
 {
     UseEnglishDBTexts();
+    // The kit's boxes name their buttons in the program's texts, which lie in its folder.
+    const String OldProgram = ProgramFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
     RegisterDBLibGui();
     TDBTestFolder Folder;
     TDataBaseSetup Setup;
@@ -70,4 +75,6 @@ TEST(RegisterDBLibGuiTest, AFailedFieldLookupReachesTheAnswererAlsoWithTheWindow
     SetDialogAnswerer({});
     SetDBWindowsShown(false);
     UnloadDBLanguage();
+    SetProgramFolder(OldProgram);
+    UnloadLanguageLibraries();
 }
