@@ -95,12 +95,7 @@ def steps(j):
     j.screenshot("result.png")
 
     # Another project active: the window hides and has nothing for it.
-    j.key("ctrl+n")
-    j.answer("^Options$")
-    j.key("Return")
-    j.wait_window_gone("^Options$")
-    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), True,
-             "the new project the active one")
+    j.new_project()
     j.wait_window_gone(TITLE)
     j.expect(lambda: result(j), [], "no result for the new project")
 

@@ -23,12 +23,7 @@ def functions(j):
 def steps(j):
     sample = os.path.join(os.path.dirname(j.program), "Samples", "MotorStarter.PRO")
     j.glide(*j.drawing_spot(0.5, 0.5))
-    j.key("ctrl+n")
-    j.answer("^Options$")
-    j.key("Return")
-    j.wait_window_gone("^Options$")
-    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), True,
-             "the new project the active one")
+    j.new_project()
     j.expect(lambda: functions(j), [NORMAL], "a new project of one normal page")
 
     # The standard page is offered only on the last page: it goes first, while the project has

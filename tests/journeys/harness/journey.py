@@ -387,6 +387,16 @@ class Journey:
     def document(self):
         return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
 
+    def new_project(self):
+        """A new project by Ctrl+N, its Options dialog taken as offered; it becomes the active
+        document."""
+        self.key("ctrl+n")
+        self.answer("^Options$")
+        self.key("Return")
+        self.wait_window_gone("^Options$")
+        self.expect(lambda: bool(self.call(self.document(), "IKvnDocument", "Get_IsNewFile")),
+                    True, "the new project the active one")
+
     def drawing(self):
         return self.obj(self.call(self.document(), "IKvnDocument", "Get_Drawing"))
 
