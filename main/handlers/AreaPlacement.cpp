@@ -364,7 +364,7 @@ bool CheckPlacementNames(TDocWindow& W, TSelectArea& ACopy, TPlacementNames& ANa
     for (int I = 0; ACopy.Lines() && I < ACopy.Lines()->Count(); ++I)
         if (TGdrLine* L = ACopy.Lines()->Line(I); L && L->PartLine())
             ANames.PartLines.push_back(L);
-    const Word Status = RenameMemory(W).Status;
+    const Word Status = Word(W.SymbRenameStatus());
     std::unique_ptr<TStringList> Values(ACopy.GetDataTagValues(ACopy.SubSecNo()));
     std::unique_ptr<TTagStringsList> Lists;
     if (ACopy.HasDataTagNos() && !((Status & 0x80) && (!(Status & 0x100) || !Values))) {

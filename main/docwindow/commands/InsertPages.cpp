@@ -79,6 +79,12 @@ void CheckRelayNamesOf(TDrawing& ADrawing, const std::vector<TDocPage*>& APages)
     ADrawing.CheckRelayNames(Symbols.get(), ns10, false);
 }
 
+void AppendSymbolsOf(const TDocPage& APage, std::vector<TGdrSymbol*>& ASymbols)
+{
+    for (int I = 0; APage.Symbols() && I < APage.Symbols()->Count(); ++I)
+        ASymbols.push_back(APage.Symbols()->Symbol(I));
+}
+
 void SetRenameDialogShown()
 {
     GRenameDialogShown = true;
@@ -154,15 +160,22 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
     for (TDocPage* P : APages)
         for (int I = 0; P->Symbols() && I < P->Symbols()->Count() && !HasWireNumbers; ++I)
             HasWireNumbers = P->Symbols()->Symbol(I)->SymbolType1() == st_WireNumber;
-    if (AArgs.AutomaticRenaming)
-        AWindow.SetSymbRenameStatus(HasWireNumbers ? 145 : 129);
-    else if (!AArgs.RenameNew)
-        AWindow.SetSymbRenameStatus(128);
+    // A status set for this insertion goes when it ends; an answer of the rename dialog given
+    // under the window's own status stays for the next insertion.
     struct TRestoreStatus {
         TDocWindow& W;
         Cardinal Old;
-        ~TRestoreStatus() { W.SetSymbRenameStatus(Old); }
+        bool Set = false;
+        ~TRestoreStatus()
+        {
+            if (Set)
+                W.SetSymbRenameStatus(Old);
+        }
     } RestoreStatus{AWindow, OldStatus};
+    if (AArgs.AutomaticRenaming || !AArgs.RenameNew) {
+        AWindow.SetSymbRenameStatus(AArgs.AutomaticRenaming ? (HasWireNumbers ? 145 : 129) : 128);
+        RestoreStatus.Set = true;
+    }
     int Answer = 1;
     if (D->CurrentPathNaming) {
         if (AArgs.AutomaticRenaming)
@@ -184,9 +197,8 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
         }
     } else if (AArgs.FileType != ls_Unit && (AArgs.AutomaticRenaming || AArgs.RenameNew)) {
         std::vector<TGdrSymbol*> Symbols;
-        for (TDocPage* P : APages)
-            for (int I = 0; P->Symbols() && I < P->Symbols()->Count(); ++I)
-                Symbols.push_back(P->Symbols()->Symbol(I));
+        for (const TDocPage* P : APages)
+            AppendSymbolsOf(*P, Symbols);
         if (!Symbols.empty() && AArgs.RenameNew && Ops.CheckSymbolsRename &&
             !Ops.CheckSymbolsRename(AWindow, Symbols))
             return false;

@@ -14,6 +14,7 @@ class TDocPage;
 class TDocWindow;
 class TDrawing;
 class TGdrLine;
+class TGdrSymbol;
 
 // FileName is not used: the pages are given.
 using TInsertAlienArgs = TInsertFileRequest;
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<TUndoList> FList;
 };
 
+// The page's symbols appended to ASymbols, for the rename check of pages coming in.
+void AppendSymbolsOf(const TDocPage& APage, std::vector<TGdrSymbol*>& ASymbols);
 // The page at AIndex (0-based) is shown, with its tabs, full-screen.
 void ShowPageAt(TDocWindow& AWindow, int AIndex);
 // References from AFirst on (with the window's contact references) when they update by

@@ -516,8 +516,7 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
     if (!D->CurrentPathNaming && Copy->NormalOrPowerSchematicOrMecSchematic() &&
         Ops.CheckSymbolsRename && Copy->Symbols()) {
         std::vector<TGdrSymbol*> Symbols;
-        for (int I = 0; I < Copy->Symbols()->Count(); ++I)
-            Symbols.push_back(Copy->Symbols()->Symbol(I));
+        AppendSymbolsOf(*Copy, Symbols);
         if (!Ops.CheckSymbolsRename(AWindow, Symbols))
             return nullptr;
     }
@@ -595,6 +594,16 @@ bool CopyPages(TDocWindow& AWindow, const std::vector<const TDocPage*>& APages, 
         if (Ops.CopyCheckCurrentPathRename(AWindow, Batch.get(),
                                            Target < Pages->Count() ? Pages->Page(Target) : nullptr,
                                            true) == 3) {
+            FreePages(Copies);
+            return false;
+        }
+    } else if (!D->CurrentPathNaming && Ops.CheckSymbolsRename) {
+        // The copies' symbols are checked together: one answer for the whole run.
+        std::vector<TGdrSymbol*> Symbols;
+        for (const TDocPage* P : Copies)
+            if (P->NormalOrPowerSchematicOrMecSchematic())
+                AppendSymbolsOf(*P, Symbols);
+        if (!Symbols.empty() && !Ops.CheckSymbolsRename(AWindow, Symbols)) {
             FreePages(Copies);
             return false;
         }

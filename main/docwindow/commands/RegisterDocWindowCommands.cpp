@@ -1,7 +1,11 @@
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 
 #include "commandcontrol/DocumentWindow.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/DocRenaming.h"
 #include "document/Drawing.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CoordinateCommand.h"
@@ -18,9 +22,12 @@
 #include "docwindow/commands/RenamingChecks.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/commands/SymbolCommands.h"
+#include "model/ObjectLists.h"
 #include "printing/PrintingServices.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/ContactRef.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 void RegisterWindowCommandWithArgs(const char* AName,
                                    void (*ACommand)(TDocWindow&, QObject*, const QVariantList&))
@@ -122,6 +129,35 @@ void RegisterDocWindowCommands()
             InsertFile(AWindow, R);
         };
         SetPlacementServices(std::move(Place));
+    }
+    {
+        // The page operations and insertions ask through the window's rename checks.
+        TPageOperationServices Ops = PageOperationServices();
+        Ops.CheckSymbolsRename = [](TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymbols) {
+            TBorrowedList<TSymbols> List(new TSymbols(int(ASymbols.size())));
+            TRenameCheck Check;
+            Check.ShowChk = true;
+            for (TGdrSymbol* S : ASymbols) {
+                List->Add(S);
+                Check.AnyWireNumbers = Check.AnyWireNumbers || S->SymbolType1() == st_WireNumber;
+            }
+            bool RenumberWires = false;
+            return CheckSymbolsRename(AWindow, List.get(), Check, false, RenumberWires);
+        };
+        Ops.CopyCheckCurrentPathRename = [](TDocWindow& AWindow, TObject* APages, TDocPage* AAtPage,
+                                            bool AShowCheck) {
+            const TDocPages* Pages = AWindow.Drawing() ? AWindow.Drawing()->Pages() : nullptr;
+            const int At = Pages && AAtPage ? Pages->IndexOf(AAtPage) : -1;
+            TRenameCheck Check;
+            Check.ShowChk = AShowCheck;
+            Check.WithPages = true;
+            TCPRenameData Data;
+            bool RenumberWires = false;
+            return CopyCheckCurrentPathRename(AWindow, APages, AAtPage, Data, RenumberWires, Check,
+                                              false, RenameMemory(AWindow).NoSys,
+                                              At >= 0 ? At : (Pages ? Pages->Count() : 0));
+        };
+        SetPageOperationServices(std::move(Ops));
     }
     RegisterDocHandler(QStringLiteral("RotateSymbolLibtype"),
                        [](IDocumentWindow& AWindow, QObject*, const QVariantList& AArgs) {

@@ -9,6 +9,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandSupport.h"
+#include "docwindow/commands/InsertPages.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -24,18 +25,12 @@
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
 
-#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
 #include <set>
 
 namespace {
-
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The remembered answer (bit 128, unless tag values ask again with bit 256), else the rename
 // dialog. False when cancelled; ARename the decision, AForcePins the dialog's terminal flag.
@@ -45,21 +40,23 @@ bool AskOrRemember(TDocWindow& AWindow, const TRenameCheck& ACheck, bool ATermin
     TRenameMemory& M = RenameMemory(AWindow);
     const bool TagValues = ACheck.TagValues && ACheck.TagValues->Count() > 0;
     AForcePins = false;
-    if ((M.Status & 128) && (!(M.Status & 256) || !TagValues)) {
-        ARename = M.Status & 1;
+    Word Status = Word(AWindow.SymbRenameStatus());
+    if ((Status & 128) && (!(Status & 256) || !TagValues)) {
+        ARename = Status & 1;
         return true;
     }
-    M.Status &= ~Word(8);
+    Status &= ~Word(8);
+    AWindow.SetSymbRenameStatus(Status);
     const TEditorDialogs2Services& S = EditorDialogs2Services();
     // Without the dialog the remembered answer stands, as when it is not to be shown.
     if (!S.ShowRenameSymbolsDialog) {
-        ARename = M.Status & 1;
+        ARename = Status & 1;
         return true;
     }
     TRenameDialogRequest R;
     R.ShowChk = ACheck.ShowChk;
     R.StartNo = M.StartNo;
-    R.Status = M.Status;
+    R.Status = Status;
     R.WithPages = ACheck.WithPages;
     R.AnyLineNumbers = ACheck.AnyLineNumbers;
     R.AnyWireNumbers = ACheck.AnyWireNumbers;
@@ -67,12 +64,14 @@ bool AskOrRemember(TDocWindow& AWindow, const TRenameCheck& ACheck, bool ATermin
     R.CurrentPathNaming = ACurrentPath;
     R.HasTagValues = TagValues || ACheck.HasTagLists;
     R.Area = ACheck.Selected;
+    // Shown, the dialog answered the page-number question of the insertion too.
+    SetRenameDialogShown();
     if (!S.ShowRenameSymbolsDialog(AWindow, R))
         return false;
     M.StartNo = R.StartNo;
-    M.Status = R.Status;
+    AWindow.SetSymbRenameStatus(R.Status);
     AForcePins = R.ForceTerminalPins;
-    ARename = M.Status & 1;
+    ARename = R.Status & 1;
     return true;
 }
 
@@ -99,10 +98,8 @@ bool HoldsRenamable(const TSymbols* ASymbols)
 TRenameMemory& RenameMemory(TDocWindow& AWindow)
 {
     static QHash<const TDocWindow*, TRenameMemory> Memories;
-    if (!Memories.contains(&AWindow)) {
+    if (!Memories.contains(&AWindow))
         QObject::connect(&AWindow, &QObject::destroyed, [Key = &AWindow] { Memories.remove(Key); });
-        Memories[&AWindow].Status = Word(AWindow.SymbRenameStatus());
-    }
     return Memories[&AWindow];
 }
 
@@ -118,16 +115,17 @@ bool CheckSymbolsRename(TDocWindow& AWindow, TSymbols* ASymbols, const TRenameCh
     if (!AskOrRemember(AWindow, ACheck, HoldsTerminal(ASymbols), ACurrentPathNaming, Rename,
                        ForcePins))
         return false;
-    TRenameMemory& M = RenameMemory(AWindow);
+    const TRenameMemory& M = RenameMemory(AWindow);
+    const Word Status = Word(AWindow.SymbRenameStatus());
     if (ACheck.Selected)
         ACheck.Selected->SetNewReferenceIDs();
     if (Rename) {
-        D->RenameSymbols(ASymbols, M.Status, M.StartNo, M.NoSys, ForcePins, false);
-        ARenWireNos = M.Status & 16;
+        D->RenameSymbols(ASymbols, Status, M.StartNo, M.NoSys, ForcePins, false);
+        ARenWireNos = Status & 16;
         return true;
     }
     D->CheckRelayNames(ASymbols, M.NoSys, true);
-    D->RenameSymbols(ASymbols, M.Status, M.StartNo, M.NoSys, false, false);
+    D->RenameSymbols(ASymbols, Status, M.StartNo, M.NoSys, false, false);
     if (TStringList* Report = D->SymbolRenamingString(); Report && Report->Count() > 0) {
         const TDesignCheckServices& Check = DesignCheckServices();
         if (Check.ShowResult)
@@ -182,12 +180,13 @@ int CopyCheckCurrentPathRename(TDocWindow& AWindow, TObject* AObject, TDocPage* 
     }
     if (ACheck.Selected)
         ACheck.Selected->SetNewReferenceIDs();
-    TRenameMemory& M = RenameMemory(AWindow);
     if (Rename) {
-        ARenWireNos = M.Status & 16;
-        if (M.Status & (2 | 4)) {
-            M.Status |= 8;
-            D->RenameSymbols(Symbols, M.Status, 0, M.NoSys, ForcePins, false);
+        Word Status = Word(AWindow.SymbRenameStatus());
+        ARenWireNos = Status & 16;
+        if (Status & (2 | 4)) {
+            Status |= 8;
+            AWindow.SetSymbRenameStatus(Status);
+            D->RenameSymbols(Symbols, Status, 0, RenameMemory(AWindow).NoSys, ForcePins, false);
         }
         return 0;
     }

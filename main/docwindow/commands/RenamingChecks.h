@@ -19,11 +19,11 @@ class TStringList;
 class TSymbols;
 struct TCPRenameData;
 
-// The window's remembered answers of the rename dialog. Status bits: 1 rename, 2 terminals,
-// 4 terminal pins, 8 terminals only (current path), 16 wire numbers too, 32 with pages,
-// 128 do not ask again, 256 ask again when tag values are given.
+// The window's remembered answers of the rename dialog besides its status word, which the
+// window holds itself (SymbRenameStatus: the insertions set it for their length). Status bits:
+// 1 rename, 2 terminals, 4 terminal pins, 8 terminals only (current path), 16 wire numbers
+// too, 32 with pages, 128 do not ask again, 256 ask again when tag values are given.
 struct TRenameMemory {
-    Word Status = 3;
     int StartNo = 0;
     TNoSys NoSys = ns10;
     String ModelSelected;

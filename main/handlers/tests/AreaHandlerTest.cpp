@@ -350,7 +350,7 @@ TEST_F(AreaTest, PastingPlacesTheMainWindowsDataAndMirroringFollowsTheMouse)
 TEST_F(AreaTest, APasteOntoItsOriginalIsRefusedBeforeTheNamesAreAskedAbout)
 {
     Symbol->SymbolTexts()->SetName(QStringLiteral("K1"));
-    RenameMemory(*W).Status = 0;
+    W->SetSymbRenameStatus(0);
     int Questions = 0;
     TEditorDialogs2Services Dialogs;
     Dialogs.ShowRenameSymbolsDialog = [&](TDocWindow&, TRenameDialogRequest&) {
@@ -511,7 +511,7 @@ TEST_F(ContactRefAreaTest, AreaOperationsUpdateReferencesThroughTheWindowsRoutin
 TEST_F(ContactRefAreaTest, PastingAcrossContactReferenceModesRebuildsTheRelayReferences)
 {
     // The placement's rename check keeps the names (remembered answer): the copy keeps its coil.
-    RenameMemory(*W).Status = 128;
+    W->SetSymbRenameStatus(128);
     SelectContact();
     Area(cf_Copy);
     EXPECT_TRUE(Host.PasteContactRef);

@@ -536,16 +536,16 @@ TEST_F(EditListCommandsTest, TheRenameCheckAsksOrFollowsTheRememberedAnswer)
     Inserted.Add(S);
     TRenameCheck Check;
     bool Wires = false;
-    RenameMemory(*W).Status = 1 | 128;
+    W->SetSymbRenameStatus(1 | 128);
     EXPECT_TRUE(CheckSymbolsRename(*W, &Inserted, Check, false, Wires));
     EXPECT_EQ(Asked, 0) << "bit 128: silent";
     TStringList Tags;
     Tags.Add(QStringLiteral("=A1"));
     Check.TagValues = &Tags;
-    RenameMemory(*W).Status = 1 | 128 | 256;
+    W->SetSymbRenameStatus(1 | 128 | 256);
     EXPECT_TRUE(CheckSymbolsRename(*W, &Inserted, Check, false, Wires));
     EXPECT_EQ(Asked, 1) << "bit 256 with tag values asks again";
-    EXPECT_FALSE(RenameMemory(*W).Status & 1);
+    EXPECT_FALSE(W->SymbRenameStatus() & 1);
 
     // Nothing to check: no dialog, answer 1.
     TCPRenameData Data;

@@ -6,6 +6,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
@@ -20,11 +21,17 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/ApplicationData.h"
+#include "model/SymbolTexts.h"
 #include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 
 #include <QFile>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +60,8 @@ protected:
     ~InsertPagesTest() override
     {
         Window.reset();
+        SetEditorDialogs2Services(KeptDialogs);
+        SetPageOperationServices(KeptOperations);
         SetLogSink({});
         SetDialogAnswerer({});
         SetDocWindowHost(nullptr);
@@ -74,8 +83,32 @@ protected:
         R.FileName = AFile;
         return R;
     }
+    // The rename dialog answers through ARun; the program's dialog comes back afterwards.
+    void AnswerRenameDialog(std::function<bool(TRenameDialogRequest&)> ARun)
+    {
+        TEditorDialogs2Services Dialogs = KeptDialogs;
+        Dialogs.ShowRenameSymbolsDialog = [ARun](TDocWindow&, TRenameDialogRequest& R) {
+            return ARun(R);
+        };
+        SetEditorDialogs2Services(std::move(Dialogs));
+    }
+    // The component names of the pages from AFirst on, page by page.
+    QStringList NamesFrom(int AFirst) const
+    {
+        QStringList Names;
+        const TDocPages* Pages = Window->Drawing()->Pages();
+        for (int I = AFirst; I < Pages->Count(); ++I)
+            for (int K = 0; Pages->Page(I)->Symbols() && K < Pages->Page(I)->Symbols()->Count();
+                 ++K)
+                if (const TGdrSymbol* S = Pages->Page(I)->Symbols()->Symbol(K);
+                    S->SymbolObjectType() == ot_Symbol && S->SymbolTexts())
+                    Names << S->SymbolTexts()->StringName();
+        return Names;
+    }
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;
+    const TEditorDialogs2Services KeptDialogs = EditorDialogs2Services();
+    const TPageOperationServices KeptOperations = PageOperationServices();
     doctest::TSpyHost Host;
     mrltest::TempDir Dir;
     String Sample;
@@ -260,6 +293,96 @@ TEST_F(InsertPagesTest, AFileAsAnAreaSavesAsAOnePageProjectThatReadsBackEqual)
     Page->ApplicationData()->EraseKey(QStringLiteral("TagValues"), QStringLiteral("1"));
     ASSERT_TRUE(SaveProjectFile(One, *Source, Page, true));
     EXPECT_FALSE(LoadFileAsSelectArea(One, Plain).Area->ApplicationData());
+}
+
+// Inserting a file with the rename dialog: Cancel inserts nothing and asks nothing more, OK
+// inserts the pages with their components renamed; the dialog counts as the page-number answer.
+TEST_F(InsertPagesTest, TheRenameDialogOfAnInsertedFileCancelsTheInsertOrRenamesItsComponents)
+{
+    TDrawing& D = *Window->Drawing();
+    Window->SetSymbRenameStatus(128);
+    ASSERT_TRUE(InsertFile(*Window, Request(Sample)));
+    const int Count = D.Pages()->Count();
+    const QStringList Originals = NamesFrom(0);
+    ASSERT_FALSE(Originals.isEmpty());
+    int Shown = 0;
+    bool Accept = false;
+    AnswerRenameDialog([&](TRenameDialogRequest& R) {
+        ++Shown;
+        R.Status = 1;
+        return Accept;
+    });
+    TInsertFileRequest R = Request(Sample);
+    R.Position = Count + 1;
+    R.KeepPageNumbers = false;
+    R.AskKeepPageNumbers = true;
+    for (const bool Ok : {false, true}) {
+        Window->SetSymbRenameStatus(3);
+        Accept = Ok;
+        Asked.clear();
+        EXPECT_EQ(InsertFile(*Window, R), Ok);
+        EXPECT_EQ(Shown, Ok ? 2 : 1);
+        EXPECT_FALSE(Asked.contains(GetLanguageText(2234))) << Ok;
+        EXPECT_EQ(D.Pages()->Count(), Ok ? 2 * Count : Count);
+    }
+    const QStringList Renamed = NamesFrom(Count);
+    ASSERT_EQ(Renamed.size(), Originals.size());
+    int Changed = 0;
+    for (int I = 0; I < Renamed.size(); ++I)
+        Changed += Renamed[I] != Originals[I];
+    EXPECT_GT(Changed, 0);
+    EXPECT_EQ(Window->SymbRenameStatus(), 1u) << "the dialog's answer stays with the window";
+}
+
+// Automatic renaming checks the names under status 129 (renamed, not asked), not renaming new
+// components under 128; afterwards the window has its own status back.
+TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128)
+{
+    ASSERT_TRUE(KeptOperations.CheckSymbolsRename);
+    ASSERT_TRUE(KeptOperations.CopyCheckCurrentPathRename);
+    std::vector<Cardinal> Seen;
+    TPageOperationServices Ops = KeptOperations;
+    Ops.CheckSymbolsRename = [&](TDocWindow& W, const std::vector<TGdrSymbol*>& S) {
+        Seen.push_back(W.SymbRenameStatus());
+        return KeptOperations.CheckSymbolsRename(W, S);
+    };
+    Ops.CopyCheckCurrentPathRename = [&](TDocWindow& W, TObject* P, TDocPage* At, bool Show) {
+        Seen.push_back(W.SymbRenameStatus());
+        return KeptOperations.CopyCheckCurrentPathRename(W, P, At, Show);
+    };
+    SetPageOperationServices(std::move(Ops));
+    int Shown = 0;
+    AnswerRenameDialog([&](TRenameDialogRequest&) { return ++Shown > 0; });
+    TDrawing& D = *Window->Drawing();
+    undotest::AddTwoPin(*D.Pages()->Page(0), {10000, 10000, 0})
+        ->SymbolTexts()
+        ->SetName(QStringLiteral("-A1"));
+    auto Source = doctest::NewDrawing();
+    auto Insert = [&](bool AAutomatic, bool ARenameNew) {
+        TDocPage* P = doctest::NewPage(QStringLiteral("9"));
+        TGdrSymbol* S = undotest::AddTwoPin(*P, {10000, 10000, 0});
+        S->SymbolTexts()->SetName(QStringLiteral("-A1"));
+        std::vector<TDocPage*> Pages = {P};
+        TInsertAlienArgs A;
+        A.Position = D.Pages()->Count() + 1;
+        A.KeepPageNumbers = true;
+        A.AutomaticRenaming = AAutomatic;
+        A.RenameNew = ARenameNew;
+        Window->SetSymbRenameStatus(3);
+        EXPECT_TRUE(InsertAlienPages(*Window, A, Pages, *Source));
+        EXPECT_EQ(Window->SymbRenameStatus(), 3u);
+        return S->SymbolTexts()->StringName();
+    };
+    // Asked once, the dialog's answer is the window's; automatic renaming does not ask.
+    Insert(false, true);
+    EXPECT_EQ(Shown, 1);
+    EXPECT_NE(Insert(true, true), QStringLiteral("-A1"));
+    EXPECT_EQ(Seen, (std::vector<Cardinal>{3, 129}));
+    EXPECT_EQ(Shown, 1);
+    D.CurrentPathNaming = true;
+    Insert(false, false);
+    EXPECT_EQ(Seen.back(), 128u);
+    EXPECT_EQ(Shown, 1);
 }
 
 } // namespace

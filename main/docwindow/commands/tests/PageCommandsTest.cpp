@@ -427,6 +427,71 @@ TEST_F(PageCommandsTest, ACopiedRelayTakesANameTheProjectsRelaysDoNotUse)
     EXPECT_EQ(K->SymbolTexts()->StringName(), QStringLiteral("K1"));
 }
 
+// The rename dialog of a copied page: Cancel drops the copy, OK renames it, and the answer
+// (here: do not ask again) stays with the window for the next copy.
+TEST_F(PageCommandsTest, TheRenameDialogOfACopyCancelsItOrRenamesItAndIsRemembered)
+{
+    MakePages({"1", "2"});
+    TGdrSymbol* K = undotest::AddTwoPin(*Pages().Page(0), {10000, 10000, 0});
+    K->SymbolTexts()->SetName(QStringLiteral("-A1"));
+    const TEditorDialogs2Services Kept = EditorDialogs2Services();
+    struct TRestore {
+        const TEditorDialogs2Services& Services;
+        ~TRestore() { SetEditorDialogs2Services(Services); }
+    } Restore{Kept};
+    std::deque<bool> Accept = {false, true};
+    std::vector<Word> StatusIn;
+    TEditorDialogs2Services Dialogs = Kept;
+    Dialogs.ShowRenameSymbolsDialog = [&](TDocWindow&, TRenameDialogRequest& R) {
+        StatusIn.push_back(R.Status);
+        R.Status = Word(1 | 128);
+        const bool Ok = !Accept.empty() && Accept.front();
+        if (!Accept.empty())
+            Accept.pop_front();
+        return Ok;
+    };
+    SetEditorDialogs2Services(Dialogs);
+    Window->SetSymbRenameStatus(3);
+    auto Copy = [&] {
+        TCopyPageArgs A;
+        A.Source = Pages().Page(0);
+        A.CopySuffix = true;
+        A.Confirm = false;
+        A.TargetIndex = Pages().Count();
+        return CopyPage(*Window, A);
+    };
+    EXPECT_EQ(Copy(), nullptr);
+    EXPECT_EQ(Pages().Count(), 2);
+    EXPECT_EQ(StatusIn, std::vector<Word>{3});
+    EXPECT_EQ(Window->SymbRenameStatus(), 3u) << "a cancelled dialog leaves the status";
+
+    TDocPage* First = Copy();
+    ASSERT_TRUE(First && First->Symbols() && First->Symbols()->Count() == 1);
+    EXPECT_EQ(Pages().Count(), 3);
+    EXPECT_NE(First->Symbols()->Symbol(0)->SymbolTexts()->StringName(), QStringLiteral("-A1"));
+    EXPECT_EQ(Window->SymbRenameStatus(), 129u);
+    // Remembered: the next copy is renamed without the dialog.
+    TDocPage* Second = Copy();
+    ASSERT_TRUE(Second && Second->Symbols() && Second->Symbols()->Count() == 1);
+    EXPECT_EQ(StatusIn.size(), 2u);
+    QStringList Names;
+    for (int I = 0; I < 3; ++I)
+        Names << Pages()
+                     .Page(I == 0 ? 0 : Pages().Count() - 3 + I)
+                     ->Symbols()
+                     ->Symbol(0)
+                     ->SymbolTexts()
+                     ->StringName();
+    Names.removeDuplicates();
+    EXPECT_EQ(Names.size(), 3) << Names.join(u' ').toStdString();
+    // A run of pages asks once for all of them; Cancel copies none.
+    Window->SetSymbRenameStatus(3);
+    Accept = {false};
+    EXPECT_FALSE(CopyPages(*Window, {Pages().Page(0), Pages().Page(2)}, 1, false, false));
+    EXPECT_EQ(Pages().Count(), 4);
+    EXPECT_EQ(StatusIn.size(), 3u);
+}
+
 TEST(PartLineNamesTest, InsertedPartLinesTakeTheLowestFreeNumberOfTheirBase)
 {
     modeltest::TTestSettings Settings;
