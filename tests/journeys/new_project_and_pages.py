@@ -3,9 +3,10 @@
 Insert > Page... once for each of the eight kinds the New page dialog offers (the standard page
 first: it is offered on the last page only), chosen with the arrow keys and taken with Return.
 The kinds that ask more get their answers: the unit list and the standard page the sample as
-their file (its pages come in, their numbers not kept), the divider its chapter title. The
-project is saved under a name of its own (Ctrl+S asks where) and opened by a new start of the
-program: it has the pages it had before the save, of the same kinds."""
+their file (its pages come in, their numbers not kept, or their components renamed when the
+rename check asks), the divider its chapter title. The project is saved under a name of its own
+(Ctrl+S asks where) and opened by a new start of the program: it has the pages it had before the
+save, of the same kinds."""
 
 import os
 
@@ -43,8 +44,15 @@ def steps(j):
             j.answer("^Open a unit$" if kind == UNIT else "^Open a standard project$")
             j.type(sample)
             j.key("Return")
-            j.answer("^MrlCAD$")  # keep the page numbers of the inserted pages?
-            j.key("alt+n")
+            # Once the project has components of its own, the rename check asks about the
+            # file's (OK renames them), and its answer stands in for the question about the
+            # inserted pages' numbers; before, only that question comes (No).
+            j.answer("^(MrlCAD|Inserting symbols)$")
+            if j.windows("^Inserting symbols$"):
+                j.key("Return")
+                j.wait_window_gone("^Inserting symbols$")
+            else:
+                j.key("alt+n")
         elif kind == DIVIDER:
             j.answer("^Divider$")
             j.type("Controls")
