@@ -1,0 +1,196 @@
+// The project tree window of the real main window on the shipped sample: opened from the View
+// menu's toggle, it lists the sample's pages and symbols, shows what a node stands for and renames
+// a symbol through its Properties.
+
+#include "SampleWindowTest.h"
+
+#include "datadialogs/DataDialog.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "mainwindow/ProjectTree.h"
+#include "selection/SelectStatus.h"
+#include "uikit/MrlEdit.h"
+#include "uikit/tree/TreeViewWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace {
+
+struct ProjectTreeWindowTest : SampleWindowTest {
+    TTreeViewWindow* Tree = nullptr;
+
+    void OpenTree()
+    {
+        ASSERT_EQ(TreeViewWindow(), nullptr) << "the test program makes none at start-up";
+        Action("ActViewTreeWindow")->trigger();
+        QCoreApplication::processEvents();
+        Tree = Form->ProjectTree();
+        ASSERT_NE(Tree, nullptr);
+        ASSERT_EQ(TreeViewWindow(), Tree);
+    }
+    static TTreeNode* Node(QTreeWidgetItem* AItem) { return static_cast<TTreeNode*>(AItem); }
+    // The children of the node, expanded first; of the type when given.
+    std::vector<TTreeNode*> Children(QTreeWidgetItem* ANode, int AType = -1)
+    {
+        Tree->ExpandNode(ANode);
+        std::vector<TTreeNode*> Result;
+        for (int I = 0; I < ANode->childCount(); ++I)
+            if (AType < 0 || Node(ANode->child(I))->DataType == AType)
+                Result.push_back(Node(ANode->child(I)));
+        return Result;
+    }
+    TTreeNode* ProjectNode()
+    {
+        return Tree->TreeView->topLevelItemCount() == 1 ? Node(Tree->TreeView->topLevelItem(0))
+                                                        : nullptr;
+    }
+    // The page node standing for the project's page AIndex (from 0), dividers looked into.
+    TTreeNode* PageNode(int AIndex)
+    {
+        TDocumentTreeSource& Source = *Form->ProjectTreeSource();
+        TDocPage* Wanted = Doc->Drawing()->Pages()->Page(AIndex);
+        std::vector<TTreeNode*> Pages = Children(Children(ProjectNode(), dt_Pages).at(0));
+        for (size_t I = 0; I < Pages.size(); ++I) {
+            if (Source.Page(Pages[I]->Data) == Wanted)
+                return Pages[I];
+            if (Pages[I]->DataType == dt_Divider)
+                for (TTreeNode* P : Children(Pages[I], dt_Page))
+                    Pages.push_back(P);
+        }
+        return nullptr;
+    }
+    // The leaf of the symbol under the page node's groups; null when none shows it.
+    TTreeNode* SymbolLeaf(TTreeNode* APage, const TGdrSymbol* ASymbol)
+    {
+        for (TTreeNode* Group : Children(APage, dt_Symbols))
+            for (TTreeNode* Name : Children(Group, dt_SymbolName))
+                for (TTreeNode* Leaf : Children(Name, dt_Symbol))
+                    if (Form->ProjectTreeSource()->Symbol(Leaf->Data) == ASymbol)
+                        return Leaf;
+        return nullptr;
+    }
+    void Select(QTreeWidgetItem* ANode)
+    {
+        Tree->TreeView->setCurrentItem(ANode);
+        // Activation runs after the selection change.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ProjectTreeWindowTest, TheViewToggleOpensTheTreeOnTheOpenProjectAndItsNodesShowPages)
+{
+    OpenTree();
+    EXPECT_TRUE(Tree->IsVisible());
+    EXPECT_EQ(Tree->parentWidget(), Form.get());
+    TTreeNode* Project = ProjectNode();
+    ASSERT_NE(Project, nullptr) << "the sample's window was added when the tree came";
+    EXPECT_EQ(Project->DataType, dt_Drawing);
+    EXPECT_TRUE(Project->text(0).startsWith(QStringLiteral("MotorStarter")))
+        << Project->text(0).toStdString();
+    EXPECT_EQ(Form->ProjectTreeSource()->Project(Project->Data), Doc->Drawing());
+
+    // Every page of the sample is listed, under its divider when it has one.
+    const TDocPages* Pages = Doc->Drawing()->Pages();
+    ASSERT_GE(Pages->Count(), 3);
+    for (int I = 0; I < Pages->Count(); ++I) {
+        SCOPED_TRACE(I);
+        TTreeNode* Page = PageNode(I);
+        ASSERT_NE(Page, nullptr);
+        EXPECT_TRUE(Page->text(0).startsWith(Pages->Page(I)->PageNumber() + u':'))
+            << Page->text(0).toStdString();
+    }
+    // Selecting a page node shows that page.
+    ShowPage(1);
+    Select(PageNode(2));
+    EXPECT_EQ(Doc->CurPage(), Pages->Page(2));
+    Select(PageNode(0));
+    EXPECT_EQ(Doc->CurPage(), Pages->Page(0));
+
+    // The toggle hides and shows the window; hidden by it, the tree keeps its nodes.
+    Action("ActViewTreeWindow")->trigger();
+    EXPECT_FALSE(Tree->IsVisible());
+    EXPECT_EQ(Tree->Tag, 1);
+    Action("ActViewTreeWindow")->trigger();
+    EXPECT_TRUE(Tree->IsVisible());
+    EXPECT_EQ(Tree->Tag, 0);
+    EXPECT_EQ(ProjectNode(), Project);
+}
+
+TEST_F(ProjectTreeWindowTest, ASymbolIsShownAndRenamedFromItsNode)
+{
+    OpenTree();
+    ShowPage(2);
+    TGdrSymbol* K1 = Symbol(QStringLiteral("-K1"));
+    ASSERT_NE(K1, nullptr);
+    ShowPage(1);
+    TTreeNode* Page = PageNode(1);
+    ASSERT_NE(Page, nullptr);
+    TTreeNode* Leaf = SymbolLeaf(Page, K1);
+    ASSERT_NE(Leaf, nullptr) << "-K1 of page 2 is listed under its name";
+    EXPECT_EQ(Leaf->parent()->text(0), QStringLiteral("-K1"));
+
+    // Activating the leaf shows its page with the symbol current.
+    Select(Leaf);
+    EXPECT_EQ(Doc->CurPage(), Doc->Drawing()->Pages()->Page(1));
+    EXPECT_EQ(Doc->SelectStatus()->CurSymbol, K1);
+
+    // Properties opens the symbol's data dialog; the name given there is the symbol's.
+    QStringList Forms;
+    SetDialogAnswerer([&](TDialogRequest& R) {
+        auto* F = qobject_cast<TDataDialog*>(R.Form);
+        Forms << (R.Form ? R.Form->metaObject()->className() : QStringLiteral("-"));
+        if (!F) {
+            R.Result = 1;
+            return;
+        }
+        F->NameBox->SetText(QStringLiteral("-K9"));
+        R.Result = 1;
+    });
+    Tree->PreparePopupMenu();
+    ASSERT_TRUE(Tree->PopupProperties->isVisible());
+    ASSERT_TRUE(Tree->PopupProperties->isEnabled());
+    Tree->PopupProperties->trigger();
+    SetDialogAnswerer({});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Forms.contains(QStringLiteral("TDataDialog"))) << Forms.join(u',').toStdString();
+    EXPECT_EQ(Symbol(QStringLiteral("-K9")), K1);
+    EXPECT_EQ(Doc->CurCommand(), c_Symbol);
+    // The group was rebuilt: the symbol is listed under its new name.
+    TTreeNode* Renamed = SymbolLeaf(PageNode(1), K1);
+    ASSERT_NE(Renamed, nullptr);
+    EXPECT_EQ(Renamed->parent()->text(0), QStringLiteral("-K9"));
+}
+
+TEST_F(ProjectTreeWindowTest, AClosedProjectLeavesTheTreeAndItsHandlesReadAsMissing)
+{
+    OpenTree();
+    TTreeNode* Page = PageNode(0);
+    ASSERT_NE(Page, nullptr);
+    const TTreeHandle ProjectHandle = ProjectNode()->Data;
+    const TTreeHandle PageHandle = Page->Data;
+    TDocumentTreeSource& Source = *Form->ProjectTreeSource();
+    Doc->Drawing()->SetSaved(true);
+    QMdiSubWindow* Sub = Form->MdiArea()->currentSubWindow();
+    ASSERT_NE(Sub, nullptr);
+    Sub->close();
+    QCoreApplication::processEvents();
+    Doc = nullptr;
+    EXPECT_EQ(Tree->TreeView->topLevelItemCount(), 0);
+    EXPECT_FALSE(Source.ProjectExists(ProjectHandle));
+    EXPECT_EQ(Source.PageIndex(ProjectHandle, PageHandle), -1);
+    EXPECT_TRUE(Source.Pages(ProjectHandle).empty());
+
+    // A project opened again is a new project node with a new handle.
+    Doc =
+        Form->OpenFile(Dir.File(QStringLiteral("MotorStarter.PRO")), ls_Project, false, true, true);
+    ASSERT_NE(Doc, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(ProjectNode(), nullptr);
+    EXPECT_NE(ProjectNode()->Data, ProjectHandle);
+    EXPECT_EQ(Source.Project(ProjectNode()->Data), Doc->Drawing());
+}
+
+} // namespace
