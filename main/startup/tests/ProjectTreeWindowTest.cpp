@@ -117,6 +117,11 @@ TEST_F(ProjectTreeWindowTest, TheViewToggleOpensTheTreeOnTheOpenProjectAndItsNod
     EXPECT_TRUE(Tree->IsVisible());
     EXPECT_EQ(Tree->Tag, 0);
     EXPECT_EQ(ProjectNode(), Project);
+
+    // A numbered caption, as a second window on the file gives, renames the project's node.
+    Doc->setWindowTitle(Doc->Drawing()->FileName + QStringLiteral(":2"));
+    Form->TreeRenameProject(*Doc);
+    EXPECT_EQ(Project->text(0), QStringLiteral("MotorStarter:2"));
 }
 
 TEST_F(ProjectTreeWindowTest, ASymbolIsShownAndRenamedFromItsNode)
