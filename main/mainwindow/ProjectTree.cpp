@@ -1,5 +1,6 @@
 #include "mainwindow/ProjectTree.h"
 
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/SymbolTexts.h"
 #include "selection/SelectStatus.h"
+#include "symbols/ComponentRegistry.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -19,6 +21,7 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -47,16 +50,18 @@ TDocumentTreeSource::TDocumentTreeSource(std::function<std::vector<TDrawing*>()>
     : FOpenProjects(std::move(AOpenProjects))
 {}
 
-TTreeHandle TDocumentTreeSource::Register(TObject* AObject, TTreeHandle AOwner) const
+TTreeHandle TDocumentTreeSource::Register(TObject* AObject, TTreeHandle AOwner, TKind AKind) const
 {
     if (const auto It = FHandles.find(AObject); It != FHandles.end()) {
-        // An address met again under another owner is another object: the old handle goes.
-        if (FEntries.at(It->second).Owner == AOwner)
+        // An address met again under another owner or as another kind is another object: the
+        // old handle goes.
+        const TEntry& E = FEntries.at(It->second);
+        if (E.Owner == AOwner && E.Kind == AKind)
             return It->second;
         Drop(It->second);
     }
     const TTreeHandle H = ++FLast;
-    FEntries[H] = TEntry{AObject, AOwner};
+    FEntries[H] = TEntry{AObject, AOwner, AKind};
     FHandles[AObject] = H;
     return H;
 }
@@ -66,8 +71,11 @@ void TDocumentTreeSource::Drop(TTreeHandle AHandle) const
     const auto It = FEntries.find(AHandle);
     if (It == FEntries.end())
         return;
+    const TKind Kind = It->second.Kind;
     FHandles.erase(It->second.Object);
     FEntries.erase(It);
+    if (Kind != k_Project && Kind != k_Page && Kind != k_Entity)
+        return;
     // What it owned goes with it.
     std::vector<TTreeHandle> Owned;
     for (const auto& [H, E] : FEntries)
@@ -89,56 +97,54 @@ void TDocumentTreeSource::Prune(TTreeHandle AOwner, const TTreeHandles& AKept) c
 
 TTreeHandle TDocumentTreeSource::ProjectHandle(TDrawing* AProject)
 {
-    return AProject ? Register(AProject, 0) : 0;
+    return AProject ? Register(AProject, 0, k_Project) : 0;
+}
+
+template <class T, class F>
+T* TDocumentTreeSource::Held(TTreeHandle AHandle, TKind AKind, F AHeld) const
+{
+    const auto It = FEntries.find(AHandle);
+    if (It == FEntries.end() || It->second.Kind != AKind)
+        return nullptr;
+    const TEntry E = It->second;
+    auto* Object = static_cast<T*>(E.Object);
+    if (!AHeld(E.Owner, Object)) {
+        Drop(AHandle);
+        return nullptr;
+    }
+    return Object;
 }
 
 TDrawing* TDocumentTreeSource::Project(TTreeHandle AProject) const
 {
-    const auto It = FEntries.find(AProject);
-    if (It == FEntries.end() || It->second.Owner != 0)
-        return nullptr;
-    auto* D = static_cast<TDrawing*>(It->second.Object);
-    const std::vector<TDrawing*> Open = FOpenProjects();
-    if (std::find(Open.begin(), Open.end(), D) == Open.end()) {
-        Drop(AProject);
-        return nullptr;
-    }
-    return D;
+    return Held<TDrawing>(AProject, k_Project, [this](TTreeHandle, TDrawing* D) {
+        const std::vector<TDrawing*> Open = FOpenProjects();
+        return std::find(Open.begin(), Open.end(), D) != Open.end();
+    });
 }
 
 TDocPage* TDocumentTreeSource::Page(TTreeHandle APage) const
 {
-    const auto It = FEntries.find(APage);
-    if (It == FEntries.end())
-        return nullptr;
-    const TEntry E = It->second;
-    TDrawing* D = Project(E.Owner);
-    if (!D) {
-        Drop(APage);
-        return nullptr;
-    }
-    if (D->Pages()->IndexOf(E.Object) < 0) {
-        Drop(APage);
-        return nullptr;
-    }
-    return static_cast<TDocPage*>(E.Object);
+    return Held<TDocPage>(APage, k_Page, [this](TTreeHandle AOwner, TDocPage* P) {
+        const TDrawing* D = Project(AOwner);
+        return D && D->Pages()->IndexOf(P) >= 0;
+    });
 }
 
 TGdrSymbol* TDocumentTreeSource::Symbol(TTreeHandle ASymbol) const
 {
-    const auto It = FEntries.find(ASymbol);
-    if (It == FEntries.end())
-        return nullptr;
-    const TEntry E = It->second;
-    TDocPage* P = FEntries.count(E.Owner) ? Page(E.Owner) : nullptr;
-    if (!P || !P->Symbols() || P->Symbols()->IndexOf(E.Object) < 0) {
-        Drop(ASymbol);
-        return nullptr;
-    }
-    return static_cast<TGdrSymbol*>(E.Object);
+    return Held<TGdrSymbol>(ASymbol, k_Symbol, [this](TTreeHandle AOwner, TGdrSymbol* S) {
+        const TDocPage* P = Page(AOwner);
+        return P && P->Symbols() && P->Symbols()->IndexOf(S) >= 0;
+    });
 }
 
 TTreeHandle TDocumentTreeSource::SymbolHandle(TGdrSymbol* ASymbol)
+{
+    return HandleOfSymbol(ASymbol);
+}
+
+TTreeHandle TDocumentTreeSource::HandleOfSymbol(TGdrSymbol* ASymbol) const
 {
     if (!ASymbol)
         return 0;
@@ -148,7 +154,7 @@ TTreeHandle TDocumentTreeSource::SymbolHandle(TGdrSymbol* ASymbol)
     if (!D || std::find(Open.begin(), Open.end(), D) == Open.end() || D->Pages()->IndexOf(P) < 0 ||
         !P->Symbols() || P->Symbols()->IndexOf(ASymbol) < 0)
         return 0;
-    return Register(ASymbol, Register(P, Register(D, 0)));
+    return Register(ASymbol, Register(P, Register(D, 0, k_Project), k_Page), k_Symbol);
 }
 
 void TDocumentTreeSource::Forget(TDrawing* AProject)
@@ -206,7 +212,7 @@ TTreeHandles TDocumentTreeSource::Pages(TTreeHandle AProject) const
         return Result;
     const TDocPages* List = D->Pages();
     for (int I = 0; List && I < List->Count(); ++I)
-        Result.push_back(Register(List->Page(I), AProject));
+        Result.push_back(Register(List->Page(I), AProject, k_Page));
     Prune(AProject, Result);
     return Result;
 }
@@ -255,7 +261,7 @@ TTreeHandles TDocumentTreeSource::PageSymbols(TTreeHandle APage) const
         return Result;
     const TSymbols* List = P->Symbols();
     for (int I = 0; List && I < List->Count(); ++I)
-        Result.push_back(Register(List->Symbol(I), APage));
+        Result.push_back(Register(List->Symbol(I), APage, k_Symbol));
     Prune(APage, Result);
     return Result;
 }
@@ -279,6 +285,197 @@ std::optional<TTreeSymbolInfo> TDocumentTreeSource::SymbolInfo(TTreeHandle ASymb
     Info.Box = TLongBox{B.Left, B.Right, B.Bottom, B.Top, 0, 0};
     Info.Position = S->Position();
     return Info;
+}
+
+// ---- components and designations
+
+namespace {
+
+constexpr TAspectKind Aspects[] = {asFunction, asLocation, asProduct};
+
+std::vector<TElComponentNameEntity*> EntitiesOf(const TDrawing& AProject)
+{
+    const TElProjectComponents* C = AProject.Components();
+    return C && C->ComponentNameList() ? C->ComponentNameList()->Entities()
+                                       : std::vector<TElComponentNameEntity*>();
+}
+
+TReferenceIDList* IDList(const TDrawing& AProject, TAspectKind AAspect)
+{
+    return AProject.ReferenceIDs() ? AProject.ReferenceIDs()->List(AAspect) : nullptr;
+}
+
+// The aspect list of the project that holds the designation; null when none does.
+TReferenceIDList* ListHolding(const TDrawing& AProject, const TReferenceID* AID)
+{
+    for (TAspectKind A : Aspects)
+        if (TReferenceIDList* L = IDList(AProject, A);
+            L && L->IndexOf(const_cast<TReferenceID*>(AID)) >= 0)
+            return L;
+    return nullptr;
+}
+
+} // namespace
+
+TElComponentNameEntity* TDocumentTreeSource::Entity(TTreeHandle AEntity) const
+{
+    return Held<TElComponentNameEntity>(
+        AEntity, k_Entity, [this](TTreeHandle AOwner, TElComponentNameEntity* E) {
+            const TDrawing* D = Project(AOwner);
+            const std::vector<TElComponentNameEntity*> All =
+                D ? EntitiesOf(*D) : std::vector<TElComponentNameEntity*>();
+            return std::find(All.begin(), All.end(), E) != All.end();
+        });
+}
+
+TElComponent* TDocumentTreeSource::Component(TTreeHandle AComponent) const
+{
+    return Held<TElComponent>(AComponent, k_Component, [this](TTreeHandle AOwner, TElComponent* C) {
+        const TElComponentNameEntity* E = Entity(AOwner);
+        return E && E->Components() && E->Components()->IndexOf(C) >= 0;
+    });
+}
+
+TReferenceID* TDocumentTreeSource::ID(TTreeHandle AID) const
+{
+    return Held<TReferenceID>(AID, k_ID, [this](TTreeHandle AOwner, TReferenceID* I) {
+        const TDrawing* D = Project(AOwner);
+        return D && ListHolding(*D, I);
+    });
+}
+
+TTreeHandles TDocumentTreeSource::IDHandles(TTreeHandle AProject,
+                                            const std::vector<TReferenceID*>& AIDs) const
+{
+    TTreeHandles Result;
+    for (TReferenceID* ID : AIDs)
+        if (ID)
+            Result.push_back(Register(ID, AProject, k_ID));
+    return Result;
+}
+
+std::vector<TAspectKind> TDocumentTreeSource::UsedAspects(TTreeHandle AProject) const
+{
+    std::vector<TAspectKind> Result;
+    if (const TDrawing* D = Project(AProject))
+        for (TAspectKind A : Aspects)
+            if (const TReferenceIDList* L = IDList(*D, A); L && L->Count() > 0)
+                Result.push_back(A);
+    return Result;
+}
+
+TTreeHandles TDocumentTreeSource::ChildIDs(TTreeHandle AProject, TAspectKind AAspect,
+                                           TTreeHandle AID) const
+{
+    const TDrawing* D = Project(AProject);
+    const TReferenceIDList* L = D ? IDList(*D, AAspect) : nullptr;
+    const TReferenceID* Parent = AID ? ID(AID) : nullptr;
+    if (!L || (AID && !Parent))
+        return {};
+    const std::unique_ptr<TRefIDChildList> Structure(L->GetStructure());
+    return IDHandles(AProject, Structure->GetChilds(Parent));
+}
+
+String TDocumentTreeSource::IDLeafText(TTreeHandle AID) const
+{
+    const TReferenceID* I = ID(AID);
+    const TDrawing* D = I ? Project(FEntries.at(AID).Owner) : nullptr;
+    const TReferenceIDList* L = D ? ListHolding(*D, I) : nullptr;
+    return L ? L->GetStringIDLeaf(I) : String();
+}
+
+TTreeHandles TDocumentTreeSource::IDBranch(TTreeHandle AID) const
+{
+    TReferenceID* I = ID(AID);
+    if (!I)
+        return {};
+    const TTreeHandle Project = FEntries.at(AID).Owner;
+    const TDrawing* D = this->Project(Project);
+    const TReferenceIDList* L = D ? ListHolding(*D, I) : nullptr;
+    return L ? IDHandles(Project, L->GetReferenceIDBranch(I)) : TTreeHandles();
+}
+
+TTreeHandles TDocumentTreeSource::ComponentNames(TTreeHandle AProject) const
+{
+    TTreeHandles Result;
+    const TDrawing* D = Project(AProject);
+    if (!D)
+        return Result;
+    for (TElComponentNameEntity* E : EntitiesOf(*D))
+        Result.push_back(Register(E, AProject, k_Entity));
+    return Result;
+}
+
+bool TDocumentTreeSource::HasComponentName(TTreeHandle AProject, TTreeHandle AEntity) const
+{
+    return Entity(AEntity) && FEntries.at(AEntity).Owner == AProject;
+}
+
+String TDocumentTreeSource::ComponentName(TTreeHandle AEntity) const
+{
+    const TElComponentNameEntity* E = Entity(AEntity);
+    return E && E->Name() ? E->Name()->GetComponentName() : String();
+}
+
+TTreeHandle TDocumentTreeSource::EntityRefID(TTreeHandle AEntity, TAspectKind AAspect) const
+{
+    const TElComponentNameEntity* E = Entity(AEntity);
+    const TObjectRefID* Ref = E && E->Name() ? E->Name()->GetObjectRefID() : nullptr;
+    TReferenceID* I = nullptr;
+    if (!Ref || !Ref->Aspects() || !Ref->Aspects()->TryGetValue(AAspect, I) || !I)
+        return 0;
+    const TTreeHandle Project = FEntries.at(AEntity).Owner;
+    const TDrawing* D = this->Project(Project);
+    return D && ListHolding(*D, I) ? Register(I, Project, k_ID) : 0;
+}
+
+TTreeHandles TDocumentTreeSource::Components(TTreeHandle AEntity) const
+{
+    TTreeHandles Result;
+    const TElComponentNameEntity* E = Entity(AEntity);
+    for (int I = 0; E && E->Components() && I < E->Components()->Count(); ++I)
+        Result.push_back(Register(E->Components()->Items(I), AEntity, k_Component));
+    return Result;
+}
+
+TTreeComponentInfo TDocumentTreeSource::ComponentInfo(TTreeHandle AComponent) const
+{
+    TTreeComponentInfo Info;
+    if (const TElComponent* C = Component(AComponent); C && C->Characteristics()) {
+        Info.IsTerminal = C->Characteristics()->IsTerminal();
+        Info.MainGroupIndex = int(C->Characteristics()->GetMainGroupIndex());
+    }
+    return Info;
+}
+
+TTreeHandles TDocumentTreeSource::ComponentSymbols(TTreeHandle AComponent) const
+{
+    TTreeHandles Result;
+    if (const TElComponent* C = Component(AComponent))
+        for (TGdrSymbol* S : C->Symbols())
+            if (const TTreeHandle H = HandleOfSymbol(S))
+                Result.push_back(H);
+    return Result;
+}
+
+TTreeHandle TDocumentTreeSource::SymbolEntity(TTreeHandle ASymbol) const
+{
+    const TGdrSymbol* S = Symbol(ASymbol);
+    TElComponent* C = S ? S->Component() : nullptr;
+    TElComponentNameEntity* E = C ? C->NameEntity() : nullptr;
+    if (!E)
+        return 0;
+    const TTreeHandle Page = FEntries.at(ASymbol).Owner;
+    const TTreeHandle Project = FEntries.at(Page).Owner;
+    return Register(E, Project, k_Entity);
+}
+
+TTreeHandle TDocumentTreeSource::SymbolComponent(TTreeHandle ASymbol) const
+{
+    const TGdrSymbol* S = Symbol(ASymbol);
+    TElComponent* C = S ? S->Component() : nullptr;
+    const TTreeHandle Entity = C ? SymbolEntity(ASymbol) : 0;
+    return Entity ? Register(C, Entity, k_Component) : 0;
 }
 
 std::vector<String> TDocumentTreeSource::SectionLines(TTreeHandle, const String&) const

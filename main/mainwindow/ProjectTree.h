@@ -11,14 +11,18 @@
 
 class TDocPage;
 class TDocWindow;
+class TElComponent;
+class TElComponentNameEntity;
+class TReferenceID;
 class TDrawing;
 class TGdrSymbol;
 class TMainForm;
 class TObject;
 
-// The open projects as the tree reads them. Model objects are given handles from one counter as
-// the tree meets them; a handle whose object has left its project (or whose project was closed)
-// is forgotten and reads as missing, and it is never handed out again.
+// The open projects as the tree reads them: pages, symbols, component names and their components,
+// designations. Model objects are given handles from one counter as the tree meets them; a handle
+// whose object has left its project (or whose project was closed) is forgotten and reads as
+// missing, and it is never handed out again.
 class TDocumentTreeSource : public IProjectTreeSource {
 public:
     // The open projects, in window order.
@@ -29,6 +33,7 @@ public:
     TDrawing* Project(TTreeHandle AProject) const;
     TDocPage* Page(TTreeHandle APage) const;
     TGdrSymbol* Symbol(TTreeHandle ASymbol) const;
+    TReferenceID* ID(TTreeHandle AID) const;
     // The handle of a symbol on an open project's page; 0 when it is on none.
     TTreeHandle SymbolHandle(TGdrSymbol* ASymbol);
     // The project was closed: its handles and those of its pages and symbols go.
@@ -49,20 +54,20 @@ public:
     void SetPageValue(TTreeHandle APage, int AIndex, const String& AValue) override;
     TTreeHandles PageSymbols(TTreeHandle APage) const override;
     std::optional<TTreeSymbolInfo> SymbolInfo(TTreeHandle ASymbol) const override;
-    // Components and reference designations are not read yet: the aspects group stays empty.
-    std::vector<TAspectKind> UsedAspects(TTreeHandle) const override { return {}; }
-    TTreeHandles ChildIDs(TTreeHandle, TAspectKind, TTreeHandle) const override { return {}; }
-    String IDLeafText(TTreeHandle) const override { return {}; }
-    TTreeHandles IDBranch(TTreeHandle) const override { return {}; }
-    TTreeHandles ComponentNames(TTreeHandle) const override { return {}; }
-    bool HasComponentName(TTreeHandle, TTreeHandle) const override { return false; }
-    String ComponentName(TTreeHandle) const override { return {}; }
-    TTreeHandle EntityRefID(TTreeHandle, TAspectKind) const override { return 0; }
-    TTreeHandles Components(TTreeHandle) const override { return {}; }
-    TTreeComponentInfo ComponentInfo(TTreeHandle) const override { return {}; }
-    TTreeHandles ComponentSymbols(TTreeHandle) const override { return {}; }
-    TTreeHandle SymbolEntity(TTreeHandle) const override { return 0; }
-    TTreeHandle SymbolComponent(TTreeHandle) const override { return 0; }
+    std::vector<TAspectKind> UsedAspects(TTreeHandle AProject) const override;
+    TTreeHandles ChildIDs(TTreeHandle AProject, TAspectKind AAspect,
+                          TTreeHandle AID) const override;
+    String IDLeafText(TTreeHandle AID) const override;
+    TTreeHandles IDBranch(TTreeHandle AID) const override;
+    TTreeHandles ComponentNames(TTreeHandle AProject) const override;
+    bool HasComponentName(TTreeHandle AProject, TTreeHandle AEntity) const override;
+    String ComponentName(TTreeHandle AEntity) const override;
+    TTreeHandle EntityRefID(TTreeHandle AEntity, TAspectKind AAspect) const override;
+    TTreeHandles Components(TTreeHandle AEntity) const override;
+    TTreeComponentInfo ComponentInfo(TTreeHandle AComponent) const override;
+    TTreeHandles ComponentSymbols(TTreeHandle AComponent) const override;
+    TTreeHandle SymbolEntity(TTreeHandle ASymbol) const override;
+    TTreeHandle SymbolComponent(TTreeHandle ASymbol) const override;
     std::vector<String> SectionLines(TTreeHandle APage, const String& ASection) const override;
     void ReplaceSection(TTreeHandle APage, const String& ASection,
                         const std::vector<String>& ALines) override;
@@ -72,12 +77,30 @@ public:
     }
 
 private:
+    enum TKind {
+        k_Project,
+        k_Page,
+        k_Symbol,
+        k_Entity,
+        k_Component,
+        k_ID
+    };
     struct TEntry {
         TObject* Object = nullptr;
-        // The project of a page, the page of a symbol; 0 for a project.
+        // The project of a page, an entity or a designation, the page of a symbol, the entity
+        // of a component; 0 for a project.
         TTreeHandle Owner = 0;
+        TKind Kind = k_Project;
     };
-    TTreeHandle Register(TObject* AObject, TTreeHandle AOwner) const;
+    TTreeHandle Register(TObject* AObject, TTreeHandle AOwner, TKind AKind) const;
+    TTreeHandle HandleOfSymbol(TGdrSymbol* ASymbol) const;
+    // The handle's object when it is of the kind and AHeld(owner, object) says it is still
+    // there; null otherwise, and a handle whose object has left is forgotten.
+    template <class T, class F> T* Held(TTreeHandle AHandle, TKind AKind, F AHeld) const;
+    // The objects of open projects; null when gone (and forgotten then).
+    TElComponentNameEntity* Entity(TTreeHandle AEntity) const;
+    TElComponent* Component(TTreeHandle AComponent) const;
+    TTreeHandles IDHandles(TTreeHandle AProject, const std::vector<TReferenceID*>& AIDs) const;
     void Drop(TTreeHandle AHandle) const;
     // Forgets the entries owned by AOwner that are not in AKept.
     void Prune(TTreeHandle AOwner, const TTreeHandles& AKept) const;

@@ -5,10 +5,13 @@
 #include "SampleWindowTest.h"
 
 #include "datadialogs/DataDialog.h"
+#include "designations/ReferenceIDs.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/ProjectTree.h"
 #include "selection/SelectStatus.h"
+#include "symbols/ComponentRegistry.h"
 #include "uikit/MrlEdit.h"
 #include "uikit/tree/TreeViewWindow.h"
 
@@ -167,6 +170,74 @@ TEST_F(ProjectTreeWindowTest, ASymbolIsShownAndRenamedFromItsNode)
     TTreeNode* Renamed = SymbolLeaf(PageNode(1), K1);
     ASSERT_NE(Renamed, nullptr);
     EXPECT_EQ(Renamed->parent()->text(0), QStringLiteral("-K9"));
+}
+
+// The location its component's own name carries; null when none.
+TReferenceID* OwnLocation(const TGdrSymbol* ASymbol)
+{
+    const TElComponent* C = ASymbol ? ASymbol->Component() : nullptr;
+    const TElComponentNameEntity* E = C ? C->NameEntity() : nullptr;
+    const TObjectRefID* Ref = E && E->Name() ? E->Name()->GetObjectRefID() : nullptr;
+    return Ref && Ref->Aspects() ? Ref->Aspects()->GetItem(asLocation) : nullptr;
+}
+
+TEST_F(ProjectTreeWindowTest, GoToObjectFindsASymbolUnderItsComponentsDesignations)
+{
+    OpenTree();
+    TDocumentTreeSource& Source = *Form->ProjectTreeSource();
+    // The aspects the sample's designations use, then the group of the undesignated.
+    const std::vector<TTreeNode*> Groups = Children(Children(ProjectNode(), dt_Aspects).at(0));
+    ASSERT_FALSE(Groups.empty());
+    EXPECT_EQ(Groups.back()->DataType, dt_RefIDNone);
+    EXPECT_EQ(Groups.size(), Source.UsedAspects(ProjectNode()->Data).size() + 1);
+    EXPECT_GT(Groups.size(), 1u) << "the sample designates its components";
+
+    // The -K1 contacts of page 2 are named without a designation of their own; another
+    // component (the field motor) carries a location in its name.
+    ShowPage(2);
+    TGdrSymbol* Plain = Symbol(QStringLiteral("-K1"));
+    ASSERT_NE(Plain, nullptr);
+    ASSERT_EQ(OwnLocation(Plain), nullptr);
+    TGdrSymbol* Located = nullptr;
+    const TDocPages* Pages = Doc->Drawing()->Pages();
+    for (int P = 0; P < Pages->Count() && !Located; ++P)
+        for (int I = 0; I < Pages->Page(P)->SymbolCount() && !Located; ++I)
+            if (TGdrSymbol* S = Pages->Page(P)->Symbols()->Symbol(I); OwnLocation(S))
+                Located = S;
+    ASSERT_NE(Located, nullptr);
+
+    for (TGdrSymbol* S : {Plain, Located}) {
+        SCOPED_TRACE(S == Plain ? "undesignated" : "located");
+        ShowPage(Doc->Drawing()->Pages()->IndexOf(dynamic_cast<TDocPage*>(S->Page())) + 1);
+        SelectionServices().SelectObject(*Doc->SelectStatus(), S, nullptr);
+        ASSERT_EQ(Doc->SelectStatus()->CurSymbol, S);
+        Tree->GotoObject();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        TTreeNode* Found = Node(Tree->TreeView->currentItem());
+        ASSERT_NE(Found, nullptr);
+        EXPECT_EQ(Found->DataType, dt_Symbol);
+        EXPECT_EQ(Source.Symbol(Found->Data), S);
+        const TTreeNode* Name = TTreeViewWindow::Ancestor(Found, {dt_CompName});
+        ASSERT_NE(Name, nullptr);
+        EXPECT_EQ(Source.ComponentName(Name->Data),
+                  S->Component()->NameEntity()->Name()->GetComponentName());
+        // Found through the designations, not the page (the search unfolds the project anew).
+        const TTreeNode* Through = TTreeViewWindow::Ancestor(Found, {dt_Aspects});
+        ASSERT_NE(Through, nullptr);
+        EXPECT_EQ(Through->parent(), ProjectNode());
+        // The group nodes carry no data, so they are looked for by type alone.
+        bool UnderNone = false;
+        for (QTreeWidgetItem* I = Found; I; I = I->parent())
+            UnderNone = UnderNone || Node(I)->DataType == dt_RefIDNone;
+        const TTreeNode* Location = TTreeViewWindow::Ancestor(Found, {dt_RefIDLocation});
+        EXPECT_EQ(UnderNone, S == Plain);
+        if (S == Located) {
+            ASSERT_NE(Location, nullptr);
+            EXPECT_EQ(Source.ID(Location->Data), OwnLocation(S));
+        }
+        EXPECT_EQ(Doc->SelectStatus()->CurSymbol, S) << "the found leaf shows its symbol";
+    }
 }
 
 TEST_F(ProjectTreeWindowTest, AClosedProjectLeavesTheTreeAndItsHandlesReadAsMissing)
