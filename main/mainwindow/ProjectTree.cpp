@@ -1,5 +1,6 @@
 #include "mainwindow/ProjectTree.h"
 
+#include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -231,6 +232,9 @@ TTreePageInfo TDocumentTreeSource::PageInfo(TTreeHandle APage) const
         Info.Number = P->PageNumber();
         Info.FullTitle = P->FullTitle();
         Info.IsDivider = P->PageFunction() == pf_Divider;
+        const TDrawing* D = P->Drawing();
+        Info.TotalRefName = P->GetPageRefBet(D && D->ReferenceIDs() ? D->ReferenceIDs()->Syntax()
+                                                                    : DefaultRefIDSyntax());
     }
     return Info;
 }

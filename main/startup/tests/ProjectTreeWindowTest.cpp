@@ -5,6 +5,7 @@
 #include "SampleWindowTest.h"
 
 #include "datadialogs/DataDialog.h"
+#include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
@@ -98,13 +99,19 @@ TEST_F(ProjectTreeWindowTest, TheViewToggleOpensTheTreeOnTheOpenProjectAndItsNod
     // Every page of the sample is listed, under its divider when it has one.
     const TDocPages* Pages = Doc->Drawing()->Pages();
     ASSERT_GE(Pages->Count(), 3);
+    int Designated = 0;
     for (int I = 0; I < Pages->Count(); ++I) {
         SCOPED_TRACE(I);
         TTreeNode* Page = PageNode(I);
         ASSERT_NE(Page, nullptr);
         EXPECT_TRUE(Page->text(0).startsWith(Pages->Page(I)->PageNumber() + u':'))
             << Page->text(0).toStdString();
+        // A designated page shows its designation.
+        const String Designation = Pages->Page(I)->GetPageRefBet(DefaultRefIDSyntax());
+        EXPECT_TRUE(Page->text(0).contains(Designation)) << Page->text(0).toStdString();
+        Designated += !Designation.isEmpty();
     }
+    EXPECT_GT(Designated, 0) << "the sample designates its pages";
     // Selecting a page node shows that page.
     ShowPage(1);
     Select(PageNode(2));
