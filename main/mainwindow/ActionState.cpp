@@ -510,7 +510,8 @@ void TMainForm::ViewMenuHook(TDocWindow& AWindow)
     // No pick window exists yet: its command stays hidden.
     Offer(ci_ViewPickMenu, "ActViewPickMenu", false);
     Enable(ci_ViewViewWindow, "ActViewViewWindow", FViewDock != nullptr);
-    Enable(ci_ViewTreeWindow, "ActViewTreeWindow", TreeViewWindow() != nullptr);
+    // The toggle makes the tree window when there is none.
+    Enable(ci_ViewTreeWindow, "ActViewTreeWindow", true);
     Offer(ci_ViewPrevSelectedZoom, "ActViewPrevSelectedZoom", false);
     Offer(ci_ViewAvailWindow, "ActViewAvailWindow", !Design);
     Offer(ci_ViewShowTexts, "ActViewShowTexts", Design);
@@ -737,10 +738,9 @@ void TMainForm::SpeedBarsHook(TDocWindow& AWindow)
         FSpeedBars->UpdateAll(AWindow);
     if (TTreeViewWindow* Tree = TreeViewWindow()) {
         const bool Hide =
-            FInFullView || Tree->property("Tag").toInt() != 0 ||
+            FInFullView || Tree->Tag != 0 ||
             (AWindow.InDesignSymbol() && Defs() && !Defs()->GetBool(kk_TreeViewOnInDesignSymb));
-        if (QWidget* Dock = Tree->parentWidget(); Dock && qobject_cast<QDockWidget*>(Dock))
-            Dock->setVisible(!Hide);
+        Tree->SetIsVisible(!Hide);
     }
     CheckAction("ActViewDisplayMarkersOnOff", MarkersSwitch());
     CheckAction("ActFunctionsNormalSnap", AWindow.CurrentSnap() == AWindow.NormalSnap());

@@ -1,5 +1,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/DdeItems.h"
+#include "mainwindow/ProjectTree.h"
+#include "uikit/tree/TreeViewWindow.h"
 
 #include "cadfile/IoCadFile.h"
 #include "datadialogs/PipeClass.h"
@@ -681,6 +683,9 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
+    // The tree window stores its place and goes while the projects it shows are still open.
+    if (ProjectTree())
+        CloseTreeViewWindow();
     if (Defs())
         FUpdateCommand =
             Defs()->GetStr(ws_Result == ws_SystemUpdate ? kk_SystemUpdate : kk_UpdateFile);

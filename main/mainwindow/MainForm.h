@@ -32,6 +32,8 @@ class IPickMenuWindow;
 class IViewWindow;
 class QDockWidget;
 class TTreeViewWindow;
+class TDocumentTreeSource;
+class TMainTreeHost;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -216,6 +218,17 @@ public:
     // Tool windows (ToolWindows.cpp). The project tree window docks at the left or right and
     // its place is stored; the overview window goes where ViewWindowAlign says.
     void AttachTreeViewWindow(TTreeViewWindow* AWindow);
+    // The project tree window over the open projects, when none exists: made, placed as
+    // stored, attached and filled with every document window's project.
+    void InsertTreeViewWindow();
+    // The tree window made by InsertTreeViewWindow (null when none) and what it reads.
+    TTreeViewWindow* ProjectTree() const;
+    TDocumentTreeSource* ProjectTreeSource() const { return FTreeSource.get(); }
+    // The tree's project nodes follow the document windows.
+    void ProjectTreeAdd(TDocWindow& AWindow);
+    void ProjectTreeRename(TDocWindow& AWindow);
+    void ProjectTreeRemove(TDocWindow& AWindow);
+    void ProjectTreeSelect(TDocWindow& AWindow);
     // The pick menu docks at the left, right or top as PickMenuAlign says, PickMenuSize + 2
     // thick; each change of its place is stored. A dock area holds one of the two windows.
     void AttachPickMenu(IPickMenuWindow* AMenu);
@@ -733,6 +746,8 @@ private:
     IPickMenuWindow* FPickMenu = nullptr; // lives as long as FPickDock
     int FPickMenuPlace = -1;              // the place last laid out; Qt reports a move twice
     QPointer<TTreeViewWindow> FTreeDock;
+    std::unique_ptr<TDocumentTreeSource> FTreeSource;
+    std::unique_ptr<TMainTreeHost> FTreeHost;
     QPointer<QDockWidget> FViewDock;
     IViewWindow* FViewWindow = nullptr; // lives as long as FViewDock
 };

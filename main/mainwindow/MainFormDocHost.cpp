@@ -69,6 +69,7 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
     InsertViewWindow();
     InsertPickMenu();
     RepaintPickMenu();
+    ProjectTreeSelect(*Doc);
     ViewWindowHook(*Doc);
 }
 

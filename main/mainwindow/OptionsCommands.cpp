@@ -160,14 +160,15 @@ void TMainForm::OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& A
             CloseTreeViewWindow();
         if (AWindow->InDesignSymbol() && TreeViewWindow() &&
             Settings->GetBool(kk_TreeViewOnInDesignSymb) != OldTreeInDesign)
-            if (QWidget* Dock = TreeViewWindow()->parentWidget())
-                Dock->setVisible(!OldTreeInDesign);
+            TreeViewWindow()->SetIsVisible(!OldTreeInDesign);
         if (!ViewWindow() && Settings->GetBool(kk_ViewWindowOn)) {
             if (!OldView)
                 Settings->SetViewWinSize(TPoint{0, 0});
             InsertViewWindow();
         }
-        (void)OldTree;
+        // Switched on: made and filled with the open projects.
+        if (!OldTree && !TreeViewWindow() && Settings->GetBool(kk_TreeViewWindowOn))
+            InsertTreeViewWindow();
         // 7
         AWindow->SetPageGlobals();
         AWindow->UpdateMenus();

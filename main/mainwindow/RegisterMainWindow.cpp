@@ -200,6 +200,16 @@ void RegisterMainWindow()
         if (TMainForm* Form = TheMainForm())
             Form->ShowWebUpdateNoticeDialog(AUpdate);
     };
+    // The project tree's nodes follow the document windows.
+    const auto ToTree = [](void (TMainForm::*AStep)(TDocWindow&)) {
+        return [AStep](TDocWindow& AWindow) {
+            if (TMainForm* Form = TheMainForm())
+                (Form->*AStep)(AWindow);
+        };
+    };
+    Services.TreeAddProject = ToTree(&TMainForm::ProjectTreeAdd);
+    Services.TreeRenameProject = ToTree(&TMainForm::ProjectTreeRename);
+    Services.TreeRemoveProject = ToTree(&TMainForm::ProjectTreeRemove);
     SetFileCommandServices(std::move(Services));
     RegisterOptionsWiring();
     TDesignCheckHost DesignCheck;

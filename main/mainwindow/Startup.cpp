@@ -5,6 +5,8 @@
 #include "commandcontrol/CmdCtrl.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/KvnFiles.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/Paths.h"
@@ -269,6 +271,8 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
                 QStringLiteral(".elf"));
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
+            if (Defs() && Defs()->TreeViewWindowOn())
+                Form->InsertTreeViewWindow();
             Form->InstallIdleHook();
             // The application's modal-begin and modal-end events.
             new TModalBracket(Form.get());

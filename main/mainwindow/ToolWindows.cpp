@@ -9,6 +9,7 @@
 #include "foundation/SharedTypes.h"
 #include "foundation/gui/FormPositions.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProjectTree.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QDockWidget>
@@ -46,6 +47,65 @@ void TMainForm::AttachTreeViewWindow(TTreeViewWindow* AWindow)
             [this, AWindow] { TreeViewWindowPlaced(AWindow); });
     connect(AWindow, &QDockWidget::topLevelChanged, this,
             [this, AWindow] { TreeViewWindowPlaced(AWindow); });
+}
+
+void TMainForm::InsertTreeViewWindow()
+{
+    if (TreeViewWindow() || FDestroyed)
+        return;
+    if (!FTreeSource) {
+        FTreeSource = std::make_unique<TDocumentTreeSource>([this] {
+            std::vector<TDrawing*> Open;
+            for (TDocWindow* W : AllDocWindows())
+                if (W->Drawing())
+                    Open.push_back(W->Drawing());
+            return Open;
+        });
+        FTreeHost = std::make_unique<TMainTreeHost>(*this, *FTreeSource);
+    }
+    TTreeViewWindow* Tree = ShowTreeViewWindow(*FTreeSource, *FTreeHost);
+    AttachTreeViewWindow(Tree);
+    Tree->SetBackColor(BackColor());
+    for (TDocWindow* W : AllDocWindows())
+        ProjectTreeAdd(*W);
+    if (TDocWindow* Doc = ActiveTDocWindow())
+        Tree->SelectProject(FTreeSource->ProjectHandle(Doc->Drawing()));
+    // The overview window docks into the tree window's panels.
+    if (FViewDock)
+        Tree->WatchOverviewWindow(FViewDock);
+}
+
+TTreeViewWindow* TMainForm::ProjectTree() const
+{
+    TTreeViewWindow* Tree = TreeViewWindow();
+    return FTreeSource && Tree == FTreeDock ? Tree : nullptr;
+}
+
+void TMainForm::ProjectTreeAdd(TDocWindow& AWindow)
+{
+    if (TTreeViewWindow* Tree = ProjectTree(); Tree && AWindow.Drawing())
+        Tree->AddProject(FTreeSource->ProjectHandle(AWindow.Drawing()), AWindow.windowTitle());
+}
+
+void TMainForm::ProjectTreeRename(TDocWindow& AWindow)
+{
+    if (TTreeViewWindow* Tree = ProjectTree(); Tree && AWindow.Drawing())
+        Tree->RenameProject(FTreeSource->ProjectHandle(AWindow.Drawing()), AWindow.windowTitle());
+}
+
+void TMainForm::ProjectTreeSelect(TDocWindow& AWindow)
+{
+    if (TTreeViewWindow* Tree = ProjectTree(); Tree && AWindow.Drawing())
+        Tree->SelectProject(FTreeSource->ProjectHandle(AWindow.Drawing()));
+}
+
+void TMainForm::ProjectTreeRemove(TDocWindow& AWindow)
+{
+    if (!FTreeSource || !AWindow.Drawing())
+        return;
+    if (TTreeViewWindow* Tree = ProjectTree())
+        Tree->RemoveItem(FTreeSource->ProjectHandle(AWindow.Drawing()));
+    FTreeSource->Forget(AWindow.Drawing());
 }
 
 void TMainForm::TreeViewWindowPlaced(TTreeViewWindow* AWindow)

@@ -389,7 +389,7 @@ void TMainForm::RunUpdateHandler(const TUpdateRow& ARow)
         break;
     case ur_TreeWindow:
         if (Doc)
-            Enable(Id, Def.Action, TreeViewWindow() != nullptr);
+            Enable(Id, Def.Action, true);
         break;
     case ur_PickWindow:
         // The symbol pick window comes with the symbol library's windows.

@@ -155,16 +155,20 @@ void TMainForm::ActViewTreeWindowExecute(QObject* ASender)
     if (!DoStandardOnClick(ci_ViewTreeWindow, ASender))
         return;
     TTreeViewWindow* Tree = TreeViewWindow();
-    if (!Tree)
+    if (!Tree) {
+        // Switched off in the options, or closed with its option: the toggle makes it again.
+        InsertTreeViewWindow();
+        Tree = TreeViewWindow();
+        if (Tree)
+            Tree->Tag = 0;
         return;
-    QWidget* Shown = qobject_cast<QDockWidget*>(Tree->parentWidget()) ? Tree->parentWidget()
-                                                                      : static_cast<QWidget*>(Tree);
-    if (Shown->isVisible()) {
-        Shown->hide();
-        Tree->setProperty("Tag", 1);
+    }
+    if (Tree->IsVisible()) {
+        Tree->SetIsVisible(false);
+        Tree->Tag = 1;
     } else {
-        Shown->show();
-        Tree->setProperty("Tag", 0);
+        Tree->SetIsVisible(true);
+        Tree->Tag = 0;
         if (TDocWindow* Doc = ActiveTDocWindow())
             Doc->FocusWindow();
     }

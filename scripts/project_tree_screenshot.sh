@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# project_tree_screenshot.sh [program folder [picture]]: starts the real program on the shipped
+# sample project under Xvfb, unfolds the project tree window's project node and its pages group
+# with the mouse, and writes docs/screenshots/project_tree_sample.png. Settings go to a temporary
+# home, so the tree opens at its default place (the screen's right quarter, 100 pixels down);
+# the program folder is build/bin (./run.sh builds it) unless given.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != "--on-display" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --on-display "${1:-build/bin}" \
+    "${2:-docs/screenshots/project_tree_sample.png}"
+fi
+bin=$(cd "$2" && pwd)
+picture=$3
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+lock="$PWD/data/Samples/~\$MotorStarter.PRO"
+"$bin/mrlcad" "/N$home" "$PWD/data/Samples/MotorStarter.PRO" >"$home/run.out" 2>&1 &
+pid=$!
+w=""
+for _ in $(seq 1 240); do
+  w=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1 || true)
+  [ -n "$w" ] && [ -e "$lock" ] && break
+  sleep 0.5
+done
+sleep 4
+# The project node's arrow, then the arrow of the pages group two rows below it.
+xdotool mousemove 1207 296 click 1
+sleep 1
+xdotool mousemove 1226 336 click 1
+sleep 1
+import -window root "$picture"
+kill -TERM $pid
+wait $pid
+echo "written: $picture"
