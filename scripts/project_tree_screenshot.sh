@@ -12,18 +12,8 @@ if [ "${1:-}" != "--on-display" ]; then
 fi
 bin=$(cd "$2" && pwd)
 picture=$3
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-lock="$PWD/data/Samples/~\$MotorStarter.PRO"
-"$bin/mrlcad" "/N$home" "$PWD/data/Samples/MotorStarter.PRO" >"$home/run.out" 2>&1 &
-pid=$!
-w=""
-for _ in $(seq 1 240); do
-  w=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1 || true)
-  [ -n "$w" ] && [ -e "$lock" ] && break
-  sleep 0.5
-done
+. scripts/start_sample.sh
+start_sample "$bin"
 sleep 4
 # The project node's arrow, then the arrow of the pages group two rows below it.
 xdotool mousemove 1207 296 click 1

@@ -13,21 +13,8 @@ fi
 bin=$(cd "$2" && pwd)
 turns=$3
 picture=$4
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-lock="$PWD/data/Samples/~\$MotorStarter.PRO"
-# The program's settings and recent files live in its home folder, the program folder unless /N
-# names another.
-"$bin/mrlcad" "/N$home" "$PWD/data/Samples/MotorStarter.PRO" >"$home/run.out" 2>&1 &
-pid=$!
-# The window first, then the project's lock: the load has begun.
-w=""
-for _ in $(seq 1 240); do
-  w=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1 || true)
-  [ -n "$w" ] && [ -e "$lock" ] && break
-  sleep 0.5
-done
+. scripts/start_sample.sh
+start_sample "$bin"
 sleep 3
 for _ in $(seq 1 "$turns"); do
   xdotool windowfocus --sync "$w" 2>/dev/null || true
