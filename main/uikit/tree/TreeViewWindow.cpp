@@ -173,6 +173,8 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
     connect(ActionGotoObject, &QAction::triggered, this, [this] { GotoObject(); });
     PageLayout->addWidget(ToolBar1);
     TreeView = new QTreeWidget(TreeViewPage);
+    // Scripts aim at the tree by this name.
+    TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     TreeView->setIndentation(19);
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
