@@ -1008,6 +1008,8 @@ private:
     void RedrawCurrentFigure();
     // The Ctrl rule of the tool handlers.
     void ToolCommand(TKvnCommand ACommand);
+    // The status line's tool and drawing state, after a tool's command.
+    void ShowToolState();
     // The common end of the line-mode handlers.
     void EndLineModeHandler();
     void LineModeCommand(TLineMode AMode, bool AlwaysClear);

@@ -529,11 +529,18 @@ void TDocWindow::ToolCommand(TKvnCommand ACommand)
 {
     if (ACommand == FCurCommand) {
         ToggleDraw();
-        return;
+    } else {
+        ChangeCommand(ACommand, false);
+        if (CtrlHeld() && !FDrawActive)
+            ToggleDraw();
     }
-    ChangeCommand(ACommand, false);
-    if (CtrlHeld() && !FDrawActive)
-        ToggleDraw();
+    ShowToolState();
+}
+
+void TDocWindow::ShowToolState()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ShowToolState(FCurCommand, FDrawActive);
 }
 
 void TDocWindow::FunctionsSymbolsClick(QObject* Sender)
@@ -556,9 +563,10 @@ void TDocWindow::FunctionsLinesClick(QObject* Sender)
                             FDrawing->GetJumperLinkStyleVal());
         if (CtrlHeld() && !FDrawActive)
             ToggleDraw();
-        return;
+    } else {
+        ToggleDraw();
     }
-    ToggleDraw();
+    ShowToolState();
 }
 
 void TDocWindow::FunctionsTextsClick(QObject* Sender)

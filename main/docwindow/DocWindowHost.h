@@ -135,6 +135,9 @@ public:
     virtual bool MagneticButtonDown() const { return false; }
     // A status bar panel: 0 coordinates, 1 distance to the reference origin, 3 magnetic placement.
     virtual void SetStatusPanel(int APanel, const String& AText) {}
+    // Says in the status line which tool is on and whether drawing is on: a tool's key pressed
+    // while its tool is on turns drawing on or off instead.
+    virtual void ShowToolState(TKvnCommand ACommand, bool ADrawActive) {}
     // The mouse's drawing point for the coordinate panels (3-D on isometric views).
     virtual void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) {}
     // The chosen snap and the normal one, for the status line.

@@ -430,6 +430,7 @@ public:
     void SetStatusLayer(int ALayer, const String& AName) override;
     void SetStatusPage(const String& APageText) override;
     void SetStatusPanel(int APanel, const String& AText) override;
+    void ShowToolState(TKvnCommand ACommand, bool ADrawActive) override;
     void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) override;
     void StatusLineSnap(Integer ASnap, Integer ANormalSnap) override;
     void ReleaseHintWindow() override;
@@ -736,6 +737,8 @@ private:
     int FSrcDragIndex = -1;
     TSpeedBars* FBars = nullptr; // children of the window
     TStatusLine* FStatusLine = nullptr;
+    // The tool state the status line shows last, and its text.
+    std::pair<TKvnCommand, String> FToolState{c_None, String()};
     THints* FHints = nullptr;
     TStatusButtons* FStatusButtons = nullptr; // a child of the status bar
     void TreeViewWindowPlaced(TTreeViewWindow* AWindow);

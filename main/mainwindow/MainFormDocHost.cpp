@@ -107,6 +107,10 @@ void TMainForm::SetActionChecked(int ACmdId, bool AChecked)
         A->setCheckable(true);
         A->setChecked(AChecked);
     }
+    // Drawing ended by Esc or the Draw command: the tool's state, while shown, follows.
+    if (ACmdId == ci_EditDraw && !FToolState.second.isEmpty() &&
+        FStatusLine->Panel(3)->text() == FToolState.second)
+        ShowToolState(FToolState.first, AChecked);
 }
 
 bool TMainForm::ActionEnabled(int ACmdId) const
@@ -200,6 +204,26 @@ void TMainForm::SetStatusPage(const String&)
 void TMainForm::SetStatusPanel(int APanel, const String& AText)
 {
     FStatusLine->SetPanelText(APanel, AText);
+}
+
+void TMainForm::ShowToolState(TKvnCommand ACommand, bool ADrawActive)
+{
+    static const std::pair<TKvnCommand, const char*> Tools[] = {{c_Line, "ActFunctionsLines"},
+                                                                {c_Symbol, "ActFunctionsSymbols"},
+                                                                {c_Text, "ActFunctionsTexts"},
+                                                                {c_Arc, "ActFunctionsArcs"},
+                                                                {c_Area, "ActFunctionsAreas"}};
+    for (const auto& [Command, Name] : Tools) {
+        if (Command != ACommand)
+            continue;
+        // The menu captions without their accelerators: "Lines", and "Lines: Draw" while drawing.
+        String Text = Action(Name)->iconText();
+        if (ADrawActive)
+            Text += QStringLiteral(": ") + Action("ActEditDraw")->iconText();
+        FStatusLine->SetPanelText(3, Text);
+        FToolState = {ACommand, Text};
+        return;
+    }
 }
 
 void TMainForm::ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D)

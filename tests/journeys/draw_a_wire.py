@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Journey: wires drawn with the line tool on the second page of the sample. The sample opens
-with the line tool current, so its key turns drawing on. A wire that starts or ends in free space
-asks the Signal dialog what to do there; the journey parks the wire end each time. Two clicks 80
-px apart then Esc, and two slow clicks (250 ms between press and release) each leave one more
-line whose ends lie on grid points, one undo step each. A press, drag and release adds only the
-point of the press: drawing takes its points from presses (a drag neither moves nor sweeps while
-drawing), so Esc discards the one-point line and nothing is added. Last a wire from a pin to a
-pin: no Signal dialog, its ends on the two pins, and the program's net through either pin holds
-both."""
+"""Journey: wires drawn with the line tool on the second page of the sample. The sample opens with
+the line tool current, so its key turns drawing on ("Lines: Draw" in the status line). A wire that
+starts or ends in free space asks the Signal dialog what to do there; the journey parks the wire
+end each time. Two clicks 80 px apart then Esc, and two slow clicks (250 ms between press and
+release) each leave one more line whose ends lie on grid points, one undo step each. A press, drag
+and release adds only the point of the press: drawing takes its points from presses (a drag neither
+moves nor sweeps while drawing), so Esc discards the one-point line and nothing is added. Last a
+wire from a pin to a pin: no Signal dialog, its ends on the two pins, and the program's net through
+either pin holds both. The key again turns drawing off ("Lines"), and two clicks then draw
+nothing."""
 
 import time
 
@@ -77,6 +78,9 @@ def steps(j):
     j.glide(*j.drawing_spot(0.65, 0.62))
     j.key("Escape")
     j.key("l")
+    # The line tool was on already: its key turned drawing on, and the status line says so.
+    j.expect(lambda: j.control_text("StatusBarPanel3")[0], "Lines: Draw",
+             "the status line names the tool and drawing")
 
     for k, way in enumerate(("click, click", "slow clicks")):
         before = j.lines()
@@ -131,6 +135,19 @@ def steps(j):
     joined = net_pins(j, "-X1.PE", "2")
     j.check(joined == net_pins(j, "-G1", "-") and {"-X1.PE:2", "-G1:-"} <= set(joined),
             "%s: the nets of the pins are %r and %r" % (way, joined, net_pins(j, "-G1", "-")))
+
+    # The key again turns drawing off and keeps the line tool: a click on free paper draws
+    # nothing then.
+    j.key("l")
+    j.expect(lambda: j.control_text("StatusBarPanel3")[0], "Lines", "the key again: drawing off")
+    before = j.lines()
+    undo = j.undo_steps()[0]
+    x, y = j.drawing_spot(0.55, 0.80)
+    j.click(x, y)
+    j.click(x + 80, y)
+    j.check(j.control_text("StatusBarPanel3")[0] == "Lines", "the line tool stays on")
+    j.check(j.lines() == before and j.undo_steps()[0] == undo, "drawing off: the clicks drew")
+    j.check(not j.windows("^Signal$"), "drawing off: the Signal dialog opened")
 
 
 journey.run(steps)

@@ -344,6 +344,41 @@ TEST_F(SpeedBarsTest, TheStatusLineShowsThePointerTheSnapAndThePagesKind)
     EXPECT_EQ(Kind->toolTip(), GetLanguageText(462) + QStringLiteral(": ") + Whole);
 }
 
+// A tool's key pressed while its tool is on turns drawing on or off: the message panel says
+// which tool is on and whether it draws, and follows the Draw command while it shows that.
+TEST_F(SpeedBarsTest, TheStatusLineSaysWhichToolIsOnAndWhetherItDraws)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    QLabel* Panel = Form->StatusLine()->Panel(3);
+    const String Draw = QStringLiteral(": ") + GetLanguageText(6020);
+    const String Lines = GetLanguageText(6128);
+    const String Texts = GetLanguageText(6130);
+    for (int Press = 0; Press < 2; ++Press) {
+        Doc->FunctionsTextsClick(nullptr);
+        EXPECT_EQ(Doc->CurCommand(), c_Text);
+        EXPECT_EQ(Panel->text(), Doc->DrawActive() ? Texts + Draw : Texts) << Press;
+    }
+
+    Doc->FunctionsLinesClick(nullptr);
+    EXPECT_EQ(Doc->CurCommand(), c_Line);
+    EXPECT_EQ(Panel->text(), Doc->DrawActive() ? Lines + Draw : Lines);
+    if (!Doc->DrawActive())
+        Doc->FunctionsLinesClick(nullptr);
+    EXPECT_TRUE(Doc->DrawActive());
+    EXPECT_EQ(Panel->text(), Lines + Draw);
+    EXPECT_EQ(Doc->CurCommand(), c_Line);
+    Doc->EditDrawClick(nullptr);
+    EXPECT_FALSE(Doc->DrawActive());
+    EXPECT_EQ(Panel->text(), Lines);
+
+    // Another message in the panel stays when drawing changes.
+    Form->StatusLine()->DisplayHint(QStringLiteral("Saved"));
+    Doc->EditDrawClick(nullptr);
+    EXPECT_TRUE(Doc->DrawActive());
+    EXPECT_EQ(Panel->text(), QStringLiteral("Saved"));
+}
+
 TEST_F(SpeedBarsTest, ThePageTitlePanelIsAtLeast150Wide)
 {
     TDocWindow* Doc = Form->NewDocWindow();
