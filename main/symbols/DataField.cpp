@@ -287,6 +287,9 @@ TGdrLibType* TDataField::SymFieldLoad()
 void TDataField::GetRefIDOrRefRemarksDatafieldValue(Integer AFrom, Integer AEndIndex,
                                                     String& DispBuf2, Integer ACounted)
 {
+    // Each value passes through the data string while it is fetched; the string the field held
+    // (what the file stored) comes back, so an export does not empty it for the next save.
+    const TSwitchSaver<String> Stored(FDataStr, FDataStr);
     Integer J = std::max<Integer>(AFrom, 0);
     Integer EndIndex = AEndIndex;
     Integer Fetched = 0;

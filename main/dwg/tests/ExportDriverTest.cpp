@@ -1069,6 +1069,7 @@ TEST_F(ExportDriver, AReferenceListFieldWritesTheItemsOfItsRange)
     Field->DataFunction = [&](const String&, Integer Index, Byte, TDfOptions*, TDataField*) {
         return Index >= 0 && Index < Items.size() ? Items[Index] : String();
     };
+    Field->SetDataText(QStringLiteral("K70"));
     AddField(Page, Field);
     D->SetPageIndex(1);
     QString Written;
@@ -1079,6 +1080,8 @@ TEST_F(ExportDriver, AReferenceListFieldWritesTheItemsOfItsRange)
     EXPECT_TRUE(Written.contains(QLatin1String("K73"))) << Written.toStdString();
     EXPECT_FALSE(Written.contains(QLatin1String("K71"))) << Written.toStdString();
     EXPECT_FALSE(Written.contains(QLatin1String("K74"))) << Written.toStdString();
+    // The field keeps the string it held, which a save after the export writes.
+    EXPECT_EQ(Field->DataStr(), QStringLiteral("K70"));
 }
 
 TEST_F(ExportDriver, AFailureHalfWayLeavesTheProjectAndTheExportStateAsTheyWere)

@@ -160,6 +160,8 @@ TEST(DataField, RangeOfReferenceDesignationsSkipsPlaceholders)
     String Collected = "Pos B";
     F->GetRefIDOrRefRemarksDatafieldValue(2, 2, Collected, 2);
     EXPECT_EQ(Collected, "Pos B^C");
+    // Collecting leaves the field's own string as it was (the export collects too).
+    EXPECT_EQ(F->DataStr(), "A");
 
     // Drawn: two lines, and the field's width, wrapping and fill are switched off for good.
     int Ink = 0;
