@@ -101,6 +101,31 @@ TEST(UndoList, LimitsDropTheOldestAndFreeWhatTheyOwn)
     EXPECT_EQ(Log.Alive, 3) << "emptied by a negative limit, the items are freed";
 }
 
+// An item dropped without being undone frees the record made for it, whatever its code (the
+// point flags of codes 29-31 and the cable of a removed connection too); the page of a join move
+// and the point of a placed join reference are the document's and stay.
+TEST(UndoList, ADroppedItemFreesTheRecordMadeForItAndNothingOfTheDocument)
+{
+    struct TCounted : TMainObject {
+        int& Alive;
+        explicit TCounted(int& AAlive) : Alive(AAlive) { ++Alive; }
+        ~TCounted() override { --Alive; }
+    };
+    for (int Code = uf_Place; Code < uf_Command; ++Code) {
+        SCOPED_TRACE(UndoFunctionName(TUndoFunction(Code)).toStdString());
+        int Alive = 0;
+        auto* Record = new TCounted(Alive);
+        {
+            TUndoList L(0);
+            L.AddUndoItem(TUndoFunction(Code), nullptr, nullptr, Record);
+        }
+        const bool Documents = Code == uf_JMove || Code == uf_JRefPlace;
+        EXPECT_EQ(Alive, Documents ? 1 : 0);
+        if (Documents)
+            delete Record;
+    }
+}
+
 TEST(UndoList, RewritingStepsKeepsItemsTogether)
 {
     TLog Log;
