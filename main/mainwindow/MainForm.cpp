@@ -54,6 +54,7 @@
 #include "mainwindow/Plugins.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/workstation/Workstation.h"
+#include "model/DrawSwitches.h"
 #include "model/Markers.h"
 #include "model/TextFont.h"
 #include "options/FileAssociationDialog.h"
@@ -995,6 +996,7 @@ void TMainForm::DoOnIdle()
 
 void TMainForm::IdleFromLoop()
 {
+    const TSwitchSaver<bool> Running(FInIdleHandler, true);
     ReleaseInstanceSemaphore();
     // The action list's update pass, once per idle moment.
     UpdateActions();

@@ -434,6 +434,9 @@ public:
     void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) override;
     void StatusLineSnap(Integer ASnap, Integer ANormalSnap) override;
     void ReleaseHintWindow() override;
+    bool MagneticButtonDown() const override;
+    bool InIdleHandler() const override { return FInIdleHandler; }
+    void ShowOptionsSetup(int APage) override;
     int NextWindowNumber() override { return ++FWindowCounter; }
     TColor BackgroundColor() const override;
     void SetDragMouseDown(bool AValue) override { FDragMouseDown = AValue; }
@@ -703,6 +706,8 @@ private:
     bool FAppWillTerminate = false;
     bool FirstActivate = true;
     bool FInIdle = false;
+    // The idle handler runs (what it calls may let events through).
+    bool FInIdleHandler = false;
     bool FRequestAutoSave = false;
     bool FCloseProgram = false;
     bool FLoadPosted = false;

@@ -237,6 +237,17 @@ void TMainForm::StatusLineSnap(Integer ASnap, Integer ANormalSnap)
     FStatusLine->StatusLineSnap(ASnap, ANormalSnap);
 }
 
+bool TMainForm::MagneticButtonDown() const
+{
+    const QAction* Magnetic = Action("ActFunctionsMagnetic");
+    return Magnetic && Magnetic->isEnabled() && Magnetic->isChecked();
+}
+
+void TMainForm::ShowOptionsSetup(int APage)
+{
+    OptionsSetup(ActiveTDocWindow(), APage, {APage});
+}
+
 void TMainForm::ReleaseHintWindow()
 {
     FHints->ReleaseHintWnd();

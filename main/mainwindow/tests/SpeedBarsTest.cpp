@@ -13,6 +13,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/Units.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/OptionsCommands.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
@@ -377,6 +378,39 @@ TEST_F(SpeedBarsTest, TheStatusLineSaysWhichToolIsOnAndWhetherItDraws)
     Doc->EditDrawClick(nullptr);
     EXPECT_TRUE(Doc->DrawActive());
     EXPECT_EQ(Panel->text(), QStringLiteral("Saved"));
+}
+
+// Magnetic placement is on while its button is enabled and down; a data-field link to an
+// options page opens the options with that page alone.
+TEST_F(SpeedBarsTest, TheWindowAsksTheMagneticButtonAndOpensAnOptionsPage)
+{
+    Bars->LoadSpeedBars();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    IDocWindowHost& Host = *Form;
+    QAction* Magnetic = Form->Action("ActFunctionsMagnetic");
+    Magnetic->setCheckable(true);
+    for (const auto& [Enabled, Checked] :
+         {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
+        Magnetic->setEnabled(Enabled);
+        Magnetic->setChecked(Checked);
+        EXPECT_EQ(Host.MagneticButtonDown(), Enabled && Checked) << Enabled << Checked;
+    }
+
+    TDocWindow* Shown = nullptr;
+    int Page = -1;
+    QList<int> Pages;
+    SetOptionsDialogRunner(
+        [&](TDocWindow* AWindow, int APage, const QList<int>& APages, TOptionsDialogResult&) {
+            Shown = AWindow;
+            Page = APage;
+            Pages = APages;
+        });
+    Host.ShowOptionsSetup(4);
+    SetOptionsDialogRunner({});
+    EXPECT_EQ(Shown, Doc);
+    EXPECT_EQ(Page, 4);
+    EXPECT_EQ(Pages, QList<int>{4});
 }
 
 TEST_F(SpeedBarsTest, ThePageTitlePanelIsAtLeast150Wide)
