@@ -546,7 +546,7 @@ void TDataDialogFill::SetupSymbol()
     RT(true);
     if (RefIDsInUse(F) && L.DispAllRefValid() && !L.DispAllRef() && F.Drawing &&
         F.Drawing->ApplicationData() &&
-        F.Drawing->ApplicationData()->ReadInteger(QStringLiteral("SpecialSection"),
+        F.Drawing->ApplicationData()->ReadInteger(QStringLiteral("[SpecialSection]"),
                                                   QStringLiteral("ShowRefSetting"), 0) == 1)
         F.DispAllRefChk->setChecked(true);
     PT();

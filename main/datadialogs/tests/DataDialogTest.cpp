@@ -618,6 +618,26 @@ TEST_F(DataDialogTest, TheLastUsedDesignationsAndTheNoDesignationItem)
     EXPECT_TRUE(TextLink.NameChanged()) << "a new designation renames";
 }
 
+// The options' "show all designations" choice of the project (stored under [SpecialSection])
+// checks the dialog's box for a symbol that does not show them yet.
+TEST_F(DataDialogTest, TheProjectsShowAllDesignationsChoiceChecksTheBox)
+{
+    Drawing->ReferenceIDs()->AddID(asFunction, QStringLiteral("G1"), "");
+    ASSERT_TRUE(Drawing->ReferenceIDs()->InUse());
+    for (const int Setting : {0, 1}) {
+        SCOPED_TRACE(Setting);
+        Drawing->ApplicationData()->WriteInteger(QStringLiteral("[SpecialSection]"),
+                                                 QStringLiteral("ShowRefSetting"), Setting);
+        Gather({0});
+        ASSERT_TRUE(TextLink.DispAllRefValid());
+        ASSERT_FALSE(TextLink.DispAllRef());
+        EXPECT_FALSE(Run(
+            ot_Symbol, dm_Change, true,
+            [Setting](TDataDialog& F) { EXPECT_EQ(F.DispAllRefChk->isChecked(), Setting == 1); },
+            false));
+    }
+}
+
 TEST_F(DataDialogTest, EachKindKeepsItsOwnSize)
 {
     TextLink.SetCompareData(false);
