@@ -615,6 +615,8 @@ public:
     // Offers to make ALay (an object's layer found by a click) the active layer; true when the
     // user took it, else ALay becomes -2. The status line shows the active layer either way.
     bool CheckChangeLay(Integer& ALay);
+    // Makes ALay the window's and its project's active layer; the layer left stays visible.
+    void SetActiveLayer(Byte ALay);
     // The status line shows the active layer and, WithPage, the current page.
     void ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) const;
 

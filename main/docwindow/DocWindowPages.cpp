@@ -127,24 +127,32 @@ bool TDocWindow::CheckChangeLay(Integer& ALay)
 {
     if (!FDrawControl)
         return false;
-    TLayControl& Lays = FDrawControl->LayControl;
     const Integer Lay = std::abs(ALay);
     const bool Change =
         Lay >= 1 && Lay <= 255 &&
         AskYesNoCancel(ProgramTitle(), Format(GetLanguageText(31), {Lay}), mtConfirmation, 1) == 1;
-    if (Change) {
-        HandlePageAndLayShift(false);
-        // The layer left stays visible, the new one is drawn as active.
-        Lays.LaysModes[Lays.ActiveLay] = Byte((Lays.LaysModes[Lays.ActiveLay] | 2) & ~1);
-        Lays.ActiveLay = Byte(Lay);
-        Lays.LaysModes[Lay] = Byte((Lays.LaysModes[Lay] & ~2) | 1);
-        Redraw();
-    } else {
+    if (Change)
+        SetActiveLayer(Byte(Lay));
+    else
         ALay = -2;
-    }
     if (IDocWindowHost* Host = DocWindowHost())
         ShowPageAndLayerStatus(*Host, false);
     return Change;
+}
+
+void TDocWindow::SetActiveLayer(Byte ALay)
+{
+    if (!FDrawControl)
+        return;
+    HandlePageAndLayShift(false);
+    // The layer left stays visible, the new one is drawn as active.
+    TLayControl& Lays = FDrawControl->LayControl;
+    Lays.LaysModes[Lays.ActiveLay] = Byte((Lays.LaysModes[Lays.ActiveLay] | 2) & ~1);
+    Lays.ActiveLay = ALay;
+    Lays.LaysModes[ALay] = Byte((Lays.LaysModes[ALay] & ~2) | 1);
+    if (FDrawing)
+        FDrawing->LayControl.ActiveLay = ALay;
+    Redraw();
 }
 
 void TDocWindow::HandlePageAndLayShift(bool APageShift)

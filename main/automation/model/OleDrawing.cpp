@@ -254,10 +254,13 @@ KvnPtr<kvn::IKvnText> TKvnDrawing::S_GetTextFromHandleUnsafe(std::int32_t Handle
         .Query<kvn::IKvnText>();
 }
 
+// A shown project's active layer is its window's: the one new objects go on.
 KvnPtr<kvn::IKvnLayer> TKvnDrawing::S_Get_ActiveLayer()
 {
-    return TKvnLayer::GetOleWrapper(Drawing().LayControl.ActiveLay, OwnerDocumentRef(),
-                                    Application(), &Drawing());
+    const TDocWindow* W = OwnerDocumentRef();
+    const Byte Active = W && W->DrawControl() ? W->DrawControl()->LayControl.ActiveLay
+                                              : Drawing().LayControl.ActiveLay;
+    return TKvnLayer::GetOleWrapper(Active, OwnerDocumentRef(), Application(), &Drawing());
 }
 
 void TKvnDrawing::S_Set_ActiveLayer(const KvnPtr<kvn::IKvnLayer>& Value)
@@ -266,7 +269,10 @@ void TKvnDrawing::S_Set_ActiveLayer(const KvnPtr<kvn::IKvnLayer>& Value)
     const std::int32_t Index = TKvnLayer::IndexOf(Value);
     if (Index < 0 || Index > 255)
         throw ERangeError(QStringLiteral("Range check error"));
-    Drawing().LayControl.ActiveLay = Byte(Index);
+    if (TDocWindow* W = OwnerDocumentRef(); W && W->DrawControl())
+        W->SetActiveLayer(Byte(Index));
+    else
+        Drawing().LayControl.ActiveLay = Byte(Index);
 }
 
 QString TKvnDrawing::S_Get_ProjectUserData(std::int32_t Index)

@@ -650,6 +650,33 @@ TEST_P(WindowDrawing, ZoomAndSnapOfTheWindow)
     EXPECT_EQ(Second->CurrentSnap(), 500);
 }
 
+// The active layer of a shown project is the window's: a layer taken by a click reads back, and
+// one set over the interface is the window's and the project's.
+TEST_P(WindowDrawing, TheActiveLayerIsTheWindows)
+{
+    const auto Number = [&] {
+        const TAnswer L = Dr("Get_ActiveLayer");
+        EXPECT_EQ(L.Code, S_OK) << L;
+        return Call(L.Object(), QStringLiteral("IKvnLayer"), QStringLiteral("Get_Index"))
+            .Value()
+            .toInt();
+    };
+    Integer Clicked = 5;
+    ASSERT_TRUE(Second->CheckChangeLay(Clicked));
+    EXPECT_EQ(Number(), 5);
+    const TAnswer Layers = Dr("Get_Layers");
+    ASSERT_EQ(Layers.Code, S_OK) << Layers;
+    const TAnswer Third =
+        Call(Layers.Object(), QStringLiteral("IKvnLayers"), QStringLiteral("Item"), {3});
+    ASSERT_EQ(Third.Code, S_OK) << Third;
+    ASSERT_EQ(Dr("Set_ActiveLayer", {Arg(Third.Object())}).Code, S_OK);
+    EXPECT_EQ(Second->DrawControl()->LayControl.ActiveLay, 3);
+    EXPECT_EQ(Second->Drawing()->LayControl.ActiveLay, 3);
+    EXPECT_TRUE(LayerIsActive(Second->DrawControl()->LayControl.LaysModes[3]));
+    EXPECT_TRUE(LayerIsVisible(Second->DrawControl()->LayControl.LaysModes[5]));
+    EXPECT_EQ(Number(), 3);
+}
+
 TEST_P(WindowDrawing, UndoStepsAndScreenPointsAreReadOnly)
 {
     const TAnswer Steps = Dr("Get_SystemVariable", {"UndoSteps"});
