@@ -428,16 +428,13 @@ void TDocWindow::SetPageGlobals()
     if (!FCurPage || !FDrawing)
         return;
     FDrawing->GetPageSnap(FCurPage->PageType(), FNormalSnap, FFineSnap);
-    FCurrentSnap = FNormalSnap;
-    FMouseSnap.Snap = FNormalSnap;
-    if (IDocWindowHost* Host = DocWindowHost())
-        Host->StatusLineSnap(FCurrentSnap, FNormalSnap);
     // Each page keeps its own origin; the plane stays with the window.
     if (FXYico) {
         FXYico->SetPosition(FCurPage->Origo());
         FDrawControl->SetCurOrientation(FXYico->Direction());
-        FMouseSnap.XYDirection = FXYico->Direction();
     }
+    // The chosen snap (normal or fine) of the new page's kind, at its paper scale.
+    SetSnap(false);
 }
 
 void TDocWindow::SetHint(const String& AHint)

@@ -194,6 +194,11 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
         if (Def.CmdId >= 0 && Def.CmdId < CmdIdCount && !FActionsById[Def.CmdId])
             FActionsById[Def.CmdId] = A;
     }
+    // Drawing starts on the normal snap; a page change keeps whichever snap is chosen.
+    if (QAction* Snap = Action("ActFunctionsNormalSnap")) {
+        Snap->setCheckable(true);
+        Snap->setChecked(true);
+    }
     CreateStatusBar();
     FBars = new TSpeedBars(*this);
     SetObjectSpeedBars(FBars);

@@ -498,6 +498,18 @@ TEST_F(DocWindowInputTest, ShiftInDrawModeTakesTheFineSnapUntilReleased)
     EXPECT_FALSE(Window->TempSnapChange());
 }
 
+// A page change keeps the chosen snap: the fine one stays fine, of the new page's kind.
+TEST_F(DocWindowInputTest, ThePageGlobalsKeepTheChosenSnap)
+{
+    for (const bool Normal : {true, false}) {
+        SCOPED_TRACE(Normal);
+        Host.Checked[ci_FunctionsNormalSnap] = Normal;
+        Window->SetPageGlobals();
+        EXPECT_EQ(Window->CurrentSnap(), Normal ? Window->NormalSnap() : Window->FineSnap());
+    }
+    ASSERT_NE(Window->NormalSnap(), Window->FineSnap());
+}
+
 TEST_F(DocWindowInputTest, EscapeEndsTheLineButKeepsTheLineCommand)
 {
     Window->SetCurCommand(c_Line);

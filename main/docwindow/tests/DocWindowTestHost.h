@@ -4,6 +4,7 @@
 
 #include "document/DocPage.h"
 #include "docwindow/DocWindowHost.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -91,7 +92,8 @@ public:
     int Unit = 2;
 
     bool Viewer = false;
-    std::map<int, bool> Checked;
+    // The normal snap is chosen, as the main window starts.
+    std::map<int, bool> Checked{{ci_FunctionsNormalSnap, true}};
     Cardinal LastEditStatus = 0;
     int ScrollKeyCalls = 0;
     int WindowCounter = 0;
