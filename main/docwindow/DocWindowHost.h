@@ -138,6 +138,8 @@ public:
     // Says in the status line which tool is on and whether drawing is on: a tool's key pressed
     // while its tool is on turns drawing on or off instead.
     virtual void ShowToolState(TKvnCommand ACommand, bool ADrawActive) {}
+    // The item chosen in the symbol bar's type filter for selecting symbols (0: AUTO).
+    virtual int SymbolSelectTypeIndex() const { return 0; }
     // The mouse's drawing point for the coordinate panels (3-D on isometric views).
     virtual void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) {}
     // The chosen snap and the normal one, for the status line.

@@ -431,6 +431,7 @@ public:
     void SetStatusPage(const String& APageText) override;
     void SetStatusPanel(int APanel, const String& AText) override;
     void ShowToolState(TKvnCommand ACommand, bool ADrawActive) override;
+    int SymbolSelectTypeIndex() const override;
     void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) override;
     void StatusLineSnap(Integer ASnap, Integer ANormalSnap) override;
     void ReleaseHintWindow() override;

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 TDocWindow* TMainForm::NewDocWindow()
@@ -224,6 +226,12 @@ void TMainForm::ShowToolState(TKvnCommand ACommand, bool ADrawActive)
         FToolState = {ACommand, Text};
         return;
     }
+}
+
+int TMainForm::SymbolSelectTypeIndex() const
+{
+    const auto* Filter = FBars->Control<QComboBox>("SelectSymTypeBox");
+    return Filter ? std::max(Filter->currentIndex(), 0) : 0;
 }
 
 void TMainForm::ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D)

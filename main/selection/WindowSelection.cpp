@@ -3,6 +3,7 @@
 #include "document/DocPage.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -16,6 +17,7 @@
 #include "symbols/DataFields.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
 
@@ -83,6 +85,13 @@ void ResolveTextOwner(TDocWindow& AWindow, TSelectStatus& S, TGdrText* AText)
         S.ObjectOwner = Page->DataFields();
 }
 
+// The kinds of symbols the symbol bar's type filter lets a sweep or select-all take.
+TSymbolSelectType ChosenSymbolKinds()
+{
+    const IDocWindowHost* Host = DocWindowHost();
+    return SymbolSelectTypeOfIndex(Host ? Host->SymbolSelectTypeIndex() : 0);
+}
+
 void FindInBox(TDocWindow& AWindow, TSelectStatus& S, Integer AObjGrp, bool& ASingleSelect,
                TSelectObject AKind, TMainTextType AWasType)
 {
@@ -116,7 +125,7 @@ void FindInBox(TDocWindow& AWindow, TSelectStatus& S, Integer AObjGrp, bool& ASi
             S.AreaFindConnsAndSymbs(Page, false);
             S.AreaBox = true;
         } else {
-            S.AreaFindSymbols(Page, false, ct_Auto);
+            S.AreaFindSymbols(Page, false, ChosenSymbolKinds());
         }
         if (CountOf(S.CurArea->Symbols()) == 1 && CountOf(S.CurArea->Connections()) == 0) {
             TGdrSymbol* One = S.CurArea->Symbols()->Symbol(0);
@@ -249,7 +258,8 @@ void ObjectSelectArea(TDocWindow& AWindow, const T3DLongPoint& AFarCorner, TComm
                                        ? sa_Lay
                                        : sa_Page;
         const bool InArea = AFunc == cf_AreaSelectLay || AFunc == cf_AreaSelectLays;
-        S->SelectAll(Page, Lay, 0, InArea, How, AKind, ct_Auto, tt_None, AWindow.InDesignSymbol(),
+        S->SelectAll(Page, Lay, 0, InArea, How, AKind, ChosenSymbolKinds(), tt_None,
+                     AWindow.InDesignSymbol(),
                      AWindow.DrawControl() && AWindow.DrawControl()->HasRefFrames());
         if (InArea)
             S->CurArea->AreaBoxZ(AWindow.MouseSnap());

@@ -29,6 +29,7 @@ public:
     }
     void SetActionChecked(int ACmdId, bool AChecked) override { Checked[ACmdId] = AChecked; }
     bool ActionEnabled(int) const override { return true; }
+    int SymbolSelectTypeIndex() const override { return SymbolFilter; }
     void SetActionEnabled(int, bool) override {}
     void EditMenuHook(TDocWindow&, Cardinal AStatus) override { LastEditStatus = AStatus; }
     void MenusHook(TDocWindow&) override {}
@@ -94,6 +95,7 @@ public:
     bool Viewer = false;
     // The normal snap is chosen, as the main window starts.
     std::map<int, bool> Checked{{ci_FunctionsNormalSnap, true}};
+    int SymbolFilter = 0;
     Cardinal LastEditStatus = 0;
     int ScrollKeyCalls = 0;
     int WindowCounter = 0;

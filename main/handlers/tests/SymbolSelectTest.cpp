@@ -213,4 +213,28 @@ TEST_F(SymbolSelectTest, ASweepSelectsTheSymbolsOfTheFrame)
     }
 }
 
+// The symbol bar's type filter: a sweep over a symbol and two signals takes the signals alone
+// under "Signals", the symbol alone under "Symbols" and, under "AUTO", the kind it finds most.
+TEST_F(SymbolSelectTest, ASweepTakesTheKindsTheTypeFilterChooses)
+{
+    TGdrSymbol* A = AddOn({60000, 20000, 0}, st_Signal);
+    TGdrSymbol* B = AddOn({75000, 20000, 0}, st_Signal);
+    struct TCase {
+        int Filter;
+        std::vector<TGdrSymbol*> Taken;
+    };
+    for (const TCase& C : {TCase{0, {A, B}}, TCase{1, {Symbol}}, TCase{2, {A, B}}}) {
+        SCOPED_TRACE(C.Filter);
+        Host.SymbolFilter = C.Filter;
+        W->ClearSelectStatus(true);
+        W->SetSymbolMode(sm_Normal);
+        W->SetSweepStartPos({20000, 10000, 0});
+        Sym(cf_Sweep, {85000, 30000, 0});
+        for (TGdrSymbol* S : {Symbol, A, B})
+            EXPECT_EQ(Sel().SymbolInSelection(S),
+                      std::find(C.Taken.begin(), C.Taken.end(), S) != C.Taken.end());
+    }
+    Host.SymbolFilter = 0;
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
+#include "symbols/Symbol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,8 +215,11 @@ void TSpeedBars::CreateSymbolBar()
     WatchBox(AddBox(Bar, nullptr, "SymbolAngBox", QStringLiteral("0"), AngleItems), bk_Angle);
     AddActionButton(Bar, "VMirrorSymbolToolBtn", "ActEditVMirror");
     AddActionButton(Bar, "HMirrorSymbolToolBtn", "ActEditHMirror");
-    QComboBox* Filter =
-        AddBox(Bar, nullptr, "SelectSymTypeBox", QStringLiteral("AUTO"), {"AUTO"}, false);
+    QComboBox* Filter = AddBox(Bar, nullptr, "SelectSymTypeBox", QStringLiteral("AUTO"), {}, false);
+    TStringList Kinds;
+    FillSymbolSelectCaptions(&Kinds);
+    for (int I = 0; I < Kinds.Count(); ++I)
+        Filter->addItem(Kinds.Strings(I));
     Filter->setCurrentIndex(0);
     for (QObject* Click : {static_cast<QObject*>(Name), static_cast<QObject*>(Type)})
         Click->installEventFilter(this);

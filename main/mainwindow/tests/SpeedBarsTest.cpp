@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -407,6 +408,14 @@ TEST_F(SpeedBarsTest, TheWindowAsksTheMagneticButtonAndOpensAnOptionsPage)
             Pages = APages;
         });
     Host.ShowOptionsSetup(4);
+    // The symbol bar's type filter lists AUTO and the kinds; the window reads the chosen one.
+    auto* Filter = Bars->Control<QComboBox>("SelectSymTypeBox");
+    ASSERT_NE(Filter, nullptr);
+    ASSERT_EQ(Filter->count(), 4);
+    EXPECT_EQ(Filter->itemText(0), QStringLiteral("AUTO"));
+    EXPECT_EQ(Filter->itemText(1), GetLanguageText(171));
+    Filter->setCurrentIndex(2);
+    EXPECT_EQ(Host.SymbolSelectTypeIndex(), 2);
     SetOptionsDialogRunner({});
     EXPECT_EQ(Shown, Doc);
     EXPECT_EQ(Page, 4);
