@@ -951,6 +951,20 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
     if (AEvent->type() == QEvent::MouseButtonRelease && FDropPanel != Qt::NoDockWidgetArea &&
         FOverview)
         OverviewReleased(FOverview);
+    if (AEvent->type() == QEvent::Show && FMapAfter && AObject == FMapAfter) {
+        FMapAfter->removeEventFilter(this);
+        FMapAfter = nullptr;
+        // The main window is mapped after its show event.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isFloating() && isVisible()) {
+                    hide();
+                    show();
+                }
+            },
+            Qt::QueuedConnection);
+    }
     if (AObject == TreeView && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         fKeyUpDownActionFlag = Key == Qt::Key_Up || Key == Qt::Key_Down;
@@ -969,6 +983,15 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
         }
     }
     return QDockWidget::eventFilter(AObject, AEvent);
+}
+
+void TTreeViewWindow::MapAgainAfterShowOf(QWidget* AOwner)
+{
+    // A window manager keeps a tool window above its owner only when the owner was managed
+    // first; mapped before it, the tool window is stacked as a window of its own and the
+    // maximised main window that comes after covers it.
+    FMapAfter = AOwner;
+    AOwner->installEventFilter(this);
 }
 
 QRect TTreeViewWindow::GetPositionAndSize() const
@@ -1161,6 +1184,8 @@ TTreeViewWindow* ShowTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHos
     }
     Window->SetPanelsDockManager();
     Window->show();
+    if (Main && !Main->isVisible() && Window->isFloating())
+        Window->MapAgainAfterShowOf(Main);
     return Window;
 }
 

@@ -85,6 +85,9 @@ public:
     bool Docked() const { return FDocked; }
     void SetBackColor(TColor AColor);
     void LoadResourceStrings();
+    // Maps the floating window again once AOwner (its main window, not yet shown) has been
+    // shown.
+    void MapAgainAfterShowOf(QWidget* AOwner);
 
     // Rebuilds the node's children from the model and expands it.
     void ExpandNode(QTreeWidgetItem* ANode);
@@ -168,6 +171,7 @@ private:
     bool FActivatePending = false;
     Qt::DockWidgetArea FDropPanel = Qt::NoDockWidgetArea;
     QPointer<QDockWidget> FOverview;
+    QPointer<QWidget> FMapAfter;
 };
 
 // The single window, created by the main window; null when none exists.
