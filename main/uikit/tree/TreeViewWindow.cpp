@@ -156,9 +156,8 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
     auto* Layout = new QVBoxLayout(TreeViewPanel);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
-    ButtonGroup = new QToolBar(TreeViewPanel);
-    ButtonGroup->setOrientation(Qt::Vertical);
-    ButtonGroup->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ButtonGroup = new QWidget(TreeViewPanel);
+    ButtonGroup->setObjectName(QStringLiteral("ButtonGroup"));
     Layout->addWidget(ButtonGroup);
     PageControl = new QTabWidget(TreeViewPanel);
     Layout->addWidget(PageControl, 1);
@@ -227,12 +226,31 @@ TTreeViewWindow::~TTreeViewWindow()
 
 void TTreeViewWindow::SetUpButtonGroup()
 {
+    // Full-width buttons, one above the other, each with its command's large picture of the
+    // image table beside its caption; a hidden command's button goes and the group shrinks.
+    auto* Buttons = new QVBoxLayout(ButtonGroup);
+    Buttons->setContentsMargins(0, 0, 0, 0);
+    Buttons->setSpacing(0);
     for (int Button = 0; Button < 4; ++Button) {
         QAction* Action = FHost.ButtonAction(Button);
-        // The pipe-class button goes when its action is hidden; the group shrinks with it.
-        if (!Action || (Button == 3 && !Action->isVisible()))
+        if (!Action)
             continue;
-        ButtonGroup->addAction(Action);
+        auto* Btn = new QToolButton(ButtonGroup);
+        Btn->setDefaultAction(Action);
+        Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        Btn->setAutoRaise(true);
+        Btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Btn->setIconSize(QSize(24, 24));
+        // After the button's own update from the action, which takes the action's picture.
+        const auto Follow = [Btn, Action] {
+            Btn->setVisible(Action->isVisible());
+            const int Index = Action->property("ImageIndex").toInt();
+            if (Gui() && Index >= 0)
+                Btn->setIcon(Gui()->Icon(Index, true));
+        };
+        Follow();
+        connect(Action, &QAction::changed, Btn, Follow);
+        Buttons->addWidget(Btn);
     }
     if (Gui())
         Gui()->ThemeToolBar(ToolBar1);

@@ -105,7 +105,8 @@ public:
     QWidget* TreeViewPage = nullptr;
     QWidget* SubDrawPage = nullptr;
     TSubDrawBrowser* SubDraw = nullptr;
-    QToolBar* ButtonGroup = nullptr;
+    // The large buttons of the main window's commands above the pages.
+    QWidget* ButtonGroup = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction* ActionGotoObject = nullptr;
     QMenu* PopupMenu = nullptr;
