@@ -15,10 +15,11 @@ picture=$3
 . scripts/start_sample.sh
 start_sample "$bin"
 sleep 4
-# The project node's arrow, then the arrow of the pages group two rows below it.
-xdotool mousemove 1207 296 click 1
+# The project node's arrow, then the arrow of the pages group two rows below it; above the
+# tree the one button offered at start (the object viewer).
+xdotool mousemove 1207 286 click 1
 sleep 1
-xdotool mousemove 1226 336 click 1
+xdotool mousemove 1226 322 click 1
 sleep 1
 import -window root "$picture"
 kill -TERM $pid

@@ -62,4 +62,5 @@ def steps(j):
     place_and_check(j, "Return", before, 0.74)
 
 
-journey.run(steps, settings=journey.LIBRARY_SETTINGS)
+# The floating project tree shows above the drawing's right part, where the third lamp goes.
+journey.run(steps, settings=journey.LIBRARY_SETTINGS + "[TreeViewWindow]\nTreeViewOn=No\n")

@@ -1,20 +1,16 @@
 #!/usr/bin/python3
-"""Journey: the project tree window, open at the first start beside the drawing, walked with the
-mouse as a person walks it: the arrows of the sample's project node and of its pages unfold
-them, and a click on a page's row shows that page in the drawing."""
+"""Journey: the project tree window, open at the first start above the maximised main window,
+walked with the mouse as a person walks it: the arrows of the sample's project node and of its
+pages unfold them, and a click on a page's row shows that page in the drawing."""
 
 import journey
-
-TREE_ITEM = "Tree window"
 
 
 def steps(j):
     j.expect(lambda: j.page_number(), "1", "the sample opens on its title page")
-    # At the first start the floating tree is mapped below the maximised main window, where it
-    # cannot be seen: View > Project tree hides it and a second time shows it above.
-    for _ in range(2):
-        j.menu_item("alt+v", "View", TREE_ITEM)
-    j.wait_window("^Project tree$")
+    # The floating tree shows at the first start, kept above the main window as its tool window.
+    tree = j.wait_window("^Project tree$")
+    j.expect(lambda: j.above(tree, j.main_window), True, "the tree window above the main window")
     x, y, width, height = j.control_rect("TreeView")
 
     def row(n, indent=0):

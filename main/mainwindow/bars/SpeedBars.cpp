@@ -18,6 +18,7 @@
 #include "uikit/Gui.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -136,6 +137,16 @@ bool HasPictureExtension(const String& AText, bool AAnyKind)
     return AAnyKind &&
            (Upper.contains(QStringLiteral(".ICO")) || Upper.contains(QStringLiteral(".GIF")) ||
             Upper.contains(QStringLiteral(".PNG")));
+}
+
+// The tool windows (project tree, pick menu, overview) dock into the main window too; their
+// buttons keep the looks their windows give them.
+bool InToolWindow(const QWidget* AButton)
+{
+    for (const QWidget* W = AButton->parentWidget(); W; W = W->parentWidget())
+        if (qobject_cast<const QDockWidget*>(W))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -368,7 +379,7 @@ void TSpeedBars::GiveCaptionPictures()
         return;
     for (QToolButton* Btn : FForm.findChildren<QToolButton*>()) {
         QAction* A = Btn->defaultAction();
-        if (!A || Btn->parent() == nullptr)
+        if (!A || Btn->parent() == nullptr || InToolWindow(Btn))
             continue;
         if (!qobject_cast<QToolBar*>(Btn->parentWidget()) && Btn->parentWidget() != FLeftPanel)
             continue;
@@ -388,7 +399,7 @@ void TSpeedBars::GiveCaptionPictures()
     }
     for (QToolButton* Btn : FForm.findChildren<QToolButton*>()) {
         QAction* A = Btn->defaultAction();
-        if (!A || A->property("ImageIndex").toInt() < 0)
+        if (!A || A->property("ImageIndex").toInt() < 0 || InToolWindow(Btn))
             continue;
         const QIcon Icon = G->Icon(A->property("ImageIndex").toInt(), FLarge);
         if (A->isChecked() && A->property("StdIcon").isValid())

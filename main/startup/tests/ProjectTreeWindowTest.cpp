@@ -1,6 +1,6 @@
 // The project tree window of the real main window on the shipped sample: opened from the View
 // menu's toggle, it lists the sample's pages and symbols, shows what a node stands for and renames
-// a symbol through its Properties.
+// a symbol through its Properties; its buttons show their commands' pictures.
 
 #include "SampleWindowTest.h"
 
@@ -11,13 +11,18 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/bars/SpeedBars.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentRegistry.h"
+#include "uikit/Gui.h"
 #include "uikit/MrlEdit.h"
 #include "uikit/tree/TreeViewWindow.h"
 
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -73,6 +78,13 @@ struct ProjectTreeWindowTest : SampleWindowTest {
                 for (TTreeNode* Leaf : Children(Name, dt_Symbol))
                     if (Form->ProjectTreeSource()->Symbol(Leaf->Data) == ASymbol)
                         return Leaf;
+        return nullptr;
+    }
+    QToolButton* GroupButton(const char* AAction) const
+    {
+        for (QToolButton* Btn : Tree->ButtonGroup->findChildren<QToolButton*>())
+            if (Btn->defaultAction() == Action(AAction))
+                return Btn;
         return nullptr;
     }
     void Select(QTreeWidgetItem* ANode)
@@ -132,6 +144,55 @@ TEST_F(ProjectTreeWindowTest, TheViewToggleOpensTheTreeOnTheOpenProjectAndItsNod
     Doc->setWindowTitle(Doc->Drawing()->FileName + QStringLiteral(":2"));
     Form->TreeRenameProject(*Doc);
     EXPECT_EQ(Project->text(0), QStringLiteral("MotorStarter:2"));
+}
+
+// The large buttons show the image table's pictures of their commands beside the whole caption,
+// and the go-to button its own picture, also after the bars have given their buttons pictures
+// (the bars gave these the initials of their captions) and after the commands changed.
+TEST_F(ProjectTreeWindowTest, TheButtonsShowTheirCommandsPicturesBesideTheirCaptions)
+{
+    // The program's image module, over the pictures of the program folder.
+    if (!Gui())
+        SetGui(new TGui);
+    OpenTree();
+    Form->Bars()->UpdateToolBarLook();
+    Action("ActFunctionsDBMenu")->setEnabled(false);
+    Action("ActFunctionsDBMenu")->setEnabled(true);
+    const auto Pixels = [](const QIcon& AIcon, int ASize) {
+        return AIcon.pixmap(ASize, ASize).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const std::pair<const char*, int> Buttons[] = {{"ActFunctionsSymbolMenu", 32},
+                                                   {"ActFunctionsDBMenu", 36},
+                                                   {"ActFunctionsObjectViewer", 113}};
+    for (const auto& [Name, Index] : Buttons) {
+        SCOPED_TRACE(Name);
+        QToolButton* Btn = GroupButton(Name);
+        ASSERT_NE(Btn, nullptr);
+        EXPECT_TRUE(Btn->isVisibleTo(Tree));
+        EXPECT_EQ(Btn->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_EQ(Btn->text(), Action(Name)->iconText());
+        EXPECT_GT(Btn->text().size(), 2) << "a caption, not initials";
+        EXPECT_EQ(Action(Name)->property("ImageIndex").toInt(), Index);
+        EXPECT_TRUE(Gui()->Source(Index).startsWith(QStringLiteral("breeze:")))
+            << Gui()->Source(Index).toStdString();
+        const QImage Shown = Pixels(Btn->icon(), 24);
+        EXPECT_EQ(Shown, Pixels(Gui()->Icon(Index, true), 24));
+        // A picture whose file is missing draws as a transparent square.
+        bool Drawn = false;
+        for (int Y = 0; Y < Shown.height() && !Drawn; ++Y)
+            for (int X = 0; X < Shown.width() && !Drawn; ++X)
+                Drawn = qAlpha(Shown.pixel(X, Y)) > 0;
+        EXPECT_TRUE(Drawn);
+    }
+    // The pipe-class command is not offered here: its button does not show.
+    QToolButton* PipeClass = GroupButton("actFunctionsDravoPipeClassDBMenu");
+    ASSERT_NE(PipeClass, nullptr);
+    EXPECT_FALSE(PipeClass->isVisibleTo(Tree));
+    auto* GoTo =
+        qobject_cast<QToolButton*>(Tree->ToolBar1->widgetForAction(Tree->ActionGotoObject));
+    ASSERT_NE(GoTo, nullptr);
+    EXPECT_EQ(Pixels(GoTo->icon(), 16),
+              Gui()->SmallImagelist()->Image(133).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(ProjectTreeWindowTest, ASymbolIsShownAndRenamedFromItsNode)

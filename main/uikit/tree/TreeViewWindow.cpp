@@ -156,9 +156,8 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
     auto* Layout = new QVBoxLayout(TreeViewPanel);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
-    ButtonGroup = new QToolBar(TreeViewPanel);
-    ButtonGroup->setOrientation(Qt::Vertical);
-    ButtonGroup->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ButtonGroup = new QWidget(TreeViewPanel);
+    ButtonGroup->setObjectName(QStringLiteral("ButtonGroup"));
     Layout->addWidget(ButtonGroup);
     PageControl = new QTabWidget(TreeViewPanel);
     Layout->addWidget(PageControl, 1);
@@ -227,12 +226,31 @@ TTreeViewWindow::~TTreeViewWindow()
 
 void TTreeViewWindow::SetUpButtonGroup()
 {
+    // Full-width buttons, one above the other, each with its command's large picture of the
+    // image table beside its caption; a hidden command's button goes and the group shrinks.
+    auto* Buttons = new QVBoxLayout(ButtonGroup);
+    Buttons->setContentsMargins(0, 0, 0, 0);
+    Buttons->setSpacing(0);
     for (int Button = 0; Button < 4; ++Button) {
         QAction* Action = FHost.ButtonAction(Button);
-        // The pipe-class button goes when its action is hidden; the group shrinks with it.
-        if (!Action || (Button == 3 && !Action->isVisible()))
+        if (!Action)
             continue;
-        ButtonGroup->addAction(Action);
+        auto* Btn = new QToolButton(ButtonGroup);
+        Btn->setDefaultAction(Action);
+        Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        Btn->setAutoRaise(true);
+        Btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Btn->setIconSize(QSize(24, 24));
+        // After the button's own update from the action, which takes the action's picture.
+        const auto Follow = [Btn, Action] {
+            Btn->setVisible(Action->isVisible());
+            const int Index = Action->property("ImageIndex").toInt();
+            if (Gui() && Index >= 0)
+                Btn->setIcon(Gui()->Icon(Index, true));
+        };
+        Follow();
+        connect(Action, &QAction::changed, Btn, Follow);
+        Buttons->addWidget(Btn);
     }
     if (Gui())
         Gui()->ThemeToolBar(ToolBar1);
@@ -951,6 +969,20 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
     if (AEvent->type() == QEvent::MouseButtonRelease && FDropPanel != Qt::NoDockWidgetArea &&
         FOverview)
         OverviewReleased(FOverview);
+    if (AEvent->type() == QEvent::Show && FMapAfter && AObject == FMapAfter) {
+        FMapAfter->removeEventFilter(this);
+        FMapAfter = nullptr;
+        // The main window is mapped after its show event.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isFloating() && isVisible()) {
+                    hide();
+                    show();
+                }
+            },
+            Qt::QueuedConnection);
+    }
     if (AObject == TreeView && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         fKeyUpDownActionFlag = Key == Qt::Key_Up || Key == Qt::Key_Down;
@@ -969,6 +1001,15 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
         }
     }
     return QDockWidget::eventFilter(AObject, AEvent);
+}
+
+void TTreeViewWindow::MapAgainAfterShowOf(QWidget* AOwner)
+{
+    // A window manager keeps a tool window above its owner only when the owner was managed
+    // first; mapped before it, the tool window is stacked as a window of its own and the
+    // maximised main window that comes after covers it.
+    FMapAfter = AOwner;
+    AOwner->installEventFilter(this);
 }
 
 QRect TTreeViewWindow::GetPositionAndSize() const
@@ -1161,6 +1202,8 @@ TTreeViewWindow* ShowTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHos
     }
     Window->SetPanelsDockManager();
     Window->show();
+    if (Main && !Main->isVisible() && Window->isFloating())
+        Window->MapAgainAfterShowOf(Main);
     return Window;
 }
 

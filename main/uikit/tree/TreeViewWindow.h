@@ -85,6 +85,9 @@ public:
     bool Docked() const { return FDocked; }
     void SetBackColor(TColor AColor);
     void LoadResourceStrings();
+    // Maps the floating window again once AOwner (its main window, not yet shown) has been
+    // shown.
+    void MapAgainAfterShowOf(QWidget* AOwner);
 
     // Rebuilds the node's children from the model and expands it.
     void ExpandNode(QTreeWidgetItem* ANode);
@@ -102,7 +105,8 @@ public:
     QWidget* TreeViewPage = nullptr;
     QWidget* SubDrawPage = nullptr;
     TSubDrawBrowser* SubDraw = nullptr;
-    QToolBar* ButtonGroup = nullptr;
+    // The large buttons of the main window's commands above the pages.
+    QWidget* ButtonGroup = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction* ActionGotoObject = nullptr;
     QMenu* PopupMenu = nullptr;
@@ -168,6 +172,7 @@ private:
     bool FActivatePending = false;
     Qt::DockWidgetArea FDropPanel = Qt::NoDockWidgetArea;
     QPointer<QDockWidget> FOverview;
+    QPointer<QWidget> FMapAfter;
 };
 
 // The single window, created by the main window; null when none exists.

@@ -269,6 +269,18 @@ class Journey:
     def active_window(self):
         return int(self.xdotool("getactivewindow").strip())
 
+    def stacking(self):
+        """The ids of the windows the window manager manages, from the bottom of its stacking
+        order to the top."""
+        info = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=self.env,
+                              check=True, stdout=subprocess.PIPE, text=True).stdout
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", info)]
+
+    def above(self, window, other):
+        """Whether the window manager stacks window above other."""
+        order = self.stacking()
+        return window in order and other in order and order.index(window) > order.index(other)
+
     # ---- X: input as a person gives it
 
     def move(self, x, y):
