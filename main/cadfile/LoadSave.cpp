@@ -935,14 +935,15 @@ bool TIoCadFile::SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProj
     bool result = false;
     if (ASaveAsSymbol) {
         // Without a library type the page's objects become one for this file; it is already
-        // relative to the page's origin.
+        // relative to the page's origin. It is the file's newest version: a type of that file
+        // the project holds from another save moves to a generation name, as on loading.
         std::unique_ptr<TGdrLibType> made;
         if (!ALibType && ACurPage) {
-            made.reset(PageToLibType(ACurPage, GetFileNamePart(2, AFileName)));
+            made.reset(PageToLibType(ACurPage, AFileName));
             made->CalculateSymbolRect();
+            made->SetFileTime(SaveDateTime);
             if (TLibTypes* types = ADrawing ? ADrawing->LibTypes() : nullptr)
-                if (types->FindType(made->LibName(), 0, false, false))
-                    types->MakeGenerationName(made.get());
+                types->CheckAndMakeGenerationName(made->LibName(), made->FileTime());
         }
         TFigurObject* type = ALibType ? ALibType : made.get();
         if (!type) {

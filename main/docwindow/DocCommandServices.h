@@ -4,6 +4,7 @@
 // disables the command's action (CommandsAvailability); a command run anyway (command files,
 // automation) reports that the entry is not available (RequireService) and changes nothing.
 
+#include "document/DocRenaming.h"
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/SharedTypes.h"
 #include "model/ModelTypes.h"
@@ -286,16 +287,34 @@ const TOpenTargetServices& OpenTargetServices();
 
 // ==== page operations and inserted pages =========================================
 
+// What a rename check of pages coming into the project is given, and what it answers.
+struct TPagesRenameCheck {
+    // The pages' objects with the designations they use (nil: none): the rename dialog maps
+    // those designations and the check gives the objects the mapped ones.
+    TSelectArea* Area = nullptr;
+    // The format the pages' names were made in: the current-path check reads their base names
+    // in it (blank: the project's own).
+    String SourceNameFormat;
+    bool ShowCheck = true;
+    // Out: the wire numbers and part lines that came in are to be renumbered.
+    bool RenumberWires = false;
+    // Out: the current-path names found (Made after answer 0), applied by the caller once the
+    // pages are in place.
+    TCPRenameData PathNames;
+};
+
 // The renaming checks, the password of a source project, wire numbering and the page data
 // dialog that the page operations and the insertion of projects use.
 struct TPageOperationServices {
     // The current-path rename check of copied or inserted pages (APages: a page or a page list
     // not yet in the project, placed in front of AAtPage): 0 renamed, 1 not applicable, 2
     // names kept, 3 cancelled. Absent: the names are kept (2).
-    std::function<int(TDocWindow& AWindow, TObject* APages, TDocPage* AAtPage, bool AShowCheck)>
+    std::function<int(TDocWindow& AWindow, TObject* APages, TDocPage* AAtPage,
+                      TPagesRenameCheck& ACheck)>
         CopyCheckCurrentPathRename;
     // The rename check of symbols coming into the project; false cancels. Absent: names kept.
-    std::function<bool(TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymbols)>
+    std::function<bool(TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymbols,
+                       TPagesRenameCheck& ACheck)>
         CheckSymbolsRename;
     // The designation check of a page whose designation the page data changed from AOld (nil:
     // none), recording into AUndo; false refuses the change. Absent: such a change is refused

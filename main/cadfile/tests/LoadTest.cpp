@@ -7,6 +7,7 @@
 #include "files/FileUtils.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "model/GdrText.h"
@@ -344,7 +345,7 @@ TEST_F(LoadTest, SavingMovesTheGaugeAndAsksTheSavePassword)
 }
 
 // A page without a library type is saved as a symbol of its own objects, relative to its origin.
-TEST_F(LoadTest, ASymbolIsSavedFromThePageItself)
+TEST_F(LoadTest, ASymbolIsSavedFromThePageItselfAsItsFilesNewestVersion)
 {
     auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
     auto* page = new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
@@ -356,8 +357,21 @@ TEST_F(LoadTest, ASymbolIsSavedFromThePageItself)
     owner->AddPage(page);
     owner->SetPageIndex(1);
     String name = FDir.File("Own.SYM");
+    // Types the project holds from other saves: the one of this file moves to a generation
+    // name, the written file being its newest version; one of another folder stays.
+    const String elsewhere = FDir.File("old/Own.SYM");
+    auto held = [&](const String& AName) {
+        auto* type = new TGdrLibType(AName);
+        type->SetFileTime(5);
+        owner->LibTypes()->DoAdd(type);
+        return type;
+    };
+    const TGdrLibType* older = held(name);
+    const TGdrLibType* other = held(elsewhere);
     ASSERT_TRUE(FIo->SaveADataFile(name, owner.get(), false, true, nullptr, page))
         << FIo->LastFileError.toStdString();
+    EXPECT_EQ(older->LibName(), GetFileNamePart(3, name) + "?1.SYM");
+    EXPECT_EQ(other->LibName(), elsewhere);
 
     const std::unique_ptr<TFigurObject> read = LoadSymbol(name);
     ASSERT_NE(read, nullptr);

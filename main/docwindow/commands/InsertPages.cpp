@@ -1,6 +1,7 @@
 #include "docwindow/commands/InsertPages.h"
 
 #include "cadfile/SelectAreaFiles.h"
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -23,6 +24,7 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/ContactRef.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
@@ -40,6 +42,11 @@ namespace {
 bool ContactRefsOn(const TDrawing& ADrawing)
 {
     return ADrawing.ContactRef() && ADrawing.ContactRef()->ContactRefOn();
+}
+
+bool UsesDesignations(const TDrawing& ADrawing)
+{
+    return ADrawing.ReferenceIDs() && ADrawing.ReferenceIDs()->InUse();
 }
 
 bool InIdle()
@@ -83,6 +90,57 @@ void AppendSymbolsOf(const TDocPage& APage, std::vector<TGdrSymbol*>& ASymbols)
 {
     for (int I = 0; APage.Symbols() && I < APage.Symbols()->Count(); ++I)
         ASymbols.push_back(APage.Symbols()->Symbol(I));
+}
+
+// A page in the area: the designation the area reads and replaces is the page's own.
+class TPagesArea::TPageEntry : public TMainObject, public IAreaPage {
+public:
+    explicit TPageEntry(TDocPage& APage) : FPage(APage) {}
+    TObjectRefID* PageReferenceID() const override { return FPage.ReferenceID(); }
+    void DropPageReferenceID() override { FPage.ReplaceReferenceID(nullptr); }
+
+private:
+    TDocPage& FPage;
+};
+
+TPagesArea::TPagesArea(const std::vector<TDocPage*>& APages, bool AAllLines)
+    : FArea(std::make_unique<TSelectArea>())
+{
+    auto* Symbols = new TSymbols(25);
+    FArea->SetSymbols(Symbols);
+    auto* Lines = new TLines(25);
+    FArea->SetLines(Lines);
+    // Not the lines' owner: they keep lying on their pages.
+    Lines->SetOwner(nullptr);
+    TBorrowedList<TObjectList> Pages(new TObjectList(int(APages.size())));
+    for (TDocPage* P : APages) {
+        FPages.push_back(std::make_unique<TPageEntry>(*P));
+        Pages->Add(FPages.back().get());
+        for (int I = 0; P->Symbols() && I < P->Symbols()->Count(); ++I)
+            Symbols->Add(P->Symbols()->Symbol(I));
+        for (int I = 0; P->Lines() && I < P->Lines()->Count(); ++I)
+            if (TGdrLine* L = P->Lines()->Line(I);
+                L && (AAllLines || dynamic_cast<IAreaRefFrame*>(L)))
+                Lines->Add(L);
+    }
+    FArea->GetPages(Pages.get());
+    FArea->GetReferenceIDs(false);
+}
+
+TPagesArea::~TPagesArea()
+{
+    FArea->Clear(false);
+}
+
+bool TPagesArea::Designated() const
+{
+    return FArea->ReferenceIDs() && !FArea->ReferenceIDs()->Empty();
+}
+
+void TPagesArea::TakeOver(TDrawing& ADrawing) const
+{
+    if (ADrawing.ReferenceIDs())
+        FArea->CheckAndInsertReferenceIDs(ADrawing.ReferenceIDs());
 }
 
 void SetRenameDialogShown()
@@ -139,6 +197,13 @@ void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>&
     }
 }
 
+void RenumberIncomingPages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages)
+{
+    for (TDocPage* P : APages)
+        RenumberCopiedWireNumbers(AWindow, *P);
+    RenumberInsertedPartLines(*AWindow.Drawing(), PartLinesOf(APages));
+}
+
 // ---------------------------------------------------------------- foreign pages
 
 bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
@@ -176,10 +241,22 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
         AWindow.SetSymbRenameStatus(AArgs.AutomaticRenaming ? (HasWireNumbers ? 145 : 129) : 128);
         RestoreStatus.Set = true;
     }
+    TPagesRenameCheck Check;
+    // Borrows the pages; it lives on while they go in, so the designations it mapped are
+    // merged into the project's.
+    std::unique_ptr<TPagesArea> Area;
     int Answer = 1;
     if (D->CurrentPathNaming) {
         if (AArgs.AutomaticRenaming)
             ASource.TextFormats[tt_SymbolName] = QStringLiteral("4");
+        Check.SourceNameFormat = ASource.TextFormats[tt_SymbolName];
+        Check.ShowCheck = !AArgs.Template;
+        if (UsesDesignations(*D) || UsesDesignations(ASource)) {
+            Area = std::make_unique<TPagesArea>(APages, false);
+            if (!Area->Designated())
+                Area.reset();
+        }
+        Check.Area = Area ? Area->Area() : nullptr;
         if (Ops.CopyCheckCurrentPathRename) {
             TBorrowedList<TDocPages> Batch(new TDocPages(nullptr));
             for (TDocPage* P : APages)
@@ -187,7 +264,7 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
             const int At = AArgs.Position - 1;
             Answer = Ops.CopyCheckCurrentPathRename(
                 AWindow, Batch.get(), At < D->Pages()->Count() ? D->Pages()->Page(At) : nullptr,
-                !AArgs.Template);
+                Check);
             if (Answer == 3)
                 return false;
         }
@@ -200,7 +277,7 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
         for (const TDocPage* P : APages)
             AppendSymbolsOf(*P, Symbols);
         if (!Symbols.empty() && AArgs.RenameNew && Ops.CheckSymbolsRename &&
-            !Ops.CheckSymbolsRename(AWindow, Symbols))
+            !Ops.CheckSymbolsRename(AWindow, Symbols, Check))
             return false;
         if (!AArgs.AskKeepPageNumbers && !AArgs.Template) {
             KeepNumbers = KeepNumbers || (AWindow.SymbRenameStatus() & 32) != 0;
@@ -253,7 +330,6 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
             D->SetBranchSymbol(std::unique_ptr<TGdrSymbol>(ASource.BranchSymbol()->Copy()));
         D->SetProjectInitTime(CurrentPackedTime());
     }
-    const std::vector<TGdrLine*> PartLines = PartLinesOf(APages);
     std::vector<TDocPage*> Inserted;
     D->SetPageIndex(Position);
     for (std::size_t K = 0; K < APages.size(); ++K) {
@@ -277,18 +353,17 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
     }
     RecordInsertedPages(Step.List(), Inserted);
     Step.Commit(Format(GetLanguageText(2), {Inserted.front()->PageNumber()}));
-    if (D->CurrentPathNaming) {
-        TCPRenameData Rename;
+    if (D->CurrentPathNaming && Answer == 0) {
         TBorrowedList<TDocPages> Batch(new TDocPages(nullptr));
         for (TDocPage* P : Inserted)
             Batch->Add(P);
         D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, Position - 1,
-                                  AWindow.CurPage(), Batch.get(), false, Rename, nullptr, false);
+                                  AWindow.CurPage(), Batch.get(), false, Check.PathNames, nullptr,
+                                  false);
     }
     UpdateReferencesFrom(AWindow, Position - 1);
-    for (TDocPage* P : Inserted)
-        RenumberCopiedWireNumbers(AWindow, *P);
-    RenumberInsertedPartLines(*D, PartLines);
+    if (Check.RenumberWires)
+        RenumberIncomingPages(AWindow, Inserted);
     ShowPageAt(AWindow, Position - 1);
     AWindow.FileHasChanged();
     return true;

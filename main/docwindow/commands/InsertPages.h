@@ -15,6 +15,7 @@ class TDocWindow;
 class TDrawing;
 class TGdrLine;
 class TGdrSymbol;
+class TSelectArea;
 
 // FileName is not used: the pages are given.
 using TInsertAlienArgs = TInsertFileRequest;
@@ -64,6 +65,27 @@ private:
     std::unique_ptr<TUndoList> FList;
 };
 
+// The objects of pages coming in, borrowed (they stay the pages') into a selection area with
+// the designations they use: the rename checks hand it to the dialog, which maps those.
+class TPagesArea {
+public:
+    // AAllLines: every line of the pages, else their reference frames only.
+    TPagesArea(const std::vector<TDocPage*>& APages, bool AAllLines);
+    ~TPagesArea();
+    TPagesArea(const TPagesArea&) = delete;
+    TPagesArea& operator=(const TPagesArea&) = delete;
+    TSelectArea* Area() const { return FArea.get(); }
+    // Some page, symbol or frame carries a designation.
+    bool Designated() const;
+    // The designations the objects carry now become the project's own.
+    void TakeOver(TDrawing& ADrawing) const;
+
+private:
+    class TPageEntry;
+    std::vector<std::unique_ptr<TPageEntry>> FPages;
+    std::unique_ptr<TSelectArea> FArea;
+};
+
 // The page's symbols appended to ASymbols, for the rename check of pages coming in.
 void AppendSymbolsOf(const TDocPage& APage, std::vector<TGdrSymbol*>& ASymbols);
 // The page at AIndex (0-based) is shown, with its tabs, full-screen.
@@ -78,3 +100,6 @@ bool SourcePasswordGiven(TDocWindow& AWindow, TDrawing& ASource);
 void CheckRelayNamesOf(TDrawing& ADrawing, const std::vector<TDocPage*>& APages);
 // The wire numbers of the page's wire-number symbols renumbered (when wire numbering exists).
 void RenumberCopiedWireNumbers(TDocWindow& AWindow, TDocPage& APage);
+// The wire numbers and part lines that came in with the pages (now in the project) get new
+// numbers: once, after the rename check asked for it.
+void RenumberIncomingPages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages);

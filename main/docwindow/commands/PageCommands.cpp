@@ -505,21 +505,29 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
     std::unique_ptr<TDocPage> Copy(Src.Copy());
     if (AArgs.CopySuffix && Inside)
         Proposed = Pages->GetCopySuffixPageNumber(Src.PageNumber(), nullptr);
-    // The current-path check of a copy decides whether names change; it may cancel.
+    // The current-path check of a copy decides whether names change; it may cancel. The
+    // dialog maps the designations of the copy's objects.
     const TPageOperationServices& Ops = PageOperationServices();
+    const TPagesArea Area({Copy.get()}, true);
+    TPagesRenameCheck Check;
+    Check.Area = Area.Area();
+    Check.SourceNameFormat = AArgs.SourceNameFormat;
     int Answer = 2;
     if (D->CurrentPathNaming && !AArgs.ListExpand && Ops.CopyCheckCurrentPathRename)
         Answer = Ops.CopyCheckCurrentPathRename(AWindow, Copy.get(),
-                                                Inside ? Pages->Page(Target) : nullptr, true);
+                                                Inside ? Pages->Page(Target) : nullptr, Check);
     if (Answer == 3)
         return nullptr;
     if (!D->CurrentPathNaming && Copy->NormalOrPowerSchematicOrMecSchematic() &&
-        Ops.CheckSymbolsRename && Copy->Symbols()) {
+        Ops.CheckSymbolsRename) {
         std::vector<TGdrSymbol*> Symbols;
         AppendSymbolsOf(*Copy, Symbols);
-        if (!Ops.CheckSymbolsRename(AWindow, Symbols))
+        if (!Ops.CheckSymbolsRename(AWindow, Symbols, Check))
             return nullptr;
     }
+    // A page from elsewhere has its designations merged as it goes in.
+    if (!AArgs.FromOtherProject)
+        Area.TakeOver(*D);
     const bool KeepNumber = (AWindow.SymbRenameStatus() & 32) != 0;
     CheckRelayNamesOf(*D, {Copy.get()});
     if (AArgs.CheckTextLinks)
@@ -565,11 +573,15 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
     RecordInsertedPages(Step.List(), Inserted);
     Step.Commit(Format(GetLanguageText(68), {Src.PageNumber(), Result->PageNumber()}));
     D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Result);
+    if (Answer == 0)
+        D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, Target,
+                                  AWindow.CurPage(), Result, false, Check.PathNames, nullptr,
+                                  false);
     AArgs.Renamed = Answer == 0;
     AWindow.UpdatePageTabset();
     UpdateReferencesFrom(AWindow, Target);
-    for (TDocPage* P : Inserted)
-        RenumberCopiedWireNumbers(AWindow, *P);
+    if (Check.RenumberWires)
+        RenumberIncomingPages(AWindow, Inserted);
     return Result;
 }
 
@@ -587,27 +599,34 @@ bool CopyPages(TDocWindow& AWindow, const std::vector<const TDocPage*>& APages, 
         if (D->MaxTextLinkId > 0)
             P->CreateNewTextLinkIDs(D->MaxTextLinkId);
     const TPageOperationServices& Ops = PageOperationServices();
+    // The copies are checked together: one answer, one designation mapping for the whole run.
+    TBorrowedList<TDocPages> Batch(new TDocPages(nullptr));
+    for (TDocPage* P : Copies)
+        Batch->Add(P);
+    // Borrows the copies: it goes before they would be freed.
+    auto Area = std::make_unique<TPagesArea>(Copies, true);
+    TPagesRenameCheck Check;
+    Check.Area = Area->Area();
+    int Answer = 2;
     if (D->CurrentPathNaming && Ops.CopyCheckCurrentPathRename) {
-        TBorrowedList<TDocPages> Batch(new TDocPages(nullptr));
-        for (TDocPage* P : Copies)
-            Batch->Add(P);
-        if (Ops.CopyCheckCurrentPathRename(AWindow, Batch.get(),
-                                           Target < Pages->Count() ? Pages->Page(Target) : nullptr,
-                                           true) == 3) {
-            FreePages(Copies);
-            return false;
-        }
+        Answer = Ops.CopyCheckCurrentPathRename(
+            AWindow, Batch.get(), Target < Pages->Count() ? Pages->Page(Target) : nullptr, Check);
     } else if (!D->CurrentPathNaming && Ops.CheckSymbolsRename) {
-        // The copies' symbols are checked together: one answer for the whole run.
         std::vector<TGdrSymbol*> Symbols;
         for (const TDocPage* P : Copies)
             if (P->NormalOrPowerSchematicOrMecSchematic())
                 AppendSymbolsOf(*P, Symbols);
-        if (!Symbols.empty() && !Ops.CheckSymbolsRename(AWindow, Symbols)) {
-            FreePages(Copies);
-            return false;
-        }
+        if ((!Symbols.empty() || Area->Designated()) &&
+            !Ops.CheckSymbolsRename(AWindow, Symbols, Check))
+            Answer = 3;
     }
+    if (Answer == 3) {
+        Area.reset();
+        Batch.reset();
+        FreePages(Copies);
+        return false;
+    }
+    Area->TakeOver(*D);
     const bool Keep =
         AKeepPageNumbers || (!D->CurrentPathNaming && (AWindow.SymbRenameStatus() & 32) != 0);
     // Numbers already taken by earlier copies of the batch count as used.
@@ -626,9 +645,13 @@ bool CopyPages(TDocWindow& AWindow, const std::vector<const TDocPage*>& APages, 
                        {APages.front()->PageNumber(), APages.back()->PageNumber(),
                         Target < Pages->Count() ? Pages->Page(Target)->PageNumber() : String()}));
     D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Copies.front());
+    if (Answer == 0)
+        D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, Target,
+                                  AWindow.CurPage(), Batch.get(), false, Check.PathNames, nullptr,
+                                  false);
     UpdateReferencesFrom(AWindow, Target);
-    for (TDocPage* P : Copies)
-        RenumberCopiedWireNumbers(AWindow, *P);
+    if (Check.RenumberWires)
+        RenumberIncomingPages(AWindow, Copies);
     ShowPageAt(AWindow, Target);
     AWindow.FileHasChanged();
     return true;

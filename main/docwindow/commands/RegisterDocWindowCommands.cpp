@@ -22,12 +22,34 @@
 #include "docwindow/commands/RenamingChecks.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/commands/SymbolCommands.h"
+#include "foundation/TextUtils.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/ObjectLists.h"
 #include "printing/PrintingServices.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/ContactRef.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+
+namespace {
+
+// The window's rename check as pages coming in ask it: their area and what the dialog offers.
+TRenameCheck PagesCheck(const TPagesRenameCheck& ACheck, const std::vector<TGdrSymbol*>& ASymbols)
+{
+    TRenameCheck Check;
+    Check.Selected = ACheck.Area;
+    Check.ShowChk = ACheck.ShowCheck;
+    for (const TGdrSymbol* S : ASymbols)
+        Check.AnyWireNumbers = Check.AnyWireNumbers || S->SymbolType1() == st_WireNumber;
+    for (int I = 0; ACheck.Area && ACheck.Area->Lines() && I < ACheck.Area->Lines()->Count(); ++I)
+        if (const TGdrLine* L = ACheck.Area->Lines()->Line(I); L && L->PartLine())
+            Check.AnyLineNumbers = true;
+    return Check;
+}
+
+} // namespace
 
 void RegisterWindowCommandWithArgs(const char* AName,
                                    void (*ACommand)(TDocWindow&, QObject*, const QVariantList&))
@@ -133,29 +155,39 @@ void RegisterDocWindowCommands()
     {
         // The page operations and insertions ask through the window's rename checks.
         TPageOperationServices Ops = PageOperationServices();
-        Ops.CheckSymbolsRename = [](TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymbols) {
+        Ops.CheckSymbolsRename = [](TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymbols,
+                                    TPagesRenameCheck& ACheck) {
             TBorrowedList<TSymbols> List(new TSymbols(int(ASymbols.size())));
-            TRenameCheck Check;
-            Check.ShowChk = true;
-            for (TGdrSymbol* S : ASymbols) {
+            for (TGdrSymbol* S : ASymbols)
                 List->Add(S);
-                Check.AnyWireNumbers = Check.AnyWireNumbers || S->SymbolType1() == st_WireNumber;
-            }
-            bool RenumberWires = false;
-            return CheckSymbolsRename(AWindow, List.get(), Check, false, RenumberWires);
+            return CheckSymbolsRename(AWindow, List.get(), PagesCheck(ACheck, ASymbols), false,
+                                      ACheck.RenumberWires);
         };
         Ops.CopyCheckCurrentPathRename = [](TDocWindow& AWindow, TObject* APages, TDocPage* AAtPage,
-                                            bool AShowCheck) {
-            const TDocPages* Pages = AWindow.Drawing() ? AWindow.Drawing()->Pages() : nullptr;
-            const int At = Pages && AAtPage ? Pages->IndexOf(AAtPage) : -1;
-            TRenameCheck Check;
-            Check.ShowChk = AShowCheck;
+                                            TPagesRenameCheck& ACheck) {
+            TDrawing* D = AWindow.Drawing();
+            if (!D)
+                return 1;
+            std::vector<TGdrSymbol*> Symbols;
+            if (auto* Page = dynamic_cast<TDocPage*>(APages))
+                AppendSymbolsOf(*Page, Symbols);
+            else if (auto* Pages = dynamic_cast<TDocPages*>(APages))
+                for (int I = 0; I < Pages->Count(); ++I)
+                    AppendSymbolsOf(*Pages->Page(I), Symbols);
+            TRenameCheck Check = PagesCheck(ACheck, Symbols);
             Check.WithPages = true;
-            TCPRenameData Data;
-            bool RenumberWires = false;
-            return CopyCheckCurrentPathRename(AWindow, APages, AAtPage, Data, RenumberWires, Check,
-                                              false, RenameMemory(AWindow).NoSys,
-                                              At >= 0 ? At : (Pages ? Pages->Count() : 0));
+            // The base names are read in the format the pages were named in.
+            struct TKeepFormat {
+                TDrawing& D;
+                const String Kept;
+                ~TKeepFormat() { D.SetNameFormat(Kept); }
+            } Keep{*D, D->NameFormat()};
+            if (!IsBlank(ACheck.SourceNameFormat))
+                D->SetNameFormat(ACheck.SourceNameFormat);
+            // Pages not yet in the project: all of them, from their first.
+            return CopyCheckCurrentPathRename(AWindow, APages, AAtPage, ACheck.PathNames,
+                                              ACheck.RenumberWires, Check, false,
+                                              RenameMemory(AWindow).NoSys, 0);
         };
         SetPageOperationServices(std::move(Ops));
     }

@@ -1,27 +1,36 @@
 #include "docwindow/commands/InsertPages.h"
 
+#include "designations/ReferenceIDs.h"
+
 #include "cadfile/ProjectFileIo.h"
 #include "cadfile/RegisterCadFile.h"
 #include "cadfile/SelectAreaFiles.h"
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "document/PageReference.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/PageCommands.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
 #include "main/document/tests/DocumentTestHelpers.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/ApplicationData.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -31,6 +40,7 @@
 #include <QFile>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,6 +114,41 @@ protected:
                     S->SymbolObjectType() == ot_Symbol && S->SymbolTexts())
                     Names << S->SymbolTexts()->StringName();
         return Names;
+    }
+    // APage from ASource goes in behind the last page, keeping its number, under the rename
+    // status AStatus.
+    bool InsertBehindTheLast(TDocPage* APage, TDrawing& ASource, Cardinal AStatus)
+    {
+        std::vector<TDocPage*> Pages = {APage};
+        TInsertAlienArgs A;
+        A.Position = Window->Drawing()->Pages()->Count() + 1;
+        A.KeepPageNumbers = true;
+        A.RenameNew = true;
+        Window->SetSymbRenameStatus(AStatus);
+        return InsertAlienPages(*Window, A, Pages, ASource);
+    }
+    // The location designations of the symbols from page AFirst on; one not of the project's
+    // own store is marked "foreign".
+    QStringList PlacesFrom(int AFirst) const
+    {
+        QStringList Places;
+        const TDocPages* Pages = Window->Drawing()->Pages();
+        const TReferenceIDList* Own = Window->Drawing()->ReferenceIDs()->List(asLocation);
+        for (int I = AFirst; I < Pages->Count(); ++I)
+            for (int K = 0; Pages->Page(I)->Symbols() && K < Pages->Page(I)->Symbols()->Count();
+                 ++K) {
+                const TGdrSymbol* S = Pages->Page(I)->Symbols()->Symbol(K);
+                const auto* N = S->SymbolTexts()
+                                    ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText())
+                                    : nullptr;
+                TReferenceID* At =
+                    N && N->ReferenceID() ? N->ReferenceID()->Items(asLocation) : nullptr;
+                if (At)
+                    Places << (Own && Own->IndexOf(At) >= 0
+                                   ? At->ID()
+                                   : QStringLiteral("foreign ") + At->ID());
+            }
+        return Places;
     }
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;
@@ -342,13 +387,15 @@ TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128)
     ASSERT_TRUE(KeptOperations.CopyCheckCurrentPathRename);
     std::vector<Cardinal> Seen;
     TPageOperationServices Ops = KeptOperations;
-    Ops.CheckSymbolsRename = [&](TDocWindow& W, const std::vector<TGdrSymbol*>& S) {
+    Ops.CheckSymbolsRename = [&](TDocWindow& W, const std::vector<TGdrSymbol*>& S,
+                                 TPagesRenameCheck& C) {
         Seen.push_back(W.SymbRenameStatus());
-        return KeptOperations.CheckSymbolsRename(W, S);
+        return KeptOperations.CheckSymbolsRename(W, S, C);
     };
-    Ops.CopyCheckCurrentPathRename = [&](TDocWindow& W, TObject* P, TDocPage* At, bool Show) {
+    Ops.CopyCheckCurrentPathRename = [&](TDocWindow& W, TObject* P, TDocPage* At,
+                                         TPagesRenameCheck& C) {
         Seen.push_back(W.SymbRenameStatus());
-        return KeptOperations.CopyCheckCurrentPathRename(W, P, At, Show);
+        return KeptOperations.CopyCheckCurrentPathRename(W, P, At, C);
     };
     SetPageOperationServices(std::move(Ops));
     int Shown = 0;
@@ -383,6 +430,135 @@ TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128)
     Insert(false, false);
     EXPECT_EQ(Seen.back(), 128u);
     EXPECT_EQ(Shown, 1);
+}
+
+// The rename dialog of an inserted project is shown the designations its objects use and maps
+// the field to the cabinet: the field's symbols come in at the cabinet, as the project's own.
+TEST_F(InsertPagesTest, TheRenameDialogMapsTheDesignationsOfAnInsertedProject)
+{
+    Window->Drawing()->CurrentPathNaming = true;
+    QStringList Offered;
+    AnswerRenameDialog([&](TRenameDialogRequest& R) {
+        TReferenceIDs* Used = R.Area ? R.Area->ReferenceIDs() : nullptr;
+        const TReferenceIDList* Places = Used ? Used->List(asLocation) : nullptr;
+        TReferenceID* Field = nullptr;
+        TReferenceID* Cabinet = nullptr;
+        for (int I = 0; Places && I < Places->Count(); ++I) {
+            TReferenceID* Id = Places->GetReferenceIDs(I);
+            Offered << Id->ID();
+            (Id->ID() == QStringLiteral("+FIELD") ? Field : Cabinet) = Id;
+        }
+        if (TReferenceIDList* Pairs = Used ? Used->LastIDList(asLocation) : nullptr) {
+            Pairs->TList::Add(Field);
+            Pairs->TList::Add(Cabinet);
+        }
+        R.Status = 128;
+        return true;
+    });
+    Window->SetSymbRenameStatus(3);
+    ASSERT_TRUE(InsertFile(*Window, Request(Sample)));
+    Offered.sort();
+    EXPECT_EQ(Offered, (QStringList{"+CAB1", "+FIELD"}));
+    const QStringList Places = PlacesFrom(0);
+    EXPECT_FALSE(Places.contains(QStringLiteral("+FIELD")));
+    EXPECT_EQ(Places.count(QStringLiteral("+CAB1")), Places.size())
+        << Places.join(u' ').toStdString();
+    EXPECT_GT(Places.size(), 0);
+}
+
+// Path names of inserted pages are read in the source's format (base and path) and made in the
+// project's (page, base and path): K and its path's label come in on page 9 as 9.K and the
+// label. Kept, the name stays.
+TEST_F(InsertPagesTest, InsertedPathNamesAreReadInTheSourcesFormatAndMadeInTheProjects)
+{
+    TDrawing& D = *Window->Drawing();
+    undotest::AddTwoPin(*D.Pages()->Page(0), {10000, 10000, 0});
+    D.TextFormats[tt_SymbolName] = QStringLiteral("142_%s.%s%s");
+    D.AssignNameFormat();
+    D.CurrentPathNaming = true;
+    auto Source = doctest::NewDrawing();
+    Source->TextFormats[tt_SymbolName] = QStringLiteral("42__%s%s");
+    Source->AssignNameFormat();
+    for (const auto& [Status, Number] : {std::pair{129u, "9"}, std::pair{128u, "8"}}) {
+        TDocPage* P = doctest::NewPage(QString::fromLatin1(Number));
+        TPageReference* R = P->PageReference();
+        R->SetMainRef(mr_Horizontal);
+        R->SetMasterRef(true);
+        R->XRef()->SetActive(true);
+        R->XRef()->SetUpCount(true);
+        R->XRef()->SetSpacing(10000);
+        R->XRef()->SetNumber(8);
+        R->XRef()->SetPosition({0, 0});
+        R->XRef()->SetFirstRef(QStringLiteral("1"));
+        TGdrSymbol* S = undotest::AddTwoPin(*P, {25000, 50000, 0});
+        const String Path = P->RulerLabel(*R->XRef(), S->Position(), false);
+        ASSERT_FALSE(IsBlank(Path));
+        S->SymbolTexts()->SetName(QStringLiteral("K") + Path);
+        ASSERT_TRUE(InsertBehindTheLast(P, *Source, Status));
+        EXPECT_EQ(S->SymbolTexts()->StringName(),
+                  (Status & 1 ? QString::fromLatin1(Number) + QStringLiteral(".K")
+                              : QStringLiteral("K")) +
+                      Path)
+            << Status;
+        EXPECT_EQ(D.NameFormat(), QStringLiteral("142_%s.%s%s"));
+    }
+}
+
+// The wire numbers and part lines that come in are renumbered once when the rename check asks
+// for it (status bit 16) and left alone otherwise: inserted from elsewhere or copied alike.
+TEST_F(InsertPagesTest, IncomingWireNumbersAndPartLinesAreRenumberedOnlyWhenTheCheckAsks)
+{
+    TDrawing& D = *Window->Drawing();
+    auto PartLine = [](TDocPage& APage) {
+        TGdrLine* L = undotest::AddWire(APage, {{0, 0, 0}, {1000, 0, 0}});
+        L->SetLineTexts(new TLineTexts(nullptr));
+        L->LineTexts()->SetLineString(tt_SymbolName, QStringLiteral("P1"));
+        return L;
+    };
+    undotest::AddTwoPin(*D.Pages()->Page(0), {10000, 10000, 0});
+    PartLine(*D.Pages()->Page(0));
+    std::vector<const TDocPage*> Renumbered;
+    TPageOperationServices Ops = KeptOperations;
+    Ops.RenumberWireNumbers = [&](TDocWindow&, TDocPage& APage,
+                                  const std::vector<TGdrSymbol*>& AWireNumbers) {
+        Renumbered.push_back(&APage);
+        EXPECT_EQ(AWireNumbers.size(), 1u);
+    };
+    SetPageOperationServices(std::move(Ops));
+    auto Source = doctest::NewDrawing();
+    int Number = 10;
+    for (const bool Renumber : {false, true}) {
+        const Cardinal Status = 128 | 1 | (Renumber ? 16 : 0);
+        TDocPage* P = doctest::NewPage(QString::number(++Number));
+        undotest::AddTwoPin(*P, {10000, 10000, 0});
+        undotest::AddTwoPin(*P, {30000, 10000, 0}, st_WireNumber);
+        const TGdrLine* Line = PartLine(*P);
+        Renumbered.clear();
+        ASSERT_TRUE(InsertBehindTheLast(P, *Source, Status));
+        EXPECT_EQ(Renumbered,
+                  Renumber ? std::vector<const TDocPage*>{P} : std::vector<const TDocPage*>{})
+            << "inserted, renumbering " << Renumber;
+        EXPECT_EQ(Line->ComponentName() != QStringLiteral("P1"), Renumber);
+
+        TCopyPageArgs C;
+        C.Source = P;
+        C.CopySuffix = true;
+        C.Confirm = false;
+        C.TargetIndex = D.Pages()->Count();
+        Window->SetSymbRenameStatus(Status);
+        Renumbered.clear();
+        const TDocPage* Copy = CopyPage(*Window, C);
+        ASSERT_TRUE(Copy && Copy->Lines());
+        EXPECT_EQ(Renumbered,
+                  Renumber ? std::vector<const TDocPage*>{Copy} : std::vector<const TDocPage*>{})
+            << "copied, renumbering " << Renumber;
+        const TGdrLine* Copied = nullptr;
+        for (int I = 0; I < Copy->Lines()->Count(); ++I)
+            if (Copy->Lines()->Line(I)->PartLine())
+                Copied = Copy->Lines()->Line(I);
+        ASSERT_TRUE(Copied);
+        EXPECT_EQ(Copied->ComponentName() != Line->ComponentName(), Renumber);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "docwindow/commands/PageCommands.h"
 
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -19,6 +20,8 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "uicore/Dialogs.h"
 
@@ -490,6 +493,59 @@ TEST_F(PageCommandsTest, TheRenameDialogOfACopyCancelsItOrRenamesItAndIsRemember
     EXPECT_FALSE(CopyPages(*Window, {Pages().Page(0), Pages().Page(2)}, 1, false, false));
     EXPECT_EQ(Pages().Count(), 4);
     EXPECT_EQ(StatusIn.size(), 3u);
+}
+
+// The rename dialog of a copy is shown the copy's designations and maps one to a designation
+// of its own making: the copy takes it as the project's, the original keeps its own.
+TEST_F(PageCommandsTest, TheRenameDialogMapsACopysDesignationsAndTheProjectTakesThemOver)
+{
+    MakePages({"1", "2"});
+    TReferenceID* A1 = D().ReferenceIDs()->AddID(asFunction, QStringLiteral("=A1"), String());
+    TGdrSymbol* K = undotest::AddTwoPin(*Pages().Page(0), {10000, 10000, 0});
+    K->SymbolTexts()->SetName(QStringLiteral("-K1"));
+    auto NameOf = [](const TGdrSymbol* S) {
+        return dynamic_cast<TNameText*>(S->SymbolTexts()->NameText());
+    };
+    ASSERT_TRUE(NameOf(K));
+    NameOf(K)->InitReferenceID();
+    NameOf(K)->ReferenceID()->SetItems(asFunction, A1);
+    TReferenceIDs Made(true);
+    TReferenceID* B2 = Made.AddID(asFunction, QStringLiteral("=B2"), String());
+    const TEditorDialogs2Services Kept = EditorDialogs2Services();
+    struct TRestore {
+        const TEditorDialogs2Services& Services;
+        ~TRestore() { SetEditorDialogs2Services(Services); }
+    } Restore{Kept};
+    int Shown = 0;
+    TEditorDialogs2Services Dialogs = Kept;
+    Dialogs.ShowRenameSymbolsDialog = [&](TDocWindow&, TRenameDialogRequest& R) {
+        ++Shown;
+        TReferenceIDs* Used = R.Area ? R.Area->ReferenceIDs() : nullptr;
+        EXPECT_TRUE(Used && Used->List(asFunction) && Used->List(asFunction)->IndexOf(A1) >= 0);
+        if (TReferenceIDList* Pairs = Used ? Used->LastIDList(asFunction) : nullptr) {
+            Pairs->TList::Add(A1);
+            Pairs->TList::Add(B2);
+        }
+        R.Status = 128;
+        return true;
+    };
+    SetEditorDialogs2Services(Dialogs);
+    Window->SetSymbRenameStatus(3);
+    TCopyPageArgs A;
+    A.Source = Pages().Page(0);
+    A.CopySuffix = true;
+    A.Confirm = false;
+    A.TargetIndex = Pages().Count();
+    const TDocPage* Copy = CopyPage(*Window, A);
+    ASSERT_TRUE(Copy && Copy->Symbols() && Copy->Symbols()->Count() == 1);
+    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(NameOf(K)->ReferenceID()->Items(asFunction), A1);
+    const TObjectRefID* Given = NameOf(Copy->Symbols()->Symbol(0))->ReferenceID();
+    ASSERT_TRUE(Given && Given->Items(asFunction));
+    TReferenceID* Taken = Given->Items(asFunction);
+    EXPECT_EQ(Taken->ID(), QStringLiteral("=B2"));
+    EXPECT_NE(Taken, B2) << "the project's own designation, not the dialog's";
+    EXPECT_GE(D().ReferenceIDs()->List(asFunction)->IndexOf(Taken), 0);
 }
 
 TEST(PartLineNamesTest, InsertedPartLinesTakeTheLowestFreeNumberOfTheirBase)
