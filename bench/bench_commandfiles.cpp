@@ -118,19 +118,24 @@ void BM_CommandFileExports100Projects(benchmark::State& State)
     }
     const QString CmdFile = Dir.filePath(QStringLiteral("export.cmd"));
     WriteFile(CmdFile, Commands);
+    qint64 Bytes = 0;
     for (auto _ : State) {
         B.Form->ExecuteCommandFile(CmdFile);
         State.PauseTiming();
         SettleEvents();
+        Bytes = 0;
         for (int I = 0; I < Projects; ++I) {
             const QString Pdf =
                 Dir.filePath(QStringLiteral("P%1.pdf").arg(I, 3, 10, QLatin1Char('0')));
             if (!QFileInfo(Pdf).isFile() || QFileInfo(Pdf).size() == 0)
                 throw std::runtime_error("no PDF " + Pdf.toStdString());
+            Bytes += QFileInfo(Pdf).size();
             QFile::remove(Pdf);
         }
         State.ResumeTiming();
     }
+    // The size of the exports, to weigh the compression level against the time.
+    State.counters["pdf_MB"] = double(Bytes) / 1e6;
     // Seconds a project: the time over the projects.
     State.counters["per_project_s"] =
         benchmark::Counter(Projects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -2,7 +2,14 @@
 
 #include "platform/rtl/Classes.h"
 
+#include <QString>
+
+#include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -159,7 +166,73 @@ const std::array<const char*, DataFieldDefCount> FieldDataCodes = {
     ".Origin",      ".Dummy",
 };
 
+// Keywords (all begin with a dot) case-folded by their lengths, for the first kind a line names.
+class TKeywordIndex {
+public:
+    template <std::size_t N> explicit TKeywordIndex(const std::array<const char*, N>& ATable)
+    {
+        // Entry 0 is the placeholder of no kind.
+        FKeywords.reserve(N);
+        for (std::size_t kind = 1; kind < N; ++kind)
+            FKeywords.emplace_back(Folded(QString::fromLatin1(ATable[kind])));
+        for (std::size_t kind = 1; kind < N; ++kind) {
+            const std::u16string& word = FKeywords[kind - 1];
+            // An earlier kind of the same keyword is the one found.
+            FKinds.try_emplace(std::u16string_view(word), int(kind));
+            if (std::find(FLengths.begin(), FLengths.end(), word.size()) == FLengths.end())
+                FLengths.push_back(word.size());
+        }
+    }
+
+    // The lowest kind of a keyword in the line, 0 for none; the case comparison is the one of
+    // QString::contains with Qt::CaseInsensitive.
+    int KindIn(QStringView ALine) const
+    {
+        std::u16string folded;
+        int found = 0;
+        for (qsizetype at = 0; at < ALine.size(); ++at) {
+            if (ALine[at] != u'.')
+                continue;
+            if (folded.empty())
+                folded = Folded(ALine);
+            for (const std::size_t length : FLengths) {
+                if (std::size_t(at) + length > folded.size())
+                    continue;
+                const auto kind = FKinds.find(std::u16string_view(folded).substr(at, length));
+                if (kind != FKinds.end() && (found == 0 || kind->second < found))
+                    found = kind->second;
+            }
+        }
+        return found;
+    }
+
+private:
+    static std::u16string Folded(QStringView AText)
+    {
+        std::u16string out(std::size_t(AText.size()), u'\0');
+        for (qsizetype i = 0; i < AText.size(); ++i)
+            out[std::size_t(i)] = char16_t(AText[i].toCaseFolded().unicode());
+        return out;
+    }
+
+    std::vector<std::u16string> FKeywords;
+    std::unordered_map<std::u16string_view, int> FKinds;
+    std::vector<std::size_t> FLengths;
+};
+
 } // namespace
+
+TIo_DataType IoDecodeKindInLine(QStringView ALine)
+{
+    static const TKeywordIndex Index(DecodeDataCodes);
+    return TIo_DataType(Index.KindIn(ALine));
+}
+
+TDataFieldDefs IoFieldKindInLine(QStringView ALine)
+{
+    static const TKeywordIndex Index(FieldDataCodes);
+    return TDataFieldDefs(Index.KindIn(ALine));
+}
 
 String IoDecodeDataCode(TIo_DataType AKind)
 {

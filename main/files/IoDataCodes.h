@@ -7,6 +7,8 @@
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/Types.h"
 
+#include <QStringView>
+
 class TStrings;
 
 enum TIo_DataType {
@@ -329,6 +331,10 @@ String IoFieldDataCode(TDataFieldDefs AKind);
 void FillIoFieldNames(TStrings* AList);
 // Fills the list with the 118 record keywords in kind order.
 void FillIoDecodeNames(TStrings* AList);
+// The first kind in kind order whose keyword occurs anywhere in the line without regard to case
+// (io_None, df_NoDef: none): one pass over the line's dots, not a search per keyword.
+TIo_DataType IoDecodeKindInLine(QStringView ALine);
+TDataFieldDefs IoFieldKindInLine(QStringView ALine);
 
 // Field kinds whose scale is multiplied by the definition's "ProjectScale".
 bool IsLengthFieldKind(TDataFieldDefs AKind);

@@ -202,10 +202,8 @@ void TIoDataTypes::ReadDefinitionSection(const String& ASection, TStrings* AList
 
 TIo_DataType TIoDataTypes::KeywordInLine(const String& ALine) const
 {
-    for (int kind = io_None + 1; kind < IoDataTypeCount; ++kind)
-        if (ALine.contains(FIoDecodeDataCodes.Strings(kind), Qt::CaseInsensitive))
-            return TIo_DataType(kind);
-    return io_None;
+    // The member list holds the same keywords in the same order; it is never changed.
+    return IoDecodeKindInLine(ALine);
 }
 
 void TIoDataTypes::ReadLoadFormat(const TStrings* ALines)
@@ -233,15 +231,11 @@ void TIoDataTypes::ReadLoadFormat(const TStrings* ALines)
         }
         if (!current)
             continue;
-        for (int field = df_NoDef + 1; field < DataFieldDefCount; ++field) {
-            const String& name = FIoFieldDataCodes.Strings(field);
-            if (FFileBuffer.contains(name, Qt::CaseInsensitive)) {
-                SplitDefinitionLine(tokens, name, u' ', FFileBuffer, u' ');
-                current->InsertDataField(tokens[0], tokens[1], tokens[2], tokens[3], tokens[4],
-                                         tokens[5], TDataFieldDefs(field), ProjectScale,
-                                         FalseTrueSeperator);
-                break;
-            }
+        const TDataFieldDefs field = IoFieldKindInLine(FFileBuffer);
+        if (field != df_NoDef) {
+            SplitDefinitionLine(tokens, FIoFieldDataCodes.Strings(field), u' ', FFileBuffer, u' ');
+            current->InsertDataField(tokens[0], tokens[1], tokens[2], tokens[3], tokens[4],
+                                     tokens[5], field, ProjectScale, FalseTrueSeperator);
         }
     }
     // Every load format knows the axis-order record: ".xyz" and one value.

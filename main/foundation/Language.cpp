@@ -7,6 +7,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -39,11 +40,27 @@ struct TLanguageSettings {
     bool UseRcFile = false;
 };
 
+// A texts file as it was when it was read: the start's first text and the main window's reload
+// read the same file, which is read once.
+struct TTextsStamp {
+    String File;
+    qint64 Size = -1;
+    QDateTime Modified;
+
+    static TTextsStamp Of(const String& file)
+    {
+        const QFileInfo info(file);
+        return {file, info.size(), info.lastModified()};
+    }
+    bool operator==(const TTextsStamp&) const = default;
+};
+
 struct TLanguageState {
     std::mutex Lock;
     bool SetUp = false;
     TLanguageSettings Settings;
     TTextsPtr Current;
+    TTextsStamp CurrentStamp;
     TTextsPtr English;
     // A failed load is reported once and tried again only after a reload or unload.
     bool CurrentFailed = false;
@@ -90,33 +107,41 @@ TLanguageSettings ReadLanguageIni(const String& folder)
     return settings;
 }
 
-// The texts of a language: its script when the settings ask for one and it exists, else its
-// text file.
-TTextsPtr LoadTexts(const String& code, bool useRcFile)
+// The file of a language's texts: its script when the settings ask for one and it exists, else
+// its text file.
+String TextsFile(const String& code, bool useRcFile)
 {
     CheckLanguageCode(code);
     const String folder = ProgramFolder();
     if (useRcFile) {
         const String script = FileInFolder(folder, QStringLiteral("kvn%1.rc").arg(code));
         if (QFileInfo(script).isFile())
-            return std::make_shared<const TLanguageTexts>(LoadLanguageRcFile(script));
+            return script;
     }
     const String library = FileInFolder(folder, LanguageLibraryName(code));
     if (!QFileInfo(library).isFile())
         throw EFOpenError(QStringLiteral("Can't find \"%1\". Please Make sure the file is in the "
                                          "application directory and try again!")
                               .arg(library));
-    return std::make_shared<const TLanguageTexts>(LoadLanguageRcFile(library));
+    return library;
+}
+
+TTextsPtr LoadTexts(const String& code, bool useRcFile, TTextsStamp* stamp = nullptr)
+{
+    const String file = TextsFile(code, useRcFile);
+    if (stamp)
+        *stamp = TTextsStamp::Of(file);
+    return std::make_shared<const TLanguageTexts>(LoadLanguageRcFile(file));
 }
 
 // Loads on first use; a failure is reported once through errors and leaves ptr empty.
 void EnsureTexts(TTextsPtr& ptr, bool& failed, const String& code, bool useRcFile,
-                 QStringList& errors)
+                 QStringList& errors, TTextsStamp* stamp = nullptr)
 {
     if (ptr || failed)
         return;
     try {
-        ptr = LoadTexts(code, useRcFile);
+        ptr = LoadTexts(code, useRcFile, stamp);
     } catch (const Exception& e) {
         failed = true;
         errors.append(e.Message());
@@ -163,7 +188,8 @@ String GetLanguageText(Word id)
         std::lock_guard lock(state.Lock);
         EnsureSettings(state, errors);
         const TLanguageSettings& settings = state.Settings;
-        EnsureTexts(state.Current, state.CurrentFailed, settings.Code, settings.UseRcFile, errors);
+        EnsureTexts(state.Current, state.CurrentFailed, settings.Code, settings.UseRcFile, errors,
+                    &state.CurrentStamp);
         if (state.Current)
             text = state.Current->Text(id);
         if (text.isEmpty() && !IsEnglish(settings.Code)) {
@@ -217,12 +243,21 @@ void ReloadLanguage(const String& folder)
 {
     // Read and load before anything is dropped, so a failure keeps the language in use.
     const TLanguageSettings settings = ReadLanguageIni(folder);
-    TTextsPtr texts = LoadTexts(settings.Code, settings.UseRcFile);
+    const TTextsStamp stamp = TTextsStamp::Of(TextsFile(settings.Code, settings.UseRcFile));
     TLanguageState& state = State();
+    TTextsPtr texts;
+    {
+        std::lock_guard lock(state.Lock);
+        if (state.Current && state.CurrentStamp == stamp)
+            texts = state.Current;
+    }
+    if (!texts)
+        texts = std::make_shared<const TLanguageTexts>(LoadLanguageRcFile(stamp.File));
     std::lock_guard lock(state.Lock);
     state.SetUp = true;
     state.Settings = settings;
     state.Current = texts;
+    state.CurrentStamp = stamp;
     state.CurrentFailed = false;
     state.English.reset();
     state.EnglishFailed = false;

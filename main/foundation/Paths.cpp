@@ -6,11 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <array>
+#include <cstring>
 #include <mutex>
+
+#include <dirent.h>
 
 namespace {
 
@@ -40,16 +44,26 @@ String WithTrailingSlash(const String& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// The entry of folder whose name matches part without regard to case; empty when none does.
+// The entry of folder whose name matches part without regard to case; empty when none does. Of
+// several, the first of a case-sensitive sort by name. One pass over the folder's names: a
+// sorted listing made a file in a folder of thousands of entries take milliseconds, and the
+// pick window's upper-case symbol names walk every folder of the path.
 String MatchInFolder(const String& folder, const String& part)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const String& entry : entries)
-        if (entry.compare(part, Qt::CaseInsensitive) == 0)
-            return entry;
-    return {};
+    DIR* dir = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    if (!dir)
+        return {};
+    String best;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const String name = QFile::decodeName(entry->d_name);
+        if (name.compare(part, Qt::CaseInsensitive) == 0 &&
+            (best.isEmpty() || name.compare(best, Qt::CaseSensitive) < 0))
+            best = name;
+    }
+    closedir(dir);
+    return best;
 }
 
 } // namespace

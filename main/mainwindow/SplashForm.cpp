@@ -73,14 +73,16 @@ void TSplashForm::FormCreate()
         QImageReader Reader(FileName);
         // The splash file's suffix names no format: a bitmap or PNG is told by its first bytes,
         // so the start does not load every picture plugin to ask it.
+        // A file that is not there shows no picture either, without a reader probing every
+        // plugin for it.
         QFile File(FileName);
-        if (File.open(QIODevice::ReadOnly)) {
-            const QByteArray Head = File.read(4);
-            if (Head.startsWith("BM"))
-                Reader.setFormat("bmp");
-            else if (Head == "\x89PNG")
-                Reader.setFormat("png");
-        }
+        if (!File.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray Head = File.read(4);
+        if (Head.startsWith("BM"))
+            Reader.setFormat("bmp");
+        else if (Head == "\x89PNG")
+            Reader.setFormat("png");
         Reader.setAllocationLimit(64);
         const QImage Picture = Reader.read();
         if (Picture.isNull())

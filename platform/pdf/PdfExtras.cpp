@@ -184,8 +184,6 @@ void Apply(QPDF& Pdf, const TPdfExtras& E)
     }
 }
 
-constexpr int CompressionLevel = 9;
-
 bool IsFlateOnly(QH ADict)
 {
     QH F = ADict.getKey("/Filter");
@@ -202,7 +200,7 @@ bool IsFlateOnly(QH ADict)
 bool Deflate(const unsigned char* AData, std::size_t ASize, std::string& AOut)
 {
     z_stream Z{};
-    if (deflateInit(&Z, CompressionLevel) != Z_OK)
+    if (deflateInit(&Z, PdfCompressionLevel) != Z_OK)
         return false;
     AOut.resize(deflateBound(&Z, uLong(ASize)));
     Z.next_in = const_cast<unsigned char*>(AData);
@@ -249,7 +247,7 @@ void DeflateAll(std::vector<TDeflateJob>& AJobs)
     AJobs.clear();
 }
 
-// The flate streams compressed anew at the maximum level several at a time, where the writer
+// The flate streams compressed anew at the pass's level several at a time, where the writer
 // would recompress them one after the other; those APacked holds are taken from it. Only the
 // deflating runs in other threads; libqpdf's objects are touched by this one. The plain data is
 // held a batch at a time.
@@ -497,7 +495,7 @@ void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtra
         Pdf.processFile(In.constData());
         Apply(Pdf, AExtras);
         CompressFlateStreams(Pdf, APacked);
-        Pl_Flate::setCompressionLevel(CompressionLevel);
+        Pl_Flate::setCompressionLevel(PdfCompressionLevel);
         QPDFWriter W(Pdf, Out.constData());
         // The flate streams are compressed already; the writer compresses the rest.
         W.setCompressStreams(true);

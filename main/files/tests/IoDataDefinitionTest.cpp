@@ -362,3 +362,42 @@ TEST_F(EngineTest, LibraryFoldersOfNames)
     SaveAndFreeGlobalSettings();
     SetHomeFolder(oldHome);
 }
+
+// The keyword look-up of definition lines finds what a search for each keyword in kind order
+// finds: the first kind whose keyword occurs anywhere, in any case.
+TEST(IoDataCodes, KindInLineIsTheFirstKeywordContained)
+{
+    const auto firstDecode = [](const String& ALine) {
+        for (int kind = io_None + 1; kind < IoDataTypeCount; ++kind)
+            if (ALine.contains(IoDecodeDataCode(TIo_DataType(kind)), Qt::CaseInsensitive))
+                return TIo_DataType(kind);
+        return io_None;
+    };
+    const auto firstField = [](const String& ALine) {
+        for (int kind = df_NoDef + 1; kind < DataFieldDefCount; ++kind)
+            if (ALine.contains(IoFieldDataCode(TDataFieldDefs(kind)), Qt::CaseInsensitive))
+                return TDataFieldDefs(kind);
+        return df_NoDef;
+    };
+    QStringList lines = {QString(),
+                         QStringLiteral("no keyword . here ."),
+                         QStringLiteral(".layertabelcommand"),
+                         QStringLiteral("  .LineTypeTableCommand x"),
+                         QStringLiteral(".XYZCode .PolyLineCommand"),
+                         QStringLiteral(".PolyLineCommandX"),
+                         QStringLiteral(".\u212Aeyboard 1"), // the Kelvin sign folds to k
+                         QStringLiteral("\u00DF.Status\u00C4 .x1position"),
+                         QStringLiteral(".Pin"),
+                         QStringLiteral("..PageCommand.")};
+    for (int kind = io_None + 1; kind < IoDataTypeCount; ++kind) {
+        const String word = IoDecodeDataCode(TIo_DataType(kind));
+        lines << word << QStringLiteral("x") + word.toUpper() + QStringLiteral(" 1 2")
+              << QStringLiteral("\"") + word.toLower() + QStringLiteral("\" .Status");
+    }
+    for (int kind = df_NoDef + 1; kind < DataFieldDefCount; ++kind)
+        lines << QStringLiteral(" \"\" ") + IoFieldDataCode(TDataFieldDefs(kind)).toUpper();
+    for (const String& line : lines) {
+        EXPECT_EQ(IoDecodeKindInLine(line), firstDecode(line)) << line.toStdString();
+        EXPECT_EQ(IoFieldKindInLine(line), firstField(line)) << line.toStdString();
+    }
+}

@@ -5,6 +5,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QFile>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -93,6 +95,22 @@ TEST_F(LanguageTest, ReloadSwitchesLanguageAndWriteLanguageCodeNamesIt)
     ReloadLanguage(empty.Path());
     EXPECT_EQ(GetLanguageCode(), "uk");
     EXPECT_EQ(GetLanguageText(255), "Normal");
+}
+
+TEST_F(LanguageTest, ReloadReadsTheTextsFileAgainOnlyWhenItChanged)
+{
+    EXPECT_EQ(GetLanguageText(255), "Normalny");
+    ReloadLanguage(FSettings.Path()); // the same file, unchanged
+    EXPECT_EQ(GetLanguageText(255), "Normalny");
+    FProgram.Write("Language/mrlcad_pl.rc",
+                   "#include \"texts.ids\"\nSTRINGTABLE\n{\nS_255, \"Zwykly\"\n}\n");
+    ReloadLanguage(FSettings.Path());
+    EXPECT_EQ(GetLanguageText(255), "Zwykly");
+    EXPECT_EQ(GetLanguageText(257), "&&Save &as"); // English for what the new file lacks
+    // A texts file removed since: the reload fails and the texts in use stay.
+    QFile::remove(FProgram.File("Language/mrlcad_pl.rc"));
+    EXPECT_THROW(ReloadLanguage(FSettings.Path()), Exception);
+    EXPECT_EQ(GetLanguageText(255), "Zwykly");
 }
 
 TEST_F(LanguageTest, StripHotkeyKeepsDoubledMarkers)

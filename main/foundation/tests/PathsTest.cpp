@@ -56,6 +56,13 @@ TEST(Paths, ExistingFilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(found, dir.File("Symbols/"));
     EXPECT_TRUE(FindFileNoCase(dir.File("both/A.INI"), found)); // the exact spelling wins
     EXPECT_EQ(found, dir.File("Both/A.INI"));
+    // Without the exact spelling, the first of the spellings in a case-sensitive name order.
+    for (const char* name : {"Many/aBc", "Many/abc", "Many/ABc", "Many/x/abC"})
+        dir.Write(name, "");
+    EXPECT_TRUE(FindFileNoCase(dir.File("MANY/ABC"), found));
+    EXPECT_EQ(found, dir.File("Many/ABc"));
+    EXPECT_TRUE(FindFileNoCase(dir.File("many/X/ABC"), found));
+    EXPECT_EQ(found, dir.File("Many/x/abC"));
     EXPECT_FALSE(FindFileNoCase(dir.File("Symbols/MEASFIG.SYM"), found));
     EXPECT_EQ(ResolveFileName(dir.Path() + "\\Symbols\\MEASFIG.SYM"),
               dir.File("Symbols/MEASFIG.SYM"));

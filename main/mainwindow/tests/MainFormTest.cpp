@@ -459,6 +459,7 @@ TEST(MainWindowStart, TheSplashShowsOnlyAPictureOfTheProgramFolder)
         bool Picture;
     } Rows[] = {{"MRLCAD.SPL", true},
                 {"KvnCad.INI", false},
+                {"MISSING.SPL", false},
                 {"../bin/MRLCAD.SPL", false},
                 {"/etc/passwd", false},
                 {"", false}};

@@ -195,7 +195,7 @@ std::map<QString, QJsonObject> RawStreams(const QString& AFile)
     return S;
 }
 
-// The streams come out as qpdf's own recompression at level 9 writes them, byte for byte,
+// The streams come out as qpdf's own recompression at the pass's level writes them, byte for byte,
 // whether the pass packs them itself or takes them from the packer the writer wrote through.
 TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
 {
@@ -208,7 +208,8 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
     }
     int Code = -1;
     RunTool(QStringLiteral("qpdf"),
-            {QStringLiteral("--recompress-flate"), QStringLiteral("--compression-level=9"),
+            {QStringLiteral("--recompress-flate"),
+             QStringLiteral("--compression-level=%1").arg(PdfCompressionLevel),
              QStringLiteral("--object-streams=generate"), In, Ref},
             &Code);
     ASSERT_EQ(Code, 0);
@@ -271,8 +272,8 @@ TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
             Packer.Packed(reinterpret_cast<const unsigned char*>(Deflated.constData()),
                           std::size_t(Deflated.size()));
         ASSERT_NE(Packed, nullptr);
-        // Deflated at level 9 as the pass would (qCompress puts the size in front).
-        EXPECT_EQ(QByteArray::fromStdString(*Packed), qCompress(Plain, 9).mid(4));
+        // Deflated at the pass's level (qCompress puts the size in front).
+        EXPECT_EQ(QByteArray::fromStdString(*Packed), qCompress(Plain, PdfCompressionLevel).mid(4));
         const QByteArray Text = "not deflated";
         EXPECT_EQ(Packer.Packed(reinterpret_cast<const unsigned char*>(Text.constData()),
                                 std::size_t(Text.size())),
