@@ -457,12 +457,8 @@ TEST(MainWindowStart, TheSplashShowsOnlyAPictureOfTheProgramFolder)
     const struct {
         const char* Name;
         bool Picture;
-    } Rows[] = {{"MRLCAD.SPL", true},
-                {"KvnCad.INI", false},
-                {"MISSING.SPL", false},
-                {"../bin/MRLCAD.SPL", false},
-                {"/etc/passwd", false},
-                {"", false}};
+    } Rows[] = {{"MRLCAD.SPL", true},         {"KvnCad.INI", false},  {"MISSING.SPL", false},
+                {"../bin/MRLCAD.SPL", false}, {"/etc/passwd", false}, {"", false}};
     for (const auto& Row : Rows) {
         SCOPED_TRACE(Row.Name);
         SetSplashPictureName(QString::fromLatin1(Row.Name));
