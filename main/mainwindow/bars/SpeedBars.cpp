@@ -379,7 +379,9 @@ void TSpeedBars::GiveCaptionPictures()
         return;
     for (QToolButton* Btn : FForm.findChildren<QToolButton*>()) {
         QAction* A = Btn->defaultAction();
-        if (!A || Btn->parent() == nullptr || InToolWindow(Btn))
+        // Another window's own commands name no picture of the table: their looks are theirs.
+        if (!A || !A->property("ImageIndex").isValid() || Btn->parent() == nullptr ||
+            InToolWindow(Btn))
             continue;
         if (!qobject_cast<QToolBar*>(Btn->parentWidget()) && Btn->parentWidget() != FLeftPanel)
             continue;
@@ -399,7 +401,8 @@ void TSpeedBars::GiveCaptionPictures()
     }
     for (QToolButton* Btn : FForm.findChildren<QToolButton*>()) {
         QAction* A = Btn->defaultAction();
-        if (!A || A->property("ImageIndex").toInt() < 0 || InToolWindow(Btn))
+        if (!A || !A->property("ImageIndex").isValid() || A->property("ImageIndex").toInt() < 0 ||
+            InToolWindow(Btn))
             continue;
         const QIcon Icon = G->Icon(A->property("ImageIndex").toInt(), FLarge);
         if (A->isChecked() && A->property("StdIcon").isValid())

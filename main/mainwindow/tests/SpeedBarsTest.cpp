@@ -112,8 +112,18 @@ TEST_F(SpeedBarsTest, SmallIconsGiveTheLeftAndTheToolBarButtonsTheirSizes)
 // from a file the program folder holds, not the initials of its caption.
 TEST_F(SpeedBarsTest, TheBarsButtonsShowTheImageTablesPictures)
 {
+    // A tool bar of another window of the form, whose command names no picture of the table.
+    auto* Foreign = new QToolBar(Form.get());
+    auto* Own = new QAction(QStringLiteral("Refresh list"), Foreign);
+    Foreign->addAction(Own);
+    auto* OwnButton = qobject_cast<QToolButton*>(Foreign->widgetForAction(Own));
+    ASSERT_NE(OwnButton, nullptr);
+    const Qt::ToolButtonStyle OwnStyle = OwnButton->toolButtonStyle();
     Bars->LoadSpeedBars();
     Bars->UpdateToolBarLook();
+    EXPECT_TRUE(Own->icon().isNull()) << "the bars gave another window's command a picture";
+    EXPECT_FALSE(Own->property("ImageIndex").isValid());
+    EXPECT_EQ(OwnButton->toolButtonStyle(), OwnStyle);
     std::vector<QWidget*> Holders = {Bars->MainToolBar(),
                                      Form->findChild<QWidget*>("LeftSpeedBar")};
     for (QToolBar* Bar : Bars->ObjectBars())
