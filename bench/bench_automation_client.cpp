@@ -10,7 +10,7 @@
 #include "libraries/automation/client/KvnClient.h"
 #include "mainwindow/MainForm.h"
 #include "platform/rtl/Classes.h"
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnOle.h"
 
 #include <benchmark/benchmark.h>
 

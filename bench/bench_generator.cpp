@@ -18,7 +18,7 @@
 
 #include "automation/oldapp/OldAppState.h"
 #include "platform/rtl/Classes.h"
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/Kvn.h"

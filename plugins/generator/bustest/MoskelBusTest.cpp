@@ -3,10 +3,10 @@
 // runs it silently, as a command file does.
 // Arguments: the program, the plug-in, a symbol file the templates' insertion points are made of.
 
-#include "plugins/generator/base/bustest/BusProgram.h"
+#include "plugins/base/bustest/BusProgram.h"
 
-#include "plugins/generator/base/KvnApplicationEx.h"
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnApplicationEx.h"
+#include "plugins/base/KvnOle.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"

@@ -1,7 +1,7 @@
 #include "Aliases.h"
 
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"

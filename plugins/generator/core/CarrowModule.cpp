@@ -3,7 +3,7 @@
 #include "ListFileIO.h"
 #include "TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "database/library/core/AccessImport.h"
 #include "platform/rtl/SysUtils.h"

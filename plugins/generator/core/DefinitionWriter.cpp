@@ -4,9 +4,9 @@
 #include "ListFileIO.h"
 #include "TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnOle.h"
 
 #include "platform/rtl/Classes.h"
 

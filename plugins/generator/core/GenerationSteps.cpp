@@ -7,8 +7,8 @@
 #include "Preview.h"
 #include "ProgressManager.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"

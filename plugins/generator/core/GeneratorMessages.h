@@ -3,7 +3,7 @@
 // a handler the plug-in registers (its wrapper keeps a warning log in silent runs). Without a
 // handler messages go to the tool message dialog and the row log is off.
 
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Types.h"
 

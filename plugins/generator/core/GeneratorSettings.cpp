@@ -2,8 +2,8 @@
 
 #include "GeneratorConfig.h"
 
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "foundation/Paths.h"
 #include "platform/rtl/Classes.h"

@@ -2,7 +2,7 @@
 // The generator's automation facade: the old interface of TKvnOle plus what the generator reads
 // through the application's object model (page functions, the active drawing). In process only.
 
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnOle.h"
 
 #include "libraries/automation/abi/AllInterfaces.h"
 #include "libraries/automation/abi/KvnSafe.h"

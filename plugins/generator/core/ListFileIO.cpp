@@ -1,6 +1,6 @@
 #include "ListFileIO.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/TextGrid.h"

@@ -3,7 +3,7 @@
 #include "GeneratorConfig.h"
 #include "GeneratorMessages.h"
 
-#include "plugins/generator/base/ListWindowX.h"
+#include "plugins/base/ListWindowX.h"
 
 #include "platform/rtl/Exceptions.h"
 

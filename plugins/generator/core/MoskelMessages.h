@@ -4,7 +4,7 @@
 // warnings and errors end the run with the log attached), the row log of a run, and the
 // settings file made UTF-16 before a run.
 
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Types.h"
 

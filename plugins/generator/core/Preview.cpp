@@ -1,6 +1,6 @@
 #include "Preview.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Classes.h"

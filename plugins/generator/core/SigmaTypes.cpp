@@ -1,6 +1,6 @@
 #include "SigmaTypes.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/SysUtils.h"
 

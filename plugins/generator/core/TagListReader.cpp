@@ -7,7 +7,7 @@
 #include "SigmaTypes.h"
 #include "TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/SysUtils.h"
 

@@ -8,7 +8,7 @@
 #include "Moskel.h"
 #include "TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"

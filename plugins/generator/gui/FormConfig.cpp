@@ -2,9 +2,9 @@
 
 #include "PathDelegate.h"
 
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/ToolLanguage.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 #include "plugins/generator/core/FolderDialog.h"
 #include "plugins/generator/core/GeneratorSettings.h"
 

@@ -4,10 +4,10 @@
 
 #include "FormPreview.h"
 
-#include "plugins/generator/base/KvnApplicationEx.h"
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/KvnOle.h"
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/KvnApplicationEx.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/KvnOle.h"
+#include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/CarrowModule.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"

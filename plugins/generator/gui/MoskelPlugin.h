@@ -3,7 +3,7 @@
 // the host's application, and the run modes (generator window, silent generation, variable list
 // on the open drawing, project definition file from the open project).
 
-#include "plugins/generator/base/CustomPlugin.h"
+#include "plugins/base/CustomPlugin.h"
 
 #include <memory>
 

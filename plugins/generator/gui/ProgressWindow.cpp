@@ -1,6 +1,6 @@
 #include "ProgressWindow.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "connectivity/tests/NetFixture.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "model/tests/ModelTestSettings.h"
-#include "plugins/generator/base/KvnOle.h"
-#include "plugins/generator/base/RecordingApp.h"
+#include "plugins/base/KvnOle.h"
+#include "plugins/base/RecordingApp.h"
 #include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // plug-in makes it in process and a tool program over the bus, and the fingerprint both compare:
 // per symbol its file, position, layer, texts, pins with their joins and its data fields.
 
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnOle.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "PlanScenario.h"
 
-#include "plugins/generator/base/CustomPlugin.h"
-#include "plugins/generator/base/KvnApplicationEx.h"
+#include "plugins/base/CustomPlugin.h"
+#include "plugins/base/KvnApplicationEx.h"
 
 #include "platform/rtl/Exceptions.h"
 

@@ -6,8 +6,8 @@
 
 #include "PlanScenario.h"
 
-#include "plugins/generator/base/KvnApplicationEx.h"
-#include "plugins/generator/base/bustest/BusProgram.h"
+#include "plugins/base/KvnApplicationEx.h"
+#include "plugins/base/bustest/BusProgram.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
 

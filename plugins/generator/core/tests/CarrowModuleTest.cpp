@@ -3,7 +3,7 @@
 #include "plugins/generator/core/CarrowModule.h"
 #include "plugins/generator/core/TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "database/library/core/tests/JetFileWriter.h"
 #include "tests/testmain/TestSupport.h"

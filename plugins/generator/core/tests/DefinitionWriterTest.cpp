@@ -1,7 +1,7 @@
 #include "plugins/generator/core/DefinitionWriter.h"
 #include "plugins/generator/core/TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/Classes.h"
 

@@ -1,7 +1,7 @@
 #include "plugins/generator/core/GeneratorSettings.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 
-#include "plugins/generator/base/KvnDefs.h"
+#include "plugins/base/KvnDefs.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"

@@ -8,7 +8,7 @@
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/ProgressManager.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "model/GdrText.h"

@@ -3,7 +3,7 @@
 
 #include "plugins/generator/core/ListFileIO.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"

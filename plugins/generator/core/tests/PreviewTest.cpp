@@ -1,6 +1,6 @@
 #include "plugins/generator/core/Preview.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/Classes.h"
 

@@ -4,7 +4,7 @@
 #include "plugins/generator/core/TagListReader.h"
 #include "plugins/generator/core/TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "plugins/generator/core/TagListRows.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/Spreadsheet.h"

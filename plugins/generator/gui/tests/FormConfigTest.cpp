@@ -1,6 +1,6 @@
 #include "plugins/generator/gui/FormConfig.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorSettings.h"
 

@@ -1,6 +1,6 @@
 #include "plugins/generator/gui/FormPreview.h"
 
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include <QItemSelectionModel>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #include "plugins/generator/gui/FormTemplateProjects.h"
 #include "plugins/generator/gui/FormConfig.h"
 
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorSettings.h"
 

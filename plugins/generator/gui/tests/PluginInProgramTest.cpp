@@ -2,8 +2,8 @@
 #include "plugins/generator/gui/FormTemplateProjects.h"
 #include "plugins/generator/gui/MoskelPlugin.h"
 
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/ToolLanguage.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/GeneratorSettings.h"
 #include "plugins/generator/core/Kvn.h"

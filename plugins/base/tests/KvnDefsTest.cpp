@@ -1,5 +1,5 @@
-#include "plugins/generator/base/KvnDefs.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/KvnDefs.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Exceptions.h"
 

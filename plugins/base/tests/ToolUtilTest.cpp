@@ -1,6 +1,6 @@
-#include "plugins/generator/base/ToolUtil.h"
-#include "plugins/generator/base/ListWindowX.h"
-#include "plugins/generator/base/PlanGlobals.h"
+#include "plugins/base/ToolUtil.h"
+#include "plugins/base/ListWindowX.h"
+#include "plugins/base/PlanGlobals.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"

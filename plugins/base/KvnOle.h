@@ -12,7 +12,7 @@
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "platform/rtl/Exceptions.h"
 
-#include "plugins/generator/base/KvnOleCalls.h"
+#include "plugins/base/KvnOleCalls.h"
 
 #include <QVariant>
 

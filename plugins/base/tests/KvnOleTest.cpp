@@ -1,7 +1,7 @@
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnOle.h"
 
-#include "plugins/generator/base/KvnOleCallCases.h"
-#include "plugins/generator/base/RecordingApp.h"
+#include "plugins/base/KvnOleCallCases.h"
+#include "plugins/base/RecordingApp.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"

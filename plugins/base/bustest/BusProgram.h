@@ -2,7 +2,7 @@
 // The real program for the bus tests of plug-ins: started offscreen with its own settings folder
 // (a plug-in list in it) and runtime folder; the tool command line points at both.
 
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Exceptions.h"
 

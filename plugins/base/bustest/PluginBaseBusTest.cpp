@@ -8,8 +8,8 @@
 #include "BusProgram.h"
 #include "ProbeCalls.h"
 
-#include "plugins/generator/base/KvnApplicationEx.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/KvnApplicationEx.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
 

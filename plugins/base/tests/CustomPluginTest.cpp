@@ -1,4 +1,4 @@
-#include "plugins/generator/base/CustomPlugin.h"
+#include "plugins/base/CustomPlugin.h"
 
 #include "platform/rtl/Exceptions.h"
 

@@ -2,7 +2,7 @@
 // asked for, printing on a private CUPS queue read back by pdftotext;
 // saved as plugin_base_list_window.png when MRL_SCREENSHOT_DIR is set.
 
-#include "plugins/generator/base/ListWindowX.h"
+#include "plugins/base/ListWindowX.h"
 
 #include "main/printing/tests/CupsTestSupport.h"
 

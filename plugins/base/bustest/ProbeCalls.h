@@ -2,7 +2,7 @@
 // The calls the probe plug-in makes in process and the bus test makes over the bus: one line
 // "operation=answer" each.
 
-#include "plugins/generator/base/KvnOle.h"
+#include "plugins/base/KvnOle.h"
 
 #include "platform/rtl/Classes.h"
 

@@ -1,5 +1,5 @@
-#include "plugins/generator/base/ToolLanguage.h"
-#include "plugins/generator/base/ToolUtil.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "tests/testmain/TestSupport.h"
 
