@@ -1,6 +1,6 @@
 #include "FormConfig.h"
 
-#include "PathDelegate.h"
+#include "tools/toolkit/PathDelegate.h"
 
 #include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"

@@ -1,7 +1,6 @@
 #include "FormTemplateProjects.h"
 
 #include "FormConfig.h"
-#include "PathDelegate.h"
 
 #include "ProgressWindow.h"
 #include "plugins/base/KvnDefs.h"
@@ -42,7 +41,6 @@
 
 namespace {
 
-constexpr int HistoryLimit = 10;
 const String AllProjects = QStringLiteral("(All projects)");
 
 // The "description|patterns" filter as the file dialog's list of "description (patterns)".
@@ -58,46 +56,6 @@ QStringList NameFilters(const String& filter)
 } // namespace
 
 namespace {} // namespace
-
-TMemCombobox::TMemCombobox(QWidget* parent) : QComboBox(parent)
-{
-    setItemDelegate(new TCompactPathDelegate(28, this));
-    view()->installEventFilter(this);
-}
-
-void TMemCombobox::DeleteEntry(int index)
-{
-    if (index < 0 || index >= count())
-        return;
-    removeItem(index);
-    setCurrentIndex(std::min(index, count() - 1));
-}
-
-bool TMemCombobox::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        DeleteEntry(view()->currentIndex().row());
-        return true;
-    }
-    return QComboBox::eventFilter(watched, event);
-}
-
-void TMemCombobox::focusOutEvent(QFocusEvent* event)
-{
-    const String text = currentText();
-    bool found = false;
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i).toUpper() == text.toUpper())
-            found = true;
-    if (!found) {
-        if (count() > HistoryLimit)
-            removeItem(count() - 1);
-        insertItem(0, text);
-        setCurrentIndex(0);
-    }
-    QComboBox::focusOutEvent(event);
-}
 
 void TProjectIDBox::showPopup()
 {
@@ -294,7 +252,7 @@ void TFormTemplateProjects::AddToCmbInputlist(const String& item)
         return;
     if (CmbInputlist->findText(item, Qt::MatchFixedString) < 0)
         CmbInputlist->insertItem(0, item);
-    while (CmbInputlist->count() > HistoryLimit)
+    while (CmbInputlist->count() > TMemCombobox::HistoryLimit)
         CmbInputlist->removeItem(CmbInputlist->count() - 1);
 }
 

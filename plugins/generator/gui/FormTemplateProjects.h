@@ -5,6 +5,8 @@
 
 #include "plugins/generator/core/ProgressManager.h"
 
+#include "tools/toolkit/MemCombobox.h"
+
 #include "platform/rtl/Types.h"
 
 #include <QComboBox>
@@ -18,19 +20,6 @@ class QPushButton;
 class QRadioButton;
 class TFormConfig;
 class TKvn;
-
-// The file box: remembers a typed file when the focus leaves it.
-class TMemCombobox : public QComboBox {
-    Q_OBJECT
-public:
-    explicit TMemCombobox(QWidget* parent = nullptr);
-    // Delete on an entry of the open list removes it from the history.
-    void DeleteEntry(int index);
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 // The project-identifier box: its list is read when it drops down.
 class TProjectIDBox : public QComboBox {
