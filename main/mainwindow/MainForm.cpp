@@ -1,6 +1,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/DdeItems.h"
 #include "mainwindow/ProjectTree.h"
+#include "mainwindow/ToolWindows.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include "cadfile/IoCadFile.h"
@@ -1329,9 +1330,19 @@ void TMainForm::ChangeLanguage()
 {
     ReloadLanguage(HomeFolder());
     LoadResourceStrings();
-    UpdateHelpActions();
-    if (TSymbolLibraryMenu::Exists())
-        TSymbolLibraryMenu::Instance()->LoadResourceStrings();
+    // The open tool windows; the others take the texts when they are made. The options dialog
+    // that asked for the change follows through its host.
     if (TSelectWindow* Select = SelectWindow())
         Select->LoadResourceStrings();
+    if (TTreeViewWindow* Tree = ProjectTree())
+        Tree->LoadResourceStrings();
+    if (TSymbolLibraryMenu::Exists())
+        TSymbolLibraryMenu::Instance()->LoadResourceStrings();
+    if (IPickMenuWindow* Pick = PickMenu())
+        Pick->LoadResourceStrings();
+    kvndbdlg::ReloadDBLanguage();
+    // Plug-in captions and the tools' menu texts follow the language.
+    InitPlugins();
+    InitToolsMenu(false);
+    UpdateHelpActions();
 }

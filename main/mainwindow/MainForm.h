@@ -224,6 +224,7 @@ public:
     // The tree window made by InsertTreeViewWindow (null when none) and what it reads.
     TTreeViewWindow* ProjectTree() const;
     TDocumentTreeSource* ProjectTreeSource() const { return FTreeSource.get(); }
+    TMainTreeHost* ProjectTreeHost() const { return FTreeHost.get(); }
     // The tree's project nodes follow the document windows.
     void ProjectTreeAdd(TDocWindow& AWindow);
     void ProjectTreeRename(TDocWindow& AWindow);

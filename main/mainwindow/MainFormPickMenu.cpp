@@ -50,6 +50,7 @@ public:
         LoadPickMenu(false);
         SetUndocking(false);
     }
+    void LoadResourceStrings() override { TPickWindow::LoadResourceStrings(); }
 };
 
 QComboBox* Box(const TMainForm& AForm, const char* AName)

@@ -13,6 +13,7 @@
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "platform/rtl/Exceptions.h"
+#include "uikit/tree/TreeViewWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +105,13 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
             return true;
     }
     ResetInactivity();
+    // Paging belongs to the document: from the tree the focus goes to it, the key goes on.
+    if (!AOverride && (AKey->key() == Qt::Key_PageUp || AKey->key() == Qt::Key_PageDown))
+        if (TTreeViewWindow* Tree = ProjectTree();
+            Tree && qobject_cast<QWidget*>(AWatched) &&
+            (AWatched == Tree || Tree->isAncestorOf(static_cast<QWidget*>(AWatched))))
+            if (TDocWindow* Doc = ActiveTDocWindow())
+                Doc->FocusWindow();
     if (!AKey->isAutoRepeat() || AOverride) {
         switch (AKey->key()) {
         case Qt::Key_Shift:

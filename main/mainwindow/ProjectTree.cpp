@@ -1,23 +1,35 @@
 #include "mainwindow/ProjectTree.h"
 
+#include "cadfile/ProjectFileIo.h"
+#include "cadfile/SelectAreaFiles.h"
+#include "designations/ProjectCallbacks.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
+#include "dialogs/RenameSymbolsDialog.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/SharedTypes.h"
+#include "handlers/AreaHandler.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/views/DrawViewWindow.h"
+#include "model/ApplicationData.h"
 #include "model/SymbolTexts.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/LibType.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -235,6 +247,8 @@ TTreePageInfo TDocumentTreeSource::PageInfo(TTreeHandle APage) const
         const TDrawing* D = P->Drawing();
         Info.TotalRefName = P->GetPageRefBet(D && D->ReferenceIDs() ? D->ReferenceIDs()->Syntax()
                                                                     : DefaultRefIDSyntax());
+        Info.TypeFunctionName =
+            PageTypeFunctionCode(P->MasterPage(), P->PageType(), P->PageFunction());
     }
     return Info;
 }
@@ -482,12 +496,71 @@ TTreeHandle TDocumentTreeSource::SymbolComponent(TTreeHandle ASymbol) const
     return Entity ? Register(C, Entity, k_Component) : 0;
 }
 
-std::vector<String> TDocumentTreeSource::SectionLines(TTreeHandle, const String&) const
+namespace {
+
+// The tree names sections without their brackets.
+String SectionHead(const String& ASection)
 {
-    return {};
+    return u'[' + ASection + u']';
 }
 
-void TDocumentTreeSource::ReplaceSection(TTreeHandle, const String&, const std::vector<String>&) {}
+} // namespace
+
+std::vector<String> TDocumentTreeSource::SectionLines(TTreeHandle APage,
+                                                      const String& ASection) const
+{
+    const TDocPage* P = Page(APage);
+    TStringList Lines;
+    if (!P || !P->ApplicationData() ||
+        !P->ApplicationData()->SectionLines(SectionHead(ASection), &Lines))
+        return {};
+    std::vector<String> Result;
+    for (int I = 0; I < Lines.Count(); ++I)
+        if (!Lines[I].trimmed().isEmpty())
+            Result.push_back(Lines[I]);
+    return Result;
+}
+
+void TDocumentTreeSource::ReplaceSection(TTreeHandle APage, const String& ASection,
+                                         const std::vector<String>& ALines)
+{
+    TDocPage* P = Page(APage);
+    if (!P || !P->ApplicationData())
+        return;
+    TStringList Lines;
+    for (const String& Line : ALines)
+        Lines.Add(Line);
+    P->ApplicationData()->EraseSection(SectionHead(ASection));
+    P->ApplicationData()->WriteSection(SectionHead(ASection), &Lines);
+}
+
+std::optional<TSubDrawingContent> TDocumentTreeSource::ReadSubDrawing(const String& AFile)
+{
+    // Read as the preview reads: quietly, into a project of the settings' one page, with an
+    // evaluator of its own; the reader keeps the settings' reference pre-texts.
+    std::unique_ptr<TDrawing> Loaded = NewOnePageDrawing();
+    TDocPage* Current = Loaded->Pages()->Count() > 0 ? Loaded->Pages()->Page(0) : nullptr;
+    const TServicePtr<TObject> DataLink = CreateDataLink(nullptr);
+    if (!LoadProjectFileQuietly(AFile, *Loaded, Current, DataLink.get()) ||
+        LastLoadedFileWasEmpty() || Loaded->Pages()->Count() == 0)
+        return std::nullopt;
+    TSubDrawingContent Content;
+    Content.PageCount = Loaded->Pages()->Count();
+    if (Content.PageCount == 1)
+        if (const TApplicationData* Data = Loaded->Pages()->Page(0)->ApplicationData()) {
+            TStringList Lines;
+            if (Data->SectionLines(QStringLiteral("[TagValues]"), &Lines))
+                for (int I = 0; I < Lines.Count(); ++I)
+                    if (!Lines[I].trimmed().isEmpty())
+                        Content.TagValues.push_back(Lines[I]);
+        }
+    return Content;
+}
+
+bool TDocumentTreeSource::FileReaderBusy() const
+{
+    return ProjectFileBusy();
+}
 
 // ---- host
 
@@ -619,6 +692,92 @@ void TMainTreeHost::EditDataClick()
     // The data dialog of the current symbol, as the Edit menu's Data command opens it.
     if (TDocWindow* W = FForm.ActiveTDocWindow())
         W->HandleCommand(cf_Data, mbLeft);
+}
+
+bool TMainTreeHost::CarriesSubDrawing()
+{
+    TDocWindow* W = FForm.ActiveTDocWindow();
+    return W && W->CurrentArea() && !W->CurrentArea()->SubDrawing().trimmed().isEmpty();
+}
+
+bool TMainTreeHost::HoldsSelectionArea()
+{
+    TDocWindow* W = FForm.ActiveTDocWindow();
+    return W && W->CurrentArea() && W->CurrentArea()->SubDrawing().trimmed().isEmpty();
+}
+
+void TMainTreeHost::BeginPlaceSubDrawing(const String& AFile)
+{
+    // A double click keeps mounting branches and hides the cross-hair while the file follows.
+    if (TDocWindow* W = FForm.ActiveTDocWindow()) {
+        ::BeginPlaceSubDrawing(*W, AFile, false, true);
+        W->FocusWindow();
+    }
+}
+
+void TMainTreeHost::DropPlace(const String& AFile, bool AIsProject)
+{
+    if (TDocWindow* W = FForm.ActiveTDocWindow())
+        W->DropPlace(AFile, AIsProject);
+}
+
+void TMainTreeHost::OpenSubDrawing(const String& AFile)
+{
+    TDocWindow* W = FForm.OpenFile(AFile, ls_SubDrawing, false, true, true);
+    if (!W || W->Drawing()->Pages()->Count() != 1)
+        return;
+    W->SetProjectType(ls_SubDrawing);
+    W->SetMultiPage(false);
+    W->SetPageTabsVisible();
+    W->SetDividerTabsVisible();
+}
+
+void TMainTreeHost::NewSubDrawing(const String& AFolder)
+{
+    if (TDocWindow* W = FForm.GetStandardNewFile(ls_SubDrawing, false))
+        W->SetFilePath(AFolder);
+}
+
+bool TMainTreeHost::SaveSubDrawingAs(const String& AFolder)
+{
+    TDocWindow* W = FForm.ActiveTDocWindow();
+    if (!W || !W->CurPage())
+        return false;
+    // Neither a selection nor a one-page drawing with objects: nothing to ask a name for.
+    const bool Area = HoldsSelectionArea();
+    if (!Area && (W->Drawing()->Pages()->Count() != 1 || W->CurPage()->Empty()))
+        return false;
+    const String Templates = Defs() ? Defs()->GetLibraries(lt_Templates) : String();
+    const bool InTemplates =
+        !Templates.isEmpty() && AFolder.startsWith(Templates, Qt::CaseInsensitive);
+    FForm.SetSaveDir(InTemplates ? ls_Template : ls_SubDrawing, AFolder, String());
+    String File;
+    if (!FForm.RunSaveDialog(File))
+        return false;
+    if (Area)
+        return SaveSelectAreaAsFile(*W->CurrentArea(), *W->CurPage(), File);
+    if (InTemplates)
+        W->SetFilePath(GetFileNamePart(4, File));
+    W->FileSaveAs(InTemplates ? ls_Template : ls_Project, File, false);
+    return QFileInfo::exists(File);
+}
+
+void TMainTreeHost::ShowRenameSymbolsDialog()
+{
+    ShowDragRenameSetup();
+}
+
+void TMainTreeHost::ShowListWindow(const String& ATitle, const std::vector<String>& ALines)
+{
+    TMemoWindowRequest Request;
+    Request.Caption = ATitle;
+    Request.Width = 450;
+    Request.Height = 200;
+    Request.Lines = QStringList(ALines.begin(), ALines.end());
+    if (HasMemoWindowProc())
+        ShowMemoWindow(Request);
+    else
+        IProjectTreeHost::ShowListWindow(ATitle, ALines);
 }
 
 QAction* TMainTreeHost::ButtonAction(int AButton)

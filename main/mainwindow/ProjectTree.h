@@ -71,10 +71,8 @@ public:
     std::vector<String> SectionLines(TTreeHandle APage, const String& ASection) const override;
     void ReplaceSection(TTreeHandle APage, const String& ASection,
                         const std::vector<String>& ALines) override;
-    std::optional<TSubDrawingContent> ReadSubDrawing(const String&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<TSubDrawingContent> ReadSubDrawing(const String& AFile) override;
+    bool FileReaderBusy() const override;
 
 private:
     enum TKind {
@@ -135,6 +133,15 @@ public:
     bool OptionsPageData(TTreeHandle AProject) override;
     void ChangeToSymbolCommand() override;
     void EditDataClick() override;
+    bool CarriesSubDrawing() override;
+    bool HoldsSelectionArea() override;
+    void BeginPlaceSubDrawing(const String& AFile) override;
+    void DropPlace(const String& AFile, bool AIsProject) override;
+    void OpenSubDrawing(const String& AFile) override;
+    void NewSubDrawing(const String& AFolder) override;
+    bool SaveSubDrawingAs(const String& AFolder) override;
+    void ShowRenameSymbolsDialog() override;
+    void ShowListWindow(const String& ATitle, const std::vector<String>& ALines) override;
     QAction* ButtonAction(int AButton) override;
 
 private:

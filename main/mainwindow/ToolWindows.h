@@ -44,6 +44,8 @@ public:
     virtual void SetMenuLayout(bool AHorizontal, int AWidth) = 0;
     // Loads the menu's contents again; AUndocking while it leaves its dock.
     virtual void Reload(bool AUndocking) = 0;
+    // Its captions from the language library, after a change of language.
+    virtual void LoadResourceStrings() = 0;
 };
 
 // Makes the overview window with the main window as owner; null when that failed.

@@ -23,20 +23,6 @@ TPreviewAreaMaker& AreaMaker()
     return Maker;
 }
 
-// A new project document of one page as the settings make it, for the reader to fill.
-std::unique_ptr<TDrawing> NewTemporaryDrawing()
-{
-    TDefsObject* D = Defs();
-    auto Drawing = std::make_unique<TDrawing>(
-        D ? D->ProjectAskData() : nullptr, D ? D->LocalAskData() : nullptr,
-        D ? D->SymbolAskData() : nullptr, D ? D->LineAskData() : nullptr, true, nullptr);
-    TDocPage* Made = nullptr;
-    Drawing->NewPage(D ? D->PageSizeName() : String(), D ? D->PageType() : pt_Schematic,
-                     D ? D->PageScale() : 1.0, D ? D->TextCorner() : 0, D ? D->Grid() : 5000,
-                     D ? D->ISOAngle() : 0, 1, D ? D->PageReference() : nullptr, false, Made);
-    return Drawing;
-}
-
 bool HasHeader(const TDocPage& APage)
 {
     return APage.GetPageHeaders(1) || APage.GetPageHeaders(2);
@@ -52,6 +38,19 @@ void SetPreviewAreaMaker(TPreviewAreaMaker AMaker)
 bool HasPreviewAreaMaker()
 {
     return static_cast<bool>(AreaMaker());
+}
+
+std::unique_ptr<TDrawing> NewOnePageDrawing()
+{
+    TDefsObject* D = Defs();
+    auto Drawing = std::make_unique<TDrawing>(
+        D ? D->ProjectAskData() : nullptr, D ? D->LocalAskData() : nullptr,
+        D ? D->SymbolAskData() : nullptr, D ? D->LineAskData() : nullptr, true, nullptr);
+    TDocPage* Made = nullptr;
+    Drawing->NewPage(D ? D->PageSizeName() : String(), D ? D->PageType() : pt_Schematic,
+                     D ? D->PageScale() : 1.0, D ? D->TextCorner() : 0, D ? D->Grid() : 5000,
+                     D ? D->ISOAngle() : 0, 1, D ? D->PageReference() : nullptr, false, Made);
+    return Drawing;
 }
 
 // The owner holds it by pointer: a Qt parent would free it a second time. A tool-tip window is
@@ -91,7 +90,7 @@ bool TDrawViewWindow::Load(const String& AFile)
     const QFileInfo Info(AFile);
     if (!Info.isFile() || (FMaxSize > 0 && Info.size() > FMaxSize))
         return false;
-    std::unique_ptr<TDrawing> Loaded = NewTemporaryDrawing();
+    std::unique_ptr<TDrawing> Loaded = NewOnePageDrawing();
     TDocPage* Page = Loaded->Pages()->Count() > 0 ? Loaded->Pages()->Page(0) : nullptr;
     if (!LoadProjectFileQuietly(AFile, *Loaded, Page, FDataLink.get()) || LastLoadedFileWasEmpty())
         return false;

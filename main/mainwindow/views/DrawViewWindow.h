@@ -21,6 +21,9 @@ using TPreviewAreaMaker = std::function<std::unique_ptr<TSelectArea>(TDrawing& A
 void SetPreviewAreaMaker(TPreviewAreaMaker AMaker);
 bool HasPreviewAreaMaker();
 
+// A new project document of one page as the settings make it, for the reader to fill.
+std::unique_ptr<TDrawing> NewOnePageDrawing();
+
 class TDrawViewWindow : public QWidget, public ISubDrawPreview {
 public:
     // Shown on the owner's screen; the caller owns the window.

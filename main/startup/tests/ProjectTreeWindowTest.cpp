@@ -4,20 +4,28 @@
 
 #include "SampleWindowTest.h"
 
+#include "cadfile/ProjectFileIo.h"
+#include "cadfile/SelectAreaFiles.h"
 #include "datadialogs/DataDialog.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "mainwindow/FileDialogs.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/bars/SpeedBars.h"
+#include "model/ApplicationData.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentRegistry.h"
+#include "symbols/SelectArea.h"
 #include "uikit/Gui.h"
 #include "uikit/MrlEdit.h"
+#include "uikit/tree/SubDrawBrowser.h"
 #include "uikit/tree/TreeViewWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -121,6 +129,12 @@ TEST_F(ProjectTreeWindowTest, TheViewToggleOpensTheTreeOnTheOpenProjectAndItsNod
         // A designated page shows its designation.
         const String Designation = Pages->Page(I)->GetPageRefBet(DefaultRefIDSyntax());
         EXPECT_TRUE(Page->text(0).contains(Designation)) << Page->text(0).toStdString();
+        // Symbol leaves under components name their page's kind.
+        const TDocPage* Shown = Pages->Page(I);
+        const String Kind = Form->ProjectTreeSource()->PageInfo(Page->Data).TypeFunctionName;
+        EXPECT_FALSE(Kind.isEmpty());
+        EXPECT_EQ(Kind, PageTypeFunctionCode(Shown->MasterPage(), Shown->PageType(),
+                                             Shown->PageFunction()));
         Designated += !Designation.isEmpty();
     }
     EXPECT_GT(Designated, 0) << "the sample designates its pages";
@@ -338,3 +352,147 @@ TEST_F(ProjectTreeWindowTest, AClosedProjectLeavesTheTreeAndItsHandlesReadAsMiss
 }
 
 } // namespace
+
+// The file browser's commands reach the program: the selection is saved as a sub-drawing, which
+// opens for editing as a one-page sub-drawing, is placed into the sample as the area that follows
+// the mouse, and whose tag values update the placed copies that have as many values.
+TEST_F(ProjectTreeWindowTest, SubDrawingsAreSavedOpenedPlacedAndUpdatedFromTheBrowser)
+{
+    OpenTree();
+    IProjectTreeHost& Host = *Form->ProjectTreeHost();
+    TDocumentTreeSource& Source = *Form->ProjectTreeSource();
+    const String SubFolder = Dir.File(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkpath(SubFolder));
+    const String Motor = SubFolder + QStringLiteral("/Motor.PRO");
+    QStringList Offered;
+    SetFileDialogRunner([&](TFileDialogSetup& ASetup) {
+        Offered << ASetup.InitialDir;
+        ASetup.Files = QStringList{Motor};
+        return true;
+    });
+
+    // Nothing selected and five pages: there is nothing to save.
+    EXPECT_FALSE(Host.HoldsSelectionArea());
+    EXPECT_FALSE(Host.SaveSubDrawingAs(SubFolder));
+    EXPECT_FALSE(QFileInfo::exists(Motor));
+    {
+        TLoadAreaOptions Options;
+        Options.WholeDrawing = true;
+        TLoadedArea Sample =
+            LoadFileAsSelectArea(Dir.File(QStringLiteral("MotorStarter.PRO")), Options);
+        ASSERT_TRUE(Sample.Whole());
+        Doc->SetCurrentArea(PageAsSelectArea(*Sample.Drawing, nullptr));
+        EXPECT_TRUE(Host.HoldsSelectionArea());
+        EXPECT_FALSE(Host.CarriesSubDrawing());
+        EXPECT_TRUE(Host.SaveSubDrawingAs(SubFolder));
+        Doc->SetCurrentArea(nullptr);
+    }
+    SetFileDialogRunner({});
+    EXPECT_EQ(Offered, QStringList{SubFolder});
+    ASSERT_TRUE(QFileInfo::exists(Motor));
+    std::optional<TSubDrawingContent> Read = Source.ReadSubDrawing(Motor);
+    ASSERT_TRUE(Read);
+    EXPECT_EQ(Read->PageCount, 1);
+    EXPECT_TRUE(Read->TagValues.empty());
+    EXPECT_FALSE(Source.ReadSubDrawing(SubFolder + QStringLiteral("/missing.PRO")));
+
+    // Edit opens it as a one-page sub-drawing; its tag values are given and saved there.
+    const int Windows = Form->AllDocWindows().size();
+    Host.OpenSubDrawing(Motor);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->AllDocWindows().size(), Windows + 1);
+    TDocWindow* Sub = Form->FileNameFindWindow(Motor);
+    ASSERT_NE(Sub, nullptr);
+    EXPECT_EQ(Sub->ProjectType(), ls_SubDrawing);
+    EXPECT_FALSE(Sub->MultiPage());
+    Sub->Drawing()->Pages()->Page(0)->ApplicationData()->WriteString(
+        QStringLiteral("[TagValues]"), QStringLiteral("Power"), QStringLiteral("7.5kW"));
+    Sub->Drawing()->Pages()->Page(0)->ApplicationData()->WriteString(
+        QStringLiteral("[TagValues]"), QStringLiteral("Voltage"), QStringLiteral("400V"));
+    String Name = Motor;
+    ASSERT_TRUE(SaveProjectFile(Name, *Sub->Drawing(), Sub->CurPage(), true));
+    Read = Source.ReadSubDrawing(Motor);
+    ASSERT_TRUE(Read);
+    EXPECT_EQ(Read->TagValues,
+              (std::vector<String>{QStringLiteral("Power=7.5kW"), QStringLiteral("Voltage=400V")}));
+    Host.BringToFront(Source.ProjectHandle(Doc->Drawing()));
+    QCoreApplication::processEvents();
+
+    // Copies of it on pages 2 and 3 of the sample; the one on page 3 has another count of values.
+    TDocPages* Pages = Doc->Drawing()->Pages();
+    TApplicationData* P2 = Pages->Page(1)->ApplicationData();
+    P2->WriteString(QStringLiteral("[DataTemplates]"), QStringLiteral("Sec3"),
+                    QStringLiteral("Motor"));
+    P2->WriteString(QStringLiteral("[TagValues3]"), QStringLiteral("Power"), QStringLiteral("?"));
+    P2->WriteString(QStringLiteral("[TagValues3]"), QStringLiteral("Voltage"), QStringLiteral("?"));
+    TApplicationData* P3 = Pages->Page(2)->ApplicationData();
+    P3->WriteString(QStringLiteral("[DataTemplates]"), QStringLiteral("Sec1"),
+                    QStringLiteral("Motor"));
+    P3->WriteString(QStringLiteral("[TagValues1]"), QStringLiteral("Power"), QStringLiteral("?"));
+    Doc->Drawing()->SetSaved(true);
+    ASSERT_EQ(Host.ActiveProject(), Source.ProjectHandle(Doc->Drawing()));
+    EXPECT_TRUE(Tree->SubDraw->SubdrawingFoundInActualProject(Motor));
+    std::vector<String> Results;
+    EXPECT_TRUE(Tree->SubDraw->UpdateDrawingModelData(Motor, Results));
+    ASSERT_EQ(Results.size(), 1u);
+    EXPECT_TRUE(Results[0].contains(Pages->Page(1)->PageNumber())) << Results[0].toStdString();
+    EXPECT_EQ(P2->ReadString(QStringLiteral("[TagValues3]"), QStringLiteral("Power"), String()),
+              QStringLiteral("7.5kW"));
+    EXPECT_EQ(P2->ReadString(QStringLiteral("[TagValues3]"), QStringLiteral("Voltage"), String()),
+              QStringLiteral("400V"));
+    EXPECT_EQ(P3->ReadString(QStringLiteral("[TagValues1]"), QStringLiteral("Power"), String()),
+              QStringLiteral("?"));
+    EXPECT_FALSE(Doc->Drawing()->Saved());
+
+    // Placing: the file follows the mouse in the sample's window as its current area.
+    Host.BeginPlaceSubDrawing(Motor);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Doc->CurrentArea(), nullptr);
+    EXPECT_TRUE(Host.CarriesSubDrawing());
+    EXPECT_FALSE(Host.HoldsSelectionArea());
+    Key(Qt::Key_Escape);
+
+    // New: a sub-drawing whose window saves into the browsed folder.
+    const int Before = Form->AllDocWindows().size();
+    Host.NewSubDrawing(SubFolder);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->AllDocWindows().size(), Before + 1);
+    TDocWindow* Made = Form->ActiveTDocWindow();
+    ASSERT_NE(Made, nullptr);
+    EXPECT_NE(Made, Doc);
+    EXPECT_EQ(Made->ProjectType(), ls_SubDrawing);
+    EXPECT_EQ(Made->FilePath(), SubFolder);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+}
+
+// A change of language renames the open tree's window, tabs and commands.
+TEST_F(ProjectTreeWindowTest, ALanguageChangeRenamesTheOpenTree)
+{
+    OpenTree();
+    Tree->setWindowTitle(QStringLiteral("stale"));
+    Tree->PageControl->setTabText(0, QStringLiteral("stale"));
+    Tree->ActionGotoObject->setToolTip(QStringLiteral("stale"));
+    Form->ChangeLanguage();
+    EXPECT_EQ(Tree->windowTitle(), GetLanguageText(420));
+    EXPECT_EQ(Tree->PageControl->tabText(0), GetLanguageText(2303));
+    EXPECT_EQ(Tree->ActionGotoObject->toolTip(), GetLanguageText(4640));
+    EXPECT_NE(GetLanguageText(2303), QStringLiteral("stale"));
+}
+
+// Page Up and Page Down pressed in the tree page the document: the focus goes to its window.
+TEST_F(ProjectTreeWindowTest, PagingKeysInTheTreeGiveTheFocusToTheDocument)
+{
+    OpenTree();
+    for (Qt::Key Paging : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+        Tree->TreeView->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Tree->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(Tree->TreeView, Qt::Key_Down);
+        EXPECT_TRUE(Tree->isAncestorOf(QApplication::focusWidget())) << "other keys stay";
+        QTest::keyClick(Tree->TreeView, Paging);
+        QCoreApplication::processEvents();
+        QWidget* Focus = QApplication::focusWidget();
+        EXPECT_TRUE(Focus == Doc || Doc->isAncestorOf(Focus))
+            << (Focus ? Focus->metaObject()->className() : "none");
+    }
+}
