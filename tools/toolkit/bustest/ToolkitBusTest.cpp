@@ -207,6 +207,32 @@ TEST(ToolkitOverTheBus, AnOldConfigurationSymbolLoadsAndIsConvertedIntoThePageSe
     EXPECT_EQ(FindOldConfigSymbol(*ole, page, QStringLiteral("CablePlan"), found), 0)
         << "another title";
 
+    // The page's handles and types from the caller: they are not read again, and a type the
+    // caller gives decides.
+    TIntList handles, types;
+    for (int32_t k = 0; k < ole->GetSymbolCount(page); ++k) {
+        const int32_t handle = ole->GetSymbolHandle(page, k);
+        int32_t kind = 0;
+        ole->GetSymbolType(page, handle, kind);
+        handles.Add(handle);
+        types.Add(kind);
+    }
+    EXPECT_EQ(RoundTrips([&] {
+                  EXPECT_EQ(FindOldConfigSymbol(*ole, page, QStringLiteral("Ostrell"), found,
+                                                &handles, &types),
+                            symbol);
+              }),
+              2u)
+        << "the candidates' titles and file names, then the data fields";
+    EXPECT_EQ(found->Count(), 4);
+    TIntList otherTypes;
+    for (int k = 0; k < types.Count(); ++k)
+        otherTypes.Add(0);
+    EXPECT_EQ(
+        FindOldConfigSymbol(*ole, page, QStringLiteral("Ostrell"), found, &handles, &otherTypes),
+        0);
+    EXPECT_EQ(found->Count(), 0) << "cleared first";
+
     EXPECT_TRUE(ConvertOldConfigSymbol(*ole, page, QStringLiteral("Ostrell")));
     EXPECT_EQ(Section(*ole, page, QStringLiteral("Ostrell")),
               QStringList({QStringLiteral("Snap=5000"), QStringLiteral("TopToBottom=0"),

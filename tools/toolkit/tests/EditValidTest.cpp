@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,13 +14,18 @@
 
 namespace {
 
-// The text of the box a step shows (closed at once), empty when it shows none.
-template <class F> QString ShownBy(F&& AStep)
+// The text of the box a step shows (closed at once), empty when it shows none. With
+// MRL_SCREENSHOT_DIR set the box is saved there as AScreenshot.png.
+template <class F> QString ShownBy(F&& AStep, const char* AScreenshot = nullptr)
 {
     auto shown = std::make_shared<QString>();
-    QTimer::singleShot(0, [shown] {
+    QTimer::singleShot(0, [shown, AScreenshot] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             *shown = box->text();
+            const QString folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+            if (AScreenshot && !folder.isEmpty())
+                box->grab().save(QDir(folder).filePath(QString::fromLatin1(AScreenshot) +
+                                                       QStringLiteral(".png")));
             box->done(QMessageBox::Ok);
         }
     });
@@ -149,7 +155,8 @@ TEST(EditValid, AWrongTextKeepsTheFocusAndTheExitIsNotPassedOn)
     ASSERT_TRUE(edit->hasFocus());
 
     edit->setText(QStringLiteral("2.5"));
-    const QString message = ShownBy([&] { other->setFocus(Qt::TabFocusReason); });
+    const QString message =
+        ShownBy([&] { other->setFocus(Qt::TabFocusReason); }, "edit_valid_message");
     EXPECT_EQ(message, QStringLiteral("An integer is expected in this field"));
     EXPECT_TRUE(mrltest::WaitUntil([&] { return window.focusWidget() == edit; }));
     // The window active again (as the desktop makes it once the box is gone): the field has it.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -79,6 +80,12 @@ TEST(SymbolTextFrame, HeadersOpenAndCloseTheirSections)
     for (QFrame* content : {frame.PanelTxtTerms, frame.PanelTxtCables, frame.PanelTxtOthers})
         EXPECT_TRUE(content->isVisible());
     EXPECT_TRUE(frame.ChkCablesFunction->hasFocus());
+    // With MRL_SCREENSHOT_DIR set the opened frame is saved there.
+    const QString folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        frame.SetTextsVisibleTerminals({true, false, false, true, true, true});
+        frame.grab().save(QDir(folder).filePath(QStringLiteral("symbol_text_frame.png")));
+    }
 }
 
 TEST(SymbolTextFrame, DisablingReachesEveryControlAndHidesTheArrows)
