@@ -39,6 +39,9 @@ struct TBusPendingCall::TState {
 
 namespace {
 
+thread_local std::uint64_t RoundTrips = 0;
+thread_local bool SentSinceWait = false;
+
 [[noreturn]] void RaiseGone()
 {
     throw EOleException(E_UNEXPECTED, QStringLiteral("The connection to the program has ended"));
@@ -61,8 +64,11 @@ QVariantList TBusPendingCall::Result() const
     if (!FState)
         throw EOleException(E_POINTER, QStringLiteral("No call was sent"));
     TState& S = *FState;
-    if (!S.Reply)
+    if (!S.Reply) {
+        RoundTrips += SentSinceWait;
+        SentSinceWait = false;
         S.Connection->WaitUntil([&S] { return S.Reply != nullptr; });
+    }
     if (!S.Reply)
         RaiseGone();
     sd_bus_message_rewind(S.Reply, true);
@@ -146,7 +152,13 @@ TBusPendingCall TKvnBusObject::Send(const QString& AInterface, const QString& AM
     if (sd_bus_call_async(Connection->Bus(), &S.Slot, Message.Message, Answered, &S,
                           ATimeoutMs < 0 ? 0 : std::uint64_t(ATimeoutMs) * 1000u) < 0)
         RaiseGone();
+    SentSinceWait = true;
     return Pending;
+}
+
+std::uint64_t AwaitedRoundTrips()
+{
+    return RoundTrips;
 }
 
 QVariantList TKvnBusObject::Call(const QString& AInterface, const QString& AMember,

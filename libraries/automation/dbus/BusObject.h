@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -124,6 +125,10 @@ private:
     QString FService;
     QString FPath;
 };
+
+// The round trips this thread has waited for: a wait for an answer after calls were sent counts
+// once, however many of their answers are then read. For measuring how well calls pipeline.
+std::uint64_t AwaitedRoundTrips();
 
 // The bus name of the program of a process, and the one every program queues for.
 QString InstanceBusName(quint32 AProcessId);
