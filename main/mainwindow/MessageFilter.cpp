@@ -105,13 +105,17 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
             return true;
     }
     ResetInactivity();
-    // Paging belongs to the document: from the tree the focus goes to it, the key goes on.
-    if (!AOverride && (AKey->key() == Qt::Key_PageUp || AKey->key() == Qt::Key_PageDown))
+    // Paging belongs to the document: from the tree the focus goes to it, the key goes on (as
+    // the page commands' shortcut, whose override request comes first).
+    if (AKey->key() == Qt::Key_PageUp || AKey->key() == Qt::Key_PageDown)
         if (TTreeViewWindow* Tree = ProjectTree();
             Tree && qobject_cast<QWidget*>(AWatched) &&
             (AWatched == Tree || Tree->isAncestorOf(static_cast<QWidget*>(AWatched))))
-            if (TDocWindow* Doc = ActiveTDocWindow())
+            if (TDocWindow* Doc = ActiveTDocWindow()) {
+                // A floating tree is a window of its own: the document's becomes active.
+                Doc->window()->activateWindow();
                 Doc->FocusWindow();
+            }
     if (!AKey->isAutoRepeat() || AOverride) {
         switch (AKey->key()) {
         case Qt::Key_Shift:

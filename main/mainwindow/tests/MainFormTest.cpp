@@ -576,6 +576,7 @@ struct TTestPickMenu : QDockWidget, IPickMenuWindow {
         Width = AWidth;
     }
     void Reload(bool AUndocking) override { Reloads << AUndocking; }
+    void LoadResourceStrings() override {}
     bool Horizontal = false;
     int Width = -1;
     QList<bool> Reloads;

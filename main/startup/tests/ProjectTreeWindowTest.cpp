@@ -12,6 +12,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/ProjectTree.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -484,15 +485,18 @@ TEST_F(ProjectTreeWindowTest, PagingKeysInTheTreeGiveTheFocusToTheDocument)
 {
     OpenTree();
     for (Qt::Key Paging : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+        Tree->activateWindow();
         Tree->TreeView->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(Tree->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return Tree->isAncestorOf(QApplication::focusWidget()); }));
         QTest::keyClick(Tree->TreeView, Qt::Key_Down);
         EXPECT_TRUE(Tree->isAncestorOf(QApplication::focusWidget())) << "other keys stay";
         QTest::keyClick(Tree->TreeView, Paging);
-        QCoreApplication::processEvents();
+        const bool Moved = QTest::qWaitFor([this] {
+            QWidget* F = QApplication::focusWidget();
+            return F == Doc || Doc->isAncestorOf(F);
+        });
         QWidget* Focus = QApplication::focusWidget();
-        EXPECT_TRUE(Focus == Doc || Doc->isAncestorOf(Focus))
-            << (Focus ? Focus->metaObject()->className() : "none");
+        EXPECT_TRUE(Moved) << (Focus ? Focus->metaObject()->className() : "none");
     }
 }
