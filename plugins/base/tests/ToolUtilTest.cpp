@@ -3,6 +3,7 @@
 #include "plugins/base/PlanGlobals.h"
 
 #include "foundation/Paths.h"
+#include "foundation/Version.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -183,6 +184,13 @@ TEST_F(ToolUtilTest, TextsAndPaths)
     EXPECT_EQ(GetBarPart(QStringLiteral("name"), true), String());
     EXPECT_EQ(CountCarets(QStringLiteral("a^b^c")), 2);
     EXPECT_EQ(RemoveCarets(QStringLiteral("^a^b^")), QStringLiteral("ab"));
+}
+
+TEST_F(ToolUtilTest, VersionValuesAreTheRunningProgramsOwn)
+{
+    EXPECT_EQ(GetFileVersionText(), ProgramVersionText());
+    EXPECT_EQ(GetProductVersionText(), ProgramVersionText());
+    EXPECT_TRUE(GetVersionInfoValue(QStringLiteral("NoSuchValue")).isEmpty());
 }
 
 TEST_F(ToolUtilTest, FolderMacros)
