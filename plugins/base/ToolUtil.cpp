@@ -9,6 +9,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/system/CommandLine.h"
 
 #include "ListWindowX.h"
@@ -186,7 +187,7 @@ String GetCmdSwitchValue(const String& name)
     if (bare.startsWith(u'-') || bare.startsWith(u'/'))
         bare.remove(0, 1);
     for (const String& argument : ToolArguments()) {
-        const String trimmed = argument.trimmed();
+        const String trimmed = Trim(argument);
         if (!(trimmed.startsWith(u'/') || trimmed.startsWith(u'-')) ||
             !QStringView(trimmed).mid(1).startsWith(bare, Qt::CaseInsensitive))
             continue;
@@ -413,7 +414,7 @@ String SplitTextIntoLines(const String& text, int maxLen)
 String SplitTextBalanced(const String& text, int maxLen)
 {
     if (text.size() <= maxLen)
-        return text.trimmed();
+        return Trim(text);
     const qsizetype half = text.size() / 2;
     // Positions are 1-based: right of the middle first, then left of it.
     for (qsizetype i = 1; i < half; ++i)
@@ -421,8 +422,8 @@ String SplitTextBalanced(const String& text, int maxLen)
             const QChar c = text[p - 1];
             if (!LineBreakChars.contains(c))
                 continue;
-            const String first = text.left(c == u' ' ? p - 1 : p).trimmed();
-            const String second = text.mid(p).trimmed();
+            const String first = Trim(text.left(c == u' ' ? p - 1 : p));
+            const String second = Trim(text.mid(p));
             return SplitTextIntoLines(first, maxLen) + u'^' + SplitTextIntoLines(second, maxLen);
         }
     return text;
