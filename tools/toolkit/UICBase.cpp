@@ -1,6 +1,9 @@
 #include "UICBase.h"
 
 #include "plugins/base/KvnOle.h"
+#include "plugins/base/ToolUtil.h"
+
+#include "foundation/UnicodeFile.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -13,27 +16,6 @@
 namespace {
 
 const String TimeStampKey = QStringLiteral("TimeStamp");
-
-// The settings file as UTF-16LE with its mark: a missing file gets the mark alone, a UTF-16LE
-// file is left (false); any other is kept once as ".bak" and rewritten through a temporary file.
-bool EnsureUnicodeFile(const String& AFileName)
-{
-    QFile file(AFileName);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        if (file.read(2) == QByteArray("\xFF\xFE", 2))
-            return false;
-        file.close();
-        if (!QFile::exists(AFileName + QStringLiteral(".bak")))
-            QFile::copy(AFileName, AFileName + QStringLiteral(".bak"));
-    }
-    TStringList lines;
-    if (file.exists())
-        lines.LoadFromFile(AFileName);
-    lines.SaveToFile(AFileName, TTextEncoding::Utf16LE);
-    return true;
-}
 
 // The calls of a pipelined round: over the bus sent together and their answers read in order,
 // in process made one after the other. Each answer is the call's out-values, its result last.
@@ -153,16 +135,12 @@ void LoadIniLines(TCustomIniFile& AIni, const TStrings* ALines, const String& AS
     }
 }
 
-// The file name without folder, "?" variant part and extension.
+// The file name without folder, "?" variant part and extension; old files name it with either
+// separator.
 String ConfigSymbolBaseName(String AFileName)
 {
-    AFileName =
-        AFileName.mid(std::max(AFileName.lastIndexOf(u'/'), AFileName.lastIndexOf(u'\\')) + 1);
-    const qsizetype variant = AFileName.indexOf(u'?');
-    if (variant >= 0) {
-        const qsizetype dot = AFileName.indexOf(u'.');
-        AFileName.remove(variant, dot > variant ? dot - variant : AFileName.size());
-    }
+    AFileName = RemoveFileNameVariant(
+        AFileName.mid(std::max(AFileName.lastIndexOf(u'/'), AFileName.lastIndexOf(u'\\')) + 1));
     const qsizetype dot = AFileName.lastIndexOf(u'.');
     return dot >= 0 ? AFileName.left(dot) : AFileName;
 }
