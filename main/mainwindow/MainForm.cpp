@@ -527,6 +527,7 @@ void TMainForm::FormCreate()
     if (ws_Result == ws_Ok && !FAppWillTerminate) {
         if (Defs())
             Defs()->ReadToolsSection(FTools);
+        InstallShippedModules();
         InitPlugins();
         InitToolsMenu(true);
     }

@@ -141,6 +141,10 @@ public:
     void ToolsToolClick(QObject* ASender);
     // The modules dialog; changed lists are written back and the menus rebuilt.
     void FileModulesClick(QObject* ASender);
+    // The module files the program folder ships, each installed once as the modules dialog
+    // installs it (so the Tools menu shows them at the first start); one the user took out
+    // again stays out.
+    void InstallShippedModules();
     void ToolExecute(int ATool, bool AStartup);
     void RunScriptTool(const String& AScript, const String& AParams);
     // Runs a script through the scripting library of the program folder; raises on failure.

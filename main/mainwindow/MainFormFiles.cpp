@@ -54,6 +54,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -345,6 +347,12 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     const String LockWritten = FLockWritten;
     FLockWritten.clear();
     const TOpeningGuard Opening(*this);
+    // A file that does not open leaves the other windows as they were; the new window is shown
+    // maximised meanwhile, and taking it away again left them minimised.
+    std::vector<std::pair<QPointer<QMdiSubWindow>, Qt::WindowStates>> Before;
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+        Before.emplace_back(Sub, Sub->windowState());
+    const QPointer<QMdiSubWindow> WasActive = FMdiArea->activeSubWindow();
     TDocWindow* Win = NewDocWindow();
     // Events run while the file opens: whatever they close (the program's queued end after a
     // print-only command line, a close click) must not be used afterwards.
@@ -374,6 +382,18 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         } else {
             delete Win;
         }
+        for (const auto& [Other, State] : Before) {
+            if (!Other || Other->windowState() == State)
+                continue;
+            if (State & Qt::WindowMaximized)
+                Other->showMaximized();
+            else if (State & Qt::WindowMinimized)
+                Other->showMinimized();
+            else
+                Other->showNormal();
+        }
+        if (WasActive)
+            FMdiArea->setActiveSubWindow(WasActive);
         if (!LockWritten.isEmpty() && GetProjectLockState(LockWritten) == fl_LockedByMe)
             RemoveProjectLockFile(LockWritten);
         UpdateFileActions();

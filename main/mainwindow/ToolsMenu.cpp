@@ -713,6 +713,31 @@ void TMainForm::FileModulesClick(QObject* ASender)
     }
 }
 
+void TMainForm::InstallShippedModules()
+{
+    TDefsObject* D = Defs();
+    if (!D)
+        return;
+    // The modules installed once are remembered by file name, so an uninstall holds.
+    const String Section = QStringLiteral("ShippedModules");
+    TStringList Plugins;
+    D->ReadPluginsSection(&Plugins);
+    TModuleList List(FTools, &Plugins);
+    List.Fill(ProgramFolder());
+    for (int I = 0; I < List.Count(); ++I) {
+        const String Name = QFileInfo(List.FileName(I)).fileName();
+        if (!D->ReadValue(Section, Name, String()).isEmpty())
+            continue;
+        if (!List.Installed(I))
+            List.Install(I);
+        D->WriteValue(Section, Name, QStringLiteral("1"));
+    }
+    if (List.ToolsInstalled())
+        D->WriteToolsSection(FTools);
+    if (List.PlugInsInstalled())
+        D->WritePluginsSection(&Plugins);
+}
+
 void TMainForm::RunStartupLibrary()
 {
     const String File = FindFileNoCase(ProgramFolder(), QStringLiteral("oemstartup.so"));

@@ -107,10 +107,15 @@ HResult TCustomPlugin::Query(const KvnGuid& iid, void** object) noexcept
         *object = static_cast<IPlugIn*>(&FAnsi);
     else if (iid == IPlugInU::IID)
         *object = static_cast<IPlugInU*>(&FWide);
-    else
+    else if (!(*object = QueryFace(iid)))
         return E_NOINTERFACE;
     AddRef();
     return S_OK;
+}
+
+void* TCustomPlugin::QueryFace(const KvnGuid&)
+{
+    return nullptr;
 }
 
 bool TCustomPlugin::ExecuteA()

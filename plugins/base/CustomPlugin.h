@@ -79,6 +79,9 @@ public:
 protected:
     // Stores the message of the exception in flight as the last error.
     void StoreError();
+    // A further interface of the plug-in (one derived from IPlugInU, say) for the query of
+    // either face; null when it has none of that id. The answer is counted by the caller.
+    virtual void* QueryFace(const kvn::KvnGuid& iid);
 
     TStringList FParams;
     kvn::KvnPtr<kvn::IKvnApplication> FKvnApplication;

@@ -16,6 +16,17 @@
 
 namespace {
 
+// Tool-string libraries stay mapped to the process's end: texts handed out may still be in use,
+// and none is closed while the process ends. The loader collects every unused library at each
+// close, so a close from this code at the end unloaded the plug-in that runs it (its thread-local
+// state had kept it mapped until then) and the return went into unmapped code. Held from a
+// global pointer, never destroyed.
+std::vector<std::unique_ptr<TSharedLibrary>>& KeptLibraries()
+{
+    static auto* kept = new std::vector<std::unique_ptr<TSharedLibrary>>;
+    return *kept;
+}
+
 TToolLanguageReporter& Reporter()
 {
     static TToolLanguageReporter reporter;
@@ -54,6 +65,11 @@ String MissingLibraryMessage(const String& path)
 
 // Either a loaded tool-string library or a set of texts read from a file.
 struct TToolLanguage::TSource {
+    ~TSource()
+    {
+        if (Library)
+            KeptLibraries().push_back(std::move(Library));
+    }
     std::unique_ptr<TSharedLibrary> Library;
     TWideStringProc* Wide = nullptr;
     TLanguageTexts Texts;
@@ -81,12 +97,7 @@ TToolLanguage::~TToolLanguage() = default;
 
 void TToolLanguage::InitLanguage(const String& iniFolder)
 {
-    // Libraries stay mapped to the process's end: texts handed out may still be in use.
-    static std::vector<std::unique_ptr<TSharedLibrary>> kept;
-    if (FCurrent && FCurrent->Library)
-        kept.push_back(std::move(FCurrent->Library));
-    if (FDefault && FDefault->Library)
-        kept.push_back(std::move(FDefault->Library));
+    // The sources' libraries go to the kept ones.
     FCurrent.reset();
     FDefault.reset();
     ReadLanguageIni(iniFolder);

@@ -12,9 +12,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/system/CommandLine.h"
 
+#include "CustomPlugin.h"
 #include "ListWindowX.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -164,8 +166,15 @@ QMessageBox::StandardButton ToolMessageDlg(const String& message, const String& 
     case TToolDialogType::Custom:
         break;
     }
+    // A message belongs to the window in front (a plug-in's dialog), else to the host's main
+    // window: without a parent it may open behind them.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    if (!parent)
+        parent = TCustomPlugin::MainWindow();
     QMessageBox box(icon, caption.isEmpty() ? QCoreApplication::applicationName() : caption,
-                    message, buttons);
+                    message, buttons, parent);
     box.setDefaultButton(defaultButton);
     // Button captions from the tool strings, by the modal result's number.
     const std::pair<QMessageBox::StandardButton, Word> captions[] = {

@@ -20,7 +20,7 @@ TValidErrorStrings& ErrorStrings()
 
 bool Refuse(const String& message)
 {
-    ToolMessageDlg(message, String(), TToolDialogType::Information, 0, QMessageBox::Ok);
+    ToolMessageBox(message, String(), TToolDialogType::Information, 0, QMessageBox::Ok);
     return false;
 }
 

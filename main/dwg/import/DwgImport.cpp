@@ -15,13 +15,16 @@
 #include "dwg/ImportConversion.h"
 #include "files/FileUtils.h"
 #include "files/KvnFiles.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/automation/abi/Brask.h"
 #include "mainwindow/AutomationStartup.h"
+#include "platform/rtl/SysUtils.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -168,6 +171,11 @@ String DwgImportModuleFileName()
 std::unique_ptr<TPluginModule> LoadDwgImportModule()
 {
     const String FileName = DwgImportModuleFileName();
+    // The loader's own words ("cannot open shared object file") do not say what is missing.
+    if (!QFileInfo(FileName).isFile())
+        throw Exception(QStringLiteral("The DXF import module %1 is missing: it reads DXF drawings "
+                                       "into projects. Build the program again to install it.")
+                            .arg(FileName));
     std::unique_ptr<TPluginModule> Module = LoadPluginModule(FileName);
     if (!Module)
         throw Exception(QStringLiteral("Unable to load dwg/dxf module ") + FileName);
@@ -201,6 +209,9 @@ void FreeDwgImportModule()
 Word RunDwgDxfImportPlugin(const String& AFileName, TDrawing& ADrawing, TDocPage*& APage,
                            bool ASilent, bool ATreatAsSymbol, TObject* ADataLink)
 {
+    // Only DXF is read, as only DXF is written.
+    if (QFileInfo(AFileName).suffix().compare(QLatin1String("DXF"), Qt::CaseInsensitive) != 0)
+        throw Exception(Format(GetLanguageText(62600), {AFileName}));
     TPluginModule& Module = DwgImportModule();
     if (!Module.HasWideInterface())
         throw EOleException(E_NOINTERFACE, QStringLiteral("Interface not supported"));

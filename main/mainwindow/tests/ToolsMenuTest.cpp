@@ -160,6 +160,10 @@ struct ToolsMenuTest : ::testing::Test {
 // Plug-in entries come first, then a separator; the first build hides what needs a project.
 TEST_F(ToolsMenuTest, NumberingOfPluginEntriesAndTools)
 {
+    // Without the modules the start installed from the program folder.
+    TStringList None;
+    Defs()->WritePluginsSection(&None);
+    Form->InitPlugins();
     SetTools({{"Notes", "notes.exe"}, {"Project tool", "tool.exe #P#"}});
     Form->InitToolsMenu(true);
     EXPECT_EQ(Items(), QStringList{QStringLiteral("Notes")});
@@ -304,3 +308,19 @@ TEST_F(ToolsMenuTest, SwitchableToolsStayOffWhenTheirStartFailed)
 }
 
 } // namespace
+
+// The program folder's modules are installed once: one the user took out stays out.
+TEST_F(ToolsMenuTest, ShippedModulesAreInstalledOnce)
+{
+    ModuleFolder Modules;
+    Modules.Write("s.mif", "[Plugin]\nMenu1=Tools\nName1=Shipped\nCmd1=S.dll\nIndex1=1\n");
+    const String Missing = QStringLiteral("?");
+    Form->InstallShippedModules();
+    EXPECT_EQ(Defs()->ReadValue(QStringLiteral("Plugins"), QStringLiteral("s.mif"), Missing),
+              String());
+    TStringList None;
+    Defs()->WritePluginsSection(&None);
+    Form->InstallShippedModules();
+    EXPECT_EQ(Defs()->ReadValue(QStringLiteral("Plugins"), QStringLiteral("s.mif"), Missing),
+              Missing);
+}

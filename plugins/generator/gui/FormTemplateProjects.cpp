@@ -32,12 +32,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -314,6 +317,36 @@ void TFormTemplateProjects::ShowRunError(const String& message)
                    QMessageBox::Ok);
 }
 
+namespace {
+
+// The window's own controls rest while its action runs. The window itself stays enabled: the
+// file dialogs, messages and progress window of the run are its children, and a disabled
+// parent greys them out so that nothing answers.
+class TControlsAtRest {
+public:
+    explicit TControlsAtRest(QWidget* window)
+    {
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && child->isEnabled()) {
+                FResting.emplace_back(child);
+                child->setEnabled(false);
+            }
+    }
+    ~TControlsAtRest()
+    {
+        for (const QPointer<QWidget>& child : FResting)
+            if (child)
+                child->setEnabled(true);
+    }
+    TControlsAtRest(const TControlsAtRest&) = delete;
+    TControlsAtRest& operator=(const TControlsAtRest&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> FResting;
+};
+
+} // namespace
+
 void TFormTemplateProjects::BtnOkClick()
 {
     TUIC::ReadConfig(this);
@@ -322,17 +355,18 @@ void TFormTemplateProjects::BtnOkClick()
         CurrentConfig().ProjectDefFormat = pdfDatabase;
         LabelFormat->show();
     }
-    setEnabled(false);
-    try {
-        RunSelectedAction();
-    } catch (const Exception& e) {
-        setEnabled(true);
-        LabelFormat->hide();
-        ShowRunError(e.Message());
-        return;
+    String failure;
+    {
+        const TControlsAtRest resting(this);
+        try {
+            RunSelectedAction();
+        } catch (const Exception& e) {
+            failure = e.Message();
+        }
     }
-    setEnabled(true);
     LabelFormat->hide();
+    if (!failure.isEmpty())
+        ShowRunError(failure);
 }
 
 void TFormTemplateProjects::RunSelectedAction()
@@ -387,9 +421,12 @@ void TFormTemplateProjects::RunSelectedAction()
         TMoskel generator(*FKvn);
         int variables = 0;
         int pages = 0;
-        const std::shared_ptr<IProgressManager> progress =
-            GetProgressMan()(GetToolString(54098) + QStringLiteral("..."), FApplicationTitle);
-        generator.DumpTemplateProject(DumpDestination, variables, pages, true, progress.get());
+        {
+            // The progress window goes with the work, before the message that ends it.
+            const std::shared_ptr<IProgressManager> progress =
+                GetProgressMan()(GetToolString(54098) + QStringLiteral("..."), FApplicationTitle);
+            generator.DumpTemplateProject(DumpDestination, variables, pages, true, progress.get());
+        }
         ToolMessageBox(GetToolString(54053) + QStringLiteral("\n\n") +
                            Format(GetToolString(54054), {variables}) + u'\n' +
                            Format(GetToolString(54055), {pages}),

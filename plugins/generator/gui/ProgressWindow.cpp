@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -94,9 +95,14 @@ void TProgressWindow::SectionsEnd()
 std::shared_ptr<IProgressManager> CreateProgressWindow(const String& caption, const String& label,
                                                        QWidget* owner)
 {
-    // Owned by the run, not by a window that might go first.
-    auto window = std::make_shared<TProgressWindow>(caption, label, nullptr);
+    // A child of the owner, so that its Cancel answers while the owner runs modally; owned by
+    // the run all the same, and deleted by it unless the owner went first.
+    auto* window = new TProgressWindow(caption, label, owner);
+    const QPointer<TProgressWindow> alive(window);
     if (owner)
         window->move(owner->geometry().center() - window->rect().center());
-    return window;
+    return std::shared_ptr<TProgressWindow>(window, [alive](TProgressWindow* w) {
+        if (alive)
+            delete w;
+    });
 }

@@ -227,6 +227,34 @@ TEST_F(DwgImport, FailuresOfTheModuleAndOfTheFile)
     }
     EXPECT_FALSE(DwgImportModuleLoaded());
     EXPECT_TRUE(Page->Empty());
+
+    // No module at all: the message says which file is missing and what it is for.
+    QFile::remove(DwgImportModuleFileName());
+    try {
+        ImportDwgDxfFile(File, Project, Page, true, false, nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().contains(DwgImportModuleFileName())) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("reads DXF drawings")))
+            << E.Message().toStdString();
+    }
+    EXPECT_FALSE(DwgImportModuleLoaded());
+}
+
+TEST_F(DwgImport, ADwgFileIsRefusedWithoutTheModule)
+{
+    TDocPage* Page = NewPage();
+    const QString File = Dir.File(QStringLiteral("plan.DWG"));
+    Dir.Write(QStringLiteral("plan.DWG"), QByteArray("AC1015"));
+    try {
+        ImportDwgDxfFile(File, Project, Page, false, false, nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().startsWith(File)) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("DXF"))) << E.Message().toStdString();
+    }
+    EXPECT_FALSE(DwgImportModuleLoaded());
+    EXPECT_TRUE(LogLines().isEmpty());
 }
 
 TEST_F(DwgImport, WireNumbersOfADrawingWithLayers)

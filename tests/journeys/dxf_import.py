@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""Journey: page 2 of the sample exported by File > Export > DXF (this page only), then opened by
+Ctrl+O: a new project opens whose page has the lines of the page as they were exported and one
+symbol per insert of the file, named by its name attribute, the file read here by its own group
+pairs. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
+message that asks for DXF; after each the sample's window is as it was."""
+
+import os
+
+import journey
+
+MESSAGE = "Line1"  # the first line of the message dialog
+
+
+def dxf_pairs(path):
+    """The (code, value) pairs of an ASCII DXF file."""
+    with open(path, encoding="ascii", errors="replace") as f:
+        lines = [line.strip() for line in f]
+    return [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+
+
+def entities(path):
+    """The entities of the file's ENTITIES section: (kind, {code: first value})."""
+    found = []
+    for code, value in dxf_pairs(path):
+        if code == 0:
+            found.append((value, {}))
+        elif found:
+            found[-1][1].setdefault(code, value)
+    kept, section = [], None
+    for kind, groups in found:
+        if kind == "SECTION":
+            section = groups.get(2)
+        elif section == "ENTITIES" and kind != "ENDSEC":
+            kept.append((kind, groups))
+    return kept
+
+
+def inserts(path):
+    """The name attribute ("SN") of each insert of the file, "" for one without."""
+    names = []
+    for kind, groups in entities(path):
+        if kind == "INSERT":
+            names.append("")
+        elif kind == "ATTRIB" and names and groups.get(2) == "SN":
+            names[-1] = groups.get(1, "")
+    return names
+
+
+def active_file(j):
+    """The file name of the active project."""
+    return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+
+
+def open_file(j, path):
+    j.key("ctrl+o")
+    j.answer("^Open")
+    j.type(path)
+    j.key("Return")
+
+
+def refused(j, path, *words):
+    """The file opened by Ctrl+O is refused with a message holding the words; after OK the
+    sample is the active project again, its window shown as before."""
+    sample = active_file(j)
+    title = j.xdotool("getwindowname", j.main_window).strip()
+    open_file(j, path)
+    j.answer("^MrlCAD$")
+    text = j.dialog_text(MESSAGE)
+    for word in words:
+        j.check(word in text, "%r in the message %r" % (word, text))
+    j.key("Return")
+    j.wait_window_gone("^MrlCAD$")
+    j.expect(lambda: active_file(j), sample,
+             "the sample the active project after " + os.path.basename(path))
+    j.expect(lambda: j.xdotool("getwindowname", j.main_window).strip(), title,
+             "the sample's window shown in the main window as before")
+
+
+def steps(j):
+    j.go_to_page("2")
+    lines = sorted(j.lines())
+    count = len(j.symbols())
+    j.check(count and lines, "the sample's page 2 has symbols and lines")
+
+    target = j.path("work", "page2.dxf")
+    j.menu_item("alt+f", "File", "Export")
+    j.key("Down", "Return")  # DXF, below DWG
+    j.answer("^Save")
+    j.type(target)
+    j.key("Return")
+    j.answer("^DXF export$")
+    # From the code page box over the version box to the save modes: the third, this page only.
+    j.key("Tab", "Tab", "Down", "Down", "Return")
+    journey.wait_for(lambda: os.path.exists(target), "the export to write " + target)
+    j.wait_window_gone("^DXF export$")
+    exported = inserts(target)
+    j.check(len(exported) >= count, "an insert per symbol in the file: %r" % exported)
+
+    sample = active_file(j)
+    open_file(j, target)
+    j.expect(lambda: active_file(j) != sample, True, "the drawing opened as a project of its own")
+    j.expect(lambda: sorted(j.lines()), lines, "the lines as exported")
+    j.expect(lambda: sorted(j.symbol_names()), sorted(exported),
+             "a symbol per insert, named as in the file")
+    j.screenshot("imported.png")
+    j.menu_item("alt+f", "File", "Close")
+    j.answer("^MrlCAD$")  # keep the imported project?
+    j.key("alt+n")
+    j.expect(lambda: active_file(j), sample, "the sample active again")
+
+    garbage = j.path("work", "garbage.dxf")
+    with open(garbage, "w") as f:
+        f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n0\nENDSEC\n0\nEOF\n")
+    refused(j, garbage, garbage, "line 8")
+
+    dwg = j.path("work", "plan.dwg")
+    with open(dwg, "wb") as f:
+        f.write(b"AC1015" + bytes(122))
+    refused(j, dwg, dwg, "DXF")
+
+
+journey.run(steps)
