@@ -51,15 +51,25 @@ struct TGroup {
     const char* Key;
     Word Caption;
     TPageFunction Function;
+    // The group's sub-folder of the program's own templates ("Templates" in the program folder),
+    // taken while the settings name no templates folder.
+    const char* Shipped;
 };
 // In tab order; the first is the project group.
 const TGroup Groups[] = {
-    {"ProjectTemplates", 1872, pf_Normal},  {"NormalTemplates", 1873, pf_Normal},
-    {"IndexTemplates", 1874, pf_Index},     {"PartTemplates", 1875, pf_Part},
-    {"CompTemplates", 1876, pf_Comp},       {"TermTemplates", 1877, pf_Term},
-    {"CableTemplates", 1878, pf_Cable},     {"PLCTemplates", 1879, pf_PLC},
-    {"DividerTemplates", 1880, pf_Divider},
+    {"ProjectTemplates", 1872, pf_Normal, "Projects"},
+    {"NormalTemplates", 1873, pf_Normal, "Pages"},
+    {"IndexTemplates", 1874, pf_Index, "Index"},
+    {"PartTemplates", 1875, pf_Part, "Parts"},
+    {"CompTemplates", 1876, pf_Comp, "Components"},
+    {"TermTemplates", 1877, pf_Term, "Terminals"},
+    {"CableTemplates", 1878, pf_Cable, "Cables"},
+    {"PLCTemplates", 1879, pf_PLC, "PLC"},
+    {"DividerTemplates", 1880, pf_Divider, "Dividers"},
 };
+
+// A value no settings file holds: the key is missing.
+const String MissingKey = QStringLiteral("\x01");
 
 bool GroupConsidered(int AIndex, bool AProjectPage, const QList<TPageFunction>& ATypes)
 {
@@ -186,6 +196,7 @@ TFileNewDialog::TFileNewDialog(QWidget* AOwner, bool AProjectPage,
     Column->addWidget(TabControl);
     Views = new QStackedWidget(this);
     ListView = new QListWidget(Views);
+    ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     DetailView = new QTreeWidget(Views);
     DetailView->setRootIsDecorated(false);
@@ -277,10 +288,20 @@ bool TFileNewDialog::LoadTemplateGroups()
         return false;
     const String Ini = D->UserFileName();
     const String Raw =
-        ReadIniString(Ini, QStringLiteral("Libraries"), QStringLiteral("Templatepath"), String());
-    if (IsBlank(D->GetSysDir(Raw)))
+        ReadIniString(Ini, QStringLiteral("Libraries"), QStringLiteral("Templatepath"), MissingKey);
+    // Settings that never named a templates folder (a first start) offer the program's own
+    // templates for new pages (they are list pages: a new project starts empty, as without
+    // templates); a blank folder of the settings offers none.
+    const bool Shipped = Raw == MissingKey;
+    if (Shipped && FProjectPage)
         return false;
-    FTemplateDir = ResolveFileName(D->GetLibraries(lt_Templates));
+    if (Shipped)
+        FTemplateDir =
+            IncludeTrailingBackslashIfNotBlank(ProgramFolder()) + QStringLiteral("Templates");
+    else if (IsBlank(D->GetSysDir(Raw)))
+        return false;
+    else
+        FTemplateDir = ResolveFileName(D->GetLibraries(lt_Templates));
     if (!FTemplateDir.endsWith(u'/'))
         FTemplateDir += u'/';
     const int Count = int(std::size(Groups));
@@ -288,7 +309,8 @@ bool TFileNewDialog::LoadTemplateGroups()
         if (!GroupConsidered(I, FProjectPage, FTplTypes))
             continue;
         const String Sub =
-            ReadIniString(Ini, TemplatesSection, QString::fromLatin1(Groups[I].Key), String());
+            ReadIniString(Ini, TemplatesSection, QString::fromLatin1(Groups[I].Key),
+                          Shipped ? QString::fromLatin1(Groups[I].Shipped) : String());
         if (AddTemplateGroup(Sub, Groups[I].Function, I == 0))
             TabControl->addTab(GetLanguageText(Groups[I].Caption));
     }

@@ -4,7 +4,8 @@ Insert > Page... once for each of the eight kinds the New page dialog offers (th
 first: it is offered on the last page only), chosen with the arrow keys and taken with Return.
 The kinds that ask more get their answers: the unit list and the standard page the sample as
 their file (its pages come in, their numbers not kept, or their components renamed when the
-rename check asks), the divider its chapter title. The project is saved under a name of its own
+rename check asks), the divider its chapter title, the parts list the empty page of the
+template dialog. The project is saved under a name of its own
 (Ctrl+S asks where) and opened by a new start of the program: it has the pages it had before the
 save, of the same kinds."""
 
@@ -53,6 +54,11 @@ def steps(j):
                 j.wait_window_gone("^Inserting symbols$")
             else:
                 j.key("alt+n")
+        elif kind == PART:
+            # The program's parts list templates are offered: the empty page, chosen first.
+            j.answer("^New$")
+            j.key("Return")
+            j.wait_window_gone("^New$")
         elif kind == DIVIDER:
             j.answer("^Divider$")
             j.type("Controls")

@@ -21,18 +21,7 @@ def steps(j):
     j.check(reference_of(j, "-K1") == "/3.1", "the sample's -K1 shows no reference /3.1")
     before = sorted(j.symbol_names())
     undo = j.undo_steps()[0]
-    centre = j.symbol_centre(j.symbol("-K1"))
-    j.release_objects()
-    j.glide(*j.drawing_spot(0.8, 0.6))
-    j.key("s")
-    dialogs = set(j.windows(".+"))
-    j.double_click(*centre)
-    dialog = journey.wait_for(lambda: set(j.windows(".+")) - dialogs, "the data dialog")
-    # The name box has the focus with its text selected: typing replaces it.
-    j.key("ctrl+a")
-    j.type("-K5")
-    j.key("Return")
-    journey.wait_for(lambda: not set(j.windows(".+")) & dialog, "the data dialog to close")
+    j.rename_symbol(j.symbol("-K1"), "-K5")
     j.expect(lambda: "-K5" in j.symbol_names() and "-K1" not in j.symbol_names(), True,
              "the symbol renamed -K5")
     j.expect(lambda: j.undo_steps()[0], undo + 1, "the rename is one undo step")

@@ -25,7 +25,7 @@ public:
     TNoBackups()
     {
         if (TDefsObject* defs = Defs())
-            for (TLibraryTypes kind : {lt_Project, lt_Symbol}) {
+            for (TLibraryTypes kind : {lt_Project, lt_Symbol, lt_Standard, lt_Templates}) {
                 FWere.push_back({kind, defs->GetFileBackUps(kind)});
                 defs->SetFileBackUps(kind, false);
             }
@@ -99,6 +99,11 @@ QString SampleSymbolFolder()
     return QStringLiteral("Symbols");
 }
 
+QString PartsListTemplateFile()
+{
+    return QStringLiteral("Templates/Parts/Parts list.STD");
+}
+
 bool SaveSampleProject(TIoCadFile& AIo, TDrawing& AProject, const QString& ADataFolder)
 {
     const TNoBackups noBackups;
@@ -113,7 +118,8 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
 {
     TSampleFiles result;
     const QDir data(ADataFolder);
-    for (const QString& folder : {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0)})
+    for (const QString& folder : {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0),
+                                  PartsListTemplateFile().section(u'/', 0, 1)})
         if (!data.mkpath(folder)) {
             result.Error = QStringLiteral("%1 could not be made").arg(data.filePath(folder));
             return result;
@@ -163,6 +169,16 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
         return result;
     }
     result.Files << SampleProjectFile();
+
+    auto partsList = NewSampleDrawing();
+    DrawPartsListTemplate(*partsList, symbols);
+    path = PartsListTemplateFile();
+    if (!AIo.SaveADataFile(path, partsList.get(), true, false, nullptr,
+                           partsList->Pages()->Page(0))) {
+        result.Error = SaveFailure(AIo, data.filePath(path));
+        return result;
+    }
+    result.Files << PartsListTemplateFile();
     return result;
 }
 

@@ -18,8 +18,11 @@ namespace samplegen {
 // Where the files lie below the data folder.
 QString SampleProjectFile();
 QString SampleSymbolFolder();
+// The program's parts list template (the templates folder of a first start).
+QString PartsListTemplateFile();
 
-// The files written, relative to ADataFolder (the symbols first, the project last); an error
+// The files written, relative to ADataFolder (the symbols first, then the project and the
+// template); an error
 // naming the file when one could not be written.
 struct TSampleFiles {
     QStringList Files;

@@ -414,8 +414,9 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     }
     TGdrSymbol* feedback = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p4, 182500});
     TPageDrawer::NamePins(feedback, {"43", "44"});
-    // The figure lists the make contacts before the break contact.
-    contacts.insert(contacts.end() - 1, {feedback, QStringLiteral("43,44")});
+    // The figure lists the contacts as a reference update does for a contactor with an article
+    // the database does not know: by group, the feedback contact last.
+    contacts.push_back({feedback, QStringLiteral("43,44")});
     d.Wire({{p4, top}, {p4, 187500}});
     d.Place("IEC_PLC_I.SYM", QStringLiteral("-A1"), {p4, 140000});
     d.Wire({{p4, 177500}, {p4, 145000}});
@@ -560,18 +561,38 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     APage.InsertLine(frame);
 }
 
-// The PLC is an article of the sample component database (scripts/make_component_db.py), whose
-// symbol and pin fields list two inputs and two outputs more than the pages place. Its article
+// Every component carries its article, so that a parts list, one row per article, lists each
+// one: the PLC's is an article of the sample component database (scripts/make_component_db.py),
+// whose symbol and pin fields list two inputs and two outputs more than the pages place; the
+// others are the maker's order numbers, not in that database (a contactor found there would
+// list its contacts in the database's order, not in the drawn contact figure's). The three
+// feed-through terminals of -X1 share one article, its PE terminal has another. The article
 // texts stay hidden, as the drawing showed none before.
-void GivePlcArticle(TDocPage& APage)
+void GiveArticles(TDocPage& APage)
 {
+    static const std::pair<const char*, const char*> Articles[] = {
+        {"-Q1", "MPB-QM3-10A"},  {"-K1", "CTR-K3-9A-24DC"}, {"-F2", "OLR-F3-7-10A"},
+        {"-F3", "MCB-QF1-C2"},   {"-G1", "PSU-G1-24V-5A"},  {"-M1", "MOT-M3-4KW"},
+        {"-S0", "EST-S0-1NC"},   {"-S1", "PBT-S1-1NC-RD"},  {"-S2", "PBT-S2-1NO-GN"},
+        {"-P1", "LMP-P-24V-GN"}, {"-P2", "LMP-P-24V-RD"},   {"-P3", "LMP-P-24V-YE"},
+        {"-A1", "ARK-A1053"}};
     TSymbols* symbols = APage.Symbols();
-    for (int i = 0; i < symbols->Count(); ++i) {
+    for (int i = 0; symbols && i < symbols->Count(); ++i) {
         TSymbolTexts* texts = symbols->Symbol(i)->SymbolTexts();
-        if (texts->Name() == QLatin1String("-A1")) {
-            texts->SetArticle(QStringLiteral("ARK-A1053"));
-            texts->SetArticleVisible(false);
-        }
+        if (!texts)
+            continue;
+        String article;
+        if (texts->Name() == QLatin1String("-X1"))
+            article = texts->StringNameSubName().endsWith(QLatin1String("PE"))
+                          ? QStringLiteral("TRM-XT-PE-2.5")
+                          : QStringLiteral("TRM-XT-2.5");
+        for (const auto& [name, number] : Articles)
+            if (texts->Name() == QLatin1String(name))
+                article = QString::fromLatin1(number);
+        if (article.isEmpty())
+            continue;
+        texts->SetArticle(article);
+        texts->SetArticleVisible(false);
     }
 }
 
@@ -633,9 +654,10 @@ void DrawSampleProject(TDrawing& ADrawing,
     DrawTitlePage(d, *title);
     const TMainCircuit circuit = DrawMainCircuit(d, *main);
     DrawControlCircuit(d, *control, *main, circuit);
-    GivePlcArticle(*control);
     DrawTerminalStrip(d, *terminals);
     DrawCabinetLayout(d, *layout, ids);
+    for (TDocPage* page : {main, control, terminals, layout})
+        GiveArticles(*page);
     for (TDocPage* page : {main, control, terminals}) {
         page->InitReferenceID();
         Designate(page->ReferenceID(), ids.Conveyor, ids.Cabinet);
@@ -666,6 +688,83 @@ void DrawSampleProject(TDrawing& ADrawing,
         // file keeps the joins, so an opened sample is connected.
         page->CreateJoins();
     }
+    d.SetInternalPIDIDs();
+    d.SetPageIndex(1);
+}
+
+namespace {
+
+// The parts list's columns: the field's number, its heading and where the column starts.
+struct TListColumn {
+    Integer DataNo;
+    const char* Heading;
+    Integer X;
+};
+const TListColumn PartsListColumns[] = {{61, "Designation", FrameLeft + 5000},
+                                        {69, "Qty", FrameLeft + 60000},
+                                        {63, "Article", FrameLeft + 80000},
+                                        {67, "Description", FrameLeft + 160000}};
+constexpr Integer ListHeadingY = 272500;
+constexpr Integer ListFirstRowY = 262500;
+constexpr Integer ListRowStep = 7500;
+// Above the title block, which takes the lower right corner up to 42 mm.
+constexpr Integer ListLastRowY = 50000;
+
+} // namespace
+
+int PartsListTemplateRows()
+{
+    return int((ListFirstRowY - ListLastRowY) / ListRowStep) + 1;
+}
+
+void DrawPartsListTemplate(TDrawing& ADrawing,
+                           const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols)
+{
+    TDrawing& d = ADrawing;
+    for (const auto& type : ASymbols)
+        if (type->LibName() == QLatin1String("TITLE_A3.SYM"))
+            d.LibTypes()->InsertLibType(type->Copy(), false);
+    d.SetTitle(QStringLiteral("Parts list"));
+    // The questions the title block asks, without the sample's answers.
+    for (const auto& question : ProjectQuestions) {
+        d.ProjectAskData()->Add(QString::fromUtf8(question[0]));
+        d.ProjectUserData()->Add(String());
+    }
+    TDocPage* page = AddPage(d, "Parts list");
+    page->SetPageFunction(pf_Part);
+    page->SetMasterPage(true);
+    TPageDrawer draw(d, *page);
+    for (const TListColumn& column : PartsListColumns)
+        draw.Text(QString::fromLatin1(column.Heading), {column.X, ListHeadingY}, 30);
+    draw.Outline({{FrameLeft, ListHeadingY - 3500}, {FrameRight, ListHeadingY - 3500}}, LayTexts);
+    if (!page->DataFields())
+        page->SetDataFields(new TDataFields());
+    // One row a line; its first field is the next field that starts the row.
+    for (int row = 0; row < PartsListTemplateRows(); ++row) {
+        const Integer y = ListFirstRowY - row * ListRowStep;
+        for (const TListColumn& column : PartsListColumns) {
+            auto* field = new TDataField(QString::fromLatin1(column.Heading), 0, 25, 0, to_LB, 0,
+                                         {column.X, y, 0});
+            field->SetTextType(tt_DataField);
+            field->SetDataNo(column.DataNo);
+            field->SetNextData(&column == &PartsListColumns[0]);
+            // A list page shows the values its update writes, not the fields' names.
+            field->SetShowData(true);
+            field->SetLay(LayTexts);
+            page->InsertText(field);
+        }
+    }
+    d.ApplicationData()->WriteString(QStringLiteral("[TemplateData]"), QStringLiteral("Size"),
+                                     QStringLiteral("A3|ISOA"));
+    d.ApplicationData()->WriteString(QStringLiteral("[TemplateData]"), QStringLiteral("Header"),
+                                     QStringLiteral("TITLE_A3"));
+    const Integer moment = DateTimeToFileDate(SampleMoment());
+    AddTitleBlock(d, *page, 1);
+    d.SetInitTime(moment);
+    d.SetInitProgramVersion(QStringLiteral("V17.0"));
+    page->SetInitTime(moment);
+    page->SetInitProgramVersion(QStringLiteral("V17.0"));
+    page->SetPageTime(moment);
     d.SetInternalPIDIDs();
     d.SetPageIndex(1);
 }

@@ -26,4 +26,11 @@ std::unique_ptr<TDrawing> NewSampleDrawing();
 void DrawSampleProject(TDrawing& ADrawing,
                        const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols);
 
+// The program's parts list template: one list page (A3, the title block as header) with the
+// designation, quantity, article and description of one part a row.
+void DrawPartsListTemplate(TDrawing& ADrawing,
+                           const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols);
+// The rows of its page.
+int PartsListTemplateRows();
+
 } // namespace samplegen

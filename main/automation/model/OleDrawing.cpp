@@ -1060,11 +1060,16 @@ void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, b
     TDocWindow& W = Window(ADrawing, ARect ? "ControlRect" : "ControlText");
     const String Name = AVariable.section(u' ', 1).trimmed();
     const QWidget* Control = nullptr;
-    for (const QWidget* C : W.window()->findChildren<QWidget*>(Name))
-        if (C->isVisible()) {
-            Control = C;
-            break;
-        }
+    // The open modal dialog's controls first: they are what the user sees on top.
+    for (const QWidget* Top : {QApplication::activeModalWidget(), W.window()}) {
+        if (!Top || Control)
+            continue;
+        for (const QWidget* C : Top->findChildren<QWidget*>(Name))
+            if (C->isVisible()) {
+                Control = C;
+                break;
+            }
+    }
     if (!Control)
         RaiseOleError(QStringLiteral("No control \"%1\" is shown").arg(Name), &ADrawing,
                       E_INVALIDARG);

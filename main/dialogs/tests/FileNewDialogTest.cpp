@@ -2,6 +2,7 @@
 
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "main/cadfile/tests/CadFileTestSupport.h"
 #include "main/cadfile/tests/DrawingTestSupport.h"
 #include "main/document/tests/DocumentTestHelpers.h"
@@ -149,6 +150,10 @@ TEST_F(FileNewDialogTest, WithoutTheProjectGroupTheFirstTabIsAPageGroup)
 
 TEST_F(FileNewDialogTest, NoTemplatePathOrNoGroupFolderShowsNoDialog)
 {
+    const String Ini = FSettings->UserFileName();
+    QFile(Ini).open(QIODevice::Append);
+    // A blank folder of the settings: no templates, not even the program's own.
+    WriteIniString(Ini, "Libraries", "Templatepath", String());
     for (const bool WithPath : {false, true}) {
         if (WithPath)
             Groups({});
@@ -159,6 +164,40 @@ TEST_F(FileNewDialogTest, NoTemplatePathOrNoGroupFolderShowsNoDialog)
         EXPECT_TRUE(Out.FileName.isEmpty() && Out.Folder.isEmpty());
         EXPECT_TRUE(Answerer.Asked().empty()) << "no dialog";
     }
+}
+
+// Settings that never named a templates folder offer the program's own for new pages, each
+// group from its sub-folder of "Templates" in the program folder.
+TEST_F(FileNewDialogTest, WithoutATemplatesFolderTheProgramsOwnAreOffered)
+{
+    const String OldProgram = ProgramFolder();
+    SetProgramFolder(FDir.File(QStringLiteral("prog")) + u'/');
+    for (const char* Group : {"prog/Templates/Parts", "prog/Templates/Index"})
+        ASSERT_TRUE(QDir().mkpath(FDir.File(QString::fromLatin1(Group))));
+    auto D = cadtest::NewDrawing();
+    ASSERT_TRUE(TrySave(*D, QStringLiteral("prog/Templates/Parts/Parts list.STD")));
+    bool Shown = false;
+    Answerer.Then(TDialogKind::Form, 1, [&](TDialogRequest& R) {
+        auto* F = qobject_cast<TFileNewDialog*>(R.Form);
+        ASSERT_NE(F, nullptr);
+        ASSERT_EQ(F->TabControl->count(), 1) << "the parts list group alone";
+        F->SetCurrentIndex(Row(*F, "Parts list"));
+        Shown = true;
+    });
+    bool Create = false;
+    TFileNewResult Out;
+    const bool Chosen = ShowFileNewDialog(false, {pf_Part}, Create, Out);
+    // A new project starts without them, as without templates.
+    bool CanCreate = true;
+    TFileNewResult None;
+    EXPECT_TRUE(ShowFileNewDialog(true, TemplatePageFunctions(), CanCreate, None));
+    EXPECT_FALSE(CanCreate);
+    EXPECT_TRUE(None.FileName.isEmpty());
+    SetProgramFolder(OldProgram);
+    ASSERT_TRUE(Chosen);
+    EXPECT_TRUE(Shown);
+    EXPECT_EQ(Out.PageFunction, pf_Part);
+    EXPECT_EQ(Out.FileName, FDir.File(QStringLiteral("prog/Templates/Parts/Parts list.STD")));
 }
 
 TEST_F(FileNewDialogTest, SwitchingTabsDropsTheSortAndTheViewIsStoredOnlyOnOk)

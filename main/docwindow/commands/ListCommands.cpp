@@ -25,6 +25,8 @@
 #include "symbols/Symbol.h"
 #include "uicore/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -74,6 +76,19 @@ String ListFolder()
 {
     IDocWindowHost* Host = DocWindowHost();
     return IncludeTrailingBackslashIfNotBlank(Host ? Host->ListFolder() : String());
+}
+
+// Where list files of the window's project go: the list folder the settings name, else (the
+// list folder is then the program's own, rarely writable and never the user's) the project's
+// folder when its file has one.
+String ListFolder(TDocWindow& AWindow)
+{
+    const String Folder = ListFolder();
+    const String Project = AWindow.Drawing() ? AWindow.Drawing()->FileName : String();
+    const QFileInfo Info(Project);
+    if (Project.trimmed().isEmpty() || !Info.isAbsolute() || QDir(Folder) != QDir(ProgramFolder()))
+        return Folder;
+    return IncludeTrailingBackslashIfNotBlank(Info.absolutePath());
 }
 
 String Setting(TKvnKey AKey)
@@ -144,7 +159,8 @@ bool AskNetFile(TDocWindow& AWindow, int AMode, Byte& AFlags, String& AFile, Str
         return false;
     TListFileMemory& M = ListFileMemory(AWindow);
     AFile = M.NetFile.trimmed().isEmpty()
-                ? ListFolder() + GetFileNamePart(3, GetFileNamePart(2, AWindow.Drawing()->FileName))
+                ? ListFolder(AWindow) +
+                      GetFileNamePart(3, GetFileNamePart(2, AWindow.Drawing()->FileName))
                 : M.NetFile;
     AFormat = Setting(kk_NetFileFormat);
     if (!S.ShowNetDialog(AWindow, AMode, AFile, AFormat, AFlags))
@@ -177,8 +193,8 @@ String ProposedListFileName(TDocWindow& AWindow, const String& ALast, const Stri
 {
     if (!ALast.trimmed().isEmpty())
         return ALast;
-    return ListFolder() + GetFileNamePart(3, GetFileNamePart(2, AWindow.Drawing()->FileName)) +
-           AExtension;
+    return ListFolder(AWindow) +
+           GetFileNamePart(3, GetFileNamePart(2, AWindow.Drawing()->FileName)) + AExtension;
 }
 
 void UpdateList(TDocWindow& AWindow, TPageFunction AKind, int AMasterPage, bool ASilent)
@@ -245,8 +261,9 @@ void UpDateListFromFile(TDocWindow& AWindow, TDocPage& APage)
     default:
         break;
     }
-    String File = Master->FileName().trimmed().isEmpty() ? ListFolder() + QStringLiteral("*.XLS")
-                                                         : Master->FileName();
+    String File = Master->FileName().trimmed().isEmpty()
+                      ? ListFolder(AWindow) + QStringLiteral("*.XLS")
+                      : Master->FileName();
     const String Filter =
         Format(QStringLiteral("%s|%s"), {GetLanguageText(2772), GetLanguageText(1946)});
     if (!Host ||

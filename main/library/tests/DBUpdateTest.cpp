@@ -126,15 +126,19 @@ TEST_F(DatabaseUpdate, TypeAndFunctionTextsFollowTheModeBits)
              TCase{dbu_FunctionReplace, "", "Own", "", "Contactor"},
              TCase{dbu_TypeReplace | dbu_FunctionReplace, "a", "b", "Contactor K01", "Contactor"},
          }) {
-        // The sample's PLC symbols (two) carry an article and no type: the first
-        // run that writes types gives theirs too.
+        // The sample's PLC symbols (two on the schematic pages) carry an article of the
+        // database and no type: the first run that writes types gives theirs too. The other
+        // articles of the sample are not in the database.
+        auto* Data = dynamic_cast<TDatabaseData*>(Drawing->DatabaseData());
+        ASSERT_TRUE(Data);
         int unfilled = 0;
         for (int p = 0; p < Drawing->Pages()->Count(); ++p)
             if (TSymbols* symbols = Drawing->Pages()->Page(p)->Symbols())
                 for (int i = 0; i < symbols->Count(); ++i)
-                    if (const TSymbolTexts* t = symbols->Symbol(i)->SymbolTexts())
+                    if (const TSymbolTexts* t = symbols->Symbol(i)->SymbolTexts();
+                        t && Drawing->Pages()->Page(p)->NormalOrPowerSchematic())
                         unfilled += symbols->Symbol(i) != Symbol(0) && !t->Article().isEmpty() &&
-                                    t->SymbType().isEmpty();
+                                    t->SymbType().isEmpty() && Data->FindArticle(t->Article()) > 0;
         Set(0, "DEL-K1001", c.Type, c.Function);
         const TDBUpDateResults results = Update(c.Mode);
         EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), c.WantType) << c.Mode;

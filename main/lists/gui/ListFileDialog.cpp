@@ -140,6 +140,10 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
     ExcludeBtn = new QPushButton(QStringLiteral("<"), this);
     ExAllBtn = new QPushButton(QStringLiteral("<<"), this);
     moves->addStretch();
+    IncludeBtn->setObjectName(QStringLiteral("IncludeBtn"));
+    IncAllBtn->setObjectName(QStringLiteral("IncAllBtn"));
+    ExcludeBtn->setObjectName(QStringLiteral("ExcludeBtn"));
+    ExAllBtn->setObjectName(QStringLiteral("ExAllBtn"));
     for (QPushButton* button : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn})
         moves->addWidget(button);
     moves->addStretch();
@@ -154,6 +158,7 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
                                    QStringLiteral("XML"), Text(2684)};
     for (int i = 0; i < 5; ++i) {
         FormatItems[i] = new QRadioButton(formatNames[i], formatBox);
+        FormatItems[i]->setObjectName(QStringLiteral("FormatGrp%1").arg(i));
         FormatGrp->addButton(FormatItems[i], i);
         formatCol->addWidget(FormatItems[i]);
     }
@@ -213,6 +218,8 @@ TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunctio
     AsPageBtn = new QPushButton(Text(2209), this);
     ToToolsBtn = new QPushButton(Text(2641), this);
     ToToolsBtn->setEnabled(false);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     buttons->addWidget(SetupBtn);
     buttons->addWidget(AsPageBtn);
     buttons->addWidget(ToToolsBtn);
@@ -864,7 +871,10 @@ void TFileListDialog::OkClick()
 
 void TFileListDialog::done(int AResult)
 {
-    if (!ConfirmSaved())
+    // A list written without a definition file of its own asks nothing: the user chose fields
+    // for this file, not a definition to keep under the pattern's name.
+    const bool Written = AResult == QDialog::Accepted && OKPressed && Definition.IsNew();
+    if (!Written && !ConfirmSaved())
         return;
     if (AResult == QDialog::Accepted && OKPressed &&
         Definition.FileFormat.Format == TListFileFormat::ExternalProgram) {

@@ -27,6 +27,7 @@
 
 namespace {
 
+using samplegen::PartsListTemplateFile;
 using samplegen::SampleProjectFile;
 using samplegen::SampleSymbolFolder;
 
@@ -89,7 +90,8 @@ TEST_F(SampleFilesTest, GeneratorWritesTheShippedFilesByteForByte)
     }
     const samplegen::TSampleFiles written = Generate(FDir.Path());
     ASSERT_TRUE(written.Error.isEmpty());
-    ASSERT_EQ(written.Files.last(), SampleProjectFile());
+    ASSERT_TRUE(written.Files.contains(SampleProjectFile()));
+    ASSERT_TRUE(written.Files.contains(PartsListTemplateFile()));
     QStringList symbols;
     for (const QString& file : written.Files) {
         SCOPED_TRACE(file.toStdString());

@@ -15,7 +15,9 @@
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/editing/tests/UndoTestPages.h"
@@ -44,7 +46,7 @@ namespace {
 
 class THost : public doctest::TSpyHost {
 public:
-    String ListFolder() const override { return QStringLiteral("/lists/"); }
+    String ListFolder() const override { return Lists; }
     bool GetListFileName(const String& ATitle, const String&, const String&,
                          String& AFileName) override
     {
@@ -57,6 +59,7 @@ public:
     void ViewWindowHook(TDocWindow&) override { ++Repaints; }
     bool DoStandardOnClick(int, QObject*) override { return StandardClickResult; }
     QStringList ListDialogs;
+    String Lists = QStringLiteral("/lists/");
     bool StandardClickResult = true;
     String ChosenList;
     int Repaints = 0;
@@ -355,14 +358,21 @@ TEST_F(EditListCommandsTest, AMissingServiceDisablesItsCommandAndRunAnywayNamesI
     SetListServices(Registered);
 }
 
+// List file services that keep the name proposed to them and write nothing.
+TListFileServices Proposing(String& AProposed)
+{
+    TListFileServices F;
+    F.ShowFileListDialog = [&AProposed](TDocWindow&, TPageFunction, String& AFile, String&) {
+        AProposed = AFile;
+        return false;
+    };
+    return F;
+}
+
 TEST_F(EditListCommandsTest, ListFilesAreProposedInTheListFolderUnderTheKindsExtension)
 {
     String Proposed;
-    TListFileServices F;
-    F.ShowFileListDialog = [&](TDocWindow&, TPageFunction, String& AFile, String&) {
-        Proposed = AFile;
-        return false;
-    };
+    TListFileServices F = Proposing(Proposed);
     F.ShowWireNoFileDialog = [&](TDocWindow&, String& AFile) {
         Proposed = AFile;
         return false;
@@ -392,6 +402,20 @@ TEST_F(EditListCommandsTest, ListFilesAreProposedInTheListFolderUnderTheKindsExt
     Run("ListsPartToFileClick");
     Run("ListsPartToFileClick");
     EXPECT_EQ(Proposed, QStringLiteral("/x/parts.par"));
+}
+
+// Without a list folder of the settings' own the list folder is the program's: the files of a
+// project are then proposed beside the project, a new project's still in the program folder.
+TEST_F(EditListCommandsTest, WithoutAListFolderListFilesAreProposedInTheProjectsFolder)
+{
+    String Proposed;
+    SetListFileServices(Proposing(Proposed));
+    Host.Lists = IncludeTrailingBackslashIfNotBlank(ProgramFolder());
+    Run("ListsPartToFileClick");
+    EXPECT_EQ(Proposed, QStringLiteral("/p/Plant.par"));
+    W->Drawing()->FileName = QStringLiteral("Plant.PRO");
+    Run("ListsTermListToFileClick");
+    EXPECT_EQ(Proposed, Host.Lists + QStringLiteral("Plant.ter"));
 }
 
 TEST_F(EditListCommandsTest, UpdatingTheCurrentListAndItsSetUp)

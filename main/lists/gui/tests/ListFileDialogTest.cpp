@@ -128,12 +128,13 @@ TEST_F(ListFileDialogTest, ChosenColumnsAreWrittenAsTheFormatSays)
         D.FormatItems[int(TListFileFormat::Separated)]->click();
         D.OKBtn->click();
     });
-    Answers = {2}; // the changed definition is not kept
     ASSERT_TRUE(ShowFileListDialog(*Window, pf_Term, file, definition));
     EXPECT_EQ(file, Dir.File(QStringLiteral("terminals-TRM.CSV")));
     EXPECT_EQ(definition, "*.tff");
     EXPECT_EQ(Dir.Read(QStringLiteral("terminals-TRM.CSV")), "-X1\r\n-X2\r\n-X3\r\n");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    // Written without a definition file: no question about keeping one under "*.tff".
+    EXPECT_TRUE(Asked.empty()) << Asked.front().toStdString();
 }
 
 TEST_F(ListFileDialogTest, ButtonsTabsAndTheUnsavedQuestion)
