@@ -1,4 +1,5 @@
 #include "foundation/TextUtils.h"
+#include "foundation/TextWrap.h"
 
 #include "foundation/TextInternal.h"
 #include "platform/rtl/SysUtils.h"
@@ -383,17 +384,23 @@ String RemoveBracketPart(const String& S)
 
 void WrapText(const String& S, QChar Sep, int Width, bool Keep, String& R)
 {
+    static const TWrapRules Rules{QStringLiteral(" ,;.:!?)]}-^")};
+    WrapText(S, Sep, Width, Keep, Rules, R);
+}
+
+void WrapText(const String& S, QChar Sep, int Width, bool Keep, const TWrapRules& Rules, String& R)
+{
     if (S.size() <= Width) {
         R = S;
         if (!Keep)
             R.replace(Sep, u' ');
         return;
     }
-    static const String BreakChars = QStringLiteral(" ,;.:!?)]}-^");
     const qsizetype width = std::max(Width, 1);
     QStringList lines;
     String line;
     qsizetype lastBreak = -1; // index in line after which the line may be cut
+    QChar quote;              // the open quote, null outside quotes
     for (QChar c : S) {
         if (c == Sep) {
             if (Keep) {
@@ -405,9 +412,15 @@ void WrapText(const String& S, QChar Sep, int Width, bool Keep, String& R)
             c = u' ';
         }
         line += c;
-        if (BreakChars.contains(c))
+        if (Rules.KeepQuoted && (c == u'"' || c == u'\'')) {
+            if (quote.isNull())
+                quote = c;
+            else if (quote == c)
+                quote = QChar();
+        } else if (quote.isNull() && Rules.BreakChars.contains(c)) {
             lastBreak = line.size() - 1;
-        if (line.size() <= width)
+        }
+        if (line.size() <= width || (lastBreak < 0 && Rules.KeepWords))
             continue;
         const qsizetype cut = lastBreak >= 0 ? lastBreak + 1 : line.size() - 1;
         String head = line.left(cut);

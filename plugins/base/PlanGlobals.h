@@ -6,12 +6,15 @@
 
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <atomic>
+
 class TPlanGlobalsObj {
 public:
     TPlanGlobalsObj();
 
-    int Snap() const { return FSnap; }
-    void SetSnap(int value) { FSnap = value; }
+    // Set by the generation before its worker starts, read by the snap routines there.
+    int Snap() const { return FSnap.load(std::memory_order_relaxed); }
+    void SetSnap(int value) { FSnap.store(value, std::memory_order_relaxed); }
     const String& ModuleVersion() const { return FModuleVersion; }
     void SetModuleVersion(const String& value) { FModuleVersion = value; }
     const String& MinKVNVersionReq() const { return FMinKVNVersionReq; }
@@ -21,14 +24,15 @@ public:
     bool BatchMode() const { return FBatchMode; }
 
 private:
-    int FSnap = -1;
+    std::atomic<int> FSnap{-1};
     String FModuleVersion;
     String FMinKVNVersionReq;
     TRect FSymbolboxStandardTerminal;
     bool FBatchMode = false;
 };
 
-// The one instance, made from the tool command line (ToolArguments) on first use.
+// The one instance, made from the tool command line (ToolArguments) on first use, from any
+// thread.
 TPlanGlobalsObj& PlanGlobals();
 // Makes the instance anew (after the command line changed).
 void ResetPlanGlobals();

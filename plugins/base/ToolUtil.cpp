@@ -4,9 +4,13 @@
 #include "ToolLanguage.h"
 
 #include "foundation/Paths.h"
+#include "foundation/TextWrap.h"
+#include "foundation/Version.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/system/CommandLine.h"
 
 #include "ListWindowX.h"
 
@@ -177,7 +181,25 @@ QMessageBox::StandardButton ToolMessageDlg(const String& message, const String& 
     return QMessageBox::StandardButton(box.exec());
 }
 
-QMessageBox::StandardButton ToolMessageDlg(const String& message, const String& caption,
+String GetCmdSwitchValue(const String& name)
+{
+    String bare = name;
+    if (bare.startsWith(u'-') || bare.startsWith(u'/'))
+        bare.remove(0, 1);
+    for (const String& argument : ToolArguments()) {
+        const String trimmed = Trim(argument);
+        if (!(trimmed.startsWith(u'/') || trimmed.startsWith(u'-')) ||
+            !QStringView(trimmed).mid(1).startsWith(bare, Qt::CaseInsensitive))
+            continue;
+        String value = trimmed.mid(1 + bare.size(), 1000);
+        if (value.startsWith(u':'))
+            value.remove(0, 1);
+        return value;
+    }
+    return String();
+}
+
+QMessageBox::StandardButton ToolMessageBox(const String& message, const String& caption,
                                            TToolDialogType type, int helpContext,
                                            QMessageBox::StandardButtons buttons)
 {
@@ -186,6 +208,17 @@ QMessageBox::StandardButton ToolMessageDlg(const String& message, const String& 
                                                 ? QMessageBox::Yes
                                                 : QMessageBox::Retry;
     return ToolMessageDlg(message, caption, type, helpContext, def, buttons);
+}
+
+void ToolErrorBox(const String& text)
+{
+    // An unattended run must not wait for a click.
+    if (PlanGlobals().BatchMode()) {
+        WriteLog(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, String(), text, QMessageBox::Ok);
+    box.exec();
 }
 
 String LogFileName()
@@ -263,17 +296,8 @@ String GetHomeDir()
 {
     if (ToolRunsInLibrary())
         throw Exception(QStringLiteral("GetHomeDir cannot be used in a DLL"));
-    for (const String& argument : ToolArguments()) {
-        if (!argument.startsWith(QStringLiteral("/N"), Qt::CaseInsensitive))
-            continue;
-        String rest = argument.mid(2);
-        if (rest.startsWith(u':'))
-            rest.remove(0, 1);
-        if (rest.isEmpty())
-            rest = QDir::currentPath();
-        return WithSeparator(rest);
-    }
-    return GetProgramDir();
+    const std::optional<String> folder = HomeFolderArgument(ToolArguments());
+    return folder ? WithSeparator(*folder) : DefaultHomeFolder();
 }
 
 bool IsFileInUse(const String& fileName)
@@ -315,7 +339,7 @@ bool ExecuteAndWait(const String& program, const QStringList& arguments, qint64&
     process.start();
     if (!process.waitForStarted(-1)) {
         if (reportFailure)
-            ToolMessageDlg(QStringLiteral("Error executing : ") +
+            ToolMessageBox(QStringLiteral("Error executing : ") +
                                QStringList(QStringList{program} + arguments).join(u' '),
                            String(), TToolDialogType::Error, 0, QMessageBox::Ok);
         return false;
@@ -343,6 +367,129 @@ void ShowInNotepad(TStrings* lines)
     }
     if (!QFile::remove(file))
         throw EInOutError(QStringLiteral("Cannot delete \"%1\"").arg(file));
+}
+
+String GetBarPart(const String& text, bool after)
+{
+    const qsizetype bar = text.indexOf(u'|');
+    if (bar < 0)
+        return after ? String() : text;
+    return after ? text.mid(bar + 1) : text.left(bar);
+}
+
+int CountCarets(const String& text)
+{
+    return CountChar(u'^', text);
+}
+
+int CountChar(QChar c, const String& text)
+{
+    return int(text.count(c));
+}
+
+String RemoveCarets(const String& text)
+{
+    String result = text;
+    return result.remove(u'^');
+}
+
+namespace {
+const String LineBreakChars = QStringLiteral(" #)+,./:;=[\\^_");
+}
+
+String SplitTextIntoLines(const String& text, int maxLen)
+{
+    if (text.isEmpty())
+        return text;
+    static const TWrapRules Rules{LineBreakChars, true, true};
+    String wrapped;
+    WrapText(text, u'^', maxLen, true, Rules, wrapped);
+    wrapped.replace(QStringLiteral(" ^"), QStringLiteral("^"));
+    // Two lines read better halved than as one full line and a short rest.
+    if (wrapped.count(u'^') == 1)
+        return SplitTextBalanced(text, maxLen);
+    return wrapped;
+}
+
+String SplitTextBalanced(const String& text, int maxLen)
+{
+    if (text.size() <= maxLen)
+        return Trim(text);
+    const qsizetype half = text.size() / 2;
+    // Positions are 1-based: right of the middle first, then left of it.
+    for (qsizetype i = 1; i < half; ++i)
+        for (const qsizetype p : {half + i, half - i}) {
+            const QChar c = text[p - 1];
+            if (!LineBreakChars.contains(c))
+                continue;
+            const String first = Trim(text.left(c == u' ' ? p - 1 : p));
+            const String second = Trim(text.mid(p));
+            return SplitTextIntoLines(first, maxLen) + u'^' + SplitTextIntoLines(second, maxLen);
+        }
+    return text;
+}
+
+String ShortenPathText(const String& path, int maxLen)
+{
+    const QChar sep = path.contains(u'/') && !path.contains(u'\\') ? u'/' : u'\\';
+    const String drive = path.size() >= 2 && path[1] == u':' ? path.left(2) : String();
+    String tail = path.mid(drive.size());
+    bool shortened = false;
+    int steps = 0;
+    while ((!shortened && tail.size() > maxLen) ||
+           (shortened && tail.size() + 5 > maxLen && tail.contains(sep))) {
+        if (++steps > 5000 || !tail.contains(sep))
+            break;
+        if (tail.startsWith(sep))
+            tail.remove(0, 1);
+        // The first folder name goes, its separator stays.
+        const qsizetype at = tail.indexOf(sep);
+        if (at >= 0 && at < tail.size() - 1) {
+            tail.remove(0, at);
+            shortened = true;
+        }
+    }
+    String result = shortened ? drive + sep + QStringLiteral("...") + tail : path;
+    if (result.size() > maxLen)
+        result = result.left(std::max(0, maxLen - 3)) + QStringLiteral("...");
+    return result;
+}
+
+String RemoveFileNameVariant(const String& fileName)
+{
+    String name = GetFileNamePart(2, fileName);
+    const qsizetype variant = name.indexOf(u'?');
+    if (variant < 0)
+        return fileName;
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0)
+        name.truncate(variant);
+    else if (dot > variant)
+        name.remove(variant, dot - variant);
+    return JoinPath(GetFileNamePart(4, fileName), name);
+}
+
+void SwapInts(int& a, int& b)
+{
+    std::swap(a, b);
+}
+
+String GetVersionInfoValue(const String& name)
+{
+    const TVersionInfo info(ProgramFileName());
+    if (!info.VersionInfoFound())
+        throw Exception(QStringLiteral("No version information found"));
+    return info.Value(name);
+}
+
+String GetFileVersionText()
+{
+    return GetVersionInfoValue(QStringLiteral("FileVersion"));
+}
+
+String GetProductVersionText()
+{
+    return GetVersionInfoValue(QStringLiteral("ProductVersion"));
 }
 
 String RemoveAccelerator(const String& caption)

@@ -7,6 +7,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/LogMessages.h"
 #include "foundation/TextUtils.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 
 #include <QMessageBox>
@@ -18,6 +19,9 @@ class TCustomIniFile;
 class TStrings;
 class TStringList;
 class QWidget;
+
+// A failure the tool programs show their user as a warning (message only).
+MRL_DECLARE_EXCEPTION(ETools, Exception)
 
 // The command line the tools read (without the program); by default the running program's. A
 // plug-in runs in the host's process, so this is the host's.
@@ -31,6 +35,10 @@ void SetToolRunsInLibrary(bool value);
 // True when an argument, upper-cased, is "/" or "-" and the name (a leading "-" or "/" of the
 // name ignored).
 bool IsCmdSwitch(const String& name);
+// The value of the first argument that is "/" or "-", the name (compared without case, a
+// leading "-" or "/" of it ignored) and the value: as typed, at most 1000 characters, one
+// leading ":" dropped. Arguments are trimmed; empty when none matches.
+String GetCmdSwitchValue(const String& name);
 
 enum class TToolDialogType {
     Warning,
@@ -40,14 +48,17 @@ enum class TToolDialogType {
     Custom
 };
 // The modal result; in batch mode nothing is shown, one log line is written and the answer is
-// Cancel. The default button: OK, else Yes, else Retry of the set.
+// Cancel.
 QMessageBox::StandardButton ToolMessageDlg(const String& message, const String& caption,
                                            TToolDialogType type, int helpContext,
                                            QMessageBox::StandardButton defaultButton,
                                            QMessageBox::StandardButtons buttons);
-QMessageBox::StandardButton ToolMessageDlg(const String& message, const String& caption,
+// ToolMessageDlg with the default button OK, else Yes, else Retry of the set.
+QMessageBox::StandardButton ToolMessageBox(const String& message, const String& caption,
                                            TToolDialogType type, int helpContext,
                                            QMessageBox::StandardButtons buttons);
+// A plain box with the text, no title and an OK button; in batch mode the text is logged.
+void ToolErrorBox(const String& text);
 
 // The batch log: the program's state folder ($XDG_STATE_HOME/mrlcad/) + the program's file name
 // + ".log". StartLog keeps an existing log as "~log" when it can, else appends to it.
@@ -83,6 +94,33 @@ bool ExecuteAndWait(const String& program, const QStringList& arguments, qint64&
 // Shows the lines in the text window, waits until it is closed; the temporary file it was saved
 // to is deleted (raises when that fails).
 void ShowInNotepad(TStrings* lines);
+
+// The parts of a text before and after its first "|": the whole text before and an empty text
+// after when it has none.
+String GetBarPart(const String& text, bool after);
+// "^" is the line break of the main program's texts.
+int CountCarets(const String& text);
+int CountChar(QChar c, const String& text);
+String RemoveCarets(const String& text);
+// The text with "^" line breaks at maxLen characters, broken only after one of
+// " #)+,./:;=[\^_" and never inside quotes (a line without a break character stays whole). A
+// text that would take exactly two lines is split near its middle instead (SplitTextBalanced).
+String SplitTextIntoLines(const String& text, int maxLen);
+// Two halves split at the break character nearest the middle, each then wrapped; a text of at
+// most maxLen characters comes back trimmed, one without a break character unchanged.
+String SplitTextBalanced(const String& text, int maxLen);
+// A display form of at most maxLen characters: the leading folders after the drive become
+// "\..." (in the path's own separator), and what is still too long ends in "...".
+String ShortenPathText(const String& path, int maxLen);
+// The file name without its "?" variant: from the first "?" up to the first "." after it, or to
+// the end when there is no ".".
+String RemoveFileNameVariant(const String& fileName);
+void SwapInts(int& a, int& b);
+// The running program's version values (FileVersion, ProductVersion, ...); empty for a missing
+// one; raises "No version information found" when the program has none.
+String GetVersionInfoValue(const String& name);
+String GetFileVersionText();
+String GetProductVersionText();
 
 // The caption without its first "&".
 String RemoveAccelerator(const String& caption);

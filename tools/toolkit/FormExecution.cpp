@@ -151,6 +151,12 @@ void TCustomFormExecution::CloseForm()
     done(QDialog::Accepted);
 }
 
+bool TCustomFormExecution::AskAbort() const
+{
+    return ToolMessageBox(SDoYouWantToAbort, String(), TToolDialogType::Confirmation, 0,
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TCustomFormExecution::MarkAborted()
 {
     CheckWindowThread("MarkAborted");
@@ -482,8 +488,7 @@ void TFormExecution::ButtonAbortClick()
 {
     try {
         QCoreApplication::processEvents();
-        if (ToolMessageDlg(SDoYouWantToAbort, String(), TToolDialogType::Confirmation, 0,
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (!AskAbort())
             return;
         MarkAborted();
         if (FThread) {
@@ -516,9 +521,7 @@ void TFormExecution::ShowErrorLogListWindow(bool abortButton)
             list.AbortButton()->setText(SBtnAbort);
         QTextCursor(list.Memo()->document())
             .insertFragment(QTextDocumentFragment(MemoLog->document()));
-        if (list.exec() == TListWindowX::AbortResult &&
-            ToolMessageDlg(SDoYouWantToAbort, String(), TToolDialogType::Confirmation, 0,
-                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (list.exec() == TListWindowX::AbortResult && AskAbort()) {
             MarkAborted();
             if (FThread)
                 FThread->Terminate();
@@ -565,8 +568,7 @@ void TProgressDlg::LoadTexts()
 
 void TProgressDlg::ButtonAbortClick()
 {
-    if (ToolMessageDlg(SDoYouWantToAbort, String(), TToolDialogType::Confirmation, 0,
-                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!AskAbort())
         return;
     MarkAborted();
     CloseForm();

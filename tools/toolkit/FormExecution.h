@@ -92,6 +92,8 @@ protected:
     void ApplyTexts();
     // Escape (and closing by the window manager) presses Abort while it is shown and enabled.
     void reject() override;
+    // SDoYouWantToAbort answered Yes (never in batch mode).
+    bool AskAbort() const;
     // Hides Abort, shows "aborting" in the status line, calls OnAbort, sets the aborted flag.
     void MarkAborted();
     // Ends the window (and its modal loop) by code.

@@ -1,7 +1,6 @@
 #include "ToolsThread.h"
 
 #include "plugins/base/ListWindowX.h"
-#include "plugins/base/PlanGlobals.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -123,7 +122,7 @@ QMessageBox::StandardButton TToolsThread::MessageDlg(const String& message, TToo
             window->raise();
             window->activateWindow();
         }
-        result = ToolMessageDlg(message, String(), type, 0, buttons);
+        result = ToolMessageBox(message, String(), type, 0, buttons);
     });
     return result;
 }
@@ -131,15 +130,8 @@ QMessageBox::StandardButton TToolsThread::MessageDlg(const String& message, TToo
 void TToolsThread::ShowMessage(const String& message)
 {
     Synchronize([&] {
-        // An unattended run must not wait for a click.
-        if (PlanGlobals().BatchMode()) {
-            WriteLog(message);
-            return;
-        }
         TTopMostsBehind behind;
-        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), message,
-                        QMessageBox::Ok);
-        box.exec();
+        ToolErrorBox(message);
     });
 }
 

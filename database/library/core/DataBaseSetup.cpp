@@ -5,6 +5,7 @@
 #include "database/library/core/PathRoutines.h"
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
+#include "foundation/UnicodeFile.h"
 #include "platform/rtl/TextEncoding.h"
 
 #include <QFile>
@@ -377,35 +378,15 @@ bool CreateUnicodeFile(const String& FileName)
 
 bool ConvertFileToUnicode(const String& FileName)
 {
-    const String native = ResolveFileName(FileName);
-    if (!QFileInfo::exists(native))
+    // A file that cannot be made answers false, as it always did.
+    if (!QFileInfo::exists(ResolveFileName(FileName)))
         return CreateUnicodeFile(FileName);
-    if (IsUnicodeFile(FileName))
-        return false;
-    const String backup = ExtractFileNamePart(3, native) + QStringLiteral(".bak");
-    if (!QFileInfo::exists(backup) && !QFile::copy(native, backup))
-        throw EInOutError(QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(FileName, backup));
-    QFile in(native);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot read \"%1\": %2").arg(FileName, in.errorString()));
-    TTextEncoding encoding = TTextEncoding::Utf8;
-    const String text = DecodeText(in.readAll(), encoding);
-    in.close();
-    QFile out(native);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(FileName, out.errorString()));
-    out.write(EncodeText(text, TTextEncoding::Utf16LE, true));
-    return true;
+    return EnsureUnicodeFile(FileName);
 }
 
 bool EnsureUnicodeIniFile(const String& FileName)
 {
-    if (IsUnicodeFile(FileName))
-        return true;
-    if (QFileInfo::exists(ResolveFileName(FileName)))
-        return ConvertFileToUnicode(FileName);
-    return CreateUnicodeFile(FileName);
+    return IsUnicodeFile(FileName) || ConvertFileToUnicode(FileName);
 }
 
 } // namespace dblib

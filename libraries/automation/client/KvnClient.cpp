@@ -2,6 +2,7 @@
 
 #include "libraries/automation/abi/Forward.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/system/CommandLine.h"
 #include "platform/system/InstanceTable.h"
 
 #include <QCoreApplication>
@@ -97,19 +98,7 @@ bus::TKvnBusObject ConnectToRunningServer(const String& AServerPath, TConnection
 
 String SettingsFolderOfArguments(const QStringList& AArguments, const String& AProgramFolder)
 {
-    String Folder = AProgramFolder;
-    for (const QString& Arg : AArguments) {
-        if (Arg.startsWith(QLatin1String("/N"), Qt::CaseInsensitive)) {
-            Folder = Arg.mid(2);
-            if (Folder.startsWith(u':'))
-                Folder = Folder.mid(1);
-            if (Folder.size() >= 2 && Folder.startsWith(u'"') && Folder.endsWith(u'"'))
-                Folder = Folder.mid(1, Folder.size() - 2);
-            if (Folder.isEmpty())
-                Folder = QDir::currentPath();
-            break;
-        }
-    }
+    String Folder = HomeFolderArgument(AArguments).value_or(AProgramFolder);
     if (!Folder.endsWith(u'/'))
         Folder += u'/';
     return Folder;

@@ -27,8 +27,8 @@ bus::TKvnBusObject ConnectToRunningServer(const String& AServerPath,
                                           TConnection AConnection = TConnection::Bus,
                                           int AAttempts = 25, TKvnSharedData* ATable = nullptr);
 
-// The settings folder of a command line: the text after "/N" (":" dropped), else the program
-// folder, ending in "/".
+// The settings folder of a command line (HomeFolderArgument), else the program folder, ending
+// in "/".
 String SettingsFolderOfArguments(const QStringList& AArguments, const String& AProgramFolder);
 // The value of a switch ("/SERVERPATH"): the text after the switch name or the name and ":".
 String SwitchValue(const QStringList& AArguments, const String& ASwitch);

@@ -2,6 +2,9 @@
 #include "plugins/base/ListWindowX.h"
 #include "plugins/base/PlanGlobals.h"
 
+#include "foundation/Paths.h"
+#include "foundation/Version.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
@@ -63,16 +66,28 @@ TEST_F(ToolUtilTest, CommandLineSwitches)
     EXPECT_EQ(PlanGlobals().ModuleVersion(), QStringLiteral("NOT INITIALIZED"));
 }
 
-TEST_F(ToolUtilTest, HomeFolderFromTheCommandLineKeepsItsCase)
+TEST_F(ToolUtilTest, HomeFolderFromTheCommandLine)
 {
-    SetToolArguments({QStringLiteral("x"), QStringLiteral("/N:/tmp/Some/home")});
-    EXPECT_EQ(GetHomeDir(), QStringLiteral("/tmp/Some/home/"));
-    SetToolArguments({QStringLiteral("/N/opt/Folder/")});
-    EXPECT_EQ(GetHomeDir(), QStringLiteral("/opt/Folder/"));
-    SetToolArguments({QStringLiteral("/N")});
-    EXPECT_EQ(GetHomeDir(), QDir::currentPath() + u'/');
-    SetToolArguments({});
-    EXPECT_EQ(GetHomeDir(), GetProgramDir());
+    mrltest::TempDir dir;
+    const String current = QDir::currentPath() + u'/';
+    struct {
+        QStringList Arguments;
+        String Home;
+    } const cases[] = {
+        // Kept as typed; after "/N:" the folder need not exist yet.
+        {{QStringLiteral("x"), QStringLiteral("/N:/tmp/Some/home")},
+         QStringLiteral("/tmp/Some/home/")},
+        {{QStringLiteral("/N") + dir.Path()}, dir.Path() + u'/'},
+        {{QStringLiteral("/N/opt/Missing/")}, DefaultHomeFolder()},
+        {{QStringLiteral("/NODRAW")}, DefaultHomeFolder()},
+        {{QStringLiteral("/N")}, current},
+        {{QStringLiteral("/n:")}, current},
+        {{}, DefaultHomeFolder()},
+    };
+    for (const auto& c : cases) {
+        SetToolArguments(c.Arguments);
+        EXPECT_EQ(GetHomeDir(), c.Home) << c.Arguments.join(u' ').toStdString();
+    }
     SetToolRunsInLibrary(true);
     try {
         GetHomeDir();
@@ -80,6 +95,102 @@ TEST_F(ToolUtilTest, HomeFolderFromTheCommandLineKeepsItsCase)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("GetHomeDir cannot be used in a DLL"));
     }
+}
+
+TEST_F(ToolUtilTest, SwitchesAndTheirValues)
+{
+    for (const char* argument : {"/test", "-Test"})
+        for (const char* name : {"TEST", "/TEST", "-TEST"}) {
+            SetToolArguments({QString::fromLatin1(argument)});
+            EXPECT_TRUE(IsCmdSwitch(QString::fromLatin1(name))) << argument << " " << name;
+        }
+    SetToolArguments({QStringLiteral("/TEST:1")});
+    EXPECT_FALSE(IsCmdSwitch(QStringLiteral("TEST")));
+
+    SetToolArguments({QStringLiteral("/serverpath:c:\\prog\\"),
+                      QStringLiteral("  /Long:") + String(1500, u'x') + QStringLiteral("  "),
+                      QStringLiteral("-plain/x"), QStringLiteral("/SERVERPATH:/opt/Mrl")});
+    struct {
+        const char* Name;
+        String Value;
+    } const cases[] = {
+        // As typed, one ":" dropped; the first match wins.
+        {"SERVERPATH", QStringLiteral("c:\\prog\\")},
+        {"/serverPath", QStringLiteral("c:\\prog\\")},
+        {"PLAIN", QStringLiteral("/x")},
+        // Trimmed, at most 1000 characters before the ":" goes.
+        {"long", String(999, u'x')},
+        {"OTHER", String()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetCmdSwitchValue(QString::fromLatin1(c.Name)), c.Value) << c.Name;
+}
+
+TEST_F(ToolUtilTest, TextsAndPaths)
+{
+    struct {
+        const char* Text;
+        int MaxLen;
+        const char* Lines;
+    } const splits[] = {
+        {"", 10, ""},
+        {"fits", 10, "fits"},
+        // Two lines of the wrap become two halves split near the middle.
+        {"one two three four five six", 20, "one two three^four five six"},
+        {"aaaa bbbb cccc dddd eeee ffff", 10, "aaaa bbbb^cccc dddd^eeee ffff"},
+        {"X1:1+X2:2+X3:3", 6, "X1:1+^X2:2+^X3:3"},
+        // No break character: one line however long; quotes are not broken.
+        {"abcdefghijklmnopqrstuvwxyz", 10, "abcdefghijklmnopqrstuvwxyz"},
+        {"'a b c' d e f", 4, "'a b c'^d e^f"},
+    };
+    for (const auto& c : splits)
+        EXPECT_EQ(SplitTextIntoLines(QString::fromLatin1(c.Text), c.MaxLen),
+                  QString::fromLatin1(c.Lines))
+            << c.Text;
+
+    struct {
+        const char* Path;
+        int MaxLen;
+        const char* Shown;
+    } const paths[] = {
+        // The last folder step drops the separator before the name too, then the cut.
+        {"C:\\a\\b\\c\\file.sym", 12, "C:\\...fil..."},
+        {"C:\\a\\b\\c\\file.sym", 40, "C:\\a\\b\\c\\file.sym"},
+        {"C:\\Projects\\Plant\\Line1\\Motor.pro", 25, "C:\\...\\Line1\\Motor.pro"},
+        {"/home/u/projects/plant/Motor.pro", 20, "/.../Motor.pro"},
+        {"verylongfilename.sym", 8, "veryl..."},
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(ShortenPathText(QString::fromLatin1(c.Path), c.MaxLen),
+                  QString::fromLatin1(c.Shown))
+            << c.Path;
+
+    struct {
+        const char* Name;
+        const char* Plain;
+    } const variants[] = {
+        {"C:\\Sym\\TERM?2.SYM", "C:\\Sym\\TERM.SYM"},
+        {"C:\\Sym\\TERM?2", "C:\\Sym\\TERM"},
+        {"/lib/a?x.b.sym", "/lib/a.b.sym"},
+        {"plain.sym", "plain.sym"},
+    };
+    for (const auto& c : variants)
+        EXPECT_EQ(RemoveFileNameVariant(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Plain))
+            << c.Name;
+
+    EXPECT_EQ(GetBarPart(QStringLiteral("name|hint|more"), false), QStringLiteral("name"));
+    EXPECT_EQ(GetBarPart(QStringLiteral("name|hint|more"), true), QStringLiteral("hint|more"));
+    EXPECT_EQ(GetBarPart(QStringLiteral("name"), false), QStringLiteral("name"));
+    EXPECT_EQ(GetBarPart(QStringLiteral("name"), true), String());
+    EXPECT_EQ(CountCarets(QStringLiteral("a^b^c")), 2);
+    EXPECT_EQ(RemoveCarets(QStringLiteral("^a^b^")), QStringLiteral("ab"));
+}
+
+TEST_F(ToolUtilTest, VersionValuesAreTheRunningProgramsOwn)
+{
+    EXPECT_EQ(GetFileVersionText(), ProgramVersionText());
+    EXPECT_EQ(GetProductVersionText(), ProgramVersionText());
+    EXPECT_TRUE(GetVersionInfoValue(QStringLiteral("NoSuchValue")).isEmpty());
 }
 
 TEST_F(ToolUtilTest, FolderMacros)
@@ -158,6 +269,17 @@ TEST_F(ToolUtilTest, SplitStringParts)
     EXPECT_EQ(
         ReadSplitIniString(&ini, QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("d")),
         value);
+    // 140 characters in parts of 69: keys 0 to 2, the older keys 3 and 4 removed.
+    for (int part = 0; part < 5; ++part)
+        ini.WriteString(QStringLiteral("S"), QStringLiteral("P%1").arg(part),
+                        QStringLiteral("old"));
+    WriteSplitIniString(&ini, QStringLiteral("S"), QStringLiteral("P"), 70, String(140, u'y'));
+    for (const auto& [part, size] : {std::pair{0, 69}, {1, 69}, {2, 2}})
+        EXPECT_EQ(
+            ini.ReadString(QStringLiteral("S"), QStringLiteral("P%1").arg(part), String()).size(),
+            size);
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("S"), QStringLiteral("P3")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("S"), QStringLiteral("P4")));
     WriteSplitIniString(&ini, QStringLiteral("S"), QStringLiteral("V"), 255, QString());
     EXPECT_TRUE(ini.ValueExists(QStringLiteral("S"), QStringLiteral("V0")));
     EXPECT_FALSE(ini.ValueExists(QStringLiteral("S"), QStringLiteral("V1")));
@@ -174,18 +296,25 @@ TEST_F(ToolUtilTest, BatchDialogsAnswerCancelAndLogOneLineEach)
     ASSERT_TRUE(PlanGlobals().BatchMode());
     ASSERT_TRUE(LogStarted());
     EXPECT_TRUE(LogFileName().startsWith(state.Path() + QStringLiteral("/mrlcad/")));
-    EXPECT_EQ(ToolMessageDlg(QStringLiteral("Overwrite?"), QStringLiteral("Files"),
+    EXPECT_EQ(ToolMessageBox(QStringLiteral("Overwrite?"), QStringLiteral("Files"),
                              TToolDialogType::Confirmation, 0, QMessageBox::Yes | QMessageBox::No),
               QMessageBox::Cancel);
-    EXPECT_EQ(ToolMessageDlg(QStringLiteral("Plain"), QStringLiteral("   "), TToolDialogType::Error,
+    EXPECT_EQ(ToolMessageBox(QStringLiteral("Plain"), QStringLiteral("   "), TToolDialogType::Error,
                              0, QMessageBox::Ok),
               QMessageBox::Cancel);
+    EXPECT_EQ(ToolMessageBox(QStringLiteral("No caption"), String(), TToolDialogType::Warning, 0,
+                             QMessageBox::Ok),
+              QMessageBox::Cancel);
+    // The error box waits for nobody either.
+    ToolErrorBox(QStringLiteral("Broken"));
     TStringList log;
     log.LoadFromFile(LogFileName());
-    ASSERT_EQ(log.Count(), 2);
+    ASSERT_EQ(log.Count(), 4);
     EXPECT_TRUE(log[0].endsWith(QStringLiteral(" Files:  Overwrite?"))) << log[0].toStdString();
     EXPECT_TRUE(log[1].endsWith(QStringLiteral(" Plain"))) << log[1].toStdString();
     EXPECT_FALSE(log[1].contains(QStringLiteral(":  ")));
+    EXPECT_TRUE(log[2].endsWith(QStringLiteral(" :  No caption"))) << log[2].toStdString();
+    EXPECT_TRUE(log[3].endsWith(QStringLiteral(" Broken"))) << log[3].toStdString();
     // A second start keeps the old log aside.
     StartLog();
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(LogFileName()).absolutePath() + u'/' +

@@ -29,7 +29,7 @@ QMessageBox::StandardButton MoskelMessageDlg(const String& text, const String& c
 {
     if (MessageHandler())
         return MessageHandler()(text, caption, type, helpContext, buttons);
-    return ToolMessageDlg(text, caption, type, helpContext, buttons);
+    return ToolMessageBox(text, caption, type, helpContext, buttons);
 }
 
 void MoskelPlainMessage(const String& text)

@@ -5,12 +5,13 @@
 
 #include "plugins/base/ListWindowX.h"
 
+#include "foundation/UnicodeFile.h"
+
 #include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QThread>
 
 #include <memory>
@@ -53,7 +54,7 @@ QMessageBox::StandardButton MoskelMessageWrapper(const String& text, const Strin
                                                  QMessageBox::StandardButtons buttons)
 {
     if (!Silent)
-        return ToolMessageDlg(text, caption, type, helpContext, buttons);
+        return ToolMessageBox(text, caption, type, helpContext, buttons);
     if (type == TToolDialogType::Information || type == TToolDialogType::Confirmation) {
         Log += QStringLiteral("\r\n\"") + text + u'"';
         return QMessageBox::NoButton;
@@ -97,35 +98,5 @@ void ShowRowLogModal()
 
 void ConvertSettingsFileToUtf16(const String& fileName)
 {
-    static const QByteArray Bom("\xFF\xFE", 2);
-    QFile file(fileName);
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly) || file.write(Bom) != Bom.size())
-            throw EInOutError(
-                QStringLiteral("Cannot create \"%1\": %2").arg(fileName, file.errorString()));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(
-            QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.startsWith(Bom))
-        return;
-    const String backup = QFileInfo(fileName).path() + u'/' +
-                          QFileInfo(fileName).completeBaseName() + QStringLiteral(".bak");
-    if (!QFileInfo::exists(backup) && !QFile::copy(fileName, backup))
-        throw EInOutError(QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(fileName, backup));
-    String text;
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringDecoder::Utf16BE);
-        text = decoder(bytes.mid(2));
-    } else {
-        text = String::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    }
-    QByteArray out = Bom;
-    out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
-        throw EInOutError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    EnsureUnicodeFile(fileName);
 }

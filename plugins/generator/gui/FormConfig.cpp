@@ -446,7 +446,7 @@ void TFormConfig::AskRemoveFolderRow()
     const int row = StringGridFolders->currentRow();
     if (row < 0)
         return;
-    if (ToolMessageDlg(Format(GetToolString(54081), {AliasAt(row)}), windowTitle(),
+    if (ToolMessageBox(Format(GetToolString(54081), {AliasAt(row)}), windowTitle(),
                        TToolDialogType::Confirmation, 0,
                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         RemoveFolderRow(row);

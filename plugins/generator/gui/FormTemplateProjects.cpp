@@ -156,7 +156,7 @@ TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialo
     connect(BtnEdit, &QPushButton::clicked, this, [this] {
         CmbInputlist->setFocus();
         if (!ExcelIO::OpenListFileAtRow(CmbInputlist->currentText(), -1))
-            ToolMessageDlg(GetToolString(60017) + u' ' + CmbInputlist->currentText(),
+            ToolMessageBox(GetToolString(60017) + u' ' + CmbInputlist->currentText(),
                            FApplicationTitle, TToolDialogType::Warning, 0, QMessageBox::Ok);
     });
     // A right click opens the file as text.
@@ -291,7 +291,7 @@ bool TFormTemplateProjects::ExecuteInputlistSaveDlg()
             DumpDestination = file;
             return true;
         }
-        const auto answer = ToolMessageDlg(
+        const auto answer = ToolMessageBox(
             Format(GetToolString(61007), {file}), FApplicationTitle, TToolDialogType::Confirmation,
             0, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) {
@@ -310,7 +310,7 @@ String TFormTemplateProjects::RunErrorText(const String& message)
 
 void TFormTemplateProjects::ShowRunError(const String& message)
 {
-    ToolMessageDlg(RunErrorText(message), FApplicationTitle, TToolDialogType::Error, 0,
+    ToolMessageBox(RunErrorText(message), FApplicationTitle, TToolDialogType::Error, 0,
                    QMessageBox::Ok);
 }
 
@@ -339,7 +339,7 @@ void TFormTemplateProjects::RunSelectedAction()
 {
     const String file = CmbInputlist->currentText();
     if (!RadioBtnDumpInputlist->isChecked() && file.isEmpty()) {
-        ToolMessageDlg(GetToolString(54000), FApplicationTitle, TToolDialogType::Warning, 0,
+        ToolMessageBox(GetToolString(54000), FApplicationTitle, TToolDialogType::Warning, 0,
                        QMessageBox::Ok);
         if (CmbInputlist->isVisible())
             CmbInputlist->setFocus();
@@ -362,7 +362,7 @@ void TFormTemplateProjects::RunSelectedAction()
             TMoskel generator(*FKvn);
             done = generator.CreateTemplateProject(file, GetProgressMan());
         } catch (const Exception& e) {
-            ToolMessageDlg(e.Message(), FApplicationTitle, TToolDialogType::Error, 0,
+            ToolMessageBox(e.Message(), FApplicationTitle, TToolDialogType::Error, 0,
                            QMessageBox::Ok);
         }
         if (done)
@@ -390,7 +390,7 @@ void TFormTemplateProjects::RunSelectedAction()
         const std::shared_ptr<IProgressManager> progress =
             GetProgressMan()(GetToolString(54098) + QStringLiteral("..."), FApplicationTitle);
         generator.DumpTemplateProject(DumpDestination, variables, pages, true, progress.get());
-        ToolMessageDlg(GetToolString(54053) + QStringLiteral("\n\n") +
+        ToolMessageBox(GetToolString(54053) + QStringLiteral("\n\n") +
                            Format(GetToolString(54054), {variables}) + u'\n' +
                            Format(GetToolString(54055), {pages}),
                        GetToolString(54017), TToolDialogType::Information, 0, QMessageBox::Ok);
@@ -472,7 +472,7 @@ void TFormTemplateProjects::ShowPageAppData()
         pageData)
         ShowInNotepad(pageData.get());
     else
-        ToolMessageDlg(QStringLiteral("No applicationdata on this page"), FApplicationTitle,
+        ToolMessageBox(QStringLiteral("No applicationdata on this page"), FApplicationTitle,
                        TToolDialogType::Information, 0, QMessageBox::Ok);
 }
 
