@@ -11,13 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,9 +28,9 @@ constexpr int ClientHeight = 71;
 constexpr int StatusBarHeight = 19;
 constexpr int ProgressBarHeight = 17;
 // A drain of posted items gives the window back after this long.
-constexpr qint64 DrainBudgetMs = 6;
+constexpr qint64 DrainBudgetMs = 3;
 // Items applied between two looks at the clock.
-constexpr int DrainChunk = 64;
+constexpr int DrainChunk = 32;
 
 const QChar ColourMark(0x00A4);
 
@@ -61,13 +61,15 @@ TCustomFormExecution::TCustomFormExecution(QWidget* owner) : QDialog(owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* top = new QWidget(this);
-    top->setMinimumHeight(ClientHeight - StatusBarHeight);
     LabelInfo = new QLabel(top);
     LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
-    LabelInfo->setGeometry(8, 8, 280, qMax(13, LabelInfo->fontMetrics().height()));
+    // The layout is for a 13-pixel label: a taller font moves the button and the bottom down.
+    const int taller = qMax(0, LabelInfo->fontMetrics().height() - 13);
+    LabelInfo->setGeometry(8, 8, 280, 13 + taller);
+    top->setMinimumHeight(ClientHeight - StatusBarHeight + taller);
     ButtonAbort = new QPushButton(top);
     ButtonAbort->setObjectName(QStringLiteral("ButtonAbort"));
-    ButtonAbort->setGeometry(104, 21, 80, 25);
+    ButtonAbort->setGeometry(104, 21 + taller, 80, 25);
     ButtonAbort->setAutoDefault(false);
     connect(ButtonAbort, &QPushButton::clicked, this, [this] { ButtonAbortClick(); });
     layout->addWidget(top, 1);
@@ -105,7 +107,7 @@ TCustomFormExecution::TCustomFormExecution(QWidget* owner) : QDialog(owner)
     StatusBar->addWidget(FStatusLabel, 1);
     layout->addWidget(StatusBar);
 
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth, ClientHeight + taller);
     LoadTexts();
     ApplyTexts();
 }
@@ -213,6 +215,7 @@ void TCustomFormExecution::DrainPending(bool all)
             for (const TPending& item : items)
                 Apply(item);
             edit.endEditBlock();
+            ShowLastRemark();
         }
         if (!all && clock.elapsed() >= DrainBudgetMs)
             break;
@@ -234,6 +237,12 @@ void TCustomFormExecution::DrainPending(bool all)
         else
             SetStatusLine(progress);
     }
+}
+
+bool TCustomFormExecution::HasPending()
+{
+    QMutexLocker lock(&FPendingLock);
+    return !FPending.isEmpty() || FPendingProgressCalls > 0;
 }
 
 void TCustomFormExecution::FlushPending()
@@ -269,6 +278,13 @@ void TCustomFormExecution::LogProc(const String& text)
     }
     FlushPending();
     AddRemark(text);
+    ShowLastRemark();
+}
+
+void TCustomFormExecution::ShowLastRemark()
+{
+    if (FLogWindowVisible)
+        MemoLog->verticalScrollBar()->setValue(MemoLog->verticalScrollBar()->maximum());
 }
 
 void TCustomFormExecution::AddRemark(const String& remark)
@@ -468,8 +484,21 @@ void TFormExecution::ThreadEnded()
     // A queued end of a thread the window no longer serves.
     if (sender() != FThread)
         return;
-    FlushPending();
     FThreadEnded = true;
+    CloseWhenShown();
+}
+
+void TFormExecution::CloseWhenShown()
+{
+    // Bound to the next thread meanwhile.
+    if (!FThreadEnded)
+        return;
+    // What the worker posted is shown first, a drain per turn, so its end does not stall us.
+    if (HasPending()) {
+        QMetaObject::invokeMethod(
+            this, [this] { CloseWhenShown(); }, Qt::QueuedConnection);
+        return;
+    }
     if (isVisible()) {
         repaint();
         CloseForm();
@@ -481,7 +510,8 @@ void TFormExecution::showEvent(QShowEvent* event)
     TCustomFormExecution::showEvent(event);
     // The thread ended before the window was shown: close once its loop runs.
     if (FThreadEnded)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
+        QMetaObject::invokeMethod(
+            this, [this] { CloseWhenShown(); }, Qt::QueuedConnection);
 }
 
 void TFormExecution::ButtonAbortClick()

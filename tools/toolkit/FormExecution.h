@@ -98,6 +98,8 @@ protected:
     void MarkAborted();
     // Ends the window (and its modal loop) by code.
     void CloseForm();
+    // A worker's posts wait to be shown.
+    bool HasPending();
     // Asserts that the caller runs on the window's thread: widgets are touched there only.
     void CheckWindowThread(const char* where) const;
 
@@ -123,6 +125,8 @@ private:
     void DrainPending(bool all);
     void Apply(const TPending& item);
     void AddRemark(const String& text);
+    // The log follows its newest line, as a run is read while it grows.
+    void ShowLastRemark();
     void ShowProgress(const String& text);
     void AnimateDots();
     void StepBar(int step, bool reset);
@@ -165,6 +169,8 @@ private slots:
     void ThreadEnded();
 
 private:
+    void CloseWhenShown();
+
     TToolsThread* FThread = nullptr;
     bool FThreadEnded = false;
 };

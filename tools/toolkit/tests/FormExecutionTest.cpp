@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -134,9 +135,12 @@ TEST_F(FormExecutionTest, AWorkersRemarksAndProgressReachTheWindowInOrder)
     // Once, not once per remark.
     EXPECT_EQ(form->height(), height + TCustomFormExecution::LogHeight);
     EXPECT_EQ(form->MemoLog->height(), TCustomFormExecution::LogHeight);
+    // The log follows its newest line.
+    const QScrollBar* scroll = form->MemoLog->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
     EXPECT_EQ(form->StatusbarText(), QStringLiteral("Page 999"));
     EXPECT_FALSE(form->Aborted());
-    SaveScreenshot(form.get(), "progress_log");
 }
 
 TEST_F(FormExecutionTest, AbortAsksTerminatesWaitsAndThenOnlyCyclesTheDots)
@@ -230,6 +234,7 @@ TEST_F(FormExecutionTest, ShowLogOffersTheColouredRemarksWithAbortAndClearsTheLo
             firstColour = LineColour(list->Memo(), 1);
             ASSERT_NE(list->AbortButton(), nullptr);
             EXPECT_EQ(list->AbortButton()->text(), QStringLiteral("&Abort"));
+            SaveScreenshot(form.get(), "progress_log");
             SaveScreenshot(list, "log_list");
             list->AbortButton()->click();
         } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
