@@ -155,7 +155,8 @@ public:
     explicit TFormExecution(TToolsThread* thread);
 
     TToolsThread* ThreadObject() const { return FThread; }
-    // Binds the window to the next thread of a run (not owned); the window closes when it ends.
+    // Binds the window to the next thread of a run (not owned); the window closes when it ends
+    // and outlives it, as the thread posts to the window.
     virtual void SetThreadObject(TToolsThread* thread);
     // The log as a list window on the window thread, only when the log holds lines; with
     // abortButton it offers Abort while the window's Abort is enabled.

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTextEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -113,13 +114,17 @@ TEST_F(ToolsThreadTest, InBatchModeTheWorkersBoxesAreLoggedAndAnsweredCancel)
     EXPECT_TRUE(log[1].endsWith(QStringLiteral(" Plan generated"))) << log[1].toStdString();
 }
 
-TEST_F(ToolsThreadTest, AnInteractiveWorkerGetsTheAnswerOfTheBox)
+TEST_F(ToolsThreadTest, AnInteractiveWorkerGetsTheAnswerOfTheBoxShownAboveStayOnTopWindows)
 {
+    QWidget palette(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    palette.show();
     String asked;
+    bool paletteOnTopMeanwhile = true;
     TDialogWatch watch([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_NE(box, nullptr);
         asked = box->text();
+        paletteOnTopMeanwhile = palette.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         box->button(QMessageBox::No)->click();
     });
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
@@ -131,6 +136,9 @@ TEST_F(ToolsThreadTest, AnInteractiveWorkerGetsTheAnswerOfTheBox)
     worker.WaitFor();
     EXPECT_EQ(asked, QStringLiteral("Replace the plan?"));
     EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_FALSE(paletteOnTopMeanwhile);
+    EXPECT_TRUE(palette.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(palette.isVisible());
 }
 
 } // namespace
