@@ -1,14 +1,22 @@
 // The tool kit every tool program and plug-in shares, one section per routine: the line split of
 // symbol texts, the distribution of comma-listed pin names, the conversion of a settings file to
-// UTF-16.
+// UTF-16, the progress window fed by its worker.
 
 #include "foundation/UnicodeFile.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolUtil.h"
+#include "tools/toolkit/FormExecution.h"
 #include "tools/toolkit/PlanHelpers.h"
 
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -99,5 +107,60 @@ void BM_EnsureUnicodeFile(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_EnsureUnicodeFile)->Unit(benchmark::kMillisecond);
+
+// ---- The progress window: 100,000 progress texts and 10,000 remarks from a worker (target: 1 s,
+// the window thread never kept from a 1 ms timer longer than 16 ms) --------------------------
+
+class TFloodThread : public TToolsThread {
+public:
+    TCustomFormExecution* Form = nullptr;
+    ~TFloodThread() override { WaitFor(); }
+
+protected:
+    void Execute() override
+    {
+        for (int i = 0; i < 100000; ++i) {
+            Form->ProgressProc(QStringLiteral("Page %1 of 100000").arg(i + 1));
+            if (i % 10 == 0)
+                Form->LogProc(
+                    QStringLiteral("\u00A41Terminal -X%1:%2 has no target").arg(i / 10).arg(i % 7));
+        }
+    }
+};
+
+// Timed from the worker's start until the window has shown the last text and closed.
+void BM_ProgressWindowFlood(benchmark::State& state)
+{
+    BenchApplication("bench_toolkit");
+    BenchBesideTheProgram();
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        TFloodThread worker;
+        std::unique_ptr<TFormExecution> form =
+            CreateExecutionForm(&worker, QStringLiteral("Terminal plan"), String());
+        worker.Form = form.get();
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout,
+                         [&] { stall = std::max(stall, sinceTick.restart()); });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        ticks.start();
+        worker.start();
+        form->exec();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        ticks.stop();
+        longestStall = std::max(longestStall, stall);
+        // The heading and every remark.
+        if (form->MemoLog->document()->blockCount() != 10001)
+            state.SkipWithError("remarks lost");
+    }
+    state.counters["longest_stall_ms"] = double(longestStall);
+}
+BENCHMARK(BM_ProgressWindowFlood)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

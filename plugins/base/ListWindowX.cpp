@@ -7,19 +7,32 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
-TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint) : QDialog(parent)
+void AppendMemoLine(QTextEdit* memo, const String& line, const QTextCharFormat& format)
+{
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!memo->document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(line, format);
+}
+
+TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint, bool withAbort)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("ListWindowX"));
     auto* layout = new QVBoxLayout(this);
-    FMemo = new QPlainTextEdit(this);
+    FMemo = new QTextEdit(this);
     FMemo->setReadOnly(true);
-    FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FMemo->setAcceptRichText(false);
+    FMemo->setLineWrapMode(QTextEdit::NoWrap);
     layout->addWidget(FMemo);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     if (withSave) {
@@ -31,6 +44,11 @@ TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint) : QDi
         FPrint->setObjectName(QStringLiteral("PrintButton"));
         connect(FPrint, &QPushButton::clicked, this, &TListWindowX::Print);
     }
+    if (withAbort) {
+        FAbort = buttons->addButton(QStringLiteral("&Abort"), QDialogButtonBox::DestructiveRole);
+        FAbort->setObjectName(QStringLiteral("AbortButton"));
+        connect(FAbort, &QPushButton::clicked, this, [this] { done(AbortResult); });
+    }
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(640, 480);
@@ -38,7 +56,7 @@ TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint) : QDi
 
 void TListWindowX::AddLine(const String& line)
 {
-    FMemo->appendPlainText(line);
+    AppendMemoLine(FMemo, line, QTextCharFormat());
 }
 
 void TListWindowX::LoadFromFile(const String& fileName)
@@ -59,7 +77,7 @@ String TListWindowX::Lines() const
 
 void TListWindowX::Save()
 {
-    const String file = QFileDialog::getSaveFileName(this);
+    const String file = QFileDialog::getSaveFileName(this, QString(), FSaveFileName);
     if (file.isEmpty())
         return;
     TStringList lines;

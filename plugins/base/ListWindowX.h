@@ -1,32 +1,49 @@
 #pragma once
-// A simple window that shows lines of text, with optional save and print buttons.
+// A simple window that shows lines of text (rich text, so a log keeps its colours), with optional
+// save, print and abort buttons.
 
 #include "platform/rtl/Types.h"
 
 #include <QDialog>
 
-class QPlainTextEdit;
+class QTextCharFormat;
+class QTextEdit;
 class QPushButton;
+
+// Appends one line to a text box in the format (never read as markup); the first line fills an
+// empty document, as appending to a text box does.
+void AppendMemoLine(QTextEdit* memo, const String& line, const QTextCharFormat& format);
 
 class TListWindowX : public QDialog {
     Q_OBJECT
 public:
-    explicit TListWindowX(QWidget* parent = nullptr, bool withSave = false, bool withPrint = false);
+    // What exec() answers when the window is closed with its abort button.
+    static constexpr int AbortResult = 3;
 
+    explicit TListWindowX(QWidget* parent = nullptr, bool withSave = false, bool withPrint = false,
+                          bool withAbort = false);
+
+    // Appends one plain line (never read as markup).
     void AddLine(const String& line);
     // Raises EInOutError naming the file when it cannot be read.
     void LoadFromFile(const String& fileName);
     String Lines() const;
-    QPlainTextEdit* Memo() const { return FMemo; }
+    QTextEdit* Memo() const { return FMemo; }
     QPushButton* SaveButton() const { return FSave; }
     QPushButton* PrintButton() const { return FPrint; }
+    QPushButton* AbortButton() const { return FAbort; }
+    // The file name the save dialog proposes.
+    const String& SaveFileName() const { return FSaveFileName; }
+    void SetSaveFileName(const String& fileName) { FSaveFileName = fileName; }
     // Prints the lines on the program's current printer, the caption as the document's name.
     void Print();
 
 private:
     void Save();
 
-    QPlainTextEdit* FMemo;
+    QTextEdit* FMemo;
     QPushButton* FSave = nullptr;
     QPushButton* FPrint = nullptr;
+    QPushButton* FAbort = nullptr;
+    String FSaveFileName;
 };

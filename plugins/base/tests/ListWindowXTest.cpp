@@ -1,5 +1,5 @@
-// The text window of the tools: lines added and loaded, the save and print buttons only when
-// asked for, printing on a private CUPS queue read back by pdftotext;
+// The text window of the tools: lines added and loaded, the save, print and abort buttons only
+// when asked for, printing on a private CUPS queue read back by pdftotext;
 // saved as plugin_base_list_window.png when MRL_SCREENSHOT_DIR is set.
 
 #include "plugins/base/ListWindowX.h"
@@ -12,8 +12,9 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,11 @@ TEST(ListWindowX, ShowsLinesAndOffersSavingWhenAsked)
     TListWindowX window(nullptr, true);
     window.setWindowTitle(QStringLiteral("Generation log"));
     window.LoadFromFile(dir.File(QStringLiteral("log.txt")));
-    window.AddLine(QStringLiteral("Done: 2 pages"));
+    window.AddLine(QStringLiteral("Done: <b>2</b> pages"));
     ASSERT_NE(window.SaveButton(), nullptr);
-    EXPECT_EQ(window.Lines().remove(u'\r'),
-              QStringLiteral("Generation of page 1\nPage 2: template missing\nDone: 2 pages"));
+    EXPECT_EQ(
+        window.Lines().remove(u'\r'),
+        QStringLiteral("Generation of page 1\nPage 2: template missing\nDone: <b>2</b> pages"));
     EXPECT_THROW(window.LoadFromFile(dir.File(QStringLiteral("missing.txt"))), Exception);
 
     const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
@@ -42,6 +44,16 @@ TEST(ListWindowX, ShowsLinesAndOffersSavingWhenAsked)
         window.show();
         EXPECT_TRUE(window.grab().save(shots + QStringLiteral("/plugin_base_list_window.png")));
     }
+}
+
+TEST(ListWindowX, TheAbortButtonClosesTheWindowAnsweringAbort)
+{
+    EXPECT_EQ(TListWindowX(nullptr, true, true).AbortButton(), nullptr);
+    TListWindowX window(nullptr, false, false, true);
+    ASSERT_NE(window.AbortButton(), nullptr);
+    QTimer::singleShot(0, window.AbortButton(), &QPushButton::click);
+    EXPECT_EQ(window.exec(), TListWindowX::AbortResult);
+    EXPECT_EQ(TListWindowX::AbortResult, 3);
 }
 
 TEST(ListWindowX, ThePrintButtonPrintsTheLinesOnTheCurrentPrinter)
