@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -66,19 +67,29 @@ struct TLargeProject {
     }
 };
 
+// With the text layer (argument 1) and without (0), with the file's size.
 void BM_PdfExport500Pages(benchmark::State& State)
 {
     TLargeProject& P = BenchFixture<TLargeProject>();
+    const QString Path = P.Dir.filePath(QStringLiteral("Large.pdf"));
     for (auto _ : State) {
         TPDFExport E;
         E.OpenPDFFile = false;
         E.InsertLinks = E.InsertInfo = true;
+        E.TextLayer = State.range(0) != 0;
         E.SetInputRes(300);
-        if (!E.ExecuteDrawing(P.Dir.filePath(QStringLiteral("Large.pdf")), *P.D, P.Layers))
+        if (!E.ExecuteDrawing(Path, *P.D, P.Layers))
             State.SkipWithError("export failed");
     }
+    State.counters["pdf_MB"] = double(QFileInfo(Path).size()) / 1e6;
 }
-BENCHMARK(BM_PdfExport500Pages)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PdfExport500Pages)
+    ->ArgName("text_layer")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 struct TDenseA0 {
     std::unique_ptr<TDrawing> D;

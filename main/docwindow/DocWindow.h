@@ -1369,3 +1369,9 @@ TDocWindow* LastActivatedDocWindow();
 Integer RotationAngleFromBox(const String& AText, bool Step);
 // What a search result shows: boxes, cross, segment line, outline, hint and object cursor.
 void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& AResult, TSearchGraphics& AInto);
+
+// The drawing-wide text settings every page draws with (text type visibility, the styles of
+// the page reference labels, the designation display formats) taken from ADrawing; nil puts
+// back the defaults. A window sets them for each paint; output drawn without one (PDF,
+// printing) sets them for the project it draws.
+void SetDrawingTextOptions(const TDrawing* ADrawing);

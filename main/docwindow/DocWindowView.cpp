@@ -198,15 +198,20 @@ void TDocWindow::InitDraw()
 
 void TDocWindow::SetTextOptions(bool SetOn)
 {
-    if (SetOn && FDrawing) {
-        SetTextTypeVisibility(FDrawing->VisibleTexts);
-        const TDefTexts* Texts = FDrawing->DefTexts();
+    SetDrawingTextOptions(SetOn ? FDrawing.get() : nullptr);
+}
+
+void SetDrawingTextOptions(const TDrawing* ADrawing)
+{
+    if (ADrawing) {
+        SetTextTypeVisibility(ADrawing->VisibleTexts);
+        const TDefTexts* Texts = ADrawing->DefTexts();
         // The rulers draw from copies of the styles that no list holds: making them moves no
         // search grid, and keeps what the page's drawing caches found.
         const TTextLayoutNotesMuted Muted;
         SetPageRefTextStyles(Texts ? Texts->GetText(tt_XPageRef) : nullptr,
                              Texts ? Texts->GetText(tt_YPageRef) : nullptr);
-        const TReferenceIDs* Ids = FDrawing->ReferenceIDs();
+        const TReferenceIDs* Ids = ADrawing->ReferenceIDs();
         SetNameDiaFormat(Ids ? Ids->DisplayFormat1() : QStringLiteral("FLN"));
         SetNameListFormat(Ids ? Ids->DisplayFormat2() : QStringLiteral("FLN"));
         return;

@@ -101,6 +101,15 @@ bool HasPageRefFrameHandlerFactory();
 using TOwnerDrawLogos =
     std::function<bool(const QImage& APicture, Integer ALogoKind, Integer ARotation, const TRect&)>;
 
+// A line of stroke-font text as drawn, in the pixels of the canvas: where its base line starts and
+// ends and where the top of its capitals lies above the start. Output that keeps text as text
+// (PDF, printing) adds it once more from this.
+struct TDrawnText {
+    String Text; // without the over- and underline markers
+    double StartX = 0, StartY = 0, EndX = 0, EndY = 0, TopX = 0, TopY = 0;
+};
+using TTextDrawn = std::function<void(const TDrawnText&)>;
+
 constexpr Integer ArcBufferSize = 1025;
 
 class TDrawControl : public TObject {
@@ -327,6 +336,8 @@ public:
     void SetPDFEmfAsBitmap(bool V) { FPDFEmfAsBitmap = V; }
     const TOwnerDrawLogos& OnOwnerDrawLogos() const { return FOnOwnerDrawLogos; }
     void SetOnOwnerDrawLogos(TOwnerDrawLogos V) { FOnOwnerDrawLogos = std::move(V); }
+    const TTextDrawn& OnTextDrawn() const { return FOnTextDrawn; }
+    void SetOnTextDrawn(TTextDrawn V) { FOnTextDrawn = std::move(V); }
     Integer AltKvnFontNo() const { return FAltKvnFontNo; }
     void SetAltKvnFontNo(Integer V);
     const TFontCheck& AltFontCheck() const { return *FAltFontCheck; }
@@ -405,6 +416,7 @@ private:
     bool FUndrawColors = false;
     TRect FWinRect{0, 0, 1, 1};
     TOwnerDrawLogos FOnOwnerDrawLogos;
+    TTextDrawn FOnTextDrawn;
     std::unique_ptr<TFontCheck> FAltFontCheck;
     Integer FAltKvnFontNo = 0;
     TColor FAltPenIndex;

@@ -899,6 +899,26 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     Map.Left = ADCt.WinLeft();
     Map.Bottom = double(ADCt.WinTop()) + ADCt.WinPixels.Y;
     const Integer ScreenW = ADCt.WinPixels.X, ScreenH = ADCt.WinPixels.Y;
+    if (const TTextDrawn& Report = ADCt.OnTextDrawn()) {
+        TDrawnText T;
+        Integer N = 0;
+        for (const QChar Ch : AText)
+            if (!IsMarker(Ch)) {
+                T.Text += Ch;
+                ++N;
+            }
+        if (N > 0) {
+            const double Along = FIsPropSpacing ? LineWidth(AText) : ((N - 1) * 1.5 + 1) * FWidth;
+            const auto At = [&](double U, double V, double& X, double& Y) {
+                X = Map.Left + (Map.PosX + U * FCos - V * FSin - Map.LoX) / Map.DivX;
+                Y = Map.Bottom - (Map.PosY + U * FSin + V * FCos - Map.LoY) / Map.DivY;
+            };
+            At(0, 0, T.StartX, T.StartY);
+            At(Along, 0, T.EndX, T.EndY);
+            At(0, FHeight, T.TopX, T.TopY);
+            Report(T);
+        }
+    }
     // Drawn at this view before: the same canvas calls again.
     // Kept pixels that went take the runs laid on from them along.
     if (!FRuns || FRuns->StampGeneration != FSteps.StampGeneration()) {

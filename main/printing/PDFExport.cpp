@@ -15,6 +15,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/InvisibleText.h"
 #include "printing/PrintingServices.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -566,6 +567,9 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
     if (Target != ADrawing.FileName)
         ADrawing.FileName = Target;
     TSwitchSaver<bool> NoMarkers(TextMarkersEnabled, false);
+    // The pages draw with this project's text settings, not those of the window painted last
+    // (a command file exports before its window ever painted).
+    SetDrawingTextOptions(&ADrawing);
 
     TSet<TSymbolType, SymbolTypeCount> NoInfo = NoInfoTypes;
     if (InsertWireNumberInfo)
@@ -612,6 +616,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         std::vector<TPageAnnotations> AnnotList;
         std::unordered_map<const TObject*, TRect> DestRects;
         std::vector<QSize> PagePixels;
+        std::vector<std::vector<TPdfText>> PageTexts;
         int Chapter = -1; // the outline entry of the current chapter page
         {
             QPdfWriter Writer(&Packer);
@@ -656,6 +661,19 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                         [this](const QImage& P, Integer K, Integer R, const TRect& Rc) {
                             return DrawLogo(P, K, R, Rc);
                         });
+                // Each text once more as text: in the standard font where it fits its code
+                // page, else drawn by the writer with a font of its own.
+                std::vector<TPdfText> Texts;
+                if (TextLayer)
+                    DC.SetOnTextDrawn([this, &Texts](const TDrawnText& T) {
+                        if (!HasVisibleCharacters(T.Text))
+                            return;
+                        TPdfText P{{}, T.StartX, T.StartY, T.EndX, T.EndY, T.TopX, T.TopY};
+                        if (PdfWinAnsi(T.Text, P.WinAnsi))
+                            Texts.push_back(std::move(P));
+                        else if (FCanvas)
+                            DrawInvisibleText(FCanvas->Painter(), T);
+                    });
                 if (OnProgress)
                     OnProgress(Count, i + 1);
                 if (AWindow)
@@ -682,6 +700,9 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                     }
                 }
 
+                PageTexts.push_back(std::move(Texts));
+                DC.SetOnTextDrawn({});
+
                 TPageAnnotations A;
                 A.PageIndex = i;
                 TCollector C{*this, AWindow, DC, ADrawing, EmptyInfo, NoInfo, DestRects};
@@ -705,8 +726,10 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
 
         // The annotations, in page order.
         Extras.Pages.resize(PagePixels.size());
-        for (TPdfPageExtras& P : Extras.Pages)
-            P.PixelsPerInch = FInputRes;
+        for (std::size_t i = 0; i < Extras.Pages.size(); ++i) {
+            Extras.Pages[i].PixelsPerInch = FInputRes;
+            Extras.Pages[i].Texts = std::move(PageTexts[i]);
+        }
         const Byte Active = ALayControl.ActiveLay;
         for (TPageAnnotations& A : AnnotList) {
             std::vector<TPdfLink>& Links = Extras.Pages[std::size_t(A.PageIndex)].Links;

@@ -62,6 +62,9 @@ public:
     Integer AltKvnFont = -2;
     bool UseBlackColors = false, NonActiveLayerDimmed = false, OpenPDFFile = true;
     bool EmbedLogos = true, ConvertEmfToBmp = true;
+    // Every stroke-font text once more as invisible text, so viewers find and copy it (off only
+    // to measure what it costs).
+    bool TextLayer = true;
     Integer PDFFontEmbeding = 2; // kept and stored; Qt always embeds subsets
     String PDFOutputFolder;
     bool UsePDFOutputFolder = false;

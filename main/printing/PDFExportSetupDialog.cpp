@@ -57,6 +57,8 @@ TPDFExportSetupDialog::TPDFExportSetupDialog(TDocWindow* ADocWindow, QWidget* AP
     Main->addLayout(Form);
     auto* FileRow = new QHBoxLayout;
     FilenameEdit = new QLineEdit;
+    // Named for the scripts that read the dialog back.
+    FilenameEdit->setObjectName(QStringLiteral("FilenameEdit"));
     SpeedButton1 = new QPushButton(QStringLiteral("..."));
     FileRow->addWidget(FilenameEdit);
     FileRow->addWidget(SpeedButton1);

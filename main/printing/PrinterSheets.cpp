@@ -3,13 +3,17 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/print/PrinterUtils.h"
+#include "printing/InvisibleText.h"
 #include "symbols/Symbol.h"
 #include "uicore/Dialogs.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -162,6 +166,24 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
     const int OldPage = FDrawing.PageIndex();
     FDrawing.SetPageIndex(APageIndex + 1);
     Page->SetPrintedTimeIfUsed(DateTimeToFileDate(Now()));
+    // Where the job is a PDF, its texts stay text to find and copy: gathered by a pass that
+    // draws nothing (all clipped), then written in the paper's colour under the drawing. The
+    // chain of a PostScript queue drops invisible text, but keeps this.
+    if (FPrinter.paintEngine() && FPrinter.paintEngine()->type() == QPaintEngine::Pdf) {
+        std::vector<TDrawnText> Texts;
+        DC.SetOnTextDrawn([&Texts](const TDrawnText& T) {
+            if (HasVisibleCharacters(T.Text))
+                Texts.push_back(T);
+        });
+        QPainter& Painter = FCanvas->Painter();
+        Painter.save();
+        Painter.setClipRect(QRect(0, 0, 0, 0));
+        Page->Draw(&DC);
+        Painter.restore();
+        DC.SetOnTextDrawn({});
+        for (const TDrawnText& T : Texts)
+            DrawInvisibleText(Painter, T, QColor(Qt::white));
+    }
     Page->Draw(&DC);
     FDrawing.SetPageIndex(OldPage);
     DC.ArcResLow();
@@ -201,10 +223,19 @@ void TPrinterSheets::EndJob()
     FCanvas.reset();
 }
 
+String PrintJobName(const TDrawing& ADrawing)
+{
+    const String Name = QFileInfo(ADrawing.FileName).completeBaseName();
+    return Name.isEmpty() ? ADrawing.Title() : Name;
+}
+
 bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, TPrintPlacement P,
                 const TLayControl& ALayControl, const TPrintJobOptions& AOptions)
 {
     QPrinter& Printer = CurrentPrinter();
+    // The queue shows the job under the project's name.
+    Printer.setDocName(PrintJobName(ADrawing));
+    SetDrawingTextOptions(&ADrawing);
     P.Printer = PrinterAreaOf(ReadPrinterPixelGeometry(Printer), poPortrait);
     P.SheetCounter = 0;
     std::vector<TRunPage> Run(std::size_t(ADrawing.Pages()->Count()));

@@ -66,6 +66,10 @@ struct TPrintJobOptions {
     std::function<void(int APageIndex)> OnSheet;
 };
 
+// The print job's title: the project file's name without its folder and extension (the
+// project's title when it has no file yet).
+String PrintJobName(const TDrawing& ADrawing);
+
 // Prints the pages of APages (indexes) on the current printer with the placement (its printer
 // area read again) and the paper settings it holds; true when a job was sent. Copies are the
 // printer's when it can copy and collate, else repeated passes.

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -118,6 +120,125 @@ int AddOutlineItems(QPDF& Pdf, QH AParent, const std::vector<TPdfOutlineItem>& A
     return Count;
 }
 
+// The characters 0x80 to 0x9F of Windows-1252 (0: no character there).
+constexpr char16_t WinAnsiHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Advance widths of the standard sans-serif font, 1/1000 of the font size, by Windows-1252 code
+// from 0x20: the text is stretched to its drawing with them.
+constexpr short Widths[224] = {
+    278,  278, 355, 556, 556,  889, 667, 191, 333, 333, 389, 584,  278, 333,  278,  278,  556, 556,
+    556,  556, 556, 556, 556,  556, 556, 556, 278, 278, 584, 584,  584, 556,  1015, 667,  667, 722,
+    722,  667, 611, 778, 722,  278, 500, 667, 556, 833, 722, 778,  667, 778,  722,  667,  611, 722,
+    667,  944, 667, 667, 611,  278, 278, 278, 469, 556, 333, 556,  556, 500,  556,  556,  278, 556,
+    556,  222, 222, 500, 222,  833, 556, 556, 556, 556, 333, 500,  278, 556,  500,  722,  500, 500,
+    500,  334, 260, 334, 584,  350, 556, 350, 222, 556, 333, 1000, 556, 556,  333,  1000, 667, 333,
+    1000, 350, 611, 350, 350,  222, 222, 333, 333, 350, 556, 1000, 333, 1000, 500,  333,  944, 350,
+    500,  667, 278, 333, 556,  556, 556, 556, 260, 556, 333, 737,  370, 556,  584,  333,  737, 333,
+    400,  584, 333, 333, 333,  556, 537, 278, 333, 333, 365, 556,  834, 834,  834,  611,  667, 667,
+    667,  667, 667, 667, 1000, 722, 667, 667, 667, 667, 278, 278,  278, 278,  722,  722,  778, 778,
+    778,  778, 778, 584, 778,  722, 722, 722, 722, 667, 667, 611,  556, 556,  556,  556,  556, 556,
+    889,  500, 556, 556, 556,  556, 278, 278, 278, 278, 556, 556,  556, 556,  556,  556,  556, 584,
+    611,  556, 556, 556, 556,  500, 556, 500,
+};
+
+// Text space: the capitals' height of that font.
+constexpr double CapHeight = 0.718;
+
+QH TextFont(QPDF& Pdf)
+{
+    QH F = QH::newDictionary();
+    F.replaceKey("/Type", QH::newName("/Font"));
+    F.replaceKey("/Subtype", QH::newName("/Type1"));
+    F.replaceKey("/BaseFont", QH::newName("/Helvetica"));
+    F.replaceKey("/Encoding", QH::newName("/WinAnsiEncoding"));
+    return Pdf.makeIndirectObject(F);
+}
+
+void AppendNumber(std::string& S, double V)
+{
+    char B[32];
+    const double R = std::abs(V) < 1e-6 ? 0 : V;
+    std::snprintf(B, sizeof B, "%.4f", R);
+    std::string_view T(B);
+    // Trailing zeros say nothing and make every page longer.
+    while (T.find('.') != std::string_view::npos && (T.back() == '0' || T.back() == '.')) {
+        const bool Dot = T.back() == '.';
+        T.remove_suffix(1);
+        if (Dot)
+            break;
+    }
+    S += T.empty() || T == "-" ? std::string_view("0") : T;
+    S += ' ';
+}
+
+// The page's text layer: invisible (render mode 3), each text's matrix laid on its drawing.
+std::string TextLayer(const TPageFrame& F, const std::vector<TPdfText>& ATexts)
+{
+    std::string S = "Q\nBT\n3 Tr\n/FTextLayer 1 Tf\n";
+    for (const TPdfText& T : ATexts) {
+        double Units = 0;
+        for (const char C : T.WinAnsi) {
+            const unsigned char U = static_cast<unsigned char>(C);
+            Units += U >= 0x20 ? Widths[U - 0x20] : 0;
+        }
+        const auto X = [&](double V) { return F.X0 + V * F.Scale; };
+        const auto Y = [&](double V) { return F.Y0 + F.Height - V * F.Scale; };
+        const double EX = X(T.EndX) - X(T.StartX), EY = Y(T.EndY) - Y(T.StartY);
+        const double UX = X(T.TopX) - X(T.StartX), UY = Y(T.TopY) - Y(T.StartY);
+        if (Units <= 0 || std::hypot(EX, EY) < 1e-3 || std::hypot(UX, UY) < 1e-3)
+            continue;
+        const double W = Units / 1000;
+        for (const double V :
+             {EX / W, EY / W, UX / CapHeight, UY / CapHeight, X(T.StartX), Y(T.StartY)})
+            AppendNumber(S, V);
+        S += "Tm (";
+        for (const char C : T.WinAnsi) {
+            const unsigned char U = static_cast<unsigned char>(C);
+            if (C == '(' || C == ')' || C == '\\') {
+                S += '\\';
+                S += C;
+            } else if (U < 0x20 || U >= 0x7F) {
+                char B[8];
+                std::snprintf(B, sizeof B, "\\%03o", unsigned(U));
+                S += B;
+            } else {
+                S += C;
+            }
+        }
+        S += ") Tj\n";
+    }
+    S += "ET\n";
+    return S;
+}
+
+void AddTextLayer(QPDF& Pdf, const TPageFrame& F, const std::vector<TPdfText>& ATexts, QH& AFont)
+{
+    if (ATexts.empty())
+        return;
+    if (!AFont.isInitialized())
+        AFont = TextFont(Pdf);
+    QH Page = F.Page;
+    QPDFPageObjectHelper P(Page);
+    // The resources may be inherited or shared: the page gets its own font entry either way.
+    QH Res = P.getAttribute("/Resources", true);
+    if (!Res.isDictionary()) {
+        Res = QH::newDictionary();
+        Page.replaceKey("/Resources", Res);
+    }
+    QH Fonts = Res.getKey("/Font");
+    if (!Fonts.isDictionary()) {
+        Fonts = QH::newDictionary();
+        Res.replaceKey("/Font", Fonts);
+    }
+    Fonts.replaceKey("/FTextLayer", AFont);
+    // The drawing's own state is closed first, so the layer starts in the page's own space.
+    P.addPageContents(QH::newStream(&Pdf, "q\n"), true);
+    P.addPageContents(QH::newStream(&Pdf, TextLayer(F, ATexts)), false);
+}
+
 void Apply(QPDF& Pdf, const TPdfExtras& E)
 {
     std::vector<TPageFrame> Frames;
@@ -172,6 +293,10 @@ void Apply(QPDF& Pdf, const TPdfExtras& E)
             Annots.appendItem(Pdf.makeIndirectObject(A));
         }
     }
+
+    QH Font;
+    for (std::size_t i = 0; i < E.Pages.size() && i < Frames.size(); ++i)
+        AddTextLayer(Pdf, Frames[i], E.Pages[i].Texts, Font);
 
     if (!E.Outline.empty()) {
         QH Root = Pdf.getRoot();
@@ -483,6 +608,24 @@ const std::string* TPdfStreamPacker::Packed(const unsigned char* ARaw, std::size
         return J.Ok ? &J.Packed : nullptr;
     }
     return nullptr;
+}
+
+bool PdfWinAnsi(const String& AText, std::string& AOut)
+{
+    AOut.clear();
+    AOut.reserve(std::size_t(AText.size()));
+    for (const QChar Ch : AText) {
+        const char16_t C = Ch.unicode();
+        if ((C >= 0x20 && C < 0x7F) || (C >= 0xA0 && C <= 0xFF)) {
+            AOut += char(C);
+            continue;
+        }
+        const auto* Hit = std::find(std::begin(WinAnsiHigh), std::end(WinAnsiHigh), C);
+        if (C == 0 || Hit == std::end(WinAnsiHigh))
+            return false;
+        AOut += char(0x80 + (Hit - std::begin(WinAnsiHigh)));
+    }
+    return true;
 }
 
 void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,

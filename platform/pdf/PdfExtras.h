@@ -50,9 +50,18 @@ struct TPdfLink {
     TPdfRect DestRect; // on the destination page, GoTo in fit-rectangle mode
 };
 
+// A text laid over its drawing as invisible text, so viewers find and copy it: its base line from
+// Start to End and the top of its capitals at Top (canvas pixels, Y down). It is written in a
+// standard font stretched to that box.
+struct TPdfText {
+    std::string WinAnsi; // the text in the Windows-1252 code page (PdfWinAnsi)
+    double StartX = 0, StartY = 0, EndX = 0, EndY = 0, TopX = 0, TopY = 0;
+};
+
 struct TPdfPageExtras {
     double PixelsPerInch = 72;   // of the canvas the page was drawn on
     std::vector<TPdfLink> Links; // in the order they are written
+    std::vector<TPdfText> Texts; // in reading order of the drawing
 };
 
 struct TPdfExtras {
@@ -117,6 +126,10 @@ private:
     std::vector<std::thread> FWorkers;
     bool FStopping = false;
 };
+
+// AText in the Windows-1252 code page of the standard fonts; false when a character has no code
+// there (such texts need a font of their own).
+bool PdfWinAnsi(const String& AText, std::string& AOut);
 
 // Reads AInput, adds the extras and writes AOutput with compressed streams and object streams.
 // APacked, the device AInput was written through, gives the streams it packed already. Raises

@@ -1,6 +1,9 @@
 #include "printing/PDFExport.h"
 
 #include "document/DocPage.h"
+#include "docwindow/DocWindow.h"
+#include "model/GdrText.h"
+#include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "printing/PrintingServices.h"
 #include "printing/tests/PdfTestSupport.h"
@@ -242,6 +245,49 @@ TEST_F(PDFExportTest, TargetPaths)
     E.OpenPDFFile = false;
     EXPECT_TRUE(E.ExecuteDrawing(String(), *D, AllLayers()));
     EXPECT_TRUE(QFile::exists(FDir.File(QStringLiteral("MotorStarter.pdf"))));
+}
+
+// The texts of a page come out of the PDF whole, one after the other, in the standard font; a
+// text beyond its code page too, in a font of its own that maps back to Unicode.
+TEST_F(PDFExportTest, TheTextsOfAPageAreFoundAsText)
+{
+    auto D = Sample();
+    TDocPage* Page = D->Pages()->Page(2);
+    ASSERT_TRUE(Page->Texts() && Page->Texts()->Count() > 0);
+    Page->Texts()->Items(0)->SetTheText(QStringLiteral("Ωmega Ünit"));
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.SetInputRes(150);
+    const QString Path = Export(*D, E);
+    // Drawn after the export, which brings the cross references up to date first.
+    const QStringList Drawn = printtest::DrawnTexts(*Page);
+    ASSERT_TRUE(Drawn.contains(QStringLiteral("Ωmega Ünit"))) << Drawn.join(u'|').toStdString();
+    ASSERT_GT(Drawn.size(), 10);
+    printtest::ExpectTextsFound(Path, 3, Drawn);
+    const QByteArray Fonts = RunTool(QStringLiteral("pdffonts"), {Path});
+    EXPECT_TRUE(Fonts.contains("Helvetica")) << Fonts.toStdString();
+    EXPECT_TRUE(Fonts.contains("DejaVu")) << Fonts.toStdString();
+    int Code = -1;
+    const QByteArray Check =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Path}, &Code);
+    EXPECT_EQ(Code, 0) << Check.toStdString();
+}
+
+// A project exported before any window painted it (a command file) draws with its own text
+// settings: the column labels of its page references are on the page.
+TEST_F(PDFExportTest, APageDrawsWithItsProjectsTextSettings)
+{
+    auto D = Sample();
+    SetDrawingTextOptions(nullptr);
+    TPDFExport E;
+    E.InsertLinks = false;
+    const QString Path = Export(*D, E);
+    const QString Text =
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                   QStringLiteral("1"), Path, QStringLiteral("-")}));
+    EXPECT_TRUE(Text.simplified().startsWith(QStringLiteral("1 2 3 4 5 6 7 8 9 10")))
+        << Text.toStdString();
 }
 
 // A page of the PDF rendered at 150 pixels per inch is the screen drawing of that page at the

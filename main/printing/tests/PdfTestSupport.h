@@ -3,7 +3,10 @@
 // message boxes collected.
 
 #include "cadfile/tests/CadFileTestSupport.h"
+#include "document/DocPage.h"
+#include "model/DrawControl.h"
 #include "model/tests/ModelTestSupport.h"
+#include "platform/graphics/Canvas.h"
 #include "uicore/Dialogs.h"
 
 #include <QFile>
@@ -42,6 +45,36 @@ inline std::vector<QJsonObject> PdfObjects(const QString& AFile)
                                     .toObject());
     }
     return Objects;
+}
+
+// The texts APage draws in the program's stroke font, each line once, white space simplified.
+inline QStringList DrawnTexts(TDocPage& APage)
+{
+    TBitmap Screen(1200, 850);
+    TDrawControl DC(&Screen.Canvas(), &Screen.Canvas());
+    DC.LayControl.LaysModes.fill(3);
+    DC.SetUseOriginalColors(true);
+    QStringList Texts;
+    DC.SetOnTextDrawn([&Texts](const TDrawnText& T) {
+        const QString S = T.Text.simplified();
+        if (!S.isEmpty())
+            Texts << S;
+    });
+    APage.ImageDraw(&DC, 1200, 850, true, false, false);
+    return Texts;
+}
+
+// Every text of ATexts is found whole in what pdftotext reads from the page of APdf.
+inline void ExpectTextsFound(const QString& APdf, int APage, const QStringList& ATexts)
+{
+    const QString N = QString::number(APage);
+    const QString Found = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
+                                                    {QStringLiteral("-f"), N, QStringLiteral("-l"),
+                                                     N, APdf, QStringLiteral("-")}))
+                              .simplified();
+    for (const QString& T : ATexts)
+        EXPECT_TRUE(Found.contains(T))
+            << "\"" << T.toStdString() << "\" in " << Found.toStdString();
 }
 
 class SampleTest : public cadtest::ProjectFileTest {

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -60,6 +61,29 @@ TEST_F(PrintCupsTest, TwoPagesOneOfThemLandscape)
         EXPECT_EQ(Ink.height() > Ink.width(), Tall)
             << File << " ink " << Ink.width() << " x " << Ink.height();
     }
+}
+
+// The job carries the project's name (cups-pdf names its file after the job's title) and the
+// printed texts stay text.
+TEST_F(PrintCupsTest, TheJobIsNamedAfterTheProjectAndItsTextsAreText)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent()) << PrinterNames().join(u',').toStdString();
+    auto D = Sample();
+    // The designations and words; the column labels stand only where the placed page is.
+    const QStringList Drawn = printtest::DrawnTexts(*D->Pages()->Page(2))
+                                  .filter(QRegularExpression(QStringLiteral("[A-Za-z]")));
+    ASSERT_GT(Drawn.size(), 10);
+    TLayControl L;
+    L.LaysModes.fill(3);
+    ASSERT_TRUE(PrintPages(*D, {2}, TPrinterSection{}, L));
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    EXPECT_TRUE(QFileInfo(Pdf).fileName().startsWith(QStringLiteral("MotorStarter")))
+        << Pdf.toStdString();
+    printtest::ExpectTextsFound(Pdf, 1, Drawn);
 }
 
 // The test page names the four unprintable margins of the queue's A4 paper.

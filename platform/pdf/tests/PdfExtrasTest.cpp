@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -157,6 +159,119 @@ TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
         FAIL() << "no error";
     } catch (const Exception& E) {
         EXPECT_TRUE(E.Message().contains(QStringLiteral("bad.pdf"))) << E.Message().toStdString();
+    }
+}
+
+// Where pdftotext finds a word: its box in points from the page's top left.
+QRectF WordBox(const QByteArray& ABoxes, const QString& AWord)
+{
+    const QString Html = QString::fromUtf8(ABoxes);
+    const QRegularExpression Pattern(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">%1</word>")
+            .arg(QRegularExpression::escape(AWord.toHtmlEscaped())));
+    const QRegularExpressionMatch M = Pattern.match(Html);
+    if (!M.hasMatch())
+        return {};
+    return QRectF(QPointF(M.captured(1).toDouble(), M.captured(2).toDouble()),
+                  QPointF(M.captured(3).toDouble(), M.captured(4).toDouble()));
+}
+
+// The texts come out of the file as they were given, over the box they were given, and show
+// nothing; the font is a standard one, named by pdffonts.
+TEST(PdfExtras, TextLayerIsFoundWhereTheTextsWereDrawn)
+{
+    mrltest::TempDir Dir;
+    const QString In = Dir.File(QStringLiteral("in.pdf")),
+                  Out = Dir.File(QStringLiteral("out.pdf"));
+    WriteTwoPages(In);
+    TPdfPageExtras P;
+    P.PixelsPerInch = 100;
+    TPdfText Across, Up;
+    ASSERT_TRUE(PdfWinAnsi(QStringLiteral("-K12 (Motor\\) Öl 5€"), Across.WinAnsi));
+    // 100 pixels are 72 points: the base line from x 72 to 288 at 216 points from the top,
+    // capitals 21.6 points high.
+    Across.StartX = 100, Across.StartY = 300, Across.EndX = 400, Across.EndY = 300;
+    Across.TopX = 100, Across.TopY = 270;
+    // Turned a quarter to the left: the base line goes up the page.
+    ASSERT_TRUE(PdfWinAnsi(QStringLiteral("-Q1"), Up.WinAnsi));
+    Up.StartX = 500, Up.StartY = 900, Up.EndX = 500, Up.EndY = 800;
+    Up.TopX = 470, Up.TopY = 900;
+    P.Texts = {Across, Up};
+    TPdfPageExtras Second;
+    Second.PixelsPerInch = 100;
+    TPdfExtras E;
+    E.Pages = {P, Second};
+    WritePdfExtras(In, Out, E);
+
+    int Code = -1;
+    const QByteArray Check =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Out}, &Code);
+    EXPECT_EQ(Code, 0) << Check.toStdString();
+    const QString Text =
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                   QStringLiteral("1"), Out, QStringLiteral("-")}));
+    EXPECT_TRUE(Text.contains(QStringLiteral("-K12 (Motor\\) Öl 5€"))) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("-Q1"))) << Text.toStdString();
+
+    const QByteArray Boxes =
+        RunTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), Out, QStringLiteral("-")});
+    const QRectF K = WordBox(Boxes, QStringLiteral("-K12"));
+    ASSERT_FALSE(K.isNull()) << Boxes.toStdString();
+    EXPECT_NEAR(K.left(), 72, 1);
+    EXPECT_GT(K.bottom(), 210);
+    EXPECT_LT(K.top(), 216 - 18);
+    const QRectF Last = WordBox(Boxes, QStringLiteral("5€"));
+    ASSERT_FALSE(Last.isNull()) << Boxes.toStdString();
+    EXPECT_NEAR(Last.right(), 288, 2);
+    const QRectF Q = WordBox(Boxes, QStringLiteral("-Q1"));
+    ASSERT_FALSE(Q.isNull()) << Boxes.toStdString();
+    // Up the page from 648 to 576 points from the top, left of x 360.
+    EXPECT_NEAR(Q.bottom(), 648, 2);
+    EXPECT_NEAR(Q.top(), 576, 2);
+    EXPECT_LT(Q.left(), 360);
+    EXPECT_GT(Q.right(), 340);
+
+    const QByteArray Fonts = RunTool(QStringLiteral("pdffonts"), {Out});
+    EXPECT_TRUE(Fonts.contains("Helvetica")) << Fonts.toStdString();
+
+    // Invisible: the page shows only what was drawn ("first" at the top left).
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), Out,
+             Dir.File(QStringLiteral("page"))});
+    const QImage Page(Dir.File(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(Page.isNull());
+    int Ink = 0;
+    for (int y = 150; y < Page.height(); ++y)
+        for (int x = 0; x < Page.width(); ++x)
+            Ink += qGray(Page.pixel(x, y)) < 200 ? 1 : 0;
+    EXPECT_EQ(Ink, 0);
+}
+
+TEST(PdfExtras, WinAnsiTakesTheCodePageOnly)
+{
+    const struct {
+        const char16_t* Text;
+        bool Fits;
+        const char* Codes;
+    } Cases[] = {
+        {u"A-1 ÄÖÜß", true, "A-1 \xC4\xD6\xDC\xDF"},
+        {u"€‚…–—™Ÿ", true, "\x80\x82\x85\x96\x97\x99\x9F"},
+        {u"Ω", false, ""},
+        {u"a\tb", false, ""},
+        {u"\u0081", false, ""},
+    };
+    for (const auto& C : Cases) {
+        std::string Out;
+        const QString Text = QString::fromUtf16(C.Text);
+        EXPECT_EQ(PdfWinAnsi(Text, Out), C.Fits) << Text.toStdString();
+        if (C.Fits) {
+            EXPECT_EQ(Out, std::string(C.Codes)) << Text.toStdString();
+        }
     }
 }
 
