@@ -628,11 +628,12 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
             EXPECT_EQ(E["insert"].toArray(), (QJsonArray{50.0, 25.0, 0.0}));
         }
         // Each insert's block defines its name and pin texts as attributes without a default
-        // value (a data field is defined only where its data text is not blank).
+        // value (a data field, and the article a placed symbol carries, are defined only where
+        // the library type's text is not blank).
         const QJsonArray Defs = Blocks[E["name"].toString()].toObject()["entities"].toArray();
         for (const QJsonValue& A : E["attribs"].toArray()) {
             const QString Tag = A.toArray()[0].toString();
-            if (Tag.startsWith(QLatin1String("DF")))
+            if (Tag.startsWith(QLatin1String("DF")) || Tag == QLatin1String("SA"))
                 continue;
             const bool Defined = std::any_of(Defs.begin(), Defs.end(), [&](const QJsonValue& X) {
                 return X.toObject()["type"].toString() == QLatin1String("ATTDEF") &&

@@ -107,7 +107,7 @@ TEST(UICBase, TheSettingsFileBecomesUtf16WithItsOldFormKeptOnce)
     uic.ConvertInifileToUnicode();
     const QByteArray converted = dir.Read(QStringLiteral("CblPlan.ini"));
     EXPECT_TRUE(converted.startsWith("\xFF\xFE"));
-    EXPECT_EQ(dir.Read(QStringLiteral("CblPlan.ini.bak")),
+    EXPECT_EQ(dir.Read(QStringLiteral("CblPlan.bak")),
               QByteArray("[CablePlan]\r\nTitle=Motor \xC3\xA9tage\r\n"));
     TMemIniFile ini(uic.GetInifileName());
     EXPECT_EQ(ini.ReadString(QStringLiteral("CablePlan"), QStringLiteral("Title"), String()),
