@@ -654,7 +654,7 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
     const QString Path = Text(sd_bus_message_get_path(AMessage));
     const QString MemberName = Text(sd_bus_message_get_member(AMessage));
     if (Interface == u"org.freedesktop.DBus.Introspectable" && MemberName == u"Introspect") {
-        const QString Xml = Introspect(Path);
+        const QString Xml = Introspect(Path, OwnerOf(AMessage, AServed));
         Reply(AMessage, [&](sd_bus_message* R) {
             sd_bus_message_append_basic(R, 's', Xml.toUtf8().constData());
         });
@@ -734,11 +734,13 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
     return true;
 }
 
-QString TBusServer::Introspect(const QString& APath) const
+QString TBusServer::Introspect(const QString& APath, const QString& AOwner) const
 {
     const QString Path = APath.startsWith(u'/') ? APath : u'/' + APath;
     bool Known = false;
-    KvnPtr<IUnknownK> Object = Resolve(Path, QString(), Known);
+    // A handed-out object is its caller's: others see an empty node there, as their calls find
+    // no object.
+    KvnPtr<IUnknownK> Object = Resolve(Path, AOwner, Known);
     if (Path == ApplicationPath)
         Object = KvnPtr<IUnknownK>(AutomationApplication().Get());
     QString Xml = QString::fromLatin1(IntrospectHead);

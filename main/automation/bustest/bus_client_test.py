@@ -91,6 +91,22 @@ class Program(unittest.TestCase):
                 with open(os.path.join(GOLDEN, name + ".interfaces.xml"), encoding="utf-8") as f:
                     self.assertEqual(str(seen), f.read())
 
+    def test_1b_a_handed_out_object_introspects_for_its_owner(self):
+        # Introspection lists the interfaces of the object a call handed out, for the caller
+        # that holds it; another client sees nothing there.
+        path = self.call("IKvnApplication", "Get_Preferences")
+        seen = interfaces(self.bus.get_object(self.name, path).Introspect(
+            dbus_interface="org.freedesktop.DBus.Introspectable"))
+        with open(INTROSPECTION) as f:
+            generated = interfaces(f.read())
+        self.assertIn(PREFIX + "IKvnApplicationPreferences", seen)
+        self.assertEqual(seen[PREFIX + "IKvnApplicationPreferences"], generated[PREFIX + "IKvnApplicationPreferences"])
+        self.assertIn(PREFIX + "Object", seen)
+        other = subprocess.run([sys.executable, "-c", STRANGER, self.name, path], check=True,
+                               stdout=subprocess.PIPE, text=True).stdout
+        self.assertNotIn("IKvnApplicationPreferences", other)
+        self.call("Host", "ReleaseObjects", dbus.Array([path], signature="o"))
+
     def test_2_members_and_by_name_calls(self):
         self.assertEqual(self.call("IKvnApplication", "LoadString", 63), "Name")
         result, handled = self.call("IKvnBase", "ExecuteByName", "Tools.Get_Count", dbus.Array([], signature="v"))
@@ -133,6 +149,13 @@ iface.Get_Preferences()
 iface.Get_SymbolLibraryMenu()
 iface.LoadString(1, reply_handler=lambda *a: None, error_handler=lambda *a: None)
 os.kill(os.getpid(), signal.SIGKILL)
+'''
+
+# Another client introspecting a path handed out to the test.
+STRANGER = r'''
+import sys, dbus
+print(dbus.SessionBus().get_object(sys.argv[1], sys.argv[2]).Introspect(
+    dbus_interface="org.freedesktop.DBus.Introspectable"))
 '''
 
 if __name__ == "__main__":
