@@ -654,7 +654,7 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
     const QString Path = Text(sd_bus_message_get_path(AMessage));
     const QString MemberName = Text(sd_bus_message_get_member(AMessage));
     if (Interface == u"org.freedesktop.DBus.Introspectable" && MemberName == u"Introspect") {
-        const QString Xml = Introspect(Path, OwnerOf(AMessage, AServed));
+        const QString Xml = Introspect(Path);
         Reply(AMessage, [&](sd_bus_message* R) {
             sd_bus_message_append_basic(R, 's', Xml.toUtf8().constData());
         });
@@ -734,13 +734,16 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
     return true;
 }
 
-QString TBusServer::Introspect(const QString& APath, const QString& AOwner) const
+QString TBusServer::Introspect(const QString& APath) const
 {
     const QString Path = APath.startsWith(u'/') ? APath : u'/' + APath;
     bool Known = false;
-    // A handed-out object is its caller's: others see an empty node there, as their calls find
-    // no object.
-    KvnPtr<IUnknownK> Object = Resolve(Path, AOwner, Known);
+    KvnPtr<IUnknownK> Object = Resolve(Path, QString(), Known);
+    // A handed-out object shows its interfaces to every client, so that a tool (busctl) finds
+    // what an object another client holds answers; calling it stays its holder's.
+    if (std::uint32_t Id = 0; !Object && WrapperId(Path, Id))
+        if (const auto It = FWrappers.find(Id); It != FWrappers.end())
+            Object = It->second.Object;
     if (Path == ApplicationPath)
         Object = KvnPtr<IUnknownK>(AutomationApplication().Get());
     QString Xml = QString::fromLatin1(IntrospectHead);

@@ -40,8 +40,8 @@ public:
     bool Start(QString& AError);
     void Stop();
 
-    // The text Introspect answers for a path to the caller AOwner (OwnerOf).
-    QString Introspect(const QString& APath, const QString& AOwner = QString()) const;
+    // The text Introspect answers for a path.
+    QString Introspect(const QString& APath) const;
 
     // The peer socket's address ("unix:path=...,guid=...").
     QString PeerAddress() const { return FPeerAddress; }
