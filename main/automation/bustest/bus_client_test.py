@@ -158,7 +158,7 @@ import sys, dbus
 held = dbus.SessionBus().get_object(sys.argv[1], sys.argv[2])
 print(held.Introspect(dbus_interface="org.freedesktop.DBus.Introspectable").replace("\n", " "))
 try:
-    held.Get_LibraryFolder(dbus_interface="org.mrlcad.Automation.IKvnApplicationPreferences")
+    held.Get_LibraryFolder(0, dbus_interface="org.mrlcad.Automation.IKvnApplicationPreferences")
     print("answered")
 except dbus.DBusException as e:
     print(e.get_dbus_name())
