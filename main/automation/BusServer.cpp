@@ -739,6 +739,11 @@ QString TBusServer::Introspect(const QString& APath) const
     const QString Path = APath.startsWith(u'/') ? APath : u'/' + APath;
     bool Known = false;
     KvnPtr<IUnknownK> Object = Resolve(Path, QString(), Known);
+    // A handed-out object shows its interfaces to every client, so that a tool (busctl) finds
+    // what an object another client holds answers; calling it stays its holder's.
+    if (std::uint32_t Id = 0; !Object && WrapperId(Path, Id))
+        if (const auto It = FWrappers.find(Id); It != FWrappers.end())
+            Object = It->second.Object;
     if (Path == ApplicationPath)
         Object = KvnPtr<IUnknownK>(AutomationApplication().Get());
     QString Xml = QString::fromLatin1(IntrospectHead);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The largest height a text holds.
+constexpr Integer MaxTextHeight = 65535;
+
 struct TPageRefStyles {
     std::unique_ptr<TGdrText> X;
     std::unique_ptr<TGdrText> Y;
@@ -120,9 +123,10 @@ void TBasePageRef::RulerDraw(TDrawControl* ADCt, Integer AYPos)
     if (!ADCt || !ADCt->Canvas() || !Active() || FNumber <= 0)
         return;
     const TRect& W = ADCt->WinRect();
-    // The settings' height is in hundredths of a pixel; the label is sized in 0.1 mm.
+    // The settings' height is in hundredths of a pixel; the label is sized in 0.1 mm. A window
+    // a few pixels high shows a page in a pixel: the label is then as high as a text can be.
     const Integer Height =
-        std::max<Integer>(1, ADCt->PosYSize(Defs()->RefTextHeight()) / 100 / 100);
+        std::clamp<Integer>(ADCt->PosYSize(Defs()->RefTextHeight()) / 100 / 100, 1, MaxTextHeight);
     const Integer Width = Integer(Height * 0.66 + 0.5);
     T3DLongPoint Anchor{};
     if (Horizontal())

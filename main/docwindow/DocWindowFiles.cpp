@@ -66,6 +66,8 @@ bool IsSerious(const std::exception& E)
 
 TPageFunction GNewFilePageFunction = pf_Normal;
 
+constexpr Word txEmptyProjectFile = 65452;
+
 } // namespace
 
 void SetNewFilePageFunction(TPageFunction AFunction)
@@ -125,12 +127,10 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
             FDrawing->SetSaved(false);
         }
         if (Loaded && AFileType == ls_Project && Files.LoadedEmpty && Files.LoadedEmpty()) {
-            // An empty project file becomes the standard new file when there is one.
-            const String Template = IncludeTrailingBackslashIfNotBlank(
-                                        Defs() ? Defs()->GetLibraries(lt_Templates) : String()) +
-                                    QStringLiteral("FILENEW.STD");
-            if (QFileInfo::exists(ResolveFileName(Template)))
-                Loaded = Files.Load(ResolveFileName(Template), *FDrawing, FCurPage, DataLink());
+            // An empty file holds no project: it is not opened as a new one, which saving would
+            // write over the file under its name.
+            ErrorMessageBox(Format(GetLanguageText(txEmptyProjectFile), {AFileName}));
+            Loaded = false;
         }
     } catch (const std::exception& E) {
         ErrorMessageBox(GetLanguageText(2010) + QStringLiteral("&&") + AFileName +

@@ -24,6 +24,12 @@ String ProgramVersionText()
     return ProgramFileVersion().BuildStr();
 }
 
+String AutomationLevelText()
+{
+    // Clients compare this text: it stays.
+    return QStringLiteral("17.0");
+}
+
 bool ParseFixedFileVersion(const String& text, TFixedFileVersion& version)
 {
     const QStringList parts = text.trimmed().split(u'.');

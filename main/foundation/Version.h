@@ -17,6 +17,10 @@ struct TFixedFileVersion {
 TFixedFileVersion ProgramFileVersion();
 // The version text of the running program ("a.b.c.d").
 String ProgramVersionText();
+// The automation level ("17.0"): what the old automation interface answers as the program's
+// version, the level of the interface and project files its clients test ("17" and up). It is
+// not the program's own version, which is ProgramVersionText.
+String AutomationLevelText();
 // "a", "a.b", "a.b.c" or "a.b.c.d" with numbers 0..65535 (missing parts 0); false otherwise.
 bool ParseFixedFileVersion(const String& text, TFixedFileVersion& version);
 

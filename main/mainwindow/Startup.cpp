@@ -139,7 +139,8 @@ String CommandLineUsage()
         "  /IP <file>          loads the parts list file into the project\n"
         "  /dde                waits for the commands of another program\n"
         "  --help              prints this text and ends\n"
-        "  --version           prints the program's version and ends\n");
+        "  --version           prints the program's version and its automation level\n"
+        "                      (the version the automation interface answers) and ends\n");
 }
 
 String InformationSwitchAnswer(const QStringList& AArguments)
@@ -147,7 +148,8 @@ String InformationSwitchAnswer(const QStringList& AArguments)
     if (AArguments.contains(QStringLiteral("--help")))
         return CommandLineUsage();
     if (AArguments.contains(QStringLiteral("--version")))
-        return QStringLiteral("mrlcad %1\n").arg(ProgramVersionText());
+        return QStringLiteral("mrlcad %1 (automation level %2)\n")
+            .arg(ProgramVersionText(), AutomationLevelText());
     return String();
 }
 

@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -187,8 +188,10 @@ void TDrawControl::SetParms(const TRect& WindowRect, const TLongPoint& PageSize,
     FWinTop = WindowRect.Top;
     FWinLeft = WindowRect.Left;
     FWinRect = TRect{0, 0, WinPixels.X, WinPixels.Y};
-    FDivX = double(PageSize.X) / WinPixels.X / FScale / FDocScale;
-    FDivY = double(PageSize.Y) / WinPixels.Y / FScale / FDocScale;
+    // A page of no size (a sheet of 0 x 0 from a file or a client) shows one unit a pixel:
+    // divided by its size every length on the screen would be infinite.
+    FDivX = std::max<double>(PageSize.X, WinPixels.X) / WinPixels.X / FScale / FDocScale;
+    FDivY = std::max<double>(PageSize.Y, WinPixels.Y) / WinPixels.Y / FScale / FDocScale;
     StoreDivXY();
     const TLongPoint Offset = DocOffset();
     FMaxX = RoundOrMax((WinPixels.X - 1) * FDivX - Offset.X);

@@ -49,14 +49,29 @@ String MeasureEditText(Integer AValue, int ADecimals, const TLengthUnits& AUnits
            UnitSuffix(AUnits.SystemUnit);
 }
 
-String CheckMeasureText(const String& AText, Integer AMin, Integer AMax, int ADecimals,
-                        Integer AFallback, const TLengthUnits& AUnits)
+bool ReadMeasureText(const String& AText, Integer AMin, Integer AMax, const TLengthUnits& AUnits,
+                     Integer& AValue)
 {
     const String Text = AddUnitIfMissing(AText, UnitSuffix(AUnits.SystemUnit));
     Integer Value = 0;
     if (!ParseLengthText(Text, Value) || !WithinLimits(Value, AMin, AMax))
+        return false;
+    AValue = Value;
+    return true;
+}
+
+String CheckMeasureText(const String& AText, Integer AMin, Integer AMax, int ADecimals,
+                        Integer AFallback, const TLengthUnits& AUnits)
+{
+    Integer Value = AFallback;
+    if (!ReadMeasureText(AText, AMin, AMax, AUnits, Value))
         Value = AFallback;
     return InMeasureUnit(Value, ADecimals, AUnits);
+}
+
+String MeasureLimitText(Integer AValue, int ADecimals, const TLengthUnits& AUnits)
+{
+    return InMeasureUnit(AValue, ADecimals, AUnits);
 }
 
 bool StepMeasureText(String& AText, bool AUp, Integer AMin, int ADecimals, Integer AStep,

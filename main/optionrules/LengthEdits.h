@@ -23,6 +23,12 @@ String MeasureEditText(Integer AValue, int ADecimals, const TLengthUnits& AUnits
 // 0), else AFallback; inch marks become "in".
 String CheckMeasureText(const String& AText, Integer AMin, Integer AMax, int ADecimals,
                         Integer AFallback, const TLengthUnits& AUnits);
+// The length a checked edit takes from AText (as CheckMeasureText); false when it does not parse
+// or lies outside AMin..AMax.
+bool ReadMeasureText(const String& AText, Integer AMin, Integer AMax, const TLengthUnits& AUnits,
+                     Integer& AValue);
+// A limit as a checked edit shows it ("1000.000mm"), for the messages that name a range.
+String MeasureLimitText(Integer AValue, int ADecimals, const TLengthUnits& AUnits);
 // The text stepped by AStep (down when !AUp) in the measuring unit; false and AText unchanged
 // when it does not parse or the result would leave AMin..AMax (unless both are 0).
 bool StepMeasureText(String& AText, bool AUp, Integer AMin, int ADecimals, Integer AStep,

@@ -170,7 +170,7 @@ TOptionsDialog::TOptionsDialog(QWidget* AParent) : QDialog(AParent)
     Buttons->addWidget(SetupButton);
     Buttons->addWidget(OptionsNoteBookCancel);
     Outer->addLayout(Buttons);
-    connect(SetupButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(SetupButton, &QPushButton::clicked, this, &TOptionsDialog::SetupButtonClick);
     connect(OptionsNoteBookCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     LoadResourceStrings(false);
@@ -218,6 +218,14 @@ void TOptionsDialog::LoadResourceStrings(bool AChangeLang)
     for (auto& P : FPages)
         if (P)
             P->LoadResourceStrings(*this);
+}
+
+void TOptionsDialog::SetupButtonClick()
+{
+    for (int I = 0; I < OptionsPageCount; ++I)
+        if (TOptionsPage* P = Page(I); P && !P->CheckEntries(*this))
+            return;
+    accept();
 }
 
 void TOptionsDialog::ExecutePageAction(int AIndex)

@@ -83,6 +83,9 @@ public:
     virtual void LoadResourceStrings(TOptionsDialog& ADialog) {}
     virtual void Init(TOptionsDialog& ADialog) {}
     virtual void Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog) {}
+    // Before the OK steps: false keeps the dialog open, the page having said which entry is
+    // out of its range and put the focus there.
+    virtual bool CheckEntries(TOptionsDialog& ADialog) { return true; }
     // After Cancel (OK steps have not run).
     virtual void Cancelled(TOptionsDialog& ADialog) {}
     // After every opening, OK or Cancel.
@@ -134,6 +137,8 @@ public:
     void LoadResourceStrings(bool AChangeLang);
     // The shortcut dialog, and the tools saved when it changed them.
     void ShortCutBtnClick();
+    // OK: closes the dialog when every page takes its entries.
+    void SetupButtonClick();
 
     // One opening; false when the settings could not be loaded.
     void Show(TDocWindow* ADocWindow, int AStartPage, const QList<int>& AVisiblePages);

@@ -42,8 +42,25 @@
 
 namespace {
 
-constexpr Word txBadScale = 203;
+constexpr Word txWholeNumberRange = 65450;
+constexpr Word txLengthRange = 65451;
 constexpr Integer MaxGrid = 1000000;
+// The snaps take the grid's upper limit and at least a micrometre: a snap of 0 or one beyond a
+// metre leaves the pointer nowhere to go.
+constexpr Integer MinSnap = 1;
+// 1:1000 keeps the largest sheet's drawing (A0 at 1189 mm is 1.19e9 units at that scale)
+// within the coordinate range.
+constexpr int MinPageScale = 1;
+constexpr int MaxPageScale = 1000;
+
+// A label's caption without its colon, to name the field in a message.
+String FieldName(const QLabel* ALabel)
+{
+    String Name = ALabel->text().trimmed();
+    while (Name.endsWith(u':'))
+        Name.chop(1);
+    return Name.remove(u'&');
+}
 
 // Leaving an edit or Enter in it runs the check.
 class TLeaveFilter : public QObject {
@@ -622,32 +639,91 @@ void TPageSetupPage::SelectedPageFunctionBoxChange()
     FunctionMenu->Mode = mo_PageFunction;
 }
 
-void TPageSetupPage::PageScaleSelectorEnter()
+String TPageSetupPage::ScaleProblem() const
 {
     bool Whole = false;
-    PageScaleSelector->currentText().trimmed().toInt(&Whole);
-    if (!Whole)
-        MessageDlgOk(ProgramTitle(), GetLanguageText(txBadScale), mtWarning);
+    const int N = PageScaleSelector->currentText().trimmed().toInt(&Whole);
+    if (Whole && N >= MinPageScale && N <= MaxPageScale)
+        return String();
+    return Format(GetLanguageText(txWholeNumberRange),
+                  {FieldName(PageScaleLabel), MinPageScale, MaxPageScale});
 }
 
+String TPageSetupPage::LengthProblem(const QLineEdit* AEdit, const QLabel* ALabel, Integer AMin,
+                                     Integer AMax) const
+{
+    Integer Value = 0;
+    if (ReadMeasureText(AEdit->text(), AMin, AMax, MainLengthUnits(), Value))
+        return String();
+    return Format(GetLanguageText(txLengthRange),
+                  {FieldName(ALabel), MeasureLimitText(AMin, 3, MainLengthUnits()),
+                   MeasureLimitText(AMax, 3, MainLengthUnits())});
+}
+
+Integer TPageSetupPage::GridMinimum() const
+{
+    const TDocWindow* Window = FDialog->DocWindow();
+    Integer Fine = Window ? Window->FineSnap() : MinSnap;
+    ReadMeasureText(FineSnapEdit->text(), MinSnap, MaxGrid, MainLengthUnits(), Fine);
+    return Fine;
+}
+
+bool TPageSetupPage::CheckEntries(TOptionsDialog& ADialog)
+{
+    if (!Page() || !ADialog.DocWindow())
+        return true;
+    const auto Refuse = [&](const String& AProblem, QWidget* AControl) {
+        ADialog.ExecutePageAction(4);
+        MessageDlgOk(ProgramTitle(), AProblem, mtWarning);
+        AControl->setFocus();
+        if (auto* Edit = qobject_cast<QLineEdit*>(AControl))
+            Edit->selectAll();
+        else if (auto* Box = qobject_cast<QComboBox*>(AControl); Box && Box->lineEdit())
+            Box->lineEdit()->selectAll();
+        return false;
+    };
+    if (const String P = ScaleProblem(); !P.isEmpty())
+        return Refuse(P, PageScaleSelector);
+    const struct {
+        QLineEdit* Edit;
+        QLabel* Label;
+        Integer Min;
+    } Lengths[] = {{GridEdit, GridLbl, GridMinimum()},
+                   {NormalSnapEdit, NormalSnapLbl, MinSnap},
+                   {FineSnapEdit, FineSnapLbl, MinSnap}};
+    for (const auto& L : Lengths)
+        if (const String P = LengthProblem(L.Edit, L.Label, L.Min, MaxGrid); !P.isEmpty())
+            return Refuse(P, L.Edit);
+    return true;
+}
+
+void TPageSetupPage::PageScaleSelectorEnter()
+{
+    if (const String Problem = ScaleProblem(); !Problem.isEmpty())
+        MessageDlgOk(ProgramTitle(), Problem, mtWarning);
+}
+
+// A length out of range stays as typed on leaving, so that OK names the field and its range;
+// one within it is shown in the measuring unit.
 void TPageSetupPage::GridEditExit()
 {
-    TDocWindow* Window = FDialog->DocWindow();
-    const TDocPage* P = Page();
-    if (Window && P)
-        CheckMeasureEdit(GridEdit, Window->FineSnap(), MaxGrid, 3, P->Grid());
+    if (FDialog->DocWindow() && Page() &&
+        LengthProblem(GridEdit, GridLbl, GridMinimum(), MaxGrid).isEmpty())
+        CheckMeasureEdit(GridEdit, GridMinimum(), MaxGrid, 3, Page()->Grid());
 }
 
 void TPageSetupPage::NormalSnapEditExit()
 {
-    if (TDocWindow* Window = FDialog->DocWindow())
-        CheckMeasureEdit(NormalSnapEdit, 0, 0, 3, Window->NormalSnap());
+    if (TDocWindow* Window = FDialog->DocWindow();
+        Window && LengthProblem(NormalSnapEdit, NormalSnapLbl, MinSnap, MaxGrid).isEmpty())
+        CheckMeasureEdit(NormalSnapEdit, MinSnap, MaxGrid, 3, Window->NormalSnap());
 }
 
 void TPageSetupPage::FineSnapEditExit()
 {
-    if (TDocWindow* Window = FDialog->DocWindow())
-        CheckMeasureEdit(FineSnapEdit, 0, 0, 3, Window->FineSnap());
+    if (TDocWindow* Window = FDialog->DocWindow();
+        Window && LengthProblem(FineSnapEdit, FineSnapLbl, MinSnap, MaxGrid).isEmpty())
+        CheckMeasureEdit(FineSnapEdit, MinSnap, MaxGrid, 3, Window->FineSnap());
 }
 
 void TPageSetupPage::SpinGrid(bool AUp)
@@ -900,10 +976,9 @@ void TPageSetupPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)
     if (AStep == os_PageScale) {
         const String Text = PageScaleSelector->currentText().trimmed();
         if (Text != OldScaleValue) {
-            bool Whole = false;
-            const int N = Text.toInt(&Whole);
-            if (!Whole || N == 0) {
-                MessageDlgOk(ProgramTitle(), GetLanguageText(txBadScale), mtWarning);
+            const int N = Text.toInt();
+            if (const String Problem = ScaleProblem(); !Problem.isEmpty()) {
+                MessageDlgOk(ProgramTitle(), Problem, mtWarning);
             } else {
                 if (std::fabs(1.0 / N - P->Scale()) > 1e-12)
                     R.LocalFullRedraw = true;
@@ -947,15 +1022,17 @@ void TPageSetupPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)
     if (PageType->ItemIndex() == pt_GroundPlane && DBMechSymbolFieldBox->currentText().isEmpty() &&
         Defs())
         P->SetMechLoadDBField(Defs()->GetStr(kk_ReadMecSymbField));
+    const TLengthUnits Units = MainLengthUnits();
     Integer Grid = 0;
-    if (ParseLengthText(GridEdit->text(), Grid) && Grid != P->Grid()) {
+    if (ReadMeasureText(GridEdit->text(), GridMinimum(), MaxGrid, Units, Grid) &&
+        Grid != P->Grid()) {
         R.LocalRedraw = true;
         P->SetGrid(Grid);
     }
     Integer Normal = Window->NormalSnap(), Fine = Window->FineSnap();
     const Integer OldNormal = Normal, OldFine = Fine;
-    ParseLengthText(NormalSnapEdit->text(), Normal);
-    ParseLengthText(FineSnapEdit->text(), Fine);
+    ReadMeasureText(NormalSnapEdit->text(), MinSnap, MaxGrid, Units, Normal);
+    ReadMeasureText(FineSnapEdit->text(), MinSnap, MaxGrid, Units, Fine);
     if (Normal != OldNormal || Fine != OldFine) {
         R.LocalUpdate = true;
         Project->SetPageSnap(SelectedPageType, Normal, Fine);

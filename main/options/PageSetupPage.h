@@ -28,6 +28,7 @@ public:
     void LoadResourceStrings(TOptionsDialog& ADialog) override;
     void Init(TOptionsDialog& ADialog) override;
     void Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog) override;
+    bool CheckEntries(TOptionsDialog& ADialog) override;
 
     TRadioGroup* PageType = nullptr;
     QGroupBox* PageFunctionLabel = nullptr;
@@ -99,6 +100,14 @@ public:
     void PageTypeClick();
     void SelectedPageFunctionBoxChange();
     void PageScaleSelectorEnter();
+    // What is wrong with the scale text, naming the field and its range; empty when it is a
+    // whole number the page takes.
+    String ScaleProblem() const;
+    // The same for a length edit with its label and range.
+    String LengthProblem(const QLineEdit* AEdit, const QLabel* ALabel, Integer AMin,
+                         Integer AMax) const;
+    // The lower limit of the grid: the fine snap typed, else the window's.
+    Integer GridMinimum() const;
     void SetPageDfTextsToolBtnClick();
     // The grid and snap edits: checked on leaving, stepped by the spin buttons.
     void GridEditExit();

@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int MaxSearchedItems = 1000;
+// The largest height a text holds.
+constexpr Integer MaxTextHeight = 65535;
 
 Integer RoundI(double V)
 {
@@ -680,13 +682,18 @@ T3DLongPoint TRubbFigur::Draw(TDrawControl* ADCt, TPoint AOffset, T3DLongPoint A
     TPoint S = AOffset;
     if (!FText.isEmpty()) {
         if (TTextFont* F = TextFont()) {
-            const Integer Size = ADCt->PosXSize(SettingInt(kk_RefTextHeight, 2500));
+            // In a window a few pixels high a pixel holds a page: the text is then as high as
+            // a text can be.
+            const Integer Size = std::min<Integer>(
+                ADCt->PosXSize(SettingInt(kk_RefTextHeight, 2500)), MaxTextHeight * 100);
             const Integer H = Size / 100;
             const TPen Keep = C.Pen();
             F->ScaleFont(ADCt, 0, RoundI(H * 0.66), H, 0, false, false);
             F->SetPen(*ADCt, PenColor(Co_White), false);
             C.Pen().SetMode(pmXor);
-            F->DrawText(*ADCt, FText, TLongPoint{P.X + Size, P.Y + Size / 2});
+            F->DrawText(*ADCt, FText,
+                        TLongPoint{SaturatedCoordinate(Int64(P.X) + Size),
+                                   SaturatedCoordinate(Int64(P.Y) + Size / 2)});
             C.Pen() = Keep;
         }
     }

@@ -62,15 +62,19 @@ private:
     bool FChanged;
 };
 
-// Restores the field width, wrapping flag and position a drawing changed for itself.
+// Restores the field width, wrapping flag, fill character and position a drawing changed for
+// itself.
 class TFieldShapeKeeper {
 public:
     explicit TFieldShapeKeeper(TDataField& AField)
-        : FField(AField), FWidth(AField.FieldWidth()), FPos(AField.Position())
+        : FField(AField), FWidth(AField.FieldWidth()), FWrap(AField.WrapText()),
+          FFill(AField.FillCh()), FPos(AField.Position())
     {}
     ~TFieldShapeKeeper()
     {
         FField.SetFieldWidth(FWidth);
+        FField.SetWrapText(FWrap);
+        FField.SetFillChar(FFill);
         // Setting the position tells the search grids that something moved.
         if (FField.Position() != FPos)
             FField.SetPosition(FPos);
@@ -83,6 +87,8 @@ private:
     TTextLayoutNotesMuted FMuted;
     TDataField& FField;
     Integer FWidth;
+    bool FWrap;
+    QChar FFill;
     T3DLongPoint FPos;
 };
 
@@ -193,7 +199,9 @@ void TDataField::DrawShown(TDrawControl* ADCt)
     }
     if (FPreStr.isEmpty() && V.isEmpty())
         return;
+    TFieldShapeKeeper Keeper(*this);
     if (FDataNo == 14 || FDataNo == 17 || FDataNo == 311) {
+        // The values stand one a line, neither cut nor filled, for this drawing only.
         SetFieldWidth(0);
         SetWrapText(false);
         FFillCh = u' ';
@@ -211,7 +219,6 @@ void TDataField::DrawShown(TDrawControl* ADCt)
     if (!KeepLineBreak() && Computed())
         S.replace(QChar(TextLineBreak), QChar(u' '));
 
-    TFieldShapeKeeper Keeper(*this);
     if (GetFilledStr(ADCt, S, Integer(S.size())))
         SetFieldWidth(0);
     if (Tabbed) {

@@ -112,12 +112,16 @@ private:
     unsigned FVersion = 1;
 };
 
+// The widest pen in pixels: the painter refuses wider ones (and keeps its old width), and no
+// device is that wide.
+constexpr Integer MaxPenWidth = (1 << 15) - 1;
+
 class TPen : public TGraphicsTool {
 public:
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle V) { Change(FStyle, V); }
     Integer Width() const { return FWidth; }
-    void SetWidth(Integer V) { Change(FWidth, V < 0 ? 0 : V); }
+    void SetWidth(Integer V) { Change(FWidth, V < 0 ? 0 : V > MaxPenWidth ? MaxPenWidth : V); }
     TColor Color() const { return FColor; }
     void SetColor(TColor V) { Change(FColor, V & 0xFFFFFF); }
     TPenMode Mode() const { return FMode; }

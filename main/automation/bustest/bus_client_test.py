@@ -91,6 +91,23 @@ class Program(unittest.TestCase):
                 with open(os.path.join(GOLDEN, name + ".interfaces.xml"), encoding="utf-8") as f:
                     self.assertEqual(str(seen), f.read())
 
+    def test_1b_a_handed_out_object_introspects_with_its_interfaces(self):
+        # Introspection lists the interfaces of the object a call handed out, to its holder and
+        # to any other client (a tool looking at it); only the holder may call it.
+        path = self.call("IKvnApplication", "Get_Preferences")
+        seen = interfaces(self.bus.get_object(self.name, path).Introspect(
+            dbus_interface="org.freedesktop.DBus.Introspectable"))
+        with open(INTROSPECTION) as f:
+            generated = interfaces(f.read())
+        self.assertIn(PREFIX + "IKvnApplicationPreferences", seen)
+        self.assertEqual(seen[PREFIX + "IKvnApplicationPreferences"], generated[PREFIX + "IKvnApplicationPreferences"])
+        self.assertIn(PREFIX + "Object", seen)
+        other = subprocess.run([sys.executable, "-c", STRANGER, self.name, path], check=True,
+                               stdout=subprocess.PIPE, text=True).stdout.splitlines()
+        self.assertEqual(interfaces(other[0]), seen)
+        self.assertEqual(other[1], "org.freedesktop.DBus.Error.UnknownObject")
+        self.call("Host", "ReleaseObjects", dbus.Array([path], signature="o"))
+
     def test_2_members_and_by_name_calls(self):
         self.assertEqual(self.call("IKvnApplication", "LoadString", 63), "Name")
         result, handled = self.call("IKvnBase", "ExecuteByName", "Tools.Get_Count", dbus.Array([], signature="v"))
@@ -133,6 +150,18 @@ iface.Get_Preferences()
 iface.Get_SymbolLibraryMenu()
 iface.LoadString(1, reply_handler=lambda *a: None, error_handler=lambda *a: None)
 os.kill(os.getpid(), signal.SIGKILL)
+'''
+
+# Another client introspecting a path handed out to the test (one line), then calling it.
+STRANGER = r'''
+import sys, dbus
+held = dbus.SessionBus().get_object(sys.argv[1], sys.argv[2])
+print(held.Introspect(dbus_interface="org.freedesktop.DBus.Introspectable").replace("\n", " "))
+try:
+    held.Get_LibraryFolder(0, dbus_interface="org.mrlcad.Automation.IKvnApplicationPreferences")
+    print("answered")
+except dbus.DBusException as e:
+    print(e.get_dbus_name())
 '''
 
 if __name__ == "__main__":

@@ -830,14 +830,14 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 16> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap", "DiaFineSnap", "GrpNormalSnap",
-    "GrpFineSnap", "CurrentSnap",   "ProgramType", "SysCmd",
-    "SysFunc",     "UndoSteps",     "ScreenPoint", "DesignCheckResult",
-    "MenuItems",   "WidgetText",    "ControlRect", "ControlText"};
+constexpr std::array<const char*, 17> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
+    "CurrentSnap", "ProgramType",       "SysCmd",      "SysFunc",       "UndoSteps",
+    "ScreenPoint", "DesignCheckResult", "MenuItems",   "WidgetText",    "ControlRect",
+    "ControlText", "WidgetRect"};
 
 // The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
-constexpr std::array<int, 5> NamesWithArgument = {10, 12, 13, 14, 15};
+constexpr std::array<int, 6> NamesWithArgument = {10, 12, 13, 14, 15, 16};
 
 // The text a label, edit, button or combo box shows; false for a control of another kind.
 bool ShownText(const QWidget* AControl, String& AText)
@@ -906,6 +906,7 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
     case 13:
     case 14:
     case 15:
+    case 16:
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         if (Number == 9)
@@ -916,8 +917,8 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
             GetDesignCheckResult(ADrawing, AValue);
         else if (Number == 12)
             GetMenuItems(ADrawing, AVariable, AValue);
-        else if (Number == 13)
-            GetWidgetText(ADrawing, AVariable, AValue);
+        else if (Number == 13 || Number == 16)
+            GetWidgetText(ADrawing, AVariable, Number == 16, AValue);
         else
             GetControl(ADrawing, AVariable, Number == 14, AValue);
         return;
@@ -1035,14 +1036,26 @@ void TKvnOleSysVar::GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable,
     AValue = Items;
 }
 
-// "WidgetText NAME": the text that the control named NAME of the open modal dialog shows.
-void TKvnOleSysVar::GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue)
+// "WidgetText NAME": the text that the control named NAME of the open modal dialog shows;
+// "WidgetRect NAME": where it shows on the screen (x, y, width, height), for a script to click it.
+void TKvnOleSysVar::GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
+                                  QVariant& AValue)
 {
     const String Name = AVariable.section(u' ', 1).trimmed();
     const QWidget* Dialog = QApplication::activeModalWidget();
     if (!Dialog)
-        RaiseOleError(QStringLiteral("WidgetText needs an open dialog"), &ADrawing, E_FAIL);
+        RaiseOleError(QStringLiteral("%1 needs an open dialog").arg(AVariable.section(u' ', 0, 0)),
+                      &ADrawing, E_FAIL);
     const QWidget* Control = Name.isEmpty() ? nullptr : Dialog->findChild<const QWidget*>(Name);
+    if (ARect) {
+        if (!Control || !Control->isVisible())
+            RaiseOleError(QStringLiteral("The dialog shows no control \"%1\"").arg(Name), &ADrawing,
+                          E_INVALIDARG);
+        const QPoint P = Control->mapToGlobal(QPoint(0, 0));
+        AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y()),
+                              std::int32_t(Control->width()), std::int32_t(Control->height())};
+        return;
+    }
     String Text;
     if (!ShownText(Control, Text))
         RaiseOleError(

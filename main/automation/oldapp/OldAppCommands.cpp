@@ -17,6 +17,7 @@
 #include "foundation/HandleTable.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Version.h"
 #include "library/KvnDBDlg.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainForm.h"
@@ -271,8 +272,7 @@ std::int32_t TApp::S_GetProgramState()
 
 void TApp::S_GetProgramVersion(QString& Value)
 {
-    // Clients compare this text: it stays.
-    Value = QStringLiteral("17.0");
+    Value = AutomationLevelText();
 }
 
 QString TApp::S_GetProgramEnv(const QString& EnvField)

@@ -145,6 +145,20 @@ TEST(PageReference, LabelsDrawAtTheirPositionsInTheirStyle)
     EXPECT_EQ(modeltest::InkCount(Paper.Bitmap.Image()), 0);
 }
 
+// A window a few pixels high shows a whole page in each pixel: the screen ruler's labels, sized
+// in pixels, would be higher than any text may be; they are drawn at the largest height instead.
+TEST(PageReference, ScreenRulerInATinyWindowDraws)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::StrokeFont();
+    for (const TMainRefDir Main : {mr_Horizontal, mr_Vertical}) {
+        SCOPED_TRACE(int(Main));
+        const auto R = Rulers(Main);
+        modeltest::TDrawFixture Fix(40, 3, TLongPoint{420000000, 297000000});
+        EXPECT_NO_THROW(R->RulerDraw(Fix.DC.get(), 0));
+    }
+}
+
 TEST(PageReference, ScreenRulerThinsLabelsWithoutRoom)
 {
     TRulerLabelThinning T(10);

@@ -144,6 +144,19 @@ TEST_F(DocWindowFilesTest, SavedProjectOpensAgainAndAnotherFormatBecomesANewProj
     TDocWindow Junk;
     EXPECT_FALSE(Junk.OpenFile(Path("junk.PRO"), ls_Project));
     EXPECT_TRUE(Said(1668));
+
+    // An empty file is no project: it says so, and nothing opens (not even the new-file
+    // template, which a template folder holding one would have given).
+    Dir.Write(QStringLiteral("empty.PRO"), "");
+    ASSERT_TRUE(QFile::copy(Path("Plant.PRO"), Path("FILENEW.STD")));
+    Settings->SetLibraries(lt_Templates, Dir.Path());
+    Messages.clear();
+    TDocWindow Empty;
+    EXPECT_FALSE(Empty.OpenFile(Path("empty.PRO"), ls_Project));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(Path("empty.PRO") + QStringLiteral(" is empty")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Empty.Drawing()->Comments()->Count() == 0);
 }
 
 // An opened project of several pages shows its page strip; one page shows none (a new window

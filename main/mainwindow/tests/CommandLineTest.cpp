@@ -41,7 +41,9 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutAWindowAndNoDisplayIsOneLine)
 
     const TRun Version = RunProgramWithoutDisplay({QStringLiteral("--version")});
     EXPECT_EQ(Version.ExitCode, 0);
-    EXPECT_EQ(Version.Out, QStringLiteral("mrlcad %1\n").arg(ProgramVersionText()));
+    // The release and the level the automation interface answers (GetProgramVersion).
+    EXPECT_EQ(Version.Out,
+              QStringLiteral("mrlcad %1 (automation level 17.0)\n").arg(ProgramVersionText()));
 
     const TRun NoDisplay = RunProgramWithoutDisplay({});
     EXPECT_EQ(NoDisplay.ExitCode, 1);

@@ -63,6 +63,19 @@ TEST_F(TDrawControlTest, WindowOfNoPixelsCountsAsOnePixel)
     EXPECT_EQ(DC.WinRect(), (TRect{0, 0, 1, 1}));
 }
 
+// A page of no size (a sheet of 0 x 0 from a file) shows one unit a pixel: divided by its size
+// every length on the screen was infinite, and the first text raised a range error.
+TEST_F(TDrawControlTest, PageOfNoSizeShowsAUnitAPixel)
+{
+    for (const TLongPoint Page : {TLongPoint{0, 0}, TLongPoint{0, 297000}, TLongPoint{-5, -5}}) {
+        SCOPED_TRACE(Page.X);
+        DC.SetParms(TRect{0, 0, 839, 593}, Page, true, false);
+        EXPECT_NO_THROW(DC.GetTextPenWidth(250));
+        EXPECT_GE(DC.DivX(), 1.0);
+        EXPECT_GE(DC.DivY(), 1.0);
+    }
+}
+
 TEST_F(TDrawControlTest, A3PageInAWindowGetsSquarePixels)
 {
     DC.SetDoStoreDivXY(false);

@@ -527,6 +527,66 @@ TEST_F(DataPagesTest, PageSetupTypeAngleCornerListAndUserSize)
     EXPECT_EQ(StringsToList(Defs()->PageHeights()).last(), "200mm");
 }
 
+// OK with an entry out of its range says which field takes what, keeps the dialog open with
+// the entry as typed, and changes nothing.
+TEST_F(DataPagesTest, PageSetupOkRefusesEntriesOutOfTheirRange)
+{
+    TDocWindow& W = ProjectWindow({}, {}, 1);
+    TDocPage* Page = W.CurPage();
+    const Integer Grid = Page->Grid();
+    const double Scale = Page->Scale();
+    const struct {
+        const char* Name;
+        const char* Scale;
+        const char* Grid;
+        const char* NormalSnap;
+        const char* Said;
+    } Cases[] = {
+        {"huge scale", "999999999999", "5mm", "2.5mm",
+         "Scale 1: enter a whole number from 1 to 1000."},
+        {"scale 0", "0", "5mm", "2.5mm", "Scale 1: enter a whole number from 1 to 1000."},
+        {"huge grid", "2", "99999999999999999999", "2.5mm", "Grid: enter a length from "},
+        {"grid beyond a metre", "2", "1001mm", "2.5mm", " to 1000.000mm."},
+        {"snap 0", "2", "5mm", "0", "Normal snap: enter a length from 0.001mm to 1000.000mm."},
+        {"all good", "2", "5mm", "2.5mm", nullptr},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QStringList Said;
+        int Result = -1;
+        String GridShown;
+        AnswerDialog(0, [&](TOptionsDialog& Dlg) {
+            auto* P = PageOf<TPageSetupPage>(Dlg, 4);
+            P->PageScaleSelector->setEditText(C.Scale);
+            P->GridEdit->setText(C.Grid);
+            P->GridEditExit();
+            P->NormalSnapEdit->setText(C.NormalSnap);
+            P->NormalSnapEditExit();
+            GridShown = P->GridEdit->text();
+            if (C.Said)
+                Answerer.ThenMessage(1, [&](TDialogRequest& R) { Said << R.Text; });
+            Dlg.setResult(QDialog::Rejected);
+            Dlg.SetupButton->click();
+            Result = Dlg.result();
+        });
+        ShowOptionsDialog(&W, 4, {4});
+        if (C.Said) {
+            ASSERT_EQ(Said.size(), 1);
+            EXPECT_TRUE(Said[0].contains(C.Said)) << Said[0].toStdString();
+            EXPECT_NE(Result, QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(Said.isEmpty());
+            EXPECT_EQ(Result, QDialog::Accepted);
+        }
+        if (QString(C.Grid).startsWith("9999")) {
+            EXPECT_EQ(GridShown, C.Grid) << "kept as typed for the message";
+        }
+        // Cancelled: the page keeps what it had.
+        EXPECT_EQ(Page->Grid(), Grid);
+        EXPECT_EQ(Page->Scale(), Scale);
+    }
+}
+
 TEST_F(DataPagesTest, PaperTablesOfTheProgramFolderChooseAStandardSize)
 {
     PageDimensionsTables().Clear();

@@ -190,4 +190,16 @@ TEST_F(RubbFigurTest, EveryKindOfItemDrawnTwiceRestoresThePicture)
     EXPECT_EQ(V.Image(), Before);
 }
 
+// In a window a few pixels high a page fills a pixel: the rubber band's text, sized in pixels,
+// is drawn at the largest text height instead of failing.
+TEST_F(RubbFigurTest, TextInATinyViewDraws)
+{
+    modeltest::TDrawFixture Tiny(40, 3, TLongPoint{420000000, 297000000});
+    TRubbFigur F(RubbFigurColor);
+    F.InsertItem(lb_Rubber, P(3000, 2500), P(0, 0));
+    F.SetText("X");
+    const T3DLongPoint At = P(2000000000, 1500);
+    EXPECT_NO_THROW(F.Draw(Tiny.DC.get(), Tiny.DC->ScrXY(At), At, false));
+}
+
 } // namespace

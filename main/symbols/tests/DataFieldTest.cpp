@@ -163,16 +163,40 @@ TEST(DataField, RangeOfReferenceDesignationsSkipsPlaceholders)
     // Collecting leaves the field's own string as it was (the export collects too).
     EXPECT_EQ(F->DataStr(), "A");
 
-    // Drawn: two lines, and the field's width, wrapping and fill are switched off for good.
+    // Drawn: two lines, neither cut to the field's width nor filled.
     int Ink = 0;
     const TRect Two = DrawnBox(*F, &Ink);
     EXPECT_GT(Ink, 0);
-    EXPECT_EQ(F->FieldWidth(), 0);
-    EXPECT_FALSE(F->WrapText());
-    EXPECT_EQ(F->FillCh(), QChar(u' '));
     V.Values = {"A", "B"};
     const TRect One = DrawnBox(*F);
     EXPECT_GT(Two.Bottom - Two.Top, (One.Bottom - One.Top) * 3 / 2);
+}
+
+// The values of several lines are drawn without the field's width, wrapping and fill; the field
+// keeps them for its dialog and the next file.
+TEST(DataField, DrawingSeveralValuesLeavesTheFieldsShape)
+{
+    for (const Integer Number : {14, 17, 311}) {
+        SCOPED_TRACE(Number);
+        TValues V({"-K1", "-K2 long", "-K3"});
+        auto F = Field(Number, "Own", "");
+        F->SetDataText("-K1");
+        F->SetFieldWidth(4);
+        F->SetWrapText(true);
+        F->SetFillChar(u'*');
+        F->DataFunction = V.Function();
+        const TRect Box = DrawnBox(*F);
+        EXPECT_EQ(F->FieldWidth(), 4);
+        EXPECT_TRUE(F->WrapText());
+        EXPECT_EQ(F->FillCh(), QChar(u'*'));
+        // Not cut to four characters: "-K2 long" is wider than "-K1" drawn alone.
+        auto Alone = Field(5, "Own", "");
+        Alone->SetDataText("-K1");
+        const TRect One = DrawnBox(*Alone);
+        EXPECT_GT(Box.Right - Box.Left, (One.Right - One.Left) * 3 / 2);
+        // A second drawing looks as the first.
+        EXPECT_EQ(DrawnBox(*F), Box);
+    }
 }
 
 TEST(DataField, CollectionOfAnEndlessFunctionStops)

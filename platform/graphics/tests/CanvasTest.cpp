@@ -105,6 +105,23 @@ TEST(Canvas, PensWiderThanAnyImageCoverItWithoutATableOfTheirWidth)
     }
 }
 
+// The painter takes no pen wider than its own limit (it keeps the old width then): the pen
+// holds at most that width, so the modes the painter draws cover the image as the others do.
+TEST(Canvas, PensAreBoundedToThePaintersWidest)
+{
+    for (const TPenMode Mode : {pmCopy, pmXor}) {
+        SCOPED_TRACE(int(Mode));
+        TBitmap B(20, 20);
+        B.Canvas().Pen().SetMode(Mode);
+        B.Canvas().Pen().SetColor(0x00FF00); // exclusive or with black would leave white
+        B.Canvas().Pen().SetWidth(1 << 30);
+        EXPECT_EQ(B.Canvas().Pen().Width(), MaxPenWidth);
+        B.Canvas().MoveTo(-5000, 10);
+        B.Canvas().LineTo(5000, 10);
+        EXPECT_EQ(InkCount(B), 400);
+    }
+}
+
 TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
 {
     TBitmap B(41, 41);

@@ -784,6 +784,17 @@ TEST_P(WindowDrawing, WidgetTextIsWhatTheDialogsControlShows)
         EXPECT_EQ(Read(Bad).Code, E_INVALIDARG) << Bad;
     EXPECT_EQ(Dr("Set_SystemVariable", {"WidgetText Prefix", "X"}).Code, E_INVALIDARG);
     EXPECT_EQ(Read("WidgetText Prefix").Value().toString(), QStringLiteral("W"));
+
+    // "WidgetRect NAME": where the control shows, to click it.
+    auto* Prefix = Dialog.findChild<QLineEdit*>(QStringLiteral("Prefix"));
+    Prefix->setGeometry(30, 40, 120, 22);
+    const TAnswer Rect = Read("WidgetRect Prefix");
+    ASSERT_EQ(Rect.Code, S_OK) << Rect;
+    const QPoint At = Prefix->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(Rect.Value().toList(), (QVariantList{At.x(), At.y(), 120, 22}));
+    Prefix->hide();
+    EXPECT_EQ(Read("WidgetRect Prefix").Code, E_INVALIDARG) << "hidden";
+    EXPECT_EQ(Read("WidgetRect Missing").Code, E_INVALIDARG);
 }
 
 // A script aims at the main window's controls and reads what they show: the place on the
