@@ -114,12 +114,26 @@ class Journey:
         self.start_program([self.project])
 
     def start_display(self):
-        read_fd, write_fd = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN, "-nolisten",
-                    "tcp"], pass_fds=(write_fd,))
-        os.close(write_fd)
-        self.display = ":" + read_line(read_fd, "Xvfb to take a display")
-        os.close(read_fd)
+        # Servers started at the same moment can pick the same free number; the one that loses
+        # ends ("server already running") before it names a display, and is started again.
+        for attempt in range(8):
+            read_fd, write_fd = os.pipe()
+            server = self.spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN,
+                                 "-nolisten", "tcp"], pass_fds=(write_fd,))
+            os.close(write_fd)
+            try:
+                self.display = ":" + read_line(read_fd, "Xvfb to take a display")
+                break
+            except JourneyFailure:
+                if attempt == 7:
+                    raise
+                try:
+                    server.wait(timeout=HANG_LIMIT_S)
+                except subprocess.TimeoutExpired:
+                    raise JourneyFailure("Xvfb named no display and did not end") from None
+                self.processes.remove(server)
+            finally:
+                os.close(read_fd)
         self.env["DISPLAY"] = self.display
         # openbox runs its start-up command once it manages the screen.
         ready = self.path("wm-ready")
