@@ -6,6 +6,8 @@
 
 #include "ProbeUIC.h"
 
+#include "tools/toolkit/PlanHelpers.h"
+
 #include "plugins/base/KvnApplicationEx.h"
 #include "plugins/base/KvnOle.h"
 #include "plugins/base/bustest/BusProgram.h"
@@ -259,4 +261,26 @@ int main(int argc, char** argv)
     SampleProject = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
     SampleSymbol = QFileInfo(QString::fromLocal8Bit(argv[4])).canonicalFilePath();
     return RUN_ALL_TESTS();
+}
+
+// A host polyline is one call over the bus: the page gains one line of the points given.
+TEST(ToolkitOverTheBus, AHostPolylineIsOneCallThatPlacesOneLine)
+{
+    TProgram program;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("Lines.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, copy));
+    const std::unique_ptr<TKvnOle> ole = bustest::ConnectedClient<TKvnOle>();
+    ASSERT_TRUE(ole);
+    ASSERT_NE(ole->OpenProject(copy), 0);
+    const int32_t lines = ole->GetLineCount(0);
+    const std::uint64_t trips = RoundTrips([&] {
+        DrawHostPolyline(*ole, 0, 1,
+                         {TPoint{10000, 10000}, TPoint{60000, 10000}, TPoint{60000, 40000}}, 0);
+    });
+    EXPECT_EQ(trips, 1u);
+    ASSERT_EQ(ole->GetLineCount(0), lines + 1);
+    const int32_t made = ole->GetLineHandle(0, lines);
+    ASSERT_NE(made, 0);
+    EXPECT_EQ(ole->GetLinePointCount(0, made), 3);
 }
