@@ -1,9 +1,15 @@
 #include "ListPagesFixture.h"
 
 #include "cadfile/IoCadFile.h"
+#include "docwindow/commands/InsertPages.h"
 #include "files/IoUserInterface.h"
 #include "foundation/ProgramState.h"
+#include "lists/ListDefinition.h"
+#include "lists/ListFileFields.h"
+#include "lists/ListFileWriter.h"
 #include "lists/ListUpdates.h"
+#include "model/tests/ModelTestSupport.h"
+#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
@@ -120,6 +126,24 @@ protected:
                   QString::fromUtf8(Text).toStdString());
     }
 
+    // The file into a fresh drawing of the window, its data fields bound.
+    void Open(const QString& APath)
+    {
+        modeltest::StrokeFont();
+        TStringList None;
+        auto Loaded = std::make_unique<TDrawing>(&None, &None, nullptr, nullptr, false, nullptr);
+        bool Paint = false;
+        TFigurObject* Type = nullptr;
+        TDocPage* Page = nullptr;
+        ASSERT_TRUE(Io->LoadDataFile(APath, Loaded.get(), false, 2500, Paint, 0, true, false,
+                                     nullptr, Type, Page))
+            << Messages.join(u'\n').toStdString();
+        Window->SetDrawing(std::move(Loaded));
+        for (int I = 0; I < Pages().Count(); ++I)
+            Link().LinkPageDataFields(Pages().Page(I));
+        Window->ChangePage(1, false, false);
+    }
+
     std::unique_ptr<TIoCadFile> Io;
     QStringList Messages;
     QString FOldFolder;
@@ -136,21 +160,55 @@ TEST_F(ListGoldenTest, AGeneratedProjectsListPages)
     String Path = Dir.File("Lists.PRO");
     ASSERT_TRUE(Io->SaveADataFile(Path, &D(), true, false, nullptr, nullptr));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    TStringList None;
-    auto Loaded = std::make_unique<TDrawing>(&None, &None, nullptr, nullptr, false, nullptr);
-    bool Paint = false;
-    TFigurObject* Type = nullptr;
-    TDocPage* Page = nullptr;
-    ASSERT_TRUE(Io->LoadDataFile(Path, Loaded.get(), false, 2500, Paint, 0, true, false, nullptr,
-                                 Type, Page))
-        << Messages.join(u'\n').toStdString();
-    ASSERT_EQ(DumpListPages(*Loaded), First) << "the file keeps the filled values";
-    Window->SetDrawing(std::move(Loaded));
-    for (int I = 0; I < Pages().Count(); ++I)
-        Link().LinkPageDataFields(Pages().Page(I));
-    Window->ChangePage(1, false, false);
+    Open(Path);
+    ASSERT_EQ(DumpListPages(D()), First) << "the file keeps the filled values";
     UpdateAll();
     EXPECT_EQ(DumpListPages(D()), First) << "updating again changes nothing";
+}
+
+// The shipped sample's parts list as the program gives it: a page from the shipped parts list
+// template filled by the update, and the list file of every field as a workbook. A change to the
+// sample, the template or the parts list shows here as a difference to review
+// (MRL_UPDATE_GOLDEN=1 writes both anew).
+TEST_F(ListGoldenTest, TheSamplesPartsListPageAndWorkbook)
+{
+    const QString Data = qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/");
+    ASSERT_TRUE(QFile::copy(Data + QStringLiteral("Samples/MotorStarter.PRO"),
+                            Dir.File("MotorStarter.PRO")));
+    Open(Dir.File("MotorStarter.PRO"));
+    const int Before = Pages().Count();
+    TInsertFileRequest Request;
+    Request.FileType = ls_Standard;
+    Request.Position = Before + 1;
+    Request.FileName = Data + QStringLiteral("Templates/Parts/Parts list.STD");
+    Request.RenameNew = true;
+    Request.Template = true;
+    ASSERT_TRUE(InsertFile(*Window, Request)) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(Pages().Count(), Before + 1);
+    ASSERT_EQ(Pages().Page(Before)->ListPageType(), pf_Part);
+    UpdateAll();
+    const QStringList Page = DumpListPages(D());
+    ExpectGoldenText(Page, "sample_parts_list_page");
+    UpdateAll();
+    EXPECT_EQ(DumpListPages(D()), Page) << "updating again changes nothing";
+
+    TListDefinition Definition(pf_Part);
+    Definition.Fields = ListFileCandidates(pf_Part, &D());
+    ASSERT_FALSE(Definition.Fields.empty());
+    Definition.FileFormat.Format = TListFileFormat::Spreadsheet;
+    Definition.FileFormat.ExcelFileFormat = 1;
+    const QString Book = Dir.File("parts.xlsx");
+    ASSERT_TRUE(WriteListFile(*Window, Definition, Book)) << Messages.join(u'\n').toStdString();
+    const mrltest::TOpenpyxlBook Read = mrltest::ReadWithOpenpyxl(Book);
+    ASSERT_EQ(Read.Sheets.size(), 1u);
+    QStringList Rows;
+    for (const std::vector<QString>& Row : mrltest::OpenpyxlValues(Read.Sheets[0])) {
+        QStringList Cells(Row.begin(), Row.end());
+        while (!Cells.isEmpty() && Cells.last().isEmpty())
+            Cells.removeLast();
+        Rows << Cells.join(u'|');
+    }
+    ExpectGoldenText(Rows, "sample_parts_list_workbook");
 }
 
 } // namespace
