@@ -14,6 +14,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/HandleTable.h"
 #include "foundation/SharedTypes.h"
 #include "handlers/AreaHandler.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
@@ -63,18 +64,35 @@ TDocumentTreeSource::TDocumentTreeSource(std::function<std::vector<TDrawing*>()>
     : FOpenProjects(std::move(AOpenProjects))
 {}
 
+std::uint32_t TDocumentTreeSource::AutomationIdOf(TObject* AObject, TKind AKind)
+{
+    auto* Main = dynamic_cast<TMainObject*>(AObject);
+    if (!Main)
+        return 0;
+    // The tag the automation interface gives these objects, as it may hand them out later.
+    switch (AKind) {
+    case k_Project:
+        return Main->AutomationHandle(THandleKind::Drawing);
+    case k_Page:
+        return Main->AutomationHandle(THandleKind::DocPage);
+    default:
+        return Main->AutomationHandle(THandleKind::MainObject);
+    }
+}
+
 TTreeHandle TDocumentTreeSource::Register(TObject* AObject, TTreeHandle AOwner, TKind AKind) const
 {
+    const std::uint32_t Id = AutomationIdOf(AObject, AKind);
     if (const auto It = FHandles.find(AObject); It != FHandles.end()) {
-        // An address met again under another owner or as another kind is another object: the
-        // old handle goes.
+        // An address met again under another owner, as another kind or as another object is
+        // another object: the old handle goes.
         const TEntry& E = FEntries.at(It->second);
-        if (E.Owner == AOwner && E.Kind == AKind)
+        if (E.Owner == AOwner && E.Kind == AKind && E.Id == Id)
             return It->second;
         Drop(It->second);
     }
     const TTreeHandle H = ++FLast;
-    FEntries[H] = TEntry{AObject, AOwner, AKind};
+    FEntries[H] = TEntry{AObject, AOwner, AKind, Id};
     FHandles[AObject] = H;
     return H;
 }
@@ -121,7 +139,9 @@ T* TDocumentTreeSource::Held(TTreeHandle AHandle, TKind AKind, F AHeld) const
         return nullptr;
     const TEntry E = It->second;
     auto* Object = static_cast<T*>(E.Object);
-    if (!AHeld(E.Owner, Object)) {
+    // A freed object's id is gone from the automation table before its address can hold
+    // another object, which the list tests below would take for it.
+    if ((E.Id && !Handles().Lookup(E.Id)) || !AHeld(E.Owner, Object)) {
         Drop(AHandle);
         return nullptr;
     }

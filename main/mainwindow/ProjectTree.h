@@ -5,6 +5,7 @@
 
 #include "uikit/tree/ProjectTreeSource.h"
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -89,7 +90,11 @@ private:
         // of a component; 0 for a project.
         TTreeHandle Owner = 0;
         TKind Kind = k_Project;
+        // A drawing object's automation id, never given twice: an object made where a freed
+        // one lay has another, so its old handle finds nothing. 0 for other objects.
+        std::uint32_t Id = 0;
     };
+    static std::uint32_t AutomationIdOf(TObject* AObject, TKind AKind);
     TTreeHandle Register(TObject* AObject, TTreeHandle AOwner, TKind AKind) const;
     TTreeHandle HandleOfSymbol(TGdrSymbol* ASymbol) const;
     // The handle's object when it is of the kind and AHeld(owner, object) says it is still

@@ -20,6 +20,8 @@
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "uikit/Gui.h"
 #include "uikit/MrlEdit.h"
 #include "uikit/tree/SubDrawBrowser.h"
@@ -350,6 +352,42 @@ TEST_F(ProjectTreeWindowTest, AClosedProjectLeavesTheTreeAndItsHandlesReadAsMiss
     ASSERT_NE(ProjectNode(), nullptr);
     EXPECT_NE(ProjectNode()->Data, ProjectHandle);
     EXPECT_EQ(Source.Project(ProjectNode()->Data), Doc->Drawing());
+}
+
+// Memory freed by one symbol and taken by the next is another symbol: the old handle finds
+// nothing and the new symbol gets a handle of its own.
+TEST_F(ProjectTreeWindowTest, ASymbolMadeWhereAFreedOneLayHasANewHandle)
+{
+    OpenTree();
+    TDocumentTreeSource& Source = *Form->ProjectTreeSource();
+    ShowPage(2);
+    TGdrSymbol* K1 = Symbol(QStringLiteral("-K1"));
+    ASSERT_NE(K1, nullptr);
+    auto* Page = dynamic_cast<TDocPage*>(K1->Page());
+    ASSERT_NE(Page, nullptr);
+    TGdrLibType* Type = K1->LibType();
+    auto* First = new TGdrSymbol(Type, true, false);
+    First->SetPage(Page);
+    Page->Symbols()->Add(First);
+    const TTreeHandle Old = Source.SymbolHandle(First);
+    ASSERT_NE(Old, 0u);
+    ASSERT_EQ(Source.Symbol(Old), First);
+
+    // The allocator would hand the address out again only by chance; made in place it does.
+    Page->Symbols()->Extract(First);
+    First->~TGdrSymbol();
+    auto* Again = new (First) TGdrSymbol(Type, true, false);
+    Again->SetPage(Page);
+    Page->Symbols()->Add(Again);
+    EXPECT_EQ(Source.Symbol(Old), nullptr) << "the freed symbol's handle finds its successor";
+    const TTreeHandle New = Source.SymbolHandle(Again);
+    EXPECT_NE(New, 0u);
+    EXPECT_NE(New, Old);
+    EXPECT_EQ(Source.Symbol(New), Again);
+    EXPECT_EQ(Source.SymbolHandle(K1), Source.SymbolHandle(K1)) << "a living symbol keeps its own";
+    Page->Symbols()->Extract(Again);
+    delete Again;
+    Doc->Drawing()->SetSaved(true);
 }
 
 } // namespace
