@@ -166,6 +166,10 @@ void TMainForm::Updatemenus(bool ChildUpd)
         Offer(Id, Name, Open);
     EnableOptionsCommands();
     if (!Open) {
+        // What a document's menu pass offers by installation alone, so that nothing the tree
+        // window's buttons follow changes when the first document opens.
+        Offer(ci_FunctionsDravoPipeClassDBMenu, "actFunctionsDravoPipeClassDBMenu",
+              FPipeClassInstalled);
         for (const char* Name : {"StatusTime", "StatusPage", "StatusScale", "StatusPageSize"})
             if (QLabel* Panel = StatusPanel(Name))
                 Panel->clear();

@@ -1,4 +1,5 @@
 #include "commandcontrol/tests/ControlTestSupport.h"
+#include "uikit/tree/TreeViewWindow.h"
 
 #include "cadfile/CadFileServices.h"
 #include "cadfile/IoCadFile.h"
@@ -42,6 +43,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolButton>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -897,3 +899,34 @@ TEST_F(MainFormFilesTest, ClosingTheProgramAsksEachUnsavedWindowAndCancelKeepsIt
 }
 
 } // namespace
+
+// A tree window opened before any project (as a start with the tree remembered does) shows the
+// buttons it will keep: the first project's menu pass moves no row of the tree.
+TEST_F(MainFormFilesTest, TheTreeWindowsButtonsStayAsTheFirstProjectOpens)
+{
+    Form->show();
+    Form->InsertTreeViewWindow();
+    QCoreApplication::processEvents();
+    TTreeViewWindow* Tree = TreeViewWindow();
+    ASSERT_NE(Tree, nullptr);
+    const auto Shown = [Tree] {
+        QStringList Buttons;
+        for (QToolButton* B : Tree->ButtonGroup->findChildren<QToolButton*>())
+            if (B->isVisibleTo(Tree))
+                Buttons << B->defaultAction()->objectName();
+        return Buttons.join(u' ').toStdString();
+    };
+    const std::string Before = Shown();
+    const int Height = Tree->ButtonGroup->sizeHint().height();
+    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                  QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    Dir.Write(QStringLiteral("MotorStarter.PRO"), Shipped.readAll());
+    TDocWindow* Win = Form->OpenFile(Path("MotorStarter.PRO"), ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), Before);
+    EXPECT_EQ(Tree->ButtonGroup->sizeHint().height(), Height);
+    Win->Drawing()->SetSaved(true);
+    CloseTreeViewWindow();
+}
