@@ -319,6 +319,12 @@ TEST_F(ExchangeFileTest, LayoutOfTextsAndHeader)
                      "<Text Index=\"-1\" ID=\"1\"/></ProjectData></Drawing></ProjectStructure>"))
         << Xml.toStdString();
 
+    // A control character XML cannot carry is left out rather than spoil the file.
+    Blank->SetValue(QStringLiteral("bell\x07"), true);
+    TTranslation WithBell;
+    Read(WithBell, Written(Translation));
+    EXPECT_EQ(WithBell.GetText(0)->Value(), QStringLiteral("bell"));
+
     TTranslation Back;
     Read(Back, Xml);
     ASSERT_EQ(Back.TextCount(), 2);

@@ -201,3 +201,18 @@ TEST_F(ProjectTextTest, DocumentCountsAndTranslationUpdates)
     TText Empty;
     EXPECT_FALSE(Translation.UpdateTranslations(Destination, Empty, 1030, Keep));
 }
+
+TEST_F(ProjectTextTest, CaptionsComeFromToolTextsWhenAsked)
+{
+    TTranslation English;
+    EXPECT_EQ(TranslationCaptions().ValidationCheck, QStringLiteral("Validation check"));
+    SetTranslationUsesToolTexts(true);
+    TTranslation Tool;
+    SetTranslationUsesToolTexts(false);
+    const TTranslationCaptions& C = TranslationCaptions();
+    EXPECT_EQ(C.ExistingTranslation, GetToolString(45142));
+    EXPECT_EQ(C.TextInDictionary, GetToolString(45186));
+    EXPECT_EQ(C.DataNotSavedCorrectly, GetToolString(45072));
+    EXPECT_EQ(C.TextCannotBeChanged, GetToolString(45194));
+    EXPECT_EQ(C.ChangeToX, QStringLiteral("Change to %s"));
+}
