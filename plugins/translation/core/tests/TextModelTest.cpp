@@ -181,6 +181,12 @@ TEST(TextModelTest, LookupTakesTheHighestCountedGrade)
         Texts.LookupText(QStringLiteral("MOTOr"), Grade, TLookupKind::lkUnique, &Res, English),
         nullptr);
     EXPECT_EQ(Res.StrippedValue, String());
+    // Translations: the first text whose translation the function accepts, whatever the kind.
+    Texts.GetItem(0)->Translations().SetItem(1031, QStringLiteral("Motor^"), true);
+    Texts.GetItem(2)->Translations().SetItem(1031, QStringLiteral("Motor"), true);
+    EXPECT_EQ(Texts.LookupTranslatedText(QStringLiteral("MOTOR"), Grade, TLookupKind::lkUnique,
+                                         1031, &Res),
+              Texts.GetItem(0));
     TText NoStripObject;
     EXPECT_THROW(Texts.LookupText(QStringLiteral("x"), Grade, TLookupKind::lkUnique, &NoStripObject,
                                   English),
@@ -295,4 +301,24 @@ TEST(TextModelTest, LanguageNames)
     EXPECT_EQ(LangIDToName(1033, 3), LangIDToName(1033, 2));
     SetLanguageNameList(QString());
     EXPECT_EQ(LangIDToName(1031, 3), LangIDToName(1031, 2));
+}
+
+TEST(TextModelTest, WalksSeeAppendedTextsAndItemsAreFreed)
+{
+    const int Before = TTextCollectionItem::LiveCount();
+    {
+        TTexts Texts;
+        Fill(Texts, {"a", "b"});
+        int Seen = 0;
+        for (auto Enum = Texts.GetEnumerator(); Enum->MoveNext(); ++Seen)
+            if (Seen == 0)
+                Fill(Texts, {"c"});
+        EXPECT_EQ(Seen, 3);
+        TTextArrayCollection Selection({Texts.GetItem(2), Texts.GetItem(0)});
+        EXPECT_EQ(Selection.TextCount(), 2);
+        EXPECT_EQ(Values(Selection), (std::vector<String>{"c", "a"}));
+        Texts.RemoveText(Texts.GetItem(1));
+        EXPECT_EQ(TTextCollectionItem::LiveCount(), Before + 2);
+    }
+    EXPECT_EQ(TTextCollectionItem::LiveCount(), Before);
 }

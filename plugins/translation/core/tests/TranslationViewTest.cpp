@@ -147,3 +147,24 @@ TEST_F(TranslationViewTest, FindingRows)
     ProjectView.RemoveText(InView);
     EXPECT_EQ(ProjectView.TextCount(), 0);
 }
+
+TEST_F(TranslationViewTest, SortByPlacementGroupsKindsOfText)
+{
+    const auto Place = [&](const char* AValue, TOriginTextType AType, int ATextType) {
+        auto* Text = static_cast<TProjectText*>(Add(AValue));
+        Text->Origin().OriginTextType = AType;
+        Text->Origin().KvnTextType = ATextType;
+    };
+    Place("title", TOriginTextType::ottSymbolTitle, 0);
+    Place("free", TOriginTextType::ottNormal, 1);
+    Place("data", TOriginTextType::ottProjectData, 0);
+    TTranslationView View(&Texts, nullptr);
+    View.SetFilter(TTextFilter::tfAll);
+    View.SortByPlacement(false);
+    // "freetext", "lib.Title", "Projectdata" without case.
+    EXPECT_EQ(Rows(View), (std::vector<String>{"free", "title", "data"}));
+    View.SortByPlacement(true);
+    EXPECT_EQ(Rows(View), (std::vector<String>{"data", "title", "free"}));
+    EXPECT_TRUE(View.SortOrder().Dec);
+    EXPECT_EQ(View.SortOrder().SortedBy, TSortedBy::sbPlacement);
+}
