@@ -2,6 +2,7 @@
 
 #include "plugins/translation/core/Languages.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace translation {
@@ -49,28 +50,31 @@ namespace {
 
 // The characters of the common substrings of A and B: the longest one (earliest in A, then in
 // B), then the same on the parts left and right of it. Ranges wait on a stack of their own, so
-// long texts cannot exhaust the call stack.
-int CommonSubstringCount(const String& A, const String& B)
+// long texts cannot exhaust the call stack; the buffers stay with the thread, since the
+// suggestion search compares one key with every text of a dictionary.
+int CommonSubstringCount(const char16_t* A, int LengthA, const char16_t* B, int LengthB)
 {
     struct TRange {
         int S1, E1, S2, E2; // half-open
     };
-    std::vector<TRange> Stack{{0, int(A.size()), 0, int(B.size())}};
-    std::vector<int> Previous, Current;
+    thread_local std::vector<TRange> Stack;
+    thread_local std::vector<int> Previous, Current;
+    Stack.assign(1, {0, LengthA, 0, LengthB});
     int Count = 0;
     while (!Stack.empty()) {
         const TRange R = Stack.back();
         Stack.pop_back();
         if (R.S1 >= R.E1 || R.S2 >= R.E2)
             continue;
-        const int Width = R.E2 - R.S2;
-        Previous.assign(std::size_t(Width) + 1, 0);
-        Current.assign(std::size_t(Width) + 1, 0);
+        const std::size_t Width = std::size_t(R.E2 - R.S2) + 1;
+        Previous.assign(Width, 0);
+        Current.assign(Width, 0);
         int BestLength = 0, BestI = 0, BestJ = 0;
         for (int I = R.S1; I < R.E1; ++I) {
+            const char16_t CharA = A[I];
             for (int J = R.S2; J < R.E2; ++J) {
                 const std::size_t K = std::size_t(J - R.S2) + 1;
-                if (A[I] != B[J]) {
+                if (CharA != B[J]) {
                     Current[K] = 0;
                     continue;
                 }
@@ -96,17 +100,32 @@ int CommonSubstringCount(const String& A, const String& B)
     return Count;
 }
 
+// The text's characters, the ASCII letters upper-cased unless the case counts.
+const char16_t* Prepared(const String& AText, bool AMatchCase, std::vector<char16_t>& ABuffer)
+{
+    if (AMatchCase)
+        return reinterpret_cast<const char16_t*>(AText.utf16());
+    ABuffer.resize(std::size_t(AText.size()));
+    for (qsizetype I = 0; I < AText.size(); ++I) {
+        const char16_t C = AText[I].unicode();
+        ABuffer[std::size_t(I)] = C >= u'a' && C <= u'z' ? char16_t(C - 32) : C;
+    }
+    return ABuffer.data();
+}
+
 } // namespace
 
 double RatcliffSimilarity(const String& AText1, const String& AText2, bool AMatchCase)
 {
-    const String A = AMatchCase ? AText1 : AsciiUpper(AText1);
-    const String B = AMatchCase ? AText2 : AsciiUpper(AText2);
-    if (A == B)
+    thread_local std::vector<char16_t> Buffer1, Buffer2;
+    const int Length1 = int(AText1.size()), Length2 = int(AText2.size());
+    const char16_t* A = Prepared(AText1, AMatchCase, Buffer1);
+    const char16_t* B = Prepared(AText2, AMatchCase, Buffer2);
+    if (Length1 == Length2 && std::equal(A, A + Length1, B))
         return 100;
-    if (A.isEmpty() || B.isEmpty())
+    if (Length1 == 0 || Length2 == 0)
         return 0;
-    return 200.0 * CommonSubstringCount(A, B) / double(A.size() + B.size());
+    return 200.0 * CommonSubstringCount(A, Length1, B, Length2) / double(Length1 + Length2);
 }
 
 bool TextIsLike(const String& AText1, const String& AText2, TTextIsLikeScoresRec& AScores)

@@ -222,8 +222,7 @@ void TTranslationView::Update()
         for (int I = 0; I < FTextsRef->Count(); ++I)
             if (Passes(*FTextsRef->GetItem(I)))
                 FGlobalIndexes.Add(I);
-        if (FJoinDublets)
-            JoinRows();
+        // The groups are made from the sorted rows.
         FUpdated = true;
         Sort();
     } catch (...) {
@@ -303,9 +302,9 @@ void TTranslationView::Sort()
         for (int Row : Order)
             Sorted.Add(FGlobalIndexes[Row]);
         FGlobalIndexes = Sorted;
-        if (FJoinDublets)
-            JoinRows();
     }
+    if (FJoinDublets)
+        JoinRows();
     if (OnUpdate)
         OnUpdate(*this);
 }

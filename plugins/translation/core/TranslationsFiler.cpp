@@ -259,8 +259,6 @@ void TTranslationsXML::AddText(const TText& AText)
     if (!FTextsNode)
         FTextsNode = FRoot->FindOrAddChild(QStringLiteral("Texts"));
     const int ID = FNextID++;
-    TXmlElement* Node = FTextsNode->AddChild(SText);
-    Node->SetAttribute(QStringLiteral("ID"), ID);
 
     if (const auto* Project = dynamic_cast<const TProjectText*>(&AText)) {
         try {
@@ -282,18 +280,42 @@ void TTranslationsXML::AddText(const TText& AText)
             throw Exception(QStringLiteral("Error saving origin, TextID=%1").arg(ID));
     }
 
-    Node->AddChild(QStringLiteral("Value"))->SetText(AText.Value());
+    // The texts, the bulk of a file, are serialised at once rather than kept as elements.
+    QByteArray& Out = FTextsNode->RawContent();
+    const auto Element = [&Out](const char* AName, const String& AContent) {
+        if (AContent.isEmpty()) {
+            Out += '<';
+            Out += AName;
+            Out += "/>";
+            return;
+        }
+        Out += '<';
+        Out += AName;
+        Out += '>';
+        AppendXmlEscaped(Out, AContent, false);
+        Out += "</";
+        Out += AName;
+        Out += '>';
+    };
+    Out += "<Text ID=\"";
+    Out += QByteArray::number(ID);
+    Out += "\">";
+    Element("Value", AText.Value());
     if (!AText.Description().isEmpty())
-        Node->AddChild(QStringLiteral("Description"))->SetText(AText.Description());
+        Element("Description", AText.Description());
     const TTextTranslations& Translations = AText.Translations();
     if (Translations.Count() > 0) {
-        TXmlElement* List = Node->AddChild(QStringLiteral("Translations"));
+        Out += "<Translations>";
         for (std::size_t I = 0; I < Translations.LangIDs().size(); ++I) {
-            TXmlElement* Translation = List->AddChild(QStringLiteral("Translation"));
-            Translation->SetAttribute(QStringLiteral("LangID"), int(Translations.LangIDs()[I]));
-            Translation->AddChild(QStringLiteral("Value"))->SetText(Translations.Items()[I]);
+            Out += "<Translation LangID=\"";
+            Out += QByteArray::number(Translations.LangIDs()[I]);
+            Out += "\">";
+            Element("Value", Translations.Items()[I]);
+            Out += "</Translation>";
         }
+        Out += "</Translations>";
     }
+    Out += "</Text>";
 }
 
 std::vector<TXmlElement*> TTranslationsXML::TextNodes() const

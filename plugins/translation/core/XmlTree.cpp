@@ -1,7 +1,10 @@
 #include "plugins/translation/core/XmlTree.h"
 
+#include "platform/rtl/Exceptions.h"
+#include <QHash>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+
+#include <QIODevice>
 
 namespace translation {
 
@@ -66,20 +69,32 @@ TXmlElement* TXmlElement::NextSibling() const
 std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError)
 {
     QXmlStreamReader Reader(&AStream);
+    Reader.setNamespaceProcessing(false);
     std::unique_ptr<TXmlElement> Root;
     TXmlElement* Current = nullptr;
+    // A file uses a few dozen names: each is made once and shared by every element after.
+    QHash<QStringView, String> Names;
+    const auto Name = [&Names](QStringView AName) -> String {
+        auto It = Names.constFind(AName);
+        if (It != Names.constEnd())
+            return *It;
+        String Made = AName.toString();
+        Names.insert(QStringView(Made), Made);
+        return Made;
+    };
     while (!Reader.atEnd()) {
         switch (Reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             TXmlElement* Element = nullptr;
             if (!Current) {
-                Root = std::make_unique<TXmlElement>(Reader.name().toString());
+                Root = std::make_unique<TXmlElement>(Name(Reader.qualifiedName()));
                 Element = Root.get();
             } else {
-                Element = Current->AddChild(Reader.name().toString());
+                Element = Current->AddChild(Name(Reader.qualifiedName()));
             }
             for (const QXmlStreamAttribute& Attribute : Reader.attributes())
-                Element->SetAttribute(Attribute.name().toString(), Attribute.value().toString());
+                Element->SetAttribute(Name(Attribute.qualifiedName()),
+                                      Attribute.value().toString());
             Current = Element;
             break;
         }
@@ -104,59 +119,102 @@ std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError
     return Root;
 }
 
+void AppendXmlEscaped(QByteArray& AOut, QStringView AText, bool AAttribute)
+{
+    const qsizetype Size = AText.size();
+    for (qsizetype I = 0; I < Size; ++I) {
+        char32_t C = AText[I].unicode();
+        switch (C) {
+        case u'&':
+            AOut += "&amp;";
+            continue;
+        case u'<':
+            AOut += "&lt;";
+            continue;
+        case u'>':
+            AOut += "&gt;";
+            continue;
+        // Readers turn a literal carriage return into a line feed.
+        case u'\r':
+            AOut += "&#13;";
+            continue;
+        case u'"':
+            AOut += AAttribute ? "&quot;" : "\"";
+            continue;
+        case u'\t':
+        case u'\n':
+            // In an attribute they would read as blanks.
+            if (AAttribute)
+                AOut += C == u'\t' ? "&#9;" : "&#10;";
+            else
+                AOut += char(C);
+            continue;
+        default:
+            break;
+        }
+        if (C < 0x20)
+            continue; // XML 1.0 cannot carry the other control characters at all
+        if (C < 0x80) {
+            AOut += char(C);
+            continue;
+        }
+        if (QChar::isHighSurrogate(C) && I + 1 < Size && AText[I + 1].isLowSurrogate())
+            C = QChar::surrogateToUcs4(char16_t(C), AText[++I].unicode());
+        else if (QChar::isSurrogate(C))
+            C = 0xFFFD;
+        if (C < 0x800) {
+            AOut += char(0xC0 | (C >> 6));
+        } else if (C < 0x10000) {
+            AOut += char(0xE0 | (C >> 12));
+            AOut += char(0x80 | ((C >> 6) & 0x3F));
+        } else {
+            AOut += char(0xF0 | (C >> 18));
+            AOut += char(0x80 | ((C >> 12) & 0x3F));
+            AOut += char(0x80 | ((C >> 6) & 0x3F));
+        }
+        AOut += char(0x80 | (C & 0x3F));
+    }
+}
+
 namespace {
 
-// Characters XML 1.0 cannot carry at all (control characters but tab, line feed and carriage
-// return) are left out; a carriage return goes as a reference, since readers turn a literal one
-// into a line feed.
-void WriteContent(QXmlStreamWriter& AWriter, const String& AText)
+void WriteElement(QByteArray& AOut, const TXmlElement& AElement)
 {
-    qsizetype Start = 0;
-    const auto Flush = [&](qsizetype AEnd) {
-        if (AEnd > Start)
-            AWriter.writeCharacters(AText.mid(Start, AEnd - Start));
-    };
-    for (qsizetype I = 0; I < AText.size(); ++I) {
-        const char16_t C = AText[I].unicode();
-        if (C >= 0x20 || C == u'\t' || C == u'\n')
-            continue;
-        Flush(I);
-        if (C == u'\r')
-            AWriter.writeEntityReference(QStringLiteral("#13"));
-        Start = I + 1;
+    AOut += '<';
+    AOut += AElement.Name().toLatin1();
+    for (const auto& [Name, Value] : AElement.Attributes()) {
+        AOut += ' ';
+        AOut += Name.toLatin1();
+        AOut += "=\"";
+        AppendXmlEscaped(AOut, Value, true);
+        AOut += '"';
     }
-    Flush(AText.size());
-}
-
-String Cleaned(const String& AValue)
-{
-    String Result;
-    for (QChar C : AValue)
-        if (C.unicode() >= 0x20 || C == u'\t' || C == u'\n' || C == u'\r')
-            Result.append(C);
-    return Result;
-}
-
-void WriteElement(QXmlStreamWriter& AWriter, const TXmlElement& AElement)
-{
-    AWriter.writeStartElement(AElement.Name());
-    for (const auto& [Name, Value] : AElement.Attributes())
-        AWriter.writeAttribute(Name, Cleaned(Value));
-    WriteContent(AWriter, AElement.Text());
+    if (AElement.Text().isEmpty() && AElement.ChildCount() == 0 &&
+        AElement.RawContent().isEmpty()) {
+        AOut += "/>";
+        return;
+    }
+    AOut += '>';
+    AppendXmlEscaped(AOut, AElement.Text(), false);
     for (int I = 0; I < AElement.ChildCount(); ++I)
-        WriteElement(AWriter, *AElement.Child(I));
-    AWriter.writeEndElement();
+        WriteElement(AOut, *AElement.Child(I));
+    AOut += AElement.RawContent();
+    AOut += "</";
+    AOut += AElement.Name().toLatin1();
+    AOut += '>';
 }
 
 } // namespace
 
 void WriteXml(const TXmlElement& ARoot, QIODevice& AStream)
 {
-    QXmlStreamWriter Writer(&AStream);
-    Writer.setAutoFormatting(false);
-    Writer.writeStartDocument();
-    WriteElement(Writer, ARoot);
-    Writer.writeEndDocument();
+    QByteArray Out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    Out.reserve(1 << 20);
+    WriteElement(Out, ARoot);
+    Out += '\n';
+    if (AStream.write(Out) != Out.size())
+        throw EWriteError(
+            QStringLiteral("Cannot write the document: %1").arg(AStream.errorString()));
 }
 
 } // namespace translation

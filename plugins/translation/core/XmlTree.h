@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -50,6 +52,9 @@ public:
     // The first child of that name, appended when there is none.
     TXmlElement* FindOrAddChild(const String& AName);
     void RemoveChildren() { FChildren.clear(); }
+    // Written as it stands after the children: parts a writer serialised ahead.
+    const QByteArray& RawContent() const { return FRawContent; }
+    QByteArray& RawContent() { return FRawContent; }
     // The next element under the same parent, or none.
     TXmlElement* NextSibling() const;
 
@@ -59,7 +64,8 @@ private:
     String FText;
     std::vector<std::pair<String, String>> FAttributes;
     std::vector<std::unique_ptr<TXmlElement>> FChildren;
-    mutable int FIndexHint = 0;
+    QByteArray FRawContent;
+    int FIndexHint = 0;
 };
 
 // Where a document did not parse.
@@ -71,6 +77,10 @@ struct TXmlParseError {
 
 // The root element of the parsed stream; null with AError set when it does not parse.
 std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError);
+// UTF-8 with a declaration and no indentation; raises EWriteError when the stream refuses it.
 void WriteXml(const TXmlElement& ARoot, QIODevice& AStream);
+// A text as UTF-8 XML content or attribute value. A carriage return goes as a reference (readers
+// turn a literal one into a line feed); control characters XML cannot carry are left out.
+void AppendXmlEscaped(QByteArray& AOut, QStringView AText, bool AAttribute);
 
 } // namespace translation
