@@ -515,3 +515,16 @@ TEST_F(ExchangeFileTest, XmlNames)
     EXPECT_EQ(TTranslationsXML::GetNameFromXMLName(QStringLiteral("x_zz00y")),
               QStringLiteral("x?y"));
 }
+
+TEST_F(ExchangeFileTest, AFileThatReadsBackOtherwiseIsReportedNotRaised)
+{
+    // The bell cannot be written: the text reads back without it, and the check says so.
+    TTranslation Translation;
+    AddProjectText(Translation, QStringLiteral("bell\x07"))->Origin().OriginTextType =
+        TOriginTextType::ottProjectTitle;
+    const String File = Dir.File(QStringLiteral("bell.kvn-txf"));
+    Translation.SaveToFile(File, nullptr);
+    EXPECT_TRUE(Log().contains(QStringLiteral("Data was not saved correctly")))
+        << Log().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(File));
+}
