@@ -72,6 +72,8 @@ std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError
     Reader.setNamespaceProcessing(false);
     std::unique_ptr<TXmlElement> Root;
     TXmlElement* Current = nullptr;
+    constexpr int MaxDepth = 256;
+    int Depth = 0;
     // A file uses a few dozen names: each is made once and shared by every element after.
     QHash<QStringView, String> Names;
     const auto Name = [&Names](QStringView AName) -> String {
@@ -85,6 +87,11 @@ std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError
     while (!Reader.atEnd()) {
         switch (Reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            // Elements free their children recursively: a damaged file nested without end would
+            // exhaust the stack. Exchange files nest a dozen levels.
+            if (++Depth > MaxDepth)
+                Reader.raiseError(
+                    QStringLiteral("Elements nested more than %1 levels deep").arg(MaxDepth));
             TXmlElement* Element = nullptr;
             if (!Current) {
                 Root = std::make_unique<TXmlElement>(Name(Reader.qualifiedName()));
@@ -99,6 +106,7 @@ std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError
             break;
         }
         case QXmlStreamReader::EndElement:
+            --Depth;
             Current = Current->Parent();
             break;
         case QXmlStreamReader::Characters:

@@ -429,6 +429,16 @@ TEST_F(ExchangeFileTest, DamagedFileNamesFileLineAndColumn)
                                    QStringLiteral("\", line 3, column ")))
             << E.Message().toStdString();
     }
+    // Nested without end: refused, not followed down.
+    Dir.Write(QStringLiteral("deep.kvn-txf"),
+              QByteArray("<Translations>") + QByteArray("<a>").repeated(100000));
+    try {
+        Translation.LoadFromFile(Dir.File(QStringLiteral("deep.kvn-txf")), nullptr);
+        FAIL() << "no error";
+    } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("nested more than 256 levels")))
+            << E.Message().toStdString();
+    }
     // The editor's route passes the parser's own words.
     TTranslationsFiler Editor;
     Editor.SetRenameParseErrors(false);
