@@ -242,6 +242,7 @@ void TTranslationView::JoinRows()
 {
     FDubletTexts.Clear();
     QHash<String, TDubletText*> Groups;
+    Groups.reserve(FGlobalIndexes.Count());
     for (int Row = 0; Row < FGlobalIndexes.Count(); ++Row) {
         TText* Text = FTextsRef->GetItem(FGlobalIndexes[Row]);
         TDubletText*& Group = Groups[Text->Value()];
