@@ -5,8 +5,8 @@
 #include "GeneratorMessages.h"
 #include "Kvn.h"
 #include "Preview.h"
-#include "ProgressManager.h"
 
+#include "plugins/base/ProgressManager.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 

@@ -4,7 +4,7 @@
 // changes goes through the automation facade.
 
 #include "Preview.h"
-#include "ProgressManager.h"
+#include "plugins/base/ProgressManager.h"
 
 #include "platform/rtl/Types.h"
 

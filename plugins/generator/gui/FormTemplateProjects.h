@@ -3,7 +3,7 @@
 // definition file from the open project), the project definition file with its history, the
 // project identifier of database files, the options, and OK to run.
 
-#include "plugins/generator/core/ProgressManager.h"
+#include "plugins/base/ProgressManager.h"
 
 #include "tools/toolkit/MemCombobox.h"
 

@@ -2,7 +2,7 @@
 // The small progress window of long generator runs: caption, label and one bar for the whole
 // run, sections mapped into it; Cancel asks the run to stop.
 
-#include "plugins/generator/core/ProgressManager.h"
+#include "plugins/base/ProgressManager.h"
 
 #include <QDialog>
 

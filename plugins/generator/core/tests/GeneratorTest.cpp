@@ -1,12 +1,12 @@
 // Generation, dump and generation again inside the real main window, templates written by the
 // program itself.
 
+#include "plugins/base/ProgressManager.h"
 #include "plugins/generator/core/GenerationSteps.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/Moskel.h"
-#include "plugins/generator/core/ProgressManager.h"
 
 #include "plugins/base/ToolLanguage.h"
 

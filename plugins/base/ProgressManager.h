@@ -1,7 +1,7 @@
 #pragma once
-// Progress of a long generator run, in sections: a section takes a fraction of the whole bar and
-// Progress reports the fraction of the current section done. The plug-in's window layer supplies
-// the visible manager; a silent run has none.
+// Progress of a long run of a plug-in or tool program, in sections: a section takes a fraction of
+// the whole bar and Progress reports the fraction of the current section done. The window layer
+// supplies the visible manager; a silent run has none.
 
 #include "platform/rtl/Types.h"
 

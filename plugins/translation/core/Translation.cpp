@@ -1,0 +1,189 @@
+#include "plugins/translation/core/Translation.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "platform/rtl/Exceptions.h"
+#include "plugins/base/ProgressManager.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+#include "plugins/translation/core/TranslationsFiler.h"
+
+#include <QMutex>
+
+#include <atomic>
+
+namespace translation {
+
+namespace {
+
+std::atomic<bool> UsesToolTexts{false};
+QMutex CaptionsLock;
+
+TTranslationCaptions& Captions()
+{
+    static TTranslationCaptions Shared;
+    return Shared;
+}
+
+String Caption(Word AId, const char* AEnglish)
+{
+    return UsesToolTexts ? GetToolString(AId) : QString::fromUtf8(AEnglish);
+}
+
+void FillCaptions()
+{
+    TTranslationCaptions C{Caption(45142, "Existing translation"),
+                           Caption(45186, "Text in dictionary"),
+                           Caption(45189, "Translation in dictionary"),
+                           Caption(45191, "New translation"),
+                           Caption(45051, "Translate using dictionary"),
+                           Caption(45187, "Translation conflict for"),
+                           Caption(45190, "Change to %s"),
+                           Caption(45070, "Text"),
+                           Caption(45071, "Validation check error"),
+                           Caption(45072, "Data was not saved correctly"),
+                           Caption(45073, "Validation check"),
+                           Caption(45194, "This text cannot be changed")};
+    QMutexLocker Lock(&CaptionsLock);
+    Captions() = std::move(C);
+}
+
+} // namespace
+
+void SetTranslationUsesToolTexts(bool AValue)
+{
+    UsesToolTexts = AValue;
+}
+
+bool TranslationUsesToolTexts()
+{
+    return UsesToolTexts;
+}
+
+const TTranslationCaptions& TranslationCaptions()
+{
+    return Captions();
+}
+
+TTranslation::TTranslation()
+{
+    FillCaptions();
+}
+
+TTranslation::~TTranslation() = default;
+
+void TTranslation::Clear()
+{
+    FTexts.Clear();
+    FAllTexts.Clear();
+}
+
+TText* TTranslation::GetText(int AIndex) const
+{
+    return AIndex < 0 || AIndex >= FTexts.Count() ? nullptr : FTexts.GetItem(AIndex);
+}
+
+String TTranslation::ProjectFilename() const
+{
+    if (FKvnProject)
+        return kvn::safe::IKvnDocument(FKvnProject).Get_FileName();
+    return FOriginalProjectFilename;
+}
+
+void TTranslation::SetProjectFilename(const String& AFileName)
+{
+    if (Connected())
+        throw Exception(QStringLiteral("Not allowed"));
+    FOriginalProjectFilename = AFileName;
+}
+
+int TTranslation::DoCount(TTextFilter AFilter) const
+{
+    if (AFilter == TTextFilter::tfAll)
+        return TextCount();
+    int WithTranslations = 0;
+    for (int I = 0; I < FTexts.Count(); ++I)
+        if (FTexts.GetItem(I)->Translations().HasTranslations())
+            ++WithTranslations;
+    return AFilter == TTextFilter::tfWithTranslations ? WithTranslations
+                                                      : TextCount() - WithTranslations;
+}
+
+TIntfPtr<ITextCollection> TTranslation::GetAllTexts(const String& AValue)
+{
+    return FTexts.FindTexts(AValue, FLanguage, moWholeWord);
+}
+
+void TTranslation::LoadFromFile(const String& AFileName, IProgressManager* AProgress)
+{
+    TTranslationsFiler().LoadFromFile(*this, AFileName, AProgress);
+}
+
+void TTranslation::SaveToFile(const String& AFileName, IProgressManager* AProgress)
+{
+    TTranslationsFiler().SaveToFile(*this, AFileName, AProgress);
+    if (FIsDictionaryTexts)
+        return;
+    try {
+        ValidateSavedFile(AFileName, AProgress);
+    } catch (const Exception&) {
+        const TTranslationCaptions& C = TranslationCaptions();
+        ToolMessageBox(C.DataNotSavedCorrectly + u'\n', C.ValidationCheck, TToolDialogType::Warning,
+                       0, QMessageBox::Ok);
+    }
+}
+
+void TTranslation::ValidateSavedFile(const String& AFileName, IProgressManager* AProgress) const
+{
+    TTranslation Read;
+    Read.LoadFromFile(AFileName, AProgress);
+    const TTranslationCaptions& C = TranslationCaptions();
+    for (int I = 0; I < TextCount(); ++I) {
+        if (AProgress)
+            AProgress->Progress(double(I) / TextCount());
+        if (Read.TextCount() < I + 1)
+            throw EInOutError(C.ValidationCheckError);
+        const TText* Written = GetText(I);
+        const TText* Back = Read.GetText(I);
+        const auto* WrittenProject = dynamic_cast<const TProjectText*>(Written);
+        const auto* BackProject = dynamic_cast<const TProjectText*>(Back);
+        const bool OriginsEqual = WrittenProject && BackProject
+                                      ? WrittenProject->Origin().Equal(BackProject->Origin())
+                                      : WrittenProject == nullptr && BackProject == nullptr;
+        if (Written->Value() != Back->Value() || !OriginsEqual)
+            throw EInOutError(C.ValidationCheckError + QStringLiteral(", ") + C.TextWord + u' ' +
+                              String::number(I));
+    }
+}
+
+void TTranslation::MergeTexts(TTranslation& AOther,
+                              const TProjectTexts::TOnCheckMergeMatch& AHandler, bool ATestOnly)
+{
+    FTexts.Merge(AOther.Texts(), AHandler, ATestOnly);
+}
+
+bool TTranslation::UpdateTranslations(TText& ADestination, const TText& ASource,
+                                      TLangID ADestinationLanguage,
+                                      const TOnMergeConflict& AHandler)
+{
+    const TTranslationCaptions& C = TranslationCaptions();
+    const TMergeConflictCaptions Conflict{
+        C.TranslationConflictFor, C.TranslateUsingDictionary, C.ExistingTranslation,
+        dynamic_cast<const TDicText*>(&ASource) ? C.TranslationInDictionary : C.NewTranslation,
+        C.ChangeToX};
+    bool Changed = false;
+    for (int I = 0; I < FToLanguages.Count(); ++I) {
+        const TLangID Language = FToLanguages[I];
+        const String From = ASource.Translations().GetItem(Language);
+        const String To = ADestination.Translations().GetItem(Language);
+        if (From == To || From.isEmpty())
+            continue;
+        if (!To.isEmpty() && AHandler(nullptr, ADestination, From, ADestinationLanguage, Language,
+                                      Conflict) != TMergeConflictResult::mrReplace)
+            continue;
+        ADestination.Translations().SetItem(Language, From);
+        Changed = true;
+    }
+    return Changed;
+}
+
+} // namespace translation

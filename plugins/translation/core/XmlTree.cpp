@@ -1,0 +1,228 @@
+#include "plugins/translation/core/XmlTree.h"
+
+#include "platform/rtl/Exceptions.h"
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <QIODevice>
+
+namespace translation {
+
+String TXmlElement::Attribute(const String& AName) const
+{
+    for (const auto& [Name, Value] : FAttributes)
+        if (Name == AName)
+            return Value;
+    return {};
+}
+
+bool TXmlElement::HasAttribute(const String& AName) const
+{
+    for (const auto& Attribute : FAttributes)
+        if (Attribute.first == AName)
+            return true;
+    return false;
+}
+
+void TXmlElement::SetAttribute(const String& AName, const String& AValue)
+{
+    for (auto& Attribute : FAttributes)
+        if (Attribute.first == AName) {
+            Attribute.second = AValue;
+            return;
+        }
+    FAttributes.emplace_back(AName, AValue);
+}
+
+TXmlElement* TXmlElement::FirstChild(const String& AName) const
+{
+    for (const auto& Child : FChildren)
+        if (Child->FName == AName)
+            return Child.get();
+    return nullptr;
+}
+
+TXmlElement* TXmlElement::AddChild(const String& AName)
+{
+    FChildren.push_back(std::make_unique<TXmlElement>(AName, this));
+    FChildren.back()->FIndexHint = int(FChildren.size()) - 1;
+    return FChildren.back().get();
+}
+
+TXmlElement* TXmlElement::FindOrAddChild(const String& AName)
+{
+    if (TXmlElement* Child = FirstChild(AName))
+        return Child;
+    return AddChild(AName);
+}
+
+TXmlElement* TXmlElement::NextSibling() const
+{
+    if (!FParent)
+        return nullptr;
+    const auto& Siblings = FParent->FChildren;
+    // Elements are only appended, so the hint is the position.
+    const std::size_t Next = std::size_t(FIndexHint) + 1;
+    return Next < Siblings.size() ? Siblings[Next].get() : nullptr;
+}
+
+std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError)
+{
+    QXmlStreamReader Reader(&AStream);
+    Reader.setNamespaceProcessing(false);
+    std::unique_ptr<TXmlElement> Root;
+    TXmlElement* Current = nullptr;
+    constexpr int MaxDepth = 256;
+    int Depth = 0;
+    // A file uses a few dozen names: each is made once and shared by every element after.
+    QHash<QStringView, String> Names;
+    const auto Name = [&Names](QStringView AName) -> String {
+        auto It = Names.constFind(AName);
+        if (It != Names.constEnd())
+            return *It;
+        String Made = AName.toString();
+        Names.insert(QStringView(Made), Made);
+        return Made;
+    };
+    while (!Reader.atEnd()) {
+        switch (Reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            // Elements free their children recursively: a damaged file nested without end would
+            // exhaust the stack. Exchange files nest a dozen levels.
+            if (++Depth > MaxDepth)
+                Reader.raiseError(
+                    QStringLiteral("Elements nested more than %1 levels deep").arg(MaxDepth));
+            TXmlElement* Element = nullptr;
+            if (!Current) {
+                Root = std::make_unique<TXmlElement>(Name(Reader.qualifiedName()));
+                Element = Root.get();
+            } else {
+                Element = Current->AddChild(Name(Reader.qualifiedName()));
+            }
+            for (const QXmlStreamAttribute& Attribute : Reader.attributes())
+                Element->SetAttribute(Name(Attribute.qualifiedName()),
+                                      Attribute.value().toString());
+            Current = Element;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --Depth;
+            Current = Current->Parent();
+            break;
+        case QXmlStreamReader::Characters:
+            if (Current)
+                Current->AppendText(Reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    if (Reader.hasError() || !Root) {
+        AError.Message =
+            Reader.hasError() ? Reader.errorString() : QStringLiteral("No root element");
+        AError.Line = Reader.lineNumber();
+        AError.Column = Reader.columnNumber();
+        return nullptr;
+    }
+    return Root;
+}
+
+void AppendXmlEscaped(QByteArray& AOut, QStringView AText, bool AAttribute)
+{
+    const qsizetype Size = AText.size();
+    for (qsizetype I = 0; I < Size; ++I) {
+        char32_t C = AText[I].unicode();
+        switch (C) {
+        case u'&':
+            AOut += "&amp;";
+            continue;
+        case u'<':
+            AOut += "&lt;";
+            continue;
+        case u'>':
+            AOut += "&gt;";
+            continue;
+        // Readers turn a literal carriage return into a line feed.
+        case u'\r':
+            AOut += "&#13;";
+            continue;
+        case u'"':
+            AOut += AAttribute ? "&quot;" : "\"";
+            continue;
+        case u'\t':
+        case u'\n':
+            // In an attribute they would read as blanks.
+            if (AAttribute)
+                AOut += C == u'\t' ? "&#9;" : "&#10;";
+            else
+                AOut += char(C);
+            continue;
+        default:
+            break;
+        }
+        if (C < 0x20)
+            continue; // XML 1.0 cannot carry the other control characters at all
+        if (C < 0x80) {
+            AOut += char(C);
+            continue;
+        }
+        if (QChar::isHighSurrogate(C) && I + 1 < Size && AText[I + 1].isLowSurrogate())
+            C = QChar::surrogateToUcs4(char16_t(C), AText[++I].unicode());
+        else if (QChar::isSurrogate(C))
+            C = 0xFFFD;
+        if (C < 0x800) {
+            AOut += char(0xC0 | (C >> 6));
+        } else if (C < 0x10000) {
+            AOut += char(0xE0 | (C >> 12));
+            AOut += char(0x80 | ((C >> 6) & 0x3F));
+        } else {
+            AOut += char(0xF0 | (C >> 18));
+            AOut += char(0x80 | ((C >> 12) & 0x3F));
+            AOut += char(0x80 | ((C >> 6) & 0x3F));
+        }
+        AOut += char(0x80 | (C & 0x3F));
+    }
+}
+
+namespace {
+
+void WriteElement(QByteArray& AOut, const TXmlElement& AElement)
+{
+    AOut += '<';
+    AOut += AElement.Name().toLatin1();
+    for (const auto& [Name, Value] : AElement.Attributes()) {
+        AOut += ' ';
+        AOut += Name.toLatin1();
+        AOut += "=\"";
+        AppendXmlEscaped(AOut, Value, true);
+        AOut += '"';
+    }
+    if (AElement.Text().isEmpty() && AElement.ChildCount() == 0 &&
+        AElement.RawContent().isEmpty()) {
+        AOut += "/>";
+        return;
+    }
+    AOut += '>';
+    AppendXmlEscaped(AOut, AElement.Text(), false);
+    for (int I = 0; I < AElement.ChildCount(); ++I)
+        WriteElement(AOut, *AElement.Child(I));
+    AOut += AElement.RawContent();
+    AOut += "</";
+    AOut += AElement.Name().toLatin1();
+    AOut += '>';
+}
+
+} // namespace
+
+void WriteXml(const TXmlElement& ARoot, QIODevice& AStream)
+{
+    QByteArray Out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    Out.reserve(1 << 20);
+    WriteElement(Out, ARoot);
+    Out += '\n';
+    if (AStream.write(Out) != Out.size())
+        throw EWriteError(
+            QStringLiteral("Cannot write the document: %1").arg(AStream.errorString()));
+}
+
+} // namespace translation
