@@ -39,21 +39,22 @@ def field(j):
 
 
 def steps(j):
+    j.go_to_page("2")
     module = probe_library(j) + ".DLL"
     j.check(bool(j.call(j.app, "IKvnApplication", "ExecuteModule", module, "SendOnSelection")),
             "ExecuteModule of the probe answers True")
-    probe = j.wait_window(r"^Shell probe \d+ \[")
+    probe = j.wait_window(r"^Shell probe [0-9]+ \[")
     journey.wait_for(lambda: j.above(probe, j.main_window), "the probe above the main window")
     j.screenshot("probe_over_sample.png")
     # A second start brings the same window forward.
     j.check(bool(j.call(j.app, "IKvnApplication", "ExecuteModule", module, "")),
             "the second ExecuteModule answers True")
-    j.check(len(j.windows(r"^Shell probe \d+ \[")) == 1, "one probe window")
+    j.check(len(j.windows(r"^Shell probe [0-9]+ \[")) == 1, "one probe window")
 
     # The user selects a symbol in the program: the probe hears of it.
-    symbol = next((s for s in j.symbols() if str(j.call(s, "IKvnSymbol", "Get_Name"))), None)
-    j.check(symbol is not None, "the sample's first page has a named symbol")
-    name = str(j.call(symbol, "IKvnSymbol", "Get_Name"))
+    name = "-K1"
+    symbol = j.symbol(name)
+    j.check(symbol is not None, "the sample's page 2 has " + name)
     centre = j.symbol_centre(symbol)
     j.release_objects()
     j.glide(*j.drawing_spot(0.9, 0.9))
@@ -77,7 +78,7 @@ def steps(j):
     j.check(field(j) == "a", "the field still holds only the letter: %r" % field(j))
 
     j.key("alt+F4")
-    j.wait_window_gone(r"^Shell probe \d+ \[")
+    j.wait_window_gone(r"^Shell probe [0-9]+ \[")
 
 
 journey.run(steps, settings="[Plugins]\nshell_probe_modeless=%PROGRAM%/../tests/plugins/"
