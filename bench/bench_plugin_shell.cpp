@@ -102,6 +102,8 @@ void BM_100000HostMessages(benchmark::State& state)
             CmdCtrl()->SendExtSelectCmd(1, i);
         QCoreApplication::sendPostedEvents();
     }
+    // The probe shows a burst once, after it.
+    QCoreApplication::sendPostedEvents();
     if (window->property("messages").toInt() < 100000)
         state.SkipWithError("messages lost");
     state.counters["target_ms"] = 50;
@@ -128,5 +130,28 @@ void BM_1000PositionReadsAndWrites(benchmark::State& state)
     state.counters["target_ms"] = 100;
 }
 BENCHMARK(BM_1000PositionReadsAndWrites)->Unit(benchmark::kMillisecond);
+
+// The reads alone (each a window kind read for the first time): the writes above are the INI
+// layer's durable replacement of the file (written and synced, then renamed).
+void BM_1000PositionReads(benchmark::State& state)
+{
+    BenchApplication("bench_plugin_shell");
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Bench.ini"));
+    QWidget form;
+    form.setObjectName(QStringLiteral("BenchForm"));
+    form.resize(400, 300);
+    form.move(300, 200);
+    TFormPosition stored;
+    WriteFormPosition(&form, stored, ini);
+    const TMonitorRects monitors = {{0, 0, 1920, 1080}};
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            TFormPosition pos;
+            ReadFormPosition(&form, pos, ini, TFormPositionBuild::Fixed, {}, monitors);
+        }
+    }
+}
+BENCHMARK(BM_1000PositionReads)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -50,7 +50,7 @@ void ReadFormPosition(QWidget* form, TFormPosition& pos, const String& iniFileNa
     const QRect frame = form->frameGeometry();
     if (pos.Left == 0) {
         if (QFileInfo(iniFileName).isFile()) {
-            TIniFile ini(iniFileName);
+            TMemIniFile ini(iniFileName);
             const String section = form->objectName();
             pos.Left = ini.ReadInteger(section, LeftKey, frame.left());
             pos.Top = ini.ReadInteger(section, TopKey, frame.top());
@@ -90,10 +90,12 @@ bool WriteFormPosition(QWidget* form, TFormPosition& pos, const String& iniFileN
     pos = {place.x(), place.y()};
     FormPositionError().clear();
     try {
-        TIniFile ini(iniFileName);
+        // Both keys in one write of the file.
+        TMemIniFile ini(iniFileName);
         const String section = form->objectName();
         ini.WriteInteger(section, LeftKey, pos.Left);
         ini.WriteInteger(section, TopKey, pos.Top);
+        ini.UpdateFile();
     } catch (const Exception& e) {
         FormPositionError() = e.Message();
         return false;

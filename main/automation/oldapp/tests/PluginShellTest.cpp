@@ -138,8 +138,7 @@ TEST_F(PluginShell, TheWindowGetsTheProgramsMessagesAndKeysWhileItIsOpen)
     // The selection message the user's click sends.
     App.SendOnSelection(Token, 1025);
     CmdCtrl()->SendExtSelectCmd(1, 4711);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(Window->property("messages").toInt(), 1);
+    EXPECT_TRUE(mrltest::WaitUntil([&] { return Window->property("messages").toInt() == 1; }));
     EXPECT_EQ(Window->property("lastMessage").toUInt(), 1025u);
     EXPECT_EQ(Window->property("lastLParam").toLongLong(), 4711);
 

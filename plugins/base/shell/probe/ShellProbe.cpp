@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 // What both windows do: count the program's messages, refuse to close when told.
@@ -52,12 +55,23 @@ protected:
         this->setProperty("token", link->Token());
         QObject::connect(link, &TPluginWindowLink::HostMessage, this,
                          [this](std::uint32_t msg, qint64 wParam, qint64 lParam) {
-                             this->setProperty("messages", this->property("messages").toInt() + 1);
-                             this->setProperty("lastMessage", msg);
-                             this->setProperty("lastWParam", wParam);
-                             this->setProperty("lastLParam", lParam);
-                             ShowState();
+                             ++FMessages;
+                             FLast = {msg, wParam, lParam};
+                             // A burst of messages shows once, after it.
+                             if (std::exchange(FShowPending, true))
+                                 return;
+                             QMetaObject::invokeMethod(
+                                 this, [this] { ShowMessages(); }, Qt::QueuedConnection);
                          });
+    }
+    void ShowMessages()
+    {
+        FShowPending = false;
+        this->setProperty("messages", FMessages);
+        this->setProperty("lastMessage", std::get<0>(FLast));
+        this->setProperty("lastWParam", std::get<1>(FLast));
+        this->setProperty("lastLParam", std::get<2>(FLast));
+        ShowState();
     }
     void closeEvent(QCloseEvent* event) override
     {
@@ -66,6 +80,11 @@ protected:
         else
             Base::closeEvent(event);
     }
+
+private:
+    int FMessages = 0;
+    std::tuple<std::uint32_t, qint64, qint64> FLast{};
+    bool FShowPending = false;
 };
 
 TShellDescriptor ProbeDescriptor()
