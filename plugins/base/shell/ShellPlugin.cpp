@@ -5,16 +5,20 @@
 #include "plugins/base/ToolUtil.h"
 
 #include "foundation/LogMessages.h"
+#include "foundation/Version.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
+#include <dlfcn.h>
 #include <utility>
 
 namespace {
@@ -50,6 +54,22 @@ private:
 };
 
 } // namespace
+
+String ShellLibraryFile()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&ShellLibraryFile), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFile::decodeName(info.dli_fname);
+}
+
+String ShellVersionText(const String& pluginName)
+{
+    const TVersionInfo version(ShellLibraryFile());
+    return version.VersionInfoFound()
+               ? QStringLiteral("%1 %2").arg(pluginName, version.FixedFileVersionBuildStr())
+               : pluginName;
+}
 
 String NoSilentModeText(const String& pluginName)
 {
@@ -188,6 +208,14 @@ bool TShellPlugin::ShowForm()
     if (!FDescriptor.WindowClass.isEmpty())
         RegisterShellWindow(FDescriptor.WindowClass, form);
     new TPluginWindowLink(form, windowClass, form->windowTitle());
+    // The library's version, where the system menu had it.
+    auto* about = new QAction(QStringLiteral("About"), form);
+    about->setObjectName(QStringLiteral("ShellAboutAction"));
+    QObject::connect(about, &QAction::triggered, form,
+                     [this] { ShowBox(ShellVersionText(FDescriptor.Name), true); });
+    form->addAction(about);
+    if (form->contextMenuPolicy() == Qt::DefaultContextMenu)
+        form->setContextMenuPolicy(Qt::ActionsContextMenu);
     new TPluginKeyForwarder(form);
     if (parent)
         new TMainCloseWatcher(form, parent);

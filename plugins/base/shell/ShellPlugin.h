@@ -95,5 +95,9 @@ private:
     QPointer<QWidget> FWindow;
 };
 
+// The plug-in library holding this code, and "<name> <its version>" (the name alone without
+// version data), which the window's "About" entry shows.
+String ShellLibraryFile();
+String ShellVersionText(const String& pluginName);
 // The message of a silent start of a plug-in that has none.
 String NoSilentModeText(const String& pluginName);

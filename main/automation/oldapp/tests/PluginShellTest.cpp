@@ -119,6 +119,23 @@ TEST_F(PluginShell, TheModelessWindowIsAToolWindowOfTheMainWindowKeptOpenOnce)
     // A second start raises it and makes nothing.
     EXPECT_EQ(Run("modeless"), nullptr);
     EXPECT_EQ(TopLevels(QStringLiteral("ProbeForm")).size(), 1);
+    // Its context menu's "About" names the library's version.
+    auto* About = Window->findChild<QAction*>(QStringLiteral("ShellAboutAction"));
+    ASSERT_TRUE(About);
+    EXPECT_EQ(About->text(), QStringLiteral("About"));
+    EXPECT_TRUE(Window->actions().contains(About));
+    Boxes.clear();
+    {
+        TModalWatcher Answer([this](QWidget* AModal) {
+            if (auto* Box = qobject_cast<QMessageBox*>(AModal)) {
+                const QString Text = Box->text();
+                Boxes << QString(Text.constData(), Text.size());
+                Box->accept();
+            }
+        });
+        About->trigger();
+    }
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("Shell probe 1.2.3.4")});
 
     // The module goes with its window: released, nothing of it stays.
     Module.reset();
