@@ -116,3 +116,32 @@ function(mrl_test_libraries)
   target_link_libraries(mrl_testlibs PRIVATE ${libs})
   set_target_properties(mrl_testlibs PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
+
+# mrl_plugin_module(<name> SOURCES <files...> DEPS <targets...> [VERSION a.b.c.d] [MIF <file>]
+#                   [OUTPUT_DIRECTORY <dir>])
+#   A plug-in library <name>.so as the program loads it: only its entries visible, the static
+#   libraries' symbols kept inside, no GNU unique symbols (interface ids are inline variables,
+#   which as unique symbols would keep the library loaded), in the program folder unless told
+#   otherwise. VERSION writes <name>.so.ver beside it (the version data the program reads of a
+#   library); MIF copies the module file there, which the modules dialog adds to [Plugins].
+function(mrl_plugin_module name)
+  cmake_parse_arguments(ARG "" "VERSION;MIF;OUTPUT_DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  set(dir ${MRL_PROGRAM_DIR})
+  if(ARG_OUTPUT_DIRECTORY)
+    set(dir ${ARG_OUTPUT_DIRECTORY})
+  endif()
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${dir})
+  if(ARG_VERSION)
+    file(GENERATE OUTPUT ${dir}/${name}.so.ver
+         CONTENT "[Version]\nFileVersion=${ARG_VERSION}\nProductVersion=${ARG_VERSION}\nProductName=${name}\n")
+  endif()
+  if(ARG_MIF)
+    get_filename_component(mif_name ${ARG_MIF} NAME)
+    configure_file(${ARG_MIF} ${dir}/${mif_name} COPYONLY)
+  endif()
+endfunction()

@@ -62,6 +62,7 @@ ALLOWED_NESTINGS = {
     "objectlists_gui": "objectlists",
     "automation_oldapp": "automation",
     "automation_model": "automation",
+    "plugin_shell": "plugin_base",
 }
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

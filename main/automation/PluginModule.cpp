@@ -19,7 +19,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
+#include <map>
 #include <optional>
 
 namespace kvn {
@@ -46,9 +48,99 @@ String FileNameOnly(const String& AFile)
 
 } // namespace
 
+namespace {
+
+// A plug-in window's receiver: the program's messages to its token go to the plug-in's routine.
+// Withdrawn, it forgets the routine at once (the library may go next) and goes itself later,
+// as it may be withdrawn from inside its own delivery.
+class TPluginReceiver final : public QObject {
+public:
+    TPluginReceiver(KvnReceiverDeliver ADeliver, void* AContext)
+        : FDeliver(ADeliver), FContext(AContext)
+    {}
+    void Withdraw()
+    {
+        FDeliver = nullptr;
+        deleteLater();
+    }
+    bool event(QEvent* AEvent) override
+    {
+        if (AEvent->type() != TReceiverMessageEvent::EventType())
+            return QObject::event(AEvent);
+        auto* Message = static_cast<TReceiverMessageEvent*>(AEvent);
+        Message->Answer =
+            FDeliver && FDeliver(FContext, Message->Msg, Message->WParam, Message->LParam) != 0;
+        return true;
+    }
+
+private:
+    KvnReceiverDeliver FDeliver;
+    void* FContext;
+};
+
+// The services' texts are NUL-ended UTF-16, not the interfaces' counted strings.
+String FromTerminated(const char16_t* AText)
+{
+    return AText ? QString::fromUtf16(AText) : String();
+}
+
+std::map<std::uint32_t, QPointer<TPluginReceiver>>& PluginReceivers()
+{
+    static std::map<std::uint32_t, QPointer<TPluginReceiver>> Receivers;
+    return Receivers;
+}
+
+std::uint32_t RegisterPluginReceiver(KvnReceiverDeliver ADeliver, void* AContext,
+                                     const char16_t* AClassName, const char16_t* ACaption) noexcept
+{
+    if (!ADeliver)
+        return 0;
+    try {
+        auto* Receiver = new TPluginReceiver(ADeliver, AContext);
+        const TWindowHandle Token =
+            RegisterLocalReceiver(Receiver, FromTerminated(AClassName), FromTerminated(ACaption));
+        PluginReceivers()[Token] = Receiver;
+        return Token;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void UnregisterPluginReceiver(std::uint32_t AToken) noexcept
+{
+    const auto It = PluginReceivers().find(AToken);
+    if (It == PluginReceivers().end())
+        return;
+    try {
+        UnregisterReceiver(AToken);
+    } catch (...) {
+    }
+    if (It->second)
+        It->second->Withdraw();
+    PluginReceivers().erase(It);
+}
+
+std::int32_t ForwardPluginKey(std::int32_t AKey, std::int32_t AModifiers,
+                              const char16_t* AText) noexcept
+{
+    try {
+        TMainForm* Form = TheMainForm();
+        return Form && Form->ForwardKey(AKey, Qt::KeyboardModifiers(AModifiers),
+                                        FromTerminated(AText))
+                   ? 1
+                   : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace
+
 const TKvnHostServices* PluginHostServices()
 {
-    static const TKvnHostServices Services = {sizeof(TKvnHostServices), KvnAbiTag, &ReadErrorInfo};
+    static const TKvnHostServices Services = {
+        sizeof(TKvnHostServices),  KvnAbiTag,        &ReadErrorInfo, &RegisterPluginReceiver,
+        &UnregisterPluginReceiver, &ForwardPluginKey};
     return &Services;
 }
 
@@ -309,7 +401,11 @@ bool RunPluginModule(const String& AModule, const String& AMifFile, const String
         if (!Undeclared.isEmpty())
             throw Exception(Undeclared);
     }
-    Module->Execute();
+    // A module whose window stays open is kept by the main window, never freed under it.
+    if (!Module->Execute()) {
+        if (TMainForm* Form = TheMainForm())
+            Form->KeepPlugin(std::shared_ptr<TPluginModule>(std::move(Module)));
+    }
     return true;
 }
 

@@ -347,6 +347,8 @@ void ClickSelection(THandlerCall& C)
     SelectionChanged(W);
     W.SetEditMenu(Status);
     W.UpdateSymbolSpeedBar();
+    // Outside programs and plug-in windows that asked hear of it, as of a line or a pin.
+    SendExtSelectMessage(S.MultiSelect ? 0 : 1, S.MultiSelect ? nullptr : Sym);
     W.update();
 }
 

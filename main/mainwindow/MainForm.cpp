@@ -670,7 +670,9 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         }
     }
     FCloseProgram = false;
-    // FormClose: nothing of it may stop the close.
+    // FormClose: nothing of it may stop the close. The plug-ins kept open go first, while the
+    // services their windows use still stand.
+    ReleaseKeptPlugins();
     try {
         if (FInIdle)
             ApplicationIdleOff();
@@ -691,6 +693,7 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
+    ReleaseKeptPlugins();
     // The tree window stores its place and goes while the projects it shows are still open.
     if (ProjectTree())
         CloseTreeViewWindow();

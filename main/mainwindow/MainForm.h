@@ -151,6 +151,13 @@ public:
     void ExecuteScriptFile(const String& AScript, const String& AParams);
     // A plug-in library by its absolute path; a plug-in that stays open comes back.
     std::shared_ptr<void> ExecutePlugin(const String& AFileName, const String& AParams);
+    // A plug-in module whose window stays open, kept until the program closes; released first
+    // then, while the program's services still stand.
+    void KeepPlugin(std::shared_ptr<void> AModule);
+    void ReleaseKeptPlugins();
+    // A key a plug-in window did not take: the program's keyboard command of that key runs
+    // (the message filter already saw the key on its way, as it sees every key of the process).
+    bool ForwardKey(int AKey, Qt::KeyboardModifiers AModifiers, const String& AText);
     // "oemstartup.so" of the program folder, run once at the first show when it is there.
     void RunStartupLibrary();
     // A ".pai" definition: the definition dialog with Ctrl, else the exchange of the active

@@ -30,6 +30,7 @@
 #include "uicore/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -399,7 +400,7 @@ void TMainForm::PluginClick(QObject* ASender)
             switch (P->ModulType()) {
             case mt_dll:
                 if (std::shared_ptr<void> Open = ExecutePlugin(File, P->ParmStr()))
-                    FBackgroundPlugins.push_back(std::move(Open));
+                    KeepPlugin(std::move(Open));
                 break;
             case mt_exe: {
                 String Cmd = QuoteCommandLineProgram(File);
@@ -449,6 +450,36 @@ std::shared_ptr<void> TMainForm::ExecutePlugin(const String& AFileName, const St
         return nullptr;
     }
     return Runner()(AFileName, AParams);
+}
+
+void TMainForm::KeepPlugin(std::shared_ptr<void> AModule)
+{
+    if (AModule)
+        FBackgroundPlugins.push_back(std::move(AModule));
+}
+
+void TMainForm::ReleaseKeptPlugins()
+{
+    // Each module frees its windows before its library goes; the newest goes first.
+    while (!FBackgroundPlugins.empty())
+        FBackgroundPlugins.pop_back();
+}
+
+bool TMainForm::ForwardKey(int AKey, Qt::KeyboardModifiers AModifiers, const String& AText)
+{
+    Q_UNUSED(AText);
+    const Qt::KeyboardModifiers Mods =
+        AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QKeySequence Key(QKeyCombination(Mods, Qt::Key(AKey)));
+    if (Key.isEmpty() || FInIdle || QApplication::activeModalWidget())
+        return false;
+    for (QAction* Item : findChildren<QAction*>()) {
+        if (!Item->isEnabled() || !Item->shortcuts().contains(Key))
+            continue;
+        Item->trigger();
+        return true;
+    }
+    return false;
 }
 
 void TMainForm::RunToolApplication(const String& ADefinition)
@@ -620,7 +651,7 @@ void TMainForm::ToolExecute(int ATool, bool AStartup)
             return;
         }
         if (std::shared_ptr<void> Open = ExecutePlugin(Library, Params))
-            FBackgroundPlugins.push_back(std::move(Open));
+            KeepPlugin(std::move(Open));
         return;
     }
     if (StartProgram(Cmd, true) == 0)
@@ -746,7 +777,7 @@ void TMainForm::RunStartupLibrary()
     // A failing start-up library must not stop the start: it is named in the log.
     try {
         if (std::shared_ptr<void> Open = ExecutePlugin(File, String()))
-            FBackgroundPlugins.push_back(std::move(Open));
+            KeepPlugin(std::move(Open));
     } catch (const Exception& E) {
         LogMessage(QStringLiteral("The start-up library %1 failed: %2").arg(File, E.Message()));
     }

@@ -31,6 +31,12 @@ QPointer<QWidget>& HostWindow()
     return window;
 }
 
+const TKvnHostServices*& Services()
+{
+    static const TKvnHostServices* services = nullptr;
+    return services;
+}
+
 TCustomPlugin::TWarningBox& WarningBox()
 {
     static TCustomPlugin::TWarningBox box;
@@ -326,6 +332,16 @@ void TCustomPlugin::CheckTypeLibraryFile(const String& file)
         WarningBox()(caption, text);
     else
         QMessageBox::warning(MainWindow(), caption, text);
+}
+
+void TCustomPlugin::SetHostServices(const TKvnHostServices* services)
+{
+    Services() = services;
+}
+
+const TKvnHostServices* TCustomPlugin::HostServices()
+{
+    return Services();
 }
 
 void TCustomPlugin::SetWarningBox(TWarningBox box)

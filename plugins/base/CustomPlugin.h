@@ -72,6 +72,11 @@ public:
     // The host's main window (none until the host gave its token).
     static QWidget* MainWindow();
 
+    // What the host handed the library's KvnPluginInit (null before it, or from a host that
+    // calls no KvnPluginInit); a member is there when Size reaches past it.
+    static void SetHostServices(const kvn::TKvnHostServices* services);
+    static const kvn::TKvnHostServices* HostServices();
+
     // Where the type-library warning goes (caption, text); by default a warning box.
     using TWarningBox = std::function<void(const String& caption, const String& text)>;
     static void SetWarningBox(TWarningBox box);
@@ -142,12 +147,14 @@ private:
 // else the program file with ".TLB"; the first "*.TLB" of its folder when that is missing.
 String PluginTypeLibraryFile(const String& programFile);
 
-// Defines the plug-in library's C entries: KvnPluginInit (the host's interfaces tag) and
+// Defines the plug-in library's C entries: KvnPluginInit (keeps the host's services, answers the
+// interfaces tag) and
 // LoadKorvanePlugin2, which hands out a new object of the class through IPlugIn.
 #define MRL_DEFINE_PLUGIN_ENTRY(PluginClass)                                                       \
     extern "C" __attribute__((visibility("default"))) int32_t KvnPluginInit(                       \
-        const kvn::TKvnHostServices*)                                                              \
+        const kvn::TKvnHostServices* services)                                                     \
     {                                                                                              \
+        TCustomPlugin::SetHostServices(services);                                                  \
         return int32_t(kvn::KvnAbiTag);                                                            \
     }                                                                                              \
     extern "C" __attribute__((visibility("default"))) void LoadKorvanePlugin2(kvn::IPlugIn** out)  \

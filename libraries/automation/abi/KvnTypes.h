@@ -205,12 +205,26 @@ struct KvnPluginProgressU {
 
 // What the host gives a plug-in's optional KvnPluginInit before the entry: the reader of the
 // error information of the last failed call, and the tag of the interfaces it was built with.
+// The record only grows at its end; Size tells a plug-in which members its host has.
 constexpr uint32_t KvnAbiTag = 0x4B560206; // "KV", 2.6
+// A plug-in window's receiver of the program's messages (selection, project, events); its
+// answer counts for a sent message (non-zero: handled). Called on the main thread.
+using KvnReceiverDeliver = int32_t (*)(void* context, uint32_t msg, int64_t wParam, int64_t lParam);
 struct TKvnHostServices {
     uint32_t Size;
     uint32_t AbiTag;
     // Description and source of the last failure on this thread (new strings, or null).
     HResult (*GetErrorInfo)(KvnBStr* description, KvnBStr* source);
+    // A receiver with class name and caption: the token the program's message calls take in
+    // place of a window handle (SendOnSelection, SendOnProject, AddEventListenerWM,
+    // LockUserInterface); 0 when it cannot be made. After UnregisterReceiver nothing more is
+    // delivered, not even what was already posted.
+    uint32_t (*RegisterReceiver)(KvnReceiverDeliver deliver, void* context,
+                                 const char16_t* className, const char16_t* caption);
+    void (*UnregisterReceiver)(uint32_t token);
+    // A key a plug-in window did not take (a Qt key, its modifiers and text): non-zero when one
+    // of the program's keyboard commands ran on it.
+    int32_t (*ForwardKey)(int32_t key, int32_t modifiers, const char16_t* text);
 };
 
 } // namespace kvn
