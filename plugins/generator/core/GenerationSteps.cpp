@@ -3,9 +3,9 @@
 #include "Aliases.h"
 #include "GeneratorConfig.h"
 #include "GeneratorMessages.h"
-#include "Kvn.h"
 #include "Preview.h"
 #include "ProgressManager.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
