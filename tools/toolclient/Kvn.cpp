@@ -709,6 +709,45 @@ std::vector<int32_t> TKvn::GetSymbolHandles(int APage)
         [&](int K) { return GetSymbolHandle(APage, K); });
 }
 
+std::vector<TKvnSymbolRef> TKvn::GetAllSymbolHandles()
+{
+    const int Pages = GetPageCount();
+    const std::vector<int> Counts = Bulk<int>(
+        Pages, "GetSymbolCount", [](int K) { return QVariantList{K}; },
+        [](const QVariantList& O) { return O.value(0).toInt(); },
+        [&](int K) { return int(GetSymbolCount(K)); });
+    std::vector<TKvnSymbolRef> Slots;
+    for (int Page = 0; Page < Pages; ++Page)
+        for (int K = 0; K < Counts[size_t(Page)]; ++K)
+            Slots.push_back({Page, K});
+    const std::vector<int32_t> Handles = Bulk<int32_t>(
+        int(Slots.size()), "GetSymbolHandle",
+        [&](int K) {
+            return QVariantList{Slots[size_t(K)].Page, Slots[size_t(K)].Handle};
+        },
+        [](const QVariantList& O) { return int32_t(O.value(0).toInt()); },
+        [&](int K) { return GetSymbolHandle(Slots[size_t(K)].Page, Slots[size_t(K)].Handle); });
+    for (size_t K = 0; K < Slots.size(); ++K)
+        Slots[K].Handle = Handles[K];
+    return Slots;
+}
+
+std::vector<TKvnSymbolTexts> TKvn::GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols)
+{
+    return Bulk<TKvnSymbolTexts>(
+        int(ASymbols.size()), "GetSymbolText",
+        [&](int K) {
+            return QVariantList{ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle};
+        },
+        [](const QVariantList& O) {
+            return TKvnSymbolTexts{O.value(0).toString(), O.value(1).toString(),
+                                   O.value(2).toString(), O.value(3).toString()};
+        },
+        [&](int K) {
+            return GetSymbolTexts(ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle);
+        });
+}
+
 std::vector<TKvnSymbolTexts> TKvn::GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles)
 {
     return Bulk<TKvnSymbolTexts>(

@@ -42,6 +42,12 @@ struct TKvnConnectionTexts {
     String Name, FunctionText, Label, Description;
 };
 
+// A symbol of the project: its page and handle.
+struct TKvnSymbolRef {
+    int Page = -1;
+    int32_t Handle = 0;
+};
+
 // Page number and function of one page, as the page cache holds them.
 struct TKvnPageInfo {
     String Number;
@@ -179,6 +185,9 @@ public:
 
     // Bulk reads: one pipelined run each (windows of KvnBulkWindow calls).
     std::vector<int32_t> GetSymbolHandles(int APage);
+    // Every symbol of the project, page by page: the counts in one run, the handles in another.
+    std::vector<TKvnSymbolRef> GetAllSymbolHandles();
+    std::vector<TKvnSymbolTexts> GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols);
     std::vector<TKvnSymbolTexts> GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles);
     std::vector<int> GetSymbolTypes(int APage, const std::vector<int32_t>& AHandles);
     std::vector<int> GetSymbolConnectionCounts(int APage, const std::vector<int32_t>& AHandles);

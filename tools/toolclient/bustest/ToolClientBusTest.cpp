@@ -193,6 +193,11 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
         Symbols += int(Handles.size());
     }
     EXPECT_GT(Symbols, 0);
+    const std::vector<TKvnSymbolRef> All = Kvn->GetAllSymbolHandles();
+    ASSERT_EQ(int(All.size()), Symbols);
+    const std::vector<TKvnSymbolTexts> AllTexts = Kvn->GetSymbolTexts(All);
+    for (size_t K = 0; K < All.size(); ++K)
+        EXPECT_EQ(AllTexts[K].Name, Kvn->GetSymbolName(All[K].Page, All[K].Handle));
 }
 
 TEST(ToolClientOverTheBus, DesignationTextsAreAskedOnceEachAndPrefetchedInOneRun)
