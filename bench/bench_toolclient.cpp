@@ -61,6 +61,13 @@ struct TFixture {
     }
 };
 
+// Freed by its own end step, not by BenchFixture.
+TFixture& Project()
+{
+    static auto* F = new TFixture;
+    return *F;
+}
+
 struct TPeer : TBenchPeer {
     TPeer() : TBenchPeer("bench_toolclient") {}
 };
@@ -75,7 +82,7 @@ bool RunClient(benchmark::State& AState, const std::function<void(TKvn&)>& AClie
         AState.SkipWithError(Peer.Error.toStdString().c_str());
         return false;
     }
-    BenchFixture<TFixture>();
+    Project();
     std::atomic<bool> Done{false};
     std::string Failure;
     std::thread Client([&] {
@@ -118,8 +125,8 @@ void BM_FourTextsOfEverySymbol(benchmark::State& AState)
         if (!RunClient(
                 AState,
                 [&](TKvn& AKvn) {
-                    const std::vector<TKvnSymbolRef> All = AKvn.GetAllSymbolHandles();
-                    Read = AKvn.GetSymbolTexts(All).size();
+                    std::vector<TKvnSymbolRef> All;
+                    Read = AKvn.GetAllSymbolTexts(All).size();
                 },
                 Waits))
             return;
@@ -164,7 +171,7 @@ void BM_PageNumberAndChapterOfEveryPage(benchmark::State& AState)
         if (!RunClient(
                 AState,
                 [&](TKvn& AKvn) {
-                    const int Pages = AKvn.GetPageCount();
+                    const int Pages = int(AKvn.Pages().size());
                     for (int P = 0; P < Pages; ++P)
                         benchmark::DoNotOptimize(AKvn.GetPageNumberAndChapter(P));
                 },

@@ -87,6 +87,21 @@ kvn::bus::TKvnBusObject ConnectedApplication()
     return kvn::client::ConnectKvnComServer(ToolArguments(), GetProgramDir());
 }
 
+// ACount calls in windows of KvnBulkWindow: a window is sent whole, then its answers are read,
+// so that a window costs one wait. A failed call raises where its answer is read.
+template <class T, class FSend> void Windowed(int ACount, FSend&& ASend, std::vector<T>& AResults)
+{
+    std::vector<kvn::bus::TBusPending<T>> Open;
+    for (int Start = 0; Start < ACount; Start += KvnBulkWindow) {
+        const int End = std::min(ACount, Start + KvnBulkWindow);
+        Open.clear();
+        for (int K = Start; K < End; ++K)
+            Open.push_back(ASend(K));
+        for (const kvn::bus::TBusPending<T>& Call : Open)
+            AResults.push_back(Call.Result());
+    }
+}
+
 } // namespace
 
 bool KvnVersionTooOld(const String& AHostVersion, const String& AMinVersion)
@@ -213,12 +228,12 @@ std::vector<T> TKvn::Bulk(int ACount, const char* AMember, FArgs&& AArgs, FRead&
     }
     const QString Interface = QStringLiteral("IApp");
     const QString Member = QString::fromLatin1(AMember);
-    kvn::bus::Pipeline<T>(
+    Windowed<T>(
         ACount,
         [&](int K) {
             return kvn::bus::TBusPending<T>(Bus->Send(Interface, Member, AArgs(K)), ARead);
         },
-        [&](int, T AResult) { Results.push_back(std::move(AResult)); }, KvnBulkWindow);
+        Results);
     return Results;
 }
 
@@ -732,6 +747,59 @@ std::vector<TKvnSymbolRef> TKvn::GetAllSymbolHandles()
     return Slots;
 }
 
+std::vector<TKvnSymbolTexts> TKvn::GetAllSymbolTexts(std::vector<TKvnSymbolRef>& ASymbols)
+{
+    const kvn::bus::IAppProxy* Bus = BusApp();
+    if (!Bus) {
+        ASymbols = GetAllSymbolHandles();
+        return GetSymbolTexts(ASymbols);
+    }
+    const int Pages = GetPageCount();
+    const std::vector<int> Counts = Bulk<int>(
+        Pages, "GetSymbolCount", [](int K) { return QVariantList{K}; },
+        [](const QVariantList& O) { return O.value(0).toInt(); }, [](int) { return 0; });
+    ASymbols.clear();
+    for (int Page = 0; Page < Pages; ++Page)
+        for (int K = 0; K < Counts[size_t(Page)]; ++K)
+            ASymbols.push_back({Page, K});
+    const QString Interface = QStringLiteral("IApp");
+    const auto SendHandle = [&](int K) {
+        return kvn::bus::TBusPending<int32_t>(
+            Bus->Send(Interface, QStringLiteral("GetSymbolHandle"),
+                      {ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle}),
+            [](const QVariantList& O) { return int32_t(O.value(0).toInt()); });
+    };
+    const auto SendTexts = [&](int K) {
+        return kvn::bus::TBusPending<TKvnSymbolTexts>(
+            Bus->Send(Interface, QStringLiteral("GetSymbolText"),
+                      {ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle}),
+            [](const QVariantList& O) {
+                return TKvnSymbolTexts{O.value(0).toString(), O.value(1).toString(),
+                                       O.value(2).toString(), O.value(3).toString()};
+            });
+    };
+    const int Count = int(ASymbols.size());
+    std::vector<TKvnSymbolTexts> Texts;
+    Texts.reserve(size_t(Count));
+    std::vector<kvn::bus::TBusPending<int32_t>> HandleCalls;
+    std::vector<kvn::bus::TBusPending<TKvnSymbolTexts>> TextCalls;
+    // Window W sends the handles of window W and the texts of window W - 1 together.
+    for (int Start = 0; Start < Count + KvnBulkWindow; Start += KvnBulkWindow) {
+        HandleCalls.clear();
+        TextCalls.clear();
+        for (int K = Start; K < std::min(Count, Start + KvnBulkWindow); ++K)
+            HandleCalls.push_back(SendHandle(K));
+        for (int K = std::max(0, Start - KvnBulkWindow); K < std::min(Count, Start) && Start > 0;
+             ++K)
+            TextCalls.push_back(SendTexts(K));
+        for (size_t K = 0; K < HandleCalls.size(); ++K)
+            ASymbols[size_t(Start) + K].Handle = HandleCalls[K].Result();
+        for (const auto& Call : TextCalls)
+            Texts.push_back(Call.Result());
+    }
+    return Texts;
+}
+
 std::vector<TKvnSymbolTexts> TKvn::GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols)
 {
     return Bulk<TKvnSymbolTexts>(
@@ -923,14 +991,14 @@ std::vector<String> TKvn::FormatRefDes(const std::vector<TRefDesFormatRequest>& 
     const kvn::bus::IKvnGlobal2Proxy& Global = GlobalObject();
     std::vector<String> Texts;
     Texts.reserve(ARequests.size());
-    kvn::bus::Pipeline<QString>(
+    Windowed<QString>(
         int(ARequests.size()),
         [&](int K) {
             const TRefDesFormatRequest& R = ARequests[size_t(K)];
             return Global.Send_GetReferenceDesignationText(R.Func, R.Loc, R.Prod, R.CName,
                                                            R.Format);
         },
-        [&](int, const QString& AText) { Texts.push_back(AText); }, KvnBulkWindow);
+        Texts);
     return Texts;
 }
 

@@ -188,6 +188,9 @@ public:
     // Every symbol of the project, page by page: the counts in one run, the handles in another.
     std::vector<TKvnSymbolRef> GetAllSymbolHandles();
     std::vector<TKvnSymbolTexts> GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols);
+    // Every symbol of the project with its four texts: over the bus the texts of one window of
+    // handles travel with the next window of handles.
+    std::vector<TKvnSymbolTexts> GetAllSymbolTexts(std::vector<TKvnSymbolRef>& ASymbols);
     std::vector<TKvnSymbolTexts> GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles);
     std::vector<int> GetSymbolTypes(int APage, const std::vector<int32_t>& AHandles);
     std::vector<int> GetSymbolConnectionCounts(int APage, const std::vector<int32_t>& AHandles);

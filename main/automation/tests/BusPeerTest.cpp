@@ -5,6 +5,7 @@
 // on a private bus of the test's own.
 
 #include "automation/BusServer.h"
+#include "automation/tests/PrivateBusServer.h"
 #include "libraries/automation/dbus/BusObject.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using namespace kvn;
 
 namespace {
 
-constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+using bustestsupport::HangLimitMs;
 
 // Connects to the address (as the given user when one is given), asks Host.WrapperCount;
 // exit code 0 answered, 3 refused.
@@ -57,31 +58,15 @@ dbus.Interface(obj, "org.mrlcad.Automation.Host").WrapperCount()
 )py";
 
 struct BusPeerSocket : ::testing::Test {
-    QProcess Daemon;
-    QTemporaryDir Runtime;
-    QByteArray OldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    std::unique_ptr<TBusServer> Server;
+    bustestsupport::TPrivateBusServer Bus;
+    kvn::TBusServer* Server = nullptr;
+    QTemporaryDir& Runtime = Bus.Runtime;
 
     void SetUp() override
     {
-        Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(Daemon.waitForReadyRead(HangLimitMs)) << "no dbus-daemon";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", Daemon.readLine().trimmed());
-        ::chmod(QFile::encodeName(Runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
-        Server = std::make_unique<TBusServer>();
-        QString Error;
-        ASSERT_TRUE(Server->Start(Error)) << Error.toStdString();
-        ASSERT_FALSE(Server->PeerAddress().isEmpty());
-    }
-    void TearDown() override
-    {
-        Server.reset();
-        qputenv("XDG_RUNTIME_DIR", OldRuntime);
-        Daemon.kill();
-        Daemon.waitForFinished();
+        const QString Failure = Bus.Start();
+        ASSERT_TRUE(Failure.isEmpty()) << Failure.toStdString();
+        Server = Bus.Server.get();
     }
     // The client's exit code, the server's events running meanwhile.
     int RunClient(const QStringList& AUser)

@@ -198,6 +198,13 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
     const std::vector<TKvnSymbolTexts> AllTexts = Kvn->GetSymbolTexts(All);
     for (size_t K = 0; K < All.size(); ++K)
         EXPECT_EQ(AllTexts[K].Name, Kvn->GetSymbolName(All[K].Page, All[K].Handle));
+    std::vector<TKvnSymbolRef> Together;
+    const std::vector<TKvnSymbolTexts> TogetherTexts = Kvn->GetAllSymbolTexts(Together);
+    ASSERT_EQ(Together.size(), All.size());
+    for (size_t K = 0; K < All.size(); ++K) {
+        EXPECT_EQ(Together[K].Handle, All[K].Handle);
+        EXPECT_EQ(TogetherTexts[K].Name, AllTexts[K].Name);
+    }
 }
 
 TEST(ToolClientOverTheBus, DesignationTextsAreAskedOnceEachAndPrefetchedInOneRun)

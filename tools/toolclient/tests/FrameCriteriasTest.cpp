@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,11 @@ TEST_F(CriteriaFrame, RowsWithAFieldBecomeCriteriaInRowOrderWithEqualsByDefault)
     Frame.findChild<QCheckBox*>(QStringLiteral("ChkCriteriasOR"))->click();
     EXPECT_EQ(Frame.GetCriteriaBoxes(4).LabelOrAnd->text(), GetToolString(1422));
     EXPECT_TRUE(Frame.GetCriterias().CriteriasOR);
+    if (const QString Shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !Shots.isEmpty()) {
+        Frame.resize(420, 260);
+        Frame.show();
+        EXPECT_TRUE(Frame.grab().save(Shots + QStringLiteral("/toolclient_criteria_frame.png")));
+    }
 }
 
 TEST_F(CriteriaFrame, ShownCriteriaReadBackAndAFieldNotOfferedRaisesAfterTheRowsBeforeIt)

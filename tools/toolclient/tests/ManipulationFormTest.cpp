@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +83,11 @@ TEST_F(Manipulation, TheHierarchicalTreeNestsByLevelAndReadsBackTheNames)
     Form.ReadTrees(Included, Excluded);
     EXPECT_EQ(Included, (QStringList{"=A1+B2-K3", "=A1-K4", "+B2-K5", "K6", "=A1+B2"}));
     EXPECT_TRUE(Excluded.isEmpty());
+    if (const QString Shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !Shots.isEmpty()) {
+        Form.TreeViewIncluded()->topLevelItem(3)->setSelected(true);
+        Form.show();
+        EXPECT_TRUE(Form.grab().save(Shots + QStringLiteral("/toolclient_manipulation.png")));
+    }
 }
 
 TEST_F(Manipulation, MovingTheOnlyNodeOfALevelTakesTheEmptiedLevelsAlongAndEqualNamesMerge)

@@ -5,6 +5,8 @@
 
 #include <QTreeWidget>
 
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +73,11 @@ TEST_F(UpdateListFixture, APartialUpdateKeepsThePagesBeforeTheFirstChange)
         M.ActionText(),
         (QStringList{Format(GetToolString(15310), {QStringLiteral("1"), QStringLiteral("2")}),
                      Format(GetToolString(15311), {QStringLiteral("3")}), GetToolString(15313)}));
+    if (const QString Shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !Shots.isEmpty()) {
+        View.resize(520, 140);
+        View.show();
+        EXPECT_TRUE(View.grab().save(Shots + QStringLiteral("/toolclient_update_list.png")));
+    }
 }
 
 TEST_F(UpdateListFixture, UncheckingTheOnlyChangeNeedsNoUpdateAndPageGroupsCheckTogether)
