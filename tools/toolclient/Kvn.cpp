@@ -12,7 +12,9 @@
 #include "plugins/base/ToolUtil.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 #include <climits>
@@ -238,6 +240,96 @@ std::vector<T> TKvn::Bulk(int ACount, const char* AMember, FArgs&& AArgs, FRead&
 }
 
 // Projects and application data.
+
+kvn::KvnPtr<kvn::IKvnDocument> TKvn::GetActiveOleProject()
+{
+    return GetProjectFromHandle(GetActiveProjectHandle());
+}
+
+kvn::KvnPtr<kvn::IKvnDocument> TKvn::GetProjectFromHandle(int AHandle)
+{
+    if (AHandle < 0 || !FApplication)
+        return {};
+    const kvn::safe::IKvnDocuments Documents(
+        kvn::safe::IKvnApplication(FApplication).Get_Documents());
+    const int Count = Documents.Get_Count();
+    for (int K = 0; K < Count; ++K) {
+        const kvn::KvnPtr<kvn::IKvnDocument> Document = Documents.Item(K);
+        if (Document && kvn::safe::IKvnDocument(Document).Get_Handle() == AHandle)
+            return Document;
+    }
+    return {};
+}
+
+kvn::bus::TKvnBusObject TKvn::GetActiveOleProjectBus()
+{
+    return GetProjectFromHandleBus(GetActiveProjectHandle());
+}
+
+kvn::bus::TKvnBusObject TKvn::GetProjectFromHandleBus(int AHandle)
+{
+    const kvn::bus::IKvnApplicationProxy* App = ApplicationBus();
+    if (AHandle < 0 || !App)
+        return {};
+    const kvn::bus::IKvnDocumentsProxy Documents(App->Get_Documents());
+    const int Count = Documents.Get_Count();
+    std::vector<kvn::bus::TKvnBusObject> Items;
+    Windowed<kvn::bus::TKvnBusObject>(
+        Count, [&](int K) { return Documents.Send_Item(K); }, Items);
+    std::vector<int32_t> Handles;
+    Windowed<int32_t>(
+        Count,
+        [&](int K) { return kvn::bus::IKvnDocumentProxy(Items[size_t(K)]).Send_Get_Handle(); },
+        Handles);
+    for (size_t K = 0; K < Items.size(); ++K)
+        if (Handles[K] == AHandle)
+            return Items[K];
+    return {};
+}
+
+String TKvn::SelectPageheaderDlg(QWidget* AParentForm, const String& APath, bool ALockUIIsOn)
+{
+    const QWidget* Main = AParentForm ? AParentForm->window() : nullptr;
+    const int32_t Token = Main ? int32_t(Main->winId()) : 0;
+    String Result;
+    if (ALockUIIsOn)
+        LockUserInterface(Token, false);
+    const auto Restore = [&] {
+        if (ALockUIIsOn)
+            LockUserInterface(Token, true);
+        if (!AParentForm)
+            return;
+        if (const QScreen* Screen = AParentForm->screen()) {
+            QRect Frame = AParentForm->frameGeometry();
+            Frame.moveCenter(Screen->availableGeometry().center());
+            AParentForm->move(Frame.topLeft());
+        }
+        AParentForm->raise();
+        AParentForm->activateWindow();
+    };
+    try {
+        if (const kvn::bus::IKvnApplicationProxy* App = ApplicationBus()) {
+            const kvn::bus::IKvnSymbolMenuProxy Menu(App->Get_SymbolLibraryMenu());
+            Menu.Set_InitialDir(APath);
+            // The user's choice in a window of the program: no bound on the wait.
+            const QVariantList Answer =
+                Menu.Call(QStringLiteral("IKvnSymbolMenu"), QStringLiteral("Execute"), {}, INT_MAX);
+            if (kvn::KvnVariantToNumber<int32_t>(Answer.value(0)) == 1)
+                Result = Menu.Get_Filename();
+        } else if (FApplication) {
+            const kvn::safe::IKvnSymbolMenu Menu(
+                kvn::safe::IKvnApplication(FApplication).Get_SymbolLibraryMenu());
+            Menu.Set_InitialDir(APath);
+            if (Menu.Execute() == 1)
+                Result = Menu.Get_Filename();
+        }
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+    return Result;
+}
 
 String TKvn::GetProjectTitle()
 {

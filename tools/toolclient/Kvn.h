@@ -13,6 +13,8 @@
 
 #include <QRect>
 
+class QWidget;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -90,6 +92,19 @@ public:
     // True when the program is older than AMinKvnVersion (reads its version).
     bool CheckKvnVersionToOld(const String& AMinKvnVersion);
     const String& KvnVersion() const { return FKvnVersion; }
+
+    // The program's document of the project the old interface works on, and of a handle: in
+    // process (null over the bus or when none has it).
+    kvn::KvnPtr<kvn::IKvnDocument> GetActiveOleProject();
+    kvn::KvnPtr<kvn::IKvnDocument> GetProjectFromHandle(int AHandle);
+    // The same over the bus (nil in process or when none has it).
+    kvn::bus::TKvnBusObject GetActiveOleProjectBus();
+    kvn::bus::TKvnBusObject GetProjectFromHandleBus(int AHandle);
+
+    // A page header file picked in the program's symbol-library menu, or empty. A lock of the
+    // program's user interface held for this tool (ALockUIIsOn) is lifted meanwhile; the menu
+    // runs as long as the user needs. Afterwards AParentForm is centred, raised and activated.
+    String SelectPageheaderDlg(QWidget* AParentForm, const String& APath, bool ALockUIIsOn);
 
     // Projects and application data.
     String GetProjectTitle();

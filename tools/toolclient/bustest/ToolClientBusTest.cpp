@@ -14,6 +14,7 @@
 #include "plugins/base/bustest/BusProgram.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,10 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
         }
     }));
     ASSERT_NE(Kvn->OpenProject(Copy), 0);
+    const kvn::bus::TKvnBusObject Project = Kvn->GetActiveOleProjectBus();
+    ASSERT_FALSE(Project.IsNil());
+    EXPECT_EQ(kvn::bus::IKvnDocumentProxy(Project).Get_Handle(), Kvn->GetActiveProjectHandle());
+    EXPECT_TRUE(Kvn->GetProjectFromHandleBus(-1).IsNil());
     const int Pages = Kvn->GetPageCount();
     ASSERT_GT(Pages, 0);
     QStringList OneByOne;
