@@ -555,6 +555,51 @@ void TKvn::PlaceRect(int APage, int ALayer, int AY, const QRect& ARect)
     PlacePolyLine(APage, ALayer, &Points);
 }
 
+namespace {
+
+kvn::KvnPtr<kvn::IKvnPage> PageOf(kvn::IKvnDocument* ADoc, int APage)
+{
+    const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = kvn::safe::IKvnDocument(ADoc).Get_Drawing();
+    return kvn::safe::IKvnPages(kvn::safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(APage);
+}
+
+} // namespace
+
+void TKvn::SetPageHeader(kvn::IKvnDocument* ADoc, int APage, int AHeaderIndex,
+                         const String& AFilename)
+{
+    kvn::KvnPtr<kvn::IKvnLibType> LibType;
+    if (!AFilename.isEmpty()) {
+        const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = kvn::safe::IKvnDocument(ADoc).Get_Drawing();
+        LibType =
+            kvn::safe::IKvnLibTypes(kvn::safe::IKvnDrawing(Drawing).Get_LibTypes()).Load(AFilename);
+    }
+    const kvn::KvnPtr<kvn::IKvnPage> Page = PageOf(ADoc, APage);
+    if (AHeaderIndex == 0) {
+        kvn::safe::IKvnPage(Page).SetPageHeaderLibType(LibType);
+    } else if (const kvn::KvnPtr<kvn::IKvnPage2> Page2 = Page.Query<kvn::IKvnPage2>()) {
+        kvn::safe::IKvnPage2(Page2).SetPageHeaderLibTypeAt(AHeaderIndex, LibType);
+    }
+}
+
+String TKvn::GetPageHeaderFilename(kvn::IKvnDocument* ADoc, int APage, int AHeaderIndex)
+{
+    try {
+        const kvn::KvnPtr<kvn::IKvnPage> Page = PageOf(ADoc, APage);
+        kvn::KvnPtr<kvn::IKvnSymbol> Header;
+        if (AHeaderIndex == 0)
+            Header = kvn::safe::IKvnPage(Page).Get_PageHeader();
+        else if (const kvn::KvnPtr<kvn::IKvnPage2> Page2 = Page.Query<kvn::IKvnPage2>())
+            Header = kvn::safe::IKvnPage2(Page2).Get_PageHeaders(AHeaderIndex);
+        if (!Header)
+            return String();
+        const kvn::KvnPtr<kvn::IKvnLibType> LibType = kvn::safe::IKvnSymbol(Header).Get_LibType();
+        return LibType ? kvn::safe::IKvnLibType(LibType).Get_Name() : String();
+    } catch (const Exception&) {
+        return String();
+    }
+}
+
 // Symbols.
 
 void TKvn::AdvanceTempPosition(int AStep)
@@ -760,6 +805,38 @@ bool TKvn::GetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbo
     const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
         kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(APage, ASymbolHandle);
     return Symbol && kvn::safe::IKvnSymbol(Symbol).Get_WithReference();
+}
+
+namespace {
+
+kvn::KvnPtr<kvn::IKvnNameText> NameTextOf(TKvn& AKvn, int APage, int ASymbolHandle)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = AKvn.GetActiveOleProject();
+    if (!Document)
+        return {};
+    const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = kvn::safe::IKvnDocument(Document).Get_Drawing();
+    const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
+        Drawing ? kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(APage, ASymbolHandle)
+                : kvn::KvnPtr<kvn::IKvnSymbol>();
+    const kvn::KvnPtr<kvn::IKvnSymbolTexts> Texts =
+        Symbol ? kvn::safe::IKvnSymbol(Symbol).Get_SymbolTexts()
+               : kvn::KvnPtr<kvn::IKvnSymbolTexts>();
+    return Texts ? kvn::safe::IKvnSymbolTexts(Texts).Get_NameText()
+                 : kvn::KvnPtr<kvn::IKvnNameText>();
+}
+
+} // namespace
+
+void TKvn::SetSymbolRefDesOptions(int APage, int ASymbolHandle, int AFlags)
+{
+    if (const kvn::KvnPtr<kvn::IKvnNameText> Name = NameTextOf(*this, APage, ASymbolHandle))
+        kvn::safe::IKvnNameText(Name).Set_RefDesOptions(AFlags);
+}
+
+int TKvn::GetSymbolRefDesOptions(int APage, int ASymbolHandle)
+{
+    const kvn::KvnPtr<kvn::IKvnNameText> Name = NameTextOf(*this, APage, ASymbolHandle);
+    return Name ? kvn::safe::IKvnNameText(Name).Get_RefDesOptions() : 0;
 }
 
 // Pins.

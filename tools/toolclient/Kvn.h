@@ -149,6 +149,12 @@ public:
     using TKvnOle::GetPageTagData;
     using TKvnOle::GetPageTagNames;
     void PlaceRect(int APage, int ALayer, int AY, const QRect& ARect);
+    // Header AHeaderIndex of a page of ADoc (in process): the library type of the file, none for
+    // an empty name; headers above 0 only on pages that have several.
+    void SetPageHeader(kvn::IKvnDocument* ADoc, int APage, int AHeaderIndex,
+                       const String& AFilename);
+    // The file of that header's library type; empty when there is none or anything fails.
+    String GetPageHeaderFilename(kvn::IKvnDocument* ADoc, int APage, int AHeaderIndex);
 
     // Symbols. CreateSymbol places a temporary symbol on page 0 at the next free temporary
     // position.
@@ -186,6 +192,10 @@ public:
     void SetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbolHandle,
                                 bool AWithReference);
     bool GetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbolHandle);
+    // The display flags of the symbol's name text in the active project (in process); 0, and
+    // nothing set, when a link of the chain is missing.
+    void SetSymbolRefDesOptions(int APage, int ASymbolHandle, int AFlags);
+    int GetSymbolRefDesOptions(int APage, int ASymbolHandle);
 
     // Pins.
     TKvnConnectionTexts GetConnectionTexts(int APage, int ASymbolHandle, int AConnIndex);
