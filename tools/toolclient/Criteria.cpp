@@ -3,6 +3,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolLanguage.h"
 
+namespace plan {
+
 String OperatorText(TOperator AOperator)
 {
     switch (AOperator) {
@@ -39,3 +41,5 @@ std::array<String, CriteriaFieldCount> CriteriaFieldTexts()
     }
     return Texts;
 }
+
+} // namespace plan

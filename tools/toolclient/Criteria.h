@@ -7,6 +7,9 @@
 #include <array>
 #include <vector>
 
+// The plan programs' own: the main program's list criteria bear the same names.
+namespace plan {
+
 enum TCriteriaField {
     cf_None,
     cf_name,
@@ -50,3 +53,5 @@ TOperator OperatorOfText(const String& AText);
 // The display texts of the fields in the form name|hint: a blank for cf_None, tool texts 1456 to
 // 1464 for the others; "Missing language string (CriteriaField)" when one is missing.
 std::array<String, CriteriaFieldCount> CriteriaFieldTexts();
+
+} // namespace plan

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+using namespace plan;
+
 namespace {
 
 const QString FieldBox = QStringLiteral("CmbCriteriaField");

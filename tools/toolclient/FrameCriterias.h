@@ -27,6 +27,9 @@ struct TCriteriaBoxes {
 class TFrameCriterias : public QFrame {
     Q_OBJECT
 public:
+    using TCriteriaField = plan::TCriteriaField;
+    using TCriteriasRec = plan::TCriteriasRec;
+
     explicit TFrameCriterias(QWidget* AOwner = nullptr);
 
     // The fields the lists offer; cf_None always.
@@ -50,8 +53,8 @@ private:
     void UpdateRows();
     template <class T> T* Control(const QString& AName) const;
 
-    QSet<TCriteriaField> FEnabledFields{cf_None};
-    std::array<String, CriteriaFieldCount> FNames;
+    QSet<TCriteriaField> FEnabledFields{plan::cf_None};
+    std::array<String, plan::CriteriaFieldCount> FNames;
     QStringList FHints;
     String FLangOR, FLangAND;
     QCheckBox* FChkOr = nullptr;

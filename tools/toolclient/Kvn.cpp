@@ -117,7 +117,7 @@ bool KvnVersionTooOld(const String& AHostVersion, const String& AMinVersion)
     return HostMajor < MinMajor || (HostMajor == MinMajor && HostMinor < MinMinor);
 }
 
-bool IsComponentSymbolType(int ASymbolType)
+bool TKvn::IsComponentSymbolType(int ASymbolType)
 {
     switch (ASymbolType) {
     case 0:
@@ -686,9 +686,9 @@ int TKvn::GetSymbolType2(int APage, int ASymbolHandle)
     return Type > 33 ? 65535 : Type;
 }
 
-TKvnSymbolTexts TKvn::GetSymbolTexts(int APage, int AHandle)
+TKvnSymText TKvn::GetSymbolTexts(int APage, int AHandle)
 {
-    TKvnSymbolTexts T;
+    TKvnSymText T;
     GetSymbolText(APage, AHandle, T.Name, T.TypeText, T.Article, T.FunctionText);
     return T;
 }
@@ -710,19 +710,19 @@ String TKvn::GetSymbolArticleText(int APage, int AHandle)
 
 void TKvn::SetSymbolName(int APage, int AHandle, const String& ANameText)
 {
-    TKvnSymbolTexts T = GetSymbolTexts(APage, AHandle);
+    TKvnSymText T = GetSymbolTexts(APage, AHandle);
     SetSymbolText(APage, AHandle, ANameText, T.TypeText, T.Article, T.FunctionText);
 }
 
 void TKvn::SetSymbolFunctionText(int APage, int AHandle, const String& AFunctionText)
 {
-    TKvnSymbolTexts T = GetSymbolTexts(APage, AHandle);
+    TKvnSymText T = GetSymbolTexts(APage, AHandle);
     SetSymbolText(APage, AHandle, T.Name, T.TypeText, T.Article, AFunctionText);
 }
 
 void TKvn::SetSymbolArticleText(int APage, int AHandle, const String& AArticleText)
 {
-    TKvnSymbolTexts T = GetSymbolTexts(APage, AHandle);
+    TKvnSymText T = GetSymbolTexts(APage, AHandle);
     SetSymbolText(APage, AHandle, T.Name, T.TypeText, AArticleText, T.FunctionText);
 }
 
@@ -761,11 +761,11 @@ int32_t TKvn::GetSymbolHandleFromFilename(const String& AFilename)
 
 void TKvn::CopySymbolTexts(int ASourceSym, int ADestSym)
 {
-    const TKvnSymbolTexts T = GetSymbolTexts(-1, ASourceSym);
+    const TKvnSymText T = GetSymbolTexts(-1, ASourceSym);
     SetSymbolText(-1, ADestSym, T.Name, T.TypeText, T.Article, T.FunctionText);
     const int Count = GetSymbolConnectionCount(-1, ASourceSym);
     for (int K = 0; K < Count; ++K) {
-        const TKvnConnectionTexts C = GetConnectionTexts(-1, ASourceSym, K);
+        const TKvnPinText C = GetConnectionTexts(-1, ASourceSym, K);
         SetSymbolConnectionText(-1, ADestSym, K, C.Name, C.FunctionText, C.Label, C.Description);
     }
 }
@@ -841,9 +841,9 @@ int TKvn::GetSymbolRefDesOptions(int APage, int ASymbolHandle)
 
 // Pins.
 
-TKvnConnectionTexts TKvn::GetConnectionTexts(int APage, int ASymbolHandle, int AConnIndex)
+TKvnPinText TKvn::GetConnectionTexts(int APage, int ASymbolHandle, int AConnIndex)
 {
-    TKvnConnectionTexts C;
+    TKvnPinText C;
     GetSymbolConnectionText(APage, ASymbolHandle, AConnIndex, C.Name, C.FunctionText, C.Label,
                             C.Description);
     return C;
@@ -856,7 +856,7 @@ String TKvn::GetSymbolConnectionName(int PageNo, int SymbolHandle, int Connectio
 
 void TKvn::SetSymConnName(int ASymHandle, int AConnIndex, const String& AName)
 {
-    const TKvnConnectionTexts C = GetConnectionTexts(-1, ASymHandle, AConnIndex);
+    const TKvnPinText C = GetConnectionTexts(-1, ASymHandle, AConnIndex);
     SetSymbolConnectionText(-1, ASymHandle, AConnIndex, AName, C.FunctionText, C.Label,
                             C.Description);
 }
@@ -916,7 +916,7 @@ std::vector<TKvnSymbolRef> TKvn::GetAllSymbolHandles()
     return Slots;
 }
 
-std::vector<TKvnSymbolTexts> TKvn::GetAllSymbolTexts(std::vector<TKvnSymbolRef>& ASymbols)
+std::vector<TKvnSymText> TKvn::GetAllSymbolTexts(std::vector<TKvnSymbolRef>& ASymbols)
 {
     const kvn::bus::IAppProxy* Bus = BusApp();
     if (!Bus) {
@@ -939,19 +939,19 @@ std::vector<TKvnSymbolTexts> TKvn::GetAllSymbolTexts(std::vector<TKvnSymbolRef>&
             [](const QVariantList& O) { return int32_t(O.value(0).toInt()); });
     };
     const auto SendTexts = [&](int K) {
-        return kvn::bus::TBusPending<TKvnSymbolTexts>(
+        return kvn::bus::TBusPending<TKvnSymText>(
             Bus->Send(Interface, QStringLiteral("GetSymbolText"),
                       {ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle}),
             [](const QVariantList& O) {
-                return TKvnSymbolTexts{O.value(0).toString(), O.value(1).toString(),
-                                       O.value(2).toString(), O.value(3).toString()};
+                return TKvnSymText{O.value(0).toString(), O.value(1).toString(),
+                                   O.value(2).toString(), O.value(3).toString()};
             });
     };
     const int Count = int(ASymbols.size());
-    std::vector<TKvnSymbolTexts> Texts;
+    std::vector<TKvnSymText> Texts;
     Texts.reserve(size_t(Count));
     std::vector<kvn::bus::TBusPending<int32_t>> HandleCalls;
-    std::vector<kvn::bus::TBusPending<TKvnSymbolTexts>> TextCalls;
+    std::vector<kvn::bus::TBusPending<TKvnSymText>> TextCalls;
     // Window W sends the handles of window W and the texts of window W - 1 together.
     for (int Start = 0; Start < Count + KvnBulkWindow; Start += KvnBulkWindow) {
         HandleCalls.clear();
@@ -969,32 +969,32 @@ std::vector<TKvnSymbolTexts> TKvn::GetAllSymbolTexts(std::vector<TKvnSymbolRef>&
     return Texts;
 }
 
-std::vector<TKvnSymbolTexts> TKvn::GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols)
+std::vector<TKvnSymText> TKvn::GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols)
 {
-    return Bulk<TKvnSymbolTexts>(
+    return Bulk<TKvnSymText>(
         int(ASymbols.size()), "GetSymbolText",
         [&](int K) {
             return QVariantList{ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle};
         },
         [](const QVariantList& O) {
-            return TKvnSymbolTexts{O.value(0).toString(), O.value(1).toString(),
-                                   O.value(2).toString(), O.value(3).toString()};
+            return TKvnSymText{O.value(0).toString(), O.value(1).toString(), O.value(2).toString(),
+                               O.value(3).toString()};
         },
         [&](int K) {
             return GetSymbolTexts(ASymbols[size_t(K)].Page, ASymbols[size_t(K)].Handle);
         });
 }
 
-std::vector<TKvnSymbolTexts> TKvn::GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles)
+std::vector<TKvnSymText> TKvn::GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles)
 {
-    return Bulk<TKvnSymbolTexts>(
+    return Bulk<TKvnSymText>(
         int(AHandles.size()), "GetSymbolText",
         [&](int K) {
             return QVariantList{APage, AHandles[size_t(K)]};
         },
         [](const QVariantList& O) {
-            return TKvnSymbolTexts{O.value(0).toString(), O.value(1).toString(),
-                                   O.value(2).toString(), O.value(3).toString()};
+            return TKvnSymText{O.value(0).toString(), O.value(1).toString(), O.value(2).toString(),
+                               O.value(3).toString()};
         },
         [&](int K) { return GetSymbolTexts(APage, AHandles[size_t(K)]); });
 }
@@ -1021,17 +1021,17 @@ std::vector<int> TKvn::GetSymbolConnectionCounts(int APage, const std::vector<in
         [&](int K) { return int(GetSymbolConnectionCount(APage, AHandles[size_t(K)])); });
 }
 
-std::vector<TKvnConnectionTexts>
-TKvn::GetConnectionTexts(int APage, const std::vector<std::pair<int32_t, int>>& APins)
+std::vector<TKvnPinText> TKvn::GetConnectionTexts(int APage,
+                                                  const std::vector<std::pair<int32_t, int>>& APins)
 {
-    return Bulk<TKvnConnectionTexts>(
+    return Bulk<TKvnPinText>(
         int(APins.size()), "GetSymbolConnectionText",
         [&](int K) {
             return QVariantList{APage, APins[size_t(K)].first, APins[size_t(K)].second};
         },
         [](const QVariantList& O) {
-            return TKvnConnectionTexts{O.value(0).toString(), O.value(1).toString(),
-                                       O.value(2).toString(), O.value(3).toString()};
+            return TKvnPinText{O.value(0).toString(), O.value(1).toString(), O.value(2).toString(),
+                               O.value(3).toString()};
         },
         [&](int K) {
             return GetConnectionTexts(APage, APins[size_t(K)].first, APins[size_t(K)].second);

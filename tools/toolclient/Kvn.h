@@ -37,10 +37,10 @@ struct TKvnListsInit {
 };
 
 // The four texts of a symbol, and of a pin (name, function text, label, description).
-struct TKvnSymbolTexts {
+struct TKvnSymText {
     String Name, TypeText, Article, FunctionText;
 };
-struct TKvnConnectionTexts {
+struct TKvnPinText {
     String Name, FunctionText, Label, Description;
 };
 
@@ -65,7 +65,6 @@ inline constexpr int KvnBulkWindow = 500;
 // Whether a program version is below the minimum: major before the first ".", the digits after
 // it joined as minor. A version that does not convert counts as too old.
 bool KvnVersionTooOld(const String& AHostVersion, const String& AMinVersion);
-bool IsComponentSymbolType(int ASymbolType);
 
 class TKvn : public TKvnOle {
 public:
@@ -172,7 +171,7 @@ public:
     // The second symbol type through the object model; "Oleproject<>Active project" when the
     // project the old interface works on is not the active one.
     int GetSymbolType2(int APage, int ASymbolHandle);
-    TKvnSymbolTexts GetSymbolTexts(int APage, int AHandle);
+    TKvnSymText GetSymbolTexts(int APage, int AHandle);
     using TKvnOle::GetSymbolText;
     String GetSymbolName(int AHandle) { return GetSymbolName(-1, AHandle); }
     String GetSymbolName(int APage, int AHandle);
@@ -187,6 +186,8 @@ public:
     // The first symbol of the project (pages and symbols in order) with that file name, else 0.
     int32_t GetSymbolHandleFromFilename(const String& AFilename);
     void CopySymbolTexts(int ASourceSym, int ADestSym);
+    // The symbol-type codes of components.
+    static bool IsComponentSymbolType(int ASymbolType);
     // Name, the pins listed (a terminal's first, otherwise all but the last) and the file.
     String GetSymbolInfo(int AHandle);
     void SetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbolHandle,
@@ -198,7 +199,7 @@ public:
     int GetSymbolRefDesOptions(int APage, int ASymbolHandle);
 
     // Pins.
-    TKvnConnectionTexts GetConnectionTexts(int APage, int ASymbolHandle, int AConnIndex);
+    TKvnPinText GetConnectionTexts(int APage, int ASymbolHandle, int AConnIndex);
     String GetSymbolConnectionName(int PageNo, int SymbolHandle, int ConnectionIndex);
     String GetSymConnName(int ASymHandle, int AConnIndex)
     {
@@ -212,16 +213,16 @@ public:
     std::vector<int32_t> GetSymbolHandles(int APage);
     // Every symbol of the project, page by page: the counts in one run, the handles in another.
     std::vector<TKvnSymbolRef> GetAllSymbolHandles();
-    std::vector<TKvnSymbolTexts> GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols);
+    std::vector<TKvnSymText> GetSymbolTexts(const std::vector<TKvnSymbolRef>& ASymbols);
     // Every symbol of the project with its four texts: over the bus the texts of one window of
     // handles travel with the next window of handles.
-    std::vector<TKvnSymbolTexts> GetAllSymbolTexts(std::vector<TKvnSymbolRef>& ASymbols);
-    std::vector<TKvnSymbolTexts> GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles);
+    std::vector<TKvnSymText> GetAllSymbolTexts(std::vector<TKvnSymbolRef>& ASymbols);
+    std::vector<TKvnSymText> GetSymbolTexts(int APage, const std::vector<int32_t>& AHandles);
     std::vector<int> GetSymbolTypes(int APage, const std::vector<int32_t>& AHandles);
     std::vector<int> GetSymbolConnectionCounts(int APage, const std::vector<int32_t>& AHandles);
     // (symbol, pin index) pairs.
-    std::vector<TKvnConnectionTexts>
-    GetConnectionTexts(int APage, const std::vector<std::pair<int32_t, int>>& APins);
+    std::vector<TKvnPinText> GetConnectionTexts(int APage,
+                                                const std::vector<std::pair<int32_t, int>>& APins);
     std::vector<int> GetConnectionIOStatus(int APage,
                                            const std::vector<std::pair<int32_t, int>>& APins);
 

@@ -178,7 +178,7 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
     for (int P = 0; P < Pages; ++P) {
         const std::vector<int32_t> Handles = Kvn->GetSymbolHandles(P);
         ASSERT_EQ(int(Handles.size()), Kvn->GetSymbolCount(P));
-        std::vector<TKvnSymbolTexts> Texts;
+        std::vector<TKvnSymText> Texts;
         const std::uint64_t Waits = RoundTrips([&] { Texts = Kvn->GetSymbolTexts(P, Handles); });
         EXPECT_LE(Waits, 1 + Handles.size() / KvnBulkWindow);
         const std::vector<int> Types = Kvn->GetSymbolTypes(P, Handles);
@@ -191,7 +191,7 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
             std::vector<std::pair<int32_t, int>> Pins;
             for (int C = 0; C < PinCounts[K]; ++C)
                 Pins.emplace_back(Handles[K], C);
-            const std::vector<TKvnConnectionTexts> PinTexts = Kvn->GetConnectionTexts(P, Pins);
+            const std::vector<TKvnPinText> PinTexts = Kvn->GetConnectionTexts(P, Pins);
             for (int C = 0; C < PinCounts[K]; ++C)
                 EXPECT_EQ(PinTexts[size_t(C)].Name, Kvn->GetSymbolConnectionName(P, Handles[K], C));
         }
@@ -200,11 +200,11 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
     EXPECT_GT(Symbols, 0);
     const std::vector<TKvnSymbolRef> All = Kvn->GetAllSymbolHandles();
     ASSERT_EQ(int(All.size()), Symbols);
-    const std::vector<TKvnSymbolTexts> AllTexts = Kvn->GetSymbolTexts(All);
+    const std::vector<TKvnSymText> AllTexts = Kvn->GetSymbolTexts(All);
     for (size_t K = 0; K < All.size(); ++K)
         EXPECT_EQ(AllTexts[K].Name, Kvn->GetSymbolName(All[K].Page, All[K].Handle));
     std::vector<TKvnSymbolRef> Together;
-    const std::vector<TKvnSymbolTexts> TogetherTexts = Kvn->GetAllSymbolTexts(Together);
+    const std::vector<TKvnSymText> TogetherTexts = Kvn->GetAllSymbolTexts(Together);
     ASSERT_EQ(Together.size(), All.size());
     for (size_t K = 0; K < All.size(); ++K) {
         EXPECT_EQ(Together[K].Handle, All[K].Handle);

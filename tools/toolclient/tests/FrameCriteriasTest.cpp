@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace plan;
+
 namespace {
 
 struct CriteriaFrame : ::testing::Test {

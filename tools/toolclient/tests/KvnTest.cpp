@@ -235,6 +235,10 @@ TEST(KvnFacade, SymbolInfoPinStatusAndProjectCheck)
     EXPECT_EQ(Kvn.GetTerminalConnectionIOStatus(3, 0), TKvnOutputStatus::osInput);
     EXPECT_EQ(Kvn.GetTerminalConnectionIOStatus(1, 0), TKvnOutputStatus::osNone);
     EXPECT_TRUE(Kvn.IsTermConnectionExternal(-1, 2, 0));
+    for (const int Type : {0, 3, 9, 11, 13, 16, 22, 25, 29, 33, 34})
+        EXPECT_TRUE(TKvn::IsComponentSymbolType(Type)) << Type;
+    for (const int Type : {1, 2, 10, 14, 15, 21, 26, 30, 35, 40})
+        EXPECT_FALSE(TKvn::IsComponentSymbolType(Type)) << Type;
 
     App.OleProject = 2;
     try {
