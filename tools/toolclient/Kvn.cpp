@@ -166,10 +166,11 @@ TKvn::TKvn(const String& AMinKvnVersion, bool AOldServer) : TKvn(ConnectedApplic
         throw ETools(GetToolString(5023) + u'\r' + GetToolString(5024) + u'\r' +
                      GetToolString(5025) + u'\r' + u'\r' + E.Message());
     }
-    FConnected = true;
-    ++GLiveConnections;
     if (!AMinKvnVersion.isEmpty() && CheckKvnVersionToOld(AMinKvnVersion))
         throw ETools(Format(GetToolString(5021), {AMinKvnVersion}) + u'\r' + FKvnVersion);
+    // Counted only once it stands: a refused connection never reaches the destructor.
+    FConnected = true;
+    ++GLiveConnections;
 }
 
 TKvn::~TKvn()

@@ -11,6 +11,7 @@
 #include "libraries/automation/client/KvnClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/system/InstanceTable.h"
+#include "plugins/base/ToolLanguage.h"
 #include "plugins/base/bustest/BusProgram.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
@@ -157,6 +158,15 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
             return false;
         }
     }));
+    // A program older than required is refused, naming both versions.
+    try {
+        TKvn TooOld(QStringLiteral("999.0"), false);
+        ADD_FAILURE() << "a program older than 999.0 was taken";
+    } catch (const ETools& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("999.0"))) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(u'\r' + Kvn->KvnVersion().left(1)))
+            << E.Message().toStdString();
+    }
     ASSERT_NE(Kvn->OpenProject(Copy), 0);
     const kvn::bus::TKvnBusObject Project = Kvn->GetActiveOleProjectBus();
     ASSERT_FALSE(Project.IsNil());
@@ -260,5 +270,8 @@ int main(int argc, char** argv)
     }
     ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     SampleProject = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    // The tool texts come from the language library beside the program, as a tool installed
+    // there finds them.
+    ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
     return RUN_ALL_TESTS();
 }
