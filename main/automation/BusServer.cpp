@@ -17,6 +17,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <functional>
+#include <map>
+#include <utility>
+
 #include <systemd/sd-bus.h>
 #include <systemd/sd-id128.h>
 
@@ -462,6 +466,47 @@ QString TBusServer::Publish(const KvnPtr<IUnknownK>& AObject, const QString& AOw
     return WrapperPrefix + QString::number(Id);
 }
 
+namespace {
+
+thread_local QString GCurrentCaller;
+
+std::map<int, std::function<void(const QString&)>>& ClientGoneListeners()
+{
+    static std::map<int, std::function<void(const QString&)>> Listeners;
+    return Listeners;
+}
+
+// The caller while one call is answered; calls nest when an answer runs events.
+class TCallerScope {
+public:
+    explicit TCallerScope(const QString& ACaller) : FOld(std::exchange(GCurrentCaller, ACaller)) {}
+    ~TCallerScope() { GCurrentCaller = FOld; }
+    TCallerScope(const TCallerScope&) = delete;
+    TCallerScope& operator=(const TCallerScope&) = delete;
+
+private:
+    QString FOld;
+};
+
+} // namespace
+
+QString CurrentBusCaller()
+{
+    return GCurrentCaller;
+}
+
+int OnBusClientGone(std::function<void(const QString&)> AListener)
+{
+    static int LastId = 0;
+    ClientGoneListeners()[++LastId] = std::move(AListener);
+    return LastId;
+}
+
+void RemoveBusClientGone(int AId)
+{
+    ClientGoneListeners().erase(AId);
+}
+
 void TBusServer::ReleaseOwner(const QString& AOwner)
 {
     for (auto It = FWrappers.begin(); It != FWrappers.end();) {
@@ -471,6 +516,9 @@ void TBusServer::ReleaseOwner(const QString& AOwner)
             ++It;
     }
     UnregisterReceiversOf(AOwner);
+    const auto Listeners = ClientGoneListeners();
+    for (const auto& [Id, Listener] : Listeners)
+        Listener(AOwner);
 }
 
 bool TBusServer::HandleHost(sd_bus_message* AMessage, TServed& AServed)
@@ -665,6 +713,7 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
     // The connection stays with the call: an answer may end it.
     const std::shared_ptr<bus::TBusConnection> Hold = AServed.Connection;
     const QString Owner = OwnerOf(AMessage, AServed);
+    const TCallerScope Caller(Owner);
     const QString Prefix = AutomationInterface(QString());
     if (Interface == AutomationInterface(QStringLiteral("Host")) && Path == ApplicationPath)
         if (HandleHost(AMessage, AServed))

@@ -96,6 +96,13 @@ private:
 // An object of a later library at a fixed path ("/App"), made when a call first needs it.
 void SetBusRootObject(const QString& APath, std::function<KvnPtr<IUnknownK>()> AObject);
 
+// The client of the bus call being answered (its connection and name), "" outside one.
+QString CurrentBusCaller();
+// Told the client's text when a client leaves the bus or its peer socket closes; the id for
+// RemoveBusClientGone.
+int OnBusClientGone(std::function<void(const QString& AClient)> AListener);
+void RemoveBusClientGone(int AId);
+
 // The program's server while it runs (nullptr before Start and after Stop).
 TBusServer* BusServer();
 void SetBusServer(TBusServer* AServer);

@@ -134,6 +134,10 @@ public:
     using TKvnOleCalls<TKvnOle>::SetReferenceID;
     using TKvnOleCalls<TKvnOle>::GetReferenceID;
 
+protected:
+    // The bus proxy of the old interface; null in process.
+    const kvn::bus::IAppProxy* BusApp() const { return FBus ? &*FBus : nullptr; }
+
 private:
     kvn::safe::IApp_T<kvn::IApp> FOleInterface;
     std::optional<kvn::bus::IAppProxy> FBus;

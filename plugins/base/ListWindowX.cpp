@@ -1,12 +1,16 @@
 #include "ListWindowX.h"
 
+#include "RichTextFile.h"
+
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
@@ -42,7 +46,7 @@ TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint, bool 
     if (withPrint) {
         FPrint = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
         FPrint->setObjectName(QStringLiteral("PrintButton"));
-        connect(FPrint, &QPushButton::clicked, this, &TListWindowX::Print);
+        connect(FPrint, &QPushButton::clicked, this, &TListWindowX::AskAndPrint);
     }
     if (withAbort) {
         FAbort = buttons->addButton(QStringLiteral("&Abort"), QDialogButtonBox::DestructiveRole);
@@ -77,21 +81,71 @@ String TListWindowX::Lines() const
 
 void TListWindowX::Save()
 {
-    const String file = QFileDialog::getSaveFileName(this, QString(), FSaveFileName);
-    if (file.isEmpty())
+    const String Filter = LanguageWords().TextFiles.isEmpty() ? QStringLiteral("Text files (*.TXT)")
+                                                              : LanguageWords().TextFiles;
+    QFileDialog Dialog(this, QString(), FSaveFileName, Filter);
+    Dialog.setObjectName(QStringLiteral("SaveDialog"));
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return;
-    TStringList lines;
-    lines.SetText(Lines());
     try {
-        lines.SaveToFile(file);
+        SaveToFile(Dialog.selectedFiles().front());
     } catch (const Exception& e) {
         QMessageBox::warning(this, windowTitle(), e.Message());
     }
 }
 
+void TListWindowX::SaveToFile(const String& AFileName)
+{
+    const bool Rich = AFileName.toUpper().endsWith(QStringLiteral(".RTF"));
+    const QByteArray Bytes = Rich ? DocumentToRtf(*FMemo->document()) : (Lines() + u'\n').toUtf8();
+    QFile File(AFileName);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate) || File.write(Bytes) != Bytes.size())
+        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(AFileName, File.errorString()));
+}
+
+void TListWindowX::SetCaptionAndSize(const String& ACaption, int AClientWidth, int AClientHeight)
+{
+    setWindowTitle(ACaption);
+    resize(AClientWidth, AClientHeight);
+}
+
+namespace {
+
+TListWindowLang& Words()
+{
+    static TListWindowLang W;
+    return W;
+}
+
+} // namespace
+
+void TListWindowX::SetLanguageWords(const TListWindowLang& AWords)
+{
+    Words() = AWords;
+}
+
+const TListWindowLang& TListWindowX::LanguageWords()
+{
+    return Words();
+}
+
+void TListWindowX::AskAndPrint()
+{
+    QPrintDialog Dialog(&CurrentPrinter(), this);
+    Dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (Dialog.exec() == QDialog::Accepted)
+        Print();
+}
+
 void TListWindowX::Print()
 {
-    QPrinter& printer = CurrentPrinter();
-    printer.setDocName(windowTitle());
-    FMemo->print(&printer);
+    PrintOn(CurrentPrinter());
+}
+
+void TListWindowX::PrintOn(QPrinter& APrinter)
+{
+    APrinter.setDocName(windowTitle());
+    FMemo->print(&APrinter);
 }

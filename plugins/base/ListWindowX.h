@@ -7,8 +7,17 @@
 #include <QDialog>
 
 class QTextCharFormat;
+class QPrinter;
 class QTextEdit;
 class QPushButton;
+
+// The save dialog's file-type text and the button captions of the list windows.
+struct TListWindowLang {
+    String TextFiles;
+    String Save;
+    String Close;
+    String Print;
+};
 
 // Appends one line to a text box in the format (never read as markup); the first line fills an
 // empty document, as appending to a text box does.
@@ -37,9 +46,20 @@ public:
     void SetSaveFileName(const String& fileName) { FSaveFileName = fileName; }
     // Prints the lines on the program's current printer, the caption as the document's name.
     void Print();
+    void PrintOn(QPrinter& APrinter);
+    // Rich text for a name ending in ".RTF" (any case), else the plain lines in UTF-8; raises
+    // EInOutError naming the file when it cannot be written.
+    void SaveToFile(const String& AFileName);
+    void SetCaptionAndSize(const String& ACaption, int AClientWidth, int AClientHeight);
+    // One copy for the process, replacing an earlier one.
+    static void SetLanguageWords(const TListWindowLang& AWords);
+    static const TListWindowLang& LanguageWords();
 
 private:
+    // The save dialog, then SaveToFile.
     void Save();
+    // The printer dialog, then Print.
+    void AskAndPrint();
 
     QTextEdit* FMemo;
     QPushButton* FSave = nullptr;

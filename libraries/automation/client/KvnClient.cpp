@@ -116,26 +116,65 @@ String SwitchValue(const QStringList& AArguments, const String& ASwitch)
     return String();
 }
 
-bus::TKvnBusObject ConnectKvnComServer(const QStringList& AArguments, const String& AClientFolder,
-                                       TConnection AConnection)
+bool ServerRunning(const String& AServerPath, TKvnSharedData* ATable)
 {
-    const String Settings = SettingsFolderOfArguments(AArguments, AClientFolder);
-    String ServerFile;
-    if (QFileInfo::exists(Settings + QStringLiteral("KvnCad.INI"))) {
-        TIniFile Ini(Settings + QStringLiteral("KvnCad.INI"));
-        ServerFile = Ini.ReadString(QStringLiteral("SystemData"),
-                                    QStringLiteral("OleServerFilename"), String());
-    }
+    TKvnSharedData OwnTable;
+    TKvnSharedData& Table = ATable ? *ATable : OwnTable;
+    const TProgramInstance Found = Table.FindProgram(AServerPath);
+    if (Found.ProcessID == 0)
+        return false;
+    const auto Bus = bus::TBusConnection::Session();
+    return Bus && HasOwner(*Bus, bus::InstanceBusName(Found.ProcessID));
+}
+
+String ServerFileOfProgramType(const String& AProgramType, const String& AFolder,
+                               TKvnSharedData* ATable)
+{
+    if (AProgramType == u"VIZI")
+        return QStringLiteral("kvnecad");
+    if (!AProgramType.isEmpty() && AProgramType != u"ZEVEZ")
+        return String();
+    const QStringList Candidates = {QStringLiteral("mrlcad"), QStringLiteral("kvnelcad")};
+    for (const QString& Name : Candidates)
+        if (ServerRunning(AFolder + Name, ATable))
+            return Name;
+    for (const QString& Name : Candidates)
+        if (QFileInfo(AFolder + Name).isFile())
+            return Name;
+    return String();
+}
+
+String ServerFolderOfArguments(const QStringList& AArguments, const String& AClientFolder)
+{
     String Folder = SwitchValue(AArguments, QStringLiteral("/SERVERPATH"));
     if (Folder.isEmpty())
         Folder = AClientFolder;
     if (!Folder.endsWith(u'/'))
         Folder += u'/';
+    return Folder;
+}
+
+bus::TKvnBusObject ConnectKvnComServer(const QStringList& AArguments, const String& AClientFolder,
+                                       TConnection AConnection, int AAttempts,
+                                       TKvnSharedData* ATable)
+{
+    const String Settings = SettingsFolderOfArguments(AArguments, AClientFolder);
+    String ServerFile, ProgramType;
+    if (QFileInfo::exists(Settings + QStringLiteral("KvnCad.INI"))) {
+        TIniFile Ini(Settings + QStringLiteral("KvnCad.INI"));
+        const String Section = QStringLiteral("SystemData");
+        ProgramType = Ini.ReadString(Section, QStringLiteral("ProgramOLEServerType"), String());
+        if (ProgramType.isEmpty())
+            ProgramType = Ini.ReadString(Section, QStringLiteral("ProgramType"), String());
+        ServerFile = Ini.ReadString(Section, QStringLiteral("OleServerFilename"), String());
+    }
+    const String Folder = ServerFolderOfArguments(AArguments, AClientFolder);
     if (ServerFile.isEmpty())
-        ServerFile = QStringLiteral("mrlcad");
-    if (!QFileInfo::exists(Folder + ServerFile))
+        ServerFile = ServerFileOfProgramType(ProgramType, Folder, ATable);
+    if (ServerFile.isEmpty() || !QFileInfo::exists(Folder + ServerFile))
         throw EKvnComClient(QStringLiteral("Wrong KORVANE COM server"));
-    bus::TKvnBusObject App = ConnectToRunningServer(Folder + ServerFile, AConnection);
+    bus::TKvnBusObject App =
+        ConnectToRunningServer(Folder + ServerFile, AConnection, AAttempts, ATable);
     if (App.IsNil())
         throw EKvnComClient(QStringLiteral("Error connecting to KORVANE COM server: ") + Folder +
                             ServerFile);

@@ -33,10 +33,25 @@ String SettingsFolderOfArguments(const QStringList& AArguments, const String& AP
 // The value of a switch ("/SERVERPATH"): the text after the switch name or the name and ":".
 String SwitchValue(const QStringList& AArguments, const String& ASwitch);
 
+// Whether a program of that path runs: a live record in the instance table and an owner of
+// its bus name.
+bool ServerRunning(const String& AServerPath, TKvnSharedData* ATable = nullptr);
+
+// The executable the program type names in AFolder (ending in "/"): "ZEVEZ" or empty the one of
+// "mrlcad" and "kvnelcad" that runs, else the one that exists; "VIZI" "kvnecad"; empty for any
+// other type or when none is found.
+String ServerFileOfProgramType(const String& AProgramType, const String& AFolder,
+                               TKvnSharedData* ATable = nullptr);
+
+// The server folder of a command line: "/SERVERPATH", else the client's folder; ending in "/".
+String ServerFolderOfArguments(const QStringList& AArguments, const String& AClientFolder);
+
 // The main program a tool program drives: settings folder from the command line, its main
-// settings file's server file name (or "mrlcad"), the server folder from "/SERVERPATH" or the
-// client's own folder.
+// settings file's server file name (else the one of its program type), the server folder from
+// "/SERVERPATH" or the client's own folder. "Wrong KORVANE COM server" when no executable is
+// found there.
 bus::TKvnBusObject ConnectKvnComServer(const QStringList& AArguments, const String& AClientFolder,
-                                       TConnection AConnection = TConnection::Bus);
+                                       TConnection AConnection = TConnection::Bus,
+                                       int AAttempts = 25, TKvnSharedData* ATable = nullptr);
 
 } // namespace kvn::client

@@ -6,6 +6,7 @@
 #include "automation/oldapp/OldAppState.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/BusServer.h"
 #include "automation/PluginModule.h"
 #include "automation/Receivers.h"
 #include "commandcontrol/CmdCtrl.h"
@@ -216,6 +217,30 @@ TWindowHandle& LockingClient()
     return Client;
 }
 
+// The bus client that locked the user interface; "" when none or in process.
+QString& LockingBusClient()
+{
+    static QString Client;
+    return Client;
+}
+
+void SetUserInterfaceLock(std::int32_t Happ, bool Lock)
+{
+    LockingClient() = Lock ? TWindowHandle(Happ) : 0;
+    LockingBusClient() = Lock ? CurrentBusCaller() : QString();
+    // The main window's own locked state: its idle flag, the windows' cursors as the mouse-cursor
+    // setting says and their search threads.
+    TMainForm* Form = TheMainForm();
+    if (!Form) {
+        LogMessage(QStringLiteral("IApp.LockUserInterface: no main window"));
+        return;
+    }
+    if (Lock)
+        Form->ApplicationIdle();
+    else
+        Form->ApplicationIdleOff();
+}
+
 // The database field a return-field code stands for; the name itself when it is a field of
 // the table; empty otherwise.
 String DatabaseField(const QString& AName)
@@ -356,19 +381,23 @@ std::int32_t TApp::S_SetCursor(std::int32_t ACursor)
 
 void TApp::S_LockUserInterface(std::int32_t Happ, bool Lock)
 {
-    LockingClient() = Lock ? TWindowHandle(Happ) : 0;
-    // The main window's own locked state: its idle flag, the windows' cursors as the mouse-cursor
-    // setting says and their search threads.
-    TMainForm* Form = TheMainForm();
-    if (!Form) {
-        LogMessage(QStringLiteral("IApp.LockUserInterface: no main window"));
-        return;
-    }
-    if (Lock)
-        Form->ApplicationIdle();
-    else
-        Form->ApplicationIdleOff();
+    SetUserInterfaceLock(Happ, Lock);
 }
+
+namespace oldapp {
+
+void ReleaseLockOfClient(const QString& AClient)
+{
+    if (!LockingBusClient().isEmpty() && LockingBusClient() == AClient)
+        SetUserInterfaceLock(0, false);
+}
+
+bool UserInterfaceLocked()
+{
+    return LockingClient() != 0 || !LockingBusClient().isEmpty();
+}
+
+} // namespace oldapp
 
 void TApp::S_SymbolMenu(const QString& ALibrary)
 {

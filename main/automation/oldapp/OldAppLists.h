@@ -4,6 +4,8 @@
 // window it was built for and freed when that window closes. Rows are read through the lists
 // themselves, never copied per call.
 
+#include <QString>
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -57,5 +59,8 @@ void LogMemberFailure(const char* AMember, const std::exception& AError);
 // 2 one line per item, 4 only once per signal, 8 the same for signals only. Negative options
 // are refused before the held list is touched.
 bool CreateOldAppTermList(std::int32_t AOptions);
+// A bus client that locked the user interface and left: the lock goes with it.
+void ReleaseLockOfClient(const QString& AClient);
+bool UserInterfaceLocked();
 
 } // namespace kvn::oldapp

@@ -16,6 +16,8 @@ void RegisterOldApp()
     kvn::RegisterOldAppClientMessages();
     kvn::AutomationServices().CreateTermListEx = kvn::oldapp::CreateOldAppTermList;
     kvn::SetBusRootObject(QStringLiteral("/App"), [] { return kvn::BusOldApp(); });
+    static const int LockListener = kvn::OnBusClientGone(kvn::oldapp::ReleaseLockOfClient);
+    (void)LockListener;
     TAutomationStartup Startup = AutomationStartup();
     Startup.Stop = [Stop = Startup.Stop] {
         if (Stop)

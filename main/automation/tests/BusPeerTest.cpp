@@ -1,9 +1,12 @@
 // The program's peer socket serves the processes of its own user only: an outside client
 // (python3-dbus) of this user is answered, the same client switched to another user before it
-// connects is dropped, though the test opened the socket's folder to everyone. The server on a
-// private bus of the test's own.
+// connects is dropped, though the test opened the socket's folder to everyone. A client that
+// leaves, over the bus or its peer socket closing, is told to the server's listeners. The server
+// on a private bus of the test's own.
 
 #include "automation/BusServer.h"
+#include "automation/tests/PrivateBusServer.h"
+#include "libraries/automation/dbus/BusObject.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +27,7 @@ using namespace kvn;
 
 namespace {
 
-constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+using bustestsupport::HangLimitMs;
 
 // Connects to the address (as the given user when one is given), asks Host.WrapperCount;
 // exit code 0 answered, 3 refused.
@@ -41,32 +46,27 @@ except dbus.DBusException as e:
     sys.exit(3)
 )py";
 
+// argv: "peer" and the peer address, or "bus" and the program's bus name; one call, then gone.
+const char LeavingClient[] = R"py(
+import sys, dbus
+if sys.argv[1] == "peer":
+    conn = dbus.connection.Connection(sys.argv[2])
+    obj = conn.get_object(None, "/Application", introspect=False)
+else:
+    obj = dbus.SessionBus().get_object(sys.argv[2], "/Application", introspect=False)
+dbus.Interface(obj, "org.mrlcad.Automation.Host").WrapperCount()
+)py";
+
 struct BusPeerSocket : ::testing::Test {
-    QProcess Daemon;
-    QTemporaryDir Runtime;
-    QByteArray OldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    std::unique_ptr<TBusServer> Server;
+    bustestsupport::TPrivateBusServer Bus;
+    kvn::TBusServer* Server = nullptr;
+    QTemporaryDir& Runtime = Bus.Runtime;
 
     void SetUp() override
     {
-        Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(Daemon.waitForReadyRead(HangLimitMs)) << "no dbus-daemon";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", Daemon.readLine().trimmed());
-        ::chmod(QFile::encodeName(Runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
-        Server = std::make_unique<TBusServer>();
-        QString Error;
-        ASSERT_TRUE(Server->Start(Error)) << Error.toStdString();
-        ASSERT_FALSE(Server->PeerAddress().isEmpty());
-    }
-    void TearDown() override
-    {
-        Server.reset();
-        qputenv("XDG_RUNTIME_DIR", OldRuntime);
-        Daemon.kill();
-        Daemon.waitForFinished();
+        const QString Failure = Bus.Start();
+        ASSERT_TRUE(Failure.isEmpty()) << Failure.toStdString();
+        Server = Bus.Server.get();
     }
     // The client's exit code, the server's events running meanwhile.
     int RunClient(const QStringList& AUser)
@@ -83,6 +83,24 @@ struct BusPeerSocket : ::testing::Test {
         if (Loop.exec() != 0)
             return -1;
         return Process.exitCode();
+    }
+    // Runs a leaving client to its end, then the server's events until ADone holds.
+    bool RunLeavingClient(const QString& AKind, const QString& AWhere,
+                          const std::function<bool()>& ADone)
+    {
+        QProcess Process;
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        QEventLoop Loop;
+        QTimer Poll;
+        QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
+            if (Process.state() == QProcess::NotRunning && ADone())
+                Loop.quit();
+        });
+        Poll.start(10);
+        QTimer::singleShot(HangLimitMs, &Loop, [&] { Loop.exit(1); });
+        Process.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"), QString::fromLatin1(LeavingClient), AKind, AWhere});
+        return Loop.exec() == 0 && Process.exitCode() == 0;
     }
 };
 
@@ -103,4 +121,20 @@ TEST_F(BusPeerSocket, AnotherUsersProcessIsDroppedThisUsersIsServed)
     EXPECT_EQ(Server->WrapperCount(), 0);
     // The server goes on serving its own user.
     EXPECT_EQ(RunClient({}), 0);
+}
+
+TEST_F(BusPeerSocket, AClientLeavingTheBusOrClosingItsPeerSocketIsToldOnce)
+{
+    QStringList Gone;
+    const int Listener = OnBusClientGone([&](const QString& AClient) { Gone.append(AClient); });
+    EXPECT_TRUE(CurrentBusCaller().isEmpty()) << "outside a call there is no caller";
+    EXPECT_TRUE(RunLeavingClient(QStringLiteral("peer"), Server->PeerAddress(),
+                                 [&] { return Gone.size() == 1; }));
+    EXPECT_TRUE(RunLeavingClient(QStringLiteral("bus"), bus::InstanceBusName(quint32(::getpid())),
+                                 [&] { return Gone.size() == 2; }));
+    RemoveBusClientGone(Listener);
+    ASSERT_EQ(Gone.size(), 2);
+    EXPECT_FALSE(Gone[0].isEmpty());
+    EXPECT_TRUE(Gone[1].contains(u'|')) << "a bus client is named by its connection and name";
+    EXPECT_NE(Gone[0], Gone[1]);
 }

@@ -11,8 +11,12 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -46,6 +50,36 @@ TEST(ListWindowX, ShowsLinesAndOffersSavingWhenAsked)
     }
 }
 
+TEST(ListWindowX, SavesRichTextForRtfNamesAndPlainLinesOtherwise)
+{
+    mrltest::TempDir dir;
+    TListWindowX window(nullptr, true);
+    window.AddLine(QStringLiteral("Plain {line} \\ \u00e9"));
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    red.setFontWeight(QFont::Bold);
+    AppendMemoLine(window.Memo(), QStringLiteral("Missing template"), red);
+    window.SaveToFile(dir.File(QStringLiteral("log.Rtf")));
+    window.SaveToFile(dir.File(QStringLiteral("log.txt")));
+    EXPECT_EQ(QString::fromUtf8(dir.Read(QStringLiteral("log.txt"))),
+              QStringLiteral("Plain {line} \\ \u00e9\nMissing template\n"));
+
+    // An outside reader finds the red bold run and the plain text.
+    QProcess reader;
+    reader.start(QStringLiteral("unrtf"),
+                 {QStringLiteral("--html"), dir.File(QStringLiteral("log.Rtf"))});
+    ASSERT_TRUE(reader.waitForStarted()) << "unrtf is not installed";
+    ASSERT_TRUE(reader.waitForFinished(mrltest::WaitLimitMs));
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput()).toLower();
+    EXPECT_TRUE(html.contains(QStringLiteral("plain {line} \\"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"))) << html.toStdString();
+    const qsizetype run = html.indexOf(QStringLiteral("missing template"));
+    ASSERT_GE(run, 0) << html.toStdString();
+    EXPECT_LT(html.lastIndexOf(QStringLiteral("#ff0000"), run), run);
+    EXPECT_GE(html.lastIndexOf(QStringLiteral("<b>"), run), 0);
+    EXPECT_THROW(window.SaveToFile(dir.File(QStringLiteral("no/such/folder/x.txt"))), Exception);
+}
+
 TEST(ListWindowX, TheAbortButtonClosesTheWindowAnsweringAbort)
 {
     EXPECT_EQ(TListWindowX(nullptr, true, true).AbortButton(), nullptr);
@@ -68,7 +102,16 @@ TEST(ListWindowX, ThePrintButtonPrintsTheLinesOnTheCurrentPrinter)
     window.AddLine(QStringLiteral("Generation of page 1"));
     window.AddLine(QStringLiteral("Page 2: template missing"));
     ASSERT_NE(window.PrintButton(), nullptr);
+    // The printer dialog comes first; the user confirms it.
+    bool Asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        Asked = dialog != nullptr;
+        if (dialog)
+            dialog->accept();
+    });
     window.PrintButton()->click();
+    EXPECT_TRUE(Asked);
     const QString pdf = cups.WaitForPdf();
     ASSERT_FALSE(pdf.isEmpty()) << cups.FailReason.toStdString();
     const QString text = printtest::PdfLayoutText(pdf);

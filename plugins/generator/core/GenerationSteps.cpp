@@ -3,8 +3,8 @@
 #include "Aliases.h"
 #include "GeneratorConfig.h"
 #include "GeneratorMessages.h"
-#include "Kvn.h"
 #include "Preview.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ProgressManager.h"
 #include "plugins/base/ToolLanguage.h"

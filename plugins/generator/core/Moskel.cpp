@@ -5,9 +5,9 @@
 #include "GenerationSteps.h"
 #include "GeneratorConfig.h"
 #include "GeneratorMessages.h"
-#include "Kvn.h"
 #include "ListFileIO.h"
 #include "TagListRows.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"

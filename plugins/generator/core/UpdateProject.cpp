@@ -4,9 +4,9 @@
 #include "GenerationSteps.h"
 #include "GeneratorConfig.h"
 #include "GeneratorMessages.h"
-#include "Kvn.h"
 #include "Moskel.h"
 #include "TagListRows.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ToolLanguage.h"
 

@@ -9,10 +9,10 @@
 #include "plugins/generator/core/CarrowModule.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorSettings.h"
-#include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/ListFileIO.h"
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/MoskelMessages.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "foundation/gui/UiHelpers.h"
 #include "platform/rtl/Classes.h"

@@ -12,11 +12,11 @@
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/GeneratorSettings.h"
-#include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/MoskelMessages.h"
 #include "plugins/generator/core/PreviewWindow.h"
 #include "plugins/generator/core/TagListReader.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 

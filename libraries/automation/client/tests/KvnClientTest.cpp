@@ -65,3 +65,44 @@ TEST(ClientArguments, SettingsFolderAndSwitches)
     EXPECT_EQ(SwitchValue(Args, QStringLiteral("/SERVERPATH")), QStringLiteral("/opt/m"));
     EXPECT_TRUE(SwitchValue(Args, QStringLiteral("/OTHER")).isEmpty());
 }
+
+TEST_F(ClientTable, TheProgramTypeChoosesAnExecutableOfTheFolder)
+{
+    const String Folder = Dir.Path() + u'/';
+    const auto Choose = [&](const char* AType) {
+        return ServerFileOfProgramType(QString::fromLatin1(AType), Folder, &Table);
+    };
+    EXPECT_EQ(Choose(""), String());
+    Dir.Write(QStringLiteral("kvnelcad"), "x");
+    EXPECT_EQ(Choose(""), QStringLiteral("kvnelcad"));
+    Dir.Write(QStringLiteral("mrlcad"), "x");
+    EXPECT_EQ(Choose("ZEVEZ"), QStringLiteral("mrlcad"));
+    EXPECT_EQ(Choose("VIZI"), QStringLiteral("kvnecad"));
+    EXPECT_EQ(Choose("zevez"), String()) << "program types compare exactly";
+    EXPECT_EQ(Choose("OTHER"), String());
+}
+
+TEST_F(ClientTable, WithoutAnExecutableTheServerIsWrongAndWithOneNotRunning)
+{
+    const QStringList Args = {QStringLiteral("/N:") + Dir.Path(),
+                              QStringLiteral("/SERVERPATH:") + Dir.Path()};
+    const auto Message = [&] {
+        try {
+            ConnectKvnComServer(Args, QStringLiteral("/nowhere/"), TConnection::Bus, 1, &Table);
+        } catch (const EKvnComClient& E) {
+            return E.Message();
+        }
+        return String();
+    };
+    EXPECT_EQ(Message(), QStringLiteral("Wrong KORVANE COM server"));
+    Dir.Write(QStringLiteral("KvnCad.INI"), "[SystemData]\nProgramType=VIZI\n");
+    EXPECT_EQ(Message(), QStringLiteral("Wrong KORVANE COM server"));
+    Dir.Write(QStringLiteral("kvnecad"), "x");
+    EXPECT_EQ(Message(), QStringLiteral("KORVANE COM server is not running\r") + Dir.Path() +
+                             QStringLiteral("/kvnecad"));
+    // The named file wins over the program type.
+    Dir.Write(QStringLiteral("KvnCad.INI"),
+              "[SystemData]\nProgramType=VIZI\nOleServerFilename=tool2\n");
+    EXPECT_EQ(Message(), QStringLiteral("Wrong KORVANE COM server"));
+    EXPECT_EQ(ServerFolderOfArguments({}, QStringLiteral("/prog")), QStringLiteral("/prog/"));
+}

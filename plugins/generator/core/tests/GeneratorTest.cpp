@@ -5,8 +5,8 @@
 #include "plugins/generator/core/GenerationSteps.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
-#include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/Moskel.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ToolLanguage.h"
 

@@ -6,8 +6,8 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorMessages.h"
 #include "plugins/generator/core/GeneratorSettings.h"
-#include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/MoskelMessages.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"

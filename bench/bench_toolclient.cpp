@@ -1,0 +1,234 @@
+// The tool client's facade over a peer connection to the program's bus server in this process,
+// on a generated project of 1,000 pages and 10,000 symbols shown in a main window: the four
+// texts of every symbol in pipelined runs (and one call at a time as the reference), the page
+// number and chapter of every page, and 10,000 display texts of 2,000 designations. The client
+// runs on a thread of its own, since the server answers from this thread's event loop. Counters:
+// the waits the client awaited and the calls it made.
+
+#include "BenchMainForm.h"
+#include "BenchPeer.h"
+#include "BenchSupport.h"
+
+#include "automation/AutomationServices.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
+#include "docwindow/DocWindow.h"
+#include "libraries/automation/abi/KvnOleSvSafe.h"
+#include "mainwindow/MainForm.h"
+#include "tools/toolclient/Kvn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct TFixture {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    TDocWindow* Doc = nullptr;
+    TFixture()
+    {
+        Form = MakeBenchMainForm("bench_toolclient", Home);
+        Form->show();
+        Doc = Form->NewDocWindow();
+        TGeneratedProjectShape Shape;
+        Shape.Pages = 1000;
+        Shape.SymbolsPerPage = 10;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        Doc->SetDrawing(MakeGeneratedProject(Shape));
+        Doc->SetCurPage(Doc->Drawing()->Pages()->Page(0));
+        Doc->SetDrawingLoaded(true);
+        QCoreApplication::processEvents();
+        kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>())
+            .SetOleProject(std::int32_t(Doc->AutomationHandle()));
+        AtBenchEnd([this] {
+            kvn::ReleaseAutomationApplication();
+            Form.reset();
+            FreeCmdCtrl();
+        });
+    }
+};
+
+// Freed by its own end step, not by BenchFixture.
+TFixture& Project()
+{
+    static auto* F = new TFixture;
+    return *F;
+}
+
+struct TPeer : TBenchPeer {
+    TPeer() : TBenchPeer("bench_toolclient") {}
+};
+
+// Runs AClient with a facade over a new peer connection on a thread of its own, this thread's
+// events serving it; the waits it awaited. False with the failure in the state.
+bool RunClient(benchmark::State& AState, const std::function<void(TKvn&)>& AClient,
+               std::uint64_t& AWaits)
+{
+    TPeer& Peer = BenchFixture<TPeer>();
+    if (!Peer.Server) {
+        AState.SkipWithError(Peer.Error.toStdString().c_str());
+        return false;
+    }
+    Project();
+    std::atomic<bool> Done{false};
+    std::string Failure;
+    std::thread Client([&] {
+        try {
+            QString Error;
+            const auto Connection =
+                kvn::bus::TBusConnection::ConnectPeer(Peer.Server->PeerAddress(), Error);
+            if (!Connection)
+                throw std::runtime_error(Error.toStdString());
+            {
+                TKvn Kvn(kvn::bus::TKvnBusObject(Connection->Name(), {},
+                                                 QStringLiteral("/Application")));
+                const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+                AClient(Kvn);
+                AWaits = kvn::bus::AwaitedRoundTrips() - Before;
+            }
+            kvn::bus::TBusConnection::Disconnect(Connection->Name());
+        } catch (const std::exception& E) {
+            Failure = E.what();
+        }
+        Done = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    });
+    while (!Done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    Client.join();
+    if (!Failure.empty()) {
+        AState.SkipWithError(Failure.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_FourTextsOfEverySymbol(benchmark::State& AState)
+{
+    std::uint64_t Waits = 0;
+    std::size_t Read = 0;
+    for (auto _ : AState) {
+        if (!RunClient(
+                AState,
+                [&](TKvn& AKvn) {
+                    std::vector<TKvnSymbolRef> All;
+                    Read = AKvn.GetAllSymbolTexts(All).size();
+                },
+                Waits))
+            return;
+    }
+    AState.counters["symbols"] = double(Read);
+    AState.counters["waits"] = double(Waits);
+    AState.counters["target_ms"] = 1000;
+    AState.counters["target_waits"] = 40;
+}
+BENCHMARK(BM_FourTextsOfEverySymbol)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The reference: one call and one wait for each.
+void BM_FourTextsOfEverySymbolOneByOne(benchmark::State& AState)
+{
+    std::uint64_t Waits = 0;
+    for (auto _ : AState) {
+        if (!RunClient(
+                AState,
+                [&](TKvn& AKvn) {
+                    const int Pages = AKvn.GetPageCount();
+                    for (int P = 0; P < Pages; ++P) {
+                        const int Count = AKvn.GetSymbolCount(P);
+                        for (int K = 0; K < Count; ++K)
+                            benchmark::DoNotOptimize(
+                                AKvn.GetSymbolTexts(P, AKvn.GetSymbolHandle(P, K)));
+                    }
+                },
+                Waits))
+            return;
+    }
+    AState.counters["waits"] = double(Waits);
+}
+BENCHMARK(BM_FourTextsOfEverySymbolOneByOne)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_PageNumberAndChapterOfEveryPage(benchmark::State& AState)
+{
+    std::uint64_t Waits = 0;
+    for (auto _ : AState) {
+        if (!RunClient(
+                AState,
+                [&](TKvn& AKvn) {
+                    const int Pages = int(AKvn.Pages().size());
+                    for (int P = 0; P < Pages; ++P)
+                        benchmark::DoNotOptimize(AKvn.GetPageNumberAndChapter(P));
+                },
+                Waits))
+            return;
+    }
+    AState.counters["waits"] = double(Waits);
+    AState.counters["target_ms"] = 300;
+    AState.counters["target_waits"] = 5;
+}
+BENCHMARK(BM_PageNumberAndChapterOfEveryPage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_DisplayTextsOf2000Designations(benchmark::State& AState)
+{
+    std::uint64_t Waits = 0;
+    std::size_t Asked = 0;
+    for (auto _ : AState) {
+        ResetRefDesDisplay();
+        Asked = 0;
+        if (!RunClient(
+                AState,
+                [&](TKvn& AKvn) {
+                    SetRefDesFormatter(
+                        [&](const TRefDesFormatRequest& R) {
+                            ++Asked;
+                            return AKvn.FormatRefDes(R);
+                        },
+                        [&](const std::vector<TRefDesFormatRequest>& R) {
+                            Asked += R.size();
+                            return AKvn.FormatRefDes(R);
+                        });
+                    std::vector<TRefDes> Shown;
+                    // Each of 2,000 designations shown five times.
+                    for (int K = 0; K < 10000; ++K) {
+                        const int D = K % 2000;
+                        Shown.push_back(TRefDes::MakeRefDes(
+                            QStringLiteral("K%1").arg(D), QStringLiteral("=A%1").arg(D % 7),
+                            QStringLiteral("+L%1").arg(D % 3), QString()));
+                    }
+                    PrefetchDisplayTexts(Shown);
+                    for (const TRefDes& R : Shown)
+                        benchmark::DoNotOptimize(R.GetDisplayText());
+                    SetRefDesFormatter({});
+                },
+                Waits))
+            return;
+    }
+    AState.counters["calls"] = double(Asked);
+    AState.counters["waits"] = double(Waits);
+    AState.counters["target_ms"] = 500;
+}
+BENCHMARK(BM_DisplayTextsOf2000Designations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+} // namespace
