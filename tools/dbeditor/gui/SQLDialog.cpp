@@ -172,6 +172,7 @@ bool TSQLDialog::Execute(TmrlDBConnection* AConnection)
     if (!FQuery)
         FQuery = std::make_unique<TmrlQuery>(AConnection);
     RebuildTableMenu();
+    FEditor->setFocus();
     const bool ok = exec() == QDialog::Accepted;
     FModel->SetDataset(nullptr, nullptr);
     if (FQuery->Active())

@@ -1,5 +1,6 @@
 // The database editor program kvndb.
 
+#include "database/library/core/DBLanguage.h"
 #include "database/library/gui/DBLibraryGui.h"
 #include "foundation/Paths.h"
 #include "foundation/RegisterFoundation.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     try {
         const TEditorFolders folders = ResolveEditorFolders(
             args, ProgramFileName(), QDir::currentPath(), WorkstationDataFolder());
+        // The library's code is inside the program: its texts lie in the program folder.
+        InitDBLanguage(folders.System);
         TEditorTexts& texts = EditorTexts();
         texts.SetProgramFolder(folders.System);
         String languageIni;
