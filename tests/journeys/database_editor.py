@@ -2,7 +2,8 @@
 """Journey: the database editor kvndb on a copy of the shipped component database, started with
 "<copy>;Parts" as a user starts it: the table shows without a question, a cell typed into the
 grid reaches the file, the filter bar and the SQL window run on the
-same connection, an UPDATE typed there changes the file, and the editor ends with its window.
+same connection, an UPDATE typed there changes the file, a
+second start brings the running editor to the front and ends, and the editor ends with its window.
 What the files hold is read back with python3's sqlite3; the screens are kept."""
 
 import os
@@ -93,6 +94,14 @@ def steps(j):
     j.key("Escape")
     j.wait_window_gone("^SQL - ")
     j.check(j.value("SELECT COUNT(*) FROM Parts") == 320, "every record still in the file")
+
+    # A second start brings the running editor to the front and ends; no second window.
+    second = subprocess.run([j.program, "/N" + j.path("settings"), j.database + ";Parts"],
+                            env=j.env, cwd=j.path("work"), stdout=j.log, stderr=subprocess.STDOUT,
+                            timeout=journey.HANG_LIMIT_S)
+    j.check(second.returncode == 0, "the second start ended with %d" % second.returncode)
+    j.check(len(j.windows("^Kvndb - ")) == 1, "one editor window: %r" % j.windows("^Kvndb - "))
+    j.check(j.process.poll() is None, "the first editor still runs")
 
     # File, Exit ends the editor.
     j.key("alt+f")

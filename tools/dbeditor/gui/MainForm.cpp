@@ -382,8 +382,14 @@ void TMainForm::HandleCommandLine()
         QFileInfo(StoredToNativePath(FSettings.DatabaseDir)).isDir())
         QDir::setCurrent(StoredToNativePath(FSettings.DatabaseDir));
     if (FSettings.ProgType == ptSelvan) {
-        // The key import arrives with "Database editor 2"; until then it is refused by name.
-        ShowEditorError(GetDBLangString(413));
+        // The key import needs target, source and key field; the import itself is not part of
+        // this build, so it is refused by name rather than reported as done.
+        if (line.Positional.size() < 3)
+            ShowEditorError(GetDBLangString(413));
+        else
+            ShowEditorError(
+                QStringLiteral("The key import of \"%1\" is not available in this build")
+                    .arg(line.DatabaseArgument()));
         FExitCode = 1;
         close();
         return;

@@ -9,6 +9,8 @@
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
 
+#include "database/library/core/tests/JetFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -367,6 +369,21 @@ TEST_F(MainFormTest, ReadOnlyRefusesChangesAndPackKeepsEveryRow)
     // Reopened on the same table.
     EXPECT_EQ(f->TableNames()->currentText(), "Parts");
     EXPECT_EQ(Count(*f), 320);
+}
+
+TEST_F(MainFormTest, AnAccessFileOpensReadOnlyThroughItsCopy)
+{
+    const QString mdb = Dir.filePath("old.mdb");
+    TJetTable parts{
+        "Parts", {{"ARTNO", TJetColumnKind::Text, 20}}, {{QVariant("A-1")}, {QVariant("A-2")}}};
+    WriteJetFile(mdb, {parts});
+    auto f = Form({mdb + ";Parts"});
+    f->HandleCommandLine();
+    EXPECT_EQ(Count(*f), 2);
+    EXPECT_TRUE(f->windowTitle().endsWith(" (read-only)")) << f->windowTitle().toStdString();
+    EXPECT_TRUE(f->GridModel()->ReadOnly());
+    EXPECT_FALSE(f->PackAction()->isVisible());
+    EXPECT_TRUE(Messages.isEmpty());
 }
 
 TEST(WaitForm, ClosesWhenItsWorkRaises)
