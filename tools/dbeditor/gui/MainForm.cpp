@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 #include "tools/dbeditor/core/EditorHelpers.h"
 #include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/gui/DataLinkDialog.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/SQLDialog.h"
 #include "tools/dbeditor/gui/WaitForm.h"
@@ -127,8 +128,10 @@ void TMainForm::BuildWindow()
     FPack = action(263, {}, &TMainForm::FilePack);
     FPack->setStatusTip(GetDBLangString(523));
     QAction* exit = action(269, {}, &TMainForm::FileExit);
+    QAction* udl = action(566, {}, [this] { FileUDLProperties(); });
     file->addAction(open);
     file->addAction(FClose);
+    file->addAction(udl);
     file->addSeparator();
     file->addAction(FPack);
     file->addSeparator();
@@ -609,6 +612,23 @@ void TMainForm::FilePack()
     if (!work.Error.isEmpty())
         ShowEditorError(work.Error);
     OpenDatabase(file, type, table, true);
+}
+
+void TMainForm::FileUDLProperties(const String& AFile)
+{
+    const bool udl = FConnection && FConnection->ConnectionType() == ctUDL;
+    String file = AFile;
+    if (file.isEmpty())
+        file = QFileDialog::getSaveFileName(
+            this, GetDBLangString(566), udl ? FConnection->ConnectString() : QDir::currentPath(),
+            QtFileFilter(GetDBLangString(477)), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (file.isEmpty())
+        return;
+    TDataLinkDialog dialog(this);
+    if (!dialog.EditFile(file))
+        return;
+    if (udl && QFileInfo(FConnection->ConnectString()) == QFileInfo(file) && FClose->isEnabled())
+        FileClose();
 }
 
 TSQLDialog* TMainForm::EnsureSQLDialog()

@@ -68,6 +68,9 @@ public:
     void FileClose();
     void FileExit();
     void FilePack();
+    // The connection window on a data-link file; the open database closes when it was that
+    // file's. Without a file the file dialog asks (preset to the open data-link file).
+    void FileUDLProperties(const String& AFile = String());
     void FunctionSQL();
     // The filter bar on or off; its last field, function and values come back when on.
     void SetFilterOn(bool AOn);
