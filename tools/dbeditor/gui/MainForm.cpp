@@ -5,6 +5,7 @@
 #include "database/library/core/DBFilter.h"
 #include "database/library/core/DBLogin.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/OpenDBDialog.h"
 #include "foundation/Paths.h"
 #include "platform/rtl/Classes.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -152,6 +154,13 @@ void TMainForm::BuildWindow()
         FRecNoEdit->setFocus();
     }));
 
+    QMenu* view = menuBar()->addMenu(GetDBLangString(280));
+    QAction* viewTable = action(586, {}, [this] { SetRecordView(false); });
+    FRecordViewAction = action(587, {}, [this](bool on) { SetRecordView(on); });
+    FRecordViewAction->setCheckable(true);
+    FRecordViewAction->setToolTip(GetDBLangString(326));
+    view->addActions({viewTable, FRecordViewAction});
+
     QMenu* functions = menuBar()->addMenu(GetDBLangString(380));
     FFilterAction = action(381, {}, [this](bool on) { SetFilterOn(on); });
     FFilterAction->setCheckable(true);
@@ -185,6 +194,7 @@ void TMainForm::BuildWindow()
         }
     });
     FMainBar->addAction(FFilterAction);
+    FMainBar->addAction(FRecordViewAction);
     addToolBarBreak();
     BuildFilterBar();
 
@@ -195,8 +205,13 @@ void TMainForm::BuildWindow()
     FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     FGrid->horizontalHeader()->setSectionsClickable(true);
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::TitleClick);
-    FGrid->hide();
-    setCentralWidget(FGrid);
+    FCentral = new QStackedWidget(this);
+    FCentral->addWidget(FGrid);
+    FRecordEdit = new TDBRecordEdit(FCentral);
+    FRecordEdit->setObjectName(QStringLiteral("DBRecordEdit"));
+    FCentral->addWidget(FRecordEdit);
+    FCentral->hide();
+    setCentralWidget(FCentral);
     connect(FModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateState(); });
 
     FRecNoEdit = new QLineEdit(QStringLiteral("0"), this);
@@ -344,6 +359,8 @@ void TMainForm::ShowDataset(TmrlDataset* ADataset)
     FModel->SetReadOnly(FReadOnly || !ADataset || !ADataset->CanModify());
     FGrid->horizontalHeader()->setSortIndicatorShown(false);
     FRecNoEdit->setReadOnly(!ADataset || !ADataset->Active());
+    if (RecordViewShown())
+        SetRecordView(ADataset != nullptr);
     UpdateRecordPanel();
     UpdateState();
 }
@@ -497,7 +514,7 @@ bool TMainForm::OpenTable(const String& AName)
         SetTableCommands(true);
         SetCaption(FReadOnly || !FTable->CanModify() ? GetDBLangString(302) : String());
     } catch (const Exception&) {
-        FGrid->hide();
+        FCentral->hide();
         if (FTable->Active())
             FTable->Close();
         FTable->SetTableName(String());
@@ -515,7 +532,7 @@ bool TMainForm::OpenTable(const String& AName)
     for (int i = 0; i < fields.Count(); ++i)
         FFilterField->addItem(fields.Strings(i));
     ShowDataset(FTable.get());
-    FGrid->show();
+    FCentral->show();
     FGrid->setFocus();
     return true;
 }
@@ -555,7 +572,7 @@ void TMainForm::CloseAll()
     CloseTable();
     ShowDataset(nullptr);
     FTableNames->clear();
-    FGrid->hide();
+    FCentral->hide();
     if (FFilterAction->isChecked())
         SetFilterOn(false);
     FFilter.reset();
@@ -661,7 +678,7 @@ void TMainForm::FunctionSQL()
             FQuery->SetSort(sort);
         ShowDataset(FQuery.get());
         FModel->SetReadOnly(true);
-        FGrid->show();
+        FCentral->show();
     } catch (const Exception& e) {
         ShowEditorError(e.Message());
     }
@@ -918,6 +935,23 @@ void TMainForm::PasteRecordValues()
     UpdateRecordPanel();
 }
 
+bool TMainForm::RecordViewShown() const
+{
+    return FCentral->currentWidget() == FRecordEdit;
+}
+
+void TMainForm::SetRecordView(bool AOn)
+{
+    const bool on = AOn && FShown && FShown->Active();
+    FRecordViewAction->setChecked(on);
+    FRecordEdit->SetDataSource(on ? FShown : nullptr);
+    FRecordEdit->SetReadOnly(FReadOnly || !FShown || !FShown->CanModify());
+    if (on)
+        FRecordEdit->SetFieldWidths(FGrid);
+    FCentral->setCurrentWidget(on ? static_cast<QWidget*>(FRecordEdit) : FGrid);
+    (on ? static_cast<QWidget*>(FRecordEdit) : FGrid)->setFocus();
+}
+
 void TMainForm::TitleClick(int AColumn)
 {
     if (!FShown || AColumn < 0 || AColumn >= int(FModel->Columns().size()))
@@ -961,7 +995,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
 void TMainForm::paintEvent(QPaintEvent* AEvent)
 {
     QMainWindow::paintEvent(AEvent);
-    if (FGrid->isVisible())
+    if (FCentral->isVisible())
         return;
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());

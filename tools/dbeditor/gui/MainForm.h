@@ -23,7 +23,9 @@ class QLineEdit;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class QStackedWidget;
 class TDBGridModel;
+class TDBRecordEdit;
 class TFilterDB;
 class TmrlDataset;
 class TmrlQuery;
@@ -85,6 +87,10 @@ public:
     // Copies the current record; pastes it as a new record, position by position.
     void CopyRecordValues();
     void PasteRecordValues();
+    // The record view (one edit per field) in place of the grid, or the grid again.
+    void SetRecordView(bool AOn);
+    bool RecordViewShown() const;
+    TDBRecordEdit* RecordEdit() const { return FRecordEdit; }
     // A column title: unsorted, ascending, descending, unsorted.
     void TitleClick(int AColumn);
 
@@ -169,6 +175,9 @@ private:
 
     TDBGridModel* FModel = nullptr;
     QTableView* FGrid = nullptr;
+    QStackedWidget* FCentral = nullptr;
+    TDBRecordEdit* FRecordEdit = nullptr;
+    QAction* FRecordViewAction = nullptr;
     QToolBar* FMainBar = nullptr;
     QToolBar* FFilterBar = nullptr;
     QComboBox* FTableNames = nullptr;

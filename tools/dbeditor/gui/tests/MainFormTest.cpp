@@ -6,6 +6,7 @@
 #include "database/library/core/DBFilter.h"
 #include "database/library/core/DBLanguage.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBRecordEdit.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
 
@@ -168,6 +169,16 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     const int typ = model->ColumnOfField("TYP");
     ASSERT_TRUE(model->setData(model->index(0, typ), "Edited type", Qt::EditRole));
     EXPECT_EQ(ReadBack(Db, "SELECT TYP FROM Parts WHERE ARTNO = 'DEL-K1001'"), "Edited type");
+
+    // The record view shows the current record, one edit per field.
+    f->SetRecordView(true);
+    ASSERT_TRUE(f->RecordViewShown());
+    ASSERT_TRUE(f->RecordEdit()->GetEditForField("ARTNO"));
+    EXPECT_EQ(f->RecordEdit()->GetEditForField("ARTNO")->text(),
+              ds->FieldByName("ARTNO")->AsString());
+    EXPECT_EQ(f->RecordEdit()->GetEditForField("TYP")->text(), "Edited type");
+    f->SetRecordView(false);
+    EXPECT_FALSE(f->RecordViewShown());
 
     // An insert without values is dropped silently.
     Messages.clear();
