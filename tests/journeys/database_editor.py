@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Journey: the database editor kvndb on a copy of the shipped component database, started with
 "<copy>;Parts" as a user starts it: the table shows without a question, a cell typed into the
-grid reaches the file, the filter bar and the SQL window run on the
+grid reaches the file, the record view shows it, File Pack keeps every record, the filter bar and the SQL window run on the
 same connection, an UPDATE typed there changes the file, a
 second start brings the running editor to the front and ends, and the editor ends with its window.
 What the files hold is read back with python3's sqlite3; the screens are kept."""
@@ -72,6 +72,21 @@ def steps(j):
     j.key("Return")
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts WHERE TYP = 'Typed in the grid'"), 1,
              "the typed type in the file")
+
+    # View, Record: the current record in the record view, and back to the table.
+    j.key("alt+v")
+    j.key("r")
+    j.screenshot("record_view.png")
+    j.key("alt+v")
+    j.key("t")
+
+    # File, Pack: the database packed in the wait window, every record kept, the table back.
+    j.key("alt+f")
+    j.key("p")
+    j.wait_window("^Kvndb - ")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the pack")
+    j.check(sorted(os.listdir(j.path("work"))) == ["Components.sqlite"],
+            "no temporary file beside the database: %r" % os.listdir(j.path("work")))
 
     # The filter bar: Functions, Filter.
     j.key("alt+u")

@@ -64,6 +64,21 @@ private:
     String FFile;
 };
 
+// The grid's cells as the library draws them, except that a cell holding only U+0001 (the
+// marker some imports leave) is drawn empty.
+class TEditorGridDelegate : public TDBGridDelegate {
+public:
+    using TDBGridDelegate::TDBGridDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+    {
+        TDBGridDelegate::initStyleOption(AOption, AIndex);
+        if (AOption->text == QStringView(u"\u0001"))
+            AOption->text.clear();
+    }
+};
+
 struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -202,6 +217,7 @@ void TMainForm::BuildWindow()
     FGrid->setObjectName(QStringLiteral("DBGrid"));
     FModel = new TDBGridModel(FGrid);
     FGrid->setModel(FModel);
+    FGrid->setItemDelegate(new TEditorGridDelegate(FGrid));
     FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     FGrid->horizontalHeader()->setSectionsClickable(true);
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::TitleClick);

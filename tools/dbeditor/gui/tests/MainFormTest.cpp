@@ -23,9 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -179,6 +181,30 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     EXPECT_EQ(f->RecordEdit()->GetEditForField("TYP")->text(), "Edited type");
     f->SetRecordView(false);
     EXPECT_FALSE(f->RecordViewShown());
+
+    // A cell holding only U+0001 is drawn as an empty cell is.
+    {
+        const int func = model->ColumnOfField("FUNC");
+        const auto cellPicture = [&](const QString& AValue) {
+            QSqlQuery q(f->Connection()->Database());
+            q.prepare("UPDATE Parts SET FUNC = ? WHERE ARTNO = 'BRA-KA1002'");
+            q.addBindValue(AValue);
+            EXPECT_TRUE(q.exec());
+            ds->Refresh();
+            model->Reload();
+            QImage image(120, 24, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.initFrom(f->Grid());
+            option.rect = image.rect();
+            f->Grid()->itemDelegate()->paint(&painter, option, model->index(1, func));
+            return image;
+        };
+        const QImage marker = cellPicture(QString(QChar(1)));
+        EXPECT_EQ(marker, cellPicture(QString()));
+        EXPECT_NE(marker, cellPicture("Relay"));
+    }
 
     // An insert without values is dropped silently.
     Messages.clear();
