@@ -13,6 +13,7 @@
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/gui/DataLinkDialog.h"
 #include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/SQLDialog.h"
 #include "tools/dbeditor/gui/WaitForm.h"
 
@@ -146,11 +147,55 @@ void TMainForm::BuildWindow()
     FPack->setStatusTip(GetDBLangString(523));
     QAction* exit = action(269, {}, &TMainForm::FileExit);
     QAction* udl = action(566, {}, [this] { FileUDLProperties(); });
+    // The commands later parts bring: shown once their hook is filled.
+    const TEditorHooks& hooks = EditorHooks();
+    const bool editor = FSettings.ProgType == ptKVNDB;
+    FNew = action(262, {}, [this] {
+        CloseTable();
+        const String created = EditorHooks().NewDatabase(this, FConnection.get());
+        if (!created.isEmpty())
+            OpenDatabase(created, ConnectionTypeOfFile(created), String(), true);
+        else if (FTableNames->currentIndex() >= 0)
+            OpenTable(FTableNames->currentText());
+    });
+    FNew->setVisible(editor && bool(hooks.NewDatabase));
+    FProperties = action(266, {}, [this] {
+        PostPending();
+        if (EditorHooks().TableProperties(this, FTable.get()) && FTable) {
+            const String name = FTable->TableName();
+            CloseTable();
+            OpenTable(name);
+        }
+    });
+    FProperties->setVisible(FSettings.ProgType != ptSelvan && bool(hooks.TableProperties));
+    FImport = action(267, {}, [this] {
+        PostPending();
+        if (EditorHooks().ImportIntoTable(this, FTable.get(), String(), FFolders.SettingsFile) &&
+            FTable) {
+            FTable->Refresh();
+            ShowDataset(FTable.get());
+        }
+    });
+    FImport->setVisible(editor && bool(hooks.ImportIntoTable));
+    FExport = action(268, {}, [this] {
+        const String name = QFileInfo(FTable ? FTable->TableName() : String()).completeBaseName();
+        EditorHooks().ExportDataset(
+            this, FShown, QDir::current().absoluteFilePath(name + ".TXT"),
+            FConnection
+                ? FConnection->GetIDBFileName(FFolders.System, FFolders.Home, FTable->TableName())
+                : String());
+    });
+    FExport->setVisible(editor && bool(hooks.ExportDataset));
+    file->addAction(FNew);
     file->addAction(open);
     file->addAction(FClose);
     file->addAction(udl);
     file->addSeparator();
     file->addAction(FPack);
+    file->addAction(FProperties);
+    file->addSeparator();
+    file->addAction(FImport);
+    file->addAction(FExport);
     file->addSeparator();
     file->addAction(exit);
 
@@ -253,7 +298,6 @@ void TMainForm::BuildWindow()
     });
 
     // ptNone and ptSelvan change no data: the commands that would are not offered.
-    const bool editor = FSettings.ProgType == ptKVNDB;
     FPack->setVisible(editor);
     FCopyRecordAction->setVisible(editor);
     FPasteRecordAction->setVisible(editor);
@@ -310,6 +354,9 @@ void TMainForm::BuildFilterBar()
 
 void TMainForm::SetTableCommands(bool AEnabled)
 {
+    FProperties->setEnabled(AEnabled && FShown == FTable.get());
+    FImport->setEnabled(AEnabled && !FReadOnly && FTable && FTable->CanModify());
+    FExport->setEnabled(AEnabled);
     FDeleteRecord->setEnabled(AEnabled && !FReadOnly);
     FInsertRecord->setEnabled(AEnabled && !FReadOnly);
     FCopyRecordAction->setEnabled(AEnabled);
@@ -417,28 +464,42 @@ void TMainForm::HandleCommandLine()
     if (!FSettings.DatabaseDir.isEmpty() && DriveReady(FSettings.DatabaseDir) &&
         QFileInfo(StoredToNativePath(FSettings.DatabaseDir)).isDir())
         QDir::setCurrent(StoredToNativePath(FSettings.DatabaseDir));
+    const TEditorHooks& hooks = EditorHooks();
     if (FSettings.ProgType == ptSelvan) {
-        // The key import needs target, source and key field; the import itself is not part of
-        // this build, so it is refused by name rather than reported as done.
+        // The key import needs target, source and key field; without its hook it is refused by
+        // name rather than reported as done.
         if (line.Positional.size() < 3)
             ShowEditorError(GetDBLangString(413));
+        else if (hooks.ImportTableByKey)
+            FExitCode =
+                hooks.ImportTableByKey(line.Positional[0], line.Positional[1], line.Positional[2])
+                    ? 0
+                    : 1;
         else
             ShowEditorError(
                 QStringLiteral("The key import of \"%1\" is not available in this build")
                     .arg(line.DatabaseArgument()));
-        FExitCode = 1;
+        if (line.Positional.size() < 3 || !hooks.ImportTableByKey)
+            FExitCode = 1;
         close();
         return;
     }
     if (line.ZipUpdate) {
-        if (line.DatabaseArgument().isEmpty() || line.SecondArgument().isEmpty())
+        if (line.DatabaseArgument().isEmpty() || line.SecondArgument().isEmpty()) {
             ShowEditorError(DBLangFormat(
                 51, {CommandLineText(FProgramFile, QApplication::arguments().mid(1))}));
-        else
+            FExitCode = 1;
+        } else if (hooks.UpdateDatabaseFromZips) {
+            TWaitCursor wait;
+            FExitCode = hooks.UpdateDatabaseFromZips(line.DatabaseArgument(), line.SecondArgument())
+                            ? 0
+                            : 1;
+        } else {
             ShowEditorError(
                 QStringLiteral("The zip update of \"%1\" is not available in this build")
                     .arg(line.DatabaseArgument()));
-        FExitCode = 1;
+            FExitCode = 1;
+        }
         FileExit();
         return;
     }
@@ -456,6 +517,29 @@ void TMainForm::HandleCommandLine()
         return;
     }
     OpenDatabase(location.Database, ConnectionTypeOfFile(location.Database), location.Table, true);
+    const String import = line.SecondArgument();
+    if (import.isEmpty() || !FTable || !FTable->Active())
+        return;
+    const String importFile =
+        QDir::current().absoluteFilePath(StoredToNativePath(import.section(u';', 0, 0)));
+    while (!DriveReady(importFile)) {
+        if (MessageBoxOkCancel(GetDBLangString(24),
+                               DBLangFormat(43, {importFile, ExtractPathRoot(import)}), 0) != 1)
+            return;
+    }
+    if (!QFileInfo::exists(importFile)) {
+        ShowEditorError(DBLangFormat(40, {importFile}));
+    } else if (hooks.ImportIntoTable) {
+        hooks.ImportIntoTable(this, FTable.get(), importFile, FFolders.SettingsFile);
+        FTable->Refresh();
+        ShowDataset(FTable.get());
+    } else {
+        ShowEditorError(
+            QStringLiteral("The import of \"%1\" is not available in this build").arg(importFile));
+        FExitCode = 1;
+    }
+    if (line.CloseAfterImport)
+        close();
 }
 
 bool TMainForm::OpenDatabase(const String& AConnectString, TmrlDBConnectionType AType,

@@ -118,6 +118,7 @@ public:
     QAction* DeleteFilteredAction() const { return FDeleteFiltered; }
     QAction* FilterAction() const { return FFilterAction; }
     QAction* PackAction() const { return FPack; }
+    QAction* ImportAction() const { return FImport; }
     QAction* CloseAction() const { return FClose; }
     QAction* SQLAction() const { return FSQL; }
     TSQLDialog* SQLDialog() const { return FSQLDialog.get(); }
@@ -201,6 +202,10 @@ private:
     QAction* FFilterAction = nullptr;
     QAction* FClose = nullptr;
     QAction* FPack = nullptr;
+    QAction* FNew = nullptr;
+    QAction* FProperties = nullptr;
+    QAction* FImport = nullptr;
+    QAction* FExport = nullptr;
     QAction* FSQL = nullptr;
     QAction* FDeleteRecord = nullptr;
     QAction* FInsertRecord = nullptr;

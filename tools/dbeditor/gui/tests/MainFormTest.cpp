@@ -1,4 +1,5 @@
 #include "tools/dbeditor/gui/MainForm.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/SQLDialog.h"
 #include "tools/dbeditor/gui/WaitForm.h"
 
@@ -147,6 +148,45 @@ TEST_F(MainFormTest, TheCommandLineOpensADatabaseAndItsTable)
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(f->ExitCode(), 1);
     }
+}
+
+TEST_F(MainFormTest, CommandLineImportsGoThroughTheirHook)
+{
+    QFile import(Dir.filePath("import.txt"));
+    ASSERT_TRUE(import.open(QIODevice::WriteOnly));
+    import.write("ARTNO\n");
+    import.close();
+    {
+        // No import in this build: the command is not offered and the command line says so.
+        auto f = Form({Db + ";Parts", "import.txt"});
+        f->HandleCommandLine();
+        EXPECT_FALSE(f->ImportAction()->isVisible());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].contains("not available")) << Messages[0].toStdString();
+    }
+    Messages.clear();
+    QStringList imported;
+    EditorHooks().ImportIntoTable = [&](QWidget*, TmrlTable* ATable, const String& AFile,
+                                        const String&) {
+        imported << ATable->TableName() + "|" + AFile;
+        return true;
+    };
+    {
+        auto f = Form({Db + ";Parts", "import.txt", "/X"});
+        f->show();
+        EXPECT_TRUE(f->ImportAction()->isVisible());
+        f->HandleCommandLine();
+        EXPECT_EQ(imported, QStringList({"Parts|" + Dir.filePath("import.txt")}));
+        EXPECT_TRUE(Messages.isEmpty());
+        EXPECT_FALSE(f->isVisible());
+    }
+    {
+        auto f = Form({Db + ";Parts", "missing.txt"});
+        f->HandleCommandLine();
+        EXPECT_EQ(Messages, QStringList({"The import file \"" + Dir.filePath("missing.txt") +
+                                         "\" does not exist"}));
+    }
+    EditorHooks() = TEditorHooks();
 }
 
 TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
