@@ -4,6 +4,7 @@
 #include "database/library/core/DBEditorRoutines.h"
 #include "database/library/core/DBFilter.h"
 #include "database/library/core/DBLogin.h"
+#include "database/library/gui/DBFindDialog.h"
 #include "database/library/gui/DBGridModel.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/OpenDBDialog.h"
@@ -103,6 +104,7 @@ TMainForm::TMainForm(const TEditorFolders& AFolders, const TEditorSettings& ASet
         FLogo = nullptr;
     }
     BuildWindow();
+    InstallSearchEvents();
     RestoreFormPlace(this, GMainPlace);
     FBands.SetCoolBar(this);
     FHint->setText(FFolders.SettingsFile);
@@ -209,6 +211,9 @@ void TMainForm::BuildWindow()
     edit->addActions({FCopyRecordAction, FPasteRecordAction, FDeleteRecord, FInsertRecord});
 
     QMenu* search = menuBar()->addMenu(GetDBLangString(276));
+    search->addAction(action(277, QKeySequence::Find, &TMainForm::SearchFind));
+    search->addAction(action(278, Qt::Key_F3, &TMainForm::SearchAgain));
+    search->addAction(action(424, QKeySequence(Qt::CTRL | Qt::Key_R), &TMainForm::SearchReplace));
     search->addAction(action(279, {}, [this] {
         FRecNoEdit->selectAll();
         FRecNoEdit->setFocus();
@@ -1031,6 +1036,83 @@ void TMainForm::PasteRecordValues()
         if (!dynamic_cast<const EAbort*>(&e))
             ShowEditorError(e.Message());
     }
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+void TMainForm::PrepareSearch()
+{
+    FSearch.Datasource = FShown;
+    const QModelIndex current = FGrid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    if (column < int(FModel->Columns().size()))
+        FSearch.SetFieldIndex(FModel->Columns()[size_t(column)].Field);
+}
+
+void TMainForm::InstallSearchEvents()
+{
+    FSearch.OnFound = [this](TDBSearchReplaceRec*) { UpdateRecordPanel(); };
+    FSearch.OnChangeField = [this](TDBSearchReplaceRec* ARec) {
+        const int shown = ARec->GetSearchField()
+                              ? FModel->ColumnOfField(ARec->GetSearchField()->FieldName())
+                              : -1;
+        if (shown >= 0 && FShown && FShown->CurrentViewRow() >= 0)
+            FGrid->setCurrentIndex(FModel->index(FShown->CurrentViewRow(), shown));
+    };
+    FSearch.OnNotFound = [this](TDBSearchReplaceRec* ARec, bool& AContinue) {
+        AContinue = false;
+        if (ARec->ReplaceFindNext())
+            return;
+        const String field =
+            ARec->GetSearchField() ? ARec->GetSearchField()->FieldName() : String();
+        if (MessageBoxYesNo(GetDBLangString(24),
+                            DBLangFormat(ARec->WholeField ? 451 : 433, {field, ARec->FindText}),
+                            3) == 1) {
+            FShown->First();
+            ARec->First = true;
+            AContinue = true;
+        }
+    };
+    FSearch.BeforeReplace = [this](TDBSearchReplaceRec*, const String& AOld, const String& ANew,
+                                   bool& ACanReplace) {
+        if (FAskBeforeReplace)
+            ACanReplace =
+                MessageBoxYesNo(GetDBLangString(24), DBLangFormat(434, {AOld, ANew}), 3) == 1;
+    };
+}
+
+void TMainForm::SearchFind()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    PrepareSearch();
+    ShowFindDialog(false, &FSearch);
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+void TMainForm::SearchAgain()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    if (!FSearch.GetSearchField() || FSearch.FindText.isEmpty() || FSearch.Datasource != FShown) {
+        SearchFind();
+        return;
+    }
+    // Again: on from the record found last, not that record once more.
+    if (FSearch.Found)
+        FSearch.First = false;
+    FSearch.FindNext();
+    UpdateRecordPanel();
+}
+
+void TMainForm::SearchReplace()
+{
+    if (!FShown || !FShown->Active() || FReadOnly || !FShown->CanModify())
+        return;
+    FAskBeforeReplace = true;
+    PrepareSearch();
+    ShowFindDialog(true, &FSearch);
     FModel->Reload();
     UpdateRecordPanel();
 }

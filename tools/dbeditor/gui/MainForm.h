@@ -9,6 +9,7 @@
 #include "tools/dbeditor/core/EditorSettings.h"
 
 #include "database/library/core/DBConnection.h"
+#include "database/library/core/DBSearch.h"
 
 #include <QMainWindow>
 
@@ -87,6 +88,12 @@ public:
     // Copies the current record; pastes it as a new record, position by position.
     void CopyRecordValues();
     void PasteRecordValues();
+    // Search, Find (Ctrl+F), Find again (F3) and Replace (Ctrl+R) on the shown dataset's field of
+    // the current column.
+    void SearchFind();
+    void SearchAgain();
+    void SearchReplace();
+    TDBSearchReplaceRec& SearchRec() { return FSearch; }
     // The record view (one edit per field) in place of the grid, or the grid again.
     void SetRecordView(bool AOn);
     bool RecordViewShown() const;
@@ -165,6 +172,10 @@ private:
     TProgStates FState = psNormal;
     bool FDeleteQuestion = true;
     QVariantList FCopyRecord;
+    TDBSearchReplaceRec FSearch;
+    bool FAskBeforeReplace = true;
+    void PrepareSearch();
+    void InstallSearchEvents();
     std::unique_ptr<TmrlDBConnection> FConnection;
     std::unique_ptr<TmrlTable> FTable;
     std::unique_ptr<TmrlQuery> FQuery;

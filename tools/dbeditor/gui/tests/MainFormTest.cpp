@@ -212,6 +212,30 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     ASSERT_TRUE(model->setData(model->index(0, typ), "Edited type", Qt::EditRole));
     EXPECT_EQ(ReadBack(Db, "SELECT TYP FROM Parts WHERE ARTNO = 'DEL-K1001'"), "Edited type");
 
+    // Find again on the type column, whole values: the record, then 451 at the end (No: the
+    // record stays).
+    ds->First();
+    TDBSearchReplaceRec& search = f->SearchRec();
+    search.Datasource = ds;
+    search.SetFieldIndex(ds->FieldByName("TYP")->Index());
+    search.FindText = "Relay KA11";
+    search.WholeField = true;
+    search.First = true;
+    Messages.clear();
+    f->SearchAgain();
+    EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), "ARK-KA1011");
+    EXPECT_EQ(f->RecordBox()->text(), "11");
+    Answer = 2;
+    f->SearchAgain();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(
+        Messages[0].startsWith("No further value of the field TYP is exactly \"Relay KA11\"."))
+        << Messages[0].toStdString();
+    EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), "ARK-KA1011");
+    Answer = 1;
+    Messages.clear();
+    ds->First();
+
     // The record view shows the current record, one edit per field.
     f->SetRecordView(true);
     ASSERT_TRUE(f->RecordViewShown());
