@@ -198,6 +198,19 @@ void TMainForm::BuildWindow()
     file->addSeparator();
     file->addAction(FImport);
     file->addAction(FExport);
+    FEmpty = action(264, {}, &TMainForm::FileEmpty);
+    FDeleteTable = action(565, {}, &TMainForm::FileDeleteTable);
+    file->addAction(FEmpty);
+    file->addAction(FDeleteTable);
+    FEmpty->setVisible(false);
+    FDeleteTable->setVisible(false);
+    // Empty and Delete table show only while Shift is held as the menu opens.
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        const bool shown = (QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) &&
+                           FSettings.ProgType == ptKVNDB;
+        FEmpty->setVisible(shown);
+        FDeleteTable->setVisible(shown);
+    });
     file->addSeparator();
     file->addAction(exit);
 
@@ -359,6 +372,8 @@ void TMainForm::BuildFilterBar()
 
 void TMainForm::SetTableCommands(bool AEnabled)
 {
+    FEmpty->setEnabled(AEnabled && !FReadOnly);
+    FDeleteTable->setEnabled(AEnabled && !FReadOnly);
     FProperties->setEnabled(AEnabled && FShown == FTable.get());
     FImport->setEnabled(AEnabled && !FReadOnly && FTable && FTable->CanModify());
     FExport->setEnabled(AEnabled);
@@ -751,6 +766,49 @@ void TMainForm::FileUDLProperties(const String& AFile)
         return;
     if (udl && QFileInfo(FConnection->ConnectString()) == QFileInfo(file) && FClose->isEnabled())
         FileClose();
+}
+
+void TMainForm::FileEmpty()
+{
+    if (!FTable || !FTable->Active() || FReadOnly)
+        return;
+    const String name = FTable->TableName();
+    if (MessageBoxYesNo(GetDBLangString(65), DBLangFormat(121, {name}), 0) != 1)
+        return;
+    TWaitCursor wait;
+    CloseTable();
+    try {
+        TmrlQuery empty(FConnection.get());
+        empty.SetSQLText(QStringLiteral("DELETE FROM ") + FConnection->QuoteTableName(name));
+        empty.ExecSQL();
+    } catch (const Exception&) {
+        ShowEditorError(DBLangFormat(120, {name}));
+    }
+    OpenTable(name);
+}
+
+void TMainForm::FileDeleteTable()
+{
+    if (!FTable || !FTable->Active() || FReadOnly)
+        return;
+    const String name = FTable->TableName();
+    if (MessageBoxYesNo(GetDBLangString(65), DBLangFormat(564, {name, FConnection->GetDBName()}),
+                        0) != 1)
+        return;
+    CloseTable();
+    try {
+        TmrlQuery drop(FConnection.get());
+        drop.SetSQLText(QStringLiteral("DROP TABLE ") + FConnection->QuoteTableName(name));
+        drop.ExecSQL();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+        OpenTable(name);
+        return;
+    }
+    FTableNames->removeItem(FTableNames->findText(name));
+    FTableNames->setCurrentIndex(-1);
+    ShowDataset(nullptr);
+    FCentral->hide();
 }
 
 TSQLDialog* TMainForm::EnsureSQLDialog()

@@ -75,6 +75,9 @@ public:
     // file's. Without a file the file dialog asks (preset to the open data-link file).
     void FileUDLProperties(const String& AFile = String());
     void FunctionSQL();
+    // File, Empty (every record of the table) and File, Delete table, each after its question.
+    void FileEmpty();
+    void FileDeleteTable();
     // The filter bar on or off; its last field, function and values come back when on.
     void SetFilterOn(bool AOn);
     void RunFilter();
@@ -214,6 +217,8 @@ private:
     QAction* FClose = nullptr;
     QAction* FPack = nullptr;
     QAction* FNew = nullptr;
+    QAction* FEmpty = nullptr;
+    QAction* FDeleteTable = nullptr;
     QAction* FProperties = nullptr;
     QAction* FImport = nullptr;
     QAction* FExport = nullptr;

@@ -440,6 +440,24 @@ TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
     EXPECT_EQ(f->ShownDataset(), shown);
 }
 
+TEST_F(MainFormTest, EmptyAndDeleteTableAskFirst)
+{
+    auto f = Form({Db + ";Menu"});
+    f->HandleCommandLine();
+    Answer = 2;
+    f->FileEmpty();
+    EXPECT_EQ(Messages, QStringList({"Delete every record of the table \"Menu\"?"}));
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Menu"), "12");
+    Answer = 1;
+    f->FileEmpty();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Menu"), "0");
+    EXPECT_EQ(Count(*f), 0);
+    f->FileDeleteTable();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Menu'"), "0");
+    EXPECT_EQ(f->TableNames()->findText("Menu"), -1);
+    EXPECT_EQ(f->ShownDataset(), nullptr);
+}
+
 TEST_F(MainFormTest, ReadOnlyRefusesChangesAndPackKeepsEveryRow)
 {
     {
