@@ -118,6 +118,12 @@ def steps(j):
     j.check(len(j.windows("^Kvndb - ")) == 1, "one editor window: %r" % j.windows("^Kvndb - "))
     j.check(j.process.poll() is None, "the first editor still runs")
 
+    # File, Close: the window's background with the logo.
+    j.key("alt+f")
+    j.key("c")
+    j.wait_window("^Kvndb$")
+    j.screenshot("closed.png")
+
     # File, Exit ends the editor.
     j.key("alt+f")
     j.key("x")
