@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's splash picture: a small circuit on a blue gradient with the program's name
-in stroke letters, written as a 24-bit BMP (the form the splash reads).
+in stroke letters, written as a 24-bit BMP (the form the splash reads). With "kvndb" it draws the
+database editor's logo instead: a table on the green of the editor's window.
 
-    make_splash.py <output file>
+    make_splash.py <output file> [kvndb]
 
 Only the standard library: the build runs it, so the picture needs no artwork and no fonts."""
 
@@ -20,6 +21,10 @@ LETTERS = {
     "C": [[(4, 1), (3, 0), (1, 0), (0, 1), (0, 5), (1, 6), (3, 6), (4, 5)]],
     "A": [[(0, 6), (2, 0), (4, 6)], [(1, 3.5), (3, 3.5)]],
     "D": [[(0, 0), (0, 6), (2.5, 6), (4, 4.5), (4, 1.5), (2.5, 0), (0, 0)]],
+    "K": [[(0, 0), (0, 6)], [(4, 0), (0, 3.5)], [(1.3, 2.7), (4, 6)]],
+    "V": [[(0, 0), (2, 6), (4, 0)]],
+    "N": [[(0, 6), (0, 0), (4, 6), (4, 0)]],
+    "B": [[(0, 3), (3, 3), (4, 4), (4, 5), (3, 6), (0, 6), (0, 0), (3, 0), (4, 1), (4, 2), (3, 3)]],
 }
 
 
@@ -125,11 +130,30 @@ def draw():
     return c
 
 
+def draw_kvndb():
+    # The window's client area is one pixel wider and higher than the picture: 312 x 197.
+    c = Canvas(311, 196)
+    c.gradient((210, 227, 145), (105, 115, 75))
+    line, head = (60, 70, 40), (255, 255, 255)
+    # A table of four columns and five rows under a heading row.
+    c.rect(40, 100, 271, 180, line, 1.5)
+    for x in (98, 156, 214):
+        c.line(x, 100, x, 180, line, 1)
+    for y in (116, 132, 148, 164):
+        c.line(40, y, 271, y, line, 1)
+    for x in range(41, 271):
+        for y in range(101, 116):
+            c.blend(x, y, (80, 95, 50), 0.6)
+    c.text(62, 28, "KVNDB", 40, head, 4)
+    return c
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "kvndb"):
         sys.exit(__doc__)
+    picture = draw_kvndb() if len(sys.argv) == 3 else draw()
     with open(sys.argv[1], "wb") as out:
-        out.write(draw().bmp())
+        out.write(picture.bmp())
 
 
 if __name__ == "__main__":

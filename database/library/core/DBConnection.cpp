@@ -254,6 +254,17 @@ String MaskConnectionString(const String& Text)
     return masked;
 }
 
+String StripConnectionSecrets(const String& Text)
+{
+    std::vector<TConnPair> kept;
+    for (const TConnPair& p : ParseConnectionString(Text)) {
+        const String k = NormalKey(p.Key);
+        if (!k.endsWith(u"PASSWORD") && !k.endsWith(u"PWD"))
+            kept.push_back(p);
+    }
+    return JoinConnectionString(kept);
+}
+
 dblib::TNameStringList* LoadProviderNames(bool Refill)
 {
     if (GProviders && !Refill)
@@ -566,7 +577,8 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
             : access ? ImportedAccessDatabase(
                            native, Pass.isEmpty() ? value("JET OLEDB:DATABASE PASSWORD") : Pass)
                      : native);
-        if (fReadOnly || workbook || access)
+        fImportCopy = workbook || access;
+        if (fReadOnly || fImportCopy)
             Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         break;
     }
@@ -578,6 +590,9 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
         Db.setDatabaseName(value("INITIAL CATALOG"));
         Db.setUserName(user);
         Db.setPassword(pass);
+        // Read-only holds in the session itself, so no statement typed by the user can write.
+        Db.setConnectOptions(
+            fReadOnly ? QStringLiteral("options='-c default_transaction_read_only=on'") : String());
         break;
     }
     case TDBDriver::ODBC: {
@@ -591,6 +606,8 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
         Db.setDatabaseName(JoinConnectionString(odbc));
         Db.setUserName(user);
         Db.setPassword(pass);
+        Db.setConnectOptions(fReadOnly ? QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY")
+                                       : String());
         break;
     }
     case TDBDriver::None:

@@ -68,6 +68,9 @@ void SetConnectionStringValue(String& Text, const String& Key, const String& Val
 String ReadDataLinkFile(const String& FileName);
 // Every Password/PWD value replaced by "***", for messages and logs.
 String MaskConnectionString(const String& Text);
+// The connection string without its Password/PWD keys (any key ending in "Password" or "PWD"),
+// for what is written to files.
+String StripConnectionSecrets(const String& Text);
 // The provider names whose QtSql driver loads, in natural order.
 dblib::TNameStringList* LoadProviderNames(bool Refill = false);
 // True when the file starts with the SQLite header.
@@ -116,7 +119,10 @@ public:
     void SetDriverName(const String& Value) { fDriverName = Value; }
     bool ReadOnly() const { return fReadOnly; }
     void SetReadOnly(bool Value) { fReadOnly = Value; }
-    bool CanModify() const { return isADO() && !fReadOnly; }
+    // False for read-only connections and for the read-only SQLite copies through which Access
+    // files and workbooks are read.
+    bool CanModify() const { return isADO() && !fReadOnly && !fImportCopy; }
+    bool IsImportCopy() const { return fImportCopy; }
     String SQLWildCat() const { return fSQLWildCat; }
     bool UseQuotes() const { return fUseQuotes; }
     void SetUseQuotes(bool Value) { fUseQuotes = Value; }
@@ -216,6 +222,7 @@ private:
     String fDriverName;
     bool fLoginPrompt = false;
     bool fReadOnly = false;
+    bool fImportCopy = false;
     bool fOwnsConnection = true;
     int fTransLevel = 0;
     String fQtName;

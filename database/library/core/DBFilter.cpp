@@ -269,6 +269,8 @@ void TFilterDB::ApplyFilter(const TSQLFunction& Filter, const String& Field, con
     const String where = Filter.SQLClause(QStringLiteral("WHERE"), QuoteFieldName(Field), Value1,
                                           Value2, IgnoreCase, params);
     Run(QStringLiteral("SELECT *\n") + From() + u'\n' + where, params);
+    fWhere = where;
+    fWhereParams = params;
 }
 
 void TFilterDB::ApplyMultiFilter(bool OrFilter)
@@ -297,6 +299,9 @@ void TFilterDB::ApplyMultiFilter(bool OrFilter)
         lines << QStringLiteral("Order By ") + order.join(u',');
     try {
         Run(lines.join(u'\n'), params);
+        // The condition lines only, for deleting what the filter shows.
+        fWhere = lines.mid(2, lines.size() - 2 - (order.isEmpty() ? 0 : 1)).join(u'\n');
+        fWhereParams = params;
     } catch (...) {
         EnableControls();
         throw;
@@ -341,6 +346,38 @@ void TFilterDB::DobbeltRecordQuery(const String& Value)
     CheckValue = Value;
     const String field = IgnoreCase ? QStringLiteral("UPPER(%1)").arg(QuoteFieldName(CheckField))
                                     : QuoteFieldName(CheckField);
-    Run(QStringLiteral("Select *\n%1\nWhere %2 = :Value").arg(From(), field),
-        {IgnoreCase ? Value.toUpper() : Value});
+    const QVariantList params{IgnoreCase ? Value.toUpper() : Value};
+    Run(QStringLiteral("Select *\n%1\nWhere %2 = :Value").arg(From(), field), params);
+    fWhere = QStringLiteral("Where %1 = :Value").arg(field);
+    fWhereParams = params;
+}
+
+int TFilterDB::DeleteFilteredRecords()
+{
+    if (fWhere.isEmpty() || !Active())
+        throw EDatabaseError(QStringLiteral("No filter has been run on \"%1\"").arg(TableName));
+    if (ReadOnly || !fDBConnection->CanModify())
+        throw EDatabaseError(QStringLiteral("The table \"%1\" is opened read-only").arg(TableName));
+    Close();
+    TmrlQuery del(fDBConnection);
+    del.SetSQLText(QStringLiteral("DELETE ") + From() + u'\n' + fWhere);
+    for (qsizetype i = 0; i < fWhereParams.size(); ++i)
+        del.SetParam(int(i), fWhereParams[i]);
+    // One statement in one transaction: a failure deletes nothing.
+    fDBConnection->BeginTrans();
+    int rows = 0;
+    try {
+        rows = del.ExecSQL();
+        fDBConnection->CommitTrans();
+    } catch (...) {
+        fDBConnection->RollBackTrans();
+        // The records stay shown as they were.
+        try {
+            Open();
+        } catch (...) {
+        }
+        throw;
+    }
+    Open();
+    return rows;
 }

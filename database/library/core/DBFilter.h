@@ -91,6 +91,10 @@ public:
     // Values that occur more than once (sorted, once each, without regard to case).
     QStringList GetDobbeltRecordList(const String& Field, bool CheckDeleted, bool IgnoreCase);
     void DobbeltRecordQuery(const String& Value);
+    // Deletes the records the last filter or duplicate query shows: one DELETE with the same
+    // bound condition in one transaction, so a failure deletes nothing. The rows deleted; the
+    // query shows what remains. Raises EDatabaseError when read-only or nothing was run.
+    int DeleteFilteredRecords();
 
     String TableName;
     String CheckField;
@@ -104,4 +108,6 @@ private:
     String From() const;
 
     std::vector<std::unique_ptr<TSQLFunction>> fFunctions;
+    String fWhere;
+    QVariantList fWhereParams;
 };

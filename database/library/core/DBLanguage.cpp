@@ -68,6 +68,11 @@ TLoaded LoadScript(const String& FileName)
 
 String UnescapeRCText(const String& Text)
 {
+    return UnescapeRCText(Text, false);
+}
+
+String UnescapeRCText(const String& Text, bool OctalSymbols)
+{
     String out;
     out.reserve(Text.size());
     for (qsizetype i = 0; i < Text.size(); ++i) {
@@ -79,8 +84,8 @@ String UnescapeRCText(const String& Text)
             }
             const String code = Text.mid(i + 1, 3);
             const char16_t* replacement = code == u"042"   ? u"\""
-                                          : code == u"251" ? u"\u00AE"
-                                          : code == u"256" ? u"\u00A9"
+                                          : code == u"251" ? (OctalSymbols ? u"\u00A9" : u"\u00AE")
+                                          : code == u"256" ? (OctalSymbols ? u"\u00AE" : u"\u00A9")
                                           : code == u"260" ? u"\u00B0"
                                                            : nullptr;
             if (replacement) {
@@ -176,18 +181,23 @@ String GetDBLanguageText(Word Number)
     return s.English->Texts.Text(Number);
 }
 
-String DBLanguageFormat(Word Number, const QStringList& Args)
+String FillLanguageText(const String& Text, const QStringList& Args)
 {
-    const String text = GetDBLanguageText(Number);
-    if (text.isEmpty())
-        return Args.join(u' ');
     String out;
     qsizetype next = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 1 < text.size()) {
-            const QChar c = text[i + 1];
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] == u'%' && i + 1 < Text.size()) {
+            const QChar c = Text[i + 1];
             if (c == u's' || c == u'd') {
                 out += Args.value(next++);
+                ++i;
+                continue;
+            }
+            if (c == u'x') {
+                bool ok = false;
+                const String arg = Args.value(next++);
+                const qlonglong v = arg.toLongLong(&ok);
+                out += ok ? QString::number(quint32(v), 16).toUpper() : arg;
                 ++i;
                 continue;
             }
@@ -202,9 +212,17 @@ String DBLanguageFormat(Word Number, const QStringList& Args)
                 continue;
             }
         }
-        out += text[i];
+        out += Text[i];
     }
     return out;
+}
+
+String DBLanguageFormat(Word Number, const QStringList& Args)
+{
+    const String text = GetDBLanguageText(Number);
+    if (text.isEmpty())
+        return Args.join(u' ');
+    return FillLanguageText(text, Args);
 }
 
 String DBModuleFolder()

@@ -15,6 +15,9 @@ String GetDBLanguageText(Word Number);
 // The text with its "%s"/"%d" (or %1...) filled in order; without a text the arguments alone,
 // so that a message still names its subject.
 String DBLanguageFormat(Word Number, const QStringList& Args);
+// Text with "%s"/"%d" filled in order, "%x" as the next argument in hexadecimal, %1... by
+// position and "%%" as "%".
+String FillLanguageText(const String& Text, const QStringList& Args);
 // Resets to nothing loaded, reading "Language.ini" of the folder (the library's own folder
 // without argument), which also becomes the folder of the language files.
 void InitDBLanguage();
@@ -31,6 +34,9 @@ void ResetDBLanguage();
 bool LoadDBLanguageFiles();
 // The RC escapes: \n line feed, \042 ", \251 ®, \256 ©, \260 °.
 String UnescapeRCText(const String& Text);
+// The same with \251 and \256 read as the octal codes they are (\251 ©, \256 ®), as the
+// database editor's scripts write them.
+String UnescapeRCText(const String& Text, bool OctalSymbols);
 // The folder of the module that holds the library's code: the program folder, where the shared
 // library sits beside the program that loads it.
 String DBModuleFolder();

@@ -58,10 +58,19 @@ bool ConfirmOpen(const String& FileName)
 int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
                  const QList<Word>& AButtonTexts)
 {
+    QStringList texts;
+    for (Word number : AButtonTexts)
+        texts << GetDBLanguageText(number);
+    return DBAskButtonTexts(ACaption, AText, ADlgType, texts);
+}
+
+int DBAskButtonTexts(const String& ACaption, const String& AText, int ADlgType,
+                     const QStringList& AButtons)
+{
     std::array<String, 4> texts;
-    const int count = std::min(int(AButtonTexts.size()), 4);
+    const int count = std::min(int(AButtons.size()), 4);
     for (int i = 0; i < count; ++i)
-        texts[size_t(i)] = GetDBLanguageText(AButtonTexts[i]);
+        texts[size_t(i)] = AButtons[i];
     bool unused = false;
     if (OwnWindows())
         return DBMessageDialogEx(ACaption, AText, ADlgType, unused, String(), false, texts[3],

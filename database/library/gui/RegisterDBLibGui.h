@@ -3,6 +3,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QList>
+#include <QStringList>
 
 // Fills dblib_core's window hooks (messages, login prompt, the confirmation before a linked file
 // opens). The library's own windows answer only once SetDBWindowsShown(true) is called (the host
@@ -18,5 +19,8 @@ bool DBWindowsShown();
 // when closed without one.
 int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
                  const QList<Word>& AButtonTexts);
+// The same with the button captions given (a program's own texts).
+int DBAskButtonTexts(const String& ACaption, const String& AText, int ADlgType,
+                     const QStringList& AButtons);
 // One line of text, the same way: the library's input box, else the UI kit's text request.
 bool DBAskText(const String& ACaption, const String& APrompt, String& AValue);

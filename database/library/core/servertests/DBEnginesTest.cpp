@@ -1,6 +1,7 @@
 // The same finds, filters and edits over every engine the library drives.
 
 #include "database/library/core/DBConnection.h"
+#include "database/library/core/DBFilter.h"
 #include "database/library/core/DBLookup.h"
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
@@ -339,6 +340,48 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
     dblib::BeginCatchErrors();
     EXPECT_EQ(ahead.FindArticleRecord("X-1"), 0);
     dblib::EndCatchErrors();
+}
+
+TEST_P(DBEngines, ReadOnlySessionsRefuseChangesAndFilteredRecordsGoInOneStatement)
+{
+    TmrlDBConnection* conn = Setup.DBConnection();
+    const QString update = QString("UPDATE %1 SET %2 = 'changed'")
+                               .arg(conn->QuoteTableName(Table), conn->QuoteFieldName("TYP"));
+    {
+        TmrlDBConnection readOnly(conn->ConnectString(), ctADOConnectString, true);
+        readOnly.Open();
+        ASSERT_TRUE(readOnly.Connected());
+        EXPECT_FALSE(readOnly.CanModify());
+        const TEngine engine = GetParam();
+        if (engine == TEngine::SQLite || engine == TEngine::PostgreSQL) {
+            // The session itself refuses, whatever statement reaches it.
+            QSqlQuery q(readOnly.Database());
+            EXPECT_FALSE(q.exec(update));
+        }
+        TFilterDB filter(&readOnly);
+        filter.CreateAllFunctions();
+        filter.TableName = Table;
+        filter.ApplyFilter(*filter.FunctionByID(fidEqual), "TYP", "axb", "", false);
+        EXPECT_THROW(filter.DeleteFilteredRecords(), EDatabaseError);
+    }
+    QSqlQuery count(conn->Database());
+    ASSERT_TRUE(count.exec(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'changed'")
+                               .arg(conn->QuoteTableName(Table), conn->QuoteFieldName("TYP"))));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 0);
+
+    // "pfel" in either case: two records, deleted by one statement.
+    TFilterDB filter(conn);
+    filter.CreateAllFunctions();
+    filter.TableName = Table;
+    filter.ApplyFilter(*filter.FunctionByID(fidContains), "TYP", "pfel", "", true);
+    EXPECT_EQ(filter.RecordCount(), 2);
+    EXPECT_EQ(filter.DeleteFilteredRecords(), 2);
+    EXPECT_EQ(filter.RecordCount(), 0);
+    QSqlQuery rest(conn->Database());
+    ASSERT_TRUE(rest.exec("SELECT COUNT(*) FROM " + conn->QuoteTableName(Table)));
+    ASSERT_TRUE(rest.next());
+    EXPECT_EQ(rest.value(0).toInt(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DBEngines,

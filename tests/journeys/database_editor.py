@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Journey: the database editor kvndb on a copy of the shipped component database, started with
+"<copy>;Parts" as a user starts it: the table shows without a question, a cell typed into the
+grid reaches the file, the record view shows it, File Pack keeps every record, the filter bar and the SQL window run on the
+same connection, an UPDATE typed there changes the file, a
+second start brings the running editor to the front and ends, and the editor ends with its window.
+What the files hold is read back with python3's sqlite3; the screens are kept."""
+
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+
+import journey
+
+
+class EditorJourney(journey.Journey):
+    """The harness's display, input and folders, with kvndb in place of the main program."""
+
+    def start(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        for sub in ("home", "settings", "config", "data", "cache", "state", "work"):
+            os.makedirs(self.path(sub))
+        self.env.update(HOME=self.path("home"), XDG_CONFIG_HOME=self.path("config"),
+                        XDG_DATA_HOME=self.path("data"), XDG_CACHE_HOME=self.path("cache"),
+                        XDG_STATE_HOME=self.path("state"), QT_QPA_PLATFORM="xcb")
+        self.env.pop("SESSION_MANAGER", None)
+        watched = os.environ.get("MRL_JOURNEY_DISPLAY")
+        if watched:
+            self.display = watched
+        else:
+            self.start_display()
+        self.env["DISPLAY"] = self.display
+        self.database = self.path("work", "Components.sqlite")
+        shutil.copy(self.sample, self.database)
+        os.chmod(self.database, 0o600)
+        self.start_program([self.database + ";Parts"])
+
+    def start_program(self, arguments):
+        self.log = open(self.path("program.log"), "ab")
+        self.process = subprocess.Popen([self.program, "/N" + self.path("settings")] + arguments,
+                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
+                                        cwd=self.path("work"), preexec_fn=journey.end_with_parent)
+        self.processes.append(self.process)
+        self.main_window = self.wait_window("^Kvndb - ")
+
+    def stop_program(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(60)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        code = self.process.returncode if self.process else 0
+        self.process = None
+        return code
+
+    def value(self, sql):
+        with sqlite3.connect(self.database) as db:
+            return db.execute(sql).fetchone()[0]
+
+
+def steps(j):
+    j.answer("^Kvndb - ")
+    j.screenshot("grid.png")
+    # The first row's type typed over in the grid (the grid holds the keys after the start).
+    j.key("ctrl+Home", "Right", "Right", "F2", "ctrl+a")
+    j.type("Typed in the grid")
+    j.key("Return")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts WHERE TYP = 'Typed in the grid'"), 1,
+             "the typed type in the file")
+
+    # View, Record: the current record in the record view, and back to the table.
+    j.key("alt+v")
+    j.key("r")
+    j.screenshot("record_view.png")
+    j.key("alt+v")
+    j.key("t")
+
+    # File, Pack: the database packed in the wait window, every record kept, the table back.
+    j.key("alt+f")
+    j.key("p")
+    j.wait_window("^Kvndb - ")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the pack")
+    j.check(sorted(os.listdir(j.path("work"))) == ["Components.sqlite"],
+            "no temporary file beside the database: %r" % os.listdir(j.path("work")))
+
+    # The filter bar: Functions, Filter.
+    j.key("alt+u")
+    j.key("f")
+    j.screenshot("filter_bar.png")
+
+    # The SQL window: an UPDATE reaches the file.
+    j.key("alt+u")
+    j.key("s")
+    sql = j.answer("^SQL - ")
+    j.type("UPDATE Parts SET PRICE = 7.5 WHERE ARTNO = 'BRA-KA1002'")
+    j.key("F9")
+    j.expect(lambda: j.value("SELECT PRICE FROM Parts WHERE ARTNO = 'BRA-KA1002'"), 7.5,
+             "the statement's change in the file")
+    j.screenshot("sql_messages.png")
+    j.key("ctrl+a")
+    j.type("SELECT ARTNO, TYP, PRICE FROM Parts WHERE PRICE > 7")
+    j.key("F9")
+    j.screenshot("sql_records.png")
+    j.key("Escape")
+    j.wait_window_gone("^SQL - ")
+    j.check(j.value("SELECT COUNT(*) FROM Parts") == 320, "every record still in the file")
+
+    # A second start brings the running editor to the front and ends; no second window.
+    second = subprocess.run([j.program, "/N" + j.path("settings"), j.database + ";Parts"],
+                            env=j.env, cwd=j.path("work"), stdout=j.log, stderr=subprocess.STDOUT,
+                            timeout=journey.HANG_LIMIT_S)
+    j.check(second.returncode == 0, "the second start ended with %d" % second.returncode)
+    j.check(len(j.windows("^Kvndb - ")) == 1, "one editor window: %r" % j.windows("^Kvndb - "))
+    j.check(j.process.poll() is None, "the first editor still runs")
+
+    # File, Close: the window's background with the logo.
+    j.key("alt+f")
+    j.key("c")
+    j.wait_window("^Kvndb$")
+    j.screenshot("closed.png")
+
+    # File, Exit ends the editor.
+    j.key("alt+f")
+    j.key("x")
+    journey.wait_for(lambda: j.process.poll() is not None, "the editor to end")
+    code = j.process.returncode
+    j.check(code == 0, "the editor ended with %d" % code)
+
+
+def run():
+    program, sample, folder = sys.argv[1:4]
+    j = EditorJourney(os.path.abspath(program), os.path.abspath(sample), os.path.abspath(folder))
+    failed = True
+    try:
+        j.start()
+        steps(j)
+        failed = False
+    except Exception:  # noqa: BLE001 - every failure is the journey's and is reported
+        import traceback
+        traceback.print_exc()
+    finally:
+        code = j.finish(failed)
+    if failed:
+        print("journey failed: the screen is %s, the program's log %s" %
+              (j.path("failure.png"), j.path("program.log")))
+        sys.exit(1)
+    if code not in (0, None):
+        print("the editor ended with %d (its log: %s)" % (code, j.path("program.log")))
+        sys.exit(1)
+
+
+run()

@@ -1,0 +1,188 @@
+#include "tools/dbeditor/gui/EditorForms.h"
+
+#include "database/library/gui/RegisterDBLibGui.h"
+#include "foundation/Paths.h"
+#include "foundation/UnicodeFile.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace kvndb {
+
+namespace {
+
+String GDialogIniFile;
+String GLastError;
+
+QRect Desktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+String Section(const QWidget* AForm)
+{
+    return AForm->objectName().isEmpty() ? String::fromLatin1(AForm->metaObject()->className())
+                                         : AForm->objectName();
+}
+
+// Reads the record when it was not read yet.
+void ReadPlace(QWidget* AForm, TFormPlace& APlace)
+{
+    if (APlace.Left != 0)
+        return;
+    const QRect r = AForm->geometry();
+    APlace = {r.left(), r.top(), r.width(), r.height(), 0};
+    String file;
+    if (GDialogIniFile.isEmpty() || !FindFileNoCase(GDialogIniFile, file))
+        return;
+    try {
+        TMemIniFile ini(file);
+        const String s = Section(AForm);
+        APlace.Left = ini.ReadInteger(s, QStringLiteral("Left"), r.left());
+        APlace.Top = ini.ReadInteger(s, QStringLiteral("Top"), r.top());
+        APlace.Width = ini.ReadInteger(s, QStringLiteral("Width"), r.width());
+        APlace.Height = ini.ReadInteger(s, QStringLiteral("Height"), r.height());
+        APlace.State = ini.ReadInteger(s, QStringLiteral("State"), 0);
+    } catch (const Exception&) {
+        // An unreadable file leaves the form's own values.
+    }
+}
+
+void Place(QWidget* AForm, const TFormPlace& APlace)
+{
+    const QPoint p = FittedFormPosition(APlace, AForm->geometry(), Desktop());
+    AForm->move(p);
+}
+
+bool WritePlace(QWidget* AForm, const TFormPlace& APlace, bool APositionOnly)
+{
+    GLastError.clear();
+    if (GDialogIniFile.isEmpty())
+        return false;
+    try {
+        EnsureUnicodeFile(GDialogIniFile);
+        TIniFile ini(ResolveFileName(GDialogIniFile), TIniEncoding::Utf16LE);
+        const String s = Section(AForm);
+        if (!APositionOnly)
+            ini.WriteInteger(s, QStringLiteral("State"), APlace.State);
+        ini.WriteInteger(s, QStringLiteral("Left"), APlace.Left);
+        ini.WriteInteger(s, QStringLiteral("Top"), APlace.Top);
+        if (!APositionOnly) {
+            ini.WriteInteger(s, QStringLiteral("Width"), APlace.Width);
+            ini.WriteInteger(s, QStringLiteral("Height"), APlace.Height);
+        }
+        return true;
+    } catch (const Exception& e) {
+        GLastError = e.Message();
+        return false;
+    }
+}
+
+int Ask(const String& ACaption, const String& AText, int ADlgType, const QList<Word>& AButtons)
+{
+    QStringList texts;
+    for (Word n : AButtons)
+        texts << GetDBLangString(n);
+    return DBAskButtonTexts(ACaption, AText, ADlgType, texts);
+}
+
+} // namespace
+
+void SetDialogIniFile(const String& AFileName)
+{
+    GDialogIniFile = AFileName;
+}
+
+const String& DialogIniFile()
+{
+    return GDialogIniFile;
+}
+
+const String& LastFormPlaceError()
+{
+    return GLastError;
+}
+
+void RestoreFormPlace(QWidget* AForm, TFormPlace& APlace)
+{
+    ReadPlace(AForm, APlace);
+    if (APlace.Width > 0 && APlace.Height > 0 &&
+        AForm->size() != QSize(APlace.Width, APlace.Height))
+        AForm->resize(APlace.Width, APlace.Height);
+    if (APlace.Left != AForm->x() || APlace.Top != AForm->y())
+        Place(AForm, APlace);
+    if (APlace.State == 2)
+        AForm->setWindowState(Qt::WindowMaximized);
+    else if (APlace.State == 1)
+        AForm->setWindowState(Qt::WindowMinimized);
+}
+
+bool SaveFormPlace(QWidget* AForm, TFormPlace& APlace)
+{
+    const QRect r = AForm->normalGeometry().isValid() ? AForm->normalGeometry() : AForm->geometry();
+    const int state = AForm->isMaximized() ? 2 : AForm->isMinimized() ? 1 : 0;
+    const TFormPlace now{r.left(), r.top(), r.width(), r.height(), state};
+    if (now.Left == APlace.Left && now.Top == APlace.Top && now.Width == APlace.Width &&
+        now.Height == APlace.Height && now.State == APlace.State)
+        return false;
+    APlace = now;
+    return WritePlace(AForm, APlace, false);
+}
+
+void RestoreDialogPlace(QWidget* AForm, TFormPlace& APlace)
+{
+    ReadPlace(AForm, APlace);
+    if (APlace.Left != AForm->x() || APlace.Top != AForm->y())
+        Place(AForm, APlace);
+}
+
+bool SaveDialogPlace(QWidget* AForm, TFormPlace& APlace)
+{
+    if (AForm->x() == APlace.Left && AForm->y() == APlace.Top)
+        return true;
+    APlace.Left = AForm->x();
+    APlace.Top = AForm->y();
+    return WritePlace(AForm, APlace, true);
+}
+
+int MessageBoxOk(const String& ACaption, const String& AText, int ADlgType)
+{
+    return Ask(ACaption, AText, ADlgType, {42});
+}
+
+int MessageBoxYesNo(const String& ACaption, const String& AText, int ADlgType)
+{
+    return Ask(ACaption, AText, ADlgType, {18, 19});
+}
+
+int MessageBoxYesNoCancel(const String& ACaption, const String& AText, int ADlgType)
+{
+    return Ask(ACaption, AText, ADlgType, {18, 19, 20});
+}
+
+int MessageBoxOkCancel(const String& ACaption, const String& AText, int ADlgType)
+{
+    return Ask(ACaption, AText, ADlgType, {42, 20});
+}
+
+String QtFileFilter(const String& AFilter)
+{
+    const QStringList parts = AFilter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], String(parts[i + 1]).replace(u';', u' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+void ShowEditorError(const String& AText)
+{
+    MessageBoxOk(GetDBLangString(21), AText, 1);
+}
+
+} // namespace kvndb

@@ -1,0 +1,36 @@
+#pragma once
+
+// Form places in the dialog settings file (kvndbdlg.ini: one section per form, named after the
+// form) and the editor's four message boxes, whose buttons carry the editor's own texts.
+
+#include "tools/dbeditor/core/EditorHelpers.h"
+
+class QWidget;
+
+namespace kvndb {
+
+// The dialog settings file; set once at start.
+void SetDialogIniFile(const String& AFileName);
+const String& DialogIniFile();
+
+// A form's size, position and state; a place off the desktop keeps the designed position.
+void RestoreFormPlace(QWidget* AForm, TFormPlace& APlace);
+bool SaveFormPlace(QWidget* AForm, TFormPlace& APlace);
+// Position only, for dialogs.
+void RestoreDialogPlace(QWidget* AForm, TFormPlace& APlace);
+bool SaveDialogPlace(QWidget* AForm, TFormPlace& APlace);
+// The message of the exception that stopped the last write.
+const String& LastFormPlaceError();
+
+// 1 for the leftmost button, 0 when closed without one; "&&" in the text starts a line; dialog
+// type 0 warning, 1 error, 2 information, 3 question, 4 none.
+int MessageBoxOk(const String& ACaption, const String& AText, int ADlgType);
+int MessageBoxYesNo(const String& ACaption, const String& AText, int ADlgType);
+int MessageBoxYesNoCancel(const String& ACaption, const String& AText, int ADlgType);
+int MessageBoxOkCancel(const String& ACaption, const String& AText, int ADlgType);
+// "Text|*.a;*.b|..." as the file dialogs take it: "Text (*.a *.b);;...".
+String QtFileFilter(const String& AFilter);
+// An error box with caption text 21.
+void ShowEditorError(const String& AText);
+
+} // namespace kvndb

@@ -1,0 +1,1287 @@
+#include "tools/dbeditor/gui/MainForm.h"
+
+#include "database/library/core/DBDataset.h"
+#include "database/library/core/DBEditorRoutines.h"
+#include "database/library/core/DBFilter.h"
+#include "database/library/core/DBLogin.h"
+#include "database/library/gui/DBFindDialog.h"
+#include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBRecordEdit.h"
+#include "database/library/gui/OpenDBDialog.h"
+#include "foundation/Paths.h"
+#include "platform/rtl/Classes.h"
+#include "tools/dbeditor/core/EditorHelpers.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/gui/DataLinkDialog.h"
+#include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/SQLDialog.h"
+#include "tools/dbeditor/gui/WaitForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QUrl>
+
+namespace kvndb {
+
+namespace {
+
+TFormPlace GMainPlace;
+
+// Runs the compaction inside the wait window; the base call closes it also after a failure.
+class TCompactCallBackObj : public TCallBackObj {
+public:
+    explicit TCompactCallBackObj(String AFile) : FFile(std::move(AFile)) {}
+    bool Execute(TWaitForm* ASender) override
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            CompactDatabase(FFile);
+        } catch (const Exception& e) {
+            Error = e.Message();
+        }
+        QApplication::restoreOverrideCursor();
+        return TCallBackObj::Execute(ASender);
+    }
+    String Error;
+
+private:
+    String FFile;
+};
+
+// The grid's cells as the library draws them, except that a cell holding only U+0001 (the
+// marker some imports leave) is drawn empty.
+class TEditorGridDelegate : public TDBGridDelegate {
+public:
+    using TDBGridDelegate::TDBGridDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+    {
+        TDBGridDelegate::initStyleOption(AOption, AIndex);
+        if (AOption->text == QStringView(u"\u0001"))
+            AOption->text.clear();
+    }
+};
+
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TMainForm::TMainForm(const TEditorFolders& AFolders, const TEditorSettings& ASettings,
+                     const TEditorCommandLine& ACommandLine, const String& AProgramFile,
+                     QWidget* AParent)
+    : QMainWindow(AParent), FFolders(AFolders), FSettings(ASettings), FCommandLine(ACommandLine),
+      FProgramFile(AProgramFile)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Kvndb"));
+    resize(900, 600);
+    FReadOnly = FSettings.ReadOnly || FCommandLine.ReadOnly;
+    FLogo = new QPixmap(FFolders.System + QStringLiteral("KVNDB.SPL"));
+    if (FLogo->isNull()) {
+        delete FLogo;
+        FLogo = nullptr;
+    }
+    BuildWindow();
+    InstallSearchEvents();
+    RestoreFormPlace(this, GMainPlace);
+    FBands.SetCoolBar(this);
+    FHint->setText(FFolders.SettingsFile);
+    TableChooser = [this](TmrlDBConnection* AConnection) {
+        TOpenDBDialog dialog(this);
+        dialog.SetDBConnection(AConnection);
+        dialog.SetSharedDBConnection(true);
+        const bool ok = dialog.Execute(dlgOpenTable, false);
+        return ok ? dialog.TableName : String();
+    };
+    FileChooser = [this] {
+        return QFileDialog::getOpenFileName(this, GetDBLangString(131), QDir::currentPath(),
+                                            QtFileFilter(GetDBLangString(585)));
+    };
+}
+
+TMainForm::~TMainForm()
+{
+    FModel->SetDataset(nullptr, nullptr);
+    FSQLDialog.reset();
+    FFilter.reset();
+    FTable.reset();
+    FQuery.reset();
+    FConnection.reset();
+    delete FLogo;
+}
+
+void TMainForm::BuildWindow()
+{
+    const auto action = [this](Word caption, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(GetDBLangString(caption), this);
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(GetDBLangString(148));
+    QAction* open = action(149, QKeySequence::Open, &TMainForm::FileOpen);
+    open->setObjectName(QStringLiteral("FileOpen"));
+    open->setToolTip(GetDBLangString(8));
+    FClose = action(261, {}, &TMainForm::FileClose);
+    FPack = action(263, {}, &TMainForm::FilePack);
+    FPack->setStatusTip(GetDBLangString(523));
+    QAction* exit = action(269, {}, &TMainForm::FileExit);
+    QAction* udl = action(566, {}, [this] { FileUDLProperties(); });
+    // The commands later parts bring: shown once their hook is filled.
+    const TEditorHooks& hooks = EditorHooks();
+    const bool editor = FSettings.ProgType == ptKVNDB;
+    FNew = action(262, {}, [this] {
+        CloseTable();
+        const String created = EditorHooks().NewDatabase(this, FConnection.get());
+        if (!created.isEmpty())
+            OpenDatabase(created, ConnectionTypeOfFile(created), String(), true);
+        else if (FTableNames->currentIndex() >= 0)
+            OpenTable(FTableNames->currentText());
+    });
+    FNew->setVisible(editor && bool(hooks.NewDatabase));
+    FProperties = action(266, {}, [this] {
+        PostPending();
+        if (EditorHooks().TableProperties(this, FTable.get()) && FTable) {
+            const String name = FTable->TableName();
+            CloseTable();
+            OpenTable(name);
+        }
+    });
+    FProperties->setVisible(FSettings.ProgType != ptSelvan && bool(hooks.TableProperties));
+    FImport = action(267, {}, [this] {
+        PostPending();
+        if (EditorHooks().ImportIntoTable(this, FTable.get(), String(), FFolders.SettingsFile) &&
+            FTable) {
+            FTable->Refresh();
+            ShowDataset(FTable.get());
+        }
+    });
+    FImport->setVisible(editor && bool(hooks.ImportIntoTable));
+    FExport = action(268, {}, [this] {
+        const String name = QFileInfo(FTable ? FTable->TableName() : String()).completeBaseName();
+        EditorHooks().ExportDataset(
+            this, FShown, QDir::current().absoluteFilePath(name + ".TXT"),
+            FConnection
+                ? FConnection->GetIDBFileName(FFolders.System, FFolders.Home, FTable->TableName())
+                : String());
+    });
+    FExport->setVisible(editor && bool(hooks.ExportDataset));
+    file->addAction(FNew);
+    file->addAction(open);
+    file->addAction(FClose);
+    file->addAction(udl);
+    file->addSeparator();
+    file->addAction(FPack);
+    file->addAction(FProperties);
+    file->addSeparator();
+    file->addAction(FImport);
+    file->addAction(FExport);
+    FEmpty = action(264, {}, &TMainForm::FileEmpty);
+    FDeleteTable = action(565, {}, &TMainForm::FileDeleteTable);
+    file->addAction(FEmpty);
+    file->addAction(FDeleteTable);
+    FEmpty->setVisible(false);
+    FDeleteTable->setVisible(false);
+    // Empty and Delete table show only while Shift is held as the menu opens.
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        const bool shown = (QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) &&
+                           FSettings.ProgType == ptKVNDB;
+        FEmpty->setVisible(shown);
+        FDeleteTable->setVisible(shown);
+    });
+    file->addSeparator();
+    file->addAction(exit);
+
+    QMenu* edit = menuBar()->addMenu(GetDBLangString(270));
+    FCopyRecordAction =
+        action(340, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TMainForm::CopyRecordValues);
+    FPasteRecordAction =
+        action(341, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TMainForm::PasteRecordValues);
+    FDeleteRecord = action(325, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMainForm::DeleteRecord);
+    FInsertRecord = action(579, QKeySequence(Qt::SHIFT | Qt::Key_Insert), &TMainForm::InsertRecord);
+    edit->addActions({FCopyRecordAction, FPasteRecordAction, FDeleteRecord, FInsertRecord});
+
+    QMenu* search = menuBar()->addMenu(GetDBLangString(276));
+    search->addAction(action(277, QKeySequence::Find, &TMainForm::SearchFind));
+    search->addAction(action(278, Qt::Key_F3, &TMainForm::SearchAgain));
+    search->addAction(action(424, QKeySequence(Qt::CTRL | Qt::Key_R), &TMainForm::SearchReplace));
+    search->addAction(action(279, {}, [this] {
+        FRecNoEdit->selectAll();
+        FRecNoEdit->setFocus();
+    }));
+
+    QMenu* view = menuBar()->addMenu(GetDBLangString(280));
+    QAction* viewTable = action(586, {}, [this] { SetRecordView(false); });
+    FRecordViewAction = action(587, {}, [this](bool on) { SetRecordView(on); });
+    FRecordViewAction->setCheckable(true);
+    FRecordViewAction->setToolTip(GetDBLangString(326));
+    view->addActions({viewTable, FRecordViewAction});
+
+    QMenu* functions = menuBar()->addMenu(GetDBLangString(380));
+    FFilterAction = action(381, {}, [this](bool on) { SetFilterOn(on); });
+    FFilterAction->setCheckable(true);
+    FFilterAction->setToolTip(GetDBLangString(379));
+    FSQL = action(537, {}, &TMainForm::FunctionSQL);
+    functions->addActions({FFilterAction, FSQL});
+
+    QMenu* help = menuBar()->addMenu(GetDBLangString(289));
+    help->addAction(action(289, Qt::Key_F1, [this] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FSettings.ManualFile)))
+            ShowEditorError(
+                QStringLiteral("The manual cannot be opened&&%1").arg(FSettings.ManualFile));
+    }));
+    if (!FSettings.HomePage.isEmpty())
+        help->addAction(FSettings.HomePage, this,
+                        [this] { QDesktopServices::openUrl(QUrl(FSettings.HomePage)); });
+
+    FMainBar = addToolBar(QStringLiteral("Main"));
+    FMainBar->setObjectName(QStringLiteral("MainToolBar"));
+    FMainBar->addAction(open);
+    FMainBar->addWidget(new QLabel(QStringLiteral("  ") + GetDBLangString(527), FMainBar));
+    FTableNames = new QComboBox(FMainBar);
+    FTableNames->setObjectName(QStringLiteral("cbTableNames"));
+    FTableNames->setMinimumWidth(200);
+    FMainBar->addWidget(FTableNames);
+    connect(FTableNames, &QComboBox::textActivated, this, [this](const String& AName) {
+        if (FConnection && FConnection->Connected()) {
+            CloseTable();
+            TWaitCursor wait;
+            OpenTable(AName);
+        }
+    });
+    FMainBar->addAction(FFilterAction);
+    FMainBar->addAction(FRecordViewAction);
+    addToolBarBreak();
+    BuildFilterBar();
+
+    FGrid = new QTableView(this);
+    FGrid->setObjectName(QStringLiteral("DBGrid"));
+    FModel = new TDBGridModel(FGrid);
+    FGrid->setModel(FModel);
+    FGrid->setItemDelegate(new TEditorGridDelegate(FGrid));
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    FGrid->horizontalHeader()->setSectionsClickable(true);
+    connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::TitleClick);
+    FCentral = new QStackedWidget(this);
+    FCentral->addWidget(FGrid);
+    FRecordEdit = new TDBRecordEdit(FCentral);
+    FRecordEdit->setObjectName(QStringLiteral("DBRecordEdit"));
+    FCentral->addWidget(FRecordEdit);
+    FCentral->hide();
+    setCentralWidget(FCentral);
+    connect(FModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateState(); });
+
+    FRecNoEdit = new QLineEdit(QStringLiteral("0"), this);
+    FRecNoEdit->setObjectName(QStringLiteral("RecNoEdit"));
+    FRecNoEdit->setReadOnly(true);
+    FRecNoEdit->setMaximumWidth(80);
+    FRecNoEdit->setValidator(nullptr);
+    connect(FRecNoEdit, &QLineEdit::returnPressed, this,
+            [this] { GoToRecord(FRecNoEdit->text()); });
+    FRecOfLabel = new QLabel(this);
+    FStateLabel = new QLabel(this);
+    FHint = new QLabel(this);
+    statusBar()->addWidget(new QLabel(GetDBLangString(173), this));
+    statusBar()->addWidget(FRecNoEdit);
+    statusBar()->addWidget(FRecOfLabel);
+    statusBar()->addWidget(FStateLabel);
+    statusBar()->addWidget(FHint, 1);
+    FRecOfLabel->setText(DBLangFormat(172, {QStringLiteral("0")}));
+    connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        if (FShown && AIndex.isValid())
+            FShown->MoveToViewRow(AIndex.row());
+        UpdateRecordPanel();
+    });
+
+    // ptNone and ptSelvan change no data: the commands that would are not offered.
+    FPack->setVisible(editor);
+    FCopyRecordAction->setVisible(editor);
+    FPasteRecordAction->setVisible(editor);
+    if (FSettings.ProgType == ptSelvan) {
+        open->setVisible(false);
+        FClose->setVisible(false);
+    }
+    SetTableCommands(false);
+    FClose->setEnabled(false);
+    FSQL->setEnabled(false);
+}
+
+void TMainForm::BuildFilterBar()
+{
+    FFilterBar = addToolBar(QStringLiteral("Filter"));
+    FFilterBar->setObjectName(QStringLiteral("FilterToolBar"));
+    FFilterBar->addWidget(new QLabel(QStringLiteral("  ") + GetDBLangString(368), FFilterBar));
+    FFilterField = new QComboBox(FFilterBar);
+    FFilterField->setObjectName(QStringLiteral("FilterField"));
+    FFilterFunction = new QComboBox(FFilterBar);
+    FFilterFunction->setObjectName(QStringLiteral("FilterFunction"));
+    FFilterValue1 = new QLineEdit(FFilterBar);
+    FFilterValue1->setObjectName(QStringLiteral("FilterValue1"));
+    FAndLabel = new QLabel(GetDBLangString(369), FFilterBar);
+    FFilterValue2 = new QLineEdit(FFilterBar);
+    FFilterValue2->setObjectName(QStringLiteral("FilterValue2"));
+    FDuplicates = new QComboBox(FFilterBar);
+    FDuplicates->setObjectName(QStringLiteral("CheckListGrid"));
+    FDuplicates->setMinimumWidth(160);
+    FCaseSensitive = new QCheckBox(GetDBLangString(371), FFilterBar);
+    FFilterBar->addWidget(FFilterField);
+    FFilterBar->addWidget(FFilterFunction);
+    FValue1Action = FFilterBar->addWidget(FFilterValue1);
+    FAndAction = FFilterBar->addWidget(FAndLabel);
+    FValue2Action = FFilterBar->addWidget(FFilterValue2);
+    FDuplicatesAction = FFilterBar->addWidget(FDuplicates);
+    FRunFilter = FFilterBar->addAction(GetDBLangString(370), this, &TMainForm::RunFilter);
+    FRunFilter->setObjectName(QStringLiteral("FilterRunBtn"));
+    FFilterBar->addWidget(FCaseSensitive);
+    FDeleteFiltered =
+        FFilterBar->addAction(GetDBLangString(588), this, &TMainForm::DeleteFilteredRecords);
+    FDeleteFiltered->setObjectName(QStringLiteral("DeleteFilterRecordsBtn"));
+    FDeleteFiltered->setVisible(FSettings.ProgType == ptKVNDB);
+    FDeleteFiltered->setEnabled(false);
+    FDuplicatesAction->setVisible(false);
+    FFilterBar->hide();
+    connect(FFilterField, &QComboBox::currentIndexChanged, this, &TMainForm::FilterFunctionChanged);
+    connect(FFilterFunction, &QComboBox::currentIndexChanged, this,
+            &TMainForm::FilterFunctionChanged);
+    connect(FFilterValue1, &QLineEdit::textChanged, this, &TMainForm::LayoutFilterBar);
+    connect(FFilterValue2, &QLineEdit::textChanged, this, &TMainForm::LayoutFilterBar);
+    connect(FDuplicates, &QComboBox::textActivated, this, &TMainForm::ShowDuplicateValue);
+}
+
+void TMainForm::SetTableCommands(bool AEnabled)
+{
+    FEmpty->setEnabled(AEnabled && !FReadOnly);
+    FDeleteTable->setEnabled(AEnabled && !FReadOnly);
+    FProperties->setEnabled(AEnabled && FShown == FTable.get());
+    FImport->setEnabled(AEnabled && !FReadOnly && FTable && FTable->CanModify());
+    FExport->setEnabled(AEnabled);
+    FDeleteRecord->setEnabled(AEnabled && !FReadOnly);
+    FInsertRecord->setEnabled(AEnabled && !FReadOnly);
+    FCopyRecordAction->setEnabled(AEnabled);
+    FPasteRecordAction->setEnabled(AEnabled && !FReadOnly && !FCopyRecord.isEmpty());
+    FFilterAction->setEnabled(AEnabled);
+    FPack->setEnabled(FConnection && FConnection->Connected() && FConnection->isSQLite() &&
+                      !FConnection->IsImportCopy() && !FReadOnly);
+}
+
+TmrlDataset* TMainForm::ShownDataset() const
+{
+    return FShown;
+}
+
+String TMainForm::HintText() const
+{
+    return FGrid->toolTip();
+}
+
+void TMainForm::SetCaption(const String& ASuffix)
+{
+    String caption = QStringLiteral("Kvndb");
+    if (FConnection)
+        caption += QStringLiteral(" - ") + FConnection->ConnectString();
+    if (!ASuffix.isEmpty())
+        caption += u' ' + ASuffix;
+    setWindowTitle(caption);
+}
+
+bool TMainForm::Ask(Word ACaption, const String& AText, int AType)
+{
+    return MessageBoxYesNo(GetDBLangString(ACaption), AText, AType) == 1;
+}
+
+void TMainForm::InstallEvents(TmrlDataset* ADataset)
+{
+    ADataset->BeforeDelete = [this](TmrlDataset*) {
+        if (FDeleteQuestion && !Ask(17, GetDBLangString(1), 3))
+            throw EAbort(String());
+    };
+    // An insert without any value is dropped without a word.
+    ADataset->BeforePost = [](TmrlDataset* ADs) {
+        if (ADs->State() != dsInsert)
+            return;
+        for (int i = 0; i < ADs->FieldCount(); ++i)
+            if (!ADs->Fields(i)->IsNull())
+                return;
+        ADs->Cancel();
+        throw EAbort(String());
+    };
+    ADataset->AfterDelete = [this](TmrlDataset* ADs) {
+        // The last record went: the new last one is current.
+        if (ADs->Eof() && !ADs->ISEmpty())
+            ADs->Last();
+        UpdateRecordPanel();
+    };
+}
+
+void TMainForm::ShowDataset(TmrlDataset* ADataset)
+{
+    FShown = ADataset;
+    FModel->SetDataset(ADataset, nullptr);
+    FModel->SetReadOnly(FReadOnly || !ADataset || !ADataset->CanModify());
+    FGrid->horizontalHeader()->setSortIndicatorShown(false);
+    FRecNoEdit->setReadOnly(!ADataset || !ADataset->Active());
+    if (RecordViewShown())
+        SetRecordView(ADataset != nullptr);
+    UpdateRecordPanel();
+    UpdateState();
+}
+
+void TMainForm::UpdateRecordPanel()
+{
+    const int count = FShown && FShown->Active() ? FShown->RecordCount() : 0;
+    const int recNo = FShown && FShown->Active() ? std::max(FShown->RecNo(), 0) : 0;
+    FRecNoEdit->setText(QString::number(recNo));
+    FRecOfLabel->setText(DBLangFormat(172, {QString::number(count)}));
+    if (FShown && FShown->CurrentViewRow() >= 0 && FModel->rowCount() > FShown->CurrentViewRow())
+        FGrid->selectRow(FShown->CurrentViewRow());
+}
+
+void TMainForm::UpdateState()
+{
+    if (!FShown || !FShown->Active()) {
+        FStateLabel->clear();
+        return;
+    }
+    const TDataSetState s = FShown->State();
+    FStateLabel->setText(GetDBLangString(s == dsEdit ? 319 : s == dsInsert ? 321 : 320));
+}
+
+void TMainForm::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (FStartProg)
+        QMetaObject::invokeMethod(this, &TMainForm::HandleCommandLine, Qt::QueuedConnection);
+}
+
+void TMainForm::HandleCommandLine()
+{
+    if (!FStartProg)
+        return;
+    FStartProg = false;
+    const TEditorCommandLine& line = FCommandLine;
+    if (!FSettings.DatabaseDir.isEmpty() && DriveReady(FSettings.DatabaseDir) &&
+        QFileInfo(StoredToNativePath(FSettings.DatabaseDir)).isDir())
+        QDir::setCurrent(StoredToNativePath(FSettings.DatabaseDir));
+    const TEditorHooks& hooks = EditorHooks();
+    if (FSettings.ProgType == ptSelvan) {
+        // The key import needs target, source and key field; without its hook it is refused by
+        // name rather than reported as done.
+        if (line.Positional.size() < 3)
+            ShowEditorError(GetDBLangString(413));
+        else if (hooks.ImportTableByKey)
+            FExitCode =
+                hooks.ImportTableByKey(line.Positional[0], line.Positional[1], line.Positional[2])
+                    ? 0
+                    : 1;
+        else
+            ShowEditorError(
+                QStringLiteral("The key import of \"%1\" is not available in this build")
+                    .arg(line.DatabaseArgument()));
+        if (line.Positional.size() < 3 || !hooks.ImportTableByKey)
+            FExitCode = 1;
+        close();
+        return;
+    }
+    if (line.ZipUpdate) {
+        if (line.DatabaseArgument().isEmpty() || line.SecondArgument().isEmpty()) {
+            ShowEditorError(DBLangFormat(
+                51, {CommandLineText(FProgramFile, QApplication::arguments().mid(1))}));
+            FExitCode = 1;
+        } else if (hooks.UpdateDatabaseFromZips) {
+            TWaitCursor wait;
+            FExitCode = hooks.UpdateDatabaseFromZips(line.DatabaseArgument(), line.SecondArgument())
+                            ? 0
+                            : 1;
+        } else {
+            ShowEditorError(
+                QStringLiteral("The zip update of \"%1\" is not available in this build")
+                    .arg(line.DatabaseArgument()));
+            FExitCode = 1;
+        }
+        FileExit();
+        return;
+    }
+    if (line.DatabaseArgument().isEmpty())
+        return;
+    const TDatabaseLocation location = ResolveDatabaseLocation(
+        line.DatabaseArgument(), line.DatabaseFolder(FSettings.ProgType), QDir::currentPath());
+    const String folder = QFileInfo(location.Database).absolutePath();
+    if (!DriveReady(location.Database)) {
+        ShowEditorError(DBLangFormat(123, {folder}));
+        return;
+    }
+    if (!QDir::setCurrent(folder)) {
+        ShowEditorError(DBLangFormat(97, {QString::number(errno), folder}));
+        return;
+    }
+    OpenDatabase(location.Database, ConnectionTypeOfFile(location.Database), location.Table, true);
+    const String import = line.SecondArgument();
+    if (import.isEmpty() || !FTable || !FTable->Active())
+        return;
+    const String importFile =
+        QDir::current().absoluteFilePath(StoredToNativePath(import.section(u';', 0, 0)));
+    while (!DriveReady(importFile)) {
+        if (MessageBoxOkCancel(GetDBLangString(24),
+                               DBLangFormat(43, {importFile, ExtractPathRoot(import)}), 0) != 1)
+            return;
+    }
+    if (!QFileInfo::exists(importFile)) {
+        ShowEditorError(DBLangFormat(40, {importFile}));
+    } else if (hooks.ImportIntoTable) {
+        hooks.ImportIntoTable(this, FTable.get(), importFile, FFolders.SettingsFile);
+        FTable->Refresh();
+        ShowDataset(FTable.get());
+    } else {
+        ShowEditorError(
+            QStringLiteral("The import of \"%1\" is not available in this build").arg(importFile));
+        FExitCode = 1;
+    }
+    if (line.CloseAfterImport)
+        close();
+}
+
+bool TMainForm::OpenDatabase(const String& AConnectString, TmrlDBConnectionType AType,
+                             const String& ATable, bool AAsk)
+{
+    CloseAll();
+    {
+        TWaitCursor wait;
+        try {
+            FConnection = std::make_unique<TmrlDBConnection>(AConnectString, AType, FReadOnly);
+            LoginDBConnection(FConnection.get());
+        } catch (const Exception& e) {
+            ShowEditorError(e.Message());
+        }
+    }
+    if (!FConnection || !FConnection->Connected()) {
+        if (FConnection)
+            ShowEditorError(DBLangFormat(475, {MaskConnectionString(AConnectString)}));
+        FConnection.reset();
+        return false;
+    }
+    FClose->setEnabled(true);
+    FSQL->setEnabled(true);
+    FPack->setVisible(FSettings.ProgType == ptKVNDB && FConnection->isSQLite() &&
+                      !FConnection->IsImportCopy());
+    ListTables(ATable.isEmpty() ? FConnection->DefaultTable() : ATable, AAsk);
+    FQuery = std::make_unique<TmrlQuery>(FConnection.get());
+    InstallEvents(FQuery.get());
+    return true;
+}
+
+void TMainForm::ListTables(const String& ATable, bool AAsk)
+{
+    FConnection->SetUseQuotes(FSettings.UseQuotedTableNames);
+    FTable = std::make_unique<TmrlTable>(FConnection.get());
+    InstallEvents(FTable.get());
+    SetCaption(String());
+    TStringList names;
+    FConnection->GetTableNames(&names);
+    FTableNames->clear();
+    for (int i = 0; i < names.Count(); ++i)
+        FTableNames->addItem(names.Strings(i));
+    FTableNames->setCurrentIndex(-1);
+    String table = ATable;
+    if (table.isEmpty() && AAsk && TableChooser)
+        table = TableChooser(FConnection.get());
+    if (!table.isEmpty()) {
+        for (int i = 0; i < FTableNames->count(); ++i)
+            if (FTableNames->itemText(i).compare(table, Qt::CaseInsensitive) == 0)
+                FTableNames->setCurrentIndex(i);
+    }
+    if (FTableNames->currentIndex() >= 0) {
+        TWaitCursor wait;
+        OpenTable(FTableNames->currentText());
+    }
+}
+
+bool TMainForm::OpenTable(const String& AName)
+{
+    try {
+        FModel->SetDataset(nullptr, nullptr);
+        if (FTable->Active())
+            FTable->Close();
+        FTable->SetTableName(AName);
+        try {
+            FTable->Open();
+        } catch (const Exception&) {
+            // Reported below as a table that cannot be opened.
+        }
+        if (!FTable->Active())
+            throw EDatabaseError(AName);
+        SetTableCommands(true);
+        SetCaption(FReadOnly || !FTable->CanModify() ? GetDBLangString(302) : String());
+    } catch (const Exception&) {
+        FCentral->hide();
+        if (FTable->Active())
+            FTable->Close();
+        FTable->SetTableName(String());
+        SetTableCommands(false);
+        SetCaption(String());
+        ShowEditorError(DBLangFormat(38, {AName}));
+        return false;
+    }
+    FFilter.reset();
+    if (FFilterAction->isChecked())
+        SetFilterOn(false);
+    FFilterField->clear();
+    TStringList fields;
+    FTable->GetFieldNames(&fields);
+    for (int i = 0; i < fields.Count(); ++i)
+        FFilterField->addItem(fields.Strings(i));
+    ShowDataset(FTable.get());
+    FCentral->show();
+    FGrid->setFocus();
+    return true;
+}
+
+void TMainForm::PostPending()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    try {
+        if (FShown->State() == dsEdit || FShown->State() == dsInsert)
+            FShown->Post();
+    } catch (const Exception&) {
+        // A refused post leaves the record as the user sees it.
+    }
+}
+
+void TMainForm::CloseTable()
+{
+    PostPending();
+    try {
+        if (FTable && FTable->Active()) {
+            FModel->SetDataset(nullptr, nullptr);
+            FShown = nullptr;
+            FTable->Close();
+        }
+        WriteDatabaseDir(FFolders.SettingsFile, QDir::currentPath());
+    } catch (const Exception&) {
+        // Closing goes on.
+    }
+    SetTableCommands(false);
+}
+
+void TMainForm::CloseAll()
+{
+    FRecNoEdit->setText(QStringLiteral("0"));
+    FRecOfLabel->setText(DBLangFormat(172, {QStringLiteral("0")}));
+    CloseTable();
+    ShowDataset(nullptr);
+    FTableNames->clear();
+    FCentral->hide();
+    if (FFilterAction->isChecked())
+        SetFilterOn(false);
+    FFilter.reset();
+    FTable.reset();
+    FQuery.reset();
+    FSQLDialog.reset();
+    if (FConnection)
+        FConnection->Close();
+    FConnection.reset();
+    SetTableCommands(false);
+}
+
+void TMainForm::FileOpen()
+{
+    const String file = FileChooser ? FileChooser() : String();
+    if (!file.isEmpty())
+        OpenDatabase(file, ConnectionTypeOfFile(file), String(), true);
+}
+
+void TMainForm::FileClose()
+{
+    CloseAll();
+    FClose->setEnabled(false);
+    FSQL->setEnabled(false);
+    SetCaption(String());
+    setWindowTitle(QStringLiteral("Kvndb"));
+}
+
+void TMainForm::FileExit()
+{
+    if (FTable && FTable->Active())
+        FileClose();
+    close();
+}
+
+void TMainForm::FilePack()
+{
+    if (!FConnection || !FConnection->isSQLite() || FConnection->IsImportCopy()) {
+        ShowEditorError(DBLangFormat(522, {FConnection ? FConnection->ConnectString() : String()}));
+        return;
+    }
+    const String file = FConnection->ConnectString();
+    const TmrlDBConnectionType type = FConnection->ConnectionType();
+    const String table = FTableNames->currentText();
+    CloseAll();
+    TCompactCallBackObj work(file);
+    {
+        TWaitForm wait(this);
+        wait.Info(String(), GetDBLangString(521), String(), file);
+        wait.ProgressBar()->hide();
+        wait.CancelButton()->setEnabled(false);
+        wait.Execute(&work);
+    }
+    if (!work.Error.isEmpty())
+        ShowEditorError(work.Error);
+    OpenDatabase(file, type, table, true);
+}
+
+void TMainForm::FileUDLProperties(const String& AFile)
+{
+    const bool udl = FConnection && FConnection->ConnectionType() == ctUDL;
+    String file = AFile;
+    if (file.isEmpty())
+        file = QFileDialog::getSaveFileName(
+            this, GetDBLangString(566), udl ? FConnection->ConnectString() : QDir::currentPath(),
+            QtFileFilter(GetDBLangString(477)), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (file.isEmpty())
+        return;
+    TDataLinkDialog dialog(this);
+    if (!dialog.EditFile(file))
+        return;
+    if (udl && QFileInfo(FConnection->ConnectString()) == QFileInfo(file) && FClose->isEnabled())
+        FileClose();
+}
+
+void TMainForm::FileEmpty()
+{
+    if (!FTable || !FTable->Active() || FReadOnly)
+        return;
+    const String name = FTable->TableName();
+    if (MessageBoxYesNo(GetDBLangString(65), DBLangFormat(121, {name}), 0) != 1)
+        return;
+    TWaitCursor wait;
+    CloseTable();
+    try {
+        TmrlQuery empty(FConnection.get());
+        empty.SetSQLText(QStringLiteral("DELETE FROM ") + FConnection->QuoteTableName(name));
+        empty.ExecSQL();
+    } catch (const Exception&) {
+        ShowEditorError(DBLangFormat(120, {name}));
+    }
+    OpenTable(name);
+}
+
+void TMainForm::FileDeleteTable()
+{
+    if (!FTable || !FTable->Active() || FReadOnly)
+        return;
+    const String name = FTable->TableName();
+    if (MessageBoxYesNo(GetDBLangString(65), DBLangFormat(564, {name, FConnection->GetDBName()}),
+                        0) != 1)
+        return;
+    CloseTable();
+    try {
+        TmrlQuery drop(FConnection.get());
+        drop.SetSQLText(QStringLiteral("DROP TABLE ") + FConnection->QuoteTableName(name));
+        drop.ExecSQL();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+        OpenTable(name);
+        return;
+    }
+    FTableNames->removeItem(FTableNames->findText(name));
+    FTableNames->setCurrentIndex(-1);
+    ShowDataset(nullptr);
+    FCentral->hide();
+}
+
+TSQLDialog* TMainForm::EnsureSQLDialog()
+{
+    if (!FSQLDialog)
+        FSQLDialog = std::make_unique<TSQLDialog>(this);
+    return FSQLDialog.get();
+}
+
+void TMainForm::FunctionSQL()
+{
+    if (!FConnection || !FConnection->Connected())
+        return;
+    TSQLDialog* dialog = EnsureSQLDialog();
+    if (!dialog->Execute(FConnection.get()))
+        return;
+    const String sql = dialog->SQL();
+    const String sort = dialog->Sort();
+    CloseTable();
+    if (FFilterAction->isChecked())
+        SetFilterOn(false);
+    TWaitCursor wait;
+    FTableNames->setCurrentIndex(-1);
+    try {
+        if (FQuery->Active())
+            FQuery->Close();
+        FQuery->SetSQLText(sql);
+        FQuery->Open();
+        if (!sort.isEmpty())
+            FQuery->SetSort(sort);
+        ShowDataset(FQuery.get());
+        FModel->SetReadOnly(true);
+        FCentral->show();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    FFilterAction->setEnabled(false);
+}
+
+void TMainForm::SetFilterOn(bool AOn)
+{
+    FFilterAction->setChecked(AOn);
+    if (AOn) {
+        if (!FTable || !FTable->Active()) {
+            FFilterAction->setChecked(false);
+            return;
+        }
+        FDeleteFiltered->setEnabled(false);
+        if (!FFilter) {
+            FFilter = std::make_unique<TFilterDB>(FConnection.get());
+            FFilter->CreateAllFunctions();
+            InstallEvents(FFilter.get());
+        }
+        FFilter->ReadOnly = FReadOnly;
+        FFilter->TableName = FTable->TableName();
+        const QSignalBlocker block(FFilterFunction);
+        FFilterFunction->clear();
+        // The functions in the filter's order, named by the editor's texts.
+        static constexpr Word names[] = {361, 362, 357, 358, 347, 348, 349, 350, 351, 352, 353,
+                                         354, 355, 356, 359, 360, 363, 364, 365, 366, 367};
+        for (int i = 0; i < FFilter->FunctionCount(); ++i)
+            FFilterFunction->addItem(i < int(std::size(names)) ? GetDBLangString(names[i])
+                                                               : FFilter->Function(i)->Name);
+        const int field = FFilterField->findText(FSettings.LastFilterField, Qt::MatchFixedString);
+        FFilterField->setCurrentIndex(field < 0 ? 0 : field);
+        const int function = FSettings.LastFilterFunction;
+        FFilterFunction->setCurrentIndex(
+            function >= 0 && function < FFilterFunction->count() ? function : 0);
+        FFilterValue1->setText(FSettings.LastFilterValue1);
+        FFilterValue2->setText(FSettings.LastFilterValue2);
+        FDuplicatesAction->setVisible(false);
+        FBands.RestoreBandsPos();
+        FFilterBar->show();
+        FState = psFilter;
+        FilterFunctionChanged();
+        FPack->setEnabled(false);
+    } else {
+        FState = psNormal;
+        if (FFilterBar->isVisible())
+            FBands.SaveBandsPos();
+        FFilterBar->hide();
+        FDuplicates->clear();
+        FDuplicatesAction->setVisible(false);
+        if (FFilter && FFilter->Active())
+            FFilter->Close();
+        FGrid->setToolTip(String());
+        if (FTable && FTable->Active()) {
+            try {
+                FTable->Refresh();
+            } catch (const Exception&) {
+            }
+            ShowDataset(FTable.get());
+        }
+        SetTableCommands(FTable && FTable->Active());
+    }
+}
+
+void TMainForm::FilterFunctionChanged()
+{
+    if (!FFilter)
+        return;
+    const TSQLFunction* f = FFilter->Function(FFilterFunction->currentIndex());
+    if (f && f->id == fidDobbeltRecords && !FCaseSensitive->isChecked())
+        FCaseSensitive->setChecked(true);
+    LayoutFilterBar();
+}
+
+void TMainForm::LayoutFilterBar()
+{
+    const int values =
+        FFilter ? FFilter->GetFunctionValuesCount(FFilterFunction->currentIndex()) : 0;
+    FValue1Action->setVisible(values >= 1);
+    FAndAction->setVisible(values == 2);
+    FValue2Action->setVisible(values == 2);
+    FRunFilter->setEnabled(values == 0 || (!FFilterValue1->text().isEmpty() &&
+                                           (values == 1 || !FFilterValue2->text().isEmpty())));
+}
+
+void TMainForm::RunFilter()
+{
+    if (!FFilter || FFilterFunction->currentIndex() < 0)
+        return;
+    const String field = FFilterField->currentText();
+    const int index = FFilterFunction->currentIndex();
+    FSettings.LastFilterField = field;
+    FSettings.LastFilterFunction = index;
+    FSettings.LastFilterValue1 = FFilterValue1->text();
+    FSettings.LastFilterValue2 = FFilterValue2->text();
+    FModel->SetDataset(nullptr, nullptr);
+    FShown = nullptr;
+    const TSQLFunction* function = FFilter->Function(index);
+    const TmrlField* f = FTable->FindField(field);
+    const bool text = f && (f->DataType() == ftString || f->DataType() == ftWideString ||
+                            f->DataType() == ftMemo || f->DataType() == ftWideMemo);
+    const bool ignoreCase = text && !FCaseSensitive->isChecked();
+    FDeleteFiltered->setEnabled(false);
+    try {
+        if (function->id == fidDobbeltRecords) {
+            FDuplicates->clear();
+            FDuplicatesAction->setVisible(true);
+            const QStringList values = FFilter->GetDobbeltRecordList(field, false, ignoreCase);
+            FDuplicates->addItems(values);
+            if (values.isEmpty()) {
+                ShowDataset(nullptr);
+                MessageBoxOk(GetDBLangString(24), GetDBLangString(374), 2);
+                return;
+            }
+            FDuplicates->setToolTip(DBLangFormat(378, {field}));
+            ShowDuplicateValue(values.first());
+        } else {
+            FDuplicatesAction->setVisible(false);
+            FFilter->ApplyFilter(*function, field, FFilterValue1->text(), FFilterValue2->text(),
+                                 ignoreCase);
+            ShowDataset(FFilter.get());
+            const int count = FFilter->RecordCount();
+            FGrid->setToolTip(DBLangFormat(372, {QString::number(count)}));
+            if (count == 0) {
+                FRecNoEdit->setText(QStringLiteral("0"));
+                MessageBoxOk(GetDBLangString(24), GetDBLangString(374), 2);
+            }
+            FDeleteFiltered->setEnabled(count > 0 && !FReadOnly);
+        }
+        const int column = FModel->ColumnOfField(field);
+        if (column >= 0 && FModel->rowCount() > 0)
+            FGrid->setCurrentIndex(FModel->index(0, column));
+    } catch (const Exception& e) {
+        ShowEditorError(DBLangFormat(377, {e.Message()}));
+    }
+    FGrid->setFocus();
+}
+
+void TMainForm::ShowDuplicateValue(const String& AValue)
+{
+    if (!FFilter)
+        return;
+    TWaitCursor wait;
+    try {
+        FFilter->DobbeltRecordQuery(AValue);
+        ShowDataset(FFilter.get());
+        FGrid->setToolTip(DBLangFormat(
+            373, {QString::number(FFilter->RecordCount()), FFilter->CheckField, AValue}));
+    } catch (const Exception& e) {
+        ShowEditorError(DBLangFormat(377, {e.Message()}));
+    }
+}
+
+void TMainForm::DeleteFilteredRecords()
+{
+    if (!FFilter || !FFilter->Active() || FFilter->ISEmpty())
+        return;
+    const String count = QString::number(FFilter->RecordCount());
+    if (!Ask(589, DBLangFormat(590, {count}), 0) || !Ask(589, DBLangFormat(591, {count}), 0))
+        return;
+    FModel->SetDataset(nullptr, nullptr);
+    try {
+        TWaitCursor wait;
+        FFilter->DeleteFilteredRecords();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    ShowDataset(FFilter.get());
+    FDeleteFiltered->setEnabled(FFilter->Active() && !FFilter->ISEmpty());
+}
+
+void TMainForm::GoToRecord(const String& ATyped)
+{
+    if (!FShown || !FShown->Active())
+        return;
+    int digits = 0;
+    while (digits < ATyped.size() && ATyped[digits].isDigit())
+        ++digits;
+    const int number = ATyped.left(digits).toInt();
+    const int count = FShown->RecordCount();
+    if (number > count) {
+        ShowEditorError(DBLangFormat(47, {QString::number(number), QString::number(count)}));
+        FGrid->setFocus();
+        return;
+    }
+    try {
+        if (count > 0)
+            FShown->MoveToViewRow(std::max(number, 1) - 1);
+    } catch (const Exception&) {
+    }
+    UpdateRecordPanel();
+    FGrid->setFocus();
+}
+
+void TMainForm::DeleteRecord()
+{
+    if (!FShown || !FShown->Active() || FShown->ISEmpty())
+        return;
+    try {
+        FShown->Delete();
+    } catch (const Exception&) {
+        // Refused or answered No: the record stays.
+    }
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+void TMainForm::InsertRecord()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    try {
+        FShown->Append();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    FModel->Reload();
+    UpdateState();
+}
+
+void TMainForm::CopyRecordValues()
+{
+    if (!FShown || !FShown->Active() || FShown->ISEmpty())
+        return;
+    FCopyRecord.clear();
+    for (int i = 0; i < FShown->FieldCount(); ++i)
+        FCopyRecord << FShown->Fields(i)->Value();
+    FPasteRecordAction->setEnabled(!FReadOnly);
+}
+
+void TMainForm::PasteRecordValues()
+{
+    if (!FShown || !FShown->Active() || FCopyRecord.isEmpty() || FReadOnly)
+        return;
+    try {
+        if (FShown->State() != dsInsert)
+            FShown->Append();
+        // Every position, the last one included; auto-increment, hidden and read-only fields
+        // keep their defaults.
+        for (int i = 0; i < FShown->FieldCount() && i < FCopyRecord.size(); ++i) {
+            TmrlField* f = FShown->Fields(i);
+            if (f->DataType() == ftAutoInc || !f->Visible() || f->ReadOnly())
+                continue;
+            f->SetValue(FCopyRecord[i]);
+        }
+        FShown->Post();
+    } catch (const Exception& e) {
+        if (FShown->State() == dsInsert)
+            FShown->Cancel();
+        if (!dynamic_cast<const EAbort*>(&e))
+            ShowEditorError(e.Message());
+    }
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+void TMainForm::PrepareSearch()
+{
+    FSearch.Datasource = FShown;
+    const QModelIndex current = FGrid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    if (column < int(FModel->Columns().size()))
+        FSearch.SetFieldIndex(FModel->Columns()[size_t(column)].Field);
+}
+
+void TMainForm::InstallSearchEvents()
+{
+    FSearch.OnFound = [this](TDBSearchReplaceRec*) { UpdateRecordPanel(); };
+    FSearch.OnChangeField = [this](TDBSearchReplaceRec* ARec) {
+        const int shown = ARec->GetSearchField()
+                              ? FModel->ColumnOfField(ARec->GetSearchField()->FieldName())
+                              : -1;
+        if (shown >= 0 && FShown && FShown->CurrentViewRow() >= 0)
+            FGrid->setCurrentIndex(FModel->index(FShown->CurrentViewRow(), shown));
+    };
+    FSearch.OnNotFound = [this](TDBSearchReplaceRec* ARec, bool& AContinue) {
+        AContinue = false;
+        if (ARec->ReplaceFindNext())
+            return;
+        const String field =
+            ARec->GetSearchField() ? ARec->GetSearchField()->FieldName() : String();
+        if (MessageBoxYesNo(GetDBLangString(24),
+                            DBLangFormat(ARec->WholeField ? 451 : 433, {field, ARec->FindText}),
+                            3) == 1) {
+            FShown->First();
+            ARec->First = true;
+            AContinue = true;
+        }
+    };
+    FSearch.BeforeReplace = [this](TDBSearchReplaceRec*, const String& AOld, const String& ANew,
+                                   bool& ACanReplace) {
+        if (FAskBeforeReplace)
+            ACanReplace =
+                MessageBoxYesNo(GetDBLangString(24), DBLangFormat(434, {AOld, ANew}), 3) == 1;
+    };
+}
+
+void TMainForm::SearchFind()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    PrepareSearch();
+    ShowFindDialog(false, &FSearch);
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+void TMainForm::SearchAgain()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    if (!FSearch.GetSearchField() || FSearch.FindText.isEmpty() || FSearch.Datasource != FShown) {
+        SearchFind();
+        return;
+    }
+    // Again: on from the record found last, not that record once more.
+    if (FSearch.Found)
+        FSearch.First = false;
+    FSearch.FindNext();
+    UpdateRecordPanel();
+}
+
+void TMainForm::SearchReplace()
+{
+    if (!FShown || !FShown->Active() || FReadOnly || !FShown->CanModify())
+        return;
+    FAskBeforeReplace = true;
+    PrepareSearch();
+    ShowFindDialog(true, &FSearch);
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+bool TMainForm::RecordViewShown() const
+{
+    return FCentral->currentWidget() == FRecordEdit;
+}
+
+void TMainForm::SetRecordView(bool AOn)
+{
+    const bool on = AOn && FShown && FShown->Active();
+    FRecordViewAction->setChecked(on);
+    FRecordEdit->SetDataSource(on ? FShown : nullptr);
+    FRecordEdit->SetReadOnly(FReadOnly || !FShown || !FShown->CanModify());
+    if (on)
+        FRecordEdit->SetFieldWidths(FGrid);
+    FCentral->setCurrentWidget(on ? static_cast<QWidget*>(FRecordEdit) : FGrid);
+    (on ? static_cast<QWidget*>(FRecordEdit) : FGrid)->setFocus();
+}
+
+void TMainForm::TitleClick(int AColumn)
+{
+    if (!FShown || AColumn < 0 || AColumn >= int(FModel->Columns().size()))
+        return;
+    const String field = FModel->Columns()[size_t(AColumn)].FieldName;
+    const String sort = FShown->Sort();
+    TWaitCursor wait;
+    QHeaderView* header = FGrid->horizontalHeader();
+    if (sort.compare(field + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0) {
+        FShown->SetSort(field + QStringLiteral(" DESC"));
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(AColumn, Qt::DescendingOrder);
+    } else if (sort.compare(field + QStringLiteral(" DESC"), Qt::CaseInsensitive) == 0) {
+        FShown->SetSort(String());
+        header->setSortIndicatorShown(false);
+    } else {
+        FShown->SetSort(field + QStringLiteral(" ASC"));
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(AColumn, Qt::AscendingOrder);
+    }
+    FShown->First();
+    FModel->Reload();
+    UpdateRecordPanel();
+}
+
+void TMainForm::closeEvent(QCloseEvent* AEvent)
+{
+    if (FTable && FTable->Active())
+        FileClose();
+    try {
+        WriteLastFilter(FFolders.SettingsFile, FSettings);
+        WriteUseQuotedTableNames(FFolders.SettingsFile, FSettings.UseQuotedTableNames);
+    } catch (const Exception& e) {
+        MessageBoxOk(GetDBLangString(21), e.Message(), 1);
+    }
+    CloseAll();
+    SaveFormPlace(this, GMainPlace);
+    QMainWindow::closeEvent(AEvent);
+}
+
+void TMainForm::paintEvent(QPaintEvent* AEvent)
+{
+    QMainWindow::paintEvent(AEvent);
+    if (FCentral->isVisible())
+        return;
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(210, 227, 145));
+    g.setColorAt(1, QColor(105, 115, 75));
+    const QRect area = centralWidget() ? centralWidget()->geometry() : rect();
+    p.fillRect(area, g);
+    if (FLogo)
+        p.drawPixmap(area.center() - QPoint(FLogo->width() / 2, FLogo->height() / 2), *FLogo);
+}
+
+int TMainForm::BandCount() const
+{
+    return 2;
+}
+
+bool TMainForm::BandVisible(int AIndex) const
+{
+    return (AIndex == 0 ? FMainBar : FFilterBar)->isVisible();
+}
+
+bool TMainForm::BandBreak(int AIndex) const
+{
+    return toolBarBreak(AIndex == 0 ? FMainBar : FFilterBar);
+}
+
+void TMainForm::SetBandBreak(int AIndex, bool AValue)
+{
+    QToolBar* bar = AIndex == 0 ? FMainBar : FFilterBar;
+    if (AValue == toolBarBreak(bar))
+        return;
+    if (AValue)
+        insertToolBarBreak(bar);
+    else
+        removeToolBarBreak(bar);
+}
+
+int TMainForm::BandWidth(int AIndex) const
+{
+    return (AIndex == 0 ? FMainBar : FFilterBar)->width();
+}
+
+void TMainForm::SetBandWidth(int AIndex, int AWidth)
+{
+    (AIndex == 0 ? FMainBar : FFilterBar)
+        ->resize(AWidth, (AIndex == 0 ? FMainBar : FFilterBar)->height());
+}
+
+} // namespace kvndb

@@ -1,0 +1,526 @@
+#include "tools/dbeditor/gui/MainForm.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/SQLDialog.h"
+#include "tools/dbeditor/gui/WaitForm.h"
+
+#include "database/library/core/DBDataset.h"
+#include "database/library/core/DBFilter.h"
+#include "database/library/core/DBLanguage.h"
+#include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBRecordEdit.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "uicore/Dialogs.h"
+
+#include "database/library/core/tests/JetFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace kvndb;
+
+namespace {
+
+// What python3's sqlite3 reads from the file: the first value of the statement.
+QString ReadBack(const QString& File, const QString& Sql)
+{
+    QProcess p;
+    p.start("python3", {"-c",
+                        "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                        "print(c.execute(sys.argv[2]).fetchone()[0])",
+                        File, Sql});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// A copy of the shipped component database, a home folder and an answerer that records every
+// message box and answers with its first button.
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest()
+    {
+        const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
+        EditorTexts().SetProgramFolder(program);
+        EditorTexts().SelectLanguage("uk");
+        InitDBLanguage(program);
+        Db = Dir.filePath("Components.sqlite");
+        QFile::copy(QString(qEnvironmentVariable("MRL_SOURCE_DIR")) +
+                        "/data/Database/Components.sqlite",
+                    Db);
+        QFile::setPermissions(Db, QFile::ReadOwner | QFile::WriteOwner);
+        Folders.System = program + "/";
+        Folders.Home = Dir.filePath("home") + "/";
+        QDir().mkpath(Folders.Home);
+        Folders.SettingsFile = Folders.Home + "Kvndb.INI";
+        Folders.DialogIniFile = Folders.Home + "kvndbdlg.ini";
+        Settings.ProgType = ptKVNDB;
+        SetDialogAnswerer([this](TDialogRequest& R) {
+            Messages << R.Text;
+            R.Result = Answer;
+        });
+        FCurrent = QDir::currentPath();
+    }
+    ~MainFormTest() override
+    {
+        SetDialogAnswerer({});
+        QDir::setCurrent(FCurrent);
+    }
+    std::unique_ptr<TMainForm> Form(const QStringList& Args)
+    {
+        auto form =
+            std::make_unique<TMainForm>(Folders, Settings, ParseEditorCommandLine(Args), "kvndb");
+        form->TableChooser = [this](TmrlDBConnection*) {
+            ++Asked;
+            return ChosenTable;
+        };
+        return form;
+    }
+    static int Count(TMainForm& F)
+    {
+        return F.ShownDataset() ? F.ShownDataset()->RecordCount() : -1;
+    }
+
+    QTemporaryDir Dir;
+    QString Db;
+    TEditorFolders Folders;
+    TEditorSettings Settings;
+    QStringList Messages;
+    int Answer = 1;
+    int Asked = 0;
+    QString ChosenTable;
+    QString FCurrent;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, TheCommandLineOpensADatabaseAndItsTable)
+{
+    {
+        auto f = Form({Db + ";Parts"});
+        f->HandleCommandLine();
+        ASSERT_TRUE(f->Connection() && f->Connection()->Connected());
+        EXPECT_EQ(f->TableNames()->currentText(), "Parts");
+        EXPECT_EQ(Count(*f), 320);
+        EXPECT_EQ(Asked, 0);
+        EXPECT_TRUE(Messages.isEmpty());
+        EXPECT_EQ(f->RecordCountLabel()->text(), "of 320");
+        EXPECT_EQ(QDir::currentPath(), Dir.path());
+    }
+    {
+        auto f = Form({Db + ";NoSuchTable"});
+        f->HandleCommandLine();
+        EXPECT_EQ(f->TableNames()->currentIndex(), -1);
+        EXPECT_EQ(f->ShownDataset(), nullptr);
+        EXPECT_EQ(Asked, 0);
+    }
+    {
+        ChosenTable = "Menu";
+        auto f = Form({"Components.sqlite"});
+        f->HandleCommandLine();
+        EXPECT_EQ(Asked, 1);
+        EXPECT_EQ(f->TableNames()->currentText(), "Menu");
+        EXPECT_EQ(Count(*f), 12);
+    }
+    {
+        // The zip update without its folder: message 51 and the editor closes.
+        auto f = Form({"/A", Db});
+        f->show();
+        f->HandleCommandLine();
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_TRUE(Messages.last().startsWith("The zip update needs a database"))
+            << Messages.last().toStdString();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->ExitCode(), 1);
+    }
+}
+
+TEST_F(MainFormTest, CommandLineImportsGoThroughTheirHook)
+{
+    QFile import(Dir.filePath("import.txt"));
+    ASSERT_TRUE(import.open(QIODevice::WriteOnly));
+    import.write("ARTNO\n");
+    import.close();
+    {
+        // No import in this build: the command is not offered and the command line says so.
+        auto f = Form({Db + ";Parts", "import.txt"});
+        f->HandleCommandLine();
+        EXPECT_FALSE(f->ImportAction()->isVisible());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].contains("not available")) << Messages[0].toStdString();
+    }
+    Messages.clear();
+    QStringList imported;
+    EditorHooks().ImportIntoTable = [&](QWidget*, TmrlTable* ATable, const String& AFile,
+                                        const String&) {
+        imported << ATable->TableName() + "|" + AFile;
+        return true;
+    };
+    {
+        auto f = Form({Db + ";Parts", "import.txt", "/X"});
+        f->show();
+        EXPECT_TRUE(f->ImportAction()->isVisible());
+        f->HandleCommandLine();
+        EXPECT_EQ(imported, QStringList({"Parts|" + Dir.filePath("import.txt")}));
+        EXPECT_TRUE(Messages.isEmpty());
+        EXPECT_FALSE(f->isVisible());
+    }
+    {
+        auto f = Form({Db + ";Parts", "missing.txt"});
+        f->HandleCommandLine();
+        EXPECT_EQ(Messages, QStringList({"The import file \"" + Dir.filePath("missing.txt") +
+                                         "\" does not exist"}));
+    }
+    EditorHooks() = TEditorHooks();
+}
+
+TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
+{
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    TmrlDataset* ds = f->ShownDataset();
+    ASSERT_TRUE(ds);
+
+    // The record box: 0 goes to the first record, beyond the count shows 47.
+    f->GoToRecord("5");
+    EXPECT_EQ(ds->RecNo(), 5);
+    f->GoToRecord("0");
+    EXPECT_EQ(ds->RecNo(), 1);
+    f->GoToRecord("999");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "There is no record 999: the table has 320 records");
+    EXPECT_EQ(ds->RecNo(), 1);
+
+    // An edit through the grid reaches the file.
+    TDBGridModel* model = f->GridModel();
+    const int typ = model->ColumnOfField("TYP");
+    ASSERT_TRUE(model->setData(model->index(0, typ), "Edited type", Qt::EditRole));
+    EXPECT_EQ(ReadBack(Db, "SELECT TYP FROM Parts WHERE ARTNO = 'DEL-K1001'"), "Edited type");
+
+    // Find again on the type column, whole values: the record, then 451 at the end (No: the
+    // record stays).
+    ds->First();
+    TDBSearchReplaceRec& search = f->SearchRec();
+    search.Datasource = ds;
+    search.SetFieldIndex(ds->FieldByName("TYP")->Index());
+    search.FindText = "Relay KA11";
+    search.WholeField = true;
+    search.First = true;
+    Messages.clear();
+    f->SearchAgain();
+    EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), "ARK-KA1011");
+    EXPECT_EQ(f->RecordBox()->text(), "11");
+    Answer = 2;
+    f->SearchAgain();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(
+        Messages[0].startsWith("No further value of the field TYP is exactly \"Relay KA11\"."))
+        << Messages[0].toStdString();
+    EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), "ARK-KA1011");
+    Answer = 1;
+    Messages.clear();
+    ds->First();
+
+    // The record view shows the current record, one edit per field.
+    f->SetRecordView(true);
+    ASSERT_TRUE(f->RecordViewShown());
+    ASSERT_TRUE(f->RecordEdit()->GetEditForField("ARTNO"));
+    EXPECT_EQ(f->RecordEdit()->GetEditForField("ARTNO")->text(),
+              ds->FieldByName("ARTNO")->AsString());
+    EXPECT_EQ(f->RecordEdit()->GetEditForField("TYP")->text(), "Edited type");
+    f->SetRecordView(false);
+    EXPECT_FALSE(f->RecordViewShown());
+
+    // A cell holding only U+0001 is drawn as an empty cell is.
+    {
+        const int func = model->ColumnOfField("FUNC");
+        const auto cellPicture = [&](const QString& AValue) {
+            QSqlQuery q(f->Connection()->Database());
+            q.prepare("UPDATE Parts SET FUNC = ? WHERE ARTNO = 'BRA-KA1002'");
+            q.addBindValue(AValue);
+            EXPECT_TRUE(q.exec());
+            ds->Refresh();
+            model->Reload();
+            QImage image(120, 24, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.initFrom(f->Grid());
+            option.rect = image.rect();
+            f->Grid()->itemDelegate()->paint(&painter, option, model->index(1, func));
+            return image;
+        };
+        const QImage marker = cellPicture(QString(QChar(1)));
+        EXPECT_EQ(marker, cellPicture(QString()));
+        EXPECT_NE(marker, cellPicture("Relay"));
+    }
+
+    // An insert without values is dropped silently.
+    Messages.clear();
+    f->InsertRecord();
+    f->PostPending();
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+
+    // Title clicks: ascending, descending, the table's order.
+    f->TitleClick(typ);
+    EXPECT_EQ(ds->Sort(), "TYP ASC");
+    const QString first = model->data(model->index(0, typ), Qt::DisplayRole).toString();
+    f->TitleClick(typ);
+    EXPECT_EQ(ds->Sort(), "TYP DESC");
+    EXPECT_NE(model->data(model->index(0, typ), Qt::DisplayRole).toString(), first);
+    f->TitleClick(typ);
+    EXPECT_EQ(ds->Sort(), "");
+
+    // Deleting the last record asks once and stays on the new last one.
+    ds->Last();
+    const QString lastButOne = [&] {
+        ds->Prior();
+        const QString a = ds->FieldByName("ARTNO")->AsString();
+        ds->Last();
+        return a;
+    }();
+    Messages.clear();
+    f->DeleteRecord();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "Delete this record?");
+    EXPECT_EQ(ds->RecordCount(), 319);
+    EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), lastButOne);
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "319");
+
+    // A record copied from one table and pasted into another by position.
+    ds->First();
+    f->CopyRecordValues();
+    QFile::copy(Db, Dir.filePath("other.sqlite"));
+    QSqlQuery(
+        QStringLiteral(
+            "CREATE TABLE Target (ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT, B TEXT, C TEXT)"),
+        f->Connection()->Database());
+    f->TableNames()->addItem("Target");
+    f->CloseTable();
+    ASSERT_TRUE(f->OpenTable("Target"));
+    f->PasteRecordValues();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Target"), "1");
+    // ID keeps its own value; A, B and C take positions 1 to 3 (the last one included).
+    EXPECT_EQ(
+        ReadBack(Db,
+                 "SELECT ID || '|' || quote(A) || '|' || quote(B) || '|' || quote(C) FROM Target"),
+        "1|" + ReadBack(Db, "SELECT quote(ALTART) || '|' || quote(TYP) || '|' || quote(FUNC) FROM "
+                            "Parts WHERE ARTNO = 'DEL-K1001'"));
+}
+
+TEST_F(MainFormTest, FiltersDuplicatesAndDeletingWhatTheyFound)
+{
+    Settings.LastFilterField = "MAKER";
+    Settings.LastFilterFunction = 0;
+    Settings.LastFilterValue1 = "ann";
+    {
+        auto f = Form({Db + ";Parts"});
+        f->HandleCommandLine();
+        f->SetFilterOn(true);
+        EXPECT_EQ(f->State(), psFilter);
+        EXPECT_FALSE(f->FilterBar()->isHidden());
+        // The last filter is back.
+        EXPECT_EQ(f->FilterField()->currentText(), "MAKER");
+        EXPECT_EQ(f->FilterFunction()->currentIndex(), 0);
+        EXPECT_EQ(f->FilterValue1()->text(), "ann");
+
+        // Nothing found: 374, the box shows 0, nothing to delete.
+        f->FilterValue1()->setText("no such maker");
+        f->RunFilter();
+        EXPECT_EQ(Messages, QStringList({"No records found"}));
+        EXPECT_EQ(f->RecordBox()->text(), "0");
+        EXPECT_FALSE(f->DeleteFilteredAction()->isEnabled());
+
+        // No duplicates in the article numbers: 374 and an empty list.
+        Messages.clear();
+        f->FilterField()->setCurrentText("ARTNO");
+        f->FilterFunction()->setCurrentIndex(20);
+        f->RunFilter();
+        EXPECT_EQ(Messages, QStringList({"No records found"}));
+        EXPECT_EQ(f->DuplicateValues()->count(), 0);
+
+        // Duplicates of the makers: the first value's records are shown.
+        f->FilterField()->setCurrentText("MAKER");
+        f->RunFilter();
+        ASSERT_GT(f->DuplicateValues()->count(), 1);
+        const QString maker = f->DuplicateValues()->itemText(0);
+        EXPECT_EQ(
+            Count(*f),
+            ReadBack(Db, "SELECT COUNT(*) FROM Parts WHERE UPPER(MAKER) = UPPER('" + maker + "')")
+                .toInt());
+
+        // Contains "ann", deleted after two questions in one statement.
+        Messages.clear();
+        f->FilterFunction()->setCurrentIndex(0);
+        f->FilterValue1()->setText("ann");
+        f->RunFilter();
+        const int found = Count(*f);
+        const int expected =
+            ReadBack(Db, "SELECT COUNT(*) FROM Parts WHERE MAKER LIKE '%ann%'").toInt();
+        EXPECT_EQ(found, expected);
+        ASSERT_GT(found, 0);
+        EXPECT_TRUE(f->DeleteFilteredAction()->isEnabled());
+        f->DeleteFilteredRecords();
+        ASSERT_EQ(Messages.size(), 2);
+        EXPECT_EQ(Messages[0], QString("Delete the %1 records found?").arg(found));
+        EXPECT_EQ(Count(*f), 0);
+        EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts").toInt(), 320 - found);
+        f->close();
+    }
+    // After a restart the last filter comes back.
+    Settings = ReadEditorSettings(Folders, "uk");
+    Settings.ProgType = ptKVNDB;
+    EXPECT_EQ(Settings.LastFilterField, "MAKER");
+    EXPECT_EQ(Settings.LastFilterValue1, "ann");
+}
+
+TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
+{
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    TSQLDialog* sql = f->EnsureSQLDialog();
+    bool returned = false;
+    QTimer::singleShot(0, sql, [&] {
+        sql->Editor()->setPlainText("-- the relays\n\nSELECT * FROM Parts WHERE TYP LIKE 'Relay%'");
+        sql->RunSQL();
+        EXPECT_EQ(sql->Pages()->currentIndex(), 0);
+        EXPECT_TRUE(sql->Messages()->toPlainText().contains("records"));
+        sql->Editor()->setPlainText("UPDATE Parts SET PRICE = 1 WHERE ARTNO = 'DEL-K1001';"
+                                    "UPDATE Parts SET PRICE = 2 WHERE ARTNO = 'BRA-KA1002'");
+        sql->RunSQL();
+        EXPECT_TRUE(sql->StatusText()->text().startsWith("2 rows changed"))
+            << sql->StatusText()->text().toStdString();
+        sql->RunSQL();
+        EXPECT_EQ(sql->History().Count(), 2);
+        // A table name into a statement: the clipboard holds it.
+        sql->InsertTableName(sql->TableNameMenu()->actions().size() - 1);
+        EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+        sql->Editor()->setPlainText("SELECT * FROM Parts WHERE TYP LIKE 'Relay%'");
+        sql->RunSQL();
+        sql->TitleClick(0);
+        sql->TitleClick(0);
+        EXPECT_EQ(sql->Query()->Sort(), "ARTNO DESC");
+        sql->ReturnSQL();
+        returned = true;
+    });
+    f->FunctionSQL();
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(
+        ReadBack(Db, "SELECT SUM(PRICE) FROM Parts WHERE ARTNO IN ('DEL-K1001', 'BRA-KA1002')"),
+        "3.0");
+    // The main window shows the query with its sort.
+    ASSERT_TRUE(f->ShownDataset());
+    EXPECT_EQ(f->ShownDataset()->Sort(), "ARTNO DESC");
+    EXPECT_EQ(f->TableNames()->currentIndex(), -1);
+
+    // Return without records changes nothing.
+    TmrlDataset* shown = f->ShownDataset();
+    QTimer::singleShot(0, sql, [&] {
+        sql->Editor()->setPlainText("SELECT * FROM Parts WHERE 1 = 0");
+        sql->RunSQL();
+        sql->ReturnSQL();
+    });
+    f->FunctionSQL();
+    EXPECT_EQ(f->ShownDataset(), shown);
+}
+
+TEST_F(MainFormTest, EmptyAndDeleteTableAskFirst)
+{
+    auto f = Form({Db + ";Menu"});
+    f->HandleCommandLine();
+    Answer = 2;
+    f->FileEmpty();
+    EXPECT_EQ(Messages, QStringList({"Delete every record of the table \"Menu\"?"}));
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Menu"), "12");
+    Answer = 1;
+    f->FileEmpty();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Menu"), "0");
+    EXPECT_EQ(Count(*f), 0);
+    f->FileDeleteTable();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Menu'"), "0");
+    EXPECT_EQ(f->TableNames()->findText("Menu"), -1);
+    EXPECT_EQ(f->ShownDataset(), nullptr);
+}
+
+TEST_F(MainFormTest, ReadOnlyRefusesChangesAndPackKeepsEveryRow)
+{
+    {
+        auto f = Form({Db + ";Parts", "/R"});
+        f->HandleCommandLine();
+        EXPECT_TRUE(f->ReadOnly());
+        EXPECT_TRUE(f->windowTitle().endsWith("(read-only)"));
+        TSQLDialog* sql = f->EnsureSQLDialog();
+        QTimer::singleShot(0, sql, [&] {
+            sql->Editor()->setPlainText("UPDATE Parts SET PRICE = 99");
+            sql->RunSQL();
+            EXPECT_EQ(sql->Pages()->currentIndex(), 1);
+            sql->reject();
+        });
+        f->FunctionSQL();
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts WHERE PRICE = 99"), "0");
+    }
+    Messages.clear();
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    ASSERT_TRUE(f->PackAction()->isEnabled());
+    f->FilePack();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Components.sqlite"}));
+    // Reopened on the same table.
+    EXPECT_EQ(f->TableNames()->currentText(), "Parts");
+    EXPECT_EQ(Count(*f), 320);
+}
+
+TEST_F(MainFormTest, AnAccessFileOpensReadOnlyThroughItsCopy)
+{
+    const QString mdb = Dir.filePath("old.mdb");
+    TJetTable parts{
+        "Parts", {{"ARTNO", TJetColumnKind::Text, 20}}, {{QVariant("A-1")}, {QVariant("A-2")}}};
+    WriteJetFile(mdb, {parts});
+    auto f = Form({mdb + ";Parts"});
+    f->HandleCommandLine();
+    EXPECT_EQ(Count(*f), 2);
+    EXPECT_TRUE(f->windowTitle().endsWith(" (read-only)")) << f->windowTitle().toStdString();
+    EXPECT_TRUE(f->GridModel()->ReadOnly());
+    EXPECT_FALSE(f->PackAction()->isVisible());
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST(WaitForm, ClosesWhenItsWorkRaises)
+{
+    struct TFailing : TCallBackObj {
+        bool Execute(TWaitForm* ASender) override
+        {
+            try {
+                throw Exception("broken");
+            } catch (const Exception&) {
+                Ran = true;
+            }
+            return TCallBackObj::Execute(ASender);
+        }
+        bool Ran = false;
+    } work;
+    TWaitForm wait;
+    EXPECT_FALSE(TWaitForm::CancelRequested());
+    EXPECT_TRUE(wait.Execute(&work));
+    EXPECT_TRUE(work.Ran);
+}

@@ -1,0 +1,109 @@
+// The database editor program kvndb.
+
+#include "database/library/core/DBLanguage.h"
+#include "database/library/gui/DBLibraryGui.h"
+#include "foundation/Paths.h"
+#include "foundation/RegisterFoundation.h"
+#include "foundation/SingleInstance.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "tools/dbeditor/core/EditorCommandLine.h"
+#include "tools/dbeditor/core/EditorFolders.h"
+#include "tools/dbeditor/core/EditorSettings.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/MainForm.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace kvndb;
+
+namespace {
+
+// Unattended runs take turns: each holds this lock for its whole run.
+int LockBatchRuns()
+{
+    const QByteArray path =
+        QFile::encodeName(InstanceRuntimeFolder() + QStringLiteral("/kvndb-batch.lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    return fd;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kvndb"));
+    RegisterFoundation();
+    BindDBLibraryWindows();
+    const QStringList args = QApplication::arguments().mid(1);
+    try {
+        const TEditorFolders folders = ResolveEditorFolders(
+            args, ProgramFileName(), QDir::currentPath(), WorkstationDataFolder());
+        // The library's code is inside the program: its texts lie in the program folder.
+        InitDBLanguage(folders.System);
+        TEditorTexts& texts = EditorTexts();
+        texts.SetProgramFolder(folders.System);
+        String languageIni;
+        texts.ReadLanguageIni(
+            FindFileNoCase(folders.Home + QStringLiteral("Language.ini"), languageIni)
+                ? folders.Home
+                : folders.System);
+        texts.SetReporter([](const String& AMessage) { ShowEditorError(AMessage); });
+        PrepareSettingsFiles(folders);
+        SetDialogIniFile(folders.DialogIniFile);
+        const TEditorSettings settings = ReadEditorSettings(folders, texts.Code());
+        const TEditorCommandLine line = ParseEditorCommandLine(args);
+
+        int batchLock = -1;
+        QPointer<TMainForm> form;
+        if (line.Unattended(settings.ProgType)) {
+            batchLock = LockBatchRuns();
+        } else {
+            // A second interactive start brings the first window to the front and ends.
+            SetInstanceParamsHandler([&form](std::unique_ptr<TStringList>) {
+                if (!form)
+                    return;
+                form->setWindowState((form->windowState() & ~Qt::WindowMinimized) |
+                                     Qt::WindowActive);
+                form->show();
+                form->raise();
+                form->activateWindow();
+            });
+            if (CheckSingleInstance())
+                return 0;
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, &app,
+                             [] { ReleaseInstanceSemaphore(); });
+        }
+        auto* main = new TMainForm(folders, settings, line, ProgramFileName());
+        main->setAttribute(Qt::WA_DeleteOnClose, false);
+        form = main;
+        main->show();
+        const int rc = app.exec();
+        const int exitCode = rc != 0 ? rc : main->ExitCode();
+        delete main;
+        CloseInstanceSemaphore();
+        if (batchLock >= 0)
+            ::close(batchLock);
+        return exitCode;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
+        ShowEditorError(e.Message());
+        return 1;
+    }
+}
