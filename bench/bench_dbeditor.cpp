@@ -3,6 +3,7 @@
 // deleting 10,000 filtered records, and packing a 100 MB database. Run it under an X server for
 // the real platform: xvfb-run ./bench.sh --benchmark_filter=DBEditor.
 
+#include "BenchPaintWatch.h"
 #include "BenchSupport.h"
 
 #include "database/library/core/DBConnection.h"
@@ -35,23 +36,6 @@ using namespace kvndb;
 namespace {
 
 constexpr int Rows = 100000;
-
-class TPaintWatch : public QObject {
-public:
-    bool Painted = false;
-    bool eventFilter(QObject*, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint)
-            QTimer::singleShot(0, this, [this] { Painted = true; });
-        return false;
-    }
-};
-
-void WaitPainted(TPaintWatch& AWatch)
-{
-    while (!AWatch.Painted)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // Rows AFrom.. of the table in one statement; ATyp empty gives scattered type texts.
 void FillParts(TmrlDBConnection& AConn, int AFrom, int ACount, const QString& ATyp)

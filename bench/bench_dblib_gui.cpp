@@ -4,6 +4,7 @@
 // components, and the record editor on a record of 60 fields to its first paint. Run it under an
 // X server for the real platform: xvfb-run ./bench.sh --benchmark_filter=DBGui.
 
+#include "BenchPaintWatch.h"
 #include "BenchSupport.h"
 
 #include "database/library/core/DBDataset.h"
@@ -33,24 +34,6 @@
 namespace {
 
 constexpr int Rows = 100000;
-
-// Sets the flag when the watched widget has painted (the paint event passed through).
-class TPaintWatch : public QObject {
-public:
-    bool Painted = false;
-    bool eventFilter(QObject*, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint)
-            QTimer::singleShot(0, this, [this] { Painted = true; });
-        return false;
-    }
-};
-
-void WaitPainted(TPaintWatch& AWatch)
-{
-    while (!AWatch.Painted)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 struct TBenchData {
     QTemporaryDir Dir;

@@ -10,7 +10,6 @@ import os
 import shutil
 import sqlite3
 import subprocess
-import sys
 
 import journey
 
@@ -132,26 +131,4 @@ def steps(j):
     j.check(code == 0, "the editor ended with %d" % code)
 
 
-def run():
-    program, sample, folder = sys.argv[1:4]
-    j = EditorJourney(os.path.abspath(program), os.path.abspath(sample), os.path.abspath(folder))
-    failed = True
-    try:
-        j.start()
-        steps(j)
-        failed = False
-    except Exception:  # noqa: BLE001 - every failure is the journey's and is reported
-        import traceback
-        traceback.print_exc()
-    finally:
-        code = j.finish(failed)
-    if failed:
-        print("journey failed: the screen is %s, the program's log %s" %
-              (j.path("failure.png"), j.path("program.log")))
-        sys.exit(1)
-    if code not in (0, None):
-        print("the editor ended with %d (its log: %s)" % (code, j.path("program.log")))
-        sys.exit(1)
-
-
-run()
+journey.run(steps, kind=EditorJourney)

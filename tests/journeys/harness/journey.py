@@ -661,13 +661,14 @@ class Journey:
             raise JourneyFailure("%s: wanted %r, the program shows %r" % (what, wanted, last[0]))
 
 
-def run(steps, settings=""):
+def run(steps, settings="", kind=None):
     """Runs the journey steps(j) on the program and sample given on the command line (the
     program, the sample project, the test's folder); the exit code is the journey's result.
-    settings: lines added to the settings file ("%PROGRAM%" is the program's folder)."""
+    settings: lines added to the settings file ("%PROGRAM%" is the program's folder).
+    kind: the Journey class, for a program other than the main one (None: Journey)."""
     program, sample, folder = sys.argv[1:4]
-    j = Journey(os.path.abspath(program), os.path.abspath(sample), os.path.abspath(folder),
-                settings)
+    j = (kind or Journey)(os.path.abspath(program), os.path.abspath(sample),
+                          os.path.abspath(folder), settings)
     failed = True
     try:
         j.start()
