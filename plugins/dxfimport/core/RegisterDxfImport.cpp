@@ -1,0 +1,16 @@
+#include "RegisterDxfImport.h"
+
+#include "Testing.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/dxfimport/source/DxfSource.h"
+
+void RegisterDxfImportCore()
+{
+    SetDwgRefusalText([](const String& AFileName) {
+        return TlGetLanguageText(60017) + QStringLiteral(": ") +
+               Format(KvnGetLanguageText(62600), {AFileName});
+    });
+    TTesting::Reset();
+}
