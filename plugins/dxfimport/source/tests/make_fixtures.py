@@ -55,7 +55,8 @@ def drawing(version):
 def cyrillic(version):
     doc = ezdxf.new(version)
     if version == "R12":
-        doc.header["$DWGCODEPAGE"] = "ANSI_1251"
+        # ezdxf writes $DWGCODEPAGE from the document's encoding, not from the header.
+        doc.encoding = "cp1251"
     doc.modelspace().add_text("Двигатель М1", dxfattribs={"insert": (0, 0), "height": 2.5})
     return doc
 
@@ -65,5 +66,5 @@ if __name__ == "__main__":
     for version in ("R12", "R2000", "R2010", "R2018"):
         drawing(version).saveas(os.path.join(folder, f"source_{version}.dxf"))
     drawing("R2000").saveas(os.path.join(folder, "source_R2000_binary.dxf"), fmt="bin")
-    cyrillic("R12").saveas(os.path.join(folder, "cyrillic_R12.dxf"), encoding="cp1251")
+    cyrillic("R12").saveas(os.path.join(folder, "cyrillic_R12.dxf"))
     cyrillic("R2010").saveas(os.path.join(folder, "cyrillic_R2010.dxf"))
