@@ -3,6 +3,7 @@
 // to the file named by MRL_DXFIMPORT_RUN_LOG instead of importing.
 
 #include "plugins/dxfimport/core/Brask.h"
+#include "plugins/dxfimport/core/RegisterDxfImport.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -19,6 +20,7 @@ ConvertDWGDXFFile(const char16_t* ASource, const char16_t* ADestination, int32_t
     if (AMessage)
         *AMessage = nullptr;
     try {
+        RegisterDxfImportCore();
         ConvertDwgDxfFile(kvn::KvnToQString(ASource), kvn::KvnToQString(ADestination), AFileType);
         return 0;
     } catch (const std::exception& E) {

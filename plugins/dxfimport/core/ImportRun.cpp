@@ -17,7 +17,7 @@ public:
     bool Prepare(const String&, bool, String&, TViews&) override { return true; }
     bool Run(const TImportRequest& ARequest, TLoadedDrawingInfo&) override
     {
-        throw EImportDWGError(Format(TlGetLanguageText(40012), {ARequest.FileName}));
+        throw EImportDWGError(TextNamingFile(TlGetLanguageText(40012), ARequest.FileName));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "RegisterDxfImport.h"
 
+#include "ImportRun.h"
 #include "Testing.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -10,7 +11,7 @@ void RegisterDxfImportCore()
 {
     SetDwgRefusalText([](const String& AFileName) {
         return TlGetLanguageText(60017) + QStringLiteral(": ") +
-               Format(KvnGetLanguageText(62600), {AFileName});
+               TextNamingFile(KvnGetLanguageText(62600), AFileName);
     });
     TTesting::Reset();
 }

@@ -114,7 +114,14 @@ String DwgRefusalText(const String& AFileName)
 {
     if (RefusalHook())
         return RefusalHook()(AFileName);
-    return Format(GetLanguageText(62600), {AFileName});
+    return TextNamingFile(GetLanguageText(62600), AFileName);
+}
+
+String TextNamingFile(const String& AText, const String& AFileName)
+{
+    if (!AText.contains(QLatin1String("%s")))
+        return AText.isEmpty() ? AFileName : AText + u' ' + AFileName;
+    return Format(AText, {AFileName});
 }
 
 bool IsDwgFileName(const String& AFileName)

@@ -23,6 +23,9 @@ MRL_DECLARE_EXCEPTION(EImportDWGEntityError, EImportDWGError)
 using TDwgRefusalText = std::function<String(const String& AFileName)>;
 void SetDwgRefusalText(TDwgRefusalText AText);
 String DwgRefusalText(const String& AFileName);
+// The text with the file in place of its "%s"; the file alone when the text is missing (a
+// language library not found), so a failure still names it.
+String TextNamingFile(const String& AText, const String& AFileName);
 // Whether the name ends in .dwg or .dwt (without regard to case).
 bool IsDwgFileName(const String& AFileName);
 

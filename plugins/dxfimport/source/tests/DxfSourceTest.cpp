@@ -309,8 +309,7 @@ TEST(DxfSource, ViewportScaleAndCentre)
 
 TEST(DxfSource, RefusesDwgAndNamesFileAndLineOfABadCode)
 {
-    // The program's text is not loaded here: the refusal's own wording stands in.
-    SetDwgRefusalText([](const String& F) { return QStringLiteral("no DWG: ") + F; });
+    // The program's texts are not loaded here: the refusal still names the file.
     mrltest::TempDir Dir;
     Dir.Write(QStringLiteral("plan.dwg"), "AC1027 not read");
     try {
@@ -330,7 +329,6 @@ TEST(DxfSource, RefusesDwgAndNamesFileAndLineOfABadCode)
     auto Doc = TDxfSourceDocument::Open(Fixture("source_R12.dxf"));
     EXPECT_THROW(Doc->SaveAs(Dir.File(QStringLiteral("out.dwg")), 13), EInvalidDWGVersion);
     EXPECT_FALSE(QFileInfo::exists(Dir.File(QStringLiteral("out.dwg"))));
-    SetDwgRefusalText({});
 }
 
 TEST(DxfSource, SavedR12ReadsBackInTheOutsideReader)
