@@ -9,8 +9,6 @@
 
 #include <cstdio>
 
-MRL_DEFINE_PLUGIN_ENTRY(TBrask)
-
 // 0 done, 1 failed; AMessage (when given) gets the failure's text, freed by the caller with
 // KvnFreeString.
 extern "C" __attribute__((visibility("default"))) int32_t
@@ -74,10 +72,18 @@ public:
     }
 };
 
-const bool Registered = [] {
-    SetImportRunFactory([] { return std::make_unique<TRecordingRun>(); });
-    return true;
-}();
+// The object registers its run when the host creates it.
+class TRecordingBrask final : public TBrask {
+public:
+    TRecordingBrask()
+    {
+        SetImportRunFactory([] { return std::make_unique<TRecordingRun>(); });
+    }
+};
 
 } // namespace
+
+MRL_DEFINE_PLUGIN_ENTRY(TRecordingBrask)
+#else
+MRL_DEFINE_PLUGIN_ENTRY(TBrask)
 #endif
