@@ -7,6 +7,7 @@
 #include "plugins/base/ToolLanguage.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <cmath>
@@ -206,15 +207,32 @@ bool TMapPairList::Find(const String& A, String& B) const
     return true;
 }
 
+// The section's values by key without regard to case, read at once: asking for each key reads
+// the whole section again.
+QHash<String, String> SectionValues(TCustomIniFile& AIni, const String& ASection)
+{
+    TStringList Lines;
+    AIni.ReadSectionValues(ASection, &Lines);
+    QHash<String, String> Values;
+    // The first of keys written twice counts, as for a single lookup.
+    for (int I = 0; I < Lines.Count(); ++I) {
+        const String Key = Lines.Names(I).trimmed().toLower();
+        if (!Values.contains(Key))
+            Values.insert(Key, Lines.ValueFromIndex(I));
+    }
+    return Values;
+}
+
 void ReadPairList(TCustomIniFile& AIni, const String& ASection, const String& APrefix,
                   TMapPairList& AList)
 {
     AList.Clear();
+    const QHash<String, String> Values = SectionValues(AIni, ASection);
     for (int N = 0; N <= 1000; ++N) {
-        const String Key = APrefix + String::number(N);
-        if (!AIni.ValueExists(ASection, Key))
+        const auto It = Values.constFind((APrefix + String::number(N)).toLower());
+        if (It == Values.constEnd())
             break;
-        const String Value = AIni.ReadString(ASection, Key, String());
+        const String Value = It.value();
         const qsizetype Comma = Value.indexOf(u',');
         auto Cut = [](const String& S) {
             const qsizetype Bar = S.indexOf(u'|');
