@@ -19,8 +19,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+// Needs the test framework first.
+#include "automation/model/tests/ModelWindowFixture.h"
 
 namespace {
 
@@ -141,4 +145,67 @@ TEST_F(DxfImportPlugin, TheImportInterfaceAnswersInSlotOrder)
     EXPECT_EQ(LastError(), QStringLiteral("Symbol cannot be NIL"));
     // 11: not implemented.
     EXPECT_EQ(B->SaveDocument(nullptr, kvn::KvnBStrArg(File).Get(), &Done), kvn::E_NOTIMPL);
+}
+
+namespace {
+
+// With the real main window and its projects: the operations that add projects or take the
+// current page.
+struct DxfImportInWindow : modeltest::MainWindowFixture, DxfImportPlugin {
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+    kvn::safe::IKvnDocuments Documents() const
+    {
+        return kvn::safe::IKvnDocuments(
+            kvn::safe::IKvnApplication(kvn::AutomationApplication()).Get_Documents());
+    }
+};
+
+} // namespace
+
+TEST_F(DxfImportInWindow, ANilDrawingImportsIntoANewProjectNamedAfterTheFile)
+{
+    const kvn::KvnPtr<kvn::IBrask> B = Brask();
+    ASSERT_TRUE(B);
+    const QString File = DxfImportPlugin::Dir.File(QStringLiteral("X.dxf"));
+    DxfImportPlugin::Dir.Write(QStringLiteral("X.dxf"), "0\nEOF\n");
+    int16_t Done = 0;
+    ASSERT_EQ(B->LoadToDrawing(kvn::KvnBStrArg(File).Get(), nullptr, nullptr, 0, nullptr, &Done),
+              kvn::S_OK)
+        << LastError().toStdString();
+    EXPECT_EQ(Done, -1);
+    // The program may put the new project in place of an untouched one.
+    QStringList Names;
+    for (int I = 0; I < Documents().Get_Count(); ++I)
+        Names << kvn::safe::IKvnDocument(Documents().Item(I)).Get_FileName();
+    EXPECT_EQ(Names.filter(QRegularExpression(QStringLiteral("/X\\.PRO$"))).size(), 1)
+        << Names.join(u' ').toStdString();
+    EXPECT_EQ(RunLines().value(1),
+              "Run " + File + " drawing=yes page=no datalink=no symbol=no callback=no");
+}
+
+TEST_F(DxfImportInWindow, ExecuteTakesTheDestinationWithoutRegardToCase)
+{
+    const QString File = DxfImportPlugin::Dir.File(QStringLiteral("plan.dxf"));
+    kvn::TPluginModule& Module = DwgImportModule();
+    Module.SetParamString(QStringLiteral("\"Filename=") + File +
+                          QStringLiteral("\";ImportDestination=pAgE"));
+    EXPECT_TRUE(Module.Execute());
+    // Onto the current page of the first open project.
+    const String Current =
+        kvn::safe::IKvnPage(kvn::safe::IKvnDocument(Documents().Item(0)).Get_ActivePage())
+            .Get_PageNumber();
+    EXPECT_FALSE(Current.isEmpty());
+    EXPECT_EQ(RunLines().value(1), "Run " + File + " drawing=yes page=" + Current +
+                                       " datalink=no symbol=no callback=no");
+    Module.SetParamString(QStringLiteral("\"Filename=") + File +
+                          QStringLiteral("\";ImportDestination=DRAWING"));
+    EXPECT_TRUE(Module.Execute());
+    EXPECT_EQ(RunLines().value(3),
+              "Run " + File + " drawing=yes page=no datalink=no symbol=no callback=no");
+    // A destination of no known kind imports nothing and answers true.
+    Module.SetParamString(QStringLiteral("Filename=") + File +
+                          QStringLiteral(";ImportDestination=Moon"));
+    EXPECT_TRUE(Module.Execute());
+    EXPECT_EQ(RunLines().size(), 4);
 }

@@ -204,3 +204,29 @@ TEST_F(ConvertExport, DwgAndUnreadableFilesFailWithTheirNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Brask, TypeLibraryVersionsBelowTwoSixOrAboveTwoWarn)
+{
+    struct TCase {
+        const char* Version;
+        bool Warns;
+    };
+    const TCase Cases[] = {{"major=\"2\" minor=\"5\"", true},
+                           {"major=\"3\" minor=\"0\"", true},
+                           {"major=\"2\" minor=\"7\"", false}};
+    mrltest::TempDir Dir;
+    QStringList Boxes;
+    TCustomPlugin::SetWarningBox([&](const String&, const String& AText) { Boxes << AText; });
+    TBraskRef B;
+    for (const TCase& C : Cases) {
+        Boxes.clear();
+        Dir.Write(QStringLiteral("mrlcad.TLB"), QByteArray("<typelib ") + C.Version + "/>");
+        B.Plugin->CheckTypeLibraryFile(Dir.File(QStringLiteral("mrlcad.TLB")));
+        EXPECT_EQ(Boxes.size(), C.Warns ? 1 : 0) << C.Version;
+    }
+    TCustomPlugin::SetWarningBox({});
+}
+
+} // namespace
