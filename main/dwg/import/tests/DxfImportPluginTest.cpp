@@ -17,9 +17,12 @@
 #include "libraries/automation/abi/AllSafe.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -208,4 +211,24 @@ TEST_F(DxfImportInWindow, ExecuteTakesTheDestinationWithoutRegardToCase)
                           QStringLiteral(";ImportDestination=Moon"));
     EXPECT_TRUE(Module.Execute());
     EXPECT_EQ(RunLines().size(), 4);
+}
+
+TEST_F(DxfImportInWindow, ExecuteWithoutFileAsksAndACancelImportsNothing)
+{
+    kvn::TPluginModule& Module = DwgImportModule();
+    Module.SetParamString(QString());
+    QString Title;
+    // The user closes the question as soon as it shows.
+    QTimer Closer;
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        if (auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            Title = Dialog->windowTitle();
+            Dialog->reject();
+        }
+    });
+    Closer.start(0);
+    EXPECT_TRUE(Module.Execute());
+    Closer.stop();
+    EXPECT_EQ(Title, QStringLiteral("File to import"));
+    EXPECT_TRUE(RunLines().isEmpty());
 }
