@@ -34,6 +34,14 @@ extern const char* const DBRecordMimeType;
 using TDBPrintChooser = std::function<bool(QPrinter& APrinter)>;
 void SetDBPrintChooser(TDBPrintChooser AChooser);
 
+// The current record as a two-column grid: the name and the value of every visible field, each
+// column as wide as its widest text + 10.
+TStringGrid BuildRecordPrintGrid(const TmrlDataset* ADataset, const QFont& AFont);
+// Prints the current record after the print chooser confirmed: page number at the bottom middle,
+// the value column widened to the page. The pages printed, 0 when not confirmed.
+int PrintRecord(const TmrlDataset* ADataset, const QFont& AFont, const String& ATitle,
+                const String& APageNumText, QWidget* AParent);
+
 class TDBEditDialog : public QDialog {
     Q_OBJECT
 public:

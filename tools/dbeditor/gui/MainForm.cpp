@@ -3,13 +3,18 @@
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBEditorRoutines.h"
 #include "database/library/core/DBFilter.h"
+#include "database/library/core/DBLanguage.h"
 #include "database/library/core/DBLogin.h"
+#include "database/library/gui/DBEditDialog.h"
 #include "database/library/gui/DBFindDialog.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/OpenDBDialog.h"
 #include "foundation/Paths.h"
+#include "foundation/Version.h"
 #include "platform/rtl/Classes.h"
+#include "tools/dbeditor/core/DatasetXml.h"
 #include "tools/dbeditor/core/EditorHelpers.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/gui/DataLinkDialog.h"
@@ -21,22 +26,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace kvndb {
@@ -215,6 +225,14 @@ void TMainForm::BuildWindow()
     file->addAction(exit);
 
     QMenu* edit = menuBar()->addMenu(GetDBLangString(270));
+    FCut = action(271, QKeySequence::Cut, &TMainForm::EditCut);
+    FCut->setToolTip(GetDBLangString(342));
+    FCopy = action(272, QKeySequence::Copy, &TMainForm::EditCopy);
+    FCopy->setToolTip(GetDBLangString(343));
+    FPaste = action(273, QKeySequence::Paste, &TMainForm::EditPaste);
+    FPaste->setToolTip(GetDBLangString(344));
+    edit->addActions({FCut, FCopy, FPaste});
+    edit->addSeparator();
     FCopyRecordAction =
         action(340, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TMainForm::CopyRecordValues);
     FPasteRecordAction =
@@ -222,6 +240,31 @@ void TMainForm::BuildWindow()
     FDeleteRecord = action(325, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMainForm::DeleteRecord);
     FInsertRecord = action(579, QKeySequence(Qt::SHIFT | Qt::Key_Insert), &TMainForm::InsertRecord);
     edit->addActions({FCopyRecordAction, FPasteRecordAction, FDeleteRecord, FInsertRecord});
+    edit->addSeparator();
+    FSortMenu = edit->addMenu(GetDBLangString(275));
+    FSortMenu->setObjectName(QStringLiteral("EditSort"));
+    // One entry per field, the sorted one ticked.
+    connect(FSortMenu, &QMenu::aboutToShow, this, [this] {
+        FSortMenu->clear();
+        if (!FShown || !FShown->Active())
+            return;
+        const String sort = FShown->Sort();
+        for (int i = 0; i < FShown->FieldCount(); ++i) {
+            const String name = FShown->Fields(i)->FieldName();
+            QAction* entry = FSortMenu->addAction(name, this, [this, name] { SortByField(name); });
+            entry->setObjectName(QStringLiteral("SortItem%1").arg(i));
+            entry->setCheckable(true);
+            entry->setChecked(!sort.isEmpty() &&
+                              sort.section(u' ', 0, -2).compare(name, Qt::CaseInsensitive) == 0);
+        }
+    });
+    // Opening the Edit menu: Copy and Paste name records in row selection.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        const bool record = RowSelected();
+        FCut->setEnabled(!record && FShown && FShown->Active() && !FReadOnly);
+        FCopy->setText(GetDBLangString(record ? 340 : 272));
+        FPaste->setText(GetDBLangString(record ? 341 : 273));
+    });
 
     QMenu* search = menuBar()->addMenu(GetDBLangString(276));
     search->addAction(action(277, QKeySequence::Find, &TMainForm::SearchFind));
@@ -255,6 +298,15 @@ void TMainForm::BuildWindow()
     if (!FSettings.HomePage.isEmpty())
         help->addAction(FSettings.HomePage, this,
                         [this] { QDesktopServices::openUrl(QUrl(FSettings.HomePage)); });
+    help->addAction(action(290, {}, &TMainForm::HelpAbout));
+
+    // Save as XML has no menu entry: only its keys.
+    FSaveXml = action(0, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X), [this] { SaveAsXml(); });
+    FSaveXml->setObjectName(QStringLiteral("acSaveAsXML"));
+    addAction(FSaveXml);
+    FPrintRecord = action(603, {}, &TMainForm::PrintRecord);
+    FPrintRecord->setObjectName(QStringLiteral("acPrintRecord"));
+    FPrintRecord->setToolTip(GetDBLangString(603));
 
     FMainBar = addToolBar(QStringLiteral("Main"));
     FMainBar->setObjectName(QStringLiteral("MainToolBar"));
@@ -271,8 +323,12 @@ void TMainForm::BuildWindow()
             OpenTable(AName);
         }
     });
+    FMainBar->addActions({FCut, FCopy, FPaste});
+    QAction* find = FMainBar->addAction(GetDBLangString(277), this, &TMainForm::SearchFind);
+    find->setToolTip(GetDBLangString(345));
     FMainBar->addAction(FFilterAction);
     FMainBar->addAction(FRecordViewAction);
+    FMainBar->addAction(FPrintRecord);
     addToolBarBreak();
     BuildFilterBar();
 
@@ -292,6 +348,18 @@ void TMainForm::BuildWindow()
     FCentral->hide();
     setCentralWidget(FCentral);
     connect(FModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateState(); });
+    FModel->OnPostError = [this](TmrlDataset* ADataset, const Exception& AError) {
+        return PostError(ADataset, AError);
+    };
+    // The grid's pop-up: the clipboard and the record commands.
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        QMenu popup(this);
+        popup.addActions({FCut, FCopy, FPaste});
+        popup.addSeparator();
+        popup.addActions({FDeleteRecord, FInsertRecord});
+        popup.exec(FGrid->viewport()->mapToGlobal(APos));
+    });
 
     FRecNoEdit = new QLineEdit(QStringLiteral("0"), this);
     FRecNoEdit->setObjectName(QStringLiteral("RecNoEdit"));
@@ -303,10 +371,40 @@ void TMainForm::BuildWindow()
     FRecOfLabel = new QLabel(this);
     FStateLabel = new QLabel(this);
     FHint = new QLabel(this);
+    // The record panel's two navigator halves and the state navigator, hints by button.
+    const auto navigator = [this](const char* AName, unsigned AButtons) {
+        auto* n = new TDBNavigator(this);
+        n->setObjectName(QLatin1String(AName));
+        n->SetVisibleButtons(AButtons);
+        static constexpr Word hints[] = {2, 5, 4, 3, 10, 12, 13, 6, 7, 11};
+        for (int b = nbFirst; b <= nbRefresh; ++b)
+            n->Button(TNavigateBtn(b))->setToolTip(GetDBLangString(hints[b]));
+        n->OnClick = [this](TNavigateBtn AButton) {
+            if (AButton >= nbInsert)
+                FModel->Reload();
+            UpdateRecordPanel();
+            UpdateState();
+        };
+        return n;
+    };
+    FMoveFirst = navigator("RecNavigatorFirst", 1u << nbFirst | 1u << nbPrior);
+    FMoveLast = navigator("RecNavigatorLast", 1u << nbNext | 1u << nbLast);
+    FStateNavigator = navigator("StateNavigator", 0);
+    FRefreshButton = new QToolButton(this);
+    FRefreshButton->setObjectName(QStringLiteral("RefreshBtn"));
+    FRefresh = new QAction(GetDBLangString(11), this);
+    FRefresh->setToolTip(GetDBLangString(11));
+    connect(FRefresh, &QAction::triggered, this, &TMainForm::RefreshShown);
+    FRefreshButton->setDefaultAction(FRefresh);
+    FRefreshButton->hide();
     statusBar()->addWidget(new QLabel(GetDBLangString(173), this));
+    statusBar()->addWidget(FMoveFirst);
     statusBar()->addWidget(FRecNoEdit);
+    statusBar()->addWidget(FMoveLast);
     statusBar()->addWidget(FRecOfLabel);
     statusBar()->addWidget(FStateLabel);
+    statusBar()->addWidget(FStateNavigator);
+    statusBar()->addWidget(FRefreshButton);
     statusBar()->addWidget(FHint, 1);
     FRecOfLabel->setText(DBLangFormat(172, {QStringLiteral("0")}));
     connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
@@ -319,6 +417,9 @@ void TMainForm::BuildWindow()
     FPack->setVisible(editor);
     FCopyRecordAction->setVisible(editor);
     FPasteRecordAction->setVisible(editor);
+    FCut->setVisible(editor);
+    FCopy->setVisible(editor);
+    FPaste->setVisible(editor);
     if (FSettings.ProgType == ptSelvan) {
         open->setVisible(false);
         FClose->setVisible(false);
@@ -382,6 +483,10 @@ void TMainForm::SetTableCommands(bool AEnabled)
     FCopyRecordAction->setEnabled(AEnabled);
     FPasteRecordAction->setEnabled(AEnabled && !FReadOnly && !FCopyRecord.isEmpty());
     FFilterAction->setEnabled(AEnabled);
+    FCut->setEnabled(AEnabled && !FReadOnly);
+    FCopy->setEnabled(AEnabled);
+    FPaste->setEnabled(AEnabled && !FReadOnly);
+    FSaveXml->setEnabled(AEnabled);
     FPack->setEnabled(FConnection && FConnection->Connected() && FConnection->isSQLite() &&
                       !FConnection->IsImportCopy() && !FReadOnly);
 }
@@ -439,6 +544,8 @@ void TMainForm::ShowDataset(TmrlDataset* ADataset)
 {
     FShown = ADataset;
     FModel->SetDataset(ADataset, nullptr);
+    for (TDBNavigator* n : {FMoveFirst, FMoveLast, FStateNavigator})
+        n->SetDataset(ADataset);
     FModel->SetReadOnly(FReadOnly || !ADataset || !ADataset->CanModify());
     FGrid->horizontalHeader()->setSortIndicatorShown(false);
     FRecNoEdit->setReadOnly(!ADataset || !ADataset->Active());
@@ -460,12 +567,22 @@ void TMainForm::UpdateRecordPanel()
 
 void TMainForm::UpdateState()
 {
-    if (!FShown || !FShown->Active()) {
-        FStateLabel->clear();
-        return;
-    }
-    const TDataSetState s = FShown->State();
-    FStateLabel->setText(GetDBLangString(s == dsEdit ? 319 : s == dsInsert ? 321 : 320));
+    const bool active = FShown && FShown->Active();
+    const TDataSetState s = active ? FShown->State() : dsInactive;
+    FStateLabel->setText(active ? GetDBLangString(s == dsEdit     ? 319
+                                                  : s == dsInsert ? 321
+                                                                  : 320)
+                                : String());
+    // Browsing offers insert and delete, editing post and cancel; refresh is its own button.
+    const bool changes = active && !FReadOnly && FShown->CanModify();
+    FStateNavigator->SetVisibleButtons(!changes        ? 0u
+                                       : s == dsBrowse ? (1u << nbInsert | 1u << nbDelete)
+                                                       : (1u << nbPost | 1u << nbCancel));
+    FStateNavigator->UpdateButtons();
+    FMoveFirst->UpdateButtons();
+    FMoveLast->UpdateButtons();
+    FRefreshButton->setVisible(active);
+    FPrintRecord->setEnabled(active && s == dsBrowse && !FShown->ISEmpty());
 }
 
 void TMainForm::showEvent(QShowEvent* AEvent)
@@ -1042,8 +1159,19 @@ void TMainForm::DeleteRecord()
         return;
     try {
         FShown->Delete();
-    } catch (const Exception&) {
-        // Refused or answered No: the record stays.
+    } catch (const EAbort&) {
+        // Answered No: the record stays.
+    } catch (const Exception& e) {
+        // The provider's error by its number, then the record stays.
+        const QSqlError error = FConnection ? FConnection->LastError() : QSqlError();
+        MessageBoxOk(
+            String(),
+            FillLanguageText(QStringLiteral("Error 0%x: %s"),
+                             {error.nativeErrorCode(),
+                              error.type() != QSqlError::NoError ? error.text() : e.Message()}),
+            4);
+        if (FShown->State() != dsBrowse)
+            FShown->Cancel();
     }
     FModel->Reload();
     UpdateRecordPanel();
@@ -1089,10 +1217,7 @@ void TMainForm::PasteRecordValues()
         }
         FShown->Post();
     } catch (const Exception& e) {
-        if (FShown->State() == dsInsert)
-            FShown->Cancel();
-        if (!dynamic_cast<const EAbort*>(&e))
-            ShowEditorError(e.Message());
+        PostError(FShown, e);
     }
     FModel->Reload();
     UpdateRecordPanel();
@@ -1215,6 +1340,187 @@ void TMainForm::TitleClick(int AColumn)
     FShown->First();
     FModel->Reload();
     UpdateRecordPanel();
+}
+
+bool TMainForm::RowSelected() const
+{
+    return FGrid->selectionModel() && !FGrid->selectionModel()->selectedRows().isEmpty();
+}
+
+void TMainForm::SortByField(const String& AField)
+{
+    const int column = FModel->ColumnOfField(AField);
+    if (column >= 0)
+        TitleClick(column);
+}
+
+void TMainForm::EditCopy()
+{
+    if (!FShown || !FShown->Active() || FShown->ISEmpty())
+        return;
+    if (RowSelected()) {
+        CopyRecordValues();
+        return;
+    }
+    const QModelIndex current = FGrid->currentIndex();
+    if (current.isValid())
+        QApplication::clipboard()->setText(FModel->data(current, Qt::EditRole).toString());
+}
+
+void TMainForm::EditCut()
+{
+    if (!FShown || !FShown->Active() || FShown->ISEmpty() || FReadOnly || RowSelected())
+        return;
+    const QModelIndex current = FGrid->currentIndex();
+    if (!current.isValid() || !FModel->CanEditCell(current))
+        return;
+    QApplication::clipboard()->setText(FModel->data(current, Qt::EditRole).toString());
+    FModel->setData(current, String(), Qt::EditRole);
+}
+
+void TMainForm::EditPaste()
+{
+    if (!FShown || !FShown->Active() || FReadOnly)
+        return;
+    if (RowSelected() && !FCopyRecord.isEmpty()) {
+        PasteRecordValues();
+        return;
+    }
+    const QModelIndex current = FGrid->currentIndex();
+    const String text = QApplication::clipboard()->text();
+    if (!current.isValid() || text.isEmpty() || !FModel->CanEditCell(current))
+        return;
+    // Trailing blanks of a copied text stay behind.
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    FModel->setData(current, text.left(end), Qt::EditRole);
+}
+
+void TMainForm::RefreshShown()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    TWaitCursor wait;
+    const TBookmark place = FShown->GetBookmark();
+    try {
+        FShown->Refresh();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    try {
+        if (place >= 0 && FShown->Active())
+            FShown->GotoBookmark(place);
+    } catch (const Exception&) {
+        // The record went meanwhile: the first one is current.
+    }
+    FModel->Reload();
+    UpdateRecordPanel();
+    UpdateState();
+}
+
+int TMainForm::PrintRecord()
+{
+    if (!FShown || !FShown->Active() || FShown->State() != dsBrowse || FShown->ISEmpty())
+        return 0;
+    const String page = GetDBLangString(604) + u' ';
+    const String table = FTable ? FTable->TableName() : String();
+    return ::PrintRecord(
+        FShown, font(), FConnection ? table : String(),
+        FConnection ? FConnection->GetDBName() + QStringLiteral("  -  ") + page : page, this);
+}
+
+void TMainForm::SaveAsXml(const String& AFile)
+{
+    if (!FShown || !FShown->Active())
+        return;
+    String file = AFile;
+    if (file.isEmpty()) {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QtFileFilter(QStringLiteral("ADO XML Data\u00b4(*.XML)|*.XML")));
+        dialog.setDefaultSuffix(QStringLiteral("XML"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        file = dialog.selectedFiles().first();
+    }
+    PostPending();
+    try {
+        TWaitCursor wait;
+        SaveDatasetAsXml(*FShown, file);
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    UpdateRecordPanel();
+}
+
+TAboutBoxContent TMainForm::AboutContent() const
+{
+    TAboutBoxContent content;
+    String caption = GetDBLangString(290);
+    caption.remove(u'&');
+    if (caption.endsWith(QLatin1String("...")))
+        caption.chop(3);
+    content.Caption = caption + QStringLiteral(" Kvndb");
+    content.Picture = ReadAboutPicture(FFolders.System + QStringLiteral("KVNDB.SPL"));
+    content.VersionRows = {{QStringLiteral("Version"), ProgramVersionText()},
+                           {QStringLiteral("OS"), OperatingSystemText()}};
+    // The installation's log is the main program's, in the same program folder.
+    content.LogList = ReadSystemLog(FFolders.System + QStringLiteral("KvnCad.INI"));
+    content.SystemText =
+        QStringList{QStringLiteral("File version: ") + ProgramVersionText(),
+                    QStringLiteral("File filename: ") + FProgramFile,
+                    QStringLiteral("OS: ") + OperatingSystemText(),
+                    QStringLiteral("       Display: ") + QGuiApplication::platformName(),
+                    QStringLiteral("System Dir: ") + FFolders.System,
+                    QStringLiteral("Home Dir: ") + FFolders.Home,
+                    QStringLiteral("Settings: ") + FFolders.SettingsFile,
+                    QStringLiteral("Qt version: ") + QString::fromLatin1(qVersion())}
+            .join(u'\n');
+    content.Acknowledgements =
+        QStringLiteral("This program is built on these outside components; we thank their "
+                       "authors.\n\n"
+                       "Qt %1 - The Qt Company and contributors; GNU LGPL 3\n"
+                       "SQLite - public domain\n"
+                       "libpq - the PostgreSQL Global Development Group; PostgreSQL licence\n"
+                       "unixODBC - the unixODBC project; GNU LGPL 2.1\n"
+                       "mdbtools - Brian Bruns and contributors; GNU LGPL 2\n"
+                       "FreeXL - Alessandro Furieri; MPL 1.1 / GPL 2 / LGPL 2.1")
+            .arg(QString::fromLatin1(qVersion()));
+    content.OkText = GetDBLangString(42);
+    return content;
+}
+
+void TMainForm::HelpAbout()
+{
+    TAboutBox box(AboutContent(), this);
+    box.exec();
+}
+
+bool TMainForm::PostError(TmrlDataset* ADataset, const Exception& AError)
+{
+    if (dynamic_cast<const EAbort*>(&AError))
+        return true;
+    const QSqlError error =
+        ADataset->DBConnection() ? ADataset->DBConnection()->LastError() : QSqlError();
+    const bool provider = error.type() != QSqlError::NoError;
+    const String native = error.nativeErrorCode();
+    // Servers name the SQL state as their native code.
+    const bool state =
+        ADataset->DBConnection() && ADataset->DBConnection()->Driver() == TDBDriver::PostgreSQL;
+    String text = DBLangFormat(
+        482, {provider ? error.text() : AError.Message(), QString::number(int(error.type())),
+              QString::number(int(error.type())), native, native, state ? native : String()});
+    const TDataSetState s = ADataset->State();
+    if (s != dsEdit && s != dsInsert) {
+        ShowEditorError(text);
+        return true;
+    }
+    text += QStringLiteral("&&&&") + GetDBLangString(s == dsEdit ? 593 : 594);
+    if (MessageBoxYesNo(GetDBLangString(21), text, 1) != 1)
+        return false;
+    ADataset->Cancel();
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent)
