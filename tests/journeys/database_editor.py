@@ -72,6 +72,12 @@ def steps(j):
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts WHERE TYP = 'Typed in the grid'"), 1,
              "the typed type in the file")
 
+    # Edit, Sort by, the first field: the grid sorted by it, its title marked.
+    j.key("alt+e")
+    j.key("s")
+    j.key("Return")
+    j.screenshot("grid_sorted.png")
+
     # View, Record: the current record in the record view, and back to the table.
     j.key("alt+v")
     j.key("r")
@@ -116,6 +122,29 @@ def steps(j):
     j.check(second.returncode == 0, "the second start ended with %d" % second.returncode)
     j.check(len(j.windows("^Kvndb - ")) == 1, "one editor window: %r" % j.windows("^Kvndb - "))
     j.check(j.process.poll() is None, "the first editor still runs")
+
+    # Help, About: the about box, closed with its button.
+    j.key("alt+h")
+    j.key("a")
+    j.answer("^About Kvndb$")
+    j.screenshot("about.png")
+    j.key("Return")
+    j.wait_window_gone("^About Kvndb$")
+
+    # File, UDL File Properties: a new data-link file named in the file dialog, the connection
+    # window on it; OK writes the file without a password.
+    j.key("alt+f")
+    j.key("u")
+    j.answer("UDL File Properties")
+    j.type(j.path("work", "server.udl"))
+    j.key("Return")
+    j.answer("^Data link - server.udl$")
+    j.screenshot("connection_window.png")
+    j.key("Return")
+    j.wait_window_gone("^Data link - ")
+    udl = open(j.path("work", "server.udl"), "rb").read().decode("utf-16")
+    j.check("[oledb]" in udl and "assword" not in udl, "the data-link file: %r" % udl)
+    os.remove(j.path("work", "server.udl"))
 
     # File, Close: the window's background with the logo.
     j.key("alt+f")

@@ -8,6 +8,7 @@
 #include "database/library/gui/DBEditDialog.h"
 #include "database/library/gui/DBFindDialog.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBGui.h"
 #include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/OpenDBDialog.h"
@@ -35,6 +36,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -376,6 +378,7 @@ void TMainForm::BuildWindow()
         auto* n = new TDBNavigator(this);
         n->setObjectName(QLatin1String(AName));
         n->SetVisibleButtons(AButtons);
+        dblib::DBGui()->UpdateDBNavigatorImages(n);
         static constexpr Word hints[] = {2, 5, 4, 3, 10, 12, 13, 6, 7, 11};
         for (int b = nbFirst; b <= nbRefresh; ++b)
             n->Button(TNavigateBtn(b))->setToolTip(GetDBLangString(hints[b]));
@@ -578,9 +581,12 @@ void TMainForm::UpdateState()
     FStateNavigator->SetVisibleButtons(!changes        ? 0u
                                        : s == dsBrowse ? (1u << nbInsert | 1u << nbDelete)
                                                        : (1u << nbPost | 1u << nbCancel));
-    FStateNavigator->UpdateButtons();
-    FMoveFirst->UpdateButtons();
-    FMoveLast->UpdateButtons();
+    for (TDBNavigator* n : {FMoveFirst, FMoveLast, FStateNavigator}) {
+        n->UpdateButtons();
+        // A tool bar in the status bar gets no more than its minimum: as wide as its buttons,
+        // none of them go into the overflow menu.
+        n->setMinimumWidth(n->layout()->sizeHint().width());
+    }
     FRefreshButton->setVisible(active);
     FPrintRecord->setEnabled(active && s == dsBrowse && !FShown->ISEmpty());
 }
