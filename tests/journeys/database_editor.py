@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Journey: the database editor kvndb on a copy of the shipped component database, started with
 "<copy>;Parts" as a user starts it: the table shows without a question, a cell typed into the
-grid reaches the file, the record view shows it, File Pack keeps every record, the filter bar and the SQL window run on the
+grid reaches the file, Edit Sort by sorts the grid, the record view shows it, File Pack keeps every record, the filter bar and the SQL window run on the
 same connection, an UPDATE typed there changes the file, a
-second start brings the running editor to the front and ends, and the editor ends with its window.
+second start brings the running editor to the front and ends, the about box shows, the connection
+window writes a data-link file without a password, and the editor ends with its window.
 What the files hold is read back with python3's sqlite3; the screens are kept."""
 
 import os
