@@ -588,17 +588,15 @@ void TDBEditDialog::ConfirmReplace(const String& AOldText, const String& ANewTex
         find->update();
 }
 
-void TDBEditDialog::FillValueList(QListWidget* AList)
+void FillFieldValueList(TmrlDBConnection* AConnection, const String& ATable, const String& AField,
+                        QListWidget* AList)
 {
-    isShowingValueList = true;
-    TmrlDBEdit* edit = DBRecordEdit1->SelectedEdit();
-    if (!edit || !FDataset || !FDataset->DBConnection())
+    if (!AConnection)
         return;
     const THourglass wait;
-    TmrlQuery query(FDataset->DBConnection());
-    const String field = query.QuoteFieldName(edit->FieldName());
-    const String table =
-        query.QuoteTableName(FDataset->DBConnection()->DatabaseTableName(TableName));
+    TmrlQuery query(AConnection);
+    const String field = query.QuoteFieldName(AField);
+    const String table = query.QuoteTableName(AConnection->DatabaseTableName(ATable));
     query.SetSQLText(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE NOT %1 IS NULL ORDER BY 1")
                          .arg(field, table));
     try {
@@ -614,6 +612,15 @@ void TDBEditDialog::FillValueList(QListWidget* AList)
     } catch (const Exception& e) {
         ShowDBMessage(e.Message());
     }
+}
+
+void TDBEditDialog::FillValueList(QListWidget* AList)
+{
+    isShowingValueList = true;
+    TmrlDBEdit* edit = DBRecordEdit1->SelectedEdit();
+    if (!edit || !FDataset || !FDataset->DBConnection())
+        return;
+    FillFieldValueList(FDataset->DBConnection(), TableName, edit->FieldName(), AList);
 }
 
 void TDBEditDialog::SelectMenuLink()

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -347,6 +348,12 @@ void TMainForm::BuildWindow()
     FRecordEdit = new TDBRecordEdit(FCentral);
     FRecordEdit->setObjectName(QStringLiteral("DBRecordEdit"));
     FCentral->addWidget(FRecordEdit);
+    // A field's value list: the values the open table holds in it.
+    FRecordEdit->onShowValueListBox = [this](TDBRecordEdit* AView, QListWidget* AList) {
+        if (FTable && FTable->Active() && AView->SelectedEdit())
+            FillFieldValueList(FConnection.get(), FTable->TableName(),
+                               AView->SelectedEdit()->FieldName(), AList);
+    };
     FCentral->hide();
     setCentralWidget(FCentral);
     connect(FModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateState(); });

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -247,6 +248,14 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     EXPECT_EQ(f->RecordEdit()->GetEditForField("ARTNO")->text(),
               ds->FieldByName("ARTNO")->AsString());
     EXPECT_EQ(f->RecordEdit()->GetEditForField("TYP")->text(), "Edited type");
+    // The value list of its first field: the table's values, sorted.
+    {
+        QListWidget values;
+        ASSERT_TRUE(f->RecordEdit()->onShowValueListBox);
+        f->RecordEdit()->onShowValueListBox(f->RecordEdit(), &values);
+        ASSERT_EQ(values.count(), 320);
+        EXPECT_EQ(values.item(0)->text(), "ARK-A1044");
+    }
     f->SetRecordView(false);
     EXPECT_FALSE(f->RecordViewShown());
 
