@@ -98,6 +98,22 @@ def steps(j):
     j.key("alt+u")
     j.key("f")
     j.screenshot("filter_bar.png")
+    # The bar opens on its function; "contains" a value, Return runs it.
+    j.key("Tab")
+    j.type("KA1")
+    j.key("Return")
+    j.screenshot("filter_results.png")
+    # The duplicate check on the makers: their list, the first maker's records shown.
+    j.key("alt+u")
+    j.key("f")
+    j.key("alt+u")
+    j.key("f")
+    j.key("shift+Tab")
+    j.type("m")
+    j.key("Tab", "End", "Return")
+    j.screenshot("filter_duplicates.png")
+    j.key("alt+u")
+    j.key("f")
 
     # The SQL window: an UPDATE reaches the file.
     j.key("alt+u")

@@ -44,6 +44,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -51,6 +53,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kvndb {
 
@@ -261,8 +266,11 @@ void TMainForm::BuildWindow()
                               sort.section(u' ', 0, -2).compare(name, Qt::CaseInsensitive) == 0);
         }
     });
-    // Opening the Edit menu: Copy and Paste name records in row selection.
+    // Opening the Edit menu: Copy and Paste name records in row selection, which Shift turns on.
     connect(edit, &QMenu::aboutToShow, this, [this] {
+        if ((QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) &&
+            FGrid->currentIndex().isValid())
+            FGrid->selectRow(FGrid->currentIndex().row());
         const bool record = RowSelected();
         FCut->setEnabled(!record && FShown && FShown->Active() && !FReadOnly);
         FCopy->setText(GetDBLangString(record ? 340 : 272));
@@ -294,9 +302,12 @@ void TMainForm::BuildWindow()
 
     QMenu* help = menuBar()->addMenu(GetDBLangString(289));
     help->addAction(action(289, Qt::Key_F1, [this] {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FSettings.ManualFile)))
-            ShowEditorError(
-                QStringLiteral("The manual cannot be opened&&%1").arg(FSettings.ManualFile));
+        // The system's reason, then the manual's path on the next line.
+        if (!QFileInfo::exists(FSettings.ManualFile))
+            ShowEditorError(QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral("&&") +
+                            FSettings.ManualFile);
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FSettings.ManualFile)))
+            ShowEditorError(QStringLiteral("No program opens this file&&") + FSettings.ManualFile);
     }));
     if (!FSettings.HomePage.isEmpty())
         help->addAction(FSettings.HomePage, this,
@@ -319,6 +330,23 @@ void TMainForm::BuildWindow()
     FTableNames->setObjectName(QStringLiteral("cbTableNames"));
     FTableNames->setMinimumWidth(200);
     FMainBar->addWidget(FTableNames);
+    // F5 in the table box reads the table list again, keeping the chosen table.
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), FTableNames);
+    reload->setContext(Qt::WidgetShortcut);
+    connect(reload, &QShortcut::activated, this, [this] {
+        if (!FConnection || !FConnection->Connected())
+            return;
+        const String chosen = FTableNames->currentText();
+        const int index = FTableNames->currentIndex();
+        TStringList names;
+        FConnection->SchemaChanged();
+        FConnection->GetTableNames(&names);
+        const QSignalBlocker block(FTableNames);
+        FTableNames->clear();
+        for (int i = 0; i < names.Count(); ++i)
+            FTableNames->addItem(names.Strings(i));
+        FTableNames->setCurrentIndex(index < 0 ? -1 : FTableNames->findText(chosen));
+    });
     connect(FTableNames, &QComboBox::textActivated, this, [this](const String& AName) {
         if (FConnection && FConnection->Connected()) {
             CloseTable();
@@ -341,6 +369,8 @@ void TMainForm::BuildWindow()
     FGrid->setModel(FModel);
     FGrid->setItemDelegate(new TEditorGridDelegate(FGrid));
     FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the grid for the next control instead of moving to the next column.
+    FGrid->setTabKeyNavigation(false);
     FGrid->horizontalHeader()->setSectionsClickable(true);
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::TitleClick);
     FCentral = new QStackedWidget(this);
@@ -363,6 +393,10 @@ void TMainForm::BuildWindow()
     // The grid's pop-up: the clipboard and the record commands.
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        // Ctrl with the pop-up works on the whole record.
+        if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) &&
+            FGrid->currentIndex().isValid())
+            FGrid->selectRow(FGrid->currentIndex().row());
         QMenu popup(this);
         popup.addActions({FCut, FCopy, FPaste});
         popup.addSeparator();
@@ -374,7 +408,12 @@ void TMainForm::BuildWindow()
     FRecNoEdit->setObjectName(QStringLiteral("RecNoEdit"));
     FRecNoEdit->setReadOnly(true);
     FRecNoEdit->setMaximumWidth(80);
-    FRecNoEdit->setValidator(nullptr);
+    // Digits only; Esc gives the grid the focus.
+    FRecNoEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), FRecNoEdit));
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), FRecNoEdit);
+    leave->setContext(Qt::WidgetShortcut);
+    connect(leave, &QShortcut::activated, this, [this] { FGrid->setFocus(); });
     connect(FRecNoEdit, &QLineEdit::returnPressed, this,
             [this] { GoToRecord(FRecNoEdit->text()); });
     FRecOfLabel = new QLabel(this);
@@ -478,6 +517,15 @@ void TMainForm::BuildFilterBar()
             &TMainForm::FilterFunctionChanged);
     connect(FFilterValue1, &QLineEdit::textChanged, this, &TMainForm::LayoutFilterBar);
     connect(FFilterValue2, &QLineEdit::textChanged, this, &TMainForm::LayoutFilterBar);
+    // Return anywhere in the bar runs the filter once it can run.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* run = new QShortcut(key, FFilterBar);
+        run->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(run, &QShortcut::activated, this, [this] {
+            if (FRunFilter->isEnabled())
+                RunFilter();
+        });
+    }
     connect(FDuplicates, &QComboBox::textActivated, this, &TMainForm::ShowDuplicateValue);
 }
 
@@ -1012,6 +1060,7 @@ void TMainForm::SetFilterOn(bool AOn)
         FDuplicatesAction->setVisible(false);
         FBands.RestoreBandsPos();
         FFilterBar->show();
+        FFilterFunction->setFocus();
         FState = psFilter;
         FilterFunctionChanged();
         FPack->setEnabled(false);
@@ -1107,6 +1156,8 @@ void TMainForm::RunFilter()
     } catch (const Exception& e) {
         ShowEditorError(DBLangFormat(377, {e.Message()}));
     }
+    // Run again only once a value changes, unless the function takes none.
+    FRunFilter->setEnabled(FFilter->GetFunctionValuesCount(index) == 0);
     FGrid->setFocus();
 }
 

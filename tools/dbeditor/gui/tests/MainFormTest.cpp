@@ -697,6 +697,19 @@ TEST_F(MainFormTest, ClipboardNavigatorsRefreshAndTheSortMenu)
     EXPECT_EQ(QApplication::clipboard()->text(), "Pasted");
     EXPECT_EQ(ReadBack(Db, "SELECT quote(FUNC) FROM Parts WHERE ARTNO = 'DEL-K1001'"), "NULL");
 
+    // In row selection Copy and Paste take the whole record: pasted again its key is refused,
+    // 482 and 594, and Yes drops the new record.
+    f->Grid()->selectRow(0);
+    f->EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Pasted") << "the record, not its text";
+    Messages.clear();
+    f->EditPaste();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith("&&&&Discard the new record?")) << Messages[0].toStdString();
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    f->Grid()->clearSelection();
+
     // Refresh reads changes of others and keeps the current record.
     ds->MoveToViewRow(9);
     QSqlQuery(QStringLiteral("UPDATE Parts SET TYP = 'Changed outside' WHERE ARTNO = '") +
