@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Journey: the database editor kvndb on a copy of the shipped component database, started with
 "<copy>;Parts" as a user starts it: the table shows without a question, a cell typed into the
-grid reaches the file, Edit Sort by sorts the grid, the record view shows it, File Pack keeps every record, the filter bar and the SQL window run on the
+grid reaches the file, Edit Sort by sorts the grid, the record view shows it, File Pack keeps every record in its wait window, the filter bar and the SQL window run on the
 same connection, an UPDATE typed there changes the file, a
 second start brings the running editor to the front and ends, the about box shows, the connection
 window writes a data-link file without a password, and the editor ends with its window.
@@ -36,6 +36,11 @@ class EditorJourney(journey.Journey):
         self.database = self.path("work", "Components.sqlite")
         shutil.copy(self.sample, self.database)
         os.chmod(self.database, 0o600)
+        # 400 MB of another table, so that packing lasts long enough to see its wait window.
+        with sqlite3.connect(self.database) as db:
+            db.execute("CREATE TABLE Padding (ID INTEGER PRIMARY KEY, DATA BLOB)")
+            db.executemany("INSERT INTO Padding (DATA) VALUES (zeroblob(1048576))",
+                           [()] * 400)
         self.start_program([self.database + ";Parts"])
 
     def start_program(self, arguments):
@@ -89,6 +94,9 @@ def steps(j):
     # File, Pack: the database packed in the wait window, every record kept, the table back.
     j.key("alt+f")
     j.key("p")
+    j.wait_window("^Please wait$")
+    j.screenshot("wait_window.png")
+    j.wait_window_gone("^Please wait$")
     j.wait_window("^Kvndb - ")
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the pack")
     j.check(sorted(os.listdir(j.path("work"))) == ["Components.sqlite"],

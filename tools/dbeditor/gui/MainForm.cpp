@@ -355,8 +355,8 @@ void TMainForm::BuildWindow()
         }
     });
     FMainBar->addActions({FCut, FCopy, FPaste});
-    QAction* find = FMainBar->addAction(GetDBLangString(277), this, &TMainForm::SearchFind);
-    find->setToolTip(GetDBLangString(345));
+    FFindButton = FMainBar->addAction(GetDBLangString(277), this, &TMainForm::SearchFind);
+    FFindButton->setToolTip(GetDBLangString(345));
     FMainBar->addAction(FFilterAction);
     FMainBar->addAction(FRecordViewAction);
     FMainBar->addAction(FPrintRecord);
@@ -400,7 +400,11 @@ void TMainForm::BuildWindow()
         QMenu popup(this);
         popup.addActions({FCut, FCopy, FPaste});
         popup.addSeparator();
-        popup.addActions({FDeleteRecord, FInsertRecord});
+        // Show deleted and Undelete carry no action; undelete stays disabled.
+        popup.addAction(GetDBLangString(322));
+        popup.addAction(FDeleteRecord);
+        popup.addAction(GetDBLangString(274))->setEnabled(false);
+        popup.addAction(FInsertRecord);
         popup.exec(FGrid->viewport()->mapToGlobal(APos));
     });
 
@@ -428,6 +432,9 @@ void TMainForm::BuildWindow()
         static constexpr Word hints[] = {2, 5, 4, 3, 10, 12, 13, 6, 7, 11};
         for (int b = nbFirst; b <= nbRefresh; ++b)
             n->Button(TNavigateBtn(b))->setToolTip(GetDBLangString(hints[b]));
+        n->OnError = [this](TmrlDataset* ADataset, const Exception& AError) {
+            PostError(ADataset, AError);
+        };
         n->OnClick = [this](TNavigateBtn AButton) {
             if (AButton >= nbInsert)
                 FModel->Reload();
@@ -545,6 +552,8 @@ void TMainForm::SetTableCommands(bool AEnabled)
     FCopy->setEnabled(AEnabled);
     FPaste->setEnabled(AEnabled && !FReadOnly);
     FSaveXml->setEnabled(AEnabled);
+    FFindButton->setEnabled(AEnabled);
+    FRecordViewAction->setEnabled(AEnabled);
     FPack->setEnabled(FConnection && FConnection->Connected() && FConnection->isSQLite() &&
                       !FConnection->IsImportCopy() && !FReadOnly);
 }
@@ -1020,6 +1029,11 @@ void TMainForm::FunctionSQL()
         ShowDataset(FQuery.get());
         FModel->SetReadOnly(true);
         FCentral->show();
+        // A result is looked at, found in, printed and saved; its records are not changed here.
+        SetTableCommands(true);
+        for (QAction* a : {FEmpty, FDeleteTable, FImport, FProperties, FCut, FPaste,
+                           FPasteRecordAction, FDeleteRecord, FInsertRecord})
+            a->setEnabled(false);
     } catch (const Exception& e) {
         ShowEditorError(e.Message());
     }

@@ -260,6 +260,7 @@ private:
     QAction* FPaste = nullptr;
     QAction* FPrintRecord = nullptr;
     QAction* FSaveXml = nullptr;
+    QAction* FFindButton = nullptr;
     QMenu* FSortMenu = nullptr;
     TDBNavigator* FMoveFirst = nullptr;
     TDBNavigator* FMoveLast = nullptr;

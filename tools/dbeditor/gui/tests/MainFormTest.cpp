@@ -652,6 +652,16 @@ TEST_F(MainFormTest, RefusedPostsAndDeletesNameTheProvidersError)
     EXPECT_EQ(ds->State(), dsEdit);
     ds->Cancel();
     Answer = 1;
+    // The state navigator's post (the record view's edits) reports the same way.
+    ds->Edit();
+    ds->FieldByName("ARTNO")->SetAsString("BRA-KA1002");
+    Messages.clear();
+    f->StateNavigator()->Click(nbPost);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("The record cannot be saved:&&UNIQUE constraint failed"))
+        << Messages[0].toStdString();
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts WHERE ARTNO = 'BRA-KA1002'"), "1");
 
     // A refused delete: one plain message "Error 0<native in hex>: <text>", the record stays.
     QSqlQuery(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Parts BEGIN "
