@@ -247,7 +247,10 @@ void TMainForm::BuildWindow()
         action(341, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TMainForm::PasteRecordValues);
     FDeleteRecord = action(325, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMainForm::DeleteRecord);
     FInsertRecord = action(579, QKeySequence(Qt::SHIFT | Qt::Key_Insert), &TMainForm::InsertRecord);
-    edit->addActions({FCopyRecordAction, FPasteRecordAction, FDeleteRecord, FInsertRecord});
+    // Copy record and Paste record are keys of the window (Ctrl+Shift+C, Ctrl+Shift+V); in the
+    // menu Copy and Paste take their names in row selection.
+    addActions({FCopyRecordAction, FPasteRecordAction});
+    edit->addActions({FDeleteRecord, FInsertRecord});
     edit->addSeparator();
     FSortMenu = edit->addMenu(GetDBLangString(275));
     FSortMenu->setObjectName(QStringLiteral("EditSort"));
