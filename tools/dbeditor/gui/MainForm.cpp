@@ -555,6 +555,7 @@ void TMainForm::SetTableCommands(bool AEnabled)
     FCopy->setEnabled(AEnabled);
     FPaste->setEnabled(AEnabled && !FReadOnly);
     FSaveXml->setEnabled(AEnabled);
+    FSortMenu->setEnabled(AEnabled);
     FFindButton->setEnabled(AEnabled);
     FRecordViewAction->setEnabled(AEnabled);
     FPack->setEnabled(FConnection && FConnection->Connected() && FConnection->isSQLite() &&
@@ -1080,7 +1081,10 @@ void TMainForm::SetFilterOn(bool AOn)
         FFilterFunction->setFocus();
         FState = psFilter;
         FilterFunctionChanged();
-        FPack->setEnabled(false);
+        // The whole table's commands wait until the filter is off.
+        for (QAction* a : {FPack, FEmpty, FDeleteTable, FProperties, FImport})
+            a->setEnabled(false);
+        FSortMenu->setEnabled(false);
     } else {
         FState = psNormal;
         if (FFilterBar->isVisible())
@@ -1107,8 +1111,10 @@ void TMainForm::FilterFunctionChanged()
     if (!FFilter)
         return;
     const TSQLFunction* f = FFilter->Function(FFilterFunction->currentIndex());
-    if (f && f->id == fidDobbeltRecords && !FCaseSensitive->isChecked())
+    const bool duplicates = f && f->id == fidDobbeltRecords;
+    if (duplicates && !FCaseSensitive->isChecked())
         FCaseSensitive->setChecked(true);
+    FFindButton->setEnabled(!duplicates);
     LayoutFilterBar();
 }
 

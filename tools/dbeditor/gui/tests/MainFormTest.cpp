@@ -348,6 +348,9 @@ TEST_F(MainFormTest, FiltersDuplicatesAndDeletingWhatTheyFound)
         f->SetFilterOn(true);
         EXPECT_EQ(f->State(), psFilter);
         EXPECT_FALSE(f->FilterBar()->isHidden());
+        // The whole table's commands wait while filtering.
+        EXPECT_FALSE(f->PackAction()->isEnabled());
+        EXPECT_FALSE(f->SortMenu()->isEnabled());
         // The last filter is back.
         EXPECT_EQ(f->FilterField()->currentText(), "MAKER");
         EXPECT_EQ(f->FilterFunction()->currentIndex(), 0);
@@ -394,6 +397,9 @@ TEST_F(MainFormTest, FiltersDuplicatesAndDeletingWhatTheyFound)
         EXPECT_EQ(Messages[0], QString("Delete the %1 records found?").arg(found));
         EXPECT_EQ(Count(*f), 0);
         EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts").toInt(), 320 - found);
+        f->SetFilterOn(false);
+        EXPECT_TRUE(f->PackAction()->isEnabled());
+        EXPECT_TRUE(f->SortMenu()->isEnabled());
         f->close();
     }
     // After a restart the last filter comes back.
