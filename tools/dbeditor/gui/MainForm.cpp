@@ -428,13 +428,7 @@ void TMainForm::BuildWindow()
     FHint = new QLabel(this);
     // The record panel's two navigator halves and the state navigator, hints by button.
     const auto navigator = [this](const char* AName, unsigned AButtons) {
-        auto* n = new TDBNavigator(this);
-        n->setObjectName(QLatin1String(AName));
-        n->SetVisibleButtons(AButtons);
-        dblib::DBGui()->UpdateDBNavigatorImages(n);
-        static constexpr Word hints[] = {2, 5, 4, 3, 10, 12, 13, 6, 7, 11};
-        for (int b = nbFirst; b <= nbRefresh; ++b)
-            n->Button(TNavigateBtn(b))->setToolTip(GetDBLangString(hints[b]));
+        TDBNavigator* n = NewRecordNavigator(this, AName, AButtons);
         n->OnError = [this](TmrlDataset* ADataset, const Exception& AError) {
             PostError(ADataset, AError);
         };

@@ -420,6 +420,7 @@ TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
         sql->RunSQL();
         EXPECT_EQ(sql->Pages()->currentIndex(), 0);
         EXPECT_TRUE(sql->Messages()->toPlainText().contains("records"));
+        EXPECT_EQ(sql->RecordBox()->text(), "1") << "the first record of the result is current";
         sql->Editor()->setPlainText("UPDATE Parts SET PRICE = 1 WHERE ARTNO = 'DEL-K1001';"
                                     "UPDATE Parts SET PRICE = 2 WHERE ARTNO = 'BRA-KA1002'");
         sql->RunSQL();
