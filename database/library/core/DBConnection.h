@@ -176,8 +176,8 @@ public:
     void CreateAccess2007Database(const String& FileName, int EngineType);
     bool isReplicationField(const String& FieldName) const;
 
-    // The provider's error of the last failed change of a record (post or delete), for the
-    // window that reports it by its numbers; none after a change that succeeded.
+    // The provider's error of the last failed statement, opening or change of a record, for
+    // the window that reports it by its numbers; a post or delete clears it when it starts.
     const QSqlError& LastError() const { return fLastError; }
     void SetLastError(const QSqlError& Error) { fLastError = Error; }
 

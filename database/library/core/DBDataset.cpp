@@ -377,9 +377,11 @@ void TmrlDataset::OpenOnce()
         bool reconnected = false;
         if (fDBConnection->CheckConnection(reconnected, &error) && reconnected)
             ok = run(query, fDBConnection->Database(), statement);
-        if (!ok)
+        if (!ok) {
+            fDBConnection->SetLastError(query->lastError());
             throw EDatabaseError(QStringLiteral("Cannot open the %1: %2")
                                      .arg(Describe(), query->lastError().text()));
+        }
     }
     fQuery = std::move(query);
     // The kept statement's fields are those it was opened with, unless the table changed
@@ -1631,9 +1633,11 @@ int TmrlQuery::ExecSQL()
                 ok = q.exec();
             }
         }
-        if (!ok)
+        if (!ok) {
+            fDBConnection->SetLastError(q.lastError());
             throw EDatabaseError(
                 QStringLiteral("Cannot run the %1: %2").arg(Describe(), q.lastError().text()));
+        }
     }
     fRowsAffected = q.numRowsAffected();
     if (!SQLText().trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))

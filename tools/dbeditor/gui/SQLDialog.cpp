@@ -225,6 +225,7 @@ void TSQLDialog::RunSQL()
     if (text.trimmed().isEmpty() || !FQuery)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    FConnection->SetLastError(QSqlError());
     try {
         FModel->SetDataset(nullptr, nullptr);
         if (FQuery->Active())
@@ -255,6 +256,10 @@ void TSQLDialog::RunSQL()
         FHistory.Add(text);
         FPages->setCurrentIndex(0);
     } catch (const Exception& e) {
+        // The provider's error by its number, then the message.
+        const QSqlError error = FConnection->LastError();
+        if (error.type() != QSqlError::NoError)
+            FMessages->appendPlainText(DBLangFormat(543, {error.nativeErrorCode(), error.text()}));
         FMessages->appendPlainText(e.Message());
         FPages->setCurrentIndex(1);
         QApplication::restoreOverrideCursor();

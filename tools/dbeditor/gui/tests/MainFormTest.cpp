@@ -428,6 +428,13 @@ TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
             << sql->StatusText()->text().toStdString();
         sql->RunSQL();
         EXPECT_EQ(sql->History().Count(), 2);
+        // A failing statement: the provider's error by its number on the messages page.
+        sql->Editor()->setPlainText("SELECT * FROM NoSuchTable");
+        sql->RunSQL();
+        EXPECT_EQ(sql->Pages()->currentIndex(), 1);
+        EXPECT_TRUE(
+            sql->Messages()->toPlainText().startsWith("Error 1: no such table: NoSuchTable"))
+            << sql->Messages()->toPlainText().toStdString();
         // A table name into a statement: the clipboard holds it.
         sql->InsertTableName(sql->TableNameMenu()->actions().size() - 1);
         EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
