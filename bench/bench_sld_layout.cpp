@@ -63,8 +63,9 @@ TFeederLines MakeFeeder(int components, int cabinets, int levels, double repeate
         const int parent = openers[random() % openers.size()];
         const int level = nodes[parent].Level + 1;
         if (!symbolIds.empty() && random() % 1000 < repeated * 1000 && level < levels) {
-            out.Connections << QStringLiteral("%1:%2").arg(nodes[parent].Id).arg(
-                symbolIds[random() % symbolIds.size()]);
+            out.Connections << QStringLiteral("%1:%2")
+                                   .arg(nodes[parent].Id)
+                                   .arg(symbolIds[random() % symbolIds.size()]);
             continue;
         }
         ++id;
@@ -142,11 +143,21 @@ std::vector<TDiagramLines> MakeLines(int count)
         for (int i = 0; i < 40 && int(out.size()) < count; ++i) {
             const int next = x + 5000 * int(2 + random() % 6);
             switch (random() % 10) {
-            case 0: add(next, y, x, y); break;                    // reversed
-            case 1: add(x, y, next, y); add(x, y, next, y); break; // twice
-            case 2: add(x, y + 7000, next, y + 7000); break;        // dangling
-            case 3: add(x, y, x, y); break;                         // a point
-            default: add(x, y, next, y);
+            case 0:
+                add(next, y, x, y);
+                break; // reversed
+            case 1:
+                add(x, y, next, y);
+                add(x, y, next, y);
+                break; // twice
+            case 2:
+                add(x, y + 7000, next, y + 7000);
+                break; // dangling
+            case 3:
+                add(x, y, x, y);
+                break; // a point
+            default:
+                add(x, y, next, y);
             }
             add(next, y, next, y - 20000);
             add(next, y - 20000, next, y - 40000);

@@ -270,6 +270,7 @@ int TSLDModel::FindSplitX(int page)
     const qint64 first = qint64(FirstLineFarEndX(page)) + 1000;
     const qint64 candidates = PageWidth > first ? (PageWidth - first + 999) / 1000 : 0;
     int best = -1;
+    bool found = false;
     if (candidates > 0) {
         const auto slot = [&](qint64 x, bool up) {
             // Index of the first candidate above (up) or at/above x.
@@ -312,10 +313,11 @@ int TSLDModel::FindSplitX(int page)
             if (c >= 1 && c <= bestCount && st == 0) {
                 bestCount = c;
                 best = int(first + 1000 * k);
+                found = true;
             }
         }
     }
-    if (best >= 0)
+    if (found)
         return best;
     if (!NoPageSplitWarned) {
         ShowMessage(QStringLiteral("APPLICATION ERROR: Can't find any verital line, to split "
