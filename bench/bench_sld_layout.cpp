@@ -129,12 +129,7 @@ std::vector<TDiagramLines> MakeLines(int count)
     std::mt19937 random(112);
     std::vector<TDiagramLines> out;
     auto add = [&](int x1, int y1, int x2, int y2) {
-        TDiagramLines l;
-        l.LinePoint1 = {x1, y1, 0};
-        l.LinePoint2 = {x2, y2, 0};
-        l.LineWidth = std::abs(x2 - x1);
-        l.LineHeight = std::abs(y2 - y1);
-        out.push_back(l);
+        out.push_back(TSLDModel::MakeDiagramLine(x1, y1, x2, y2, 0, 0));
     };
     int row = 0;
     while (int(out.size()) < count) {

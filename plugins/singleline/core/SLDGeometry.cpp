@@ -66,7 +66,7 @@ int TSLDModel::TemplateOfID(int id) const
     return hit == FTemplateIndex.end() ? -1 : hit->second;
 }
 
-void TSLDModel::AddDiagramLine(int x1, int y1, int x2, int y2, int color, int page)
+TDiagramLines TSLDModel::MakeDiagramLine(int x1, int y1, int x2, int y2, int color, int page)
 {
     TDiagramLines line;
     line.LinePoint1 = {x1, y1, 0};
@@ -75,7 +75,12 @@ void TSLDModel::AddDiagramLine(int x1, int y1, int x2, int y2, int color, int pa
     line.LineHeight = std::abs(y2 - y1);
     line.LinePage = page;
     line.LineColor = color;
-    DiagramLines.push_back(line);
+    return line;
+}
+
+void TSLDModel::AddDiagramLine(int x1, int y1, int x2, int y2, int color, int page)
+{
+    DiagramLines.push_back(MakeDiagramLine(x1, y1, x2, y2, color, page));
     Points();
     PointsUsed.push_back({x1, y1});
     FPoints->Add(x1, y1);

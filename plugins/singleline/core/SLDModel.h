@@ -179,6 +179,8 @@ public:
     static int NodeID(const TFeederNode& node);
 
     // --- primitives ---
+    // A line record with its extents; AddDiagramLine also records its ends.
+    static TDiagramLines MakeDiagramLine(int x1, int y1, int x2, int y2, int color, int page);
     void AddDiagramLine(int x1, int y1, int x2, int y2, int color, int page);
     void MoveDiagramSymbol(int index, int x, int y);
     void AddSignalStub(int page, int y, int x, const String& name);

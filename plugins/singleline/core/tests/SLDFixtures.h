@@ -105,13 +105,7 @@ struct TRun {
 
 inline TDiagramLines Line(int x1, int y1, int x2, int y2, int page = 0)
 {
-    TDiagramLines l;
-    l.LinePoint1 = {x1, y1, 0};
-    l.LinePoint2 = {x2, y2, 0};
-    l.LineWidth = std::abs(x2 - x1);
-    l.LineHeight = std::abs(y2 - y1);
-    l.LinePage = page;
-    return l;
+    return TSLDModel::MakeDiagramLine(x1, y1, x2, y2, 0, page);
 }
 
 inline TDiagramSymbols Box(int left, int top, int right, int bottom, int page = 0)
