@@ -180,8 +180,9 @@ void TSLDModel::CloseHorizontalGaps()
 
     int m = SpaceWidth;
     for (const TCandidate& c : candidates) {
-        if (c.Symbol >= int(DiagramSymbols.size()))
-            continue;
+        // An earlier move's tidy-up may have removed every line.
+        if (DiagramLines.empty())
+            break;
         TDiagramSymbols& s = DiagramSymbols[c.Symbol];
         const int u = IndexOfVerticalLineAt(s.SymbolConPoint1);
         const int d = IndexOfVerticalLineAt(s.SymbolConPoint2);

@@ -293,3 +293,50 @@ TEST(SLDGeometry, GapsCloseOnlyWhenEveryLineKeepsItsSpace)
     EXPECT_EQ(narrow->DiagramSymbols[0].SymbolPos.X, 100000);
     EXPECT_EQ(narrow->DiagramLines[1].LineWidth, 40000);
 }
+
+TEST(SLDGeometry, SizesAndGeometryComeFromTheTemplates)
+{
+    TRun run;
+    ASSERT_TRUE(
+        run->BuildFeederTree({"0:R:::::0", "1:Q1::::Q.sym:::", "2:C2::::::", "3:Q3::::Q.sym:::"},
+                             {"0:1", "1:2", "2:3"}));
+    TDiagramSymbols t;
+    t.SymbolID = "1";
+    t.SymbolWidth = 10000;
+    t.SymbolHeight = 22000;
+    run->SymbolTemplates = {t};
+    run->FillSymbolsDimensions();
+    ASSERT_EQ(run->SymbolsDimensions.size(), 4u);
+    EXPECT_EQ(run->SymbolsDimensions[1].SymH, 22000);
+    EXPECT_EQ(run->SymbolsDimensions[2].SymW, -1);
+    // No template of its own: the sizes before it stay, but the file has none to give.
+    EXPECT_EQ(run->SymbolsDimensions[3].SymH, 22000);
+    EXPECT_FALSE(run->SymbolsDimensions[3].Measured);
+    EXPECT_EQ(run->GetMaxHeightInLevel(1), 22000);
+    EXPECT_FALSE(run->AppErrorFlag);
+    EXPECT_EQ(run->GetMaxHeightInLevel(3), 0);
+    EXPECT_TRUE(run->AppErrorFlag);
+    EXPECT_EQ(run.Reporter.Messages, QStringList({"Error in GetMaxHeightInLevel"}));
+    EXPECT_EQ(run->MaxTreeLevel(), 3);
+    EXPECT_EQ(run->SymbolFileOfID(8), "APPLICATION ERROR: Not found. Can't return Name from ID=8");
+
+    TDiagramSymbols s = Box(0, 0, 0, 0);
+    s.SymbolPos = {50000, 60000, 0};
+    s.SymbolConPoints = 2;
+    s.SymBolCon1Correction = 10000;
+    s.SymBolCon2Correction = -10000;
+    s.SymbolRectXCorrection = 5000;
+    s.SymbolWidth = 10000;
+    TDiagramSymbols one = s;
+    one.SymbolConPoints = 1;
+    run->DiagramSymbols = {s, one};
+    run->UpdateSymbolGeometry(1);
+    EXPECT_EQ(run->DiagramSymbols[0].SymbolConPoint1.Y, 70000);
+    EXPECT_EQ(run->DiagramSymbols[0].SymbolConPoint2.Y, 50000);
+    EXPECT_EQ(run->DiagramSymbols[0].SymbolRect.Left, 0);
+    run->UpdateSymbolGeometry(2);
+    EXPECT_EQ(run->DiagramSymbols[0].SymbolRect.Left, 45000);
+    EXPECT_EQ(run->DiagramSymbols[0].SymbolRect.Right, 55000);
+    EXPECT_EQ(run->DiagramSymbols[1].SymbolConPoint1.Y, 0);
+    EXPECT_EQ(run->DiagramSymbols[1].SymbolRect.Left, 0);
+}
