@@ -86,12 +86,15 @@ template <class Fast, class Plain> void Stage(const char* name, Fast fast, Plain
 
 void ExpectSame(TRun& fast, TRun& plain, sldref::TReference& reference, const char* stage)
 {
+    EXPECT_EQ(fast.Reporter.Messages, reference.Messages) << stage;
+    if (sldref::SameModel(*fast, *plain))
+        return;
     const QStringList a = sldref::DumpModel(*fast);
     const QStringList b = sldref::DumpModel(*plain);
     for (int i = 0; i < std::min(a.size(), b.size()); ++i)
         ASSERT_EQ(a[i], b[i]) << stage << " entry " << i;
     ASSERT_EQ(a.size(), b.size()) << stage;
-    EXPECT_EQ(fast.Reporter.Messages, reference.Messages) << stage;
+    FAIL() << stage << ": the models differ";
 }
 
 } // namespace

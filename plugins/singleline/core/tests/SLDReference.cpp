@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace sldref {
 
@@ -1122,6 +1123,94 @@ QString S(const TDiagramSymbols& s)
 }
 
 } // namespace
+
+namespace {
+
+auto K(const TKvnPoint3D& p)
+{
+    return std::tuple(p.X, p.Y, p.Z);
+}
+auto K(const TKvnRect& r)
+{
+    return std::tuple(r.Left, r.Top, r.Right, r.Bottom);
+}
+auto K(const TSymbolData& d)
+{
+    return std::tie(d.DataID, d.DataCaption, d.DataTypeNr, d.DataEAN, d.DataBesk, d.DataFileName,
+                    d.DataIntType, d.SymbolState, d.Phase);
+}
+auto K(const TConnSimple& c)
+{
+    return std::tie(c.FromID, c.ToID);
+}
+auto K(const TFeederNode& n)
+{
+    return std::tie(n.ID, n.Parent, n.Level, n.Text);
+}
+auto K(const TDiagramSymbols& s)
+{
+    return std::tuple(s.SymbolID, s.SymbolName, s.SymbolFile, s.SymbolHandle, K(s.SymbolPos),
+                      s.SymbolWidth, s.SymbolHeight, K(s.SymbolRect), s.SymbolPage,
+                      s.SymbolConPoints, K(s.SymbolConPoint1), K(s.SymbolConPoint2),
+                      s.SymBolCon1Correction, s.SymBolCon2Correction, s.SymbolRectXCorrection,
+                      s.SymbolRectYCorrection, s.SymbolState);
+}
+auto K(const TDiagramLines& l)
+{
+    return std::tuple(K(l.LinePoint1), K(l.LinePoint2), l.LineWidth, l.LineHeight, l.LinePage,
+                      l.LineColor);
+}
+auto K(const TTreeviewExtInfo& r)
+{
+    return std::tie(r.MaxHeight, r.PriorY, r.PositionOfX, r.PositionOfY, r.Layer);
+}
+auto K(const TCabinets& c)
+{
+    return std::tuple(c.CabiName, c.CabiWidth, c.CabiHeight, K(c.CabiStartPos), K(c.CabiEndPos),
+                      c.CabiOnPage, c.CabiLevel, c.IDInTreeView, c.CabiChildren, c.CabiMoved);
+}
+auto K(const TSymbolsDimension& d)
+{
+    return std::tie(d.SymID, d.SymW, d.SymH, d.Measured);
+}
+auto K(const TSymbolID& s)
+{
+    return std::tie(s.TreeviewID, s.SymbolHandle);
+}
+auto K(const TPointsUsed& p)
+{
+    return std::tie(p.XVal, p.YVal);
+}
+auto K(const TProcessedSymbolsSimple& s)
+{
+    return std::tuple(s.ID, s.SymName, K(s.AtCord));
+}
+
+template <class T> bool SameList(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const T& x, const T& y) { return K(x) == K(y); });
+}
+
+} // namespace
+
+bool SameModel(const TSLDModel& a, const TSLDModel& b)
+{
+    return SameList(a.SymbolData, b.SymbolData) && SameList(a.ConnSimple, b.ConnSimple) &&
+           SameList(a.FeederTree, b.FeederTree) && SameList(a.DiagramSymbols, b.DiagramSymbols) &&
+           SameList(a.DiagramLines, b.DiagramLines) &&
+           SameList(a.SymbolTemplates, b.SymbolTemplates) &&
+           SameList(a.TreeviewExtInfo, b.TreeviewExtInfo) && SameList(a.Cabinets, b.Cabinets) &&
+           SameList(a.SymbolsDimensions, b.SymbolsDimensions) &&
+           SameList(a.SymbolIDs, b.SymbolIDs) && SameList(a.PointsUsed, b.PointsUsed) &&
+           SameList(a.ProcessedSymbolsSimple, b.ProcessedSymbolsSimple) &&
+           std::tie(a.LastConPointX, a.LastConPointY, a.LastConPointZ, a.LastSignalID,
+                    a.PageCounter, a.AppErrorFlag, a.OpenCabinetNext, a.NoPageSplitWarned,
+                    a.WarningsText, a.SplitInfoText) ==
+               std::tie(b.LastConPointX, b.LastConPointY, b.LastConPointZ, b.LastSignalID,
+                        b.PageCounter, b.AppErrorFlag, b.OpenCabinetNext, b.NoPageSplitWarned,
+                        b.WarningsText, b.SplitInfoText);
+}
 
 QStringList DumpModel(const TSLDModel& m)
 {

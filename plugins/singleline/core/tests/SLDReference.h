@@ -78,7 +78,9 @@ private:
     bool IsEndOf(const TKvnPoint3D& p, bool horizontal) const;
 };
 
-// Every list and value a run leaves, one text per entry, for comparing two models.
+// Every list and value a run leaves are the same in both.
+bool SameModel(const TSLDModel& a, const TSLDModel& b);
+// The same, one text per entry, to show where two models part.
 QStringList DumpModel(const TSLDModel& m);
 
 } // namespace sldref
