@@ -241,8 +241,9 @@ TEST_F(PageCommandsTest, MovesAndPastesUndoneInReverseRestoreTheProject)
 }
 
 // Seeded walks of page operations over two reference chains: cut, copy, paste, move, renumber,
-// divider and list pages and removals at random places; undoing step by step passes every
-// recorded state back to the start, and redoing passes them again.
+// divider and list pages and removals at random places, now and then a few steps undone before
+// it goes on; undoing step by step passes every recorded state back to the start, and redoing
+// passes them again.
 TEST_F(PageCommandsTest, ASeededPageWalkUndoesAndRedoesThroughEveryState)
 {
     for (unsigned Seed = 1; Seed <= 100; ++Seed) {
@@ -262,6 +263,16 @@ TEST_F(PageCommandsTest, ASeededPageWalkUndoesAndRedoesThroughEveryState)
             const int Count = Pages().Count();
             const int Steps = Window->MainUndoList()->Count();
             std::string What;
+            if (!Done.empty() && Pick(6) == 0) {
+                // Back a few steps: the walk goes on from there, its redo list dropped.
+                for (int K = 1 + Pick(3); K > 0 && !Done.empty(); --K) {
+                    WindowUndo(*Window, 1);
+                    States.pop_back();
+                    Done.pop_back();
+                    ASSERT_EQ(State(), States.back()) << "undo within the walk";
+                }
+                continue;
+            }
             switch (Pick(8)) {
             case 0: {
                 const int Page = Pick(Count);
