@@ -389,6 +389,12 @@ void TDocWindow::OpenPrinterDialog(int AFunction)
         return;
     }
     ClearSelectStatus(false);
+    // The program folder's watermark shows on the printed pages while the dialog prints; it goes
+    // again after the dialog, also when printing fails.
+    TDrawing::LoadWatermarkPicture();
+    struct TWatermarkEnd {
+        ~TWatermarkEnd() { TDrawing::FreeWatermarkPicture(); }
+    } WatermarkEnd;
     Dialogs.PrintDialog(*this, AFunction, FInDesignSymbol);
     if (Dialogs.TakePrintTimeStamped && Dialogs.TakePrintTimeStamped()) {
         FDrawing->SetSaved(false);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include <deque>
@@ -550,6 +551,36 @@ TEST_F(DocWindowFilesTest, PrintingNeedsItsDialogAndAStampedPrintTimeUnsavesTheD
     Window->PrintSetupClick();
     EXPECT_EQ(Functions, (QList<int>{255, 0, 2}));
     EXPECT_FALSE(Drawing().Saved());
+    SetDocFileDialogs(Registered);
+}
+
+// The program folder's watermark is there while the print dialog runs and gone afterwards, also
+// when printing fails.
+TEST_F(DocWindowFilesTest, ThePrintDialogPrintsWithTheProgramsWatermark)
+{
+    const TDocFileDialogs Registered = DocFileDialogs();
+    const String Program = ProgramFolder();
+    mrltest::TempDir Folder;
+    QImage Mark(20, 10, QImage::Format_RGB32);
+    Mark.fill(0xFF00FF00);
+    ASSERT_TRUE(Mark.save(Folder.File(QStringLiteral("WMK.BMP")), "BMP"));
+    SetProgramFolder(Folder.Path() + u'/');
+    QList<bool> Marked;
+    bool Fail = false;
+    TDocFileDialogs Dialogs;
+    Dialogs.PrintDialog = [&](TDocWindow&, int, bool) {
+        Marked << (TDrawing::WatermarkPicture() != nullptr);
+        if (Fail)
+            throw std::runtime_error("the printer went away");
+    };
+    SetDocFileDialogs(Dialogs);
+    Window->PrintAllClick();
+    EXPECT_EQ(TDrawing::WatermarkPicture(), nullptr);
+    Fail = true;
+    EXPECT_THROW(Window->PrintPageClick(), std::runtime_error);
+    EXPECT_EQ(TDrawing::WatermarkPicture(), nullptr);
+    EXPECT_EQ(Marked, (QList<bool>{true, true}));
+    SetProgramFolder(Program);
     SetDocFileDialogs(Registered);
 }
 
