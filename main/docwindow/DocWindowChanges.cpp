@@ -389,12 +389,22 @@ void TDocWindow::OpenPrinterDialog(int AFunction)
         return;
     }
     ClearSelectStatus(false);
-    // The program folder's watermark shows on the printed pages while the dialog prints; it goes
-    // again after the dialog, also when printing fails.
+    // The forced print text and the program folder's watermark show on the printed pages while
+    // the dialog prints; both go again after the dialog, also when printing fails.
+    const bool Stamped = !FForcePrintText.isEmpty();
+    if (Stamped)
+        FDrawing->SetForcePrintText(FForcePrintText);
     TDrawing::LoadWatermarkPicture();
-    struct TWatermarkEnd {
-        ~TWatermarkEnd() { TDrawing::FreeWatermarkPicture(); }
-    } WatermarkEnd;
+    struct TPrintEnd {
+        TDrawing* Drawing;
+        bool Stamped;
+        ~TPrintEnd()
+        {
+            TDrawing::FreeWatermarkPicture();
+            if (Stamped)
+                Drawing->SetForcePrintText(String());
+        }
+    } PrintEnd{FDrawing.get(), Stamped};
     Dialogs.PrintDialog(*this, AFunction, FInDesignSymbol);
     if (Dialogs.TakePrintTimeStamped && Dialogs.TakePrintTimeStamped()) {
         FDrawing->SetSaved(false);
