@@ -690,6 +690,10 @@ public:
     bool FileSaveBlockedFlag() const { return FFileSaveBlocked; }
     void SetFileSaveBlocked(bool AValue) { FFileSaveBlocked = AValue; }
     void SetFilePrintBlocked(bool AValue) { FFilePrintBlocked = AValue; }
+    bool FilePrintBlockedFlag() const { return FFilePrintBlocked; }
+    // The text stamped on every printout of this window while it is not empty.
+    const String& ForcePrintText() const { return FForcePrintText; }
+    void SetForcePrintText(const String& AText) { FForcePrintText = AText; }
     // The lock file this window wrote (or took over) for AFileName; it removes that file when
     // it closes, while the lock is still its own.
     void TakeOverLock(const String& AFileName);
@@ -1319,6 +1323,7 @@ private:
     // files and change tracking
     bool FFileSaveBlocked = false;
     bool FFilePrintBlocked = false;
+    String FForcePrintText;
     bool FSilentSave = false;
     bool FLastExportResult = false;
     int FAutoSaveCount = 0;

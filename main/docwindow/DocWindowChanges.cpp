@@ -389,6 +389,22 @@ void TDocWindow::OpenPrinterDialog(int AFunction)
         return;
     }
     ClearSelectStatus(false);
+    // The forced print text and the program folder's watermark show on the printed pages while
+    // the dialog prints; both go again after the dialog, also when printing fails.
+    const bool Stamped = !FForcePrintText.isEmpty();
+    if (Stamped)
+        FDrawing->SetForcePrintText(FForcePrintText);
+    TDrawing::LoadWatermarkPicture();
+    struct TPrintEnd {
+        TDrawing* Drawing;
+        bool Stamped;
+        ~TPrintEnd()
+        {
+            TDrawing::FreeWatermarkPicture();
+            if (Stamped)
+                Drawing->SetForcePrintText(String());
+        }
+    } PrintEnd{FDrawing.get(), Stamped};
     Dialogs.PrintDialog(*this, AFunction, FInDesignSymbol);
     if (Dialogs.TakePrintTimeStamped && Dialogs.TakePrintTimeStamped()) {
         FDrawing->SetSaved(false);

@@ -64,8 +64,6 @@ struct TFileCommandServices {
     std::function<bool(TDocWindow& AWindow)> UpdateAutomaticLinks;
     // The outside project search of File Find: true with the chosen file.
     std::function<bool(const String& AStartFolder, String& AFound)> ProjectSearch;
-    // A dropped symbol file: the window places that symbol.
-    std::function<void(TDocWindow& AWindow, const String& AFileName)> PlaceSymbolFile;
     // The name of the current printer; empty when there is none.
     std::function<String()> CurrentPrinterName;
     // The text font number of the window's text link.

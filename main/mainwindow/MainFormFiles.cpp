@@ -1001,13 +1001,15 @@ void TMainForm::DropFiles(const QStringList& AFileNames)
                 OpenFile(Name, ls_Project, false, true, true);
         activateWindow();
         raise();
-    } else if (IsProjectFileName(First, true) && DocOf(ActiveSub(FMdiArea))) {
-        const auto& Place = FileCommandServices().PlaceSymbolFile;
-        if (Place)
-            Place(*DocOf(ActiveSub(FMdiArea)), First);
-        else
-            LogMessage(
-                QStringLiteral("Dropped symbol %1: placing symbols is not built yet").arg(First));
+    } else if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea));
+               Doc && IsProjectFileName(First, true)) {
+        // Designing, the file becomes the symbol designed; otherwise the symbol tool places it.
+        if (FInDesignSymbolMode) {
+            OpenFile(First, ls_Symbol, false, true, false);
+        } else {
+            Doc->ChangeCommand(c_Symbol, false);
+            Doc->FileNameGetSymbol(First);
+        }
         activateWindow();
         raise();
     }

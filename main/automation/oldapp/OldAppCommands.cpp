@@ -317,6 +317,18 @@ QString TApp::S_GetProgramEnv(const QString& EnvField)
         return ProgramFolder();
     if (Field == u"HOMEDIR")
         return HomeFolder();
+    // Switches of the current project, answered with an empty value.
+    TDocWindow* W = CurrentProject();
+    if (Field == u"BLOCK_SAVE" || Field == u"BLOCK_PRINT") {
+        if (W && Field == u"BLOCK_SAVE")
+            W->SetFileSaveBlocked(true);
+        else if (W)
+            W->SetFilePrintBlocked(true);
+        return QString();
+    }
+    const QStringList Parts = EnvField.split(u'#');
+    if (W && Parts.size() > 1 && Parts[0].compare(u"FORCE_PRINT_TEXT", Qt::CaseInsensitive) == 0)
+        W->SetForcePrintText(Parts[1]);
     return QString();
 }
 

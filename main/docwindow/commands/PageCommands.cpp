@@ -571,8 +571,9 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
         }
     }
     RecordInsertedPages(Step.List(), Inserted);
-    Step.Commit(Format(GetLanguageText(68), {Src.PageNumber(), Result->PageNumber()}));
+    // Renewed before the step is taken, so its undo gives the labels back.
     D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Result);
+    Step.Commit(Format(GetLanguageText(68), {Src.PageNumber(), Result->PageNumber()}));
     if (Answer == 0)
         D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, Target,
                                   AWindow.CurPage(), Result, false, Check.PathNames, nullptr,
@@ -641,10 +642,10 @@ bool CopyPages(TDocWindow& AWindow, const std::vector<const TDocPage*>& APages, 
     for (std::size_t K = 0; K < Copies.size(); ++K)
         D->InsertPage(Target + int(K), Copies[K]);
     RecordInsertedPages(Step.List(), Copies);
+    D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Copies.front());
     Step.Commit(Format(GetLanguageText(1906),
                        {APages.front()->PageNumber(), APages.back()->PageNumber(),
                         Target < Pages->Count() ? Pages->Page(Target)->PageNumber() : String()}));
-    D->UpdateNewPageReferenceChain(AWindow.DrawControl(), Copies.front());
     if (Answer == 0)
         D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, Target,
                                   AWindow.CurPage(), Batch.get(), false, Check.PathNames, nullptr,

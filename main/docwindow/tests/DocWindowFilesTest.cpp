@@ -2,6 +2,7 @@
 #include "cadfile/CadFileServices.h"
 #include "cadfile/IoCadFile.h"
 #include "cadfile/RegisterCadFile.h"
+#include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "document/ProjectGenerator.h"
@@ -15,14 +16,19 @@
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/ApplicationData.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include <deque>
@@ -551,6 +557,50 @@ TEST_F(DocWindowFilesTest, PrintingNeedsItsDialogAndAStampedPrintTimeUnsavesTheD
     EXPECT_EQ(Functions, (QList<int>{255, 0, 2}));
     EXPECT_FALSE(Drawing().Saved());
     SetDocFileDialogs(Registered);
+}
+
+// The window's forced print text and the program folder's watermark are there while the print
+// dialog runs and gone afterwards, also when printing fails.
+TEST_F(DocWindowFilesTest, ThePrintDialogPrintsWithTheForcedTextAndTheProgramsWatermark)
+{
+    TDocPage* Page = Drawing().Pages()->Page(0);
+    Page->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+    auto* Type = new TGdrLibType(QStringLiteral("TITLE.SYM"));
+    Type->CalculateSymbolRect();
+    // The symbol frees its type with itself.
+    auto* Block = new TGdrSymbol(Type, true, true);
+    Block->SymbolTexts()->NameText()->SetTheText(QStringLiteral("TITLE"));
+    (void)Page->SetPageHeaders(1, Block);
+    Window->SetForcePrintText(QStringLiteral("DRAFT"));
+    const TDocFileDialogs Registered = DocFileDialogs();
+    const String Program = ProgramFolder();
+    mrltest::TempDir Folder;
+    QImage Mark(20, 10, QImage::Format_RGB32);
+    Mark.fill(0xFF00FF00);
+    ASSERT_TRUE(Mark.save(Folder.File(QStringLiteral("WMK.BMP")), "BMP"));
+    SetProgramFolder(Folder.Path() + u'/');
+    QList<bool> Marked;
+    QStringList Titles;
+    bool Fail = false;
+    TDocFileDialogs Dialogs;
+    Dialogs.PrintDialog = [&](TDocWindow&, int, bool) {
+        Marked << (TDrawing::WatermarkPicture() != nullptr);
+        Titles << Block->SymbolTexts()->NameText()->TheText();
+        if (Fail)
+            throw std::runtime_error("the printer went away");
+    };
+    SetDocFileDialogs(Dialogs);
+    Window->PrintAllClick();
+    EXPECT_EQ(TDrawing::WatermarkPicture(), nullptr);
+    Fail = true;
+    EXPECT_THROW(Window->PrintPageClick(), std::runtime_error);
+    EXPECT_EQ(TDrawing::WatermarkPicture(), nullptr);
+    EXPECT_EQ(Marked, (QList<bool>{true, true}));
+    EXPECT_EQ(Titles, (QStringList{QStringLiteral("DRAFT"), QStringLiteral("DRAFT")}));
+    EXPECT_EQ(Block->SymbolTexts()->NameText()->TheText(), QStringLiteral("TITLE"));
+    SetProgramFolder(Program);
+    SetDocFileDialogs(Registered);
+    const auto Taken = Page->SetPageHeaders(1, nullptr);
 }
 
 } // namespace

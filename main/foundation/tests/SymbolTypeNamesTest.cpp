@@ -83,6 +83,10 @@ TEST_F(ShippedTextsTest, TextsSayWhatTheirUsesShow)
     // The PLC labels and address classes take 1497 for inputs and 1498 for outputs.
     EXPECT_EQ(texts.Text(1497), QStringLiteral("Select PLC &input"));
     EXPECT_EQ(texts.Text(1498), QStringLiteral("Select PLC &output"));
+    // A page's information and the page list answer Yes under 935 and 936 when the page is
+    // listed in the index and counted, so the labels name the inclusion.
+    EXPECT_EQ(texts.Text(935).toStdString(), "In the &index list");
+    EXPECT_EQ(texts.Text(936).toStdString(), "In the used &count");
 }
 
 TEST_F(ShippedTextsTest, SymbolTypeNamesRoundTripInEveryEdition)

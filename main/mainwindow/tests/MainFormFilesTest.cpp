@@ -29,6 +29,8 @@
 #include "model/ApplicationData.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 
@@ -301,6 +303,25 @@ TEST_F(MainFormFilesTest, LockFilesArePassedOverAndPartsOfAProjectStayOutOfTheRe
     Form->DropFiles({Plant});
     EXPECT_EQ(Form->PickFiles()->GetFiles(0), Plant);
     EXPECT_EQ(Captions(), QStringList{Plant});
+}
+
+// A symbol file dropped on the main window goes to the active document's symbol tool.
+TEST_F(MainFormFilesTest, ADroppedSymbolFileIsTheSymbolToolsSymbol)
+{
+    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                  QStringLiteral("/data/Symbols/IEC_COIL_ON.SYM"));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    Dir.Write(QStringLiteral("IEC_COIL_ON.SYM"), Shipped.readAll());
+    Form->DropFiles({Path("IEC_COIL_ON.SYM")});
+    EXPECT_TRUE(Captions().isEmpty()) << "no document, nothing happens";
+    TDocWindow* Win = Form->NewFile(false, true);
+    ASSERT_NE(Win, nullptr);
+    Form->DropFiles({Path("IEC_COIL_ON.SYM")});
+    EXPECT_EQ(Win->CurCommand(), c_Symbol);
+    ASSERT_TRUE(Win->CurrentSymbol() && Win->CurrentSymbol()->LibType());
+    EXPECT_EQ(QFileInfo(Win->CurrentSymbol()->LibType()->LibName()).fileName(),
+              QStringLiteral("IEC_COIL_ON.SYM"));
+    Win->Drawing()->SetSaved(true);
 }
 
 TEST_F(MainFormFilesTest, TheRecentFilesListKeepsNineNamesInItsOwnFileFormat)

@@ -74,6 +74,20 @@ TEST_F(OldAppCommands, ProgramStateVersionAndFolders)
     EXPECT_EQ(App.GetProgramState(), -1);
     NewProject("state.kvn");
     EXPECT_EQ(App.GetProgramState(), 1);
+    // Switches of the current project, answered with an empty value; the forced print text keeps
+    // its case.
+    TDocWindow* W = Form->ActiveTDocWindow();
+    ASSERT_NE(W, nullptr);
+    EXPECT_TRUE(App.GetProgramEnv(QStringLiteral("force_print_text#Draft copy#")).isEmpty());
+    EXPECT_EQ(W->ForcePrintText(), QStringLiteral("Draft copy"));
+    EXPECT_FALSE(W->FileSaveBlockedFlag());
+    EXPECT_TRUE(App.GetProgramEnv(QStringLiteral("Block_Save")).isEmpty());
+    EXPECT_TRUE(W->FileSaveBlockedFlag());
+    EXPECT_FALSE(W->FilePrintBlockedFlag());
+    EXPECT_TRUE(App.GetProgramEnv(QStringLiteral("BLOCK_PRINT")).isEmpty());
+    EXPECT_TRUE(W->FilePrintBlockedFlag());
+    W->SetFileSaveBlocked(false);
+    W->SetFilePrintBlocked(false);
 
     App.CancelSaveCheck(true);
     EXPECT_FALSE(Form->AskSaveOnClose());

@@ -32,7 +32,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <tuple>
+#include <random>
 
 namespace {
 
@@ -89,6 +89,34 @@ protected:
             R += "== " + P->PageNumber().toStdString() + " | " + P->Title().toStdString() + " | " +
                  std::to_string(int(P->PageFunction())) + "\n" + undotest::PageFingerprint(*P);
         }
+        return R;
+    }
+    // Pages 1 to 6 with a horizontal ruler of one label each: masters on pages 1 and 4 start
+    // their chains at 1 and 50, the others continue them.
+    void MakeChainedPages()
+    {
+        MakePages({"1", "2", "3", "4", "5", "6"});
+        const char* First[] = {"1", "2", "3", "50", "51", "52"};
+        for (int I = 0; I < 6; ++I) {
+            TPageReference* R = Pages().Page(I)->PageReference();
+            R->SetMainRef(mr_Horizontal);
+            R->SetMasterRef(I == 0 || I == 3);
+            R->XRef()->SetActive(true);
+            R->XRef()->SetUpCount(true);
+            R->XRef()->SetSpacing(10000);
+            R->XRef()->SetNumber(1);
+            R->XRef()->SetPosition({0, 0});
+            R->XRef()->SetFirstRef(QString::fromLatin1(First[I]));
+        }
+        D().FindRefMasterSlave(false, true, true, Pages().Page(0));
+        D().FindRefMasterSlave(false, true, true, Pages().Page(3));
+    }
+    QStringList Refs() const
+    {
+        QStringList R;
+        for (int I = 0; I < Pages().Count(); ++I)
+            R << Pages().Page(I)->PageNumber() + u':' +
+                     Pages().Page(I)->PageReference()->MainFirstref();
         return R;
     }
     QStringList Numbers() const
@@ -187,32 +215,7 @@ TEST_F(PageCommandsTest, EveryPageOperationIsOneStepThatUndoesAndRedoesExactly)
 
 TEST_F(PageCommandsTest, UndoingARemovalGivesBackTheReferencesItRenewed)
 {
-    MakePages({"1", "2", "3", "4", "5", "6"});
-    // One label a page; masters on pages 1 and 4, the others continue their chain.
-    const auto Ruler = [&](int AIndex, bool AMaster, const char* AFirst) {
-        TPageReference* R = Pages().Page(AIndex)->PageReference();
-        R->SetMainRef(mr_Horizontal);
-        R->SetMasterRef(AMaster);
-        R->XRef()->SetActive(true);
-        R->XRef()->SetUpCount(true);
-        R->XRef()->SetSpacing(10000);
-        R->XRef()->SetNumber(1);
-        R->XRef()->SetPosition({0, 0});
-        R->XRef()->SetFirstRef(QString::fromLatin1(AFirst));
-    };
-    for (const auto& [Index, Master, First] :
-         {std::tuple{0, true, "1"}, std::tuple{1, false, "2"}, std::tuple{2, false, "3"},
-          std::tuple{3, true, "50"}, std::tuple{4, false, "51"}, std::tuple{5, false, "52"}})
-        Ruler(Index, Master, First);
-    D().FindRefMasterSlave(false, true, true, Pages().Page(0));
-    D().FindRefMasterSlave(false, true, true, Pages().Page(3));
-    const auto Refs = [&] {
-        QStringList R;
-        for (int I = 0; I < Pages().Count(); ++I)
-            R << Pages().Page(I)->PageNumber() + u':' +
-                     Pages().Page(I)->PageReference()->MainFirstref();
-        return R;
-    };
+    MakeChainedPages();
     const QStringList Before = Refs();
     RemovePages(*Window, {Pages().Page(1), Pages().Page(3), Pages().Page(4)}, true, false, false);
     EXPECT_EQ(Refs(), (QStringList{"1:1", "3:2", "6:3"})) << "the chain of page 1 goes on";
@@ -235,6 +238,115 @@ TEST_F(PageCommandsTest, MovesAndPastesUndoneInReverseRestoreTheProject)
     for (int K = 0; K < 4; ++K)
         WindowRedo(*Window);
     EXPECT_EQ(Print(), End);
+}
+
+// Seeded walks of page operations over two reference chains: cut, copy, paste, move, renumber,
+// divider and list pages and removals at random places, now and then a few steps undone before
+// it goes on; undoing step by step passes every recorded state back to the start, and redoing
+// passes them again.
+TEST_F(PageCommandsTest, ASeededPageWalkUndoesAndRedoesThroughEveryState)
+{
+    for (unsigned Seed = 1; Seed <= 100; ++Seed) {
+        SCOPED_TRACE("seed " + std::to_string(Seed));
+        Host.Pages.clear();
+        Host.Source = nullptr;
+        Window = std::make_unique<TDocWindow>();
+        MakeChainedPages();
+        std::mt19937 Random(Seed);
+        const auto Pick = [&Random](int ACount) {
+            return int(Random() % unsigned(std::max(ACount, 1)));
+        };
+        const auto State = [this] { return Print() + Refs().join(u' ').toStdString(); };
+        std::vector<std::string> States = {State()};
+        std::vector<std::string> Done;
+        for (int Step = 0; Step < 20; ++Step) {
+            const int Count = Pages().Count();
+            const int Steps = Window->MainUndoList()->Count();
+            std::string What;
+            if (!Done.empty() && Pick(6) == 0) {
+                // Back a few steps: the walk goes on from there, its redo list dropped.
+                for (int K = 1 + Pick(3); K > 0 && !Done.empty(); --K) {
+                    WindowUndo(*Window, 1);
+                    States.pop_back();
+                    Done.pop_back();
+                    ASSERT_EQ(State(), States.back()) << "undo within the walk";
+                }
+                continue;
+            }
+            switch (Pick(8)) {
+            case 0: {
+                const int Page = Pick(Count);
+                What = "cut " + std::to_string(Page);
+                Window->ChangePage(Page + 1, false, false);
+                DeleteCutPage(*Window, true);
+                break;
+            }
+            case 1: {
+                const int Page = Pick(Count);
+                What = "copy " + std::to_string(Page);
+                Window->ChangePage(Page + 1, false, false);
+                PagesMenuCopyClick(*Window, nullptr);
+                break;
+            }
+            case 2:
+                What = "paste";
+                if (CanPastePages(*Window))
+                    PagePaste(*Window, Pick(Count + 1));
+                break;
+            case 3: {
+                const int From = Pick(Count);
+                const int To = Pick(Count);
+                What = "move " + std::to_string(From) + " " + std::to_string(To);
+                MovePage(*Window, From, To);
+                break;
+            }
+            case 4: {
+                const int Page = Pick(Count);
+                What = "renumber " + std::to_string(Page);
+                Typed = {QString::number(100 + Step)};
+                RenumberPage(*Window, Page);
+                break;
+            }
+            case 5: {
+                const int At = Pick(Count + 1);
+                What = "divider at " + std::to_string(At);
+                Typed = {QStringLiteral("Chapter %1").arg(Step)};
+                InsertDividerPage(*Window, At);
+                break;
+            }
+            case 6: {
+                const int At = Pick(Count + 1);
+                What = "list page at " + std::to_string(At);
+                InsertListPage(*Window, At, pf_Part, false);
+                break;
+            }
+            default: {
+                std::vector<TDocPage*> Gone;
+                for (int I = 0; I < Count; ++I)
+                    if (Pick(3) == 0)
+                        Gone.push_back(Pages().Page(I));
+                What = "remove " + std::to_string(Gone.size());
+                if (!Gone.empty())
+                    RemovePages(*Window, Gone, true, false, false);
+                break;
+            }
+            }
+            const int Added = Window->MainUndoList()->Count() - Steps;
+            ASSERT_LE(Added, 1) << What;
+            if (Added == 1) {
+                States.push_back(State());
+                Done.push_back(What);
+            }
+        }
+        for (size_t K = Done.size(); K > 0; --K) {
+            WindowUndo(*Window, 1);
+            ASSERT_EQ(State(), States[K - 1]) << "undo of " << Done[K - 1] << " (step " << K << ")";
+        }
+        for (size_t K = 1; K <= Done.size(); ++K) {
+            WindowRedo(*Window);
+            ASSERT_EQ(State(), States[K]) << "redo of " << Done[K - 1] << " (step " << K << ")";
+        }
+    }
 }
 
 TEST_F(PageCommandsTest, MovesOntoTheNextTabOrIntoTheirOwnChapterChangeNothing)
