@@ -304,4 +304,20 @@ bool TPanelProject::AllPlaced() const
     });
 }
 
+void InitTrigConstants(TGlobalAccess& a)
+{
+    // The radian values as the earlier versions rounded them.
+    a.MathSinDegToRadMinus30 = std::sin(-0.5235988);
+    a.MathSinDegToRad0 = std::sin(0.0);
+    a.MathSinDegToRad30 = std::sin(0.5235988);
+    a.MathSinDegToRad120 = std::sin(2.0943952);
+    a.MathSinDegToRad240 = std::sin(4.1887903);
+    a.MathCosDegToRadMinus30 = std::cos(-0.5235988);
+    a.MathCosDegToRad0 = std::cos(0.0);
+    a.MathCosDegToRad30 = std::cos(0.5235988);
+    a.MathCosDegToRad120 = std::cos(2.0943952);
+    a.MathCosDegToRad240 = std::cos(4.1887903);
+    a.NotDecimalSep = ForeignDecimalSeparator();
+}
+
 } // namespace panel

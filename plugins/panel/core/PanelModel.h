@@ -297,4 +297,16 @@ public:
     bool AllPlaced() const;
 };
 
+// The picker state shared by the form's pages; here the constants every page computes with.
+struct TGlobalAccess {
+    // Sine and cosine of -30, 0, 30, 120 and 240 degrees.
+    double MathSinDegToRadMinus30 = 0, MathSinDegToRad0 = 0, MathSinDegToRad30 = 0,
+           MathSinDegToRad120 = 0, MathSinDegToRad240 = 0;
+    double MathCosDegToRadMinus30 = 0, MathCosDegToRad0 = 0, MathCosDegToRad30 = 0,
+           MathCosDegToRad120 = 0, MathCosDegToRad240 = 0;
+    // The decimal separator that is not the local one.
+    String NotDecimalSep;
+};
+void InitTrigConstants(TGlobalAccess& access);
+
 } // namespace panel
