@@ -388,3 +388,28 @@ TEST(PanelDialogs, QuestionsHaveTheModuleButtonsAndIgnoreEscape)
     EXPECT_EQ(buttons[1], (QStringList{"Yes*", "No", "Cancel"}));
     EXPECT_EQ(CentredBoxPosition({100, 100, 800, 600}, {200, 100}), QPoint(400, 350));
 }
+
+TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
+{
+    mrltest::TempDir work;
+    TTestHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = work.Path() + "/";
+    host.Projects = host.Work;
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    for (const char* language : {"UK_", "DK_"}) {
+        TFormTessaroArgs args;
+        args.Host = &host;
+        args.Text = T;
+        args.LanguageStr = language;
+        TFormTessaro form(args);
+        EXPECT_FALSE(form.QuitModule()) << language << said.join('|').toStdString();
+        auto* favourites = form.findChild<QListWidget*>("ListBoxFavorites");
+        ASSERT_EQ(favourites->count(), 2);
+        EXPECT_TRUE(favourites->item(0)->text().startsWith("4011004, B16, ")) << language;
+        EXPECT_EQ(form.findChild<QComboBox*>("CBTechDataNorm")->count(), 2);
+    }
+    TPanelDialogs::SetMessage(nullptr);
+    EXPECT_TRUE(QFile::exists(host.Work + "Tessaro.ini"));
+}
