@@ -667,4 +667,86 @@ String HistoryCaptionFile(const String& caption)
     return at < 0 ? caption : caption.mid(at + 1);
 }
 
+QStringList ComposeDataDump(const TPanelProject& project)
+{
+    QStringList out;
+    const auto line = [&out](const String& key, const String& value) {
+        out << key.leftJustified(50, u' ') + QStringLiteral(" = ") + value;
+    };
+    const auto real = [](double v) { return FloatToStr(v); };
+    static const char* const placeStatus[] = {"ps_NotHandled", "ps_Preview", "ps_Panel"};
+    static const char* const modulesStatus[] = {"MPS_None", "MPS_Left", "MPS_Right", "MPS_Both",
+                                                "MPS_Middles"};
+    for (int i = 1; i < project.Tree.Count(); ++i) {
+        const TItemData& d = project.Tree.Item(i);
+        line(QStringLiteral("NODE ID"), IntToStr(i));
+        line(QStringLiteral("FHandle"), IntToStr(d.FHandle));
+        line(QStringLiteral("FArticle"), d.FArticle);
+        line(QStringLiteral("FDescription"), d.FDescription);
+        line(QStringLiteral("FPictureFileName"), d.FPictureFileName);
+        line(QStringLiteral("FLane"), IntToStr(d.FLane));
+        line(QStringLiteral("FLevel"), IntToStr(d.FLevel));
+        line(QStringLiteral("FPictureDimension.PicHeight"),
+             IntToStr(d.FPictureDimension.PicHeight));
+        line(QStringLiteral("FPictureDimension.PicWidth"), IntToStr(d.FPictureDimension.PicWidth));
+        line(QStringLiteral("FRect.Left"), IntToStr(d.FRect.Left));
+        line(QStringLiteral("FRect.Top"), IntToStr(d.FRect.Top));
+        line(QStringLiteral("FRect.Right"), IntToStr(d.FRect.Right));
+        line(QStringLiteral("FRect.Bottom"), IntToStr(d.FRect.Bottom));
+        line(QStringLiteral("FMiddleTop.X"), IntToStr(d.FMiddleTop.X));
+        line(QStringLiteral("FMiddleTop.Y"), IntToStr(d.FMiddleTop.Y));
+        line(QStringLiteral("FMiddleBottom.X"), IntToStr(d.FMiddleBottom.X));
+        line(QStringLiteral("FMiddleBottom.Y"), IntToStr(d.FMiddleBottom.Y));
+        line(QStringLiteral("FPlaceStatus"),
+             String::fromLatin1(placeStatus[static_cast<int>(d.FPlaceStatus)]));
+        line(QStringLiteral("FImageName"), d.FImageName);
+        line(QStringLiteral("FModuleWidth"), IntToStr(d.FModuleWidth));
+        line(QStringLiteral("FPhasesSetup"), d.FPhasesSetup);
+        line(QStringLiteral("FModulesBelow"), real(d.FModulesBelow));
+        line(QStringLiteral("FCalculatedAmps"), real(d.FCalculatedAmps));
+        line(QStringLiteral("FRefAmps"), d.FRefAmps);
+        line(QStringLiteral("FORGRefAmps"), d.FORGRefAmps);
+        line(QStringLiteral("FCalcCode"), d.FCalcCode);
+        line(QStringLiteral("F2CalcCode"), d.F2CalcCode);
+        line(QStringLiteral("FCompType"), d.FCompType);
+        line(QStringLiteral("F2Article"), d.F2Article);
+        line(QStringLiteral("F2Amp"), d.F2Amp);
+        line(QStringLiteral("F2OrgAmp"), d.F2OrgAmp);
+        line(QStringLiteral("F2TypeDesc"), d.F2TypeDesc);
+        line(QStringLiteral("FAddedPicture"), d.FAddedPicture);
+        line(QStringLiteral("FCompFunktionText"), d.FCompFunktionText);
+        line(QStringLiteral("FAutomationName"), d.FAutomationName);
+        line(QStringLiteral("FSymbolName"), d.FSymbolName);
+        line(QStringLiteral("FTSRCode"), d.FTSRCode);
+        out << String();
+    }
+    out << String()
+        << QStringLiteral(" ***************************************************** PANELS "
+                          "*****************************************************")
+        << String();
+    for (size_t p = 0; p < project.Panels.size(); ++p) {
+        const TMyPanel& panel = *project.Panels[p];
+        out << QStringLiteral("PANEL (") + IntToStr(int(p)) + QStringLiteral(") = ") +
+                   panel.FPanelDescription;
+        for (size_t r = 0; r < panel.FModulePlaces.size(); ++r)
+            for (size_t c = 0; c < panel.FModulePlaces[r].size(); ++c) {
+                const TModulePlaces& m = panel.FModulePlaces[r][c];
+                const String at =
+                    QStringLiteral("FModulePlaces[") + IntToStr(int(r)) + u',' + IntToStr(int(c));
+                line(at + QStringLiteral("].Used"),
+                     m.Used ? QStringLiteral("True") : QStringLiteral("false"));
+                line(at + QStringLiteral("].Article"), m.Article);
+                line(at + QStringLiteral("].SecondArticle"), m.SecondArticle);
+                line(at + QStringLiteral("].Status"),
+                     String::fromLatin1(modulesStatus[static_cast<int>(m.Status)]));
+                line(at + QStringLiteral("].ModLength"), IntToStr(m.ModLength));
+                line(at + QStringLiteral("].FHandle"), IntToStr(m.FHandle));
+                line(at + QStringLiteral("].PicShown"), m.PicShown);
+                out << String();
+            }
+        out << String();
+    }
+    return out;
+}
+
 } // namespace panel

@@ -43,6 +43,10 @@ String FormatModuleLine(const TItemData& item, int position);
 bool WriteProjectFile(const TPanelProject& project, const TProjectFileContext& context,
                       const String& fileName, String& error);
 
+// The developer's dump of the model for inspection: every tree item's values and every panel's
+// places, one "key = value" line each, keys padded to 50 characters.
+QStringList ComposeDataDump(const TPanelProject& project);
+
 struct TLoadResult {
     bool Ok = false;
     bool OldFormat = false;

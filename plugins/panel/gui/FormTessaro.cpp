@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -617,16 +618,24 @@ void TFormTessaro::ApplyPrintAndDeveloperOptions()
     if (FOptions->SpecialUserRights) {
         QAction* debug = FMenu->addAction(QStringLiteral("Save DATA-DEBUG"));
         debug->setObjectName(QStringLiteral("MenuItemSaveDataDebug"));
-        connect(debug, &QAction::triggered, this, [this] {
-            const String name = TPanelDialogs::FileName(true, {}, FProjectFolder, {}, this);
-            if (name.isEmpty())
-                return;
-            String error;
-            if (!panel::WriteProjectFile(FProject, FileContext(), name, error))
-                ShowMessageReady(error);
-        });
+        connect(debug, &QAction::triggered, this, [this] { SaveData(); });
     }
     FExtras2->setProperty("itemHeight", FOptions->SystemDataHalfSizeExtra ? 21 : 41);
+}
+
+void TFormTessaro::SaveData()
+{
+    const String name =
+        TPanelDialogs::FileName(true, QStringLiteral("DebugFiles (*.TXT)|*.TXT"), FProjectFolder,
+                                QFileInfo(FProjectTSRPName).completeBaseName(), this);
+    if (name.isEmpty())
+        return;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write((ComposeDataDump(FProject).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                       .toLocal8Bit()) < 0 ||
+        !file.commit())
+        ShowMessageReady(GetLanguageText(901) + u'\n' + name);
 }
 
 void TFormTessaro::ApplyLanguageTexts()

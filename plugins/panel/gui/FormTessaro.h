@@ -164,6 +164,8 @@ private:
     void ReadModuleVersion();
     bool PrepareModuleFiles();
     void ApplyPrintAndDeveloperOptions();
+    // The developer's dump of the model.
+    void SaveData();
     void ApplyLanguageTexts();
     void ShowSplash();
     void FreeSplash();

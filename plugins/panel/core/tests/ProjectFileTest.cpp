@@ -398,3 +398,19 @@ TEST(ProjectFile, History)
     QStringList none = files;
     EXPECT_TRUE(ShownHistory(none, 0).isEmpty());
 }
+
+TEST(ProjectFile, DeveloperDumpListsItemsAndPlaces)
+{
+    mrltest::TempDir dir;
+    TPanelProject project;
+    std::vector<TModuleRow> rows;
+    GenerateProject(project, 1, 2, 0, dir.Path() + "/", &rows);
+    const QStringList dump = ComposeDataDump(project);
+    ASSERT_FALSE(dump.isEmpty());
+    EXPECT_EQ(dump[0], QString("NODE ID").leftJustified(50) + " = 1");
+    EXPECT_TRUE(dump.contains(QString("FPlaceStatus").leftJustified(50) + " = ps_Panel") ||
+                dump.contains(QString("FPlaceStatus").leftJustified(50) + " = ps_NotHandled"));
+    EXPECT_TRUE(dump.contains("PANEL (0) = " + project.Panels[0]->FPanelDescription));
+    EXPECT_TRUE(dump.contains(QString("FModulePlaces[0,0].Used").leftJustified(50) + " = True") ||
+                dump.contains(QString("FModulePlaces[0,0].Used").leftJustified(50) + " = false"));
+}
