@@ -101,9 +101,9 @@ for name in ("LAMP", "SOCKET", "METER"):
     add(manufactor="Delmarin", compfunction="EXTRA_" + name, amps="", description=name.title(),
         type=name, paneltype=name, ean=str(ean), modules="2", image="Extra.bmp",
         comptype="EXTRA", weight="0.3")
-for rows_text, modules, size in (("1", "12", "300X250X100"), ("2", "12", "300X400X100"),
-                                 ("3", "18", "450X600X140"), ("4", "24", "600X800X160"),
-                                 ("2:2", "24", "600X400X140")):
+for rows_text, modules, size in (("1", "12", "300X250X100"), ("2", "24", "300X400X100"),
+                                 ("3", "36", "450X600X140"), ("4", "48", "600X800X160"),
+                                 ("2:2", "48", "600X400X140")):
     ean += 1
     add(manufactor="Estrel", compfunction="PANEL", amps="63", description="Enclosure " + size,
         type="E" + rows_text.replace(":", "x"), paneltype="E" + rows_text.replace(":", "x"),

@@ -683,8 +683,9 @@ void TFormTessaro::ApplyLanguageTexts()
             r->setText(T(2401 + i));
             r->setChecked(i == 0);
         }
-    action("MenuItemFilesHeader", T(100));
-    action("MenuItemSetupHeader", T(110));
+    // The headers take their first letters, so the keys open them.
+    action("MenuItemFilesHeader", Amp(T(100)));
+    action("MenuItemSetupHeader", Amp(T(110)));
     action("MenuItemSetup", Amp(T(110)));
     action("MenuItemNewPanel", Amp(T(101)));
     action("MenuItemLoadPanel", Amp(T(102)));

@@ -410,6 +410,19 @@ TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
         EXPECT_TRUE(favourites->item(0)->text().startsWith("4011004, B16, ")) << language;
         EXPECT_EQ(form.findChild<QComboBox*>("CBTechDataNorm")->count(), 2);
     }
-    TPanelDialogs::SetMessage(nullptr);
     EXPECT_TRUE(QFile::exists(host.Work + "Tessaro.ini"));
+    // The sample panel project is made of the kit's modules and pictures.
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = T;
+    args.LanguageStr = "UK_";
+    TFormTessaro form(args);
+    said.clear();
+    form.LoadPanelFile(host.System + "Samples/Distribution.TSRP");
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    EXPECT_EQ(form.Project().Tree.Count(), 7);
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    EXPECT_EQ(form.findChild<QLineEdit*>("EditPDCustomerName")->text(), "Sample customer");
+    EXPECT_FALSE(form.ProjectModified());
+    TPanelDialogs::SetMessage(nullptr);
 }
