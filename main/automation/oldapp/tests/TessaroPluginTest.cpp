@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTabWidget>
@@ -87,6 +88,7 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     QString Title, FirstPage;
     QWidget* Parent = nullptr;
     bool LockedWhileOpen = false;
+    bool ClosedByEscape = false;
     std::shared_ptr<void> Inner = std::make_shared<int>();
     {
         TModalAnswer Answer([&](QWidget* AModal) {
@@ -105,12 +107,18 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
             LockedWhileOpen = kvn::oldapp::UserInterfaceLocked();
             // A second start while the form runs: the lock is held, nothing more opens.
             Inner = kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication());
-            AModal->close();
+            // The program is locked, yet the form's own keys reach it: Escape closes it.
+            QKeyEvent Escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(AModal, &Escape);
+            ClosedByEscape = !AModal->isVisible();
+            if (!ClosedByEscape)
+                AModal->close();
         });
         EXPECT_EQ(kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication()),
                   nullptr);
     }
     EXPECT_EQ(Forms, 1);
+    EXPECT_TRUE(ClosedByEscape);
     EXPECT_EQ(Inner, nullptr);
     EXPECT_EQ(Title, QStringLiteral("Tessaro"));
     EXPECT_EQ(Parent, Form.get());
