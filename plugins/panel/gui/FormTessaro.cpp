@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -266,8 +267,15 @@ void TFormTessaro::BuildMenus()
     item(tech, "MenuLoadDefaultTechData", [this] { MenuLoadDefaultTechDataClick(); });
 }
 
-void TFormTessaro::BuildTechDataPage(QWidget* page)
+void TFormTessaro::BuildTechDataPage(QWidget* tab)
 {
+    // Twenty-four rows do not fit every screen: the page scrolls instead of growing the form.
+    auto* scroll = new QScrollArea(tab);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    (new QVBoxLayout(tab))->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
     auto* layout = new QVBoxLayout(page);
     auto* project = Named<QGroupBox>(page, "GroupBoxProjectData");
     layout->addWidget(project);
