@@ -989,8 +989,12 @@ void TFormTessaro::WriteLastUsed()
 {
     WriteSettings([this](TCustomIniFile& ini) {
         QStringList favorites;
-        for (int i = 0; i < FFavorites->count(); ++i)
-            favorites << FFavorites->item(i)->text();
+        for (int i = 0; i < FFavorites->count(); ++i) {
+            const QListWidgetItem* item = FFavorites->item(i);
+            const QVariant ean = item->data(Qt::UserRole);
+            favorites << (ean.isValid() ? ean.toString() + QStringLiteral(", ") + item->text()
+                                        : item->text());
+        }
         WriteFavoritesAndHistory(ini, favorites, FHistory);
         ini.WriteInteger(QStringLiteral("SystemData"), QStringLiteral("PowerSupply"),
                          FOptions->SystemDataPowerSupply);
@@ -1185,8 +1189,14 @@ String TFormTessaro::FavoriteDisplayText(const String& line)
 
 void TFormTessaro::RefreshFavoritesTexts()
 {
-    for (int i = 0; i < FFavorites->count(); ++i)
-        FFavorites->item(i)->setText(FavoriteDisplayText(FFavorites->item(i)->text()));
+    for (int i = 0; i < FFavorites->count(); ++i) {
+        QListWidgetItem* item = FFavorites->item(i);
+        const String line = item->text();
+        // The EAN goes with the item, so that one missing from the database is kept.
+        if (line.contains(u'='))
+            item->setData(Qt::UserRole, line.mid(line.indexOf(u'=') + 1));
+        item->setText(FavoriteDisplayText(line));
+    }
 }
 
 void TFormTessaro::ResetModuleTree()

@@ -240,7 +240,7 @@ TEST(FormTessaro, AFailedStartNamesTheFileLeavesNoSplashAndClosesAtOnce)
 
 TEST(FormTessaro, CancelledSaveDialogKeepsTheFormAndTheLockThenNoCloses)
 {
-    TFormFixture f({{"Favorites", {"Fav0=4011"}}});
+    TFormFixture f({{"Favorites", {"Fav0=4011", "Fav1=9999"}}});
     TFormTessaro& form = f.Show();
     ASSERT_FALSE(form.QuitModule());
     form.SetProjectModified();
@@ -257,6 +257,8 @@ TEST(FormTessaro, CancelledSaveDialogKeepsTheFormAndTheLockThenNoCloses)
     EXPECT_EQ(f.Questions.size(), 2);
     TMemIniFile ini(f.Kit.Work + "Tessaro.ini");
     EXPECT_EQ(ini.ReadString("Favorites", "Fav0", ""), "4011");
+    // A favourite the database lacks at this start is kept for the next.
+    EXPECT_EQ(ini.ReadString("Favorites", "Fav1", ""), "9999");
     EXPECT_GT(ini.ReadInteger("FormTessaro", "FormWidth", 0), 0);
     // The single-line page is hidden: its options are not written.
     EXPECT_FALSE(ini.SectionExists("SLD"));
