@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QToolTip>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -46,6 +47,31 @@ bool IsUserInput(QEvent::Type AType)
 {
     return AType == QEvent::ContextMenu || AType == QEvent::KeyPress ||
            AType == QEvent::MouseButtonPress || AType == QEvent::MouseButtonDblClick;
+}
+
+// Input for the modal window in front (a plug-in's form that holds the lock from inside the
+// program, its menus and its dialogs): the modality already keeps the user out of the main
+// window, and eating this input would leave the form nobody can answer.
+bool InputOfModalWindow(QObject* AWatched, const QWidget* AMain)
+{
+    const QWidget* Modal = QApplication::activeModalWidget();
+    if (!Modal || Modal == AMain)
+        return false;
+    auto* W = qobject_cast<QWidget*>(AWatched);
+    if (!W)
+        if (auto* Window = qobject_cast<QWindow*>(AWatched))
+            for (QWidget* Top : QApplication::topLevelWidgets())
+                if (Top->windowHandle() == Window) {
+                    W = Top;
+                    break;
+                }
+    // Menus and dialogs of the modal window hang below it through their parents; a pop-up (a
+    // completer's list, say) can only have been opened from it, as the modality blocks the rest.
+    const QWidget* Popup = QApplication::activePopupWidget();
+    for (const QWidget* P = W; P; P = P->parentWidget())
+        if (P == Modal || P == Popup)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -183,9 +209,11 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
-    if (FInIdle)
-        return IsUserInput(Type) ? IdleLockInput(AEvent)
-                                 : QMainWindow::eventFilter(AWatched, AEvent);
+    if (FInIdle) {
+        if (!IsUserInput(Type))
+            return QMainWindow::eventFilter(AWatched, AEvent);
+        return InputOfModalWindow(AWatched, this) ? false : IdleLockInput(AEvent);
+    }
     // Hints go to the message panel: the status bar's own message would hide the panels.
     if (Type == QEvent::StatusTip && FStatusLine) {
         auto* Widget = qobject_cast<QWidget*>(AWatched);

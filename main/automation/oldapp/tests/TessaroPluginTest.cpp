@@ -1,0 +1,137 @@
+// The panel designer plug-in in the real main window, loaded by the real loader from the program
+// folder with its kit: the text without a document, the modal form over the main window, the
+// lock of a second start, and the settings written to the program's settings folder.
+
+#include "OldAppFixture.h"
+
+#include "automation/Application.h"
+#include "automation/PluginModule.h"
+#include "automation/oldapp/OldAppLists.h"
+#include "foundation/Version.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace oldapptest;
+
+namespace {
+
+QString Tessaro()
+{
+    return qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Tessaro.so");
+}
+
+// Runs AAct on each modal window that comes up while it lives.
+class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<void(QWidget*)> AAct) : FAct(std::move(AAct))
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* Modal = QApplication::activeModalWidget();
+            if (!Modal || Modal == FLast)
+                return;
+            FLast = Modal;
+            FAct(Modal);
+        });
+        FTimer.start(5);
+    }
+
+private:
+    std::function<void(QWidget*)> FAct;
+    QPointer<QWidget> FLast;
+    QTimer FTimer;
+};
+
+struct TessaroPlugin : OldAppFixture {
+    std::unique_ptr<mrltest::TempDir> Runtime = std::make_unique<mrltest::TempDir>();
+    mrltest::ScopedEnv RuntimeEnv{"XDG_RUNTIME_DIR", Runtime->Path()};
+
+    void SetUp() override
+    {
+        QFile::setPermissions(Runtime->Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        OldAppFixture::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
+{
+    EXPECT_EQ(TVersionInfo(Tessaro()).FixedFileVersionBuildStr(), QStringLiteral("1.0.0.1"));
+    QStringList Boxes;
+    {
+        TModalAnswer Answer([&](QWidget* AModal) {
+            if (auto* Box = qobject_cast<QMessageBox*>(AModal)) {
+                const QString Text = Box->text();
+                Boxes << QString(Text.constData(), Text.size());
+                Box->accept();
+            }
+        });
+        EXPECT_EQ(kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication()),
+                  nullptr);
+    }
+    EXPECT_EQ(Boxes,
+              QStringList{QStringLiteral("A project must be open. It can also be an empty one.")});
+
+    NewProject("Panel.PRO");
+    int Forms = 0;
+    QString Title, FirstPage;
+    QWidget* Parent = nullptr;
+    bool LockedWhileOpen = false;
+    bool ClosedByEscape = false;
+    std::shared_ptr<void> Inner = std::make_shared<int>();
+    {
+        TModalAnswer Answer([&](QWidget* AModal) {
+            if (auto* Box = qobject_cast<QMessageBox*>(AModal)) {
+                ADD_FAILURE() << Box->text().toStdString();
+                Box->accept();
+                return;
+            }
+            if (AModal->objectName() != u"FormTessaro")
+                return;
+            ++Forms;
+            Title = AModal->windowTitle();
+            Parent = AModal->parentWidget();
+            auto* Pages = AModal->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+            FirstPage = Pages ? Pages->tabText(0) : QString();
+            LockedWhileOpen = kvn::oldapp::UserInterfaceLocked();
+            // A second start while the form runs: the lock is held, nothing more opens.
+            Inner = kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication());
+            // The program is locked, yet the form's own keys reach it: Escape closes it.
+            QKeyEvent Escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(AModal, &Escape);
+            ClosedByEscape = !AModal->isVisible();
+            if (!ClosedByEscape)
+                AModal->close();
+        });
+        EXPECT_EQ(kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication()),
+                  nullptr);
+    }
+    EXPECT_EQ(Forms, 1);
+    EXPECT_TRUE(ClosedByEscape);
+    EXPECT_EQ(Inner, nullptr);
+    EXPECT_EQ(Title, QStringLiteral("Tessaro"));
+    EXPECT_EQ(Parent, Form.get());
+    EXPECT_EQ(FirstPage, QStringLiteral("Components"));
+    // The program was locked while the form ran, and is free again.
+    EXPECT_TRUE(LockedWhileOpen);
+    EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
+    // The settings and the template were copied into the program's settings folder and the
+    // form's size written back at its close.
+    const QString Ini = Folder.Home() + QStringLiteral("Tessaro.ini");
+    ASSERT_TRUE(QFileInfo::exists(Ini));
+    EXPECT_TRUE(QFileInfo::exists(Folder.Home() + QStringLiteral("TsrTecData.txt")));
+    QFile File(Ini);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.readAll().contains("[FormTessaro]"));
+}

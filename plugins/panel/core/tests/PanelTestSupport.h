@@ -1,0 +1,62 @@
+#pragma once
+
+// A panel designer kit in a temporary folder: work and program folders, the settings file, the
+// pictures, the template and supply symbol, and a module database written through QtSql.
+
+#include "plugins/panel/core/PanelModel.h"
+#include "plugins/panel/core/PanelSettings.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
+
+namespace paneltest {
+
+// The column of a role in the fixture's module table.
+QString Column(panel::TFieldRole role);
+
+struct TModuleRow {
+    TModuleRow(QString ean = {}, QString manufactor = "Maker", QString compFunction = "MCB",
+               QString amps = "16", QString description = "Breaker", QString type = "B16",
+               QString modules = "1", QString phases = "1", QString panelRows = {},
+               QString symbolSize = {}, QString weight = "0.1")
+        : Ean(ean), Manufactor(manufactor), CompFunction(compFunction), Amps(amps),
+          Description(description), Type(type), Modules(modules), Phases(phases),
+          PanelRows(panelRows), SymbolSize(symbolSize), Weight(weight)
+    {}
+    QString Ean, Manufactor, CompFunction, Amps, Description, Type, Modules, Phases, PanelRows,
+        SymbolSize, Weight;
+};
+
+// Writes an SQLite module database with the table "Modules" (and, with groups, the two group
+// tables).
+void WriteModuleDatabase(const QString& file, const std::vector<TModuleRow>& rows,
+                         bool withGroups = false);
+
+// The settings file's text for a kit; extra lines are appended to their sections by name.
+QString SettingsText(const QString& imageFolder, const QString& dataSource,
+                     const QMap<QString, QStringList>& extra = {});
+
+struct TKit {
+    explicit TKit(const QString& root, const QMap<QString, QStringList>& extra = {},
+                  const std::vector<TModuleRow>& rows = {});
+    QString Work;
+    QString System;
+    QString Images;
+    QString Database;
+    panel::TSettingsEnvironment Env;
+    QStringList Messages;
+};
+
+// Small real pictures.
+void WritePicture(const QString& file);
+
+// English texts by number for the core's messages: "<n>" except the few tests compare.
+QString Text(int id);
+
+// A project of the given size with real pictures in imageFolder; every module and extra has a
+// row in rows (appended), with the currents the tree shows.
+void GenerateProject(panel::TPanelProject& project, int panels, int modules, int extras,
+                     const QString& imageFolder, std::vector<TModuleRow>* rows);
+
+} // namespace paneltest

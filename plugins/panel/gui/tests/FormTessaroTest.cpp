@@ -1,0 +1,430 @@
+#include "plugins/panel/gui/FormTessaro.h"
+#include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/PanelDialogs.h"
+
+#include "plugins/base/shell/PluginLanguage.h"
+#include "plugins/panel/core/ProjectFile.h"
+
+#include "platform/rtl/IniFiles.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace panel;
+
+namespace {
+
+// The program as the form sees it: the kit's folders, and a record of the locks.
+struct TTestHost final : ITessaroHost {
+    String System, Work, Projects;
+    int LockCalls = 0;
+    bool Locked = false;
+    String SystemFolder() override { return System; }
+    String WorkFolder() override { return Work; }
+    String ProjectFolder() override { return Projects; }
+    String ListFolder() override { return Work; }
+    String SymbolFolderAlias() override { return {}; }
+    String NamePrefix(int) override { return {}; }
+    THostDatabaseSetup DatabaseSetup() override { return {}; }
+    void LockUserInterface(QWidget*, bool lock) override
+    {
+        ++LockCalls;
+        Locked = lock;
+    }
+    void BindOldInterfaceToActiveProject() override {}
+    void AlignPageTimes() override {}
+    QRect MainWindowRect() override { return {100, 100, 800, 600}; }
+};
+
+TPluginLanguage& English()
+{
+    static TPluginLanguage language(QStringLiteral("Tessaro"), QStringLiteral("uk"));
+    static const bool ready = [] {
+        language.SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        language.SetLanguage(QStringLiteral("uk"));
+        return true;
+    }();
+    (void)ready;
+    return language;
+}
+// The events a person's typing sends.
+void Type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// Lets the queued events run until the condition holds.
+bool RunUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 100 && !condition(); ++i)
+        QApplication::processEvents();
+    return condition();
+}
+
+String T(int id)
+{
+    return English().GetLanguageText(Word(id));
+}
+
+// The column the settings upgrade gives the prefixed weight key.
+QMap<QString, QStringList> WithWeight(QMap<QString, QStringList> extra)
+{
+    extra["DBFields1"] << "UK_Weight=" + paneltest::Column(TFieldRole::Weight);
+    return extra;
+}
+
+// A kit, the answers the questions and dialogs get, and what the form said.
+struct TFormFixture {
+    explicit TFormFixture(const QMap<QString, QStringList>& extra = {},
+                          std::vector<paneltest::TModuleRow> rows = {{"4011", "Maker", "MCB"}},
+                          bool withTemplate = true)
+        : Kit(Dir.Path(), WithWeight(extra), rows)
+    {
+        if (withTemplate)
+            Dir.Write("program/TsrTecData.txt",
+                      "UK_Norm: EN 61439-1###EN 60439-1\r\nEMC: ?###B\r\n");
+        Host.System = Kit.System;
+        Host.Work = Kit.Work;
+        Host.Projects = Dir.Path() + "/projects/";
+        QDir().mkpath(Host.Projects);
+        TPanelDialogs::SetAsk([this](TQuestion, const String&, const String& text) {
+            Questions << text;
+            return Answers.isEmpty() ? 0 : Answers.takeFirst();
+        });
+        TPanelDialogs::SetMessage([this](const String&, const String& text) { Said << text; });
+        TPanelDialogs::SetFileName([this](bool, const String&, const String&, const String&) {
+            return FileNames.isEmpty() ? String() : FileNames.takeFirst();
+        });
+    }
+    ~TFormFixture()
+    {
+        delete Form;
+        TPanelDialogs::SetAsk(nullptr);
+        TPanelDialogs::SetMessage(nullptr);
+        TPanelDialogs::SetFileName(nullptr);
+    }
+    TFormTessaro& Open()
+    {
+        TFormTessaroArgs args;
+        args.Host = &Host;
+        args.Text = T;
+        args.LanguageStr = "UK_";
+        args.LibraryFile = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Tessaro.so";
+        Form = new TFormTessaro(args);
+        return *Form;
+    }
+    TFormTessaro& Show()
+    {
+        Open().show();
+        return *Form;
+    }
+    template <class W> W* Child(const char* name)
+    {
+        return Form->findChild<W*>(QString::fromLatin1(name));
+    }
+    // Writes a project of the kit's modules in the old layout without section headers.
+    String WriteOldFile(const String& name)
+    {
+        TPanelProject project;
+        std::vector<paneltest::TModuleRow> rows;
+        paneltest::GenerateProject(project, 1, 2, 0, Kit.Images, &rows);
+        TProjectFileContext context;
+        TConfigOption options;
+        context.Options = &options;
+        context.Text = T;
+        QStringList lines = ComposeProjectFile(project, context);
+        // Old files begin with the connections.
+        lines = lines.mid(lines.indexOf("[CONN]"));
+        // Old panel lines lack the count of columns and the places' second articles.
+        const int panels = static_cast<int>(lines.indexOf("[PANELS]"));
+        for (int i = panels + 1; i < lines.size() && lines[i] != "[EXTRA]"; ++i) {
+            QStringList fields = lines[i].split("###");
+            if (fields.size() < 15)
+                continue;
+            QStringList old = fields.mid(0, 10) + fields.mid(11, 4);
+            for (int place = 15; place + 7 <= fields.size(); place += 7)
+                old += fields.mid(place, 2) + fields.mid(place + 3, 4);
+            lines[i] = old.join("###");
+        }
+        for (const char* header : {"[CONN]", "[DATA]", "[PANELS]"})
+            lines.removeOne(header);
+        const int extra = static_cast<int>(lines.indexOf("[EXTRA]"));
+        lines.removeAt(extra);
+        lines.removeAt(extra);
+        const int other = static_cast<int>(lines.indexOf("[OTHER]"));
+        lines.removeAt(other);
+        lines[other] = lines[other].section('=', 1);
+        const String file = Host.Projects + name;
+        Dir.Write("projects/" + name, (lines.join("\r\n") + "\r\n").toLatin1());
+        return file;
+    }
+
+    mrltest::TempDir Dir;
+    paneltest::TKit Kit;
+    TTestHost Host;
+    TFormTessaro* Form = nullptr;
+    QList<int> Answers;
+    QStringList FileNames, Questions, Said;
+};
+
+} // namespace
+
+TEST(FormTessaro, StartsOverTheKitWithItsTextsListsAndFavourites)
+{
+    TFormFixture f({{"Favorites", {"Fav0=4011", "Fav1=9999"}}});
+    TFormTessaro& form = f.Show();
+    ASSERT_FALSE(form.QuitModule()) << f.Said.join('|').toStdString();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    EXPECT_EQ(form.windowTitle(), "Tessaro");
+    EXPECT_EQ(form.ProjectTSRPName(), "UnTitled.TSRP");
+    EXPECT_TRUE(form.IsNewProject());
+    EXPECT_FALSE(form.ProjectModified());
+    EXPECT_EQ(f.Child<QLabel>("StatusBarDebugPanel0")->text(), "File: ");
+    EXPECT_EQ(f.Child<QAction>("MenuItemSavePanel")->text(), "&Save");
+    EXPECT_EQ(f.Child<QAction>("MenuItemExit")->text(), "Exit");
+    auto* pages = f.Child<QTabWidget>("PageControl");
+    EXPECT_EQ(pages->tabText(pages->indexOf(f.Child<QWidget>("TabSheetTechData"))),
+              "Technical data");
+    // The single-line page waits for its plug-in.
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(f.Child<QWidget>("TabSheetSLD"))));
+    // The kit's files were copied into the work folder, the symbols are the kit's.
+    EXPECT_TRUE(QFile::exists(f.Kit.Work + "TsrTecData.txt"));
+    EXPECT_EQ(form.SymbolFolder(), f.Kit.System + "Tessaro/Symbols/");
+    EXPECT_EQ(form.ModuleVersion(), "1.0.0.1");
+    auto* norm = f.Child<QComboBox>("CBTechDataNorm");
+    EXPECT_EQ(norm->currentText(), "EN 61439-1");
+    EXPECT_EQ(norm->count(), 2);
+    EXPECT_EQ(f.Child<QComboBox>("CBTechDataEMC")->currentText(), "?");
+    auto* favourites = f.Child<QListWidget>("ListBoxFavorites");
+    ASSERT_EQ(favourites->count(), 2);
+    EXPECT_EQ(favourites->item(0)->text(), "4011, B16, Breaker");
+    EXPECT_EQ(favourites->item(1)->text(), "** \"9999\" not found in database **");
+    EXPECT_EQ(form.TranslateDBText("DIV"), "Miscellaneous");
+    EXPECT_EQ(f.Child<QComboBox>("ComboBoxLabelsPrint")->currentText(),
+              "Component name, Function, Max amps");
+    // Shown: the program is locked until the form closes.
+    EXPECT_TRUE(f.Host.Locked);
+    EXPECT_FALSE(form.IsStartingUp());
+}
+
+TEST(FormTessaro, AFailedStartNamesTheFileLeavesNoSplashAndClosesAtOnce)
+{
+    TFormFixture f({}, {}, false);
+    TFormTessaro& form = f.Show();
+    EXPECT_TRUE(form.QuitModule());
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_EQ(f.Said[0], T(905) + "\n" + f.Kit.System + "TsrTecData.txt");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FormSplash");
+    ASSERT_TRUE(RunUntil([&] { return !form.isVisible(); }));
+    // Nothing was asked, the program was never locked, the settings were not touched.
+    EXPECT_TRUE(f.Questions.isEmpty());
+    EXPECT_FALSE(f.Host.Locked);
+}
+
+TEST(FormTessaro, CancelledSaveDialogKeepsTheFormAndTheLockThenNoCloses)
+{
+    TFormFixture f({{"Favorites", {"Fav0=4011", "Fav1=9999"}}});
+    TFormTessaro& form = f.Show();
+    ASSERT_FALSE(form.QuitModule());
+    form.SetProjectModified();
+    f.Answers = {1};
+    form.close();
+    EXPECT_EQ(f.Questions, QStringList{T(202)});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(f.Host.Locked);
+    // Exit takes the same question, and No leaves without saving.
+    f.Answers = {2};
+    form.MenuItemExitClick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(f.Host.Locked);
+    EXPECT_EQ(f.Questions.size(), 2);
+    TMemIniFile ini(f.Kit.Work + "Tessaro.ini");
+    EXPECT_EQ(ini.ReadString("Favorites", "Fav0", ""), "4011");
+    // A favourite the database lacks at this start is kept for the next.
+    EXPECT_EQ(ini.ReadString("Favorites", "Fav1", ""), "9999");
+    EXPECT_GT(ini.ReadInteger("FormTessaro", "FormWidth", 0), 0);
+    // The single-line page is hidden: its options are not written.
+    EXPECT_FALSE(ini.SectionExists("SLD"));
+}
+
+TEST(FormTessaro, AModifiedOldFileIsSavedInTheNewLayoutAtClose)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    const String old = f.WriteOldFile("Plan.TSR2");
+    const QByteArray before = f.Dir.Read("projects/Plan.TSR2");
+    form.LoadPanelFile(old);
+    // The kit's database lacks the generated modules: the load warns and goes on.
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_TRUE(f.Said[0].startsWith(T(358))) << f.Said[0].toStdString();
+    f.Said.clear();
+    EXPECT_TRUE(form.OldFormatFound());
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(f.Child<QLabel>("StatusBarDebugPanel0")->text(), "File: Plan.TSR2");
+    f.Answers = {1};
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(f.Questions, QStringList{T(203).replace("%s", "Plan.TSR2")});
+    EXPECT_EQ(f.Said, QStringList{T(211)});
+    ASSERT_TRUE(QFile::exists(f.Host.Projects + "Plan.TSRP"));
+    EXPECT_EQ(f.Dir.Read("projects/Plan.TSR2"), before);
+    EXPECT_TRUE(f.Dir.Read("projects/Plan.TSRP").contains("\r\n[CONN]\r\n"));
+}
+
+TEST(FormTessaro, SavedProjectsGoIntoTheHistoryAndOpenFromIt)
+{
+    TFormFixture f({{"SystemData", {"HistoryCount=5"}}});
+    TFormTessaro& form = f.Show();
+    // Nothing to save yet.
+    form.SaveProject();
+    EXPECT_EQ(f.Said, QStringList{T(301)});
+    const String folder = f.Dir.Path() + "/with blanks/";
+    QDir().mkpath(folder);
+    form.Project().Extras.push_back({});
+    form.SetProjectModified();
+    f.FileNames = {folder + "P 1.TSRP"};
+    form.SaveProject();
+    ASSERT_TRUE(QFile::exists(folder + "P 1.TSRP")) << f.Said.join('|').toStdString();
+    EXPECT_FALSE(form.ProjectModified());
+    EXPECT_EQ(form.ProjectTSRPName(), "P 1.TSRP");
+    auto* item = f.Child<QAction>("MenuItemHistory1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "1 " + folder + "P 1.TSRP");
+    form.NewProject();
+    EXPECT_EQ(form.EntireProjectFileName(), "");
+    item->trigger();
+    EXPECT_EQ(form.EntireProjectFileName(), folder + "P 1.TSRP");
+    EXPECT_FALSE(form.IsNewProject());
+}
+
+TEST(FormTessaro, ProjectDataRefusesTheFieldSeparator)
+{
+    TFormFixture f;
+    f.Show();
+    auto* edit = f.Child<QLineEdit>("EditPDCustomerName");
+    Type(edit, "Acme");
+    EXPECT_TRUE(f.Form->ProjectModified());
+    Type(edit, "###");
+    EXPECT_EQ(edit->text(), "Acme##");
+    EXPECT_EQ(f.Said, QStringList{T(346).replace("%s", "###")});
+}
+
+TEST(FormTessaro, WorkingTextsAtEveryFifthStep)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    for (int step = 1; step <= 12; ++step)
+        form.ShowWorking(QStringLiteral("Step %1").arg(step), step);
+    EXPECT_EQ(form.WorkingUpdates(), 2);
+    EXPECT_EQ(f.Child<QLabel>("LabelWorking")->text(), "Step 10");
+    form.ShowWorking("Any", -1);
+    form.ShowWorking("Any", -1);
+    EXPECT_EQ(form.WorkingUpdates(), 3);
+}
+
+TEST(FormTessaro, EntryChecksAndFunctionKeys)
+{
+    struct TCase {
+        const char* Text;
+        bool Modules, Rows;
+    };
+    for (const TCase& c :
+         {TCase{"12", true, true}, TCase{"2:3", false, true}, TCase{"2:x", false, false},
+          TCase{"x:3", false, false}, TCase{"-2", false, false}, TCase{"", false, false}}) {
+        EXPECT_EQ(IsModuleCountText(c.Text), c.Modules) << c.Text;
+        EXPECT_EQ(IsRowCountText(c.Text), c.Rows) << c.Text;
+    }
+    TFormFixture f({{"ShowingTexts", {"UK_MCB=Breaker", "UK_EXTRA_LAMP=Lamp"}}});
+    TFormTessaro& form = f.Open();
+    form.HelpStrListComp() = {"MCB"};
+    EXPECT_EQ(form.GetCompFunctionKey("Breaker", 0), "MCB");
+    EXPECT_EQ(form.GetCompFunctionKey("Breaker", 5), "MCB");
+    EXPECT_EQ(form.GetCompFunctionKey("EXTRA_Lamp", 3), "EXTRA_EXTRA_LAMP");
+    EXPECT_EQ(form.GetCompFunctionKey("EXTRA_Other", 3), "EXTRA_Other");
+    EXPECT_EQ(form.GetCompFunctionKey("Unknown", 3), "Unknown");
+}
+
+TEST(PanelDialogs, QuestionsHaveTheModuleButtonsAndIgnoreEscape)
+{
+    QList<QStringList> buttons;
+    int escapes = 0;
+    // Answer from inside the box's own loop.
+    auto answer = [&](int which) {
+        QTimer::singleShot(0, [&, which] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QStringList texts;
+            for (auto* b : box->findChildren<QPushButton*>())
+                texts << b->text() + (b->isDefault() ? "*" : "");
+            buttons << texts;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+            escapes += box->isVisible() ? 1 : 0;
+            box->findChild<QPushButton*>(QStringLiteral("Answer%1").arg(which))->click();
+        });
+    };
+    answer(2);
+    EXPECT_EQ(TPanelDialogs::Ask(TQuestion::YesNo, "Tessaro", "Q?", T, nullptr, {}), 2);
+    answer(3);
+    EXPECT_EQ(TPanelDialogs::Ask(TQuestion::YesNoCancel, "Tessaro", "Q?", T, nullptr, {}, 1), 3);
+    EXPECT_EQ(escapes, 2);
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0], (QStringList{"Yes", "No*"}));
+    EXPECT_EQ(buttons[1], (QStringList{"Yes*", "No", "Cancel"}));
+    EXPECT_EQ(CentredBoxPosition({100, 100, 800, 600}, {200, 100}), QPoint(400, 350));
+}
+
+TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
+{
+    mrltest::TempDir work;
+    TTestHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = work.Path() + "/";
+    host.Projects = host.Work;
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    for (const char* language : {"UK_", "DK_"}) {
+        TFormTessaroArgs args;
+        args.Host = &host;
+        args.Text = T;
+        args.LanguageStr = language;
+        TFormTessaro form(args);
+        EXPECT_FALSE(form.QuitModule()) << language << said.join('|').toStdString();
+        auto* favourites = form.findChild<QListWidget*>("ListBoxFavorites");
+        ASSERT_EQ(favourites->count(), 2);
+        EXPECT_TRUE(favourites->item(0)->text().startsWith("4011004, B16, ")) << language;
+        EXPECT_EQ(form.findChild<QComboBox*>("CBTechDataNorm")->count(), 2);
+    }
+    EXPECT_TRUE(QFile::exists(host.Work + "Tessaro.ini"));
+    // The sample panel project is made of the kit's modules and pictures.
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = T;
+    args.LanguageStr = "UK_";
+    TFormTessaro form(args);
+    said.clear();
+    form.LoadPanelFile(host.System + "Samples/Distribution.TSRP");
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    EXPECT_EQ(form.Project().Tree.Count(), 7);
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    EXPECT_EQ(form.findChild<QLineEdit*>("EditPDCustomerName")->text(), "Sample customer");
+    EXPECT_FALSE(form.ProjectModified());
+    TPanelDialogs::SetMessage(nullptr);
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""Journey: Tools > Panel designer on the sample opens the panel designer's form above the main
+window, the program locked behind it; its own menu still answers the keys: Alt+F, Open... and the
+sample panel project typed into the file dialog load it (looked at in the screenshot). Escape
+closes the form without a question, as nothing changed; the program's settings folder then holds
+the designer's settings with the project at the top of its history and the form's size, and the
+main window answers the keys again."""
+
+import configparser
+import os
+import shutil
+
+import journey
+
+TITLE = "^Tessaro$"
+
+
+def settings(j):
+    """The designer's settings file in the program's settings folder, as Python reads it."""
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.optionxform = str
+    with open(j.path("settings", "Tessaro.ini"), "rb") as f:
+        ini.read_string(f.read().decode("utf-8-sig"))
+    return ini
+
+
+def steps(j):
+    project = j.path("work", "Distribution.TSRP")
+    shutil.copy(os.path.join(os.path.dirname(j.program), "Samples", "Distribution.TSRP"), project)
+
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+t", "Tools", "Panel designer")
+    form = j.answer(TITLE)
+    journey.wait_for(lambda: j.above(form, j.main_window), "the form above the main window")
+
+    # Files: New, then Open...
+    j.menu("alt+f", 1)
+    j.answer("^Open$")
+    j.type(project)
+    j.key("Return")
+    j.wait_window_gone("^Open$")
+    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    j.screenshot("panel_designer_project.png")
+
+    j.key("Escape")
+    j.wait_window_gone(TITLE)
+    ini = settings(j)
+    j.check(ini.has_section("HistoryProjects"), "a history in the settings: %r" % ini.sections())
+    first = ini["HistoryProjects"].get("1", "")
+    j.check(first == project, "the project at the top of the history: %r" % first)
+    j.check(ini.has_section("FormTessaro"), "the form's size kept: %r" % ini.sections())
+
+    # The main window answers again: Page Down shows the next page.
+    j.go_to_page("2")
+
+
+journey.run(steps)
