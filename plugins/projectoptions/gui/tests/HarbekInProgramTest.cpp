@@ -1,0 +1,236 @@
+// The project options window and plug-in over the real main window's automation, in process:
+// the lists the project gives, Apply on the drawing as one undo step, the stored options and
+// the renamed copy; and Harbek.so started by the real loader.
+
+#include "plugins/projectoptions/gui/FormHarbek.h"
+#include "plugins/projectoptions/gui/HarbekHost.h"
+
+#include "automation/Application.h"
+#include "automation/PluginModule.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace projectoptions;
+using namespace kvn;
+
+namespace {
+
+QString SymbolFile(const char* name)
+{
+    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromLatin1(name);
+}
+
+String Text(int id)
+{
+    return QStringLiteral("T%1").arg(id);
+}
+
+struct HarbekInProgram : oldapptest::OldAppFixture {
+    // The plug-in's single-instance lock lives in a private runtime folder.
+    std::unique_ptr<mrltest::TempDir> Runtime = std::make_unique<mrltest::TempDir>();
+    mrltest::ScopedEnv RuntimeEnv{"XDG_RUNTIME_DIR", Runtime->Path()};
+    KvnPtr<IKvnApplication> Application;
+    QStringList Errors;
+
+    void SetUp() override
+    {
+        QFile::setPermissions(Runtime->Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        OldAppFixture::SetUp();
+        Application = AutomationApplication();
+        TFormHarbek::SetMessageHandlers([this](const String& text) { Errors << text; },
+                                        [](const String&) { return true; });
+    }
+    void TearDown() override
+    {
+        TFormHarbek::SetMessageHandlers({}, {});
+        TFormHarbek::SetFileChoice({});
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+    safe::IKvnDocument Document() const
+    {
+        return safe::IKvnApplication(Application).Get_ActiveDocument();
+    }
+    safe::IKvnDrawing Drawing() const { return Document().Get_Drawing(); }
+    // A symbol on page 0 with the designations of its name text.
+    KvnPtr<IKvnSymbol> Symbol(int x, const char* function, const char* location)
+    {
+        const std::int32_t handle = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, x, 50000, 0, 0);
+        EXPECT_NE(handle, 0);
+        const KvnPtr<IKvnSymbol> symbol = Drawing().GetSymbolFromHandle(0, handle);
+        const safe::IKvnNameText3 name(
+            safe::IKvnSymbolTexts(safe::IKvnSymbol(symbol).Get_SymbolTexts())
+                .Get_NameText()
+                .Query<IKvnNameText3>());
+        name.SetReferenceDesignation(0, QString::fromLatin1(function));
+        name.SetReferenceDesignation(1, QString::fromLatin1(location));
+        return symbol;
+    }
+    static bool Visible(const KvnPtr<IKvnSymbol>& symbol)
+    {
+        return safe::IKvnSymbol(symbol).Get_Visible();
+    }
+    static void Check(QTreeWidget* view, const QString& designation, bool checked)
+    {
+        const QList<QTreeWidgetItem*> items = view->findItems(designation, Qt::MatchExactly, 0);
+        ASSERT_FALSE(items.isEmpty()) << designation.toStdString();
+        items.first()->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    }
+    static QStringList Listed(const QTreeWidget* view)
+    {
+        QStringList result;
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            result << view->topLevelItem(i)->text(0) +
+                          (view->topLevelItem(i)->checkState(0) == Qt::Checked ? u'+' : u'-');
+        return result;
+    }
+    String Stored(const char* key) const
+    {
+        TKvnOptionStore store(Application.Query<IApp>());
+        return store.ReadString(QString::fromLatin1(StoredSection), QString::fromLatin1(key));
+    }
+};
+
+TEST_F(HarbekInProgram, ApplyHidesByTheOptionsStoresThemRenamesTheCopyAndUndoesInOneStep)
+{
+    NewProject("Options.PRO");
+    const KvnPtr<IKvnSymbol> motor = Symbol(20000, "=F1", "+L1");
+    const KvnPtr<IKvnSymbol> pump = Symbol(60000, "=F2", "+L1");
+    const KvnPtr<IKvnSymbol> valve = Symbol(100000, "=F1", "+L2");
+    ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    const String opened = Document().Get_FileName();
+
+    {
+        TFormHarbek form(nullptr, Application, Text);
+        EXPECT_FALSE(form.AppDataFound());
+        // Without option data every listed option is checked.
+        EXPECT_EQ(Listed(form.AdvListViewReferenceFunction),
+                  (QStringList{QStringLiteral("=F1+"), QStringLiteral("=F2+")}));
+        EXPECT_EQ(Listed(form.AdvListViewReferenceLocation),
+                  (QStringList{QStringLiteral("+L1+"), QStringLiteral("+L2+")}));
+        EXPECT_EQ(form.ButtonApply->text(), QStringLiteral("T10"));
+        EXPECT_FALSE(form.LabelOverviewSymbolAllreadyInserted->isVisible());
+        Check(form.AdvListViewReferenceFunction, QStringLiteral("=F1"), false);
+        Check(form.AdvListViewReferenceLocation, QStringLiteral("+L2"), false);
+        form.CheckBoxUpdateLists->setChecked(false);
+        form.ButtonApplyClick();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+        EXPECT_TRUE(form.PanelReferenceOptions->isEnabled());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(Visible(motor));
+    EXPECT_TRUE(Visible(pump));
+    EXPECT_FALSE(Visible(valve));
+    EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
+    EXPECT_EQ(Stored(LocationKey), QStringLiteral("+L1"));
+    EXPECT_EQ(Stored(HasBeenSetKey), QStringLiteral("1"));
+    // The copy carries the options; the opened file is left as it was.
+    const QFileInfo info(opened);
+    EXPECT_EQ(Document().Get_FileName(),
+              info.path() + QStringLiteral("/Options_1.") + info.suffix());
+    EXPECT_FALSE(Document().Get_Saved());
+
+    // One undo brings every visibility back.
+    Document().Undo();
+    EXPECT_TRUE(Visible(motor));
+    EXPECT_TRUE(Visible(pump));
+    EXPECT_TRUE(Visible(valve));
+
+    // The second run starts from the stored options and keeps the name.
+    TFormHarbek again(nullptr, Application, Text);
+    EXPECT_TRUE(again.AppDataFound());
+    EXPECT_EQ(again.ButtonApply->text(), QStringLiteral("T15"));
+    EXPECT_EQ(Listed(again.AdvListViewReferenceFunction),
+              (QStringList{QStringLiteral("=F1-"), QStringLiteral("=F2+")}));
+    EXPECT_EQ(Listed(again.AdvListViewReferenceLocation),
+              (QStringList{QStringLiteral("+L1+"), QStringLiteral("+L2-")}));
+    const String renamed = Document().Get_FileName();
+    again.ButtonApplyClick();
+    EXPECT_EQ(Document().Get_FileName(), renamed);
+    EXPECT_FALSE(Visible(motor));
+}
+
+TEST_F(HarbekInProgram, StoredDesignationsCheckExactlyAndUnusedOnesAreNotListed)
+{
+    NewProject("Stored.PRO");
+    Symbol(20000, "=F1", "+L1");
+    Symbol(60000, "=F2", "+L1");
+    TKvnOptionStore store(Application.Query<IApp>());
+    store.WriteString(QString::fromLatin1(StoredSection), QString::fromLatin1(FunctionKey),
+                      QStringLiteral("=f1***=F2***=F9"));
+    ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    TFormHarbek form(nullptr, Application, Text);
+    EXPECT_TRUE(form.AppDataFound());
+    // "=f1" differs in case and checks nothing; "=F9" is not in use and not listed.
+    EXPECT_EQ(Listed(form.AdvListViewReferenceFunction),
+              (QStringList{QStringLiteral("=F1-"), QStringLiteral("=F2+")}));
+    EXPECT_EQ(Listed(form.AdvListViewReferenceLocation), QStringList{QStringLiteral("+L1-")});
+}
+
+TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectThenAppliesFromItsWindow)
+{
+    const String plugin = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Harbek.so");
+    ASSERT_TRUE(QFileInfo::exists(plugin)) << plugin.toStdString();
+    QStringList boxes;
+    bool sawForm = false;
+    oldapptest::TModalWatcher watcher([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            const QString text = box->text();
+            boxes << QString(text.constData(), text.size());
+            box->accept();
+        } else if (modal->objectName() == QStringLiteral("FormHarbek")) {
+            // The library's own copy of the window class: driven through its widgets.
+            sawForm = true;
+            auto* list =
+                modal->findChild<QTreeWidget*>(QStringLiteral("AdvListViewReferenceFunction"));
+            Check(list, QStringLiteral("=F1"), false);
+            modal->findChild<QPushButton*>(QStringLiteral("ButtonApply"))->click();
+        }
+    });
+    // No project: text 2 in a plain box, and the module is done.
+    EXPECT_EQ(ExecutePluginModule(plugin, QString(), Application), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("open a project")))
+        << boxes.first().toStdString();
+    EXPECT_FALSE(sawForm);
+
+    // An unsaved project without option data is to be saved first (text 35).
+    boxes.clear();
+    NewProject("Plugin.PRO");
+    const KvnPtr<IKvnSymbol> motor = Symbol(20000, "=F1", "+L1");
+    const KvnPtr<IKvnSymbol> pump = Symbol(60000, "=F2", "+L1");
+    Document().Set_Saved(false);
+    EXPECT_EQ(ExecutePluginModule(plugin, QString(), Application), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("save the project")))
+        << boxes.first().toStdString();
+    EXPECT_FALSE(sawForm);
+
+    // Saved, the window opens; Apply hides the unchecked function's symbol.
+    boxes.clear();
+    Document().Save();
+    ASSERT_TRUE(Document().Get_Saved());
+    EXPECT_EQ(ExecutePluginModule(plugin, QString(), Application), nullptr);
+    EXPECT_TRUE(sawForm);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_FALSE(Visible(motor));
+    EXPECT_TRUE(Visible(pump));
+    EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
+    EXPECT_TRUE(Document().Get_FileName().endsWith(QStringLiteral("Plugin_1.PRO")));
+    Document().Undo();
+    EXPECT_TRUE(Visible(motor));
+}
+
+} // namespace
