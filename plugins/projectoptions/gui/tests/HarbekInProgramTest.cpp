@@ -8,14 +8,19 @@
 #include "automation/Application.h"
 #include "automation/PluginModule.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -231,6 +236,69 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectThenAppliesFromItsWindow)
     EXPECT_TRUE(Document().Get_FileName().endsWith(QStringLiteral("Plugin_1.PRO")));
     Document().Undo();
     EXPECT_TRUE(Visible(motor));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HarbekInProgram, FontsSettingsAndOptionFilesGoThroughTheWindow)
+{
+    // The program's user settings file names the fonts; they stop at the first gap.
+    {
+        TMemIniFile ini(Folder.Home() + QStringLiteral("KvnCad.INI"));
+        const String section = QStringLiteral("TextFonts");
+        ini.WriteString(section, QStringLiteral("FontNo0"), QStringLiteral("Plain"));
+        ini.WriteString(section, QStringLiteral("FontNo1"), QStringLiteral("Narrow"));
+        ini.WriteString(section, QStringLiteral("FontNo3"), QStringLiteral("Wide"));
+        ini.UpdateFile();
+    }
+    NewProject("Files.PRO");
+    Symbol(20000, "=F1", "+L1");
+    Symbol(60000, "=F2", "+L1");
+    ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    const String exported = Dir.File(QStringLiteral("choice.xml"));
+    String chosen;
+    TFormHarbek::SetFileChoice([&](bool, QFileDialog&) { return chosen; });
+    {
+        TFormHarbek form(nullptr, Application, Text);
+        EXPECT_EQ(form.ComboBoxFonts->count(), 2);
+        EXPECT_TRUE(form.ComboBoxFonts->isEnabled());
+        EXPECT_EQ(form.ComboBoxFontWidth->itemText(0), QStringLiteral("T33"));
+        EXPECT_FALSE(form.ComboBoxFontWidth->isEnabled());
+        ASSERT_EQ(form.ComboBoxFontColor->count(), 16);
+        EXPECT_EQ(form.ComboBoxFontColor->itemText(15), QStringLiteral("NP"));
+        EXPECT_EQ(TFormHarbek::PenSwatch(10), QColor(255, 128, 0));
+        EXPECT_FALSE(form.PageControl->isTabVisible(1));
+        EXPECT_EQ(form.EditPageTitle->text(), QStringLiteral("T22"));
+
+        // Exported with =F1 unchecked, then imported over all checked: the file's choice.
+        Check(form.AdvListViewReferenceFunction, QStringLiteral("=F1"), false);
+        chosen = exported;
+        form.SpeedButtonExportClick();
+        ASSERT_TRUE(QFileInfo::exists(exported));
+        Check(form.AdvListViewReferenceFunction, QStringLiteral("=F1"), true);
+        form.SpeedButtonImportClick();
+        EXPECT_EQ(Listed(form.AdvListViewReferenceFunction),
+                  (QStringList{QStringLiteral("=F1-"), QStringLiteral("=F2+")}));
+        // A missing file names itself and changes no check.
+        chosen = Dir.File(QStringLiteral("missing.xml"));
+        form.SpeedButtonImportClick();
+        EXPECT_EQ(Errors, QStringList{QStringLiteral("T38\n") + chosen});
+        EXPECT_EQ(Listed(form.AdvListViewReferenceFunction),
+                  (QStringList{QStringLiteral("=F1-"), QStringLiteral("=F2+")}));
+
+        form.EditPageTitle->setText(QStringLiteral("Options of the plant"));
+        form.ComboBoxFonts->setCurrentIndex(1);
+        EXPECT_TRUE(form.ComboBoxFontWidth->isEnabled());
+        form.ComboBoxFontColor->setCurrentIndex(3);
+    }
+    // Closed, the window left its settings for the next one.
+    TFormHarbek again(nullptr, Application, Text);
+    EXPECT_EQ(again.EditPageTitle->text(), QStringLiteral("Options of the plant"));
+    EXPECT_EQ(again.ComboBoxFonts->currentIndex(), 1);
+    EXPECT_EQ(again.ComboBoxFontColor->currentIndex(), 3);
+    EXPECT_EQ(again.SaveDialog->directory().absolutePath(), QFileInfo(exported).absolutePath());
 }
 
 } // namespace
