@@ -5,6 +5,7 @@
 
 #include "plugins/projectoptions/core/OptionApply.h"
 #include "plugins/projectoptions/core/OptionLists.h"
+#include "plugins/projectoptions/core/OptionOverview.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -62,7 +63,6 @@ void ReadUsedDesignations(const kvn::KvnPtr<kvn::IKvnDrawing>& drawing, TOptionL
 bool InitializeUsedMarks(const kvn::KvnPtr<kvn::IKvnDrawing>& drawing);
 // The page number of the first overview symbol in the project, empty without one.
 String FindOverviewSymbolPage(const kvn::KvnPtr<kvn::IKvnDrawing>& drawing);
-inline constexpr const char* OverviewTypeName = "HarbekOvierviewSymbol";
 
 // The tag rules of Apply on the document as one undo step: the step is closed on every way out,
 // so a failure half-way leaves one step the user can take back.
