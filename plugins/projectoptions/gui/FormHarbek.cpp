@@ -592,6 +592,12 @@ void TFormHarbek::ButtonApplyClick()
         AdvProgressReference->setRange(0, 1000);
         AdvProgressReference->setValue(0);
         AdvProgressReference->setVisible(true);
+        // The overview goes first: its pages and library types are no part of an undo step,
+        // so the one Undo of Apply stays the visibility step.
+        if (LabelOverviewSymbolAllreadyInserted->isVisible() ||
+            !CheckBoxInsertOverviewSymbol->isVisibleTo(this) ||
+            CheckBoxInsertOverviewSymbol->isChecked())
+            InsertOverview(functions, locations);
         ApplyOptionsInHost(FDocument, functions, locations,
                            [this](std::int64_t done, std::int64_t total) {
                                const int value = total > 0 ? int(done * 1000 / total) : 1000;
@@ -613,6 +619,31 @@ void TFormHarbek::ButtonApplyClick()
     }
     WriteSettings();
     accept();
+}
+
+void TFormHarbek::InsertOverview(const TOptionList& functions, const TOptionList& locations)
+{
+    TOverviewSettings settings;
+    settings.FontName = ComboBoxFonts->currentText();
+    settings.FontPen = std::max(0, ComboBoxFontColor->currentIndex());
+    settings.FontHeight = ParseFontSize(ComboBoxFontHeight->currentText());
+    if (settings.FontHeight <= 0)
+        settings.FontHeight = 18;
+    settings.FontWidth = ComboBoxFontWidth->currentIndex() == 0
+                             ? 0
+                             : ParseFontSize(ComboBoxFontWidth->currentText());
+    settings.PageTitle = EditPageTitle->text();
+    settings.ActiveText = EditActiveText->text();
+    settings.FunctionText = EditFunctionAspectText->text();
+    settings.LocationText = EditLocaAspectText->text();
+    settings.DescriptionText = FText(7);
+    TOverviewPages pages;
+    if (ComboBoxPageDividers->isVisibleTo(this))
+        pages.DividerPage = ComboBoxPageDividers->currentData().toInt();
+    if (ComboBoxPageheaders->currentIndex() >= 1)
+        pages.HeaderFile = ComboBoxPageheaders->currentText();
+    InsertOverviewInHost(FApplication, functions, locations, settings, pages,
+                         std::int32_t(winId()));
 }
 
 void TFormHarbek::PersistProjectOptions()

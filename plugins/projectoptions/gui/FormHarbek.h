@@ -107,6 +107,7 @@ private:
     void CheckBoxInsertOverviewSymbolClick();
     void ShowList(QTreeWidget* view, const TOptionList& list);
     static void TakeChecks(const QTreeWidget* view, TOptionList& list);
+    void InsertOverview(const TOptionList& functions, const TOptionList& locations);
     void PersistProjectOptions();
     void RenameProjectCopy();
     void ShowError(const String& text);

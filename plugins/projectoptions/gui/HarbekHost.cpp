@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace projectoptions {
 
 using namespace kvn;
@@ -246,6 +248,205 @@ void ApplyOptionsInHost(const KvnPtr<IKvnDocument>& document, const TOptionList&
     } close{doc};
     TKvnOptionDrawing drawing(doc.Get_Drawing());
     ApplyOptionTags(drawing, functions, locations, progress);
+}
+
+namespace {
+
+class TOverviewInsertion {
+public:
+    TOverviewInsertion(const KvnPtr<IKvnApplication>& application,
+                       const TOverviewSettings& settings, const TOverviewPages& pages,
+                       std::int32_t windowHandle)
+        : FOld(application.Query<IApp>()), FSettings(settings), FPages(pages),
+          FWindowHandle(windowHandle), FRowHeight(OverviewRowHeight(settings.FontHeight))
+    {
+        const safe::IKvnDocument document(safe::IKvnApplication(application).Get_ActiveDocument());
+        FDrawing = document.Get_Drawing();
+        FProject = FOld.GetActiveProject();
+    }
+
+    void Run(const TOptionList& functions, const TOptionList& locations)
+    {
+        std::vector<TOverviewBand> bands;
+        std::int64_t available = 0;
+        for (int page : RemoveOldSymbols()) {
+            bands.push_back(BandOf(page));
+            available += bands.back().Bottom - bands.back().Top;
+        }
+        if (bands.empty()) {
+            bands.push_back(BandOf(FirstNewPage()));
+            available = bands.back().Bottom - bands.back().Top;
+        }
+        const std::int64_t needed =
+            OverviewNeededHeight(functions, locations, FSettings.FontHeight);
+        while (needed > available) {
+            bands.push_back(BandOf(NewPage()));
+            available += bands.back().Bottom - bands.back().Top;
+        }
+        const safe::IKvnLibTypes types(safe::IKvnDrawing(FDrawing).Get_LibTypes());
+        const safe::IKvnFigure measuring(
+            types.Add(QString::fromLatin1(OverviewMeasureTypeName)).Query<IKvnFigure>());
+        const auto measure = [&](const String& text, int height, int width) -> std::int64_t {
+            if (text.isEmpty())
+                return 0;
+            const safe::IKvnText t(safe::IKvnTexts(measuring.Get_Texts()).AddXYZ(0, 0, 0, text));
+            SetFont(t, height, width, false);
+            TKvnRect rect{};
+            t.GetTextRect(0, rect);
+            return rect.Right;
+        };
+        const std::vector<TOverviewSheet> sheets =
+            LayoutOverview(functions, locations, FSettings, bands, measure,
+                           [&]() -> std::optional<TOverviewBand> { return BandOf(NewPage()); });
+        for (const TOverviewSheet& sheet : sheets)
+            Draw(types, sheet, bands[sheet.Band].PageIndex);
+    }
+
+private:
+    safe::IKvnPages Pages() const { return safe::IKvnDrawing(FDrawing).Get_Pages(); }
+
+    // The pages of the old overview symbols, which are removed.
+    std::vector<int> RemoveOldSymbols()
+    {
+        std::vector<int> found;
+        const int count = Pages().Get_Count();
+        for (int p = 0; p < count; ++p) {
+            const safe::IKvnSymbols symbols(safe::IKvnPage(Pages().Get_Item(p)).Get_Symbols());
+            for (int j = 0; j < symbols.Get_Count();) {
+                const safe::IKvnSymbol symbol(symbols.Get_Item(j));
+                const KvnPtr<IKvnLibType> type = symbol.Get_LibType();
+                if (type && safe::IKvnLibType(type).Get_Name().startsWith(
+                                QString::fromLatin1(OverviewTypeName), Qt::CaseInsensitive)) {
+                    found.push_back(p);
+                    FOld.RemoveSymbol(p, std::int32_t(symbol.Get_Handle()));
+                } else {
+                    ++j;
+                }
+            }
+        }
+        // A page of two old symbols is one page to draw on.
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+    int FirstNewPage()
+    {
+        int n = Pages().Get_Count();
+        if (FPages.DividerPage >= 0) {
+            FOld.CopyPage(FProject, FProject, FPages.DividerPage, n);
+            const safe::IKvnPage copy(Pages().Get_Item(n));
+            const safe::IKvnSymbols symbols(copy.Get_Symbols());
+            while (symbols.Get_Count() > 0)
+                FOld.RemoveSymbol(n,
+                                  std::int32_t(safe::IKvnSymbol(symbols.Get_Item(0)).Get_Handle()));
+            copy.Set_PageNumber(FSettings.PageTitle);
+            FOld.SetPageTitle(n, FSettings.PageTitle);
+            ++n;
+            FOld.NewPage(n);
+        } else {
+            FOld.CopyEmptyPage(FProject, FProject, 0, n);
+        }
+        SetUpPage(n);
+        FOld.SetPageTitle(n, FSettings.PageTitle + QStringLiteral("1"));
+        return n;
+    }
+
+    int NewPage()
+    {
+        const int n = Pages().Get_Count();
+        FOld.NewPage(n);
+        SetUpPage(n);
+        return n;
+    }
+
+    void SetUpPage(int n)
+    {
+        const safe::IKvnPage page(Pages().Get_Item(n));
+        page.Set_PageType(4);
+        if (FPages.HeaderFile.isEmpty()) {
+            safe::IKvnPageSetup(page.Get_PageSetup()).Set_Orientation(1);
+            return;
+        }
+        if (!QFileInfo::exists(FPages.HeaderFile))
+            return;
+        // The interface is unlocked on every way out.
+        FOld.LockUserInterface(FWindowHandle, true);
+        struct TUnlock {
+            const safe::IApp& Old;
+            std::int32_t Handle;
+            ~TUnlock()
+            {
+                try {
+                    Old.LockUserInterface(Handle, false);
+                } catch (const EOleException&) {
+                }
+            }
+        } unlock{FOld, FWindowHandle};
+        if (const KvnPtr<IKvnPage2> second = page.Ptr().Query<IKvnPage2>())
+            safe::IKvnPage2(second).SetPageHeaderByNameAt(0, FPages.HeaderFile);
+    }
+
+    TOverviewBand BandOf(int page)
+    {
+        std::int32_t left = 0, lower = 0, right = 0, upper = 0;
+        FOld.GetPageBox(page, left, lower, right, upper);
+        return OverviewBand(page, left, lower, right, upper, FRowHeight);
+    }
+
+    void SetFont(const safe::IKvnText& text, int height, int width, bool bold) const
+    {
+        const safe::IKvnTextFont font(text.Get_Font());
+        if (!FSettings.FontName.isEmpty())
+            font.Set_Name(FSettings.FontName);
+        font.Set_Height(height);
+        font.Set_Width(width);
+        if (bold)
+            font.Set_Bold(true);
+    }
+
+    void Draw(const safe::IKvnLibTypes& types, const TOverviewSheet& sheet, int pageIndex)
+    {
+        const KvnPtr<IKvnLibType> type = types.Add(sheet.TypeName);
+        const safe::IKvnFigure figure(type.Query<IKvnFigure>());
+        const safe::IKvnLines lines(figure.Get_Lines());
+        for (const TOverviewLine& l : sheet.Lines) {
+            const safe::IKvnLine line(lines.Add());
+            for (const TOptionPoint& p : l.Points)
+                line.AddPoint(std::int32_t(p.X), std::int32_t(p.Y), std::int32_t(p.Z));
+            if (l.Pen >= 0)
+                line.Set_PenColor(l.Pen);
+        }
+        const safe::IKvnTexts texts(figure.Get_Texts());
+        for (const TOverviewText& t : sheet.Texts) {
+            const safe::IKvnText text(texts.AddXYZ(std::int32_t(t.At.X), std::int32_t(t.At.Y),
+                                                   std::int32_t(t.At.Z), t.Text));
+            SetFont(text, t.Height, t.Width, t.Bold);
+            text.Set_Color(t.Pen);
+        }
+        const safe::IKvnPage page(Pages().Get_Item(pageIndex));
+        const safe::IKvnSymbol symbol(safe::IKvnSymbols(page.Get_Symbols()).Add(type));
+        symbol.Set_Position({std::int32_t(sheet.SymbolPosition.X),
+                             std::int32_t(sheet.SymbolPosition.Y),
+                             std::int32_t(sheet.SymbolPosition.Z)});
+        FOld.SetPageTitle(pageIndex, sheet.Title);
+    }
+
+    safe::IApp FOld;
+    KvnPtr<IKvnDrawing> FDrawing;
+    TOverviewSettings FSettings;
+    TOverviewPages FPages;
+    std::int32_t FWindowHandle;
+    std::int64_t FRowHeight;
+    std::int32_t FProject = 0;
+};
+
+} // namespace
+
+void InsertOverviewInHost(const KvnPtr<IKvnApplication>& application, const TOptionList& functions,
+                          const TOptionList& locations, const TOverviewSettings& settings,
+                          const TOverviewPages& pages, std::int32_t windowHandle)
+{
+    TOverviewInsertion(application, settings, pages, windowHandle).Run(functions, locations);
 }
 
 String NextFreeCopyName(const String& fileName)

@@ -70,6 +70,20 @@ void ApplyOptionsInHost(const kvn::KvnPtr<kvn::IKvnDocument>& document,
                         const TOptionList& functions, const TOptionList& locations,
                         const TApplyProgress& progress = {});
 
+// Where the overview's new pages come from: a divider page to copy before them (page index, -1
+// for none) and a page-header file (empty for none, then the pages are portrait).
+struct TOverviewPages {
+    int DividerPage = -1;
+    String HeaderFile;
+};
+// Removes the project's overview symbols, prepares pages (their old pages first, then new ones
+// at the end), and draws the table as one library type and symbol per page. windowHandle is
+// what the host's interface lock is given while a page header is set.
+void InsertOverviewInHost(const kvn::KvnPtr<kvn::IKvnApplication>& application,
+                          const TOptionList& functions, const TOptionList& locations,
+                          const TOverviewSettings& settings, const TOverviewPages& pages,
+                          std::int32_t windowHandle);
+
 // The first free name folder/name_<n>.ext for n = 1, 2, ...
 String NextFreeCopyName(const String& fileName);
 

@@ -302,3 +302,50 @@ TEST_F(HarbekInProgram, FontsSettingsAndOptionFilesGoThroughTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply)
+{
+    const std::int32_t project = NewProject("Overview.PRO");
+    Symbol(20000, "=F1", "+L1");
+    Symbol(60000, "=F2", "+L1");
+    ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    const auto overviews = [this](int page) {
+        QStringList names;
+        const safe::IKvnSymbols symbols(
+            safe::IKvnPage(safe::IKvnPages(Drawing().Get_Pages()).Get_Item(page)).Get_Symbols());
+        for (int i = 0; i < symbols.Get_Count(); ++i)
+            names << safe::IKvnLibType(safe::IKvnSymbol(symbols.Get_Item(i)).Get_LibType())
+                         .Get_Name();
+        return names;
+    };
+    {
+        TFormHarbek form(nullptr, Application, Text);
+        EXPECT_TRUE(form.CheckBoxInsertOverviewSymbol->isChecked());
+        form.ButtonApplyClick();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    }
+    const safe::IKvnPages pages(Drawing().Get_Pages());
+    ASSERT_EQ(pages.Get_Count(), 2);
+    EXPECT_EQ(overviews(1), QStringList{QStringLiteral("HarbekOvierviewSymbol")});
+    EXPECT_EQ(safe::IKvnPage(pages.Get_Item(1)).Get_PageType(), 4);
+    // Both tables on the page: the title names both sections.
+    EXPECT_EQ(DrawingOf(project)->Pages()->Page(1)->TitleFormat1(), QStringLiteral("T22 T5 + T6"));
+    EXPECT_EQ(FindOverviewSymbolPage(Drawing().Ptr()),
+              safe::IKvnPage(pages.Get_Item(1)).Get_PageNumber());
+
+    // The next window names the page and hides the insert controls; its Apply draws the table
+    // again on the same page.
+    TFormHarbek again(nullptr, Application, Text);
+    EXPECT_TRUE(again.LabelOverviewSymbolAllreadyInserted->isVisibleTo(&again));
+    EXPECT_FALSE(again.CheckBoxInsertOverviewSymbol->isVisibleTo(&again));
+    EXPECT_EQ(again.LabelOverviewSymbolAllreadyInserted->text(),
+              QStringLiteral("T25") + safe::IKvnPage(pages.Get_Item(1)).Get_PageNumber());
+    again.ButtonApplyClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    EXPECT_EQ(pages.Get_Count(), 2);
+    EXPECT_EQ(overviews(1), QStringList{QStringLiteral("HarbekOvierviewSymbol")});
+}
+
+} // namespace
