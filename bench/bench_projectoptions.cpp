@@ -1,12 +1,15 @@
 // The project options' Apply on a generated 1,000-page project of 50,000 symbols with 40
 // function and 40 location options: in process through the object model's wrappers (every page
 // read, symbols shown and hidden by their tags), and the tag rules alone over a drawing held in
-// memory of the same size with 2,000 branch symbols and 500 reference frames.
+// memory of the same size with 2,000 branch symbols and 500 reference frames. The overview of
+// 500 options drawn into a project of the main window, and its layout alone.
 
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
 
 #include "automation/AutomationServices.h"
 #include "automation/model/OleDrawing.h"
+#include "automation/oldapp/OldAppState.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -14,6 +17,7 @@
 #include "libraries/automation/abi/AllSafe.h"
 #include "model/SymbolTexts.h"
 #include "plugins/projectoptions/core/OptionApply.h"
+#include "plugins/projectoptions/core/OptionOverview.h"
 #include "plugins/projectoptions/gui/HarbekHost.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
@@ -21,7 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
+
 #include <memory>
 #include <unordered_map>
 
@@ -211,5 +218,86 @@ void BM_TagRulesWithBranchesAndFrames(benchmark::State& state)
     state.counters["frames"] = double(Pages / 2);
 }
 BENCHMARK(BM_TagRulesWithBranchesAndFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+TOverviewSettings OverviewSettings()
+{
+    TOverviewSettings s;
+    s.PageTitle = QStringLiteral("Options");
+    s.ActiveText = QStringLiteral("Active");
+    s.FunctionText = QStringLiteral("Function");
+    s.LocationText = QStringLiteral("Location");
+    s.DescriptionText = QStringLiteral("Description");
+    return s;
+}
+
+void MakeOverviewOptions(TOptionList& functions, TOptionList& locations)
+{
+    for (int i = 0; i < 250; ++i) {
+        functions.Add(QStringLiteral("=F%1").arg(i), QStringLiteral("Function %1").arg(i), i % 3);
+        locations.Add(QStringLiteral("+L%1").arg(i), QStringLiteral("Location %1").arg(i), i % 2);
+    }
+}
+
+struct TOverviewProject {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    KvnPtr<IKvnApplication> Application;
+    TOverviewProject()
+    {
+        Form = MakeBenchMainForm("bench_projectoptions", Home);
+        Form->show();
+        QCoreApplication::processEvents();
+        Application = AutomationApplication();
+        safe::IApp(Application.Query<IApp>())
+            .CreateProject(QStringLiteral("Options"), Home.filePath(QStringLiteral("O.PRO")));
+    }
+    ~TOverviewProject()
+    {
+        Application = {};
+        ReleaseAutomationApplication();
+        oldapp::FreeOldAppState();
+        Form.reset();
+        FreeCmdCtrl();
+    }
+};
+
+// Each run removes the table of the run before and draws it again on the same pages.
+void BM_OverviewOf500OptionsInTheProgram(benchmark::State& state)
+{
+    TOverviewProject& project = BenchFixture<TOverviewProject>();
+    TOptionList functions, locations;
+    MakeOverviewOptions(functions, locations);
+    const TOverviewSettings settings = OverviewSettings();
+    for (auto _ : state)
+        InsertOverviewInHost(project.Application, functions, locations, settings, {}, 0);
+    state.counters["pages"] = double(
+        safe::IKvnPages(
+            safe::IKvnDrawing(
+                safe::IKvnDocument(safe::IKvnApplication(project.Application).Get_ActiveDocument())
+                    .Get_Drawing())
+                .Get_Pages())
+            .Get_Count());
+}
+BENCHMARK(BM_OverviewOf500OptionsInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OverviewLayoutOf500Options(benchmark::State& state)
+{
+    TOptionList functions, locations;
+    MakeOverviewOptions(functions, locations);
+    const TOverviewSettings settings = OverviewSettings();
+    for (auto _ : state) {
+        std::vector<TOverviewBand> bands{OverviewBand(1, 0, 0, 200000, 287000, 5600)};
+        int page = 1;
+        const auto sheets = LayoutOverview(
+            functions, locations, settings, bands,
+            [](const String& text, int, int) { return std::int64_t(text.size()) * 1500; },
+            [&] {
+                return std::optional<TOverviewBand>(
+                    OverviewBand(++page, 0, 0, 200000, 287000, 5600));
+            });
+        benchmark::DoNotOptimize(sheets.size());
+    }
+}
+BENCHMARK(BM_OverviewLayoutOf500Options)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
