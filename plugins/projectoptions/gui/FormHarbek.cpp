@@ -17,11 +17,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -458,8 +460,21 @@ void TFormHarbek::FillPageHeaders()
 void TFormHarbek::FillFontColors()
 {
     ComboBoxFontColor->clear();
-    for (int pen = 0; pen < 16; ++pen)
-        ComboBoxFontColor->addItem(pen == 15 ? QStringLiteral("NP") : QString(), pen);
+    // The closed box shows the chosen swatch as the item's icon; the list draws full swatches.
+    for (int pen = 0; pen < 16; ++pen) {
+        if (pen == 15) {
+            ComboBoxFontColor->addItem(QStringLiteral("NP"), pen);
+            continue;
+        }
+        QPixmap swatch(40, 12);
+        swatch.fill(PenSwatch(pen));
+        QPainter frame(&swatch);
+        frame.setPen(Qt::black);
+        frame.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+        frame.end();
+        ComboBoxFontColor->addItem(QIcon(swatch), QString(), pen);
+    }
+    ComboBoxFontColor->setIconSize(QSize(40, 12));
     ComboBoxFontColor->setCurrentIndex(0);
 }
 
