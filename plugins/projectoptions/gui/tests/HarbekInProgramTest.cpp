@@ -184,7 +184,7 @@ TEST_F(HarbekInProgram, StoredDesignationsCheckExactlyAndUnusedOnesAreNotListed)
     EXPECT_EQ(Listed(form.AdvListViewReferenceLocation), QStringList{QStringLiteral("+L1-")});
 }
 
-TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectThenAppliesFromItsWindow)
+TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTheCopyKeepsIt)
 {
     const String plugin = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Harbek.so");
     ASSERT_TRUE(QFileInfo::exists(plugin)) << plugin.toStdString();
@@ -234,8 +234,27 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectThenAppliesFromItsWindow)
     EXPECT_TRUE(Visible(pump));
     EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
     EXPECT_TRUE(Document().Get_FileName().endsWith(QStringLiteral("Plugin_1.PRO")));
-    Document().Undo();
-    EXPECT_TRUE(Visible(motor));
+
+    // Saved under the new name and opened again: the same visibility and the same checks.
+    const String copy = Document().Get_FileName();
+    Document().Save();
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    App.CloseProject(App.GetActiveProject(), false);
+    ASSERT_NE(App.OpenProject(copy), 0);
+    ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    QStringList visible;
+    const safe::IKvnSymbols symbols(
+        safe::IKvnPage(safe::IKvnPages(Drawing().Get_Pages()).Get_Item(0)).Get_Symbols());
+    for (int i = 0; i < symbols.Get_Count(); ++i) {
+        const safe::IKvnSymbol s(symbols.Get_Item(i));
+        const KvnPtr<IKvnNameText> name = safe::IKvnSymbolTexts(s.Get_SymbolTexts()).Get_NameText();
+        visible << safe::IKvnNameText(name).Get_FunctionID() + (s.Get_Visible() ? u'+' : u'-');
+    }
+    EXPECT_EQ(visible, (QStringList{QStringLiteral("=F1-"), QStringLiteral("=F2+")}));
+    TFormHarbek reopened(nullptr, Application, Text);
+    EXPECT_TRUE(reopened.AppDataFound());
+    EXPECT_EQ(Listed(reopened.AdvListViewReferenceFunction),
+              (QStringList{QStringLiteral("=F1-"), QStringLiteral("=F2+")}));
 }
 
 } // namespace
