@@ -7,7 +7,10 @@
 
 #include "automation/Application.h"
 #include "automation/PluginModule.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <QApplication>
@@ -188,6 +191,11 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
 {
     const String plugin = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Harbek.so");
     ASSERT_TRUE(QFileInfo::exists(plugin)) << plugin.toStdString();
+    // The program's first start put the shipped module into its plug-in list.
+    TStringList installed;
+    Defs()->ReadPluginsSection(&installed);
+    EXPECT_TRUE(installed.Text().contains(QStringLiteral("Harbek")))
+        << installed.Text().toStdString();
     QStringList boxes;
     bool sawForm = false;
     oldapptest::TModalWatcher watcher([&](QWidget* modal) {
