@@ -441,7 +441,15 @@ void TFormHarbek::FillPageHeaders()
     ComboBoxPageheaders->clear();
     ComboBoxPageheaders->addItem(FText(24));
     try {
-        // The current page's first header names its library type.
+        if (FOld) {
+            QVariant names;
+            safe::IApp(FOld).GetPageHeaders(names);
+            for (const QString& name : names.toStringList())
+                if (ComboBoxPageheaders->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) <
+                    0)
+                    ComboBoxPageheaders->addItem(name);
+        }
+        // The current page's first header names its library type, even when listed already.
         if (FDocument) {
             const KvnPtr<IKvnPage> active = safe::IKvnDocument(FDocument).Get_ActivePage();
             const KvnPtr<IKvnSymbol> header =

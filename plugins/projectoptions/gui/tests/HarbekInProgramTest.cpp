@@ -12,6 +12,7 @@
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
+#include "symbols/Symbol.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -373,6 +375,49 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     EXPECT_EQ(pages.Get_Count(), 2);
     EXPECT_EQ(overviews(1), QStringList{QStringLiteral("HarbekOvierviewSymbol")});
+}
+
+TEST_F(HarbekInProgram, PageHeadersListTheProgramsAndProjectsNamesOnceThenTheCurrentPagesHeader)
+{
+    const std::int32_t project = NewProject("Headers.PRO");
+    {
+        // The project takes the header's data fields first, so that placing it asks nothing.
+        std::unique_ptr<TGdrSymbol> loaded(
+            Window(project)->LoadSymbol(SymbolFile("TITLE_A3.SYM"), false));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_TRUE(DrawingOf(project)->CheckProjectAndPageDataFields(true, loaded.get(), false));
+    }
+    ASSERT_EQ(App.PlaceHeader(0, SymbolFile("TITLE_A3.SYM")), 1);
+    const KvnPtr<IKvnSymbol> header = safe::IKvnPage(Document().Get_ActivePage()).Get_PageHeader();
+    ASSERT_TRUE(header);
+    const String placed = safe::IKvnLibType(safe::IKvnSymbol(header).Get_LibType()).Get_Name();
+
+    // The placed header's name is in the program's list too: it comes again at the end.
+    TStringList kept1, kept2;
+    kept1.Assign(Defs()->PageHeaders1());
+    kept2.Assign(Defs()->PageHeaders2());
+    const auto restore = qScopeGuard([&] {
+        Defs()->PageHeaders1()->Assign(&kept1);
+        Defs()->PageHeaders2()->Assign(&kept2);
+    });
+    Defs()->PageHeaders1()->Clear();
+    Defs()->PageHeaders1()->Add(QStringLiteral("A_HEAD"));
+    Defs()->PageHeaders1()->Add(placed);
+    Defs()->PageHeaders2()->Clear();
+    TDrawing* drawing = DrawingOf(project);
+    drawing->PageHeaders1()->Clear();
+    drawing->PageHeaders2()->Clear();
+    drawing->PageHeaders2()->Add(QStringLiteral("A_HEAD"));
+    drawing->PageHeaders2()->Add(QStringLiteral("a_head_2"));
+
+    TFormHarbek form(nullptr, Application, Text);
+    QStringList listed;
+    for (int i = 0; i < form.ComboBoxPageheaders->count(); ++i)
+        listed << form.ComboBoxPageheaders->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("T24"), QStringLiteral("A_HEAD"), placed,
+                                   QStringLiteral("a_head_2"), placed}));
+    EXPECT_EQ(form.ComboBoxPageheaders->currentIndex(), 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
 } // namespace
