@@ -194,8 +194,11 @@ void TFormHarbek::BuildControls()
     auto* top = new QWidget(TabSheetReference);
     top->setFixedHeight(35);
     auto* topLayout = new QHBoxLayout(top);
+    // Two lines of the wrapped hint fit the panel's height.
+    topLayout->setContentsMargins(4, 0, 4, 0);
     PanelReferenceText = new QLabel(top);
     PanelReferenceText->setObjectName(QStringLiteral("PanelReferenceText"));
+    PanelReferenceText->setWordWrap(true);
     topLayout->addWidget(PanelReferenceText, 1);
     AdvProgressReference = new QProgressBar(top);
     AdvProgressReference->setObjectName(QStringLiteral("AdvProgressReference"));
@@ -236,8 +239,12 @@ void TFormHarbek::BuildControls()
     ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
     ButtonClose = new QPushButton(PanelReferenceOptions);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    for (QPushButton* b : {ButtonApply, ButtonClose})
-        b->setFixedSize(80, 25);
+    // At least the form's width, wider where the caption needs it ("Apply and rename").
+    for (QPushButton* b : {ButtonApply, ButtonClose}) {
+        b->setFixedHeight(25);
+        b->setMinimumWidth(80);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     bottom->addWidget(CheckBoxUpdateLists);
     bottom->addWidget(LabelOverviewSymbolAllreadyInserted, 1);
     bottom->addWidget(ButtonApply);
@@ -249,6 +256,8 @@ void TFormHarbek::BuildControls()
     TabSheetLayers = named(new QWidget, "TabSheetLayers");
     PageControl->addTab(TabSheetLayers, QString());
     PageControl->setTabVisible(1, false);
+    // Ctrl+Tab steps over disabled tabs only, not hidden ones.
+    PageControl->setTabEnabled(1, false);
 
     TabSheetInsertTableOptions = named(new QWidget, "TabSheetInsertTableOptions");
     auto* insert = new QGridLayout(TabSheetInsertTableOptions);
