@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -74,12 +75,12 @@ struct HarbekInProgram : oldapptest::OldAppFixture {
         return safe::IKvnApplication(Application).Get_ActiveDocument();
     }
     safe::IKvnDrawing Drawing() const { return Document().Get_Drawing(); }
-    // A symbol on page 0 with the designations of its name text.
-    KvnPtr<IKvnSymbol> Symbol(int x, const char* function, const char* location)
+    // A symbol on the page (index) with the designations of its name text.
+    KvnPtr<IKvnSymbol> Symbol(int x, const char* function, const char* location, int page = 0)
     {
-        const std::int32_t handle = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, x, 50000, 0, 0);
+        const std::int32_t handle = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), page, x, 50000, 0, 0);
         EXPECT_NE(handle, 0);
-        const KvnPtr<IKvnSymbol> symbol = Drawing().GetSymbolFromHandle(0, handle);
+        const KvnPtr<IKvnSymbol> symbol = Drawing().GetSymbolFromHandle(page, handle);
         const safe::IKvnNameText3 name(
             safe::IKvnSymbolTexts(safe::IKvnSymbol(symbol).Get_SymbolTexts())
                 .Get_NameText()
@@ -418,6 +419,49 @@ TEST_F(HarbekInProgram, PageHeadersListTheProgramsAndProjectsNamesOnceThenTheCur
                                    QStringLiteral("a_head_2"), placed}));
     EXPECT_EQ(form.ComboBoxPageheaders->currentIndex(), 0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(HarbekInProgram, ApplyFailingHalfWayNamesThePageAndSymbolAndOneUndoTakesBackWhatWasDone)
+{
+    NewProject("Fails.PRO", 2);
+    const KvnPtr<IKvnSymbol> first = Symbol(20000, "=F1", "+L1", 0);
+    const KvnPtr<IKvnSymbol> second = Symbol(20000, "=F1", "+L1", 1);
+    const std::int32_t gone = safe::IKvnSymbol(second).Get_Handle();
+    ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    const String opened = Document().Get_FileName();
+
+    TFormHarbek form(nullptr, Application, Text);
+    form.CheckBoxInsertOverviewSymbol->setChecked(false);
+    form.CheckBoxUpdateLists->setChecked(false);
+    Check(form.AdvListViewReferenceFunction, QStringLiteral("=F1"), false);
+    // Once the first page is done, the second page's symbol goes from the drawing: the program
+    // refuses the next call on it.
+    bool cursorWhileRunning = false;
+    QObject::connect(form.AdvProgressReference, &QProgressBar::valueChanged, &form, [&](int value) {
+        if (value == 0 || cursorWhileRunning)
+            return;
+        cursorWhileRunning = QApplication::overrideCursor() != nullptr;
+        // The object model's delete keeps the undo history that the old interface's drops.
+        safe::IKvnSymbol(second).Delete();
+    });
+    form.ButtonApplyClick();
+
+    EXPECT_TRUE(cursorWhileRunning);
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Page 2, symbol %1: ").arg(gone)))
+        << Errors.first().toStdString();
+    // The window stays open with its buttons and the cursor given back.
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.PanelReferenceOptions->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(form.AdvProgressReference->isVisibleTo(&form));
+    // Nothing is stored or renamed as if Apply had succeeded.
+    EXPECT_EQ(Stored(HasBeenSetKey), QString::fromLatin1(NotFound));
+    EXPECT_EQ(Document().Get_FileName(), opened);
+
+    EXPECT_FALSE(Visible(first));
+    Document().Undo();
+    EXPECT_TRUE(Visible(first));
 }
 
 } // namespace
