@@ -252,6 +252,24 @@ public:
                                 TLookupKind AKind, TLangID ALanguage, TObject* AResObj) const;
 };
 
+// The suggestion search's parts: the key of a value (digits stripped, trimmed); whether two
+// keys' lengths allow a score above 93; a text added to the list with its score; the list
+// sorted least alike first.
+String SuggestionKey(const String& AValue);
+bool CanBeAlike(const String& A, const String& B);
+bool CanBeAlike(qsizetype ALengthA, qsizetype ALengthB);
+void AddSuggestion(TText* AText, const TTextIsLikeScoresRec& AScores, std::vector<TText*>& AList);
+void SortSuggestions(std::vector<TText*>& AList);
+// One candidate of the value search: not alike, added with its score, or equal to the key (the
+// search ends).
+enum class TSuggestionStep {
+    Skip,
+    Added,
+    End
+};
+TSuggestionStep TrySuggestion(TText* AText, const String& AKey, const String& ACandidate,
+                              std::vector<TText*>& AList);
+
 // The texts of an array as a counted list (the grid's selection).
 class TTextArrayCollection : public TInterfacedObject, public ITextList {
 public:
