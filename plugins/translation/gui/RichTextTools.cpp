@@ -110,13 +110,9 @@ void MarkVariables(QTextEdit* AEdit, bool AHighlighted)
 
 void ClearMarks(QTextDocument* ADocument)
 {
-    QTextCharFormat Plain;
-    Plain.setForeground(QApplication::palette().color(QPalette::WindowText));
-    Plain.setFontUnderline(false);
-    Plain.setFontPointSize(ADocument->defaultFont().pointSizeF());
     QTextCursor Cursor(ADocument);
     Cursor.select(QTextCursor::Document);
-    Cursor.mergeCharFormat(Plain);
+    Cursor.setCharFormat(QTextCharFormat());
 }
 
 QByteArray WideToCodePage(const String& AText, int ACodePage)

@@ -93,7 +93,8 @@ public:
         Cursor.select(QTextCursor::Document);
         Cursor.mergeCharFormat(Colour);
         MarkVariables(&Document, Selected);
-        DrawRichText(Document, *APainter, AOption.rect.adjusted(2, 2, -2, -2));
+        // The row's two spare pixels of height are one above and one below the text.
+        DrawRichText(Document, *APainter, AOption.rect.adjusted(2, 1, -2, -1));
     }
 
 private:
@@ -103,6 +104,7 @@ private:
 TFormSimilarTexts::TFormSimilarTexts(QWidget* AParent)
     : QDialog(AParent), FDummyRichEdit(std::make_unique<QTextDocument>())
 {
+    FDummyRichEdit->setDocumentMargin(0);
     setObjectName(QStringLiteral("FormSimilarTexts"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

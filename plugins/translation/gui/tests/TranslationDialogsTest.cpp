@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,17 @@ namespace {
 using namespace translationtest;
 
 constexpr TLangID Danish = 1030, English = 1033;
+
+// With MRL_SCREENSHOT_DIR set (scripts/translation_screenshots.sh, under Xvfb) the window is saved
+// there.
+void Screenshot(QWidget* AWindow, const QString& AName)
+{
+    const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (Folder.isEmpty())
+        return;
+    QDir().mkpath(Folder);
+    AWindow->grab().save(QDir(Folder).filePath(AName + ".png"));
+}
 
 class TranslationDialogsTest : public TTranslationTest {
 protected:
@@ -174,6 +186,11 @@ TEST_F(TranslationDialogsTest, ConflictDialogMarksWhereTheNewTranslationDiffers)
     EXPECT_EQ(FormatAt(Text, 8).foreground().color(), QColor(Qt::gray));
     EXPECT_EQ(FormatAt(Text, 8).fontPointSize(), 9);
     EXPECT_NE(FormatAt(Text, 2).foreground().color(), QColor(Qt::gray));
+    Dlg.SetCaption("Translate using dictionary");
+    Dlg.Form()->show();
+    QApplication::processEvents();
+    Screenshot(Dlg.Form(), "translation_conflict_dialog");
+    Dlg.Form()->hide();
 }
 
 TEST_F(TranslationDialogsTest, ConflictDialogAnswers)
@@ -229,6 +246,7 @@ TEST_F(TranslationDialogsTest, SuggestionDialogShowsTheHintOnlyWithoutFocus)
     QApplication::processEvents();
     EXPECT_EQ(Form.EditNotFound->toPlainText(), "A" + String(13, u' ') + "(\"hint\")");
     EXPECT_TRUE(Form.EditNotFound->isReadOnly());
+    Screenshot(&Form, "translation_suggestion_translate");
     Form.EditNotFound->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(Form.EditNotFound->toPlainText(), String("A"));
@@ -300,6 +318,34 @@ TEST_F(TranslationDialogsTest, SuggestionDialogAnswers)
     }
     TAddTextToDictionaryDlg Dlg(nullptr);
     EXPECT_THROW(Dlg.SetDefaultDlgResult(TSuggestionAction::saChangeAll), Exception);
+}
+
+TEST_F(TranslationDialogsTest, AddVariantWithThreeSuggestions)
+{
+    TAddTextToDictionaryDlg Dlg(nullptr);
+    TFormSimilarTexts& Form = *Dlg.Form();
+    Dlg.SetOptions(soHideIgnore);
+    Dlg.SetTextWide("Motor <%%1:number> beskyttelse");
+    Dlg.SetSuggestions({{"Motor <%%1:number> beskyttet", nullptr},
+                        {"Motorbeskyttelse|  Motorbeskyttelse:", nullptr},
+                        {"Motor <%%1:number> beskyttelser", nullptr}});
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    Form.BtnAddToDictionary->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Form.windowTitle(), String("Add texts to dictionary: Similar texts found"));
+    EXPECT_EQ(Form.LabelTheText->text(), String("The dictionary contains texts similar to:"));
+    EXPECT_EQ(Form.LabelSimilarTexts->text(), String("Similar text(s) in the dictionary:"));
+    EXPECT_EQ(Form.BtnIgnoreAll->text(), String("Skip all"));
+    EXPECT_TRUE(
+        Form.ListboxSuggestions->item(1)->text().endsWith("(Change to \"  Motorbeskyttelse:\")"));
+    // Marked against the selected row from the first difference on; the variable shaded.
+    EXPECT_TRUE(IsRed(Form.EditNotFound, 27));
+    EXPECT_TRUE(FormatAt(Form.EditNotFound, 27).fontUnderline());
+    EXPECT_FALSE(IsRed(Form.EditNotFound, 26));
+    EXPECT_EQ(FormatAt(Form.EditNotFound, 8).foreground().color(), QColor(Qt::gray));
+    Screenshot(&Form, "translation_suggestion_add");
+    Form.hide();
 }
 
 TEST_F(TranslationDialogsTest, LongSuggestionsTakeSeveralLines)
