@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -113,6 +115,33 @@ void ClearMarks(QTextDocument* ADocument)
     QTextCursor Cursor(ADocument);
     Cursor.select(QTextCursor::Document);
     Cursor.setCharFormat(QTextCharFormat());
+}
+
+void DrawBlankMarks(QPainter& APainter, const QRect& ACell, int AX, int AY, const String& AText)
+{
+    qsizetype Leading = 0, Trailing = 0;
+    while (Leading < AText.size() && AText[Leading] == u' ')
+        ++Leading;
+    // A text of blanks only is one leading run.
+    while (Leading < AText.size() && Trailing < AText.size() &&
+           AText[AText.size() - 1 - Trailing] == u' ')
+        ++Trailing;
+    if (Leading == 0 && Trailing == 0)
+        return;
+    // The dashes' line starts half the font's size below the text's top.
+    const QFontMetrics Metrics(APainter.font());
+    const int Y = AY + QFontInfo(APainter.font()).pixelSize() / 2 + Metrics.ascent();
+    APainter.save();
+    APainter.setClipRect(ACell, Qt::IntersectClip);
+    APainter.setPen(QColor(Qt::lightGray));
+    if (Leading > 0)
+        APainter.drawText(QPoint(AX, Y), String(Leading, u'-'));
+    if (Trailing > 0) {
+        const String Dashes(Trailing, u'-');
+        const int End = AX + Metrics.horizontalAdvance(AText);
+        APainter.drawText(QPoint(End - Metrics.horizontalAdvance(Dashes), Y), Dashes);
+    }
+    APainter.restore();
 }
 
 QByteArray WideToCodePage(const String& AText, int ACodePage)

@@ -32,6 +32,11 @@ void MarkVariables(QTextDocument* ADocument, bool AHighlighted);
 // Back to the plain look: window text colour, no underline, the document's font size.
 void ClearMarks(QTextDocument* ADocument);
 
+// The leading and trailing blanks of AText, written at AX, AY, made visible: a silver "-" for
+// each, the leading run from AX, the trailing run ending where the text ends, at AY + half the
+// font height, clipped to ACell; nothing for a text without outer blanks.
+void DrawBlankMarks(QPainter& APainter, const QRect& ACell, int AX, int AY, const String& AText);
+
 QByteArray WideToCodePage(const String& AText, int ACodePage);
 String CodePageToWide(const QByteArray& AText, int ACodePage);
 
