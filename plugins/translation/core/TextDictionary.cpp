@@ -90,12 +90,12 @@ int TDicTexts::Add(TText* AText)
     return Index;
 }
 
-void TDicTexts::RemoveText(TText* AText)
+void TDicTexts::Remove(TText* AText)
 {
     if (IndexOf(AText) < 0)
         return;
     FOwner->IndexRemove(static_cast<TDicText*>(AText), false);
-    Remove(AText);
+    TTexts::Remove(AText);
 }
 
 void TDicTexts::Clear()

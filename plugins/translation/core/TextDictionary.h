@@ -97,13 +97,15 @@ public:
     using TTexts::Add;
     TDicText* Add();
     int Add(TText* AText) override;
-    // Takes the text out (an owning list frees it).
-    void RemoveText(TText* AText);
-    void Clear();
+    void Clear() override;
     TDicText* GetDicText(int AIndex) const { return static_cast<TDicText*>(GetItem(AIndex)); }
     TTextDictionary* Dictionary() const { return FOwner; }
     // Suggestions as the plain search makes them, over length buckets of precomputed keys.
     bool FindTextSuggestions(const String& ATextValue, std::vector<TText*>& AList) override;
+
+protected:
+    // Every way out of the list (RemoveText, a view's removal) leaves the index too.
+    void Remove(TText* AText) override;
 
 private:
     void DicTextValueChanged(TDicText& AText) override;

@@ -201,14 +201,14 @@ public:
     // "(<count>)".
     String ToString() const override;
     TIntfPtr<ITextsEnumerator> GetEnumerator() override;
-    void Clear();
+    virtual void Clear();
     // EListError outside the list.
     TText* GetItem(int AIndex) const;
     bool OwnsObjects() const { return FOwnsObjects; }
 
 protected:
     // Takes the text out of the list; an owning collection frees it.
-    void Remove(TText* AText);
+    virtual void Remove(TText* AText);
 
 private:
     std::vector<TText*> FItems;

@@ -264,6 +264,10 @@ TEST_F(TextDictionaryTest, IndexFollowsAddsChangesAndRemovals)
     TDicText* Copy = Dic->AddCopyOfText(*Exact);
     Dic->Remove(Exact);
     EXPECT_EQ(Dic->Lookup("PUMPE", 0, Strip, TLookupKind::lkNotUnique), Copy);
+    // Removed as any text collection removes (a view of the window does), it leaves the index.
+    TDicText* Ventil = Dic->Load("Ventil");
+    static_cast<TTexts&>(Dic->Texts()).RemoveText(Ventil);
+    EXPECT_EQ(Dic->Lookup("Ventil", 0, Strip, TLookupKind::lkNotUnique), nullptr);
     Dic->Clear();
     EXPECT_EQ(Dic->Lookup("PUMPE", 0, Strip, TLookupKind::lkNotUnique), nullptr);
 }
