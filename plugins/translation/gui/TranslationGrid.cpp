@@ -1,0 +1,565 @@
+#include "plugins/translation/gui/TranslationGrid.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "plugins/translation/core/Languages.h"
+#include "plugins/translation/gui/RichTextTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace translation {
+
+// The grid model's data rows for the table view, its header row as the view's header.
+class TTranslationGridTable : public QAbstractTableModel {
+public:
+    explicit TTranslationGridTable(TTranslationGridModel* ASource)
+        : QAbstractTableModel(ASource), FSource(ASource)
+    {
+        connect(ASource, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { beginResetModel(); });
+        connect(ASource, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+        connect(ASource, &QAbstractItemModel::dataChanged, this, [this] {
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        });
+    }
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override
+    {
+        return AParent.isValid() ? 0 : FSource->rowCount() - 1;
+    }
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override
+    {
+        return AParent.isValid() ? 0 : FSource->columnCount();
+    }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        return FSource->data(FSource->index(AIndex.row() + 1, AIndex.column()), ARole);
+    }
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
+    {
+        if (AOrientation == Qt::Horizontal &&
+            (ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole))
+            return FSource->data(FSource->index(0, ASection), ARole);
+        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    }
+
+private:
+    TTranslationGridModel* FSource;
+};
+
+namespace {
+
+// The cells past the fixed columns: outer blanks as silver dashes, an empty data cell as a short
+// silver line; the placement column's text in silver.
+class TGridDelegate : public QStyledItemDelegate {
+public:
+    TGridDelegate(TCustomTranslationGrid* AGrid) : QStyledItemDelegate(AGrid), FGrid(AGrid) {}
+
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override
+    {
+        const TTranslationGridModel& Model = FGrid->Model();
+        const int Col = AIndex.column();
+        if (Col < Model.FixedCols()) {
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            return;
+        }
+        const String Text = AIndex.data(Qt::DisplayRole).toString();
+        const bool Selected = AOption.state & QStyle::State_Selected;
+        APainter->save();
+        APainter->fillRect(AOption.rect,
+                           Selected ? AOption.palette.highlight() : AOption.palette.base());
+        const bool Varies = Text.startsWith(FGrid->Texts().SVaries);
+        QColor Colour = Selected ? AOption.palette.color(QPalette::HighlightedText)
+                                 : AOption.palette.color(QPalette::WindowText);
+        if (Varies)
+            Colour = QColor(Qt::gray);
+        else if (Col == Model.PlacementCol())
+            Colour = QColor(Qt::lightGray);
+        APainter->setFont(AOption.font);
+        APainter->setPen(Colour);
+        const QFontMetrics Metrics(AOption.font);
+        const int X = AOption.rect.left() + 2, Y = AOption.rect.top() + 2;
+        APainter->setClipRect(AOption.rect);
+        APainter->drawText(QPoint(X, Y + Metrics.ascent()), Text);
+        if (!Text.isEmpty() && Col != Model.NotesCol() && Col != Model.TextIndexCol())
+            DrawBlankMarks(*APainter, AOption.rect, X, Y, Text);
+        if (Text.isEmpty() && Col != Model.TextIndexCol()) {
+            const QPoint Centre = AOption.rect.center();
+            APainter->setPen(QColor(Qt::lightGray));
+            APainter->drawLine(Centre.x() - 2, Centre.y(), Centre.x() + 2, Centre.y());
+        }
+        APainter->restore();
+    }
+
+private:
+    TCustomTranslationGrid* FGrid;
+};
+
+int Round(double AValue)
+{
+    return int(std::nearbyint(AValue));
+}
+
+struct TActionSpec {
+    const char* List;
+    const char* Name;
+    const char* Shortcut;
+    bool Checkable;
+    bool Hidden;
+};
+
+const TActionSpec ActionSpecs[] = {
+    {"ActionListCommon", "ActionEdit", "Insert", true, false},
+    {"ActionListCommon", "ActionTransferSrcTexts", "Alt+Insert", false, false},
+    {"ActionListCommon", "ActionToggleColumnID", nullptr, true, false},
+    {"ActionListCommon", "ActionEditCut", "Ctrl+X", false, false},
+    {"ActionListCommon", "ActionToggleNotesColumn", nullptr, true, false},
+    {"ActionListCommon", "ActionEditCopy", "Ctrl+C", false, false},
+    {"ActionListCommon", "ActionEditPaste", "Ctrl+V", false, false},
+    {"ActionListCommon", "ActionEditDelete", nullptr, false, true},
+    {"ActionListCommon", "ActionRowNotTranslated", nullptr, false, true},
+    {"ActionListCommon", "ActionSearchFind", "Ctrl+F", false, false},
+    {"ActionListCommon", "ActionSearchReplace", "Ctrl+R", false, false},
+    {"ActionListCommon", "ActionGotoProjectText", nullptr, false, false},
+    {"ActionListCommon", "ActionPrint", nullptr, false, false},
+    {"ActionListTranslations", "ActionImport", nullptr, false, true},
+    {"ActionListTranslations", "ActionExport", nullptr, false, true},
+    {"ActionListTranslations", "ActionDictionaryOptions", nullptr, false, true},
+    {"ActionListTranslations", "ActionShowEqualTextsOnceOnly", nullptr, true, false},
+    {"ActionListTranslations", "ActionTranslateUsingDictionary", nullptr, false, true},
+    {"ActionListTranslations", "ActionChangeActiveDictionary", nullptr, false, false},
+    {"ActionListTranslations", "ActionTransferToDictionary", nullptr, false, false},
+    {"ActionListTranslations", "ActionAddSelectedToDictionary", nullptr, false, true},
+    {"ActionListDictionary", "ActionSave", nullptr, false, true},
+    {"ActionListDictionary", "ActionRefresh", nullptr, false, true},
+    {"ActionListDictionary", "ActionMergeDictionaries", nullptr, false, false},
+    {"ActionListDictionary", "ActionAddRecord", nullptr, false, true},
+    {"ActionListDictionary", "ActionRemoveRecord", "Ctrl+Del", false, true},
+    {"ActionListDictionary", "ActionChangeColumnLanguage", nullptr, false, true},
+    {"ActionListExchange", "ActionOpen", nullptr, false, false},
+    {"ActionListExchange", "ActionSaveAs", nullptr, false, false},
+    {"ActionListExchange", "ActionClose", nullptr, false, false},
+    {"ActionListExchange", "ActionSendMail", nullptr, false, false},
+    {"ActionListExchange", "ActionAddLanguage", nullptr, false, true},
+    {"ActionListExchange", "ActionRemoveLanguage", nullptr, false, true},
+    {"ActionListExchange", "ActionAbout", nullptr, false, false},
+    {"ActionListExchange", "ActionExit", nullptr, false, false},
+};
+
+template <class T> void AssignOnce(T& AField, T AValue)
+{
+    if (AField)
+        throw Exception(QStringLiteral("Eventhandler already assigned"));
+    AField = std::move(AValue);
+}
+
+} // namespace
+
+TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
+    : QWidget(AParent), FModel(new TTranslationGridModel(AFixedCols, this))
+{
+    setObjectName(QStringLiteral("TranslationGrid"));
+    FTable = new TTranslationGridTable(FModel);
+    CreateActions();
+
+    PanelDocument = new QWidget(this);
+    PanelDocument->setObjectName(QStringLiteral("PanelDocument"));
+    auto* Bars = new QHBoxLayout;
+    Bars->setContentsMargins(0, 0, 0, 0);
+    const auto Bar = [&](const char* AName, std::initializer_list<const char*> AActions) {
+        auto* Result = new QToolBar(PanelDocument);
+        Result->setObjectName(QLatin1String(AName));
+        for (const char* Name : AActions)
+            Result->addAction(Action(QLatin1String(Name)));
+        Result->hide();
+        Bars->addWidget(Result);
+        return Result;
+    };
+    ToolBarTranslations =
+        Bar("ToolBarTranslations",
+            {"ActionEdit", "ActionSearchFind", "ActionSearchReplace", "ActionPrint",
+             "ActionDictionaryOptions", "ActionTranslateUsingDictionary",
+             "ActionTransferToDictionary", "ActionExport", "ActionImport"});
+    ToolBarTranslations->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBarDictionary = Bar("ToolBarDictionary",
+                            {"ActionEdit", "ActionSearchFind", "ActionSearchReplace", "ActionPrint",
+                             "ActionRefresh", "ActionSave", "ActionAddRecord", "ActionRemoveRecord",
+                             "ActionExport", "ActionImport", "ActionAddLanguage"});
+    ToolBarExchangeFile =
+        Bar("ToolBarExchangeFile",
+            {"ActionEdit", "ActionSearchFind", "ActionSearchReplace", "ActionPrint",
+             "ActionRefresh", "ActionOpen", "ActionSave", "ActionSendMail"});
+    Bars->addStretch(1);
+    PanelDocument->setLayout(Bars);
+
+    StringGrid = new QTableView(this);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid->setModel(FTable);
+    StringGrid->setItemDelegate(new TGridDelegate(this));
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setDefaultSectionSize(DefaultRowHeight());
+    StringGrid->horizontalHeader()->setSectionsClickable(true);
+    StringGrid->horizontalHeader()->setSortIndicatorShown(false);
+    StringGrid->horizontalHeader()->viewport()->installEventFilter(this);
+    StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->setFrameShape(QFrame::NoFrame);
+    QFont Font(QStringLiteral("Tahoma"));
+    Font.setPixelSize(11);
+    StringGrid->setFont(Font);
+    connect(StringGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int ASection) { SortByColumn(ASection); });
+
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom->setFixedHeight(25);
+    ChkShowEqualTextOnceOnly = new QCheckBox(PanelBottom);
+    ChkShowEqualTextOnceOnly->setObjectName(QStringLiteral("ChkShowEqualTextOnceOnly"));
+    LabelChkShowEqualTextOnceOnly = new QLabel(PanelBottom);
+    LabelChkShowEqualTextOnceOnly->setObjectName(QStringLiteral("LabelChkShowEqualTextOnceOnly"));
+    LabelChkShowEqualTextOnceOnly->installEventFilter(this);
+    auto* Bottom = new QHBoxLayout(PanelBottom);
+    Bottom->setContentsMargins(4, 0, 4, 0);
+    Bottom->addWidget(ChkShowEqualTextOnceOnly);
+    Bottom->addWidget(LabelChkShowEqualTextOnceOnly, 1);
+    QAction* Join = Action(QStringLiteral("ActionShowEqualTextsOnceOnly"));
+    connect(ChkShowEqualTextOnceOnly, &QCheckBox::clicked, Join, &QAction::trigger);
+    connect(Join, &QAction::toggled, ChkShowEqualTextOnceOnly, &QCheckBox::setChecked);
+    connect(Join, &QAction::triggered, this, [this] { ShowEqualTextsOnceOnly(); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const char* Name : std::initializer_list<const char*>{
+             "ActionEditCopy", "ActionEditPaste", "ActionEditCut", "ActionEditDelete", nullptr,
+             "ActionAddRecord", "ActionRemoveRecord", nullptr, "ActionAddLanguage",
+             "ActionRemoveLanguage", "ActionToggleColumnID", "ActionToggleNotesColumn", nullptr,
+             "ActionRowNotTranslated", nullptr, "ActionTransferSrcTexts", nullptr,
+             "ActionAddSelectedToDictionary"})
+        if (Name)
+            PopupMenu1->addAction(Action(QLatin1String(Name)));
+        else
+            PopupMenu1->addSeparator();
+    StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        PopupMenu1->popup(StringGrid->viewport()->mapToGlobal(APos));
+    });
+
+    MainMenuExchangeFile = new QMenuBar(this);
+    MainMenuExchangeFile->setObjectName(QStringLiteral("MainMenuExchangeFile"));
+    MainMenuExchangeFile->hide();
+    const auto Menu = [&](const char* AName, std::initializer_list<const char*> AActions) {
+        QMenu* Result = MainMenuExchangeFile->addMenu(String());
+        Result->setObjectName(QLatin1String(AName));
+        for (const char* Name : AActions)
+            Result->addAction(Action(QLatin1String(Name)));
+        return Result;
+    };
+    Menu("MenuFile", {"ActionOpen", "ActionSave", "ActionSaveAs", "ActionPrint", "ActionSendMail",
+                      "ActionClose", "ActionExit"});
+    Menu("MenuEdit", {"ActionEdit", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
+                      "ActionEditDelete", "ActionSearchFind", "ActionSearchReplace"});
+    Menu("MenuHelp", {"ActionAbout"})->actions().front()->setObjectName(QStringLiteral("About1"));
+
+    auto* Main = new QVBoxLayout(this);
+    Main->setContentsMargins(0, 0, 0, 0);
+    Main->setSpacing(0);
+    Main->addWidget(PanelDocument);
+    Main->addWidget(StringGrid, 1);
+    Main->addWidget(PanelBottom);
+
+    Texts().Apply(this);
+    Join->setChecked(true);
+}
+
+TCustomTranslationGrid::~TCustomTranslationGrid() = default;
+
+void TCustomTranslationGrid::CreateActions()
+{
+    for (const TActionSpec& Spec : ActionSpecs) {
+        auto* Result = new QAction(this);
+        Result->setObjectName(QLatin1String(Spec.Name));
+        if (Spec.Shortcut)
+            Result->setShortcut(QKeySequence(QLatin1String(Spec.Shortcut)));
+        Result->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        Result->setCheckable(Spec.Checkable);
+        Result->setVisible(!Spec.Hidden);
+        addAction(Result);
+        FActions[Result->objectName()] = Result;
+        FActionLists[QLatin1String(Spec.List)].push_back(Result);
+    }
+}
+
+QAction* TCustomTranslationGrid::Action(const String& AName) const
+{
+    const auto It = FActions.find(AName);
+    return It == FActions.end() ? nullptr : It->second;
+}
+
+const std::vector<QAction*>& TCustomTranslationGrid::ActionList(const String& AListName) const
+{
+    static const std::vector<QAction*> None;
+    const auto It = FActionLists.find(AListName);
+    return It == FActionLists.end() ? None : It->second;
+}
+
+void TCustomTranslationGrid::SetOnGetDefaultColumns(TOnGetDefaultColumns AValue)
+{
+    AssignOnce(FGetDefaultColumns, std::move(AValue));
+}
+
+void TCustomTranslationGrid::SetOnCanModifyValue(TOnCanModifyValue AValue)
+{
+    AssignOnce(FOnCanModifyValue, std::move(AValue));
+}
+
+void TCustomTranslationGrid::SetOnCanEditText(TOnCanEditText AValue)
+{
+    AssignOnce(FOnCanEditText, std::move(AValue));
+}
+
+int TCustomTranslationGrid::DefaultRowHeight()
+{
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const double Dpi = Screen ? Screen->logicalDotsPerInchX() : 0;
+    return Round(16 * (Dpi > 0 ? Dpi / 96 : 1));
+}
+
+void TCustomTranslationGrid::Init(TLangID ASourceLang, const TLangIDList& ALanguages,
+                                  TTexts* ATexts)
+{
+    TColumnOptions Columns = FModel->Columns();
+    if (FGetDefaultColumns)
+        Columns = FGetDefaultColumns();
+    FModel->Init(ASourceLang, ALanguages, ATexts);
+    FModel->SetColumns(Columns);
+    InitView();
+    AutosizeGridColumnsStart();
+    if (QAction* Transfer = Action(QStringLiteral("ActionTransferSrcTexts")))
+        Transfer->setText(String(Texts().SInsertLangXText)
+                              .replace(QLatin1String("%s"), LangIDToName(ASourceLang, 3)));
+}
+
+void TCustomTranslationGrid::InitView()
+{
+    if (DoInitView)
+        DoInitView(*this);
+}
+
+void TCustomTranslationGrid::SetColumns(TColumnOptions AColumns)
+{
+    std::vector<int> Widths;
+    for (int Col = 0; Col < FModel->columnCount(); ++Col)
+        Widths.push_back(ColumnWidth(Col));
+    const int Before = FModel->columnCount();
+    FModel->SetColumns(AColumns, &Widths);
+    if (FModel->columnCount() != Before || AColumns != FModel->Columns()) {
+        for (int Col = 0; Col < int(Widths.size()); ++Col)
+            if (Widths[std::size_t(Col)] > 0)
+                StringGrid->setColumnWidth(Col, Widths[std::size_t(Col)]);
+    }
+    AutosizeGridColumnsStart();
+}
+
+TText* TCustomTranslationGrid::SelectedText() const
+{
+    const QModelIndex Current = StringGrid->currentIndex();
+    return Current.isValid() ? FModel->GetTextFromRow(Current.row() + 1) : nullptr;
+}
+
+bool TCustomTranslationGrid::TranslationsFoundFor(TLangID ALang) const
+{
+    TTranslationView* View = ActiveView();
+    for (int I = 0; View && I < View->TextCount(); ++I)
+        if (!View->GetText(I)->Translations().GetItem(ALang).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool TCustomTranslationGrid::GotoTextValue(const String& ATextValue)
+{
+    try {
+        TTranslationView* View = ActiveView();
+        if (!View)
+            return false;
+        const int Found = View->FindValue(ATextValue, 0, 0, FModel->SrcLanguage(), true);
+        if (Found < 0)
+            return false;
+        StringGrid->setCurrentIndex(FTable->index(
+            Found, std::max(FModel->SrcLanguageCol(), StringGrid->currentIndex().column())));
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+int TCustomTranslationGrid::ColumnWidth(int ACol) const
+{
+    return StringGrid->columnWidth(ACol);
+}
+
+int TCustomTranslationGrid::MeasuredWidth(int ACol, int ARow) const
+{
+    const QFontMetrics Metrics(StringGrid->font());
+    return Metrics.horizontalAdvance(FModel->GetCellText(ACol, ARow, TCellPurpose::cpDisplay)) + 4;
+}
+
+void TCustomTranslationGrid::SetAutoColumnWidth(int ACol, bool AComplete)
+{
+    const int Rows = FModel->rowCount();
+    int Width = ColumnWidth(ACol);
+    if (AComplete && Rows > 1)
+        Width = MeasuredWidth(ACol, 1);
+    const int Last = AComplete ? Rows : std::min(Rows, 501);
+    for (int Row = 0; Row < Last; ++Row) {
+        const int Measured = MeasuredWidth(ACol, Row);
+        if (Measured > Width && (AComplete || Measured < 100))
+            Width = Measured;
+    }
+    StringGrid->setColumnWidth(ACol, std::max(32, Width));
+}
+
+void TCustomTranslationGrid::AutosizeGridColumnsStart()
+{
+    const int Count = FModel->columnCount();
+    if (Count == 0)
+        return;
+    int Used = 0, Settled = 0;
+    for (int Col : {FModel->PlacementCol(), FModel->TextIndexCol()})
+        if (Col >= 0) {
+            SetAutoColumnWidth(Col, true);
+            Used += ColumnWidth(Col) + 1;
+            ++Settled;
+        }
+    for (int Col = 0; Col < FModel->FixedCols(); ++Col) {
+        Used += ColumnWidth(Col) + 1;
+        ++Settled;
+    }
+    if (Count == Settled)
+        return;
+    const int Share = (StringGrid->viewport()->width() - Used - 4) / (Count - Settled);
+    for (int Col = FModel->FixedCols(); Col < Count; ++Col)
+        if (Col != FModel->PlacementCol() && Col != FModel->TextIndexCol())
+            StringGrid->setColumnWidth(Col, std::max(1, Share));
+    FLastWidth = StringGrid->viewport()->width();
+}
+
+void TCustomTranslationGrid::FormResizeHandler()
+{
+    const int Count = FModel->columnCount();
+    if (Count > 0) {
+        int Used = 0;
+        std::vector<int> Flexible;
+        for (int Col = 0; Col < Count; ++Col) {
+            Used += ColumnWidth(Col) + 1 + 2;
+            if (Col >= FModel->FixedCols() && Col != FModel->TextIndexCol() &&
+                Col != FModel->PlacementCol())
+                Flexible.push_back(Col);
+        }
+        if (!Flexible.empty()) {
+            const int Change =
+                (StringGrid->viewport()->width() - 4 - Used - 1) / int(Flexible.size());
+            for (int Col : Flexible)
+                if (ColumnWidth(Col) + Change >= 20)
+                    StringGrid->setColumnWidth(Col, ColumnWidth(Col) + Change);
+        }
+    }
+    AfterResize();
+}
+
+void TCustomTranslationGrid::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    FormResizeHandler();
+}
+
+void TCustomTranslationGrid::SortByColumn(int ACol)
+{
+    FModel->SortByColumn(ACol);
+    QHeaderView* Header = StringGrid->horizontalHeader();
+    if (FModel->SortedByCol() >= FModel->FixedCols()) {
+        Header->setSortIndicatorShown(true);
+        Header->setSortIndicator(FModel->SortedByCol(), FModel->SortedDescending()
+                                                            ? Qt::DescendingOrder
+                                                            : Qt::AscendingOrder);
+    }
+}
+
+void TCustomTranslationGrid::StringGridSortByTextIndex()
+{
+    FModel->SortByTextIndex();
+    QHeaderView* Header = StringGrid->horizontalHeader();
+    Header->setSortIndicatorShown(FModel->TextIndexCol() >= 0);
+    if (FModel->TextIndexCol() >= 0)
+        Header->setSortIndicator(FModel->TextIndexCol(), Qt::AscendingOrder);
+}
+
+void TCustomTranslationGrid::ShowEqualTextsOnceOnly()
+{
+    QAction* Join = Action(QStringLiteral("ActionShowEqualTextsOnceOnly"));
+    Action(QStringLiteral("ActionEdit"))->setChecked(false);
+    TText* Selected = SelectedText();
+    if (auto* Dublet = dynamic_cast<TDubletText*>(Selected); Dublet && Dublet->Count() > 0)
+        Selected = Dublet->GetFirstText();
+    if (Join->isChecked())
+        SetColumns(FModel->Columns() & ~unsigned(tdTextIndex));
+    FModel->SetJoinDublets(Join->isChecked());
+    // The remembered text is selected again.
+    if (TTranslationView* View = ActiveView(); View && Selected) {
+        const int Row = View->FindText(Selected);
+        if (Row >= 0)
+            StringGrid->setCurrentIndex(FTable->index(Row, FModel->SrcLanguageCol()));
+    }
+}
+
+void TCustomTranslationGrid::SetModified(bool AValue)
+{
+    FModified = AValue;
+    if (QAction* Save = Action(QStringLiteral("ActionSave")))
+        Save->setEnabled(AValue);
+}
+
+void TCustomTranslationGrid::SetModifiedTranslations(bool AValue)
+{
+    FModifiedTranslations = AValue;
+    if (AValue)
+        SetModified(true);
+}
+
+bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // Clicking the label toggles the check box.
+    if (AObject == LabelChkShowEqualTextOnceOnly && AEvent->type() == QEvent::MouseButtonRelease)
+        ChkShowEqualTextOnceOnly->click();
+    // A double click near a column's right border fits that column.
+    if (AObject == StringGrid->horizontalHeader()->viewport() &&
+        AEvent->type() == QEvent::MouseButtonDblClick) {
+        QHeaderView* Header = StringGrid->horizontalHeader();
+        const int X = static_cast<QMouseEvent*>(AEvent)->position().toPoint().x();
+        for (int Col = 0; Col < FModel->columnCount(); ++Col) {
+            const int Right = Header->sectionViewportPosition(Col) + Header->sectionSize(Col);
+            if (std::abs(Right - X) < 8) {
+                SetAutoColumnWidth(Col, true);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(AObject, AEvent);
+}
+
+} // namespace translation

@@ -1,0 +1,129 @@
+#pragma once
+// The translation grid: the frame in which every text of a translation is shown by language, with
+// its tool bars, actions, pop-up menu and bottom panel. A host (the translation frame, the
+// dictionary window, the exchange-file editor, the lost-translations window) shows the tool bars
+// and actions it needs, answers the grid's events and calls its operations. The table is a
+// TTranslationGridModel; the header row of the model is the view's header.
+
+#include "plugins/translation/gui/TranslationGridModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTableView;
+class QToolBar;
+
+namespace translation {
+
+using TOnGetDefaultColumns = std::function<TColumnOptions()>;
+using TOnCellModified = std::function<void(int ACol, int ARow, const String& ANewValue)>;
+using TOnCanModifyValue = std::function<bool(TText* AText, const String& ANewValue)>;
+using TOnCanEditText = std::function<bool(int ACol, int ARow)>;
+
+class TTranslationGridTable;
+
+class TCustomTranslationGrid : public QWidget {
+public:
+    explicit TCustomTranslationGrid(QWidget* AParent = nullptr, int AFixedCols = 1);
+    ~TCustomTranslationGrid() override;
+
+    // Each may be assigned once: a second assignment raises "Eventhandler already assigned".
+    void SetOnGetDefaultColumns(TOnGetDefaultColumns AValue);
+    void SetOnCanModifyValue(TOnCanModifyValue AValue);
+    void SetOnCanEditText(TOnCanEditText AValue);
+    TOnCellModified OnCellModified;
+    std::function<void(TCustomTranslationGrid&)> DoInitView;
+
+    // Builds the view on ATexts (again for other texts or languages).
+    void Init(TLangID ASourceLang, const TLangIDList& ALanguages, TTexts* ATexts);
+    // Lays the columns out again with the current set (forced after Init), then the host's hook.
+    virtual void InitView();
+    void SetColumns(TColumnOptions AColumns);
+    TColumnOptions Columns() const { return FModel->Columns(); }
+
+    TTranslationGridModel& Model() const { return *FModel; }
+    TTranslationView* ActiveView() const { return FModel->ActiveView(); }
+    const TTranslationGridTexts& Texts() const { return FModel->Texts(); }
+    // The text of the current row, or none.
+    TText* SelectedText() const;
+    bool ColumnToLanguage(int ACol, TLangID& ALang) const
+    {
+        return FModel->ColumnToLanguage(ACol, ALang);
+    }
+    int LanguageToColumn(TLangID ALang) const { return FModel->LanguageToColumn(ALang); }
+    // Model rows: 0 the header, the data rows from 1.
+    TText* GetTextFromRow(int ARow) const { return FModel->GetTextFromRow(ARow); }
+    bool TranslationsFoundFor(TLangID ALang) const;
+    // The current row becomes the first text of that source value; false when none.
+    bool GotoTextValue(const String& ATextValue);
+
+    // Column widths in pixels, by model column.
+    int ColumnWidth(int ACol) const;
+    void SetAutoColumnWidth(int ACol, bool AComplete);
+    void AutosizeGridColumnsStart();
+    // Spreads a change of the grid's width over the flexible columns.
+    void FormResizeHandler();
+    virtual void AfterResize() {}
+    // Sorts by the column's kind of text after a header click.
+    void SortByColumn(int ACol);
+    void StringGridSortByTextIndex();
+    static int DefaultRowHeight();
+
+    bool Modified() const { return FModified; }
+    void SetModified(bool AValue);
+    bool ModifiedTranslations() const { return FModifiedTranslations; }
+    void SetModifiedTranslations(bool AValue);
+    bool SourceDubletsAllowed() const { return FSourceDubletsAllowed; }
+    void SetSourceDubletsAllowed(bool AValue) { FSourceDubletsAllowed = AValue; }
+    bool AbortAllowed() const { return FAbortAllowed; }
+    void SetAbortAllowed(bool AValue) { FAbortAllowed = AValue; }
+    const String& ImportExportPath() const { return FImportExportPath; }
+    void SetImportExportPath(const String& APath) { FImportExportPath = APath; }
+
+    // The action of that name (an object name of the Part's lists); none for another name.
+    QAction* Action(const String& AName) const;
+    const std::vector<QAction*>& ActionList(const String& AListName) const;
+
+    QWidget* PanelDocument;
+    QToolBar* ToolBarTranslations;
+    QToolBar* ToolBarDictionary;
+    QToolBar* ToolBarExchangeFile;
+    QTableView* StringGrid;
+    QWidget* PanelBottom;
+    QCheckBox* ChkShowEqualTextOnceOnly;
+    QLabel* LabelChkShowEqualTextOnceOnly;
+    QMenu* PopupMenu1;
+    QMenuBar* MainMenuExchangeFile;
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    void CreateActions();
+    void ShowEqualTextsOnceOnly();
+    int MeasuredWidth(int ACol, int ARow) const;
+
+    TTranslationGridModel* FModel;
+    TTranslationGridTable* FTable;
+    TOnGetDefaultColumns FGetDefaultColumns;
+    TOnCanModifyValue FOnCanModifyValue;
+    TOnCanEditText FOnCanEditText;
+    std::map<String, QAction*> FActions;
+    std::map<String, std::vector<QAction*>> FActionLists;
+    bool FModified = false;
+    bool FModifiedTranslations = false;
+    bool FSourceDubletsAllowed = true;
+    bool FAbortAllowed = true;
+    String FImportExportPath;
+    int FLastWidth = -1;
+};
+
+} // namespace translation

@@ -1,0 +1,155 @@
+#include "plugins/translation/gui/TranslationGrid.h"
+
+#include "plugins/translation/core/tests/TranslationFixtures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolBar>
+
+namespace {
+
+using namespace translationtest;
+
+constexpr TLangID Danish = 1030, English = 1033, German = 1031;
+
+class TranslationGridTest : public TTranslationTest {
+protected:
+    TProjectText* Add(const String& AValue, const String& AEnglish = {})
+    {
+        TProjectText* Text = Texts.Add();
+        Text->SetValue(AValue, true);
+        if (!AEnglish.isEmpty())
+            Text->Translations().SetItem(English, AEnglish, true);
+        return Text;
+    }
+    void Init()
+    {
+        TLangIDList Languages;
+        Languages.Assign({English, German});
+        Grid.Init(Danish, Languages, &Texts);
+    }
+    TProjectTexts Texts;
+    TCustomTranslationGrid Grid;
+};
+
+TEST_F(TranslationGridTest, ActionsTextsAndEventsAsCreated)
+{
+    EXPECT_EQ(Grid.Action("ActionEdit")->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(Grid.Action("ActionTransferSrcTexts")->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_Insert));
+    EXPECT_EQ(Grid.Action("ActionRemoveRecord")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_TRUE(Grid.Action("ActionEdit")->isCheckable());
+    EXPECT_FALSE(Grid.Action("ActionImport")->isVisible());
+    EXPECT_TRUE(Grid.Action("ActionShowEqualTextsOnceOnly")->isChecked());
+    EXPECT_TRUE(Grid.ChkShowEqualTextOnceOnly->isChecked());
+    EXPECT_EQ(Grid.Action("ActionEdit")->text(), String("Edit"));
+    EXPECT_EQ(Grid.LabelChkShowEqualTextOnceOnly->text(), String("Show identical texts once only"));
+    EXPECT_EQ(Grid.ActionList("ActionListCommon").size(), 13u);
+    EXPECT_FALSE(Grid.ToolBarTranslations->isVisibleTo(&Grid));
+    EXPECT_EQ(
+        TCustomTranslationGrid::DefaultRowHeight(),
+        int(std::nearbyint(16 * QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 96)));
+
+    Grid.SetOnCanEditText([](int, int) { return true; });
+    try {
+        Grid.SetOnCanEditText([](int, int) { return false; });
+        FAIL() << "no error";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), String("Eventhandler already assigned"));
+    }
+    Grid.SetOnGetDefaultColumns([] { return TColumnOptions(tdPlacement | tdNotes); });
+    EXPECT_THROW(Grid.SetOnGetDefaultColumns([] { return TColumnOptions(0); }), Exception);
+}
+
+TEST_F(TranslationGridTest, InitLaysOutTheHostsColumnsAndSharesTheWidth)
+{
+    Add("Motor", "Engine");
+    Add("Pumpe");
+    Grid.SetOnGetDefaultColumns([] { return TColumnOptions(tdPlacement | tdNotes); });
+    int Hooked = 0;
+    Grid.DoInitView = [&](TCustomTranslationGrid&) { ++Hooked; };
+    Grid.resize(800, 400);
+    Grid.show();
+    QApplication::processEvents();
+    Init();
+    EXPECT_EQ(Hooked, 1);
+    EXPECT_EQ(Grid.Columns(), TColumnOptions(tdPlacement | tdNotes));
+    EXPECT_EQ(Grid.StringGrid->model()->rowCount(), 2);
+    EXPECT_EQ(Grid.StringGrid->model()
+                  ->headerData(Grid.Model().SrcLanguageCol(), Qt::Horizontal)
+                  .toString(),
+              Grid.Model()
+                  .GetCellText(Grid.Model().SrcLanguageCol(), 0, TCellPurpose::cpDisplay)
+                  .toUpper());
+    // Source, targets and notes share what the fixed and placement columns leave.
+    const int Src = Grid.Model().SrcLanguageCol();
+    EXPECT_EQ(Grid.ColumnWidth(Src), Grid.ColumnWidth(Src + 1));
+    EXPECT_EQ(Grid.ColumnWidth(Src), Grid.ColumnWidth(Grid.Model().NotesCol()));
+    EXPECT_GE(Grid.ColumnWidth(Grid.Model().PlacementCol()), 32);
+    EXPECT_TRUE(Grid.Action("ActionTransferSrcTexts")->text().startsWith("Insert "));
+    EXPECT_TRUE(Grid.TranslationsFoundFor(English));
+    EXPECT_FALSE(Grid.TranslationsFoundFor(German));
+    EXPECT_TRUE(Grid.GotoTextValue("pumpe"));
+    EXPECT_EQ(Grid.SelectedText()->Value(), String("Pumpe"));
+    EXPECT_FALSE(Grid.GotoTextValue("Ventil"));
+    Grid.hide();
+}
+
+TEST_F(TranslationGridTest, HeaderClicksSortAndTheCheckBoxJoins)
+{
+    Add("b", "same");
+    Add("a", "x");
+    Add("b", "other");
+    Init();
+    QHeaderView* Header = Grid.StringGrid->horizontalHeader();
+    const int Src = Grid.Model().SrcLanguageCol();
+    emit Header->sectionClicked(Src);
+    EXPECT_EQ(Header->sortIndicatorSection(), Src);
+    EXPECT_EQ(Header->sortIndicatorOrder(), Qt::AscendingOrder);
+    emit Header->sectionClicked(Src);
+    EXPECT_EQ(Header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The label toggles the check box, and with it the joining.
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid.LabelChkShowEqualTextOnceOnly, &Release);
+    EXPECT_FALSE(Grid.ChkShowEqualTextOnceOnly->isChecked());
+    EXPECT_EQ(Grid.StringGrid->model()->rowCount(), 3);
+    Grid.ChkShowEqualTextOnceOnly->click();
+    EXPECT_TRUE(Grid.Action("ActionShowEqualTextsOnceOnly")->isChecked());
+    EXPECT_EQ(Grid.StringGrid->model()->rowCount(), 2);
+    EXPECT_EQ(Grid.Columns() & tdTextIndex, 0u);
+}
+
+TEST_F(TranslationGridTest, JoinedRowsMarksAndASortedColumnAsShown)
+{
+    Add(" Motor ", "Engine");
+    Add(" Motor ", "Drive");
+    Add("Pumpe", "Pump")->Translations().SetItem(German, "Pumpe", true);
+    Add("Ventil");
+    Grid.SetOnGetDefaultColumns([] { return TColumnOptions(tdNotes); });
+    Grid.resize(700, 260);
+    Grid.show();
+    QApplication::processEvents();
+    Init();
+    Grid.Model().SetJoinDublets(true);
+    Grid.SortByColumn(Grid.Model().SrcLanguageCol());
+    QApplication::processEvents();
+    const QModelIndex Varies = Grid.StringGrid->model()->index(0, Grid.LanguageToColumn(English));
+    EXPECT_EQ(Varies.data().toString(), String("(Varies)"));
+    EXPECT_EQ(Varies.data(Qt::ToolTipRole).toString(), String("(Varies) (2)"));
+    const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (!Folder.isEmpty()) {
+        QDir().mkpath(Folder);
+        Grid.grab().save(QDir(Folder).filePath("translation_grid.png"));
+    }
+    Grid.hide();
+}
+
+} // namespace
