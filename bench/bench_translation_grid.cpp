@@ -1,16 +1,19 @@
 // The translation grid over 100,000 texts with two target languages: sorting by a target column
 // and joining equal texts in its table, and 10,000 rows of texts printed to PDF by the string-grid
-// printer. (The frame's first show, repaint and scrolling come with the frame.)
+// printer; the grid's frame shown, repainted and scrolled a page down.
 
 #include "BenchSupport.h"
 
 #include "platform/print/StringGridPrinter.h"
+#include "plugins/translation/gui/TranslationGrid.h"
 #include "plugins/translation/gui/TranslationGridModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace translation;
@@ -71,6 +74,57 @@ void BM_JoiningOn(benchmark::State& state)
     state.counters["rows"] = Model.rowCount() - 1;
 }
 BENCHMARK(BM_JoiningOn)->Unit(benchmark::kMillisecond);
+
+// ---- The frame: first show (300 ms), repainting the viewport (16 ms), a page down (16 ms) -----
+
+void BM_GridFirstShow(benchmark::State& state)
+{
+    auto& B = BenchFixture<TGridBench>();
+    for (auto _ : state) {
+        TCustomTranslationGrid Grid;
+        Grid.resize(1200, 800);
+        Grid.Init(1030, B.Languages, &B.All);
+        Grid.show();
+        Grid.StringGrid->viewport()->repaint();
+        state.PauseTiming();
+        Grid.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridFirstShow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct TShownGrid {
+    TShownGrid()
+    {
+        auto& B = BenchFixture<TGridBench>();
+        Grid.resize(1200, 800);
+        Grid.Init(1030, B.Languages, &B.All);
+        Grid.show();
+        QApplication::processEvents();
+    }
+    TCustomTranslationGrid Grid;
+};
+
+void BM_GridRepaint(benchmark::State& state)
+{
+    auto& G = BenchFixture<TShownGrid>();
+    for (auto _ : state)
+        G.Grid.StringGrid->viewport()->repaint();
+}
+BENCHMARK(BM_GridRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_GridPageDown(benchmark::State& state)
+{
+    auto& G = BenchFixture<TShownGrid>();
+    QScrollBar* Bar = G.Grid.StringGrid->verticalScrollBar();
+    for (auto _ : state) {
+        if (Bar->value() >= Bar->maximum())
+            Bar->setValue(0);
+        Bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        G.Grid.StringGrid->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond);
 
 // ---- 10,000 rows printed to PDF (target: 3 s) --------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/Languages.h"
 #include "plugins/translation/gui/RichTextTools.h"
 
@@ -48,7 +49,16 @@ public:
     }
     QVariant data(const QModelIndex& AIndex, int ARole) const override
     {
-        return FSource->data(FSource->index(AIndex.row() + 1, AIndex.column()), ARole);
+        const QModelIndex Source = FSource->index(AIndex.row() + 1, AIndex.column());
+        // The cell's text for painting goes to the delegate, which handles a failure; the other
+        // roles are asked from Qt's event handling, where a failure must not pass.
+        if (ARole == Qt::DisplayRole)
+            return FSource->data(Source, ARole);
+        try {
+            return FSource->data(Source, ARole);
+        } catch (const std::exception&) {
+            return {};
+        }
     }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
@@ -79,9 +89,32 @@ public:
             QStyledItemDelegate::paint(APainter, AOption, AIndex);
             return;
         }
+        // A failure out of a paint would end the host with its unsaved projects: the cell stays
+        // empty and the failure is logged once.
+        try {
+            PaintCell(APainter, AOption, AIndex);
+        } catch (const std::exception& E) {
+            APainter->fillRect(AOption.rect, AOption.palette.base());
+            if (!std::exchange(FLogged, true))
+                WriteLog(QStringLiteral("Translation grid: a cell cannot be drawn: %1")
+                             .arg(QString::fromUtf8(E.what())));
+        }
+    }
+
+private:
+    void PaintCell(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                   const QModelIndex& AIndex) const
+    {
+        const TTranslationGridModel& Model = FGrid->Model();
+        const int Col = AIndex.column();
         const String Text = AIndex.data(Qt::DisplayRole).toString();
         const bool Selected = AOption.state & QStyle::State_Selected;
+        struct TSaved {
+            QPainter* Painter;
+            ~TSaved() { Painter->restore(); }
+        };
         APainter->save();
+        const TSaved Saved{APainter};
         APainter->fillRect(AOption.rect,
                            Selected ? AOption.palette.highlight() : AOption.palette.base());
         const bool Varies = Text.startsWith(FGrid->Texts().SVaries);
@@ -104,11 +137,10 @@ public:
             APainter->setPen(QColor(Qt::lightGray));
             APainter->drawLine(Centre.x() - 2, Centre.y(), Centre.x() + 2, Centre.y());
         }
-        APainter->restore();
     }
 
-private:
     TCustomTranslationGrid* FGrid;
+    mutable bool FLogged = false;
 };
 
 int Round(double AValue)

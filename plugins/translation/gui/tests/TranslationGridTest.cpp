@@ -152,4 +152,30 @@ TEST_F(TranslationGridTest, JoinedRowsMarksAndASortedColumnAsShown)
     Grid.hide();
 }
 
+// A text whose notes cannot be read.
+class TBrokenText : public TProjectText {
+public:
+    using TProjectText::TProjectText;
+    String Description() const override { throw Exception(QStringLiteral("link gone")); }
+};
+
+TEST_F(TranslationGridTest, AFailingCellIsDrawnEmptyAndLoggedOnce)
+{
+    Add("Motor");
+    Texts.Add(new TBrokenText(&Texts));
+    Texts.Add(new TBrokenText(&Texts));
+    Grid.SetOnGetDefaultColumns([] { return TColumnOptions(tdNotes); });
+    Grid.resize(600, 200);
+    Init();
+    Grid.show();
+    QApplication::processEvents();
+    const QImage Shown = Grid.grab().toImage();
+    EXPECT_FALSE(Shown.isNull());
+    EXPECT_EQ(Log().count(QStringLiteral("a cell cannot be drawn: link gone")), 1);
+    // Its hint is empty rather than a failure out of Qt's event handling.
+    const QModelIndex Broken = Grid.StringGrid->model()->index(1, Grid.Model().NotesCol());
+    EXPECT_FALSE(Broken.data(Qt::ToolTipRole).isValid());
+    Grid.hide();
+}
+
 } // namespace
