@@ -3,9 +3,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/Languages.h"
+#include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/gui/RichTextTools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -287,9 +289,38 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
             PopupMenu1->addAction(Action(QLatin1String(Name)));
         else
             PopupMenu1->addSeparator();
+    // The developer's aid, shown with Ctrl and Alt held: the display texts in a new workbook.
+    PopupTestSubMenu = PopupMenu1->addMenu(QStringLiteral("Test"));
+    PopupTestSubMenu->setObjectName(QStringLiteral("PopupTestSubMenu"));
+    QAction* Export = PopupTestSubMenu->addAction(QStringLiteral("Export to Excel"));
+    Export->setObjectName(QStringLiteral("ExporttoExcel1"));
+    connect(Export, &QAction::triggered, this,
+            [this] { WriteTableToExcel(String(), DisplayTable(), true, String()); });
+    PopupTestSubMenu->menuAction()->setVisible(false);
     StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        const bool Test =
+            (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) ==
+            (Qt::ControlModifier | Qt::AltModifier);
+        PopupTestSubMenu->menuAction()->setVisible(Test);
         PopupMenu1->popup(StringGrid->viewport()->mapToGlobal(APos));
+    });
+    // The ID and notes columns follow their actions' check state.
+    const auto Toggle = [this](const char* AName, TColumnOption AOption) {
+        QAction* Action = this->Action(QLatin1String(AName));
+        connect(Action, &QAction::triggered, this, [this, AOption](bool AChecked) {
+            SetColumns(AChecked ? Columns() | AOption : Columns() & ~unsigned(AOption));
+        });
+    };
+    Toggle("ActionToggleColumnID", tdTextIndex);
+    Toggle("ActionToggleNotesColumn", tdNotes);
+    auto* Codes = new QAction(this);
+    Codes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    Codes->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Codes);
+    connect(Codes, &QAction::triggered, this, [this] {
+        if (QWidget* Active = QApplication::activeWindow())
+            Active->setWindowTitle(CurrentCellCodes());
     });
 
     MainMenuExchangeFile = new QMenuBar(this);
@@ -557,6 +588,30 @@ void TCustomTranslationGrid::ShowEqualTextsOnceOnly()
         if (Row >= 0)
             StringGrid->setCurrentIndex(FTable->index(Row, FModel->SrcLanguageCol()));
     }
+}
+
+std::vector<std::vector<String>> TCustomTranslationGrid::DisplayTable() const
+{
+    std::vector<std::vector<String>> Table;
+    for (int Row = 0; Row < FModel->rowCount(); ++Row) {
+        std::vector<String> Cells;
+        for (int Col = 0; Col < FModel->columnCount(); ++Col)
+            Cells.push_back(FModel->GetCellText(Col, Row, TCellPurpose::cpDisplay));
+        Table.push_back(std::move(Cells));
+    }
+    return Table;
+}
+
+String TCustomTranslationGrid::CurrentCellCodes() const
+{
+    const QModelIndex Current = StringGrid->currentIndex();
+    String Result = QStringLiteral("TEXT=");
+    if (!Current.isValid())
+        return Result;
+    for (QChar C :
+         FModel->GetCellText(Current.column(), Current.row() + 1, TCellPurpose::cpDisplay))
+        Result += u'#' + QString::number(C.unicode()) + u' ';
+    return Result;
 }
 
 void TCustomTranslationGrid::SetModified(bool AValue)

@@ -87,7 +87,13 @@ public:
     const String& ImportExportPath() const { return FImportExportPath; }
     void SetImportExportPath(const String& APath) { FImportExportPath = APath; }
 
-    // The action of that name (an object name of the Part's lists); none for another name.
+    // The display texts of every cell, rows by columns, the fixed columns too (the developer's
+    // export of the pop-up's test menu).
+    std::vector<std::vector<String>> DisplayTable() const;
+    // "TEXT=" and "#<code> " per character of the current cell (the developer's Ctrl+F12).
+    String CurrentCellCodes() const;
+
+    // The action of that name; none for another name.
     QAction* Action(const String& AName) const;
     const std::vector<QAction*>& ActionList(const String& AListName) const;
 
@@ -100,6 +106,7 @@ public:
     QCheckBox* ChkShowEqualTextOnceOnly;
     QLabel* LabelChkShowEqualTextOnceOnly;
     QMenu* PopupMenu1;
+    QMenu* PopupTestSubMenu;
     QMenuBar* MainMenuExchangeFile;
 
 protected:

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolBar>
@@ -150,6 +151,26 @@ TEST_F(TranslationGridTest, JoinedRowsMarksAndASortedColumnAsShown)
         Grid.grab().save(QDir(Folder).filePath("translation_grid.png"));
     }
     Grid.hide();
+}
+
+TEST_F(TranslationGridTest, ColumnActionsAndDeveloperAids)
+{
+    Add("Mo");
+    Init();
+    Grid.Action("ActionToggleNotesColumn")->trigger();
+    EXPECT_TRUE(Grid.Columns() & tdNotes);
+    EXPECT_GE(Grid.Model().NotesCol(), 0);
+    Grid.Action("ActionToggleNotesColumn")->trigger();
+    EXPECT_FALSE(Grid.Columns() & tdNotes);
+    Grid.Action("ActionToggleColumnID")->trigger();
+    EXPECT_EQ(Grid.Model().TextIndexCol(), 1);
+    const auto Table = Grid.DisplayTable();
+    ASSERT_EQ(Table.size(), 2u);
+    EXPECT_EQ(Table[1][std::size_t(Grid.Model().SrcLanguageCol())], String("Mo"));
+    Grid.StringGrid->setCurrentIndex(
+        Grid.StringGrid->model()->index(0, Grid.Model().SrcLanguageCol()));
+    EXPECT_EQ(Grid.CurrentCellCodes(), String("TEXT=#77 #111 "));
+    EXPECT_FALSE(Grid.PopupTestSubMenu->menuAction()->isVisible());
 }
 
 // A text whose notes cannot be read.
