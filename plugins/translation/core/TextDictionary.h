@@ -82,6 +82,12 @@ public:
     using Exception::Exception;
 };
 
+// A storage that cannot write a value (the database dictionary raises it); the grid shows it.
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class EDictionaryFileErrorCannotLockTable : public EDictionaryFileError {
 public:
     EDictionaryFileErrorCannotLockTable();

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/Languages.h"
+#include "plugins/translation/core/TextDictionary.h"
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/gui/RichTextTools.h"
 
@@ -30,8 +31,8 @@ namespace translation {
 // The grid model's data rows for the table view, its header row as the view's header.
 class TTranslationGridTable : public QAbstractTableModel {
 public:
-    explicit TTranslationGridTable(TTranslationGridModel* ASource)
-        : QAbstractTableModel(ASource), FSource(ASource)
+    TTranslationGridTable(TTranslationGridModel* ASource, TCustomTranslationGrid* AGrid)
+        : QAbstractTableModel(ASource), FSource(ASource), FGrid(AGrid)
     {
         connect(ASource, &QAbstractItemModel::modelAboutToBeReset, this,
                 [this] { beginResetModel(); });
@@ -52,6 +53,11 @@ public:
     QVariant data(const QModelIndex& AIndex, int ARole) const override
     {
         const QModelIndex Source = FSource->index(AIndex.row() + 1, AIndex.column());
+        // A cell waiting to be stored shows what was typed.
+        const TModifiedCell& Pending = FGrid->FModifiedCell;
+        if (Pending.IsModified && Pending.Col == AIndex.column() &&
+            Pending.Row == AIndex.row() + 1 && (ARole == Qt::DisplayRole || ARole == Qt::EditRole))
+            return Pending.Value;
         // The cell's text for painting goes to the delegate, which handles a failure; the other
         // roles are asked from Qt's event handling, where a failure must not pass.
         if (ARole == Qt::DisplayRole)
@@ -62,6 +68,26 @@ public:
             return {};
         }
     }
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override
+    {
+        Qt::ItemFlags Result = QAbstractTableModel::flags(AIndex);
+        const int Col = AIndex.column();
+        TLangID Lang = 0;
+        const bool TextColumn = Col == FSource->SrcLanguageCol() || Col == FSource->NotesCol() ||
+                                FSource->ColumnToLanguage(Col, Lang);
+        if (FGrid->FEditMode && TextColumn &&
+            (!FGrid->FOnCanEditText || FGrid->FOnCanEditText(Col, AIndex.row() + 1)))
+            Result |= Qt::ItemIsEditable;
+        return Result;
+    }
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override
+    {
+        if (ARole != Qt::EditRole)
+            return false;
+        FGrid->EditTextChanged(AIndex.column(), AIndex.row() + 1, AValue.toString());
+        return true;
+    }
+    void Refresh() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
         if (AOrientation == Qt::Horizontal &&
@@ -72,7 +98,14 @@ public:
 
 private:
     TTranslationGridModel* FSource;
+    TCustomTranslationGrid* FGrid;
 };
+
+void TGridView::CloseEditor()
+{
+    if (QWidget* Editor = indexWidget(currentIndex()))
+        closeEditor(Editor, QAbstractItemDelegate::NoHint);
+}
 
 namespace {
 
@@ -209,7 +242,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     : QWidget(AParent), FModel(new TTranslationGridModel(AFixedCols, this))
 {
     setObjectName(QStringLiteral("TranslationGrid"));
-    FTable = new TTranslationGridTable(FModel);
+    FTable = new TTranslationGridTable(FModel, this);
     CreateActions();
 
     PanelDocument = new QWidget(this);
@@ -242,7 +275,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     Bars->addStretch(1);
     PanelDocument->setLayout(Bars);
 
-    StringGrid = new QTableView(this);
+    StringGrid = new TGridView(this);
     StringGrid->setObjectName(QStringLiteral("StringGrid"));
     StringGrid->setModel(FTable);
     StringGrid->setItemDelegate(new TGridDelegate(this));
@@ -259,6 +292,12 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     StringGrid->setFont(Font);
     connect(StringGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int ASection) { SortByColumn(ASection); });
+    connect(
+        StringGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+        [this](QWidget*, QAbstractItemDelegate::EndEditHint AHint) { EditorClosed(AHint); },
+        Qt::QueuedConnection);
+    connect(Action(QStringLiteral("ActionEdit")), &QAction::triggered, this,
+            [this](bool AChecked) { SetEditMode(AChecked); });
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -587,6 +626,213 @@ void TCustomTranslationGrid::ShowEqualTextsOnceOnly()
         const int Row = View->FindText(Selected);
         if (Row >= 0)
             StringGrid->setCurrentIndex(FTable->index(Row, FModel->SrcLanguageCol()));
+    }
+}
+
+void TCustomTranslationGrid::SetEditMode(bool AEditMode)
+{
+    QAction* Edit = Action(QStringLiteral("ActionEdit"));
+    QModelIndex Current = StringGrid->currentIndex();
+    if (!Current.isValid() || Current.column() < FModel->FixedCols())
+        Current = FTable->index(std::max(0, Current.row()), FModel->FixedCols());
+    TTranslationView* View = ActiveView();
+    const bool Allowed = View && View->TextCount() > 0 &&
+                         (!FOnCanEditText || FOnCanEditText(Current.column(), Current.row() + 1));
+    if (!AEditMode || !Allowed) {
+        FEditMode = false;
+        StringGrid->CloseEditor();
+        StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Edit->setChecked(false);
+        return;
+    }
+    FEditMode = true;
+    StringGrid->setCurrentIndex(Current);
+    // The grid opens the editor itself where a cell may be edited.
+    StringGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    OpenEditor(Current);
+    Edit->setChecked(true);
+}
+
+void TCustomTranslationGrid::OpenEditor(const QModelIndex& ACell)
+{
+    if (FEditMode && (FTable->flags(ACell) & Qt::ItemIsEditable))
+        StringGrid->edit(ACell);
+}
+
+void TCustomTranslationGrid::EditTextChanged(int ACol, int ARow, const String& AValue)
+{
+    TTranslationView* View = ActiveView();
+    if (!View || View->TextCount() == 0 || Updating())
+        return;
+    if (AValue == FModel->GetCellText(ACol, ARow, TCellPurpose::cpEditing)) {
+        if (FModifiedCell.IsModified && FModifiedCell.Col == ACol && FModifiedCell.Row == ARow)
+            FModifiedCell.SetIsSaved();
+        return;
+    }
+    // Leaving a varying cell empty keeps the different values.
+    if (FModel->CellVaries(ACol, ARow) && AValue.isEmpty())
+        return;
+    FModifiedCell.SetModified(ACol, ARow, AValue);
+}
+
+void TCustomTranslationGrid::EditorClosed(int AHint)
+{
+    if (AHint == QAbstractItemDelegate::RevertModelCache) {
+        // Escape: the cell shows the model's text again.
+        FModifiedCell.SetIsSaved();
+        FTable->Refresh();
+        return;
+    }
+    const int Row = FModifiedCell.Row, Col = FModifiedCell.Col;
+    if (!SaveModifiedCell()) {
+        // The user stays in the cell until the value is acceptable or Escape is pressed.
+        const QModelIndex Cell = FTable->index(Row - 1, Col);
+        StringGrid->setCurrentIndex(Cell);
+        OpenEditor(Cell);
+        return;
+    }
+    FTable->Refresh();
+    if (AHint == QAbstractItemDelegate::SubmitModelCache) {
+        QModelIndex Current = StringGrid->currentIndex();
+        if (Current.isValid() && Current.column() != FModel->PlacementCol() &&
+            Current.row() + 1 < FTable->rowCount())
+            Current = FTable->index(Current.row() + 1, Current.column());
+        StringGrid->setCurrentIndex(Current);
+        OpenEditor(Current);
+    }
+}
+
+bool TCustomTranslationGrid::SaveModifiedCell()
+{
+    TTranslationView* View = ActiveView();
+    if (FSaveModifiedCellRunning || !View || View->TextCount() == 0)
+        return true;
+    if (!FModifiedCell.IsModified)
+        return true;
+    FSaveModifiedCellRunning = true;
+    struct TRunning {
+        bool& Flag;
+        ~TRunning() { Flag = false; }
+    } Running{FSaveModifiedCellRunning};
+    const int Col = FModifiedCell.Col, Row = FModifiedCell.Row;
+    TText* Text = FModel->GetTextFromRow(Row);
+    if (!Text)
+        return true;
+    String Value = FModifiedCell.Value;
+    while (!Value.isEmpty() && Value.back() == u' ')
+        Value.chop(1);
+    const auto Stored = [&] {
+        FModifiedCell.SetIsSaved();
+        if (OnCellModified)
+            OnCellModified(Col, Row, Value);
+        FTable->Refresh();
+    };
+    TLangID Lang = 0;
+    if (Col == FModel->SrcLanguageCol()) {
+        if (Value.trimmed().isEmpty())
+            return false;
+        if (!FSourceDubletsAllowed) {
+            for (int Index = View->FindValue(Value, 0, moMatchCase | moWholeWord,
+                                             FModel->SrcLanguage(), true);
+                 Index >= 0; Index = View->FindValue(Value, Index + 1, moMatchCase | moWholeWord,
+                                                     FModel->SrcLanguage(), true))
+                if (Index != Row - 1) {
+                    ToolErrorBox(String(Texts().STextAlreadyInDictionary)
+                                     .replace(QLatin1String("%s"), Value));
+                    FModifiedCell.SetIsSaved();
+                    FTable->Refresh();
+                    return false;
+                }
+        }
+        String Old = Text->Value();
+        while (!Old.isEmpty() && Old.back() == u' ')
+            Old.chop(1);
+        if (Value == Old) {
+            FModifiedCell.SetIsSaved();
+            return true;
+        }
+        if (!CanModifyValue(Text, Value)) {
+            FModifiedCell.SetIsSaved();
+            FTable->Refresh();
+            return true;
+        }
+        try {
+            BeforeChangeSourceText();
+            Text->SetValue(Value);
+        } catch (const EDatabaseError& E) {
+            ToolErrorBox(Texts().SUnableToStoreValue + QStringLiteral("\n\n") + E.Message());
+            return false;
+        }
+        SetModified(true);
+        Stored();
+        return true;
+    }
+    if (Col == FModel->NotesCol()) {
+        try {
+            if (Value != Text->Description()) {
+                Text->SetDescription(Value);
+                SetModified(true);
+                Stored();
+            } else {
+                FModifiedCell.SetIsSaved();
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+    if (FModel->ColumnToLanguage(Col, Lang)) {
+        if (Value == Text->Translations().GetItem(Lang)) {
+            FModifiedCell.SetIsSaved();
+            return true;
+        }
+        try {
+            Text->Translations().SetItem(Lang, Value);
+        } catch (const EDatabaseError& E) {
+            ToolErrorBox(Texts().SUnableToStoreValue + QStringLiteral("\n\n") + E.Message());
+            return false;
+        }
+        SetModifiedTranslations(true);
+        Stored();
+        return true;
+    }
+    return true;
+}
+
+bool TCustomTranslationGrid::CanModifyValue(TText* AText, const String& ANewValue)
+{
+    if (FOnCanModifyValue && !FOnCanModifyValue(AText, ANewValue))
+        return false;
+    if (auto* Dublet = dynamic_cast<TDubletText*>(AText)) {
+        for (TText* Text : Dublet->Texts())
+            if (!CanModifyValue(Text, ANewValue)) {
+                ToolErrorBox(Texts().SAtLeastOneTextCannotBeModified);
+                return false;
+            }
+        return true;
+    }
+    auto* Project = dynamic_cast<TProjectText*>(AText);
+    if (!Project)
+        return true;
+    if (!Project->CanUserModifyValue()) {
+        ToolMessageBox(Texts().SChangingTextNotAllowed, Texts().SActionChangeText,
+                       TToolDialogType::Error, 0, QMessageBox::Ok);
+        return false;
+    }
+    if (FAlwaysAllowChangingTexts || (Project->KvnTextLink() && Project->KvnTextLink()->Undoable()))
+        return true;
+    switch (ToolMessageDlg(Texts().SChangingThisTextCannotBeUndone, Texts().SActionChangeText,
+                           TToolDialogType::Warning, 0, QMessageBox::Yes,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll)) {
+    case QMessageBox::Yes:
+        return true;
+    case QMessageBox::YesToAll:
+        FAlwaysAllowChangingTexts = true;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "plugins/translation/gui/TranslationGridModel.h"
 
+#include <QTableView>
+
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +19,6 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QTableView;
 class QToolBar;
 
 namespace translation {
@@ -28,6 +29,30 @@ using TOnCanModifyValue = std::function<bool(TText* AText, const String& ANewVal
 using TOnCanEditText = std::function<bool(int ACol, int ARow)>;
 
 class TTranslationGridTable;
+class TGridView;
+
+// The cell whose edited text is not stored yet.
+struct TModifiedCell {
+    int Col = -1;
+    int Row = -1;
+    bool IsModified = false;
+    String Value;
+    void SetModified(int ACol, int ARow, const String& AValue)
+    {
+        Col = ACol;
+        Row = ARow;
+        Value = AValue;
+        IsModified = true;
+    }
+    void SetIsSaved() { *this = TModifiedCell(); }
+};
+
+// The grid's table view; it closes its editor on request.
+class TGridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    void CloseEditor();
+};
 
 class TCustomTranslationGrid : public QWidget {
 public:
@@ -76,6 +101,21 @@ public:
     void StringGridSortByTextIndex();
     static int DefaultRowHeight();
 
+    // On only when the host lets the current cell be edited and the view holds a text.
+    void SetEditMode(bool AEditMode);
+    bool EditMode() const { return FEditMode; }
+    // Stores the pending edited cell; false when the value was refused or not stored and the
+    // user is to stay in that cell.
+    bool SaveModifiedCell();
+    // The editor reported a new text for the cell (model row).
+    void EditTextChanged(int ACol, int ARow, const String& AValue);
+    const TModifiedCell& ModifiedCell() const { return FModifiedCell; }
+    // Whether the value may change: the host, every text of a group, a project text the user may
+    // change, asked once per text when the change cannot be undone (Yes to all stops asking).
+    virtual bool CanModifyValue(TText* AText, const String& ANewValue);
+    virtual void BeforeChangeSourceText() {}
+    bool Updating() const { return FUpdating > 0; }
+
     bool Modified() const { return FModified; }
     void SetModified(bool AValue);
     bool ModifiedTranslations() const { return FModifiedTranslations; }
@@ -101,7 +141,7 @@ public:
     QToolBar* ToolBarTranslations;
     QToolBar* ToolBarDictionary;
     QToolBar* ToolBarExchangeFile;
-    QTableView* StringGrid;
+    TGridView* StringGrid;
     QWidget* PanelBottom;
     QCheckBox* ChkShowEqualTextOnceOnly;
     QLabel* LabelChkShowEqualTextOnceOnly;
@@ -114,6 +154,10 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    friend class TTranslationGridTable;
+    friend class TGridView;
+    void EditorClosed(int AHint);
+    void OpenEditor(const QModelIndex& ACell);
     void CreateActions();
     void ShowEqualTextsOnceOnly();
     int MeasuredWidth(int ACol, int ARow) const;
@@ -131,6 +175,11 @@ private:
     bool FAbortAllowed = true;
     String FImportExportPath;
     int FLastWidth = -1;
+    bool FEditMode = false;
+    TModifiedCell FModifiedCell;
+    bool FSaveModifiedCellRunning = false;
+    bool FAlwaysAllowChangingTexts = false;
+    int FUpdating = 0;
 };
 
 } // namespace translation

@@ -7,10 +7,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -171,6 +175,182 @@ TEST_F(TranslationGridTest, ColumnActionsAndDeveloperAids)
         Grid.StringGrid->model()->index(0, Grid.Model().SrcLanguageCol()));
     EXPECT_EQ(Grid.CurrentCellCodes(), String("TEXT=#77 #111 "));
     EXPECT_FALSE(Grid.PopupTestSubMenu->menuAction()->isVisible());
+}
+
+// A link into the project whose changes cannot be undone.
+class TFixedLink : public TKvnTextLink {
+public:
+    String Value() const override { return FValue; }
+    void SetValue(const String& AValue) override { FValue = AValue; }
+
+private:
+    String FValue;
+};
+
+class TranslationGridEditTest : public TranslationGridTest {
+protected:
+    void SetUp() override
+    {
+        TranslationGridTest::SetUp();
+        Grid.resize(700, 300);
+        Grid.show();
+        QApplication::setActiveWindow(&Grid);
+    }
+    QModelIndex Cell(int ACol, int AModelRow)
+    {
+        return Grid.StringGrid->model()->index(AModelRow - 1, ACol);
+    }
+    // Opens the editor on the cell, types AText over its text and presses AKey.
+    void Type(const QModelIndex& ACell, const String& AText, int AKey = Qt::Key_Return)
+    {
+        Grid.StringGrid->setCurrentIndex(ACell);
+        Grid.SetEditMode(true);
+        Settle();
+        auto* Editor = qobject_cast<QLineEdit*>(Grid.StringGrid->indexWidget(ACell));
+        ASSERT_NE(Editor, nullptr);
+        Editor->setText(AText);
+        Key(Editor, AKey);
+    }
+    static void Key(QWidget* ATarget, int AKey)
+    {
+        QKeyEvent Press(QEvent::KeyPress, AKey, Qt::NoModifier);
+        QApplication::sendEvent(ATarget, &Press);
+        Settle();
+    }
+    // The editor commits, closes and the grid answers in queued steps.
+    static void Settle()
+    {
+        for (int Pass = 0; Pass < 5; ++Pass)
+            QApplication::processEvents();
+    }
+    // Answers the next message boxes with these buttons, counting the questions.
+    void Answer(std::vector<QMessageBox::StandardButton> AAnswers)
+    {
+        auto* Poll = new QTimer(&Grid);
+        Poll->setInterval(0);
+        QObject::connect(Poll, &QTimer::timeout, [this, Poll, AAnswers]() mutable {
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                if (auto* Box = qobject_cast<QMessageBox*>(Window); Box && Box->isVisible()) {
+                    ++Asked;
+                    Box->button(AAnswers.front())->click();
+                    AAnswers.erase(AAnswers.begin());
+                    if (AAnswers.empty())
+                        Poll->deleteLater();
+                    return;
+                }
+        });
+        Poll->start();
+    }
+    int Asked = 0;
+};
+
+TEST_F(TranslationGridEditTest, AnEmptySourceKeepsTheUserThereAndEscapeRestores)
+{
+    Add("Motor", "Engine");
+    Init();
+    const int Src = Grid.Model().SrcLanguageCol();
+    Type(Cell(Src, 1), "");
+    EXPECT_TRUE(Grid.ModifiedCell().IsModified);
+    EXPECT_EQ(Texts.GetItem(0)->Value(), String("Motor"));
+    auto* Editor = qobject_cast<QLineEdit*>(Grid.StringGrid->indexWidget(Cell(Src, 1)));
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(Editor->text().isEmpty());
+    Key(Editor, Qt::Key_Escape);
+    EXPECT_FALSE(Grid.ModifiedCell().IsModified);
+    EXPECT_EQ(Cell(Src, 1).data().toString(), String("Motor"));
+
+    // A translation is stored, the row below becomes current.
+    Add("Pumpe");
+    Init();
+    int Changed = 0;
+    Grid.OnCellModified = [&](int, int, const String&) { ++Changed; };
+    Type(Cell(Grid.LanguageToColumn(English), 1), "Drive  ");
+    EXPECT_EQ(Texts.GetItem(0)->Translations().GetItem(English), String("Drive"));
+    EXPECT_TRUE(Grid.ModifiedTranslations());
+    EXPECT_TRUE(Grid.Modified());
+    EXPECT_EQ(Changed, 1);
+    EXPECT_EQ(Grid.StringGrid->currentIndex().row(), 1);
+}
+
+TEST_F(TranslationGridEditTest, ADuplicateSourceIsRefused)
+{
+    Add("Motor");
+    Add("Pumpe");
+    Grid.SetSourceDubletsAllowed(false);
+    Init();
+    const int Src = Grid.Model().SrcLanguageCol();
+    const int PumpeRow = Cell(Src, 1).data().toString() == String("Pumpe") ? 1 : 2;
+    Type(Cell(Src, PumpeRow), "Motor");
+    EXPECT_TRUE(Log().contains(QStringLiteral("The text \"Motor\" is already in the dictionary")));
+    EXPECT_FALSE(Grid.ModifiedCell().IsModified);
+    EXPECT_EQ(Texts.GetItem(1)->Value(), String("Pumpe"));
+    EXPECT_EQ(Cell(Src, PumpeRow).data().toString(), String("Pumpe"));
+}
+
+TEST_F(TranslationGridEditTest, ChangesThatCannotBeUndoneAskUntilYesToAll)
+{
+    SetToolArguments({});
+    for (const char* Value : {"Motor", "Pumpe", "Ventil"}) {
+        auto* Text = new TProjectText(&Texts, std::make_unique<TFixedLink>());
+        Texts.Add(Text);
+        Text->SetValue(Value, true);
+        Text->Origin().OriginTextType = TOriginTextType::ottNormal;
+        Text->Origin().KvnTextType = 1;
+    }
+    Init();
+    const int Src = Grid.Model().SrcLanguageCol();
+    const auto RowOf = [&](const char* AValue) {
+        for (int Row = 1; Row <= 3; ++Row)
+            if (Cell(Src, Row).data().toString() == String(AValue))
+                return Row;
+        return -1;
+    };
+    Answer({QMessageBox::No, QMessageBox::YesToAll});
+    Type(Cell(Src, RowOf("Motor")), "Motor 1");
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(Texts.GetItem(0)->Value(), String("Motor"));
+    Type(Cell(Src, RowOf("Pumpe")), "Pumpe 1");
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Texts.GetItem(1)->Value(), String("Pumpe 1"));
+    Type(Cell(Src, RowOf("Ventil")), "Ventil 1");
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Texts.GetItem(2)->Value(), String("Ventil 1"));
+}
+
+TEST_F(TranslationGridEditTest, AJoinedTextChangesAllOrNone)
+{
+    Add("Motor", "Engine");
+    Add("Motor", "Drive");
+    int Asked = 0;
+    Grid.SetOnCanModifyValue([&](TText*, const String&) { return ++Asked != 2; });
+    Init();
+    Grid.Model().SetJoinDublets(true);
+    const int Src = Grid.Model().SrcLanguageCol();
+    Type(Cell(Src, 1), "Motor 2");
+    EXPECT_EQ(Asked, 2); // the group, then its texts up to the refusal
+    EXPECT_TRUE(Log().contains(QStringLiteral("At least one of the texts cannot be modified")));
+    EXPECT_EQ(Texts.GetItem(0)->Value(), String("Motor"));
+    EXPECT_EQ(Texts.GetItem(1)->Value(), String("Motor"));
+    // Left empty, a varying cell keeps both translations.
+    const int En = Grid.LanguageToColumn(English);
+    EXPECT_EQ(Cell(En, 1).data().toString(), String("(Varies)"));
+    Type(Cell(En, 1), "");
+    EXPECT_FALSE(Grid.ModifiedCell().IsModified);
+    EXPECT_EQ(Texts.GetItem(0)->Translations().GetItem(English), String("Engine"));
+    EXPECT_EQ(Texts.GetItem(1)->Translations().GetItem(English), String("Drive"));
+}
+
+TEST_F(TranslationGridEditTest, EditModeNeedsTextsAndTheHostsConsent)
+{
+    Init();
+    Grid.SetEditMode(true);
+    EXPECT_FALSE(Grid.EditMode());
+    EXPECT_FALSE(Grid.Action("ActionEdit")->isChecked());
+    Add("Motor");
+    Grid.SetOnCanEditText([](int, int) { return false; });
+    Init();
+    Grid.SetEditMode(true);
+    EXPECT_FALSE(Grid.EditMode());
 }
 
 // A text whose notes cannot be read.
