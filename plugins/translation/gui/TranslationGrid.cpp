@@ -1,5 +1,7 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
+#include "platform/print/PrinterUtils.h"
+#include "platform/print/StringGridPrinter.h"
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/Languages.h"
@@ -10,14 +12,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -298,6 +307,14 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
         Qt::QueuedConnection);
     connect(Action(QStringLiteral("ActionEdit")), &QAction::triggered, this,
             [this](bool AChecked) { SetEditMode(AChecked); });
+    connect(Action(QStringLiteral("ActionSearchFind")), &QAction::triggered, this,
+            [this] { ShowFindDialog(false); });
+    connect(Action(QStringLiteral("ActionSearchReplace")), &QAction::triggered, this,
+            [this] { ShowFindDialog(true); });
+    connect(Action(QStringLiteral("ActionPrint")), &QAction::triggered, this,
+            [this] { PrintWithDialog(); });
+    connect(Action(QStringLiteral("ActionTransferSrcTexts")), &QAction::triggered, this,
+            [this] { TransferSrcTexts(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -834,6 +851,247 @@ bool TCustomTranslationGrid::CanModifyValue(TText* AText, const String& ANewValu
     default:
         return false;
     }
+}
+
+void TCustomTranslationGrid::ShowFindDialog(bool AReplace)
+{
+    if (!SaveModifiedCell())
+        return;
+    const QModelIndex Current = StringGrid->currentIndex();
+    const String Header = Current.isValid()
+                              ? FModel->GetCellText(Current.column(), 0, TCellPurpose::cpDisplay)
+                              : String();
+    // Qt has no find dialog: a small one of the grid's own.
+    auto* Dialog = new QDialog(this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialog->setObjectName(AReplace ? QStringLiteral("ReplaceDialog")
+                                   : QStringLiteral("FindDialog"));
+    Dialog->setWindowTitle((AReplace ? Texts().DlgCaptionReplace : Texts().SDlgCaptionFind) +
+                           QStringLiteral(" (") + Header + u')');
+    auto* Form = new QFormLayout(Dialog);
+    auto* Find = new QLineEdit(Dialog);
+    Find->setObjectName(QStringLiteral("EditFind"));
+    Form->addRow(Texts().SDlgCaptionFind, Find);
+    QLineEdit* Replacement = nullptr;
+    if (AReplace) {
+        Replacement = new QLineEdit(Dialog);
+        Replacement->setObjectName(QStringLiteral("EditReplace"));
+        Form->addRow(Texts().DlgCaptionReplace, Replacement);
+    }
+    auto* MatchCase = new QCheckBox(QStringLiteral("Match case"), Dialog);
+    auto* WholeWord = new QCheckBox(QStringLiteral("Whole word"), Dialog);
+    auto* Up = new QCheckBox(QStringLiteral("Up"), Dialog);
+    Form->addRow(MatchCase);
+    Form->addRow(WholeWord);
+    Form->addRow(Up);
+    auto* Buttons = new QDialogButtonBox(Dialog);
+    QPushButton* Next =
+        Buttons->addButton(QStringLiteral("Find next"), QDialogButtonBox::ActionRole);
+    Buttons->addButton(QDialogButtonBox::Close);
+    Form->addRow(Buttons);
+    const auto Options = [=] {
+        TMatchOptions Result = 0;
+        if (MatchCase->isChecked())
+            Result |= moMatchCase;
+        if (WholeWord->isChecked())
+            Result |= moWholeWord;
+        return Result;
+    };
+    const String NotFoundCaption = AReplace ? Texts().DlgCaptionReplace : Texts().SDlgCaptionFind;
+    connect(Next, &QPushButton::clicked, this, [=] {
+        if (!FindNext(Find->text(), Options(), !Up->isChecked()))
+            ToolMessageBox(Texts().STextNotFound, NotFoundCaption, TToolDialogType::Information, 0,
+                           QMessageBox::Ok);
+    });
+    if (AReplace) {
+        QPushButton* One =
+            Buttons->addButton(Texts().DlgCaptionReplace, QDialogButtonBox::ActionRole);
+        QPushButton* All =
+            Buttons->addButton(QStringLiteral("Replace all"), QDialogButtonBox::ActionRole);
+        connect(One, &QPushButton::clicked, this, [=] {
+            if (!ReplaceStep(Find->text(), Replacement->text(), Options(), !Up->isChecked()))
+                ToolMessageBox(Texts().STextNotFound, Texts().DlgCaptionReplace,
+                               TToolDialogType::Information, 0, QMessageBox::Ok);
+        });
+        connect(All, &QPushButton::clicked, this, [=] {
+            ReplaceAll(Find->text(), Replacement->text(), Options(), !Up->isChecked());
+        });
+    }
+    connect(Buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::close);
+    Dialog->show();
+}
+
+void TCustomTranslationGrid::PrintWithDialog()
+{
+    QPrinter& Printer = CurrentPrinter();
+    QPrintDialog Dialog(&Printer, this);
+    // A range had no effect: every row prints.
+    Dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    Dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    Dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (Dialog.exec() != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        PrintTo(Printer);
+    } catch (const Exception& E) {
+        QApplication::restoreOverrideCursor();
+        ToolErrorBox(E.Message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TCustomTranslationGrid::TransferSrcTexts(bool AWithLanguage)
+{
+    if (!SaveModifiedCell())
+        return;
+    const QModelIndex Current = StringGrid->currentIndex();
+    TLangID Lang = 0;
+    if (!Current.isValid() || !FModel->ColumnToLanguage(Current.column(), Lang))
+        return;
+    int Top = Current.row(), Bottom = Current.row();
+    for (const QModelIndex& Index : StringGrid->selectionModel()->selectedIndexes()) {
+        Top = std::min(Top, Index.row());
+        Bottom = std::max(Bottom, Index.row());
+    }
+    const String Suffix = AWithLanguage ? u'<' + LangIDToName(Lang, 0) + u'>' : String();
+    bool Changed = false;
+    ++FUpdating;
+    for (int Row = Top; Row <= Bottom; ++Row) {
+        TText* Text = FModel->GetTextFromRow(Row + 1);
+        if (!Text || !Text->Translations().GetItem(Lang).isEmpty() ||
+            !FModel->GetCellText(Current.column(), Row + 1, TCellPurpose::cpDisplay).isEmpty())
+            continue;
+        Text->Translations().SetItem(Lang, Text->Value() + Suffix);
+        Changed = true;
+    }
+    --FUpdating;
+    if (!Changed)
+        return;
+    SetModifiedTranslations(true);
+    FTable->Refresh();
+    if (OnCellModified)
+        OnCellModified(
+            Current.column(), Current.row() + 1,
+            FModel->GetCellText(Current.column(), Current.row() + 1, TCellPurpose::cpDisplay));
+}
+
+void TCustomTranslationGrid::GotoEmpty(int ACol)
+{
+    try {
+        const QModelIndex Current = StringGrid->currentIndex();
+        const int Row = Current.isValid() ? Current.row() : 0;
+        const auto Empty = [&](int ARow) {
+            return FModel->GetCellText(ACol, ARow + 1, TCellPurpose::cpDisplay).isEmpty();
+        };
+        if (Empty(Row)) {
+            StringGrid->setCurrentIndex(FTable->index(Row, ACol));
+            return;
+        }
+        const auto GoTo = [&](int ARow) {
+            const QModelIndex Cell = FTable->index(ARow, ACol);
+            StringGrid->scrollTo(Cell, QAbstractItemView::PositionAtTop);
+            StringGrid->setCurrentIndex(Cell);
+            SetEditMode(true);
+        };
+        for (int Next = Row; Next < FTable->rowCount(); ++Next)
+            if (Empty(Next))
+                return GoTo(Next);
+        for (int Next = 0; Next < Row; ++Next)
+            if (Empty(Next))
+                return GoTo(Next);
+    } catch (const std::exception&) {
+    }
+}
+
+bool TCustomTranslationGrid::FindNext(const String& AText, TMatchOptions AOptions, bool ADown)
+{
+    TTranslationView* View = ActiveView();
+    const QModelIndex Current = StringGrid->currentIndex();
+    if (!View || !Current.isValid())
+        return false;
+    const int Col = Current.column();
+    const int From = Current.row() + (ADown ? 1 : -1);
+    TLangID Lang = 0;
+    int Found = -1;
+    if (Col == FModel->SrcLanguageCol())
+        Found = View->FindValue(AText, From, AOptions, FModel->SrcLanguage(), ADown);
+    else if (FModel->ColumnToLanguage(Col, Lang))
+        Found = View->FindTranslatedValue(AText, From, Lang, AOptions, Lang, ADown);
+    if (Found < 0)
+        return false;
+    SetEditMode(false);
+    const QModelIndex Cell = FTable->index(Found, Col);
+    StringGrid->setCurrentIndex(Cell);
+    StringGrid->selectionModel()->select(Cell, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+bool TCustomTranslationGrid::ReplaceStep(const String& AText, const String& AReplacement,
+                                         TMatchOptions AOptions, bool ADown)
+{
+    const QModelIndex Current = StringGrid->currentIndex();
+    if (Current.isValid()) {
+        TLangID Lang = 0;
+        const TLocaleID Locale = FModel->ColumnToLanguage(Current.column(), Lang) ? Lang : 0;
+        const String Cell =
+            FModel->GetCellText(Current.column(), Current.row() + 1, TCellPurpose::cpDisplay);
+        if (MatchText(Cell, AText, AOptions, Locale)) {
+            String Replaced = Cell;
+            Replaced.replace(AText, AReplacement, Qt::CaseInsensitive);
+            EditTextChanged(Current.column(), Current.row() + 1, Replaced);
+            SaveModifiedCell();
+        }
+    }
+    return FindNext(AText, AOptions, ADown);
+}
+
+int TCustomTranslationGrid::ReplaceAll(const String& AText, const String& AReplacement,
+                                       TMatchOptions AOptions, bool ADown)
+{
+    int Steps = 1;
+    while (ReplaceStep(AText, AReplacement, AOptions, ADown))
+        ++Steps;
+    const String Message = Steps > 1 ? String(Texts().XTextsWereReplaced)
+                                           .replace(QLatin1String("%d"), QString::number(Steps - 1))
+                                     : Texts().STextNotFound;
+    ToolMessageBox(Message, Texts().DlgCaptionReplace, TToolDialogType::Information, 0,
+                   QMessageBox::Ok);
+    return Steps;
+}
+
+int TCustomTranslationGrid::PrintTo(QPrinter& APrinter)
+{
+    TStringGrid Print;
+    Print.FixedRows = 1;
+    Print.Font = StringGrid->font();
+    Print.Font.setPointSize(8);
+    const QFontMetrics Metrics(StringGrid->font());
+    const int First = FModel->FixedCols();
+    for (int Col = First; Col < FModel->columnCount(); ++Col)
+        Print.ColWidths.push_back(32);
+    for (int Row = 0; Row < FModel->rowCount(); ++Row) {
+        QStringList Cells;
+        for (int Col = First; Col < FModel->columnCount(); ++Col) {
+            const String Text = FModel->GetCellText(Col, Row, TCellPurpose::cpDisplay);
+            int& Width = Print.ColWidths[std::size_t(Col - First)];
+            Width = std::max(Width, Metrics.horizontalAdvance(Text) + 4);
+            Cells << Text;
+        }
+        Print.Cells.push_back(Cells);
+    }
+    TStringGridPrinter Printer;
+    Printer.SetStringGrid(Print);
+    Printer.RepeatFixedRows = true;
+    Printer.ShadeFixed = true;
+    Printer.Title = QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                                 : window()->windowTitle();
+    Printer.LeftMarInInches = Printer.RightMarInInches = 0.4;
+    Printer.TopMarInInches = Printer.BotMarInInches = 0.8;
+    if (!Printer.FitsOnOnePageHorizontally(APrinter))
+        APrinter.setPageOrientation(QPageLayout::Landscape);
+    return Printer.Print(APrinter);
 }
 
 std::vector<std::vector<String>> TCustomTranslationGrid::DisplayTable() const

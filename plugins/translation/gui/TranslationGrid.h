@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class QPrinter;
 
 namespace translation {
 
@@ -115,6 +116,28 @@ public:
     virtual bool CanModifyValue(TText* AText, const String& ANewValue);
     virtual void BeforeChangeSourceText() {}
     bool Updating() const { return FUpdating > 0; }
+
+    // Empty translations of the current target column in the selected rows take the source text
+    // (with "<ENU>"-style suffixes when AWithLanguage).
+    void TransferSrcTexts(bool AWithLanguage);
+    // The next empty cell of the column from the current row on, then from the top; edit mode on.
+    void GotoEmpty(int ACol);
+    // From the row after (or before) the current one, in the current column; the found cell
+    // becomes current. A column other than source and targets finds nothing.
+    bool FindNext(const String& AText, TMatchOptions AOptions, bool ADown);
+    // Replaces in the current cell when it matches, then finds the next: whether one was found.
+    bool ReplaceStep(const String& AText, const String& AReplacement, TMatchOptions AOptions,
+                     bool ADown);
+    // Steps while they find; tells how many texts were replaced. The number of steps.
+    int ReplaceAll(const String& AText, const String& AReplacement, TMatchOptions AOptions,
+                   bool ADown);
+    // Shows the find (or, with AReplace, the replace) dialog over the current column.
+    void ShowFindDialog(bool AReplace);
+    // The print dialog (no range: every row prints), then PrintTo on the current printer.
+    void PrintWithDialog();
+    // The display texts without the fixed columns on the printer (landscape when they do not fit
+    // across), the header repeated on every page. The sheets printed.
+    int PrintTo(QPrinter& APrinter);
 
     bool Modified() const { return FModified; }
     void SetModified(bool AValue);

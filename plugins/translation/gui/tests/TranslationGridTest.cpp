@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -351,6 +355,109 @@ TEST_F(TranslationGridEditTest, EditModeNeedsTextsAndTheHostsConsent)
     Init();
     Grid.SetEditMode(true);
     EXPECT_FALSE(Grid.EditMode());
+}
+
+TEST_F(TranslationGridEditTest, SourceTextsFillEmptyTargetCells)
+{
+    Add("Motor");
+    Add("Pumpe", "Pump");
+    Add("Ventil");
+    Init();
+    const int De = Grid.LanguageToColumn(German), En = Grid.LanguageToColumn(English);
+    String Told;
+    Grid.OnCellModified = [&](int, int, const String& AValue) { Told = AValue; };
+    Grid.StringGrid->setCurrentIndex(Cell(De, 1));
+    Grid.StringGrid->selectionModel()->select(QItemSelection(Cell(De, 1), Cell(De, 3)),
+                                              QItemSelectionModel::ClearAndSelect);
+    Grid.TransferSrcTexts(true);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(Texts.GetItem(I)->Translations().GetItem(German),
+                  Texts.GetItem(I)->Value() + "<DEU>");
+    EXPECT_TRUE(Told.endsWith("<DEU>"));
+    EXPECT_TRUE(Grid.ModifiedTranslations());
+    // Only empty cells: the existing English translation stays.
+    Grid.StringGrid->setCurrentIndex(Cell(En, 1));
+    Grid.StringGrid->selectionModel()->select(QItemSelection(Cell(En, 1), Cell(En, 3)),
+                                              QItemSelectionModel::ClearAndSelect);
+    Grid.TransferSrcTexts(false);
+    EXPECT_EQ(Texts.GetItem(1)->Translations().GetItem(English), String("Pump"));
+    EXPECT_EQ(Texts.GetItem(0)->Translations().GetItem(English), String("Motor"));
+}
+
+TEST_F(TranslationGridEditTest, FindAndReplaceAll)
+{
+    Add("Pumpe", "Pump");
+    Add("Motor", "Motor one");
+    Add("Ventil", "motor two");
+    Add("Relæ", "Motor three");
+    Init();
+    Grid.Model().SortByTextIndex();
+    const int En = Grid.LanguageToColumn(English);
+    Grid.StringGrid->setCurrentIndex(Cell(En, 1)); // "Pump": no match
+    EXPECT_TRUE(Grid.FindNext("MOTOR", 0, true));
+    EXPECT_EQ(Grid.StringGrid->currentIndex().row(), 1);
+    EXPECT_FALSE(Grid.FindNext("nothing", 0, true));
+    Grid.StringGrid->setCurrentIndex(Cell(En, 1));
+    // Four steps: three replacements, the last step finds nothing more.
+    EXPECT_EQ(Grid.ReplaceAll("motor", "Engine", 0, true), 4);
+    EXPECT_TRUE(Log().contains(QStringLiteral("3 texts were replaced"))) << Log().toStdString();
+    EXPECT_EQ(Texts.GetItem(1)->Translations().GetItem(English), String("Engine one"));
+    EXPECT_EQ(Texts.GetItem(2)->Translations().GetItem(English), String("Engine two"));
+    EXPECT_EQ(Texts.GetItem(3)->Translations().GetItem(English), String("Engine three"));
+    EXPECT_EQ(Texts.GetItem(0)->Translations().GetItem(English), String("Pump"));
+}
+
+TEST_F(TranslationGridEditTest, TheFindDialogSearchesTheCurrentColumn)
+{
+    Add("Motor", "Engine");
+    Add("Pumpe", "Pump");
+    Init();
+    Grid.Model().SortByTextIndex();
+    const int En = Grid.LanguageToColumn(English);
+    Grid.StringGrid->setCurrentIndex(Cell(En, 1));
+    Grid.Action("ActionSearchFind")->trigger();
+    auto* Dialog = Grid.findChild<QDialog*>("FindDialog");
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_EQ(Dialog->windowTitle(),
+              "Find (" + Grid.Model().GetCellText(En, 0, TCellPurpose::cpDisplay) + ")");
+    Dialog->findChild<QLineEdit*>("EditFind")->setText("pump");
+    for (QPushButton* Button : Dialog->findChildren<QPushButton*>())
+        if (Button->text() == String("Find next"))
+            Button->click();
+    EXPECT_EQ(Grid.StringGrid->currentIndex().row(), 1);
+    for (QPushButton* Button : Dialog->findChildren<QPushButton*>())
+        if (Button->text() == String("Find next"))
+            Button->click();
+    EXPECT_TRUE(Log().contains(QStringLiteral("Find:  Text not found")));
+    Dialog->close();
+}
+
+TEST_F(TranslationGridEditTest, GotoEmptyAndPrinting)
+{
+    Add("Motor", "Engine");
+    Add("Pumpe");
+    Add("Ventil", "Valve");
+    Init();
+    Grid.Model().SortByTextIndex();
+    const int En = Grid.LanguageToColumn(English);
+    Grid.StringGrid->setCurrentIndex(Cell(En, 3));
+    Grid.GotoEmpty(En);
+    EXPECT_EQ(Grid.StringGrid->currentIndex(), Cell(En, 2));
+    EXPECT_TRUE(Grid.EditMode());
+    Grid.SetEditMode(false);
+
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString Pdf = Dir.File(QStringLiteral("grid.pdf"));
+    Printer.setOutputFileName(Pdf);
+    EXPECT_EQ(Grid.PrintTo(Printer), 1);
+    QProcess ToText;
+    ToText.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    ASSERT_TRUE(ToText.waitForFinished(-1));
+    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput());
+    EXPECT_TRUE(Text.contains(QStringLiteral("Valve"))) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("Pumpe")));
 }
 
 // A text whose notes cannot be read.
