@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDrag>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
@@ -307,6 +310,24 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
         Qt::QueuedConnection);
     connect(Action(QStringLiteral("ActionEdit")), &QAction::triggered, this,
             [this](bool AChecked) { SetEditMode(AChecked); });
+    connect(Action(QStringLiteral("ActionEditCopy")), &QAction::triggered, this,
+            [this] { CopyToClipboard(); });
+    connect(Action(QStringLiteral("ActionEditPaste")), &QAction::triggered, this,
+            [this] { PasteFromClipboard(); });
+    connect(Action(QStringLiteral("ActionEditCut")), &QAction::triggered, this, [this] {
+        if (auto* Editor =
+                qobject_cast<QLineEdit*>(StringGrid->indexWidget(StringGrid->currentIndex())))
+            Editor->cut();
+    });
+    connect(Action(QStringLiteral("ActionEditDelete")), &QAction::triggered, this, [this] {
+        if (auto* Editor =
+                qobject_cast<QLineEdit*>(StringGrid->indexWidget(StringGrid->currentIndex())))
+            Editor->del();
+    });
+    connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdatePaste(); });
+    StringGrid->viewport()->installEventFilter(this);
+    StringGrid->viewport()->setAcceptDrops(true);
     connect(Action(QStringLiteral("ActionSearchFind")), &QAction::triggered, this,
             [this] { ShowFindDialog(false); });
     connect(Action(QStringLiteral("ActionSearchReplace")), &QAction::triggered, this,
@@ -942,6 +963,96 @@ void TCustomTranslationGrid::PrintWithDialog()
     QApplication::restoreOverrideCursor();
 }
 
+void TCustomTranslationGrid::CopyToClipboard()
+{
+    const QModelIndex Current = StringGrid->currentIndex();
+    if (auto* Editor = qobject_cast<QLineEdit*>(StringGrid->indexWidget(Current))) {
+        Editor->copy();
+        return;
+    }
+    if (!Current.isValid())
+        return;
+    TLangID Lang = 0;
+    const bool TextColumn = Current.column() == FModel->SrcLanguageCol() ||
+                            FModel->ColumnToLanguage(Current.column(), Lang);
+    QGuiApplication::clipboard()->setText(TextColumn ? Current.data().toString() : String());
+}
+
+void TCustomTranslationGrid::PasteFromClipboard()
+{
+    const QModelIndex Current = StringGrid->currentIndex();
+    auto* Editor = qobject_cast<QLineEdit*>(StringGrid->indexWidget(Current));
+    const bool WasOpen = Editor != nullptr;
+    SetEditMode(true);
+    Editor = qobject_cast<QLineEdit*>(StringGrid->indexWidget(StringGrid->currentIndex()));
+    if (!Editor)
+        return;
+    if (!WasOpen)
+        Editor->selectAll();
+    Editor->paste();
+}
+
+void TCustomTranslationGrid::UpdatePaste()
+{
+    const QModelIndex Current = StringGrid->currentIndex();
+    const bool DataCell = Current.isValid() && Current.column() >= FModel->FixedCols() &&
+                          FModel->GetTextFromRow(Current.row() + 1);
+    const bool Editable =
+        DataCell && (!FOnCanEditText || FOnCanEditText(Current.column(), Current.row() + 1));
+    Action(QStringLiteral("ActionEditPaste"))
+        ->setVisible(Editable && !QGuiApplication::clipboard()->text().isEmpty());
+}
+
+const char* TCustomTranslationGrid::DragMimeType()
+{
+    return "application/x-mrl-translation-text";
+}
+
+QMimeData* TCustomTranslationGrid::DragData(int AModelRow) const
+{
+    auto* Data = new QMimeData;
+    Data->setData(QLatin1String(DragMimeType()),
+                  QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(AModelRow));
+    return Data;
+}
+
+namespace {
+
+// The grid and the row a drag came from; none for other data.
+std::pair<const TCustomTranslationGrid*, int> DragSource(const QMimeData* AData)
+{
+    if (!AData || !AData->hasFormat(QLatin1String(TCustomTranslationGrid::DragMimeType())))
+        return {nullptr, -1};
+    const QList<QByteArray> Parts =
+        AData->data(QLatin1String(TCustomTranslationGrid::DragMimeType())).split(' ');
+    if (Parts.size() != 2)
+        return {nullptr, -1};
+    return {reinterpret_cast<const TCustomTranslationGrid*>(Parts[0].toULongLong()),
+            Parts[1].toInt()};
+}
+
+} // namespace
+
+bool TCustomTranslationGrid::CanAcceptDrop(const QMimeData* AData, int AModelRow) const
+{
+    const auto [Source, Row] = DragSource(AData);
+    return Source && Source != this && Row > 0 && AModelRow > 0 &&
+           FModel->GetTextFromRow(AModelRow) != nullptr;
+}
+
+bool TCustomTranslationGrid::DropAt(const QMimeData* AData, const QPoint& APos)
+{
+    const int Row = StringGrid->rowAt(APos.y()) + 1;
+    if (!CanAcceptDrop(AData, Row))
+        return false;
+    const auto [Source, SourceRow] = DragSource(AData);
+    TText* Text = Source->GetTextFromRow(SourceRow);
+    if (!Text)
+        return false;
+    DropText(Text, StringGrid->columnAt(APos.x()), Row);
+    return true;
+}
+
 void TCustomTranslationGrid::TransferSrcTexts(bool AWithLanguage)
 {
     if (!SaveModifiedCell())
@@ -1134,6 +1245,49 @@ void TCustomTranslationGrid::SetModifiedTranslations(bool AValue)
 
 bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if (AObject == StringGrid->viewport()) {
+        switch (AEvent->type()) {
+        case QEvent::MouseButtonPress: {
+            // A drag starts from a fixed column or right of the last column.
+            const QPoint Pos = static_cast<QMouseEvent*>(AEvent)->position().toPoint();
+            const QModelIndex Cell = StringGrid->indexAt(Pos);
+            const bool Handle = !Cell.isValid() || Cell.column() < FModel->FixedCols();
+            const int Row = StringGrid->rowAt(Pos.y());
+            FPressRow = Handle && Row >= 0 ? Row + 1 : -1;
+            FPressPos = Pos;
+            break;
+        }
+        case QEvent::MouseMove:
+            if (FPressRow > 0 &&
+                (static_cast<QMouseEvent*>(AEvent)->position().toPoint() - FPressPos)
+                        .manhattanLength() >= 10) {
+                auto* Drag = new QDrag(this);
+                Drag->setMimeData(DragData(FPressRow));
+                FPressRow = -1;
+                Drag->exec(Qt::CopyAction);
+                return true;
+            }
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* Event = static_cast<QDragMoveEvent*>(AEvent);
+            const int Row = StringGrid->rowAt(Event->position().toPoint().y());
+            if (CanAcceptDrop(Event->mimeData(), Row + 1))
+                Event->acceptProposedAction();
+            else
+                Event->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* Event = static_cast<QDropEvent*>(AEvent);
+            if (DropAt(Event->mimeData(), Event->position().toPoint()))
+                Event->acceptProposedAction();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     // Clicking the label toggles the check box.
     if (AObject == LabelChkShowEqualTextOnceOnly && AEvent->type() == QEvent::MouseButtonRelease)
         ChkShowEqualTextOnceOnly->click();

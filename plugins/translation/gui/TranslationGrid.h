@@ -21,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 class QPrinter;
+class QMimeData;
 
 namespace translation {
 
@@ -135,6 +136,22 @@ public:
     void ShowFindDialog(bool AReplace);
     // The print dialog (no range: every row prints), then PrintTo on the current printer.
     void PrintWithDialog();
+    // The clipboard: the editor's selection while it is open, else the current source or target
+    // cell's text; paste opens the editor and pastes the clipboard's text.
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    // Paste is offered on a data cell outside the fixed columns the host lets edit, while the
+    // clipboard holds text.
+    void UpdatePaste();
+    // A text dragged out of a grid (its private type names the grid and the row).
+    static const char* DragMimeType();
+    QMimeData* DragData(int AModelRow) const;
+    // Only a text of another grid over one of this grid's data rows holding a text.
+    bool CanAcceptDrop(const QMimeData* AData, int AModelRow) const;
+    // A drop at a point of the viewport: DropText when it is accepted.
+    bool DropAt(const QMimeData* AData, const QPoint& APos);
+    // Called with the dropped text and the cell; nothing here.
+    virtual void DropText(TText* AText, int ACol, int ARow) {}
     // The display texts without the fixed columns on the printer (landscape when they do not fit
     // across), the header repeated on every page. The sheets printed.
     int PrintTo(QPrinter& APrinter);
@@ -203,6 +220,8 @@ private:
     bool FSaveModifiedCellRunning = false;
     bool FAlwaysAllowChangingTexts = false;
     int FUpdating = 0;
+    QPoint FPressPos;
+    int FPressRow = -1;
 };
 
 } // namespace translation

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
@@ -430,6 +432,68 @@ TEST_F(TranslationGridEditTest, TheFindDialogSearchesTheCurrentColumn)
             Button->click();
     EXPECT_TRUE(Log().contains(QStringLiteral("Find:  Text not found")));
     Dialog->close();
+}
+
+TEST_F(TranslationGridEditTest, ClipboardAndPasteOffer)
+{
+    Add("Motor", "Engine");
+    Init();
+    const int Src = Grid.Model().SrcLanguageCol();
+    Grid.StringGrid->setCurrentIndex(Cell(Src, 1));
+    Grid.CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), String("Motor"));
+    // The first data row and the first column after the fixed ones offer paste too.
+    Grid.UpdatePaste();
+    EXPECT_TRUE(Grid.Action("ActionEditPaste")->isVisible());
+    QGuiApplication::clipboard()->setText("Drive");
+    Grid.StringGrid->setCurrentIndex(Cell(Grid.LanguageToColumn(English), 1));
+    Grid.PasteFromClipboard();
+    Key(Grid.StringGrid->indexWidget(Grid.StringGrid->currentIndex()), Qt::Key_Return);
+    EXPECT_EQ(Texts.GetItem(0)->Translations().GetItem(English), String("Drive"));
+    QGuiApplication::clipboard()->clear();
+    Grid.UpdatePaste();
+    EXPECT_FALSE(Grid.Action("ActionEditPaste")->isVisible());
+}
+
+// A grid that keeps what is dropped on it.
+class TDropGrid : public TCustomTranslationGrid {
+public:
+    void DropText(TText* AText, int, int ARow) override
+    {
+        Dropped = AText;
+        Row = ARow;
+    }
+    TText* Dropped = nullptr;
+    int Row = -1;
+};
+
+TEST_F(TranslationGridEditTest, TextsDragOnlyToAnotherGridsDataRows)
+{
+    Add("Motor");
+    Init();
+    TProjectTexts OtherTexts;
+    OtherTexts.Add()->SetValue("Pumpe", true);
+    TDropGrid Other;
+    TLangIDList Languages;
+    Languages.Assign({English});
+    Other.Init(Danish, Languages, &OtherTexts);
+    Other.resize(400, 200);
+    Other.show();
+    QApplication::processEvents();
+    std::unique_ptr<QMimeData> Data(Grid.DragData(1));
+    EXPECT_FALSE(Grid.CanAcceptDrop(Data.get(), 1)); // onto itself
+    EXPECT_TRUE(Other.CanAcceptDrop(Data.get(), 1));
+    EXPECT_FALSE(Other.CanAcceptDrop(Data.get(), 0)); // the header
+    EXPECT_FALSE(Other.CanAcceptDrop(Data.get(), 2)); // no text there
+    QMimeData Foreign;
+    Foreign.setText("Motor");
+    EXPECT_FALSE(Other.CanAcceptDrop(&Foreign, 1));
+    // Dropped on the other grid's first data row.
+    const QRect Target = Other.StringGrid->visualRect(Other.StringGrid->model()->index(0, 1));
+    EXPECT_FALSE(Grid.DropAt(Data.get(), Target.center()));
+    EXPECT_TRUE(Other.DropAt(Data.get(), Target.center()));
+    EXPECT_EQ(Other.Dropped, Texts.GetItem(0));
+    EXPECT_EQ(Other.Row, 1);
 }
 
 TEST_F(TranslationGridEditTest, GotoEmptyAndPrinting)
