@@ -325,7 +325,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
             Editor->del();
     });
     connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { UpdatePaste(); });
+            [this] { UpdateActions(); });
     StringGrid->viewport()->installEventFilter(this);
     StringGrid->viewport()->setAcceptDrops(true);
     connect(Action(QStringLiteral("ActionSearchFind")), &QAction::triggered, this,
@@ -425,6 +425,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
 
     Texts().Apply(this);
     Join->setChecked(true);
+    UpdateActions();
 }
 
 TCustomTranslationGrid::~TCustomTranslationGrid() = default;
@@ -490,6 +491,7 @@ void TCustomTranslationGrid::Init(TLangID ASourceLang, const TLangIDList& ALangu
     FModel->SetColumns(Columns);
     InitView();
     AutosizeGridColumnsStart();
+    UpdateActions();
     if (QAction* Transfer = Action(QStringLiteral("ActionTransferSrcTexts")))
         Transfer->setText(String(Texts().SInsertLangXText)
                               .replace(QLatin1String("%s"), LangIDToName(ASourceLang, 3)));
@@ -961,6 +963,35 @@ void TCustomTranslationGrid::PrintWithDialog()
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+void TCustomTranslationGrid::SetTaskState(TTaskState AState)
+{
+    FTaskState = AState;
+    UpdateActions();
+}
+
+void TCustomTranslationGrid::UpdateActions()
+{
+    const bool NoTask = FTaskState == TTaskState::tsNoTask;
+    for (const char* Name : {"ActionImport", "ActionExport", "ActionAddSelectedToDictionary",
+                             "ActionTransferToDictionary"})
+        Action(QLatin1String(Name))->setEnabled(NoTask);
+    Action(QStringLiteral("ActionTranslateUsingDictionary"))
+        ->setEnabled(NoTask || FTaskState == TTaskState::tsIsTranslatingUsingDictionary);
+    TTranslationView* View = ActiveView();
+    for (const char* Name : {"ActionClose", "ActionShowEqualTextsOnceOnly", "ActionEdit"})
+        Action(QLatin1String(Name))->setEnabled(View != nullptr);
+    Action(QStringLiteral("ActionEdit"))->setChecked(FEditMode);
+    const QModelIndex Current = StringGrid->currentIndex();
+    TLangID Lang = 0;
+    const bool Findable = View && View->TextCount() > 0 && Current.isValid() &&
+                          (Current.column() == FModel->SrcLanguageCol() ||
+                           FModel->ColumnToLanguage(Current.column(), Lang));
+    Action(QStringLiteral("ActionSearchFind"))->setEnabled(Findable);
+    Action(QStringLiteral("ActionSearchReplace"))->setEnabled(Findable);
+    Action(QStringLiteral("ActionPrint"))->setEnabled(NoTask && !PrinterNames().isEmpty());
+    UpdatePaste();
 }
 
 void TCustomTranslationGrid::CopyToClipboard()

@@ -26,6 +26,11 @@ class QMimeData;
 namespace translation {
 
 using TOnGetDefaultColumns = std::function<TColumnOptions()>;
+
+enum class TTaskState {
+    tsNoTask,
+    tsIsTranslatingUsingDictionary
+};
 using TOnCellModified = std::function<void(int ACol, int ARow, const String& ANewValue)>;
 using TOnCanModifyValue = std::function<bool(TText* AText, const String& ANewValue)>;
 using TOnCanEditText = std::function<bool(int ACol, int ARow)>;
@@ -136,6 +141,13 @@ public:
     void ShowFindDialog(bool AReplace);
     // The print dialog (no range: every row prints), then PrintTo on the current printer.
     void PrintWithDialog();
+    // The grid's own action rules: no task for import, export and the dictionary transfers, a view
+    // for close and joining, texts and a source or target cell for find and replace, a printer
+    // and no task for print.
+    void UpdateActions();
+    TTaskState TaskState() const { return FTaskState; }
+    void SetTaskState(TTaskState AState);
+
     // The clipboard: the editor's selection while it is open, else the current source or target
     // cell's text; paste opens the editor and pastes the clipboard's text.
     void CopyToClipboard();
@@ -220,6 +232,7 @@ private:
     bool FSaveModifiedCellRunning = false;
     bool FAlwaysAllowChangingTexts = false;
     int FUpdating = 0;
+    TTaskState FTaskState = TTaskState::tsNoTask;
     QPoint FPressPos;
     int FPressRow = -1;
 };

@@ -348,7 +348,21 @@ TEST_F(TranslationGridEditTest, AJoinedTextChangesAllOrNone)
 
 TEST_F(TranslationGridEditTest, EditModeNeedsTextsAndTheHostsConsent)
 {
+    EXPECT_FALSE(Grid.Action("ActionShowEqualTextsOnceOnly")->isEnabled());
     Init();
+    // Without texts: one empty row, find and replace off, no edit mode.
+    EXPECT_EQ(Grid.StringGrid->model()->rowCount(), 1);
+    EXPECT_FALSE(Grid.Action("ActionSearchFind")->isEnabled());
+    EXPECT_FALSE(Grid.Action("ActionSearchReplace")->isEnabled());
+    EXPECT_TRUE(Grid.Action("ActionShowEqualTextsOnceOnly")->isEnabled());
+    // A host shows the actions it needs (a hidden action counts as disabled).
+    Grid.Action("ActionExport")->setVisible(true);
+    Grid.Action("ActionTranslateUsingDictionary")->setVisible(true);
+    Grid.SetTaskState(TTaskState::tsIsTranslatingUsingDictionary);
+    EXPECT_FALSE(Grid.Action("ActionExport")->isEnabled());
+    EXPECT_TRUE(Grid.Action("ActionTranslateUsingDictionary")->isEnabled());
+    Grid.SetTaskState(TTaskState::tsNoTask);
+    EXPECT_TRUE(Grid.Action("ActionExport")->isEnabled());
     Grid.SetEditMode(true);
     EXPECT_FALSE(Grid.EditMode());
     EXPECT_FALSE(Grid.Action("ActionEdit")->isChecked());
@@ -357,6 +371,8 @@ TEST_F(TranslationGridEditTest, EditModeNeedsTextsAndTheHostsConsent)
     Init();
     Grid.SetEditMode(true);
     EXPECT_FALSE(Grid.EditMode());
+    Grid.StringGrid->setCurrentIndex(Cell(Grid.Model().SrcLanguageCol(), 1));
+    EXPECT_TRUE(Grid.Action("ActionSearchFind")->isEnabled());
 }
 
 TEST_F(TranslationGridEditTest, SourceTextsFillEmptyTargetCells)
