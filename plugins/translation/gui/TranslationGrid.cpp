@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -662,11 +663,7 @@ void TCustomTranslationGrid::ShowEqualTextsOnceOnly()
         SetColumns(FModel->Columns() & ~unsigned(tdTextIndex));
     FModel->SetJoinDublets(Join->isChecked());
     // The remembered text is selected again.
-    if (TTranslationView* View = ActiveView(); View && Selected) {
-        const int Row = View->FindText(Selected);
-        if (Row >= 0)
-            StringGrid->setCurrentIndex(FTable->index(Row, FModel->SrcLanguageCol()));
-    }
+    SelectText(Selected);
 }
 
 void TCustomTranslationGrid::SetEditMode(bool AEditMode)
@@ -963,6 +960,82 @@ void TCustomTranslationGrid::PrintWithDialog()
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+TIntfPtr<ITextList> TCustomTranslationGrid::GetSelectedTexts() const
+{
+    const QModelIndexList Selected = StringGrid->selectionModel()->selectedIndexes();
+    int Top = -1, Bottom = -1;
+    bool Source = false;
+    for (const QModelIndex& Index : Selected) {
+        Source = Source || Index.column() == FModel->SrcLanguageCol();
+        Top = Top < 0 ? Index.row() : std::min(Top, Index.row());
+        Bottom = std::max(Bottom, Index.row());
+    }
+    if (!Source)
+        return {};
+    TTextArray Texts;
+    for (int Row = Top; Row <= Bottom; ++Row)
+        if (TText* Text = FModel->GetTextFromRow(Row + 1))
+            Texts.push_back(Text);
+    return TIntfPtr<ITextList>(new TTextArrayCollection(std::move(Texts)));
+}
+
+bool TCustomTranslationGrid::SelectText(TText* AText)
+{
+    TTranslationView* View = ActiveView();
+    if (!AText || !View)
+        return false;
+    try {
+        const int Row = View->FindText(AText);
+        if (Row < 0 || Row >= FTable->rowCount())
+            return false;
+        QModelIndex Current = StringGrid->currentIndex();
+        const int Col = Current.isValid() && Current.column() < FTable->columnCount()
+                            ? Current.column()
+                            : FModel->FixedCols();
+        StringGrid->setCurrentIndex(FTable->index(Row, Col));
+        StringGrid->selectionModel()->select(
+            QItemSelection(FTable->index(Row, FModel->FixedCols()),
+                           FTable->index(Row, FTable->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TCustomTranslationGrid::SelectText(TText* AText, int AColumn)
+{
+    if (!SelectText(AText))
+        return false;
+    StringGrid->setCurrentIndex(FTable->index(StringGrid->currentIndex().row(), AColumn));
+    SetEditMode(false);
+    return true;
+}
+
+void TCustomTranslationGrid::SetSelectedPrinterName(const String& AName)
+{
+    const QStringList Names = PrinterNames();
+    if (Names.isEmpty())
+        return;
+    try {
+        qsizetype Index = Names.indexOf(AName);
+        if (Index < 0)
+            Index = Names.indexOf(QPrinterInfo::defaultPrinterName());
+        SelectPrinterByIndex(int(std::max<qsizetype>(0, Index)));
+    } catch (const std::exception&) {
+        SelectPrinterByIndex(0);
+    }
+}
+
+String TCustomTranslationGrid::SelectedPrinterName()
+{
+    try {
+        return GetCurrentPrinterName();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void TCustomTranslationGrid::SetTaskState(TTaskState AState)

@@ -141,6 +141,21 @@ public:
     void ShowFindDialog(bool AReplace);
     // The print dialog (no range: every row prints), then PrintTo on the current printer.
     void PrintWithDialog();
+    // The texts of the selected rows (top to bottom); none unless the selection holds the source
+    // column.
+    TIntfPtr<ITextList> GetSelectedTexts() const;
+    // Finds the text's row and selects it whole (from the first non-fixed column); with a column
+    // that cell becomes current and edit mode goes off. False when the view does not show it.
+    bool SelectText(TText* AText);
+    bool SelectText(TText* AText, int AColumn);
+    // False when the pending cell cannot be stored (the host's window stays open).
+    bool FormCloseQueryHandler() { return SaveModifiedCell(); }
+    // The printer the host's settings name becomes current: an unknown name the system's
+    // default, any failure the first; nothing without printers.
+    static void SetSelectedPrinterName(const String& AName);
+    // The current printer's name, empty without one.
+    static String SelectedPrinterName();
+
     // The grid's own action rules: no task for import, export and the dictionary transfers, a view
     // for close and joining, texts and a source or target cell for find and replace, a printer
     // and no task for print.

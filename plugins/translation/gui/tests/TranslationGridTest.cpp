@@ -1,5 +1,7 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
+#include "platform/print/PrinterUtils.h"
+#include "platform/print/tests/CupsTestSupport.h"
 #include "plugins/translation/core/tests/TranslationFixtures.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -510,6 +513,50 @@ TEST_F(TranslationGridEditTest, TextsDragOnlyToAnotherGridsDataRows)
     EXPECT_TRUE(Other.DropAt(Data.get(), Target.center()));
     EXPECT_EQ(Other.Dropped, Texts.GetItem(0));
     EXPECT_EQ(Other.Row, 1);
+}
+
+TEST_F(TranslationGridEditTest, SelectionsOfTexts)
+{
+    Add("Motor");
+    Add("Pumpe");
+    Add("Ventil");
+    Init();
+    Grid.Model().SortByTextIndex();
+    EXPECT_TRUE(Grid.SelectText(Texts.GetItem(1)));
+    EXPECT_EQ(Grid.StringGrid->currentIndex().row(), 1);
+    EXPECT_FALSE(Grid.SelectText(nullptr));
+    // The selected rows' texts, only with the source column in the selection.
+    const int Src = Grid.Model().SrcLanguageCol();
+    Grid.StringGrid->selectionModel()->select(QItemSelection(Cell(Src, 2), Cell(Src + 1, 3)),
+                                              QItemSelectionModel::ClearAndSelect);
+    TIntfPtr<ITextList> Selected = Grid.GetSelectedTexts();
+    ASSERT_TRUE(Selected);
+    EXPECT_EQ(Selected->TextCount(), 2);
+    Grid.StringGrid->selectionModel()->select(Cell(Src + 1, 2),
+                                              QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(Grid.GetSelectedTexts());
+    EXPECT_TRUE(Grid.SelectText(Texts.GetItem(2), Src + 1));
+    EXPECT_EQ(Grid.StringGrid->currentIndex(), Cell(Src + 1, 3));
+    EXPECT_TRUE(Grid.FormCloseQueryHandler());
+}
+
+TEST_F(TranslationGridEditTest, ThePrinterByName)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    const QString Second =
+        Cups.AddQueue(QStringLiteral("second%1").arg(QCoreApplication::applicationPid()),
+                      QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+    ResetPrintServer();
+    ASSERT_GE(PrinterNames().size(), 2);
+    TCustomTranslationGrid::SetSelectedPrinterName(Second);
+    EXPECT_EQ(TCustomTranslationGrid::SelectedPrinterName(), Second);
+    // An unknown name: the system's default, else the first.
+    TCustomTranslationGrid::SetSelectedPrinterName(QStringLiteral("no such printer"));
+    const QString Default = QPrinterInfo::defaultPrinterName();
+    EXPECT_EQ(TCustomTranslationGrid::SelectedPrinterName(),
+              PrinterNames().contains(Default) ? Default : PrinterNames().front());
 }
 
 TEST_F(TranslationGridEditTest, GotoEmptyAndPrinting)
