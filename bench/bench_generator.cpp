@@ -21,10 +21,10 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorMessages.h"
-#include "plugins/generator/core/Kvn.h"
 #include "plugins/generator/core/Moskel.h"
 #include "plugins/generator/core/TagListRows.h"
 #include "plugins/generator/gui/FormPreview.h"
+#include "tools/toolclient/Kvn.h"
 
 #include <benchmark/benchmark.h>
 

@@ -131,8 +131,8 @@ void BM_1000PositionReadsAndWrites(benchmark::State& state)
 }
 BENCHMARK(BM_1000PositionReadsAndWrites)->Unit(benchmark::kMillisecond);
 
-// The reads alone (each a window kind read for the first time): the writes above are the INI
-// layer's durable replacement of the file (written and synced, then renamed).
+// The reads alone (each a window kind read for the first time): each write above replaces the
+// file by a rename, whose cost is the file system's (TMPDIR=/dev/shm shows the code's own).
 void BM_1000PositionReads(benchmark::State& state)
 {
     BenchApplication("bench_plugin_shell");

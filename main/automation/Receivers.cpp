@@ -1,6 +1,7 @@
 #include "automation/Receivers.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <map>
 #include <variant>
@@ -111,6 +112,88 @@ void UnregisterReceiversOf(const String& AOwner)
         ReceiverGone(Token);
 }
 
+namespace {
+
+// A burst of messages posted to one receiver travels as one posted event: each posted event wakes
+// the event loop through a system call, which costs more than the message itself. A message
+// joins the batch posted last while that batch waits for the same receiver, so the order of all
+// posted messages stays as posted.
+class TReceiverBatchEvent;
+TReceiverBatchEvent*& OpenBatch()
+{
+    static TReceiverBatchEvent* Batch = nullptr;
+    return Batch;
+}
+
+class TReceiverBatchEvent : public QEvent {
+public:
+    struct TMessage {
+        std::uint32_t Msg;
+        std::int64_t WParam;
+        std::int64_t LParam;
+    };
+    static QEvent::Type BatchType()
+    {
+        static const auto Type = QEvent::Type(QEvent::registerEventType());
+        return Type;
+    }
+    TReceiverBatchEvent(QObject* ATarget, TMessage AFirst) : QEvent(BatchType()), Target(ATarget)
+    {
+        Messages.push_back(AFirst);
+    }
+    // Qt deletes a posted event after delivery and when its receiver goes.
+    ~TReceiverBatchEvent() override
+    {
+        if (OpenBatch() == this)
+            OpenBatch() = nullptr;
+    }
+    QObject* Target;
+    std::vector<TMessage> Messages;
+};
+
+// Hands a batch to its receiver as the single messages the receiver handles.
+class TBatchDelivery : public QObject {
+public:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() != TReceiverBatchEvent::BatchType())
+            return false;
+        auto* Batch = static_cast<TReceiverBatchEvent*>(AEvent);
+        if (OpenBatch() == Batch)
+            OpenBatch() = nullptr;
+        const std::vector<TReceiverBatchEvent::TMessage> Messages = std::move(Batch->Messages);
+        const QPointer<QObject> Alive(AWatched);
+        for (const auto& M : Messages) {
+            if (!Alive)
+                break;
+            TReceiverMessageEvent Message(M.Msg, M.WParam, M.LParam);
+            QCoreApplication::sendEvent(AWatched, &Message);
+        }
+        return true;
+    }
+};
+
+void PostLocal(QObject* AReceiver, std::uint32_t AMsg, std::int64_t W, std::int64_t L)
+{
+    static TBatchDelivery Delivery;
+    if (AReceiver->thread() != QThread::currentThread() ||
+        Delivery.thread() != QThread::currentThread()) {
+        QCoreApplication::postEvent(AReceiver, new TReceiverMessageEvent(AMsg, W, L));
+        return;
+    }
+    if (TReceiverBatchEvent* Open = OpenBatch(); Open && Open->Target == AReceiver) {
+        Open->Messages.push_back({AMsg, W, L});
+        return;
+    }
+    // Installing again moves the filter to the front; it never doubles.
+    AReceiver->installEventFilter(&Delivery);
+    auto* Batch = new TReceiverBatchEvent(AReceiver, {AMsg, W, L});
+    QCoreApplication::postEvent(AReceiver, Batch);
+    OpenBatch() = Batch;
+}
+
+} // namespace
+
 TCmdMsgTransport ReceiverTransport()
 {
     TCmdMsgTransport T;
@@ -119,7 +202,7 @@ TCmdMsgTransport ReceiverTransport()
         if (!E)
             return false;
         if (auto* Local = std::get_if<QPointer<QObject>>(&E->Target)) {
-            QCoreApplication::postEvent(Local->data(), new TReceiverMessageEvent(AMsg, W, L));
+            PostLocal(Local->data(), AMsg, W, L);
             return true;
         }
         const TRemoteReceiver Remote = std::get<TRemoteReceiver>(E->Target);

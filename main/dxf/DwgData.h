@@ -64,7 +64,8 @@ struct TLineTypeData {
 struct TLayerData {
     String Name;
     int32 Flags = 0;
-    int16 Color = 7; // negative: switched off
+    int16 Color = 7;      // negative: switched off
+    int32 TrueColor = -1; // 0xRRGGBB of group 420, -1 none
     int16 LineWeight = -3;
     int32 NumReactors = 0;
     int16 PlotFlag = 1;
@@ -135,6 +136,9 @@ struct TShapeFileData {
     uint8 Flag2 = 0;
     String File_;
     String bigfontname;
+    // The type face of a TrueType style, from its "ACAD" extended data; empty for a shape font.
+    String TypeFace;
+    bool Bold = false, Italic = false;
     double angle = 0, height = 0, width = 1, lastshapeheight = 0.2;
     int32 xdblob = 0;
     int32 reactorblob = 0;
@@ -176,6 +180,7 @@ struct TEntityHeaderData {
     double entltscale = 1;
     double entthickness = 0;
     int16 entcolor = 256; // 256 by layer, 0 by block
+    int32 TrueColor = -1; // 0xRRGGBB of group 420, -1 none
     int16 LineWeight = -1;
     uint8 entflags = 0; // 4: invisible
     int32 userdata = 0, NumReactors = 0, xdblob = 0, reactorblob = 0;
@@ -296,6 +301,7 @@ struct TViewportEntData {
     int32 frozenlayerblob = 0;
     THandleStr ObjHandle, clipboundobjhandle, ucsobjhandle, baseucsobjhandle;
     int32 statusflags = 0, numfrozenlayers = 0;
+    int16 StandardScale = 0; // group 75
 };
 // One line of a multiline at one vertex: its segment and area-fill parameters.
 struct TMLineLinesParam {

@@ -78,6 +78,12 @@ struct THeaderVars {
         PaperspaceExtMin, target, viewcenter{210, 148.5, 0};
     TPointDouble SnapSpaceXY{1, 1};
     String Menu = QStringLiteral(".");
+    String AcadVer;        // $ACADVER as the file has it; empty for a new drawing
+    int16 Measurement = 1; // 0 imperial, 1 metric
+    int16 TileMode = 1;    // 1 model space active
+    String CLayer;         // the active layer's name; empty: not in the file
+    // Whether the file held $EXTMIN and $EXTMAX: the defaults above are no saved extents.
+    bool HasExtMin = false, HasExtMax = false;
 };
 
 // The code-page names the database knows, by index (0 stands for the system's code page).

@@ -499,6 +499,25 @@ THandleStr TReader::StyleHandle(const String& Name)
     return S.ObjHandle;
 }
 
+// A TrueType style names its face and its bold and italic bits in its "ACAD" extended data.
+void ReadStyleFace(const std::vector<const TRawTag*>& Tags, TShapeFileData& S)
+{
+    bool Acad = false;
+    for (const TRawTag* R : Tags) {
+        if (!R)
+            continue;
+        if (R->Code == 1001)
+            Acad = R->Value == QLatin1String("ACAD");
+        else if (Acad && R->Code == 1000 && S.TypeFace.isEmpty())
+            S.TypeFace = R->Value;
+        else if (Acad && R->Code == 1071) {
+            const qint64 Flags = IsIntegerKind(R->Kind) ? R->INum : R->Value.toLongLong();
+            S.Italic = (Flags & 0x1000000) != 0;
+            S.Bold = (Flags & 0x2000000) != 0;
+        }
+    }
+}
+
 // ---- sections -----------------------------------------------------------------------------
 
 void TReader::Header()
@@ -515,17 +534,26 @@ void TReader::Header()
             V.push_back(&Cur());
         V.insert(V.begin(), nullptr);
         TTags T{V};
-        if (Name == QLatin1String("$ACADVER"))
-            FDb->AcadVersion = std::max(0, AcadVersionFromName(T.Str(1)));
-        else if (Name == QLatin1String("$DWGCODEPAGE")) {
+        if (Name == QLatin1String("$ACADVER")) {
+            H.AcadVer = T.Str(1).trimmed();
+            FDb->AcadVersion = std::max(0, AcadVersionFromName(H.AcadVer));
+        } else if (Name == QLatin1String("$DWGCODEPAGE")) {
             const int I = int(DwgCodePageList().indexOf(T.Str(3).trimmed().toLower()));
             H.DWGCodepage = std::max(0, I);
         } else if (Name == QLatin1String("$INSBASE"))
             H.InsertionBasePoint = T.Pt(10);
-        else if (Name == QLatin1String("$EXTMIN"))
+        else if (Name == QLatin1String("$EXTMIN")) {
             H.extmin = T.Pt(10);
-        else if (Name == QLatin1String("$EXTMAX"))
+            H.HasExtMin = true;
+        } else if (Name == QLatin1String("$EXTMAX")) {
             H.extmax = T.Pt(10);
+            H.HasExtMax = true;
+        } else if (Name == QLatin1String("$MEASUREMENT"))
+            H.Measurement = int16(T.Int(70, 1));
+        else if (Name == QLatin1String("$TILEMODE"))
+            H.TileMode = int16(T.Int(70, 1));
+        else if (Name == QLatin1String("$CLAYER"))
+            H.CLayer = T.Str(8);
         else if (Name == QLatin1String("$PEXTMIN"))
             H.PaperspaceExtMin = T.Pt(10);
         else if (Name == QLatin1String("$PEXTMAX"))
@@ -584,6 +612,7 @@ void TReader::Tables()
                 L.Flag = uint8(T.Int(70));
                 L.Color = int16(T.Int(62, 7));
                 L.LineWeight = int16(T.Int(370, -3));
+                L.TrueColor = T.Int(420, -1);
                 L.PlotFlag = int16(T.Int(290, 1));
                 L.ObjHandle = HandleOf(Tags);
                 L.ownerobjhandle = FDb->TableHandles[DB::tbLayer];
@@ -602,6 +631,7 @@ void TReader::Tables()
                 S.lastshapeheight = T.Real(42);
                 S.File_ = T.Str(3);
                 S.bigfontname = T.Str(4);
+                ReadStyleFace(Tags, S);
                 S.ObjHandle = HandleOf(Tags);
                 S.ownerobjhandle = FDb->TableHandles[DB::tbStyle];
                 if (Name.isEmpty() || FDb->FindStyleByName(Name) < 0)
@@ -986,6 +1016,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
     H.entlayerobjhandle = LayerHandle(T.Str(8));
     Ent.LineType = LineTypeHandle(T.Str(6));
     H.entcolor = int16(T.Int(62, 256));
+    H.TrueColor = T.Int(420, -1);
     H.LineWeight = int16(T.Int(370, -1));
     H.entltscale = T.Real(48, 1);
     H.entthickness = T.Real(39);
@@ -1290,6 +1321,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.viewtwist = T.Real(51);
         D.viewcirclezoom = int16(T.Int(72, 100));
         D.statusflags = T.Int(90);
+        D.StandardScale = int16(T.Int(75));
         D.stylesheet = T.Str(1);
         D.rendermode = int16(T.Int(281));
         D.ucsvp = int16(T.Int(71));

@@ -153,7 +153,7 @@ void TMainForm::HelpAboutClick()
         GetAllocatedHeap();
         return;
     }
-    TAboutBox Box(this);
+    TAboutBox Box(MainAboutBoxContent(), this);
     Box.exec();
 }
 

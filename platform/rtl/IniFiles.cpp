@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -752,7 +753,8 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 // Writes a temporary file in the same folder and renames it over the original, so that readers
 // see either the old or the new file and a crash never leaves half a file.
-TFileStamp ReplaceFile(const String& fileName, const QByteArray& bytes)
+TFileStamp ReplaceFile(const String& fileName, const QByteArray& bytes,
+                       TIniSync sync = TIniSync::Durable)
 {
     static std::atomic<unsigned> counter{0};
     struct stat old;
@@ -776,7 +778,7 @@ TFileStamp ReplaceFile(const String& fileName, const QByteArray& bytes)
     };
     if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
         fail();
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!WriteAll(fd, bytes) || (sync == TIniSync::Durable && ::fsync(fd) != 0))
         fail();
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -784,6 +786,8 @@ TFileStamp ReplaceFile(const String& fileName, const QByteArray& bytes)
     if (::rename(temp.constData(), NativeName(fileName).constData()) != 0)
         fail();
     ::close(fd);
+    if (sync != TIniSync::Durable)
+        return TFileStamp::Of(st);
     const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -1068,6 +1072,7 @@ struct TMemIniFile::TImpl {
     String Target;
     TIniDocument Document;
     bool Modified = false;
+    TIniSync Sync = TIniSync::Durable;
 };
 
 TMemIniFile::TMemIniFile(const String& fileName, TIniEncoding newFileEncoding)
@@ -1122,12 +1127,21 @@ void TMemIniFile::UpdateFile()
 {
     if (!FImpl->Modified)
         return;
-    TIniWriteLock lock(FImpl->Target);
-    ReplaceFile(FImpl->Target, FImpl->Document.Serialize());
+    // The lock serialises others' read-change-write cycles; this file writes what it holds, and
+    // the rename keeps it whole. Writers of often-changed state skip the lock file's own sync.
+    std::optional<TIniWriteLock> lock;
+    if (FImpl->Sync == TIniSync::Durable)
+        lock.emplace(FImpl->Target);
+    ReplaceFile(FImpl->Target, FImpl->Document.Serialize(), FImpl->Sync);
     FImpl->Modified = false;
 }
 
 TIniEncoding TMemIniFile::Encoding() const
 {
     return FImpl->Document.Encoding();
+}
+
+void TMemIniFile::SetSync(TIniSync sync)
+{
+    FImpl->Sync = sync;
 }

@@ -86,6 +86,13 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
+// How UpdateFile replaces a file: both ways are atomic (readers and a crashed process leave the
+// old or the new file); Durable also syncs it to disk before answering.
+enum class TIniSync {
+    Durable,
+    AtomicOnly
+};
+
 // Reads the whole file once and keeps it in memory; UpdateFile writes it back.
 class TMemIniFile : public TCustomIniFile {
 public:
@@ -102,6 +109,9 @@ public:
     void UpdateFile() override;
 
     TIniEncoding Encoding() const;
+    // For state that is cheap to lose on a power cut and written often (window places):
+    // AtomicOnly skips the syncs that cost milliseconds per write.
+    void SetSync(TIniSync sync);
 
 private:
     struct TImpl;

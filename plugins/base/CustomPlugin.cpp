@@ -293,7 +293,10 @@ String PluginTypeLibraryFile(const String& programFile)
 
 void TCustomPlugin::CheckTypeLibrary()
 {
-    CheckTypeLibraryFile(PluginTypeLibraryFile(ProgramFileName()));
+    // A program folder without a type library has nothing to check against.
+    const String file = PluginTypeLibraryFile(ProgramFileName());
+    if (QFileInfo::exists(file))
+        CheckTypeLibraryFile(file);
 }
 
 void TCustomPlugin::CheckTypeLibraryFile(const String& file)

@@ -56,7 +56,8 @@ public:
 
     // Raises "KvnApplication not set" without an application.
     void RequireKvnApplication() const;
-    // Checks the program's type library (warning in an interactive run, a log line otherwise).
+    // Checks the program's type library (warning in an interactive run, a log line otherwise);
+    // none in the program's folder: no check.
     void CheckTypeLibrary();
     // The same for a given type-library file.
     void CheckTypeLibraryFile(const String& file);
@@ -141,6 +142,61 @@ private:
     TAnsi FAnsi;
     TWide FWide;
     std::atomic<uint32_t> FRefs{0};
+};
+
+// A further face of a plug-in on an interface derived from IPlugInU (QueryFace hands it out):
+// its plug-in members answer as the wide face does.
+template <class I> class TPluginFace : public I {
+public:
+    explicit TPluginFace(TCustomPlugin* owner) : FOwner(owner) {}
+    kvn::HResult QueryInterface(const kvn::KvnGuid& iid, void** object) noexcept override
+    {
+        return Wide()->QueryInterface(iid, object);
+    }
+    uint32_t AddRef() noexcept override { return FOwner->AddRef(); }
+    uint32_t Release() noexcept override { return FOwner->Release(); }
+    kvn::HResult Get_ParamString(kvn::KvnBStr* v) noexcept override
+    {
+        return Wide()->Get_ParamString(v);
+    }
+    kvn::HResult Set_ParamString(const char16_t* v) noexcept override
+    {
+        return Wide()->Set_ParamString(v);
+    }
+    kvn::HResult Get_OnProgress(kvn::KvnPluginProgressU* v) noexcept override
+    {
+        return Wide()->Get_OnProgress(v);
+    }
+    kvn::HResult Set_OnProgress(kvn::KvnPluginProgressU v) noexcept override
+    {
+        return Wide()->Set_OnProgress(v);
+    }
+    kvn::HResult Get_UIInteractive(int16_t* v) noexcept override
+    {
+        return Wide()->Get_UIInteractive(v);
+    }
+    kvn::HResult Set_UIInteractive(int16_t v) noexcept override
+    {
+        return Wide()->Set_UIInteractive(v);
+    }
+    kvn::HResult Set_MainWindowHandle(uint32_t v) noexcept override
+    {
+        return Wide()->Set_MainWindowHandle(v);
+    }
+    kvn::HResult Set_KvnApplication(kvn::IKvnApplication* v) noexcept override
+    {
+        return Wide()->Set_KvnApplication(v);
+    }
+    kvn::HResult SetDirectories(const char16_t* sysDir, const char16_t* homeDir) noexcept override
+    {
+        return Wide()->SetDirectories(sysDir, homeDir);
+    }
+    kvn::HResult GetLastError(kvn::KvnBStr* v) noexcept override { return Wide()->GetLastError(v); }
+    kvn::HResult Execute(int16_t* v) noexcept override { return Wide()->Execute(v); }
+
+private:
+    kvn::IPlugInU* Wide() const { return FOwner->WideInterface(); }
+    TCustomPlugin* FOwner;
 };
 
 // The type library a host program file names: "KVNELCAD.TLB" for "MRLCAD.EXE" (our "mrlcad"),

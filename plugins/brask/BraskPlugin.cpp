@@ -479,11 +479,7 @@ private:
 
 class TBraskPlugin final : public TCustomPlugin {
 public:
-    TBraskPlugin()
-    {
-        FBrask.Owner = this;
-        Log(QStringLiteral("LoadKorvanePlugin2"));
-    }
+    TBraskPlugin() : FBrask(this) { Log(QStringLiteral("LoadKorvanePlugin2")); }
     ~TBraskPlugin() override { Log(QStringLiteral("Release")); }
 
     bool Get_UIInteractive() override { return FInteractive; }
@@ -572,51 +568,9 @@ private:
     }
 
     // The IBrask face: its plug-in part answers as the wide face does.
-    struct TBraskFace final : IBrask {
-        TBraskPlugin* Owner = nullptr;
-        IPlugInU* Wide() const { return Owner->WideInterface(); }
-        HResult QueryInterface(const KvnGuid& A, void** O) noexcept override
-        {
-            return Wide()->QueryInterface(A, O);
-        }
-        uint32_t AddRef() noexcept override { return Owner->AddRef(); }
-        uint32_t Release() noexcept override { return Owner->Release(); }
-        HResult Get_ParamString(KvnBStr* V) noexcept override { return Wide()->Get_ParamString(V); }
-        HResult Set_ParamString(const char16_t* V) noexcept override
-        {
-            return Wide()->Set_ParamString(V);
-        }
-        HResult Get_OnProgress(KvnPluginProgressU* V) noexcept override
-        {
-            return Wide()->Get_OnProgress(V);
-        }
-        HResult Set_OnProgress(KvnPluginProgressU V) noexcept override
-        {
-            return Wide()->Set_OnProgress(V);
-        }
-        HResult Get_UIInteractive(int16_t* V) noexcept override
-        {
-            return Wide()->Get_UIInteractive(V);
-        }
-        HResult Set_UIInteractive(int16_t V) noexcept override
-        {
-            return Wide()->Set_UIInteractive(V);
-        }
-        HResult Set_MainWindowHandle(uint32_t V) noexcept override
-        {
-            return Wide()->Set_MainWindowHandle(V);
-        }
-        HResult Set_KvnApplication(IKvnApplication* V) noexcept override
-        {
-            return Wide()->Set_KvnApplication(V);
-        }
-        HResult SetDirectories(const char16_t* S, const char16_t* H) noexcept override
-        {
-            return Wide()->SetDirectories(S, H);
-        }
-        HResult GetLastError(KvnBStr* V) noexcept override { return Wide()->GetLastError(V); }
-        HResult Execute(int16_t* V) noexcept override { return Wide()->Execute(V); }
-
+    struct TBraskFace final : TPluginFace<IBrask> {
+        explicit TBraskFace(TBraskPlugin* AOwner) : TPluginFace<IBrask>(AOwner), Owner(AOwner) {}
+        TBraskPlugin* Owner;
         HResult GetImportMapFile(KvnBStr* V) noexcept override
         {
             *V = KvnFromQString(Owner->FMapFile);

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Journey: the database editor kvndb on a copy of the shipped component database, started with
 "<copy>;Parts" as a user starts it: the table shows without a question, a cell typed into the
-grid reaches the file, the record view shows it, File Pack keeps every record, the filter bar and the SQL window run on the
+grid reaches the file, Edit Sort by sorts the grid, the record view shows it, File Pack keeps every record in its wait window, the filter bar and the SQL window run on the
 same connection, an UPDATE typed there changes the file, a
-second start brings the running editor to the front and ends, and the editor ends with its window.
+second start brings the running editor to the front and ends, the about box shows, the connection
+window writes a data-link file without a password, and the editor ends with its window.
 What the files hold is read back with python3's sqlite3; the screens are kept."""
 
 import os
@@ -35,6 +36,11 @@ class EditorJourney(journey.Journey):
         self.database = self.path("work", "Components.sqlite")
         shutil.copy(self.sample, self.database)
         os.chmod(self.database, 0o600)
+        # 400 MB of another table, so that packing lasts long enough to see its wait window.
+        with sqlite3.connect(self.database) as db:
+            db.execute("CREATE TABLE Padding (ID INTEGER PRIMARY KEY, DATA BLOB)")
+            db.executemany("INSERT INTO Padding (DATA) VALUES (zeroblob(1048576))",
+                           [()] * 400)
         self.start_program([self.database + ";Parts"])
 
     def start_program(self, arguments):
@@ -72,6 +78,12 @@ def steps(j):
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts WHERE TYP = 'Typed in the grid'"), 1,
              "the typed type in the file")
 
+    # Edit, Sort by, the first field: the grid sorted by it, its title marked.
+    j.key("alt+e")
+    j.key("s")
+    j.key("Return")
+    j.screenshot("grid_sorted.png")
+
     # View, Record: the current record in the record view, and back to the table.
     j.key("alt+v")
     j.key("r")
@@ -82,6 +94,9 @@ def steps(j):
     # File, Pack: the database packed in the wait window, every record kept, the table back.
     j.key("alt+f")
     j.key("p")
+    j.wait_window("^Please wait$")
+    j.screenshot("wait_window.png")
+    j.wait_window_gone("^Please wait$")
     j.wait_window("^Kvndb - ")
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the pack")
     j.check(sorted(os.listdir(j.path("work"))) == ["Components.sqlite"],
@@ -91,6 +106,22 @@ def steps(j):
     j.key("alt+u")
     j.key("f")
     j.screenshot("filter_bar.png")
+    # The bar opens on its function; "contains" a value, Return runs it.
+    j.key("Tab")
+    j.type("KA1")
+    j.key("Return")
+    j.screenshot("filter_results.png")
+    # The duplicate check on the makers: their list, the first maker's records shown.
+    j.key("alt+u")
+    j.key("f")
+    j.key("alt+u")
+    j.key("f")
+    j.key("shift+Tab")
+    j.type("m")
+    j.key("Tab", "End", "Return")
+    j.screenshot("filter_duplicates.png")
+    j.key("alt+u")
+    j.key("f")
 
     # The SQL window: an UPDATE reaches the file.
     j.key("alt+u")
@@ -116,6 +147,29 @@ def steps(j):
     j.check(second.returncode == 0, "the second start ended with %d" % second.returncode)
     j.check(len(j.windows("^Kvndb - ")) == 1, "one editor window: %r" % j.windows("^Kvndb - "))
     j.check(j.process.poll() is None, "the first editor still runs")
+
+    # Help, About: the about box, closed with its button.
+    j.key("alt+h")
+    j.key("a")
+    j.answer("^About Kvndb$")
+    j.screenshot("about.png")
+    j.key("Return")
+    j.wait_window_gone("^About Kvndb$")
+
+    # File, UDL File Properties: a new data-link file named in the file dialog, the connection
+    # window on it; OK writes the file without a password.
+    j.key("alt+f")
+    j.key("u")
+    j.answer("UDL File Properties")
+    j.type(j.path("work", "server.udl"))
+    j.key("Return")
+    j.answer("^Data link - server.udl$")
+    j.screenshot("connection_window.png")
+    j.key("Return")
+    j.wait_window_gone("^Data link - ")
+    udl = open(j.path("work", "server.udl"), "rb").read().decode("utf-16")
+    j.check("[oledb]" in udl and "assword" not in udl, "the data-link file: %r" % udl)
+    os.remove(j.path("work", "server.udl"))
 
     # File, Close: the window's background with the logo.
     j.key("alt+f")

@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 #include <QVariant>
 
@@ -175,6 +176,11 @@ public:
     void CreateAccess2007Database(const String& FileName, int EngineType);
     bool isReplicationField(const String& FieldName) const;
 
+    // The provider's error of the last failed statement, opening or change of a record, for
+    // the window that reports it by its numbers; a post or delete clears it when it starts.
+    const QSqlError& LastError() const { return fLastError; }
+    void SetLastError(const QSqlError& Error) { fLastError = Error; }
+
     int BeginTrans();
     void CommitTrans();
     void RollBackTrans();
@@ -192,6 +198,7 @@ public:
 
 private:
     TmrlDBConnection() = default;
+    QSqlError fLastError;
     void ResolveKind();
     void BuildEngineString();
     bool ProviderContains(const String& Text) const;

@@ -377,9 +377,11 @@ void TmrlDataset::OpenOnce()
         bool reconnected = false;
         if (fDBConnection->CheckConnection(reconnected, &error) && reconnected)
             ok = run(query, fDBConnection->Database(), statement);
-        if (!ok)
+        if (!ok) {
+            fDBConnection->SetLastError(query->lastError());
             throw EDatabaseError(QStringLiteral("Cannot open the %1: %2")
                                      .arg(Describe(), query->lastError().text()));
+        }
     }
     fQuery = std::move(query);
     // The kept statement's fields are those it was opened with, unless the table changed
@@ -997,6 +999,12 @@ String TmrlDataset::KeyCondition(QVariantList& Values, const QVariantList& Row) 
     return parts.join(QStringLiteral(" AND "));
 }
 
+void TmrlDataset::FailChange(const String& What, const QSqlQuery& Query) const
+{
+    fDBConnection->SetLastError(Query.lastError());
+    throw EDatabaseError(What.arg(Describe(), Query.lastError().text()));
+}
+
 void TmrlDataset::PostEdit()
 {
     const QVariantList& row = CurrentRow();
@@ -1018,13 +1026,11 @@ void TmrlDataset::PostEdit()
             .arg(fDBConnection->QuoteTableName(fDBConnection->DatabaseTableName(fEditTable)),
                  sets.join(QStringLiteral(", ")), where);
     if (!q.prepare(sql))
-        throw EDatabaseError(
-            QStringLiteral("Cannot update the %1: %2").arg(Describe(), q.lastError().text()));
+        FailChange(QStringLiteral("Cannot update the %1: %2"), q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDatabaseError(
-            QStringLiteral("Cannot update the %1: %2").arg(Describe(), q.lastError().text()));
+        FailChange(QStringLiteral("Cannot update the %1: %2"), q);
     if (q.numRowsAffected() == 0)
         throw EDatabaseError(QStringLiteral("The record of the %1 was changed or deleted meanwhile")
                                  .arg(Describe()));
@@ -1051,13 +1057,11 @@ void TmrlDataset::PostInsert()
                                                   marks.join(QStringLiteral(", ")));
     QSqlQuery q(fDBConnection->Database());
     if (!q.prepare(sql))
-        throw EDatabaseError(
-            QStringLiteral("Cannot append to the %1: %2").arg(Describe(), q.lastError().text()));
+        FailChange(QStringLiteral("Cannot append to the %1: %2"), q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDatabaseError(
-            QStringLiteral("Cannot append to the %1: %2").arg(Describe(), q.lastError().text()));
+        FailChange(QStringLiteral("Cannot append to the %1: %2"), q);
     const QVariant id = q.lastInsertId();
     if (fRowIdColumn)
         fBuffer[0] = id;
@@ -1095,6 +1099,8 @@ void TmrlDataset::Post()
         return;
     if (BeforePost)
         BeforePost(this);
+    if (fDBConnection)
+        fDBConnection->SetLastError(QSqlError());
     if (fState == dsEdit)
         PostEdit();
     else
@@ -1114,6 +1120,7 @@ void TmrlDataset::Delete()
     if (BeforeDelete)
         BeforeDelete(this);
     FetchAll();
+    fDBConnection->SetLastError(QSqlError());
     const QVariantList row = CurrentRow();
     QVariantList values;
     const String where = KeyCondition(values, row);
@@ -1123,13 +1130,11 @@ void TmrlDataset::Delete()
             .arg(fDBConnection->QuoteTableName(fDBConnection->DatabaseTableName(fEditTable)),
                  where);
     if (!q.prepare(sql))
-        throw EDatabaseError(
-            QStringLiteral("Cannot delete from the %1: %2").arg(Describe(), q.lastError().text()));
+        FailChange(QStringLiteral("Cannot delete from the %1: %2"), q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDatabaseError(
-            QStringLiteral("Cannot delete from the %1: %2").arg(Describe(), q.lastError().text()));
+        FailChange(QStringLiteral("Cannot delete from the %1: %2"), q);
     const size_t rowIndex = RowOfView(fCur);
     fRows.erase(fRows.begin() + std::ptrdiff_t(rowIndex));
     if (fUseOrder) {
@@ -1628,9 +1633,11 @@ int TmrlQuery::ExecSQL()
                 ok = q.exec();
             }
         }
-        if (!ok)
+        if (!ok) {
+            fDBConnection->SetLastError(q.lastError());
             throw EDatabaseError(
                 QStringLiteral("Cannot run the %1: %2").arg(Describe(), q.lastError().text()));
+        }
     }
     fRowsAffected = q.numRowsAffected();
     if (!SQLText().trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))

@@ -225,6 +225,9 @@ private:
     void ApplyOrder();
     void PostEdit();
     void PostInsert();
+    // Keeps the statement's error on the connection and raises it, What naming the dataset (%1)
+    // and the error (%2).
+    [[noreturn]] void FailChange(const String& What, const QSqlQuery& Query) const;
     String KeyCondition(QVariantList& Values, const QVariantList& Row) const;
     int HiddenColumns() const { return fRowIdColumn ? 1 : 0; }
     void RefreshState();

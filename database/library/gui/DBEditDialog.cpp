@@ -588,17 +588,15 @@ void TDBEditDialog::ConfirmReplace(const String& AOldText, const String& ANewTex
         find->update();
 }
 
-void TDBEditDialog::FillValueList(QListWidget* AList)
+void FillFieldValueList(TmrlDBConnection* AConnection, const String& ATable, const String& AField,
+                        QListWidget* AList)
 {
-    isShowingValueList = true;
-    TmrlDBEdit* edit = DBRecordEdit1->SelectedEdit();
-    if (!edit || !FDataset || !FDataset->DBConnection())
+    if (!AConnection)
         return;
     const THourglass wait;
-    TmrlQuery query(FDataset->DBConnection());
-    const String field = query.QuoteFieldName(edit->FieldName());
-    const String table =
-        query.QuoteTableName(FDataset->DBConnection()->DatabaseTableName(TableName));
+    TmrlQuery query(AConnection);
+    const String field = query.QuoteFieldName(AField);
+    const String table = query.QuoteTableName(AConnection->DatabaseTableName(ATable));
     query.SetSQLText(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE NOT %1 IS NULL ORDER BY 1")
                          .arg(field, table));
     try {
@@ -614,6 +612,15 @@ void TDBEditDialog::FillValueList(QListWidget* AList)
     } catch (const Exception& e) {
         ShowDBMessage(e.Message());
     }
+}
+
+void TDBEditDialog::FillValueList(QListWidget* AList)
+{
+    isShowingValueList = true;
+    TmrlDBEdit* edit = DBRecordEdit1->SelectedEdit();
+    if (!edit || !FDataset || !FDataset->DBConnection())
+        return;
+    FillFieldValueList(FDataset->DBConnection(), TableName, edit->FieldName(), AList);
 }
 
 void TDBEditDialog::SelectMenuLink()
@@ -655,17 +662,17 @@ void TDBEditDialog::RefreshBtnClick()
     RecordShown();
 }
 
-TStringGrid TDBEditDialog::BuildPrintGrid() const
+TStringGrid BuildRecordPrintGrid(const TmrlDataset* ADataset, const QFont& AFont)
 {
     TStringGrid grid;
     grid.FixedCols = 1;
-    grid.Font = font();
+    grid.Font = AFont;
     const QFontMetrics fm(grid.Font);
     grid.ColWidths = {0, 0};
-    if (!FDataset || !FDataset->Active())
+    if (!ADataset || !ADataset->Active())
         return grid;
-    for (int i = 0; i < FDataset->FieldCount(); ++i) {
-        const TmrlField* field = FDataset->Fields(i);
+    for (int i = 0; i < ADataset->FieldCount(); ++i) {
+        const TmrlField* field = ADataset->Fields(i);
         if (!field->Visible())
             continue;
         const QStringList row{field->FieldName(), field->AsString()};
@@ -678,29 +685,42 @@ TStringGrid TDBEditDialog::BuildPrintGrid() const
     return grid;
 }
 
-void TDBEditDialog::actPrintRecordExecute()
+int PrintRecord(const TmrlDataset* ADataset, const QFont& AFont, const String& ATitle,
+                const String& APageNumText, QWidget* AParent)
 {
-    if (!FDataset || FDataset->State() != dsBrowse)
-        return;
     QPrinter printer;
-    const bool confirmed = GPrintChooser ? GPrintChooser(printer)
-                                         : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    const bool confirmed = GPrintChooser
+                               ? GPrintChooser(printer)
+                               : QPrintDialog(&printer, AParent).exec() == QDialog::Accepted;
     if (!confirmed)
-        return;
-    TStringGrid grid = BuildPrintGrid();
+        return 0;
+    TStringGrid grid = BuildRecordPrintGrid(ADataset, AFont);
     TStringGridPrinter gridPrinter;
     gridPrinter.PageNumPosition = ppBottomMiddle;
-    if (FDataset->DBConnection()) {
-        gridPrinter.Title = TableName;
-        gridPrinter.PageNumText = FDataset->DBConnection()->GetDBName() + QStringLiteral("  -  ") +
-                                  Text(268) + QStringLiteral(" ");
-    } else
-        gridPrinter.PageNumText = Text(268) + QStringLiteral(" ");
+    gridPrinter.Title = ATitle;
+    gridPrinter.PageNumText = APageNumText;
     const int room = gridPrinter.GetMaxGridWidth(printer) - grid.ColWidths[0];
     if (grid.ColWidths[1] < room)
         grid.ColWidths[1] = room;
     gridPrinter.SetStringGrid(grid);
-    LastPrintedPages = gridPrinter.Print(printer);
+    return gridPrinter.Print(printer);
+}
+
+TStringGrid TDBEditDialog::BuildPrintGrid() const
+{
+    return BuildRecordPrintGrid(FDataset, font());
+}
+
+void TDBEditDialog::actPrintRecordExecute()
+{
+    if (!FDataset || FDataset->State() != dsBrowse)
+        return;
+    const bool connected = FDataset->DBConnection() != nullptr;
+    LastPrintedPages = PrintRecord(
+        FDataset, font(), connected ? TableName : String(),
+        (connected ? FDataset->DBConnection()->GetDBName() + QStringLiteral("  -  ") : String()) +
+            Text(268) + QStringLiteral(" "),
+        this);
 }
 
 bool TDBEditDialog::FormKeyDown(int AKey, Qt::KeyboardModifiers AModifiers)

@@ -34,6 +34,18 @@ extern const char* const DBRecordMimeType;
 using TDBPrintChooser = std::function<bool(QPrinter& APrinter)>;
 void SetDBPrintChooser(TDBPrintChooser AChooser);
 
+// The distinct values of a table's field, sorted, empty texts left out (the record view's value
+// list); a failing query is reported.
+void FillFieldValueList(TmrlDBConnection* AConnection, const String& ATable, const String& AField,
+                        QListWidget* AList);
+// The current record as a two-column grid: the name and the value of every visible field, each
+// column as wide as its widest text + 10.
+TStringGrid BuildRecordPrintGrid(const TmrlDataset* ADataset, const QFont& AFont);
+// Prints the current record after the print chooser confirmed: page number at the bottom middle,
+// the value column widened to the page. The pages printed, 0 when not confirmed.
+int PrintRecord(const TmrlDataset* ADataset, const QFont& AFont, const String& ATitle,
+                const String& APageNumText, QWidget* AParent);
+
 class TDBEditDialog : public QDialog {
     Q_OBJECT
 public:

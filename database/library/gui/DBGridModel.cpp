@@ -141,6 +141,11 @@ bool TDBGridModel::PostValue(const QModelIndex& AIndex, const QVariant& AValue)
             field->SetValue(AValue);
         d->Post();
     } catch (const Exception& e) {
+        if (OnPostError) {
+            if (OnPostError(d, e) && d->State() == dsEdit)
+                d->Cancel();
+            return false;
+        }
         if (d->State() == dsEdit)
             d->Cancel();
         ReportError(e);

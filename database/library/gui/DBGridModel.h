@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <vector>
 
 class QValidator;
@@ -54,6 +55,9 @@ public:
     bool CanEditCell(const QModelIndex& AIndex) const;
     bool IsBooleanCell(const QModelIndex& AIndex) const;
     bool ToggleBoolean(const QModelIndex& AIndex);
+    // A refused change handed to the window instead of the plain report: true cancels it, false
+    // keeps the dataset editing.
+    std::function<bool(TmrlDataset* ADataset, const Exception& AError)> OnPostError;
 
     int rowCount(const QModelIndex& AParent = {}) const override;
     int columnCount(const QModelIndex& AParent = {}) const override;

@@ -94,7 +94,10 @@ void TDBNavigator::Click(TNavigateBtn AButton)
     } catch (const EAbort&) {
         // Refused by the owner's handler: nothing to say.
     } catch (const Exception& e) {
-        ShowDBMessage(e.Message());
+        if (OnError)
+            OnError(FDataset, e);
+        else
+            ShowDBMessage(e.Message());
     }
     UpdateButtons();
     if (OnClick)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Exception;
 class TmrlDataset;
 
 enum TNavigateBtn {
@@ -38,6 +39,9 @@ public:
     void Click(TNavigateBtn AButton);
     // After a button ran.
     std::function<void(TNavigateBtn)> OnClick;
+    // A failed button's error, in place of the plain message (the window names the provider's
+    // error).
+    std::function<void(TmrlDataset*, const Exception&)> OnError;
 
 protected:
     void changeEvent(QEvent* AEvent) override;

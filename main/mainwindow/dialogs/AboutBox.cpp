@@ -8,24 +8,12 @@
 #include "foundation/Version.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/SplashForm.h"
-#include "platform/rtl/Classes.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDateTime>
-#include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGuiApplication>
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSysInfo>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 // The versions the build was made with (headers only: the libraries are linked elsewhere).
 #include <qpdf/DLL.h>
@@ -40,25 +28,6 @@ String UpToBar(const String& AText)
 {
     const qsizetype Bar = AText.indexOf(u'|');
     return Bar < 0 ? AText : AText.left(Bar);
-}
-
-String OsText()
-{
-    String Name = QSysInfo::prettyProductName();
-    QFile Release(QStringLiteral("/etc/os-release"));
-    if (Release.open(QIODevice::ReadOnly))
-        for (const QByteArray& Line : Release.readAll().split('\n'))
-            if (Line.startsWith("PRETTY_NAME="))
-                Name = QString::fromUtf8(Line.mid(12)).remove(u'"');
-    return Name;
-}
-
-QPlainTextEdit* Memo(const String& AText)
-{
-    auto* Edit = new QPlainTextEdit(AText);
-    Edit->setReadOnly(true);
-    Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    return Edit;
 }
 
 } // namespace
@@ -77,7 +46,7 @@ String SystemInformationText()
                   ? QStringLiteral("File date: ") +
                         File.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                   : QStringLiteral("File date: (error)"));
-    Lines << QStringLiteral("OS: ") + OsText();
+    Lines << QStringLiteral("OS: ") + OperatingSystemText();
     struct utsname Uts {};
     if (::uname(&Uts) == 0)
         Lines << QStringLiteral("       %1 %2 %3, %4")
@@ -120,100 +89,27 @@ String AcknowledgementText()
              QStringLiteral(QPDF_VERSION), QStringLiteral(SQLITE_VERSION));
 }
 
-TAboutBox::TAboutBox(QWidget* AParent) : QDialog(AParent)
+TAboutBoxContent MainAboutBoxContent()
 {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(Format(GetLanguageText(429), {ProgramTitle()}));
-    auto* Layout = new QVBoxLayout(this);
+    TAboutBoxContent Content;
+    Content.Caption = Format(GetLanguageText(429), {ProgramTitle()});
     // The splash picture; a missing one leaves the box without it.
-    const String Picture = ProgramFolder() + SplashPictureName();
-    QImageReader::setAllocationLimit(64);
-    QImageReader Reader(Picture);
-    const QImage Image = SplashPictureName().isEmpty() ? QImage() : Reader.read();
-    if (!Image.isNull()) {
-        auto* Label = new QLabel;
-        Label->setObjectName(QStringLiteral("Image"));
-        Label->setPixmap(QPixmap::fromImage(Image));
-        Layout->addWidget(Label);
-    }
-    FPages = new QTabWidget;
-    Layout->addWidget(FPages);
-
-    auto* Version = new QWidget;
-    Version->setObjectName(QStringLiteral("TabSheetVersion"));
-    auto* Form = new QFormLayout(Version);
-    const auto Row = [Form](int AText, const String& AValue) {
-        auto* Value = new QLabel(QStringLiteral(": ") + AValue);
-        Value->setTextFormat(Qt::PlainText);
-        Form->addRow(GetLanguageText(AText), Value);
-    };
+    if (!SplashPictureName().isEmpty())
+        Content.Picture = ReadAboutPicture(ProgramFolder() + SplashPictureName());
     TDefsObject* Settings = Defs();
-    Row(430, Settings ? UpToBar(Settings->UserName()) : String());
-    Row(1101, Settings ? UpToBar(Settings->CompanyName()) : String());
-    Row(1221, ProgramVersionText());
-    Row(1223, TVersionInfo(ProgramFileName()).LegalCopyright());
-    Form->addRow(QStringLiteral("OS"), new QLabel(QStringLiteral(": ") + OsText()));
-    FPages->addTab(Version, GetLanguageText(4470));
-
-    // The system log of the installation, newest first.
-    // Read as lines: an entry without "=" shows as it stands.
-    TStringList File;
-    try {
-        File.LoadFromFile(ProgramFolder() + QStringLiteral("KvnCad.INI"));
-    } catch (const Exception&) {
-        // No log: the page stays empty.
-    }
-    bool InLog = false;
-    for (int I = 0; I < File.Count(); ++I) {
-        const String Line = File.Strings(I).trimmed();
-        if (Line.startsWith(u'[')) {
-            InLog = Line.compare(QLatin1String("[SystemLog]"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!InLog || Line.isEmpty() || Line.startsWith(u';'))
-            continue;
-        const qsizetype Eq = Line.indexOf(u'=');
-        FLogList << (Eq < 0 ? Line : Line.mid(Eq + 1)).left(255);
-    }
-    QStringList Newest = FLogList;
-    std::reverse(Newest.begin(), Newest.end());
-    auto* Log = Memo(Newest.join(u'\n'));
-    Log->setObjectName(QStringLiteral("MemoLog"));
-    FPages->addTab(Log, GetLanguageText(4466));
-    auto* System = Memo(SystemInformationText());
-    System->setObjectName(QStringLiteral("MemoSystem"));
-    FPages->addTab(System, GetLanguageText(62000));
-    auto* Thanks = Memo(AcknowledgementText());
-    Thanks->setObjectName(QStringLiteral("MemoAcknowledgements"));
-    FPages->addTab(Thanks, GetLanguageText(4468));
-
-    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    Buttons->button(QDialogButtonBox::Ok)->setText(GetLanguageText(62001));
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    Layout->addWidget(Buttons);
-    FPages->setCurrentIndex(0);
-    resize(640, 480);
-}
-
-void TAboutBox::ShowExceptionLog()
-{
-    TStringList Entries;
-    try {
-        TIniFile Ini(HomeFolder() + QStringLiteral("Except.log"));
-        Ini.ReadSectionValues(QStringLiteral("Exception"), &Entries);
-    } catch (const Exception&) {
-        return;
-    }
-    if (Entries.Count() == 0)
-        return;
-    QStringList Lines = FLogList;
-    for (int I = 0; I < Entries.Count(); ++I)
-        Lines << Entries.Strings(I);
-    auto* Window = new QDialog(this);
-    Window->setAttribute(Qt::WA_DeleteOnClose);
-    Window->setWindowTitle(ProgramTitle());
-    auto* Layout = new QVBoxLayout(Window);
-    Layout->addWidget(Memo(Lines.join(u'\n')));
-    Window->resize(600, 400);
-    Window->show();
+    Content.VersionRows = {
+        {GetLanguageText(430), Settings ? UpToBar(Settings->UserName()) : String()},
+        {GetLanguageText(1101), Settings ? UpToBar(Settings->CompanyName()) : String()},
+        {GetLanguageText(1221), ProgramVersionText()},
+        {GetLanguageText(1223), TVersionInfo(ProgramFileName()).LegalCopyright()},
+        {QStringLiteral("OS"), OperatingSystemText()}};
+    Content.LogList = ReadSystemLog(ProgramFolder() + QStringLiteral("KvnCad.INI"));
+    Content.SystemText = SystemInformationText();
+    Content.Acknowledgements = AcknowledgementText();
+    Content.VersionPage = GetLanguageText(4470);
+    Content.LogPage = GetLanguageText(4466);
+    Content.SystemPage = GetLanguageText(62000);
+    Content.ThanksPage = GetLanguageText(4468);
+    Content.OkText = GetLanguageText(62001);
+    return Content;
 }

@@ -98,7 +98,7 @@ TEST_F(HelpAboutTest, TheAboutBoxShowsTheLogAndTheSystem)
     SetProgramFolder(Program.Path() + u'/');
     Program.Write(QStringLiteral("KvnCad.INI"),
                   "[SystemLog]\n1=installed\n2=" + QByteArray(300, 'x') + "\nplain line\n");
-    TAboutBox Box;
+    TAboutBox Box(MainAboutBoxContent());
     SetProgramFolder(Old);
     ASSERT_EQ(Box.Pages()->count(), 4);
     EXPECT_EQ(Box.Pages()->tabText(1), GetLanguageText(4466));

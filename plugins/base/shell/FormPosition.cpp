@@ -92,6 +92,7 @@ bool WriteFormPosition(QWidget* form, TFormPosition& pos, const String& iniFileN
     try {
         // Both keys in one write of the file.
         TMemIniFile ini(iniFileName);
+        ini.SetSync(TIniSync::AtomicOnly);
         const String section = form->objectName();
         ini.WriteInteger(section, LeftKey, pos.Left);
         ini.WriteInteger(section, TopKey, pos.Top);

@@ -1,5 +1,7 @@
 #include "tools/dbeditor/gui/EditorForms.h"
 
+#include "database/library/gui/DBGui.h"
+#include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "foundation/Paths.h"
 #include "foundation/UnicodeFile.h"
@@ -7,6 +9,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -183,6 +186,18 @@ String QtFileFilter(const String& AFilter)
 void ShowEditorError(const String& AText)
 {
     MessageBoxOk(GetDBLangString(21), AText, 1);
+}
+
+TDBNavigator* NewRecordNavigator(QWidget* AParent, const char* AName, unsigned AButtons)
+{
+    auto* n = new TDBNavigator(AParent);
+    n->setObjectName(QLatin1String(AName));
+    n->SetVisibleButtons(AButtons);
+    dblib::DBGui()->UpdateDBNavigatorImages(n);
+    static constexpr Word hints[] = {2, 5, 4, 3, 10, 12, 13, 6, 7, 11};
+    for (int b = nbFirst; b <= nbRefresh; ++b)
+        n->Button(TNavigateBtn(b))->setToolTip(GetDBLangString(hints[b]));
+    return n;
 }
 
 } // namespace kvndb

@@ -6,6 +6,7 @@
 #include "tools/dbeditor/core/EditorHelpers.h"
 
 class QWidget;
+class TDBNavigator;
 
 namespace kvndb {
 
@@ -32,5 +33,8 @@ int MessageBoxOkCancel(const String& ACaption, const String& AText, int ADlgType
 String QtFileFilter(const String& AFilter);
 // An error box with caption text 21.
 void ShowEditorError(const String& AText);
+// A navigator of the record panels with the given buttons (bits 1 << TNavigateBtn), the shared
+// images and the editor's hints.
+TDBNavigator* NewRecordNavigator(QWidget* AParent, const char* AName, unsigned AButtons);
 
 } // namespace kvndb

@@ -3,13 +3,19 @@
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBEditorRoutines.h"
 #include "database/library/core/DBFilter.h"
+#include "database/library/core/DBLanguage.h"
 #include "database/library/core/DBLogin.h"
+#include "database/library/gui/DBEditDialog.h"
 #include "database/library/gui/DBFindDialog.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBGui.h"
+#include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/OpenDBDialog.h"
 #include "foundation/Paths.h"
+#include "foundation/Version.h"
 #include "platform/rtl/Classes.h"
+#include "tools/dbeditor/core/DatasetXml.h"
 #include "tools/dbeditor/core/EditorHelpers.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/gui/DataLinkDialog.h"
@@ -21,23 +27,35 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kvndb {
 
@@ -215,13 +233,52 @@ void TMainForm::BuildWindow()
     file->addAction(exit);
 
     QMenu* edit = menuBar()->addMenu(GetDBLangString(270));
+    FCut = action(271, QKeySequence::Cut, &TMainForm::EditCut);
+    FCut->setToolTip(GetDBLangString(342));
+    FCopy = action(272, QKeySequence::Copy, &TMainForm::EditCopy);
+    FCopy->setToolTip(GetDBLangString(343));
+    FPaste = action(273, QKeySequence::Paste, &TMainForm::EditPaste);
+    FPaste->setToolTip(GetDBLangString(344));
+    edit->addActions({FCut, FCopy, FPaste});
+    edit->addSeparator();
     FCopyRecordAction =
         action(340, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TMainForm::CopyRecordValues);
     FPasteRecordAction =
         action(341, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TMainForm::PasteRecordValues);
     FDeleteRecord = action(325, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMainForm::DeleteRecord);
     FInsertRecord = action(579, QKeySequence(Qt::SHIFT | Qt::Key_Insert), &TMainForm::InsertRecord);
-    edit->addActions({FCopyRecordAction, FPasteRecordAction, FDeleteRecord, FInsertRecord});
+    // Copy record and Paste record are keys of the window (Ctrl+Shift+C, Ctrl+Shift+V); in the
+    // menu Copy and Paste take their names in row selection.
+    addActions({FCopyRecordAction, FPasteRecordAction});
+    edit->addActions({FDeleteRecord, FInsertRecord});
+    edit->addSeparator();
+    FSortMenu = edit->addMenu(GetDBLangString(275));
+    FSortMenu->setObjectName(QStringLiteral("EditSort"));
+    // One entry per field, the sorted one ticked.
+    connect(FSortMenu, &QMenu::aboutToShow, this, [this] {
+        FSortMenu->clear();
+        if (!FShown || !FShown->Active())
+            return;
+        const String sort = FShown->Sort();
+        for (int i = 0; i < FShown->FieldCount(); ++i) {
+            const String name = FShown->Fields(i)->FieldName();
+            QAction* entry = FSortMenu->addAction(name, this, [this, name] { SortByField(name); });
+            entry->setObjectName(QStringLiteral("SortItem%1").arg(i));
+            entry->setCheckable(true);
+            entry->setChecked(!sort.isEmpty() &&
+                              sort.section(u' ', 0, -2).compare(name, Qt::CaseInsensitive) == 0);
+        }
+    });
+    // Opening the Edit menu: Copy and Paste name records in row selection, which Shift turns on.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        if ((QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) &&
+            FGrid->currentIndex().isValid())
+            FGrid->selectRow(FGrid->currentIndex().row());
+        const bool record = RowSelected();
+        FCut->setEnabled(!record && FShown && FShown->Active() && !FReadOnly);
+        FCopy->setText(GetDBLangString(record ? 340 : 272));
+        FPaste->setText(GetDBLangString(record ? 341 : 273));
+    });
 
     QMenu* search = menuBar()->addMenu(GetDBLangString(276));
     search->addAction(action(277, QKeySequence::Find, &TMainForm::SearchFind));
@@ -248,13 +305,25 @@ void TMainForm::BuildWindow()
 
     QMenu* help = menuBar()->addMenu(GetDBLangString(289));
     help->addAction(action(289, Qt::Key_F1, [this] {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FSettings.ManualFile)))
-            ShowEditorError(
-                QStringLiteral("The manual cannot be opened&&%1").arg(FSettings.ManualFile));
+        // The system's reason, then the manual's path on the next line.
+        if (!QFileInfo::exists(FSettings.ManualFile))
+            ShowEditorError(QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral("&&") +
+                            FSettings.ManualFile);
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FSettings.ManualFile)))
+            ShowEditorError(QStringLiteral("No program opens this file&&") + FSettings.ManualFile);
     }));
     if (!FSettings.HomePage.isEmpty())
         help->addAction(FSettings.HomePage, this,
                         [this] { QDesktopServices::openUrl(QUrl(FSettings.HomePage)); });
+    help->addAction(action(290, {}, &TMainForm::HelpAbout));
+
+    // Save as XML has no menu entry: only its keys.
+    FSaveXml = action(0, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X), [this] { SaveAsXml(); });
+    FSaveXml->setObjectName(QStringLiteral("acSaveAsXML"));
+    addAction(FSaveXml);
+    FPrintRecord = action(603, {}, &TMainForm::PrintRecord);
+    FPrintRecord->setObjectName(QStringLiteral("acPrintRecord"));
+    FPrintRecord->setToolTip(GetDBLangString(603));
 
     FMainBar = addToolBar(QStringLiteral("Main"));
     FMainBar->setObjectName(QStringLiteral("MainToolBar"));
@@ -264,6 +333,23 @@ void TMainForm::BuildWindow()
     FTableNames->setObjectName(QStringLiteral("cbTableNames"));
     FTableNames->setMinimumWidth(200);
     FMainBar->addWidget(FTableNames);
+    // F5 in the table box reads the table list again, keeping the chosen table.
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), FTableNames);
+    reload->setContext(Qt::WidgetShortcut);
+    connect(reload, &QShortcut::activated, this, [this] {
+        if (!FConnection || !FConnection->Connected())
+            return;
+        const String chosen = FTableNames->currentText();
+        const int index = FTableNames->currentIndex();
+        TStringList names;
+        FConnection->SchemaChanged();
+        FConnection->GetTableNames(&names);
+        const QSignalBlocker block(FTableNames);
+        FTableNames->clear();
+        for (int i = 0; i < names.Count(); ++i)
+            FTableNames->addItem(names.Strings(i));
+        FTableNames->setCurrentIndex(index < 0 ? -1 : FTableNames->findText(chosen));
+    });
     connect(FTableNames, &QComboBox::textActivated, this, [this](const String& AName) {
         if (FConnection && FConnection->Connected()) {
             CloseTable();
@@ -271,8 +357,12 @@ void TMainForm::BuildWindow()
             OpenTable(AName);
         }
     });
+    FMainBar->addActions({FCut, FCopy, FPaste});
+    FFindButton = FMainBar->addAction(GetDBLangString(277), this, &TMainForm::SearchFind);
+    FFindButton->setToolTip(GetDBLangString(345));
     FMainBar->addAction(FFilterAction);
     FMainBar->addAction(FRecordViewAction);
+    FMainBar->addAction(FPrintRecord);
     addToolBarBreak();
     BuildFilterBar();
 
@@ -282,6 +372,8 @@ void TMainForm::BuildWindow()
     FGrid->setModel(FModel);
     FGrid->setItemDelegate(new TEditorGridDelegate(FGrid));
     FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the grid for the next control instead of moving to the next column.
+    FGrid->setTabKeyNavigation(false);
     FGrid->horizontalHeader()->setSectionsClickable(true);
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::TitleClick);
     FCentral = new QStackedWidget(this);
@@ -289,24 +381,83 @@ void TMainForm::BuildWindow()
     FRecordEdit = new TDBRecordEdit(FCentral);
     FRecordEdit->setObjectName(QStringLiteral("DBRecordEdit"));
     FCentral->addWidget(FRecordEdit);
+    // A field's value list: the values the open table holds in it.
+    FRecordEdit->onShowValueListBox = [this](TDBRecordEdit* AView, QListWidget* AList) {
+        if (FTable && FTable->Active() && AView->SelectedEdit())
+            FillFieldValueList(FConnection.get(), FTable->TableName(),
+                               AView->SelectedEdit()->FieldName(), AList);
+    };
     FCentral->hide();
     setCentralWidget(FCentral);
     connect(FModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateState(); });
+    FModel->OnPostError = [this](TmrlDataset* ADataset, const Exception& AError) {
+        return PostError(ADataset, AError);
+    };
+    // The grid's pop-up: the clipboard and the record commands.
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        // Ctrl with the pop-up works on the whole record.
+        if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) &&
+            FGrid->currentIndex().isValid())
+            FGrid->selectRow(FGrid->currentIndex().row());
+        QMenu popup(this);
+        popup.addActions({FCut, FCopy, FPaste});
+        popup.addSeparator();
+        // Show deleted and Undelete carry no action; undelete stays disabled.
+        popup.addAction(GetDBLangString(322));
+        popup.addAction(FDeleteRecord);
+        popup.addAction(GetDBLangString(274))->setEnabled(false);
+        popup.addAction(FInsertRecord);
+        popup.exec(FGrid->viewport()->mapToGlobal(APos));
+    });
 
     FRecNoEdit = new QLineEdit(QStringLiteral("0"), this);
     FRecNoEdit->setObjectName(QStringLiteral("RecNoEdit"));
     FRecNoEdit->setReadOnly(true);
     FRecNoEdit->setMaximumWidth(80);
-    FRecNoEdit->setValidator(nullptr);
+    // Digits only; Esc gives the grid the focus.
+    FRecNoEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), FRecNoEdit));
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), FRecNoEdit);
+    leave->setContext(Qt::WidgetShortcut);
+    connect(leave, &QShortcut::activated, this, [this] { FGrid->setFocus(); });
     connect(FRecNoEdit, &QLineEdit::returnPressed, this,
             [this] { GoToRecord(FRecNoEdit->text()); });
     FRecOfLabel = new QLabel(this);
     FStateLabel = new QLabel(this);
     FHint = new QLabel(this);
+    // The record panel's two navigator halves and the state navigator, hints by button.
+    const auto navigator = [this](const char* AName, unsigned AButtons) {
+        TDBNavigator* n = NewRecordNavigator(this, AName, AButtons);
+        n->OnError = [this](TmrlDataset* ADataset, const Exception& AError) {
+            PostError(ADataset, AError);
+        };
+        n->OnClick = [this](TNavigateBtn AButton) {
+            if (AButton >= nbInsert)
+                FModel->Reload();
+            UpdateRecordPanel();
+            UpdateState();
+        };
+        return n;
+    };
+    FMoveFirst = navigator("RecNavigatorFirst", 1u << nbFirst | 1u << nbPrior);
+    FMoveLast = navigator("RecNavigatorLast", 1u << nbNext | 1u << nbLast);
+    FStateNavigator = navigator("StateNavigator", 0);
+    FRefreshButton = new QToolButton(this);
+    FRefreshButton->setObjectName(QStringLiteral("RefreshBtn"));
+    FRefresh = new QAction(GetDBLangString(11), this);
+    FRefresh->setToolTip(GetDBLangString(11));
+    connect(FRefresh, &QAction::triggered, this, &TMainForm::RefreshShown);
+    FRefreshButton->setDefaultAction(FRefresh);
+    FRefreshButton->hide();
     statusBar()->addWidget(new QLabel(GetDBLangString(173), this));
+    statusBar()->addWidget(FMoveFirst);
     statusBar()->addWidget(FRecNoEdit);
+    statusBar()->addWidget(FMoveLast);
     statusBar()->addWidget(FRecOfLabel);
     statusBar()->addWidget(FStateLabel);
+    statusBar()->addWidget(FStateNavigator);
+    statusBar()->addWidget(FRefreshButton);
     statusBar()->addWidget(FHint, 1);
     FRecOfLabel->setText(DBLangFormat(172, {QStringLiteral("0")}));
     connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
@@ -319,6 +470,9 @@ void TMainForm::BuildWindow()
     FPack->setVisible(editor);
     FCopyRecordAction->setVisible(editor);
     FPasteRecordAction->setVisible(editor);
+    FCut->setVisible(editor);
+    FCopy->setVisible(editor);
+    FPaste->setVisible(editor);
     if (FSettings.ProgType == ptSelvan) {
         open->setVisible(false);
         FClose->setVisible(false);
@@ -367,6 +521,15 @@ void TMainForm::BuildFilterBar()
             &TMainForm::FilterFunctionChanged);
     connect(FFilterValue1, &QLineEdit::textChanged, this, &TMainForm::LayoutFilterBar);
     connect(FFilterValue2, &QLineEdit::textChanged, this, &TMainForm::LayoutFilterBar);
+    // Return anywhere in the bar runs the filter once it can run.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* run = new QShortcut(key, FFilterBar);
+        run->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(run, &QShortcut::activated, this, [this] {
+            if (FRunFilter->isEnabled())
+                RunFilter();
+        });
+    }
     connect(FDuplicates, &QComboBox::textActivated, this, &TMainForm::ShowDuplicateValue);
 }
 
@@ -382,6 +545,13 @@ void TMainForm::SetTableCommands(bool AEnabled)
     FCopyRecordAction->setEnabled(AEnabled);
     FPasteRecordAction->setEnabled(AEnabled && !FReadOnly && !FCopyRecord.isEmpty());
     FFilterAction->setEnabled(AEnabled);
+    FCut->setEnabled(AEnabled && !FReadOnly);
+    FCopy->setEnabled(AEnabled);
+    FPaste->setEnabled(AEnabled && !FReadOnly);
+    FSaveXml->setEnabled(AEnabled);
+    FSortMenu->setEnabled(AEnabled);
+    FFindButton->setEnabled(AEnabled);
+    FRecordViewAction->setEnabled(AEnabled);
     FPack->setEnabled(FConnection && FConnection->Connected() && FConnection->isSQLite() &&
                       !FConnection->IsImportCopy() && !FReadOnly);
 }
@@ -439,6 +609,8 @@ void TMainForm::ShowDataset(TmrlDataset* ADataset)
 {
     FShown = ADataset;
     FModel->SetDataset(ADataset, nullptr);
+    for (TDBNavigator* n : {FMoveFirst, FMoveLast, FStateNavigator})
+        n->SetDataset(ADataset);
     FModel->SetReadOnly(FReadOnly || !ADataset || !ADataset->CanModify());
     FGrid->horizontalHeader()->setSortIndicatorShown(false);
     FRecNoEdit->setReadOnly(!ADataset || !ADataset->Active());
@@ -460,12 +632,25 @@ void TMainForm::UpdateRecordPanel()
 
 void TMainForm::UpdateState()
 {
-    if (!FShown || !FShown->Active()) {
-        FStateLabel->clear();
-        return;
+    const bool active = FShown && FShown->Active();
+    const TDataSetState s = active ? FShown->State() : dsInactive;
+    FStateLabel->setText(active ? GetDBLangString(s == dsEdit     ? 319
+                                                  : s == dsInsert ? 321
+                                                                  : 320)
+                                : String());
+    // Browsing offers insert and delete, editing post and cancel; refresh is its own button.
+    const bool changes = active && !FReadOnly && FShown->CanModify();
+    FStateNavigator->SetVisibleButtons(!changes        ? 0u
+                                       : s == dsBrowse ? (1u << nbInsert | 1u << nbDelete)
+                                                       : (1u << nbPost | 1u << nbCancel));
+    for (TDBNavigator* n : {FMoveFirst, FMoveLast, FStateNavigator}) {
+        n->UpdateButtons();
+        // A tool bar in the status bar gets no more than its minimum: as wide as its buttons,
+        // none of them go into the overflow menu.
+        n->setMinimumWidth(n->layout()->sizeHint().width());
     }
-    const TDataSetState s = FShown->State();
-    FStateLabel->setText(GetDBLangString(s == dsEdit ? 319 : s == dsInsert ? 321 : 320));
+    FRefreshButton->setVisible(active);
+    FPrintRecord->setEnabled(active && s == dsBrowse && !FShown->ISEmpty());
 }
 
 void TMainForm::showEvent(QShowEvent* AEvent)
@@ -842,6 +1027,11 @@ void TMainForm::FunctionSQL()
         ShowDataset(FQuery.get());
         FModel->SetReadOnly(true);
         FCentral->show();
+        // A result is looked at, found in, printed and saved; its records are not changed here.
+        SetTableCommands(true);
+        for (QAction* a : {FEmpty, FDeleteTable, FImport, FProperties, FCut, FPaste,
+                           FPasteRecordAction, FDeleteRecord, FInsertRecord})
+            a->setEnabled(false);
     } catch (const Exception& e) {
         ShowEditorError(e.Message());
     }
@@ -882,9 +1072,13 @@ void TMainForm::SetFilterOn(bool AOn)
         FDuplicatesAction->setVisible(false);
         FBands.RestoreBandsPos();
         FFilterBar->show();
+        FFilterFunction->setFocus();
         FState = psFilter;
         FilterFunctionChanged();
-        FPack->setEnabled(false);
+        // The whole table's commands wait until the filter is off.
+        for (QAction* a : {FPack, FEmpty, FDeleteTable, FProperties, FImport})
+            a->setEnabled(false);
+        FSortMenu->setEnabled(false);
     } else {
         FState = psNormal;
         if (FFilterBar->isVisible())
@@ -911,8 +1105,10 @@ void TMainForm::FilterFunctionChanged()
     if (!FFilter)
         return;
     const TSQLFunction* f = FFilter->Function(FFilterFunction->currentIndex());
-    if (f && f->id == fidDobbeltRecords && !FCaseSensitive->isChecked())
+    const bool duplicates = f && f->id == fidDobbeltRecords;
+    if (duplicates && !FCaseSensitive->isChecked())
         FCaseSensitive->setChecked(true);
+    FFindButton->setEnabled(!duplicates);
     LayoutFilterBar();
 }
 
@@ -977,6 +1173,8 @@ void TMainForm::RunFilter()
     } catch (const Exception& e) {
         ShowEditorError(DBLangFormat(377, {e.Message()}));
     }
+    // Run again only once a value changes, unless the function takes none.
+    FRunFilter->setEnabled(FFilter->GetFunctionValuesCount(index) == 0);
     FGrid->setFocus();
 }
 
@@ -1042,8 +1240,19 @@ void TMainForm::DeleteRecord()
         return;
     try {
         FShown->Delete();
-    } catch (const Exception&) {
-        // Refused or answered No: the record stays.
+    } catch (const EAbort&) {
+        // Answered No: the record stays.
+    } catch (const Exception& e) {
+        // The provider's error by its number, then the record stays.
+        const QSqlError error = FConnection ? FConnection->LastError() : QSqlError();
+        MessageBoxOk(
+            String(),
+            FillLanguageText(QStringLiteral("Error 0%x: %s"),
+                             {error.nativeErrorCode(),
+                              error.type() != QSqlError::NoError ? error.text() : e.Message()}),
+            4);
+        if (FShown->State() != dsBrowse)
+            FShown->Cancel();
     }
     FModel->Reload();
     UpdateRecordPanel();
@@ -1089,10 +1298,7 @@ void TMainForm::PasteRecordValues()
         }
         FShown->Post();
     } catch (const Exception& e) {
-        if (FShown->State() == dsInsert)
-            FShown->Cancel();
-        if (!dynamic_cast<const EAbort*>(&e))
-            ShowEditorError(e.Message());
+        PostError(FShown, e);
     }
     FModel->Reload();
     UpdateRecordPanel();
@@ -1215,6 +1421,187 @@ void TMainForm::TitleClick(int AColumn)
     FShown->First();
     FModel->Reload();
     UpdateRecordPanel();
+}
+
+bool TMainForm::RowSelected() const
+{
+    return FGrid->selectionModel() && !FGrid->selectionModel()->selectedRows().isEmpty();
+}
+
+void TMainForm::SortByField(const String& AField)
+{
+    const int column = FModel->ColumnOfField(AField);
+    if (column >= 0)
+        TitleClick(column);
+}
+
+void TMainForm::EditCopy()
+{
+    if (!FShown || !FShown->Active() || FShown->ISEmpty())
+        return;
+    if (RowSelected()) {
+        CopyRecordValues();
+        return;
+    }
+    const QModelIndex current = FGrid->currentIndex();
+    if (current.isValid())
+        QApplication::clipboard()->setText(FModel->data(current, Qt::EditRole).toString());
+}
+
+void TMainForm::EditCut()
+{
+    if (!FShown || !FShown->Active() || FShown->ISEmpty() || FReadOnly || RowSelected())
+        return;
+    const QModelIndex current = FGrid->currentIndex();
+    if (!current.isValid() || !FModel->CanEditCell(current))
+        return;
+    QApplication::clipboard()->setText(FModel->data(current, Qt::EditRole).toString());
+    FModel->setData(current, String(), Qt::EditRole);
+}
+
+void TMainForm::EditPaste()
+{
+    if (!FShown || !FShown->Active() || FReadOnly)
+        return;
+    if (RowSelected() && !FCopyRecord.isEmpty()) {
+        PasteRecordValues();
+        return;
+    }
+    const QModelIndex current = FGrid->currentIndex();
+    const String text = QApplication::clipboard()->text();
+    if (!current.isValid() || text.isEmpty() || !FModel->CanEditCell(current))
+        return;
+    // Trailing blanks of a copied text stay behind.
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    FModel->setData(current, text.left(end), Qt::EditRole);
+}
+
+void TMainForm::RefreshShown()
+{
+    if (!FShown || !FShown->Active())
+        return;
+    TWaitCursor wait;
+    const TBookmark place = FShown->GetBookmark();
+    try {
+        FShown->Refresh();
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    try {
+        if (place >= 0 && FShown->Active())
+            FShown->GotoBookmark(place);
+    } catch (const Exception&) {
+        // The record went meanwhile: the first one is current.
+    }
+    FModel->Reload();
+    UpdateRecordPanel();
+    UpdateState();
+}
+
+int TMainForm::PrintRecord()
+{
+    if (!FShown || !FShown->Active() || FShown->State() != dsBrowse || FShown->ISEmpty())
+        return 0;
+    const String page = GetDBLangString(604) + u' ';
+    const String table = FTable ? FTable->TableName() : String();
+    return ::PrintRecord(
+        FShown, font(), FConnection ? table : String(),
+        FConnection ? FConnection->GetDBName() + QStringLiteral("  -  ") + page : page, this);
+}
+
+void TMainForm::SaveAsXml(const String& AFile)
+{
+    if (!FShown || !FShown->Active())
+        return;
+    String file = AFile;
+    if (file.isEmpty()) {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QtFileFilter(QStringLiteral("ADO XML Data\u00b4(*.XML)|*.XML")));
+        dialog.setDefaultSuffix(QStringLiteral("XML"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        file = dialog.selectedFiles().first();
+    }
+    PostPending();
+    try {
+        TWaitCursor wait;
+        SaveDatasetAsXml(*FShown, file);
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
+    UpdateRecordPanel();
+}
+
+TAboutBoxContent TMainForm::AboutContent() const
+{
+    TAboutBoxContent content;
+    String caption = GetDBLangString(290);
+    caption.remove(u'&');
+    if (caption.endsWith(QLatin1String("...")))
+        caption.chop(3);
+    content.Caption = caption + QStringLiteral(" Kvndb");
+    content.Picture = ReadAboutPicture(FFolders.System + QStringLiteral("KVNDB.SPL"));
+    content.VersionRows = {{QStringLiteral("Version"), ProgramVersionText()},
+                           {QStringLiteral("OS"), OperatingSystemText()}};
+    // The installation's log is the main program's, in the same program folder.
+    content.LogList = ReadSystemLog(FFolders.System + QStringLiteral("KvnCad.INI"));
+    content.SystemText =
+        QStringList{QStringLiteral("File version: ") + ProgramVersionText(),
+                    QStringLiteral("File filename: ") + FProgramFile,
+                    QStringLiteral("OS: ") + OperatingSystemText(),
+                    QStringLiteral("       Display: ") + QGuiApplication::platformName(),
+                    QStringLiteral("System Dir: ") + FFolders.System,
+                    QStringLiteral("Home Dir: ") + FFolders.Home,
+                    QStringLiteral("Settings: ") + FFolders.SettingsFile,
+                    QStringLiteral("Qt version: ") + QString::fromLatin1(qVersion())}
+            .join(u'\n');
+    content.Acknowledgements =
+        QStringLiteral("This program is built on these outside components; we thank their "
+                       "authors.\n\n"
+                       "Qt %1 - The Qt Company and contributors; GNU LGPL 3\n"
+                       "SQLite - public domain\n"
+                       "libpq - the PostgreSQL Global Development Group; PostgreSQL licence\n"
+                       "unixODBC - the unixODBC project; GNU LGPL 2.1\n"
+                       "mdbtools - Brian Bruns and contributors; GNU LGPL 2\n"
+                       "FreeXL - Alessandro Furieri; MPL 1.1 / GPL 2 / LGPL 2.1")
+            .arg(QString::fromLatin1(qVersion()));
+    content.OkText = GetDBLangString(42);
+    return content;
+}
+
+void TMainForm::HelpAbout()
+{
+    TAboutBox box(AboutContent(), this);
+    box.exec();
+}
+
+bool TMainForm::PostError(TmrlDataset* ADataset, const Exception& AError)
+{
+    if (dynamic_cast<const EAbort*>(&AError))
+        return true;
+    const QSqlError error =
+        ADataset->DBConnection() ? ADataset->DBConnection()->LastError() : QSqlError();
+    const bool provider = error.type() != QSqlError::NoError;
+    const String native = error.nativeErrorCode();
+    // Servers name the SQL state as their native code.
+    const bool state =
+        ADataset->DBConnection() && ADataset->DBConnection()->Driver() == TDBDriver::PostgreSQL;
+    String text = DBLangFormat(
+        482, {provider ? error.text() : AError.Message(), QString::number(int(error.type())),
+              QString::number(int(error.type())), native, native, state ? native : String()});
+    const TDataSetState s = ADataset->State();
+    if (s != dsEdit && s != dsInsert) {
+        ShowEditorError(text);
+        return true;
+    }
+    text += QStringLiteral("&&&&") + GetDBLangString(s == dsEdit ? 593 : 594);
+    if (MessageBoxYesNo(GetDBLangString(21), text, 1) != 1)
+        return false;
+    ADataset->Cancel();
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent)

@@ -11,6 +11,8 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBSearch.h"
 
+#include "foundation/gui/AboutBox.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -21,11 +23,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTableView;
 class QToolBar;
 class QToolButton;
 class QStackedWidget;
 class TDBGridModel;
+class TDBNavigator;
 class TDBRecordEdit;
 class TFilterDB;
 class TmrlDataset;
@@ -103,6 +107,27 @@ public:
     TDBRecordEdit* RecordEdit() const { return FRecordEdit; }
     // A column title: unsorted, ascending, descending, unsorted.
     void TitleClick(int AColumn);
+    // Edit, Sort by: the field's entry, cycling as a title click does.
+    void SortByField(const String& AField);
+    QMenu* SortMenu() const { return FSortMenu; }
+    // Edit, Cut, Copy and Paste: the current cell's text, or the whole record in row selection.
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    // The refresh button: the shown dataset read again, the current record kept.
+    void RefreshShown();
+    // Prints the current record (name and value of each visible field) after the print chooser
+    // (dblib's) confirmed; the pages printed.
+    int PrintRecord();
+    // Save as XML (Ctrl+Alt+X): the shown dataset in the rowset layout; without a file the save
+    // dialog asks.
+    void SaveAsXml(const String& AFile = String());
+    // Help, About: what the box shows, and the box.
+    TAboutBoxContent AboutContent() const;
+    void HelpAbout();
+    // A refused post: text 482 from the provider's error, and for an edit or insert the question
+    // whether to drop it; true when the change was cancelled.
+    bool PostError(TmrlDataset* ADataset, const Exception& AError);
 
     // State the tests look at.
     TmrlDBConnection* Connection() const { return FConnection.get(); }
@@ -128,6 +153,9 @@ public:
     QAction* DeleteFilteredAction() const { return FDeleteFiltered; }
     QAction* FilterAction() const { return FFilterAction; }
     QAction* PackAction() const { return FPack; }
+    QAction* PrintRecordAction() const { return FPrintRecord; }
+    TDBNavigator* StateNavigator() const { return FStateNavigator; }
+    QToolButton* RefreshButton() const { return FRefreshButton; }
     QAction* ImportAction() const { return FImport; }
     QAction* CloseAction() const { return FClose; }
     QAction* SQLAction() const { return FSQL; }
@@ -227,6 +255,19 @@ private:
     QAction* FInsertRecord = nullptr;
     QAction* FCopyRecordAction = nullptr;
     QAction* FPasteRecordAction = nullptr;
+    QAction* FCut = nullptr;
+    QAction* FCopy = nullptr;
+    QAction* FPaste = nullptr;
+    QAction* FPrintRecord = nullptr;
+    QAction* FSaveXml = nullptr;
+    QAction* FFindButton = nullptr;
+    QMenu* FSortMenu = nullptr;
+    TDBNavigator* FMoveFirst = nullptr;
+    TDBNavigator* FMoveLast = nullptr;
+    TDBNavigator* FStateNavigator = nullptr;
+    QAction* FRefresh = nullptr;
+    QToolButton* FRefreshButton = nullptr;
+    bool RowSelected() const;
 };
 
 } // namespace kvndb

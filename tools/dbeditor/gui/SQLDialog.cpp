@@ -3,6 +3,7 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBNavigator.h"
 #include "platform/rtl/Classes.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/gui/EditorForms.h"
@@ -13,6 +14,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -122,7 +125,26 @@ TSQLDialog::TSQLDialog(QWidget* AParent) : QDialog(AParent)
     auto* status = new QStatusBar(this);
     FRecordLabel = new QLabel(this);
     FStatusText = new QLabel(this);
+    // The record panel: first/prior, the record number, next/last, the count.
+    FRecNo = new QLineEdit(QStringLiteral("0"), this);
+    FRecNo->setObjectName(QStringLiteral("RecNoEdit"));
+    FRecNo->setReadOnly(true);
+    FRecNo->setMaximumWidth(80);
+    FMoveFirst = NewRecordNavigator(this, "RecNavigatorFirst", 1u << nbFirst | 1u << nbPrior);
+    FMoveLast = NewRecordNavigator(this, "RecNavigatorLast", 1u << nbNext | 1u << nbLast);
+    for (TDBNavigator* n : {FMoveFirst, FMoveLast}) {
+        n->OnClick = [this](TNavigateBtn) { ShowRecord(); };
+        n->setMinimumWidth(n->layout()->sizeHint().width());
+    }
+    connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        if (FModel->Dataset() && AIndex.isValid())
+            FModel->Dataset()->MoveToViewRow(AIndex.row());
+        ShowRecord();
+    });
     status->addWidget(new QLabel(GetDBLangString(173), this));
+    status->addWidget(FMoveFirst);
+    status->addWidget(FRecNo);
+    status->addWidget(FMoveLast);
     status->addWidget(FRecordLabel);
     status->addWidget(FStatusText, 1);
     layout->addWidget(status);
@@ -147,6 +169,21 @@ String TSQLDialog::SQL() const
 void TSQLDialog::ShowCount(int ACount)
 {
     FRecordLabel->setText(DBLangFormat(172, {QString::number(ACount)}));
+    ShowRecord();
+}
+
+void TSQLDialog::ShowRecord()
+{
+    TmrlDataset* ds = FModel->Dataset();
+    for (TDBNavigator* n : {FMoveFirst, FMoveLast})
+        if (n->Dataset() != ds)
+            n->SetDataset(ds);
+        else
+            n->UpdateButtons();
+    const bool active = ds && ds->Active();
+    FRecNo->setText(QString::number(active ? std::max(ds->RecNo(), 0) : 0));
+    if (active && ds->CurrentViewRow() >= 0 && ds->CurrentViewRow() < FModel->rowCount())
+        FGrid->selectRow(ds->CurrentViewRow());
 }
 
 void TSQLDialog::UpdateActions()
@@ -188,6 +225,7 @@ void TSQLDialog::RunSQL()
     if (text.trimmed().isEmpty() || !FQuery)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    FConnection->SetLastError(QSqlError());
     try {
         FModel->SetDataset(nullptr, nullptr);
         if (FQuery->Active())
@@ -218,6 +256,10 @@ void TSQLDialog::RunSQL()
         FHistory.Add(text);
         FPages->setCurrentIndex(0);
     } catch (const Exception& e) {
+        // The provider's error by its number, then the message.
+        const QSqlError error = FConnection->LastError();
+        if (error.type() != QSqlError::NoError)
+            FMessages->appendPlainText(DBLangFormat(543, {error.nativeErrorCode(), error.text()}));
         FMessages->appendPlainText(e.Message());
         FPages->setCurrentIndex(1);
         QApplication::restoreOverrideCursor();

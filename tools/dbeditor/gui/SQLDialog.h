@@ -12,11 +12,13 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
 class TDBGridModel;
+class TDBNavigator;
 class TmrlDBConnection;
 class TmrlQuery;
 
@@ -40,6 +42,7 @@ public:
     QTableView* Grid() const { return FGrid; }
     QTabWidget* Pages() const { return FPages; }
     QLabel* RecordLabel() const { return FRecordLabel; }
+    QLineEdit* RecordBox() const { return FRecNo; }
     QLabel* StatusText() const { return FStatusText; }
     QMenu* TableNameMenu() const { return FTableMenu; }
     TmrlQuery* Query() const { return FQuery.get(); }
@@ -63,6 +66,8 @@ private:
     void RebuildTableMenu();
     void UpdateActions();
     void ShowCount(int ACount);
+    // The record box and label, and the grid's row, after a move.
+    void ShowRecord();
 
     TmrlDBConnection* FConnection = nullptr;
     std::unique_ptr<TmrlQuery> FQuery;
@@ -76,6 +81,9 @@ private:
     QTableView* FGrid = nullptr;
     QTabWidget* FPages = nullptr;
     QLabel* FRecordLabel = nullptr;
+    QLineEdit* FRecNo = nullptr;
+    TDBNavigator* FMoveFirst = nullptr;
+    TDBNavigator* FMoveLast = nullptr;
     QLabel* FStatusText = nullptr;
     QMenu* FTableMenu = nullptr;
     QAction* FRun = nullptr;

@@ -64,6 +64,8 @@ bool TWaitForm::Execute(TCallBackObj* ACallBack)
     FCallBack = ACallBack;
     FAutoStart = true;
     FFinished = false;
+    // The caller may have hidden the progress bar or the button: no gap for them.
+    adjustSize();
     return exec() == QDialog::Accepted;
 }
 
@@ -80,13 +82,29 @@ void TWaitForm::showEvent(QShowEvent* AEvent)
     QDialog::showEvent(AEvent);
     if (FAutoStart) {
         FAutoStart = false;
-        // Queued: the work starts once the window is painted and its loop runs.
-        QTimer::singleShot(0, this, &TWaitForm::Start);
+        // The work blocks the window's painting: it starts after the first paint (a shown
+        // window is painted once the display exposes it, which comes after this event). A
+        // display that never exposes it still gets the work done.
+        FStartPending = true;
+        QTimer::singleShot(250, this, &TWaitForm::Start);
     }
+}
+
+void TWaitForm::paintEvent(QPaintEvent* AEvent)
+{
+    QDialog::paintEvent(AEvent);
+    if (FStartPending)
+        QTimer::singleShot(0, this, &TWaitForm::Start);
 }
 
 void TWaitForm::Start()
 {
+    if (!FStartPending)
+        return;
+    FStartPending = false;
+    // What the window lies over (a menu just closed) is drawn again before the work holds
+    // the loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (FCallBack)
         FCallBack->Execute(this);
 }

@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void reject() override;
 
@@ -56,6 +57,7 @@ private:
 
     TCallBackObj* FCallBack = nullptr;
     bool FAutoStart = false;
+    bool FStartPending = false;
     bool FFinished = false;
     std::array<QLabel*, 4> FLines{};
     QProgressBar* FProgress = nullptr;

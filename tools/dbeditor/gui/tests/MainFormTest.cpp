@@ -6,7 +6,9 @@
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBFilter.h"
 #include "database/library/core/DBLanguage.h"
+#include "database/library/gui/DBEditDialog.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
@@ -23,11 +25,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -243,6 +248,14 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     EXPECT_EQ(f->RecordEdit()->GetEditForField("ARTNO")->text(),
               ds->FieldByName("ARTNO")->AsString());
     EXPECT_EQ(f->RecordEdit()->GetEditForField("TYP")->text(), "Edited type");
+    // The value list of its first field: the table's values, sorted.
+    {
+        QListWidget values;
+        ASSERT_TRUE(f->RecordEdit()->onShowValueListBox);
+        f->RecordEdit()->onShowValueListBox(f->RecordEdit(), &values);
+        ASSERT_EQ(values.count(), 320);
+        EXPECT_EQ(values.item(0)->text(), "ARK-A1044");
+    }
     f->SetRecordView(false);
     EXPECT_FALSE(f->RecordViewShown());
 
@@ -335,6 +348,9 @@ TEST_F(MainFormTest, FiltersDuplicatesAndDeletingWhatTheyFound)
         f->SetFilterOn(true);
         EXPECT_EQ(f->State(), psFilter);
         EXPECT_FALSE(f->FilterBar()->isHidden());
+        // The whole table's commands wait while filtering.
+        EXPECT_FALSE(f->PackAction()->isEnabled());
+        EXPECT_FALSE(f->SortMenu()->isEnabled());
         // The last filter is back.
         EXPECT_EQ(f->FilterField()->currentText(), "MAKER");
         EXPECT_EQ(f->FilterFunction()->currentIndex(), 0);
@@ -381,6 +397,9 @@ TEST_F(MainFormTest, FiltersDuplicatesAndDeletingWhatTheyFound)
         EXPECT_EQ(Messages[0], QString("Delete the %1 records found?").arg(found));
         EXPECT_EQ(Count(*f), 0);
         EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts").toInt(), 320 - found);
+        f->SetFilterOn(false);
+        EXPECT_TRUE(f->PackAction()->isEnabled());
+        EXPECT_TRUE(f->SortMenu()->isEnabled());
         f->close();
     }
     // After a restart the last filter comes back.
@@ -401,6 +420,7 @@ TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
         sql->RunSQL();
         EXPECT_EQ(sql->Pages()->currentIndex(), 0);
         EXPECT_TRUE(sql->Messages()->toPlainText().contains("records"));
+        EXPECT_EQ(sql->RecordBox()->text(), "1") << "the first record of the result is current";
         sql->Editor()->setPlainText("UPDATE Parts SET PRICE = 1 WHERE ARTNO = 'DEL-K1001';"
                                     "UPDATE Parts SET PRICE = 2 WHERE ARTNO = 'BRA-KA1002'");
         sql->RunSQL();
@@ -408,6 +428,13 @@ TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
             << sql->StatusText()->text().toStdString();
         sql->RunSQL();
         EXPECT_EQ(sql->History().Count(), 2);
+        // A failing statement: the provider's error by its number on the messages page.
+        sql->Editor()->setPlainText("SELECT * FROM NoSuchTable");
+        sql->RunSQL();
+        EXPECT_EQ(sql->Pages()->currentIndex(), 1);
+        EXPECT_TRUE(
+            sql->Messages()->toPlainText().startsWith("Error 1: no such table: NoSuchTable"))
+            << sql->Messages()->toPlainText().toStdString();
         // A table name into a statement: the clipboard holds it.
         sql->InsertTableName(sql->TableNameMenu()->actions().size() - 1);
         EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
@@ -523,4 +550,233 @@ TEST(WaitForm, ClosesWhenItsWorkRaises)
     EXPECT_FALSE(TWaitForm::CancelRequested());
     EXPECT_TRUE(wait.Execute(&work));
     EXPECT_TRUE(work.Ran);
+}
+
+// What python3 answers to a script that gets the file as its first argument.
+static QString RunPython(const QString& Script, const QString& File)
+{
+    QProcess p;
+    p.start("python3", {"-c", Script, File});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(MainFormTest, TheRecordPrintsAndTheDatasetSavesAsXml)
+{
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    TmrlDataset* ds = f->ShownDataset();
+    ASSERT_TRUE(ds);
+
+    // The record printed with the table as title and the database on the page number.
+    const QString pdf = Dir.filePath("record.pdf");
+    int asked = 0;
+    SetDBPrintChooser([&](QPrinter& APrinter) {
+        ++asked;
+        APrinter.setOutputFormat(QPrinter::PdfFormat);
+        APrinter.setOutputFileName(pdf);
+        return asked == 1;
+    });
+    EXPECT_TRUE(f->PrintRecordAction()->isEnabled());
+    EXPECT_EQ(f->PrintRecord(), 1);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(-1));
+    // The reader gives runs of blanks as one.
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(printed.contains("Parts")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("DEL-K1001")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(Db + " - Page 1")) << printed.toStdString();
+    EXPECT_EQ(f->PrintRecord(), 0) << "not confirmed: nothing printed";
+    SetDBPrintChooser({});
+
+    // The whole table in the rowset layout, read by python3's XML reader: the schema names
+    // every field, one row per record, a null value is an absent attribute.
+    ds->MoveToViewRow(4);
+    const QString xml = Dir.filePath("parts.xml");
+    f->SaveAsXml(xml);
+    EXPECT_EQ(ds->RecNo(), 5) << "the current record stays";
+    EXPECT_EQ(RunPython(R"(
+import sys, xml.etree.ElementTree as E
+s = '{uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882}'
+rs = '{urn:schemas-microsoft-com:rowset}'
+dt = '{uuid:C2F41010-65B3-11d1-A29F-00AA00C14882}'
+root = E.parse(sys.argv[1]).getroot()
+types = root.find(s + 'Schema').find(s + 'ElementType').findall(s + 'AttributeType')
+rows = root.find(rs + 'data').findall('{#RowsetSchema}row')
+first = [r for r in rows if r.get('ARTNO') == 'DEL-K1001'][0]
+print(len(types), types[0].get('name'), types[0].find(s + 'datatype').get(dt + 'maxLength'),
+      len(rows), first.get('TYP'), 'ALTART' in first.attrib,
+      types[8].find(s + 'datatype').get(dt + 'type'))
+)",
+                        xml),
+              "14 ARTNO 30 320 Contactor K01 False float");
+    EXPECT_EQ(QDir(Dir.path()).entryList({"parts.xml*"}, QDir::Files), QStringList{"parts.xml"});
+
+    // A field name that is no XML name is written as c<n> with its name beside it; a file that
+    // cannot be written is named and nothing is left.
+    QSqlQuery(QStringLiteral("CREATE TABLE Odd ([Part No] TEXT, [2nd] INTEGER)"),
+              f->Connection()->Database());
+    QSqlQuery(QStringLiteral("INSERT INTO Odd VALUES ('a<&\"b', 7)"), f->Connection()->Database());
+    f->CloseTable();
+    ASSERT_TRUE(f->OpenTable("Odd"));
+    f->SaveAsXml(xml);
+    EXPECT_EQ(RunPython(R"(
+import sys, xml.etree.ElementTree as E
+s = '{uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882}'
+rs = '{urn:schemas-microsoft-com:rowset}'
+root = E.parse(sys.argv[1]).getroot()
+t = root.find(s + 'Schema').find(s + 'ElementType').findall(s + 'AttributeType')
+row = root.find(rs + 'data').find('{#RowsetSchema}row')
+print(t[0].get('name'), t[0].get(rs + 'name'), t[1].get('name'), row.get('c0'), row.get('c1'))
+)",
+                        xml),
+              "c0 Part No c1 a<&\"b 7");
+    Messages.clear();
+    f->SaveAsXml(Dir.filePath("missing/parts.xml"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(Dir.filePath("missing/parts.xml")))
+        << Messages[0].toStdString();
+}
+
+TEST_F(MainFormTest, RefusedPostsAndDeletesNameTheProvidersError)
+{
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    TmrlDataset* ds = f->ShownDataset();
+    ASSERT_TRUE(ds);
+    TDBGridModel* model = f->GridModel();
+    const int artno = model->ColumnOfField("ARTNO");
+
+    // A duplicate key: 482 with the provider's text, then 593; Yes drops the change.
+    Messages.clear();
+    EXPECT_FALSE(model->setData(model->index(0, artno), "BRA-KA1002", Qt::EditRole));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("The record cannot be saved:&&UNIQUE constraint failed"))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains("native error 1555 (0x613)")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith("&&&&Cancel the changes of this record?"))
+        << Messages[0].toStdString();
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), "DEL-K1001");
+    // No keeps the record editing, as typed.
+    Answer = 2;
+    EXPECT_FALSE(model->setData(model->index(0, artno), "BRA-KA1002", Qt::EditRole));
+    EXPECT_EQ(ds->State(), dsEdit);
+    ds->Cancel();
+    Answer = 1;
+    // The state navigator's post (the record view's edits) reports the same way.
+    ds->Edit();
+    ds->FieldByName("ARTNO")->SetAsString("BRA-KA1002");
+    Messages.clear();
+    f->StateNavigator()->Click(nbPost);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("The record cannot be saved:&&UNIQUE constraint failed"))
+        << Messages[0].toStdString();
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts WHERE ARTNO = 'BRA-KA1002'"), "1");
+
+    // A refused delete: one plain message "Error 0<native in hex>: <text>", the record stays.
+    QSqlQuery(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Parts BEGIN "
+                             "SELECT RAISE(ABORT, 'kept by the trigger'); END"),
+              f->Connection()->Database());
+    Messages.clear();
+    f->DeleteRecord();
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Messages[0], "Delete this record?");
+    EXPECT_TRUE(Messages[1].startsWith("Error 0713: kept by the trigger"))
+        << Messages[1].toStdString();
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    EXPECT_EQ(ds->State(), dsBrowse);
+}
+
+TEST_F(MainFormTest, ClipboardNavigatorsRefreshAndTheSortMenu)
+{
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    TmrlDataset* ds = f->ShownDataset();
+    ASSERT_TRUE(ds);
+    TDBGridModel* model = f->GridModel();
+    const int typ = model->ColumnOfField("TYP");
+    const int func = model->ColumnOfField("FUNC");
+
+    // The state navigator: insert and delete while browsing, post and cancel while editing.
+    TDBNavigator* state = f->StateNavigator();
+    EXPECT_TRUE(state->Button(nbInsert)->isVisible());
+    EXPECT_FALSE(state->Button(nbPost)->isVisible());
+    ds->Edit();
+    state->Click(nbCancel);
+    EXPECT_EQ(ds->State(), dsBrowse);
+
+    // Copy a cell, paste it (trailing blanks dropped) into another; cut empties the cell.
+    f->Grid()->setCurrentIndex(model->index(0, typ));
+    f->EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), ds->FieldByName("TYP")->AsString());
+    QApplication::clipboard()->setText("Pasted   ");
+    f->Grid()->setCurrentIndex(model->index(0, func));
+    f->EditPaste();
+    EXPECT_EQ(ReadBack(Db, "SELECT FUNC FROM Parts WHERE ARTNO = 'DEL-K1001'"), "Pasted");
+    f->EditCut();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Pasted");
+    EXPECT_EQ(ReadBack(Db, "SELECT quote(FUNC) FROM Parts WHERE ARTNO = 'DEL-K1001'"), "NULL");
+
+    // In row selection Copy and Paste take the whole record: pasted again its key is refused,
+    // 482 and 594, and Yes drops the new record.
+    f->Grid()->selectRow(0);
+    f->EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Pasted") << "the record, not its text";
+    Messages.clear();
+    f->EditPaste();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith("&&&&Discard the new record?")) << Messages[0].toStdString();
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    f->Grid()->clearSelection();
+
+    // Refresh reads changes of others and keeps the current record.
+    ds->MoveToViewRow(9);
+    QSqlQuery(QStringLiteral("UPDATE Parts SET TYP = 'Changed outside' WHERE ARTNO = '") +
+                  ds->FieldByName("ARTNO")->AsString() + "'",
+              f->Connection()->Database());
+    f->RefreshShown();
+    EXPECT_EQ(ds->RecNo(), 10);
+    EXPECT_EQ(ds->FieldByName("TYP")->AsString(), "Changed outside");
+
+    // Sort by: one entry per field, the sorted one ticked; an entry cycles as a title does.
+    f->SortByField("TYP");
+    EXPECT_EQ(ds->Sort(), "TYP ASC");
+    emit f->SortMenu()->aboutToShow();
+    ASSERT_EQ(f->SortMenu()->actions().size(), ds->FieldCount());
+    QStringList ticked;
+    for (QAction* a : f->SortMenu()->actions())
+        if (a->isChecked())
+            ticked << a->text();
+    EXPECT_EQ(ticked, QStringList{"TYP"});
+    f->SortMenu()->actions()[typ]->trigger();
+    EXPECT_EQ(ds->Sort(), "TYP DESC");
+}
+
+TEST_F(MainFormTest, TheAboutBoxShowsTheInstallationsLogAndPicture)
+{
+    QTemporaryDir program;
+    QFile ini(program.filePath("KvnCad.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SystemLog]\n1=installed\n2=updated\n");
+    ini.close();
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(program.filePath("KVNDB.SPL"), "BMP"));
+    Folders.System = program.path() + "/";
+    auto f = Form({});
+    const TAboutBoxContent content = f->AboutContent();
+    EXPECT_EQ(content.Caption, "About Kvndb");
+    TAboutBox box(content, f.get());
+    ASSERT_EQ(box.Pages()->count(), 4);
+    EXPECT_EQ(box.findChild<QPlainTextEdit*>("MemoLog")->toPlainText(), "updated\ninstalled");
+    EXPECT_TRUE(box.findChild<QPlainTextEdit*>("MemoSystem")
+                    ->toPlainText()
+                    .contains("Home Dir: " + Folders.Home));
+    ASSERT_TRUE(box.findChild<QLabel*>("Image"));
+    EXPECT_EQ(box.findChild<QLabel*>("Image")->pixmap().size(), QSize(40, 20));
 }

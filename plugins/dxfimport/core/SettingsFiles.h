@@ -1,0 +1,37 @@
+#pragma once
+
+// The import's own settings file (ACAD.INI, kept in UTF-16 so non-ASCII values survive) and the
+// report of an import that failed unexpectedly.
+
+#include "foundation/UnicodeFile.h"
+#include "platform/rtl/TextEncoding.h"
+#include "platform/rtl/Types.h"
+
+#include <QStringList>
+
+#include <exception>
+#include <optional>
+
+namespace dxfimport {
+
+// APath, one "\" when APath lacks it and AName is not empty, then AName without a leading "\".
+String JoinPath(const String& APath, const String& AName);
+// The encoding its byte-order mark names; none for a missing or empty file or one without mark.
+std::optional<TTextEncoding> GetFileEncoding(const String& AFileName);
+// EnsureUnicodeFile of the foundation keeps ACAD.INI in UTF-16 (".bak" once).
+// False when the file exists already.
+bool CreateUnicodeFile(const String& AFileName);
+
+// What a failed import's report carries, beside the message.
+struct TImportReportContext {
+    String SystemDirectory, HomeDirectory, DwgFile, MapFile;
+};
+// The report's lines: the custom data and the names (not the paths) of the files that belong to
+// it: acad.ini when it exists in the home folder, the mapping file when set and present.
+QStringList ImportReportLines(const String& AMessage, const TImportReportContext& AContext);
+// Appends one entry to "Brask.log" in the plug-ins' log folder; returns that file's name.
+String ShowImportExceptionReport(const std::exception& AException,
+                                 const TImportReportContext& AContext);
+String ImportReportFileName();
+
+} // namespace dxfimport

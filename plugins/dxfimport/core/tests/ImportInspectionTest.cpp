@@ -1,0 +1,244 @@
+// What the import learns of a drawing before it maps it (source application, extents, viewport
+// scales, layer names), and the settings-file routines and the report of a failed import.
+
+#include "plugins/dxfimport/core/GeoRecords.h"
+#include "plugins/dxfimport/core/ImportUtils.h"
+#include "plugins/dxfimport/core/SettingsFiles.h"
+#include "plugins/dxfimport/core/Testing.h"
+
+#include "foundation/UnicodeFile.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A DXF of the registered applications, text styles, header lines and model-space entities given
+// as group-code lines.
+QByteArray Drawing(const QStringList& AApps, const QStringList& AStyles = {},
+                   const QByteArray& AHeader = {}, const QByteArray& AEntities = {})
+{
+    QByteArray D = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n" + AHeader + "0\nENDSEC\n";
+    D += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n" + QByteArray::number(AStyles.size()) +
+         "\n";
+    for (const QString& S : AStyles)
+        D += "0\nSTYLE\n2\n" + S.toUtf8() +
+             "\n70\n0\n40\n0\n41\n1\n50\n0\n71\n0\n42\n2.5\n3\n"
+             "txt\n4\n\n";
+    D += "0\nENDTAB\n0\nTABLE\n2\nAPPID\n70\n" + QByteArray::number(AApps.size()) + "\n";
+    for (const QString& A : AApps)
+        D += "0\nAPPID\n2\n" + A.toUtf8() + "\n70\n0\n";
+    D += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + AEntities + "0\nENDSEC\n0\nEOF\n";
+    return D;
+}
+
+std::unique_ptr<TDxfSourceDocument> Open(mrltest::TempDir& ADir, const QByteArray& AText)
+{
+    ADir.Write(QStringLiteral("d.dxf"), AText);
+    return TDxfSourceDocument::Open(ADir.File(QStringLiteral("d.dxf")));
+}
+
+TEST(ImportInspection, SourceApplicationFromRegisteredNamesAndStyles)
+{
+    struct TCase {
+        QStringList Apps, Styles;
+        int Id;
+    };
+    const TCase Cases[] = {
+        {{"ACAD"}, {"STANDARD"}, ap_Acad},
+        // The last known name wins, whichever it is.
+        {{"ACAD", "EPLAN"}, {}, ap_Eplan},
+        {{"EPLAN", "ACAD"}, {}, ap_Acad},
+        {{"ACAD", "SOMEAPP", "korvane"}, {}, ap_Korvane},
+        // A text style of that name marks a plain drawing as Akia's.
+        {{"ACAD"}, {"STANDARD", "akia"}, ap_Akia},
+        {{"ACAD", "EPLAN"}, {"AKIA"}, ap_Eplan},
+    };
+    mrltest::TempDir Dir;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Apps.join(u',').toStdString() + " / " + C.Styles.join(u',').toStdString());
+        auto Doc = Open(Dir, Drawing(C.Apps, C.Styles));
+        EXPECT_EQ(int(DetectAppId(*Doc)), C.Id);
+    }
+}
+
+TEST(ImportInspection, NamesAndIndexLayers)
+{
+    EXPECT_EQ(AppNameToAppId(QStringLiteral("AutoCAD")), ap_Acad);
+    EXPECT_EQ(AppNameToAppId(QStringLiteral("acad")), ap_Acad);
+    EXPECT_EQ(AppNameToAppId(QStringLiteral("Veks")), ap_Veks);
+    EXPECT_EQ(AppNameToAppId(QStringLiteral("Unknown")), ap_None);
+    EXPECT_EQ(AppIdDisplayName(8), String());
+    EXPECT_EQ(AppIdDisplayName(-1), String());
+    // Only the exact "#Index" prefix names a colour-index layer.
+    EXPECT_EQ(ParseIndexLayerName(QStringLiteral("#Index12")), 12);
+    EXPECT_EQ(ParseIndexLayerName(QStringLiteral("#IndexX")), 1);
+    EXPECT_EQ(ParseIndexLayerName(QStringLiteral("#index12")), -1);
+    EXPECT_EQ(ParseIndexLayerName(QStringLiteral("WIRES")), -1);
+    EXPECT_EQ(GetEntityTypeName(QStringLiteral("AcDbLine")), QLatin1String("Line"));
+    EXPECT_EQ(ParseUnitsName(QStringLiteral("MM")), 1);
+    EXPECT_EQ(ParseUnitsName(QStringLiteral("Inch")), 2);
+    EXPECT_EQ(ParseUnitsName(QStringLiteral("cm")), 0);
+}
+
+TEST(ImportInspection, ExtentsFromTheHeaderOrMeasured)
+{
+    const QByteArray Lines = "0\nLINE\n8\n0\n10\n-5\n20\n2\n30\n0\n11\n40\n21\n30\n31\n0\n"
+                             "0\nCIRCLE\n8\n0\n10\n100\n20\n100\n30\n0\n40\n10\n";
+    struct TCase {
+        const char* Name;
+        QByteArray Header;
+        bool IgnoreHeader;
+        TOdPoint3D Min, Max;
+    };
+    const TCase Cases[] = {
+        {"saved",
+         "9\n$EXTMIN\n10\n1\n20\n2\n30\n0\n9\n$EXTMAX\n10\n3\n20\n4\n30\n0\n",
+         false,
+         {1, 2, 0},
+         {3, 4, 0}},
+        {"saved but ignored",
+         "9\n$EXTMIN\n10\n1\n20\n2\n30\n0\n9\n$EXTMAX\n10\n3\n20\n4\n30\n0\n",
+         true,
+         {-5, 2, 0},
+         {110, 110, 0}},
+        // Extents of a drawing never measured: what many writers leave.
+        {"never measured",
+         "9\n$EXTMIN\n10\n1e20\n20\n1e20\n30\n1e20\n9\n$EXTMAX\n10\n-1e20\n20\n-1e20\n30\n-1e20\n",
+         false,
+         {-5, 2, 0},
+         {110, 110, 0}},
+        {"absent", "", false, {-5, 2, 0}, {110, 110, 0}},
+    };
+    mrltest::TempDir Dir;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto Doc = Open(Dir, Drawing({"ACAD"}, {}, C.Header, Lines));
+        TOdPoint3D Min, Max;
+        ASSERT_TRUE(GetDrawingExtents(*Doc, Min, Max, C.IgnoreHeader));
+        EXPECT_EQ(Min, C.Min);
+        EXPECT_EQ(Max, C.Max);
+    }
+    auto Empty = Open(Dir, Drawing({"ACAD"}));
+    TOdPoint3D Min, Max;
+    EXPECT_FALSE(GetDrawingExtents(*Empty, Min, Max, false));
+    TView View;
+    EXPECT_FALSE(GetModelSpaceExtentsView(*Empty, View));
+}
+
+TEST(ImportInspection, ViewportScaleCodes)
+{
+    struct TCase {
+        int Code;
+        double Custom, Factor;
+    };
+    const TCase Cases[] = {{1, 0.4, 0.4}, {0, 0.4, 1},   {2, 0.4, 1},  {5, 0.4, 1},
+                           {3, 0, 0.5},   {13, 0, 0.01}, {18, 0, 100}, {99, 0.4, 1}};
+    for (const TCase& C : Cases)
+        EXPECT_DOUBLE_EQ(ViewportScaleFactor(C.Code, C.Custom), C.Factor) << C.Code;
+}
+
+TEST(ImportInspection, CloneOfDrawingInformationOutlivesItsSource)
+{
+    auto Source = std::make_unique<TLoadedDrawingInfo>();
+    Source->DecodedAsAppID = ap_Eplan;
+    Source->DetectedAppID = ap_Akia;
+    Source->ZCoordinates = true;
+    std::unique_ptr<TLoadedDrawingInfo> Copy(Source->Clone());
+    Source.reset();
+    EXPECT_EQ(Copy->DecodedAsAppID, ap_Eplan);
+    EXPECT_EQ(Copy->DetectedAppID, ap_Akia);
+    EXPECT_TRUE(Copy->ZCoordinates);
+}
+
+TEST(ImportInspection, HostPointArithmeticRefusesOverflow)
+{
+    const TKvnPoint3DEx Big = MakePoint3D(2147483000, 0, 0);
+    EXPECT_THROW(Big + MakePoint3D(1000, 0, 0), EIntOverflow);
+    EXPECT_THROW(Big * 2, EIntOverflow);
+    EXPECT_EQ(Big - MakePoint3D(1000, 0, 0), MakePoint3D(2147482000, 0, 0));
+    TKvnPoint3DList List;
+    List.Add(MakePoint2D(1, 2));
+    List.Add(MakePoint3D(1, 2, 3));
+    EXPECT_EQ(List.IndexOf(MakePoint3D(1, 2, 3)), 1);
+    EXPECT_EQ(List.IndexOf(MakePoint3D(1, 2, 4)), -1);
+}
+
+TEST(ImportInspection, TestSwitchesStartOffAndReset)
+{
+    TTesting::Reset();
+    EXPECT_FALSE(TTesting::ConnectionPosCalcDisabled());
+    TTesting::DisableConnectionPosCalc();
+    TTesting::DisableMinimizeLibTypeRects();
+    EXPECT_TRUE(TTesting::ConnectionPosCalcDisabled());
+    EXPECT_FALSE(TTesting::ConnectionPosPostReCalcDisabled());
+    EXPECT_TRUE(TTesting::MinimizeLibTypeRectsDisabled());
+    TTesting::Reset();
+    EXPECT_FALSE(TTesting::MinimizeLibTypeRectsDisabled());
+}
+
+TEST(SettingsFiles, PathsEncodingsAndNewUnicodeFiles)
+{
+    EXPECT_EQ(dxfimport::JoinPath(QStringLiteral("C:\\a"), QStringLiteral("\\x.ini")),
+              QLatin1String("C:\\a\\x.ini"));
+    EXPECT_EQ(dxfimport::JoinPath(QStringLiteral("C:\\a\\"), QStringLiteral("x.ini")),
+              QLatin1String("C:\\a\\x.ini"));
+    EXPECT_EQ(dxfimport::JoinPath(QStringLiteral("C:\\a"), QString()), QLatin1String("C:\\a"));
+    mrltest::TempDir Dir;
+    const QString Ini = Dir.File(QStringLiteral("ACAD.INI"));
+    EXPECT_FALSE(dxfimport::GetFileEncoding(Ini));
+    EXPECT_TRUE(dxfimport::CreateUnicodeFile(Ini));
+    EXPECT_FALSE(dxfimport::CreateUnicodeFile(Ini));
+    EXPECT_EQ(dxfimport::GetFileEncoding(Ini), TTextEncoding::Utf16LE);
+    Dir.Write(QStringLiteral("plain.ini"), "[a]\n");
+    EXPECT_FALSE(dxfimport::GetFileEncoding(Dir.File(QStringLiteral("plain.ini"))));
+}
+
+TEST(SettingsFiles, EmptySettingsFileBecomesUnicodeOnceWithABackup)
+{
+    mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("ACAD.INI"), "");
+    const QString Ini = Dir.File(QStringLiteral("ACAD.INI"));
+    EXPECT_TRUE(EnsureUnicodeFile(Ini));
+    EXPECT_TRUE(Dir.Read(QStringLiteral("ACAD.INI")).startsWith("\xFF\xFE"));
+    const QString Backup = Dir.File(QStringLiteral("ACAD.bak"));
+    ASSERT_TRUE(QFileInfo::exists(Backup));
+    QFile::remove(Backup);
+    EXPECT_FALSE(EnsureUnicodeFile(Ini));
+    EXPECT_FALSE(QFileInfo::exists(Backup));
+}
+
+TEST(SettingsFiles, ReportOfAFailedImportNamesItsFilesWithoutPaths)
+{
+    mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("home/acad.ini"), "x");
+    Dir.Write(QStringLiteral("maps/Plant.map"), "[System]\n");
+    dxfimport::TImportReportContext C;
+    C.SystemDirectory = Dir.File(QStringLiteral("sys"));
+    C.HomeDirectory = Dir.File(QStringLiteral("home"));
+    C.DwgFile = QStringLiteral("/drawings/plan.dxf");
+    C.MapFile = Dir.File(QStringLiteral("maps/Plant.map"));
+    const QStringList Lines = dxfimport::ImportReportLines(QStringLiteral("Boom"), C);
+    EXPECT_TRUE(Lines.value(0).endsWith(QLatin1String(" Boom")));
+    EXPECT_TRUE(Lines.contains(QStringLiteral("DWGDXFFile=/drawings/plan.dxf")));
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Attachments=acad.ini;Plant.map")));
+    // A mapping file that is gone is not listed.
+    C.MapFile = Dir.File(QStringLiteral("maps/Gone.map"));
+    EXPECT_TRUE(dxfimport::ImportReportLines(QStringLiteral("Boom"), C)
+                    .contains(QStringLiteral("Attachments=acad.ini")));
+
+    mrltest::ScopedEnv State("XDG_STATE_HOME", Dir.File(QStringLiteral("state")));
+    const String Log = dxfimport::ShowImportExceptionReport(std::runtime_error("Broken"), C);
+    EXPECT_TRUE(Log.startsWith(Dir.File(QStringLiteral("state/"))));
+    EXPECT_TRUE(Log.endsWith(QLatin1String("/Brask.log")));
+    QFile F(Log);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Text = F.readAll();
+    EXPECT_TRUE(Text.contains(" Broken\n"));
+    EXPECT_TRUE(Text.contains("MapFile=" + C.MapFile.toUtf8()));
+}
+
+} // namespace

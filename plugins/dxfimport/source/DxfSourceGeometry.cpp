@@ -1,0 +1,699 @@
+// Boxes and explosion of the source's entities.
+
+#include "DxfSource.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
+// Width of one character of the program's stroke font, per unit of text height.
+constexpr double CharWidth = 0.66;
+
+TPoint3DDouble Mul(const TPoint3DDouble& A, double K)
+{
+    return {A.X * K, A.Y * K, A.Z * K};
+}
+TPoint3DDouble Plus(const TPoint3DDouble& A, const TPoint3DDouble& B)
+{
+    return {A.X + B.X, A.Y + B.Y, A.Z + B.Z};
+}
+TPoint3DDouble Cross(const TPoint3DDouble& A, const TPoint3DDouble& B)
+{
+    return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+}
+double Length(const TPoint3DDouble& A)
+{
+    return std::sqrt(A.X * A.X + A.Y * A.Y + A.Z * A.Z);
+}
+TPoint3DDouble Unit(const TPoint3DDouble& A)
+{
+    const double L = Length(A);
+    return L == 0 ? A : Mul(A, 1 / L);
+}
+double Coord(const TPoint3DDouble& P, int I)
+{
+    return I == 0 ? P.X : I == 1 ? P.Y : P.Z;
+}
+
+// An elliptic arc C + U cos t + V sin t for t from T0 to T1 (T1 > T0): its end points and the
+// extremes of each coordinate that lie on it.
+void AddArc(TDxfBox& Box, const TPoint3DDouble& C, const TPoint3DDouble& U, const TPoint3DDouble& V,
+            double T0, double T1)
+{
+    auto At = [&](double T) { return Plus(C, Plus(Mul(U, std::cos(T)), Mul(V, std::sin(T)))); };
+    Box.Add(At(T0));
+    Box.Add(At(T1));
+    for (int I = 0; I < 3; ++I) {
+        const double Ui = Coord(U, I), Vi = Coord(V, I);
+        if (Ui == 0 && Vi == 0)
+            continue;
+        const double Base = std::atan2(Vi, Ui);
+        for (double K = std::ceil((T0 - Base) / Pi); Base + K * Pi <= T1; ++K)
+            Box.Add(At(Base + K * Pi));
+    }
+}
+
+bool IsPlanarZ(const TPoint3DDouble& N)
+{
+    return N.X == 0 && N.Y == 0 && N.Z > 0;
+}
+
+TPoint3DDouble Normal(const TDbEntity& E)
+{
+    const auto& X = E.Header.extrusion;
+    return {X[0], X[1], X[2]};
+}
+
+// A polyline's segment from A to B with a bulge, in its plane; widths widen it.
+void AddSegment(TDxfBox& Box, const TDxfTransform& Ocs, const TPoint3DDouble& A,
+                const TPoint3DDouble& B, double Bulge, double Width)
+{
+    const double H = Width / 2;
+    auto AddWide = [&](const TPoint3DDouble& P) {
+        if (H == 0) {
+            Box.Add(Ocs.Apply(P));
+            return;
+        }
+        for (const double Dx : {-H, H})
+            for (const double Dy : {-H, H})
+                Box.Add(Ocs.Apply({P.X + Dx, P.Y + Dy, P.Z}));
+    };
+    if (Bulge == 0 || (A.X == B.X && A.Y == B.Y)) {
+        AddWide(A);
+        AddWide(B);
+        return;
+    }
+    const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+    const double Chord = std::hypot(Dx, Dy);
+    const double K = (1 - Bulge * Bulge) / (4 * Bulge);
+    const TPoint3DDouble C{(A.X + B.X) / 2 - Dy * K, (A.Y + B.Y) / 2 + Dx * K, A.Z};
+    const double R = Chord * (1 + Bulge * Bulge) / (4 * std::abs(Bulge)) + H;
+    double T0 = std::atan2(A.Y - C.Y, A.X - C.X);
+    double Sweep = 4 * std::atan(Bulge);
+    if (Sweep < 0) {
+        T0 += Sweep;
+        Sweep = -Sweep;
+    }
+    TDxfBox Local;
+    AddArc(Local, C, {R, 0, 0}, {0, R, 0}, T0, T0 + Sweep);
+    if (H != 0) {
+        const double Ri = std::max(0.0, R - 2 * H);
+        AddArc(Local, C, {Ri, 0, 0}, {0, Ri, 0}, T0, T0 + Sweep);
+    }
+    for (const double X : {Local.Min.X, Local.Max.X})
+        for (const double Y : {Local.Min.Y, Local.Max.Y})
+            Box.Add(Ocs.Apply({X, Y, A.Z}));
+}
+
+// A text of N characters of the stroke rule at P, rotated, as its four corners.
+void AddTextBox(TDxfBox& Box, const TDxfTransform& Ocs, const TPoint3DDouble& P, double Width,
+                double Height, double Rotation, double DropX = 0, double DropY = 0)
+{
+    const double C = std::cos(Rotation), S = std::sin(Rotation);
+    for (const double X : {DropX, DropX + Width})
+        for (const double Y : {DropY, DropY + Height})
+            Box.Add(Ocs.Apply({P.X + X * C - Y * S, P.Y + X * S + Y * C, P.Z}));
+}
+
+double TextWidth(const String& Text, double Height, double WidthFactor)
+{
+    return CharWidth * Height * double(Text.size()) * (WidthFactor == 0 ? 1 : WidthFactor);
+}
+
+// The lines of a multi-line text without its formatting codes.
+QStringList MTextLines(const String& Text)
+{
+    String T = Text;
+    T.replace(QStringLiteral("\\P"), QStringLiteral("\n"));
+    static const QRegularExpression Codes(QStringLiteral("\\\\[A-Za-z][^;\\\\{}]*;|[{}]"));
+    T.remove(Codes);
+    return T.split(u'\n');
+}
+
+void AddTagPoints(TDxfBox& Box, const TDbEntity& E)
+{
+    const auto& Tags = E.ProxyTags;
+    for (std::size_t I = 0; I + 1 < Tags.size(); ++I) {
+        const int C = Tags[I].Code;
+        if (C < 10 || C > 18 || Tags[I + 1].Code != C + 10)
+            continue;
+        TPoint3DDouble P{Tags[I].Value.trimmed().toDouble(), Tags[I + 1].Value.trimmed().toDouble(),
+                         0};
+        if (I + 2 < Tags.size() && Tags[I + 2].Code == C + 20)
+            P.Z = Tags[I + 2].Value.trimmed().toDouble();
+        Box.Add(P);
+    }
+}
+
+TDxfBox ProxyBox(TDxfSourceDocument& Doc, const TDbEntity& E)
+{
+    TDxfBox Box;
+    const TDxfSourceEntity S(&Doc, &E, -1, -1);
+    switch (S.ProxyKind()) {
+    case TDxfProxyKind::Point:
+        Box.Add(S.ProxyPoint(10));
+        break;
+    case TDxfProxyKind::Face3D:
+        for (const int C : {10, 11, 12, 13})
+            Box.Add(S.ProxyPoint(C));
+        break;
+    case TDxfProxyKind::Dimension: {
+        // Its drawing is its block, inserted at the origin.
+        if (TDxfSourceBlock* B = Doc.FindBlock(S.DimensionBlock()))
+            Box.Add(B->Extents());
+        if (!Box.Valid())
+            AddTagPoints(Box, E);
+        break;
+    }
+    case TDxfProxyKind::Leader:
+        for (const TPoint3DDouble& P : S.ProxyPoints(10))
+            Box.Add(P);
+        break;
+    case TDxfProxyKind::Image: {
+        const TPoint3DDouble O = S.ProxyPoint(10), U = S.ProxyPoint(11), V = S.ProxyPoint(12),
+                             Size = S.ProxyPoint(13);
+        const TPoint3DDouble W = Mul(U, Size.X), H = Mul(V, Size.Y);
+        Box.Add(O);
+        Box.Add(Plus(O, W));
+        Box.Add(Plus(O, H));
+        Box.Add(Plus(Plus(O, W), H));
+        break;
+    }
+    default:
+        AddTagPoints(Box, E);
+    }
+    return Box;
+}
+
+TDxfBox PolylineBox(const TDbEntity& E, const TPLineData& P,
+                    const std::vector<const TDbEntity*>& Vertices)
+{
+    TDxfBox Box;
+    const bool Flat = (P.polyflag & (8 | 16 | 64)) == 0;
+    const TDxfTransform Ocs = Flat ? TDxfTransform::Ocs(Normal(E)) : TDxfTransform{};
+    std::vector<const TVertexData*> V;
+    for (const TDbEntity* X : Vertices)
+        if (const auto* D = std::get_if<TVertexData>(&X->Data)) {
+            // A polyface's face records carry no point.
+            if ((P.polyflag & 64) && (D->vertexflag & 128) && !(D->vertexflag & 64))
+                continue;
+            V.push_back(D);
+        }
+    if (!Flat) {
+        for (const TVertexData* D : V)
+            Box.Add(D->pt0);
+        return Box;
+    }
+    const bool Closed = (P.polyflag & 1) != 0;
+    for (std::size_t I = 0; I < V.size(); ++I) {
+        const bool Last = I + 1 == V.size();
+        if (Last && !Closed) {
+            AddSegment(Box, Ocs, {V[I]->pt0.X, V[I]->pt0.Y, P.z1}, {V[I]->pt0.X, V[I]->pt0.Y, P.z1},
+                       0, std::max(V[I]->StartWidth, V[I]->EndWidth));
+            break;
+        }
+        const TVertexData* N = V[Last ? 0 : I + 1];
+        AddSegment(Box, Ocs, {V[I]->pt0.X, V[I]->pt0.Y, P.z1}, {N->pt0.X, N->pt0.Y, P.z1},
+                   V[I]->Bulge, std::max(V[I]->StartWidth, V[I]->EndWidth));
+    }
+    return Box;
+}
+
+TDxfBox LwPolylineBox(const TDbEntity& E, const TLWPlineData& L)
+{
+    TDxfBox Box;
+    const TDxfTransform Ocs = TDxfTransform::Ocs(Normal(E));
+    const bool Closed = (L.Flag & 1) != 0;
+    const auto& V = L.Points;
+    for (std::size_t I = 0; I < V.size(); ++I) {
+        const bool Last = I + 1 == V.size();
+        const double W = std::max({L.constantwidth, V[I].StartWidth, V[I].EndWidth});
+        const TPoint3DDouble A{V[I].X, V[I].Y, L.elevation};
+        if (Last && !Closed) {
+            AddSegment(Box, Ocs, A, A, 0, W);
+            break;
+        }
+        const auto& N = V[Last ? 0 : I + 1];
+        AddSegment(Box, Ocs, A, {N.X, N.Y, L.elevation}, V[I].Bulge, W);
+    }
+    return Box;
+}
+
+template <class TTextish> TDxfBox TextBox(const TDbEntity& E, const TTextish& T, const String& S)
+{
+    TDxfBox Box;
+    const TTextData& D = T.TextData;
+    AddTextBox(Box, TDxfTransform::Ocs(Normal(E)), T.pt0, TextWidth(S, D.height, D.widthfactor),
+               D.height, D.rotang);
+    return Box;
+}
+
+TDxfBox MTextBox(const TMTextData& M)
+{
+    TDxfBox Box;
+    const QStringList Lines = MTextLines(M.FullTextStr);
+    qsizetype Chars = 0;
+    for (const String& L : Lines)
+        Chars = std::max(Chars, L.size());
+    const double W = std::max(M.refrectwid, CharWidth * M.ht * double(Chars));
+    const double H = M.ht + (double(Lines.size()) - 1) * M.ht * 5.0 / 3.0 * M.linespacingfactor;
+    const int Col = (M.attachpt - 1) % 3, Row = (M.attachpt - 1) / 3;
+    const double DropX = -W * Col / 2.0;
+    const double DropY = Row == 0 ? -H : Row == 1 ? -H / 2 : 0;
+    AddTextBox(Box, {}, M.pt0, W, H, std::atan2(M.xdir.Y, M.xdir.X), DropX, DropY);
+    return Box;
+}
+
+TDxfBox InsertBox(TDxfSourceDocument& Doc, const TDbEntity& E, const TInsertData& I)
+{
+    TDxfBox Box;
+    const int B = Doc.Database().FindBlockByHandle(I.blockheaderobjhandle);
+    if (B < 0)
+        return Box;
+    const TDxfBox Inner = Doc.BlockExtents(B);
+    if (!Inner.Valid())
+        return Box;
+    const TDxfTransform T = TDxfSourceEntity(&Doc, &E, -1, -1).InsertTransform();
+    const double C = std::cos(I.rotang), S = std::sin(I.rotang);
+    const TDxfTransform O = TDxfTransform::Ocs(Normal(E));
+    for (int Row = 0; Row < std::max<int>(1, I.numrows); ++Row)
+        for (int Col = 0; Col < std::max<int>(1, I.numcols); ++Col) {
+            const double Dx = Col * I.coldist, Dy = Row * I.rowdist;
+            const TPoint3DDouble Shift = O.ApplyVector({Dx * C - Dy * S, Dx * S + Dy * C, 0});
+            for (const double X : {Inner.Min.X, Inner.Max.X})
+                for (const double Y : {Inner.Min.Y, Inner.Max.Y})
+                    for (const double Z : {Inner.Min.Z, Inner.Max.Z})
+                        Box.Add(Plus(T.Apply({X, Y, Z}), Shift));
+        }
+    return Box;
+}
+
+} // namespace
+
+void TDxfBox::Add(const TPoint3DDouble& P)
+{
+    Min = {std::min(Min.X, P.X), std::min(Min.Y, P.Y), std::min(Min.Z, P.Z)};
+    Max = {std::max(Max.X, P.X), std::max(Max.Y, P.Y), std::max(Max.Z, P.Z)};
+}
+
+void TDxfBox::Add(const TDxfBox& B)
+{
+    if (B.Valid()) {
+        Add(B.Min);
+        Add(B.Max);
+    }
+}
+
+TPoint3DDouble TDxfTransform::Apply(const TPoint3DDouble& P) const
+{
+    return {M[0] * P.X + M[1] * P.Y + M[2] * P.Z + M[3],
+            M[4] * P.X + M[5] * P.Y + M[6] * P.Z + M[7],
+            M[8] * P.X + M[9] * P.Y + M[10] * P.Z + M[11]};
+}
+
+TPoint3DDouble TDxfTransform::ApplyVector(const TPoint3DDouble& V) const
+{
+    return {M[0] * V.X + M[1] * V.Y + M[2] * V.Z, M[4] * V.X + M[5] * V.Y + M[6] * V.Z,
+            M[8] * V.X + M[9] * V.Y + M[10] * V.Z};
+}
+
+TDxfTransform TDxfTransform::Then(const TDxfTransform& Outer) const
+{
+    TDxfTransform R;
+    const auto& A = Outer.M;
+    for (int Row = 0; Row < 3; ++Row) {
+        for (int Col = 0; Col < 4; ++Col) {
+            double V = Col == 3 ? A[std::size_t(Row * 4 + 3)] : 0;
+            for (int K = 0; K < 3; ++K)
+                V += A[std::size_t(Row * 4 + K)] * M[std::size_t(K * 4 + Col)];
+            R.M[std::size_t(Row * 4 + Col)] = V;
+        }
+    }
+    return R;
+}
+
+TDxfTransform TDxfTransform::Ocs(const TPoint3DDouble& Extrusion)
+{
+    TDxfTransform T;
+    const TPoint3DDouble N = Unit(Extrusion);
+    if (Length(N) == 0 || IsPlanarZ(N))
+        return T;
+    // The arbitrary axis rule of the format.
+    const TPoint3DDouble Ax = std::abs(N.X) < 1.0 / 64 && std::abs(N.Y) < 1.0 / 64
+                                  ? Unit(Cross({0, 1, 0}, N))
+                                  : Unit(Cross({0, 0, 1}, N));
+    const TPoint3DDouble Ay = Unit(Cross(N, Ax));
+    T.M = {Ax.X, Ay.X, N.X, 0, Ax.Y, Ay.Y, N.Y, 0, Ax.Z, Ay.Z, N.Z, 0};
+    return T;
+}
+
+TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbBlock& ABlock, std::size_t AIndex)
+{
+    const TDbEntity& E = ABlock.Entities[AIndex];
+    std::vector<const TDbEntity*> Vertices;
+    if (E.Header.enttype == AD_ENT_POLYLINE)
+        for (std::size_t J = AIndex + 1;
+             J < ABlock.Entities.size() && ABlock.Entities[J].Header.enttype == AD_ENT_VERTEX; ++J)
+            Vertices.push_back(&ABlock.Entities[J]);
+    return EntityBox(ADoc, E, Vertices);
+}
+
+TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbEntity& E,
+                  const std::vector<const TDbEntity*>& AVertices)
+{
+    TDxfBox Box;
+    const TPoint3DDouble N = Normal(E);
+    if (IsProxyEntityType(E.Header.enttype))
+        return ProxyBox(ADoc, E);
+    if (const auto* L = std::get_if<TLineData>(&E.Data)) {
+        Box.Add(L->pt0);
+        Box.Add(L->pt1);
+    } else if (const auto* C = std::get_if<TCircleData>(&E.Data)) {
+        const TDxfTransform O = TDxfTransform::Ocs(N);
+        AddArc(Box, O.Apply(C->pt0), O.ApplyVector({C->radius, 0, 0}),
+               O.ApplyVector({0, C->radius, 0}), 0, TwoPi);
+    } else if (const auto* A = std::get_if<TArcData>(&E.Data)) {
+        const TDxfTransform O = TDxfTransform::Ocs(N);
+        double End = A->endang;
+        while (End <= A->stang)
+            End += TwoPi;
+        AddArc(Box, O.Apply(A->pt0), O.ApplyVector({A->radius, 0, 0}),
+               O.ApplyVector({0, A->radius, 0}), A->stang, End);
+    } else if (const auto* El = std::get_if<TEllipseData>(&E.Data)) {
+        const TPoint3DDouble Minor =
+            Mul(Cross(Unit(Length(N) == 0 ? TPoint3DDouble{0, 0, 1} : N), El->pt1offset),
+                El->minortomajorration);
+        double End = El->endparam;
+        while (End <= El->startparam)
+            End += TwoPi;
+        AddArc(Box, El->pt0, El->pt1offset, Minor, El->startparam, End);
+    } else if (const auto* S = std::get_if<TSolidData>(&E.Data)) {
+        const TDxfTransform O = TDxfTransform::Ocs(N);
+        for (const TPoint3DDouble& P : {S->pt0, S->pt1, S->pt2, S->pt3})
+            Box.Add(O.Apply(P));
+    } else if (const auto* T = std::get_if<TTextRecData>(&E.Data)) {
+        Box = TextBox(E, *T, T->textstr);
+    } else if (const auto* At = std::get_if<TAttribData>(&E.Data)) {
+        if (!(At->attflag & 1))
+            Box = TextBox(E, *At, At->attval);
+    } else if (const auto* Ad = std::get_if<TAttDefData>(&E.Data)) {
+        Box = TextBox(E, *Ad, Ad->tag);
+    } else if (const auto* M = std::get_if<TMTextData>(&E.Data)) {
+        Box = MTextBox(*M);
+    } else if (const auto* I = std::get_if<TInsertData>(&E.Data)) {
+        Box = InsertBox(ADoc, E, *I);
+    } else if (const auto* P = std::get_if<TPLineData>(&E.Data)) {
+        Box = PolylineBox(E, *P, AVertices);
+    } else if (const auto* Lw = std::get_if<TLWPlineData>(&E.Data)) {
+        Box = LwPolylineBox(E, *Lw);
+    } else if (const auto* Sp = std::get_if<TSPLineData>(&E.Data)) {
+        // The curve lies inside the hull of its control points.
+        for (const TControlPoint& Cp : Sp->ControlPoints)
+            Box.Add(Cp.Pt);
+        for (const TPoint3DDouble& F : Sp->FitPoints)
+            Box.Add(F);
+    } else if (const auto* H = std::get_if<THatchDbData>(&E.Data)) {
+        const TDxfTransform O = TDxfTransform::Ocs(N);
+        for (const THatchBoundaryData& Path : H->Paths) {
+            for (const TLWPLinePoint& V : Path.Vertices)
+                Box.Add(O.Apply({V.X, V.Y, H->pt0.Z}));
+            for (const THatchEdge& Ed : Path.Edges) {
+                const auto& V = Ed.Values;
+                if (Ed.Type == 1 && V.size() >= 4) {
+                    Box.Add(O.Apply({V[0], V[1], H->pt0.Z}));
+                    Box.Add(O.Apply({V[2], V[3], H->pt0.Z}));
+                } else if (Ed.Type == 2 && V.size() >= 3) {
+                    for (const double Dx : {-V[2], V[2]})
+                        for (const double Dy : {-V[2], V[2]})
+                            Box.Add(O.Apply({V[0] + Dx, V[1] + Dy, H->pt0.Z}));
+                } else if (Ed.Type == 3 && V.size() >= 5) {
+                    const double R = std::hypot(V[2], V[3]);
+                    for (const double Dx : {-R, R})
+                        for (const double Dy : {-R, R})
+                            Box.Add(O.Apply({V[0] + Dx, V[1] + Dy, H->pt0.Z}));
+                } else {
+                    for (std::size_t K = 0; K + 1 < V.size(); K += 2)
+                        Box.Add(O.Apply({V[K], V[K + 1], H->pt0.Z}));
+                }
+            }
+        }
+    } else if (const auto* Vp = std::get_if<TViewportEntData>(&E.Data)) {
+        Box.Add(TPoint3DDouble{Vp->cen.X - Vp->width / 2, Vp->cen.Y - Vp->height / 2, Vp->cen.Z});
+        Box.Add(TPoint3DDouble{Vp->cen.X + Vp->width / 2, Vp->cen.Y + Vp->height / 2, Vp->cen.Z});
+    }
+    return Box;
+}
+
+// ---- explosion -----------------------------------------------------------------------------
+
+namespace {
+
+struct TPlacement {
+    TDxfTransform T;
+    double Sx = 1, Sy = 1, Sz = 1, Rotation = 0;
+    bool Uniform() const { return std::abs(std::abs(Sx) - std::abs(Sy)) < 1e-12; }
+    bool Mirrored() const { return (Sx < 0) != (Sy < 0); }
+};
+
+// A new entity with the source's look and a fresh handle.
+TDbEntity Derived(TDxfSourceDocument& Doc, const TDbEntity& From, const char* Kind, int Type)
+{
+    TDbEntity E;
+    E.Header = From.Header;
+    E.Header.enttype = int16(Type);
+    E.Header.enthandle = Doc.NewHandle();
+    E.LineType = From.LineType;
+    E.PaperSpace = From.PaperSpace;
+    E.KindName = QLatin1String(Kind);
+    return E;
+}
+
+// The parameter of a block-plane angle on the ellipse a circle becomes.
+double EllipseParameter(const TPlacement& P, bool MajorAlongX, double A)
+{
+    const double Cs = std::cos(A), Sn = std::sin(A);
+    const double Sx = P.Sx < 0 ? -1 : 1, Sy = P.Sy < 0 ? -1 : 1;
+    return MajorAlongX ? std::atan2(Sy * Sn, Sx * Cs) : std::atan2(-Sx * Cs, Sy * Sn);
+}
+
+void PlaceArc(TDxfSourceDocument& Doc, const TDbEntity& E, const TPlacement& P,
+              const TPoint3DDouble& Centre, double Radius, double Start, double End, bool Full,
+              std::vector<TDbEntity>& Out)
+{
+    const TPoint3DDouble C = P.T.Apply(Centre);
+    if (P.Uniform()) {
+        const double R = Radius * std::abs(P.Sx);
+        TDbEntity N = Derived(Doc, E, Full ? "CIRCLE" : "ARC", Full ? AD_ENT_CIRCLE : AD_ENT_ARC);
+        N.Header.extrusion = {0, 0, 1, 0};
+        if (Full)
+            N.Data = TCircleData{C, R};
+        else {
+            // Mirrored placements turn the sweep round.
+            auto Map = [&](double A) {
+                const TPoint3DDouble V = P.T.ApplyVector({std::cos(A), std::sin(A), 0});
+                return std::atan2(V.Y, V.X);
+            };
+            double S = Map(Start), En = Map(End);
+            if (P.Mirrored())
+                std::swap(S, En);
+            N.Data = TArcData{C, R, S, En};
+        }
+        Out.push_back(std::move(N));
+        return;
+    }
+    const double Ax = Radius * std::abs(P.Sx), Ay = Radius * std::abs(P.Sy);
+    const bool AlongX = Ax >= Ay;
+    const double Cs = std::cos(P.Rotation), Sn = std::sin(P.Rotation);
+    TEllipseData D;
+    D.pt0 = C;
+    D.pt1offset =
+        AlongX ? TPoint3DDouble{Ax * Cs, Ax * Sn, 0} : TPoint3DDouble{-Ay * Sn, Ay * Cs, 0};
+    D.minortomajorration = AlongX ? Ay / Ax : Ax / Ay;
+    if (!Full) {
+        D.startparam = EllipseParameter(P, AlongX, Start);
+        D.endparam = EllipseParameter(P, AlongX, End);
+        if (P.Mirrored())
+            std::swap(D.startparam, D.endparam);
+    }
+    TDbEntity N = Derived(Doc, E, "ELLIPSE", AD_ENT_ELLIPSE);
+    N.Header.extrusion = {0, 0, 1, 0};
+    N.Data = D;
+    Out.push_back(std::move(N));
+}
+
+void PlaceText(TTextData& D, TPoint3DDouble& Pt, const TPlacement& P)
+{
+    Pt = P.T.Apply(Pt);
+    const TPoint3DDouble S2 = P.T.Apply({D.secondtextloc.X, D.secondtextloc.Y, 0});
+    D.secondtextloc = {S2.X, S2.Y};
+    D.height *= std::abs(P.Sy);
+    if (P.Sy != 0)
+        D.widthfactor *= std::abs(P.Sx / P.Sy);
+    D.rotang += P.Rotation;
+}
+
+// One entity of a block placed by an insert; the list holds its vertices for a polyline.
+void PlaceEntity(TDxfSourceDocument& Doc, const TDbBlock& B, std::size_t I, const TPlacement& P,
+                 std::vector<TDbEntity>& Out)
+{
+    const TDbEntity& E = B.Entities[I];
+    const bool Flat = IsPlanarZ(Normal(E));
+    if (const auto* C = std::get_if<TCircleData>(&E.Data); C && Flat) {
+        PlaceArc(Doc, E, P, C->pt0, C->radius, 0, TwoPi, true, Out);
+        return;
+    }
+    if (const auto* A = std::get_if<TArcData>(&E.Data); A && Flat) {
+        PlaceArc(Doc, E, P, A->pt0, A->radius, A->stang, A->endang, false, Out);
+        return;
+    }
+    TDbEntity N = E;
+    N.Header.enthandle = Doc.NewHandle();
+    auto Pt = [&](TPoint3DDouble& X) { X = P.T.Apply(X); };
+    std::visit(
+        [&](auto& D) {
+            using T = std::decay_t<decltype(D)>;
+            if constexpr (std::is_same_v<T, TLineData>) {
+                Pt(D.pt0);
+                Pt(D.pt1);
+            } else if constexpr (std::is_same_v<T, TCircleData> || std::is_same_v<T, TArcData>) {
+                Pt(D.pt0);
+                D.radius *= std::abs(P.Sx);
+            } else if constexpr (std::is_same_v<T, TEllipseData>) {
+                Pt(D.pt0);
+                D.pt1offset = P.T.ApplyVector(D.pt1offset);
+            } else if constexpr (std::is_same_v<T, TSolidData>) {
+                Pt(D.pt0);
+                Pt(D.pt1);
+                Pt(D.pt2);
+                Pt(D.pt3);
+            } else if constexpr (std::is_same_v<T, TTextRecData> ||
+                                 std::is_same_v<T, TAttDefData>) {
+                PlaceText(D.TextData, D.pt0, P);
+            } else if constexpr (std::is_same_v<T, TMTextData>) {
+                Pt(D.pt0);
+                D.xdir = Unit(P.T.ApplyVector(D.xdir));
+                D.ht *= std::abs(P.Sy);
+                D.refrectwid *= std::abs(P.Sx);
+            } else if constexpr (std::is_same_v<T, TInsertData>) {
+                Pt(D.pt0);
+                D.xscale *= P.Sx;
+                D.yscale *= P.Sy;
+                D.zscale *= P.Sz;
+                D.rotang += P.Rotation;
+            } else if constexpr (std::is_same_v<T, TLWPlineData>) {
+                for (TLWPLinePoint& V : D.Points) {
+                    const TPoint3DDouble Q = P.T.Apply({V.X, V.Y, D.elevation});
+                    V.X = Q.X;
+                    V.Y = Q.Y;
+                    V.StartWidth *= std::abs(P.Sx);
+                    V.EndWidth *= std::abs(P.Sx);
+                    if (P.Mirrored())
+                        V.Bulge = -V.Bulge;
+                }
+                D.constantwidth *= std::abs(P.Sx);
+            } else if constexpr (std::is_same_v<T, TSPLineData>) {
+                for (TControlPoint& Cp : D.ControlPoints)
+                    Pt(Cp.Pt);
+                for (TPoint3DDouble& F : D.FitPoints)
+                    Pt(F);
+            } else if constexpr (std::is_same_v<T, TVertexData>) {
+                Pt(D.pt0);
+                if (P.Mirrored())
+                    D.Bulge = -D.Bulge;
+            }
+        },
+        N.Data);
+    if (IsProxyEntityType(N.Header.enttype)) {
+        // Points of the kept tags (groups 10 to 18 with their Y and Z) go with the placement.
+        auto& Tags = N.ProxyTags;
+        for (std::size_t K = 0; K + 1 < Tags.size(); ++K) {
+            const int Code = Tags[K].Code;
+            if (Code < 10 || Code > 18 || Tags[K + 1].Code != Code + 10)
+                continue;
+            const bool HasZ = K + 2 < Tags.size() && Tags[K + 2].Code == Code + 20;
+            const TPoint3DDouble Q =
+                P.T.Apply({Tags[K].Value.toDouble(), Tags[K + 1].Value.toDouble(),
+                           HasZ ? Tags[K + 2].Value.toDouble() : 0});
+            Tags[K].Value = String::number(Q.X, 'g', 17);
+            Tags[K + 1].Value = String::number(Q.Y, 'g', 17);
+            if (HasZ)
+                Tags[K + 2].Value = String::number(Q.Z, 'g', 17);
+        }
+    }
+    Out.push_back(std::move(N));
+}
+
+// A polyline's vertices as lines and arcs.
+void ExplodeSegments(TDxfSourceDocument& Doc, const TDbEntity& E,
+                     const std::vector<TLWPLinePoint>& V, double Elevation, bool Closed,
+                     std::vector<TDbEntity>& Out)
+{
+    const TDxfTransform O = TDxfTransform::Ocs(Normal(E));
+    const std::size_t Count = Closed ? V.size() : (V.empty() ? 0 : V.size() - 1);
+    for (std::size_t I = 0; I < Count; ++I) {
+        const TLWPLinePoint& A = V[I];
+        const TLWPLinePoint& B = V[(I + 1) % V.size()];
+        if (A.Bulge == 0) {
+            TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
+            L.Header.extrusion = {0, 0, 1, 0};
+            L.Data = TLineData{O.Apply({A.X, A.Y, Elevation}), O.Apply({B.X, B.Y, Elevation})};
+            Out.push_back(std::move(L));
+            continue;
+        }
+        const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+        const double K = (1 - A.Bulge * A.Bulge) / (4 * A.Bulge);
+        const double Cx = (A.X + B.X) / 2 - Dy * K, Cy = (A.Y + B.Y) / 2 + Dx * K;
+        const double R = std::hypot(A.X - Cx, A.Y - Cy);
+        double S = std::atan2(A.Y - Cy, A.X - Cx), En = std::atan2(B.Y - Cy, B.X - Cx);
+        if (A.Bulge < 0)
+            std::swap(S, En);
+        TDbEntity Arc = Derived(Doc, E, "ARC", AD_ENT_ARC);
+        Arc.Data = TArcData{{Cx, Cy, Elevation}, R, S, En};
+        Out.push_back(std::move(Arc));
+    }
+}
+
+} // namespace
+
+bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
+{
+    const TDbEntity& E = *FEntity;
+    if (const auto* I = std::get_if<TInsertData>(&E.Data)) {
+        const int B = FDoc->Database().FindBlockByHandle(I->blockheaderobjhandle);
+        if (B < 0)
+            return false;
+        TPlacement P;
+        P.T = InsertTransform();
+        P.Sx = I->xscale;
+        P.Sy = I->yscale;
+        P.Sz = I->zscale;
+        P.Rotation = I->rotang;
+        const TDbBlock& Block = FDoc->Database().Blocks[std::size_t(B)];
+        for (std::size_t J = 0; J < Block.Entities.size(); ++J)
+            if (Block.Entities[J].Header.enttype != AD_ENT_BLOCK &&
+                Block.Entities[J].Header.enttype != AD_ENT_ATTRIB)
+                PlaceEntity(*FDoc, Block, J, P, AOut);
+        return true;
+    }
+    if (const auto* L = std::get_if<TLWPlineData>(&E.Data)) {
+        ExplodeSegments(*FDoc, E, L->Points, L->elevation, (L->Flag & 1) != 0, AOut);
+        return true;
+    }
+    if (const auto* P = std::get_if<TPLineData>(&E.Data)) {
+        if (P->polyflag & (8 | 16 | 64))
+            return false; // 3-D polylines and meshes are not taken apart here
+        std::vector<TLWPLinePoint> V;
+        for (const TDbEntity* X : Vertices())
+            if (const auto* D = std::get_if<TVertexData>(&X->Data); D && !(D->vertexflag & 16))
+                V.push_back({D->pt0.X, D->pt0.Y, D->Bulge, D->StartWidth, D->EndWidth});
+        ExplodeSegments(*FDoc, E, V, P->z1, (P->polyflag & 1) != 0, AOut);
+        return true;
+    }
+    return false;
+}

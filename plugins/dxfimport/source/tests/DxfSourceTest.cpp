@@ -1,0 +1,372 @@
+// The drawing source on files written by ezdxf, held against what ezdxf itself reads from them.
+
+#include "plugins/dxfimport/source/DxfSource.h"
+
+#include "tests/testmain/TestSupport.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString Fixture(const char* AName)
+{
+    return mrltest::SourceDir() + QStringLiteral("/plugins/dxfimport/source/tests/fixtures/") +
+           QLatin1String(AName);
+}
+
+bool HasEzdxf()
+{
+    QProcess P;
+    P.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+    return P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+}
+
+// The model-space entities as ezdxf reads them (source_entities.py).
+QJsonArray OutsideEntities(const QString& AFile)
+{
+    QProcess P;
+    P.start(QStringLiteral("/usr/bin/python3"),
+            {mrltest::SourceDir() +
+                 QStringLiteral("/plugins/dxfimport/source/tests/source_entities.py"),
+             AFile});
+    const bool Done = P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit;
+    EXPECT_TRUE(Done && P.exitCode() == 0) << P.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(P.readAllStandardOutput()).array();
+}
+
+std::vector<TDxfSourceEntity> ModelEntities(TDxfSourceDocument& ADoc)
+{
+    std::vector<TDxfSourceEntity> Out;
+    auto En = ADoc.ModelSpace().Enumerate();
+    std::optional<TDxfSourceEntity> E;
+    while (En.Next(E))
+        Out.push_back(*E);
+    return Out;
+}
+
+void ExpectPoint(const QJsonValue& AOutside, const TPoint3DDouble& AOwn, double ATolerance,
+                 const std::string& AWhat)
+{
+    const QJsonArray A = AOutside.toArray();
+    ASSERT_EQ(A.size(), 3) << AWhat;
+    EXPECT_NEAR(A[0].toDouble(), AOwn.X, ATolerance) << AWhat << " x";
+    EXPECT_NEAR(A[1].toDouble(), AOwn.Y, ATolerance) << AWhat << " y";
+    EXPECT_NEAR(A[2].toDouble(), AOwn.Z, ATolerance) << AWhat << " z";
+}
+
+const char* const SourceFixtures[] = {"source_R12.dxf", "source_R2000.dxf", "source_R2010.dxf",
+                                      "source_R2018.dxf", "source_R2000_binary.dxf"};
+
+TEST(DxfSource, EveryKindReadsAsTheOutsideReaderSeesIt)
+{
+    if (!HasEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    for (const char* Name : SourceFixtures) {
+        SCOPED_TRACE(Name);
+        auto Doc = TDxfSourceDocument::Open(Fixture(Name));
+        const auto Own = ModelEntities(*Doc);
+        const QJsonArray Outside = OutsideEntities(Fixture(Name));
+        ASSERT_EQ(std::size_t(Outside.size()), Own.size());
+        for (std::size_t I = 0; I < Own.size(); ++I) {
+            const TDxfSourceEntity& E = Own[I];
+            const QJsonObject O = Outside[int(I)].toObject();
+            const std::string What = O[QLatin1String("kind")].toString().toStdString();
+            EXPECT_EQ(E.KindName(), O[QLatin1String("kind")].toString()) << What;
+            EXPECT_TRUE(E.ClassName().startsWith(QLatin1String("AcDb"))) << What;
+            EXPECT_NE(E.ClassName(), QLatin1String("AcDbProxyEntity")) << What;
+            EXPECT_EQ(E.Handle(), O[QLatin1String("handle")].toString()) << What;
+            EXPECT_EQ(E.Layer(), O[QLatin1String("layer")].toString()) << What;
+            EXPECT_EQ(E.ColorIndex(), O[QLatin1String("color")].toInt()) << What;
+            EXPECT_EQ(E.TrueColor(), O[QLatin1String("true_color")].toInt()) << What;
+            EXPECT_EQ(E.LineType().toUpper(), O[QLatin1String("linetype")].toString().toUpper())
+                << What;
+            EXPECT_EQ(E.LineWeight(), O[QLatin1String("lineweight")].toInt()) << What;
+            // Texts are measured by the program's own stroke rule, not by a font.
+            if (What == "TEXT" || What == "MTEXT")
+                continue;
+            const TDxfBox Box = E.BoundingBox();
+            ASSERT_EQ(Box.Valid(), O.contains(QLatin1String("min"))) << What;
+            if (!Box.Valid())
+                continue;
+            if (What == "SPLINE") {
+                // A spline of fit points only is boxed by those points; the curve through them
+                // swings a little beyond.
+                const QJsonArray Min = O[QLatin1String("min")].toArray();
+                const QJsonArray Max = O[QLatin1String("max")].toArray();
+                EXPECT_GE(Box.Min.X, Min[0].toDouble() - 1e-9);
+                EXPECT_GE(Box.Min.Y, Min[1].toDouble() - 1e-9);
+                EXPECT_LE(Box.Max.X, Max[0].toDouble() + 1e-9);
+                EXPECT_LE(Box.Max.Y, Max[1].toDouble() + 1e-9);
+                continue;
+            }
+            // ezdxf measures curves on their flattened polygon: a few thousandths short.
+            ExpectPoint(O[QLatin1String("min")], Box.Min, 0.01, What + " min");
+            ExpectPoint(O[QLatin1String("max")], Box.Max, 0.01, What + " max");
+        }
+    }
+}
+
+TEST(DxfSource, DrawingFactsOfTheFile)
+{
+    struct TCase {
+        const char* Name;
+        int FileType;
+        const char* AcadVer;
+    };
+    const TCase Cases[] = {{"source_R12.dxf", 1, "AC1009"},
+                           {"source_R2000.dxf", 13, "AC1015"},
+                           {"source_R2010.dxf", 49, "AC1024"},
+                           {"source_R2018.dxf", 73, "AC1032"},
+                           {"source_R2000_binary.dxf", 13, "AC1015"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto Doc = TDxfSourceDocument::Open(Fixture(C.Name));
+        EXPECT_EQ(Doc->OriginalFileType(), C.FileType);
+        EXPECT_EQ(Doc->GetVariable(QStringLiteral("$ACADVER")).toString(), C.AcadVer);
+        EXPECT_EQ(Doc->GetVariable(QStringLiteral("measurement")).toInt(), 1);
+        EXPECT_EQ(Doc->ActiveLayer(), QLatin1String("WIRES"));
+        EXPECT_EQ(Doc->ActiveSpace(), 1);
+        EXPECT_EQ(Doc->ActiveLayout(), QLatin1String("Model"));
+        const auto Layers = Doc->Layers();
+        const auto Wires = std::find_if(Layers.begin(), Layers.end(), [](const TDxfLayerInfo& L) {
+            return L.Name == QLatin1String("WIRES");
+        });
+        ASSERT_NE(Wires, Layers.end());
+        EXPECT_EQ(Wires->Color, 1);
+        // Only from R2004 on does a layer keep a true colour.
+        EXPECT_EQ(Wires->TrueColor, C.FileType >= 25 ? 0x0A141E : -1);
+        if (C.FileType > 1) {
+            const auto Styles = Doc->TextStyles();
+            const auto Face = std::find_if(Styles.begin(), Styles.end(), [](const auto& S) {
+                return S.Name == QLatin1String("FACE");
+            });
+            ASSERT_NE(Face, Styles.end());
+            EXPECT_EQ(Face->TypeFace, QLatin1String("arial.ttf"));
+        }
+    }
+}
+
+TEST(DxfSource, AbsentHeaderValuesGiveTheirDefaults)
+{
+    mrltest::TempDir Dir;
+    // The least DXF: no header variables at all.
+    Dir.Write(QStringLiteral("bare.dxf"),
+              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n"
+              "0\nENDSEC\n0\nEOF\n");
+    auto Doc = TDxfSourceDocument::Open(Dir.File(QStringLiteral("bare.dxf")));
+    EXPECT_EQ(Doc->GetVariable(QStringLiteral("MEASUREMENT")).toInt(), 1);
+    EXPECT_FALSE(Doc->HasSavedExtents());
+    // The database's defaults must not read as saved extents.
+    EXPECT_EQ(Doc->GetVariable(QStringLiteral("EXTMIN")).toList().value(0).toDouble(), 1e20);
+    EXPECT_EQ(Doc->GetVariable(QStringLiteral("EXTMAX")).toList().value(0).toDouble(), -1e20);
+    EXPECT_EQ(Doc->ActiveLayer(), QLatin1String("0"));
+    EXPECT_EQ(Doc->OriginalFileType(), -1);
+    EXPECT_FALSE(Doc->GetVariable(QStringLiteral("NOSUCHVAR")).isValid());
+    EXPECT_EQ(ModelEntities(*Doc).size(), 1u);
+}
+
+TEST(DxfSource, CyrillicTextReadsAlikeFromCodePageAndUnicodeFiles)
+{
+    auto Old = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
+    auto New = TDxfSourceDocument::Open(Fixture("cyrillic_R2010.dxf"));
+    auto Text = [](TDxfSourceDocument& D) {
+        const auto All = ModelEntities(D);
+        EXPECT_EQ(All.size(), 1u);
+        const auto* T = All.empty() ? nullptr : std::get_if<TTextRecData>(&All[0].Db().Data);
+        return T ? T->textstr : String();
+    };
+    EXPECT_EQ(Text(*Old), QStringLiteral("Двигатель М1"));
+    EXPECT_EQ(Text(*Old), Text(*New));
+}
+
+TEST(DxfSource, TextBoxFollowsTheStrokeRule)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2000.dxf"));
+    for (const auto& E : ModelEntities(*Doc)) {
+        if (E.KindName() != QLatin1String("TEXT"))
+            continue;
+        // "Motor" at (5, 6), height 3.5: 5 characters of 0.66 × height.
+        const TDxfBox B = E.BoundingBox();
+        EXPECT_NEAR(B.Min.X, 5, 1e-9);
+        EXPECT_NEAR(B.Min.Y, 6, 1e-9);
+        EXPECT_NEAR(B.Max.X, 5 + 5 * 0.66 * 3.5, 1e-9);
+        EXPECT_NEAR(B.Max.Y, 6 + 3.5, 1e-9);
+        return;
+    }
+    FAIL() << "no text in the fixture";
+}
+
+TEST(DxfSource, ClassNamesOfPolylinesAndInserts)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2000.dxf"));
+    QStringList Names;
+    for (const auto& E : ModelEntities(*Doc))
+        if (E.KindName() == QLatin1String("POLYLINE") || E.IsBlockReference())
+            Names << E.ClassName();
+    EXPECT_EQ(Names, (QStringList{"AcDb2dPolyline", "AcDb2dPolyline", "AcDb3dPolyline",
+                                  "AcDbBlockReference"}));
+}
+
+TEST(DxfSource, ScaledInsertExplodesItsCircleIntoAnEllipse)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2010.dxf"));
+    std::optional<TDxfSourceEntity> Insert;
+    for (const auto& E : ModelEntities(*Doc))
+        if (E.IsBlockReference())
+            Insert = E;
+    ASSERT_TRUE(Insert);
+    EXPECT_EQ(Insert->BlockName(), QLatin1String("COIL"));
+    std::vector<TDbEntity> Parts;
+    ASSERT_TRUE(Insert->Explode(Parts));
+    ASSERT_EQ(Parts.size(), 3u);
+    // Block base (1, 1), insert at (50, 60) scaled (2, 1).
+    const auto* Ellipse = std::get_if<TEllipseData>(&Parts[0].Data);
+    ASSERT_TRUE(Ellipse) << Parts[0].KindName.toStdString();
+    EXPECT_EQ(Parts[0].KindName, QLatin1String("ELLIPSE"));
+    EXPECT_NEAR(Ellipse->minortomajorration, 0.5, 1e-9);
+    EXPECT_NEAR(Ellipse->pt0.X, 60, 1e-9);
+    EXPECT_NEAR(Ellipse->pt0.Y, 60, 1e-9);
+    EXPECT_NEAR(std::hypot(Ellipse->pt1offset.X, Ellipse->pt1offset.Y), 4, 1e-9);
+    const auto* Line = std::get_if<TLineData>(&Parts[1].Data);
+    ASSERT_TRUE(Line);
+    EXPECT_NEAR(Line->pt0.X, 50, 1e-9);
+    EXPECT_NEAR(Line->pt1.X, 56, 1e-9);
+    // The arc under unequal scales is an elliptic arc too.
+    EXPECT_EQ(Parts[2].KindName, QLatin1String("ELLIPSE"));
+    // New handles, none of the block's.
+    QSet<QString> Handles;
+    for (const auto& P : Parts)
+        Handles.insert(String::number(qulonglong(HandleFromStr(P.Header.enthandle)), 16));
+    EXPECT_EQ(Handles.size(), 3);
+    const auto* Block = Doc->FindBlock(QStringLiteral("COIL"));
+    ASSERT_TRUE(Block);
+    for (int I = 0; I < Block->Count(); ++I)
+        EXPECT_FALSE(Handles.contains(Block->Item(I).Handle().toLower()));
+    // The insert's box is its block's, placed: equal to the box of its parts.
+    TDxfBox Placed;
+    for (const auto& P : Parts)
+        Placed.Add(EntityBox(*Doc, P));
+    const TDxfBox Box = Insert->BoundingBox();
+    EXPECT_NEAR(Box.Min.X, Placed.Min.X, 1e-6);
+    EXPECT_NEAR(Box.Max.Y, Placed.Max.Y, 1e-6);
+}
+
+TEST(DxfSource, BulgedPolylineExplodesIntoLinesAndArcs)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2000.dxf"));
+    std::vector<TDxfSourceEntity> Polylines;
+    for (const auto& E : ModelEntities(*Doc))
+        if (E.KindName() == QLatin1String("POLYLINE"))
+            Polylines.push_back(E);
+    ASSERT_GE(Polylines.size(), 2u);
+    // Closed (30,0) (40,0) (40,10), the first segment bulged 1: a half circle, then two lines.
+    std::vector<TDbEntity> Parts;
+    ASSERT_TRUE(Polylines[1].Explode(Parts));
+    QStringList Kinds;
+    for (const auto& P : Parts)
+        Kinds << P.KindName;
+    EXPECT_EQ(Kinds, (QStringList{"ARC", "LINE", "LINE"}));
+    const auto* Arc = std::get_if<TArcData>(&Parts[0].Data);
+    ASSERT_TRUE(Arc);
+    EXPECT_NEAR(Arc->radius, 5, 1e-9);
+    EXPECT_NEAR(Arc->pt0.X, 35, 1e-9);
+    EXPECT_NEAR(Arc->pt0.Y, 0, 1e-9);
+    for (const auto& P : Parts)
+        EXPECT_EQ(P.Header.entlayerobjhandle, Polylines[1].Db().Header.entlayerobjhandle);
+}
+
+TEST(DxfSource, ViewportScaleAndCentre)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2010.dxf"));
+    auto& Paper = Doc->PaperSpace();
+    std::optional<TDxfSourceEntity> Viewport;
+    int At = -1;
+    for (int I = 0; I < Paper.Count(); ++I)
+        if (Paper.Item(I).KindName() == QLatin1String("VIEWPORT")) {
+            Viewport = Paper.Item(I);
+            At = Viewport->Index();
+        }
+    ASSERT_TRUE(Viewport);
+    // 60 high on paper showing 120 of the model.
+    EXPECT_NEAR(Viewport->CustomScale(), 0.5, 1e-9);
+    EXPECT_NEAR(Viewport->ViewCenter().X, 20, 1e-9);
+    Doc->SetActivePViewport(At);
+    Doc->SetMSpace(true);
+    const QVariantList C = Doc->GetVariable(QStringLiteral("VIEWCTR")).toList();
+    ASSERT_EQ(C.size(), 3);
+    EXPECT_DOUBLE_EQ(C[0].toDouble(), 20);
+    EXPECT_DOUBLE_EQ(C[1].toDouble(), 20);
+}
+
+TEST(DxfSource, RefusesDwgAndNamesFileAndLineOfABadCode)
+{
+    // The program's texts are not loaded here: the refusal still names the file.
+    mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("plan.dwg"), "AC1027 not read");
+    try {
+        TDxfSourceDocument::Open(Dir.File(QStringLiteral("plan.dwg")));
+        FAIL() << "a DWG was opened";
+    } catch (const EInvalidDWGVersion& E) {
+        EXPECT_TRUE(E.Message().contains(QLatin1String("plan.dwg"))) << E.Message().toStdString();
+    }
+    Dir.Write(QStringLiteral("bad.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\nxx\n0\n0\nENDSEC\n");
+    try {
+        TDxfSourceDocument::Open(Dir.File(QStringLiteral("bad.dxf")));
+        FAIL() << "a bad group code was read";
+    } catch (const EInvalidDWGVersion& E) {
+        EXPECT_TRUE(E.Message().contains(QLatin1String("bad.dxf"))) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QLatin1String("line 7"))) << E.Message().toStdString();
+    }
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R12.dxf"));
+    EXPECT_THROW(Doc->SaveAs(Dir.File(QStringLiteral("out.dwg")), 13), EInvalidDWGVersion);
+    EXPECT_FALSE(QFileInfo::exists(Dir.File(QStringLiteral("out.dwg"))));
+}
+
+TEST(DxfSource, SavedR12ReadsBackInTheOutsideReader)
+{
+    if (!HasEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    mrltest::TempDir Dir;
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2018.dxf"));
+    const auto Own = ModelEntities(*Doc);
+    const QString Out = Dir.File(QStringLiteral("r12.dxf"));
+    Doc->SaveAs(Out, 1);
+    const QJsonArray Back = OutsideEntities(Out);
+    ASSERT_FALSE(Back.isEmpty());
+    auto Again = TDxfSourceDocument::Open(Out);
+    EXPECT_EQ(Again->OriginalFileType(), 1);
+    QStringList Kinds;
+    for (const auto& V : Back)
+        Kinds << V.toObject()[QLatin1String("kind")].toString();
+    // The line keeps its layer and colour through the older format.
+    ASSERT_TRUE(Kinds.contains(QLatin1String("LINE")));
+    const QJsonObject Line = Back[int(Kinds.indexOf(QLatin1String("LINE")))].toObject();
+    EXPECT_EQ(Line[QLatin1String("layer")].toString(), QLatin1String("WIRES"));
+    EXPECT_EQ(Line[QLatin1String("color")].toInt(), 3);
+}
+
+TEST(DxfSource, FrameAddedToABlockWidensItsExtents)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("source_R2000.dxf"));
+    auto* Block = Doc->FindBlock(QStringLiteral("COIL"));
+    ASSERT_TRUE(Block);
+    const int Before = Block->Count();
+    Doc->AddFrameToAcadBlock(QStringLiteral("COIL"), -10, -10, 30, 20);
+    EXPECT_EQ(Block->Count(), Before + 1);
+    const TDxfBox B = Block->Extents();
+    EXPECT_DOUBLE_EQ(B.Min.X, -10);
+    EXPECT_DOUBLE_EQ(B.Max.Y, 20);
+    EXPECT_EQ(Block->Item(Before).ClassName(), QLatin1String("AcDb3dPolyline"));
+    EXPECT_THROW(Doc->AddFrameToAcadBlock(QStringLiteral("NONE"), 0, 0, 1, 1), EImportDWGError);
+}
+
+} // namespace

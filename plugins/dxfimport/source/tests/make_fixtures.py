@@ -1,0 +1,70 @@
+"""Writes the drawing-source fixtures with ezdxf (run by hand; the files are committed): one
+drawing of every modelled kind in R12, R2000, R2010 and R2018 and as binary R2000, a Cyrillic
+text in R12 (ANSI_1251) and R2010, and a paper-space viewport with a standard scale."""
+import os
+import sys
+
+import ezdxf
+
+
+def drawing(version):
+    doc = ezdxf.new(version)
+    doc.layers.add("WIRES", color=1)
+    if version >= "R2004":
+        doc.layers.get("WIRES").rgb = (10, 20, 30)
+    doc.linetypes.add("DASHED2", pattern=[0.75, 0.5, -0.25], description="Dashed __ __")
+    if version != "R12":
+        doc.styles.add("FACE", font="arial.ttf")
+    coil = doc.blocks.new("COIL", base_point=(1, 1))
+    coil.add_circle((6, 1), 2)
+    coil.add_line((1, 1), (4, 1))
+    coil.add_arc((6, 6), 3, 0, 90)
+    msp = doc.modelspace()
+    attribs = {"layer": "WIRES", "color": 3, "linetype": "DASHED2"}
+    if version != "R12":
+        attribs["lineweight"] = 35
+    msp.add_line((1.5, 2.25), (100, 50), dxfattribs=attribs)
+    circle = msp.add_circle((20, 30), 5)
+    if version >= "R2004":
+        circle.rgb = (200, 100, 50)
+    msp.add_arc((40, 40), 10, 30, 200)
+    msp.add_solid([(0, 0), (5, 0), (0, 5), (5, 5)])
+    msp.add_point((3, 4))
+    msp.add_3dface([(0, 0, 0), (1, 0, 1), (1, 1, 2), (0, 1, 0)])
+    msp.add_polyline2d([(0, 0), (10, 0), (10, 10)], dxfattribs={"layer": "WIRES"})
+    poly = msp.add_polyline2d([(30, 0), (40, 0), (40, 10)], close=True)
+    poly.vertices[0].dxf.bulge = 1.0
+    msp.add_polyline3d([(0, 0, 0), (5, 5, 5), (10, 0, -3)])
+    msp.add_blockref("COIL", (50, 60), dxfattribs={"xscale": 2, "yscale": 1})
+    msp.add_text("Motor", dxfattribs={"insert": (5, 6), "height": 3.5})
+    if version != "R12":
+        msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (20, 0), (20, 20)], close=True)
+        msp.add_ellipse((60, 60), major_axis=(10, 5), ratio=0.5, start_param=0.5, end_param=4)
+        msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)])
+        msp.add_mtext("First line\\PSecond", dxfattribs={"insert": (70, 80), "char_height": 2.5})
+    layout = doc.layout("Layout1")
+    vp = layout.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(20, 20),
+                             view_height=120)
+    if version != "R12":
+        vp.dxf.status = 2
+    doc.header["$CLAYER"] = "WIRES"
+    doc.header["$MEASUREMENT"] = 1
+    return doc
+
+
+def cyrillic(version):
+    doc = ezdxf.new(version)
+    if version == "R12":
+        # ezdxf writes $DWGCODEPAGE from the document's encoding, not from the header.
+        doc.encoding = "cp1251"
+    doc.modelspace().add_text("Двигатель М1", dxfattribs={"insert": (0, 0), "height": 2.5})
+    return doc
+
+
+if __name__ == "__main__":
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "fixtures")
+    for version in ("R12", "R2000", "R2010", "R2018"):
+        drawing(version).saveas(os.path.join(folder, f"source_{version}.dxf"))
+    drawing("R2000").saveas(os.path.join(folder, "source_R2000_binary.dxf"), fmt="bin")
+    cyrillic("R12").saveas(os.path.join(folder, "cyrillic_R12.dxf"))
+    cyrillic("R2010").saveas(os.path.join(folder, "cyrillic_R2010.dxf"))
