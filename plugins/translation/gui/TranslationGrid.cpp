@@ -1,5 +1,6 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
+#include "foundation/gui/UiHelpers.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/print/StringGridPrinter.h"
 #include "platform/rtl/Exceptions.h"
@@ -337,6 +338,8 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
             [this] { PrintWithDialog(); });
     connect(Action(QStringLiteral("ActionTransferSrcTexts")), &QAction::triggered, this,
             [this] { TransferSrcTexts(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    connect(Action(QStringLiteral("ActionGotoProjectText")), &QAction::triggered, this,
+            [this] { GotoProjectText(FMousePos); });
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -381,6 +384,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
             (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) ==
             (Qt::ControlModifier | Qt::AltModifier);
         PopupTestSubMenu->menuAction()->setVisible(Test);
+        ContextMenuAt(APos);
         PopupMenu1->popup(StringGrid->viewport()->mapToGlobal(APos));
     });
     // The ID and notes columns follow their actions' check state.
@@ -1107,6 +1111,68 @@ void TCustomTranslationGrid::UpdatePaste()
         ->setVisible(Editable && !QGuiApplication::clipboard()->text().isEmpty());
 }
 
+void TCustomTranslationGrid::UpdateMouseActions(const QPoint& APos)
+{
+    FMousePos = APos;
+    const QModelIndex Cell = StringGrid->indexAt(APos);
+    const int Col = Cell.column(), Row = Cell.row() + 1;
+    const bool DataRow = Cell.isValid() && FModel->GetTextFromRow(Row) != nullptr;
+    auto* Editor = qobject_cast<QLineEdit*>(StringGrid->indexWidget(StringGrid->currentIndex()));
+    const bool OneCell = StringGrid->selectionModel()->selectedIndexes().size() == 1 &&
+                         StringGrid->currentIndex().isValid();
+    const bool Copyable = DataRow && Col != FModel->PlacementCol() &&
+                          !FModel->GetCellText(Col, Row, TCellPurpose::cpDisplay).isEmpty();
+    const auto Set = [this](const char* AName, bool AVisible, bool AEnabled) {
+        QAction* Result = Action(QLatin1String(AName));
+        Result->setVisible(AVisible);
+        Result->setEnabled(AEnabled);
+    };
+    Set("ActionEditCopy", Copyable, OneCell);
+    Set("ActionEditCut", Editor && Copyable, OneCell);
+    Set("ActionEditDelete",
+        Editor && DataRow && Col != FModel->SrcLanguageCol() && Editor->hasSelectedText(), OneCell);
+    UpdatePaste();
+    Action(QStringLiteral("ActionEditPaste"))->setEnabled(OneCell);
+
+    TLangID Lang = 0;
+    const int Current = StringGrid->currentIndex().column();
+    bool AnyEmpty = false;
+    if (FModel->ColumnToLanguage(Current, Lang))
+        for (const QModelIndex& Selected : StringGrid->selectionModel()->selectedIndexes())
+            AnyEmpty =
+                AnyEmpty ||
+                FModel->GetCellText(Current, Selected.row() + 1, TCellPurpose::cpDisplay).isEmpty();
+    Set("ActionTransferSrcTexts", DataRow && FModel->ColumnToLanguage(Col, Lang), AnyEmpty);
+    Action(QStringLiteral("ActionGotoProjectText"))
+        ->setVisible(DataRow && Col >= 0 && Col == FModel->PlacementCol());
+}
+
+void TCustomTranslationGrid::ContextMenuAt(const QPoint& APos)
+{
+    const QModelIndex Cell = StringGrid->indexAt(APos);
+    if (Cell.isValid() && !StringGrid->selectionModel()->isSelected(Cell)) {
+        const QModelIndex Current = StringGrid->currentIndex();
+        const int Col = Cell.column() >= FModel->FixedCols() || !Current.isValid()
+                            ? Cell.column()
+                            : Current.column();
+        StringGrid->setCurrentIndex(FTable->index(Cell.row(), Col));
+    }
+    UpdateMouseActions(APos);
+}
+
+void TCustomTranslationGrid::GotoProjectText(const QPoint& APos)
+{
+    const QModelIndex Cell = StringGrid->indexAt(APos);
+    if (!Cell.isValid())
+        return;
+    StringGrid->setCurrentIndex(Cell);
+    TText* Text = FModel->GetTextFromRow(Cell.row() + 1);
+    if (Cell.column() != FModel->PlacementCol() || !Text)
+        return;
+    const THourglass Wait;
+    Text->ExecuteTextLink(OnGetActiveDocument ? OnGetActiveDocument() : nullptr);
+}
+
 const char* TCustomTranslationGrid::DragMimeType()
 {
     return "application/x-mrl-translation-text";
@@ -1359,9 +1425,27 @@ bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
             const int Row = StringGrid->rowAt(Pos.y());
             FPressRow = Handle && Row >= 0 ? Row + 1 : -1;
             FPressPos = Pos;
+            if (!SaveModifiedCell())
+                return true;
+            if (static_cast<QMouseEvent*>(AEvent)->button() != Qt::LeftButton)
+                break;
+            bool Taken = false;
+            if (Cell.isValid() && Cell.column() == FModel->PlacementCol()) {
+                GotoProjectText(Pos);
+            } else if (FPressRow > 0) {
+                // The row's handle: the whole row, ready to be dragged.
+                SetEditMode(false);
+                StringGrid->setCurrentIndex(FTable->index(Row, FModel->FixedCols()));
+                StringGrid->selectRow(Row);
+                Taken = true;
+            }
+            UpdateMouseActions(Pos);
+            if (Taken)
+                return true;
             break;
         }
         case QEvent::MouseMove:
+            FMousePos = static_cast<QMouseEvent*>(AEvent)->position().toPoint();
             if (FPressRow > 0 &&
                 (static_cast<QMouseEvent*>(AEvent)->position().toPoint() - FPressPos)
                         .manhattanLength() >= 10) {

@@ -170,6 +170,16 @@ public:
     // Paste is offered on a data cell outside the fixed columns the host lets edit, while the
     // clipboard holds text.
     void UpdatePaste();
+    // The pop-up's rules that look at the cell under the mouse (a point of the viewport): copy,
+    // cut and delete, filling from the source, showing the text in the project; the clipboard
+    // actions are enabled for a selection of exactly one cell.
+    void UpdateMouseActions(const QPoint& APos);
+    // The context menu at a point: a cell outside the selection becomes current first.
+    void ContextMenuAt(const QPoint& APos);
+    // A text's place in the project is shown for a placement cell of a data row at the point.
+    void GotoProjectText(const QPoint& APos);
+    // The host's active document, handed to a text's link; none when unassigned.
+    std::function<kvn::IKvnDocument*()> OnGetActiveDocument;
     // A text dragged out of a grid (its private type names the grid and the row).
     static const char* DragMimeType();
     QMimeData* DragData(int AModelRow) const;
@@ -249,6 +259,8 @@ private:
     int FUpdating = 0;
     TTaskState FTaskState = TTaskState::tsNoTask;
     QPoint FPressPos;
+    // Where the mouse was last seen over the viewport (the pop-up's actions work there).
+    QPoint FMousePos;
     int FPressRow = -1;
 };
 

@@ -474,6 +474,112 @@ TEST_F(TranslationGridEditTest, ClipboardAndPasteOffer)
     EXPECT_FALSE(Grid.Action("ActionEditPaste")->isVisible());
 }
 
+// A text that counts how often its place in the project was to be shown.
+class TShownText : public TProjectText {
+public:
+    using TProjectText::TProjectText;
+    void ExecuteTextLink(kvn::IKvnDocument* ADoc) override
+    {
+        ++Shown;
+        Document = ADoc;
+    }
+    int Shown = 0;
+    kvn::IKvnDocument* Document = nullptr;
+};
+
+TEST_F(TranslationGridEditTest, ThePopUpFollowsTheCellUnderTheMouse)
+{
+    auto* Text = new TShownText(&Texts);
+    Texts.Add(Text);
+    Text->SetValue("Motor", true);
+    Add("Pumpe", "Pump");
+    Grid.SetOnGetDefaultColumns([] { return TColumnOptions(tdPlacement); });
+    Init();
+    Settle();
+    const int Src = Grid.Model().SrcLanguageCol(), En = Grid.LanguageToColumn(English),
+              Place = Grid.Model().PlacementCol();
+    const auto At = [&](int ACol, int AModelRow) {
+        return Grid.StringGrid->visualRect(Cell(ACol, AModelRow)).center();
+    };
+    const auto Shows = [&](const char* AName) { return Grid.Action(AName)->isVisible(); };
+    const auto Click = [&](Qt::MouseButton AButton, const QPoint& APos) {
+        QWidget* Viewport = Grid.StringGrid->viewport();
+        QMouseEvent Press(QEvent::MouseButtonPress, APos, Viewport->mapToGlobal(APos), AButton,
+                          AButton, Qt::NoModifier);
+        QApplication::sendEvent(Viewport, &Press);
+        QMouseEvent Release(QEvent::MouseButtonRelease, APos, Viewport->mapToGlobal(APos), AButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Viewport, &Release);
+        Settle();
+    };
+    const int MotorRow = Cell(Src, 1).data().toString() == String("Motor") ? 1 : 2;
+    const int PumpRow = 3 - MotorRow;
+
+    // A right click outside the selection makes that cell current; a fixed cell keeps the column.
+    Grid.StringGrid->setCurrentIndex(Cell(Src, MotorRow));
+    Grid.ContextMenuAt(At(En, PumpRow));
+    EXPECT_EQ(Grid.StringGrid->currentIndex(), Cell(En, PumpRow));
+    Grid.ContextMenuAt(At(0, MotorRow));
+    EXPECT_EQ(Grid.StringGrid->currentIndex(), Cell(En, MotorRow));
+
+    struct TCase {
+        int Col, Row;
+        bool Copy, Transfer, Goto;
+    };
+    // Over an empty translation nothing is copied but the source may fill it; the placement
+    // cell offers only to show the text in the project.
+    for (const TCase& Case :
+         {TCase{Src, MotorRow, true, false, false}, TCase{En, PumpRow, true, true, false},
+          TCase{En, MotorRow, false, true, false}, TCase{Place, MotorRow, false, false, true}}) {
+        Grid.UpdateMouseActions(At(Case.Col, Case.Row));
+        EXPECT_EQ(Shows("ActionEditCopy"), Case.Copy) << Case.Col << "/" << Case.Row;
+        EXPECT_EQ(Shows("ActionTransferSrcTexts"), Case.Transfer) << Case.Col << "/" << Case.Row;
+        EXPECT_EQ(Shows("ActionGotoProjectText"), Case.Goto) << Case.Col << "/" << Case.Row;
+        EXPECT_FALSE(Shows("ActionEditCut")) << "only in the editor";
+    }
+    // Filling is enabled only while a selected row of the current column is empty.
+    Grid.StringGrid->setCurrentIndex(Cell(En, PumpRow));
+    Grid.UpdateMouseActions(At(En, PumpRow));
+    EXPECT_FALSE(Grid.Action("ActionTransferSrcTexts")->isEnabled());
+    EXPECT_TRUE(Grid.Action("ActionEditCopy")->isEnabled());
+    Grid.StringGrid->selectionModel()->select(QItemSelection(Cell(En, 1), Cell(En, 2)),
+                                              QItemSelectionModel::ClearAndSelect);
+    Grid.UpdateMouseActions(At(En, PumpRow));
+    EXPECT_TRUE(Grid.Action("ActionTransferSrcTexts")->isEnabled());
+    EXPECT_FALSE(Grid.Action("ActionEditCopy")->isEnabled()) << "two cells selected";
+
+    // In the editor with characters selected, cut and delete are offered; delete not for source.
+    Grid.StringGrid->setCurrentIndex(Cell(En, PumpRow));
+    Grid.SetEditMode(true);
+    Settle();
+    auto* Editor = qobject_cast<QLineEdit*>(Grid.StringGrid->indexWidget(Cell(En, PumpRow)));
+    ASSERT_NE(Editor, nullptr);
+    Editor->selectAll();
+    Grid.UpdateMouseActions(At(En, PumpRow));
+    EXPECT_TRUE(Shows("ActionEditCut"));
+    EXPECT_TRUE(Shows("ActionEditDelete"));
+    Grid.UpdateMouseActions(At(Src, PumpRow));
+    EXPECT_FALSE(Shows("ActionEditDelete"));
+    Key(Editor, Qt::Key_Escape);
+
+    // A left click on a placement cell shows the text's place with the host's document; a click
+    // on the row's handle selects the whole row with edit mode off.
+    auto* Document = reinterpret_cast<kvn::IKvnDocument*>(quintptr(0x10));
+    Grid.OnGetActiveDocument = [&] { return Document; };
+    Click(Qt::LeftButton, At(Place, MotorRow));
+    EXPECT_EQ(Text->Shown, 1);
+    EXPECT_EQ(Text->Document, Document);
+    Click(Qt::RightButton, At(Place, MotorRow));
+    EXPECT_EQ(Text->Shown, 1) << "only the left button";
+    Grid.Action("ActionGotoProjectText")->trigger();
+    EXPECT_EQ(Text->Shown, 2) << "the action works on the cell last under the mouse";
+    Click(Qt::LeftButton, At(0, PumpRow));
+    EXPECT_FALSE(Grid.EditMode());
+    EXPECT_EQ(Grid.StringGrid->selectionModel()->selectedIndexes().size(),
+              Grid.Model().columnCount());
+    EXPECT_EQ(Grid.SelectedText(), Grid.GetTextFromRow(PumpRow));
+}
+
 // A grid that keeps what is dropped on it.
 class TDropGrid : public TCustomTranslationGrid {
 public:
