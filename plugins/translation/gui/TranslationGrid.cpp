@@ -1,11 +1,16 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
+#include "foundation/FileNames.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/print/StringGridPrinter.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/Languages.h"
+#include "plugins/translation/core/ProjectText.h"
 #include "plugins/translation/core/TextDictionary.h"
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/gui/RichTextTools.h"
@@ -39,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace translation {
 
@@ -176,8 +182,18 @@ private:
         APainter->setFont(AOption.font);
         APainter->setPen(Colour);
         const QFontMetrics Metrics(AOption.font);
-        const int X = AOption.rect.left() + 2, Y = AOption.rect.top() + 2;
         APainter->setClipRect(AOption.rect);
+        int Left = AOption.rect.left();
+        if (Col == Model.PlacementCol() && !Model.CellVaries(Col, AIndex.row() + 1)) {
+            TGui& Module = FGrid->GuiModule();
+            const int Eye = TCustomTranslationGrid::EyeImageIndex;
+            const QImage Picture = FGrid->TextLinkExecutable(AIndex.row() + 1)
+                                       ? Module.SmallImagelist()->Image(Eye)
+                                       : Module.SmallDisabledImages.Image(Eye);
+            APainter->drawImage(AOption.rect.topLeft(), Picture);
+            Left += Module.SmallImagelist()->Width() + 4;
+        }
+        const int X = Left + 2, Y = AOption.rect.top() + 2;
         APainter->drawText(QPoint(X, Y + Metrics.ascent()), Text);
         if (!Text.isEmpty() && Col != Model.NotesCol() && Col != Model.TextIndexCol())
             DrawBlankMarks(*APainter, AOption.rect, X, Y, Text);
@@ -257,6 +273,8 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
 {
     setObjectName(QStringLiteral("TranslationGrid"));
     FTable = new TTranslationGridTable(FModel, this);
+    // The grid's own module on the program folder's pictures (a plug-in has no program state).
+    FGui = std::make_unique<TGui>(JoinPath(KvnDefs().SystemDirectory(), QStringLiteral("Images")));
     CreateActions();
 
     PanelDocument = new QWidget(this);
@@ -429,6 +447,13 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     Main->addWidget(PanelBottom);
 
     Texts().Apply(this);
+    String Settings;
+    try {
+        Settings = JoinPath(KvnDefs().HomeDirectory(), QStringLiteral("KVNCAD.INI"));
+    } catch (const Exception&) {
+        // A plug-in whose host has not named the home folder yet: the defaults.
+    }
+    ApplyToolBarLook(TGridToolBarLook::Read(Settings));
     Join->setChecked(true);
     UpdateActions();
 }
@@ -1145,6 +1170,59 @@ void TCustomTranslationGrid::UpdateMouseActions(const QPoint& APos)
     Set("ActionTransferSrcTexts", DataRow && FModel->ColumnToLanguage(Col, Lang), AnyEmpty);
     Action(QStringLiteral("ActionGotoProjectText"))
         ->setVisible(DataRow && Col >= 0 && Col == FModel->PlacementCol());
+}
+
+TGridToolBarLook TGridToolBarLook::Read(const String& AIniFile)
+{
+    std::optional<TMemIniFile> Ini;
+    if (!AIniFile.isEmpty())
+        Ini.emplace(AIniFile);
+    const auto Flag = [&](const char* AName) {
+        return !Ini || Ini->ReadString(QStringLiteral("DisplaySetup"), QLatin1String(AName),
+                                       QStringLiteral("Yes"))
+                               .compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0;
+    };
+    const auto Colour = [&](const char* AName, int ADefault) {
+        const int Value =
+            Ini ? Ini->ReadInteger(QStringLiteral("ColorSetup"), QLatin1String(AName), ADefault)
+                : ADefault;
+        return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF);
+    };
+    TGridToolBarLook Result;
+    Result.UseLargeIcons = Flag("UseLargeIcons");
+    Result.GradientBars = Flag("GradientBars");
+    Result.FlatButtons = Flag("FlatButtons");
+    Result.HotTrackColor = Colour("HotTrackColor", 9561042);
+    Result.GradientBarColor = Colour("GradientBarColor", 13354944);
+    return Result;
+}
+
+void TCustomTranslationGrid::ApplyToolBarLook(const TGridToolBarLook& ALook)
+{
+    TGui& Module = *FGui;
+    for (QToolBar* Bar : {ToolBarTranslations, ToolBarDictionary, ToolBarExchangeFile}) {
+        ::ApplyToolBarLook(Bar, Module.SmallImagelist(), &Module.SmallDisabledImages,
+                           ALook.HotTrackColor, ALook.GradientBars, QColor(),
+                           ALook.GradientBarColor, ALook.FlatButtons);
+        ApplyToolBarImages(
+            Bar, ALook.UseLargeIcons ? Module.LargeImagelist() : Module.SmallImagelist(),
+            ALook.UseLargeIcons ? &Module.LargeDisAbledImages : &Module.SmallDisabledImages,
+            ALook.UseLargeIcons, ALook.FlatButtons, true);
+    }
+}
+
+bool TCustomTranslationGrid::TextLinkExecutable(int ARow) const
+{
+    try {
+        TText* Text = FModel->GetTextFromRow(ARow);
+        if (auto* Group = dynamic_cast<TDubletText*>(Text))
+            Text = Group->Count() == 1 ? Group->GetFirstText() : nullptr;
+        auto* Project = dynamic_cast<TProjectText*>(Text);
+        return Project &&
+               Project->CanExecuteTextLink(OnGetActiveDocument ? OnGetActiveDocument() : nullptr);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TCustomTranslationGrid::ContextMenuAt(const QPoint& APos)

@@ -11,11 +11,15 @@
 
 #include <QWidget>
 
+#include <QColor>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
 class QCheckBox;
+class TGui;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -37,6 +41,18 @@ using TOnCanEditText = std::function<bool(int ACol, int ARow)>;
 
 class TTranslationGridTable;
 class TGridView;
+
+// The tool bars' look from the main settings file: [DisplaySetup] and [ColorSetup].
+struct TGridToolBarLook {
+    bool UseLargeIcons = true;
+    bool GradientBars = true;
+    bool FlatButtons = true;
+    QColor HotTrackColor;
+    QColor GradientBarColor;
+    // A flag is on when its value is "Yes" without regard to case (the default); the colours are
+    // the settings' red-green-blue numbers with red lowest.
+    static TGridToolBarLook Read(const String& AIniFile);
+};
 
 // The cell whose edited text is not stored yet.
 struct TModifiedCell {
@@ -178,6 +194,14 @@ public:
     void ContextMenuAt(const QPoint& APos);
     // A text's place in the project is shown for a placement cell of a data row at the point.
     void GotoProjectText(const QPoint& APos);
+    // Whether the row's text can show its place in the project: a project text whose link the
+    // host can execute, for a joined text only a group of one; any failure answers false.
+    bool TextLinkExecutable(int ARow) const;
+    // The grid's own image module (the eye is its small picture 22).
+    TGui& GuiModule() const { return *FGui; }
+    static constexpr int EyeImageIndex = 22;
+    // The three tool bars' images and look.
+    void ApplyToolBarLook(const TGridToolBarLook& ALook);
     // The host's active document, handed to a text's link; none when unassigned.
     std::function<kvn::IKvnDocument*()> OnGetActiveDocument;
     // A text dragged out of a grid (its private type names the grid and the row).
@@ -241,6 +265,7 @@ private:
 
     TTranslationGridModel* FModel;
     TTranslationGridTable* FTable;
+    std::unique_ptr<TGui> FGui;
     TOnGetDefaultColumns FGetDefaultColumns;
     TOnCanModifyValue FOnCanModifyValue;
     TOnCanEditText FOnCanEditText;

@@ -1,7 +1,9 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
+#include "foundation/gui/Gui.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/print/tests/CupsTestSupport.h"
+#include "plugins/base/KvnDefs.h"
 #include "plugins/translation/core/tests/TranslationFixtures.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -49,6 +52,10 @@ protected:
         Grid.Init(Danish, Languages, &Texts);
     }
     TProjectTexts Texts;
+    // The grid takes its pictures from the program folder, which a test program is not in.
+    struct TProgramFolder {
+        TProgramFolder() { KvnDefs().SetSystemDirectory(qEnvironmentVariable("MRL_PROGRAM_DIR")); }
+    } ProgramFolder;
     TCustomTranslationGrid Grid;
 };
 
@@ -578,6 +585,73 @@ TEST_F(TranslationGridEditTest, ThePopUpFollowsTheCellUnderTheMouse)
     EXPECT_EQ(Grid.StringGrid->selectionModel()->selectedIndexes().size(),
               Grid.Model().columnCount());
     EXPECT_EQ(Grid.SelectedText(), Grid.GetTextFromRow(PumpRow));
+}
+
+TEST_F(TranslationGridEditTest, TheEyeShowsWhetherATextsPlaceCanBeShown)
+{
+    Add("Motor")->Origin().SetPage("1", 0, false);
+    Add("Ventil");
+    for (int I = 0; I < 2; ++I)
+        Add("Pumpe")->Origin().SetPage("2", 1, false);
+    Grid.SetOnGetDefaultColumns([] { return TColumnOptions(tdPlacement); });
+    Init();
+    Grid.Model().SetJoinDublets(true);
+    Settle();
+    const int Src = Grid.Model().SrcLanguageCol(), Place = Grid.Model().PlacementCol();
+    const auto RowOf = [&](const char* AValue) {
+        for (int Row = 1; Row <= Grid.StringGrid->model()->rowCount(); ++Row)
+            if (Cell(Src, Row).data().toString() == String(AValue))
+                return Row;
+        return -1;
+    };
+    // Only a text on a page is shown; a joined row of two texts is not.
+    EXPECT_TRUE(Grid.TextLinkExecutable(RowOf("Motor")));
+    EXPECT_FALSE(Grid.TextLinkExecutable(RowOf("Ventil")));
+    EXPECT_FALSE(Grid.TextLinkExecutable(RowOf("Pumpe")));
+
+    Grid.StringGrid->clearSelection();
+    Grid.StringGrid->setCurrentIndex(QModelIndex());
+    Settle();
+    TGui& Module = Grid.GuiModule();
+    const auto Painted = [&](int ARow) {
+        const QRect Rect = Grid.StringGrid->visualRect(Cell(Place, ARow));
+        return Grid.StringGrid->viewport()
+            ->grab(QRect(Rect.topLeft(), QSize(16, 16)))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto Expected = [&](const QImage& AEye) {
+        QImage Result(16, 16, QImage::Format_RGB32);
+        Result.fill(Grid.StringGrid->palette().color(QPalette::Base));
+        QPainter(&Result).drawImage(0, 0, AEye);
+        return Result;
+    };
+    const QImage Eye = Module.SmallImagelist()->Image(TCustomTranslationGrid::EyeImageIndex);
+    const QImage Greyed = Module.SmallDisabledImages.Image(TCustomTranslationGrid::EyeImageIndex);
+    ASSERT_NE(Expected(Eye), Expected(Greyed)) << "the picture is drawn";
+    EXPECT_EQ(Painted(RowOf("Motor")), Expected(Eye));
+    EXPECT_EQ(Painted(RowOf("Ventil")), Expected(Greyed));
+}
+
+TEST_F(TranslationGridTest, TheToolBarsLookAsTheMainSettingsSay)
+{
+    // Without a file every flag is on and the colours are the defaults.
+    const TGridToolBarLook Defaults = TGridToolBarLook::Read(Dir.File("none.ini"));
+    EXPECT_TRUE(Defaults.UseLargeIcons && Defaults.GradientBars && Defaults.FlatButtons);
+    EXPECT_EQ(Defaults.HotTrackColor, QColor(0xD2, 0xE3, 0x91));
+    EXPECT_EQ(Defaults.GradientBarColor, QColor(0xC0, 0xC7, 0xCB));
+
+    Dir.Write("KVNCAD.INI", "[DisplaySetup]\nUseLargeIcons=no\nGradientBars=YES\nFlatButtons=1\n"
+                            "[ColorSetup]\nHotTrackColor=255\n");
+    const TGridToolBarLook Look = TGridToolBarLook::Read(Dir.File("KVNCAD.INI"));
+    EXPECT_FALSE(Look.UseLargeIcons);
+    EXPECT_TRUE(Look.GradientBars);
+    EXPECT_FALSE(Look.FlatButtons) << "only Yes is on";
+    EXPECT_EQ(Look.HotTrackColor, QColor(Qt::red));
+    Grid.ApplyToolBarLook(Look);
+    EXPECT_EQ(Grid.ToolBarTranslations->iconSize(), QSize(16, 16));
+    Grid.ApplyToolBarLook(Defaults);
+    EXPECT_EQ(Grid.ToolBarDictionary->iconSize(), QSize(24, 24));
 }
 
 // A grid that keeps what is dropped on it.
