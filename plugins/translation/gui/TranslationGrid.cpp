@@ -323,7 +323,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     Font.setPixelSize(11);
     StringGrid->setFont(Font);
     connect(StringGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int ASection) { SortByColumn(ASection); });
+            [this](int ASection) { HeaderClicked(ASection); });
     connect(
         StringGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
         [this](QWidget*, QAbstractItemDelegate::EndEditHint AHint) { EditorClosed(AHint); },
@@ -670,6 +670,19 @@ void TCustomTranslationGrid::SortByColumn(int ACol)
                                                             ? Qt::DescendingOrder
                                                             : Qt::AscendingOrder);
     }
+}
+
+void TCustomTranslationGrid::HeaderClicked(int ACol)
+{
+    if (!SaveModifiedCell() || ACol < FModel->FixedCols())
+        return;
+    const THourglass Wait;
+    SetEditMode(false);
+    // The current cell stays at its row (the sort resets the view's table) in the clicked column.
+    const int Row = StringGrid->currentIndex().row();
+    SortByColumn(ACol);
+    if (Row >= 0 && Row < FTable->rowCount())
+        StringGrid->setCurrentIndex(FTable->index(Row, ACol));
 }
 
 void TCustomTranslationGrid::StringGridSortByTextIndex()

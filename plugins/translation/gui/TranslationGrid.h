@@ -121,6 +121,9 @@ public:
     virtual void AfterResize() {}
     // Sorts by the column's kind of text after a header click.
     void SortByColumn(int ACol);
+    // A header click: once the pending cell is stored, edit mode goes off, the current column
+    // becomes the clicked one and the grid sorts by it; fixed columns sort nothing.
+    void HeaderClicked(int ACol);
     void StringGridSortByTextIndex();
     static int DefaultRowHeight();
 

@@ -288,6 +288,26 @@ TEST_F(TranslationGridEditTest, AnEmptySourceKeepsTheUserThereAndEscapeRestores)
     EXPECT_EQ(Grid.StringGrid->currentIndex().row(), 1);
 }
 
+TEST_F(TranslationGridEditTest, AHeaderClickSortsOnlyOnceThePendingCellIsStored)
+{
+    Add("Motor", "Engine");
+    Add("Pumpe", "Drive");
+    Init();
+    const int Src = Grid.Model().SrcLanguageCol(), En = Grid.LanguageToColumn(English);
+    QHeaderView* Header = Grid.StringGrid->horizontalHeader();
+    Type(Cell(Src, 1), "");
+    const int SortedBefore = Grid.Model().SortedByCol();
+    emit Header->sectionClicked(En);
+    EXPECT_EQ(Grid.Model().SortedByCol(), SortedBefore) << "an empty source is still pending";
+    Key(Grid.StringGrid->indexWidget(Cell(Src, 1)), Qt::Key_Escape);
+    emit Header->sectionClicked(En);
+    EXPECT_EQ(Grid.Model().SortedByCol(), En);
+    EXPECT_EQ(Grid.StringGrid->currentIndex().column(), En);
+    EXPECT_FALSE(Grid.EditMode());
+    EXPECT_FALSE(Grid.Action("ActionEdit")->isChecked());
+    EXPECT_EQ(Cell(Src, 1).data().toString(), String("Pumpe")) << "Drive before Engine";
+}
+
 TEST_F(TranslationGridEditTest, ADuplicateSourceIsRefused)
 {
     Add("Motor");
