@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -347,6 +348,7 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateActions(); });
     StringGrid->viewport()->installEventFilter(this);
+    StringGrid->installEventFilter(this);
     StringGrid->viewport()->setAcceptDrops(true);
     connect(Action(QStringLiteral("ActionSearchFind")), &QAction::triggered, this,
             [this] { ShowFindDialog(false); });
@@ -1565,6 +1567,17 @@ bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
         }
         default:
             break;
+        }
+    }
+    // Enter on a placement cell shows the text under the mouse in the project.
+    if (AObject == StringGrid && AEvent->type() == QEvent::KeyPress) {
+        const int Key = static_cast<QKeyEvent*>(AEvent)->key();
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) &&
+            StringGrid->currentIndex().isValid() &&
+            StringGrid->currentIndex().column() == FModel->PlacementCol()) {
+            if (SaveModifiedCell())
+                GotoProjectText(FMousePos);
+            return true;
         }
     }
     // Clicking the label toggles the check box.

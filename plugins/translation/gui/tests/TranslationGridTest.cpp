@@ -600,6 +600,9 @@ TEST_F(TranslationGridEditTest, ThePopUpFollowsTheCellUnderTheMouse)
     EXPECT_EQ(Text->Shown, 1) << "only the left button";
     Grid.Action("ActionGotoProjectText")->trigger();
     EXPECT_EQ(Text->Shown, 2) << "the action works on the cell last under the mouse";
+    Grid.StringGrid->setCurrentIndex(Cell(Place, MotorRow));
+    Key(Grid.StringGrid, Qt::Key_Return);
+    EXPECT_EQ(Text->Shown, 3) << "Enter on a placement cell";
     Click(Qt::LeftButton, At(0, PumpRow));
     EXPECT_FALSE(Grid.EditMode());
     EXPECT_EQ(Grid.StringGrid->selectionModel()->selectedIndexes().size(),
