@@ -1,12 +1,14 @@
 // The translation texts: an exchange file of 100,000 texts with two translations each and their
 // origins over 1,000 pages saved and loaded, the view over them rebuilt with sorting and joined
-// rows, and the suggestions for one key among 50,000 texts.
+// rows, and the suggestions for one key among 50,000 texts; a dictionary of 50,000 entries kept
+// in memory: lookups, adding a project's texts, and suggestions for texts it does not hold.
 
 #include "BenchSupport.h"
 
 #include "plugins/translation/core/Translation.h"
 #include "plugins/translation/core/TranslationView.h"
 #include "plugins/translation/core/TranslationsFiler.h"
+#include "plugins/translation/core/tests/MemoryDictionary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,5 +126,77 @@ void BM_Suggestions(benchmark::State& state)
     state.counters["suggestions"] = double(List.size());
 }
 BENCHMARK(BM_Suggestions)->Unit(benchmark::kMillisecond);
+
+// ---- The dictionary of 50,000 entries
+// ------------------------------------------------------------
+
+constexpr int DictionaryEntries = 50000;
+
+struct TDictionaryBench {
+    TDictionaryBench() { translationtest::FillBenchmarkDictionary(Dictionary, DictionaryEntries); }
+    translationtest::TMemoryTextDictionary Dictionary{1030, {1033, 1031}};
+};
+
+// 10,000 lookups (target: 0.3 s).
+void BM_DictionaryLookups(benchmark::State& state)
+{
+    auto& B = BenchFixture<TDictionaryBench>();
+    const std::vector<String> Values = translationtest::BenchmarkLookups(B.Dictionary, 10000, 11);
+    int Found = 0;
+    for (auto _ : state) {
+        Found = 0;
+        TStripValueRec Strip;
+        for (const String& Value : Values)
+            Found += B.Dictionary.Lookup(Value, 0, Strip, TLookupKind::lkUnique) != nullptr;
+    }
+    state.counters["found"] = Found;
+}
+BENCHMARK(BM_DictionaryLookups)->Unit(benchmark::kMillisecond);
+
+// Adding 5,000 project texts without callbacks (target: 2 s): half of them known values with
+// other translations, half new ones.
+void BM_AddTextsToDictionary(benchmark::State& state)
+{
+    TAddTextsToDictionaryStatus Status;
+    for (auto _ : state) {
+        state.PauseTiming();
+        translationtest::TMemoryTextDictionary Dictionary(1030, {1033, 1031});
+        translationtest::FillBenchmarkDictionary(Dictionary, DictionaryEntries);
+        TProjectTexts Project;
+        for (int I = 0; I < 5000; ++I) {
+            TProjectText* Text = Project.Add();
+            const String Value = I % 2 ? Dictionary.Texts().GetItem(I * 7)->Value()
+                                       : QStringLiteral("Ny tekst %1 til tavle").arg(I);
+            Text->SetValue(Value, true);
+            Text->Translations().SetItem(1033, Value + QStringLiteral(" (en)"), true);
+        }
+        state.ResumeTiming();
+        Status = Dictionary.AddTextsToDictionary(Project, 1030, nullptr, {}, {}, {});
+    }
+    state.counters["added"] = Status.CountAdded;
+    state.counters["updated"] = Status.CountUpdatedTranslations;
+}
+BENCHMARK(BM_AddTextsToDictionary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Suggestions for 1,000 texts the dictionary does not hold (target: 3 s).
+void BM_DictionarySuggestions(benchmark::State& state)
+{
+    auto& B = BenchFixture<TDictionaryBench>();
+    std::vector<String> Values;
+    for (int I = 0; I < 1000; ++I)
+        Values.push_back(B.Dictionary.Texts().GetItem(I * 37)->Value() + QStringLiteral("x"));
+    std::size_t Suggested = 0;
+    for (auto _ : state) {
+        Suggested = 0;
+        for (const String& Value : Values) {
+            TDicTextList List;
+            TStripValueObjList Strips;
+            B.Dictionary.FindTextSuggestions(Value, 0, List, Strips, false);
+            Suggested += List.size();
+        }
+    }
+    state.counters["suggestions"] = double(Suggested);
+}
+BENCHMARK(BM_DictionarySuggestions)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
-#include "uikit/Gui.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

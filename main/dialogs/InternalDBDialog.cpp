@@ -8,6 +8,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/ListViewHelpers.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/DatabaseData.h"
@@ -16,7 +17,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QApplication>

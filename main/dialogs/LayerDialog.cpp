@@ -10,12 +10,12 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "model/ApplicationData.h"
 #include "model/DrawControl.h"
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 
 #include <QCheckBox>
 #include <QDrag>

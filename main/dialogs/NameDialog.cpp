@@ -9,11 +9,11 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "links/SymbolLink.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "uikit/Gui.h"
 #include "uikit/MrlEdit.h"
 
 #include <QComboBox>

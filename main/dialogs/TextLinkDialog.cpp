@@ -10,12 +10,12 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "model/GdrText.h"
 #include "model/ObjectLists.h"
 #include "model/Texts.h"
 #include "selection/SelectStatus.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

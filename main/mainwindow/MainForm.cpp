@@ -44,6 +44,7 @@
 #include "foundation/SharedTypes.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
 #include "library/KvnFilesCache.h"
@@ -64,7 +65,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
 #include "uikit/EditMenus.h"
-#include "uikit/Gui.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

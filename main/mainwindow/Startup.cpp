@@ -14,6 +14,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/Version.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/CommandLine.h"
@@ -25,7 +26,6 @@
 #include "platform/rtl/IniFiles.h"
 #include "symbols/oleui/OleDialogs.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 #include "uikit/MenuHints.h"
 #include "uikit/MessageDialog.h"
 

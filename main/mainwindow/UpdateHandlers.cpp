@@ -13,9 +13,9 @@
 #include "docwindow/SelectionFacts.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/gui/Gui.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ObjectSpeedBars.h"
-#include "uikit/Gui.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QAction>

@@ -10,6 +10,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/Gui.h"
 #include "options/DataPageRules.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsGrid.h"
@@ -18,7 +19,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
 #include "uikit/DialogBase.h"
-#include "uikit/Gui.h"
 
 #include <QComboBox>
 #include <QDir>

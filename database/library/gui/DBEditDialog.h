@@ -8,7 +8,7 @@
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBSearch.h"
-#include "database/library/gui/StringGridPrinter.h"
+#include "platform/print/StringGridPrinter.h"
 
 #include <QDialog>
 

@@ -4,8 +4,8 @@
 // copies, the drop-down and sort arrows, and the look of its tool bars (flat buttons, gradient
 // colours, icon size), which the host changes through the look exports.
 
+#include "foundation/gui/Gui.h"
 #include "platform/graphics/GraphicsTypes.h"
-#include "uikit/Gui.h"
 
 #include <QObject>
 

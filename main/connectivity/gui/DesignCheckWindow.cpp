@@ -17,6 +17,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "model/Line.h"
 #include "platform/rtl/Classes.h"
@@ -25,7 +26,6 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
 #include "links/TextLink.h"
@@ -12,7 +13,6 @@
 #include "lists/gui/DataFieldOptions.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "platform/rtl/Classes.h"
-#include "uikit/Gui.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -12,10 +12,10 @@
 #include "foundation/PenColors.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/Gui.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/MainForm.h"
 #include "platform/graphics/Canvas.h"
-#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -6,10 +6,10 @@
 #include "foundation/ProgramState.h"
 #include "foundation/Version.h"
 #include "foundation/WebUpdate.h"
+#include "foundation/gui/Gui.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/system/SharedLibrary.h"
-#include "uikit/Gui.h"
 
 #include <QApplication>
 #include <QEvent>

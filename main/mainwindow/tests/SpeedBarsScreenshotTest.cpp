@@ -6,6 +6,7 @@
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
+#include "foundation/gui/Gui.h"
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
 #include "links/TextLink.h"
@@ -21,7 +22,6 @@
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Units.h"
+#include "foundation/gui/Gui.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
-#include "uikit/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
 #include "lists/gui/ListWin.h"
@@ -25,7 +26,6 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uikit/FormSize.h"
-#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QApplication>

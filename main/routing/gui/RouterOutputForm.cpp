@@ -6,10 +6,10 @@
 #include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/Gui.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
-#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QCheckBox>

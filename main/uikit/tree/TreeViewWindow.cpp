@@ -6,10 +6,10 @@
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SymbolTypeNames.h"
+#include "foundation/gui/Gui.h"
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
 #include "uikit/DockTrees.h"
-#include "uikit/Gui.h"
 #include "uikit/tree/SubDrawBrowser.h"
 
 #include <QAction>

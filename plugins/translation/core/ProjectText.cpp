@@ -353,6 +353,24 @@ void TProjectText::SetModified()
     FModifiedSinceAddingToDictionary = true;
 }
 
+void TDicText::SetValue(const String& AValue, bool AUpdating)
+{
+    const String Old = Value();
+    TText::SetValue(AValue, AUpdating);
+    if (Value() != Old)
+        if (auto* Observer = dynamic_cast<IDicTextObserver*>(Owner()))
+            Observer->DicTextValueChanged(*this);
+}
+
+void TDicText::Assign(const TTextCollectionItem& ASource)
+{
+    const String Old = Value();
+    TText::Assign(ASource);
+    if (Value() != Old)
+        if (auto* Observer = dynamic_cast<IDicTextObserver*>(Owner()))
+            Observer->DicTextValueChanged(*this);
+}
+
 void TProjectText::SetOrigin(std::unique_ptr<TTextOrigin> AOrigin)
 {
     FOrigin = AOrigin ? std::move(AOrigin) : std::make_unique<TTextOrigin>();

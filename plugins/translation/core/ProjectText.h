@@ -236,10 +236,24 @@ private:
     std::unique_ptr<TKvnTextLink> FKvnTextLink;
 };
 
+class TDicText;
+
+// The collection a dictionary text belongs to, told of every change of its value.
+class IDicTextObserver {
+public:
+    virtual void DicTextValueChanged(TDicText& AText) = 0;
+
+protected:
+    ~IDicTextObserver() = default;
+};
+
 // A text of a dictionary: its value as last saved finds its stored row again.
 class TDicText : public TText {
 public:
     using TText::TText;
+    // Both tell an observing owner when the value changed, the updating setter too.
+    void SetValue(const String& AValue, bool AUpdating = false) override;
+    void Assign(const TTextCollectionItem& ASource) override;
     const String& LastSavedValue() const { return FLastSavedValue; }
     void SetLastSavedValue(const String& AValue) { FLastSavedValue = AValue; }
 

@@ -111,6 +111,8 @@ double FirstScore(const TText* AText, bool& AHas)
     return Scores ? Scores->Rec().Ratcliff : 0;
 }
 
+} // namespace
+
 // Least alike first; a text without a score first object keeps a fixed place by its address.
 void SortSuggestions(std::vector<TText*>& AList)
 {
@@ -127,19 +129,48 @@ void SortSuggestions(std::vector<TText*>& AList)
 
 // A score of M matching characters is at most 200 x the shorter length / both lengths: texts
 // whose lengths alone keep them at or below 93 need no comparison.
+bool CanBeAlike(qsizetype ALengthA, qsizetype ALengthB)
+{
+    const auto Shorter = std::min(ALengthA, ALengthB), Sum = ALengthA + ALengthB;
+    return Shorter == 0 || 200.0 * double(Shorter) / double(Sum) > 93;
+}
+
 bool CanBeAlike(const String& A, const String& B)
 {
-    const auto Shorter = std::min(A.size(), B.size()), Sum = A.size() + B.size();
-    return A.isEmpty() || B.isEmpty() || 200.0 * double(Shorter) / double(Sum) > 93;
+    return CanBeAlike(A.size(), B.size());
 }
 
 void AddSuggestion(TText* AText, const TTextIsLikeScoresRec& AScores, std::vector<TText*>& AList)
 {
-    AText->CustomObjects().push_back(std::make_unique<TTextIsLikeScores>(AScores));
+    // A text suggested again keeps one score, the latest: suggestions sort by the current key.
+    auto& Objects = AText->CustomObjects();
+    auto Scores = std::make_unique<TTextIsLikeScores>(AScores);
+    auto Old = std::find_if(Objects.begin(), Objects.end(), [](const auto& Object) {
+        return typeid(*Object) == typeid(TTextIsLikeScores);
+    });
+    if (Old != Objects.end())
+        *Old = std::move(Scores);
+    else
+        Objects.push_back(std::move(Scores));
     AList.push_back(AText);
 }
 
-} // namespace
+TSuggestionStep TrySuggestion(TText* AText, const String& AKey, const String& ACandidate,
+                              std::vector<TText*>& AList)
+{
+    TTextIsLikeScoresRec Scores;
+    if (!TextIsLike(AKey, ACandidate, Scores))
+        return TSuggestionStep::Skip;
+    if (ACandidate == AKey)
+        return TSuggestionStep::End;
+    AddSuggestion(AText, Scores, AList);
+    return TSuggestionStep::Added;
+}
+
+String SuggestionKey(const String& AValue)
+{
+    return TrimBlanks(StripDigits(AValue));
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -457,20 +488,19 @@ TText* TTexts::LookupTranslatedText(const String& AValue, const TMatchFunc& AMat
 
 bool TTexts::FindTextSuggestions(const String& ATextValue, std::vector<TText*>& AList)
 {
-    const String Key = TrimBlanks(StripDigits(ATextValue));
+    const String Key = SuggestionKey(ATextValue);
     if (Key.size() == 1)
         return false;
     bool Result = false;
-    TTextIsLikeScoresRec Scores;
     for (int I = 0; I < Count(); ++I) {
         TText* Text = GetItem(I);
-        const String Candidate = TrimBlanks(StripDigits(Text->Value()));
-        if (!CanBeAlike(Key, Candidate) || !TextIsLike(Key, Candidate, Scores))
+        const String Candidate = SuggestionKey(Text->Value());
+        if (!CanBeAlike(Key, Candidate))
             continue;
-        if (Candidate == Key)
+        const TSuggestionStep Step = TrySuggestion(Text, Key, Candidate, AList);
+        if (Step == TSuggestionStep::End)
             return false;
-        AddSuggestion(Text, Scores, AList);
-        Result = true;
+        Result = Result || Step == TSuggestionStep::Added;
     }
     SortSuggestions(AList);
     return Result;

@@ -201,14 +201,14 @@ public:
     // "(<count>)".
     String ToString() const override;
     TIntfPtr<ITextsEnumerator> GetEnumerator() override;
-    void Clear();
+    virtual void Clear();
     // EListError outside the list.
     TText* GetItem(int AIndex) const;
     bool OwnsObjects() const { return FOwnsObjects; }
 
 protected:
     // Takes the text out of the list; an owning collection frees it.
-    void Remove(TText* AText);
+    virtual void Remove(TText* AText);
 
 private:
     std::vector<TText*> FItems;
@@ -251,6 +251,24 @@ public:
     TText* LookupTranslatedText(const String& AValue, const TMatchFunc& AMatchFunc,
                                 TLookupKind AKind, TLangID ALanguage, TObject* AResObj) const;
 };
+
+// The suggestion search's parts: the key of a value (digits stripped, trimmed); whether two
+// keys' lengths allow a score above 93; a text added to the list with its score; the list
+// sorted least alike first.
+String SuggestionKey(const String& AValue);
+bool CanBeAlike(const String& A, const String& B);
+bool CanBeAlike(qsizetype ALengthA, qsizetype ALengthB);
+void AddSuggestion(TText* AText, const TTextIsLikeScoresRec& AScores, std::vector<TText*>& AList);
+void SortSuggestions(std::vector<TText*>& AList);
+// One candidate of the value search: not alike, added with its score, or equal to the key (the
+// search ends).
+enum class TSuggestionStep {
+    Skip,
+    Added,
+    End
+};
+TSuggestionStep TrySuggestion(TText* AText, const String& AKey, const String& ACandidate,
+                              std::vector<TText*>& AList);
 
 // The texts of an array as a counted list (the grid's selection).
 class TTextArrayCollection : public TInterfacedObject, public ITextList {

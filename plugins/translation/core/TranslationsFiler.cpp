@@ -1,5 +1,7 @@
 #include "plugins/translation/core/TranslationsFiler.h"
 
+#include "plugins/translation/core/TextDictionary.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ProgressManager.h"
@@ -781,8 +783,36 @@ void TTranslationsFiler::SaveToStream(TTranslation& ATranslation, QIODevice& ASt
     FXMLDoc->SaveToStream(AStream);
 }
 
+void TTranslationsFiler::SaveToStream(const TTextDictionary& ADictionary, QIODevice& AStream,
+                                      IProgressManager* AProgress)
+{
+    FXMLDoc->SetFromLanguage(ADictionary.SourceLanguage());
+    FXMLDoc->SetToLanguages(ADictionary.TranslationsLanguages().ToArray());
+    FXMLDoc->SetSource(ADictionary.Filename(), TTranslationsDocKind::tkDictionary);
+    const int Count = ADictionary.Texts().Count();
+    for (int I = 0; I < Count; ++I) {
+        Report(AProgress, double(I) / (2.0 * Count));
+        FXMLDoc->AddText(*ADictionary.Texts().GetItem(I));
+    }
+    FXMLDoc->SaveToStream(AStream);
+}
+
 void TTranslationsFiler::SaveToFile(TTranslation& ATranslation, const String& AFileName,
                                     IProgressManager* AProgress)
+{
+    WriteFile(AFileName,
+              [&](QIODevice& AStream) { SaveToStream(ATranslation, AStream, AProgress); });
+}
+
+void TTranslationsFiler::SaveToFile(const TTextDictionary& ADictionary, const String& AFileName,
+                                    IProgressManager* AProgress)
+{
+    WriteFile(AFileName,
+              [&](QIODevice& AStream) { SaveToStream(ADictionary, AStream, AProgress); });
+}
+
+void TTranslationsFiler::WriteFile(const String& AFileName,
+                                   const std::function<void(QIODevice&)>& AWrite)
 {
     const String Temporary = TemporaryFileName(AFileName);
     QFile File(Temporary);
@@ -790,7 +820,7 @@ void TTranslationsFiler::SaveToFile(TTranslation& ATranslation, const String& AF
         if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw EFCreateError(
                 QStringLiteral("Cannot create file \"%1\". %2").arg(Temporary, File.errorString()));
-        SaveToStream(ATranslation, File, AProgress);
+        AWrite(File);
         if (!File.flush() || File.error() != QFileDevice::NoError)
             throw EWriteError(
                 QStringLiteral("Cannot write file \"%1\". %2").arg(Temporary, File.errorString()));

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace translation {
 
+class TTextDictionary;
+
 enum class TTranslationsDocKind {
     tkUnknown = 0,
     tkProject = 1,
@@ -121,6 +123,11 @@ public:
     void SaveToFile(TTranslation& ATranslation, const String& AFileName,
                     IProgressManager* AProgress);
     void SaveToStream(TTranslation& ATranslation, QIODevice& AStream, IProgressManager* AProgress);
+    // A whole dictionary, saved as a translation is.
+    void SaveToFile(const TTextDictionary& ADictionary, const String& AFileName,
+                    IProgressManager* AProgress);
+    void SaveToStream(const TTextDictionary& ADictionary, QIODevice& AStream,
+                      IProgressManager* AProgress);
 
     // Import: ".DIC" an old dictionary, "XLS"/"XLSX" a spreadsheet, anything else an exchange
     // file; the texts are appended to ATexts.
@@ -138,6 +145,7 @@ public:
     const String SIncompatibleFileVersion;
 
 private:
+    void WriteFile(const String& AFileName, const std::function<void(QIODevice&)>& AWrite);
     void LoadTranslation(TTranslation& ATranslation, QIODevice& AStream, const String& AFileName,
                          IProgressManager* AProgress);
     void ImportSpreadsheet(TTexts& ATexts, const String& AFileName, bool& ACancelled,

@@ -9,8 +9,8 @@
 #include "database/library/gui/DBLibraryGui.h"
 #include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
-#include "database/library/gui/StringGridPrinter.h"
 #include "database/library/gui/tests/EnglishTexts.h"
+#include "platform/print/StringGridPrinter.h"
 #include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -317,37 +317,6 @@ TEST_F(DBEditDialogTest, HintsReachTheHostWindow)
     QApplication::sendEvent(&other, &tip);
     EXPECT_EQ(host.text().size(), 255);
     DBLibrary().SetLongHintWindow(0);
-}
-
-TEST(StringGridPrinterTest, PagesDownAndAcross)
-{
-    TStringGrid grid;
-    grid.FixedCols = 1;
-    grid.FixedRows = 1;
-    grid.ColWidths = {100, 300, 300, 300};
-    for (int r = 0; r < 25; ++r)
-        grid.Cells.push_back({QString::number(r), "a", "b", "c"});
-    grid.RowHeights.assign(25, 20);
-    TStringGridPrinter printer;
-    EXPECT_TRUE(printer.Layout(100, 100, 1, 0).empty());
-    printer.PageNumText = "Page";
-    printer.SetStringGrid(grid);
-    // 700 wide: the fixed column and two more fit; 250 high within the headers: the title row and
-    // eleven more.
-    const auto pages = printer.Layout(700, 290, 1, 20);
-    ASSERT_EQ(pages.size(), 6u);
-    EXPECT_EQ(pages[0].FirstCol, 1);
-    EXPECT_EQ(pages[0].LastCol, 2);
-    EXPECT_EQ(pages[1].FirstCol, 3);
-    EXPECT_EQ(pages[0].FirstRow, 1);
-    EXPECT_EQ(pages[0].LastRow, 11);
-    EXPECT_EQ(pages[5].LastRow, 24);
-    EXPECT_EQ(pages[1].NumberText, "Page 1/2");
-    EXPECT_EQ(pages[4].NumberText, "Page 3/1");
-    // One page across: no slash.
-    grid.ColWidths = {100, 100, 100, 100};
-    printer.SetStringGrid(grid);
-    EXPECT_EQ(printer.Layout(700, 290, 1, 20)[0].NumberText, "Page 1");
 }
 
 } // namespace

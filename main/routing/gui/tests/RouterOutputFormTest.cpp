@@ -1,9 +1,9 @@
 #include "routing/gui/RouterOutputForm.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/Gui.h"
 #include "routing/TestRoutePage.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QApplication>

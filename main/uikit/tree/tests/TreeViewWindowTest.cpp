@@ -5,10 +5,10 @@
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SymbolTypeNames.h"
+#include "foundation/gui/Gui.h"
 #include "model/tests/ModelTestSupport.h"
 #include "uicore/tests/UikitCoreTestSupport.h"
 #include "uikit/DockTrees.h"
-#include "uikit/Gui.h"
 #include "uikit/KvnDocking.h"
 
 #include <gtest/gtest.h>

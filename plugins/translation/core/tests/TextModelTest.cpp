@@ -254,9 +254,9 @@ TEST(TextModelTest, SuggestionsComeLeastAlikeFirst)
     EXPECT_TRUE(Texts.FindTextSuggestions(QStringLiteral("Motor starter relay"), List));
     EXPECT_EQ(Values(List), (std::vector<String>{"Motor-starter relay", "Motor starter relayss",
                                                  "Motor starter relays"}));
-    // Every search appends a score; the first one orders.
+    // A text suggested again keeps one score, the latest search's, which orders.
     const auto& Scores = Texts.GetItem(0)->CustomObjects();
-    ASSERT_EQ(Scores.size(), 2u);
+    ASSERT_EQ(Scores.size(), 1u);
     EXPECT_NEAR(Texts.GetItem(0)->GetCustomObject<TTextIsLikeScores>()->Rec().Ratcliff,
                 200.0 * 19 / 39, 1e-9);
 
@@ -271,6 +271,20 @@ TEST(TextModelTest, SuggestionsComeLeastAlikeFirst)
     Texts.GetItem(1)->Translations().SetItem(1031, QStringLiteral("Pumpe "), true);
     EXPECT_TRUE(Texts.FindTranslatedTextSuggestions(QStringLiteral(" Pumpe"), 1031, List));
     EXPECT_EQ(Values(List), (std::vector<String>{"Pump"}));
+}
+
+TEST(TextModelTest, ARepeatedSearchOrdersByItsOwnScores)
+{
+    // A dictionary answers many searches: the second one orders by its own similarity.
+    TTexts Texts;
+    Fill(Texts, {"Motor starter relays", "Motor starter relayss"});
+    std::vector<TText*> List;
+    ASSERT_TRUE(Texts.FindTextSuggestions(QStringLiteral("Motor starter relay"), List));
+    EXPECT_EQ(Values(List), (std::vector<String>{"Motor starter relayss", "Motor starter relays"}));
+    List.clear();
+    ASSERT_TRUE(Texts.FindTextSuggestions(QStringLiteral("Motor starter relaysss"), List));
+    EXPECT_EQ(Values(List), (std::vector<String>{"Motor starter relays", "Motor starter relayss"}));
+    EXPECT_EQ(Texts.GetItem(0)->CustomObjects().size(), 1u);
 }
 
 TEST(TextModelTest, LanguageIdLists)

@@ -1,4 +1,4 @@
-#include "uikit/Gui.h"
+#include "foundation/gui/Gui.h"
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
