@@ -962,7 +962,7 @@ void TCustomTranslationGrid::ShowFindDialog(bool AReplace)
         return Result;
     };
     const String NotFoundCaption = AReplace ? Texts().DlgCaptionReplace : Texts().SDlgCaptionFind;
-    connect(Next, &QPushButton::clicked, this, [=] {
+    connect(Next, &QPushButton::clicked, this, [=, this] {
         if (!FindNext(Find->text(), Options(), !Up->isChecked()))
             ToolMessageBox(Texts().STextNotFound, NotFoundCaption, TToolDialogType::Information, 0,
                            QMessageBox::Ok);
@@ -972,12 +972,12 @@ void TCustomTranslationGrid::ShowFindDialog(bool AReplace)
             Buttons->addButton(Texts().DlgCaptionReplace, QDialogButtonBox::ActionRole);
         QPushButton* All =
             Buttons->addButton(QStringLiteral("Replace all"), QDialogButtonBox::ActionRole);
-        connect(One, &QPushButton::clicked, this, [=] {
+        connect(One, &QPushButton::clicked, this, [=, this] {
             if (!ReplaceStep(Find->text(), Replacement->text(), Options(), !Up->isChecked()))
                 ToolMessageBox(Texts().STextNotFound, Texts().DlgCaptionReplace,
                                TToolDialogType::Information, 0, QMessageBox::Ok);
         });
-        connect(All, &QPushButton::clicked, this, [=] {
+        connect(All, &QPushButton::clicked, this, [=, this] {
             ReplaceAll(Find->text(), Replacement->text(), Options(), !Up->isChecked());
         });
     }

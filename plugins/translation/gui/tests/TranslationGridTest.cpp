@@ -357,13 +357,13 @@ TEST_F(TranslationGridEditTest, AJoinedTextChangesAllOrNone)
 {
     Add("Motor", "Engine");
     Add("Motor", "Drive");
-    int Asked = 0;
-    Grid.SetOnCanModifyValue([&](TText*, const String&) { return ++Asked != 2; });
+    int Questions = 0;
+    Grid.SetOnCanModifyValue([&](TText*, const String&) { return ++Questions != 2; });
     Init();
     Grid.Model().SetJoinDublets(true);
     const int Src = Grid.Model().SrcLanguageCol();
     Type(Cell(Src, 1), "Motor 2");
-    EXPECT_EQ(Asked, 2); // the group, then its texts up to the refusal
+    EXPECT_EQ(Questions, 2); // the group, then its texts up to the refusal
     EXPECT_TRUE(Log().contains(QStringLiteral("At least one of the texts cannot be modified")));
     EXPECT_EQ(Texts.GetItem(0)->Value(), String("Motor"));
     EXPECT_EQ(Texts.GetItem(1)->Value(), String("Motor"));
