@@ -55,7 +55,7 @@ struct DrawTest : sldtest::TProgramFixture {
     {
         Host.reset();
         Application = {};
-        OldAppFixture::TearDown();
+        TProgramFixture::TearDown();
     }
     safe::IKvnPage Page(int i) const { return Host->Page(i); }
     String Title(int i) const
@@ -243,18 +243,23 @@ TEST_F(DrawTest, PhaseMarkers)
         Host->PlaceSymbol(0, SymbolPath("IEC_FUSE.SYM"), {50000, 50000, 0});
     ASSERT_TRUE(fuse);
     ASSERT_GE(fuse->ConnectionCount(), 1);
+    // The program folder of the tests has no marker symbol.
     drawer.AddPhaseText(0, *fuse, QStringLiteral("L1,L2,L3"), 5000);
-    const int placed = Symbols(0).Get_Count();
-    if (placed == 2) {
-        const safe::IKvnSymbol marker = Named(0, QStringLiteral("L1,L2,L3"));
-        EXPECT_EQ(FunctionText(marker).Get_Text(), QStringLiteral("3"));
-        EXPECT_EQ(marker.Get_SymbolType1(), 14);
-        EXPECT_EQ(safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(marker.Ptr())).Get_Position().Y,
-                  fuse->ConnectionPosition(0).Y + 5000);
-    } else {
-        EXPECT_EQ(Reporter.Messages, QStringList{QStringLiteral(
-                                         "APPLICATION ERROR: Can't find Symbol: SLDShowPhase")});
-    }
+    EXPECT_EQ(Symbols(0).Get_Count(), 1);
+    EXPECT_EQ(Reporter.Messages,
+              QStringList{QStringLiteral("APPLICATION ERROR: Can't find Symbol: SLDShowPhase")});
+
+    Reporter.Messages.clear();
+    std::unique_ptr<ISLDDrawnSymbol> header =
+        Host->PlaceSymbol(0, SymbolPath("TITLE_A3.SYM"), {0, 0, 0});
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->ConnectionCount(), 0);
+    header->SetName(QStringLiteral("-H1"));
+    drawer.AddPhaseText(0, *header, QStringLiteral("L1"), 5000);
+    EXPECT_TRUE(Reporter.Messages.isEmpty());
+    EXPECT_TRUE(Model->WarningsText.contains(
+        QStringLiteral("SymbolName=-H1 has no connection for its phase marker...")))
+        << Model->WarningsText.toStdString();
 }
 
 } // namespace

@@ -163,7 +163,7 @@ struct ExportTest : sldtest::TProgramFixture {
     void TearDown() override
     {
         Application = {};
-        OldAppFixture::TearDown();
+        TProgramFixture::TearDown();
     }
     // A panel of modules: the root sent as "0:Tavle:", a main breaker and fuses under it.
     static void Tree(int modules, QStringList& data, QStringList& connections)
