@@ -243,11 +243,14 @@ TEST_F(DrawTest, PhaseMarkers)
         Host->PlaceSymbol(0, SymbolPath("IEC_FUSE.SYM"), {50000, 50000, 0});
     ASSERT_TRUE(fuse);
     ASSERT_GE(fuse->ConnectionCount(), 1);
-    // The program folder of the tests has no marker symbol.
     drawer.AddPhaseText(0, *fuse, QStringLiteral("L1,L2,L3"), 5000);
-    EXPECT_EQ(Symbols(0).Get_Count(), 1);
-    EXPECT_EQ(Reporter.Messages,
-              QStringList{QStringLiteral("APPLICATION ERROR: Can't find Symbol: SLDShowPhase")});
+    ASSERT_EQ(Symbols(0).Get_Count(), 2) << Reporter.Messages.join(u'|').toStdString();
+    const safe::IKvnSymbol marker = Named(0, QStringLiteral("L1,L2,L3"));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(FunctionText(marker).Get_Text(), QStringLiteral("3"));
+    EXPECT_EQ(marker.Get_SymbolType1(), 14);
+    EXPECT_EQ(safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(marker.Ptr())).Get_Position().Y,
+              fuse->ConnectionPosition(0).Y + 5000);
 
     Reporter.Messages.clear();
     std::unique_ptr<ISLDDrawnSymbol> header =

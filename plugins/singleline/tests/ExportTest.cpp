@@ -168,8 +168,8 @@ struct ExportTest : sldtest::TProgramFixture {
     // A panel of modules: the root sent as "0:Tavle:", a main breaker and fuses under it.
     static void Tree(int modules, QStringList& data, QStringList& connections)
     {
-        const String breaker = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_QF1.SYM");
-        const String fuse = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_FUSE.SYM");
+        const String breaker = mrltest::SourceDir() + QStringLiteral("/data/Symbols/SLD_QF.SYM");
+        const String fuse = mrltest::SourceDir() + QStringLiteral("/data/Symbols/SLD_FUSE.SYM");
         data << QStringLiteral("0:Tavle:")
              << QStringLiteral("1:-Q1:%1###+A1-Q1-1###QF16###4711###Main###Incoming###L1,L2,L3")
                     .arg(breaker);
