@@ -248,10 +248,34 @@ TEST_F(ExportTest, TheLibraryDrawsAPanelIntoANewDocumentTheSameTwice)
     EXPECT_TRUE(first.contains(QStringLiteral("+A1-F7-1|F10|Out 7, Fuse")))
         << first.join(u'\n').toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("L1,L2,L3,N||")));
+    // The lines are joined to the pins: the net at the main breaker's lower pin reaches the
+    // feeders' upper pins.
+    App.GetActiveProject();
+    const safe::IKvnSymbols symbols(
+        safe::IKvnPage(TKvnDrawHost(Application.Get()).Page(0)).Get_Symbols());
+    quint32 main = 0;
+    for (int i = 0; i < symbols.Get_Count(); ++i) {
+        const safe::IKvnSymbol s(symbols.Get_Item(i));
+        if (s.Get_Name() == QStringLiteral("+A1-Q1-1"))
+            main = safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(s.Ptr())).Get_Handle();
+    }
+    ASSERT_NE(main, 0u);
+    App.CreateNet(0, int32_t(main), 1);
+    ASSERT_GE(App.GetNetListCount(), 1);
+    QVariant net;
+    App.GetNetList(0, net);
+    EXPECT_GT(kvn::oldapp::ArrayElements(net).size(), 2 * 3);
+    App.FreeNetList();
+    // Saved and opened again, it reads the same.
+    const String file = Path("diagram.PRO");
+    const safe::IKvnDocument drawn(safe::IKvnApplication(Application).Get_ActiveDocument());
+    const String drawnName = drawn.Get_FileName();
+    drawn.SaveAs(file);
+    drawn.Close(false, String());
+    safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents()).Open(file);
+    EXPECT_EQ(Dump(), first);
     // The new document is named after the cabinet of page 0.
-    const String name =
-        safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument()).Get_FileName();
-    EXPECT_TRUE(name.contains(QStringLiteral("SLD-Tavle"))) << name.toStdString();
+    EXPECT_TRUE(drawnName.contains(QStringLiteral("SLD-Tavle"))) << drawnName.toStdString();
 }
 
 TEST_F(ExportTest, AFailureAnswersZeroWithOneLogLine)
