@@ -10,7 +10,10 @@
 #include "automation/AutomationServices.h"
 #include "plugins/singleline/tests/SLDProgram.h"
 
+#include "printing/PDFExport.h"
+
 #include <QFile>
+#include <QProcess>
 
 #include <dlfcn.h>
 
@@ -274,6 +277,17 @@ TEST_F(ExportTest, TheLibraryDrawsAPanelIntoANewDocumentTheSameTwice)
     drawn.Close(false, String());
     safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents()).Open(file);
     EXPECT_EQ(Dump(), first);
+    // Its PDF carries the component names as text.
+    const int32_t reopened =
+        safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument()).Get_Handle();
+    const String pdf = Path("diagram.pdf");
+    ASSERT_TRUE(ExportPdf(pdf, Window(reopened), true));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(mrltest::WaitLimitMs));
+    const String shown = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* name : {"Q1", "F2", "F7", "F40"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(name))) << name << "\n" << shown.toStdString();
     // The new document is named after the cabinet of page 0.
     EXPECT_TRUE(drawnName.contains(QStringLiteral("SLD-Tavle"))) << drawnName.toStdString();
 }
