@@ -234,6 +234,52 @@ TEST_F(DrawTest, CaptionsSplitIntoLocationAndName)
     }
 }
 
+// The dialog run: names and types from the lists, mode 3 takes a last symbol's text from its
+// parents, the phase marker when asked, a signal's name upright and with its reference.
+TEST_F(DrawTest, DialogRunTexts)
+{
+    NewProject("sld.PRO");
+    const auto data = [](int id, const char* caption, const char* besk, const char* phase) {
+        TSymbolData d;
+        d.DataID = id;
+        d.DataCaption = QString::fromUtf8(caption);
+        d.DataTypeNr = QStringLiteral("T%1").arg(id);
+        d.DataBesk = QString::fromUtf8(besk);
+        d.Phase = QString::fromUtf8(phase);
+        return d;
+    };
+    Model->SymbolData = {data(1, "-Q1", "Feeder", ""), data(2, "-F2", "", "L1,L2")};
+    Model->ConnSimple = {{1, 2}};
+    Model->BuildTreeFromEdges();
+    const String qf = SymbolPath("SLD_QF.SYM");
+    Model->DiagramSymbols = {
+        Symbol(qf, 0, 100000, 200000, QStringLiteral("1"), QStringLiteral("-Q1")),
+        Symbol(SymbolPath("SLD_FUSE.SYM"), 0, 100000, 150000, QStringLiteral("2"),
+               QStringLiteral("-F2")),
+        Symbol(QStringLiteral("SGSIGNAL"), 0, 150000, 150000, QString(), QStringLiteral("L9"))};
+    TSLDDrawer drawer(*Model, *Host);
+    TSLDDrawOptions options;
+    options.FunctionMode = 3;
+    options.ShowPhase = true;
+    options.TypeVisible = false;
+    ASSERT_TRUE(drawer.DrawDiagram(options)) << Reporter.Messages.join(u'|').toStdString();
+    const safe::IKvnSymbol q1 = Named(0, QStringLiteral("-Q1"));
+    const safe::IKvnSymbol f2 = Named(0, QStringLiteral("-F2"));
+    const safe::IKvnSymbol signal = Named(0, QStringLiteral("L9"));
+    ASSERT_TRUE(q1 && f2 && signal);
+    const safe::IKvnText type(safe::IKvnSymbolTexts(f2.Get_SymbolTexts()).Get_TypeText());
+    EXPECT_EQ(type.Get_Text(), QStringLiteral("T2"));
+    EXPECT_FALSE(type.Get_Visible());
+    EXPECT_FALSE(FunctionText(q1).Get_Visible());
+    ASSERT_TRUE(FunctionText(f2).Get_Visible());
+    EXPECT_EQ(FunctionText(f2).Get_Text(), QStringLiteral("Feeder"));
+    EXPECT_TRUE(Named(0, QStringLiteral("L1,L2")));
+    EXPECT_TRUE(signal.Get_WithReference());
+    EXPECT_EQ(safe::IKvnText(safe::IKvnSymbolTexts(signal.Get_SymbolTexts()).Get_NameText())
+                  .Get_Direction(),
+              900);
+}
+
 // The marker needs its symbol file; a symbol without connections gets none and a warning.
 TEST_F(DrawTest, PhaseMarkers)
 {
