@@ -31,12 +31,22 @@ class TTypeBuilder {
 public:
     TTypeBuilder(const TDefTexts& ADefaults, const char* AFile, TSymbolType AType,
                  const char* ATitle, const char* APrefix, TPt ANamePos,
-                 TTextOrigin ANameOrigin = to_LC)
+                 TTextOrigin ANameOrigin = to_LC, const TPt* ATypePos = nullptr)
         : FDefaults(ADefaults), FSymbolType(AType)
     {
         auto* name = new TNameText(ot_Symbol, QString::fromUtf8(APrefix), 0, NameHeight, 0,
                                    ANameOrigin, 0, {ANamePos.X, ANamePos.Y, 0});
-        FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name);
+        // Without places of their own the type and article texts sit at the origin, under the
+        // symbol's lines; with ATypePos the article and function texts follow a line apart below
+        // the type, as small as the name, so a row of them fits the diagram's spacing.
+        const auto below = [&](Integer ADown) -> TGdrText* {
+            if (!ATypePos)
+                return nullptr;
+            return new TGdrText(String(), 0, NameHeight, 0, ANameOrigin, 0,
+                                {ATypePos->X, ATypePos->Y - ADown, 0});
+        };
+        FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name, below(0),
+                                              below(3000), below(6000));
         FType->AddTitle(QString::fromUtf8(ATitle), English);
     }
 
@@ -521,8 +531,11 @@ std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& D)
 std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDefTexts& D)
 {
     std::vector<std::unique_ptr<TGdrLibType>> types;
+    // The name above the type text, both right of the line.
+    static const TPt typePos{2000, -1500};
     const auto twoPins = [&D](const char* file, const char* title, const char* prefix) {
-        auto b = std::make_unique<TTypeBuilder>(D, file, st_Normal, title, prefix, TPt{2000, 0});
+        auto b = std::make_unique<TTypeBuilder>(D, file, st_Normal, title, prefix, TPt{2000, 1500},
+                                                to_LC, &typePos);
         b->Pin({0, PinReach}, "1", {-600, -1000});
         b->Pin({0, -PinReach}, "2", {-600, 1000});
         b->HidePinNames();
@@ -579,7 +592,9 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDe
         types.push_back(b->Done());
     }
     {
-        TTypeBuilder b(D, "SLD_MOTOR.SYM", st_Normal, "Motor, single-line", "-M", {6000, 0});
+        static const TPt motorType{6000, -3000};
+        TTypeBuilder b(D, "SLD_MOTOR.SYM", st_Normal, "Motor, single-line", "-M", {6000, 0}, to_LC,
+                       &motorType);
         b.Line({{0, PinReach}, {0, 5000}});
         b.Arc({0, 0}, 5000);
         b.Text("M", {0, 0}, 40);

@@ -231,7 +231,8 @@ TEST_F(ExportTest, TheLibraryDrawsAPanelIntoANewDocumentTheSameTwice)
     const KvnArg conn(c.CommaText()), dataArg(d.CommaText()), sep(QStringLiteral("!$#!$")),
         feed(QStringLiteral("L1,L2,L3,N")), size{String()};
     const auto draw = [&] {
-        return k.Draw(Application.Get(), conn.S, dataArg.S, 40000, 40000, 30000, 7500, 400000,
+        // Y grows upwards and the diagram grows down from its start: near the top of the page.
+        return k.Draw(Application.Get(), conn.S, dataArg.S, 40000, 230000, 30000, 7500, 400000,
                       270000, 1, 1, 2, 0, 1, 2, sep.S, feed.S, size.S);
     };
     const auto active = [this] {
@@ -274,6 +275,9 @@ TEST_F(ExportTest, TheLibraryDrawsAPanelIntoANewDocumentTheSameTwice)
     const safe::IKvnDocument drawn(safe::IKvnApplication(Application).Get_ActiveDocument());
     const String drawnName = drawn.Get_FileName();
     drawn.SaveAs(file);
+    // The screenshot script opens this drawing in the program.
+    if (const QByteArray keep = qgetenv("MRL_SLD_KEEP_DIAGRAM"); !keep.isEmpty())
+        QFile::copy(file, QString::fromLocal8Bit(keep));
     drawn.Close(false, String());
     safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents()).Open(file);
     EXPECT_EQ(Dump(), first);
