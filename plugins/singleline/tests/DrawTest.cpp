@@ -311,4 +311,57 @@ TEST_F(DrawTest, PhaseMarkers)
         << Model->WarningsText.toStdString();
 }
 
+// The dialog run sets each symbol's state from its list entry (a state the symbol lacks, or no
+// number, leaves the placed state); with "one at a time" it stops after every symbol and line,
+// the export never does.
+TEST_F(DrawTest, DialogRunStatesAndOneAtATime)
+{
+    NewProject("sld.PRO");
+    const String jumper = mrltest::SourceDir() + QStringLiteral("/data/CW_JUMPER.SYM");
+    std::unique_ptr<ISLDDrawnSymbol> probe = Host->PlaceSymbol(0, jumper, {0, 0, 0});
+    ASSERT_TRUE(probe);
+    const int placed =
+        safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(Named(0, QString()).Ptr())).Get_State();
+    probe.reset();
+    NewProject("states.PRO");
+    const struct {
+        const char* State;
+        int Expected;
+    } cases[] = {{"3", 3}, {"5", 5}, {"", placed}, {"9", placed}, {"x", placed}};
+    Model->DiagramSymbols.clear();
+    int x = 50000;
+    for (const auto& c : cases) {
+        TDiagramSymbols s = Symbol(jumper, 0, x, 100000, {}, QStringLiteral("-X%1").arg(x));
+        s.SymbolState = QString::fromUtf8(c.State);
+        Model->DiagramSymbols.push_back(s);
+        x += 30000;
+    }
+    Model->DiagramLines = {TSLDModel::MakeDiagramLine(20000, 150000, 90000, 150000, 0, 0),
+                           TSLDModel::MakeDiagramLine(20000, 160000, 90000, 160000, 0, 0)};
+    TSLDDrawOptions options;
+    options.OneAtATime = true;
+    {
+        TSLDDrawer drawer(*Model, *Host);
+        ASSERT_TRUE(drawer.DrawDiagram(options)) << Reporter.Messages.join(u'|').toStdString();
+    }
+    x = 50000;
+    for (const auto& c : cases) {
+        const safe::IKvnSymbol s = Named(0, QStringLiteral("-X%1").arg(x));
+        ASSERT_TRUE(s) << c.State;
+        EXPECT_EQ(safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(s.Ptr())).Get_State(), c.Expected)
+            << c.State;
+        x += 30000;
+    }
+    const String stop = QStringLiteral("User requested a stop after each drawn symbol");
+    EXPECT_EQ(Reporter.Messages, QStringList(int(std::size(cases)) + 2, stop));
+
+    Reporter.Messages.clear();
+    Model->InAutomation = true;
+    TSLDDrawer drawer(*Model, *Host);
+    drawer.DrawDiagramForExport(options, {}, QStringLiteral("SL-Diagram"), QStringLiteral("SLD-"),
+                                QStringLiteral("Cabinet (No name)"));
+    EXPECT_FALSE(Reporter.Messages.contains(stop)) << Reporter.Messages.join(u'|').toStdString();
+    EXPECT_EQ(Symbols(0).Get_Count(), int(std::size(cases)) + 1);
+}
+
 } // namespace
