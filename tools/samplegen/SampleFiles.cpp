@@ -161,6 +161,12 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     for (const auto& type : MakeWizardPreviewSymbols(*project->DefTexts()))
         if (!save(*type, type->LibName()))
             return result;
+    for (const auto& type : MakeSingleLineLibrarySymbols(*project->DefTexts()))
+        if (!save(*type, SampleSymbolFolder() + u'/' + type->LibName()))
+            return result;
+    for (const auto& type : MakeSingleLineProgramSymbols(*project->DefTexts()))
+        if (!save(*type, type->LibName()))
+            return result;
 
     DrawSampleProject(*project, symbols);
     String path = SampleProjectFile();

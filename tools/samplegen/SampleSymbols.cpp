@@ -31,12 +31,22 @@ class TTypeBuilder {
 public:
     TTypeBuilder(const TDefTexts& ADefaults, const char* AFile, TSymbolType AType,
                  const char* ATitle, const char* APrefix, TPt ANamePos,
-                 TTextOrigin ANameOrigin = to_LC)
+                 TTextOrigin ANameOrigin = to_LC, const TPt* ATypePos = nullptr)
         : FDefaults(ADefaults), FSymbolType(AType)
     {
         auto* name = new TNameText(ot_Symbol, QString::fromUtf8(APrefix), 0, NameHeight, 0,
                                    ANameOrigin, 0, {ANamePos.X, ANamePos.Y, 0});
-        FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name);
+        // Without places of their own the type and article texts sit at the origin, under the
+        // symbol's lines; with ATypePos the article and function texts follow a line apart below
+        // the type, as small as the name, so a row of them fits the diagram's spacing.
+        const auto below = [&](Integer ADown) -> TGdrText* {
+            if (!ATypePos)
+                return nullptr;
+            return new TGdrText(String(), 0, NameHeight, 0, ANameOrigin, 0,
+                                {ATypePos->X, ATypePos->Y - ADown, 0});
+        };
+        FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name, below(0),
+                                              below(3000), below(6000));
         FType->AddTitle(QString::fromUtf8(ATitle), English);
     }
 
@@ -514,6 +524,108 @@ std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& D)
     b.Pin({0, 0}, "1");
     b.HidePinNames();
     return b.Done();
+}
+
+// Single-line symbols: one vertical line through the component, a pin at each end (a motor has
+// only the upper one), so the diagram's rows join them.
+std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDefTexts& D)
+{
+    std::vector<std::unique_ptr<TGdrLibType>> types;
+    // The name above the type text, both right of the line.
+    static const TPt typePos{2000, -1500};
+    const auto twoPins = [&D](const char* file, const char* title, const char* prefix) {
+        auto b = std::make_unique<TTypeBuilder>(D, file, st_Normal, title, prefix, TPt{2000, 1500},
+                                                to_LC, &typePos);
+        b->Pin({0, PinReach}, "1", {-600, -1000});
+        b->Pin({0, -PinReach}, "2", {-600, 1000});
+        b->HidePinNames();
+        return b;
+    };
+    {
+        auto b = twoPins("SLD_QF.SYM", "Circuit breaker, single-line", "-Q");
+        b->Line({{0, PinReach}, {0, 2500}});
+        b->Line({{0, -PinReach}, {0, -2500}});
+        b->Line({{0, -2500}, {-2000, 2000}});
+        b->Line({{-500, 2000}, {500, 3000}}).Line({{-500, 3000}, {500, 2000}});
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_FUSE.SYM", "Fuse, single-line", "-F");
+        b->Box({-1000, -2500}, {1000, 2500});
+        b->Line({{0, PinReach}, {0, -PinReach}});
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_SWITCH.SYM", "Switch disconnector, single-line", "-Q");
+        b->Line({{0, PinReach}, {0, 2500}});
+        b->Line({{0, -PinReach}, {0, -2500}});
+        b->Line({{0, -2500}, {-2000, 2000}});
+        b->Line({{-500, 2500}, {500, 2500}});
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_CONTACTOR.SYM", "Contactor, single-line", "-K");
+        b->Line({{0, PinReach}, {0, 2500}});
+        b->Line({{0, -PinReach}, {0, -2500}});
+        b->Line({{0, -2500}, {-2000, 2000}});
+        b->Arc({0, 2000}, 500, 0, 1800);
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_OVERLOAD.SYM", "Overload relay, single-line", "-F");
+        b->Box({-1500, -2500}, {1500, 2500});
+        b->Line({{0, PinReach}, {0, 1000}}).Line({{0, 1000}, {700, 1000}});
+        b->Line({{700, 1000}, {700, -1000}}).Line({{700, -1000}, {0, -1000}});
+        b->Line({{0, -1000}, {0, -PinReach}});
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_CABLE.SYM", "Cable, single-line", "-W");
+        b->Line({{0, PinReach}, {0, -PinReach}});
+        b->Line({{-1000, -1000}, {1000, 1000}});
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_TERMINAL.SYM", "Terminal, single-line", "-X");
+        b->Line({{0, PinReach}, {0, 1000}}).Line({{0, -1000}, {0, -PinReach}});
+        b->Arc({0, 0}, 1000);
+        types.push_back(b->Done());
+    }
+    {
+        static const TPt motorType{6000, -3000};
+        TTypeBuilder b(D, "SLD_MOTOR.SYM", st_Normal, "Motor, single-line", "-M", {6000, 0}, to_LC,
+                       &motorType);
+        b.Line({{0, PinReach}, {0, 5000}});
+        b.Arc({0, 0}, 5000);
+        b.Text("M", {0, 0}, 40);
+        b.Pin({0, PinReach}, "1", {-600, -1000});
+        b.HidePinNames();
+        types.push_back(b.Done());
+    }
+    return types;
+}
+
+// The program folder's single-line helpers: the placeholder of a component without a
+// single-line symbol, and the phase marker under a symbol (no part of any net).
+std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineProgramSymbols(const TDefTexts& D)
+{
+    std::vector<std::unique_ptr<TGdrLibType>> types;
+    {
+        TTypeBuilder b(D, "SLDDummy.SYM", st_Normal, "Single-line placeholder", "-", {2500, 0});
+        b.Box({-2000, -2500}, {2000, 2500});
+        b.Text("?", {0, 0}, 40);
+        b.Line({{0, PinReach}, {0, 2500}}).Line({{0, -2500}, {0, -PinReach}});
+        b.Pin({0, PinReach}, "1", {-600, -1000});
+        b.Pin({0, -PinReach}, "2", {-600, 1000});
+        b.HidePinNames();
+        types.push_back(b.Done());
+    }
+    {
+        TTypeBuilder b(D, "SLDShowPhase.SYM", st_NoneElectric, "Phase marker", "", {1500, 0});
+        b.Line({{-1000, 0}, {1000, 0}});
+        types.push_back(b.Done());
+    }
+    return types;
 }
 
 // The component wizard's pictures of a jumper (one state per number of links, 1 to 5), a wire

@@ -26,6 +26,12 @@ std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& ADefaults);
 // The component wizard's pictures of a jumper (a state per number of links), a wire and a wire
 // tray: "CW_JUMPER.SYM", "CW_Wire.SYM", "CW_WireTray.SYM", files of the program folder.
 std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTexts& ADefaults);
+// The single-line diagram's symbols of the library ("SLD_QF.SYM", "SLD_FUSE.SYM", ...), drawn
+// vertically with a pin above and below (a motor has one).
+std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDefTexts& ADefaults);
+// The program folder's "SLDDummy.SYM" (placeholder, two pins) and "SLDShowPhase.SYM" (the phase
+// marker, not electrical).
+std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineProgramSymbols(const TDefTexts& ADefaults);
 
 // Pole spacing of the multi-pole symbols and the distance of a vertical symbol's pins from its
 // origin (both on the grid), so pages can draw wires to them.

@@ -123,14 +123,21 @@ bool TSLDModel::BuildFeederTree(const QStringList& dataLines, const QStringList&
         throw;
     }
 
+    BuildTreeFromEdges();
+    return true;
+}
+
+void TSLDModel::BuildTreeFromEdges()
+{
     FeederTree.clear();
+    if (ConnSimple.empty())
+        return;
     const TConnSimple& first = ConnSimple.front();
     AppendNode(-2, first.FromID);
     AppendNode(0, first.ToID);
     for (size_t i = 1; i < ConnSimple.size(); ++i)
         AppendNode(FindTreeNodeByID(ConnSimple[i].FromID), ConnSimple[i].ToID);
     MarkSignalLeaves();
-    return true;
 }
 
 void TSLDModel::AppendNode(int parent, int id)

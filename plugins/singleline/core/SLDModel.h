@@ -165,6 +165,9 @@ public:
     // Loads the data and connection lines; false (and the message) when either list is empty.
     // Raises ESLDError naming the list, line number and line for a line without a number.
     bool BuildFeederTree(const QStringList& dataLines, const QStringList& connectionLines);
+    // The feeder tree of the edges held (the first edge gives the root and its first child),
+    // then the signal leaves.
+    void BuildTreeFromEdges();
     void MarkSignalLeaves();
     int FindTreeNodeByID(int id) const; // absolute index, -1 when none
     String CaptionOfID(int id);
