@@ -1,0 +1,127 @@
+// The values grid over the real program in process: symbols placed and given data fields through
+// the automation interfaces, read into the grid, edited and applied; symbol files renamed
+// beside the program and loaded by it.
+
+#include "plugins/datafields/core/SymbolFiles.h"
+#include "plugins/datafields/gui/AutomationProject.h"
+
+#include "main/automation/AutomationServices.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+
+#include <QFile>
+
+using namespace datafields;
+using namespace kvn;
+
+namespace {
+
+struct ProgramProject : oldapptest::OldAppFixture {
+    KvnPtr<IKvnApplication> Application;
+    int Placed = 0;
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        Application = AutomationApplication();
+        ASSERT_TRUE(Application);
+    }
+    void TearDown() override
+    {
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+    safe::IKvnDocument Document() const
+    {
+        return safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument());
+    }
+    mrltest::TempDir Symbols;
+    // A symbol file like the change-over contact under another name, with these data fields.
+    QString SymbolFile(const QString& name, const QStringList& fields) const
+    {
+        QFile source(mrltest::SourceDir() + "/data/Symbols/IEC_CO.SYM");
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace("IEC_CO.SYM", name);
+        QString lines;
+        for (const QString& field : fields)
+            lines += ".DField '" + field + "' 0 -8000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n" +
+                     ".FData \"\" ' ' 0 \"\" 10 \"\" 0\r\n";
+        text.replace(".EndType", lines + ".EndType");
+        const QString path = Symbols.File(name);
+        QFile target(path);
+        EXPECT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write(text.toUtf8());
+        return path;
+    }
+    // A symbol on the active page with the name and the values of its data fields.
+    void Place(const QString& file, const QString& name, const QStringList& values)
+    {
+        const safe::IKvnDrawing drawing(Document().Get_Drawing());
+        const KvnPtr<IKvnLibType> type = safe::IKvnLibTypes(drawing.Get_LibTypes()).Load(file);
+        ASSERT_TRUE(type);
+        const safe::IKvnSymbol symbol(
+            safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols()).Add(type));
+        const TKvnPoint3D at{40000 * ++Placed, 100000, 0};
+        safe::IKvnStatusPoint(symbol.Ptr().Query<IKvnStatusPoint>()).Set_Position(at);
+        symbol.Set_Name(name);
+        const safe::IKvnDatafields list(symbol.Get_Datafields());
+        ASSERT_EQ(list.Get_Count(), values.size());
+        for (int j = 0; j < values.size(); ++j)
+            safe::IKvnDatafield(list.Get_Item(j)).Set_Text(values[j]);
+    }
+};
+
+TEST_F(ProgramProject, ReadEditApply)
+{
+    NewProject("fields.PRO");
+    const QString both = SymbolFile("DF_BOTH.SYM", {"Pressure", "Flow"});
+    const QString one = SymbolFile("DF_ONE.SYM", {"Pressure"});
+    Place(one, "-K2", {"5"});
+    Place(both, "-K1", {"7", "1"});
+    TAutomationProject project(Application);
+    TGridOptions options;
+    options.ExportFunction = false;
+    TValueGrid grid;
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Text(0, 1), "-K1");
+    EXPECT_EQ(grid.Text(0, 2), "-K2");
+    const int pressure = FindHeaderColumn(grid, "Pressure");
+    const int flow = FindHeaderColumn(grid, "Flow");
+    ASSERT_GT(pressure, 0);
+    ASSERT_GT(flow, 0);
+    EXPECT_EQ(grid.Text(pressure, 2), "5");
+    EXPECT_TRUE(grid.Cell(flow, 2).Greyed);
+
+    std::vector<TMySymbols> records;
+    ASSERT_EQ(GridToRecords(grid, options, records).Result, TTableRead::Ok);
+    Document().Set_Saved(true);
+    EXPECT_EQ(ApplyRecords(project, records, options, TMyScope::ScopePage, true), 0);
+    EXPECT_TRUE(Document().Get_Saved());
+
+    grid.Cell(pressure, 2).Text = "50";
+    grid.Cell(flow, 1).Text = "10";
+    ASSERT_EQ(GridToRecords(grid, options, records).Result, TTableRead::Ok);
+    EXPECT_EQ(ApplyRecords(project, records, options, TMyScope::ScopePage, true), 2);
+    EXPECT_FALSE(Document().Get_Saved());
+
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
+    EXPECT_EQ(grid.Text(pressure, 2), "50");
+    EXPECT_EQ(grid.Text(flow, 1), "10");
+}
+
+TEST_F(ProgramProject, RenamedFieldsAreLoadedByTheProgram)
+{
+    NewProject("renamed.PRO");
+    const QString file = SymbolFile("DF_REN.SYM", {"Pressure", "Flow"});
+    const TRenameReport report =
+        RenameDataFields(CollectSymbolFiles(Symbols.Path()), {{"Pressure", "It's"}}, {});
+    EXPECT_EQ(report.Changed, (std::vector<String>{file}));
+    Place(file, "-K1", {"1", "2"});
+    TAutomationProject project(Application);
+    const TSymbolInfo symbol = project.Symbol(0, 0);
+    ASSERT_EQ(symbol.Fields.size(), 2u);
+    EXPECT_EQ(symbol.Fields[0].Name, "It's");
+    EXPECT_EQ(symbol.Fields[1].Name, "Flow");
+}
+
+} // namespace
