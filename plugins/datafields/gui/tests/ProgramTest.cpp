@@ -4,11 +4,15 @@
 
 #include "plugins/datafields/core/SymbolFiles.h"
 #include "plugins/datafields/gui/AutomationProject.h"
+#include "plugins/datafields/gui/PIDModuleForm.h"
 
 #include "main/automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QTableWidget>
 
 using namespace datafields;
 using namespace kvn;
@@ -122,6 +126,74 @@ TEST_F(ProgramProject, RenamedFieldsAreLoadedByTheProgram)
     ASSERT_EQ(symbol.Fields.size(), 2u);
     EXPECT_EQ(symbol.Fields[0].Name, "It's");
     EXPECT_EQ(symbol.Fields[1].Name, "Flow");
+}
+
+TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
+{
+    NewProject("form.PRO");
+    const QString both = SymbolFile("DF_BOTH.SYM", {"Pressure", "Flow"});
+    Place(both, "-K1", {"7", "1"});
+    mrltest::TempDir home;
+    {
+        TMemIniFile ini(home.File("KVNCAD.ini"));
+        ini.WriteString("SymbolDataFields", "Ask0", "Pressure");
+        ini.WriteString("SymbolDataFields", "Ask1", "Flow");
+        ini.UpdateFile();
+    }
+    QStringList told;
+    String fileAnswer;
+    std::optional<bool> answer = true;
+    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
+                             [&](const String&) { return answer; },
+                             [&](bool) { return fileAnswer; });
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            [](int n) {
+                                const QString args =
+                                    n == 37 ? " %s %s"
+                                    : QList<int>{19, 21, 40, 41, 42, 45, 58, 59}.contains(n) ? " %s"
+                                                                                             : "";
+                                return QStringLiteral("T%1").arg(n) + args;
+                            });
+        EXPECT_TRUE(QFile::exists(home.File("Velmora.ini")));
+        form.ButtonSDFExecuteClick();
+        ASSERT_EQ(form.Model().rowCount(), 1);
+        const int flow = FindHeaderColumn(form.Model().Grid(), "Flow");
+        ASSERT_GT(flow, 0);
+        ASSERT_TRUE(form.Model().setData(form.Model().index(0, flow), "11", Qt::EditRole));
+
+        // A cancelled save dialog leaves no file and no message.
+        form.ButtonExportToExcelClick();
+        EXPECT_TRUE(told.isEmpty());
+        fileAnswer = home.File("out.xlsx");
+        form.ButtonExportToExcelClick();
+        EXPECT_TRUE(QFile::exists(fileAnswer));
+        EXPECT_EQ(told.size(), 1);
+
+        form.ButtonApplyClick();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told.back().contains("T21 1")) << told.back().toStdString();
+        EXPECT_EQ(
+            safe::IKvnDatafield(
+                safe::IKvnDatafields(
+                    safe::IKvnSymbol(
+                        safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols())
+                            .Get_Item(0))
+                        .Get_Datafields())
+                    .Get_Item(1))
+                .Get_Text(),
+            "11");
+
+        ASSERT_EQ(form.RenameGrid()->rowCount(), 2);
+        form.RenameGrid()->item(1, 1)->setText("Level");
+        form.ButtonRenameDataFieldApplyClick();
+        QFile file(both);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(".DField 'Level' 0 -8000"));
+    }
+    TPIDModuleForm::SetBoxes({}, {}, {});
+    TMemIniFile settings(home.File("Velmora.ini"));
+    EXPECT_EQ(settings.ReadString("Settings", "GlobalPathInifile", ""), home.File("Velmora.ini"));
 }
 
 } // namespace

@@ -1,0 +1,501 @@
+#include "plugins/datafields/gui/PIDModuleForm.h"
+
+#include "plugins/datafields/core/ColumnLayout.h"
+#include "plugins/datafields/core/GridExport.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/spreadsheet/Spreadsheet.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace datafields {
+
+namespace {
+
+struct TBoxes {
+    TPIDModuleForm::TTell Tell;
+    TPIDModuleForm::TAsk Ask;
+    TPIDModuleForm::TFileAsk File;
+};
+TBoxes& Boxes()
+{
+    static TBoxes boxes;
+    return boxes;
+}
+
+void Tell(const String& text)
+{
+    if (Boxes().Tell)
+        Boxes().Tell(text);
+    else
+        QMessageBox::information(QApplication::activeWindow(), QString(), text);
+}
+
+std::optional<bool> Ask(const String& text)
+{
+    if (Boxes().Ask)
+        return Boxes().Ask(text);
+    return QMessageBox::question(QApplication::activeWindow(), QString(), text) == QMessageBox::Yes;
+}
+
+// The cursor shown while the form works, restored however the work ends.
+struct TBusy {
+    TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusy() { QApplication::restoreOverrideCursor(); }
+};
+
+String WithSlash(const String& folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+TDbLookUp& DbLookUp()
+{
+    static TDbLookUp lookUp;
+    return lookUp;
+}
+
+} // namespace
+
+void TPIDModuleForm::SetDbLookUp(TDbLookUp lookUp)
+{
+    DbLookUp() = std::move(lookUp);
+}
+
+void TPIDModuleForm::SetBoxes(TTell tell, TAsk ask, TFileAsk file)
+{
+    Boxes() = {std::move(tell), std::move(ask), std::move(file)};
+}
+
+TPIDModuleForm::TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication> application,
+                               TFormFolders folders, TTexts texts)
+    : QWidget(parent), FApplication(application), FFolders(std::move(folders)),
+      FTexts(std::move(texts)), FProject(application)
+{
+    setObjectName(QStringLiteral("PIDModuleForm"));
+    FFolders.Home = WithSlash(FFolders.Home);
+    FFolders.System = WithSlash(FFolders.System);
+    FFolders.Symbols = WithSlash(FFolders.Symbols);
+
+    // Not handled counts as the P&ID edition.
+    QVariant answer;
+    bool handled = false;
+    if (const auto base = application.Query<kvn::IKvnBase>())
+        kvn::safe::IKvnBase(base).ExecuteByName(QStringLiteral("IsDRAVO"), -1, answer, handled);
+    FIsDRAVO = !handled || answer.toBool();
+
+    FPathIniFile = FFolders.Home + QStringLiteral("Velmora.ini");
+    EnsureSettingsFile(FPathIniFile);
+    FSettings = LoadEditorSettings(FPathIniFile, FIsDRAVO);
+    FGlobalPathIniFile = SharedLayoutFile(FSettings, FPathIniFile, FIsDRAVO);
+    std::optional<std::array<String, 4>> host;
+    if (!FSettings.UsedTextsFromIni && !FIsDRAVO) {
+        std::array<String, 4> texts4;
+        bool all = true;
+        for (int i = 0; i < 4 && all; ++i) {
+            QVariant text;
+            bool got = false;
+            if (const auto base = application.Query<kvn::IKvnBase>())
+                kvn::safe::IKvnBase(base).ExecuteByName(QStringLiteral("GetUsedString"), i + 1,
+                                                        text, got);
+            all = got;
+            texts4[size_t(i)] = text.toString();
+        }
+        if (all)
+            host = texts4;
+    }
+    FOptions = GridOptionsOf(FSettings, FIsDRAVO, HeaderTexts(FSettings, FIsDRAVO, host));
+    FModel.SetNameLocked(FIsDRAVO && FOptions.WriteProtectName);
+
+    setWindowTitle(Text(60));
+    auto* layout = new QVBoxLayout(this);
+    FTabs = new QTabWidget(this);
+    layout->addWidget(FTabs);
+    auto* first = new QWidget;
+    auto* rename = new QWidget;
+    FTabs->addTab(first, Text(70));
+    FTabs->addTab(rename, Text(71));
+    BuildFirstTab(first);
+    BuildRenameTab(rename);
+    FTabs->setCurrentIndex(std::clamp(FSettings.ActivePageIndex, 0, FTabs->count() - 1));
+    resize(900, 600);
+}
+
+TPIDModuleForm::~TPIDModuleForm()
+{
+    FSettings.Scope = FScopeProject->isChecked() ? 1 : 0;
+    FSettings.GetDataFrom = FFromWorkbook->isChecked() ? 1 : 0;
+    FSettings.ActivePageIndex = FTabs->currentIndex();
+    if (FSettings.GlobalPathInifile == NoValueDefined)
+        FSettings.GlobalPathInifile = FPathIniFile;
+    try {
+        SaveEditorSettings(FPathIniFile, FSettings);
+    } catch (const Exception&) {
+        // The window closes anyway; the settings stay as they were on disk.
+    }
+}
+
+String TPIDModuleForm::Text(int id) const
+{
+    return FTexts ? FTexts(id) : QString::number(id);
+}
+
+void TPIDModuleForm::BuildFirstTab(QWidget* tab)
+{
+    auto* layout = new QVBoxLayout(tab);
+    auto* options = new QGroupBox(Text(26), tab);
+    auto* optionsLayout = new QHBoxLayout(options);
+    auto* source = new QGroupBox(Text(32), options);
+    auto* sourceLayout = new QVBoxLayout(source);
+    FFromProject = new QRadioButton(Text(33), source);
+    FFromWorkbook = new QRadioButton(Text(34), source);
+    sourceLayout->addWidget(FFromProject);
+    sourceLayout->addWidget(FFromWorkbook);
+    (FSettings.GetDataFrom == 1 ? FFromWorkbook : FFromProject)->setChecked(true);
+    auto* scope = new QGroupBox(Text(15), options);
+    auto* scopeLayout = new QVBoxLayout(scope);
+    FScopePage = new QRadioButton(Text(3), scope);
+    FScopeProject = new QRadioButton(Text(4), scope);
+    scopeLayout->addWidget(FScopePage);
+    scopeLayout->addWidget(FScopeProject);
+    (FSettings.Scope == 1 ? FScopeProject : FScopePage)->setChecked(true);
+    auto* read = new QPushButton(Text(35), options);
+    read->setObjectName(QStringLiteral("ButtonSDFExecute"));
+    optionsLayout->addWidget(source);
+    optionsLayout->addWidget(scope);
+    optionsLayout->addWidget(read);
+    layout->addWidget(options);
+
+    FGridGroup = new QGroupBox(Text(16), tab);
+    auto* gridLayout = new QVBoxLayout(FGridGroup);
+    FView = new QTableView(FGridGroup);
+    FView->setObjectName(QStringLiteral("StringGridDFValues"));
+    FView->setModel(&FModel);
+    FView->setItemDelegate(new TPickListDelegate(
+        [this](const QString& header) -> std::optional<QStringList> {
+            const TPickListFolders folders{FFolders.Home, FFolders.System};
+            const String path = folders.Find(header);
+            if (path.isEmpty())
+                return std::nullopt;
+            const auto lines = ReadPickList(path);
+            if (!lines) {
+                Tell(Text(54) + u'\n' + path);
+                return std::nullopt;
+            }
+            return QStringList(lines->begin(), lines->end());
+        },
+        FView));
+    FView->horizontalHeader()->setSectionsMovable(!FIsDRAVO);
+    gridLayout->addWidget(FView);
+    auto* buttons = new QHBoxLayout;
+    FLookUp = new QLabel(FGridGroup);
+    FLookUp->setVisible(FIsDRAVO);
+    auto* apply = new QPushButton(Text(18), FGridGroup);
+    apply->setObjectName(QStringLiteral("ButtonApply"));
+    auto* exportButton = new QPushButton(Text(13), FGridGroup);
+    exportButton->setObjectName(QStringLiteral("ButtonExportToExcel"));
+    auto* cancel = new QPushButton(Text(17), FGridGroup);
+    cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    buttons->addWidget(FLookUp, 1);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    gridLayout->addLayout(buttons);
+    layout->addWidget(FGridGroup, 1);
+    FGridGroup->hide();
+
+    connect(read, &QPushButton::clicked, this, [this] { ButtonSDFExecuteClick(); });
+    connect(apply, &QPushButton::clicked, this, [this] { ButtonApplyClick(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { ButtonExportToExcelClick(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
+    connect(FFromWorkbook, &QRadioButton::toggled, this, [this](bool on) { SetSource(on); });
+    connect(FScopeProject, &QRadioButton::toggled, this, [this](bool on) { SetScope(on); });
+    connect(&FModel, &TValueGridModel::CellEdited, this,
+            [this](int col, int row, const QString& text) {
+                if (!FIsDRAVO)
+                    return;
+                const int filled = LookUpArticle(
+                    FModel.Grid(), col, row, text, FOptions,
+                    [](const String& field, const String& article) -> std::optional<String> {
+                        const TDbLookUp& lookUp = DbLookUp();
+                        return lookUp ? lookUp(field, article) : std::nullopt;
+                    });
+                FLookUp->setText(QString::number(filled) + Text(87));
+                emit FModel.layoutChanged();
+            });
+    connect(FView->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int width) {
+                if (logical < FModel.Grid().ColCount())
+                    FModel.Grid().SetColWidth(logical, width);
+            });
+}
+
+void TPIDModuleForm::BuildRenameTab(QWidget* tab)
+{
+    auto* layout = new QVBoxLayout(tab);
+    FRenameGrid = new QTableWidget(0, 3, tab);
+    FRenameGrid->setObjectName(QStringLiteral("StringGridRenameDataFieldName"));
+    FRenameGrid->setHorizontalHeaderLabels({Text(50), Text(51), Text(57)});
+    FRenameGrid->setColumnWidth(0, 170);
+    FRenameGrid->setColumnWidth(1, 170);
+    FRenameGrid->setColumnWidth(2, 300);
+    layout->addWidget(FRenameGrid, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* apply = new QPushButton(Text(18), tab);
+    apply->setObjectName(QStringLiteral("ButtonRenameDataFieldApply"));
+    auto* cancel = new QPushButton(Text(17), tab);
+    cancel->setObjectName(QStringLiteral("ButtonRenameDataFieldCancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(apply, &QPushButton::clicked, this, [this, apply] {
+        apply->setEnabled(false);
+        ButtonRenameDataFieldApplyClick();
+        apply->setEnabled(true);
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { LoadDefinedFields(); });
+    LoadDefinedFields();
+}
+
+void TPIDModuleForm::ShowGrid(TValueGrid grid)
+{
+    try {
+        if (!ApplyWidthsAndStyles(grid, FGlobalPathIniFile, FOptions) && FIsDRAVO)
+            FLookUp->setText(Text(86));
+        if (FContainsHandle)
+            ApplyColumnOrder(grid, FGlobalPathIniFile);
+    } catch (const Exception&) {
+        if (FIsDRAVO)
+            Tell(Text(63) + u'\n' + FGlobalPathIniFile);
+    }
+    FModel.SetGrid(std::move(grid), FOptions);
+    for (int c = 0; c < FModel.Grid().ColCount(); ++c)
+        FView->setColumnWidth(c, FModel.Grid().ColWidth(c));
+    FGridGroup->setTitle(Text(16) + u' ' + Format(Text(19), {QString::number(FModel.rowCount())}));
+    FGridGroup->show();
+}
+
+void TPIDModuleForm::ButtonSDFExecuteClick()
+{
+    if (!FFromWorkbook->isChecked()) {
+        FContainsHandle = true;
+        std::vector<TMySymbols> records;
+        {
+            TBusy busy;
+            records = ReadProjectRecords(FProject, FOptions,
+                                         FScopePage->isChecked() ? TMyScope::ScopePage
+                                                                 : TMyScope::ScopeProject);
+        }
+        if (records.empty()) {
+            ButtonCancelClick();
+            Tell(Text(9));
+            return;
+        }
+        FMySymbols = std::move(records);
+        TValueGrid grid;
+        BuildGrid(grid, FMySymbols, FOptions);
+        ShowGrid(std::move(grid));
+        return;
+    }
+    FContainsHandle = false;
+    const String file = Boxes().File ? Boxes().File(false)
+                                     : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                    Text(7).section(u'|', 0, 0));
+    if (file.isEmpty())
+        return;
+    if (!QFileInfo::exists(file)) {
+        Tell(Text(22) + u'\n' + file);
+        return;
+    }
+    TGrid table;
+    try {
+        TBusy busy;
+        table = ReadNamedSheet(file, {Text(10)}, TCellTexts::Import);
+    } catch (const Exception& e) {
+        // Told, unlike a silent empty grid: the reader's cause and the file.
+        Tell(Text(22) + u'\n' + file + u'\n' + e.Message());
+        return;
+    }
+    TValueGrid grid;
+    const TTableRead read = LoadGridFromTable(grid, table, FOptions);
+    if (read.Result == TTableRead::DuplicateHeader)
+        Tell(Format(Text(58), {read.Header}));
+    if (read.Result != TTableRead::Ok) {
+        Tell(Format(Text(59), {FOptions.VarStartKeyToFindInExcel}) + u'\n' + file);
+        return;
+    }
+    ShowGrid(std::move(grid));
+}
+
+void TPIDModuleForm::ButtonApplyClick()
+{
+    const TTableRead made = GridToRecords(FModel.Grid(), FOptions, FMySymbols);
+    if (made.Result == TTableRead::DuplicateHeader)
+        Tell(Format(Text(58), {made.Header}));
+    int changes = 0;
+    try {
+        TBusy busy;
+        changes =
+            ApplyRecords(FProject, FMySymbols, FOptions,
+                         FScopePage->isChecked() ? TMyScope::ScopePage : TMyScope::ScopeProject,
+                         FContainsHandle);
+    } catch (const Exception& e) {
+        Tell(e.Message());
+        return;
+    }
+    FModel.SetModified(false);
+    FGridGroup->hide();
+    Tell(Text(20) + u'\n' + Format(Text(21), {QString::number(changes)}));
+}
+
+void TPIDModuleForm::ButtonExportToExcelClick()
+{
+    const TExportTables tables = BuildExportTables(FModel.Grid(), FOptions);
+    if (tables.Empty + tables.Duplicates > 0) {
+        const String left =
+            Format(Text(37), {QString::number(tables.Empty), QString::number(tables.Duplicates)});
+        if (tables.Table.size() < 2) {
+            Tell(left + QStringLiteral("\n\n") + Text(91));
+            return;
+        }
+        if (Ask(left + QStringLiteral("\n\n") + Text(38)) != true)
+            return;
+    }
+    if (tables.Table.size() <= 1) {
+        Tell(Text(91));
+        return;
+    }
+    const String file = Boxes().File ? Boxes().File(true)
+                                     : QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                                    Text(7).section(u'|', 0, 0));
+    if (file.isEmpty())
+        return;
+    try {
+        const String written = WriteExport(file, tables, Text(10));
+        Tell(written == file ? Text(11) : Text(11) + u'\n' + written);
+    } catch (const Exception& e) {
+        Tell(Text(12) + u'\n' + e.Message());
+    }
+}
+
+void TPIDModuleForm::ButtonCancelClick()
+{
+    FGridGroup->setTitle(Text(16));
+    FModel.SetGrid(TValueGrid(), FOptions);
+    FMySymbols.clear();
+    FGridGroup->hide();
+}
+
+bool TPIDModuleForm::AskAboutEdits()
+{
+    if (!FGridGroup->isVisible() || !FModel.Modified())
+        return true;
+    const std::optional<bool> answer = Ask(Text(39));
+    if (!answer)
+        return false;
+    if (*answer)
+        ButtonApplyClick();
+    return true;
+}
+
+void TPIDModuleForm::SetSource(bool)
+{
+    if (AskAboutEdits())
+        ButtonCancelClick();
+}
+
+void TPIDModuleForm::SetScope(bool)
+{
+    // The scope matters only for the project; a workbook grid stays.
+    if (FFromProject->isChecked() && AskAboutEdits())
+        ButtonCancelClick();
+}
+
+void TPIDModuleForm::LoadDefinedFields()
+{
+    // The program's list of defined data fields: [SymbolDataFields] of its settings file.
+    const String path = FFolders.Home + QStringLiteral("KVNCAD.ini");
+    FRenameGrid->setRowCount(0);
+    if (!QFileInfo::exists(path))
+        return;
+    TMemIniFile ini(path);
+    TStringList values;
+    ini.ReadSectionValues(QStringLiteral("SymbolDataFields"), &values);
+    const TPickListFolders folders{FFolders.Home, FFolders.System};
+    FRenameGrid->setRowCount(values.Count());
+    for (int k = 0; k < values.Count(); ++k) {
+        const String name = values[k].section(u'=', 1);
+        auto* old = new QTableWidgetItem(name);
+        old->setFlags(old->flags() & ~Qt::ItemIsEditable);
+        FRenameGrid->setItem(k, 0, old);
+        FRenameGrid->setItem(k, 1, new QTableWidgetItem(name));
+        const String pick = folders.Find(name);
+        auto* list = new QTableWidgetItem(pick.isEmpty() ? Text(56) : pick);
+        list->setFlags(list->flags() & ~Qt::ItemIsEditable);
+        FRenameGrid->setItem(k, 2, list);
+    }
+}
+
+void TPIDModuleForm::ButtonRenameDataFieldApplyClick()
+{
+    std::vector<String> oldNames, newNames;
+    for (int r = 0; r < FRenameGrid->rowCount(); ++r) {
+        oldNames.push_back(FRenameGrid->item(r, 0)->text());
+        newNames.push_back(FRenameGrid->item(r, 1)->text());
+    }
+    const std::vector<TRenamingDatafields> renames = RenamesOf(oldNames, newNames);
+    if (renames.empty()) {
+        Tell(Text(44));
+        return;
+    }
+    String question = Format(Text(45), {QString::number(renames.size())}) + u'\n';
+    for (const auto& r : renames)
+        question += u'"' + r.OldName + QStringLiteral("\" ") + Text(46) + QStringLiteral(" \"") +
+                    r.NewName + QStringLiteral("\".\n");
+    if (Ask(question + u'\n' + Text(47)) != true)
+        return;
+    const std::vector<String> files = CollectSymbolFiles(FFolders.Symbols);
+    if (files.empty()) {
+        Tell(Text(9));
+        return;
+    }
+    TRenameReport report;
+    {
+        TBusy busy;
+        report = RenameDataFields(files, renames, {FFolders.Home, FFolders.System});
+    }
+    // The program's own list is not rewritten behind it: its interface for the defined data
+    // fields is still to come, so the grid keeps the names as the program holds them.
+    const int failures =
+        int(report.ReadFailed.size() + report.WriteFailed.size() + report.PickListFailed.size());
+    String message = Format(Text(41), {QString::number(report.Changed.size())});
+    if (failures > 0)
+        message += u'\n' + Format(Text(42), {QString::number(failures)});
+    for (const String& f : report.WriteFailed)
+        message += u'\n' + Format(Text(40), {f});
+    for (const String& f : report.ReadFailed)
+        message += u'\n' + Text(54) + u' ' + f;
+    for (const auto& p : report.PickListFailed)
+        message += u'\n' + PickListFileName(p.OldName) + QStringLiteral(" -> ") +
+                   PickListFileName(p.NewName);
+    Tell(message);
+    LoadDefinedFields();
+}
+
+} // namespace datafields
