@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,10 +130,13 @@ TPIDModuleForm::TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication
     layout->addWidget(FTabs);
     auto* first = new QWidget;
     auto* rename = new QWidget;
+    auto* order = new QWidget;
     FTabs->addTab(first, Text(70));
     FTabs->addTab(rename, Text(71));
+    FTabs->addTab(order, Text(72));
     BuildFirstTab(first);
     BuildRenameTab(rename);
+    BuildOrderTab(order);
     FTabs->setCurrentIndex(std::clamp(FSettings.ActivePageIndex, 0, FTabs->count() - 1));
     resize(900, 600);
 }
@@ -496,6 +501,162 @@ void TPIDModuleForm::ButtonRenameDataFieldApplyClick()
                    PickListFileName(p.NewName);
     Tell(message);
     LoadDefinedFields();
+}
+
+void TPIDModuleForm::BuildOrderTab(QWidget* tab)
+{
+    auto* layout = new QVBoxLayout(tab);
+    auto* folderRow = new QHBoxLayout;
+    auto* folderEdit = new QLineEdit(FFolders.Symbols, tab);
+    folderEdit->setObjectName(QStringLiteral("EditCorrentFolder"));
+    auto* browse = new QPushButton(QStringLiteral("..."), tab);
+    browse->setObjectName(QStringLiteral("ButtonBrowseFolder"));
+    folderRow->addWidget(new QLabel(Text(74), tab));
+    folderRow->addWidget(folderEdit, 1);
+    folderRow->addWidget(browse);
+    layout->addLayout(folderRow);
+    FSelected = new QLabel(tab);
+    FSelected->setObjectName(QStringLiteral("LabelCurrentlySelectedSymbol"));
+    layout->addWidget(FSelected);
+    auto* lists = new QHBoxLayout;
+    FFileList = new QListWidget(tab);
+    FFileList->setObjectName(QStringLiteral("ListBoxSymbolFilesWithDF"));
+    FFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FFieldList = new QListWidget(tab);
+    FFieldList->setObjectName(QStringLiteral("ListBoxDF"));
+    lists->addWidget(FFileList, 1);
+    lists->addWidget(FFieldList, 1);
+    auto* arrows = new QVBoxLayout;
+    auto* up = new QPushButton(QStringLiteral("\u2191"), tab);
+    up->setObjectName(QStringLiteral("SpeedButtonUp"));
+    auto* down = new QPushButton(QStringLiteral("\u2193"), tab);
+    down->setObjectName(QStringLiteral("SpeedButtonDown"));
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    arrows->addStretch(1);
+    lists->addLayout(arrows);
+    layout->addLayout(lists, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* apply = new QPushButton(Text(18), tab);
+    apply->setObjectName(QStringLiteral("ButtonDFSequenceApply"));
+    auto* cancel = new QPushButton(Text(17), tab);
+    cancel->setObjectName(QStringLiteral("ButtonDFSequenceCancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    FOrderButtons = {up, down, apply, cancel};
+    for (QWidget* b : FOrderButtons)
+        b->setEnabled(false);
+
+    connect(browse, &QPushButton::clicked, this, [this, folderEdit] {
+        if (!AskAboutOrder())
+            return;
+        const String folder =
+            QFileDialog::getExistingDirectory(this, QString(), folderEdit->text());
+        if (folder.isEmpty())
+            return;
+        folderEdit->setText(folder);
+        FillSymbolFiles(folder);
+    });
+    connect(FFileList, &QListWidget::itemClicked, this, [this] { SelectSymbolFiles(); });
+    connect(up, &QPushButton::clicked, this, [this] { MoveField(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { MoveField(1); });
+    connect(apply, &QPushButton::clicked, this, [this] { ButtonDFSequenceApplyClick(); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        FOrder.Reset();
+        FFileList->clearSelection();
+        ShowFieldList();
+    });
+}
+
+void TPIDModuleForm::FillSymbolFiles(const String& folder)
+{
+    TBusy busy;
+    FOrderFolder = WithSlash(folder);
+    FOrder.Reset();
+    FFileList->clear();
+    for (const String& file : SymbolFilesIn(folder))
+        if (HoldsSeveralDataFields(file))
+            FFileList->addItem(QFileInfo(file).fileName());
+    FSelected->setText(folder);
+    ShowFieldList();
+}
+
+bool TPIDModuleForm::AskAboutOrder()
+{
+    if (!FOrder.Changed())
+        return true;
+    const String file = FOrder.Files().empty() ? String() : FOrder.Files().front();
+    const std::optional<bool> answer = Ask(Text(77) + u'\n' + file);
+    if (answer == true)
+        ButtonDFSequenceApplyClick();
+    return answer.has_value();
+}
+
+void TPIDModuleForm::SelectSymbolFiles()
+{
+    // The selection stays as the user made it while a pending order is asked about.
+    QStringList names;
+    for (int i = 0; i < FFileList->count(); ++i)
+        if (FFileList->item(i)->isSelected())
+            names << FFileList->item(i)->text();
+    if (!AskAboutOrder())
+        return;
+    std::vector<String> files;
+    for (const QString& name : names)
+        files.push_back(FOrderFolder + name);
+    if (files.empty())
+        return;
+    TBusy busy;
+    const TFieldOrder::TLoad load = FOrder.Load(files);
+    ShowFieldList();
+    if (files.size() == 1)
+        FSelected->setText(files.front());
+    else
+        FSelected->setText(load == TFieldOrder::Common ? Text(78) : Text(79));
+}
+
+void TPIDModuleForm::ShowFieldList()
+{
+    FFieldList->clear();
+    for (const String& name : FOrder.Names())
+        FFieldList->addItem(name);
+    const bool any = FFieldList->count() > 0;
+    for (QWidget* b : FOrderButtons)
+        b->setEnabled(any);
+    if (any)
+        FFieldList->setCurrentRow(0);
+}
+
+void TPIDModuleForm::MoveField(int step)
+{
+    const int row = FFieldList->currentRow();
+    if (step < 0)
+        FOrder.MoveUp(row);
+    else
+        FOrder.MoveDown(row);
+    const int target = std::clamp(row + step, 0, FFieldList->count() - 1);
+    ShowFieldList();
+    FFieldList->setCurrentRow(target);
+}
+
+void TPIDModuleForm::ButtonDFSequenceApplyClick()
+{
+    if (FOrder.Files().empty())
+        return;
+    std::vector<TFieldOrder::TApplied> notes;
+    {
+        TBusy busy;
+        notes = FOrder.Apply();
+    }
+    QStringList lines;
+    for (const auto& note : notes)
+        lines << (note.Ok ? Text(49) : Text(48)) + u' ' + QFileInfo(note.File).fileName();
+    FFileList->clearSelection();
+    ShowFieldList();
+    if (!lines.isEmpty())
+        Tell(lines.join(u'\n'));
 }
 
 } // namespace datafields

@@ -67,11 +67,23 @@ public:
     void SetScope(bool project);
     void LoadDefinedFields();
     void ButtonRenameDataFieldApplyClick();
+    // The order tab: a folder's symbol files with several data fields, the common field list of
+    // the selected ones, moved up or down and applied to every selected file.
+    void FillSymbolFiles(const String& folder);
+    void SelectSymbolFiles();
+    void MoveField(int step);
+    void ButtonDFSequenceApplyClick();
+    QListWidget* SymbolFileList() const { return FFileList; }
+    QListWidget* FieldList() const { return FFieldList; }
+    QLabel* SelectedLabel() const { return FSelected; }
 
 private:
     String Text(int id) const;
     void BuildFirstTab(QWidget* tab);
     void BuildRenameTab(QWidget* tab);
+    void BuildOrderTab(QWidget* tab);
+    void ShowFieldList();
+    bool AskAboutOrder();
     void ShowGrid(TValueGrid grid);
     bool AskAboutEdits();
 
@@ -97,6 +109,12 @@ private:
     QTableView* FView = nullptr;
     QLabel* FLookUp = nullptr;
     QTableWidget* FRenameGrid = nullptr;
+    String FOrderFolder;
+    TFieldOrder FOrder;
+    QListWidget* FFileList = nullptr;
+    QListWidget* FFieldList = nullptr;
+    QLabel* FSelected = nullptr;
+    QList<QWidget*> FOrderButtons;
 };
 
 } // namespace datafields

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QTableWidget>
 
 using namespace datafields;
@@ -194,6 +196,50 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     TPIDModuleForm::SetBoxes({}, {}, {});
     TMemIniFile settings(home.File("Velmora.ini"));
     EXPECT_EQ(settings.ReadString("Settings", "GlobalPathInifile", ""), home.File("Velmora.ini"));
+}
+
+TEST_F(ProgramProject, TheOrderTabReordersTheSelectedFiles)
+{
+    NewProject("order.PRO");
+    const QString a = SymbolFile("DF_A.SYM", {"Pressure", "Flow", "Level"});
+    const QString b = SymbolFile("DF_B.SYM", {"Pressure", "Flow", "Level"});
+    SymbolFile("DF_ONE.SYM", {"Pressure"});
+    mrltest::TempDir home;
+    QStringList told;
+    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
+                             [](const String&) { return std::optional<bool>(false); }, {});
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            [](int n) { return QStringLiteral("T%1").arg(n); });
+        form.FillSymbolFiles(Symbols.Path());
+        ASSERT_EQ(form.SymbolFileList()->count(), 2);
+        form.SymbolFileList()->selectAll();
+        form.SelectSymbolFiles();
+        EXPECT_EQ(form.SelectedLabel()->text(), "T78");
+        ASSERT_EQ(form.FieldList()->count(), 3);
+        form.FieldList()->setCurrentRow(0);
+        form.MoveField(1);
+        EXPECT_EQ(form.FieldList()->item(1)->text(), "Pressure");
+        form.ButtonDFSequenceApplyClick();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0], "T49 DF_A.SYM\nT49 DF_B.SYM");
+    }
+    TPIDModuleForm::SetBoxes({}, {}, {});
+    for (const QString& file : {a, b}) {
+        const std::optional<TTextLines> text = ReadTextLines(file);
+        ASSERT_TRUE(text);
+        std::vector<String> names;
+        for (const String& line : text->Lines)
+            if (const auto name = DataFieldName(line))
+                names.push_back(*name);
+        EXPECT_EQ(names, (std::vector<String>{"Flow", "Pressure", "Level"}));
+    }
+    // The program loads the reordered fields.
+    Place(a, "-K1", {"1", "2", "3"});
+    TAutomationProject project(Application);
+    const TSymbolInfo symbol = project.Symbol(0, 0);
+    ASSERT_EQ(symbol.Fields.size(), 3u);
+    EXPECT_EQ(symbol.Fields[0].Name, "Flow");
 }
 
 } // namespace
