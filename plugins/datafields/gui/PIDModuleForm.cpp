@@ -2,6 +2,7 @@
 
 #include "plugins/datafields/core/ColumnLayout.h"
 #include "plugins/datafields/core/GridExport.h"
+#include "plugins/datafields/gui/FormColumnOrder.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -216,6 +218,11 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
     exportButton->setObjectName(QStringLiteral("ButtonExportToExcel"));
     auto* cancel = new QPushButton(Text(17), FGridGroup);
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    auto* columnOrder = new QPushButton(Text(61), FGridGroup);
+    columnOrder->setObjectName(QStringLiteral("ButtonColumnOrder"));
+    // The P&ID edition shows it only once column moving is allowed on the settings tab.
+    columnOrder->setVisible(!FIsDRAVO);
+    buttons->addWidget(columnOrder);
     buttons->addWidget(FLookUp, 1);
     buttons->addWidget(exportButton);
     buttons->addWidget(apply);
@@ -228,6 +235,33 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
     connect(apply, &QPushButton::clicked, this, [this] { ButtonApplyClick(); });
     connect(exportButton, &QPushButton::clicked, this, [this] { ButtonExportToExcelClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
+    connect(columnOrder, &QPushButton::clicked, this, [this] {
+        TFormColumnOrder dialog(this, FGlobalPathIniFile, FTexts, Ask, Tell);
+        dialog.exec();
+        if (!dialog.ChangeHappened)
+            return;
+        TValueGrid grid = FModel.Grid();
+        if (ApplyColumnOrder(grid, FGlobalPathIniFile))
+            ShowGrid(std::move(grid));
+    });
+    // Column 0 never moves; a user's move is saved into the shared order.
+    connect(FView->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) {
+                QHeaderView* header = FView->horizontalHeader();
+                if (from == 0 || to == 0) {
+                    const QSignalBlocker block(header);
+                    header->moveSection(to, from);
+                    return;
+                }
+                std::vector<String> headers;
+                for (int visual = 0; visual < header->count(); ++visual)
+                    headers.push_back(FModel.Grid().Header(header->logicalIndex(visual)));
+                try {
+                    SaveColumnOrder(FGlobalPathIniFile, headers);
+                } catch (const Exception&) {
+                    // Saving the layout is a convenience; the grid stays as moved.
+                }
+            });
     connect(FFromWorkbook, &QRadioButton::toggled, this, [this](bool on) { SetSource(on); });
     connect(FScopeProject, &QRadioButton::toggled, this, [this](bool on) { SetScope(on); });
     connect(&FModel, &TValueGridModel::CellEdited, this,
