@@ -216,6 +216,46 @@ void TKvnAutoObject::AddUndoItem(TUndoFunction AUndoFunction, TDocPage* APage, T
                                                     dynamic_cast<TMainObject*>(ACopy));
 }
 
+namespace {
+
+// The page whose undo list restores the object: a symbol's page, a line's list owner, a text's
+// page or symbol page.
+TDocPage* PageOfVisibleObject(TStatusObject* AObject)
+{
+    if (auto* Symbol = dynamic_cast<TGdrSymbol*>(AObject))
+        return dynamic_cast<TDocPage*>(Symbol->Page());
+    if (auto* Line = dynamic_cast<TGdrLine*>(AObject))
+        return Line->OwnerLines() ? dynamic_cast<TDocPage*>(Line->OwnerLines()->Owner()) : nullptr;
+    if (auto* Text = dynamic_cast<TGdrText*>(AObject)) {
+        TStatusObject* Owner = Text->Owner();
+        if (auto* Connection = dynamic_cast<TConnection*>(Owner))
+            Owner = Connection->Symbol();
+        if (auto* Symbol = dynamic_cast<TGdrSymbol*>(Owner))
+            return dynamic_cast<TDocPage*>(Symbol->Page());
+        return dynamic_cast<TDocPage*>(Owner);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TKvnAutoObject::AddVisibleUndo(TStatusObject* AObject)
+{
+    if (!AObject || !InUndoTransaction())
+        return;
+    // Objects the undo cannot toggle (no page) are left out rather than failing the caller.
+    if (TDocPage* Page = PageOfVisibleObject(AObject))
+        AddUndoItem(uf_Visible, Page, nullptr, AObject);
+}
+
+void TKvnAutoObject::SetVisibleInUndo(TStatusObject* AObject, bool AVisible)
+{
+    if (AObject->Visible() == AVisible)
+        return;
+    AObject->SetVisible(AVisible);
+    AddVisibleUndo(AObject);
+}
+
 void TKvnAutoObject::Delete()
 {
     TMainObject* Object = KvnObject();

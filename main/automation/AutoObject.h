@@ -21,6 +21,7 @@ class TDocWindow;
 class TDrawing;
 class TMainObject;
 class TObject;
+class TStatusObject;
 enum TUndoFunction : std::uint8_t;
 
 namespace kvn {
@@ -72,6 +73,11 @@ public:
     bool InUndoTransaction() const;
     void AddUndoItem(TUndoFunction AUndoFunction, TDocPage* APage, TObject* ACopy,
                      TMainObject* ACurrent);
+    // Sets a symbol's, line's, text's or arc's visibility; inside an undo transaction a change
+    // is recorded, so the transaction's undo shows or hides it again.
+    void SetVisibleInUndo(TStatusObject* AObject, bool AVisible);
+    // Records objects another operation already toggled (their undo toggles them back).
+    void AddVisibleUndo(TStatusObject* AObject);
     virtual void Delete();
 
     // The by-name call: true (Handled) when Name is one of the class's; Result empty on entry.

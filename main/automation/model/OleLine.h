@@ -89,7 +89,7 @@ public:
             LineRef()->SetCurvedLine();
     }
     bool S_Get_Visible() override { return LineRef()->Visible(); }
-    void S_Set_Visible(bool Value) override { LineRef()->SetVisible(Value); }
+    void S_Set_Visible(bool Value) override { this->SetVisibleInUndo(LineRef(), Value); }
     void S_AddPointXYZ(std::int32_t X, std::int32_t Y, std::int32_t Z) override
     {
         S_AddPoint(X, Y, Z);

@@ -77,7 +77,10 @@ public:
     TStatusPoint* StatusPointRef() const { return ModelObjectAs<TStatusPoint>(*this); }
 
     bool S_Get_Visible() override { return this->StatusObjectRef()->Visible(); }
-    void S_Set_Visible(bool Value) override { this->StatusObjectRef()->SetVisible(Value); }
+    void S_Set_Visible(bool Value) override
+    {
+        this->SetVisibleInUndo(this->StatusObjectRef(), Value);
+    }
     TKvnPoint3D S_Get_Position() override { return ToKvnPoint3D(StatusPointRef()->Position()); }
     // Straight into the model: no change bracket, redraw or undo.
     void S_Set_Position(const TKvnPoint3D& Value) override

@@ -751,8 +751,13 @@ bool TKvnSymbol::ExecuteByName(const String& AName, const QVariant& AParams, QVa
     else if (Is(AName, "SetVisibleByTagData")) {
         const bool Visible = KvnVariantToBool(AParams);
         TGdrSymbol* Symbol = SymbolRef();
-        Symbol->SetVisibleByTagData(Visible, QChar(Visible ? 32 : 33), nullptr);
-        Symbol->SetVisible(Visible);
+        // The objects it changed (the symbol and its wires) become undo items of an open
+        // transaction.
+        const TBorrowedList<TObjectList> Changed(InUndoTransaction() ? new TObjectList : nullptr);
+        Symbol->SetVisibleByTagData(Visible, QChar(Visible ? 32 : 33), Changed.get());
+        for (int I = 0; Changed && I < Changed->Count(); ++I)
+            AddVisibleUndo(dynamic_cast<TStatusObject*>(Changed->Items(I)));
+        SetVisibleInUndo(Symbol, Visible);
     } else if (Is(AName, "GetQuantity"))
         AResult = SymbolRef()->Quantity();
     else

@@ -153,6 +153,24 @@ TEST_P(Documents, ATextChangeInsideTheTransactionIsUndoneWithIt)
     EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("Old"));
 }
 
+TEST_P(Documents, VisibilityChangesInsideTheTransactionAreUndoneWithIt)
+{
+    TDocPage* Page = Second->CurPage();
+    const TRef Texts = Share(TKvnTexts::GetOleWrapper(Page, nullptr, Second));
+    const TRef Text =
+        Call(Texts, "IKvnTexts", "Add", {QVariantList{1000, 1000, 0}, QStringLiteral("Shown")})
+            .Object();
+    const TRef Doc = Active();
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, S_OK);
+    ASSERT_EQ(Call(Text, "IKvnText", "Set_Visible", {false}).Code, S_OK);
+    // Setting the value it has records nothing, so the undo does not toggle it back.
+    ASSERT_EQ(Call(Text, "IKvnText", "Set_Visible", {false}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
+    EXPECT_FALSE(Page->Texts()->Items(0)->Visible());
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Undo").Code, S_OK);
+    EXPECT_TRUE(Page->Texts()->Items(0)->Visible());
+}
+
 TEST_P(Documents, LinkDataWithTheDocumentsLinkSetsTheDataNumber)
 {
     const TRef Fields = Share(TKvnDatafields::GetOleWrapper(Second->CurPage(), nullptr, Second));

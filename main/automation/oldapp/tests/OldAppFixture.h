@@ -16,11 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace oldapptest {
@@ -89,5 +93,27 @@ inline QVariant Array(const QVariantList& AItems, int ALowerBound = 0)
     A.Items = AItems;
     return QVariant::fromValue(A);
 }
+
+// Runs AAct on each modal window that comes up while it lives (the nested loops of message
+// boxes and dialogs run its timer).
+class TModalWatcher {
+public:
+    explicit TModalWatcher(std::function<void(QWidget*)> AAct) : FAct(std::move(AAct))
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* Modal = QApplication::activeModalWidget();
+            if (!Modal || Modal == FLast)
+                return;
+            FLast = Modal;
+            FAct(Modal);
+        });
+        FTimer.start(5);
+    }
+
+private:
+    std::function<void(QWidget*)> FAct;
+    QPointer<QWidget> FLast;
+    QTimer FTimer;
+};
 
 } // namespace oldapptest

@@ -46,28 +46,6 @@ QList<QWidget*> TopLevels(const QString& AName)
     return Found;
 }
 
-// Runs AAct on each modal window that comes up while it lives (the nested loops of message
-// boxes and dialogs run its timer).
-class TModalWatcher {
-public:
-    explicit TModalWatcher(std::function<void(QWidget*)> AAct) : FAct(std::move(AAct))
-    {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            QWidget* Modal = QApplication::activeModalWidget();
-            if (!Modal || Modal == FLast)
-                return;
-            FLast = Modal;
-            FAct(Modal);
-        });
-        FTimer.start(5);
-    }
-
-private:
-    std::function<void(QWidget*)> FAct;
-    QPointer<QWidget> FLast;
-    QTimer FTimer;
-};
-
 struct PluginShell : OldAppFixture {
     std::unique_ptr<mrltest::TempDir> Runtime = std::make_unique<mrltest::TempDir>();
     mrltest::ScopedEnv RuntimeEnv{"XDG_RUNTIME_DIR", Runtime->Path()};

@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""Journey: two symbols of the sample get the function designations =F1 and =F2, and the project
+is saved. The project options window, opened from its Tools entry, lists both checked; =F1 is
+unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
+the =F1 one, and the overview table lands on a new last page. The copy the window names is saved
+and opened at the next start: the same visibility, and the window's Apply without a change
+keeps it. Both tabs and
+the overview page are kept as screenshots."""
+
+import os
+import time
+
+import journey
+
+TITLE = "^Project options$"
+DESIGNATIONS = ("=F1", "=F2")
+
+
+def name_text(j, symbol):
+    texts = j.obj(j.call(symbol, "IKvnSymbol", "Get_SymbolTexts"))
+    return j.obj(j.call(texts, "IKvnSymbolTexts", "Get_NameText"))
+
+
+def designated(j):
+    """The current page's symbols with a function designation of ours, by designation."""
+    found = {}
+    for s in j.symbols():
+        function = str(j.call(name_text(j, s), "IKvnNameText", "Get_FunctionID"))
+        if function in DESIGNATIONS:
+            found[function] = s
+    return found
+
+
+def visibility(j):
+    return {d: bool(j.call(s, "IKvnSymbol", "Get_Visible")) for d, s in designated(j).items()}
+
+
+def save(j, new_file=False):
+    """Ctrl+S; a file not on disk yet is named in the Save As dialog, taken as offered."""
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.key("ctrl+s")
+    if new_file:
+        j.answer("^Save As$")
+        j.key("Return")
+        j.wait_window_gone("^Save As$")
+    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
+             "the project saved")
+
+
+def open_window(j):
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.menu_item("alt+t", "Tools", "Project options")
+    return j.answer(TITLE)
+
+
+def shown(j, name):
+    try:
+        return j.control_rect(name)[2] > 0
+    except journey.dbus.DBusException:
+        return False
+
+
+def click_control(j, name):
+    x, y, w, h = j.control_rect(name)
+    j.glide(x + w // 2, y + h // 2)
+    j.click()
+
+
+def steps(j):
+    j.go_to_page("2")
+    symbols = [s for s in j.symbols() if str(j.call(s, "IKvnSymbol", "Get_Name"))][:2]
+    j.check(len(symbols) == 2, "page 2 of the sample has two named symbols")
+    for symbol, function in zip(symbols, DESIGNATIONS):
+        j.call(name_text(j, symbol), "IKvnNameText3", "SetReferenceDesignation", 0, function)
+    j.expect(lambda: sorted(designated(j)), list(DESIGNATIONS), "both designations set")
+    save(j)
+
+    window = open_window(j)
+    j.screenshot("options_tab.png", j.geometry(window))
+    # =F1 chosen by typing its name into the list, then unchecked by the space bar.
+    click_control(j, "AdvListViewReferenceFunction")
+    j.type("=F1")
+    # Past the list's type-ahead pause, the space is a key of its own.
+    time.sleep(1)
+    j.key("space")
+    j.key("ctrl+Tab")
+    j.expect(lambda: shown(j, "CheckBoxInsertOverviewSymbol"), True, "the overview tab shown")
+    j.screenshot("overview_tab.png", j.geometry(window))
+    j.key("ctrl+shift+Tab")
+    click_control(j, "ButtonApply")
+    j.wait_window_gone(TITLE)
+    j.expect(lambda: visibility(j), {"=F1": False, "=F2": True}, "Apply hides =F1 alone")
+
+    # The overview on a new last page.
+    last = str(j.call(j.pages()[-1], "IKvnPage", "Get_PageNumber"))
+    j.go_to_page(last)
+    j.key("Home")
+    j.screenshot("overview_page.png")
+    j.go_to_page("2", key="Prior")
+
+    # The window renamed the project to a copy; saved, the next start opens it.
+    copy = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+    j.check(os.path.basename(copy) == "MotorStarter_1.PRO", "the copy's name: %s" % copy)
+    save(j, new_file=True)
+    code = j.stop_program()
+    j.check(code == 0, "the program ended with %d" % code)
+    j.project = copy
+    j.start_program([copy])
+    j.go_to_page("2")
+    j.expect(lambda: visibility(j), {"=F1": False, "=F2": True}, "the copy keeps the visibility")
+
+    # The window checks what was stored: its Apply without a change shows and hides the same.
+    window = open_window(j)
+    j.screenshot("options_reopened.png", j.geometry(window))
+    click_control(j, "ButtonApply")
+    j.wait_window_gone(TITLE)
+    j.expect(lambda: visibility(j), {"=F1": False, "=F2": True},
+             "the reopened window's Apply keeps =F1 hidden")
+    j.check(str(j.call(j.document(), "IKvnDocument", "Get_FileName")) == copy,
+            "the second Apply keeps the name")
+
+journey.run(steps)
