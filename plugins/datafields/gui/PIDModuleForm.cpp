@@ -5,7 +5,6 @@
 #include "plugins/datafields/gui/FormColumnOrder.h"
 
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 
@@ -466,20 +465,36 @@ void TPIDModuleForm::SetScope(bool)
         ButtonCancelClick();
 }
 
+namespace {
+
+// The program's list of defined symbol data fields, read and written through its preferences so
+// that the running program holds the names at once.
+bool PreferencesCall(const kvn::KvnPtr<kvn::IKvnApplication>& application, const String& name,
+                     const QVariant& params, QVariant& result)
+{
+    bool handled = false;
+    const kvn::KvnPtr<kvn::IKvnApplicationPreferences> preferences =
+        kvn::safe::IKvnApplication(application).Get_Preferences();
+    if (const auto base = preferences.Query<kvn::IKvnBase>())
+        kvn::safe::IKvnBase(base).ExecuteByName(name, params, result, handled);
+    return handled;
+}
+
+} // namespace
+
 void TPIDModuleForm::LoadDefinedFields()
 {
-    // The program's list of defined data fields: [SymbolDataFields] of its settings file.
-    const String path = FFolders.Home + QStringLiteral("KVNCAD.ini");
     FRenameGrid->setRowCount(0);
-    if (!QFileInfo::exists(path))
+    QVariant answer;
+    if (!PreferencesCall(FApplication, QStringLiteral("GetSymbolDataFields"), {}, answer))
         return;
-    TMemIniFile ini(path);
-    TStringList values;
-    ini.ReadSectionValues(QStringLiteral("SymbolDataFields"), &values);
+    const QVariantList values = answer.metaType() == QMetaType::fromType<kvn::KvnArrayValue>()
+                                    ? answer.value<kvn::KvnArrayValue>().Items
+                                    : answer.toList();
     const TPickListFolders folders{FFolders.Home, FFolders.System};
-    FRenameGrid->setRowCount(values.Count());
-    for (int k = 0; k < values.Count(); ++k) {
-        const String name = values[k].section(u'=', 1);
+    FRenameGrid->setRowCount(int(values.size()));
+    for (int k = 0; k < values.size(); ++k) {
+        const String name = values[k].toString();
         auto* old = new QTableWidgetItem(name);
         old->setFlags(old->flags() & ~Qt::ItemIsEditable);
         FRenameGrid->setItem(k, 0, old);
@@ -519,8 +534,13 @@ void TPIDModuleForm::ButtonRenameDataFieldApplyClick()
         TBusy busy;
         report = RenameDataFields(files, renames, {FFolders.Home, FFolders.System});
     }
-    // The program's own list is not rewritten behind it: its interface for the defined data
-    // fields is still to come, so the grid keeps the names as the program holds them.
+    // The program's list takes the new names in its own order, also for a name no file had.
+    kvn::KvnArrayValue names;
+    for (const String& name : newNames)
+        names.Items.append(name);
+    QVariant unused;
+    PreferencesCall(FApplication, QStringLiteral("SetSymbolDataFields"), QVariant::fromValue(names),
+                    unused);
     const int failures =
         int(report.ReadFailed.size() + report.WriteFailed.size() + report.PickListFailed.size());
     String message = Format(Text(41), {QString::number(report.Changed.size())});

@@ -35,6 +35,16 @@ struct ProgramProject : oldapptest::OldAppFixture {
         Application = {};
         OldAppFixture::TearDown();
     }
+    // A by-name call of the program's preferences.
+    QVariant ByName(const QString& name, const QVariant& params = {}) const
+    {
+        QVariant result;
+        bool handled = false;
+        safe::IKvnBase(safe::IKvnApplication(Application).Get_Preferences().Query<IKvnBase>())
+            .ExecuteByName(name, params, result, handled);
+        EXPECT_TRUE(handled) << name.toStdString();
+        return result;
+    }
     safe::IKvnDocument Document() const
     {
         return safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument());
@@ -113,6 +123,22 @@ TEST_F(ProgramProject, ReadEditApply)
     BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
     EXPECT_EQ(grid.Text(pressure, 2), "50");
     EXPECT_EQ(grid.Text(flow, 1), "10");
+
+    // The apply is one undo step.
+    Document().Undo();
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
+    EXPECT_EQ(grid.Text(pressure, 2), "5");
+    EXPECT_EQ(grid.Text(flow, 1), "1");
+    // Symbol texts written inside the step go back with it too.
+    const String type = project.Symbol(0, 0).TypeText;
+    project.BeginUndo();
+    project.SetSymbolText(0, 0, TSymbolText::Type, "NEW-TYPE");
+    project.SetFieldText(0, 0, 0, "70");
+    project.EndUndo();
+    EXPECT_EQ(project.Symbol(0, 0).TypeText, "NEW-TYPE");
+    Document().Undo();
+    EXPECT_EQ(project.Symbol(0, 0).TypeText, type);
+    EXPECT_EQ(project.Symbol(0, 0).Fields[0].Text, "5");
 }
 
 TEST_F(ProgramProject, RenamedFieldsAreLoadedByTheProgram)
@@ -136,12 +162,9 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     const QString both = SymbolFile("DF_BOTH.SYM", {"Pressure", "Flow"});
     Place(both, "-K1", {"7", "1"});
     mrltest::TempDir home;
-    {
-        TMemIniFile ini(home.File("KVNCAD.ini"));
-        ini.WriteString("SymbolDataFields", "Ask0", "Pressure");
-        ini.WriteString("SymbolDataFields", "Ask1", "Flow");
-        ini.UpdateFile();
-    }
+    // The program's list of defined data fields, as its options dialog would hold it.
+    ASSERT_EQ(ByName("SetSymbolDataFields", oldapptest::Array({"Pressure", "Flow", "Unused"})),
+              QVariant());
     QStringList told;
     String fileAnswer;
     std::optional<bool> answer = true;
@@ -172,26 +195,39 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
         EXPECT_TRUE(QFile::exists(fileAnswer));
         EXPECT_EQ(told.size(), 1);
 
+        Document().Set_Saved(true);
         form.ButtonApplyClick();
         ASSERT_EQ(told.size(), 2);
         EXPECT_TRUE(told.back().contains("T21 1")) << told.back().toStdString();
-        EXPECT_EQ(
-            safe::IKvnDatafield(
-                safe::IKvnDatafields(
-                    safe::IKvnSymbol(
-                        safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols())
-                            .Get_Item(0))
-                        .Get_Datafields())
-                    .Get_Item(1))
-                .Get_Text(),
-            "11");
+        const auto symbol = [&] {
+            return safe::IKvnSymbol(
+                safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols())
+                    .Get_Item(0));
+        };
+        const auto flowValue = [&] {
+            return safe::IKvnDatafield(safe::IKvnDatafields(symbol().Get_Datafields()).Get_Item(1))
+                .Get_Text();
+        };
+        EXPECT_EQ(flowValue(), "11");
+        // One Undo takes the apply back.
+        Document().Undo();
+        EXPECT_EQ(flowValue(), "1");
 
-        ASSERT_EQ(form.RenameGrid()->rowCount(), 2);
+        ASSERT_EQ(form.RenameGrid()->rowCount(), 3);
+        EXPECT_EQ(form.RenameGrid()->item(2, 0)->text(), "Unused");
         form.RenameGrid()->item(1, 1)->setText("Level");
+        form.RenameGrid()->item(2, 1)->setText("Spare");
         form.ButtonRenameDataFieldApplyClick();
         QFile file(both);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains(".DField 'Level' 0 -8000"));
+        // The running program holds the new names at once, the one no file had too.
+        const QVariant names = ByName("GetSymbolDataFields");
+        EXPECT_EQ(names.canConvert<KvnArrayValue>() ? names.value<KvnArrayValue>().Items
+                                                    : names.toList(),
+                  (QVariantList{"Pressure", "Level", "Spare"}));
+        ASSERT_EQ(form.RenameGrid()->rowCount(), 3);
+        EXPECT_EQ(form.RenameGrid()->item(1, 0)->text(), "Level");
     }
     TPIDModuleForm::SetBoxes({}, {}, {});
     TMemIniFile settings(home.File("Velmora.ini"));
