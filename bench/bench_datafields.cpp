@@ -1,75 +1,128 @@
-// Data fields: composing the shown text of 100,000 fields through a bound data function, and
-// drawing a list page of 5,000 fields (an A3 page into a 1920 x 1080 buffer).
-#include "model/DrawControl.h"
-#include "platform/graphics/Canvas.h"
-#include "symbols/DataFields.h"
+// The data-field editor on 5,000 symbols with 10 data fields each over 1,000 pages: read into
+// the grid, every value changed and applied, the grid's view repainted, and one data field
+// renamed across 5,000 symbol files. The project is the editor's own project interface held in
+// memory, so the figures are the editor's share without the program's automation calls.
 
 #include "BenchSupport.h"
 
+#include "plugins/datafields/core/DataFieldGrid.h"
+#include "plugins/datafields/core/SymbolFiles.h"
+#include "plugins/datafields/core/tests/ProjectFixture.h"
+#include "plugins/datafields/gui/ValueGridModel.h"
+
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
+#include <QFile>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace datafields;
 
 namespace {
 
-// A list row's values: the article number of the row, a length with a decimal comma.
-String RowValue(const String& AName, Integer AIndex, Byte, TDfOptions*, TDataField* AField)
-{
-    const Integer Row = AField ? AField->Tag() : AIndex;
-    if (AName == u"Length")
-        return QStringLiteral("%1,5").arg(Row % 1000);
-    return QStringLiteral("ART-%1").arg(Row);
-}
+constexpr int Pages = 1000;
+constexpr int SymbolsPerPage = 5;
+constexpr int Fields = 10;
+constexpr int SymbolFiles = 5000;
 
-TDataField* NewField(Integer ARow, const T3DLongPoint& APos, bool ALength)
+test::TMemoryProject MakeProject()
 {
-    auto* F = new TDataField(ALength ? QStringLiteral("Length") : QStringLiteral("ARTNR"), 0, 25, 0,
-                             to_LB, 0, APos);
-    F->SetDataNo(ALength ? 64 : 60);
-    F->SetPreText(ALength ? QStringLiteral("%.1f mm") : QStringLiteral("Art: "));
-    F->SetDataStatus(ds_ShowData | ds_Computed);
-    F->SetTag(Cardinal(ARow));
-    F->DataFunction = RowValue;
-    return F;
-}
-
-void BM_ComposeDataFields100k(benchmark::State& State)
-{
-    std::vector<std::unique_ptr<TDataField>> Fields;
-    for (Integer I = 0; I < 100000; ++I)
-        Fields.emplace_back(NewField(I, {0, 0, 0}, I % 2 == 1));
-    String S;
-    for (auto _ : State) {
-        for (const auto& F : Fields) {
-            F->GetDrawText(F->TheText(), nullptr, S);
-            benchmark::DoNotOptimize(S.constData());
+    test::TMemoryProject project;
+    project.Pages.resize(Pages);
+    std::uint32_t handle = 1;
+    for (int p = 0; p < Pages; ++p)
+        for (int s = 0; s < SymbolsPerPage; ++s, ++handle) {
+            std::vector<std::pair<String, String>> fields;
+            for (int f = 0; f < Fields; ++f)
+                fields.push_back({QStringLiteral("Field%1").arg(f), QString::number(handle + f)});
+            project.Pages[size_t(p)].Symbols.push_back(
+                test::Sym(handle, QStringLiteral("-K%1").arg(handle), fields));
         }
-    }
+    return project;
 }
-BENCHMARK(BM_ComposeDataFields100k)->Unit(benchmark::kMillisecond);
 
-void BM_DrawListPage5000(benchmark::State& State)
+void BM_ReadIntoGrid(benchmark::State& state)
 {
-    LoadBenchFont();
-    // 2,500 rows of two columns, on ten pages' worth of rows squeezed onto one A3 page:
-    // 50 columns of 50 rows.
-    TDataFields Page(5000);
-    for (Integer I = 0; I < 2500; ++I) {
-        const Integer X = 4000 + (I / 50) * 8200, Y = 290000 - (I % 50) * 5600;
-        Page.InsertText(NewField(I, {X, Y, 0}, false));
-        Page.InsertText(NewField(I, {X, Y - 2800, 0}, true));
-    }
-    TPageBuffer Buffer;
-    TBitmap& Bitmap = Buffer.Bitmap;
-    TDrawControl& DC = Buffer.DC;
-    DC.SetAllLaysVisible(1);
-    for (auto _ : State) {
-        Bitmap.Canvas().FillRect(TRect{0, 0, 1920, 1080});
-        Page.Draw(&DC, dt_All);
-        benchmark::DoNotOptimize(Bitmap.Image().constBits());
+    test::TMemoryProject project = MakeProject();
+    const TGridOptions options;
+    for (auto _ : state) {
+        TValueGrid grid;
+        BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
+        benchmark::DoNotOptimize(grid.RowCount());
     }
 }
-BENCHMARK(BM_DrawListPage5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoGrid)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyEveryValue(benchmark::State& state)
+{
+    test::TMemoryProject project = MakeProject();
+    const TGridOptions options;
+    TValueGrid grid;
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            for (int c = options.NumberOfPreColumns(); c < grid.ColCount(); ++c)
+                grid.Cell(c, r).Text = QStringLiteral("v%1-%2").arg(round).arg(r);
+        state.ResumeTiming();
+        std::vector<TMySymbols> records;
+        GridToRecords(grid, options, records);
+        benchmark::DoNotOptimize(
+            ApplyRecords(project, records, options, TMyScope::ScopeProject, true));
+    }
+}
+BENCHMARK(BM_ApplyEveryValue)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintGrid(benchmark::State& state)
+{
+    BenchApplication("bench_datafields");
+    test::TMemoryProject project = MakeProject();
+    const TGridOptions options;
+    TValueGrid grid;
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
+    TValueGridModel model;
+    model.SetGrid(std::move(grid), options);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1200, 800);
+    view.show();
+    QPixmap target(view.size());
+    for (auto _ : state) {
+        view.viewport()->update();
+        view.render(&target);
+    }
+}
+BENCHMARK(BM_RepaintGrid)->Unit(benchmark::kMillisecond);
+
+void BM_RenameAcrossFiles(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::vector<String> files;
+    for (int i = 0; i < SymbolFiles; ++i) {
+        const String path = dir.filePath(QStringLiteral("S%1.SYM").arg(i));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray text = ".Type 'S" + QByteArray::number(i) + "'\r\n";
+        for (int f = 0; f < Fields; ++f)
+            text += ".DField 'Field" + QByteArray::number(f) + "' 0 -8000 0 25 0 0 3 0 0 0\r\n" +
+                    ".FData \"\" ' ' 0 \"\" 10 \"\" 0\r\n";
+        file.write(text + ".EndType\r\n");
+        files.push_back(path);
+    }
+    const TPickListFolders pickLists{dir.path() + u'/', dir.path() + u'/'};
+    bool forth = true;
+    for (auto _ : state) {
+        // Back and forth, so every round rewrites every file.
+        const TRenamingDatafields rename =
+            forth ? TRenamingDatafields{"Field3", "Flow"} : TRenamingDatafields{"Flow", "Field3"};
+        forth = !forth;
+        benchmark::DoNotOptimize(RenameDataFields(files, {rename}, pickLists).Changed.size());
+    }
+}
+BENCHMARK(BM_RenameAcrossFiles)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
