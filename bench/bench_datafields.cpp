@@ -1,9 +1,15 @@
 // The data-field editor on 5,000 symbols with 10 data fields each over 1,000 pages: read into
-// the grid, every value changed and applied, the grid's view repainted, and one data field
-// renamed across 5,000 symbol files. The project is the editor's own project interface held in
-// memory, so the figures are the editor's share without the program's automation calls.
+// the grid and every value applied, in the program in process through its automation interfaces
+// and over the editor's project interface held in memory (the editor's share alone); the grid's
+// view repainted; one data field renamed across 5,000 symbol files.
 
+#include "BenchMainForm.h"
 #include "BenchSupport.h"
+
+#include "automation/AutomationServices.h"
+#include "automation/oldapp/OldAppState.h"
+#include "libraries/automation/abi/AllSafe.h"
+#include "plugins/datafields/gui/AutomationProject.h"
 
 #include "plugins/datafields/core/DataFieldGrid.h"
 #include "plugins/datafields/core/SymbolFiles.h"
@@ -12,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
@@ -76,6 +83,105 @@ void BM_ApplyEveryValue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ApplyEveryValue)->Unit(benchmark::kMillisecond);
+
+// A symbol file of the change-over contact with the data fields Field0 to Field9.
+QString FieldSymbolFile(const QTemporaryDir& dir)
+{
+    QFile source(BenchProgramDir() + QStringLiteral("Symbols/IEC_CO.SYM"));
+    source.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(source.readAll());
+    text.replace(QStringLiteral("IEC_CO.SYM"), QStringLiteral("DF_TEN.SYM"));
+    QString lines;
+    for (int f = 0; f < Fields; ++f)
+        lines += QStringLiteral(".DField 'Field%1' 0 -8000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n"
+                                ".FData \"\" ' ' 0 \"\" 10 \"\" 0\r\n")
+                     .arg(f);
+    text.replace(QStringLiteral(".EndType"), lines + QStringLiteral(".EndType"));
+    const QString path = dir.filePath(QStringLiteral("DF_TEN.SYM"));
+    QFile target(path);
+    target.open(QIODevice::WriteOnly);
+    target.write(text.toUtf8());
+    return path;
+}
+
+// The program's main window with a project of 1,000 pages, five such symbols on each.
+struct TProgramProject {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    kvn::KvnPtr<kvn::IKvnApplication> Application;
+    TProgramProject()
+    {
+        using namespace kvn;
+        Form = MakeBenchMainForm("bench_datafields", Home);
+        Form->show();
+        QCoreApplication::processEvents();
+        Application = AutomationApplication();
+        const safe::IApp app(Application.Query<IApp>());
+        app.CreateProject(QStringLiteral("Fields"), Home.filePath(QStringLiteral("F.PRO")));
+        for (int p = app.GetPageCount(); p < Pages; ++p)
+            app.NewPage(p);
+        const safe::IKvnDrawing drawing(
+            safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument())
+                .Get_Drawing());
+        const KvnPtr<IKvnLibType> type =
+            safe::IKvnLibTypes(drawing.Get_LibTypes()).Load(FieldSymbolFile(Home));
+        const safe::IKvnPages pages(drawing.Get_Pages());
+        int n = 0;
+        for (int p = 0; p < Pages; ++p) {
+            const safe::IKvnSymbols symbols(safe::IKvnPage(pages.Get_Item(p)).Get_Symbols());
+            for (int s = 0; s < SymbolsPerPage; ++s, ++n) {
+                const safe::IKvnSymbol symbol(symbols.Add(type));
+                safe::IKvnStatusPoint(symbol.Ptr().Query<IKvnStatusPoint>())
+                    .Set_Position(TKvnPoint3D{30000 * (s + 1), 100000, 0});
+                symbol.Set_Name(QStringLiteral("-K%1").arg(n));
+            }
+        }
+    }
+    ~TProgramProject()
+    {
+        Application = {};
+        kvn::ReleaseAutomationApplication();
+        kvn::oldapp::FreeOldAppState();
+        Form.reset();
+        FreeCmdCtrl();
+    }
+};
+
+void BM_ReadIntoGridInTheProgram(benchmark::State& state)
+{
+    TProgramProject& program = BenchFixture<TProgramProject>();
+    TAutomationProject project(program.Application);
+    const TGridOptions options;
+    for (auto _ : state) {
+        TValueGrid grid;
+        BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
+        state.counters["rows"] = grid.RowCount() - 1;
+    }
+}
+BENCHMARK(BM_ReadIntoGridInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ApplyEveryValueInTheProgram(benchmark::State& state)
+{
+    TProgramProject& program = BenchFixture<TProgramProject>();
+    TAutomationProject project(program.Application);
+    const TGridOptions options;
+    TValueGrid grid;
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            for (int c = options.NumberOfPreColumns(); c < grid.ColCount(); ++c)
+                grid.Cell(c, r).Text = QStringLiteral("v%1-%2").arg(round).arg(r);
+        state.ResumeTiming();
+        std::vector<TMySymbols> records;
+        GridToRecords(grid, options, records);
+        state.counters["written"] =
+            ApplyRecords(project, records, options, TMyScope::ScopeProject, true);
+    }
+}
+BENCHMARK(BM_ApplyEveryValueInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RepaintGrid(benchmark::State& state)
 {
