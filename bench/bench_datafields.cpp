@@ -13,7 +13,6 @@
 
 #include "plugins/datafields/core/DataFieldGrid.h"
 #include "plugins/datafields/core/SymbolFiles.h"
-#include "plugins/datafields/core/tests/ProjectFixture.h"
 #include "plugins/datafields/gui/ValueGridModel.h"
 
 #include <benchmark/benchmark.h>
@@ -34,37 +33,63 @@ constexpr int SymbolsPerPage = 5;
 constexpr int Fields = 10;
 constexpr int SymbolFiles = 5000;
 
-test::TMemoryProject MakeProject()
+// The pages' symbols held in memory behind the editor's project interface.
+class TMemoryProject : public IDataFieldProject {
+public:
+    std::vector<std::vector<TSymbolInfo>> Pages;
+    int ActivePageIndex() override { return 0; }
+    int PageCount() override { return int(Pages.size()); }
+    int PageType(int) override { return 0; }
+    int PageFunction(int) override { return 0; }
+    int SymbolCount(int page) override { return int(Pages[size_t(page)].size()); }
+    TSymbolInfo Symbol(int page, int index) override { return At(page, index); }
+    bool IsMechanical(int, int) override { return false; }
+    void SetFieldText(int page, int index, int field, const String& text) override
+    {
+        At(page, index).Fields[size_t(field)].Text = text;
+    }
+    void SetSymbolText(int, int, TSymbolText, const String&) override {}
+    void BeginUndo() override {}
+    void EndUndo() override {}
+    void MarkChanged() override {}
+
+private:
+    TSymbolInfo& At(int page, int index) { return Pages[size_t(page)][size_t(index)]; }
+};
+
+TMemoryProject MakeProject()
 {
-    test::TMemoryProject project;
+    TMemoryProject project;
     project.Pages.resize(Pages);
     std::uint32_t handle = 1;
     for (int p = 0; p < Pages; ++p)
         for (int s = 0; s < SymbolsPerPage; ++s, ++handle) {
-            std::vector<std::pair<String, String>> fields;
+            TSymbolInfo symbol;
+            symbol.Handle = handle;
+            symbol.FullName = symbol.NameText = QStringLiteral("-K%1").arg(handle);
             for (int f = 0; f < Fields; ++f)
-                fields.push_back({QStringLiteral("Field%1").arg(f), QString::number(handle + f)});
-            project.Pages[size_t(p)].Symbols.push_back(
-                test::Sym(handle, QStringLiteral("-K%1").arg(handle), fields));
+                symbol.Fields.push_back(
+                    {QStringLiteral("Field%1").arg(f), 0, QString::number(handle + f)});
+            project.Pages[size_t(p)].push_back(symbol);
         }
     return project;
 }
 
 void BM_ReadIntoGrid(benchmark::State& state)
 {
-    test::TMemoryProject project = MakeProject();
+    TMemoryProject project = MakeProject();
     const TGridOptions options;
     for (auto _ : state) {
         TValueGrid grid;
         BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
-        benchmark::DoNotOptimize(grid.RowCount());
+        state.counters["rows"] = grid.RowCount() - 1;
     }
 }
 BENCHMARK(BM_ReadIntoGrid)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyEveryValue(benchmark::State& state)
 {
-    test::TMemoryProject project = MakeProject();
+    TMemoryProject project = MakeProject();
     const TGridOptions options;
     TValueGrid grid;
     BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
@@ -78,8 +103,8 @@ void BM_ApplyEveryValue(benchmark::State& state)
         state.ResumeTiming();
         std::vector<TMySymbols> records;
         GridToRecords(grid, options, records);
-        benchmark::DoNotOptimize(
-            ApplyRecords(project, records, options, TMyScope::ScopeProject, true));
+        state.counters["written"] =
+            ApplyRecords(project, records, options, TMyScope::ScopeProject, true);
     }
 }
 BENCHMARK(BM_ApplyEveryValue)->Unit(benchmark::kMillisecond);
@@ -186,7 +211,7 @@ BENCHMARK(BM_ApplyEveryValueInTheProgram)->Unit(benchmark::kMillisecond)->UseRea
 void BM_RepaintGrid(benchmark::State& state)
 {
     BenchApplication("bench_datafields");
-    test::TMemoryProject project = MakeProject();
+    TMemoryProject project = MakeProject();
     const TGridOptions options;
     TValueGrid grid;
     BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
