@@ -25,12 +25,41 @@ String AcadIni()
     return HomeFolder() + QStringLiteral("Acad.ini");
 }
 
+TStringList& SymbolDataFieldList()
+{
+    TStringList* List = Defs() ? Defs()->SymbolAskData() : nullptr;
+    if (!List)
+        RaiseServiceMissing(QStringLiteral("The symbol data-field list"));
+    return *List;
+}
+
 } // namespace
 
 bool TKvnApplicationPreferences::ExecuteByName(const String& AName, const QVariant& AParams,
                                                QVariant& AResult)
 {
     AResult = QVariant();
+    if (AName.compare(QLatin1String("GetSymbolDataFields"), Qt::CaseInsensitive) == 0) {
+        const TStringList& List = SymbolDataFieldList();
+        KvnArrayValue Names;
+        for (int K = 0; K < List.Count(); ++K)
+            Names.Items.append(List.Strings(K));
+        AResult = QVariant::fromValue(Names);
+        return true;
+    }
+    if (AName.compare(QLatin1String("SetSymbolDataFields"), Qt::CaseInsensitive) == 0) {
+        // The program's own list and section writer: the options dialog and the next settings
+        // write see the new names, never an older copy.
+        const QVariantList Names = AParams.metaType() == QMetaType::fromType<KvnArrayValue>()
+                                       ? AParams.value<KvnArrayValue>().Items
+                                       : AParams.toList();
+        TStringList& List = SymbolDataFieldList();
+        List.Clear();
+        for (const QVariant& Name : Names)
+            List.Add(KvnVariantToString(Name));
+        Defs()->WriteSymbolDataFieldsSection();
+        return true;
+    }
     TAspectKind Aspect;
     if (AName.compare(QLatin1String("GetFunctionPreText"), Qt::CaseInsensitive) == 0)
         Aspect = asFunction;

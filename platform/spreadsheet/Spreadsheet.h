@@ -61,6 +61,9 @@ struct TSheetToWrite {
     const TGrid* Cells = nullptr;
     // Columns without a kind are text.
     std::vector<TColumnKind> Kinds;
+    // Cells marked true are hatched (a light upward pattern), also when they hold no text;
+    // rows and columns beyond it are plain.
+    const std::vector<std::vector<bool>>* Marks = nullptr;
 };
 
 // Writes a new Open XML workbook, one worksheet per entry: rows padded to the longest row of the

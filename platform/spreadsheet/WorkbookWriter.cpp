@@ -101,6 +101,11 @@ public:
             FailWrite(Target, QStringLiteral("the workbook cannot be made"));
         fText = workbook_add_format(fBook);
         format_set_num_format(fText, "@");
+        fMarkedText = workbook_add_format(fBook);
+        format_set_num_format(fMarkedText, "@");
+        format_set_pattern(fMarkedText, LXW_PATTERN_LIGHT_UP);
+        fMarkedNumber = workbook_add_format(fBook);
+        format_set_pattern(fMarkedNumber, LXW_PATTERN_LIGHT_UP);
     }
     // Dropped unwritten when a sheet failed.
     ~TWorkbookFile() { lxw_workbook_free(fBook); }
@@ -129,20 +134,29 @@ public:
                                        numbers[c] ? nullptr : fText),
                   Name, 0, c);
         }
+        const auto marked = [&Sheet](size_t r, size_t c) {
+            return Sheet.Marks && r < Sheet.Marks->size() && c < (*Sheet.Marks)[r].size() &&
+                   (*Sheet.Marks)[r][c];
+        };
         for (size_t r = 0; r < cells.size(); ++r)
-            for (size_t c = 0; c < cells[r].size(); ++c) {
-                const String& text = cells[r][c];
-                if (text.isEmpty())
+            for (size_t c = 0; c < columns; ++c) {
+                const bool mark = marked(r, c);
+                lxw_format* format =
+                    numbers[c] ? (mark ? fMarkedNumber : nullptr) : (mark ? fMarkedText : fText);
+                const String text = c < cells[r].size() ? cells[r][c] : String();
+                if (text.isEmpty()) {
+                    if (mark)
+                        Check(worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), format),
+                              Name, r, c);
                     continue;
+                }
                 double number = 0;
                 if (numbers[c] && NumberValue(text, number))
-                    Check(
-                        worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number, nullptr),
-                        Name, r, c);
+                    Check(worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number, format),
+                          Name, r, c);
                 else
                     Check(worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
-                                                 EscapeXString(text).toUtf8().constData(),
-                                                 numbers[c] ? nullptr : fText),
+                                                 EscapeXString(text).toUtf8().constData(), format),
                           Name, r, c);
             }
     }
@@ -168,6 +182,8 @@ private:
     String fTarget;
     lxw_workbook* fBook = nullptr;
     lxw_format* fText = nullptr;
+    lxw_format* fMarkedText = nullptr;
+    lxw_format* fMarkedNumber = nullptr;
 };
 
 } // namespace

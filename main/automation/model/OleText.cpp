@@ -219,7 +219,27 @@ QString TKvnDatafield::S_Get_Text()
 // Kept by the field while the evaluator or a linked object gives its value.
 void TKvnDatafield::S_Set_Text(const QString& Value)
 {
-    FieldRef()->SetDataText(NormalizeTextValue(Value));
+    BeginChange(bc_AllowInUndo);
+    struct TEnd {
+        TKvnDatafield* Self;
+        ~TEnd() { Self->EndChange(); }
+    } End{this};
+    TDataField* Field = FieldRef();
+    if (InUndoTransaction()) {
+        // A page's field is recorded itself; a placed symbol's field is recorded with its
+        // symbol, whose change record carries the typed values back.
+        TDocPage* Page = PageOfText(*Field);
+        TMainObject* Changed = Field;
+        if (!Page && FSymbolRef)
+            if (auto* Symbol = dynamic_cast<TGdrSymbol*>(
+                    static_cast<TMainObject*>(Handles().Lookup(FSymbolRef)))) {
+                Page = dynamic_cast<TDocPage*>(Symbol->Page());
+                Changed = Symbol;
+            }
+        AddUndoItem(uf_Change, Page, Changed->Copy(), Changed);
+        Page->Changed();
+    }
+    Field->SetDataText(NormalizeTextValue(Value));
 }
 
 QString TKvnDatafield::S_Get_DisplayText()
@@ -308,16 +328,23 @@ KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Add(const TKvnPoint3D& Position, co
                                         OwnerDrawingRef(), OwnerDocumentRef());
 }
 
+KvnPtr<kvn::IKvnDatafield> TKvnDatafields::ItemWrapper(TDataField* AField)
+{
+    KvnPtr<kvn::IKvnDatafield> Item =
+        TKvnDatafield::GetOleWrapper(AField, &Parent(), OwnerDrawingRef(), OwnerDocumentRef());
+    if (Item && FSymbolRef)
+        static_cast<TKvnDatafield*>(FromInterface(Item.Get()))->UseSymbol(FSymbolRef);
+    return Item;
+}
+
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Get_Item(std::int32_t Index)
 {
-    return TKvnDatafield::GetOleWrapper(&DataFieldAt(FieldList(), Index), &Parent(),
-                                        OwnerDrawingRef(), OwnerDocumentRef());
+    return ItemWrapper(&DataFieldAt(FieldList(), Index));
 }
 
 KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_ItemByText(const QString& Text)
 {
-    return TKvnDatafield::GetOleWrapper(DataFieldNamed(FieldList(), Text), &Parent(),
-                                        OwnerDrawingRef(), OwnerDocumentRef());
+    return ItemWrapper(DataFieldNamed(FieldList(), Text));
 }
 
 TKvnDataLink::TKvnDataLink(TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication)

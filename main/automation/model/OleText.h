@@ -193,6 +193,9 @@ public:
     TDataField* FieldRef() const { return ModelObjectAs<TDataField>(*this); }
     TObject* GetOwnerList() override;
 
+    // A placed symbol's field: its page takes the undo records (the field has no owner).
+    void UseSymbol(std::uint32_t ASymbolRef) { FSymbolRef = ASymbolRef; }
+
     // Through IKvnText too, the value is the data string (the evaluator's or the client's).
     QString S_Get_Text() override;
     void S_Set_Text(const QString& Value) override;
@@ -204,6 +207,9 @@ public:
     void S_LinkData(std::int32_t DataNo, const KvnPtr<kvn::IKvnDataLink>& DataLink) override;
     QString S_Get_FieldName() override;
     void S_Set_FieldName(const QString& Value) override;
+
+private:
+    std::uint32_t FSymbolRef = 0;
 };
 
 // The values and names of a data-field collection by index or name, on the list FieldList gives.
@@ -273,6 +279,7 @@ protected:
 
 private:
     TFigurObject& Parent() const;
+    KvnPtr<kvn::IKvnDatafield> ItemWrapper(TDataField* AField);
     std::uint32_t FSymbolRef = 0;
 };
 

@@ -1,0 +1,281 @@
+// The values grid over the real program in process: symbols placed and given data fields through
+// the automation interfaces, read into the grid, edited and applied; symbol files renamed
+// beside the program and loaded by it.
+
+#include "plugins/datafields/core/SymbolFiles.h"
+#include "plugins/datafields/gui/AutomationProject.h"
+#include "plugins/datafields/gui/PIDModuleForm.h"
+
+#include "main/automation/AutomationServices.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "platform/rtl/IniFiles.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+
+using namespace datafields;
+using namespace kvn;
+
+namespace {
+
+struct ProgramProject : oldapptest::OldAppFixture {
+    KvnPtr<IKvnApplication> Application;
+    int Placed = 0;
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        Application = AutomationApplication();
+        ASSERT_TRUE(Application);
+    }
+    void TearDown() override
+    {
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+    // A by-name call of the program's preferences.
+    QVariant ByName(const QString& name, const QVariant& params = {}) const
+    {
+        QVariant result;
+        bool handled = false;
+        safe::IKvnBase(safe::IKvnApplication(Application).Get_Preferences().Query<IKvnBase>())
+            .ExecuteByName(name, params, result, handled);
+        EXPECT_TRUE(handled) << name.toStdString();
+        return result;
+    }
+    safe::IKvnDocument Document() const
+    {
+        return safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument());
+    }
+    mrltest::TempDir Symbols;
+    // A symbol file like the change-over contact under another name, with these data fields.
+    QString SymbolFile(const QString& name, const QStringList& fields) const
+    {
+        QFile source(mrltest::SourceDir() + "/data/Symbols/IEC_CO.SYM");
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace("IEC_CO.SYM", name);
+        QString lines;
+        for (const QString& field : fields)
+            lines += ".DField '" + field + "' 0 -8000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n" +
+                     ".FData \"\" ' ' 0 \"\" 10 \"\" 0\r\n";
+        text.replace(".EndType", lines + ".EndType");
+        const QString path = Symbols.File(name);
+        QFile target(path);
+        EXPECT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write(text.toUtf8());
+        return path;
+    }
+    // A symbol on the active page with the name and the values of its data fields.
+    void Place(const QString& file, const QString& name, const QStringList& values)
+    {
+        const safe::IKvnDrawing drawing(Document().Get_Drawing());
+        const KvnPtr<IKvnLibType> type = safe::IKvnLibTypes(drawing.Get_LibTypes()).Load(file);
+        ASSERT_TRUE(type);
+        const safe::IKvnSymbol symbol(
+            safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols()).Add(type));
+        const TKvnPoint3D at{40000 * ++Placed, 100000, 0};
+        safe::IKvnStatusPoint(symbol.Ptr().Query<IKvnStatusPoint>()).Set_Position(at);
+        symbol.Set_Name(name);
+        const safe::IKvnDatafields list(symbol.Get_Datafields());
+        ASSERT_EQ(list.Get_Count(), values.size());
+        for (int j = 0; j < values.size(); ++j)
+            safe::IKvnDatafield(list.Get_Item(j)).Set_Text(values[j]);
+    }
+};
+
+TEST_F(ProgramProject, ReadEditApply)
+{
+    NewProject("fields.PRO");
+    const QString both = SymbolFile("DF_BOTH.SYM", {"Pressure", "Flow"});
+    const QString one = SymbolFile("DF_ONE.SYM", {"Pressure"});
+    Place(one, "-K2", {"5"});
+    Place(both, "-K1", {"7", "1"});
+    TAutomationProject project(Application);
+    TGridOptions options;
+    options.ExportFunction = false;
+    TValueGrid grid;
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Text(0, 1), "-K1");
+    EXPECT_EQ(grid.Text(0, 2), "-K2");
+    const int pressure = FindHeaderColumn(grid, "Pressure");
+    const int flow = FindHeaderColumn(grid, "Flow");
+    ASSERT_GT(pressure, 0);
+    ASSERT_GT(flow, 0);
+    EXPECT_EQ(grid.Text(pressure, 2), "5");
+    EXPECT_TRUE(grid.Cell(flow, 2).Greyed);
+
+    std::vector<TMySymbols> records;
+    ASSERT_EQ(GridToRecords(grid, options, records).Result, TTableRead::Ok);
+    Document().Set_Saved(true);
+    EXPECT_EQ(ApplyRecords(project, records, options, TMyScope::ScopePage, true), 0);
+    EXPECT_TRUE(Document().Get_Saved());
+
+    grid.Cell(pressure, 2).Text = "50";
+    grid.Cell(flow, 1).Text = "10";
+    ASSERT_EQ(GridToRecords(grid, options, records).Result, TTableRead::Ok);
+    EXPECT_EQ(ApplyRecords(project, records, options, TMyScope::ScopePage, true), 2);
+    EXPECT_FALSE(Document().Get_Saved());
+
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
+    EXPECT_EQ(grid.Text(pressure, 2), "50");
+    EXPECT_EQ(grid.Text(flow, 1), "10");
+
+    // The apply is one undo step.
+    Document().Undo();
+    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopePage), options);
+    EXPECT_EQ(grid.Text(pressure, 2), "5");
+    EXPECT_EQ(grid.Text(flow, 1), "1");
+    // Symbol texts written inside the step go back with it too.
+    const String type = project.Symbol(0, 0).TypeText;
+    project.BeginUndo();
+    project.SetSymbolText(0, 0, TSymbolText::Type, "NEW-TYPE");
+    project.SetFieldText(0, 0, 0, "70");
+    project.EndUndo();
+    EXPECT_EQ(project.Symbol(0, 0).TypeText, "NEW-TYPE");
+    Document().Undo();
+    EXPECT_EQ(project.Symbol(0, 0).TypeText, type);
+    EXPECT_EQ(project.Symbol(0, 0).Fields[0].Text, "5");
+}
+
+TEST_F(ProgramProject, RenamedFieldsAreLoadedByTheProgram)
+{
+    NewProject("renamed.PRO");
+    const QString file = SymbolFile("DF_REN.SYM", {"Pressure", "Flow"});
+    const TRenameReport report =
+        RenameDataFields(CollectSymbolFiles(Symbols.Path()), {{"Pressure", "It's"}}, {});
+    EXPECT_EQ(report.Changed, (std::vector<String>{file}));
+    Place(file, "-K1", {"1", "2"});
+    TAutomationProject project(Application);
+    const TSymbolInfo symbol = project.Symbol(0, 0);
+    ASSERT_EQ(symbol.Fields.size(), 2u);
+    EXPECT_EQ(symbol.Fields[0].Name, "It's");
+    EXPECT_EQ(symbol.Fields[1].Name, "Flow");
+}
+
+TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
+{
+    NewProject("form.PRO");
+    const QString both = SymbolFile("DF_BOTH.SYM", {"Pressure", "Flow"});
+    Place(both, "-K1", {"7", "1"});
+    mrltest::TempDir home;
+    // The program's list of defined data fields, as its options dialog would hold it.
+    ASSERT_EQ(ByName("SetSymbolDataFields", oldapptest::Array({"Pressure", "Flow", "Unused"})),
+              QVariant());
+    QStringList told;
+    String fileAnswer;
+    std::optional<bool> answer = true;
+    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
+                             [&](const String&) { return answer; },
+                             [&](bool) { return fileAnswer; });
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            [](int n) {
+                                const QString args =
+                                    n == 37 ? " %s %s"
+                                    : QList<int>{19, 21, 40, 41, 42, 45, 58, 59}.contains(n) ? " %s"
+                                                                                             : "";
+                                return QStringLiteral("T%1").arg(n) + args;
+                            });
+        EXPECT_TRUE(QFile::exists(home.File("Velmora.ini")));
+        form.ButtonSDFExecuteClick();
+        ASSERT_EQ(form.Model().rowCount(), 1);
+        const int flow = FindHeaderColumn(form.Model().Grid(), "Flow");
+        ASSERT_GT(flow, 0);
+        ASSERT_TRUE(form.Model().setData(form.Model().index(0, flow), "11", Qt::EditRole));
+
+        // A cancelled save dialog leaves no file and no message.
+        form.ButtonExportToExcelClick();
+        EXPECT_TRUE(told.isEmpty());
+        fileAnswer = home.File("out.xlsx");
+        form.ButtonExportToExcelClick();
+        EXPECT_TRUE(QFile::exists(fileAnswer));
+        EXPECT_EQ(told.size(), 1);
+
+        Document().Set_Saved(true);
+        form.ButtonApplyClick();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told.back().contains("T21 1")) << told.back().toStdString();
+        const auto symbol = [&] {
+            return safe::IKvnSymbol(
+                safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols())
+                    .Get_Item(0));
+        };
+        const auto flowValue = [&] {
+            return safe::IKvnDatafield(safe::IKvnDatafields(symbol().Get_Datafields()).Get_Item(1))
+                .Get_Text();
+        };
+        EXPECT_EQ(flowValue(), "11");
+        // One Undo takes the apply back.
+        Document().Undo();
+        EXPECT_EQ(flowValue(), "1");
+
+        ASSERT_EQ(form.RenameGrid()->rowCount(), 3);
+        EXPECT_EQ(form.RenameGrid()->item(2, 0)->text(), "Unused");
+        form.RenameGrid()->item(1, 1)->setText("Level");
+        form.RenameGrid()->item(2, 1)->setText("Spare");
+        form.ButtonRenameDataFieldApplyClick();
+        QFile file(both);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(".DField 'Level' 0 -8000"));
+        // The running program holds the new names at once, the one no file had too.
+        const QVariant names = ByName("GetSymbolDataFields");
+        EXPECT_EQ(names.canConvert<KvnArrayValue>() ? names.value<KvnArrayValue>().Items
+                                                    : names.toList(),
+                  (QVariantList{"Pressure", "Level", "Spare"}));
+        ASSERT_EQ(form.RenameGrid()->rowCount(), 3);
+        EXPECT_EQ(form.RenameGrid()->item(1, 0)->text(), "Level");
+    }
+    TPIDModuleForm::SetBoxes({}, {}, {});
+    TMemIniFile settings(home.File("Velmora.ini"));
+    EXPECT_EQ(settings.ReadString("Settings", "GlobalPathInifile", ""), home.File("Velmora.ini"));
+}
+
+TEST_F(ProgramProject, TheOrderTabReordersTheSelectedFiles)
+{
+    NewProject("order.PRO");
+    const QString a = SymbolFile("DF_A.SYM", {"Pressure", "Flow", "Level"});
+    const QString b = SymbolFile("DF_B.SYM", {"Pressure", "Flow", "Level"});
+    SymbolFile("DF_ONE.SYM", {"Pressure"});
+    mrltest::TempDir home;
+    QStringList told;
+    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
+                             [](const String&) { return std::optional<bool>(false); }, {});
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            [](int n) { return QStringLiteral("T%1").arg(n); });
+        form.FillSymbolFiles(Symbols.Path());
+        ASSERT_EQ(form.SymbolFileList()->count(), 2);
+        form.SymbolFileList()->selectAll();
+        form.SelectSymbolFiles();
+        EXPECT_EQ(form.SelectedLabel()->text(), "T78");
+        ASSERT_EQ(form.FieldList()->count(), 3);
+        form.FieldList()->setCurrentRow(0);
+        form.MoveField(1);
+        EXPECT_EQ(form.FieldList()->item(1)->text(), "Pressure");
+        form.ButtonDFSequenceApplyClick();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0], "T49 DF_A.SYM\nT49 DF_B.SYM");
+    }
+    TPIDModuleForm::SetBoxes({}, {}, {});
+    for (const QString& file : {a, b}) {
+        const std::optional<TTextLines> text = ReadTextLines(file);
+        ASSERT_TRUE(text);
+        std::vector<String> names;
+        for (const String& line : text->Lines)
+            if (const auto name = DataFieldName(line))
+                names.push_back(*name);
+        EXPECT_EQ(names, (std::vector<String>{"Flow", "Pressure", "Level"}));
+    }
+    // The program loads the reordered fields.
+    Place(a, "-K1", {"1", "2", "3"});
+    TAutomationProject project(Application);
+    const TSymbolInfo symbol = project.Symbol(0, 0);
+    ASSERT_EQ(symbol.Fields.size(), 3u);
+    EXPECT_EQ(symbol.Fields[0].Name, "Flow");
+}
+
+} // namespace
