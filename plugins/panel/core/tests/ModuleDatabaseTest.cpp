@@ -9,6 +9,8 @@
 #include "database/library/core/DBEditorRoutines.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace panel;
@@ -123,4 +125,33 @@ TEST(ModuleDatabase, ModuleListsMatchMarkersAsText)
     EXPECT_EQ(f.Db.GetModuleField("FXXX"), "");
     ASSERT_TRUE(f.Db.OpenQuery(f.Db.BuildFavoriteQuery("none")));
     EXPECT_EQ(f.Db.GetModuleField("FDES"), "");
+}
+
+TEST(ModuleDatabase, GroupTablesReplaceTheTranslationsAndNameThePictures)
+{
+    TDatabaseFixture f;
+    QFile::remove(f.Kit.Database);
+    WriteModuleDatabase(f.Kit.Database, {TModuleRow("1")}, true);
+    ASSERT_TRUE(f.Connect());
+    QStringList translations{"MCB=From the settings", "XYZ=Settings only"}, refs;
+    ASSERT_TRUE(f.Db.LoadGroupTexts("UK_", translations, refs));
+    // The lower-case language code never matches; a line naming no group is gone.
+    EXPECT_EQ(translations,
+              (QStringList{"MCB=Circuit breaker", "RCD=Residual", "SPD=Surge protection"}));
+    EXPECT_EQ(refs, (QStringList{"MCB;;;;;Q", "RCD;;;;;F"}));
+
+    QStringList pictures;
+    EXPECT_FALSE(f.Db.LoadGroupImages(pictures));
+    WritePicture(f.Options.PathToImages + "grp_mcb1.bmp");
+    WritePicture(f.Options.PathToImages + "grp_rcd2.5.bmp");
+    ASSERT_TRUE(f.Db.LoadGroupImages(pictures));
+    EXPECT_EQ(pictures, (QStringList{"MCB_1;;;;;" + f.Options.PathToImages + "grp_mcb1.bmp",
+                                     "RCD_2.5;;;;;" + f.Options.PathToImages + "grp_rcd2.5.bmp"}));
+
+    // Without the group tables nothing changes.
+    QFile::remove(f.Kit.Database);
+    WriteModuleDatabase(f.Kit.Database, {TModuleRow("1")});
+    translations = {"XYZ=Settings only"};
+    EXPECT_FALSE(f.Db.LoadGroupTexts("UK_", translations, refs));
+    EXPECT_EQ(translations, QStringList{"XYZ=Settings only"});
 }
