@@ -16,8 +16,9 @@ a project header against the declared dependencies:
   same library;
 - a library's tests/ folder may also include the shared test support (tests/ at the top) and
   the tests/ folders of the libraries it depends on;
-- other programs and libraries (add_executable, add_library) may include what they link; a
-  program whose sources come from a variable (a glob loop) owns the files of its directory;
+- other programs and libraries (add_executable, add_library, mrl_tests) may include what they
+  link; a program whose sources come from a variable (a glob loop) owns the files of its
+  directory;
   linking a library's test support (<library>_test_support) lets them include its tests/ folder.
 
 Includes with <...> and includes of files that are not in the source tree are not checked.
@@ -131,13 +132,16 @@ class Project:
         self.library_dirs = {}  # directory -> library name
         self.generated = []  # (path components, directory whose CMakeLists generates it)
         self.glob_dirs = {}  # directory -> Unit owning its files
+        self.test_programs = set()  # names of the mrl_tests programs
 
     # Reading the CMake files -------------------------------------------------------------
 
     def load(self):
         self._read_dir(self.root)
-        # A file named as a source of a program (a test helper, say) is checked as that program.
-        named = {f for u in self.units.values() if u.kind == "program" for f in u.files}
+        # A file named as a source of a program (a test helper, say) or of a test program of its
+        # own (mrl_tests) is checked as that program.
+        named = {f for u in self.units.values()
+                 if u.kind == "program" or u.name in self.test_programs for f in u.files}
         for directory in self.library_dirs:
             for path in self._sources_under(directory):
                 if path not in named:
@@ -193,6 +197,7 @@ class Project:
                                                      [lib] + test_deps)
             self.library_dirs[directory] = lib
         elif name == "mrl_tests":
+            self.test_programs.add(args[0])
             unit = self.units.setdefault(args[0], Unit(args[0], "tests"))
             self._add_sources(unit, self._keyword_args(args, "SOURCES"), directory)
             unit.deps += self._keyword_args(args, "DEPS")

@@ -362,7 +362,19 @@ TStatement TDataModule1::BuildModuleQuery(const String& mode) const
             QStringLiteral(" AND ") + function + QStringLiteral(" <> ? AND ") + function +
             (mode.isEmpty() ? QStringLiteral(" NOT LIKE ?") : QStringLiteral(" LIKE ?")) +
             QStringLiteral(" ORDER BY ") + function + QStringLiteral(" ASC");
-    s.Values = {FOptions.DefinePanel, FOptions.DefineExtras + u'%'};
+    s.Values = {FOptions.DefinePanel, FOptions.DefineExtras + FOptions.SystemDataDBWildcardChar};
+    return s;
+}
+
+TStatement TDataModule1::BuildFavoriteQuery(const String& ean) const
+{
+    using R = TFieldRole;
+    TStatement s;
+    s.Sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 = ?")
+                .arg(Quote(FOptions.Field(R::EAN)), Quote(FOptions.Field(R::Type)),
+                     Quote(FOptions.Field(R::PanelType)), Quote(FOptions.Field(R::Description)),
+                     QuoteTable(FOptions.DBSetting.TableName));
+    s.Values = {ean};
     return s;
 }
 

@@ -58,6 +58,8 @@ public:
     bool OpenModuleTable(bool withSLD);
     // Modules (mode empty) or extras (mode "LIKE") ordered by function.
     TStatement BuildModuleQuery(const String& mode) const;
+    // The favourite with this EAN (bound), with the columns its list text shows.
+    TStatement BuildFavoriteQuery(const String& ean) const;
 
     // The current result.
     int RecordCount() const { return static_cast<int>(FRows.size()); }

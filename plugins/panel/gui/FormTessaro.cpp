@@ -1166,14 +1166,8 @@ String TFormTessaro::FavoriteDisplayText(const String& line)
     if (eq < 0 || !FDM || !FOptions)
         return line;
     const String ean = line.mid(eq + 1);
-    const String table = FDM->QuoteTable(FOptions->DBSetting.TableName);
     const String column = FOptions->Field(TFieldRole::EAN);
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 = ?")
-                .arg(FDM->Quote(column), FDM->Quote(FOptions->Field(TFieldRole::Type)),
-                     FDM->Quote(FOptions->Field(TFieldRole::PanelType)),
-                     FDM->Quote(FOptions->Field(TFieldRole::Description)), table);
-    s.Values = {ean};
+    const TStatement s = FDM->BuildFavoriteQuery(ean);
     if (!FDM->OpenQuery(s))
         return line;
     if (FDM->RecordCount() == 0)

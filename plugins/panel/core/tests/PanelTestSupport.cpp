@@ -104,6 +104,13 @@ QString SettingsText(const QString& imageFolder, const QString& dataSource,
     return text;
 }
 
+QMap<QString, QStringList> MappedWeight(QMap<QString, QStringList> extra)
+{
+    for (const char* language : {"UK_", "DK_", "PL_"})
+        extra["DBFields1"] << language + QString("Weight=") + Column(TFieldRole::Weight);
+    return extra;
+}
+
 void WritePicture(const QString& file)
 {
     QImage img(8, 8, QImage::Format_RGB888);
@@ -159,6 +166,9 @@ QString Text(int id)
         return "Module type: ";
     case 335:
         return "Error! Databasefield '%s' not found in the database.";
+    case 336:
+        return "Error! Databasefield '%s' that are mapped by Automation to '%s' is not found. "
+               "Correct settings in Automation..";
     case 1501:
         return "Customer";
     case 1502:

@@ -37,6 +37,10 @@ void WriteModuleDatabase(const QString& file, const std::vector<TModuleRow>& row
 QString SettingsText(const QString& imageFolder, const QString& dataSource,
                      const QMap<QString, QStringList>& extra = {});
 
+// Settings lines that keep the weight on the fixture's column: the upgrade otherwise adds the
+// language's own weight key, which names a column the fixture lacks.
+QMap<QString, QStringList> MappedWeight(QMap<QString, QStringList> extra = {});
+
 struct TKit {
     explicit TKit(const QString& root, const QMap<QString, QStringList>& extra = {},
                   const std::vector<TModuleRow>& rows = {});

@@ -83,18 +83,12 @@ String T(int id)
 }
 
 // The column the settings upgrade gives the prefixed weight key.
-QMap<QString, QStringList> WithWeight(QMap<QString, QStringList> extra)
-{
-    extra["DBFields1"] << "UK_Weight=" + paneltest::Column(TFieldRole::Weight);
-    return extra;
-}
-
 // A kit, the answers the questions and dialogs get, and what the form said.
 struct TFormFixture {
     explicit TFormFixture(const QMap<QString, QStringList>& extra = {},
                           std::vector<paneltest::TModuleRow> rows = {{"4011", "Maker", "MCB"}},
                           bool withTemplate = true)
-        : Kit(Dir.Path(), WithWeight(extra), rows)
+        : Kit(Dir.Path(), paneltest::MappedWeight(extra), rows)
     {
         if (withTemplate)
             Dir.Write("program/TsrTecData.txt",
@@ -312,6 +306,50 @@ TEST(FormTessaro, SavedProjectsGoIntoTheHistoryAndOpenFromIt)
     item->trigger();
     EXPECT_EQ(form.EntireProjectFileName(), folder + "P 1.TSRP");
     EXPECT_FALSE(form.IsNewProject());
+}
+
+TEST(FormTessaro, CancelledOpenFailedWriteAndNewLayoutUnderTheOldExtension)
+{
+    TFormFixture f({{"SystemData", {"HistoryCount=5"}}});
+    TFormTessaro& form = f.Show();
+    form.Project().Extras.push_back({});
+    form.SetProjectModified();
+
+    // Yes to dropping the changes, then the open dialog cancelled: nothing changes.
+    f.Answers = {1};
+    form.LoadPanelFile({});
+    EXPECT_EQ(f.Questions, QStringList{T(204)});
+    EXPECT_EQ(form.Project().Extras.size(), 1u);
+    EXPECT_TRUE(form.ProjectModified());
+
+    // No to trying again: still modified, the history as it was.
+    f.Questions.clear();
+    const QStringList history = form.HistoryList();
+    const String unwritable = f.Dir.Path() + "/no such folder/P.TSRP";
+    f.FileNames = {unwritable};
+    form.SaveProjectAs();
+    ASSERT_EQ(f.Questions.size(), 1);
+    EXPECT_TRUE(f.Questions[0].startsWith(T(901) + "\n" + unwritable))
+        << f.Questions[0].toStdString();
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(form.HistoryList(), history);
+
+    // A ".TSR2" file that holds the new layout is no old file and is saved under its name.
+    const String file = f.Host.Projects + "New.TSR2";
+    f.FileNames = {file};
+    form.SaveProjectAs();
+    ASSERT_TRUE(QFile::exists(file)) << f.Said.join('|').toStdString();
+    form.NewProject();
+    f.Said.clear();
+    form.LoadPanelFile(file);
+    EXPECT_FALSE(form.OldFormatFound());
+    EXPECT_FALSE(form.ProjectModified());
+    form.SetProjectModified();
+    form.SaveProject();
+    EXPECT_FALSE(form.ProjectModified());
+    EXPECT_EQ(form.EntireProjectFileName(), file);
+    EXPECT_FALSE(f.Said.contains(T(211)));
+    EXPECT_FALSE(QFile::exists(f.Host.Projects + "New.TSRP"));
 }
 
 TEST(FormTessaro, ProjectDataRefusesTheFieldSeparator)
