@@ -311,8 +311,15 @@ int TDBImpRecord::OpenImportFile()
 
 int TDBImpRecord::OpenImportFileEx()
 {
-    // Workbook sources are the library's copies, whose rows are all data: as plain tables.
-    return OpenImportFile();
+    // The library's copy of a workbook holds every row as data, its columns F1..Fn: the first
+    // row gives the titles.
+    fSourceTitles.clear();
+    const int rc = OpenImportFile();
+    if (rc != 0 || fImportType != impExcel || !fSourceTable || fSourceTable->Eof())
+        return rc;
+    for (int i = 0; i < fSourceTable->FieldCount(); ++i)
+        fSourceTitles.append(fSourceTable->Fields(i)->AsString().trimmed());
+    return 0;
 }
 
 int TDBImpRecord::CloseImportFile()
@@ -589,6 +596,8 @@ int TDBImpRecord::ReadNextSourceRecord(bool& First)
     try {
         if (First) {
             fSourceTable->First();
+            if (!fSourceTitles.isEmpty() && !fSourceTable->Eof())
+                fSourceTable->Next();
             First = false;
         } else
             fSourceTable->Next();
@@ -674,6 +683,10 @@ void TDBImpRecord::FormatFields()
 void TDBImpRecord::GetSourceFieldNames(QStringList& List) const
 {
     List.clear();
+    if (!fSourceTitles.isEmpty()) {
+        List = fSourceTitles;
+        return;
+    }
     if (!fSourceTable || !fSourceTable->Active())
         return;
     for (int i = 0; i < fSourceTable->FieldCount(); ++i)

@@ -303,6 +303,8 @@ private:
     TmrlTable* fTargetTable = nullptr;
     bool fReadFieldNames = false;
     bool fMultiRecordReaders = false;
+    // A workbook's column titles from its first row, which is then no record.
+    QStringList fSourceTitles;
     int fCodePage = 0;
 
     // The found row of the last FindRecord (SQL route): field values by target field number.
