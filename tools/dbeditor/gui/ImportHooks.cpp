@@ -1,0 +1,176 @@
+#include "tools/dbeditor/gui/ImportHooks.h"
+
+#include "tools/dbeditor/core/CsvExport.h"
+#include "tools/dbeditor/core/EditorFolders.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/core/ImportEngine.h"
+#include "tools/dbeditor/core/ImportRun.h"
+#include "tools/dbeditor/core/UnattendedImport.h"
+#include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
+
+#include "database/library/core/DBConnection.h"
+#include "database/library/core/DBDataset.h"
+#include "main/files/KvnFiles.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace kvndb {
+
+namespace {
+
+struct TBusy {
+    TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusy() { QApplication::restoreOverrideCursor(); }
+};
+
+// The batch log of the unattended runs: "kvndb-import.log" in the home folder, and stderr.
+std::function<void(const String&)> BatchLog(const String& Home)
+{
+    const String file = QDir(Home).filePath(QStringLiteral("kvndb-import.log"));
+    return [file](const String& Line) {
+        const QByteArray text =
+            (QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + Line + u'\n').toUtf8();
+        QFile f(file);
+        if (f.open(QIODevice::Append))
+            f.write(text);
+        std::fputs(text.constData(), stderr);
+    };
+}
+
+TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
+{
+    TUnattendedCallbacks c;
+    c.SystemFolder = Folders.System;
+    c.HomeFolder = Folders.Home;
+    c.Log = BatchLog(Folders.Home);
+    c.Error = [](const String& Text) { ShowEditorError(Text); };
+    c.MissingArchive = [](const String& Text) {
+        // Skip, choose another archive, abort.
+        const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
+        return answer == 0 ? 3 : answer;
+    };
+    c.BrowseArchive = [](const String& Folder) {
+        return QFileDialog::getOpenFileName(nullptr, String(), Folder,
+                                            QStringLiteral("Zip archives (*.zip *.ZIP)"));
+    };
+    c.DriveNotReady = [](const String& Text) {
+        const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
+        return answer == 0 ? 3 : answer;
+    };
+    c.NoDefinition = [](const String& Text) {
+        return MessageBoxOkCancel(GetDBLangString(21), Text, 1) == 1;
+    };
+    return c;
+}
+
+// The import of a file into the open table by the definition stored for it.
+bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
+                const TEditorFolders& Folders)
+{
+    if (!ATable)
+        return false;
+    String file = AImportFile;
+    if (file.isEmpty())
+        file = QFileDialog::getOpenFileName(AOwner, GetDBLangString(267), QDir::currentPath());
+    if (file.isEmpty())
+        return false;
+    TDBImpRecord rec;
+    rec.SystemFolder = Folders.System;
+    rec.HomeFolder = Folders.Home;
+    rec.SetImportFileName(file);
+    rec.SetImportType(impCSV);
+    if (rec.OpenImportFile() != 0) {
+        ShowEditorError(DBLangFormat(31, {file}));
+        return false;
+    }
+    const String inner = rec.ImpFile()->ExtractedFileName();
+    if (!rec.LoadSetup(ATable, inner.isEmpty() ? file : inner)) {
+        ShowEditorError(
+            DBLangFormat(54, {QFileInfo(file).fileName(), ATable->GetDBAndTableName()}));
+        return false;
+    }
+    rec.errorproc = [](int Code, const String& Msg, TErrorTypes Type) {
+        if (Type == ESQLimp)
+            return MessageBoxYesNo(GetDBLangString(21), Msg, 1) == 1 ? Code : 0;
+        if (Type == EimpRec && Code == impValueTooLong)
+            return impSkip;
+        return Code;
+    };
+    TImportRun run(rec, *ATable);
+    {
+        TBusy busy;
+        run.OnProgress = [] { QApplication::processEvents(); };
+        run.Run(false);
+    }
+    const TImportCounts& n = run.Counts();
+    MessageBoxOk(GetDBLangString(24),
+                 QStringLiteral("%1&&Updated %2, added %3, skipped %4, total %5")
+                     .arg(file)
+                     .arg(n.UpDateNr)
+                     .arg(n.AddNr)
+                     .arg(n.SkipNr)
+                     .arg(n.TotalNr),
+                 2);
+    return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
+}
+
+void ExportShown(QWidget* AOwner, TmrlDataset* ADataset, const String& AFileName,
+                 const String& ASetupFile)
+{
+    if (!ADataset || !ADataset->Active())
+        return;
+    const String file = QFileDialog::getSaveFileName(AOwner, GetDBLangString(268), AFileName);
+    if (file.isEmpty())
+        return;
+    TCSVExport exp;
+    exp.IDBFileName = ASetupFile;
+    exp.CodePage = 65002;
+    bool stored = false;
+    exp.LoadSetup(file, stored);
+    if (!stored) {
+        exp.Delimit = ListSeparator();
+        exp.CodePage = 65002;
+        exp.FieldNamesInFirstRecord = true;
+    }
+    exp.errorproc = [&exp](int Code, const String& Msg, TErrorTypes) {
+        ShowEditorError(
+            QStringLiteral("%1 (%2)").arg(Msg.isEmpty() ? IoErrorText(Code, String()) : Msg,
+                                          exp.Expfile() ? exp.Expfile()->FileName() : String()));
+        return Code;
+    };
+    TBusy busy;
+    const int rc = exp.InZipFIle ? exp.ExportDatasetToZipFile(
+                                       file, QFileInfo(file).completeBaseName() + ".TXT", *ADataset)
+                                 : exp.ExportDatasetToFile(file, *ADataset);
+    if (rc == 0)
+        exp.SaveSetup(file, *ADataset);
+}
+
+} // namespace
+
+void RegisterImportHooks(const TEditorFolders& AFolders)
+{
+    TEditorHooks& hooks = EditorHooks();
+    hooks.UpdateDatabaseFromZips = [AFolders](const String& ADatabase, const String& AFolder) {
+        return UpdateDatabaseFromZips(ADatabase, AFolder, Callbacks(AFolders));
+    };
+    hooks.ImportTableByKey = [AFolders](const String& ATarget, const String& ASource,
+                                        const String& AKey) {
+        return ImportTableByKey(ATarget, ASource, AKey, Callbacks(AFolders));
+    };
+    hooks.ImportIntoTable = [AFolders](QWidget* AOwner, TmrlTable* ATable, const String& AFile,
+                                       const String&) {
+        return ImportFile(AOwner, ATable, AFile, AFolders);
+    };
+    hooks.ExportDataset = ExportShown;
+}
+
+} // namespace kvndb

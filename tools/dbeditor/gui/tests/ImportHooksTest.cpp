@@ -1,0 +1,91 @@
+#include "tools/dbeditor/gui/ImportHooks.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/MainForm.h"
+
+#include "tools/dbeditor/core/EditorCommandLine.h"
+#include "tools/dbeditor/core/EditorFolders.h"
+#include "tools/dbeditor/core/EditorSettings.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "uicore/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace kvndb;
+
+namespace {
+
+QString Python(const QString& Script, const QStringList& Args)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), Script} + Args);
+    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// "/A" through the main window: three tables, archives for two, the question about the third
+// answered with its first button (skip); the run counts as done and the log names all three.
+TEST(ImportHooks, ZipUpdateFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
+    EditorTexts().SetProgramFolder(program);
+    EditorTexts().SelectLanguage("uk");
+    TEditorFolders folders;
+    folders.System = program + "/";
+    folders.Home = dir.filePath("home") + "/";
+    QDir().mkpath(folders.Home);
+    folders.SettingsFile = folders.Home + "Kvndb.INI";
+    folders.DialogIniFile = folders.Home + "kvndbdlg.ini";
+    const QString db = dir.filePath("stock.sqlite");
+    const QString zips = dir.filePath("zips");
+    QDir().mkpath(zips);
+    Python(QStringLiteral(R"(
+import sqlite3, sys, zipfile
+db, zips, home = sys.argv[1:4]
+c = sqlite3.connect(db)
+for t in ('AA', 'BB', 'CC'):
+    c.execute('create table %s (K TEXT PRIMARY KEY, V TEXT)' % t)
+c.commit()
+for t in ('AA', 'CC'):
+    zipfile.ZipFile('%s/%s.zip' % (zips, t), 'w').writestr(t.lower() + '.csv', t + '1;v\r\n' + t + '2;w\r\n')
+    open('%s/stock_%s.IDB' % (home, t), 'w', encoding='utf-16').write(
+        '[import_%s.csv]\n$Delimit=;\n$KeyField=K\nK=0\nV=1\n' % t.lower())
+)"),
+           {db, zips, folders.Home});
+    QStringList asked;
+    SetDialogAnswerer([&](TDialogRequest& R) {
+        asked << R.Text;
+        R.Result = 1;
+    });
+    RegisterImportHooks(folders);
+    TEditorSettings settings;
+    settings.ProgType = ptKVNDB;
+    {
+        TMainForm form(folders, settings, ParseEditorCommandLine({db, "/A", zips}), "kvndb");
+        form.HandleCommandLine();
+        EXPECT_EQ(form.ExitCode(), 0);
+    }
+    SetDialogAnswerer({});
+    EditorHooks() = TEditorHooks();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("BB.ZIP")) << asked[0].toStdString();
+    EXPECT_EQ(Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                                    "print(c.execute('select count(*) from AA').fetchone()[0],"
+                                    "c.execute('select count(*) from BB').fetchone()[0],"
+                                    "c.execute('select count(*) from CC').fetchone()[0])"),
+                     {db}),
+              "2 0 2");
+    QFile log(folders.Home + "kvndb-import.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char* table : {"AA: updated 0, added 2", "BB: skipped", "CC: updated 0, added 2"})
+        EXPECT_TRUE(text.contains(table)) << text.toStdString();
+}
