@@ -1089,6 +1089,30 @@ QSqlQuery& TDBImpRecord::Prepared(std::unique_ptr<QSqlQuery>& Slot, const String
     return *Slot;
 }
 
+bool TDBImpRecord::Exec(QSqlQuery& Query)
+{
+    TmrlDBConnection* c = fTargetTable->DBConnection();
+    // A server aborts the whole transaction at a refused statement; SQLite keeps it. There each
+    // statement gets a savepoint, so that only the refused record is undone.
+    const bool guarded = c->InTransaction() && c->Driver() != TDBDriver::SQLite;
+    QSqlDatabase db = c->Database();
+    if (guarded) {
+        QSqlQuery mark(db);
+        ++fCounters.Statements;
+        mark.exec(QStringLiteral("SAVEPOINT kvnimp"));
+    }
+    if (Query.exec())
+        return true;
+    if (guarded) {
+        const QSqlError error = Query.lastError();
+        QSqlQuery undo(db);
+        ++fCounters.Statements;
+        undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT kvnimp"));
+        c->SetLastError(error);
+    }
+    return false;
+}
+
 int TDBImpRecord::StatementFailed(const String& Message)
 {
     const int answer = ReportError(impStatementFailed, Message, ESQLimp);
@@ -1105,7 +1129,7 @@ bool TDBImpRecord::FindRecord()
         QSqlQuery& q = Prepared(fFindQuery, fFindText);
         q.bindValue(0, SearchStr());
         ++fCounters.Statements;
-        if (!q.exec())
+        if (!Exec(q))
             return false;
         if (q.next()) {
             const QSqlRecord rec = q.record();
@@ -1263,7 +1287,7 @@ int TDBImpRecord::SQLAddToTable()
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         ++fCounters.Statements;
-        if (!q.exec())
+        if (!Exec(q))
             return StatementFailed(q.lastError().text());
         return std::max(1, q.numRowsAffected());
     } catch (const std::exception& E) {
@@ -1331,7 +1355,7 @@ int TDBImpRecord::SQLUpdateTable()
             q.bindValue(i, values[i]);
         q.bindValue(int(values.size()), SearchStr());
         ++fCounters.Statements;
-        if (!q.exec())
+        if (!Exec(q))
             return StatementFailed(q.lastError().text());
         const int n = q.numRowsAffected();
         return n > 0 ? n : impNotFound;
@@ -1355,7 +1379,7 @@ int TDBImpRecord::SQLDeleteFromTable()
         QSqlQuery& q = Prepared(fDeleteQuery, text);
         q.bindValue(0, SearchStr());
         ++fCounters.Statements;
-        if (!q.exec())
+        if (!Exec(q))
             return StatementFailed(q.lastError().text());
         return q.numRowsAffected();
     } catch (const std::exception& E) {

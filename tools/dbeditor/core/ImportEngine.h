@@ -280,6 +280,7 @@ private:
     int PrepareValue(int Field, QVariant& Value);
     QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& Slot, const String& Text);
     int StatementFailed(const String& Message);
+    bool Exec(QSqlQuery& Query);
     bool UsesRevision(const String& Field, const String& RevField) const;
 
     QStringList fValues;
