@@ -1064,7 +1064,7 @@ void TDBImpRecord::SetTargetTable(TmrlTable* Value)
     TmrlDBConnection* c = Value->DBConnection();
     const String text =
         QStringLiteral("Select * from %1 where %2 = ?")
-            .arg(QuoteName(c, Value->TableName(), true),
+            .arg(QuoteName(c, c->DatabaseTableName(Value->TableName()), true),
                  QuoteName(c, Value->Fields(fimpRecord->SearchField)->FieldName(), false));
     if (text != fFindText) {
         fFindQuery.reset();
@@ -1080,35 +1080,46 @@ QSqlQuery& TDBImpRecord::Prepared(std::unique_ptr<QSqlQuery>& Slot, const String
         Slot = std::make_unique<QSqlQuery>(fTargetTable->DBConnection()->Database());
         Slot->setForwardOnly(true);
         ++fCounters.Prepares;
+        const bool guarded = Guarded();
+        if (guarded)
+            Savepoint(QStringLiteral("SAVEPOINT kvnimp"));
         if (!Slot->prepare(Text)) {
             const String msg = Slot->lastError().text();
             Slot.reset();
+            if (guarded)
+                Savepoint(QStringLiteral("ROLLBACK TO SAVEPOINT kvnimp"));
             throw EDatabaseError(msg);
         }
     }
     return *Slot;
 }
 
-bool TDBImpRecord::Exec(QSqlQuery& Query)
+bool TDBImpRecord::Guarded() const
 {
-    TmrlDBConnection* c = fTargetTable->DBConnection();
     // A server aborts the whole transaction at a refused statement; SQLite keeps it. There each
     // statement gets a savepoint, so that only the refused record is undone.
-    const bool guarded = c->InTransaction() && c->Driver() != TDBDriver::SQLite;
-    QSqlDatabase db = c->Database();
-    if (guarded) {
-        QSqlQuery mark(db);
-        ++fCounters.Statements;
-        mark.exec(QStringLiteral("SAVEPOINT kvnimp"));
-    }
+    TmrlDBConnection* c = fTargetTable->DBConnection();
+    return c->InTransaction() && c->Driver() != TDBDriver::SQLite;
+}
+
+void TDBImpRecord::Savepoint(const String& Command)
+{
+    QSqlQuery q(fTargetTable->DBConnection()->Database());
+    ++fCounters.Statements;
+    q.exec(Command);
+}
+
+bool TDBImpRecord::Exec(QSqlQuery& Query)
+{
+    const bool guarded = Guarded();
+    if (guarded)
+        Savepoint(QStringLiteral("SAVEPOINT kvnimp"));
     if (Query.exec())
         return true;
     if (guarded) {
         const QSqlError error = Query.lastError();
-        QSqlQuery undo(db);
-        ++fCounters.Statements;
-        undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT kvnimp"));
-        c->SetLastError(error);
+        Savepoint(QStringLiteral("ROLLBACK TO SAVEPOINT kvnimp"));
+        fTargetTable->DBConnection()->SetLastError(error);
     }
     return false;
 }
@@ -1277,7 +1288,8 @@ int TDBImpRecord::SQLAddToTable()
         return impSkip;
     const String text =
         QStringLiteral("INSERT INTO %1\n(%2)\nValues(%3)")
-            .arg(QuoteName(c, fTargetTable->TableName(), true), columns.join(QStringLiteral(", ")),
+            .arg(QuoteName(c, c->DatabaseTableName(fTargetTable->TableName()), true),
+                 columns.join(QStringLiteral(", ")),
                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     // The columns are the same for every record of an import: one statement serves.
     if (fAddQuery && fAddQuery->lastQuery() != text)
@@ -1347,7 +1359,8 @@ int TDBImpRecord::SQLUpdateTable()
     values = revValues + values;
     const String text =
         QStringLiteral("UPDATE %1\nSET\n%2\nWHERE %3= ?")
-            .arg(QuoteName(c, fTargetTable->TableName(), true), lines.join(QStringLiteral("\n,")),
+            .arg(QuoteName(c, c->DatabaseTableName(fTargetTable->TableName()), true),
+                 lines.join(QStringLiteral("\n,")),
                  QuoteName(c, fTargetTable->Fields(fimpRecord->SearchField)->FieldName(), false));
     try {
         QSqlQuery& q = Prepared(fUpdateQueries[text], text);
@@ -1371,7 +1384,7 @@ int TDBImpRecord::SQLDeleteFromTable()
     TmrlDBConnection* c = fTargetTable->DBConnection();
     const String text =
         QStringLiteral("DELETE FROM %1\nWhere %2=?")
-            .arg(QuoteName(c, fTargetTable->TableName(), true),
+            .arg(QuoteName(c, c->DatabaseTableName(fTargetTable->TableName()), true),
                  QuoteName(c, fTargetTable->Fields(fimpRecord->SearchField)->FieldName(), false));
     if (fDeleteQuery && fDeleteQuery->lastQuery() != text)
         fDeleteQuery.reset();

@@ -281,6 +281,8 @@ private:
     QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& Slot, const String& Text);
     int StatementFailed(const String& Message);
     bool Exec(QSqlQuery& Query);
+    bool Guarded() const;
+    void Savepoint(const String& Command);
     bool UsesRevision(const String& Field, const String& RevField) const;
 
     QStringList fValues;
