@@ -18,6 +18,14 @@ struct TImportCounts {
     int DeleteNr = 0;
 };
 
+// What a finished or stopped run leaves: its counters, skipped records and the stopping code.
+struct TImportOutcome {
+    bool Ok = false;
+    TImportCounts Counts;
+    QStringList Log;
+    int StopCode = 0;
+};
+
 class TImportRun {
 public:
     TImportRun(TDBImpRecord& Rec, TmrlTable& Target) : fRec(Rec), fTarget(Target) {}
@@ -34,6 +42,10 @@ public:
 
     const TImportCounts& Counts() const { return fCounts; }
     const QStringList& Log() const { return fLog; }
+    TImportOutcome Outcome() const
+    {
+        return {fFinished && fStopCode == 0, fCounts, fLog, fStopCode};
+    }
 
     // After every record (counters repaint, Cancel can be clicked).
     std::function<void()> OnProgress;

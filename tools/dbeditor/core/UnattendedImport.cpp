@@ -40,20 +40,27 @@ void Log(const TUnattendedCallbacks& C, const String& Line)
 
 bool RunPrepared(const TUnattendedCallbacks& C, TDBImpRecord& Rec, TmrlTable& Table)
 {
-    TImportRun run(Rec, Table);
-    const bool ok = C.RunImport ? C.RunImport(Rec, Table, run) : run.Run(false);
-    const TImportCounts& n = run.Counts();
-    Log(C, QStringLiteral("%1: updated %2, added %3, deleted %4, skipped %5, total %6%7")
-               .arg(Table.TableName())
-               .arg(n.UpDateNr)
-               .arg(n.AddNr)
-               .arg(n.DeleteNr)
-               .arg(n.SkipNr)
-               .arg(n.TotalNr)
-               .arg(ok ? String() : QStringLiteral(", stopped (%1)").arg(run.StopCode())));
-    for (const String& line : run.Log())
+    TImportOutcome outcome;
+    if (C.RunImport)
+        outcome = C.RunImport(Rec, Table);
+    else {
+        TImportRun run(Rec, Table);
+        run.Run(false);
+        outcome = run.Outcome();
+    }
+    const TImportCounts& n = outcome.Counts;
+    Log(C,
+        QStringLiteral("%1: updated %2, added %3, deleted %4, skipped %5, total %6%7")
+            .arg(Table.TableName())
+            .arg(n.UpDateNr)
+            .arg(n.AddNr)
+            .arg(n.DeleteNr)
+            .arg(n.SkipNr)
+            .arg(n.TotalNr)
+            .arg(outcome.Ok ? String() : QStringLiteral(", stopped (%1)").arg(outcome.StopCode)));
+    for (const String& line : outcome.Log)
         Log(C, QStringLiteral("  ") + line);
-    return ok;
+    return outcome.Ok;
 }
 
 TTableOutcome UpdateTableFromZip(TmrlTable& Table, const String& Folder,

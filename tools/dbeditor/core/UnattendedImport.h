@@ -13,7 +13,7 @@ class TmrlTable;
 namespace kvndb {
 
 class TDBImpRecord;
-class TImportRun;
+struct TImportOutcome;
 
 struct TUnattendedCallbacks {
     // An error box.
@@ -27,7 +27,7 @@ struct TUnattendedCallbacks {
     // No stored definition: true goes on with the next table, false aborts.
     std::function<bool(const String& Text)> NoDefinition;
     // Runs one prepared import; the default is the headless run. False when it failed.
-    std::function<bool(TDBImpRecord& Rec, TmrlTable& Table, TImportRun& Run)> RunImport;
+    std::function<TImportOutcome(TDBImpRecord& Rec, TmrlTable& Table)> RunImport;
     // The batch log: one line per table and per skipped record.
     std::function<void(const String& Line)> Log;
     // The editor's folders for the definition files.

@@ -8,6 +8,7 @@
 #include "tools/dbeditor/core/UnattendedImport.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/ImportForm.h"
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
@@ -26,7 +27,7 @@ namespace kvndb {
 
 namespace {
 
-struct TBusy {
+struct TBusy final {
     TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TBusy() { QApplication::restoreOverrideCursor(); }
 };
@@ -65,6 +66,14 @@ TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
         const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
         return answer == 0 ? 3 : answer;
     };
+    // Each table's import window starts itself and closes after a finished run.
+    c.RunImport = [](TDBImpRecord& Rec, TmrlTable& Table) {
+        TImportForm form;
+        form.AutoImport = true;
+        form.CloseWhenFinished = true;
+        form.Import(&Rec, &Table);
+        return form.Outcome();
+    };
     c.NoDefinition = [](const String& Text) {
         return MessageBoxOkCancel(GetDBLangString(21), Text, 1) == 1;
     };
@@ -97,28 +106,10 @@ bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
             DBLangFormat(54, {QFileInfo(file).fileName(), ATable->GetDBAndTableName()}));
         return false;
     }
-    rec.errorproc = [](int Code, const String& Msg, TErrorTypes Type) {
-        if (Type == ESQLimp)
-            return MessageBoxYesNo(GetDBLangString(21), Msg, 1) == 1 ? Code : 0;
-        if (Type == EimpRec && Code == impValueTooLong)
-            return impSkip;
-        return Code;
-    };
-    TImportRun run(rec, *ATable);
-    {
-        TBusy busy;
-        run.OnProgress = [] { QApplication::processEvents(); };
-        run.Run(false);
-    }
-    const TImportCounts& n = run.Counts();
-    MessageBoxOk(GetDBLangString(24),
-                 QStringLiteral("%1&&Updated %2, added %3, skipped %4, total %5")
-                     .arg(file)
-                     .arg(n.UpDateNr)
-                     .arg(n.AddNr)
-                     .arg(n.SkipNr)
-                     .arg(n.TotalNr),
-                 2);
+    TImportForm form(AOwner);
+    form.AutoImport = true;
+    form.Import(&rec, ATable);
+    const TImportCounts& n = form.Outcome().Counts;
     return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/ImportForm.h"
 #include "tools/dbeditor/gui/MainForm.h"
 
 #include "tools/dbeditor/core/EditorCommandLine.h"
@@ -8,12 +9,19 @@
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
 
+#include "database/library/core/DBConnection.h"
+#include "database/library/core/DBDataset.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace kvndb;
 
@@ -88,4 +96,48 @@ for t in ('AA', 'CC'):
     const QString text = QString::fromUtf8(log.readAll());
     for (const char* table : {"AA: updated 0, added 2", "BB: skipped", "CC: updated 0, added 2"})
         EXPECT_TRUE(text.contains(table)) << text.toStdString();
+}
+
+// The import window: three records, one of them present, updates off: two added, one logged as
+// existing; the window stays open after the run until Cancel, now captioned Close, is clicked.
+TEST(ImportHooks, TheImportWindowCountsAndLogs)
+{
+    QTemporaryDir dir;
+    const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
+    EditorTexts().SetProgramFolder(program);
+    EditorTexts().SelectLanguage("uk");
+    const QString db = dir.filePath("stock.sqlite");
+    const QString csv = dir.filePath("in.csv");
+    Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                          "c.execute('create table Stock (K TEXT PRIMARY KEY, V TEXT)')\n"
+                          "c.execute(\"insert into Stock values ('k2','old')\")\nc.commit()\n"
+                          "open(sys.argv[2],'w').write('k1;a\\nk2;b\\nk3;c\\n')"),
+           {db, csv});
+    TmrlDBConnection conn(db, ctAccess);
+    conn.Open();
+    TmrlTable table(&conn);
+    table.SetTableName("Stock");
+    table.Open();
+    TDBImpRecord rec;
+    rec.SetImportFileName(csv);
+    rec.SetImportType(impCSV);
+    rec.SetDelimit(u';');
+    rec.DoUpdate = false;
+    rec.ImpRecord()->MapList = {{0, {}}, {1, {}}};
+    rec.SetSearchField(0);
+    TImportForm form;
+    QString afterRun;
+    QTimer::singleShot(0, &form, [&] {
+        form.StartBtn()->click();
+        afterRun = form.CancelBtn()->text();
+        EXPECT_TRUE(form.isVisible()) << "the window stays open after the run";
+        form.CancelBtn()->click();
+    });
+    EXPECT_EQ(form.Import(&rec, &table), QDialog::Accepted);
+    EXPECT_EQ(afterRun, GetDBLangString(26));
+    EXPECT_EQ(form.CounterText(0), "2"); // added
+    EXPECT_EQ(form.CounterText(2), "3"); // total
+    EXPECT_EQ(form.CounterText(3), "1"); // skipped
+    EXPECT_EQ(form.LogMemo()->toPlainText(), "Record Exists Skip k2");
+    EXPECT_EQ(form.findChild<QLabel*>("SearchLabel")->text(), DBLangFormat(114, {"K"}));
 }
