@@ -68,15 +68,26 @@ int TCSVExport::WriteField(const String& Text)
 
 namespace {
 
+std::vector<TmrlField*> FieldsToWrite(TmrlDataset& ADataset, const QStringList& Names)
+{
+    std::vector<TmrlField*> fields;
+    if (Names.isEmpty()) {
+        for (int i = 0; i < ADataset.FieldCount(); ++i)
+            if (ADataset.Fields(i)->Visible())
+                fields.push_back(ADataset.Fields(i));
+    } else
+        for (const String& name : Names)
+            if (TmrlField* f = ADataset.FindField(name))
+                fields.push_back(f);
+    return fields;
+}
+
 template <typename F>
-int WriteVisible(TmrlDataset& ADataset, QChar Delimit, F&& Field,
-                 const std::function<int(const String&)>& Write)
+int WriteFields(const std::vector<TmrlField*>& Fields, QChar Delimit, F&& Field,
+                const std::function<int(const String&)>& Write)
 {
     bool firstField = true;
-    for (int i = 0; i < ADataset.FieldCount(); ++i) {
-        TmrlField* f = ADataset.Fields(i);
-        if (!f->Visible())
-            continue;
+    for (TmrlField* f : Fields) {
         if (!firstField) {
             const int rc = Write(String(Delimit));
             if (rc != 0)
@@ -94,15 +105,17 @@ int WriteVisible(TmrlDataset& ADataset, QChar Delimit, F&& Field,
 
 int TCSVExport::WriteRecordFromDataset(TmrlDataset& ADataset)
 {
-    return WriteVisible(
-        ADataset, Delimit, [this](TmrlField* f) { return WriteField(f->AsString()); },
+    return WriteFields(
+        FieldsToWrite(ADataset, ExportFields), Delimit,
+        [this](TmrlField* f) { return WriteField(f->AsString()); },
         [this](const String& t) { return WriteText(t); });
 }
 
 int TCSVExport::WriteFieldNamesRecord(TmrlDataset& ADataset)
 {
-    return WriteVisible(
-        ADataset, Delimit, [this](TmrlField* f) { return WriteField(f->FieldName()); },
+    return WriteFields(
+        FieldsToWrite(ADataset, ExportFields), Delimit,
+        [this](TmrlField* f) { return WriteField(f->FieldName()); },
         [this](const String& t) { return WriteText(t); });
 }
 
@@ -260,9 +273,8 @@ void TCSVExport::SaveSetup(const String& ExpFileName, TmrlDataset& ADataset)
     ini.WriteBool(section, QStringLiteral("$FieldNamesRecord"), FieldNamesInFirstRecord);
     ini.WriteBool(section, QStringLiteral("$UsePing"), AllWaysUsePing);
     ini.WriteBool(section, QStringLiteral("$InZipFile"), InZipFIle);
-    for (int i = 0; i < ADataset.FieldCount(); ++i)
-        if (ADataset.Fields(i)->Visible())
-            ini.WriteString(section, ADataset.Fields(i)->FieldName(), String());
+    for (TmrlField* f : FieldsToWrite(ADataset, ExportFields))
+        ini.WriteString(section, f->FieldName(), String());
     ini.UpdateFile();
 }
 

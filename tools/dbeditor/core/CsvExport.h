@@ -31,6 +31,9 @@ public:
     int CodePage = 0;
     String IDBFileName;
     bool InZipFIle = false;
+    // The fields to write, in this order; empty: the dataset's visible fields. The wizard's
+    // choice lives here, so the dataset's own fields are never changed.
+    QStringList ExportFields;
     TErrorProc errorproc;
     std::function<void(TInfotypes Info, const String& FileName, const String& ZipName)>
         setUpUserInfo;

@@ -1,6 +1,5 @@
 #include "tools/dbeditor/gui/ImportHooks.h"
 
-#include "tools/dbeditor/core/CsvExport.h"
 #include "tools/dbeditor/core/EditorFolders.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/core/ImportEngine.h"
@@ -8,6 +7,7 @@
 #include "tools/dbeditor/core/UnattendedImport.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/ExpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
 
 #include "database/library/core/DBConnection.h"
@@ -26,11 +26,6 @@
 namespace kvndb {
 
 namespace {
-
-struct TBusy final {
-    TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusy() { QApplication::restoreOverrideCursor(); }
-};
 
 // The batch log of the unattended runs: "kvndb-import.log" in the home folder, and stderr.
 std::function<void(const String&)> BatchLog(const String& Home)
@@ -118,31 +113,8 @@ void ExportShown(QWidget* AOwner, TmrlDataset* ADataset, const String& AFileName
 {
     if (!ADataset || !ADataset->Active())
         return;
-    const String file = QFileDialog::getSaveFileName(AOwner, GetDBLangString(268), AFileName);
-    if (file.isEmpty())
-        return;
-    TCSVExport exp;
-    exp.IDBFileName = ASetupFile;
-    exp.CodePage = 65002;
-    bool stored = false;
-    exp.LoadSetup(file, stored);
-    if (!stored) {
-        exp.Delimit = ListSeparator();
-        exp.CodePage = 65002;
-        exp.FieldNamesInFirstRecord = true;
-    }
-    exp.errorproc = [&exp](int Code, const String& Msg, TErrorTypes) {
-        ShowEditorError(
-            QStringLiteral("%1 (%2)").arg(Msg.isEmpty() ? IoErrorText(Code, String()) : Msg,
-                                          exp.Expfile() ? exp.Expfile()->FileName() : String()));
-        return Code;
-    };
-    TBusy busy;
-    const int rc = exp.InZipFIle ? exp.ExportDatasetToZipFile(
-                                       file, QFileInfo(file).completeBaseName() + ".TXT", *ADataset)
-                                 : exp.ExportDatasetToFile(file, *ADataset);
-    if (rc == 0)
-        exp.SaveSetup(file, *ADataset);
+    TExpWizard wizard(ADataset, AFileName, ASetupFile, AOwner);
+    wizard.exec();
 }
 
 } // namespace

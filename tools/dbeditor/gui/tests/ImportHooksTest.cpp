@@ -1,5 +1,6 @@
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/ExpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
 #include "tools/dbeditor/gui/MainForm.h"
 
@@ -14,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -140,4 +144,79 @@ TEST(ImportHooks, TheImportWindowCountsAndLogs)
     EXPECT_EQ(form.CounterText(3), "1"); // skipped
     EXPECT_EQ(form.LogMemo()->toPlainText(), "Record Exists Skip k2");
     EXPECT_EQ(form.findChild<QLabel*>("SearchLabel")->text(), DBLangFormat(114, {"K"}));
+}
+
+// The export wizard: the stored choice of fields comes back whole, names the dataset lacks are
+// left out, "<<" returns every field in the table's order, the top field cannot go up, and the
+// export is read back by Python's csv module.
+TEST(ImportHooks, TheExportWizardKeepsItsSetup)
+{
+    QTemporaryDir dir;
+    const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
+    EditorTexts().SetProgramFolder(program);
+    EditorTexts().SelectLanguage("uk");
+    const QString db = dir.filePath("parts.sqlite");
+    Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                          "c.execute('create table P (A TEXT, B TEXT, C TEXT)')\n"
+                          "c.executemany('insert into P values (?,?,?)',"
+                          "[(str(i),'b;'+str(i),'c\"'+str(i)) for i in range(10)])\nc.commit()"),
+           {db});
+    TmrlDBConnection conn(db, ctAccess);
+    conn.Open();
+    TmrlTable table(&conn);
+    table.SetTableName("P");
+    table.Open();
+    const QString idb = dir.filePath("parts_P.IDB");
+    const QString out = dir.filePath("out.txt");
+    {
+        TExpWizard w(&table, out, idb);
+        EXPECT_EQ(w.ExportFieldList()->count(), 3) << "nothing stored: every field";
+        w.ExportFieldList()->item(0)->setSelected(true);
+        w.MoveUp(); // the top item stays
+        EXPECT_EQ(w.ExportFieldList()->item(0)->text(), "A");
+        w.ExportFieldList()->clearSelection();
+        w.ExportFieldList()->item(2)->setSelected(true);
+        w.MoveUp();
+        w.ExportFieldList()->clearSelection();
+        w.ExportFieldList()->item(0)->setSelected(true);
+        w.ExportFieldList()->setCurrentRow(0);
+        w.MoveLeft(false);
+        QStringList order;
+        for (int i = 0; i < w.ExportFieldList()->count(); ++i)
+            order << w.ExportFieldList()->item(i)->text();
+        EXPECT_EQ(order, QStringList({"C", "B"}));
+        w.findChild<QRadioButton*>("rbSEMI")->click();
+        w.findChild<QCheckBox*>("ExportFieldNames")->setChecked(true);
+        w.findChild<QCheckBox*>("AllWaysUsePing")->setChecked(false);
+        EXPECT_TRUE(w.PreviewMemo()->toPlainText().startsWith("C;B\n\"c\"\"0\";\"b;0\""))
+            << w.PreviewMemo()->toPlainText().toStdString();
+        w.Next();
+        EXPECT_EQ(w.Page(), 1);
+        w.Next();
+        EXPECT_EQ(w.ExportResult(), 0);
+    }
+    EXPECT_EQ(Python(QStringLiteral("import csv,sys\n"
+                                    "r=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',"
+                                    "newline=''),delimiter=';'))\n"
+                                    "print(len(r), r[0], r[1])"),
+                     {out}),
+              "11 ['C', 'B'] ['c\"0', 'b;0']");
+    {
+        // The stored set-up restored whole; "<<" then restores the table's order.
+        TExpWizard w(&table, out, idb);
+        QStringList order;
+        for (int i = 0; i < w.ExportFieldList()->count(); ++i)
+            order << w.ExportFieldList()->item(i)->text();
+        EXPECT_EQ(order, QStringList({"C", "B"}));
+        EXPECT_EQ(w.Exporter().Delimit, QChar(u';'));
+        EXPECT_TRUE(w.Exporter().FieldNamesInFirstRecord);
+        EXPECT_FALSE(w.Exporter().AllWaysUsePing);
+        w.MoveLeft(true);
+        EXPECT_EQ(w.ExportFieldList()->count(), 0);
+        EXPECT_FALSE(w.NextBtn()->isEnabled() && w.Page() == 1);
+        QStringList free;
+        for (int i = 0; i < w.FreeFieldList()->count(); ++i)
+            free << w.FreeFieldList()->item(i)->text();
+        EXPECT_EQ(free, QStringList({"A", "B", "C"}));
+    }
 }
