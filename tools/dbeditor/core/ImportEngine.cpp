@@ -286,6 +286,7 @@ int TDBImpRecord::OpenImportFile()
             return 1;
         fImpFile = std::make_unique<TKvnFile>();
         fImpFile->SetCodePage(fCodePage);
+        fImpFile->SetZipAtAnyLength(true);
         const int rc = fImpFile->OpenFile(fImportFileName, false);
         fRecordNo = 0;
         if (rc != 0) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSqlQuery>
@@ -539,4 +540,29 @@ TEST(CsvExport, QuotingEncodingsZipAndPreview)
     ASSERT_EQ(preview.size(), 5);
     EXPECT_TRUE(preview[0].startsWith(third + u';'));
     EXPECT_EQ(q.RecNo(), 3);
+}
+
+// A zip archive is unpacked whatever its name and size; a file too short for the signature is
+// plain text.
+TEST(ImportEngine, SmallArchivesAndTinyFiles)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("prices.dat"));
+    Python(QStringLiteral("import zipfile,sys\n"
+                          "zipfile.ZipFile(sys.argv[1],'w').writestr('inner.csv','a;b\\r\\n')"),
+           {small});
+    ASSERT_LT(QFileInfo(small).size(), 592);
+    const QString tiny = dir.filePath(QStringLiteral("tiny.txt"));
+    WriteFile(tiny, "PK\x03");
+    for (const auto& [file, values] :
+         {std::pair{small, QStringList({"a", "b"})}, std::pair{tiny, QStringList({"PK\x03"})}}) {
+        TDBImpRecord rec;
+        rec.SetImportFileName(file);
+        rec.SetImportType(impCSV);
+        rec.SetDelimit(u';');
+        ASSERT_EQ(rec.OpenImportFile(), 0);
+        bool first = true;
+        ASSERT_EQ(rec.GetNextRecord(first), 0);
+        EXPECT_EQ(rec.Values(), values) << file.toStdString();
+    }
 }
