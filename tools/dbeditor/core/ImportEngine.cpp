@@ -287,6 +287,8 @@ int TDBImpRecord::OpenImportFile()
         fImpFile = std::make_unique<TKvnFile>();
         fImpFile->SetCodePage(fCodePage);
         fImpFile->SetZipAtAnyLength(true);
+        if (fUnpackProgress)
+            fImpFile->SetProgressBar(fUnpackProgress);
         const int rc = fImpFile->OpenFile(fImportFileName, false);
         fRecordNo = 0;
         if (rc != 0) {

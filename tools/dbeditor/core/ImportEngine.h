@@ -189,6 +189,11 @@ public:
     void SetIDField(int Value) { fIDField = Value; }
     int RecordNo() const { return fRecordNo; }
     TKvnFile* ImpFile() const { return fImpFile.get(); }
+    // Told the percentage while an archive source is unpacked.
+    void SetUnpackProgress(std::function<void(int Percent)> Value)
+    {
+        fUnpackProgress = std::move(Value);
+    }
 
     bool DoUpdate = true;
     bool DoAdd = true;
@@ -309,6 +314,7 @@ private:
     // A workbook's column titles from its first row, which is then no record.
     QStringList fSourceTitles;
     int fCodePage = 0;
+    std::function<void(int)> fUnpackProgress;
 
     // The found row of the last FindRecord (SQL route): field values by target field number.
     QVariantList fFoundRow;

@@ -103,7 +103,9 @@ TTableOutcome UpdateTableFromZip(TmrlTable& Table, const String& Folder,
     rec.SetImportType(impCSVZIP);
     Table.Open();
     // The definition is stored under the name of the file inside the archive, known once open.
-    const int rc = rec.OpenImportFile();
+    if (C.UnpackArchive)
+        C.UnpackArchive(rec);
+    const int rc = rec.IsImportFileOpen() ? 0 : rec.OpenImportFile();
     if (rc != 0) {
         Say(C, 31, {archive});
         Log(C, QStringLiteral("%1: failed, %2 cannot be opened").arg(Table.TableName(), archive));

@@ -28,6 +28,8 @@ struct TUnattendedCallbacks {
     std::function<bool(const String& Text)> NoDefinition;
     // Runs one prepared import; the default is the headless run. False when it failed.
     std::function<TImportOutcome(TDBImpRecord& Rec, TmrlTable& Table)> RunImport;
+    // Shows the unpacking of the archive of Rec, which it opens; none: opened here.
+    std::function<void(TDBImpRecord& Rec)> UnpackArchive;
     // The batch log: one line per table and per skipped record.
     std::function<void(const String& Line)> Log;
     // The editor's folders for the definition files.

@@ -8,6 +8,7 @@
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/ExpWizard.h"
+#include "tools/dbeditor/gui/GaugeMonitorForm.h"
 #include "tools/dbeditor/gui/ImportForm.h"
 
 #include "database/library/core/DBConnection.h"
@@ -60,6 +61,11 @@ TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
     c.DriveNotReady = [](const String& Text) {
         const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
         return answer == 0 ? 3 : answer;
+    };
+    c.UnpackArchive = [](TDBImpRecord& Rec) {
+        TGaugeMonitorForm form;
+        form.SetImprec(&Rec);
+        form.exec();
     };
     // Each table's import window starts itself and closes after a finished run.
     c.RunImport = [](TDBImpRecord& Rec, TmrlTable& Table) {
