@@ -8,10 +8,12 @@
 #include "tools/dbeditor/core/EditorFolders.h"
 #include "tools/dbeditor/core/EditorSettings.h"
 #include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/core/UnattendedImport.h"
 #include "uicore/Dialogs.h"
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
+#include "database/library/core/tests/JetFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +221,37 @@ TEST(ImportHooks, TheExportWizardKeepsItsSetup)
             free << w.FreeFieldList()->item(i)->text();
         EXPECT_EQ(free, QStringList({"A", "B", "C"}));
     }
+}
+
+// The key import from an Access file written by the library tests' writer: matched by the key,
+// updated and added, the other columns left out.
+TEST(ImportHooks, KeyImportFromAnAccessFile)
+{
+    QTemporaryDir dir;
+    const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
+    EditorTexts().SetProgramFolder(program);
+    EditorTexts().SelectLanguage("uk");
+    const QString db = dir.filePath("stock.sqlite");
+    Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                          "c.execute('create table Stock (ARTNO TEXT PRIMARY KEY, PRICE REAL)')\n"
+                          "c.execute(\"insert into Stock values ('A-1', 1)\")\nc.commit()"),
+           {db});
+    const QString mdb = dir.filePath("supplier.mdb");
+    TJetTable items;
+    items.Name = "Items";
+    items.Columns = {{"artno", TJetColumnKind::Text, 20},
+                     {"price", TJetColumnKind::Double, 0},
+                     {"note", TJetColumnKind::Text, 20}};
+    items.Rows = {{"A-1", 2.5, "x"}, {"A-2", 7.0, "y"}};
+    WriteJetFile(mdb, {items});
+    TUnattendedCallbacks callbacks;
+    QStringList errors;
+    callbacks.Error = [&](const QString& E) { errors << E; };
+    EXPECT_TRUE(ImportTableByKey(db + ";Stock", mdb + ";Items", "artno", callbacks))
+        << errors.join(u'\n').toStdString();
+    EXPECT_EQ(Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                                    "print(c.execute('select group_concat(ARTNO||\"=\"||PRICE) "
+                                    "from (select * from Stock order by 1)').fetchone()[0])"),
+                     {db}),
+              "A-1=2.5,A-2=7.0");
 }
