@@ -9,6 +9,7 @@
 #include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/ExpWizard.h"
 #include "tools/dbeditor/gui/GaugeMonitorForm.h"
+#include "tools/dbeditor/gui/ImpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
 
 #include "database/library/core/DBConnection.h"
@@ -87,9 +88,7 @@ bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
 {
     if (!ATable)
         return false;
-    String file = AImportFile;
-    if (file.isEmpty())
-        file = QFileDialog::getOpenFileName(AOwner, GetDBLangString(267), QDir::currentPath());
+    const String file = AImportFile;
     if (file.isEmpty())
         return false;
     TDBImpRecord rec;
@@ -114,6 +113,35 @@ bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
     return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
 }
 
+// Until the set-up window is built, a definition goes on only when one is stored for the source.
+int StoredDefinition(TImportSetupKind, TDBImpRecord& Rec, TmrlTable& Table)
+{
+    bool mapped = false;
+    if (const TImpRecord* r = Rec.ImpRecord())
+        for (const TimpFieldno& e : r->MapList)
+            mapped = mapped || e.impFromfield >= 0;
+    if (mapped)
+        return 1;
+    ShowEditorError(
+        DBLangFormat(54, {QFileInfo(Rec.ImportFileName()).fileName(), Table.GetDBAndTableName()}));
+    return 2;
+}
+
+// File, Import: the wizard asks for the file and its format.
+bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
+               const TEditorFolders& Folders)
+{
+    if (!ATable)
+        return false;
+    TImpwizard wizard(AOwner);
+    wizard.SystemFolder = Folders.System;
+    wizard.HomeFolder = Folders.Home;
+    wizard.ImpRecord().SystemFolder = Folders.System;
+    wizard.ImpRecord().HomeFolder = Folders.Home;
+    wizard.RunSetup = StoredDefinition;
+    return ImportIntoTable(wizard, ATable, String(), ASettingsFile) == 1;
+}
+
 void ExportShown(QWidget* AOwner, TmrlDataset* ADataset, const String& AFileName,
                  const String& ASetupFile)
 {
@@ -136,7 +164,10 @@ void RegisterImportHooks(const TEditorFolders& AFolders)
         return ImportTableByKey(ATarget, ASource, AKey, Callbacks(AFolders));
     };
     hooks.ImportIntoTable = [AFolders](QWidget* AOwner, TmrlTable* ATable, const String& AFile,
-                                       const String&) {
+                                       const String& ASettingsFile) {
+        // The command line names the file: it runs by the definition stored for it.
+        if (AFile.isEmpty())
+            return RunWizard(AOwner, ATable, ASettingsFile, AFolders);
         return ImportFile(AOwner, ATable, AFile, AFolders);
     };
     hooks.ExportDataset = ExportShown;
