@@ -7,6 +7,8 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 
+#include "tools/dbeditor/gui/tests/PythonScript.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -21,17 +23,9 @@
 #include <QTimer>
 
 using namespace kvndb;
+using dbeditor_test::Python;
 
 namespace {
-
-QString Python(const QString& Script, const QStringList& Args)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), Script} + Args);
-    EXPECT_TRUE(p.waitForFinished(-1));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 void WriteFile(const QString& Name, const QByteArray& Bytes)
 {

@@ -15,6 +15,8 @@
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/tests/JetFileWriter.h"
 
+#include "tools/dbeditor/gui/tests/PythonScript.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -30,19 +32,7 @@
 #include <QTimer>
 
 using namespace kvndb;
-
-namespace {
-
-QString Python(const QString& Script, const QStringList& Args)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), Script} + Args);
-    EXPECT_TRUE(p.waitForFinished(-1));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
+using dbeditor_test::Python;
 
 // "/A" through the main window: three tables, archives for two, the question about the third
 // answered with its first button (skip); the run counts as done and the log names all three.
