@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <cxxabi.h>
@@ -888,7 +889,8 @@ int TKvnFile::OpenFile(const String& AFilename, bool OmmitZipCheck)
     if (FUserAbort)
         return kfAborted;
     fInZipFile = false;
-    if (IsSymExtension(AFilename) || OmmitZipCheck || !IsZipFile(AFilename))
+    if (IsSymExtension(AFilename) || OmmitZipCheck ||
+        !IsZipFile(AFilename, fZipAtAnyLength ? 4 : MinZipFileSize))
         return TkvnCustomFile::OpenFile(AFilename);
     fFileName = AFilename;
     fISDirty = false;
@@ -1045,13 +1047,18 @@ bool IsZipStream(TStream* AStream)
 
 bool IsZipFile(const String& AFilename)
 {
+    return IsZipFile(AFilename, MinZipFileSize);
+}
+
+bool IsZipFile(const String& AFilename, Int64 AMinSize)
+{
     const String extension = GetFileNamePart(1, AFilename);
     if (extension.compare(QLatin1String(".zip"), Qt::CaseInsensitive) == 0)
         return true;
     if (IsSymExtension(AFilename))
         return false;
     QFile file(ResolveFileName(AFilename));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < MinZipFileSize)
+    if (!file.open(QIODevice::ReadOnly) || file.size() < std::max<Int64>(AMinSize, 4))
         return false;
     char head[4];
     return file.read(head, 4) == 4 && std::memcmp(head, ZipSignature, 4) == 0;

@@ -299,6 +299,9 @@ public:
     String ZipFileName() const { return fZipFileName.isEmpty() ? fFileName : fZipFileName; }
     void SetZipFileName(const String& AValue) { fZipFileName = AValue; }
     const String& ExtractedFileName() const { return fExtractedFileName; }
+    // The zip signature counts for a file of any length, not only from 592 bytes; a file too
+    // short to hold the signature stays plain text. The database editor reads sources so.
+    void SetZipAtAnyLength(bool AValue) { fZipAtAnyLength = AValue; }
     // The time of the archive's entry (seconds since 1970); 0: the present.
     void SetEntryTime(qint64 AValue) { fEntryTime = AValue; }
 
@@ -312,6 +315,7 @@ private:
     bool fInZipFile = false;
     String fZipFileName;
     String fExtractedFileName;
+    bool fZipAtAnyLength = false;
 };
 
 // True when the stream's first four bytes (from its start, wherever it stands) are the zip
@@ -320,6 +324,8 @@ bool IsZipStream(TStream* AStream);
 // ".zip" always, ".sym" never, else a readable file of at least 592 bytes that starts with the
 // zip signature.
 bool IsZipFile(const String& AFilename);
+// The same with another least size for the signature test.
+bool IsZipFile(const String& AFilename, Int64 AMinSize);
 // The comment of the zip archive in AStream, read without unpacking; empty when there is none.
 // Without a byte order mark the comment is in ACodePage (0: the program's ANSI code page).
 void ReadZipComment(TStream* AStream, int ACodePage, String& AComment);

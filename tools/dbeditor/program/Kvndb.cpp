@@ -12,6 +12,7 @@
 #include "tools/dbeditor/core/EditorSettings.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/MainForm.h"
 
 #include <QAbstractEventDispatcher>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         SetDialogIniFile(folders.DialogIniFile);
         const TEditorSettings settings = ReadEditorSettings(folders, texts.Code());
         const TEditorCommandLine line = ParseEditorCommandLine(args);
+        RegisterImportHooks(folders);
 
         int batchLock = -1;
         QPointer<TMainForm> form;

@@ -1,0 +1,176 @@
+#include "tools/dbeditor/gui/ImportHooks.h"
+
+#include "tools/dbeditor/core/EditorFolders.h"
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/core/ImportEngine.h"
+#include "tools/dbeditor/core/ImportRun.h"
+#include "tools/dbeditor/core/UnattendedImport.h"
+#include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
+#include "tools/dbeditor/gui/ExpWizard.h"
+#include "tools/dbeditor/gui/GaugeMonitorForm.h"
+#include "tools/dbeditor/gui/ImpWizard.h"
+#include "tools/dbeditor/gui/ImportForm.h"
+
+#include "database/library/core/DBConnection.h"
+#include "database/library/core/DBDataset.h"
+#include "main/files/KvnFiles.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace kvndb {
+
+namespace {
+
+// The batch log of the unattended runs: "kvndb-import.log" in the home folder, and stderr.
+std::function<void(const String&)> BatchLog(const String& Home)
+{
+    const String file = QDir(Home).filePath(QStringLiteral("kvndb-import.log"));
+    return [file](const String& Line) {
+        const QByteArray text =
+            (QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + Line + u'\n').toUtf8();
+        QFile f(file);
+        if (f.open(QIODevice::Append))
+            f.write(text);
+        std::fputs(text.constData(), stderr);
+    };
+}
+
+TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
+{
+    TUnattendedCallbacks c;
+    c.SystemFolder = Folders.System;
+    c.HomeFolder = Folders.Home;
+    c.Log = BatchLog(Folders.Home);
+    c.Error = [](const String& Text) { ShowEditorError(Text); };
+    c.MissingArchive = [](const String& Text) {
+        // Skip, choose another archive, abort.
+        const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
+        return answer == 0 ? 3 : answer;
+    };
+    c.BrowseArchive = [](const String& Folder) {
+        return QFileDialog::getOpenFileName(nullptr, String(), Folder,
+                                            QStringLiteral("Zip archives (*.zip *.ZIP)"));
+    };
+    c.DriveNotReady = [](const String& Text) {
+        const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
+        return answer == 0 ? 3 : answer;
+    };
+    c.UnpackArchive = [](TDBImpRecord& Rec) {
+        TGaugeMonitorForm form;
+        form.SetImprec(&Rec);
+        form.exec();
+    };
+    // Each table's import window starts itself and closes after a finished run.
+    c.RunImport = [](TDBImpRecord& Rec, TmrlTable& Table) {
+        TImportForm form;
+        form.AutoImport = true;
+        form.CloseWhenFinished = true;
+        form.Import(&Rec, &Table);
+        return form.Outcome();
+    };
+    c.NoDefinition = [](const String& Text) {
+        return MessageBoxOkCancel(GetDBLangString(21), Text, 1) == 1;
+    };
+    return c;
+}
+
+// The import of a file into the open table by the definition stored for it.
+bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
+                const TEditorFolders& Folders)
+{
+    if (!ATable)
+        return false;
+    const String file = AImportFile;
+    if (file.isEmpty())
+        return false;
+    TDBImpRecord rec;
+    rec.SystemFolder = Folders.System;
+    rec.HomeFolder = Folders.Home;
+    rec.SetImportFileName(file);
+    rec.SetImportType(impCSV);
+    if (rec.OpenImportFile() != 0) {
+        ShowEditorError(DBLangFormat(31, {file}));
+        return false;
+    }
+    const String inner = rec.ImpFile()->ExtractedFileName();
+    if (!rec.LoadSetup(ATable, inner.isEmpty() ? file : inner)) {
+        ShowEditorError(
+            DBLangFormat(54, {QFileInfo(file).fileName(), ATable->GetDBAndTableName()}));
+        return false;
+    }
+    TImportForm form(AOwner);
+    form.AutoImport = true;
+    form.Import(&rec, ATable);
+    const TImportCounts& n = form.Outcome().Counts;
+    return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
+}
+
+// Until the set-up window is built, a definition goes on only when one is stored for the source.
+int StoredDefinition(TImportSetupKind, TDBImpRecord& Rec, TmrlTable& Table)
+{
+    bool mapped = false;
+    if (const TImpRecord* r = Rec.ImpRecord())
+        for (const TimpFieldno& e : r->MapList)
+            mapped = mapped || e.impFromfield >= 0;
+    if (mapped)
+        return 1;
+    ShowEditorError(
+        DBLangFormat(54, {QFileInfo(Rec.ImportFileName()).fileName(), Table.GetDBAndTableName()}));
+    return 2;
+}
+
+// File, Import: the wizard asks for the file and its format.
+bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
+               const TEditorFolders& Folders)
+{
+    if (!ATable)
+        return false;
+    TImpwizard wizard(AOwner);
+    wizard.SystemFolder = Folders.System;
+    wizard.HomeFolder = Folders.Home;
+    wizard.ImpRecord().SystemFolder = Folders.System;
+    wizard.ImpRecord().HomeFolder = Folders.Home;
+    wizard.RunSetup = StoredDefinition;
+    return ImportIntoTable(wizard, ATable, String(), ASettingsFile) == 1;
+}
+
+void ExportShown(QWidget* AOwner, TmrlDataset* ADataset, const String& AFileName,
+                 const String& ASetupFile)
+{
+    if (!ADataset || !ADataset->Active())
+        return;
+    TExpWizard wizard(ADataset, AFileName, ASetupFile, AOwner);
+    wizard.exec();
+}
+
+} // namespace
+
+void RegisterImportHooks(const TEditorFolders& AFolders)
+{
+    TEditorHooks& hooks = EditorHooks();
+    hooks.UpdateDatabaseFromZips = [AFolders](const String& ADatabase, const String& AFolder) {
+        return UpdateDatabaseFromZips(ADatabase, AFolder, Callbacks(AFolders));
+    };
+    hooks.ImportTableByKey = [AFolders](const String& ATarget, const String& ASource,
+                                        const String& AKey) {
+        return ImportTableByKey(ATarget, ASource, AKey, Callbacks(AFolders));
+    };
+    hooks.ImportIntoTable = [AFolders](QWidget* AOwner, TmrlTable* ATable, const String& AFile,
+                                       const String& ASettingsFile) {
+        // The command line names the file: it runs by the definition stored for it.
+        if (AFile.isEmpty())
+            return RunWizard(AOwner, ATable, ASettingsFile, AFolders);
+        return ImportFile(AOwner, ATable, AFile, AFolders);
+    };
+    hooks.ExportDataset = ExportShown;
+}
+
+} // namespace kvndb
