@@ -266,9 +266,29 @@ private:
     const kvn::bus::IKvnGlobal2Proxy& GlobalObject();
 };
 
-// The current facade of this thread, or null.
+// The facade bound to the calling thread. The application's thread may have none (null); any
+// other thread without a binding raises "No automation facade in this thread".
 TKvn* GlobalKvn();
 // Makes one (over the bus, with the version check) when the thread has none.
 void CreateGlobalKvn(const String& AMinKvnVersion);
 // Frees the current facade and makes AKvn (owned from now on; may be null) current.
 void SetGlobalKvn(TKvn* AKvn);
+
+// A facade of a worker thread on the thread's own bus connection, bound to the thread for the
+// binding's life; the thread's earlier facade is bound again afterwards. The connection of the
+// application's thread (its window tokens, the lock, its subscriptions) is never taken over.
+class TThreadKvnBinding {
+public:
+    // A new facade over the bus with the version check (empty: none).
+    explicit TThreadKvnBinding(const String& AMinKvnVersion);
+    // That facade, owned from now on.
+    explicit TThreadKvnBinding(std::unique_ptr<TKvn> AKvn);
+    ~TThreadKvnBinding();
+    TThreadKvnBinding(const TThreadKvnBinding&) = delete;
+    TThreadKvnBinding& operator=(const TThreadKvnBinding&) = delete;
+    TKvn& Kvn() const { return *FKvn; }
+
+private:
+    std::unique_ptr<TKvn> FKvn;
+    TKvn* FOuter = nullptr;
+};
