@@ -72,7 +72,7 @@ void StartMessage(const String& AText, TToolDialogType AType)
         WriteLog(AText);
         return;
     }
-    ToolMessageBox(AText, QCoreApplication::applicationName(), AType, 0, QMessageBox::Ok);
+    ToolMessageBox(AText, QGuiApplication::applicationDisplayName(), AType, 0, QMessageBox::Ok);
 }
 
 // The binding's failure: the facade's own text, else the refused connection's.
@@ -222,7 +222,7 @@ String PlanVersionText()
 
 void ShowPlanVersionInfo()
 {
-    ToolMessageBox(PlanVersionText(), QCoreApplication::applicationName(),
+    ToolMessageBox(PlanVersionText(), QGuiApplication::applicationDisplayName(),
                    TToolDialogType::Information, 0, QMessageBox::Ok);
 }
 
@@ -254,22 +254,19 @@ int StartPlanProgram()
     } catch (const std::exception& E) {
         ScreenCursor(false);
         const String Text = BindingFailureText(E);
-        if (Batch())
-            WriteLog(Text);
-        else
-            QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), Text);
+        StartMessage(Text, TToolDialogType::Error);
         return 1;
     }
 
     // From here the program's user interface is the run's: every failure hands it back.
     GLocked = true;
+    bool ConfigurationOnly = false;
     try {
         TKvn& K = Kvn();
         if (const kvn::bus::IKvnApplicationProxy* App = K.ApplicationBus())
             SetProgramCodePage(kvn::bus::IKvnApplication3Proxy(*App).Get_SystemCodePage());
         K.SetCursor(CursorHourglass);
         ClosePlaceholderProject();
-        bool ConfigurationOnly = false;
         if (ProjectHasNoDiagramPages()) {
             ConfigurationOnly = true;
             if (!IsCmdSwitch(QStringLiteral("TEST"))) {
@@ -307,11 +304,9 @@ int StartPlanProgram()
             (new TClientReceiver(Window, QString::fromLatin1(Window->metaObject()->className()),
                                  QGuiApplication::applicationDisplayName()))
                 ->Token();
-        if (ConfigurationOnly) {
+        // A window never shown ends no event loop when closed: the run ends here instead.
+        if (ConfigurationOnly)
             Main->ShowConfigDlg(true);
-            // Closing the first window ends the run once the event loop starts.
-            QTimer::singleShot(0, Window, [Window] { Window->close(); });
-        }
         K.SetCursor(CursorNormal);
         K.LockUserInterface(int32_t(GToken), true);
         if (Batch() && !ConfigurationOnly && !GTerminated)
@@ -335,7 +330,7 @@ int StartPlanProgram()
         delete GMainWindow.data();
         return 1;
     }
-    return GTerminated ? 0 : PlanRunEventLoop;
+    return GTerminated || ConfigurationOnly ? 0 : PlanRunEventLoop;
 }
 
 void EndPlanProgram()

@@ -5,6 +5,7 @@
 // 4321 on project changes once shown).
 // MRL_PLANS_PROBE_HOLD: the default button waits for "<out>.close" before closing the window.
 // MRL_PLANS_PROBE_CRASH: "raise" throws from an event handler once shown, "segv" faults.
+// MRL_PLANS_PROBE_ABOUT: the version box once shown.
 
 #include "tools/plans/app/PlanStart.h"
 #include "tools/toolclient/ClientReceiver.h"
@@ -81,6 +82,8 @@ protected:
                  .arg(PlanWindowToken())
                  .arg(ProgramCodePage()));
         GlobalKvn()->SendOnProject(int32_t(PlanWindowToken()), 4321);
+        if (qEnvironmentVariableIsSet("MRL_PLANS_PROBE_ABOUT"))
+            QTimer::singleShot(0, this, [] { ShowPlanVersionInfo(); });
         const QString Crash = qEnvironmentVariable("MRL_PLANS_PROBE_CRASH");
         if (Crash == u"raise")
             QTimer::singleShot(0, this, [] { throw std::runtime_error("Probe failure"); });

@@ -340,6 +340,85 @@ TEST_F(PlansOverTheBus, AVersionAboveTheProgramsIsRefusedNamingIt)
     }
 }
 
+// Run under an X server with MRL_PLANS_SCREENSHOTS naming a folder: the screen of each box and
+// of the test window over the sample, and whether the window stays off the task bar.
+struct PlansOnTheScreen : PlansOverTheBus {
+    QString Folder = qEnvironmentVariable("MRL_PLANS_SCREENSHOTS");
+    void SetUp() override
+    {
+        if (Folder.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "screenshots are taken when asked, on a display";
+        PlansOverTheBus::SetUp();
+    }
+    // The first visible window whose title matches; 0 while there is none.
+    static QString Window(const QString& ATitle)
+    {
+        QProcess Search;
+        Search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), ATitle});
+        Search.waitForFinished();
+        return QString::fromLatin1(Search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    }
+    void Shoot(TToolRun& ATool, const QString& ATitle, const QString& AName)
+    {
+        QString Id;
+        ASSERT_TRUE(bustest::WaitFor([&] {
+            Id = Window(ATitle);
+            return !Id.isEmpty() || ATool.Process.state() == QProcess::NotRunning;
+        }));
+        ASSERT_FALSE(Id.isEmpty()) << ATitle.toStdString();
+        // The box paints after it maps.
+        QProcess::execute(QStringLiteral("sleep"), {QStringLiteral("0.5")});
+        EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
+                                    {QStringLiteral("-window"), QStringLiteral("root"),
+                                     Folder + u'/' + AName + QStringLiteral(".png")}),
+                  0);
+    }
+};
+
+TEST_F(PlansOnTheScreen, TheBoxesAndTheLockedWindow)
+{
+    {
+        TToolRun Tool(ProbePath);
+        Tool.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Tool.Start(ToolArgs);
+        Shoot(Tool, QStringLiteral("Terminal plan"), QStringLiteral("plans_locked_window"));
+        const QString Id = Window(QStringLiteral("Terminal plan"));
+        QProcess Prop;
+        Prop.start(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), Id, QStringLiteral("_NET_WM_STATE")});
+        Prop.waitForFinished();
+        const QString State = QString::fromLatin1(Prop.readAllStandardOutput());
+        std::printf("%s", qPrintable(State));
+        EXPECT_TRUE(State.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+            << Id.toStdString();
+        EXPECT_NE(LockToken(), 0);
+    }
+    {
+        TToolRun Tool(ProbePath);
+        Tool.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Tool.Env.insert(QStringLiteral("MRL_PLANS_PROBE_ABOUT"), QStringLiteral("1"));
+        Tool.Start(ToolArgs);
+        Shoot(Tool, QStringLiteral("Graphical"), QStringLiteral("plans_version_box"));
+    }
+    {
+        NewProject(QStringLiteral("Plans"), {11});
+        TToolRun Tool(ProbePath);
+        Tool.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Tool.Start(ToolArgs);
+        Shoot(Tool, QStringLiteral("Graphical"), QStringLiteral("plans_no_diagram_pages"));
+        Kvn->CloseProject(Kvn->GetActiveProjectHandle(), false);
+    }
+    {
+        QTemporaryDir Empty;
+        TToolRun Tool(OstrellPath);
+        Tool.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Tool.Start({ToolArgs.value(0), QStringLiteral("/SERVERPATH:") + Empty.path()});
+        Shoot(Tool, QStringLiteral("Graphical"), QStringLiteral("plans_binding_error"));
+    }
+}
+
 TEST(PlansWithoutProgram, TheToolStartsTheProgramWhenNoneRunsAndBindsToIt)
 {
     QTemporaryDir Home, Runtime;
