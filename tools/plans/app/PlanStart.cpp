@@ -182,7 +182,7 @@ bool ProjectHasNoDiagramPages()
     } Restore;
     TKvn& K = Kvn();
     (void)K.GetActiveProject();
-    K.DropPageCache();
+    // The facade's page cache: every page change it made dropped it (the placeholder's close too).
     std::vector<int> Functions;
     for (const TKvnPageInfo& Page : K.Pages())
         Functions.push_back(Page.Function);

@@ -6,6 +6,9 @@
 // MRL_PLANS_PROBE_HOLD: the default button waits for "<out>.close" before closing the window.
 // MRL_PLANS_PROBE_CRASH: "raise" throws from an event handler once shown, "segv" faults.
 // MRL_PLANS_PROBE_ABOUT: the version box once shown.
+// MRL_PLANS_PROBE_WORKER: the default button reads the four texts of every symbol on a worker
+// with a binding of its own and notes "worker ms=<m> waits=<w> symbols=<n>".
+// The "shown" line ends with "at=<ms since the epoch> waits=<round trips awaited so far>".
 
 #include "tools/plans/app/PlanStart.h"
 #include "tools/toolclient/ClientReceiver.h"
@@ -15,7 +18,11 @@
 #include "foundation/gui/CrashReporter.h"
 #include "plugins/base/ToolLanguage.h"
 
+#include "libraries/automation/dbus/BusObject.h"
+
+#include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +30,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -50,6 +58,8 @@ public:
         Layout->addWidget(Run);
         connect(Run, &QPushButton::clicked, this, [this] {
             Note(QStringLiteral("clicked"));
+            if (qEnvironmentVariableIsSet("MRL_PLANS_PROBE_WORKER"))
+                ReadOnAWorker();
             if (qEnvironmentVariableIsSet("MRL_PLANS_PROBE_HOLD"))
                 WaitForClose();
             else
@@ -78,9 +88,11 @@ protected:
         if (FShown)
             return;
         FShown = true;
-        Note(QStringLiteral("shown token=%1 codepage=%2")
+        Note(QStringLiteral("shown token=%1 codepage=%2 at=%3 waits=%4")
                  .arg(PlanWindowToken())
-                 .arg(ProgramCodePage()));
+                 .arg(ProgramCodePage())
+                 .arg(QDateTime::currentMSecsSinceEpoch())
+                 .arg(kvn::bus::AwaitedRoundTrips()));
         GlobalKvn()->SendOnProject(int32_t(PlanWindowToken()), 4321);
         if (qEnvironmentVariableIsSet("MRL_PLANS_PROBE_ABOUT"))
             QTimer::singleShot(0, this, [] { ShowPlanVersionInfo(); });
@@ -92,6 +104,26 @@ protected:
     }
 
 private:
+    static void ReadOnAWorker()
+    {
+        std::thread Worker([] {
+            try {
+                TThreadKvnBinding Binding{String()};
+                const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+                QElapsedTimer Clock;
+                Clock.start();
+                std::vector<TKvnSymbolRef> All;
+                const std::size_t Read = Binding.Kvn().GetAllSymbolTexts(All).size();
+                Note(QStringLiteral("worker ms=%1 waits=%2 symbols=%3")
+                         .arg(Clock.elapsed())
+                         .arg(kvn::bus::AwaitedRoundTrips() - Before)
+                         .arg(Read));
+            } catch (const std::exception& E) {
+                Note(QStringLiteral("worker failed ") + QString::fromUtf8(E.what()));
+            }
+        });
+        Worker.join();
+    }
     void WaitForClose()
     {
         const QString Close =
