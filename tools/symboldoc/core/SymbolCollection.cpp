@@ -1,0 +1,92 @@
+#include "tools/symboldoc/core/SymbolCollection.h"
+
+#include "tools/symboldoc/core/SymbolMasks.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <set>
+
+namespace symboldoc {
+
+namespace {
+
+constexpr int CountingLimit = 1000;
+
+struct TSearch {
+    const TLibrarySearch& Options;
+    QStringList Found;
+    std::set<String> Listed;
+    int Visits = 0;
+    bool Abandoned = false;
+
+    void Run(const String& AMask)
+    {
+        if (Abandoned)
+            return;
+        if (Options.Counting && Visits > CountingLimit)
+            Abandoned = true;
+        ++Visits;
+        const qsizetype Slash = std::max(AMask.lastIndexOf(u'/'), AMask.lastIndexOf(u'\\'));
+        const String Folder = Slash < 0 ? QStringLiteral(".") : AMask.left(Slash);
+        const String Pattern = AMask.mid(Slash + 1);
+        const QDir Dir(Folder);
+        // Name filters without QDir::CaseSensitive match in any case.
+        for (const QFileInfo& Entry :
+             Dir.entryInfoList({Pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            ++Visits;
+            if (Options.LastModifiedOnly && !(Entry.lastModified().date() > Options.Date))
+                continue;
+            if (!IsSymbolFile(Entry.fileName()))
+                continue;
+            const String Name = Dir.filePath(Entry.fileName());
+            if (Listed.insert(Name).second)
+                Found << Name;
+        }
+        if (!Options.SubFolders)
+            return;
+        // Plain folders only: no links, no dot-folders.
+        for (const QFileInfo& Entry :
+             Dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+            ++Visits;
+            if (Entry.fileName().startsWith(u'.'))
+                continue;
+            Run(Dir.filePath(Entry.fileName()) + QStringLiteral("/*.*"));
+        }
+    }
+};
+
+} // namespace
+
+bool IsSymbolFile(const String& AName)
+{
+    return AName.endsWith(QLatin1String(".SYM"), Qt::CaseInsensitive) ||
+           AName.endsWith(QLatin1String(".TYP"), Qt::CaseInsensitive);
+}
+
+void DropConfigurationSymbols(QStringList& ANames)
+{
+    ANames.removeIf(
+        [](const String& AName) { return AName.contains(QLatin1String("GRAPHPLAN_CONFIG_SYM")); });
+}
+
+std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,
+                                                     const TLibrarySearch& ASearch,
+                                                     const String& ASymbolDir, TKvnDefs& ADefs)
+{
+    TSearch Search{ASearch, {}, {}, 0, false};
+    const String Masks = NormaliseSymbolMask(ALibraryText, ASymbolDir, ADefs);
+    for (const String& Mask : Masks.split(QRegularExpression(QStringLiteral("[;|]")))) {
+        const String Trimmed = Mask.trimmed();
+        if (!Trimmed.isEmpty())
+            Search.Run(Trimmed);
+    }
+    if (Search.Abandoned)
+        return std::nullopt;
+    DropConfigurationSymbols(Search.Found);
+    return Search.Found;
+}
+
+} // namespace symboldoc
