@@ -2,6 +2,8 @@
 
 #include "tools/symboldoc/core/SymbolMasks.h"
 
+#include "plugins/base/KvnDefs.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,10 @@ struct TSearch {
             if (Listed.insert(Name).second)
                 Found << Name;
         }
-        if (!Options.SubFolders)
+        // A folder of more than the limit gives up too, sub-folders or not.
+        if (Options.Counting && Visits > CountingLimit)
+            Abandoned = true;
+        if (!Options.SubFolders || Abandoned)
             return;
         // Plain folders only: no links, no dot-folders.
         for (const QFileInfo& Entry :
@@ -87,6 +92,51 @@ std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,
         return std::nullopt;
     DropConfigurationSymbols(Search.Found);
     return Search.Found;
+}
+
+TSymbolCounter::TSymbolCounter(QObject* AContext, std::function<void(int)> AReport)
+    : FState(std::make_shared<TState>())
+{
+    FState->Context = AContext;
+    FState->Report = std::move(AReport);
+}
+
+TSymbolCounter::~TSymbolCounter()
+{
+    FState->Generation = -1;
+    FPool.waitForDone();
+}
+
+void TSymbolCounter::Request(const String& ALibraryText, TLibrarySearch ASearch,
+                             const String& ASymbolDir, TKvnDefs& ADefs)
+{
+    ASearch.Counting = true;
+    // The worker gets folders and aliases read here, in a copy of its own.
+    (void)ADefs.Aliases();
+    (void)ADefs.SystemDirectory();
+    try {
+        (void)ADefs.HomeDirectory();
+    } catch (const std::exception&) {
+    }
+    const int Generation = ++FState->Generation;
+    FPool.start(
+        [State = FState, Defs = ADefs, ALibraryText, ASearch, ASymbolDir, Generation]() mutable {
+            if (State->Generation != Generation)
+                return;
+            const std::optional<QStringList> Found =
+                CollectLibrarySymbolFiles(ALibraryText, ASearch, ASymbolDir, Defs);
+            const int Count = Found ? int(Found->size()) : -1;
+            QObject* Context = State->Context;
+            if (!Context || State->Generation != Generation)
+                return;
+            QMetaObject::invokeMethod(
+                Context,
+                [State, Generation, Count] {
+                    if (State->Generation == Generation && State->Report)
+                        State->Report(Count);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 } // namespace symboldoc

@@ -6,8 +6,13 @@
 #include "platform/rtl/Types.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class TKvnDefs;
@@ -32,5 +37,28 @@ void DropConfigurationSymbols(QStringList& ANames);
 std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,
                                                      const TLibrarySearch& ASearch,
                                                      const String& ASymbolDir, TKvnDefs& ADefs);
+
+// The live count of a library text, off the window's thread: each request runs the counting
+// search on a worker and reports on AContext's thread the number of symbol files, or -1 when the
+// count gave up ("- - -"). A newer request supersedes: only the newest one is reported.
+class TSymbolCounter {
+public:
+    TSymbolCounter(QObject* AContext, std::function<void(int)> AReport);
+    // Waits for the workers still counting; nothing more is reported.
+    ~TSymbolCounter();
+    TSymbolCounter(const TSymbolCounter&) = delete;
+    TSymbolCounter& operator=(const TSymbolCounter&) = delete;
+    void Request(const String& ALibraryText, TLibrarySearch ASearch, const String& ASymbolDir,
+                 TKvnDefs& ADefs);
+
+private:
+    struct TState {
+        std::atomic<int> Generation{0};
+        QPointer<QObject> Context;
+        std::function<void(int)> Report;
+    };
+    std::shared_ptr<TState> FState;
+    QThreadPool FPool;
+};
 
 } // namespace symboldoc

@@ -8,6 +8,7 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -92,4 +93,27 @@ TEST_F(SymbolCollection, CountingGivesUpOnALargeFolderButTheRunReadsItAll)
     EXPECT_FALSE(CollectLibrarySymbolFiles(Mask, Search, QString(), Defs).has_value());
     Search.Counting = false;
     EXPECT_EQ(CollectLibrarySymbolFiles(Mask, Search, QString(), Defs)->size(), 1001 + 2);
+}
+
+TEST_F(SymbolCollection, TheLiveCountRunsOffTheThreadAndOnlyTheNewestIsReported)
+{
+    for (int K = 0; K < 1001; ++K)
+        Write(QStringLiteral("Big/S%1.SYM").arg(K));
+    QObject Window;
+    std::vector<int> Reports;
+    {
+        TSymbolCounter Counter(&Window, [&](int ACount) { Reports.push_back(ACount); });
+        TLibrarySearch Search;
+        Search.SubFolders = true;
+        Counter.Request(Lib.Path() + QStringLiteral("/Big"), Search, QString(), Defs);
+        Counter.Request(Lib.Path() + QStringLiteral("/Sub"), Search, QString(), Defs);
+        while (Reports.empty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        Counter.Request(Lib.Path() + QStringLiteral("/Big"), Search, QString(), Defs);
+        while (Reports.size() < 2)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    QCoreApplication::processEvents();
+    // The superseded large count never reported; the last gave up.
+    EXPECT_EQ(Reports, (std::vector<int>{2, -1}));
 }
