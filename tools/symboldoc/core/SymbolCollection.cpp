@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace symboldoc {
 
@@ -75,6 +77,38 @@ void DropConfigurationSymbols(QStringList& ANames)
 {
     ANames.removeIf(
         [](const String& AName) { return AName.contains(QLatin1String("GRAPHPLAN_CONFIG_SYM")); });
+}
+
+QStringList FilterProjectSymbolFiles(const QStringList& ANames, const String& AMask, bool AUseMask,
+                                     const String& ASymbolDir, TKvnDefs& ADefs)
+{
+    QStringList Names;
+    std::set<String> Listed;
+    for (const String& Name : ANames)
+        if (!Name.isEmpty() && Listed.insert(Name.toUpper()).second)
+            Names << Name;
+    if (AUseMask) {
+        // "*" and "?" match across folders too: the masks are matched against whole names.
+        std::vector<QRegularExpression> Masks;
+        const String Normal = NormaliseSymbolMask(
+            AMask.trimmed().isEmpty() ? QStringLiteral("*") : AMask, ASymbolDir, ADefs);
+        for (const String& Mask : Normal.split(QRegularExpression(QStringLiteral("[;|]")))) {
+            if (Mask.trimmed().isEmpty())
+                continue;
+            String Pattern = QRegularExpression::escape(Mask.trimmed());
+            Pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*"))
+                .replace(QStringLiteral("\\?"), QStringLiteral("."));
+            Masks.emplace_back(QRegularExpression::anchoredPattern(Pattern),
+                               QRegularExpression::CaseInsensitiveOption);
+        }
+        Names.removeIf([&](const String& AName) {
+            return std::none_of(Masks.begin(), Masks.end(), [&](const QRegularExpression& M) {
+                return M.match(AName).hasMatch();
+            });
+        });
+    }
+    DropConfigurationSymbols(Names);
+    return Names;
 }
 
 std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,

@@ -32,6 +32,12 @@ bool IsSymbolFile(const String& AName);
 // Drops the plan generators' configuration symbol.
 void DropConfigurationSymbols(QStringList& ANames);
 
+// The project's symbol files as the program names them: each non-empty name once (without
+// case), with AUseMask only those matching one of the normalised mask's entries ("*" and "?",
+// any case; an empty mask is "*"), the configuration symbol dropped.
+QStringList FilterProjectSymbolFiles(const QStringList& ANames, const String& AMask, bool AUseMask,
+                                     const String& ASymbolDir, TKvnDefs& ADefs);
+
 // The symbol files the folder masks of ALibraryText name, in search order, each once; none when
 // the count gave up.
 std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,

@@ -117,3 +117,29 @@ TEST_F(SymbolCollection, TheLiveCountRunsOffTheThreadAndOnlyTheNewestIsReported)
     // The superseded large count never reported; the last gave up.
     EXPECT_EQ(Reports, (std::vector<int>{2, -1}));
 }
+
+TEST_F(SymbolCollection, TheProjectsSymbolFilesOnceAndByTheMask)
+{
+    const QStringList Names{QStringLiteral("/lib/A.SYM"),
+                            QStringLiteral("/lib/a.sym"),
+                            QString(),
+                            QStringLiteral("/lib/B.TYP"),
+                            QStringLiteral("/lib/GRAPHPLAN_CONFIG_SYM.SYM"),
+                            QStringLiteral("/other/K1.SYM")};
+    const struct {
+        const char* Mask;
+        bool UseMask;
+        QStringList Kept;
+    } Cases[] = {
+        {"", false, {"/lib/A.SYM", "/lib/B.TYP", "/other/K1.SYM"}},
+        {"*", true, {"/lib/A.SYM", "/other/K1.SYM"}},
+        {"", true, {"/lib/A.SYM", "/other/K1.SYM"}},
+        {"/other/k?.sym", true, {"/other/K1.SYM"}},
+        {"/lib/*.TYP | /other/*", true, {"/lib/B.TYP", "/other/K1.SYM"}},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(FilterProjectSymbolFiles(Names, QLatin1String(C.Mask), C.UseMask,
+                                           QStringLiteral("/prog/Symbols/"), Defs),
+                  C.Kept)
+            << C.Mask;
+}
