@@ -148,7 +148,8 @@ TRunningProgram* Running(benchmark::State& AState)
 
 // One run of the probe: its notes once AUntil is noted (the window then closes when held).
 QString RunProbe(TRunningProgram& AR, const QStringList& AEnv, const QString& AUntil,
-                 qint64& AStartedAt, const std::function<void(const QString&)>& AWhileHeld = {})
+                 qint64& AStartedAt, const std::function<void(const QString&)>& AWhileHeld = {},
+                 const QString& AProbe = QStringLiteral(MRL_PLANS_PROBE))
 {
     QTemporaryDir State;
     const QString Notes = State.filePath(QStringLiteral("notes.txt"));
@@ -162,7 +163,7 @@ QString RunProbe(TRunningProgram& AR, const QStringList& AEnv, const QString& AU
     Probe.setProcessEnvironment(Env);
     Probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     AStartedAt = QDateTime::currentMSecsSinceEpoch();
-    Probe.start(QStringLiteral(MRL_PLANS_PROBE),
+    Probe.start(AProbe,
                 {QStringLiteral("/N:") + AR.Settings.path(),
                  QStringLiteral("/SERVERPATH:") + BenchProgramDir(), QStringLiteral("/BATCH")});
     WaitFor(
@@ -198,6 +199,21 @@ void BM_StartToWindowShown(benchmark::State& AState)
 }
 BENCHMARK(BM_StartToWindowShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// One worker run of the probe AProbe: its notes, empty when the worker did not report.
+QString RunWorker(TRunningProgram& AR, bool& ALocked,
+                  const QString& AProbe = QStringLiteral(MRL_PLANS_PROBE))
+{
+    qint64 Started = 0;
+    const QString Noted = RunProbe(
+        AR, {QStringLiteral("MRL_PLANS_PROBE_WORKER=1"), QStringLiteral("MRL_PLANS_PROBE_HOLD=1")},
+        QStringLiteral("worker"), Started,
+        [&](const QString& ANoted) {
+            ALocked = ALocked && AR.LockToken() == Value(ANoted, QStringLiteral("token"));
+        },
+        AProbe);
+    return Noted.contains(QStringLiteral("worker ms=")) ? Noted : QString();
+}
+
 void BM_WorkerReadsTheTextsWhileTheProgramIsLocked(benchmark::State& AState)
 {
     TRunningProgram* R = Running(AState);
@@ -206,15 +222,9 @@ void BM_WorkerReadsTheTextsWhileTheProgramIsLocked(benchmark::State& AState)
     qlonglong Waits = 0, Symbols = 0;
     bool Locked = true;
     for (auto _ : AState) {
-        qint64 Started = 0;
-        const QString Noted = RunProbe(
-            *R,
-            {QStringLiteral("MRL_PLANS_PROBE_WORKER=1"), QStringLiteral("MRL_PLANS_PROBE_HOLD=1")},
-            QStringLiteral("worker"), Started, [&](const QString& ANoted) {
-                Locked = Locked && R->LockToken() == Value(ANoted, QStringLiteral("token"));
-            });
-        if (!Noted.contains(QStringLiteral("worker ms="))) {
-            AState.SkipWithError(("no worker run: " + Noted).toStdString().c_str());
+        const QString Noted = RunWorker(*R, Locked);
+        if (Noted.isEmpty()) {
+            AState.SkipWithError("no worker run");
             return;
         }
         AState.SetIterationTime(double(Value(Noted, QStringLiteral("ms"))) / 1000.0);
@@ -228,6 +238,41 @@ void BM_WorkerReadsTheTextsWhileTheProgramIsLocked(benchmark::State& AState)
     AState.counters["target_waits"] = 30;
 }
 BENCHMARK(BM_WorkerReadsTheTextsWhileTheProgramIsLocked)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// The same read by turns with an earlier build of the probe (MRL_BENCH_PLANS_PROBE_BEFORE names
+// its executable), against the same program under the same load: before_ms and now_ms are the
+// means of the turns; the time is this build's.
+void BM_WorkerByTurnsWithAnEarlierBuild(benchmark::State& AState)
+{
+    const QString Before = qEnvironmentVariable("MRL_BENCH_PLANS_PROBE_BEFORE");
+    if (Before.isEmpty()) {
+        AState.SkipWithError("MRL_BENCH_PLANS_PROBE_BEFORE names no earlier build");
+        return;
+    }
+    TRunningProgram* R = Running(AState);
+    if (!R)
+        return;
+    bool Locked = true;
+    double BeforeMs = 0, NowMs = 0;
+    for (auto _ : AState) {
+        const QString Then = RunWorker(*R, Locked, Before);
+        const QString Now = RunWorker(*R, Locked);
+        if (Then.isEmpty() || Now.isEmpty()) {
+            AState.SkipWithError("no worker run");
+            return;
+        }
+        BeforeMs += double(Value(Then, QStringLiteral("ms")));
+        NowMs += double(Value(Now, QStringLiteral("ms")));
+        AState.SetIterationTime(double(Value(Now, QStringLiteral("ms"))) / 1000.0);
+    }
+    AState.counters["before_ms"] = BeforeMs / double(AState.iterations());
+    AState.counters["now_ms"] = NowMs / double(AState.iterations());
+    AState.counters["locked"] = Locked ? 1 : 0;
+}
+BENCHMARK(BM_WorkerByTurnsWithAnEarlierBuild)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

@@ -93,10 +93,13 @@ ETools NoContact(const String& ACause)
                   u'\r' + u'\r' + ACause);
 }
 
-kvn::bus::TKvnBusObject ConnectedApplication()
+kvn::bus::TKvnBusObject ConnectedApplication(TKvnRoute ARoute)
 {
     try {
-        return kvn::client::ConnectKvnComServer(ToolArguments(), GetProgramDir());
+        return kvn::client::ConnectKvnComServer(ToolArguments(), GetProgramDir(),
+                                                ARoute == TKvnRoute::PrivateSocket
+                                                    ? kvn::client::TConnection::Peer
+                                                    : kvn::client::TConnection::Bus);
     } catch (const ETools&) {
         throw;
     } catch (const Exception& E) {
@@ -173,7 +176,16 @@ TKvn::TKvn(const kvn::bus::TKvnBusObject& application)
     StartTempPositions();
 }
 
-TKvn::TKvn(const String& AMinKvnVersion, bool AOldServer) : TKvn(ConnectedApplication())
+TKvn::TKvn(const String& AMinKvnVersion, bool AOldServer)
+    : TKvn(AMinKvnVersion, AOldServer, TKvnRoute::Bus)
+{}
+
+TKvn::TKvn(const String& AMinKvnVersion, bool, TKvnRoute ARoute)
+    : TKvn(ConnectedApplication(ARoute), AMinKvnVersion)
+{}
+
+TKvn::TKvn(const kvn::bus::TKvnBusObject& application, const String& AMinKvnVersion)
+    : TKvn(application)
 {
     TWaitCursor Cursor;
     try {
@@ -1214,7 +1226,7 @@ TKvn* GlobalKvn()
 }
 
 TThreadKvnBinding::TThreadKvnBinding(const String& AMinKvnVersion)
-    : TThreadKvnBinding(std::make_unique<TKvn>(AMinKvnVersion, false))
+    : TThreadKvnBinding(std::make_unique<TKvn>(AMinKvnVersion, false, TKvnRoute::PrivateSocket))
 {}
 
 TThreadKvnBinding::TThreadKvnBinding(std::unique_ptr<TKvn> AKvn)

@@ -62,6 +62,13 @@ inline constexpr int KvnSymbolTypeTerminal = 11;
 // Calls of one kind sent unanswered at most in a bulk read.
 inline constexpr int KvnBulkWindow = 500;
 
+// How a facade reaches the running program: over the session bus, or over the program's
+// private socket (no bus daemon in between, for a worker's bulk reads).
+enum class TKvnRoute {
+    Bus,
+    PrivateSocket
+};
+
 // Whether a program version is below the minimum: major before the first ".", the digits after
 // it joined as minor. A version that does not convert counts as too old.
 bool KvnVersionTooOld(const String& AHostVersion, const String& AMinVersion);
@@ -76,6 +83,10 @@ public:
     // 5025) when it does not take the connection, ETools 5021 when it is older than
     // AMinKvnVersion (empty: no check). The old server object is the same "/App".
     TKvn(const String& AMinKvnVersion, bool AOldServer);
+    // The same over ARoute.
+    TKvn(const String& AMinKvnVersion, bool AOldServer, TKvnRoute ARoute);
+    // The same to the program whose Application object was found already.
+    TKvn(const kvn::bus::TKvnBusObject& application, const String& AMinKvnVersion);
     ~TKvn();
 
     kvn::IKvnApplication* ApplicationIntf() const { return FApplication.Get(); }
@@ -279,7 +290,8 @@ void SetGlobalKvn(TKvn* AKvn);
 // application's thread (its window tokens, the lock, its subscriptions) is never taken over.
 class TThreadKvnBinding {
 public:
-    // A new facade over the bus with the version check (empty: none).
+    // A new facade over the program's private socket with the version check (empty: none): a
+    // worker's calls do not queue behind the bus daemon's routing of every other client.
     explicit TThreadKvnBinding(const String& AMinKvnVersion);
     // That facade, owned from now on.
     explicit TThreadKvnBinding(std::unique_ptr<TKvn> AKvn);

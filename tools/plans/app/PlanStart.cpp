@@ -94,10 +94,15 @@ void BindToProgram()
     const QStringList Arguments = ToolArguments();
     kvn::client::THostStart Start;
     Start.Arguments = Arguments;
-    (void)kvn::client::FindAndStartHost(
+    const kvn::bus::TKvnBusObject Found = kvn::client::FindAndStartHost(
         QStringLiteral("MRLCAD;KVNELCAD;KVNECAD"),
         kvn::client::ServerFolderOfArguments(Arguments, GetProgramDir()), Start);
-    CreateGlobalKvn(QStringLiteral("4.50"));
+    // The program found or started: a launcher in the server folder may have run one that
+    // lives elsewhere, so the facade binds to it rather than looking up the folder again.
+    if (Found.IsNil())
+        CreateGlobalKvn(QStringLiteral("4.50"));
+    else
+        SetGlobalKvn(new TKvn(Found, QStringLiteral("4.50")));
 }
 
 TKvn& Kvn()

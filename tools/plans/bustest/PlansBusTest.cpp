@@ -419,7 +419,9 @@ TEST_F(PlansOnTheScreen, TheBoxesAndTheLockedWindow)
     }
 }
 
-TEST(PlansWithoutProgram, TheToolStartsTheProgramWhenNoneRunsAndBindsToIt)
+// No program runs: the tool started with AServerFolder as "/SERVERPATH" starts the program from
+// there and binds to it; the program is ended again.
+void StartsTheProgramAndBinds(const QString& AServerFolder)
 {
     QTemporaryDir Home, Runtime;
     Write(Home.filePath(QStringLiteral("KvnCad.INI")), "[SystemData]\n");
@@ -430,8 +432,7 @@ TEST(PlansWithoutProgram, TheToolStartsTheProgramWhenNoneRunsAndBindsToIt)
     TToolRun Tool(ProbePath);
     // The started program has no project open: the run gets as far as the project check.
     EXPECT_EQ(Tool.Run({QStringLiteral("/N:") + Home.path(),
-                        QStringLiteral("/SERVERPATH:") + QFileInfo(ProgramPath).absolutePath(),
-                        QStringLiteral("/BATCH")}),
+                        QStringLiteral("/SERVERPATH:") + AServerFolder, QStringLiteral("/BATCH")}),
               0);
     EXPECT_TRUE(Tool.Log().contains(GetToolString(51087))) << Tool.Log().toStdString();
     ASSERT_TRUE(kvn::client::ServerRunning(ProgramPath));
@@ -440,6 +441,27 @@ TEST(PlansWithoutProgram, TheToolStartsTheProgramWhenNoneRunsAndBindsToIt)
         kvn::bus::IKvnApplicationProxy(*Kvn.ApplicationBus()).Quit();
     }
     EXPECT_TRUE(bustest::WaitFor([] { return !kvn::client::ServerRunning(ProgramPath); }));
+}
+
+TEST(PlansWithoutProgram, TheToolStartsTheProgramWhenNoneRunsAndBindsToIt)
+{
+    StartsTheProgramAndBinds(QFileInfo(ProgramPath).absolutePath());
+}
+
+// A launcher of the program's name in a folder of its own, starting the real program only after
+// a pause: the tool binds to the program it began, by exec or as its child.
+TEST(PlansWithoutProgram, TheToolBindsThroughALauncherThatStartsTheProgramLate)
+{
+    for (const char* Run : {"exec ", ""}) {
+        SCOPED_TRACE(Run);
+        QTemporaryDir Launcher;
+        const QString Script = Launcher.filePath(QStringLiteral("mrlcad"));
+        Write(Script, QStringLiteral("#!/bin/sh\nsleep 5\n%1'%2' \"$@\"\n")
+                          .arg(QLatin1String(Run), QFileInfo(ProgramPath).absoluteFilePath())
+                          .toUtf8());
+        QFile::setPermissions(Script, QFile::permissions(Script) | QFileDevice::ExeOwner);
+        StartsTheProgramAndBinds(Launcher.path());
+    }
 }
 
 TEST(PlansWithoutProgram, AnEmptyServerFolderEndsWithTheContactTextsInTheLog)
