@@ -243,15 +243,11 @@ BENCHMARK(BM_WorkerReadsTheTextsWhileTheProgramIsLocked)
     ->Iterations(5);
 
 // The same read by turns with an earlier build of the probe (MRL_BENCH_PLANS_PROBE_BEFORE names
-// its executable), against the same program under the same load: before_ms and now_ms are the
-// means of the turns; the time is this build's.
+// its executable, registered only then), against the same program under the same load: before_ms
+// and now_ms are the means of the turns; the time is this build's.
 void BM_WorkerByTurnsWithAnEarlierBuild(benchmark::State& AState)
 {
     const QString Before = qEnvironmentVariable("MRL_BENCH_PLANS_PROBE_BEFORE");
-    if (Before.isEmpty()) {
-        AState.SkipWithError("MRL_BENCH_PLANS_PROBE_BEFORE names no earlier build");
-        return;
-    }
     TRunningProgram* R = Running(AState);
     if (!R)
         return;
@@ -272,9 +268,12 @@ void BM_WorkerByTurnsWithAnEarlierBuild(benchmark::State& AState)
     AState.counters["now_ms"] = NowMs / double(AState.iterations());
     AState.counters["locked"] = Locked ? 1 : 0;
 }
-BENCHMARK(BM_WorkerByTurnsWithAnEarlierBuild)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+// Only when an earlier build is named.
+const bool ByTurns = qEnvironmentVariableIsSet("MRL_BENCH_PLANS_PROBE_BEFORE") &&
+                     benchmark::RegisterBenchmark("BM_WorkerByTurnsWithAnEarlierBuild",
+                                                  BM_WorkerByTurnsWithAnEarlierBuild)
+                         ->Unit(benchmark::kMillisecond)
+                         ->UseManualTime()
+                         ->Iterations(5);
 
 } // namespace
