@@ -2,6 +2,7 @@
 // The program's own crash reporter: unhandled exceptions, fatal signals and freezes leave a
 // report in the home folder with the program's state. Nothing is sent anywhere.
 
+#include "foundation/gui/CrashReporter.h"
 #include "platform/rtl/Types.h"
 
 #include <QDate>
@@ -25,7 +26,8 @@ struct TFreezeSettings {
 // old or large "Frozen.elf" of the folder is deleted.
 TFreezeSettings SetupFreezeDetection(const String& AFolder);
 
-// The crash dialog's texts by slot, in the user's language or the English defaults.
+// The crash dialog's texts by slot, in the user's language or the English defaults; the
+// reporter shows them once set.
 std::map<int, String> CrashDialogTexts();
 void SetCrashDialogTexts();
 const std::map<int, String>& CurrentCrashDialogTexts();
@@ -38,48 +40,12 @@ String ProgramStateText(const TMainForm* AMainForm);
 // The key=value lines of a report; every value that fails to compute is "(cannot resolve)".
 QStringList CrashCustomData(const TMainForm* AMainForm, bool AFreeze);
 
-// What the crash dialog offers; the presenter returns the button the user took. Tests and the
-// program register one; without it the report is only written.
-enum TCrashChoice {
-    cc_Terminate,
-    cc_Restart,
-    cc_Continue
-};
-using TCrashDialogPresenter =
-    std::function<TCrashChoice(const String& AMessage, const String& AReport)>;
-void SetCrashDialogPresenter(TCrashDialogPresenter APresenter);
-// The dialog of the program: Terminate, Restart, Details and Copy to clipboard.
-TCrashChoice ShowCrashDialog(const String& AMessage, const String& AReport);
-
 // An unhandled exception: the first of the run writes the log entry and the report file
 // "<program>.elf" in the home folder, turns the error state on and shows the dialog; later ones
 // are left to the ordinary handling (false).
 bool ReportUnhandledException(const String& AMessage);
-bool CrashReported();
-// The report's dialog is up: windows that draw on their own wait.
-bool CrashReportShowing();
-void ResetCrashReportedForTests();
 
-// Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT): a file opened now and a state block kept up
-// to date by UpdateCrashStateBlock are written by the handler with a back trace, then the
-// signal is raised again.
-void InstallFatalSignalHandlers(const String& AReportFile);
 void UpdateCrashStateBlock(const TMainForm* AMainForm);
-
-// The freeze watchdog: a thread pings the main thread; an answer missing for the time-out
-// writes AReportFile silently (once per freeze).
-class TFreezeWatchdog {
-public:
-    TFreezeWatchdog(const String& AReportFile, int ATimeOutMs);
-    ~TFreezeWatchdog();
-    TFreezeWatchdog(const TFreezeWatchdog&) = delete;
-    TFreezeWatchdog& operator=(const TFreezeWatchdog&) = delete;
-    int Reports() const;
-
-private:
-    struct TImpl;
-    std::unique_ptr<TImpl> FImpl;
-};
 
 // The exit report's text: text 745 with the first failing shut-down step and its area.
 String ShutdownFailureText(int AStep);

@@ -3,6 +3,7 @@
 #include "ToolUtil.h"
 
 #include "foundation/Paths.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -26,8 +27,10 @@ String TKvnDefs::HomeDirectory()
 
 void TKvnDefs::SetHomeDirectory(const String& folder)
 {
-    if (folder != FHomeDirectory)
+    if (folder != FHomeDirectory) {
         FLibraries.reset();
+        FAliases.reset();
+    }
     FHomeDirectory = folder;
 }
 
@@ -66,6 +69,34 @@ String TKvnDefs::GetLibrary(TLibrary kind)
         FLibraries = values;
     }
     return FLibraries->value(int(kind));
+}
+
+const std::vector<std::pair<String, String>>& TKvnDefs::Aliases()
+{
+    if (FAliases)
+        return *FAliases;
+    FAliases.emplace();
+    try {
+        String file;
+        if (!FindFileNoCase(JoinPath(HomeDirectory(), QStringLiteral("KVNCAD.INI")), file))
+            return *FAliases;
+        TIniFile ini(file);
+        TStringList lines;
+        ini.ReadSectionValues(QStringLiteral("LibraryAlias"), &lines);
+        for (int k = 0; k < lines.Count(); ++k)
+            FAliases->emplace_back(lines.Names(k), lines.ValueFromIndex(k));
+    } catch (const Exception&) {
+        FAliases->clear();
+    }
+    return *FAliases;
+}
+
+String TKvnDefs::Alias(const String& name)
+{
+    for (const auto& [alias, value] : Aliases())
+        if (alias.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 TKvnDefs& KvnDefs()

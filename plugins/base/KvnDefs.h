@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TKvnDefs {
 public:
@@ -36,10 +38,17 @@ public:
     // on any failure. It may hold folder macros.
     String GetLibrary(TLibrary kind);
 
+    // The library aliases of [LibraryAlias] in "KVNCAD.INI" of the home folder, read once: name
+    // and value in the file's order. Empty on any failure.
+    const std::vector<std::pair<String, String>>& Aliases();
+    // The value of an alias, its name compared without case; empty when there is none.
+    String Alias(const String& name);
+
 private:
     String FSystemDirectory;
     String FHomeDirectory;
     std::optional<QStringList> FLibraries;
+    std::optional<std::vector<std::pair<String, String>>> FAliases;
 };
 
 // The one instance the plug-in's code shares.

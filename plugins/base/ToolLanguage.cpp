@@ -101,7 +101,8 @@ void TToolLanguage::InitLanguage(const String& iniFolder)
     FCurrent.reset();
     FDefault.reset();
     ReadLanguageIni(iniFolder);
-    FProgramFolder = GetProgramDir();
+    if (!FFolderGiven)
+        FProgramFolder = GetProgramDir();
 }
 
 void TToolLanguage::ReadLanguageIni(const String& folder)
@@ -128,6 +129,7 @@ String TToolLanguage::LanguageLibraryName() const
 void TToolLanguage::SetProgramFolder(const String& folder)
 {
     FProgramFolder = WithSeparator(folder);
+    FFolderGiven = true;
 }
 
 std::unique_ptr<TToolLanguage::TSource> TToolLanguage::LoadSource(bool english)

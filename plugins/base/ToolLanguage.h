@@ -40,7 +40,7 @@ public:
     void ReloadLanguage(const String& folder);
 
     // Where libraries and scripts are looked for (with trailing separator); by default the
-    // running program's folder.
+    // running program's folder. A folder set here survives InitLanguage.
     const String& ProgramFolder() const { return FProgramFolder; }
     void SetProgramFolder(const String& folder);
 
@@ -53,6 +53,7 @@ private:
     String FCode;
     bool FUseRcFile = false;
     String FProgramFolder;
+    bool FFolderGiven = false;
     std::unique_ptr<TSource> FCurrent;
     std::unique_ptr<TSource> FDefault;
 };

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -32,11 +33,55 @@ String FolderWithSeparator(String AFolder)
     return AFolder;
 }
 
-// Waits with the client's events running until the program registered or the wait ends.
-bus::TKvnBusObject WaitForStartedHost(const String& APath, const THostStart& AStart, int ASeconds)
+// The parent of a process from /proc; 0 when it is gone or unreadable.
+qint64 ParentOf(qint64 APid)
+{
+    QFile Stat(QStringLiteral("/proc/%1/stat").arg(APid));
+    if (!Stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const QByteArray Text = Stat.readAll();
+    const qsizetype Close = Text.lastIndexOf(')');
+    const QList<QByteArray> Fields = Text.mid(Close + 2).split(' ');
+    return Fields.size() > 1 ? Fields.at(1).toLongLong() : 0;
+}
+
+// Whether APid is AStarted or was started by it (a launcher script that runs the program).
+bool StartedBy(qint64 APid, qint64 AStarted)
+{
+    for (int Depth = 0; APid > 1 && Depth < 32; ++Depth, APid = ParentOf(APid))
+        if (APid == AStarted)
+            return true;
+    return false;
+}
+
+// The path of a live program that AStarted is or began: a wrapper or launcher in the folder
+// that execs or runs the real program elsewhere registers that program's path, not its own.
+String ProgramStartedBy(qint64 AStarted, TKvnSharedData* ATable)
+{
+    TKvnSharedData OwnTable;
+    TKvnSharedData& Table = ATable ? *ATable : OwnTable;
+    if (AStarted <= 0 || !Table.Open())
+        return String();
+    for (int K = 0; K < Table.Count(); ++K) {
+        const TProgramInstance Record = Table.GetItem(K);
+        if (Record.ProcessID != 0 && StartedBy(Record.ProcessID, AStarted) &&
+            ServerRunning(Record.FileName(), ATable))
+            return Record.FileName();
+    }
+    return String();
+}
+
+// Waits with the client's events running until the program registered (under APath, or any
+// program the started process AStarted is or began) or the wait ends.
+bus::TKvnBusObject WaitForStartedHost(const String& APath, qint64 AStarted,
+                                      const THostStart& AStart, int ASeconds)
 {
     QDeadlineTimer Until(qint64(ASeconds) * 1000);
-    while (!ServerRunning(APath, AStart.Table)) {
+    String Found;
+    while ((Found = ServerRunning(APath, AStart.Table) ? APath
+                                                       : ProgramStartedBy(AStarted, AStart.Table))
+               .isEmpty()) {
         if (AStart.Cancelled && AStart.Cancelled())
             return {};
         if (Until.hasExpired())
@@ -45,7 +90,7 @@ bus::TKvnBusObject WaitForStartedHost(const String& APath, const THostStart& ASt
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);
     }
-    return ConnectToRunningServer(APath, TConnection::Bus, 1, AStart.Table);
+    return ConnectToRunningServer(Found, TConnection::Bus, 1, AStart.Table);
 }
 
 } // namespace
@@ -76,12 +121,13 @@ bus::TKvnBusObject FindAndStartHost(const String& ANames, const String& AFolder,
         const QFileInfo File(Folder + Name);
         if (!File.isFile() || !File.isExecutable())
             continue;
+        qint64 Started = 0;
         if (!QProcess::startDetached(File.absoluteFilePath(), StartArguments(AStart.Arguments),
-                                     File.absolutePath()))
+                                     File.absolutePath(), &Started))
             continue;
         const int Seconds = AStart.TimeoutSeconds > 0 ? AStart.TimeoutSeconds
                                                       : HostStartTimeout(AStart.Arguments, Folder);
-        return WaitForStartedHost(Folder + Name, AStart, Seconds);
+        return WaitForStartedHost(Folder + Name, Started, AStart, Seconds);
     }
     return {};
 }

@@ -29,7 +29,9 @@ struct THostStart {
 };
 
 // The Application of the first program of ANames (";"-separated, any case) that runs in AFolder;
-// else the first whose executable is in AFolder is started and waited for. Null when none runs
+// else the first whose executable is in AFolder is started and waited for: the program under
+// that path, or the one the started process is or began (a wrapper or launcher script of that
+// name in AFolder that runs the real program from elsewhere). Null when none runs
 // or exists, or the wait was cancelled; EKvnComClient when a started program never registered.
 bus::TKvnBusObject FindAndStartHost(const String& ANames, const String& AFolder,
                                     const THostStart& AStart = {});

@@ -1,5 +1,7 @@
 #include "tools/toolclient/Kvn.h"
 
+#include "tools/toolclient/ClientReceiver.h"
+
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
@@ -84,9 +86,26 @@ bool SplitVersion(const String& AText, qint64& AMajor, qint64& AMinor)
     return DigitsValue(AText.left(Dot), AMajor) && DigitsValue(AText.mid(Dot + 1), AMinor);
 }
 
-kvn::bus::TKvnBusObject ConnectedApplication()
+// The program's refusal as the user reads it: the three lines, a blank line and the cause.
+ETools NoContact(const String& ACause)
 {
-    return kvn::client::ConnectKvnComServer(ToolArguments(), GetProgramDir());
+    return ETools(GetToolString(5023) + u'\r' + GetToolString(5024) + u'\r' + GetToolString(5025) +
+                  u'\r' + u'\r' + ACause);
+}
+
+kvn::bus::TKvnBusObject ConnectedApplication(TKvnRoute ARoute)
+{
+    try {
+        return kvn::client::ConnectKvnComServer(ToolArguments(), GetProgramDir(),
+                                                ARoute == TKvnRoute::PrivateSocket
+                                                    ? kvn::client::TConnection::Peer
+                                                    : kvn::client::TConnection::Bus);
+    } catch (const ETools&) {
+        throw;
+    } catch (const Exception& E) {
+        // No program to reach is told as the refused connection is.
+        throw NoContact(E.Message());
+    }
 }
 
 // ACount calls in windows of KvnBulkWindow: a window is sent whole, then its answers are read,
@@ -157,14 +176,22 @@ TKvn::TKvn(const kvn::bus::TKvnBusObject& application)
     StartTempPositions();
 }
 
-TKvn::TKvn(const String& AMinKvnVersion, bool AOldServer) : TKvn(ConnectedApplication())
+TKvn::TKvn(const String& AMinKvnVersion, bool AOldServer)
+    : TKvn(AMinKvnVersion, AOldServer, TKvnRoute::Bus)
+{}
+
+TKvn::TKvn(const String& AMinKvnVersion, bool, TKvnRoute ARoute)
+    : TKvn(ConnectedApplication(ARoute), AMinKvnVersion)
+{}
+
+TKvn::TKvn(const kvn::bus::TKvnBusObject& application, const String& AMinKvnVersion)
+    : TKvn(application)
 {
     TWaitCursor Cursor;
     try {
         DontShutDownOnRelease();
     } catch (const Exception& E) {
-        throw ETools(GetToolString(5023) + u'\r' + GetToolString(5024) + u'\r' +
-                     GetToolString(5025) + u'\r' + u'\r' + E.Message());
+        throw NoContact(E.Message());
     }
     if (!AMinKvnVersion.isEmpty() && CheckKvnVersionToOld(AMinKvnVersion))
         throw ETools(Format(GetToolString(5021), {AMinKvnVersion}) + u'\r' + FKvnVersion);
@@ -291,7 +318,9 @@ kvn::bus::TKvnBusObject TKvn::GetProjectFromHandleBus(int AHandle)
 String TKvn::SelectPageheaderDlg(QWidget* AParentForm, const String& APath, bool ALockUIIsOn)
 {
     const QWidget* Main = AParentForm ? AParentForm->window() : nullptr;
-    const int32_t Token = Main ? int32_t(Main->winId()) : 0;
+    // The window's token when it registered with the program: the one its lock was taken with.
+    const std::uint32_t Registered = TClientReceiver::TokenOf(Main);
+    const int32_t Token = Registered ? int32_t(Registered) : Main ? int32_t(Main->winId()) : 0;
     String Result;
     if (ALockUIIsOn)
         LockUserInterface(Token, false);
@@ -635,7 +664,7 @@ int32_t TKvn::PlaceDynamicSymbol(const String& AFilename, int APageNo, int AX, i
 
 int32_t TKvn::CopySymbol(int ASrcProject, int ADstProject, int ASrcPage, int AHandle)
 {
-    TKvn& Through = GlobalKvn() ? *GlobalKvn() : *this;
+    TKvn& Through = GCurrent ? *GCurrent : *this;
     const int32_t Handle = Through.TKvnOle::CopySymbol(ASrcProject, ADstProject, ASrcPage, 0,
                                                        AHandle, FTempSymPosX, FTempSymPosY, 0, 1);
     AdvanceTempPosition(400000);
@@ -1188,12 +1217,35 @@ TKvn& CurrentKvn()
 TKvn* GlobalKvn()
 {
     (void)GKeeper;
+    if (!GCurrent) {
+        const QCoreApplication* App = QCoreApplication::instance();
+        if (App && QThread::currentThread() != App->thread())
+            throw Exception(QStringLiteral("No automation facade in this thread"));
+    }
     return GCurrent;
+}
+
+TThreadKvnBinding::TThreadKvnBinding(const String& AMinKvnVersion)
+    : TThreadKvnBinding(std::make_unique<TKvn>(AMinKvnVersion, false, TKvnRoute::PrivateSocket))
+{}
+
+TThreadKvnBinding::TThreadKvnBinding(std::unique_ptr<TKvn> AKvn)
+    : FKvn(std::move(AKvn)), FOuter(GCurrent)
+{
+    (void)GKeeper;
+    GCurrent = FKvn.get();
+}
+
+TThreadKvnBinding::~TThreadKvnBinding()
+{
+    if (GCurrent == FKvn.get())
+        GCurrent = FOuter;
 }
 
 void CreateGlobalKvn(const String& AMinKvnVersion)
 {
-    if (!GlobalKvn())
+    (void)GKeeper;
+    if (!GCurrent)
         SetGlobalKvn(new TKvn(AMinKvnVersion, false));
 }
 

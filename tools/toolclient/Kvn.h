@@ -62,6 +62,13 @@ inline constexpr int KvnSymbolTypeTerminal = 11;
 // Calls of one kind sent unanswered at most in a bulk read.
 inline constexpr int KvnBulkWindow = 500;
 
+// How a facade reaches the running program: over the session bus, or over the program's
+// private socket (no bus daemon in between, for a worker's bulk reads).
+enum class TKvnRoute {
+    Bus,
+    PrivateSocket
+};
+
 // Whether a program version is below the minimum: major before the first ".", the digits after
 // it joined as minor. A version that does not convert counts as too old.
 bool KvnVersionTooOld(const String& AHostVersion, const String& AMinVersion);
@@ -76,6 +83,10 @@ public:
     // 5025) when it does not take the connection, ETools 5021 when it is older than
     // AMinKvnVersion (empty: no check). The old server object is the same "/App".
     TKvn(const String& AMinKvnVersion, bool AOldServer);
+    // The same over ARoute.
+    TKvn(const String& AMinKvnVersion, bool AOldServer, TKvnRoute ARoute);
+    // The same to the program whose Application object was found already.
+    TKvn(const kvn::bus::TKvnBusObject& application, const String& AMinKvnVersion);
     ~TKvn();
 
     kvn::IKvnApplication* ApplicationIntf() const { return FApplication.Get(); }
@@ -266,9 +277,30 @@ private:
     const kvn::bus::IKvnGlobal2Proxy& GlobalObject();
 };
 
-// The current facade of this thread, or null.
+// The facade bound to the calling thread. The application's thread may have none (null); any
+// other thread without a binding raises "No automation facade in this thread".
 TKvn* GlobalKvn();
 // Makes one (over the bus, with the version check) when the thread has none.
 void CreateGlobalKvn(const String& AMinKvnVersion);
 // Frees the current facade and makes AKvn (owned from now on; may be null) current.
 void SetGlobalKvn(TKvn* AKvn);
+
+// A facade of a worker thread on the thread's own bus connection, bound to the thread for the
+// binding's life; the thread's earlier facade is bound again afterwards. The connection of the
+// application's thread (its window tokens, the lock, its subscriptions) is never taken over.
+class TThreadKvnBinding {
+public:
+    // A new facade over the program's private socket with the version check (empty: none): a
+    // worker's calls do not queue behind the bus daemon's routing of every other client.
+    explicit TThreadKvnBinding(const String& AMinKvnVersion);
+    // That facade, owned from now on.
+    explicit TThreadKvnBinding(std::unique_ptr<TKvn> AKvn);
+    ~TThreadKvnBinding();
+    TThreadKvnBinding(const TThreadKvnBinding&) = delete;
+    TThreadKvnBinding& operator=(const TThreadKvnBinding&) = delete;
+    TKvn& Kvn() const { return *FKvn; }
+
+private:
+    std::unique_ptr<TKvn> FKvn;
+    TKvn* FOuter = nullptr;
+};

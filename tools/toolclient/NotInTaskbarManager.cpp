@@ -28,6 +28,23 @@ xcb_connection_t* X11Connection()
     return App ? App->connection() : nullptr;
 }
 
+bool HasState(xcb_connection_t* AConnection, xcb_window_t AWindow, xcb_atom_t AState,
+              xcb_atom_t AValue)
+{
+    xcb_get_property_reply_t* Reply = xcb_get_property_reply(
+        AConnection, xcb_get_property(AConnection, 0, AWindow, AState, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    bool Found = false;
+    if (Reply) {
+        const auto* Atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(Reply));
+        const int Count = xcb_get_property_value_length(Reply) / int(sizeof(xcb_atom_t));
+        for (int K = 0; K < Count; ++K)
+            Found = Found || Atoms[K] == AValue;
+        std::free(Reply);
+    }
+    return Found;
+}
+
 // Adds the state to the window's property (read by the window manager when it maps the window)
 // and asks a running window manager for it.
 void AskSkipTaskbar(QWidget* AWindow)
@@ -40,7 +57,9 @@ void AskSkipTaskbar(QWidget* AWindow)
     const xcb_atom_t Skip = Atom(C, "_NET_WM_STATE_SKIP_TASKBAR");
     if (State == XCB_ATOM_NONE || Skip == XCB_ATOM_NONE)
         return;
-    xcb_change_property(C, XCB_PROP_MODE_APPEND, Window, State, XCB_ATOM_ATOM, 32, 1, &Skip);
+    // Asked again once shown: the state is added once.
+    if (!HasState(C, Window, State, Skip))
+        xcb_change_property(C, XCB_PROP_MODE_APPEND, Window, State, XCB_ATOM_ATOM, 32, 1, &Skip);
     const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
     if (Screen) {
         xcb_client_message_event_t Event{};
@@ -73,18 +92,7 @@ std::optional<bool> WindowSkipsTaskbar(QWidget* AWindow)
         return std::nullopt;
     const xcb_atom_t State = Atom(C, "_NET_WM_STATE");
     const xcb_atom_t Skip = Atom(C, "_NET_WM_STATE_SKIP_TASKBAR");
-    xcb_get_property_reply_t* Reply = xcb_get_property_reply(
-        C, xcb_get_property(C, 0, xcb_window_t(AWindow->winId()), State, XCB_ATOM_ATOM, 0, 64),
-        nullptr);
-    bool Found = false;
-    if (Reply) {
-        const auto* Atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(Reply));
-        const int Count = xcb_get_property_value_length(Reply) / int(sizeof(xcb_atom_t));
-        for (int K = 0; K < Count; ++K)
-            Found = Found || Atoms[K] == Skip;
-        std::free(Reply);
-    }
-    return Found;
+    return HasState(C, xcb_window_t(AWindow->winId()), State, Skip);
 }
 
 void TNotInTaskbarManager::Manage(QWidget* AForm)

@@ -105,7 +105,7 @@ void Discard(QObject*& AObject)
 
 struct TBusConnection::TSubscription {
     sd_bus_slot* Slot = nullptr;
-    std::function<void()> Handler;
+    std::function<void(const QVariantList&)> Handler;
     ~TSubscription() { sd_bus_slot_unref(Slot); }
 };
 
@@ -457,7 +457,7 @@ TBusReply TBusConnection::CallRaw(const QString& AService, const QString& APath,
 
 int TBusConnection::Subscribe(const QString& ASender, const QString& APath,
                               const QString& AInterface, const QString& AMember,
-                              std::function<void()> AHandler)
+                              std::function<void(const QVariantList&)> AHandler)
 {
     QString Sender;
     if (IsBus() && !ASender.isEmpty()) {
@@ -473,11 +473,12 @@ int TBusConnection::Subscribe(const QString& ASender, const QString& APath,
     }
     auto Entry = std::make_unique<TSubscription>();
     Entry->Handler = std::move(AHandler);
-    const auto Callback = [](sd_bus_message*, void* AUser, sd_bus_error*) -> int {
+    const auto Callback = [](sd_bus_message* AMessage, void* AUser, sd_bus_error*) -> int {
         // A copy: the handler may unsubscribe.
-        const std::function<void()> Handler = static_cast<TSubscription*>(AUser)->Handler;
+        const std::function<void(const QVariantList&)> Handler =
+            static_cast<TSubscription*>(AUser)->Handler;
         if (Handler)
-            Handler();
+            Handler(ReadPlain(AMessage));
         return 0;
     };
     const QByteArray S = Sender.toUtf8(), P = APath.toUtf8(), I = AInterface.toUtf8(),
@@ -491,6 +492,18 @@ int TBusConnection::Subscribe(const QString& ASender, const QString& APath,
     FSubscriptions[Id] = std::move(Entry);
     Pump();
     return Id;
+}
+
+int TBusConnection::Subscribe(const QString& ASender, const QString& APath,
+                              const QString& AInterface, const QString& AMember,
+                              std::function<void()> AHandler)
+{
+    return Subscribe(ASender, APath, AInterface, AMember,
+                     std::function<void(const QVariantList&)>(
+                         [Handler = std::move(AHandler)](const QVariantList&) {
+                             if (Handler)
+                                 Handler();
+                         }));
 }
 
 void TBusConnection::Unsubscribe(int AId)

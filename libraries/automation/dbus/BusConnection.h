@@ -79,6 +79,9 @@ public:
     // for any. Returns an id for Unsubscribe, 0 when the match could not be added.
     int Subscribe(const QString& ASender, const QString& APath, const QString& AInterface,
                   const QString& AMember, std::function<void()> AHandler);
+    // The same with the signal's values as ReadPlain gives them.
+    int Subscribe(const QString& ASender, const QString& APath, const QString& AInterface,
+                  const QString& AMember, std::function<void(const QVariantList&)> AHandler);
     void Unsubscribe(int AId);
 
 private:

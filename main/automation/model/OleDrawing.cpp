@@ -6,6 +6,7 @@
 #include "automation/model/OleLine.h"
 #include "automation/model/OleRefDesignation.h"
 #include "automation/model/OleText.h"
+#include "automation/oldapp/OldAppLists.h"
 #include "automation/oldapp/SysCommands.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
@@ -830,11 +831,11 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 17> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap", "GrpNormalSnap", "GrpFineSnap",
-    "CurrentSnap", "ProgramType",       "SysCmd",      "SysFunc",       "UndoSteps",
-    "ScreenPoint", "DesignCheckResult", "MenuItems",   "WidgetText",    "ControlRect",
-    "ControlText", "WidgetRect"};
+constexpr std::array<const char*, 18> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap",      "GrpNormalSnap", "GrpFineSnap",
+    "CurrentSnap", "ProgramType",       "SysCmd",           "SysFunc",       "UndoSteps",
+    "ScreenPoint", "DesignCheckResult", "MenuItems",        "WidgetText",    "ControlRect",
+    "ControlText", "WidgetRect",        "UserInterfaceLock"};
 
 // The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
 constexpr std::array<int, 6> NamesWithArgument = {10, 12, 13, 14, 15, 16};
@@ -921,6 +922,13 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
             GetWidgetText(ADrawing, AVariable, Number == 16, AValue);
         else
             GetControl(ADrawing, AVariable, Number == 14, AValue);
+        return;
+    case 17:
+        // Whom the user interface is locked for: a script checks a tool's lock with it.
+        if (ASet)
+            RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
+        AValue = QVariantList{qlonglong(kvn::oldapp::UserInterfaceLockToken()),
+                              kvn::oldapp::UserInterfaceLocked()};
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);

@@ -409,6 +409,11 @@ bool UserInterfaceLocked()
     return LockingClient() != 0 || !LockingBusClient().isEmpty();
 }
 
+std::int64_t UserInterfaceLockToken()
+{
+    return std::int64_t(LockingClient());
+}
+
 } // namespace oldapp
 
 void TApp::S_SymbolMenu(const QString& ALibrary)

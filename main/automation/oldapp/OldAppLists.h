@@ -62,5 +62,7 @@ bool CreateOldAppTermList(std::int32_t AOptions);
 // A bus client that locked the user interface and left: the lock goes with it.
 void ReleaseLockOfClient(const QString& AClient);
 bool UserInterfaceLocked();
+// The token or window the user interface is locked for; 0 when it is not.
+std::int64_t UserInterfaceLockToken();
 
 } // namespace kvn::oldapp

@@ -46,4 +46,24 @@ TEST(KvnDefs, InsideAPlugInTheHomeFolderComesFromTheHost)
     SetToolRunsInLibrary(false);
 }
 
+TEST(KvnDefs, LibraryAliasesAreReadOnceAndFoundWithoutCase)
+{
+    SetToolRunsInLibrary(false);
+    mrltest::TempDir home;
+    home.Write(QStringLiteral("kvncad.ini"),
+               "[LibraryAlias]\nStd=/sym/Std\nOwn=%HOMEDIR%Own\n[Libraries]\nSymbolPath=/s\n");
+    TKvnDefs defs;
+    defs.SetHomeDirectory(home.Path() + u'/');
+    ASSERT_EQ(defs.Aliases().size(), 2u);
+    EXPECT_EQ(defs.Aliases()[0], std::pair(QStringLiteral("Std"), QStringLiteral("/sym/Std")));
+    EXPECT_EQ(defs.Alias(QStringLiteral("STD")), QStringLiteral("/sym/Std"));
+    EXPECT_EQ(defs.Alias(QStringLiteral("own")), QStringLiteral("%HOMEDIR%Own"));
+    EXPECT_TRUE(defs.Alias(QStringLiteral("Missing")).isEmpty());
+    home.Write(QStringLiteral("kvncad.ini"), "[LibraryAlias]\nStd=/other\n");
+    EXPECT_EQ(defs.Alias(QStringLiteral("Std")), QStringLiteral("/sym/Std")) << "read once";
+    mrltest::TempDir empty;
+    defs.SetHomeDirectory(empty.Path() + u'/');
+    EXPECT_TRUE(defs.Aliases().empty());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -273,6 +274,39 @@ TEST(KvnFacade, SettingTheGlobalFacadeFreesTheOldOneAndDestroyingItClearsIt)
     delete GlobalKvn();
     EXPECT_EQ(GlobalKvn(), nullptr);
     EXPECT_EQ(Second.Refs, 1u);
+}
+
+TEST(KvnFacade, AWorkerThreadHasOnlyTheFacadeItBindsAndTheApplicationThreadKeepsItsOwn)
+{
+    TFakeApp Main, Worker;
+    SetGlobalKvn(new TKvn(&Main, nullptr));
+    TKvn* MainKvn = GlobalKvn();
+    String Unbound, Rebound;
+    TKvn* Bound = nullptr;
+    std::thread Thread([&] {
+        try {
+            GlobalKvn();
+        } catch (const Exception& E) {
+            Unbound = E.Message();
+        }
+        {
+            TThreadKvnBinding Binding(std::make_unique<TKvn>(&Worker, nullptr));
+            Bound = GlobalKvn();
+            EXPECT_EQ(Bound, &Binding.Kvn());
+        }
+        try {
+            GlobalKvn();
+        } catch (const Exception& E) {
+            Rebound = E.Message();
+        }
+    });
+    Thread.join();
+    EXPECT_EQ(Unbound, QStringLiteral("No automation facade in this thread"));
+    EXPECT_EQ(Rebound, Unbound) << "the binding's end leaves the thread without one";
+    EXPECT_NE(Bound, MainKvn);
+    EXPECT_EQ(GlobalKvn(), MainKvn);
+    EXPECT_EQ(Worker.Refs, 1u) << "the worker's facade went with its binding";
+    SetGlobalKvn(nullptr);
 }
 
 } // namespace

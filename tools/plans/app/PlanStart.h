@@ -1,0 +1,64 @@
+#pragma once
+// The plan program's spine from process start to end: its switches, the languages, the binding
+// to the running program, the check of the open project, the main window of the plan kind (kept
+// off the task bar, the program's user interface locked for it) and the hand-back at the end.
+
+#include "platform/rtl/Types.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// What a plan kind's main window offers the start-up besides being a window.
+class IPlanMainWindow {
+public:
+    virtual ~IPlanMainWindow() = default;
+    // The plan kind's settings window, only shown when AReadOnly.
+    virtual void ShowConfigDlg(bool AReadOnly) = 0;
+};
+
+enum class TPlanKind {
+    Terminal,
+    Cable
+};
+// Makes the main window of a plan kind: a top-level widget that is an IPlanMainWindow.
+using TPlanMainWindowFactory = std::function<QWidget*()>;
+void SetPlanMainWindowFactory(TPlanKind AKind, TPlanMainWindowFactory AFactory);
+
+// "/CABLE" or "/CABLEPLAN" among the tool's arguments.
+bool IsCablePlanRun();
+// "/CHECK" (or "-CHECK", any case) among the arguments: the program ends at once.
+bool IsPlanCheckRun(const QStringList& AArguments);
+
+// StartPlanProgram's answer when the event loop is to run.
+inline constexpr int PlanRunEventLoop = -1;
+// Runs the start-up; PlanRunEventLoop, else the exit code (0 a normal end, 1 a failure).
+int StartPlanProgram();
+// Unlocks the program's user interface for the main window and lets it redraw.
+void EndPlanProgram();
+
+// Whether none of the page functions is a diagram page's: only 1, 11, 12, 14, or none at all.
+bool OnlyNonDiagramPageFunctions(const std::vector<int>& AFunctions);
+// The same for the active project of the running program.
+bool ProjectHasNoDiagramPages();
+
+// The text of the version box and the box.
+String PlanVersionText();
+void ShowPlanVersionInfo();
+
+// The settings files a crash report names: the cable plan's, then the terminal plan's.
+QStringList PlanSettingsFiles();
+void AddSettingsFilesToCrashReport(QStringList& AFiles);
+// The reporter's dialog texts from main texts 2688 to 2732.
+void SetCrashReportTexts();
+
+// The main window of the run and the token it registered with; null and 0 before.
+QWidget* PlanMainWindow();
+std::uint32_t PlanWindowToken();
+
+// The program: "/CHECK", the application, start-up, event loop and end.
+int PlanProgramMain(int argc, char** argv);
