@@ -103,9 +103,10 @@ TEST_F(GlimmarConfig, TheFieldsToOccupyAreTwoOfTheFourInEitherOrder)
     for (const auto& C : Cases) {
         TSymbolTextFieldSet Fields;
         EXPECT_EQ(ParseFieldsToOccupy(QLatin1String(C.Text), Fields), C.Valid) << C.Text;
-        if (C.Valid)
+        if (C.Valid) {
             EXPECT_EQ(std::pair(Fields.Title, Fields.Filename), std::pair(C.Title, C.Filename))
                 << C.Text;
+        }
     }
     Home.Write(QStringLiteral("Glimmar.INI"), "[System]\nFieldsToOccupy=NAME\n");
     const TConfigGlimmar Wrong = Load();

@@ -168,9 +168,10 @@ TEST(SymbolLayout, EverySymbolGoesOnAPageOnce)
         }
         EXPECT_EQ(Seen.size(), 100u) << EqualCols;
         EXPECT_EQ(int(PerPage.size()), Pages);
-        if (EqualCols)
+        if (EqualCols) {
             for (const auto& [Page, Count] : PerPage)
                 EXPECT_LE(Count, 30) << "the generator's cap, page " << Page;
+        }
     }
 }
 
