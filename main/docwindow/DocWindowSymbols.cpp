@@ -305,6 +305,7 @@ bool TDocWindow::FileNameGetSymbol(const String& AFileName)
     if (!Type)
         return false;
     SelectCurSymbol(-1, 0, false, false, false, 0, Type, Type->LibName());
+    DisposeUnlisted(FDrawing.get(), Type);
     return true;
 }
 

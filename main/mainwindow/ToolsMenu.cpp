@@ -244,6 +244,10 @@ void TMainForm::InitToolsMenu(bool AFirst)
         FBars->ClearToolsBtns();
     for (QAction* Item : Menu->actions()) {
         Item->setVisible(false);
+        // A slot this build leaves unused keeps no caption and no pointer to a freed plug-in.
+        Item->setSeparator(false);
+        Item->setText(String());
+        Item->setData(QVariant());
         if (!Item->shortcut().isEmpty()) {
             Item->setShortcut({});
             if (CmdCtrl())

@@ -75,6 +75,8 @@ public:
     {
         const QModelIndex Source = FSource->index(AIndex.row() + 1, AIndex.column());
         // A cell waiting to be stored shows what was typed.
+        if (!FGrid)
+            return {};
         const TModifiedCell& Pending = FGrid->FModifiedCell;
         if (Pending.IsModified && Pending.Col == AIndex.column() &&
             Pending.Row == AIndex.row() + 1 && (ARole == Qt::DisplayRole || ARole == Qt::EditRole))
@@ -96,19 +98,21 @@ public:
         TLangID Lang = 0;
         const bool TextColumn = Col == FSource->SrcLanguageCol() || Col == FSource->NotesCol() ||
                                 FSource->ColumnToLanguage(Col, Lang);
-        if (FGrid->FEditMode && TextColumn &&
+        if (FGrid && FGrid->FEditMode && TextColumn &&
             (!FGrid->FOnCanEditText || FGrid->FOnCanEditText(Col, AIndex.row() + 1)))
             Result |= Qt::ItemIsEditable;
         return Result;
     }
     bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override
     {
-        if (ARole != Qt::EditRole)
+        if (ARole != Qt::EditRole || !FGrid)
             return false;
         FGrid->EditTextChanged(AIndex.column(), AIndex.row() + 1, AValue.toString());
         return true;
     }
     void Refresh() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+    // The grid goes before its view's editor: a commit from that editor finds no grid.
+    void Detach() { FGrid = nullptr; }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
         if (AOrientation == Qt::Horizontal &&
@@ -460,7 +464,10 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     UpdateActions();
 }
 
-TCustomTranslationGrid::~TCustomTranslationGrid() = default;
+TCustomTranslationGrid::~TCustomTranslationGrid()
+{
+    FTable->Detach();
+}
 
 void TCustomTranslationGrid::CreateActions()
 {
