@@ -41,7 +41,7 @@ std::unique_ptr<TDxfSourceDocument> Open(mrltest::TempDir& ADir, const QByteArra
     return TDxfSourceDocument::Open(ADir.File(QStringLiteral("d.dxf")));
 }
 
-TEST(ImportInspection, SourceApplicationFromRegisteredNamesAndStyles)
+TEST(ImportUtils, SourceApplicationFromRegisteredNamesAndStyles)
 {
     struct TCase {
         QStringList Apps, Styles;
@@ -65,7 +65,7 @@ TEST(ImportInspection, SourceApplicationFromRegisteredNamesAndStyles)
     }
 }
 
-TEST(ImportInspection, NamesAndIndexLayers)
+TEST(ImportUtils, NamesAndIndexLayers)
 {
     EXPECT_EQ(AppNameToAppId(QStringLiteral("AutoCAD")), ap_Acad);
     EXPECT_EQ(AppNameToAppId(QStringLiteral("acad")), ap_Acad);
@@ -84,7 +84,7 @@ TEST(ImportInspection, NamesAndIndexLayers)
     EXPECT_EQ(ParseUnitsName(QStringLiteral("cm")), 0);
 }
 
-TEST(ImportInspection, ExtentsFromTheHeaderOrMeasured)
+TEST(ImportUtils, ExtentsFromTheHeaderOrMeasured)
 {
     const QByteArray Lines = "0\nLINE\n8\n0\n10\n-5\n20\n2\n30\n0\n11\n40\n21\n30\n31\n0\n"
                              "0\nCIRCLE\n8\n0\n10\n100\n20\n100\n30\n0\n40\n10\n";
@@ -129,7 +129,7 @@ TEST(ImportInspection, ExtentsFromTheHeaderOrMeasured)
     EXPECT_FALSE(GetModelSpaceExtentsView(*Empty, View));
 }
 
-TEST(ImportInspection, ViewportScaleCodes)
+TEST(ImportUtils, ViewportScaleCodes)
 {
     struct TCase {
         int Code;
@@ -141,7 +141,7 @@ TEST(ImportInspection, ViewportScaleCodes)
         EXPECT_DOUBLE_EQ(ViewportScaleFactor(C.Code, C.Custom), C.Factor) << C.Code;
 }
 
-TEST(ImportInspection, CloneOfDrawingInformationOutlivesItsSource)
+TEST(ImportUtils, CloneOfDrawingInformationOutlivesItsSource)
 {
     auto Source = std::make_unique<TLoadedDrawingInfo>();
     Source->DecodedAsAppID = ap_Eplan;
@@ -154,7 +154,7 @@ TEST(ImportInspection, CloneOfDrawingInformationOutlivesItsSource)
     EXPECT_TRUE(Copy->ZCoordinates);
 }
 
-TEST(ImportInspection, HostPointArithmeticRefusesOverflow)
+TEST(ImportUtils, HostPointArithmeticRefusesOverflow)
 {
     const TKvnPoint3DEx Big = MakePoint3D(2147483000, 0, 0);
     EXPECT_THROW(Big + MakePoint3D(1000, 0, 0), EIntOverflow);
@@ -167,7 +167,7 @@ TEST(ImportInspection, HostPointArithmeticRefusesOverflow)
     EXPECT_EQ(List.IndexOf(MakePoint3D(1, 2, 4)), -1);
 }
 
-TEST(ImportInspection, TestSwitchesStartOffAndReset)
+TEST(ImportUtils, TestSwitchesStartOffAndReset)
 {
     TTesting::Reset();
     EXPECT_FALSE(TTesting::ConnectionPosCalcDisabled());
