@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -83,6 +84,19 @@ QApplication& BenchApplication(const char* AName)
         GApplication = std::make_unique<QApplication>(Argc, Argv);
     }
     return *GApplication;
+}
+
+bool StartBenchBus(QProcess& ADaemon, QString& AError)
+{
+    ADaemon.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+    if (!ADaemon.waitForReadyRead(60000)) {
+        AError = QStringLiteral("no dbus-daemon");
+        return false;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ADaemon.readLine().trimmed());
+    return true;
 }
 
 void AtBenchEnd(std::function<void()> AFree)

@@ -34,14 +34,8 @@ struct TBenchPeer {
     {
         // The local event loops of the calls need the application.
         BenchApplication(AName);
-        Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        if (!Daemon.waitForReadyRead(60000)) {
-            Error = QStringLiteral("no dbus-daemon");
+        if (!StartBenchBus(Daemon, Error))
             return;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", Daemon.readLine().trimmed());
         Server = std::make_unique<kvn::TBusServer>();
         if (!Server->Start(Error)) {
             Server.reset();

@@ -23,6 +23,10 @@ void BenchBesideTheProgram();
 // lives until main ends, after every fixture.
 class QApplication& BenchApplication(const char* AName);
 
+// Starts a session bus of the benchmark's own in ADaemon and points DBUS_SESSION_BUS_ADDRESS at
+// it; false with AError set when no daemon answers.
+bool StartBenchBus(class QProcess& ADaemon, QString& AError);
+
 // Runs AFree when the benchmarks are done, before the application goes: windows, connections
 // and whatever else needs the application are freed there, latest registered first.
 void AtBenchEnd(std::function<void()> AFree);

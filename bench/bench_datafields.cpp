@@ -87,9 +87,9 @@ void BM_ReadIntoGrid(benchmark::State& state)
 }
 BENCHMARK(BM_ReadIntoGrid)->Unit(benchmark::kMillisecond);
 
-void BM_ApplyEveryValue(benchmark::State& state)
+// Every value of the grid changed each round, then applied as one run.
+void ApplyEveryValue(benchmark::State& state, IDataFieldProject& project)
 {
-    TMemoryProject project = MakeProject();
     const TGridOptions options;
     TValueGrid grid;
     BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
@@ -106,6 +106,12 @@ void BM_ApplyEveryValue(benchmark::State& state)
         state.counters["written"] =
             ApplyRecords(project, records, options, TMyScope::ScopeProject, true);
     }
+}
+
+void BM_ApplyEveryValue(benchmark::State& state)
+{
+    TMemoryProject project = MakeProject();
+    ApplyEveryValue(state, project);
 }
 BENCHMARK(BM_ApplyEveryValue)->Unit(benchmark::kMillisecond);
 
@@ -189,22 +195,7 @@ void BM_ApplyEveryValueInTheProgram(benchmark::State& state)
 {
     TProgramProject& program = BenchFixture<TProgramProject>();
     TAutomationProject project(program.Application);
-    const TGridOptions options;
-    TValueGrid grid;
-    BuildGrid(grid, ReadProjectRecords(project, options, TMyScope::ScopeProject), options);
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ++round;
-        for (int r = 1; r < grid.RowCount(); ++r)
-            for (int c = options.NumberOfPreColumns(); c < grid.ColCount(); ++c)
-                grid.Cell(c, r).Text = QStringLiteral("v%1-%2").arg(round).arg(r);
-        state.ResumeTiming();
-        std::vector<TMySymbols> records;
-        GridToRecords(grid, options, records);
-        state.counters["written"] =
-            ApplyRecords(project, records, options, TMyScope::ScopeProject, true);
-    }
+    ApplyEveryValue(state, project);
 }
 BENCHMARK(BM_ApplyEveryValueInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -67,14 +67,8 @@ struct TRunningProgram {
     TRunningProgram()
     {
         BenchApplication("bench_plans_startup");
-        Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        if (!Daemon.waitForReadyRead(60000)) {
-            Error = QStringLiteral("no dbus-daemon");
+        if (!StartBenchBus(Daemon, Error))
             return;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", Daemon.readLine().trimmed());
         QFile::setPermissions(Runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());

@@ -14,9 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -29,27 +27,6 @@ QString Tessaro()
 {
     return qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Tessaro.so");
 }
-
-// Runs AAct on each modal window that comes up while it lives.
-class TModalAnswer {
-public:
-    explicit TModalAnswer(std::function<void(QWidget*)> AAct) : FAct(std::move(AAct))
-    {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            QWidget* Modal = QApplication::activeModalWidget();
-            if (!Modal || Modal == FLast)
-                return;
-            FLast = Modal;
-            FAct(Modal);
-        });
-        FTimer.start(5);
-    }
-
-private:
-    std::function<void(QWidget*)> FAct;
-    QPointer<QWidget> FLast;
-    QTimer FTimer;
-};
 
 struct TessaroPlugin : OldAppFixture {
     std::unique_ptr<mrltest::TempDir> Runtime = std::make_unique<mrltest::TempDir>();
@@ -70,7 +47,7 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     EXPECT_EQ(TVersionInfo(Tessaro()).FixedFileVersionBuildStr(), QStringLiteral("1.0.0.1"));
     QStringList Boxes;
     {
-        TModalAnswer Answer([&](QWidget* AModal) {
+        TModalWatcher Answer([&](QWidget* AModal) {
             if (auto* Box = qobject_cast<QMessageBox*>(AModal)) {
                 const QString Text = Box->text();
                 Boxes << QString(Text.constData(), Text.size());
@@ -91,7 +68,7 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     bool ClosedByEscape = false;
     std::shared_ptr<void> Inner = std::make_shared<int>();
     {
-        TModalAnswer Answer([&](QWidget* AModal) {
+        TModalWatcher Answer([&](QWidget* AModal) {
             if (auto* Box = qobject_cast<QMessageBox*>(AModal)) {
                 ADD_FAILURE() << Box->text().toStdString();
                 Box->accept();
