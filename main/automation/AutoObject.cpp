@@ -216,6 +216,14 @@ void TKvnAutoObject::AddUndoItem(TUndoFunction AUndoFunction, TDocPage* APage, T
                                                     dynamic_cast<TMainObject*>(ACopy));
 }
 
+bool TKvnAutoObject::LastUndoItemChanges(TMainObject* AObject) const
+{
+    if (!InUndoTransaction())
+        return false;
+    const TUndoItem* Last = OwnerDocumentRef()->MainUndoList()->OleUndoList()->Last();
+    return Last && Last->UndoFunction() == uf_Change && Last->UndoObject() == AObject;
+}
+
 namespace {
 
 // The page whose undo list restores the object: a symbol's page, a line's list owner, a text's

@@ -73,6 +73,9 @@ public:
     bool InUndoTransaction() const;
     void AddUndoItem(TUndoFunction AUndoFunction, TDocPage* APage, TObject* ACopy,
                      TMainObject* ACurrent);
+    // The open transaction's last item already keeps AObject's state from before this change
+    // (consecutive writes to one object need one record).
+    bool LastUndoItemChanges(TMainObject* AObject) const;
     // Sets a symbol's, line's, text's or arc's visibility; inside an undo transaction a change
     // is recorded, so the transaction's undo shows or hides it again.
     void SetVisibleInUndo(TStatusObject* AObject, bool AVisible);

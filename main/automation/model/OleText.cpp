@@ -236,7 +236,8 @@ void TKvnDatafield::S_Set_Text(const QString& Value)
                 Page = dynamic_cast<TDocPage*>(Symbol->Page());
                 Changed = Symbol;
             }
-        AddUndoItem(uf_Change, Page, Changed->Copy(), Changed);
+        if (!LastUndoItemChanges(Changed))
+            AddUndoItem(uf_Change, Page, Changed->Copy(), Changed);
         Page->Changed();
     }
     Field->SetDataText(NormalizeTextValue(Value));
