@@ -1,8 +1,8 @@
 // What the import learns of a drawing before it maps it (source application, extents, viewport
 // scales, layer names), and the settings-file routines and the report of a failed import.
 
-#include "plugins/dxfimport/core/GeoRecords.h"
 #include "plugins/dxfimport/core/ImportUtils.h"
+#include "plugins/dxfimport/core/GeoRecords.h"
 #include "plugins/dxfimport/core/SettingsFiles.h"
 #include "plugins/dxfimport/core/Testing.h"
 
