@@ -87,10 +87,11 @@ def steps(j):
     window = j.answer(TITLE)
     click_control(j, "ButtonSDFExecute")
 
-    # The target cell opened by a double click on its row (rows of the default height); the
-    # typed value is committed by Return.
+    # The grid takes its keys before the program's shortcuts: a click in its first cell, then
+    # the keys walk to the target cell, and the typed value, committed by Return, opens it.
     x, y, w, h = j.control_rect("StringGridDFValues")
-    j.double_click(x + 308, y + 32 + 30 * row)
+    j.click(x + 60, y + 32)
+    j.key("ctrl+Home", *(["Down"] * row + ["Right"] * column))
     j.type(VALUE)
     j.key("Return")
     j.screenshot("data_field_editor.png", j.geometry(window))
