@@ -128,8 +128,10 @@ void TLoadedBlocks::Add(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, const Str
 {
     // A name registered twice answers with its first entry, as a search in order would.
     const String Key = ABlockName.toCaseFolded();
-    if (!FBlockIndex.contains(Key))
+    if (!FBlockIndex.contains(Key)) {
         FBlockIndex.insert(Key, Count());
+        FBlockExact.insert(ABlockName, Count());
+    }
     FLibTypes.push_back(ALibType);
     FBlockNames << ABlockName;
     FInfo.push_back(std::move(AInfo));
@@ -185,9 +187,13 @@ int TLoadedBlocks::IndexOfBlockName(const String& ABlockName)
 {
     if (FCachedIndex < Count() - 1 && FBlockNames[FCachedIndex] == ABlockName)
         return FCachedIndex;
-    const auto It = FBlockIndex.constFind(ABlockName.toCaseFolded());
-    if (It == FBlockIndex.cend())
-        return -1;
+    // The name as written first: it saves folding, and answers as the folded search would.
+    auto It = FBlockExact.constFind(ABlockName);
+    if (It == FBlockExact.cend()) {
+        It = FBlockIndex.constFind(ABlockName.toCaseFolded());
+        if (It == FBlockIndex.cend())
+            return -1;
+    }
     FCachedIndex = It.value();
     return FCachedIndex;
 }

@@ -153,6 +153,7 @@ private:
     std::vector<kvn::KvnPtr<kvn::IKvnLibType>> FLibTypes;
     QStringList FBlockNames;
     QHash<String, int> FBlockIndex; // case-folded name -> first entry
+    QHash<String, int> FBlockExact; // the first entry's name as written -> that entry
     std::vector<std::unique_ptr<TLoadedBlockInfo>> FInfo;
     std::vector<std::unique_ptr<TLoadedAttribs>> FAttribs;
     int FCachedIndex = 0;

@@ -527,6 +527,26 @@ TEST_F(ImportContext, AttributeTagsFindTheirOriginsByBlock)
     EXPECT_EQ(Index(*Copy, 1), 7);
 }
 
+TEST_F(ImportContext, BlockNamesFindTheirFirstEntryInAnyCase)
+{
+    TLoadedBlocks R;
+    std::vector<TLoadedBlockInfo*> Infos;
+    for (const char* Name : {"MOTOR", "Motor", "Ärger", "Lamp"}) {
+        auto I = std::make_unique<TLoadedBlockInfo>();
+        Infos.push_back(I.get());
+        R.Add({}, QString::fromUtf8(Name), std::move(I), nullptr);
+    }
+    EXPECT_EQ(R.GetInfoFromBlockName(QStringLiteral("Motor")), Infos[0]);
+    EXPECT_EQ(R.GetInfoFromBlockName(QStringLiteral("motor")), Infos[0]);
+    EXPECT_EQ(R.GetInfoFromBlockName(QString::fromUtf8("ärger")), Infos[2]) << "any letter";
+    EXPECT_EQ(R.GetInfoFromBlockName(QStringLiteral("Lamp")), Infos[3]);
+    EXPECT_EQ(R.GetInfoFromBlockName(QStringLiteral("Lamp")), Infos[3]);
+    EXPECT_EQ(R.GetInfoFromBlockName(QStringLiteral("Fan")), nullptr);
+    EXPECT_EQ(R.IndexOfBlockName(QStringLiteral("lamp")), 3);
+    EXPECT_EQ(R.Count(), 4);
+    EXPECT_EQ(R.GetAcadBlockNameItem(1), QStringLiteral("Motor"));
+}
+
 TEST_F(ImportContext, NestedBlocksKeepEachPostponedReferenceOnce)
 {
     Open(TDxfText().WithEntities(TDxfText::Line("0", 0, 0, 1, 1) + TDxfText::Point(0, 0)));
