@@ -211,6 +211,36 @@ TEST_F(ContextHost, SymbolsKeepTheirLayerForLayerZeroAndPageHeaders)
     EXPECT_EQ(LayerIndex(safe::IKvnSymbol(Symbol).Get_Layer()), 12);
 }
 
+TEST_F(ContextHost, AHiddenDataFieldHidesItsTwinOnTheSymbolsType)
+{
+    const auto Type = NewLibType(QStringLiteral("DF"));
+    const safe::IKvnDatafields TypeFields(
+        safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Datafields());
+    safe::IKvnDatafield(TypeFields.Add({0, 0, 0}, QStringLiteral("x"))).Set_FieldName("OTHER");
+    const auto Twin = TypeFields.Add({0, 5000, 0}, QStringLiteral("y"));
+    safe::IKvnDatafield(Twin).Set_FieldName(QStringLiteral("F1"));
+    const auto Symbol = safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(Type);
+    const safe::IKvnDatafields Own(safe::IKvnSymbol(Symbol).Get_Datafields());
+    KvnPtr<IKvnDatafield> Field;
+    for (int I = 0; I < Own.Get_Count(); ++I)
+        if (safe::IKvnDatafield(Own.Get_Item(I)).Get_FieldName() == QStringLiteral("F1"))
+            Field = Own.Get_Item(I);
+    ASSERT_TRUE(Field) << "the placed symbol has its own F1";
+    const auto Visible = [](const auto& AObject) {
+        return safe::IKvnStatusPoint(AObject.template Query<IKvnStatusPoint>()).Get_Visible();
+    };
+    Ctx->KvnState().SetCurrentSymbol(Symbol);
+    TKvnObjectTraits& O = Ctx->DrawableTraits().KvnObjectTraits();
+    O.Visible = true;
+    O.ApplyAttributes(Field.Query<IKvnText>(), Drawing);
+    EXPECT_TRUE(Visible(Twin));
+    O.Visible = false;
+    O.ApplyAttributes(Field.Query<IKvnText>(), Drawing);
+    EXPECT_FALSE(Visible(Field));
+    EXPECT_FALSE(Visible(Twin));
+    EXPECT_TRUE(Visible(TypeFields.Get_Item(0))) << "only the field of that name";
+}
+
 TEST_F(ContextHost, RegistryFindsLibraryTypesByBlockTypeAndVariantName)
 {
     const auto Motor = NewLibType(QStringLiteral("Motor"));
