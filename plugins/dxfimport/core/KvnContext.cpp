@@ -200,6 +200,23 @@ void TGiContext::Warn(const String& ALine)
     WarningLog << ALine;
 }
 
+void TGiContext::WarningMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs,
+                               TWarningKind AKind)
+{
+    WarningMsg(Format(AMessage, AArgs), {}, AKind);
+}
+
+void TGiContext::InfoMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs)
+{
+    InfoMsg(Format(AMessage, AArgs));
+}
+
+void TGiContext::SetWarningHandler(const TWarningEvent& AHandler)
+{
+    OnWarning = AHandler;
+    FExplode.OnWarning = AHandler;
+}
+
 void TGiContext::InfoMsg(const String& AMessage)
 {
     WarningMsg(QStringLiteral("Info: ") + AMessage, {}, wkUndefined);

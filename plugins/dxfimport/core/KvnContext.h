@@ -10,6 +10,8 @@
 #include "LoadedBlocks.h"
 #include "MappingImport.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QMessageBox>
 
 #include <cstdint>
@@ -133,7 +135,12 @@ public:
     void ErrorMsg(const String& AMessage);
     void ErrorMsg(const String& AMessage, const TDxfSourceEntity& AItem);
     void WarningMsg(const String& AMessage, const String& AItem, TWarningKind AKind);
+    void WarningMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs,
+                       TWarningKind AKind);
     void InfoMsg(const String& AMessage);
+    void InfoMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs);
+    // The driver's writer: the context's warnings and the explosion's go to the same handler.
+    void SetWarningHandler(const TWarningEvent& AHandler);
     void AddStatInfo(const String& AObject, int ACount);
     void AddClippingWarning(const TDxfSourceEntity& AEntity);
     static bool IsBlankTextEntity(const TDxfSourceEntity& AEntity);

@@ -101,6 +101,10 @@ TEST_F(ImportContext, WarningLinesByKind)
     }
     Ctx->InfoMsg(QStringLiteral("hello"));
     Expected << QStringLiteral("Info: hello");
+    Ctx->InfoMsgFmt(QStringLiteral("%d blocks"), {3});
+    Expected << QStringLiteral("Info: 3 blocks");
+    Ctx->WarningMsgFmt(QStringLiteral("at %s"), {QStringLiteral("A1")}, wkErrorInDWG);
+    Expected << QStringLiteral("There seems to be an internal error in the file:: at A1");
     EXPECT_EQ(Ctx->WarningLog, Expected);
     EXPECT_EQ(Sent, Expected);
 }
@@ -394,6 +398,21 @@ TEST_F(ImportContext, ViewIsPlacedOnItsPaperFormatAndSnapped)
     EXPECT_EQ(A.ClipRectMin.X, -5 + 20);
     EXPECT_EQ(A.ClipRectMax.Y, 105 + 5);
     EXPECT_EQ(A.ClipRectMin.Z, -1000000);
+}
+
+TEST_F(ImportContext, ModelViewportTakesTheMappingsScalesAndTheLimits)
+{
+    Data.ImportData().ImportScale = 2;
+    Data.ImportData().SetZToZero = true;
+    Ctx->Mapping()->AdjustedMapping().Scale = 1.5;
+    const auto V = CreateModelViewport(*Ctx->Mapping());
+    const TViewTransformations& T = V->ViewportTransformations();
+    EXPECT_EQ(T.Scale, 3);
+    EXPECT_EQ(T.ZScale, 0);
+    EXPECT_EQ(T.ClipRectMax, (TOdPoint3D{2147483.0, 2147483.0, 1000000.0}));
+    EXPECT_FALSE(V->OutsideClipRect({2147483, -2147483, 0}, false));
+    Data.ImportData().ImportScale = 0;
+    EXPECT_THROW(CreateModelViewport(*Ctx->Mapping()), EImportDWGError);
 }
 
 TEST_F(ImportContext, LayerSearchIsCachedPerNameAndDocument)
