@@ -314,8 +314,9 @@ TOdPoint2D TGiContext::CalcPagePlacement(const TView& AView, const TPoint3DDoubl
     TOdPoint2D D;
     if (AView.Rect.Left == 2147483647.0)
         return D;
+    // A reversed rectangle gives a negative size; it is kept within 32 bits as well.
     const auto Size = [AScale](double AExtent) {
-        return int(std::trunc(std::min(AExtent * AScale * 1000, 2147483647.0)));
+        return int(std::trunc(std::clamp(AExtent * AScale * 1000, -2147483648.0, 2147483647.0)));
     };
     const int W = Size(AView.Rect.Right - AView.Rect.Left);
     const int H = Size(AView.Rect.Top - AView.Rect.Bottom);
