@@ -191,7 +191,7 @@ void TGiContext::LimitAndRecommendScale(double& AScale, const TOdPoint2D& AMin,
     };
     Measure();
     bool Changed = false;
-    // The scaled extent is multiplied by the scale once more, as the program always did.
+    // The scaled extent is multiplied by the scale once more: the check counts it twice.
     if ((W + M) * AScale > Limit) {
         AScale = NiceScale(Limit / (W + M));
         Measure();
