@@ -192,6 +192,7 @@ public:
     {
         if (FEngine.FScopeDepth++ == 0) {
             FEngine.FArticles.clear();
+            FEngine.FNodeAmps.clear();
             FEngine.FBadValueReported = false;
         }
     }
@@ -276,10 +277,18 @@ String THeatEngine::Assigned(int node) const
     return PhaseSetupSecondPart(FProject.Tree.Item(node).FPhasesSetup, false);
 }
 
-double THeatEngine::ItemAmps(int node) const
+double THeatEngine::ItemAmps(int node)
 {
-    const TItemData& item = FProject.Tree.Item(node);
-    return TextToNumberDef(HasSecondArticle(item) ? item.F2Amp : item.FRefAmps, 0);
+    // The amps texts do not change within a calculation; balancing asks them for every leaf.
+    const TModuleTree& tree = FProject.Tree;
+    if (FScopeDepth == 0 || static_cast<int>(FNodeAmps.size()) != tree.Count()) {
+        FNodeAmps.assign(tree.Count(), 0);
+        for (int n = 0; n < tree.Count(); ++n) {
+            const TItemData& item = tree.Item(n);
+            FNodeAmps[n] = TextToNumberDef(HasSecondArticle(item) ? item.F2Amp : item.FRefAmps, 0);
+        }
+    }
+    return FNodeAmps[node];
 }
 
 void THeatEngine::FillHeatData(bool FirstRun, bool DBView)
@@ -566,6 +575,7 @@ THeatResult THeatEngine::CalculateHeat(const THeatInputs& in)
 
 void THeatEngine::ResetCalculatedAmps()
 {
+    TScope scope(*this);
     for (int i = 1; i < FProject.Tree.Count(); ++i)
         FProject.Tree.Item(i).FCalculatedAmps = ItemAmps(i);
 }
@@ -576,46 +586,57 @@ void THeatEngine::CalculateAmps(const String& StepText)
     CalculateAmpsInScope(StepText);
 }
 
-void THeatEngine::CalculateAmpsInScope(const String& StepText)
+void THeatEngine::LoadPerPhase()
 {
     const TModuleTree& tree = FProject.Tree;
+    // The phases of every node as bits, read once per pass.
+    std::vector<int> masks(tree.Count(), 0);
+    for (int n = 1; n < tree.Count(); ++n)
+        for (const QChar c : Assigned(n))
+            if (c >= u'1' && c <= u'3')
+                masks[n] |= 1 << (c.unicode() - u'1');
     double s[3] = {0, 0, 0};
-    if (tree.Count() > 1) {
-        Working(Text(2201) + QStringLiteral(" #") +
-                    (StepText.isEmpty() ? QStringLiteral("1") : StepText),
-                -1);
-        for (int leaf = 1; leaf < tree.Count(); ++leaf) {
-            if (!IsLeaf(leaf))
+    for (int leaf = 1; leaf < tree.Count(); ++leaf) {
+        if (!IsLeaf(leaf))
+            continue;
+        double m[3] = {INT_MAX, INT_MAX, INT_MAX};
+        for (int n = leaf; n > 0; n = tree.Parent(n)) {
+            const int common = masks[n] & masks[leaf];
+            if (!common)
                 continue;
-            const String leafPh = Assigned(leaf);
-            double m[3] = {INT_MAX, INT_MAX, INT_MAX};
-            for (int n = leaf; n > 0; n = tree.Parent(n)) {
-                const double a = ItemAmps(n);
-                const String ph = Assigned(n);
-                for (int x = 0; x < 3; ++x) {
-                    const QChar digit(u'1' + x);
-                    if (ph.contains(digit) && leafPh.contains(digit) && a < m[x])
-                        m[x] = a;
-                }
-            }
+            const double a = ItemAmps(n);
             for (int x = 0; x < 3; ++x)
-                if (m[x] != INT_MAX)
-                    s[x] += m[x];
+                if ((common & (1 << x)) && a < m[x])
+                    m[x] = a;
         }
-        FillHeatData(true, false);
-        ResetCalculatedAmps();
-        SumPhaseCurrents();
-        if (FEnv.PhaseCurrents) {
-            if (HeatAr.empty())
-                FEnv.PhaseCurrents(0, 0, 0);
-            else
-                FEnv.PhaseCurrents(HeatAr[0].TempL1IeTot, HeatAr[0].TempL2IeTot,
-                                   HeatAr[0].TempL3IeTot);
-        }
+        for (int x = 0; x < 3; ++x)
+            if (m[x] != INT_MAX)
+                s[x] += m[x];
     }
     Phase1 = s[0];
     Phase2 = s[1];
     Phase3 = s[2];
+}
+
+void THeatEngine::CalculateAmpsInScope(const String& StepText)
+{
+    if (FProject.Tree.Count() <= 1) {
+        Phase1 = Phase2 = Phase3 = 0;
+        return;
+    }
+    Working(Text(2201) + QStringLiteral(" #") +
+                (StepText.isEmpty() ? QStringLiteral("1") : StepText),
+            -1);
+    LoadPerPhase();
+    FillHeatData(true, false);
+    ResetCalculatedAmps();
+    SumPhaseCurrents();
+    if (FEnv.PhaseCurrents) {
+        if (HeatAr.empty())
+            FEnv.PhaseCurrents(0, 0, 0);
+        else
+            FEnv.PhaseCurrents(HeatAr[0].TempL1IeTot, HeatAr[0].TempL2IeTot, HeatAr[0].TempL3IeTot);
+    }
 }
 
 void THeatEngine::SumPhaseCurrents()
@@ -819,7 +840,12 @@ void THeatEngine::BalancePhases()
         if (!IsLeaf(i) || !lacking(i))
             continue;
         ++k;
-        CalculateAmpsInScope(QString::number(k) + u'/' + QString::number(leaves));
+        // Only the load per phase steers the choice; the currents of every node are
+        // calculated once the phases are set.
+        Working(Text(2201) + QStringLiteral(" #") + QString::number(k) + u'/' +
+                    QString::number(leaves),
+                -1);
+        LoadPerPhase();
         const String order = LeastLoadedPhaseOrder(Phase1, Phase2, Phase3);
         for (const QChar digit : order) {
             const String phase(digit);
@@ -849,6 +875,7 @@ void THeatEngine::BalancePhases()
         BuildPhaseSetup(text, phases, String(), result, Earth, controllable);
         text = result;
     }
+    CalculateAmpsInScope(String());
 }
 
 void THeatEngine::AssignPhasesToNewModule(String& PhaseText)

@@ -179,14 +179,16 @@ private:
     void ReportBadValue(TFieldRole role, const String& value);
     bool IsLeaf(int node) const;
     String Assigned(int node) const;
-    double ItemAmps(int node) const;
+    double ItemAmps(int node);
     void FillAllPossible(int node);
+    void LoadPerPhase();
     void CalculateAmpsInScope(const String& StepText);
     void CorrectPhasesInScope();
 
     TPanelProject& FProject;
     THeatEnvironment FEnv;
     QHash<String, TArticle> FArticles;
+    std::vector<double> FNodeAmps;
     int FScopeDepth = 0;
     int FReads = 0;
     bool FBadValueReported = false;
