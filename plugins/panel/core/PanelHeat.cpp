@@ -31,17 +31,21 @@ double DeratedCurrent(const String& CalcCode, double RefAmps, double RefTemp, do
 {
     if (CalcCode.toUpper() == QStringLiteral("C"))
         return RefAmps;
-    if (MaxTempTerm > 0)
-        return RefAmps * std::sqrt((MaxTempTerm - CalcTemp) / (MaxTempTerm - RefTemp));
-    if (AmpsD30 > 0) {
+    double amps = 0;
+    if (MaxTempTerm > 0) {
+        // At or beyond the terminal's limit (or with a limit at the reference) nothing may flow;
+        // the root of a negative ratio is no current.
+        const double ratio = (MaxTempTerm - CalcTemp) / (MaxTempTerm - RefTemp);
+        amps = MaxTempTerm > RefTemp && ratio > 0 ? RefAmps * std::sqrt(ratio) : 0;
+    } else if (AmpsD30 > 0) {
         const double o = (AmpsD30 - RefAmps) / ((RefTemp + 30) - RefTemp);
-        return o * CalcTemp + (RefAmps - o * RefTemp);
-    }
-    if (DeratingFactor > 0) {
+        amps = o * CalcTemp + (RefAmps - o * RefTemp);
+    } else if (DeratingFactor > 0) {
         const double o = (-1 / DeratingFactor) * RefAmps;
-        return o * CalcTemp + (RefAmps - o * RefTemp);
+        amps = o * CalcTemp + (RefAmps - o * RefTemp);
     }
-    return 0;
+    // The straight lines fall below zero past their end; a module carries no negative current.
+    return std::max(amps, 0.0);
 }
 
 double TemperatureDistributionLarge(int InstallationType, double F)

@@ -160,6 +160,7 @@ public:
     // One database text of an article, through the calculation's cache.
     String DatabaseText(const String& article, TFieldRole role, const String& def);
     const TConfigOption& Options() const;
+    THeatEnvironment& Environment() { return FEnv; }
     String Text(int id) const { return FEnv.Text ? FEnv.Text(id) : String(); }
 
     // How many values the calculations asked of the database (after the cache).

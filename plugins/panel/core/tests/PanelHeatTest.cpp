@@ -9,10 +9,6 @@
 
 #include "tests/testmain/TestSupport.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
-
 #include <gtest/gtest.h>
 
 using namespace panel;
@@ -212,10 +208,18 @@ TEST(PanelHeatFormulas, DeratedCurrent)
         const char* Code;
         double RefAmps, RefTemp, Tc, AmpsD30, MaxTempTerm, Factor, Expected;
     } cases[] = {
-        {"c", 16, 30, 60, 13, 90, 80, 16},   {"C", 16, 30, 10, 0, 0, 80, 16},
-        {"", 16, 30, 60, 13, 90, 80, 11.31}, {"", 10, 30, 50, 0, 0, 80, 7.5},
-        {"", 16, 30, 45, 13, 0, 80, 14.5},   {"", 10, 30, 110, 0, 0, 80, 0},
+        {"c", 16, 30, 60, 13, 90, 80, 16},
+        {"C", 16, 30, 10, 0, 0, 80, 16},
+        {"", 16, 30, 60, 13, 90, 80, 11.31},
+        {"", 10, 30, 50, 0, 0, 80, 7.5},
+        {"", 16, 30, 45, 13, 0, 80, 14.5},
+        {"", 10, 30, 110, 0, 0, 80, 0},
         {"X", 10, 30, 50, 0, 0, 0, 0},
+        // Past the end of their curves modules carry nothing, never a negative current.
+        {"", 10, 30, 150, 0, 0, 80, 0},
+        {"", 16, 30, 95, 0, 90, 80, 0},
+        {"", 16, 30, 40, 0, 30, 80, 0},
+        {"", 16, 30, 200, 10, 0, 80, 0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(
@@ -323,18 +327,7 @@ struct THeatFixture {
     }
     void Set(const QString& ean, TFieldRole role, const QString& value)
     {
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(Kit.Database);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            q.prepare("UPDATE Modules SET " + Column(role) + " = ? WHERE TSR_EAN = ?");
-            q.addBindValue(value);
-            q.addBindValue(ean);
-            ASSERT_TRUE(q.exec());
-        }
-        QSqlDatabase::removeDatabase(name);
+        paneltest::SetModuleField(Kit.Database, ean, role, value);
     }
     void AddPanel(const QString& ean, double places)
     {
