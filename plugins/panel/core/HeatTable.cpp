@@ -230,4 +230,22 @@ QStringList TableColumnLines(const TTextTable& table)
     return lines;
 }
 
+int ChooseHeatPage(IHeatPageDocument& document, const String& title, bool keepWider)
+{
+    int a = -1, b = -1;
+    for (int i = 0; i < document.PageCount() && b < 0; ++i) {
+        if (document.PageTitle(i) != QStringLiteral("HEAT"))
+            continue;
+        document.SetPageTitle(i, title);
+        (a < 0 ? a : b) = i;
+    }
+    if (b < 0)
+        return a;
+    const bool aWider = document.PageRight(a) >= document.PageRight(b);
+    const int kept = aWider == keepWider ? a : b;
+    const int deleted = kept == a ? b : a;
+    document.DeletePage(deleted);
+    return deleted < kept ? kept - 1 : kept;
+}
+
 } // namespace panel

@@ -44,4 +44,19 @@ TTextTable PhaseCurrentTable(const THeat& heat);
 // One line per column, every cell followed by ";".
 QStringList TableColumnLines(const TTextTable& table);
 
+// What the choice of the power-dissipation page needs of a generated document.
+class IHeatPageDocument {
+public:
+    virtual ~IHeatPageDocument() = default;
+    virtual int PageCount() = 0;
+    virtual String PageTitle(int index) = 0;
+    virtual void SetPageTitle(int index, const String& title) = 0;
+    // The right edge of the page's rectangle (option 0).
+    virtual int PageRight(int index) = 0;
+    virtual void DeletePage(int index) = 0;
+};
+// Titles the first two "HEAT" pages Title and keeps one of them, the wider one when asked;
+// the kept page's index, -1 when there is none.
+int ChooseHeatPage(IHeatPageDocument& document, const String& title, bool keepWider);
+
 } // namespace panel

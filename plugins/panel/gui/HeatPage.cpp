@@ -584,22 +584,8 @@ void THeatPage::ButtonSaveGridClick()
 
 int THeatPage::ChooseHeatPage(IHeatPageDocument& document)
 {
-    int a = -1, b = -1;
-    for (int i = 0; i < document.PageCount() && b < 0; ++i) {
-        if (document.PageTitle(i) != QStringLiteral("HEAT"))
-            continue;
-        document.SetPageTitle(i, T(402));
-        (a < 0 ? a : b) = i;
-    }
-    if (b < 0)
-        return a;
-    const bool aWider = document.PageRight(a) >= document.PageRight(b);
     auto* adv = FForm.findChild<QCheckBox*>(QStringLiteral("CheckBoxUseAdvHeatOption"));
-    const bool keepWider = adv && adv->isChecked();
-    const int kept = aWider == keepWider ? a : b;
-    const int deleted = kept == a ? b : a;
-    document.DeletePage(deleted);
-    return deleted < kept ? kept - 1 : kept;
+    return panel::ChooseHeatPage(document, T(402), adv && adv->isChecked());
 }
 
 } // namespace panel

@@ -27,18 +27,6 @@ namespace panel {
 class TFormTessaro;
 struct THeatPrintJob;
 
-// What ChooseHeatPage needs of a generated host document.
-class IHeatPageDocument {
-public:
-    virtual ~IHeatPageDocument() = default;
-    virtual int PageCount() = 0;
-    virtual String PageTitle(int index) = 0;
-    virtual void SetPageTitle(int index, const String& title) = 0;
-    // The right edge of the page's rectangle (option 0).
-    virtual int PageRight(int index) = 0;
-    virtual void DeletePage(int index) = 0;
-};
-
 class THeatPage : public QObject {
 public:
     // Builds the page's controls into the form's "TabSheetPowerDissipation".
