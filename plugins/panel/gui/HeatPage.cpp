@@ -366,6 +366,8 @@ void THeatPage::CalculateHeat(bool Forced)
     if (!Forced) {
         FCantShow->setText(T(421));
         FCantShowNext->clear();
+        FCantShow->show();
+        FCantShowNext->show();
         FVarmetal->hide();
         FGridHeat->setEnabled(false);
         if (project.Tree.Count() < 2 || !project.AllPlaced() || !AmbientTempIsValid())
@@ -381,6 +383,8 @@ void THeatPage::CalculateHeat(bool Forced)
         }
     }
     FVarmetal->show();
+    FCantShow->hide();
+    FCantShowNext->hide();
     if (!Forced) {
         const QCursor* c = QApplication::overrideCursor();
         FLastCursor = c ? c->shape() : Qt::ArrowCursor;
@@ -437,7 +441,7 @@ void THeatPage::ShowResult(const THeatResult& r, double wl)
     if (allPlaced) {
         if (FDBView->isChecked())
             AppendDatabaseView(table, engine, FForm.Project());
-        CopyToGrid(table, FGridHeat);
+        CopyToGrid(table, FGridHeat, true);
     }
     const double feeder = engine.HeatAr.empty() ? 0 : engine.HeatAr[0].TempIm;
     FOperationalCurrent->setText(T(415) + Num(feeder * engine.SF) + QStringLiteral(" A"));
@@ -446,7 +450,7 @@ void THeatPage::ShowResult(const THeatResult& r, double wl)
     FTotal->setText(T(418) + Num(r.PowerLoss * (wl + 1)) + QStringLiteral(" W"));
 }
 
-void THeatPage::CopyToGrid(const TTextTable& table, QTableWidget* grid)
+void THeatPage::CopyToGrid(const TTextTable& table, QTableWidget* grid, bool rightAligned)
 {
     grid->setColumnCount(table.ColCount);
     grid->setRowCount(table.RowCount);
@@ -461,7 +465,7 @@ void THeatPage::CopyToGrid(const TTextTable& table, QTableWidget* grid)
             if (r == 0)
                 item->setFont(bold);
             // Numbers line up on the right.
-            else if (c > 2)
+            else if (rightAligned && c > 2)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(r, c, item);
         }
@@ -469,7 +473,7 @@ void THeatPage::CopyToGrid(const TTextTable& table, QTableWidget* grid)
 
 void THeatPage::FillDeveloperHeatTable()
 {
-    CopyToGrid(PhaseCurrentTable(Engine().HeatAr), FGridPhases);
+    CopyToGrid(PhaseCurrentTable(Engine().HeatAr), FGridPhases, false);
 }
 
 String THeatPage::RunsText() const

@@ -74,7 +74,7 @@ private:
     void SyncBoxesFromProject();
     void StoreBoxesInProject();
     void ShowResult(const THeatResult& r, double wiresLoss);
-    void CopyToGrid(const TTextTable& table, QTableWidget* grid);
+    void CopyToGrid(const TTextTable& table, QTableWidget* grid, bool rightAligned);
     THeatPrintJob PrintJob() const;
 
     TFormTessaro& FForm;

@@ -181,6 +181,7 @@ TEST(HeatPage, ShowsResultsWarningAndGrid)
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
     EXPECT_TRUE(f.Form->isEnabled());
     EXPECT_TRUE(f.Page->HeatResultsShown());
+    EXPECT_TRUE(f.Child<QLabel>("LabelCantShowHeatCalculation")->isHidden());
     EXPECT_EQ(f.Child<QComboBox>("ComboBoxAmbientTemp")->currentText(), "20 \u00B0C");
     EXPECT_EQ(f.Child<QComboBox>("ComboBoxInternalWiresLoss")->currentText(), "30%");
     const THeatResult& r = f.Page->LastResult();
@@ -225,6 +226,7 @@ TEST(HeatPage, EarlyEndsLeaveTheLabelsBareAndTheFormFree)
         f.Populate(2, false);
         f.ShowPage();
         EXPECT_EQ(f.Label("LabelCantShowHeatCalculation"), T(421));
+        EXPECT_FALSE(f.Child<QLabel>("LabelCantShowHeatCalculation")->isHidden());
         EXPECT_FALSE(f.Child<QTableWidget>("StringGridHeat")->isEnabled());
         EXPECT_FALSE(f.Page->HeatResultsShown());
         EXPECT_TRUE(f.Form->isEnabled());
