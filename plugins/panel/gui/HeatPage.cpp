@@ -240,15 +240,17 @@ void THeatPage::StoreBoxesInProject()
     o.RatedCurrent = FRatedCurrent->currentIndex();
     o.AdvGrid = o.UseAdvHeatOption = FAdvGrid->isChecked();
     FSynced = o;
+    FSyncedFile = FForm.EntireProjectFileName();
 }
 
 void THeatPage::SyncBoxesFromProject()
 {
     const TExportOptions& o = FForm.Project().Options;
-    if (o == FSynced)
+    const String file = FForm.EntireProjectFileName();
+    if (o == FSynced && file == FSyncedFile)
         return;
-    // A fresh project keeps the boxes as they are; a read one brings its choices.
-    if (o == TExportOptions()) {
+    // A new project keeps the boxes as they are; a read one brings its choices.
+    if (FForm.IsNewProject()) {
         StoreBoxesInProject();
         return;
     }

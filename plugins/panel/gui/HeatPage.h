@@ -85,6 +85,7 @@ private:
     int FOldCol = -1, FOldRow = -1;
     // The export options last written to or read from the project.
     TExportOptions FSynced;
+    String FSyncedFile;
     bool FSyncing = false;
 
     QComboBox* FAmbient = nullptr;

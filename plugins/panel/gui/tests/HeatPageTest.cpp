@@ -219,6 +219,36 @@ TEST(HeatPage, ShowsResultsWarningAndGrid)
     EXPECT_EQ(f.Child<QLabel>("StatusBarHintPanel2")->text(), T(47) + "2: 10 A");
 }
 
+TEST(HeatPage, TheSampleProjectOnTheShippedKit)
+{
+    mrltest::TempDir work;
+    THost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = work.Path() + "/";
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = T;
+    args.LanguageStr = "UK_";
+    TFormTessaro form(args);
+    form.show();
+    form.LoadPanelFile(host.System + "Samples/Distribution.TSRP");
+    ASSERT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    auto* tabs = form.findChild<QTabWidget*>("PageControl");
+    tabs->setCurrentWidget(form.findChild<QWidget*>("TabSheetPowerDissipation"));
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    // The project's choices come into the boxes.
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBoxAmbientTemp")->currentText(), "0 \u00B0C");
+    EXPECT_TRUE(form.HeatPage()->HeatResultsShown());
+    EXPECT_FALSE(form.ProjectModified());
+    auto* grid = form.findChild<QTableWidget*>("StringGridHeat");
+    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(grid->item(2, 1)->text(), "RCD40");
+    EXPECT_EQ(form.findChild<QLabel*>("LabelWarning")->text(), T(70));
+    TPanelDialogs::SetMessage(nullptr);
+}
+
 TEST(HeatPage, EarlyEndsLeaveTheLabelsBareAndTheFormFree)
 {
     {
