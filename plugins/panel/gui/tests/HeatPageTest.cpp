@@ -177,6 +177,12 @@ TEST(HeatPage, ShowsResultsWarningAndGrid)
     THeatPageFixture f;
     ASSERT_TRUE(f.Form->Options());
     f.Populate(3);
+    // Off its tab the page calculates only when forced, as the generated pages ask.
+    f.Page->CalculateHeat(false);
+    EXPECT_FALSE(f.Page->HeatResultsShown());
+    f.Page->CalculateHeat(true);
+    EXPECT_TRUE(f.Page->HeatResultsShown());
+    EXPECT_EQ(f.Child<QTableWidget>("StringGridHeat")->rowCount(), 5);
     f.ShowPage();
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
     EXPECT_TRUE(f.Form->isEnabled());
