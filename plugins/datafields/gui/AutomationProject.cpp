@@ -166,4 +166,31 @@ void TAutomationProject::MarkChanged()
         safe::IKvnDocument(document).Set_Saved(false);
 }
 
+bool TAutomationProject::ShowSymbol(std::uint32_t handle)
+{
+    const KvnPtr<IKvnDocument> document = Document();
+    if (!document || handle == 0)
+        return false;
+    const int pages = PageCount();
+    for (int page = 0; page < pages; ++page) {
+        const int count = SymbolCount(page);
+        for (int index = 0; index < count; ++index) {
+            const KvnPtr<IKvnSymbol> found = SymbolAt(page, index);
+            const auto base = found.Query<IKvnBase>();
+            if (!base || safe::IKvnBase(base).Get_Handle() != handle)
+                continue;
+            const safe::IKvnSymbol symbol(found);
+            const TKvnPoint3D at = symbol.Get_Position();
+            const safe::IKvnDocument doc(document);
+            const KvnPtr<IKvnPage> onPage = symbol.Get_Page();
+            doc.Set_ActivePage(onPage);
+            doc.SelectInArea(at.X - 1, at.Y + 1, at.Z, at.X + 1, at.Y - 1, at.Z, onPage,
+                             symbol.Get_Layer(), String());
+            safe::IKvnApplication(FApplication).Redraw();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace datafields

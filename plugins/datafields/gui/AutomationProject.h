@@ -25,6 +25,9 @@ public:
     void BeginUndo() override;
     void EndUndo() override;
     void MarkChanged() override;
+    // The symbol of that handle made the selection on its page, which becomes the active one:
+    // False when the project holds no such symbol.
+    bool ShowSymbol(std::uint32_t handle);
 
 private:
     kvn::KvnPtr<kvn::IKvnDocument> Document();

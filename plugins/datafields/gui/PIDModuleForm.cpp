@@ -4,11 +4,14 @@
 #include "plugins/datafields/core/GridExport.h"
 #include "plugins/datafields/gui/FormColumnOrder.h"
 
+#include "plugins/base/shell/FormPosition.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,12 +21,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace datafields {
@@ -73,6 +79,21 @@ TDbLookUp& DbLookUp()
     return lookUp;
 }
 
+// Where the window reopens, for the library's life.
+TFormPosition& FormPosition()
+{
+    static TFormPosition position;
+    return position;
+}
+
+String FileAnswer(bool save, QWidget* parent, const String& filter)
+{
+    if (Boxes().File)
+        return Boxes().File(save);
+    return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
+                : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
 } // namespace
 
 void TPIDModuleForm::SetDbLookUp(TDbLookUp lookUp)
@@ -103,6 +124,7 @@ TPIDModuleForm::TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication
     FIsDRAVO = !handled || answer.toBool();
 
     FPathIniFile = FFolders.Home + QStringLiteral("Velmora.ini");
+    const bool hadSettings = QFileInfo::exists(FPathIniFile);
     EnsureSettingsFile(FPathIniFile);
     FSettings = LoadEditorSettings(FPathIniFile, FIsDRAVO);
     FGlobalPathIniFile = SharedLayoutFile(FSettings, FPathIniFile, FIsDRAVO);
@@ -138,8 +160,17 @@ TPIDModuleForm::TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication
     BuildFirstTab(first);
     BuildRenameTab(rename);
     BuildOrderTab(order);
+    if (FIsDRAVO) {
+        auto* settings = new QWidget;
+        settings->setObjectName(QStringLiteral("TabSettings"));
+        FTabs->addTab(settings, Text(73));
+        BuildSettingsTab(settings);
+    }
     FTabs->setCurrentIndex(std::clamp(FSettings.ActivePageIndex, 0, FTabs->count() - 1));
     resize(900, 600);
+    // A first start keeps the designed place.
+    if (hadSettings)
+        ReadFormPosition(this, FormPosition(), FPathIniFile, TFormPositionBuild::Fixed);
 }
 
 TPIDModuleForm::~TPIDModuleForm()
@@ -147,6 +178,10 @@ TPIDModuleForm::~TPIDModuleForm()
     FSettings.Scope = FScopeProject->isChecked() ? 1 : 0;
     FSettings.GetDataFrom = FFromWorkbook->isChecked() ? 1 : 0;
     FSettings.ActivePageIndex = FTabs->currentIndex();
+    if (FSharedPath)
+        FSettings.GlobalPathInifile = FSharedPath->text();
+    if (FOnlyPhysical)
+        FSettings.OnlyPhysical = FOnlyPhysical->isChecked();
     if (FSettings.GlobalPathInifile == NoValueDefined)
         FSettings.GlobalPathInifile = FPathIniFile;
     try {
@@ -154,6 +189,7 @@ TPIDModuleForm::~TPIDModuleForm()
     } catch (const Exception&) {
         // The window closes anyway; the settings stay as they were on disk.
     }
+    WriteFormPosition(this, FormPosition(), FPathIniFile);
 }
 
 String TPIDModuleForm::Text(int id) const
@@ -189,6 +225,13 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
 
     FGridGroup = new QGroupBox(Text(16), tab);
     auto* gridLayout = new QVBoxLayout(FGridGroup);
+    if (FIsDRAVO) {
+        FFirstColumnLocked = new QCheckBox(Text(90), FGridGroup);
+        FFirstColumnLocked->setObjectName(QStringLiteral("CheckBoxFirstColumnLocked"));
+        gridLayout->addWidget(FFirstColumnLocked);
+        connect(FFirstColumnLocked, &QCheckBox::toggled, this,
+                [this](bool on) { LockFirstColumn(on); });
+    }
     FView = new QTableView(FGridGroup);
     FView->setObjectName(QStringLiteral("StringGridDFValues"));
     FView->setModel(&FModel);
@@ -219,9 +262,11 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     auto* columnOrder = new QPushButton(Text(61), FGridGroup);
     columnOrder->setObjectName(QStringLiteral("ButtonColumnOrder"));
+    FColumnOrder = columnOrder;
     // The P&ID edition shows it only once column moving is allowed on the settings tab.
     columnOrder->setVisible(!FIsDRAVO);
     buttons->addWidget(columnOrder);
+    FLookUp->setObjectName(QStringLiteral("LabelDBLookUp"));
     buttons->addWidget(FLookUp, 1);
     buttons->addWidget(exportButton);
     buttons->addWidget(apply);
@@ -247,11 +292,13 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
     connect(FView->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) {
                 QHeaderView* header = FView->horizontalHeader();
-                if (from == 0 || to == 0) {
+                if (from == 0 || to == 0 || !ColumnsMovable()) {
                     const QSignalBlocker block(header);
                     header->moveSection(to, from);
                     return;
                 }
+                if (FSystemMovingColumns || !SavesColumnLayout())
+                    return;
                 std::vector<String> headers;
                 for (int visual = 0; visual < header->count(); ++visual)
                     headers.push_back(FModel.Grid().Header(header->logicalIndex(visual)));
@@ -274,13 +321,216 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
                         return lookUp ? lookUp(field, article) : std::nullopt;
                     });
                 FLookUp->setText(QString::number(filled) + Text(87));
+                FLookUp->setToolTip(String());
+                FLookUpTimer->start();
                 emit FModel.layoutChanged();
             });
+    FLookUpTimer = new QTimer(this);
+    FLookUpTimer->setSingleShot(true);
+    FLookUpTimer->setInterval(4000);
+    connect(FLookUpTimer, &QTimer::timeout, this, [this] { ClearLookUp(); });
+    FResizeTimer = new QTimer(this);
+    FResizeTimer->setSingleShot(true);
+    FResizeTimer->setInterval(300);
+    connect(FResizeTimer, &QTimer::timeout, this, [this] { ColumnResized(); });
     connect(FView->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int width) {
                 if (logical < FModel.Grid().ColCount())
                     FModel.Grid().SetColWidth(logical, width);
+                if (FFrozen && logical == 0)
+                    FFrozen->setColumnWidth(0, width);
+                if (!FSystemMovingColumns)
+                    FResizeTimer->start();
             });
+    connect(FView, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { ShowSymbolOfRow(index.row()); });
+}
+
+bool TPIDModuleForm::ColumnsMovable() const
+{
+    return !FIsDRAVO || (FAllowColumnMove && FAllowColumnMove->isChecked());
+}
+
+bool TPIDModuleForm::SavesColumnLayout() const
+{
+    return ColumnsMovable() && QFileInfo::exists(FGlobalPathIniFile);
+}
+
+void TPIDModuleForm::ColumnResized()
+{
+    if (!SavesColumnLayout())
+        return;
+    TBusy busy;
+    try {
+        SaveColumnWidths(FGlobalPathIniFile, FModel.Grid());
+    } catch (const Exception&) {
+        // Saving the layout is a convenience; the grid keeps its widths.
+    }
+}
+
+void TPIDModuleForm::ClearLookUp()
+{
+    FLookUpTimer->stop();
+    FLookUp->setText(String());
+    FLookUp->setToolTip(String());
+}
+
+void TPIDModuleForm::ShowSymbolOfRow(int row)
+{
+    if (!FContainsHandle || row < 0 || row >= FModel.rowCount())
+        return;
+    const std::uint32_t handle =
+        FModel.data(FModel.index(row, 0), TValueGridModel::HandleRole).toUInt();
+    try {
+        FProject.ShowSymbol(handle);
+    } catch (const Exception& e) {
+        Tell(e.Message());
+    }
+}
+
+void TPIDModuleForm::AllowColumnMove(bool on)
+{
+    FColumnOrder->setVisible(on);
+    FView->horizontalHeader()->setSectionsMovable(on);
+}
+
+void TPIDModuleForm::LockFirstColumn(bool on)
+{
+    const bool locked = on && FOptions.WriteProtectName;
+    if (!locked) {
+        delete FFrozen;
+        FFrozen = nullptr;
+        return;
+    }
+    if (FFrozen)
+        return;
+    // A second view over the same model and selection shows column 0 above the grid's own,
+    // scrolled with it vertically only.
+    FFrozen = new QTableView(FView);
+    FFrozen->setObjectName(QStringLiteral("FrozenFirstColumn"));
+    FFrozen->setModel(&FModel);
+    FFrozen->setSelectionModel(FView->selectionModel());
+    FFrozen->setFocusPolicy(Qt::NoFocus);
+    FFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FFrozen->verticalHeader()->hide();
+    FFrozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFrozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    const auto place = [this] {
+        if (!FFrozen)
+            return;
+        for (int c = 1; c < FModel.columnCount(); ++c)
+            FFrozen->setColumnHidden(c, true);
+        FFrozen->setColumnWidth(0, FView->columnWidth(0));
+        FFrozen->setGeometry(FView->verticalHeader()->width() + FView->frameWidth(),
+                             FView->frameWidth(), FView->columnWidth(0),
+                             FView->viewport()->height() + FView->horizontalHeader()->height());
+    };
+    connect(FView->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            FFrozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            FView->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(&FModel, &QAbstractItemModel::modelReset, FFrozen, place);
+    connect(&FModel, &QAbstractItemModel::layoutChanged, FFrozen, place);
+    connect(FView->horizontalHeader(), &QHeaderView::geometriesChanged, FFrozen, place);
+    place();
+    FFrozen->show();
+}
+
+void TPIDModuleForm::BuildSettingsTab(QWidget* tab)
+{
+    auto* layout = new QVBoxLayout(tab);
+    auto* shared = new QGroupBox(Text(73), tab);
+    shared->setObjectName(QStringLiteral("GroupBoxSettings"));
+    auto* sharedLayout = new QGridLayout(shared);
+    auto* pathLabel = new QLabel(Text(80), shared);
+    FSharedPath = new QLineEdit(shared);
+    FSharedPath->setObjectName(QStringLiteral("LabeledEditGlobalPathInifile"));
+    pathLabel->setBuddy(FSharedPath);
+    auto* browse = new QPushButton(QStringLiteral("..."), shared);
+    browse->setObjectName(QStringLiteral("ButtonBrowseSharedIni"));
+    FFileMissing = new QLabel(Text(81), shared);
+    FFileMissing->setObjectName(QStringLiteral("LabelFileDontExt"));
+    sharedLayout->addWidget(pathLabel, 0, 0, 1, 2);
+    sharedLayout->addWidget(FSharedPath, 1, 0);
+    sharedLayout->addWidget(browse, 1, 1);
+    sharedLayout->addWidget(FFileMissing, 2, 0, 1, 2);
+    layout->addWidget(shared);
+
+    FAdminGroup = new QGroupBox(Text(84), tab);
+    FAdminGroup->setObjectName(QStringLiteral("GroupBoxAdminSettings"));
+    auto* adminLayout = new QVBoxLayout(FAdminGroup);
+    FAllowColumnMove = new QCheckBox(Text(85), FAdminGroup);
+    FAllowColumnMove->setObjectName(QStringLiteral("CheckBoxAllowColumnMove"));
+    adminLayout->addWidget(FAllowColumnMove);
+    FAdminGroup->setEnabled(false);
+    auto* passwordRow = new QHBoxLayout;
+    auto* passwordLabel = new QLabel(Text(82), tab);
+    FPassword = new QLineEdit(tab);
+    FPassword->setObjectName(QStringLiteral("LabeledEditAdminPassWord"));
+    FPassword->setEchoMode(QLineEdit::Password);
+    passwordLabel->setBuddy(FPassword);
+    auto* check = new QPushButton(Text(83), tab);
+    check->setObjectName(QStringLiteral("ButtonPasswordCheck"));
+    passwordRow->addWidget(passwordLabel);
+    passwordRow->addWidget(FPassword, 1);
+    passwordRow->addWidget(check);
+    // Without a configured password the group cannot be unlocked; the label says so.
+    if (!AdminPasswordConfigured(FSettings)) {
+        passwordLabel->setText(Text(82) + QStringLiteral(" (") + Text(92) + u')');
+        FPassword->setEnabled(false);
+        check->setEnabled(false);
+    }
+    layout->addLayout(passwordRow);
+    layout->addWidget(FAdminGroup);
+
+    auto* filter = new QGroupBox(Text(88), tab);
+    filter->setObjectName(QStringLiteral("GroupBoxSymbolFilterOptions"));
+    auto* filterLayout = new QVBoxLayout(filter);
+    FOnlyPhysical = new QCheckBox(Text(89), filter);
+    FOnlyPhysical->setObjectName(QStringLiteral("CheckBoxOnlyShowPhysicalSymbols"));
+    FOnlyPhysical->setChecked(FSettings.OnlyPhysical);
+    filterLayout->addWidget(FOnlyPhysical);
+    layout->addWidget(filter);
+    layout->addStretch(1);
+
+    FSharedPath->setText(FGlobalPathIniFile);
+    SharedPathChanged(FGlobalPathIniFile);
+    connect(FSharedPath, &QLineEdit::textChanged, this,
+            [this](const QString& path) { SharedPathChanged(path); });
+    connect(browse, &QPushButton::clicked, this, [this] { ButtonBrowseSharedIniClick(); });
+    connect(check, &QPushButton::clicked, this, [this] { ButtonPasswordCheckClick(); });
+    connect(FAllowColumnMove, &QCheckBox::toggled, this, [this](bool on) { AllowColumnMove(on); });
+    connect(FOnlyPhysical, &QCheckBox::toggled, this,
+            [this](bool on) { FOptions.OnlyPhysical = on; });
+}
+
+void TPIDModuleForm::SharedPathChanged(const String& path)
+{
+    FGlobalPathIniFile = path;
+    const bool exists = QFileInfo::exists(path);
+    FFileMissing->setVisible(!exists);
+    if (exists) {
+        FLookUp->setText(String());
+        FLookUp->setToolTip(String());
+    } else {
+        FLookUp->setText(Text(86));
+        FLookUp->setToolTip(path);
+    }
+}
+
+void TPIDModuleForm::ButtonBrowseSharedIniClick()
+{
+    const String file = FileAnswer(false, this, Text(8).section(u'|', 0, 0));
+    if (!file.isEmpty())
+        FSharedPath->setText(file);
+}
+
+void TPIDModuleForm::ButtonPasswordCheckClick()
+{
+    const bool right = CheckAdminPassword(FSettings, FPassword->text());
+    FAdminGroup->setEnabled(right);
 }
 
 void TPIDModuleForm::BuildRenameTab(QWidget* tab)
@@ -323,8 +573,10 @@ void TPIDModuleForm::ShowGrid(TValueGrid grid)
             Tell(Text(63) + u'\n' + FGlobalPathIniFile);
     }
     FModel.SetGrid(std::move(grid), FOptions);
+    FSystemMovingColumns = true;
     for (int c = 0; c < FModel.Grid().ColCount(); ++c)
         FView->setColumnWidth(c, FModel.Grid().ColWidth(c));
+    FSystemMovingColumns = false;
     FGridGroup->setTitle(Text(16) + u' ' + Format(Text(19), {QString::number(FModel.rowCount())}));
     FGridGroup->show();
 }
@@ -352,9 +604,7 @@ void TPIDModuleForm::ButtonSDFExecuteClick()
         return;
     }
     FContainsHandle = false;
-    const String file = Boxes().File ? Boxes().File(false)
-                                     : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                    Text(7).section(u'|', 0, 0));
+    const String file = FileAnswer(false, this, Text(7).section(u'|', 0, 0));
     if (file.isEmpty())
         return;
     if (!QFileInfo::exists(file)) {
@@ -419,9 +669,7 @@ void TPIDModuleForm::ButtonExportToExcelClick()
         Tell(Text(91));
         return;
     }
-    const String file = Boxes().File ? Boxes().File(true)
-                                     : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                                    Text(7).section(u'|', 0, 0));
+    const String file = FileAnswer(true, this, Text(7).section(u'|', 0, 0));
     if (file.isEmpty())
         return;
     try {
@@ -578,6 +826,7 @@ void TPIDModuleForm::BuildOrderTab(QWidget* tab)
     FFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FFieldList = new QListWidget(tab);
     FFieldList->setObjectName(QStringLiteral("ListBoxDF"));
+    FFieldList->viewport()->installEventFilter(this);
     lists->addWidget(FFileList, 1);
     lists->addWidget(FFieldList, 1);
     auto* arrows = new QVBoxLayout;
@@ -693,6 +942,37 @@ void TPIDModuleForm::MoveField(int step)
     const int target = std::clamp(row + step, 0, FFieldList->count() - 1);
     ShowFieldList();
     FFieldList->setCurrentRow(target);
+}
+
+void TPIDModuleForm::DropField(int from, int to)
+{
+    if (from < 0 || from >= FFieldList->count() || from == to)
+        return;
+    FOrder.Drop(from, to);
+    ShowFieldList();
+    FFieldList->setCurrentRow(to < 0 ? FFieldList->count() - 1 : to);
+}
+
+bool TPIDModuleForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (FFieldList && watched == FFieldList->viewport() &&
+        (press || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        if (mouse->button() != Qt::LeftButton)
+            return QWidget::eventFilter(watched, event);
+        if (press) {
+            FDragFrom = FFieldList->row(FFieldList->itemAt(at));
+        } else {
+            const int from = FDragFrom;
+            FDragFrom = -1;
+            // The list's own area only: a release outside it is no drop.
+            if (from >= 0 && FFieldList->viewport()->rect().contains(at))
+                DropField(from, FFieldList->row(FFieldList->itemAt(at)));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TPIDModuleForm::ButtonDFSequenceApplyClick()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace datafields {
 
@@ -72,16 +74,46 @@ public:
     void FillSymbolFiles(const String& folder);
     void SelectSymbolFiles();
     void MoveField(int step);
+    // An item of the field list dragged onto another (-1: below the last).
+    void DropField(int from, int to);
     void ButtonDFSequenceApplyClick();
     QListWidget* SymbolFileList() const { return FFileList; }
     QListWidget* FieldList() const { return FFieldList; }
     QLabel* SelectedLabel() const { return FSelected; }
+    // The settings tab, the P&ID edition's only: the shared column-layout file, the
+    // administrator settings and the symbol filter.
+    QLineEdit* SharedPathEdit() const { return FSharedPath; }
+    QLabel* FileMissingLabel() const { return FFileMissing; }
+    QLineEdit* PasswordEdit() const { return FPassword; }
+    QGroupBox* AdminGroup() const { return FAdminGroup; }
+    QCheckBox* AllowColumnMoveBox() const { return FAllowColumnMove; }
+    QCheckBox* FirstColumnLockedBox() const { return FFirstColumnLocked; }
+    QCheckBox* OnlyPhysicalBox() const { return FOnlyPhysical; }
+    QLabel* LookUpLabel() const { return FLookUp; }
+    QTableView* View() const { return FView; }
+    QPushButton* ColumnOrderButton() const { return FColumnOrder; }
+    void SharedPathChanged(const String& path);
+    void ButtonBrowseSharedIniClick();
+    void ButtonPasswordCheckClick();
+    void AllowColumnMove(bool on);
+    void LockFirstColumn(bool on);
+    // A double click on a row read from the project shows its symbol in the drawing.
+    void ShowSymbolOfRow(int row);
+    // The look-up label's count and hint go when its timer runs out.
+    void ClearLookUp();
+    bool ColumnsMovable() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     String Text(int id) const;
     void BuildFirstTab(QWidget* tab);
     void BuildRenameTab(QWidget* tab);
     void BuildOrderTab(QWidget* tab);
+    void BuildSettingsTab(QWidget* tab);
+    void ColumnResized();
+    bool SavesColumnLayout() const;
     void ShowFieldList();
     bool AskAboutOrder();
     void ShowGrid(TValueGrid grid);
@@ -115,6 +147,23 @@ private:
     QListWidget* FFieldList = nullptr;
     QLabel* FSelected = nullptr;
     QList<QWidget*> FOrderButtons;
+    QPushButton* FColumnOrder = nullptr;
+    QCheckBox* FFirstColumnLocked = nullptr;
+    // The first column kept in view over the grid while it is locked.
+    QTableView* FFrozen = nullptr;
+    QLineEdit* FSharedPath = nullptr;
+    QLabel* FFileMissing = nullptr;
+    QLineEdit* FPassword = nullptr;
+    QGroupBox* FAdminGroup = nullptr;
+    QCheckBox* FAllowColumnMove = nullptr;
+    QCheckBox* FOnlyPhysical = nullptr;
+    QTimer* FLookUpTimer = nullptr;
+    // Sizing ends some time after the last step: the widths are saved then.
+    QTimer* FResizeTimer = nullptr;
+    // The form itself moves or sizes columns: nothing is saved for it.
+    bool FSystemMovingColumns = false;
+    // The field-list item under the mouse-down point, while a drag may start.
+    int FDragFrom = -1;
 };
 
 } // namespace datafields

@@ -8,12 +8,20 @@
 
 #include "main/automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "main/foundation/ProgramState.h"
 #include "platform/rtl/IniFiles.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace datafields;
@@ -256,6 +264,35 @@ TEST_F(ProgramProject, TheOrderTabReordersTheSelectedFiles)
         form.FieldList()->setCurrentRow(0);
         form.MoveField(1);
         EXPECT_EQ(form.FieldList()->item(1)->text(), "Pressure");
+
+        // Dragged with the mouse: onto another item, onto itself, below the last one.
+        form.show();
+        form.Tabs()->setCurrentIndex(2);
+        QListWidget* list = form.FieldList();
+        const auto drag = [&](int from, QPoint to) {
+            QWidget* area = list->viewport();
+            const QPoint press = list->visualItemRect(list->item(from)).center();
+            QMouseEvent down(QEvent::MouseButtonPress, QPointF(press),
+                             QPointF(area->mapToGlobal(press)), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(area, &down);
+            QMouseEvent up(QEvent::MouseButtonRelease, QPointF(to), QPointF(area->mapToGlobal(to)),
+                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(area, &up);
+        };
+        const auto names = [&] {
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            return shown;
+        };
+        const auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+        drag(2, at(0));
+        EXPECT_EQ(names(), QStringList({"Level", "Flow", "Pressure"}));
+        drag(1, at(1));
+        EXPECT_EQ(names(), QStringList({"Level", "Flow", "Pressure"}));
+        drag(0, QPoint(4, list->viewport()->height() - 2));
+        EXPECT_EQ(names(), QStringList({"Flow", "Pressure", "Level"}));
         form.ButtonDFSequenceApplyClick();
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0], "T49 DF_A.SYM\nT49 DF_B.SYM");
@@ -279,3 +316,99 @@ TEST_F(ProgramProject, TheOrderTabReordersTheSelectedFiles)
 }
 
 } // namespace
+
+// The P&ID edition's settings tab: the shared layout file with its warning, the administrator
+// password that unlocks column moving, and the symbol filter kept on closing; a double click on
+// a row read from the project selects its symbol; the window reopens where it was left.
+TEST_F(ProgramProject, TheSettingsTabOfTheEditionWithPipes)
+{
+    const int oem = OemType();
+    SetOemType(1);
+    NewProject("pid.PRO");
+    Place(SymbolFile("DF_P.SYM", {"Pressure"}), "-V1", {"4"});
+    mrltest::TempDir home;
+    const QString ini = home.File("Velmora.ini");
+    QStringList told;
+    QString picked;
+    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
+                             [](const String&) { return std::optional<bool>(true); },
+                             [&](bool) { return picked; });
+    const auto texts = [](int n) { return QStringLiteral("T%1").arg(n); };
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            texts);
+        ASSERT_TRUE(form.IsDRAVO());
+        ASSERT_EQ(form.Tabs()->count(), 4);
+        const QPoint designed = form.pos();
+        // The shared file is the own one.
+        EXPECT_EQ(form.SharedPathEdit()->text(), ini);
+        EXPECT_TRUE(form.FileMissingLabel()->isHidden());
+        picked = home.File("missing.ini");
+        form.ButtonBrowseSharedIniClick();
+        EXPECT_EQ(form.SharedPathEdit()->text(), picked);
+        EXPECT_FALSE(form.FileMissingLabel()->isHidden());
+        EXPECT_EQ(form.LookUpLabel()->text(), "T86");
+        EXPECT_EQ(form.LookUpLabel()->toolTip(), picked);
+        form.SharedPathEdit()->setText(ini);
+        EXPECT_TRUE(form.FileMissingLabel()->isHidden());
+        EXPECT_TRUE(form.LookUpLabel()->text().isEmpty());
+        // No password is configured: nothing unlocks the group.
+        EXPECT_FALSE(form.PasswordEdit()->isEnabled());
+        EXPECT_FALSE(form.AdminGroup()->isEnabled());
+        EXPECT_FALSE(form.ColumnsMovable());
+        form.OnlyPhysicalBox()->setChecked(true);
+        form.move(designed + QPoint(40, 30));
+    }
+    TMemIniFile written(ini, TIniEncoding::Utf16LE);
+    EXPECT_EQ(written.ReadString("Settings", "GlobalPathInifile", ""), ini);
+    EXPECT_TRUE(written.ReadBool("Settings", "OnlyPhysical", false));
+    const int left = written.ReadInteger("PIDModuleForm", "Left", -1);
+    EXPECT_GE(left, 0);
+    written.WriteString("Settings", "AdminPasswordSalt", "pepper");
+    written.WriteString("Settings", "AdminPasswordHash", AdminPasswordHashOf("pepper", "s3cret"));
+    written.UpdateFile();
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            texts);
+        EXPECT_EQ(form.x(), left);
+        EXPECT_TRUE(form.OnlyPhysicalBox()->isChecked());
+        ASSERT_TRUE(form.PasswordEdit()->isEnabled());
+        const QHeaderView* header = form.View()->horizontalHeader();
+        for (const auto& [password, unlocked] : std::vector<std::pair<QString, bool>>{
+                 {"wrong", false}, {"s3cret", true}, {"S3CRET", false}}) {
+            form.PasswordEdit()->setText(password);
+            form.ButtonPasswordCheckClick();
+            EXPECT_EQ(form.AdminGroup()->isEnabled(), unlocked) << password.toStdString();
+        }
+        form.PasswordEdit()->setText("s3cret");
+        form.ButtonPasswordCheckClick();
+        form.AllowColumnMoveBox()->setChecked(true);
+        EXPECT_TRUE(form.ColumnsMovable());
+        EXPECT_TRUE(header->sectionsMovable());
+        EXPECT_FALSE(form.ColumnOrderButton()->isHidden());
+        form.AllowColumnMoveBox()->setChecked(false);
+        EXPECT_FALSE(header->sectionsMovable());
+
+        form.OnlyPhysicalBox()->setChecked(false);
+        form.ButtonSDFExecuteClick();
+        ASSERT_EQ(form.Model().rowCount(), 1);
+        // The locked first column stays in view over the grid: a view of column 0 alone.
+        form.FirstColumnLockedBox()->setChecked(true);
+        const auto* frozen = form.View()->findChild<QTableView*>("FrozenFirstColumn");
+        ASSERT_NE(frozen, nullptr);
+        EXPECT_FALSE(frozen->isColumnHidden(0));
+        EXPECT_TRUE(frozen->isColumnHidden(1));
+        form.FirstColumnLockedBox()->setChecked(false);
+        EXPECT_EQ(form.View()->findChild<QTableView*>("FrozenFirstColumn"), nullptr);
+        safe::IKvnSelectStatus(Document().Get_SelectStatus()).Clear();
+        form.ShowSymbolOfRow(0);
+        const safe::IKvnSelectionArea area(
+            safe::IKvnSelectStatus(Document().Get_SelectStatus()).Get_CurArea());
+        ASSERT_EQ(safe::IKvnSymbols(area.Get_Symbols()).Get_Count(), 1);
+        EXPECT_EQ(safe::IKvnSymbol(safe::IKvnSymbols(area.Get_Symbols()).Get_Item(0)).Get_Name(),
+                  "-V1");
+    }
+    TPIDModuleForm::SetBoxes({}, {}, {});
+    SetOemType(oem);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+}
