@@ -5,19 +5,15 @@
 // names unknown signals differently, so that rule is a parameter.
 
 #include "main/pointtable/PointTable.h"
+#include "plugins/router/core/PlacementTypes.h"
 
 #include "libraries/automation/abi/AllInterfaces.h"
 #include "libraries/automation/abi/KvnSafe.h"
-
-#include "platform/rtl/Exceptions.h"
 
 #include <functional>
 #include <vector>
 
 namespace router {
-
-// A model failure of the layout router: the reading or the placement cannot go on.
-MRL_DECLARE_EXCEPTION(EPlacement, Exception)
 
 // The text a signal gets when the old interface knows no name for it, from the symbol's own
 // name with sub-name.
