@@ -65,39 +65,44 @@ Integer TVector::Add(Integer value)
 void TQueue::Push(Integer ax, Integer ay, std::int64_t aDist, TDirection aCode)
 {
     ++N;
-    if (std::size_t(N) >= Heap.size()) {
-        Heap.resize(Heap.size() + QueueGrowth);
+    if (std::size_t(N) >= Dists.size()) {
+        Dists.resize(Dists.size() + QueueGrowth);
+        Items.resize(Items.size() + QueueGrowth);
     }
-    Integer i = N;
-    while (i > 1 && Heap[std::size_t(i / 2)].Dist > aDist) {
-        Heap[std::size_t(i)] = Heap[std::size_t(i / 2)];
+    std::size_t i = std::size_t(N);
+    while (i > 1 && Dists[i / 2] > aDist) {
+        Dists[i] = Dists[i / 2];
+        Items[i] = Items[i / 2];
         i /= 2;
     }
-    Heap[std::size_t(i)] = TQueueItem{ax, ay, aDist, aCode};
+    Dists[i] = aDist;
+    Items[i] = Pack(ax, ay, aCode);
 }
 
 void TQueue::Pop(Integer& ax, Integer& ay, std::int64_t& aDist, TDirection& aCode)
 {
-    const TQueueItem top = Heap[1];
-    const TQueueItem moved = Heap[std::size_t(N)];
+    const std::uint64_t top = Items[1];
+    aDist = Dists[1];
+    const std::int64_t movedDist = Dists[std::size_t(N)];
+    const std::uint64_t moved = Items[std::size_t(N)];
     --N;
-    Integer i = 1;
-    while (2 * i <= N) {
-        Integer child = 2 * i;
-        if (child + 1 <= N && Heap[std::size_t(child + 1)].Dist < Heap[std::size_t(child)].Dist) {
+    const std::size_t n = std::size_t(N);
+    std::size_t i = 1;
+    while (2 * i <= n) {
+        std::size_t child = 2 * i;
+        if (child + 1 <= n && Dists[child + 1] < Dists[child])
             ++child;
-        }
-        if (!(Heap[std::size_t(child)].Dist < moved.Dist)) {
+        if (!(Dists[child] < movedDist))
             break;
-        }
-        Heap[std::size_t(i)] = Heap[std::size_t(child)];
+        Dists[i] = Dists[child];
+        Items[i] = Items[child];
         i = child;
     }
-    Heap[std::size_t(i)] = moved;
-    ax = top.ix;
-    ay = top.iy;
-    aDist = top.Dist;
-    aCode = top.Code;
+    Dists[i] = movedDist;
+    Items[i] = moved;
+    ax = Integer(top & 0xFFFFFF);
+    ay = Integer((top >> 24) & 0xFFFFFF);
+    aCode = TDirection((top >> 48) & 0xF);
 }
 
 TRouter::TRouter()

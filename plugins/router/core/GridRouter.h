@@ -93,15 +93,8 @@ public:
     Integer operator[](Integer index) const { return A[std::size_t(index)]; }
 };
 
-struct TQueueItem {
-    Integer ix = 0;
-    Integer iy = 0;
-    // 64 bits: long permissible runs would wrap a 32-bit sum and mislead the search.
-    std::int64_t Dist = 0;
-    TDirection Code = Empty;
-};
-
 // One-based binary min-heap on Dist. Its exact sift rules decide between equally cheap paths.
+// The costs lie apart from the rest of the items, so a sift reads only what it compares.
 class TQueue {
 public:
     void Push(Integer ax, Integer ay, std::int64_t aDist, TDirection aCode);
@@ -111,7 +104,15 @@ public:
     Integer Count() const { return N; }
 
 private:
-    std::vector<TQueueItem> Heap{TQueueItem{}}; // index 0 unused
+    // x in bits 0-23, y in 24-47, the code in 48-51: a grid holds at most 16,000,000 nodes.
+    static std::uint64_t Pack(Integer ax, Integer ay, TDirection aCode)
+    {
+        return std::uint64_t(std::uint32_t(ax)) | (std::uint64_t(std::uint32_t(ay)) << 24) |
+               (std::uint64_t(aCode) << 48);
+    }
+    // 64 bits: long permissible runs would wrap a 32-bit sum and mislead the search.
+    std::vector<std::int64_t> Dists{0}; // index 0 unused
+    std::vector<std::uint64_t> Items{0};
     Integer N = 0;
 };
 

@@ -31,9 +31,12 @@ public:
     double EvaluatePlacement(const TLayoutSymbols& symbols) override
     {
         // The symbol standing at each place, from where the decoding put them.
-        TPermutation atPlace(symbols.size());
-        for (std::size_t s = 0; s < symbols.size(); ++s)
-            atPlace[std::size_t(symbols[s].Coords.X / 1000)] = Integer(s);
+        TPermutation atPlace(symbols.size(), -1);
+        for (std::size_t s = 0; s < symbols.size(); ++s) {
+            const std::size_t place = std::size_t(symbols[s].Coords.X / 1000);
+            if (place < atPlace.size())
+                atPlace[place] = Integer(s);
+        }
         Evaluated.push_back(atPlace);
         return FFitness ? FFitness(atPlace) : 1000.0;
     }
