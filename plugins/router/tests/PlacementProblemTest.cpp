@@ -1,0 +1,284 @@
+// The model of the layout page built from the real program in process.
+#include "plugins/router/core/PlacementProblem.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+#include "automation/AutomationServices.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+
+namespace {
+
+using namespace router;
+using namespace kvn;
+
+String SymbolFile(const char* file)
+{
+    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromUtf8(file);
+}
+
+// Drawing is not this model's: the descendant's slots record that they ran.
+class TTestProblem : public TPlacementProblem {
+public:
+    using TPlacementProblem::TPlacementProblem;
+    void TagLine(const KvnPtr<IKvnLine>&, std::uint32_t) override {}
+    void ClearAirLinks() override { ++Cleared; }
+    void ClearWires() override { ++Cleared; }
+    double EvaluatePlacement(const TLayoutSymbols& symbols) override
+    {
+        ComputeAirLengths(symbols);
+        return AirLengthM();
+    }
+    int Cleared = 0;
+};
+
+TKvnPoint3D PinAt(const safe::IKvnSymbol& s, int index)
+{
+    std::int32_t x = 0, y = 0, z = 0;
+    safe::IKvnStatusPoint(
+        KvnPtr<IKvnStatusPoint>(safe::IKvnConnections(s.Get_Connections()).Get_Item(index)))
+        .GetXYZ(x, y, z);
+    return {x, y, z};
+}
+
+struct PlacementProblemTest : oldapptest::OldAppFixture {
+    KvnPtr<IKvnApplication> Application;
+    std::int32_t Project = 0;
+
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        Application = AutomationApplication();
+        Project = NewProject("layout.kvn", 3);
+    }
+    void TearDown() override
+    {
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+    safe::IKvnDocument Document() const
+    {
+        return safe::IKvnApplication(Application).Get_ActiveDocument();
+    }
+    safe::IKvnPage Page(int index) const
+    {
+        return safe::IKvnPages(safe::IKvnDrawing(Document().Get_Drawing()).Get_Pages())
+            .Get_Item(index);
+    }
+    safe::IKvnSymbol Place(int page, const char* file, int x, int y, const char* name)
+    {
+        const safe::IKvnSymbol s(Page(page).PlaceSymbol(x, y, 0, SymbolFile(file)));
+        s.Set_Name(QString::fromUtf8(name));
+        return s;
+    }
+    safe::IKvnLine Wire(int page, TKvnPoint3D from, TKvnPoint3D to, const char* name = nullptr)
+    {
+        const safe::IKvnLine l(safe::IKvnLines(Page(page).Get_Lines()).Add());
+        l.AddPoint(from.X, from.Y, from.Z);
+        l.AddPoint(to.X, to.Y, to.Z);
+        l.Set_Electrical(true);
+        if (name) {
+            l.CreateLineTexts();
+            const safe::IKvnTexts texts{KvnPtr<IKvnTexts>(l.Get_LineTexts())};
+            safe::IKvnText(texts.Get_Item(0)).Set_Text(QString::fromUtf8(name));
+        }
+        return l;
+    }
+    // Schematic: F1 wired to F2 and to F3; layout page 2: F1 and, 1 m to its right, F2.
+    void Generate(const char* wireName = nullptr)
+    {
+        const safe::IKvnSymbol f1 = Place(0, "IEC_FUSE.SYM", 50000, 100000, "-F1");
+        const safe::IKvnSymbol f2 = Place(0, "IEC_FUSE.SYM", 100000, 100000, "-F2");
+        const safe::IKvnSymbol f3 = Place(0, "IEC_FUSE.SYM", 150000, 100000, "-F3");
+        Wire(0, PinAt(f1, 0), PinAt(f2, 0), wireName);
+        Wire(0, PinAt(f1, 1), PinAt(f3, 1));
+        Page(2).Set_PageType(1);
+        Place(2, "IEC_FUSE.SYM", 1100000, 200000, "-F2");
+        Place(2, "IEC_FUSE.SYM", 100000, 200000, "-F1");
+        Document().Set_ActivePage(Page(0).Ptr());
+    }
+    std::unique_ptr<TTestProblem> Create()
+    {
+        return std::make_unique<TTestProblem>(
+            Application.Get(), [](int n) { return QStringLiteral("text %1").arg(n); });
+    }
+};
+
+TEST_F(PlacementProblemTest, FirstGroundPlanePageBecomesTheLayoutPage)
+{
+    Generate();
+    ASSERT_EQ(safe::IKvnPage(Document().Get_ActivePage()).Get_PageIndex(), 0);
+    const auto problem = Create();
+    EXPECT_EQ(problem->PageIndex(), 2);
+    EXPECT_EQ(safe::IKvnPage(Document().Get_ActivePage()).Get_PageIndex(), 2);
+    ASSERT_EQ(problem->InitialSymbols().size(), 2u);
+    // Sorted by X: F1 first although placed second.
+    EXPECT_EQ(problem->InitialSymbols()[0].Coords.X, 100000);
+    EXPECT_EQ(problem->InitialSymbols()[0].Coords.Page, 2);
+    EXPECT_LT(problem->InitialSymbols()[0].Left, 0);
+    EXPECT_GT(problem->InitialSymbols()[0].Right, 0);
+
+    ASSERT_EQ(problem->LayoutPageLinks().size(), 1u);
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    EXPECT_TRUE(link.LinkDescr.startsWith(QStringLiteral("(wire) -F1:")))
+        << link.LinkDescr.toStdString();
+    EXPECT_TRUE(link.LinkDescr.contains(QStringLiteral(" (to) -F2:")));
+    EXPECT_EQ(link.Status, TLinkStatus::lsUnrouted);
+    const TLayoutPin& f1 = link.Pins[0].SymIndex == 0 ? link.Pins[0] : link.Pins[1];
+    EXPECT_EQ(f1.PinIndex, 0);
+    EXPECT_EQ(f1.Coords.Page, 2);
+    EXPECT_EQ(f1.Coords.X, 100000 + f1.dx);
+    // F1's other pin leads to F3, which is not on the layout page.
+    ASSERT_EQ(problem->CrossPageLinks().size(), 1u);
+    EXPECT_EQ(problem->CrossPageLinks()[0].SymIndex, 0);
+    EXPECT_EQ(problem->CrossPageLinks()[0].PinIndex, 1);
+}
+
+TEST_F(PlacementProblemTest, ActiveIsometricPageIsUsedAndMissingLayoutPageIsReported)
+{
+    Page(1).Set_PageType(1);
+    Page(2).Set_PageType(2);
+    Document().Set_ActivePage(Page(2).Ptr());
+    EXPECT_EQ(Create()->PageIndex(), 2);
+
+    Page(1).Set_PageType(0);
+    Page(2).Set_PageType(0);
+    try {
+        Create();
+        FAIL() << "no layout page";
+    } catch (const EPlacement& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("text 910"));
+    }
+}
+
+TEST_F(PlacementProblemTest, LayoutPageLeavesOutCablesWireNumbersAndHiddenSymbols)
+{
+    Page(1).Set_PageType(1);
+    Place(1, "IEC_FUSE.SYM", 10000, 10000, "-F9");
+    Place(1, "IEC_FUSE.SYM", 20000, 10000, "-W1").Set_SymbolType1(HostType::Cable);
+    Place(1, "WIRENO.SYM", 30000, 10000, "7");
+    Place(1, "IEC_FUSE.SYM", 40000, 10000, "-F8").Set_Visible(false);
+    const auto problem = Create();
+    ASSERT_EQ(problem->InitialSymbols().size(), 1u);
+    EXPECT_EQ(problem->InitialSymbols()[0].Coords.X, 10000);
+}
+
+TEST_F(PlacementProblemTest, SymbolsSortByXThenY)
+{
+    TLayoutSymbols symbols(4);
+    const std::pair<Integer, Integer> at[] = {{10, 5}, {0, 9}, {0, 2}, {0, 9}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        symbols[k].Coords.X = at[k].first;
+        symbols[k].Coords.Y = at[k].second;
+        symbols[k].NoOfLinks = Integer(k);
+    }
+    TPlacementProblem::SortLayoutPageSymbols(symbols);
+    std::vector<Integer> order;
+    for (const TLayoutSymbol& s : symbols)
+        order.push_back(s.NoOfLinks);
+    EXPECT_EQ(order, (std::vector<Integer>{2, 1, 3, 0}));
+}
+
+TEST_F(PlacementProblemTest, ClassTagsInTexts)
+{
+    const std::pair<const char*, const char*> cases[] = {{"W1 [ class = Power ]", "Power"},
+                                                         {"[CLASS=Power]", "Power"},
+                                                         {"[class=]", ""},
+                                                         {"[class= ]", ""},
+                                                         {"[class=Power", ""},
+                                                         {"no tag", ""}};
+    for (const auto& [text, cls] : cases)
+        EXPECT_EQ(ExtractClassTag(QString::fromUtf8(text)), QString::fromUtf8(cls)) << text;
+
+    Generate("W1 [ class = Power ]");
+    const auto problem = Create();
+    ASSERT_EQ(problem->LayoutPageLinks().size(), 1u);
+    EXPECT_EQ(problem->LayoutPageLinks()[0].LinkName, QStringLiteral("W1 [ class = Power ]"));
+    EXPECT_EQ(problem->LayoutPageLinks()[0].LinkClass, QStringLiteral("Power"));
+    ASSERT_EQ(problem->LinkClasses().Count(), 1);
+    EXPECT_EQ(problem->LinkClasses().Strings(0), QStringLiteral("Power"));
+}
+
+TEST_F(PlacementProblemTest, ModesScopeLengthsAndForces)
+{
+    Generate();
+    const auto problem = Create();
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    EXPECT_FALSE(problem->IsLinkIncluded(link));
+    problem->SetOperatingModes({omIncludeCables});
+    EXPECT_TRUE(problem->OperatingModes().Contains(omInvalid));
+    EXPECT_FALSE(problem->IsLinkIncluded(link));
+    // The same set again changes nothing.
+    TOperatingModes modes{omIncludeWires, omNormalizedVectors};
+    problem->SetOperatingModes(modes);
+    problem->Update();
+    EXPECT_FALSE(problem->OperatingModes().Contains(omInvalid));
+    problem->SetOperatingModes(modes);
+    EXPECT_FALSE(problem->OperatingModes().Contains(omInvalid));
+    EXPECT_TRUE(problem->IsLinkIncluded(link));
+
+    problem->UpdateMetrics();
+    EXPECT_DOUBLE_EQ(problem->AirLengthM(), 1000000.0);
+    EXPECT_DOUBLE_EQ(problem->AirLengthE(), 1000000.0);
+    const TLayoutSymbols& s = problem->CurrentSymbols();
+    EXPECT_DOUBLE_EQ(s[0].ForceVectorX, 30000.0);
+    EXPECT_DOUBLE_EQ(s[0].ForceVectorY, 0.0);
+    EXPECT_DOUBLE_EQ(s[1].ForceVectorX, -30000.0);
+    EXPECT_EQ(s[0].NoOfLinks, 1);
+
+    problem->SetOperatingModes({omIncludeWires});
+    problem->UpdateMetrics();
+    EXPECT_DOUBLE_EQ(problem->CurrentSymbols()[0].ForceVectorX, 500000.0);
+}
+
+TEST_F(PlacementProblemTest, PlacementsMoveTheHostSymbolsAndRestore)
+{
+    Generate();
+    const auto problem = Create();
+    problem->SetOperatingModes({omIncludeWires});
+    // Exhaustive over two symbols: the swapped order is as long, so the first stays best.
+    problem->RunAutoplacement(
+        [](IPlacementModel& model, Integer n) {
+            return std::make_unique<TPermutationsAlgorithm>(model, n);
+        },
+        [] { return TAlgorithmState::asRunning; });
+    EXPECT_EQ(problem->AlgorithmState(), TAlgorithmState::asFinished);
+    EXPECT_EQ(problem->PlacementAlgorithm()->Generation(), 2);
+
+    TLayoutSymbols moved = problem->InitialSymbols();
+    moved[0].Coords.X = 600000;
+    problem->SetSymbolCoordinates(moved);
+    std::int32_t x = 0, y = 0, z = 0;
+    safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(moved[0].Symbol)).GetXYZ(x, y, z);
+    EXPECT_EQ(x, 600000);
+    EXPECT_DOUBLE_EQ(problem->AirLengthM(), 500000.0);
+    problem->RestoreOriginalPlacement();
+    safe::IKvnStatusPoint(KvnPtr<IKvnStatusPoint>(moved[0].Symbol)).GetXYZ(x, y, z);
+    EXPECT_EQ(x, 100000);
+    EXPECT_GT(problem->Cleared, 0);
+}
+
+TEST_F(PlacementProblemTest, EditedWiresAreKeptOnlyWhileTheirEndsStayOnThePins)
+{
+    Generate();
+    const auto first = Create();
+    const TLayoutLink& link = first->LayoutPageLinks()[0];
+    const auto point = [](const TPoint5D& p) { return TKvnPoint3D{p.X, p.Y, p.Z}; };
+    const KvnPtr<IKvnLine> kept =
+        Wire(2, point(link.Pins[1].Coords), point(link.Pins[0].Coords)).Ptr();
+    const KvnPtr<IKvnLine> left =
+        Wire(2, point(link.Pins[0].Coords), TKvnPoint3D{5000, 5000, 0}).Ptr();
+    SetInternalAPIID(kept, 0xFC000000u | std::uint32_t(link.CombinedIndex));
+    SetInternalAPIID(left, 0xFC000000u | std::uint32_t(link.CombinedIndex));
+
+    const auto second = Create();
+    EXPECT_EQ(second->LayoutPageLinks()[0].Status, TLinkStatus::lsUserModified);
+    EXPECT_EQ(GetInternalAPIID(kept) & idUserEdited, idUserEdited);
+    EXPECT_EQ(GetInternalAPIID(left), 0xF4000000u | std::uint32_t(link.CombinedIndex));
+
+    const Integer lines = safe::IKvnLines(Page(2).Get_Lines()).Get_Count();
+    second->EraseUserModifiedWires();
+    EXPECT_EQ(second->LayoutPageLinks()[0].Status, TLinkStatus::lsUnrouted);
+    EXPECT_EQ(safe::IKvnLines(Page(2).Get_Lines()).Get_Count(), lines - 1);
+}
+
+} // namespace
