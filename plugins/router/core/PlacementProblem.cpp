@@ -592,4 +592,307 @@ void TPlacementProblem::EraseUserModifiedWires()
     }
 }
 
+// ---- routing the links of a placement
+
+bool ClassListContains(const String& name, const String& list)
+{
+    const String wanted = name.trimmed().toUpper();
+    for (const String& item : list.split(QLatin1Char(',')))
+        if (item.trimmed().toUpper() == wanted)
+            return true;
+    return false;
+}
+
+String JoinNonEmpty(const String& a, const String& b)
+{
+    if (!a.isEmpty() && !b.isEmpty())
+        return a + QLatin1Char(' ') + b;
+    return a.isEmpty() ? b : a;
+}
+
+namespace {
+
+bool InSet(Cardinal set, Integer value)
+{
+    return value >= 0 && value <= 31 && (set & (Cardinal(1) << value));
+}
+
+RRouter::TRct SegmentRect(const TKvnPoint3D& q, const TKvnPoint3D& p, Integer h)
+{
+    return {std::min(p.X, q.X) - h, std::min(p.Y, q.Y) - h, std::max(p.X, q.X) + h,
+            std::max(p.Y, q.Y) + h};
+}
+
+double PolylineLength(const KvnPtr<IKvnLine>& line)
+{
+    const safe::IKvnPoints points(safe::IKvnLine(line).Get_Points());
+    const Integer count = points.Get_Count();
+    double length = 0;
+    TKvnPoint3D previous{0, 0, 0};
+    for (Integer k = 0; k < count; ++k) {
+        const TKvnPoint3D p = PositionOf(points.Get_Item(k));
+        if (k > 0) {
+            const double dx = double(p.X) - previous.X;
+            const double dy = double(p.Y) - previous.Y;
+            const double dz = double(p.Z) - previous.Z;
+            length += std::sqrt(dx * dx + dy * dy + dz * dz) / 1000;
+        }
+        previous = p;
+    }
+    return length;
+}
+
+// The first fixed entry of a line's texts, its name.
+KvnPtr<IKvnText> LineNameText(const KvnPtr<IKvnLineTexts>& texts)
+{
+    const safe::IKvnTexts all{KvnPtr<IKvnTexts>(texts)};
+    return all.Get_Count() > 0 ? all.Get_Item(0) : KvnPtr<IKvnText>();
+}
+
+} // namespace
+
+void TPlacementProblem::ReadPageForPass()
+{
+    FPageLines.clear();
+    const safe::IKvnLines lines(safe::IKvnPage(FLayoutPage).Get_Lines());
+    const Integer count = lines.Get_Count();
+    for (Integer k = 0; k < count; ++k) {
+        const KvnPtr<IKvnLine> line = lines.Get_Item(k);
+        const safe::IKvnLine l(line);
+        TPageLine entry;
+        if (l.Get_Visible()) {
+            const Integer style = l.Get_LineStyle();
+            const Integer color = l.Get_PenColor();
+            entry.Tray = InSet(FSettings.TrayStyles, style) && InSet(FSettings.TrayColors, color);
+            entry.Obstacle =
+                InSet(FSettings.ObstStyles, style) && InSet(FSettings.ObstColors, color);
+        }
+        if (!entry.Tray && !entry.Obstacle)
+            continue;
+        entry.Distance = l.Get_Distance();
+        const safe::IKvnPoints points(l.Get_Points());
+        const Integer pointCount = points.Get_Count();
+        for (Integer p = 0; p < pointCount; ++p)
+            entry.Points.push_back(PositionOf(points.Get_Item(p)));
+        TLayoutLink texts;
+        TakeTexts(KvnPtr<IKvnSymbolTexts>(l.Get_LineTexts()), true, texts);
+        for (const String* text :
+             {&texts.LinkName, &texts.LinkType, &texts.LinkArticle, &texts.LinkFunction}) {
+            entry.ClassList = ExtractClassTag(*text);
+            if (!entry.ClassList.isEmpty())
+                break;
+        }
+        FPageLines.push_back(std::move(entry));
+    }
+    // The symbols block where the program's symbols stand, also in an evaluation.
+    FSymbolBoxes.clear();
+    for (const TLayoutSymbol& symbol : FInitialSymbols) {
+        TKvnRect box{0, 0, 0, 0};
+        safe::IKvnSymbol3(symbol.Symbol).GetRect(0, box);
+        FSymbolBoxes.push_back(box);
+    }
+}
+
+void TPlacementProblem::CollectObstacles(const TLayoutLink& link, const String& linkClass,
+                                         RRouter::TTrays& trays,
+                                         RRouter::TObstacles& obstacles) const
+{
+    trays.clear();
+    obstacles.clear();
+    const bool useTrays = FOperatingModes.Contains(omUseTrays);
+    const bool avoidObstacles = FOperatingModes.Contains(omAvoidObstacles);
+    const bool preferAxes = FOperatingModes.Contains(omPreferAxes);
+    for (const TPageLine& line : FPageLines) {
+        if (!((line.Tray && useTrays) || (line.Obstacle && avoidObstacles)))
+            continue;
+        const bool matches =
+            line.ClassList.isEmpty() || ClassListContains(linkClass, line.ClassList) ||
+            (linkClass.isEmpty() && ClassListContains(QStringLiteral("no_class"), line.ClassList));
+        if (!matches)
+            continue;
+        const Integer h = line.Tray ? line.Distance / 2 - FSettings.TrayMargin
+                                    : line.Distance / 2 + FSettings.ObstacleMargin;
+        for (std::size_t k = 0; k + 1 < line.Points.size(); ++k) {
+            const TKvnPoint3D& q = line.Points[k];
+            const TKvnPoint3D& p = line.Points[k + 1];
+            if (line.Obstacle && avoidObstacles) {
+                obstacles.push_back({SegmentRect(q, p, h), false});
+            } else if (preferAxes) {
+                trays.push_back({SegmentRect(q, p, 0), false});
+                trays.push_back({SegmentRect(q, p, h), true});
+            } else {
+                trays.push_back({SegmentRect(q, p, h), false});
+            }
+        }
+    }
+    if (!FOperatingModes.Contains(omAvoidSymbols))
+        return;
+    const Integer m = FSettings.SymbolMargin;
+    for (std::size_t k = 0; k < FSymbolBoxes.size(); ++k) {
+        const TKvnRect& b = FSymbolBoxes[k];
+        const bool end = Integer(k) == link.Pins[0].SymIndex || Integer(k) == link.Pins[1].SymIndex;
+        obstacles.push_back(
+            {RRouter::TRct{std::min(b.Left, b.Right) - m, std::min(b.Top, b.Bottom) - m,
+                           std::max(b.Left, b.Right) + m, std::max(b.Top, b.Bottom) + m},
+             end});
+    }
+}
+
+RRouter::TRouterLink TPlacementProblem::GetRouterLink(const TLayoutLink& link,
+                                                      const TLayoutSymbols& symbols) const
+{
+    TPoint5D ends[2];
+    GetLinkEnds(link, symbols, ends);
+    RRouter::TRouterLink result;
+    result.Vct = {ends[0].X, ends[0].Y, ends[1].X, ends[1].Y};
+    RRouter::TPreferences* preferences[2] = {&result.Preferences0, &result.Preferences1};
+    for (int k = 0; k < 2; ++k) {
+        const Integer direction =
+            safe::IKvnSymbol3(symbols[std::size_t(link.Pins[k].SymIndex)].Symbol).Get_Direction();
+        *preferences[k] = direction == 900 || direction == 2700
+                              ? RRouter::TPreferences::prHorizontal
+                              : RRouter::TPreferences::prVertical;
+    }
+    return result;
+}
+
+Integer TPlacementProblem::ScaledWidth(Integer width) const
+{
+    return Integer(std::nearbyint(double(width) * safe::IKvnPage(FLayoutPage).Get_Scale()));
+}
+
+void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
+                                   const RRouter::TSegmentProc& segmentProc,
+                                   const TResetProc& resetProc)
+{
+    FWireLength = 0;
+    FFailureCount = 0;
+    FMaxNodeCount = 0;
+    ReadPageForPass();
+    FPassSymbols = &symbols;
+    for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
+        TLayoutLink& link = FLayoutPageLinks[k];
+        if (link.Status == TLinkStatus::lsUserModified)
+            continue;
+        if (!IsLinkIncluded(link)) {
+            link.Status = TLinkStatus::lsUnrouted;
+            link.Wire = {};
+            continue;
+        }
+        try {
+            if (link.Flags & lfJumper)
+                RouteJumper(k, segmentProc, resetProc);
+            else
+                RouteWire(k, segmentProc, resetProc);
+        } catch (const Exception& e) {
+            if (FShowMessage)
+                FShowMessage(QStringLiteral("Exception in the autorouter (link #%1, %2)")
+                                 .arg(k)
+                                 .arg(link.LinkDescr) +
+                             QStringLiteral(": ") + e.Message());
+            throw;
+        }
+    }
+}
+
+double TPlacementProblem::EvaluatePlacement(const TLayoutSymbols& symbols)
+{
+    FKvnLine = {};
+    FDrawingPass = false;
+    RouteLinks(
+        symbols,
+        [this](const RRouter::TPnt& a, const RRouter::TPnt& b) {
+            FWireLength += std::abs(double(a.x) - b.x) + std::abs(double(a.y) - b.y);
+        },
+        nullptr);
+    return FWireLength;
+}
+
+void TPlacementProblem::RouteWire(std::size_t index, const RRouter::TSegmentProc& segmentProc,
+                                  const TResetProc& resetProc)
+{
+    if (resetProc)
+        resetProc();
+    TLayoutLink& link = FLayoutPageLinks[index];
+    FLayoutLink = link;
+    const RRouter::TRouterLinks routerLinks{GetRouterLink(link, *FPassSymbols)};
+    RRouter::TTrays trays;
+    RRouter::TObstacles obstacles;
+    CollectObstacles(link, link.LinkClass, trays, obstacles);
+    RRouter::TCabinetRouter router(routerLinks, obstacles, trays,
+                                   FOperatingModes.Contains(omUseTrays), segmentProc);
+    FIsFailure = false;
+    try {
+        router.RouteAll();
+        FMaxNodeCount = std::max(FMaxNodeCount, router.NodeCount());
+        const bool cable = link.Flags & lfCable;
+        Integer pen = cable ? FSettings.CableCoreColor : FSettings.WireColor;
+        Integer style = 0;
+        if (FOperatingModes.Contains(omDiagramColors) &&
+            (link.ColorInDiagram != 0 || link.StyleInDiagram == 10 ||
+             !FOperatingModes.Contains(omExceptBlack))) {
+            pen = link.ColorInDiagram;
+            style = link.StyleInDiagram == 10 ? 10 : 0;
+        }
+        AnnotateWire(index,
+                     cable ? QStringLiteral("(autorouted core)")
+                           : QStringLiteral("(autorouted wire)"),
+                     std::uint32_t(link.CombinedIndex) | (cable ? 0x04800000u : 0x04000000u), pen,
+                     style, ScaledWidth(FSettings.WireThickness));
+        link.Status = TLinkStatus::lsRouted;
+    } catch (const Exception&) {
+        FIsFailure = true;
+        ++FFailureCount;
+        if (!FDrawingPass)
+            FWireLength += FailurePenalty;
+        AnnotateWire(index, QStringLiteral("(autorouter failure)"),
+                     std::uint32_t(link.CombinedIndex) | 0x02000000u, FSettings.FailureColor, 0,
+                     FSettings.AirLinkWidth);
+        link.Status = TLinkStatus::lsFailed;
+    }
+}
+
+void TPlacementProblem::RouteJumper(std::size_t index, const RRouter::TSegmentProc& segmentProc,
+                                    const TResetProc& resetProc)
+{
+    if (resetProc)
+        resetProc();
+    TLayoutLink& link = FLayoutPageLinks[index];
+    FLayoutLink = link;
+    const RRouter::TRouterLink routerLink = GetRouterLink(link, *FPassSymbols);
+    segmentProc(routerLink.Vct.P0(), routerLink.Vct.P1());
+    FIsFailure = false;
+    AnnotateWire(index, QStringLiteral("(jumper)"), std::uint32_t(link.CombinedIndex) | 0x04400000u,
+                 FSettings.JumperColor, 0, ScaledWidth(FSettings.WireThickness));
+    link.Status = TLinkStatus::lsRouted;
+}
+
+void TPlacementProblem::AnnotateWire(std::size_t index, const String& text, std::uint32_t tag,
+                                     Integer pen, Integer style, Integer width)
+{
+    if (!FDrawingPass || !FKvnLine)
+        return;
+    TLayoutLink& link = FLayoutPageLinks[index];
+    const double length = PolylineLength(FKvnLine);
+    const safe::IKvnLine line(FKvnLine);
+    line.Set_PenWidth(width);
+    line.Set_LineStyle(style);
+    if (const KvnPtr<IKVNLine5> line5 = FKvnLine.Query<IKVNLine5>())
+        safe::IKVNLine5(line5).Set_PenIndex(pen);
+    TagLine(FKvnLine, tag);
+    line.CreateLineTexts();
+    const KvnPtr<IKvnLineTexts> texts = line.Get_LineTexts();
+    const safe::IKvnSymbolTexts t{KvnPtr<IKvnSymbolTexts>(texts)};
+    if (const KvnPtr<IKvnText> name = LineNameText(texts))
+        safe::IKvnText(name).Set_Text(JoinNonEmpty(link.LinkName, link.LinkDescr));
+    safe::IKvnText(t.Get_ArticleText()).Set_Text(link.LinkArticle);
+    safe::IKvnText(t.Get_TypeText()).Set_Text(link.LinkType);
+    safe::IKvnText(t.Get_FunctionText())
+        .Set_Text(JoinNonEmpty(
+            link.LinkFunction,
+            text + QStringLiteral(" length = %1 mm (Euclidean)").arg(length, 0, 'f', 3)));
+    link.Wire = FKvnLine;
+    link.WireLength = length;
+}
+
 } // namespace router

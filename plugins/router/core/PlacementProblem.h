@@ -4,6 +4,7 @@
 // decide what is routed and shown. Placements tried or found go back to the host by moving
 // its symbols. Drawing and routing are the descendant's.
 
+#include "plugins/router/core/GridRouter.h"
 #include "plugins/router/core/PlacementAlgorithms.h"
 #include "plugins/router/core/PlacementTypes.h"
 #include "plugins/router/core/PointMap.h"
@@ -125,6 +126,35 @@ void SetInternalAPIID(const kvn::KvnPtr<kvn::IKvnLine>& line, std::uint32_t id);
 // trimmed); empty when the tag is missing, unclosed or names nothing.
 String ExtractClassTag(const String& text);
 
+// What makes a page line a tray or an obstacle, and how routed lines are drawn; the form reads
+// and writes them in its settings file.
+struct TRouterSettings {
+    Cardinal TrayStyles = 1u << 15; // line styles 0 to 31
+    Cardinal TrayColors = 0x7FFD;   // pen-table indices 0 to 31
+    Cardinal ObstStyles = 0xFFFFFFFEu;
+    Cardinal ObstColors = 2;
+    Integer ObstacleMargin = 1000;
+    Integer SymbolMargin = 2000;
+    Integer TrayMargin = 1000;
+    Integer WireThickness = 1800;
+    Integer AirLinkWidth = 200;
+    Integer WireColor = 0x20A0;
+    Integer CableCoreColor = 0xA04020;
+    Integer JumperColor = 0xA020;
+    Integer FailureColor = 0xA020F0;
+};
+
+// Whether the comma-separated list holds the name, ignoring case.
+bool ClassListContains(const String& name, const String& list);
+// A, a blank and B, or the one that is not empty.
+String JoinNonEmpty(const String& a, const String& b);
+
+// A failed link weighs this much in an evaluation, so that a placement whose links fail never
+// looks short.
+constexpr double FailurePenalty = 10000000;
+
+using TResetProc = std::function<void()>;
+
 class TPlacementProblem : public IPlacementModel {
 public:
     // Builds the model of the layout page from the host; EPlacement with text 900 without a
@@ -167,6 +197,28 @@ public:
     void ContinueAutoplacement();
     void EraseUserModifiedWires();
 
+    TRouterSettings& Settings() { return FSettings; }
+    // Shows a message of a failed pass (the form's message box).
+    void SetMessageHandler(std::function<void(const String&)> show)
+    {
+        FShowMessage = std::move(show);
+    }
+
+    // Routes every included link for the placement; segments go to the procedure, the reset
+    // procedure runs before each link.
+    void RouteLinks(const TLayoutSymbols& symbols, const RRouter::TSegmentProc& segmentProc,
+                    const TResetProc& resetProc);
+    // The evaluation pass: the routed length of the placement, moving and drawing nothing.
+    double EvaluatePlacement(const TLayoutSymbols& symbols) override;
+    RRouter::TRouterLink GetRouterLink(const TLayoutLink& link,
+                                       const TLayoutSymbols& symbols) const;
+    // The trays and obstacles for a link of that class, from the page read for the pass.
+    void CollectObstacles(const TLayoutLink& link, const String& linkClass, RRouter::TTrays& trays,
+                          RRouter::TObstacles& obstacles) const;
+    // The page's tray and obstacle lines and the symbol boxes, read once for a pass.
+    void ReadPageForPass();
+    Integer ScaledWidth(Integer width) const;
+
     bool IsLinkIncluded(const TLayoutLink& link) const;
     void GetLinkEnds(const TLayoutLink& link, const TLayoutSymbols& symbols,
                      TPoint5D ends[2]) const;
@@ -186,6 +238,31 @@ public:
     virtual void Redraw() {}
 
 protected:
+    void RouteWire(std::size_t index, const RRouter::TSegmentProc& segmentProc,
+                   const TResetProc& resetProc);
+    void RouteJumper(std::size_t index, const RRouter::TSegmentProc& segmentProc,
+                     const TResetProc& resetProc);
+    // Pen, style, width, tag and texts of the line the pass drew for the link; nothing in an
+    // evaluation pass.
+    void AnnotateWire(std::size_t index, const String& text, std::uint32_t tag, Integer pen,
+                      Integer style, Integer width);
+
+    struct TPageLine {
+        bool Tray = false;
+        bool Obstacle = false;
+        Integer Distance = 0;
+        String ClassList;
+        std::vector<kvn::TKvnPoint3D> Points;
+    };
+    std::vector<TPageLine> FPageLines;
+    std::vector<kvn::TKvnRect> FSymbolBoxes;
+    kvn::KvnPtr<kvn::IKvnLine> FKvnLine; // the line the drawing pass draws for the link
+    bool FDrawingPass = false;
+    const TLayoutSymbols* FPassSymbols = nullptr;
+    TLayoutLink FLayoutLink;
+    TRouterSettings FSettings;
+    std::function<void(const String&)> FShowMessage;
+
     kvn::KvnPtr<kvn::IKvnApplication> FApplication;
     TRouterText FText;
     THostPointMap FPointMap;

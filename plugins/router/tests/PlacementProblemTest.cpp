@@ -23,11 +23,6 @@ public:
     void TagLine(const KvnPtr<IKvnLine>&, std::uint32_t) override {}
     void ClearAirLinks() override { ++Cleared; }
     void ClearWires() override { ++Cleared; }
-    double EvaluatePlacement(const TLayoutSymbols& symbols) override
-    {
-        ComputeAirLengths(symbols);
-        return AirLengthM();
-    }
     int Cleared = 0;
 };
 
@@ -95,6 +90,24 @@ struct PlacementProblemTest : oldapptest::OldAppFixture {
         Place(2, "IEC_FUSE.SYM", 1100000, 200000, "-F2");
         Place(2, "IEC_FUSE.SYM", 100000, 200000, "-F1");
         Document().Set_ActivePage(Page(0).Ptr());
+    }
+    // A line of the layout page with that style, pen-table colour, double-line distance and
+    // class tag.
+    safe::IKvnLine PageLine(std::initializer_list<std::pair<int, int>> points, Integer style,
+                            Integer color, Integer distance, const char* tag = nullptr)
+    {
+        const safe::IKvnLine l(safe::IKvnLines(Page(2).Get_Lines()).Add());
+        for (const auto& [x, y] : points)
+            l.AddPoint(x, y, 0);
+        l.Set_LineStyle(style);
+        l.Set_PenColor(color);
+        l.Set_Distance(distance);
+        if (tag) {
+            l.CreateLineTexts();
+            const safe::IKvnTexts texts{KvnPtr<IKvnTexts>(l.Get_LineTexts())};
+            safe::IKvnText(texts.Get_Item(0)).Set_Text(QString::fromUtf8(tag));
+        }
+        return l;
     }
     std::unique_ptr<TTestProblem> Create()
     {
@@ -279,6 +292,97 @@ TEST_F(PlacementProblemTest, EditedWiresAreKeptOnlyWhileTheirEndsStayOnThePins)
     second->EraseUserModifiedWires();
     EXPECT_EQ(second->LayoutPageLinks()[0].Status, TLinkStatus::lsUnrouted);
     EXPECT_EQ(safe::IKvnLines(Page(2).Get_Lines()).Get_Count(), lines - 1);
+}
+
+TEST_F(PlacementProblemTest, EvaluationRoutesTheLinksWithoutDrawing)
+{
+    Generate();
+    const auto problem = Create();
+    problem->SetOperatingModes({omIncludeWires, omAutoroute});
+    const Integer lines = safe::IKvnLines(Page(2).Get_Lines()).Get_Count();
+    // Both pins stand at one height, nothing between them: the straight run.
+    EXPECT_DOUBLE_EQ(problem->EvaluatePlacement(problem->CurrentSymbols()), 1000000.0);
+    EXPECT_EQ(problem->LayoutPageLinks()[0].Status, TLinkStatus::lsRouted);
+    EXPECT_EQ(problem->FailureCount(), 0);
+    EXPECT_GT(problem->MaxNodeCount(), 0);
+    EXPECT_EQ(safe::IKvnLines(Page(2).Get_Lines()).Get_Count(), lines);
+    EXPECT_FALSE(problem->LayoutPageLinks()[0].Wire);
+
+    // The links of a placement found by the searches are routed, not measured in the air.
+    problem->RunAutoplacement(
+        [](IPlacementModel& model, Integer n) {
+            return std::make_unique<TPermutationsAlgorithm>(model, n);
+        },
+        [] { return TAlgorithmState::asRunning; });
+    EXPECT_DOUBLE_EQ(problem->PlacementAlgorithm()->BestSoFar().Fitness, 1000000.0);
+}
+
+TEST_F(PlacementProblemTest, EnclosedPinFailsAndWeighsInTheEvaluation)
+{
+    Generate();
+    // A wide double obstacle line over F2: its pins lie inside.
+    PageLine({{1090000, 200000}, {1110000, 200000}}, 14, 1, 40000);
+    const auto problem = Create();
+    std::vector<String> messages;
+    problem->SetMessageHandler([&messages](const String& m) { messages.push_back(m); });
+    problem->SetOperatingModes({omIncludeWires, omAvoidObstacles});
+    const double length = problem->EvaluatePlacement(problem->CurrentSymbols());
+    EXPECT_EQ(problem->LayoutPageLinks()[0].Status, TLinkStatus::lsFailed);
+    EXPECT_EQ(problem->FailureCount(), 1);
+    // The straight fallback segment plus the failure's weight.
+    EXPECT_DOUBLE_EQ(length, 1000000.0 + FailurePenalty);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlacementProblemTest, PageLinesBecomeTraysAndObstaclesByStyleColourAndClass)
+{
+    Generate("[class=Power]");
+    PageLine({{0, 0}, {100000, 0}}, 15, 0, 5000);    // tray
+    PageLine({{0, 50000}, {0, 90000}}, 14, 1, 5000); // obstacle
+    PageLine({{0, 300000}, {50000, 300000}}, 15, 0, 5000, "[class=Signal]");
+    PageLine({{0, 400000}, {50000, 400000}}, 15, 0, 5000, "[class=Power, no_class]");
+    PageLine({{0, 500000}, {50000, 500000}}, 3, 0, 5000); // neither
+    const auto problem = Create();
+    problem->SetOperatingModes({omIncludeWires, omUseTrays, omAvoidObstacles, omPreferAxes});
+    problem->ReadPageForPass();
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    RRouter::TTrays trays;
+    RRouter::TObstacles obstacles;
+    problem->CollectObstacles(link, QStringLiteral("Power"), trays, obstacles);
+    ASSERT_EQ(obstacles.size(), 1u);
+    EXPECT_EQ(obstacles[0].Rct.x0, -3500);
+    EXPECT_EQ(obstacles[0].Rct.y1, 93500);
+    EXPECT_FALSE(obstacles[0].Flg);
+    // The tray line and the Power line, each the centre line first, then grown by 1500.
+    ASSERT_EQ(trays.size(), 4u);
+    EXPECT_EQ(trays[0].Rct.y0, 0);
+    EXPECT_FALSE(trays[0].Flg);
+    EXPECT_EQ(trays[1].Rct.y0, -1500);
+    EXPECT_EQ(trays[1].Rct.x1, 101500);
+    EXPECT_TRUE(trays[1].Flg);
+    EXPECT_EQ(trays[2].Rct.y0, 400000);
+
+    problem->CollectObstacles(link, QString(), trays, obstacles);
+    EXPECT_EQ(trays.size(), 4u); // no_class serves links without a class
+    problem->CollectObstacles(link, QStringLiteral("Signal"), trays, obstacles);
+    ASSERT_EQ(trays.size(), 4u);
+    EXPECT_EQ(trays[2].Rct.y0, 300000);
+
+    problem->SetOperatingModes({omIncludeWires, omUseTrays, omAvoidSymbols});
+    problem->CollectObstacles(link, QStringLiteral("Power"), trays, obstacles);
+    EXPECT_EQ(trays.size(), 2u);
+    ASSERT_EQ(obstacles.size(), 2u); // the two symbols, grown by 2 mm, crossable at the ends
+    EXPECT_TRUE(obstacles[0].Flg && obstacles[1].Flg);
+    EXPECT_EQ(obstacles[0].Rct.x0, 100000 + problem->InitialSymbols()[0].Left - 2000);
+}
+
+TEST_F(PlacementProblemTest, ClassListsAndJoinedTexts)
+{
+    EXPECT_TRUE(ClassListContains(QStringLiteral("power"), QStringLiteral("Signal, Power ")));
+    EXPECT_FALSE(ClassListContains(QStringLiteral("Pow"), QStringLiteral("Power")));
+    EXPECT_EQ(JoinNonEmpty(QString(), QStringLiteral("b")), QStringLiteral("b"));
+    EXPECT_EQ(JoinNonEmpty(QStringLiteral("a"), QString()), QStringLiteral("a"));
+    EXPECT_EQ(JoinNonEmpty(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a b"));
 }
 
 } // namespace
