@@ -142,6 +142,12 @@ struct TRouterSettings {
     Integer CableCoreColor = 0xA04020;
     Integer JumperColor = 0xA020;
     Integer FailureColor = 0xA020F0;
+    Integer AirLinkWColor = 0x4080C0;
+    Integer AirLinkCColor = 0xC06040;
+    Integer AirLinkJColor = 0x40C040;
+    Integer ArrowColor = 0x80B080;
+    Integer ArrowLength = 5000;
+    Integer ArrowWidth = 2400;
 };
 
 // Whether the comma-separated list holds the name, ignoring case.

@@ -1,5 +1,6 @@
 // The model of the layout page built from the real program in process.
 #include "plugins/router/core/PlacementProblem.h"
+#include "plugins/router/core/PlacementGraphics.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -383,6 +384,120 @@ TEST_F(PlacementProblemTest, ClassListsAndJoinedTexts)
     EXPECT_EQ(JoinNonEmpty(QString(), QStringLiteral("b")), QStringLiteral("b"));
     EXPECT_EQ(JoinNonEmpty(QStringLiteral("a"), QString()), QStringLiteral("a"));
     EXPECT_EQ(JoinNonEmpty(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a b"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace router;
+using namespace kvn;
+
+struct PlacementGraphicsTest : PlacementProblemTest {
+    std::unique_ptr<TPlacementWithGraphics> CreateDrawn()
+    {
+        return std::make_unique<TPlacementWithGraphics>(
+            Application.Get(), [](int n) { return QStringLiteral("text %1").arg(n); });
+    }
+    std::vector<KvnPtr<IKvnLine>> Tagged(std::uint32_t mask, std::uint32_t bits)
+    {
+        std::vector<KvnPtr<IKvnLine>> found;
+        const safe::IKvnLines lines(Page(2).Get_Lines());
+        for (Integer k = 0; k < lines.Get_Count(); ++k) {
+            const KvnPtr<IKvnLine> line = lines.Get_Item(k);
+            if ((GetInternalAPIID(line) & mask) == bits)
+                found.push_back(line);
+        }
+        return found;
+    }
+    static String FunctionText(const KvnPtr<IKvnLine>& line)
+    {
+        const safe::IKvnSymbolTexts texts{
+            KvnPtr<IKvnSymbolTexts>(safe::IKvnLine(line).Get_LineTexts())};
+        return safe::IKvnText(texts.Get_FunctionText()).Get_Text();
+    }
+};
+
+TEST_F(PlacementGraphicsTest, UpdateDrawsTaggedWiresAndReplacesThemNextTime)
+{
+    Generate();
+    const auto problem = CreateDrawn();
+    problem->SetOperatingModes({omIncludeWires, omAutoroute, omShowAirLinks});
+    problem->Update();
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    EXPECT_EQ(link.Status, TLinkStatus::lsRouted);
+    ASSERT_TRUE(link.Wire);
+    EXPECT_DOUBLE_EQ(link.WireLength, 1000.0);
+    EXPECT_DOUBLE_EQ(problem->WireLength(), 1000000.0);
+    const std::uint32_t wireTag = 0xF4000000u | std::uint32_t(link.CombinedIndex);
+    EXPECT_EQ(GetInternalAPIID(link.Wire), wireTag);
+    const safe::IKvnLine wire(link.Wire);
+    EXPECT_FALSE(wire.Get_Electrical());
+    EXPECT_EQ(wire.Get_PenWidth(), problem->ScaledWidth(1800));
+    EXPECT_EQ(safe::IKvnPoints(wire.Get_Points()).Get_Count(), 2);
+    EXPECT_TRUE(FunctionText(link.Wire).contains(QStringLiteral("(autorouted wire)")));
+    EXPECT_TRUE(
+        FunctionText(link.Wire).contains(QStringLiteral("length = 1000.000 mm (Euclidean)")));
+    ASSERT_TRUE(link.AirLink);
+    EXPECT_EQ(GetInternalAPIID(link.AirLink), 0xF2000000u);
+    EXPECT_TRUE(FunctionText(link.AirLink).contains(QStringLiteral("(airline connection)")));
+
+    const Integer lines = safe::IKvnLines(Page(2).Get_Lines()).Get_Count();
+    problem->Update();
+    EXPECT_EQ(safe::IKvnLines(Page(2).Get_Lines()).Get_Count(), lines);
+    EXPECT_EQ(Tagged(0xFFFFFFFFu, wireTag).size(), 1u);
+}
+
+TEST_F(PlacementGraphicsTest, EditedWiresSurviveTheErasure)
+{
+    Generate();
+    const auto problem = CreateDrawn();
+    problem->SetOperatingModes({omIncludeWires, omAutoroute});
+    problem->Update();
+    const KvnPtr<IKvnLine> wire = problem->LayoutPageLinks()[0].Wire;
+    SetInternalAPIID(wire, GetInternalAPIID(wire) | idUserEdited);
+    const KvnPtr<IKvnLine> other = safe::IKvnLines(Page(2).Get_Lines()).Add();
+    safe::IKvnLine(other).AddPoint(0, 0, 0);
+    safe::IKvnLine(other).AddPoint(1000, 0, 0);
+    SetInternalAPIID(other, 0xF4000000u);
+    problem->EraseGraphics();
+    EXPECT_EQ(Tagged(0xF0000000u, 0xF0000000u).size(), 1u);
+    EXPECT_TRUE(TPlacementWithGraphics::IsOwnLine(wire, true));
+    EXPECT_FALSE(TPlacementWithGraphics::IsOwnLine(wire, false));
+
+    const safe::IKvnArcs arcs(Page(2).Get_Arcs());
+    const Integer before = arcs.Get_Count();
+    safe::IKvnArc(arcs.Add(TKvnPoint3D{0, 0, 0}, 11800, 0, 3600)).Set_PenWidth(317);
+    safe::IKvnArc(arcs.Add(TKvnPoint3D{0, 0, 0}, 1800, 0, 3600)).Set_PenWidth(100);
+    problem->EraseGraphics();
+    ASSERT_EQ(arcs.Get_Count(), before + 1);
+    EXPECT_EQ(safe::IKvnArc(arcs.Item(before)).Get_Radius(), 1800);
+}
+
+TEST_F(PlacementGraphicsTest, FailedLinkIsDrawnStraightInTheFailurePen)
+{
+    Generate();
+    // F2's pins inside a wide double obstacle line.
+    const safe::IKvnLine blocker(safe::IKvnLines(Page(2).Get_Lines()).Add());
+    blocker.AddPoint(1090000, 200000, 0);
+    blocker.AddPoint(1110000, 200000, 0);
+    blocker.Set_LineStyle(14);
+    blocker.Set_PenColor(1);
+    blocker.Set_Distance(40000);
+    const auto problem = CreateDrawn();
+    problem->SetOperatingModes({omIncludeWires, omAutoroute, omAvoidObstacles});
+    problem->Update();
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    EXPECT_EQ(link.Status, TLinkStatus::lsFailed);
+    EXPECT_EQ(problem->FailureCount(), 1);
+    ASSERT_TRUE(link.Wire);
+    EXPECT_EQ(GetInternalAPIID(link.Wire), 0xF2000000u | std::uint32_t(link.CombinedIndex));
+    EXPECT_EQ(safe::IKvnLine(link.Wire).Get_PenWidth(), 200);
+    EXPECT_EQ(safe::IKVNLine5(link.Wire.Query<IKVNLine5>()).Get_PenIndex(), 0xA020F0);
+    EXPECT_EQ(safe::IKvnPoints(safe::IKvnLine(link.Wire).Get_Points()).Get_Count(), 2);
+    EXPECT_TRUE(FunctionText(link.Wire).contains(QStringLiteral("(autorouter failure)")));
+    // A drawing pass adds no failure weight.
+    EXPECT_DOUBLE_EQ(problem->WireLength(), 1000000.0);
 }
 
 } // namespace
