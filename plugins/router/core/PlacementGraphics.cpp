@@ -94,11 +94,16 @@ bool TPlacementWithGraphics::SetPermanentSelection(const KvnPtr<IUnknownK>& obje
     return true;
 }
 
-void TPlacementWithGraphics::EraseGraphics()
+void TPlacementWithGraphics::ResetHighlighting()
 {
     const safe::IKvnDocument document(safe::IKvnApplication(FApplication).Get_ActiveDocument());
     if (const KvnPtr<IKvnDrawing3> drawing = document.Get_Drawing().Query<IKvnDrawing3>())
         safe::IKvnDrawing3(drawing).ResetHighlighting();
+}
+
+void TPlacementWithGraphics::EraseGraphics()
+{
+    ResetHighlighting();
     DeleteOwnLines();
     DeleteMarkerCircles();
 }
@@ -346,6 +351,74 @@ void TPlacementWithGraphics::RouteAllWires()
 void TPlacementWithGraphics::Redraw()
 {
     safe::IKvnApplication(FApplication).Redraw();
+}
+
+void TPlacementWithGraphics::HighlightObject(const KvnPtr<IUnknownK>& object, bool on)
+{
+    if (!object)
+        return;
+    ByName(object, "SetPermanentSelectionActive", QVariant(on));
+    // The program shows only objects of its object interface; its lines have none and are
+    // highlighted where they stand.
+    if (const KvnPtr<IKvnObject> shown = object.Query<IKvnObject>())
+        safe::IKvnDocument(safe::IKvnApplication(FApplication).Get_ActiveDocument())
+            .GotoObject(shown, 2);
+}
+
+void TPlacementWithGraphics::HighlightLinkPath(const TLayoutLink& link, bool on)
+{
+    const VirIdov::TLink& path = FNetlist[std::size_t(link.LinklistIndexPair.NetIndex)]
+                                     .Links[std::size_t(link.LinklistIndexPair.LinkIndex)];
+    for (const VirIdov::TLinkElement* element : path.RawLink) {
+        if (!element->IsPin()) {
+            SetPermanentSelection(
+                KvnPtr<IUnknownK>(GetKvnLine(*static_cast<const VirIdov::TPoly*>(element))), on);
+            continue;
+        }
+        const auto* pin = static_cast<const VirIdov::TPin*>(element);
+        const Integer type = pin->SymbolType & 0xFF;
+        if (type == HostType::Signal || type == HostType::WireNumber || type == HostType::Branch)
+            SetPermanentSelection(KvnPtr<IUnknownK>(GetKvnSymbol(*pin)), on);
+    }
+}
+
+void TPlacementWithGraphics::HighlightIndex(Integer index, bool ctrlDown)
+{
+    if (!ctrlDown)
+        ResetHighlighting();
+    const Integer classes = FLinkClasses->Count();
+    const auto pageLines = [this](Integer i, bool trays) {
+        ReadPageForPass();
+        const String cls = FLinkClasses->Strings(i);
+        for (const TPageLine& line : FPageLines)
+            if ((trays ? line.Tray : line.Obstacle) && LineServesClass(line.ClassList, cls))
+                HighlightObject(KvnPtr<IUnknownK>(line.Line), true);
+    };
+    if (index >= ClassNode && index < TrayNode && index - ClassNode < classes) {
+        const String cls = FLinkClasses->Strings(index - ClassNode);
+        for (TLayoutLink& link : FLayoutPageLinks) {
+            if (link.LinkClass.compare(cls, Qt::CaseInsensitive) != 0)
+                continue;
+            HighlightObject(KvnPtr<IUnknownK>(link.AirLink), true);
+            HighlightObject(KvnPtr<IUnknownK>(link.Wire), true);
+            HighlightLinkPath(link, true);
+        }
+    } else if (index >= TrayNode && index < ObstacleNode && index - TrayNode < classes) {
+        pageLines(index - TrayNode, true);
+    } else if (index >= ObstacleNode && index < LinkNode && index - ObstacleNode < classes) {
+        pageLines(index - ObstacleNode, false);
+    } else if (index >= LinkNode && std::size_t(index - LinkNode) < FLayoutPageLinks.size()) {
+        TLayoutLink& link = FLayoutPageLinks[std::size_t(index - LinkNode)];
+        bool state = true;
+        if (ctrlDown && link.AirLink)
+            state = !GetPermanentSelection(KvnPtr<IUnknownK>(link.AirLink));
+        else if (ctrlDown && link.Wire)
+            state = !GetPermanentSelection(KvnPtr<IUnknownK>(link.Wire));
+        HighlightObject(KvnPtr<IUnknownK>(link.AirLink), state);
+        HighlightObject(KvnPtr<IUnknownK>(link.Wire), state);
+        HighlightLinkPath(link, state);
+    }
+    Redraw();
 }
 
 } // namespace router

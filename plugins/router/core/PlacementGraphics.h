@@ -30,11 +30,25 @@ public:
     // Whether the state changed; nothing for no object.
     static bool SetPermanentSelection(const kvn::KvnPtr<kvn::IUnknownK>& object, bool on);
 
+    // Link tree node data: 10000 + class, 20000 + class (its trays), 30000 + class (its
+    // obstacles), 40000 + link. A plain click replaces the highlighting, Ctrl adds to it and
+    // toggles a link.
+    static constexpr Integer ClassNode = 10000;
+    static constexpr Integer TrayNode = 20000;
+    static constexpr Integer ObstacleNode = 30000;
+    static constexpr Integer LinkNode = 40000;
+    void HighlightIndex(Integer index, bool ctrlDown);
+    // Selects permanently and shows the object, keeping the selection.
+    void HighlightObject(const kvn::KvnPtr<kvn::IUnknownK>& object, bool on);
+    // The link's lines and its signal, wire-number and branch symbols on the diagram pages.
+    void HighlightLinkPath(const TLayoutLink& link, bool on);
+
     // The drawing pass's reset and segment procedures.
     void ResetWireLine() { FKvnLine = {}; }
     void DrawWireSegment(const RRouter::TPnt& a, const RRouter::TPnt& b);
 
 private:
+    void ResetHighlighting();
     kvn::KvnPtr<kvn::IKvnLine> NewLine() const;
     void AddWireSegment(const TPoint5D& a, const TPoint5D& b);
     kvn::KvnPtr<kvn::IKvnLine> DrawLine(const TPoint5D& a, const TPoint5D& b, bool thick,

@@ -669,6 +669,7 @@ void TPlacementProblem::ReadPageForPass()
         }
         if (!entry.Tray && !entry.Obstacle)
             continue;
+        entry.Line = line;
         entry.Distance = l.Get_Distance();
         const safe::IKvnPoints points(l.Get_Points());
         const Integer pointCount = points.Get_Count();
@@ -705,10 +706,7 @@ void TPlacementProblem::CollectObstacles(const TLayoutLink& link, const String& 
     for (const TPageLine& line : FPageLines) {
         if (!((line.Tray && useTrays) || (line.Obstacle && avoidObstacles)))
             continue;
-        const bool matches =
-            line.ClassList.isEmpty() || ClassListContains(linkClass, line.ClassList) ||
-            (linkClass.isEmpty() && ClassListContains(QStringLiteral("no_class"), line.ClassList));
-        if (!matches)
+        if (!LineServesClass(line.ClassList, linkClass))
             continue;
         const Integer h = line.Tray ? line.Distance / 2 - FSettings.TrayMargin
                                     : line.Distance / 2 + FSettings.ObstacleMargin;
@@ -736,6 +734,12 @@ void TPlacementProblem::CollectObstacles(const TLayoutLink& link, const String& 
                            std::max(b.Left, b.Right) + m, std::max(b.Top, b.Bottom) + m},
              end});
     }
+}
+
+bool TPlacementProblem::LineServesClass(const String& classList, const String& linkClass)
+{
+    return classList.isEmpty() || ClassListContains(linkClass, classList) ||
+           (linkClass.isEmpty() && ClassListContains(QStringLiteral("no_class"), classList));
 }
 
 RRouter::TRouterLink TPlacementProblem::GetRouterLink(const TLayoutLink& link,

@@ -223,6 +223,8 @@ public:
                           RRouter::TObstacles& obstacles) const;
     // The page's tray and obstacle lines and the symbol boxes, read once for a pass.
     void ReadPageForPass();
+    // Whether a page line of a class list serves links of that class.
+    static bool LineServesClass(const String& classList, const String& linkClass);
     Integer ScaledWidth(Integer width) const;
 
     bool IsLinkIncluded(const TLayoutLink& link) const;
@@ -259,6 +261,7 @@ protected:
         Integer Distance = 0;
         String ClassList;
         std::vector<kvn::TKvnPoint3D> Points;
+        kvn::KvnPtr<kvn::IKvnLine> Line;
     };
     std::vector<TPageLine> FPageLines;
     std::vector<kvn::TKvnRect> FSymbolBoxes;

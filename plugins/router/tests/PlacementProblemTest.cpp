@@ -500,4 +500,33 @@ TEST_F(PlacementGraphicsTest, FailedLinkIsDrawnStraightInTheFailurePen)
     EXPECT_DOUBLE_EQ(problem->WireLength(), 1000000.0);
 }
 
+TEST_F(PlacementGraphicsTest, TreeNodesHighlightTheirLinks)
+{
+    Generate();
+    const auto problem = CreateDrawn();
+    problem->SetOperatingModes({omIncludeWires, omAutoroute, omShowAirLinks});
+    problem->Update();
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    const KvnPtr<IUnknownK> wire(link.Wire);
+    const KvnPtr<IUnknownK> air(link.AirLink);
+    const auto highlighted = [this] {
+        return safe::IKvnPage3(Page(2).Ptr().Query<IKvnPage3>()).Get_HighlightedObjectsCount(1, 6);
+    };
+    const Integer link0 = TPlacementWithGraphics::LinkNode;
+    problem->HighlightIndex(link0, false);
+    EXPECT_TRUE(TPlacementWithGraphics::GetPermanentSelection(wire));
+    EXPECT_TRUE(TPlacementWithGraphics::GetPermanentSelection(air));
+    EXPECT_GE(highlighted(), 2);
+    // Ctrl toggles the link off again.
+    problem->HighlightIndex(link0, true);
+    EXPECT_FALSE(TPlacementWithGraphics::GetPermanentSelection(wire));
+    EXPECT_FALSE(TPlacementWithGraphics::GetPermanentSelection(air));
+    // The class node lights every link of the class; the root only resets.
+    problem->HighlightIndex(TPlacementWithGraphics::ClassNode, false);
+    EXPECT_TRUE(TPlacementWithGraphics::GetPermanentSelection(wire));
+    problem->HighlightIndex(0, false);
+    EXPECT_FALSE(TPlacementWithGraphics::GetPermanentSelection(wire));
+    EXPECT_EQ(highlighted(), 0);
+}
+
 } // namespace
