@@ -37,13 +37,6 @@ QVariant ByName(const KvnPtr<IUnknownK>& object, const char* name, const QVarian
     return result;
 }
 
-TKvnPoint3D PointOf(const KvnPtr<IKvnStatusPoint>& point)
-{
-    std::int32_t x = 0, y = 0, z = 0;
-    safe::IKvnStatusPoint(point).GetXYZ(x, y, z);
-    return {x, y, z};
-}
-
 // The four texts of a line drawn anew: its name is the first fixed entry.
 void SetLineTexts(const safe::IKvnLine& line, const String& name, const String& article,
                   const String& type, const String& function)
@@ -283,11 +276,11 @@ void TPlacementWithGraphics::DrawPinVerticals()
     };
     for (Integer k = 0; k < count; ++k) {
         const KvnPtr<IKvnSymbol> symbol = symbols.Get_Item(k);
-        vertical(PointOf(symbol), SymbolVerticalStyle);
+        vertical(PositionOf(symbol), SymbolVerticalStyle);
         const safe::IKvnConnections pins(safe::IKvnSymbol(symbol).Get_Connections());
         const Integer pinCount = pins.Get_Count();
         for (Integer p = 0; p < pinCount; ++p)
-            vertical(PointOf(KvnPtr<IKvnStatusPoint>(pins.Get_Item(p))), PinVerticalStyle);
+            vertical(PositionOf(KvnPtr<IKvnStatusPoint>(pins.Get_Item(p))), PinVerticalStyle);
     }
 }
 

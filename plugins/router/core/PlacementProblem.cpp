@@ -46,13 +46,6 @@ bool IsLayoutSymbolType(Integer type)
     }
 }
 
-TKvnPoint3D PositionOf(const KvnPtr<IKvnStatusPoint>& point)
-{
-    std::int32_t x = 0, y = 0, z = 0;
-    safe::IKvnStatusPoint(point).GetXYZ(x, y, z);
-    return {x, y, z};
-}
-
 bool SamePoint(const TPoint5D& a, const TKvnPoint3D& b)
 {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;

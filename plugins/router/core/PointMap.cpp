@@ -55,9 +55,8 @@ Integer BranchFlag(Integer state)
 
 TPoint5D PointOf(const KvnPtr<IKvnStatusPoint>& point, Integer layer, Integer page)
 {
-    std::int32_t x = 0, y = 0, z = 0;
-    safe::IKvnStatusPoint(point).GetXYZ(x, y, z);
-    return {x, y, z, layer, page};
+    const TKvnPoint3D p = PositionOf(point);
+    return {p.X, p.Y, p.Z, layer, page};
 }
 
 class TReader {
@@ -197,6 +196,13 @@ private:
 };
 
 } // namespace
+
+TKvnPoint3D PositionOf(const KvnPtr<IKvnStatusPoint>& point)
+{
+    std::int32_t x = 0, y = 0, z = 0;
+    safe::IKvnStatusPoint(point).GetXYZ(x, y, z);
+    return {x, y, z};
+}
 
 String UnknownVariantName(const String& ownName)
 {

@@ -54,6 +54,9 @@ constexpr Integer BusBar = 33;
 void FillPointMap(kvn::IKvnApplication* application, const TSignalNameFallback& signalName,
                   THostPointMap& result);
 
+// The position of a point, pin or symbol, in one call.
+kvn::TKvnPoint3D PositionOf(const kvn::KvnPtr<kvn::IKvnStatusPoint>& point);
+
 // From point-table elements back to the host.
 kvn::KvnPtr<kvn::IKvnSymbol> GetKvnSymbol(const VirIdov::TPin& pin);
 kvn::KvnPtr<kvn::IKvnConnection> GetKvnConnection(const VirIdov::TPin& pin);
