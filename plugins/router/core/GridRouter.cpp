@@ -415,9 +415,10 @@ void TRouter::FindClosestTray(TPnt terminal, TPreferences preferences, TPnt& new
     }
 }
 
-TCabinetRouter::TCabinetRouter(const TRouterLinks& aLinks, const TObstacles& aObsts,
-                               const TTrays& aTrays, bool aTrayMode, TSegmentProc aWireProc)
-    : FLinks(aLinks), FObsts(aObsts), FTrays(aTrays), FWireProc(std::move(aWireProc))
+TCabinetRouter::TCabinetRouter(TRouterLinks aLinks, TObstacles aObsts, TTrays aTrays,
+                               bool aTrayMode, TSegmentProc aWireProc)
+    : FLinks(std::move(aLinks)), FObsts(std::move(aObsts)), FTrays(std::move(aTrays)),
+      FWireProc(std::move(aWireProc))
 {
     FStatus.TrayMode = aTrayMode;
 }

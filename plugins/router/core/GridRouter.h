@@ -166,8 +166,8 @@ private:
 // Routes the links of one array, each on a router of its own.
 class TCabinetRouter {
 public:
-    TCabinetRouter(const TRouterLinks& aLinks, const TObstacles& aObsts, const TTrays& aTrays,
-                   bool aTrayMode, TSegmentProc aWireProc);
+    TCabinetRouter(TRouterLinks aLinks, TObstacles aObsts, TTrays aTrays, bool aTrayMode,
+                   TSegmentProc aWireProc);
     void RouteOneLink(Integer linkNum);
     void RouteAll();
 
@@ -177,9 +177,10 @@ public:
 
 private:
     TRouterStatus FStatus;
-    const TRouterLinks& FLinks;
-    const TObstacles& FObsts;
-    const TTrays& FTrays;
+    // Copies, so that arrays built in the call may be passed.
+    TRouterLinks FLinks;
+    TObstacles FObsts;
+    TTrays FTrays;
     TSegmentProc FWireProc;
     std::int64_t FNodeCount = 0;
 };

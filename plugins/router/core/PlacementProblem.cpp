@@ -812,12 +812,12 @@ void TPlacementProblem::RouteWire(std::size_t index, const RRouter::TSegmentProc
         resetProc();
     TLayoutLink& link = FLayoutPageLinks[index];
     FLayoutLink = link;
-    const RRouter::TRouterLinks routerLinks{GetRouterLink(link, *FPassSymbols)};
     RRouter::TTrays trays;
     RRouter::TObstacles obstacles;
     CollectObstacles(link, link.LinkClass, trays, obstacles);
-    RRouter::TCabinetRouter router(routerLinks, obstacles, trays,
-                                   FOperatingModes.Contains(omUseTrays), segmentProc);
+    RRouter::TCabinetRouter router({GetRouterLink(link, *FPassSymbols)}, std::move(obstacles),
+                                   std::move(trays), FOperatingModes.Contains(omUseTrays),
+                                   segmentProc);
     FIsFailure = false;
     try {
         router.RouteAll();
