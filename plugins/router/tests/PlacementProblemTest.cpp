@@ -80,17 +80,19 @@ struct PlacementProblemTest : oldapptest::OldAppFixture {
         return l;
     }
     // Schematic: F1 wired to F2 and to F3; layout page 2: F1 and, 1 m to its right, F2.
-    void Generate(const char* wireName = nullptr)
+    // Returns the schematic wire from F1 to F2.
+    safe::IKvnLine Generate(const char* wireName = nullptr)
     {
         const safe::IKvnSymbol f1 = Place(0, "IEC_FUSE.SYM", 50000, 100000, "-F1");
         const safe::IKvnSymbol f2 = Place(0, "IEC_FUSE.SYM", 100000, 100000, "-F2");
         const safe::IKvnSymbol f3 = Place(0, "IEC_FUSE.SYM", 150000, 100000, "-F3");
-        Wire(0, PinAt(f1, 0), PinAt(f2, 0), wireName);
+        const safe::IKvnLine wire = Wire(0, PinAt(f1, 0), PinAt(f2, 0), wireName);
         Wire(0, PinAt(f1, 1), PinAt(f3, 1));
         Page(2).Set_PageType(1);
         Place(2, "IEC_FUSE.SYM", 1100000, 200000, "-F2");
         Place(2, "IEC_FUSE.SYM", 100000, 200000, "-F1");
         Document().Set_ActivePage(Page(0).Ptr());
+        return wire;
     }
     // A line of the layout page with that style, pen-table colour, double-line distance and
     // class tag.
@@ -527,6 +529,65 @@ TEST_F(PlacementGraphicsTest, TreeNodesHighlightTheirLinks)
     problem->HighlightIndex(0, false);
     EXPECT_FALSE(TPlacementWithGraphics::GetPermanentSelection(wire));
     EXPECT_EQ(highlighted(), 0);
+}
+
+TEST_F(PlacementGraphicsTest, JumperIsOneStraightLineAndNeverFails)
+{
+    Generate().Set_JumperLink(true);
+    // Even with F2's pins inside an obstacle.
+    const safe::IKvnLine blocker(safe::IKvnLines(Page(2).Get_Lines()).Add());
+    blocker.AddPoint(1090000, 200000, 0);
+    blocker.AddPoint(1110000, 200000, 0);
+    blocker.Set_LineStyle(14);
+    blocker.Set_PenColor(1);
+    blocker.Set_Distance(40000);
+    const auto problem = CreateDrawn();
+    problem->SetOperatingModes({omIncludeJumpers, omAutoroute, omAvoidObstacles});
+    problem->Update();
+    const TLayoutLink& link = problem->LayoutPageLinks()[0];
+    EXPECT_EQ(link.Flags & lfJumper, lfJumper);
+    EXPECT_TRUE(link.LinkDescr.startsWith(QStringLiteral("(jumper) ")));
+    EXPECT_EQ(link.Status, TLinkStatus::lsRouted);
+    EXPECT_EQ(problem->FailureCount(), 0);
+    ASSERT_TRUE(link.Wire);
+    EXPECT_EQ(GetInternalAPIID(link.Wire), 0xF4400000u | std::uint32_t(link.CombinedIndex));
+    EXPECT_EQ(safe::IKVNLine5(link.Wire.Query<IKVNLine5>()).Get_PenIndex(), 0xA020);
+    EXPECT_EQ(safe::IKvnLine(link.Wire).Get_PenWidth(), problem->ScaledWidth(1800));
+    EXPECT_EQ(safe::IKvnPoints(safe::IKvnLine(link.Wire).Get_Points()).Get_Count(), 2);
+}
+
+TEST_F(PlacementGraphicsTest, DiagramColoursAndStyles)
+{
+    struct TCase {
+        Integer DiagramPen, DiagramStyle;
+        bool ExceptBlack;
+        Integer Pen, Style;
+    };
+    const TCase cases[] = {
+        {0, 0, true, 0x20A0, 0},  // black in the diagram keeps the wire colour
+        {0, 0, false, 0, 0},      // without Except Black it takes pen 0
+        {0, 10, true, 0, 10},     // style 10 carries over on a black pen
+        {0x40, 1, true, 0x40, 0}, // other styles do not
+    };
+    for (const TCase& c : cases) {
+        TearDown();
+        SetUp();
+        const safe::IKvnLine diagram = Generate();
+        diagram.Set_LineStyle(c.DiagramStyle);
+        safe::IKVNLine5(diagram.Ptr().Query<IKVNLine5>()).Set_PenIndex(c.DiagramPen);
+        const auto problem = CreateDrawn();
+        TOperatingModes modes{omIncludeWires, omAutoroute, omDiagramColors};
+        if (c.ExceptBlack)
+            modes.Include(omExceptBlack);
+        problem->SetOperatingModes(modes);
+        problem->Update();
+        const TLayoutLink& link = problem->LayoutPageLinks()[0];
+        ASSERT_TRUE(link.Wire) << c.DiagramPen;
+        EXPECT_EQ(safe::IKVNLine5(link.Wire.Query<IKVNLine5>()).Get_PenIndex(), c.Pen)
+            << c.DiagramPen << " " << c.DiagramStyle;
+        EXPECT_EQ(safe::IKvnLine(link.Wire).Get_LineStyle(), c.Style)
+            << c.DiagramPen << " " << c.DiagramStyle;
+    }
 }
 
 } // namespace
