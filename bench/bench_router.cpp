@@ -1,0 +1,309 @@
+// The layout router: the grid router alone, 500 links among 2,000 obstacle segments of a
+// 1,200 × 800 mm page, every coordinate on a 2.5 mm raster, each link on a router of its own as
+// the placement routes them (target 2 s); in process, the reading of a generated 1,000-page
+// project into the point table (2 s), and one evaluation of a layout page with 20 symbols,
+// 150 links and 400 obstacle segments (150 ms) and its Update (1 s).
+#include "BenchSupport.h"
+
+#include "automation/AutomationServices.h"
+#include "automation/oldapp/OldAppState.h"
+#include "commandcontrol/CmdCtrl.h"
+#include "foundation/ProgramState.h"
+#include "mainwindow/MainForm.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "plugins/router/core/GridRouter.h"
+#include "plugins/router/core/PlacementGraphics.h"
+#include "plugins/router/core/PointMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace RRouter;
+
+constexpr Integer Raster = 2500;
+constexpr Integer PageWidth = 1200000;
+constexpr Integer PageHeight = 800000;
+
+struct TPageLinks {
+    TRouterLinks Links;
+    TObstacles Obstacles;
+};
+
+TPageLinks MakePage(int links, int segments)
+{
+    std::mt19937 random(31);
+    const auto onRaster = [&random](Integer extent) {
+        return Integer(std::uniform_int_distribution<Integer>(0, extent / Raster)(random)) * Raster;
+    };
+    TPageLinks page;
+    // Axis-parallel segments of 5 to 50 mm, widened by 3.5 mm on each side (2 rasters + 1 mm
+    // would leave the raster, so 2 rasters).
+    for (int k = 0; k < segments; ++k) {
+        const Integer x = onRaster(PageWidth);
+        const Integer y = onRaster(PageHeight);
+        const Integer length = std::uniform_int_distribution<Integer>(2, 20)(random) * Raster;
+        const bool horizontal = k % 2 == 0;
+        const Integer half = 2 * Raster;
+        TObstacle o;
+        o.Rct = horizontal ? TRct{x, y - half, x + length, y + half}
+                           : TRct{x - half, y, x + half, y + length};
+        page.Obstacles.push_back(o);
+    }
+    // Pins stand outside the obstacles, as on a page.
+    const auto free = [&page](Integer x, Integer y) {
+        for (const TObstacle& o : page.Obstacles) {
+            if (x > o.Rct.x0 && x < o.Rct.x1 && y > o.Rct.y0 && y < o.Rct.y1)
+                return false;
+        }
+        return true;
+    };
+    const auto pin = [&] {
+        for (;;) {
+            const TPnt p{onRaster(PageWidth), onRaster(PageHeight)};
+            if (free(p.x, p.y))
+                return p;
+        }
+    };
+    for (int k = 0; k < links; ++k) {
+        const TPnt a = pin();
+        const TPnt b = pin();
+        TRouterLink link;
+        link.Vct = {a.x, a.y, b.x, b.y};
+        page.Links.push_back(link);
+    }
+    return page;
+}
+
+void BM_GridRouterPage(benchmark::State& state)
+{
+    const TPageLinks page = MakePage(500, 2000);
+    std::int64_t maxNodes = 0;
+    int failed = 0;
+    std::int64_t segments = 0;
+    for (auto _ : state) {
+        failed = 0;
+        segments = 0;
+        for (std::size_t k = 0; k < page.Links.size(); ++k) {
+            const TRouterLinks one{page.Links[k]};
+            TCabinetRouter router(one, page.Obstacles, {}, false,
+                                  [&segments](const TPnt&, const TPnt&) { ++segments; });
+            try {
+                router.RouteAll();
+            } catch (const EPathNotFound&) {
+                ++failed;
+            }
+            maxNodes = std::max(maxNodes, router.NodeCount());
+        }
+    }
+    state.counters["max_nodes"] = double(maxNodes);
+    state.counters["failed_links"] = failed;
+    state.counters["segments"] = double(segments);
+}
+BENCHMARK(BM_GridRouterPage)->Unit(benchmark::kMillisecond);
+
+using namespace kvn;
+
+struct THostBench {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    KvnPtr<IKvnApplication> Application;
+
+    THostBench()
+    {
+        BenchApplication("bench_router");
+        LoadBenchFont();
+        SetProgramFolder(BenchProgramDir());
+        SetHomeFolder(Home.path() + u'/');
+        CreateCmdCtrl();
+        TCmdStatus status = CmdCtrl()->Status();
+        status[0] |= ps_MDIAppl;
+        CmdCtrl()->SetStatus(status);
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        Form->show();
+        QCoreApplication::processEvents();
+        Application = AutomationApplication();
+    }
+    ~THostBench()
+    {
+        Application = {};
+        ReleaseAutomationApplication();
+        oldapp::FreeOldAppState();
+        Form.reset();
+        FreeCmdCtrl();
+    }
+    KvnPtr<IKvnDocument> NewDocument(const String& name) const
+    {
+        return safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents())
+            .Add(String(), name);
+    }
+    static safe::IKvnPages Pages(const KvnPtr<IKvnDocument>& d)
+    {
+        return safe::IKvnDrawing(safe::IKvnDocument(d).Get_Drawing()).Get_Pages();
+    }
+    static void Close(const KvnPtr<IKvnDocument>& d)
+    {
+        safe::IKvnDocument(d).Set_Saved(true);
+        safe::IKvnDocument(d).Close(false, String());
+    }
+};
+
+String BenchSymbol(const char* file)
+{
+    return BenchProgramDir() + QStringLiteral("/Symbols/") + QString::fromUtf8(file);
+}
+
+TKvnPoint3D PinOf(const safe::IKvnSymbol& s, int index)
+{
+    std::int32_t x = 0, y = 0, z = 0;
+    safe::IKvnStatusPoint(
+        KvnPtr<IKvnStatusPoint>(safe::IKvnConnections(s.Get_Connections()).Get_Item(index)))
+        .GetXYZ(x, y, z);
+    return {x, y, z};
+}
+
+safe::IKvnLine AddLine(const safe::IKvnPage& page, std::initializer_list<TKvnPoint3D> points)
+{
+    const safe::IKvnLine line(safe::IKvnLines(page.Get_Lines()).Add());
+    for (const TKvnPoint3D& p : points)
+        line.AddPoint(p.X, p.Y, p.Z);
+    return line;
+}
+
+// 1,000 schematic pages, each with five fuses in a chain of four wires.
+void BM_PointMapOf1000Pages(benchmark::State& state)
+{
+    THostBench& b = BenchFixture<THostBench>();
+    const KvnPtr<IKvnDocument> project = b.NewDocument(QStringLiteral("points.PRO"));
+    const safe::IKvnPages pages = THostBench::Pages(project);
+    while (pages.Get_Count() < 1000)
+        pages.Add(0, String());
+    const String fuse = BenchSymbol("IEC_FUSE.SYM");
+    for (int p = 0; p < 1000; ++p) {
+        const safe::IKvnPage page(pages.Get_Item(p));
+        std::vector<safe::IKvnSymbol> symbols;
+        for (int k = 0; k < 5; ++k) {
+            symbols.emplace_back(page.PlaceSymbol(40000 + k * 30000, 100000, 0, fuse));
+            symbols.back().Set_Name(QStringLiteral("-F%1").arg(p * 5 + k));
+        }
+        for (int k = 0; k + 1 < 5; ++k)
+            AddLine(page,
+                    {PinOf(symbols[std::size_t(k)], 1), PinOf(symbols[std::size_t(k + 1)], 0)})
+                .Set_Electrical(true);
+    }
+    std::size_t nets = 0;
+    router::THostPointMap map;
+    for (auto _ : state) {
+        router::FillPointMap(b.Application.Get(), router::UnknownVariantName, map);
+        VirIdov::TLinklistOptions options;
+        options.Include(VirIdov::loEndpointsOnly);
+        options.Include(VirIdov::loSuppressZeroLength);
+        options.Include(VirIdov::loListLinkCables);
+        VirIdov::TPointTable table(map.Symbols, map.Polylines, map.PointCount, options);
+        VirIdov::TNaiveNetlist netlist;
+        table.ComputeNetlist(netlist);
+        table.ComputeLinklist(netlist);
+        nets = netlist.size();
+    }
+    state.counters["symbols"] = double(map.Symbols.size());
+    state.counters["points"] = map.PointCount;
+    state.counters["nets"] = double(nets);
+    THostBench::Close(project);
+}
+BENCHMARK(BM_PointMapOf1000Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 20 six-pin symbols wired in the schematic and placed on a layout page among 200 obstacle
+// lines of two segments each, drawn on the 2.5 mm raster.
+struct TLayoutBench {
+    KvnPtr<IKvnDocument> Project;
+    std::unique_ptr<router::TPlacementWithGraphics> Problem;
+
+    explicit TLayoutBench(THostBench& b)
+    {
+        Project = b.NewDocument(QStringLiteral("layout.PRO"));
+        const safe::IKvnPages pages = THostBench::Pages(Project);
+        while (pages.Get_Count() < 2)
+            pages.Add(0, String());
+        const safe::IKvnPage schematic(pages.Get_Item(0));
+        const safe::IKvnPage layout(pages.Get_Item(1));
+        layout.Set_PageType(1);
+        const String file = BenchSymbol("IEC_K3.SYM");
+        std::vector<safe::IKvnSymbol> symbols;
+        for (int k = 0; k < 20; ++k) {
+            symbols.emplace_back(schematic.PlaceSymbol(30000 + (k % 10) * 35000,
+                                                       60000 + (k / 10) * 120000, 0, file));
+            symbols.back().Set_Name(QStringLiteral("-K%1").arg(k + 1));
+            const safe::IKvnSymbol placed(
+                layout.PlaceSymbol(100000 + (k % 5) * 200000, 100000 + (k / 5) * 150000, 0, file));
+            placed.Set_Name(QStringLiteral("-K%1").arg(k + 1));
+        }
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> symbol(0, 19);
+        std::uniform_int_distribution<int> pin(0, 5);
+        for (int w = 0; w < 150; ++w) {
+            const int a = symbol(random);
+            int c = symbol(random);
+            while (c == a)
+                c = symbol(random);
+            AddLine(schematic, {PinOf(symbols[std::size_t(a)], pin(random)),
+                                PinOf(symbols[std::size_t(c)], pin(random))})
+                .Set_Electrical(true);
+        }
+        std::uniform_int_distribution<Integer> x(0, 1000000), y(0, 600000);
+        for (int k = 0; k < 200; ++k) {
+            // On the 2.5 mm raster, as a drawn page has them.
+            const Integer x0 = x(random) / Raster * Raster;
+            const Integer y0 = y(random) / Raster * Raster;
+            const safe::IKvnLine line =
+                AddLine(layout, {{x0, y0, 0}, {x0 + 30000, y0, 0}, {x0 + 30000, y0 + 20000, 0}});
+            line.Set_LineStyle(14);
+            line.Set_PenColor(1);
+            line.Set_Distance(2000);
+        }
+        safe::IKvnDocument(Project).Set_ActivePage(layout.Ptr());
+        Problem = std::make_unique<router::TPlacementWithGraphics>(
+            b.Application.Get(), [](int n) { return QStringLiteral("text %1").arg(n); });
+        Problem->SetOperatingModes(
+            {router::omIncludeWires, router::omAutoroute, router::omAvoidObstacles});
+    }
+    ~TLayoutBench()
+    {
+        Problem.reset();
+        THostBench::Close(Project);
+    }
+};
+
+void BM_EvaluateLayoutPage(benchmark::State& state)
+{
+    THostBench& b = BenchFixture<THostBench>();
+    TLayoutBench page(b);
+    double length = 0;
+    for (auto _ : state)
+        length = page.Problem->EvaluatePlacement(page.Problem->CurrentSymbols());
+    state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
+    state.counters["failed"] = page.Problem->FailureCount();
+    state.counters["max_nodes"] = double(page.Problem->MaxNodeCount());
+    state.counters["wire_m"] = length / 1e6;
+}
+BENCHMARK(BM_EvaluateLayoutPage)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateLayoutPage(benchmark::State& state)
+{
+    THostBench& b = BenchFixture<THostBench>();
+    TLayoutBench page(b);
+    for (auto _ : state)
+        page.Problem->Update();
+    state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
+    state.counters["failed"] = page.Problem->FailureCount();
+}
+BENCHMARK(BM_UpdateLayoutPage)->Unit(benchmark::kMillisecond);
+
+} // namespace

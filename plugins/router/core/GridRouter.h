@@ -1,0 +1,188 @@
+#pragma once
+// The layout router's path finder: a least-cost search on a grid whose lines are only the
+// coordinates that matter (the ends, obstacle and tray edges), with penalties for bends and for
+// crossing permissible areas. Results go to a callback as straight segments.
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace RRouter {
+
+struct TPnt {
+    Integer x = 0;
+    Integer y = 0;
+    bool operator==(const TPnt&) const = default;
+};
+
+struct TRct {
+    Integer x0 = 0;
+    Integer y0 = 0;
+    Integer x1 = 0;
+    Integer y1 = 0;
+    TPnt P0() const { return {x0, y0}; }
+    TPnt P1() const { return {x1, y1}; }
+};
+
+enum class TPreferences : std::uint8_t {
+    prNone,
+    prHorizontal,
+    prVertical
+};
+
+enum TDirection : std::uint8_t {
+    Empty = 0,
+    Start = 1,
+    Target = 2,
+    East = 4,
+    North = 5,
+    West = 6,
+    South = 7
+};
+
+using TSegmentProc = std::function<void(const TPnt&, const TPnt&)>;
+using TAbortFunc = std::function<bool()>;
+
+struct TRouterLink {
+    TRct Vct; // P0 the start, P1 the end
+    TPreferences Preferences0 = TPreferences::prNone;
+    TPreferences Preferences1 = TPreferences::prNone;
+};
+using TRouterLinks = std::vector<TRouterLink>;
+
+struct TObstacle {
+    TRct Rct;
+    bool Flg = false; // permissible: may be crossed at the raised cost
+};
+using TObstacles = std::vector<TObstacle>;
+using TTrays = std::vector<TObstacle>;
+
+struct TRouterStatus {
+    bool TrayMode = false;
+};
+
+MRL_DECLARE_EXCEPTION(ERouter, Exception)
+MRL_DECLARE_EXCEPTION(EPathNotFound, ERouter)
+MRL_DECLARE_EXCEPTION(EUserAborted, ERouter)
+MRL_DECLARE_EXCEPTION(ETrayNotFound, ERouter)
+
+// "No value": the x of a missing start, grid index 0, and the not-found tray coordinate.
+constexpr Integer Sentinel = Integer(0x80000001u);
+// A link whose grid would hold more nodes is refused before anything is allocated.
+constexpr std::int64_t MaxGridNodes = 16000000;
+constexpr Integer BendingPenalty = 100000;
+constexpr Integer CrossingFactor = 100;
+
+// Cell bits beside the direction code in bits 0-3.
+constexpr std::uint8_t cbBlockedRight = 0x10;
+constexpr std::uint8_t cbBlockedUp = 0x20;
+constexpr std::uint8_t cbPermissibleRight = 0x40;
+constexpr std::uint8_t cbPermissibleUp = 0x80;
+
+// A sorted set of distinct coordinates.
+class TVector {
+public:
+    std::vector<Integer> A;
+    Integer NetLength() const { return Integer(A.size()); }
+    // The index of the first entry not less than value (NetLength when all are less).
+    Integer IndexOf(Integer value) const;
+    Integer Add(Integer value);
+    Integer operator[](Integer index) const { return A[std::size_t(index)]; }
+};
+
+// One-based binary min-heap on Dist. Its exact sift rules decide between equally cheap paths.
+// The costs lie apart from the rest of the items, so a sift reads only what it compares.
+class TQueue {
+public:
+    void Push(Integer ax, Integer ay, std::int64_t aDist, TDirection aCode);
+    void Pop(Integer& ax, Integer& ay, std::int64_t& aDist, TDirection& aCode);
+    bool IsEmpty() const { return N <= 0; }
+    void Clear() { N = 0; }
+    Integer Count() const { return N; }
+
+private:
+    // x in bits 0-23, y in 24-47, the code in 48-51: a grid holds at most 16,000,000 nodes.
+    static std::uint64_t Pack(Integer ax, Integer ay, TDirection aCode)
+    {
+        return std::uint64_t(std::uint32_t(ax)) | (std::uint64_t(std::uint32_t(ay)) << 24) |
+               (std::uint64_t(aCode) << 48);
+    }
+    // 64 bits: long permissible runs would wrap a 32-bit sum and mislead the search.
+    std::vector<std::int64_t> Dists{0}; // index 0 unused
+    std::vector<std::uint64_t> Items{0};
+    Integer N = 0;
+};
+
+class TRouter {
+public:
+    TRouter(); // no start point: areas are given by SetStart2 and SetTarget2
+    TRouter(TPnt start, TPnt target, TPreferences preferencesS, TPreferences preferencesT);
+
+    void SetObstacle1(const TRct& obst);
+    void SecondPass();
+    void SecondPassTray();
+    void SetObstacle2(const TRct& obst, bool horzPermissible, bool vertPermissible);
+    void ClrObstacle2(const TRct& obst, bool horzPermissible, bool vertPermissible);
+    void SetStart2(const TRct& r);
+    void SetTarget2(const TRct& r);
+    void Route(Integer bendingPenalty, Integer crossingFactor, const TSegmentProc& segmentProc,
+               const TAbortFunc& abortFunc);
+    void RouteTray(Integer bendingPenalty, Integer crossingFactor, const TSegmentProc& segmentProc,
+                   const TAbortFunc& abortFunc);
+    void FindClosestTray(TPnt terminal, TPreferences preferences, TPnt& newTerminal,
+                         bool& found) const;
+
+    std::int64_t NodeCount() const { return std::int64_t(Xs.NetLength()) * Ys.NetLength(); }
+
+    TPnt Ps;
+    TPnt Pt;
+    TPreferences FPreferencesS = TPreferences::prNone;
+    TPreferences FPreferencesT = TPreferences::prNone;
+    TVector Xs;
+    TVector Ys;
+
+    // Cell byte (i, j), i the x index.
+    std::uint8_t Cell(Integer i, Integer j) const { return Grid[Offset(i, j)]; }
+
+private:
+    std::size_t Offset(Integer i, Integer j) const
+    {
+        return std::size_t(i) * std::size_t(FNy) + std::size_t(j);
+    }
+    std::uint8_t& At(Integer i, Integer j) { return Grid[Offset(i, j)]; }
+    void SizeGrid(std::uint8_t fill);
+    void FindTrayVertical(Integer ix, Integer iy, Integer y, TPnt& newTerminal) const;
+    void FindTrayHorizontal(Integer ix, Integer iy, Integer x, TPnt& newTerminal) const;
+
+    std::vector<std::uint8_t> Grid;
+    Integer FNx = 0;
+    Integer FNy = 0;
+    TQueue Queue;
+};
+
+// Routes the links of one array, each on a router of its own.
+class TCabinetRouter {
+public:
+    TCabinetRouter(TRouterLinks aLinks, TObstacles aObsts, TTrays aTrays, bool aTrayMode,
+                   TSegmentProc aWireProc);
+    void RouteOneLink(Integer linkNum);
+    void RouteAll();
+
+    const TRouterStatus& Status() const { return FStatus; }
+    // The largest grid built so far, in nodes.
+    std::int64_t NodeCount() const { return FNodeCount; }
+
+private:
+    TRouterStatus FStatus;
+    // Copies, so that arrays built in the call may be passed.
+    TRouterLinks FLinks;
+    TObstacles FObsts;
+    TTrays FTrays;
+    TSegmentProc FWireProc;
+    std::int64_t FNodeCount = 0;
+};
+
+} // namespace RRouter

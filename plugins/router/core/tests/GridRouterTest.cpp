@@ -1,0 +1,325 @@
+// The grid router: paths, costs, trays, failures and the order its heap gives equal costs.
+
+#include "plugins/router/core/GridRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+using namespace RRouter;
+
+namespace {
+
+using TSegments = std::vector<std::pair<TPnt, TPnt>>;
+
+struct TRun {
+    TSegments Segments;
+    QString Error;
+    std::int64_t NodeCount = 0;
+
+    std::int64_t Length() const
+    {
+        std::int64_t sum = 0;
+        for (const auto& [a, b] : Segments) {
+            sum += std::llabs(std::int64_t(a.x) - b.x) + std::llabs(std::int64_t(a.y) - b.y);
+        }
+        return sum;
+    }
+};
+
+TRun RouteLink(TPnt from, TPnt to, const TObstacles& obsts, const TTrays& trays = {},
+               bool trayMode = false)
+{
+    TRun run;
+    const TRouterLinks links{
+        {TRct{from.x, from.y, to.x, to.y}, TPreferences::prNone, TPreferences::prNone}};
+    TCabinetRouter router(links, obsts, trays, trayMode, [&run](const TPnt& a, const TPnt& b) {
+        run.Segments.push_back({a, b});
+    });
+    try {
+        router.RouteAll();
+    } catch (const ERouter& e) {
+        run.Error = e.Message();
+    }
+    run.NodeCount = router.NodeCount();
+    return run;
+}
+
+// Every segment is axis-parallel and starts where the previous one ended.
+void ExpectChain(const TSegments& segments, TPnt first, TPnt last)
+{
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments.front().first, first);
+    EXPECT_EQ(segments.back().second, last);
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const auto& [a, b] = segments[k];
+        EXPECT_TRUE(a.x == b.x || a.y == b.y) << "segment " << k;
+        if (k > 0) {
+            EXPECT_EQ(segments[k - 1].second, a) << "segment " << k;
+        }
+    }
+}
+
+TObstacle Obst(Integer x0, Integer y0, Integer x1, Integer y1, bool permissible = false)
+{
+    return {TRct{x0, y0, x1, y1}, permissible};
+}
+
+} // namespace
+
+TEST(GridRouterTest, SortedVectorKeepsDistinctValuesInOrder)
+{
+    TVector v;
+    EXPECT_EQ(v.Add(50), 0);
+    EXPECT_EQ(v.Add(10), 0);
+    EXPECT_EQ(v.Add(30), 1);
+    EXPECT_EQ(v.Add(50), 2);
+    EXPECT_EQ(v.NetLength(), 3);
+    EXPECT_EQ(v.IndexOf(31), 2);
+    EXPECT_EQ(v.IndexOf(99), 3);
+    EXPECT_EQ(v.Add(Sentinel), 0);
+}
+
+// The queue emptied: (x, cost) in pop order.
+std::vector<std::pair<Integer, std::int64_t>> Drain(TQueue& q)
+{
+    std::vector<std::pair<Integer, std::int64_t>> popped;
+    while (!q.IsEmpty()) {
+        Integer x = 0;
+        Integer y = 0;
+        std::int64_t d = 0;
+        TDirection c = Empty;
+        q.Pop(x, y, d, c);
+        popped.push_back({x, d});
+    }
+    return popped;
+}
+
+TEST(GridRouterTest, HeapPopsLeastFirstAndOrdersEqualCostsByItsSiftRules)
+{
+    TQueue q;
+    q.Push(1, 0, 5, East);
+    q.Push(2, 0, 5, East);
+    q.Push(3, 0, 5, East);
+    q.Push(4, 0, 1, East);
+    std::vector<Integer> order;
+    for (const auto& [x, d] : Drain(q)) {
+        order.push_back(x);
+    }
+    // The moved last item stops at the root when its child is not cheaper.
+    EXPECT_EQ(order, (std::vector<Integer>{4, 2, 3, 1}));
+    for (int k = 0; k < 3000; ++k) {
+        q.Push(k, 0, (k * 7919) % 1000, East);
+    }
+    const auto popped = Drain(q);
+    ASSERT_EQ(popped.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(popped.begin(), popped.end(),
+                               [](const auto& l, const auto& r) { return l.second < r.second; }));
+}
+
+TEST(GridRouterTest, SwappedEndsBuildTheSameRouter)
+{
+    const TPnt a{5000, 100};
+    const TPnt b{-3000, 100};
+    const TRouter one(a, b, TPreferences::prHorizontal, TPreferences::prVertical);
+    const TRouter two(b, a, TPreferences::prVertical, TPreferences::prHorizontal);
+    for (const TRouter* r : {&one, &two}) {
+        // Equal y: x compared unsigned, so the negative x is the larger.
+        EXPECT_EQ(r->Ps, a);
+        EXPECT_EQ(r->Pt, b);
+        EXPECT_EQ(r->FPreferencesS, TPreferences::prHorizontal);
+        EXPECT_EQ(r->FPreferencesT, TPreferences::prVertical);
+        EXPECT_EQ(r->Xs.A, one.Xs.A);
+        EXPECT_EQ(r->Ys.A, one.Ys.A);
+    }
+    const TRouter lower({0, 10}, {0, -10}, TPreferences::prNone, TPreferences::prNone);
+    EXPECT_EQ(lower.Ps, (TPnt{0, -10}));
+}
+
+TEST(GridRouterTest, FreeGridGivesOneSegmentFromTargetToStart)
+{
+    const TRun same = RouteLink({100, 200}, {100, 200}, {});
+    EXPECT_TRUE(same.Error.isEmpty());
+    ASSERT_EQ(same.Segments.size(), 1u);
+    EXPECT_EQ(same.Segments[0].first, (TPnt{100, 200}));
+    EXPECT_EQ(same.Segments[0].second, (TPnt{100, 200}));
+
+    struct TCase {
+        TPnt From, To;
+    };
+    for (const TCase& c :
+         {TCase{{0, 0}, {50000, 0}}, TCase{{0, 50000}, {0, 0}}, TCase{{70000, -5}, {-20000, -5}}}) {
+        const TRun run = RouteLink(c.From, c.To, {});
+        const TRouter order(c.From, c.To, TPreferences::prNone, TPreferences::prNone);
+        ASSERT_EQ(run.Segments.size(), 1u);
+        EXPECT_EQ(run.Segments[0].first, order.Pt);
+        EXPECT_EQ(run.Segments[0].second, order.Ps);
+    }
+}
+
+TEST(GridRouterTest, EqualLengthsTakeTheFewestBends)
+{
+    const TRun run = RouteLink({0, 0}, {300000, 0}, {Obst(100000, -50000, 200000, 20000)});
+    ExpectChain(run.Segments, {300000, 0}, {0, 0});
+    ASSERT_EQ(run.Segments.size(), 3u);
+    EXPECT_EQ(run.Segments[1].first.y, 20000); // on the obstacle's border
+    EXPECT_EQ(run.Length(), 340000);
+}
+
+TEST(GridRouterTest, ObstaclesBlockTheirInsideAndPermissibleOnesCostMore)
+{
+    struct TCase {
+        TObstacle O;
+        std::size_t Segments;
+        std::int64_t Length;
+    };
+    const TCase cases[] = {
+        // Short and permissible: around it along the border is cheaper than 101 times 20 mm.
+        {Obst(40000, -10000, 60000, 10000, true), 3u, 120000},
+        // Tall and permissible: through it, 2 mm at 101 times instead of a 2 m detour.
+        {Obst(49000, -1000000, 51000, 1000000, true), 1u, 100000},
+        // Tall and solid: around it however long.
+        {Obst(49000, -1000000, 51000, 1000000), 3u, 2100000},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RouteLink({0, 0}, {100000, 0}, {c.O});
+        EXPECT_TRUE(run.Error.isEmpty());
+        ExpectChain(run.Segments, {100000, 0}, {0, 0});
+        EXPECT_EQ(run.Segments.size(), c.Segments);
+        EXPECT_EQ(run.Length(), c.Length);
+    }
+}
+
+TEST(GridRouterTest, EnclosedEndReportsTheStraightLineAndFails)
+{
+    const TRun run = RouteLink({0, 0}, {100000, 30000}, {Obst(-10000, -10000, 10000, 10000)});
+    EXPECT_EQ(run.Error, QStringLiteral("No path found"));
+    ASSERT_EQ(run.Segments.size(), 1u);
+    EXPECT_EQ(run.Segments[0].first, (TPnt{100000, 30000}));
+    EXPECT_EQ(run.Segments[0].second, (TPnt{0, 0}));
+}
+
+TEST(GridRouterTest, CostsPastThirtyTwoBitsStillFindTheCheapPath)
+{
+    // Straight through costs about 3.03e9, which a 32-bit sum would see as negative.
+    const TRun run = RouteLink({0, 0}, {30000000, 0}, {Obst(1000, -1000, 29999000, 1000, true)});
+    EXPECT_TRUE(run.Error.isEmpty());
+    ExpectChain(run.Segments, {30000000, 0}, {0, 0});
+    EXPECT_EQ(run.Segments.size(), 3u);
+    EXPECT_EQ(run.Length(), 30002000);
+}
+
+TEST(GridRouterTest, TrayModeRunsInsideTraysAndDropsFromTheEnds)
+{
+    const TTrays trays{Obst(0, 50000, 100000, 50000), Obst(100000, 50000, 100000, 90000)};
+    const TRun run = RouteLink({50000, 0}, {150000, 80000}, {}, trays, true);
+    EXPECT_TRUE(run.Error.isEmpty());
+    // From the target's pin to the nearest tray, along the trays, down to the start's pin.
+    ExpectChain(run.Segments, {150000, 80000}, {50000, 0});
+    EXPECT_EQ(run.Segments.size(), 4u);
+    EXPECT_EQ(run.Segments.front().second, (TPnt{100000, 80000}));
+    EXPECT_EQ(run.Segments.back().first, (TPnt{50000, 50000}));
+    EXPECT_EQ(run.Length(), 50000 + 30000 + 50000 + 50000);
+}
+
+TEST(GridRouterTest, TrayModeWithoutTrayGivesTheAirSegments)
+{
+    const TRun none = RouteLink({0, 0}, {100000, 60000}, {}, {}, true);
+    EXPECT_EQ(none.Error, QStringLiteral("Tray not found"));
+    ASSERT_EQ(none.Segments.size(), 1u);
+    EXPECT_EQ(none.Segments[0].first, (TPnt{100000, 60000}));
+    EXPECT_EQ(none.Segments[0].second, (TPnt{0, 0}));
+
+    // Only the target end finds a tray: target → its tray point → start.
+    const TRun one =
+        RouteLink({0, 0}, {100000, 60000}, {}, {Obst(80000, 50000, 120000, 50000)}, true);
+    EXPECT_EQ(one.Error, QStringLiteral("Tray not found"));
+    ASSERT_EQ(one.Segments.size(), 2u);
+    EXPECT_EQ(one.Segments[0].first, (TPnt{100000, 60000}));
+    EXPECT_EQ(one.Segments[0].second, (TPnt{100000, 50000}));
+    EXPECT_EQ(one.Segments[1].second, (TPnt{0, 0}));
+}
+
+TEST(GridRouterTest, TrayChainIsReportedWhenTheTraysDoNotMeet)
+{
+    const TTrays trays{Obst(0, 50000, 40000, 50000), Obst(60000, 50000, 100000, 50000)};
+    const TRun run = RouteLink({20000, 0}, {100000, 60000}, {}, trays, true);
+    EXPECT_EQ(run.Error, QStringLiteral("No path found"));
+    ExpectChain(run.Segments, {100000, 60000}, {20000, 0});
+    ASSERT_EQ(run.Segments.size(), 3u);
+}
+
+TEST(GridRouterTest, AbortIsAskedAtTheFirstPopAndReportsNothing)
+{
+    TRouter router({0, 0}, {100000, 50000}, TPreferences::prNone, TPreferences::prNone);
+    router.SecondPass();
+    int asked = 0;
+    TSegments segments;
+    EXPECT_THROW(router.Route(
+                     BendingPenalty, CrossingFactor,
+                     [&segments](const TPnt& a, const TPnt& b) {
+                         segments.push_back({a, b});
+                     },
+                     [&asked] { return ++asked == 1; }),
+                 EUserAborted);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(segments.empty());
+}
+
+TEST(GridRouterTest, AreaStartAndTargetRouteBetweenRectangles)
+{
+    TRouter router;
+    const TRct from{0, 0, 10000, 10000};
+    const TRct to{50000, 0, 60000, 10000};
+    router.SetObstacle1(from);
+    router.SetObstacle1(to);
+    router.SecondPass();
+    router.SetStart2(from);
+    router.SetTarget2(to);
+    TSegments segments;
+    router.Route(BendingPenalty, CrossingFactor,
+                 [&segments](const TPnt& a, const TPnt& b) {
+                     segments.push_back({a, b});
+                 },
+                 {});
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].first.x, 50000);
+    EXPECT_EQ(segments[0].second.x, 10000);
+}
+
+TEST(GridRouterTest, LinkCountsAndGridBound)
+{
+    const TRun empty = [] {
+        TRun run;
+        const TRouterLinks links;
+        TCabinetRouter router(links, {}, {}, false, [](const TPnt&, const TPnt&) {});
+        router.RouteAll();
+        run.NodeCount = router.NodeCount();
+        return run;
+    }();
+    EXPECT_EQ(empty.NodeCount, 0);
+
+    // 2,001 short obstacle segments on a page route; 4,100 with distinct coordinates on both
+    // axes would need a grid past the bound and are refused before anything is allocated.
+    TObstacles some;
+    for (Integer k = 0; k < 2001; ++k) {
+        const Integer x = 1000 + (k % 61) * 20000;
+        const Integer y = 1000 + k * 200;
+        some.push_back(Obst(x, y, x + 5000, y));
+    }
+    const TRun routed = RouteLink({0, 0}, {1300000, 900000}, some);
+    EXPECT_TRUE(routed.Error.isEmpty()) << routed.Error.toStdString();
+    ExpectChain(routed.Segments, {1300000, 900000}, {0, 0});
+    EXPECT_GT(routed.NodeCount, 2001);
+
+    TObstacles many;
+    for (Integer k = 0; k < 4100; ++k) {
+        many.push_back(Obst(k * 300, k * 200, k * 300 + 100, k * 200 + 100));
+    }
+    const TRun refused = RouteLink({0, 0}, {1300000, 900000}, many);
+    EXPECT_EQ(refused.Error, QStringLiteral("Too many obstacles"));
+    EXPECT_TRUE(refused.Segments.empty());
+}
