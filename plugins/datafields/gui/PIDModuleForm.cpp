@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -24,12 +25,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace datafields {
@@ -79,6 +82,44 @@ TDbLookUp& DbLookUp()
     return lookUp;
 }
 
+TPIDModuleForm::TFileOpener& FileOpener()
+{
+    static TPIDModuleForm::TFileOpener opener;
+    return opener;
+}
+
+void OpenInEditor(const String& path)
+{
+    if (FileOpener())
+        FileOpener()(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// Ctrl held and a double click on the label runs the action.
+class TCtrlDoubleClick final : public QObject {
+public:
+    TCtrlDoubleClick(QWidget* label, std::function<void()> action)
+        : QObject(label), FAction(std::move(action))
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+            FAction();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FAction;
+};
+
 // Where the window reopens, for the library's life.
 TFormPosition& FormPosition()
 {
@@ -99,6 +140,11 @@ String FileAnswer(bool save, QWidget* parent, const String& filter)
 void TPIDModuleForm::SetDbLookUp(TDbLookUp lookUp)
 {
     DbLookUp() = std::move(lookUp);
+}
+
+void TPIDModuleForm::SetFileOpener(TFileOpener opener)
+{
+    FileOpener() = std::move(opener);
 }
 
 void TPIDModuleForm::SetBoxes(TTell tell, TAsk ask, TFileAsk file)
@@ -536,6 +582,13 @@ void TPIDModuleForm::ButtonPasswordCheckClick()
 void TPIDModuleForm::BuildRenameTab(QWidget* tab)
 {
     auto* layout = new QVBoxLayout(tab);
+    FPathToIni = new QLabel(Text(52) + FFolders.Home + QStringLiteral("KvnCad.INI"), tab);
+    FPathToIni->setObjectName(QStringLiteral("LabelPathToIni"));
+    new TCtrlDoubleClick(FPathToIni, [this] { OpenSettingsFile(); });
+    auto* symbols = new QLabel(Text(53) + FFolders.Symbols, tab);
+    symbols->setObjectName(QStringLiteral("LabelPathToSymbols"));
+    layout->addWidget(FPathToIni);
+    layout->addWidget(symbols);
     FRenameGrid = new QTableWidget(0, 3, tab);
     FRenameGrid->setObjectName(QStringLiteral("StringGridRenameDataFieldName"));
     FRenameGrid->setHorizontalHeaderLabels({Text(50), Text(51), Text(57)});
@@ -558,7 +611,43 @@ void TPIDModuleForm::BuildRenameTab(QWidget* tab)
         apply->setEnabled(true);
     });
     connect(cancel, &QPushButton::clicked, this, [this] { LoadDefinedFields(); });
+    connect(FRenameGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == 2)
+            OpenPickList(row);
+    });
     LoadDefinedFields();
+}
+
+void TPIDModuleForm::OpenPickList(int row)
+{
+    const QTableWidgetItem* cell = FRenameGrid->item(row, 2);
+    const QTableWidgetItem* name = FRenameGrid->item(row, 1);
+    if (!cell || !name)
+        return;
+    String path = cell->text();
+    if (path == Text(56)) {
+        // New lists go to the settings folder: the program folder may be read-only.
+        path = TPickListFolders{FFolders.Home, FFolders.System}.NewPath(name->text());
+        if (!QFileInfo::exists(path))
+            CreateEmptyPickList(path);
+    }
+    if (QFileInfo::exists(path))
+        OpenInEditor(path);
+    else if (!path.isEmpty())
+        Tell(Text(55) + u'\n' + path);
+}
+
+void TPIDModuleForm::OpenSettingsFile()
+{
+    const String path = FFolders.Home + QStringLiteral("KvnCad.INI");
+    if (QFileInfo::exists(path))
+        OpenInEditor(path);
+}
+
+void TPIDModuleForm::OpenSelectedSymbolFile()
+{
+    if (QFileInfo(FSelected->text()).isFile())
+        OpenInEditor(FSelected->text());
 }
 
 void TPIDModuleForm::ShowGrid(TValueGrid grid)
@@ -789,20 +878,36 @@ void TPIDModuleForm::ButtonRenameDataFieldApplyClick()
     QVariant unused;
     PreferencesCall(FApplication, QStringLiteral("SetSymbolDataFields"), QVariant::fromValue(names),
                     unused);
-    const int failures =
-        int(report.ReadFailed.size() + report.WriteFailed.size() + report.PickListFailed.size());
-    String message = Format(Text(41), {QString::number(report.Changed.size())});
-    if (failures > 0)
-        message += u'\n' + Format(Text(42), {QString::number(failures)});
-    for (const String& f : report.WriteFailed)
-        message += u'\n' + Format(Text(40), {f});
+    std::vector<String> failures;
     for (const String& f : report.ReadFailed)
-        message += u'\n' + Text(54) + u' ' + f;
+        failures.push_back(Text(54) + u'\n' + f);
+    for (const String& f : report.WriteFailed)
+        failures.push_back(Format(Text(40), {f}));
     for (const auto& p : report.PickListFailed)
-        message += u'\n' + PickListFileName(p.OldName) + QStringLiteral(" -> ") +
-                   PickListFileName(p.NewName);
-    Tell(message);
+        failures.push_back(PickListFileName(p.OldName) + QStringLiteral(" -> ") +
+                           PickListFileName(p.NewName));
+    const String changed = Format(Text(41), {QString::number(report.Changed.size())});
+    const String failed = Format(Text(42), {QString::number(failures.size())});
+    String message = changed;
+    if (!failures.empty())
+        message += u'\n' + failed;
     LoadDefinedFields();
+    if (Ask(message + QStringLiteral("\n\n") + Text(43)) != true)
+        return;
+    QStringList lines{changed};
+    for (size_t i = 0; i < report.Changed.size(); ++i)
+        lines << QString::number(i + 1) + QStringLiteral("   ") + report.Changed[i];
+    lines << String() << failed;
+    for (size_t i = 0; i < failures.size(); ++i)
+        lines << QString::number(i + 1) + QStringLiteral("   ") + failures[i];
+    const String reportFile = FFolders.Home + QStringLiteral("ReportFromDLLModule.txt");
+    QSaveFile out(reportFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 ||
+        !out.commit()) {
+        Tell(Format(Text(40), {reportFile}));
+        return;
+    }
+    OpenInEditor(reportFile);
 }
 
 void TPIDModuleForm::BuildOrderTab(QWidget* tab)
@@ -819,6 +924,7 @@ void TPIDModuleForm::BuildOrderTab(QWidget* tab)
     layout->addLayout(folderRow);
     FSelected = new QLabel(tab);
     FSelected->setObjectName(QStringLiteral("LabelCurrentlySelectedSymbol"));
+    new TCtrlDoubleClick(FSelected, [this] { OpenSelectedSymbolFile(); });
     layout->addWidget(FSelected);
     auto* lists = new QHBoxLayout;
     FFileList = new QListWidget(tab);

@@ -50,6 +50,9 @@ public:
     // The component database's value of a field for an article; the program's interface has no
     // such call yet, so without one registered an article looks nothing up.
     static void SetDbLookUp(TDbLookUp lookUp);
+    // Opens a file in the desktop's text editor, without waiting; tests put their own.
+    using TFileOpener = std::function<void(const String&)>;
+    static void SetFileOpener(TFileOpener opener);
 
     TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication> application,
                    TFormFolders folders, TTexts texts);
@@ -69,6 +72,12 @@ public:
     void SetScope(bool project);
     void LoadDefinedFields();
     void ButtonRenameDataFieldApplyClick();
+    // A double click on a rename row's pick-list cell opens the list (made empty when the new
+    // name has none).
+    void OpenPickList(int row);
+    // Ctrl and a double click: the program's settings file, or the order tab's symbol file.
+    void OpenSettingsFile();
+    void OpenSelectedSymbolFile();
     // The order tab: a folder's symbol files with several data fields, the common field list of
     // the selected ones, moved up or down and applied to every selected file.
     void FillSymbolFiles(const String& folder);
@@ -147,6 +156,7 @@ private:
     QListWidget* FFieldList = nullptr;
     QLabel* FSelected = nullptr;
     QList<QWidget*> FOrderButtons;
+    QLabel* FPathToIni = nullptr;
     QPushButton* FColumnOrder = nullptr;
     QCheckBox* FFirstColumnLocked = nullptr;
     // The first column kept in view over the grid while it is locked.

@@ -179,6 +179,8 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
                              [&](const String&) { return answer; },
                              [&](bool) { return fileAnswer; });
+    QStringList opened;
+    TPIDModuleForm::SetFileOpener([&](const String& path) { opened << path; });
     {
         TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
                             [](int n) {
@@ -226,6 +228,19 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
         form.RenameGrid()->item(1, 1)->setText("Level");
         form.RenameGrid()->item(2, 1)->setText("Spare");
         form.ButtonRenameDataFieldApplyClick();
+        // Yes to the report: it lists the changed file and opens in the editor.
+        ASSERT_EQ(opened, QStringList{home.File("ReportFromDLLModule.txt")});
+        QFile report(opened[0]);
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(report.readAll()), "T41 1\n1   " + both + "\n\nT42 0\n");
+        // A new name without a pick list gets an empty one in the settings folder.
+        ASSERT_EQ(form.RenameGrid()->item(2, 2)->text(), "T56");
+        form.OpenPickList(2);
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_TRUE(opened[1].startsWith(home.Path())) << opened[1].toStdString();
+        QFile pick(opened[1]);
+        ASSERT_TRUE(pick.open(QIODevice::ReadOnly));
+        EXPECT_EQ(pick.readAll(), QByteArray("\xff\xfe"));
         QFile file(both);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains(".DField 'Level' 0 -8000"));
@@ -238,6 +253,7 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
         EXPECT_EQ(form.RenameGrid()->item(1, 0)->text(), "Level");
     }
     TPIDModuleForm::SetBoxes({}, {}, {});
+    TPIDModuleForm::SetFileOpener({});
     TMemIniFile settings(home.File("Velmora.ini"));
     EXPECT_EQ(settings.ReadString("Settings", "GlobalPathInifile", ""), home.File("Velmora.ini"));
 }
