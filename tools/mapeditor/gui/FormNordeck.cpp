@@ -168,6 +168,7 @@ void TFormNordeck::BuildWindow()
     MemoBlockDefInfo = Named(new QTreeWidget(Blocks), "MemoBlockDefInfo");
     MemoBlockDefInfo->setColumnCount(2);
     MemoBlockDefInfo->setRootIsDecorated(false);
+    MemoBlockDefInfo->setHeaderHidden(true);
     MemoBlockDefInfo->setMaximumHeight(110);
     BlocksLayout->addWidget(MapFrameBlocks, 1);
     BlocksLayout->addWidget(MemoBlockDefInfo);
@@ -398,6 +399,12 @@ void TFormNordeck::LoadLanguageCaptions()
     ChkElectricalLinesOnlyConnected->setText(
         ToolTextOr(53065, QStringLiteral("Only connected lines")));
     GroupSymbolConv->setTitle(ToolText(53022));
+    for (auto [Label, Text] :
+         {std::pair{"LabelImportScale", 53058}, std::pair{"LabelUnits", 53066},
+          std::pair{"LabelDoughnutCount", 53024}, std::pair{"LabelSignalRefText", 53029},
+          std::pair{"LabelTextWidthHeight", 53055}})
+        if (auto* L = findChild<QLabel*>(QLatin1String(Label)))
+            L->setText(ToolText(Text));
     ChkExternalLines->setText(ToolText(53028));
     ChkImportHatchesAsLines->setText(ToolText(53064));
     ChkFreeTextToRefID->setText(ToolText(53030));

@@ -417,6 +417,8 @@ TOne2oneMapFrame::TOne2oneMapFrame(TOneToOneMapping& AModel, QWidget* AParent)
     FGrid = new QTableWidget(0, 2, Inner);
     FGrid->setObjectName(QStringLiteral("StringGrid1"));
     FGrid->horizontalHeader()->hide();
+    // Each column half the grid's width.
+    FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FGrid->verticalHeader()->hide();
     FGrid->verticalHeader()->setDefaultSectionSize(17);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -589,14 +591,6 @@ void TOne2oneMapFrame::AddFromListbox(int AFromRow)
     const int Row = FModel.AddFromList(AFromRow);
     if (Row >= 0)
         EditRow(Row, true);
-}
-
-void TOne2oneMapFrame::resizeEvent(QResizeEvent* AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    const int Half = FGrid->viewport()->width() / 2 - 2 * 2;
-    FGrid->setColumnWidth(0, std::max(40, Half));
-    FGrid->setColumnWidth(1, std::max(40, Half));
 }
 
 bool TOne2oneMapFrame::eventFilter(QObject* AObject, QEvent* AEvent)

@@ -144,7 +144,6 @@ public:
     void SetForceItemName(const String& ASymbolText, const String& AProjectText);
 
 protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
