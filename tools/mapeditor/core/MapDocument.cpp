@@ -1,6 +1,9 @@
 #include "MapDocument.h"
 
+#include "EditorTexts.h"
+
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "plugins/dxfimport/core/MapFile.h"
 
 #include <QDir>
@@ -17,12 +20,17 @@ bool TMapDocument::HasFile() const
     return FMapFilename.compare(NoName, Qt::CaseInsensitive) != 0;
 }
 
-void TMapDocument::NewFile(const String& ATemplateFolder)
+void TMapDocument::ClearMapData()
 {
     FData.ClearMapData();
     FReadOnly = false;
     FModified = false;
     FMapFilename = NoName;
+}
+
+void TMapDocument::NewFile(const String& ATemplateFolder)
+{
+    ClearMapData();
     const String Template = QDir(ATemplateFolder).filePath(QStringLiteral("newfile.map"));
     if (QFileInfo::exists(Template)) {
         OpenFile(Template);
@@ -32,20 +40,22 @@ void TMapDocument::NewFile(const String& ATemplateFolder)
 
 void TMapDocument::OpenFile(const String& AFileName)
 {
-    FData.ClearMapData();
-    if (QFileInfo(AFileName).suffix().compare(QLatin1String("INI"), Qt::CaseInsensitive) == 0) {
-        FData.LoadFormMapDataAkiaFile(AFileName);
-        const QFileInfo Info(AFileName);
+    // A copy: the name given may be this document's own, which the clearing resets.
+    const String Name = AFileName;
+    ClearMapData();
+    if (QFileInfo(Name).suffix().compare(QLatin1String("INI"), Qt::CaseInsensitive) == 0) {
+        FData.LoadFormMapDataAkiaFile(Name);
+        const QFileInfo Info(Name);
         FMapFilename = QDir(Info.path()).filePath(Info.completeBaseName() + QStringLiteral(".MAP"));
         FReadOnly = true;
         FModified = true;
         return;
     }
     FReadOnly = false;
-    TKvnIniFile Ini(AFileName);
+    TKvnIniFile Ini(Name);
     FData.LoadFormMapData(Ini);
     FReadOnly = FData.FileReadOnly;
-    FMapFilename = AFileName;
+    FMapFilename = Name;
     FModified = false;
 }
 
@@ -98,6 +108,13 @@ bool TMapDocument::IsReadOnlyMap(const String& AFileName)
         return false;
     TKvnIniFile Ini(AFileName);
     return Ini.ReadBool(QStringLiteral("System"), QStringLiteral("ReadOnly"), false);
+}
+
+String TMapDocument::SaveAsRefusal(const String& AFileName)
+{
+    if (!IsReadOnlyMap(AFileName))
+        return String();
+    return Format(ToolTextOr(5028, QStringLiteral("File %s is readonly")), {AFileName});
 }
 
 } // namespace mapeditor

@@ -25,6 +25,9 @@ public:
     void SetModified(bool AModified = true) { FModified = AModified; }
     bool ReadOnly() const { return FReadOnly; }
 
+    // Empties the map and forgets its file: a map that failed to open is never saved over the
+    // previous one's file.
+    void ClearMapData();
     // Empties the map; a "newfile.map" of the folder is taken as the template.
     void NewFile(const String& ATemplateFolder);
     // Raises on a file that cannot be read; the map is cleared first either way.
@@ -37,6 +40,9 @@ public:
 
     // Whether a mapping file says it must not be overwritten.
     static bool IsReadOnlyMap(const String& AFileName);
+    // The save dialog's refusal of a chosen file ("File %s is readonly"), empty when it may be
+    // written.
+    static String SaveAsRefusal(const String& AFileName);
 
     // The save dialog: the chosen file or empty when cancelled (it refuses read-only maps).
     std::function<String()> ChooseSaveAsName;

@@ -79,9 +79,10 @@ TFormNordeck::TFormNordeck(const String& AHomeFolder, QWidget* AParent)
         D.setDefaultSuffix(QStringLiteral("MAP"));
         while (D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty()) {
             const String Name = D.selectedFiles().first();
-            if (!TMapDocument::IsReadOnlyMap(Name))
+            const String Refusal = TMapDocument::SaveAsRefusal(Name);
+            if (Refusal.isEmpty())
                 return Name;
-            QMessageBox::critical(this, String(), Format(ToolText(5028), {Name}));
+            QMessageBox::critical(this, String(), Refusal);
         }
         return String();
     };

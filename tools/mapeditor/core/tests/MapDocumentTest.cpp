@@ -112,6 +112,9 @@ TEST_F(MapDocument, OpenAndSaveWithoutChangesKeepsForeignLines)
                               "[Color]\nImport0=1,2\nSpecial=keep\n";
     Dir.Write(QStringLiteral("acad.map"), Before);
     Doc.OpenFile(Dir.File(QStringLiteral("acad.map")));
+    // Opened again by its own name, as the start does.
+    Doc.OpenFile(Doc.MapFilename());
+    EXPECT_EQ(Doc.MapFilename(), Dir.File(QStringLiteral("acad.map")));
     EXPECT_FALSE(Doc.Modified());
     EXPECT_TRUE(Doc.Save());
     const QByteArray After = Dir.Read(QStringLiteral("acad.map"));
@@ -133,6 +136,9 @@ TEST_F(MapDocument, MapsWithoutFileOrReadOnlyGoThroughSaveAs)
     Doc.OpenFile(Dir.File(QStringLiteral("ro.map")));
     EXPECT_TRUE(Doc.ReadOnly());
     EXPECT_TRUE(TMapDocument::IsReadOnlyMap(Dir.File(QStringLiteral("ro.map"))));
+    EXPECT_TRUE(TMapDocument::SaveAsRefusal(Dir.File(QStringLiteral("ro.map")))
+                    .contains(Dir.File(QStringLiteral("ro.map"))));
+    EXPECT_TRUE(TMapDocument::SaveAsRefusal(Dir.File(QStringLiteral("free.map"))).isEmpty());
     SaveAsName = Dir.File(QStringLiteral("new.map"));
     EXPECT_TRUE(Doc.Save());
     EXPECT_EQ(AskedSaveAs, 2);
@@ -156,6 +162,8 @@ TEST_F(MapDocument, AnOutsideMapOpensReadOnlyAndModified)
     EXPECT_THROW(Doc.OpenFile(Dir.File(QStringLiteral("other.ini"))), std::exception);
     const int Relay = Form.Blocks.ReceiverByKey(QStringLiteral("RELAY"));
     EXPECT_TRUE(Form.Blocks.Items(Relay).isEmpty()) << "the map is left cleared";
+    EXPECT_EQ(Doc.MapFilename(), TMapDocument::NoName) << "and is no longer the earlier file";
+    EXPECT_FALSE(Doc.Modified());
 }
 
 // A write that fails (a file-size limit standing in for a full disk, in a child process) keeps

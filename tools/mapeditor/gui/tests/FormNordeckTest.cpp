@@ -3,6 +3,7 @@
 
 #include "tools/mapeditor/gui/FormNordeck.h"
 
+#include "tools/mapeditor/core/EditorTexts.h"
 #include "tools/mapeditor/core/MapFileAnswer.h"
 
 #include "tests/testmain/TestSupport.h"
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,7 @@ protected:
         QFile::copy(Fixture("def_first.dxf"), Dir.File(QStringLiteral("X.dxf")));
         Form = std::make_unique<TFormNordeck>(Dir.Path());
         Form->ShowWarning = [this](const String& T) { Warnings << T; };
+        Form->ChooseSaveAsName = [this] { return ++AskedSaveAs, String(); };
         Form->show();
     }
     ~FormNordeck() override
@@ -59,6 +62,7 @@ protected:
     mrltest::ScopedEnv Env;
     std::unique_ptr<TFormNordeck> Form;
     QStringList Warnings;
+    int AskedSaveAs = 0;
 };
 
 TEST_F(FormNordeck, AStartFromTheImportShowsTheDrawingAndASaveAnswers)
@@ -88,6 +92,7 @@ TEST_F(FormNordeck, AStartFromTheImportShowsTheDrawingAndASaveAnswers)
     EXPECT_EQ(Form->MapFrameBlocks->Receiver(QStringLiteral("OPEN"))->count(), 1);
     EXPECT_TRUE(Form->Document().Modified());
     Form->BtnSave->click();
+    EXPECT_EQ(AskedSaveAs, 0) << "saved under the map's own name";
     EXPECT_FALSE(Form->Document().Modified());
     const QByteArray Saved = Dir.Read(QStringLiteral("acad.map"));
     EXPECT_TRUE(Saved.contains("OPEN=PLACER;")) << Saved.constData();
@@ -181,6 +186,29 @@ TEST_F(FormNordeck, ALayerDoubleClickedOpensItsRowWithTheFocusRight)
     Page->RowEditor()->ComboBox2->setCurrentText(QStringLiteral("7"));
     Page->EndEditRow();
     EXPECT_EQ(Page->Grid()->item(0, 1)->text(), QStringLiteral("7"));
+}
+
+TEST_F(FormNordeck, ASecondDrawingReplacesEveryListAndTheBlockInformation)
+{
+    Dir.Write(QStringLiteral("e.map"), "[System]\nApplication=ELPROCAD\n");
+    Form->OpenFile(Dir.File(QStringLiteral("e.map")));
+    Form->LoadDrawing(Dir.File(QStringLiteral("X.dxf")));
+    CloseSummary();
+    EXPECT_EQ(Form->TextPages->text(), QStringLiteral("2") + mapeditor::ToolText(53013))
+        << "layers 1, 2 and FRAME";
+    const QStringList& Blocks = Form->Data().Blocks.FromItems();
+    Form->MapFrameBlocks->OnFromClicked(int(Blocks.indexOf(QStringLiteral("RELAY"))));
+    EXPECT_EQ(Form->MemoBlockDefInfo->topLevelItemCount(), 2) << "POS and EXTRA";
+    EXPECT_TRUE(Form->Data().LayerDefs.FromItems().contains(QStringLiteral("FRAME")));
+
+    Form->LoadDrawing(Fixture("ref_first.dxf"));
+    CloseSummary();
+    EXPECT_FALSE(Form->Data().Blocks.FromItems().contains(QStringLiteral("PLACER")));
+    EXPECT_FALSE(Form->Data().LayerDefs.FromItems().contains(QStringLiteral("FRAME")));
+    EXPECT_FALSE(Form->MapLayer->Model().FromItems().contains(QStringLiteral("FRAME")));
+    EXPECT_EQ(Form->Data().Attributes.FromItems(), QStringList{QStringLiteral("POS")});
+    EXPECT_EQ(Form->MemoBlockDefInfo->topLevelItemCount(), 0);
+    EXPECT_EQ(Form->LoadedDrawingData()->DrawingFilename, Fixture("ref_first.dxf"));
 }
 
 TEST_F(FormNordeck, ABrokenDrawingAtStartIsAWarningAndTheStartGoesOn)
