@@ -211,6 +211,36 @@ TEST_F(FormNordeck, ASecondDrawingReplacesEveryListAndTheBlockInformation)
     EXPECT_EQ(Form->LoadedDrawingData()->DrawingFilename, Fixture("ref_first.dxf"));
 }
 
+TEST_F(FormNordeck, ReceiversSitRowByRowAndTypedNamesGoBackToTheDrawingList)
+{
+    mapeditor::TFrameMapping* Frame = Form->MapFrameBlocks;
+    const auto& Lists = Frame->ReceiverListBoxes();
+    ASSERT_GE(Lists.size(), 5u);
+    EXPECT_EQ(Lists[1]->y(), Lists[0]->y());
+    EXPECT_EQ(Lists[2]->y(), Lists[0]->y());
+    EXPECT_GT(Lists[3]->y(), Lists[0]->y() + Lists[0]->height()) << "the fourth starts row 2";
+    EXPECT_EQ(Lists[3]->x(), Lists[0]->x());
+    EXPECT_EQ(Lists[4]->x(), Lists[1]->x());
+    EXPECT_EQ(Lists[0]->objectName(), QStringLiteral("ListBoxRELAY"));
+    EXPECT_TRUE(Frame->findChild<QLabel*>(QStringLiteral("TextLabelWITHREFERENCE")));
+
+    QStringList Shown;
+    Frame->ShowInformation = [&Shown](const String& T) { Shown << T; };
+    Frame->AskUserDefinedName = [] { return QStringLiteral("Xyz"); };
+    const int Switch = Form->Data().Blocks.ReceiverByKey(QStringLiteral("SWITCH"));
+    Frame->UserDefinedField(Switch);
+    EXPECT_EQ(Frame->Receiver(QStringLiteral("SWITCH"))->count(), 1);
+    Frame->UserDefinedField(0);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].endsWith(QStringLiteral("SWITCH"))) << Shown[0].toStdString();
+
+    Frame->Receiver(QStringLiteral("SWITCH"))->item(0)->setSelected(true);
+    Frame->RemoveSelected(Switch);
+    EXPECT_EQ(Frame->Receiver(QStringLiteral("SWITCH"))->count(), 0);
+    EXPECT_FALSE(
+        Frame->ListBoxFrom()->findItems(QStringLiteral("Xyz"), Qt::MatchExactly).isEmpty());
+}
+
 TEST_F(FormNordeck, ABrokenDrawingAtStartIsAWarningAndTheStartGoesOn)
 {
     Dir.Write(QStringLiteral("y.dwg"), "x");
