@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
 using namespace controltest;
@@ -308,6 +309,22 @@ TEST_F(ToolsMenuTest, SwitchableToolsStayOffWhenTheirStartFailed)
 }
 
 } // namespace
+
+// The map editor's shipped module file makes it a tool of the Tools menu, started from the
+// program folder.
+TEST_F(ToolsMenuTest, TheShippedMapEditorBecomesATool)
+{
+    ModuleFolder Modules;
+    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + QStringLiteral("/data/Nordeck.MIF"),
+                            Modules.Dir.File(QStringLiteral("Nordeck.MIF"))));
+    Form->InstallShippedModules();
+    TTools Stored;
+    Defs()->ReadToolsSection(Stored);
+    ASSERT_TRUE(Stored.MenuNames);
+    const int At = Stored.MenuNames->IndexOf(QStringLiteral("DWG/DXF map editor"));
+    ASSERT_GE(At, 0);
+    EXPECT_EQ(Stored.ProgNames->Strings(At), QStringLiteral("%SYSDIR%nordeck"));
+}
 
 // The program folder's modules are installed once: one the user took out stays out.
 TEST_F(ToolsMenuTest, ShippedModulesAreInstalledOnce)

@@ -4,7 +4,9 @@
 
 #include "foundation/CodePage.h"
 #include "platform/rtl/SysUtils.h"
+#include "plugins/base/IntList.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -12,20 +14,48 @@
 
 #include <cmath>
 
-const std::array<const char*, 11> MapLayerRoleNames = {
-    "CONNECTLAYER", "DELETELAYER",     "HEADERLAYER",     "ELLINELAYER",
-    "SYMBOLLAYER",  "SYMBOLNAMELAYER", "SYMBOLTYPETEXT",  "TERMINALLAYER",
-    "WIRENOLAYER",  "LAYERONELAYER",   "CURRENTPATHLAYER"};
-const std::array<const char*, 16> MapTextKindNames = {
-    "PINDESCRIPTION", "PINFUNCTION",      "PINLABEL",       "PINNAME",
-    "FILENAME",       "PAGEDATAFIELD",    "PAGENUMBER",     "PRINTDATE",
-    "PRINTSCALE",     "PROJECTDATAFIELD", "SYMBOLFUNCTION", "SYMBOLARTICLE",
-    "SYMBOLNAME",     "SYMBOLTYPE",       "PAGENUMBEROF",   "USERNAME"};
-const std::array<const char*, 19> MapSymbolKindNames = {
-    "CABLE",        "CLOSED",          "DATA",           "DELETED", "EXPLODE",  "HEAD",
-    "IGNORED",      "MASTERREFERENCE", "NONECONDUCTING", "OPEN",    "PLC",      "REFERENCE",
-    "RELAY",        "SIGNAL",          "SUPPORT",        "SWITCH",  "TERMINAL", "WIRENUMBER",
-    "WITHREFERENCE"};
+const std::array<const char*, 19> MapSymbolKindNames = {"RELAY",
+                                                        "OPEN",
+                                                        "CLOSED",
+                                                        "SWITCH",
+                                                        "MASTER REFERENCE",
+                                                        "WITH REFERENCE",
+                                                        "REFERENCE",
+                                                        "SIGNAL",
+                                                        "TERMINAL",
+                                                        "PLC",
+                                                        "DATA",
+                                                        "NONE CONDUCTING",
+                                                        "SUPPORT",
+                                                        "CABLE",
+                                                        "WIRE NUMBER",
+                                                        "IGNORED",
+                                                        "HEAD",
+                                                        "EXPLODE",
+                                                        "DELETED"};
+const std::array<const char*, 26> MapTextKindNames = {
+    "SYMBOL NAME",        "SYMBOL TYPE",     "SYMBOL ARTICLE", "SYMBOL FUNCTION",
+    "PIN NAME",           "PIN FUNCTION",    "PIN LABEL",      "PIN DESCRIPTION",
+    "HIGHER LEVEL",       "LOCATION",        "PROJECT TITLE",  "PROJECT DATAFIELD",
+    "PAGE DATAFIELD",     "PAGE TITLE",      "PAGE NUMBER",    "PAGE NUMBER OF",
+    "LAST CHANGED",       "FIRST USED PAGE", "LAST USED PAGE", "NEXT USED PAGE",
+    "PREVIOUS USES PAGE", "USER NAME",       "FILENAME",       "PRINT DATE",
+    "PRINT SCALE",        "DELETETEXT"};
+const std::array<const char*, 13> MapLayerRoleNames = {
+    "ELLINELAYER",     "SYMBOLLAYER",    "TERMINALLAYER",    "WIRENOLAYER", "CONNECTLAYER",
+    "SYMBOLNAMELAYER", "SYMBOLTYPETEXT", "CURRENTPATHLAYER", "HEADERLAYER", "DELETELAYER",
+    "LAYERONELAYER",   "SIGNALLAYER",    "REFERENCELAYER"};
+const char* const ForceInProjectMode = "<ForceInProjectMode>";
+const char* const ForceInSymbolMode = "<ForceInSymbolMode>";
+
+String MapListKey(const String& AName)
+{
+    String Key;
+    for (const QChar C : AName)
+        if ((C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= u'0' && C <= u'9'))
+            Key += C;
+    return Key;
+}
 
 namespace {
 
@@ -92,7 +122,9 @@ constexpr TTextKey TextKeys[] = {{"SYMBOLNAME", 3, et_None},
                                  {"PROJECTTITLE", 2, et_ProjectTitle},
                                  {"PAGETITLE", 2, et_PageTitle},
                                  {"LASTUSEDPAGE", 2, et_LastUsedPage},
-                                 {"PREVUSEDPAGE", 2, et_PreviousUsedPage}};
+                                 {"PREVUSEDPAGE", 2, et_PreviousUsedPage},
+                                 // the key the editor writes for the same kind
+                                 {"PREVIOUSUSESPAGE", 2, et_PreviousUsedPage}};
 
 constexpr const char* LayerRoleKeys[lrCount] = {
     "DeleteLayer",    "ELLineLayer", "ConnectLayer",    "HeaderLayer", "SymbolNameLayer",
@@ -277,7 +309,7 @@ TMapNameList ReadNameList(TCustomIniFile& AIni, const String& ASection, const St
     if (!AIni.ValueExists(ASection, AKey))
         return nullptr;
     TMapNameList L(NewNameList());
-    for (String Item : AIni.ReadString(ASection, AKey, String()).split(u';')) {
+    for (String Item : SplitMapNames(AIni.ReadString(ASection, AKey, String()))) {
         qsizetype Lead = 0;
         while (Lead < Item.size() && Item[Lead] == u' ')
             ++Lead;
@@ -286,6 +318,57 @@ TMapNameList ReadNameList(TCustomIniFile& AIni, const String& ASection, const St
             L->Add(Item);
     }
     return L;
+}
+
+String JoinMapNames(const QStringList& ANames)
+{
+    TStringList Cut;
+    for (const String& Name : ANames)
+        Cut.Add(GetBarPart(Name, false));
+    String Value = JoinDelimited(Cut, u';');
+    if (!Value.isEmpty())
+        Value += u';';
+    return Value;
+}
+
+QStringList SplitMapNames(const String& AValue)
+{
+    // Lists without quotes are cut at every ";" as files of older writers expect.
+    if (!AValue.contains(u'"'))
+        return AValue.split(u';', Qt::SkipEmptyParts);
+    TStringList Items;
+    SplitDelimited(AValue, u';', Items);
+    QStringList Names;
+    for (int I = 0; I < Items.Count(); ++I)
+        Names << Items[I];
+    return Names;
+}
+
+bool IsMapPairKey(const String& AKey, bool& AImport)
+{
+    if (AKey.size() < 7 || !AKey[6].isDigit() || AKey[6].unicode() > 127)
+        return false;
+    const String Head = AKey.left(6);
+    AImport = SameTextAscii(Head, QStringLiteral("Import"));
+    return AImport || SameTextAscii(Head, QStringLiteral("Export"));
+}
+
+std::vector<TMapPairRow> ReadMapPairRows(TCustomIniFile& AIni, const String& ASection)
+{
+    std::vector<TMapPairRow> Rows;
+    TStringList Lines;
+    AIni.ReadSectionValues(ASection, &Lines);
+    for (int I = 0; I < Lines.Count(); ++I) {
+        TMapPairRow Row;
+        const String Value = Lines.ValueFromIndex(I);
+        const qsizetype Comma = Value.indexOf(u',');
+        if (Comma < 0 || !IsMapPairKey(Lines.Names(I).trimmed(), Row.Import))
+            continue;
+        Row.From = Value.left(Comma);
+        Row.To = Value.mid(Comma + 1);
+        Rows.push_back(Row);
+    }
+    return Rows;
 }
 
 // ---- data ---------------------------------------------------------------------------------
@@ -576,8 +659,13 @@ void TAcadMapFileData::LoadFromFile(const String& AFilename)
     D.FSymbols.ChangeHeader = ReadNameList(Ini, SSymbolTypes, QStringLiteral("CHANGEHEADER"));
 
     for (const TTextKey& K : TextKeys)
-        if (TMapNameList Names = ReadNameList(Ini, STextTypes, QLatin1String(K.Key)))
-            D.Texts.FTextTypes[std::size_t(K.Type)][K.Extra] = std::move(Names);
+        if (TMapNameList Names = ReadNameList(Ini, STextTypes, QLatin1String(K.Key))) {
+            auto& L = D.Texts.FTextTypes[std::size_t(K.Type)][K.Extra];
+            if (!L)
+                L = std::move(Names);
+            else
+                L->AddStrings(Names.get());
+        }
     D.Texts.FDeleteText = ReadNameList(Ini, STextTypes, QStringLiteral("DELETETEXT"));
     auto Always = [&](int AType, const char* ATag) {
         auto& L = D.Texts.FTextTypes[std::size_t(AType)][et_None];

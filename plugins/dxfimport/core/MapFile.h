@@ -149,10 +149,13 @@ struct TMapLayer {
     std::array<TMapNameList, lrCount> Roles;
 };
 
-// The editor side's name tables.
-extern const std::array<const char*, 11> MapLayerRoleNames;
-extern const std::array<const char*, 16> MapTextKindNames;
+// The kinds a drawing's names are listed under, as the editor names them, in its order; each is
+// stored under MapListKey of its name.
 extern const std::array<const char*, 19> MapSymbolKindNames;
+extern const std::array<const char*, 26> MapTextKindNames;
+extern const std::array<const char*, 13> MapLayerRoleNames;
+// The name without every character that is no letter A-Z, a-z or digit.
+String MapListKey(const String& AName);
 
 class TAcadMapFileData;
 using TMapWarningEvent = std::function<void(const String& AMessage)>;
@@ -287,3 +290,23 @@ void ReadPairList(TCustomIniFile& AIni, const String& ASection, const String& AP
 int ReadForcedValue(TCustomIniFile& AIni, const String& ASection, const String& AWanted);
 // Absent key: no list.
 TMapNameList ReadNameList(TCustomIniFile& AIni, const String& ASection, const String& AKey);
+
+// A name list's value: each name cut at its first "|", joined with ";" (names holding ";", a
+// quote or a control character quoted) and one more ";" after a non-empty result.
+String JoinMapNames(const QStringList& ANames);
+// The names of such a value; quoted names keep their ";".
+QStringList SplitMapNames(const String& AValue);
+
+// One row of a Color, LineStyle, Layer or TheText section: "Import<n>" (from the drawing's value
+// to the host's) or "Export<n>" (host to drawing), the value "from,to".
+struct TMapPairRow {
+    bool Import = true;
+    String From, To;
+};
+// Whether a key names such a row: "Import" or "Export" (any case) and a digit after it.
+bool IsMapPairKey(const String& AKey, bool& AImport);
+// The section's rows in the order the keys stand; a value without "," counts as none.
+std::vector<TMapPairRow> ReadMapPairRows(TCustomIniFile& AIni, const String& ASection);
+// The key and value of a forced value: "<ForceInProjectMode>,v" or "<ForceInSymbolMode>,v".
+extern const char* const ForceInProjectMode;
+extern const char* const ForceInSymbolMode;

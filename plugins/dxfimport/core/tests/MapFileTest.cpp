@@ -256,3 +256,31 @@ TEST_F(MapFile, TextSizesScalesAndTheZeroScale)
 }
 
 } // namespace
+
+TEST_F(MapFile, NameListsTakeQuotedNamesAndTheEditorsPreviousPageKey)
+{
+    auto& D = Load("[SymbolTypes]\nDELETED=A;\"D;E\";\"x\"\"y\";B C;\nEXPLODE=P;Q\n"
+                   "[TextTypes]\nPREVIOUSUSESPAGE=PREV1;\nPREVUSEDPAGE=PREV2\n");
+    EXPECT_TRUE(D.GetDoDeleteBlock(QStringLiteral("D;E")));
+    EXPECT_TRUE(D.GetDoDeleteBlock(QStringLiteral("x\"y")));
+    EXPECT_TRUE(D.GetDoDeleteBlock(QStringLiteral("B C")));
+    EXPECT_FALSE(D.GetDoDeleteBlock(QStringLiteral("D")));
+    EXPECT_TRUE(D.GetDoExplodeBlock(QStringLiteral("Q")));
+    for (const char* Tag : {"PREV1", "PREV2"})
+        EXPECT_EQ(D.GetTextType(QLatin1String(Tag)), (TMappedTextType{2, et_PreviousUsedPage}))
+            << Tag;
+}
+
+TEST(MapNames, JoinAndSplitKeepEveryName)
+{
+    const QStringList Names{QStringLiteral("A"), QStringLiteral("B C|prompt"),
+                            QStringLiteral("D;E"), QStringLiteral("x\"y")};
+    const String Value = JoinMapNames(Names);
+    EXPECT_EQ(Value, QStringLiteral("A;B C;\"D;E\";\"x\"\"y\";"));
+    EXPECT_EQ(SplitMapNames(Value), (QStringList{QStringLiteral("A"), QStringLiteral("B C"),
+                                                 QStringLiteral("D;E"), QStringLiteral("x\"y")}));
+    EXPECT_EQ(JoinMapNames({}), String());
+    EXPECT_EQ(JoinMapNames({String()}), QStringLiteral("\"\";"));
+    EXPECT_EQ(SplitMapNames(QStringLiteral("\"\";")), QStringList{String()});
+    EXPECT_EQ(MapListKey(QStringLiteral("PREVIOUS USES PAGE")), QStringLiteral("PREVIOUSUSESPAGE"));
+}

@@ -1,0 +1,67 @@
+// The mapping-file editor nordeck.
+
+#include "tools/mapeditor/core/EditorTexts.h"
+#include "tools/mapeditor/core/NordeckCommandLine.h"
+#include "tools/mapeditor/gui/FormNordeck.h"
+
+#include "foundation/RegisterFoundation.h"
+#include "foundation/SingleInstance.h"
+#include "platform/rtl/Classes.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+#include "plugins/dxfimport/source/DxfSource.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+using namespace mapeditor;
+
+int main(int argc, char** argv)
+{
+    QApplication App(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nordeck"));
+    RegisterFoundation();
+    const QStringList Args = QApplication::arguments().mid(1);
+    SetToolArguments(Args);
+
+    // A second start raises the first window and ends; its arguments are not used.
+    QPointer<TFormNordeck> Form;
+    SetInstanceParamsHandler([&Form](std::unique_ptr<TStringList>) {
+        if (Form) {
+            Form->showNormal();
+            Form->raise();
+            Form->activateWindow();
+        }
+    });
+    if (CheckSingleInstance())
+        return 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &App, [] { ReleaseInstanceSemaphore(); });
+
+    try {
+        const String Home = GetHomeDir();
+        ToolStrings().InitLanguage(Home);
+        ProgramStrings().InitLanguage(Home);
+        SetMissingTextHandler([](const String& AMessage) {
+            return QMessageBox::critical(nullptr, String(), AMessage,
+                                         QMessageBox::Abort | QMessageBox::Ignore) ==
+                   QMessageBox::Ignore;
+        });
+        SetDwgRefusalText(
+            [](const String& AFile) { return TextNamingFile(ToolText(62600), AFile); });
+        auto* Window = new TFormNordeck(Home);
+        Window->setAttribute(Qt::WA_DeleteOnClose);
+        Form = Window;
+        Window->show();
+        Window->ProcessCommandLine(ParseNordeckCommandLine(Args));
+    } catch (const std::exception& E) {
+        QMessageBox::critical(nullptr, String(), String::fromUtf8(E.what()));
+        CloseInstanceSemaphore();
+        return 1;
+    }
+    const int Result = QApplication::exec();
+    CloseInstanceSemaphore();
+    return Result;
+}
