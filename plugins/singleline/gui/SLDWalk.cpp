@@ -187,7 +187,13 @@ int TSLDWalk::Walk()
             }
             start = owner.Handle;
             EditHandle = QString::number(start);
-            CurrentConnectionIndex = UpperConnectionIndex(owner.Pins);
+            // The walk leaves by the partner of the pin the signal feeds; the upper pin only
+            // when the program named none of the component's pins (in a drawing whose Y grows
+            // upwards the upper pin is the fed one, and the walk would turn back).
+            const int fed = net[0].second;
+            CurrentConnectionIndex = fed >= 0 && PartnerPin(fed) < int(owner.Pins.size())
+                                         ? PartnerPin(fed)
+                                         : UpperConnectionIndex(owner.Pins);
             ConnectionTicks.clear();
             SelectedConnection = -1;
         } else if (net.size() > 1) {
