@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <unordered_set>
 
 namespace sld {
 
@@ -19,11 +20,6 @@ const String CRLF = QStringLiteral("\r\n");
 bool Same(const TKvnPoint3D& p, const TKvnPoint3D& q)
 {
     return p.X == q.X && p.Y == q.Y && p.Z == q.Z;
-}
-
-bool PointIn(const TKvnPoint3D& p, const std::vector<TKvnPoint3D>& list)
-{
-    return std::any_of(list.begin(), list.end(), [&](const TKvnPoint3D& q) { return Same(p, q); });
 }
 
 // Fills the "%s" of a text in order.
@@ -164,6 +160,7 @@ int TSLDWalk::RunProjectWalk()
     HandleList.clear();
     RememberedPages.clear();
     FSearchPage = -1;
+    FSearch.reset();
     FSymbols.clear();
     FSingleLine.clear();
     FPinCounts.clear();
@@ -297,8 +294,13 @@ int TSLDWalk::Walk()
                     (out >= 0 && out < int(ConnectionTicks.size()) && ConnectionTicks[size_t(out)]);
                 String listed;
                 bool cableMet = false;
+                // The net of the outgoing pin, asked once for both passes (the project does not
+                // change between them).
+                TNetPins net;
+                bool netRead = false;
                 if (WithCables) {
-                    const TNetPins net = FProject.Net(entry.ThisHandle, out);
+                    net = FProject.Net(entry.ThisHandle, out);
+                    netRead = true;
                     if (!net.empty() && walked)
                         cableMet =
                             ProcessNetList(true, net, listed, layer, symbol, i, entry.ThisHandle);
@@ -318,7 +320,8 @@ int TSLDWalk::Walk()
                                 {cable.ToID, cable.ToIDS, c.ThisHandle, c.ThisFullName});
                     }
                 } else {
-                    const TNetPins net = FProject.Net(entry.ThisHandle, out);
+                    if (!netRead)
+                        net = FProject.Net(entry.ThisHandle, out);
                     if (!net.empty() && walked)
                         ProcessNetList(false, net, listed, layer, symbol, i, entry.ThisHandle);
                     FProject.HighlightNet(start, 0);
@@ -776,82 +779,92 @@ String TSLDWalk::PhaseOfSymbol(const TWalkSymbol& symbol)
     return phases.join(QLatin1Char(','));
 }
 
+// The page's symbols and line ends, indexed by point once for the walk (nothing changes while
+// it runs): line ends keep page order, a point's signal and pin are the first in symbol order.
+const TSLDWalk::TSearchPage& TSLDWalk::SearchPage(int page)
+{
+    if (page == FSearchPage && FSearch)
+        return *FSearch;
+    auto search = std::make_shared<TSearchPage>();
+    search->Symbols = FProject.PageSymbols(page);
+    search->Lines = FProject.PageLines(page);
+    for (size_t k = 0; k < search->Lines.size(); ++k) {
+        const TWalkLine& l = search->Lines[k];
+        search->Ends[Key(l.First)].push_back(k);
+        if (!Same(l.First, l.Last))
+            search->Ends[Key(l.Last)].push_back(k);
+    }
+    for (size_t i = 0; i < search->Symbols.size(); ++i) {
+        const TWalkSymbol& sym = search->Symbols[i];
+        if (sym.Type == st_Signal)
+            search->Signals.emplace(Key(sym.Position), i);
+        for (size_t k = 0; k < sym.Pins.size(); ++k)
+            search->Pins.emplace(Key(sym.Pins[k].Position), std::make_pair(i, k));
+    }
+    FSearch = std::move(search);
+    FSearchPage = page;
+    return *FSearch;
+}
+
 bool TSLDWalk::FindSignalOnWire(int page, const TKvnPoint3D& start, String& name)
 {
     name.clear();
-    if (page != FSearchPage) {
-        FSearchSymbols = FProject.PageSymbols(page);
-        FSearchLines = FProject.PageLines(page);
-        FSearchPage = page;
-    }
-    // The page's line ends by point, in page order, so the earlier line still wins.
-    std::map<std::tuple<int, int, int>, std::vector<size_t>> ends;
-    for (size_t k = 0; k < FSearchLines.size(); ++k) {
-        const TWalkLine& l = FSearchLines[k];
-        ends[{l.First.X, l.First.Y, l.First.Z}].push_back(k);
-        if (!Same(l.First, l.Last))
-            ends[{l.Last.X, l.Last.Y, l.Last.Z}].push_back(k);
-    }
+    const TSearchPage& search = SearchPage(page);
     std::vector<TKvnPoint3D> queue{start};
-    std::vector<TKvnPoint3D> visited;
+    std::unordered_set<TPointKey, TPointKeyHash> queued{Key(start)};
+    std::unordered_set<TPointKey, TPointKeyHash> visited;
+    auto append = [&](const TKvnPoint3D& q) {
+        if (queued.insert(Key(q)).second)
+            queue.push_back(q);
+    };
     for (size_t q = 0; q < queue.size(); ++q) {
         const TKvnPoint3D p = queue[q];
-        if (PointIn(p, visited))
+        if (!visited.insert(Key(p)).second)
             continue;
-        for (const TWalkSymbol& s : FSearchSymbols)
-            if (s.Type == st_Signal && Same(s.Position, p)) {
-                name = s.FullName;
-                return true;
-            }
-        const auto at = ends.find({p.X, p.Y, p.Z});
-        if (at != ends.end())
+        if (const auto signal = search.Signals.find(Key(p)); signal != search.Signals.end()) {
+            name = search.Symbols[signal->second].FullName;
+            return true;
+        }
+        if (const auto at = search.Ends.find(Key(p)); at != search.Ends.end())
             for (const size_t k : at->second) {
-                const TWalkLine& l = FSearchLines[k];
-                if (Same(l.First, p) && !PointIn(l.Last, queue))
-                    queue.push_back(l.Last);
-                if (Same(l.Last, p) && !PointIn(l.First, queue))
-                    queue.push_back(l.First);
+                const TWalkLine& l = search.Lines[k];
+                if (Same(l.First, p))
+                    append(l.Last);
+                if (Same(l.Last, p))
+                    append(l.First);
             }
         TKvnPoint3D partner{0, 0, 0};
-        if (FindPartnerPinPoint(page, p, partner) && !PointIn(partner, queue))
-            queue.push_back(partner);
-        visited.push_back(p);
+        if (FindPartnerPinPoint(page, p, partner))
+            append(partner);
     }
     return false;
 }
 
 bool TSLDWalk::FindPartnerPinPoint(int page, const TKvnPoint3D& at, TKvnPoint3D& partner)
 {
-    if (page != FSearchPage) {
-        FSearchSymbols = FProject.PageSymbols(page);
-        FSearchLines = FProject.PageLines(page);
-        FSearchPage = page;
+    const TSearchPage& search = SearchPage(page);
+    const auto found = search.Pins.find(Key(at));
+    if (found == search.Pins.end())
+        return false;
+    const TWalkSymbol& s = search.Symbols[found->second.first];
+    const size_t k = found->second.second;
+    if (s.Type == st_Terminal && s.Pins.size() == 2) {
+        partner = s.Pins[1 - k].Position;
+        return true;
     }
-    for (const TWalkSymbol& s : FSearchSymbols) {
-        for (size_t k = 0; k < s.Pins.size(); ++k) {
-            if (!Same(s.Pins[k].Position, at))
-                continue;
-            if (s.Type == st_Terminal && s.Pins.size() == 2) {
-                partner = s.Pins[1 - k].Position;
-                return true;
-            }
-            const String pinName = s.Pins[k].Name.trimmed();
-            int number = 0;
-            if (!TrailingNumberOf(pinName, number))
-                return false;
-            String prefix = pinName;
-            while (!prefix.isEmpty() && prefix.back().isDigit())
-                prefix.chop(1);
-            const String wanted =
-                prefix + QString::number(number % 2 == 0 ? number - 1 : number + 1);
-            for (const TWalkPin& other : s.Pins)
-                if (other.Name == wanted) {
-                    partner = other.Position;
-                    return true;
-                }
-            return false;
+    const String pinName = s.Pins[k].Name.trimmed();
+    int number = 0;
+    if (!TrailingNumberOf(pinName, number))
+        return false;
+    String prefix = pinName;
+    while (!prefix.isEmpty() && prefix.back().isDigit())
+        prefix.chop(1);
+    const String wanted = prefix + QString::number(number % 2 == 0 ? number - 1 : number + 1);
+    for (const TWalkPin& other : s.Pins)
+        if (other.Name == wanted) {
+            partner = other.Position;
+            return true;
         }
-    }
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -215,10 +217,27 @@ private:
     ISLDWalkProject& FProject;
     ISLDWalkUi& FUi;
     TSLDTextOf FTexts;
-    // The page walked last by the wire search, with its symbols and line ends.
+    using TPointKey = std::tuple<int, int, int>;
+    struct TPointKeyHash {
+        size_t operator()(const TPointKey& k) const
+        {
+            return std::hash<long long>()((static_cast<long long>(std::get<0>(k)) << 32) ^
+                                          (static_cast<long long>(std::get<1>(k)) << 8) ^
+                                          std::get<2>(k));
+        }
+    };
+    static TPointKey Key(const TKvnPoint3D& p) { return {p.X, p.Y, p.Z}; }
+    struct TSearchPage {
+        std::vector<TWalkSymbol> Symbols;
+        std::vector<TWalkLine> Lines;
+        std::unordered_map<TPointKey, std::vector<size_t>, TPointKeyHash> Ends;
+        std::unordered_map<TPointKey, size_t, TPointKeyHash> Signals;
+        std::unordered_map<TPointKey, std::pair<size_t, size_t>, TPointKeyHash> Pins;
+    };
+    const TSearchPage& SearchPage(int page);
+    // The page walked last by the wire search.
     int FSearchPage = -1;
-    std::vector<TWalkSymbol> FSearchSymbols;
-    std::vector<TWalkLine> FSearchLines;
+    std::shared_ptr<TSearchPage> FSearch;
     std::unordered_map<quint32, std::pair<bool, TWalkSymbol>> FSymbols;
     std::unordered_map<String, String> FSingleLine;
     std::unordered_map<String, int> FPinCounts;
