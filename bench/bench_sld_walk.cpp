@@ -1,13 +1,7 @@
 // The single-line diagram plug-in's project walk and "Create diagram" in process: the walk of a
 // 1,000-page project whose feeder holds 2,000 components, and the whole run for a feeder of 500.
 
-#include "BenchSupport.h"
-
-#include "automation/AutomationServices.h"
-#include "automation/oldapp/OldAppState.h"
-#include "commandcontrol/CmdCtrl.h"
-#include "foundation/ProgramState.h"
-#include "mainwindow/MainForm.h"
+#include "BenchSldProgram.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "plugins/base/shell/PluginLanguage.h"
@@ -15,9 +9,6 @@
 #include "plugins/singleline/gui/SLDWalkProject.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -46,35 +37,8 @@ public:
     void Report(const String&) override {}
 };
 
-struct TWalkBench {
-    QTemporaryDir Home;
-    std::unique_ptr<TMainForm> Form;
-    KvnPtr<IKvnApplication> Application;
-
-    TWalkBench()
-    {
-        BenchApplication("bench_sld_walk");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        TCmdStatus status = CmdCtrl()->Status();
-        status[0] |= ps_MDIAppl;
-        CmdCtrl()->SetStatus(status);
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
-        Form->show();
-        QCoreApplication::processEvents();
-        Application = AutomationApplication();
-    }
-    ~TWalkBench()
-    {
-        Application = {};
-        ReleaseAutomationApplication();
-        oldapp::FreeOldAppState();
-        Form.reset();
-        FreeCmdCtrl();
-    }
+struct TWalkBench : TSldProgramBench {
+    TWalkBench() : TSldProgramBench("bench_sld_walk") {}
 
     static TKvnPoint3D PinAt(const KvnPtr<IKvnSymbol>& s, bool upper)
     {
