@@ -128,3 +128,73 @@ TEST_F(ProgramWalk, NoAnswerGivesNoDiagram)
 }
 
 } // namespace
+
+namespace {
+
+using namespace sld;
+using namespace kvn;
+
+TEST_F(ProgramWalk, TheDiagramGoesFirstOrStaysANewProject)
+{
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        const safe::IKvnPages pages(
+            safe::IKvnDrawing(safe::IKvnDocument(Project).Get_Drawing()).Get_Pages());
+        const int before = pages.Get_Count();
+        TCreateRequest request;
+        request.StartSymbol = QStringLiteral("INPUT");
+        request.StartHandle = Input;
+        request.Settings.CreateAsLastPage = false;
+        request.Settings.CreateAsFirstPage = first;
+        request.Settings.CreateAsNewPageInNewProject = !first;
+        const int documents =
+            safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents()).Get_Count();
+        TSLDCreateRun run(Application.Get(), Text, Ui);
+        EXPECT_TRUE(run.Run(request));
+        // The source project is active again either way.
+        EXPECT_EQ(safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument())
+                      .Get_Handle(),
+                  safe::IKvnDocument(Project).Get_Handle());
+        if (first) {
+            ASSERT_GT(pages.Get_Count(), before + 1);
+            EXPECT_EQ(safe::IKvnPage(pages.Get_Item(0)).Get_PageNumber(),
+                      QStringLiteral("Singleline diagram"));
+            // The project's own pages follow the diagram, the fixture's drawing first.
+            const safe::IKvnPage old(pages.Get_Item(pages.Get_Count() - before));
+            EXPECT_EQ(safe::IKvnSymbols(old.Get_Symbols()).Get_Count(), 6);
+        } else {
+            EXPECT_EQ(pages.Get_Count(), before);
+            EXPECT_EQ(
+                safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents()).Get_Count(),
+                documents + 1);
+        }
+    }
+}
+
+// Every article with its single-line symbol: no warnings, so the walk's own result counts.
+struct ProgramWalkWithDatabase : sldtest::TFeederProgram {
+    ProgramWalkWithDatabase() { WithDatabase = true; }
+};
+
+TEST_F(ProgramWalkWithDatabase, AnEndSymbolNotMetIsToldAfterTheDiagram)
+{
+    TCreateRequest request;
+    request.StartSymbol = QStringLiteral("INPUT");
+    request.StartHandle = Input;
+    request.EndSymbol = QStringLiteral("-X99");
+    request.Settings.NoEndSymbol = false;
+    TSLDCreateRun run(Application.Get(), Text, Ui);
+    EXPECT_TRUE(run.Run(request));
+    EXPECT_EQ(run.WalkResult, wrNoEnd);
+    EXPECT_TRUE(Ui.Questions.isEmpty()) << Ui.Questions.join("|").toStdString();
+    EXPECT_TRUE(Ui.Reports.contains(QStringLiteral("Info: Didn't find EndSymbol on path...")))
+        << Ui.Reports.join("|").toStdString();
+    // With "No end symbol" nothing is told.
+    Ui.Reports.clear();
+    request.Settings.NoEndSymbol = true;
+    TSLDCreateRun again(Application.Get(), Text, Ui);
+    EXPECT_TRUE(again.Run(request));
+    EXPECT_FALSE(Ui.Reports.contains(QStringLiteral("Info: Didn't find EndSymbol on path...")));
+}
+
+} // namespace
