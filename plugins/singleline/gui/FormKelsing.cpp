@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -693,6 +694,7 @@ int TFormKelsing::RunProjectWalk()
         }
     } ui;
     ui.Form = this;
+    const TBusy busy(this);
     TSLDWalk walk(project, ui, FTexts);
     walk.EditHandle = QString::number(FPick.StartHandle);
     walk.CurrentSymbolSelectedHandle = FPick.StartHandle;
@@ -723,13 +725,8 @@ void TFormKelsing::ButtonMakeDiagramClick()
                        : QMessageBox::question(FForm, FForm->Text(57), text) == QMessageBox::Yes;
         }
         void Report(const String& text) override { FForm->Message(text); }
-        void LockHost(bool lock) override
-        {
-            TPluginWindowLink* link = TPluginWindowLink::Of(FForm);
-            if (FForm->FOld && link)
-                safe::IApp(FForm->FOld).LockUserInterface(int32_t(link->Token()), lock);
-        }
-        void Step(int, int) override {}
+        void LockHost(bool lock) override { FForm->LockHost(lock); }
+        void Step(int done, int queued) override { FForm->ShowStep(done, queued); }
 
     private:
         TFormKelsing* FForm;
@@ -751,23 +748,59 @@ void TFormKelsing::ButtonMakeDiagramClick()
     request.MoveInSymbols = MoveInSymbols;
     request.VisualShowCabinets = VisualShowCabinets;
 
-    // Input to the program and the window waits while the run works.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
-    struct TRestore {
-        TFormKelsing* Form;
-        ~TRestore()
-        {
-            Form->setEnabled(true);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{this};
+    const TBusy busy(this);
     TSLDCreateRun run(FApplication.Get(), FTexts, ui);
     const bool done = run.Run(request);
     MemoConnections = run.OutConnections;
     MemoData = run.OutData;
     if (done)
         QTimer::singleShot(0, this, [this] { close(); });
+}
+
+// While a walk or a run works, an application-modal note blocks input to the program and the
+// window (a document switch or an edit would move the work to another project), and the
+// program's user interface is locked for the window; both go however the work ends.
+TFormKelsing::TBusy::TBusy(TFormKelsing* form) : FForm(form)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FForm->LockHost(true);
+    FForm->FNote = new QProgressDialog(FForm->Text(57), String(), 0, 0, FForm);
+    FForm->FNote->setObjectName(QStringLiteral("BusyNote"));
+    FForm->FNote->setWindowModality(Qt::ApplicationModal);
+    FForm->FNote->setMinimumDuration(0);
+    FForm->FNote->setCancelButton(nullptr);
+    FForm->FNote->show();
+}
+
+TFormKelsing::TBusy::~TBusy()
+{
+    delete FForm->FNote.data();
+    try {
+        FForm->LockHost(false);
+    } catch (const std::exception&) {
+        // The program went; nothing is locked any more.
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormKelsing::ShowStep(int done, int queued)
+{
+    if (FNote)
+        FNote->setLabelText(Text(57) + QStringLiteral("\n%1 / %2").arg(done).arg(queued));
+    // The program stays responsive between the steps; the note keeps its input away.
+    QCoreApplication::processEvents();
+}
+
+void TFormKelsing::LockHost(bool lock)
+{
+    TPluginWindowLink* link = TPluginWindowLink::Of(this);
+    if (!FOld || !link)
+        return;
+    // Nested locks (a page header put on while the run holds the lock) keep the outer one.
+    if (lock && FHostLocks++ == 0)
+        safe::IApp(FOld).LockUserInterface(int32_t(link->Token()), true);
+    else if (!lock && FHostLocks > 0 && --FHostLocks == 0)
+        safe::IApp(FOld).LockUserInterface(int32_t(link->Token()), false);
 }
 
 void TFormKelsing::closeEvent(QCloseEvent* event)

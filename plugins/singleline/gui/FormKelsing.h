@@ -9,6 +9,7 @@
 #include "libraries/automation/abi/AllInterfaces.h"
 #include "libraries/automation/abi/KvnSafe.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -65,7 +67,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    // The program's user interface locked for the window (nested calls keep the outer lock).
+    void LockHost(bool lock);
+    void ShowStep(int done, int queued);
+
 private:
+    class TBusy {
+    public:
+        explicit TBusy(TFormKelsing* form);
+        ~TBusy();
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TFormKelsing* FForm;
+    };
     void BuildControls();
     void SetFormTexts();
     void ShowSettings(const TKelsingSettings& s);
@@ -84,6 +100,8 @@ private:
     TSLDTextOf FTexts;
     TPickState FPick;
     bool FRegistered = false;
+    int FHostLocks = 0;
+    QPointer<QProgressDialog> FNote;
 
     QTabWidget* FTabs = nullptr;
     QLineEdit *FEditStartSymbol = nullptr, *FEditConnectionPoint = nullptr,

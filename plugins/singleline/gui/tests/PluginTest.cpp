@@ -7,6 +7,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "main/automation/PluginModule.h"
+#include "main/automation/oldapp/OldAppLists.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -126,7 +127,11 @@ TEST_F(KelsingWithDatabase, OpensOverTheProjectAndDrawsTheDiagramAsItsLastPages)
 
     QPointer<QWidget> alive(form);
     // The library's boxes are its own: answered as they come up.
-    oldapptest::TModalWatcher watcher([this](QWidget* modal) {
+    bool lockedMeanwhile = false;
+    oldapptest::TModalWatcher watcher([this, &lockedMeanwhile](QWidget* modal) {
+        // The busy note keeps input away from the program while the run works.
+        if (modal->objectName() == QStringLiteral("BusyNote"))
+            lockedMeanwhile = kvn::oldapp::UserInterfaceLocked();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             Boxes << box->text();
             box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
@@ -137,6 +142,9 @@ TEST_F(KelsingWithDatabase, OpensOverTheProjectAndDrawsTheDiagramAsItsLastPages)
     for (int turn = 0; turn < 100 && alive && alive->isVisible(); ++turn)
         QCoreApplication::processEvents();
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // Every symbol had its single-line symbol: no question.
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
     ASSERT_GT(PageCount(), before + 1);
