@@ -1,13 +1,7 @@
 // The single-line diagram drawn into the program in process: the export run of a 500-component
 // tree (about a dozen pages), and 50 diagram pages copied into a 1,000-page project.
 
-#include "BenchSupport.h"
-
-#include "automation/AutomationServices.h"
-#include "automation/oldapp/OldAppState.h"
-#include "commandcontrol/CmdCtrl.h"
-#include "foundation/ProgramState.h"
-#include "mainwindow/MainForm.h"
+#include "BenchSldProgram.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
@@ -16,45 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <memory>
 
 namespace {
 
 using namespace kvn;
 
-struct TDrawBench {
-    QTemporaryDir Home;
-    std::unique_ptr<TMainForm> Form;
-    KvnPtr<IKvnApplication> Application;
-
-    TDrawBench()
-    {
-        BenchApplication("bench_sld_draw");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        // The diagram goes into a document beside the project.
-        TCmdStatus status = CmdCtrl()->Status();
-        status[0] |= ps_MDIAppl;
-        CmdCtrl()->SetStatus(status);
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
-        Form->show();
-        QCoreApplication::processEvents();
-        Application = AutomationApplication();
-    }
-    ~TDrawBench()
-    {
-        Application = {};
-        ReleaseAutomationApplication();
-        oldapp::FreeOldAppState();
-        Form.reset();
-        FreeCmdCtrl();
-    }
+struct TDrawBench : TSldProgramBench {
+    TDrawBench() : TSldProgramBench("bench_sld_draw") {}
     KvnPtr<IKvnDocument> NewDocument(const String& name) const
     {
         return safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents())
