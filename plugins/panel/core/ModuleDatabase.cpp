@@ -289,6 +289,7 @@ bool TDataModule1::ReadAll(TmrlDBConnection& connection, const String& sql, QStr
 
 bool TDataModule1::OpenQuery(const TStatement& statement)
 {
+    FStatement = statement;
     FRows.clear();
     FColumns.clear();
     FColumnIndex.clear();

@@ -89,6 +89,10 @@ public:
     // Pictures of the groups: "GROUP_n;;;;;file" lines for existing files.
     bool LoadGroupImages(QStringList& specificFileNames);
 
+    // The statement of the current result; a dialog running its own statements puts it back.
+    const TStatement& Statement() const { return FStatement; }
+    void SetStatement(const TStatement& statement) { FStatement = statement; }
+
     TmrlDBConnection* Connection() const { return FConnection.get(); }
     String Quote(const String& column) const;
     String QuoteTable(const String& table) const;
@@ -114,6 +118,7 @@ private:
     QHash<String, int> FColumnIndex;
     std::vector<QStringList> FRows;
     int FRow = 0;
+    TStatement FStatement;
     // Key -> value per looked-up column.
     QHash<String, QHash<String, String>> FLookup;
 };

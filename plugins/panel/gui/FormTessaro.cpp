@@ -526,7 +526,7 @@ bool TFormTessaro::StartUp()
     // 17, 18: the base filter is the module database's, its markers bound.
     if (!FDM->OpenModuleTable(FOptions->OnOffWithSLD))
         return false;
-    FDM->LoadGroupTexts(FArgs.LanguageStr, FTranslations, FGroupRefIDs);
+    FGroupsInUse = FDM->LoadGroupTexts(FArgs.LanguageStr, FTranslations, FGroupRefIDs);
     if (Seams().InitPickers)
         Seams().InitPickers(*this);
     RefreshFavoritesTexts();
@@ -998,6 +998,17 @@ void TFormTessaro::WriteLastUsed()
         WriteFavoritesAndHistory(ini, favorites, FHistory);
         ini.WriteInteger(QStringLiteral("SystemData"), QStringLiteral("PowerSupply"),
                          FOptions->SystemDataPowerSupply);
+        // The articles the pickers show; a picker that never took one keeps the old value.
+        if (!FGlobalAccess)
+            return;
+        const TGlobalAccess& g = *FGlobalAccess;
+        for (const auto& [key, ean] : {std::pair{"R1", g.R1EAN},
+                                       {"R2", g.R2EAN},
+                                       {"R3", g.R3EAN},
+                                       {"Panel", g.PanelEAN},
+                                       {"Extra", g.ExtraEAN}})
+            if (!ean.isEmpty())
+                ini.WriteString(QStringLiteral("LastUsed"), QString::fromLatin1(key), ean);
     });
 }
 
