@@ -29,184 +29,149 @@ String TPickerQueries::From() const
 
 void TPickerQueries::AddManufacturer(TStatement& s, const String& manufacturer) const
 {
-    if (manufacturer == FAll)
-        return;
-    s.Sql += QStringLiteral(" AND ") + Q(R::Manufactor) + QStringLiteral(" = ?");
-    s.Values << manufacturer;
+    if (manufacturer != FAll)
+        And(s, R::Manufactor, manufacturer);
 }
 
-namespace {
-
-String Join(std::initializer_list<String> columns)
+void TPickerQueries::And(TStatement& s, TFieldRole role, const String& value) const
 {
-    return QStringList(columns).join(u',');
+    s.Sql += QStringLiteral(" AND ") + Q(role) + QStringLiteral(" = ?");
+    s.Values << value;
 }
 
-String OrderBy(const String& column)
+TStatement TPickerQueries::Select(std::initializer_list<TFieldRole> columns, bool baseFilter,
+                                  const String& function, bool distinct) const
 {
-    return QStringLiteral(" ORDER BY ") + column + QStringLiteral(" ASC");
+    QStringList names;
+    for (R role : columns)
+        names << Q(role);
+    TStatement s;
+    s.Sql = (distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
+            names.join(u',') + From() +
+            (baseFilter ? FDM.SQLWhereStr() + QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+            Q(R::CompFunction) + QStringLiteral(" = ?");
+    s.Values << function;
+    return s;
 }
 
-} // namespace
+TStatement& TPickerQueries::Order(TStatement& s, TFieldRole role) const
+{
+    s.Sql += QStringLiteral(" ORDER BY ") + Q(role) + QStringLiteral(" ASC");
+    return s;
+}
 
 TStatement TPickerQueries::Functions() const
 {
     TStatement s;
     s.Sql = QStringLiteral("SELECT DISTINCT ") + Q(R::CompFunction) + From() + FDM.SQLWhereStr() +
-            QStringLiteral(" AND ") + Q(R::CompFunction) + QStringLiteral(" <> ?") +
-            OrderBy(Q(R::CompFunction));
+            QStringLiteral(" AND ") + Q(R::CompFunction) + QStringLiteral(" <> ?");
     s.Values << FOptions.DefinePanel;
-    return s;
+    return Order(s, R::CompFunction);
 }
 
 TStatement TPickerQueries::Manufacturers(const String& function) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") + Join({Q(R::Manufactor), Q(R::CompType)}) + From() +
-            FDM.SQLWhereStr() + QStringLiteral(" AND ") + Q(R::CompFunction) +
-            QStringLiteral(" = ?") + OrderBy(Q(R::Manufactor));
-    s.Values << function;
-    return s;
+    TStatement s = Select({R::Manufactor, R::CompType}, true, function);
+    return Order(s, R::Manufactor);
 }
 
 TStatement TPickerQueries::Phases(const String& function, const String& manufacturer) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") + Q(R::Phases) + From() + FDM.SQLWhereStr() +
-            QStringLiteral(" AND ") + Q(R::CompFunction) + QStringLiteral(" = ?");
-    s.Values << function;
+    TStatement s = Select({R::Phases}, true, function);
     AddManufacturer(s, manufacturer);
-    s.Sql += OrderBy(Q(R::Phases));
-    return s;
+    return Order(s, R::Phases);
 }
 
 TStatement TPickerQueries::Amps(const String& function, const String& manufacturer,
                                 const String& phases) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") + Q(R::Amps) + From() + FDM.SQLWhereStr() +
-            QStringLiteral(" AND ") + Q(R::CompFunction) + QStringLiteral(" = ?");
-    s.Values << function;
+    TStatement s = Select({R::Amps}, true, function);
     AddManufacturer(s, manufacturer);
-    s.Sql += QStringLiteral(" AND ") + Q(R::Phases) + QStringLiteral(" = ?");
-    s.Values << phases;
-    s.Sql += OrderBy(Q(R::Amps));
-    return s;
+    And(s, R::Phases, phases);
+    return Order(s, R::Amps);
 }
 
-namespace {
-
-void AddPhasesAndAmps(TStatement& s, const String& phasesColumn, const String& ampsColumn,
-                      const String* phases, const String* amps)
+void TPickerQueries::AddPhasesAndAmps(TStatement& s, const String* phases, const String* amps) const
 {
-    if (phases) {
-        s.Sql += QStringLiteral(" AND ") + phasesColumn + QStringLiteral(" = ?");
-        s.Values << *phases;
-    }
-    if (amps) {
-        s.Sql += QStringLiteral(" AND ") + ampsColumn + QStringLiteral(" = ?");
-        s.Values << *amps;
-    }
+    if (phases)
+        And(s, R::Phases, *phases);
+    if (amps)
+        And(s, R::Amps, *amps);
 }
-
-} // namespace
 
 TStatement TPickerQueries::Descriptions(const String& function, const String& manufacturer,
                                         const String* phases, const String* amps) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") +
-            Join({Q(R::Description), Q(R::Type), Q(R::PanelType)}) + From() + FDM.SQLWhereStr() +
-            QStringLiteral(" AND ") + Q(R::CompFunction) + QStringLiteral(" = ?");
-    s.Values << function;
+    TStatement s = Select({R::Description, R::Type, R::PanelType}, true, function);
     AddManufacturer(s, manufacturer);
-    AddPhasesAndAmps(s, Q(R::Phases), Q(R::Amps), phases, amps);
-    s.Sql += OrderBy(Q(R::Type));
-    return s;
+    AddPhasesAndAmps(s, phases, amps);
+    return Order(s, R::Type);
 }
 
 TStatement TPickerQueries::Articles(const String& function, const String& manufacturer,
                                     const String* phases, const String* amps) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") +
-            Join({Q(R::Type), Q(R::PanelType), Q(R::Description), Q(R::Modules), Q(R::EAN),
-                  Q(R::CompFunction), Q(R::CompType), Q(R::Image), Q(R::Phases), Q(R::Amps)}) +
-            From() + FDM.SQLWhereStr() + QStringLiteral(" AND ") + Q(R::CompFunction) +
-            QStringLiteral(" = ?");
-    s.Values << function;
+    TStatement s = Select({R::Type, R::PanelType, R::Description, R::Modules, R::EAN,
+                           R::CompFunction, R::CompType, R::Image, R::Phases, R::Amps},
+                          true, function);
     AddManufacturer(s, manufacturer);
-    AddPhasesAndAmps(s, Q(R::Phases), Q(R::Amps), phases, amps);
-    s.Sql += OrderBy(Q(R::Description));
-    return s;
+    AddPhasesAndAmps(s, phases, amps);
+    return Order(s, R::Description);
 }
 
 TStatement TPickerQueries::PanelManufacturers() const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") + Q(R::Manufactor) + From() +
-            QStringLiteral(" WHERE ") + Q(R::CompFunction) + QStringLiteral(" = ?") +
-            OrderBy(Q(R::Manufactor));
-    s.Values << FOptions.DefinePanel;
-    return s;
+    TStatement s = Select({R::Manufactor}, false, FOptions.DefinePanel);
+    return Order(s, R::Manufactor);
 }
 
 TStatement TPickerQueries::PanelModules(const String& manufacturer) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") +
-            Join({Q(R::Modules), Q(R::PanelRows), Q(R::SymbolSize)}) + From() +
-            QStringLiteral(" WHERE ") + Q(R::CompFunction) + QStringLiteral(" = ? AND ") +
-            Q(R::Manufactor) + QStringLiteral(" = ?") + OrderBy(Q(R::Modules));
-    s.Values << FOptions.DefinePanel << manufacturer;
-    return s;
+    TStatement s = Select({R::Modules, R::PanelRows, R::SymbolSize}, false, FOptions.DefinePanel);
+    And(s, R::Manufactor, manufacturer);
+    return Order(s, R::Modules);
 }
 
 TStatement TPickerQueries::PanelDescriptions(const String& manufacturer,
                                              const String& modules) const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT DISTINCT ") +
-            Join({Q(R::Description), Q(R::Modules), Q(R::PanelRows), Q(R::SymbolSize), Q(R::Type),
-                  Q(R::PanelType)}) +
-            From() + QStringLiteral(" WHERE ") + Q(R::CompFunction) + QStringLiteral(" = ? AND ") +
-            Q(R::Manufactor) + QStringLiteral(" = ? AND ") + Q(R::Modules) +
-            QStringLiteral(" = ?") + OrderBy(Q(R::Description));
-    s.Values << FOptions.DefinePanel << manufacturer << modules;
-    return s;
+    TStatement s =
+        Select({R::Description, R::Modules, R::PanelRows, R::SymbolSize, R::Type, R::PanelType},
+               false, FOptions.DefinePanel);
+    And(s, R::Manufactor, manufacturer);
+    And(s, R::Modules, modules);
+    return Order(s, R::Description);
 }
 
 TStatement TPickerQueries::PanelArticles(const String& manufacturer, const String& modules) const
 {
-    TStatement s = PanelDescriptions(manufacturer, modules);
-    s.Sql = QStringLiteral("SELECT DISTINCT ") +
-            Join({Q(R::Description), Q(R::Modules), Q(R::EAN), Q(R::PanelRows), Q(R::SymbolSize),
-                  Q(R::PanelType)}) +
-            s.Sql.mid(s.Sql.indexOf(From()));
-    return s;
+    TStatement s =
+        Select({R::Description, R::Modules, R::EAN, R::PanelRows, R::SymbolSize, R::PanelType},
+               false, FOptions.DefinePanel);
+    And(s, R::Manufactor, manufacturer);
+    And(s, R::Modules, modules);
+    return Order(s, R::Description);
 }
 
 TStatement TPickerQueries::PanelByEan(const String& ean) const
 {
+    QStringList names;
+    for (R role : {R::Type, R::EAN, R::Description, R::PanelDescription, R::Modules, R::PanelRows,
+                   R::Manufactor, R::PanelType})
+        names << Q(role);
     TStatement s;
-    s.Sql = QStringLiteral("SELECT ") +
-            Join({Q(R::Type), Q(R::EAN), Q(R::Description), Q(R::PanelDescription), Q(R::Modules),
-                  Q(R::PanelRows), Q(R::Manufactor), Q(R::PanelType)}) +
-            From() + QStringLiteral(" WHERE ") + Q(R::EAN) + QStringLiteral(" = ?");
+    s.Sql = QStringLiteral("SELECT ") + names.join(u',') + From() + QStringLiteral(" WHERE ") +
+            Q(R::EAN) + QStringLiteral(" = ?");
     s.Values << ean;
     return s;
 }
 
 TStatement TPickerQueries::PanelRowsForEan() const
 {
-    TStatement s;
-    s.Sql = QStringLiteral("SELECT ") +
-            Join({Q(R::Key), Q(R::Manufactor), Q(R::CompFunction), Q(R::Amps), Q(R::Description),
-                  Q(R::Type), Q(R::EAN), Q(R::Modules), Q(R::Phases), Q(R::PanelType)}) +
-            From() + FDM.SQLWhereStr() + QStringLiteral(" AND ") + Q(R::CompFunction) +
-            QStringLiteral(" = ?") + OrderBy(Q(R::CompFunction));
-    s.Values << FOptions.DefinePanel;
-    return s;
+    TStatement s = Select({R::Key, R::Manufactor, R::CompFunction, R::Amps, R::Description, R::Type,
+                           R::EAN, R::Modules, R::Phases, R::PanelType},
+                          true, FOptions.DefinePanel, false);
+    return Order(s, R::CompFunction);
 }
 
 QStringList TPickerQueries::SelectionColumns(TComponentMode mode) const
@@ -236,8 +201,8 @@ TStatement TPickerQueries::RecordSelection(TComponentMode mode, const String& fi
                  Q(R::CompFunction) + QStringLiteral(" <> ?");
     }
     s.Values << FOptions.DefinePanel;
-    s.Sql += QStringLiteral(" AND ") + FDM.Quote(field) + QStringLiteral(" LIKE ?") +
-             OrderBy(FDM.Quote(field));
+    s.Sql += QStringLiteral(" AND ") + FDM.Quote(field) + QStringLiteral(" LIKE ? ORDER BY ") +
+             FDM.Quote(field) + QStringLiteral(" ASC");
     s.Values << filter + FOptions.SystemDataDBWildcardChar;
     return s;
 }

@@ -63,8 +63,15 @@ public:
 private:
     String Q(TFieldRole role) const;
     String From() const;
+    // The columns of the rows whose function equals the value, among the rows passing the base
+    // filter or among all.
+    TStatement Select(std::initializer_list<TFieldRole> columns, bool baseFilter,
+                      const String& function, bool distinct = true) const;
+    void And(TStatement& s, TFieldRole role, const String& value) const;
     // "AND manufacturer = ?" unless the manufacturer is the all entry.
     void AddManufacturer(TStatement& s, const String& manufacturer) const;
+    void AddPhasesAndAmps(TStatement& s, const String* phases, const String* amps) const;
+    TStatement& Order(TStatement& s, TFieldRole role) const;
 
     const TDataModule1& FDM;
     const TConfigOption& FOptions;

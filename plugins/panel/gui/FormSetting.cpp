@@ -1,9 +1,10 @@
 #include "FormSetting.h"
 
+#include "PanelWidgets.h"
+
 #include "FormTessaro.h"
 #include "PanelDialogs.h"
 
-#include "plugins/base/shell/FormPosition.h"
 #include "plugins/panel/core/PanelText.h"
 
 #include "database/library/core/DBConnection.h"
@@ -25,19 +26,6 @@ namespace panel {
 namespace {
 
 const String CrLf = QStringLiteral("\r\n");
-
-TFormPosition& SettingPosition()
-{
-    static TFormPosition position;
-    return position;
-}
-
-template <class W> W* Named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 } // namespace
 
@@ -79,7 +67,8 @@ TFormSetting::TFormSetting(const TFormSettingArgs& args, QWidget* owner)
     RemComboTable = FTables->currentIndex();
     // 9.
     if (!FArgs.PositionsFile.isEmpty())
-        ReadFormPosition(this, SettingPosition(), FArgs.PositionsFile, TFormPositionBuild::Fixed);
+        ReadFormPosition(this, KindPosition<TFormSetting>(), FArgs.PositionsFile,
+                         TFormPositionBuild::Fixed);
 }
 
 TFormSetting::~TFormSetting() = default;
@@ -87,38 +76,38 @@ TFormSetting::~TFormSetting() = default;
 void TFormSetting::BuildControls()
 {
     auto* root = new QVBoxLayout(this);
-    FPages = Named<QTabWidget>(this, "PageControl");
+    FPages = NamedWidget<QTabWidget>(this, "PageControl");
     root->addWidget(FPages);
-    auto* tab = Named<QWidget>(FPages, "TabSheetSettings");
+    auto* tab = NamedWidget<QWidget>(FPages, "TabSheetSettings");
     FPages->addTab(tab, T(529));
     auto* tabLayout = new QVBoxLayout(tab);
-    auto* group = Named<QGroupBox>(tab, "GroupBoxSettings");
+    auto* group = NamedWidget<QGroupBox>(tab, "GroupBoxSettings");
     group->setTitle(T(530));
     tabLayout->addWidget(group);
     auto* grid = new QGridLayout(group);
-    auto* selected = Named<QLabel>(group, "LabelSelectedDatabase");
+    auto* selected = NamedWidget<QLabel>(group, "LabelSelectedDatabase");
     selected->setText(T(531));
-    FDatabases = Named<QComboBox>(group, "ComboBoxDatabases");
-    auto* browse = Named<QPushButton>(group, "ButtonSelectDifferentDB");
+    FDatabases = NamedWidget<QComboBox>(group, "ComboBoxDatabases");
+    auto* browse = NamedWidget<QPushButton>(group, "ButtonSelectDifferentDB");
     browse->setText(QStringLiteral("..."));
     grid->addWidget(selected, 0, 0);
     grid->addWidget(FDatabases, 0, 1, 1, 2);
     grid->addWidget(browse, 0, 3);
-    auto* tableLabel = Named<QLabel>(group, "LabelTabelName");
+    auto* tableLabel = NamedWidget<QLabel>(group, "LabelTabelName");
     tableLabel->setText(T(532));
-    FTables = Named<QComboBox>(group, "ComboBoxTableNames");
+    FTables = NamedWidget<QComboBox>(group, "ComboBoxTableNames");
     grid->addWidget(tableLabel, 1, 0);
     grid->addWidget(FTables, 1, 1, 1, 3);
     const std::vector<TSetupRole>& roles = SetupRoles();
     const int half = static_cast<int>(roles.size() + 1) / 2;
     for (size_t i = 0; i < roles.size(); ++i) {
         const TSetupRole& role = roles[i];
-        auto* label = Named<QLabel>(group, role.Label);
+        auto* label = NamedWidget<QLabel>(group, role.Label);
         label->setText(T(role.LabelText));
         String hint = T(role.HintText);
         hint.replace(QStringLiteral("%s"), QStringLiteral("\u00B0C"));
         label->setToolTip(hint);
-        auto* list = Named<QComboBox>(group, role.List);
+        auto* list = NamedWidget<QComboBox>(group, role.List);
         list->setEditable(false);
         const int row = 2 + static_cast<int>(i) % half;
         const int column = static_cast<int>(i) < half ? 0 : 2;
@@ -128,9 +117,9 @@ void TFormSetting::BuildControls()
         connect(list, &QComboBox::activated, this, [this] { RoleListChange(); });
     }
     auto* buttons = new QHBoxLayout;
-    FDiscard = Named<QPushButton>(tab, "ButtonDiscard");
+    FDiscard = NamedWidget<QPushButton>(tab, "ButtonDiscard");
     FDiscard->setText(T(716));
-    FApply = Named<QPushButton>(tab, "ButtonApply");
+    FApply = NamedWidget<QPushButton>(tab, "ButtonApply");
     FApply->setText(T(717));
     FDiscard->setAutoDefault(false);
     FApply->setAutoDefault(false);
@@ -358,7 +347,7 @@ void TFormSetting::done(int result)
         }
         aInifile.reset();
         if (!FArgs.PositionsFile.isEmpty())
-            WriteFormPosition(this, SettingPosition(), FArgs.PositionsFile);
+            WriteFormPosition(this, KindPosition<TFormSetting>(), FArgs.PositionsFile);
     }
     QDialog::done(result);
 }

@@ -1,5 +1,7 @@
 #include "ModulePickers.h"
 
+#include "PanelWidgets.h"
+
 #include "FormSetting.h"
 #include "FormTessaro.h"
 #include "RecordSelection.h"
@@ -34,16 +36,9 @@ TSelectionRunner& SelectionRunner()
     return runner;
 }
 
-template <class W> W* Named(QWidget* parent, const String& name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 QComboBox* List(QWidget* parent, const String& name)
 {
-    auto* c = Named<QComboBox>(parent, name);
+    auto* c = NamedWidget<QComboBox>(parent, name);
     c->setEditable(false);
     c->setMaxVisibleItems(20);
     c->setMinimumWidth(160);
@@ -105,8 +100,10 @@ void SetSelectionRunner(TSelectionRunner runner)
 
 TModulePickers& TModulePickers::Of(TFormTessaro& form)
 {
-    if (auto* pickers = form.findChild<TModulePickers*>(QString(), Qt::FindDirectChildrenOnly))
-        return *pickers;
+    // Without its own meta object the type alone would match any child.
+    for (QObject* child : form.children())
+        if (auto* pickers = dynamic_cast<TModulePickers*>(child))
+            return *pickers;
     return *new TModulePickers(form);
 }
 
@@ -132,7 +129,7 @@ TModulePickers::TModulePickers(TFormTessaro& form) : QObject(&form), FForm(form)
 void TModulePickers::BuildComponentsPage()
 {
     auto* page = FForm.findChild<QWidget*>(QStringLiteral("TabSheetComponents"));
-    auto* group = Named<QWidget>(page, QStringLiteral("PanelPickers"));
+    auto* group = NamedWidget<QWidget>(page, QStringLiteral("PanelPickers"));
     auto* grid = new QGridLayout(group);
     const std::array<int, 4> numbers = {1, 2, 3, 9};
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -142,8 +139,9 @@ void TModulePickers::BuildComponentsPage()
             p.IsExtra() ? QStringLiteral("Extra") : QStringLiteral("R%1").arg(p.Number);
         auto* column = new QWidget(group);
         column->setFixedSize(60, 60);
-        p.Image = Named<QLabel>(column, QStringLiteral("Image") + n);
-        p.ImageBad = Named<QLabel>(column, QStringLiteral("Image") + n + QStringLiteral("Bad"));
+        p.Image = NamedWidget<QLabel>(column, QStringLiteral("Image") + n);
+        p.ImageBad =
+            NamedWidget<QLabel>(column, QStringLiteral("Image") + n + QStringLiteral("Bad"));
         p.ImageBad->setPixmap(BadPicture());
         p.ImageBad->adjustSize();
         p.ImageBad->move(12, 12);
@@ -167,7 +165,8 @@ void TModulePickers::BuildComponentsPage()
         auto* second = new QHBoxLayout;
         p.Description = List(group, QStringLiteral("ComboBox") + n + QStringLiteral("Description"));
         second->addWidget(p.Description, 1);
-        auto* db = Named<QPushButton>(group, QStringLiteral("Button") + n + QStringLiteral("DB"));
+        auto* db =
+            NamedWidget<QPushButton>(group, QStringLiteral("Button") + n + QStringLiteral("DB"));
         db->setText(QStringLiteral("DB"));
         second->addWidget(db);
         grid->addLayout(second, row + 1, 1);
@@ -203,9 +202,9 @@ void TModulePickers::BuildPanelPage()
     FPanelModules = List(page, QStringLiteral("ComboBoxPanelModules"));
     FPanelModules->setMinimumWidth(60);
     FPanelDescription = List(page, QStringLiteral("ComboBoxPanelDescription"));
-    auto* add = Named<QPushButton>(page, QStringLiteral("ButtonPanelAdd"));
+    auto* add = NamedWidget<QPushButton>(page, QStringLiteral("ButtonPanelAdd"));
     add->setText(QStringLiteral("Add"));
-    auto* db = Named<QPushButton>(page, QStringLiteral("ButtonPanelDB"));
+    auto* db = NamedWidget<QPushButton>(page, QStringLiteral("ButtonPanelDB"));
     db->setText(QStringLiteral("DB"));
     row->addWidget(FPanelManufactor);
     row->addWidget(FPanelModules);
@@ -213,7 +212,7 @@ void TModulePickers::BuildPanelPage()
     row->addWidget(add);
     row->addWidget(db);
     layout->addLayout(row);
-    FTabSetPanel = Named<QTabBar>(page, QStringLiteral("TabSetPanel"));
+    FTabSetPanel = NamedWidget<QTabBar>(page, QStringLiteral("TabSetPanel"));
     FTabSetPanel->setShape(QTabBar::RoundedSouth);
     layout->addWidget(FTabSetPanel);
     layout->addStretch(1);

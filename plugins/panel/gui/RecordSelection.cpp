@@ -1,6 +1,6 @@
 #include "RecordSelection.h"
 
-#include "plugins/base/shell/FormPosition.h"
+#include "PanelWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,26 +21,6 @@ namespace {
 
 constexpr int DefaultColumnWidth = 144;
 
-// One place per window kind for the library's life.
-TFormPosition& SelectionPosition()
-{
-    static TFormPosition position;
-    return position;
-}
-
-TFormPosition& ReportPosition()
-{
-    static TFormPosition position;
-    return position;
-}
-
-template <class W> W* Named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
@@ -53,7 +33,7 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
     resize(605, 424);
     setMinimumSize(621, 462);
     auto* layout = new QVBoxLayout(this);
-    FGrid = Named<QTableWidget>(this, "StringGridRecords");
+    FGrid = NamedWidget<QTableWidget>(this, "StringGridRecords");
     FGrid->setColumnCount(4);
     FGrid->horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -62,22 +42,22 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
     FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FGrid->verticalHeader()->hide();
     layout->addWidget(FGrid, 1);
-    auto* options_ = Named<QWidget>(this, "PanelSearchOptions");
+    auto* options_ = NamedWidget<QWidget>(this, "PanelSearchOptions");
     auto* row = new QHBoxLayout(options_);
-    auto* fieldLabel = Named<QLabel>(options_, "LabelFieldToSelectBy");
-    FFields = Named<QComboBox>(options_, "ComboBoxFields");
-    auto* filterLabel = Named<QLabel>(options_, "LabelFilter");
-    FFilter = Named<QLineEdit>(options_, "EditSQL");
-    FAutorun = Named<QCheckBox>(options_, "CheckBoxAutorunQuery");
-    auto* ok = Named<QPushButton>(options_, "ButtonOK");
-    auto* cancel = Named<QPushButton>(options_, "ButtonCancel");
+    auto* fieldLabel = NamedWidget<QLabel>(options_, "LabelFieldToSelectBy");
+    FFields = NamedWidget<QComboBox>(options_, "ComboBoxFields");
+    auto* filterLabel = NamedWidget<QLabel>(options_, "LabelFilter");
+    FFilter = NamedWidget<QLineEdit>(options_, "EditSQL");
+    FAutorun = NamedWidget<QCheckBox>(options_, "CheckBoxAutorunQuery");
+    auto* ok = NamedWidget<QPushButton>(options_, "ButtonOK");
+    auto* cancel = NamedWidget<QPushButton>(options_, "ButtonCancel");
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     for (QWidget* w : std::initializer_list<QWidget*>{fieldLabel, FFields, filterLabel, FFilter,
                                                       FAutorun, ok, cancel})
         row->addWidget(w);
     layout->addWidget(options_);
-    FStatus = Named<QLabel>(this, "StatusBar");
+    FStatus = NamedWidget<QLabel>(this, "StatusBar");
     FStatus->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(FStatus);
 
@@ -103,7 +83,8 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
     FFields->setCurrentIndex(1);
     ClearGrid();
     if (!FPositionsFile.isEmpty())
-        ReadFormPosition(this, SelectionPosition(), FPositionsFile, TFormPositionBuild::Fixed);
+        ReadFormPosition(this, KindPosition<TFormSelectingFromDB>(), FPositionsFile,
+                         TFormPositionBuild::Fixed);
     Search();
 
     connect(FFilter, &QLineEdit::textChanged, this, [this] {
@@ -126,7 +107,7 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
 TFormSelectingFromDB::~TFormSelectingFromDB()
 {
     if (!FPositionsFile.isEmpty())
-        WriteFormPosition(this, SelectionPosition(), FPositionsFile);
+        WriteFormPosition(this, KindPosition<TFormSelectingFromDB>(), FPositionsFile);
 }
 
 void TFormSelectingFromDB::ClearGrid()
@@ -240,24 +221,25 @@ TFormReportMissingComponents::TFormReportMissingComponents(QWidget* owner,
     resize(284, 148);
     setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
-    auto* memo = Named<QPlainTextEdit>(this, "MemoText");
+    auto* memo = NamedWidget<QPlainTextEdit>(this, "MemoText");
     memo->setReadOnly(true);
     layout->addWidget(memo);
     // Only holds the focus, behind the text.
-    auto* button = Named<QPushButton>(this, "Button");
+    auto* button = NamedWidget<QPushButton>(this, "Button");
     button->setGeometry(10, 10, 1, 1);
     button->lower();
     setWindowTitle(text ? text(2101) : String());
     memo->setPlainText(text ? text(2100) : String());
     if (!FPositionsFile.isEmpty())
-        ReadFormPosition(this, ReportPosition(), FPositionsFile, TFormPositionBuild::Fixed);
+        ReadFormPosition(this, KindPosition<TFormReportMissingComponents>(), FPositionsFile,
+                         TFormPositionBuild::Fixed);
     QTimer::singleShot(0, button, [button] { button->setFocus(); });
 }
 
 TFormReportMissingComponents::~TFormReportMissingComponents()
 {
     if (!FPositionsFile.isEmpty())
-        WriteFormPosition(this, ReportPosition(), FPositionsFile);
+        WriteFormPosition(this, KindPosition<TFormReportMissingComponents>(), FPositionsFile);
 }
 
 } // namespace panel
