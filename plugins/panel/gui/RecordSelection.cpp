@@ -124,28 +124,30 @@ void TFormSelectingFromDB::Search()
     const bool opened =
         FDM.OpenQuery(queries.RecordSelection(FMode, FFields->currentText(), FFilter->text()));
     if (opened && FDM.RecordCount() > 0) {
+        // Thousands of rows: the grid is filled once and drawn once.
+        FGrid->setUpdatesEnabled(false);
         FGrid->setRowCount(FDM.RecordCount());
+        QStringList header;
+        for (int c = 0; c < FGrid->columnCount(); ++c)
+            header << FGrid->horizontalHeaderItem(c)->text();
         const String& extras = FOptions.DefineExtras;
         const String function = FOptions.Field(TFieldRole::CompFunction);
         for (FDM.First(); !FDM.Eof(); FDM.Next()) {
-            bool shown = true;
             if (FMode != TComponentMode::cm_Panel) {
                 const bool isExtra =
                     !extras.isEmpty() && FDM.FieldByName(function).startsWith(extras);
-                shown = FMode == TComponentMode::cm_Extra ? isExtra : !isExtra;
+                if (isExtra != (FMode == TComponentMode::cm_Extra))
+                    continue;
             }
-            if (!shown)
-                continue;
-            for (int c = 0; c < FGrid->columnCount(); ++c)
-                FGrid->setItem(
-                    FShown, c,
-                    new QTableWidgetItem(FDM.FieldByName(FGrid->horizontalHeaderItem(c)->text())));
+            for (int c = 0; c < header.size(); ++c)
+                FGrid->setItem(FShown, c, new QTableWidgetItem(FDM.FieldByName(header[c])));
             ++FShown;
         }
         if (FMode != TComponentMode::cm_Panel)
             FGrid->setRowCount(std::max(1, FShown));
         if (FShown > 0)
             FGrid->selectRow(0);
+        FGrid->setUpdatesEnabled(true);
     }
     FStatus->setText(String(T(1604)).replace(QStringLiteral("%s"), QString::number(FShown)));
 }

@@ -394,3 +394,44 @@ TEST(FormSetting, BrowsingAnotherDatabaseIsUndoneWithoutApply)
     EXPECT_TRUE(form.DM()->Locate(form.Options()->Field(TFieldRole::EAN), "4011"));
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
 }
+
+TEST(ModulePickers, TheShippedKitFillsEveryPicker)
+{
+    mrltest::TempDir work;
+    TKitHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = work.Path() + "/";
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TModulePickers::Install();
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = Uk;
+    args.LanguageStr = "UK_";
+    {
+        TFormTessaro form(args);
+        form.show();
+        EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        const auto items = [&](const char* name) {
+            return TPickerFixture::Items(form.findChild<QComboBox*>(name));
+        };
+        // The group texts name the functions.
+        EXPECT_TRUE(items("ComboBoxR2CompF").contains("Circuit breaker"));
+        EXPECT_EQ(items("ComboBoxExtraCompF"), QStringList({"LAMP", "METER", "SOCKET"}));
+        const TGlobalAccess& g = *form.GlobalAccess();
+        for (const String* ean : {&g.R1EAN, &g.R2EAN, &g.R3EAN, &g.ExtraEAN, &g.PanelEAN})
+            EXPECT_FALSE(ean->isEmpty());
+        EXPECT_TRUE(g.R2PictureFileName.endsWith("Images/RCD2.bmp") ||
+                    g.R2PictureFileName.endsWith("Images/MCB1.bmp"))
+            << g.R2PictureFileName.toStdString();
+        EXPECT_EQ(g.ListBoxExtraModuleWidth, 4);
+        EXPECT_EQ(items("ComboBoxPanelManufactor"), QStringList({"Estrel"}));
+        EXPECT_EQ(items("ComboBoxPanelModules"), QStringList({"12", "24", "36", "48"}));
+        form.close();
+    }
+    // The articles shown are the next start's.
+    TMemIniFile ini(host.Work + "Tessaro.ini");
+    EXPECT_FALSE(ini.ReadString("LastUsed", "Panel", "").isEmpty());
+    TPanelDialogs::SetMessage(nullptr);
+    TFormTessaro::Seams() = {};
+}
