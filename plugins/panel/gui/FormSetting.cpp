@@ -34,7 +34,7 @@ TFormSetting::TFormSetting(const TFormSettingArgs& args, QWidget* owner)
       DBSetupValue(args.SetupNumber)
 {
     setObjectName(QStringLiteral("FormSetting"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(T(110));
     if (FArgs.Options)
         FBornSetting = FArgs.Options->DBSetting;
     BuildControls();

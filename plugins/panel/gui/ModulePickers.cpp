@@ -138,7 +138,9 @@ void TModulePickers::BuildComponentsPage()
         const String n =
             p.IsExtra() ? QStringLiteral("Extra") : QStringLiteral("R%1").arg(p.Number);
         auto* column = new QWidget(group);
-        column->setFixedSize(60, 60);
+        // Pictures are centred in a column 60 pixels wide; a module picture is 90 high.
+        column->setFixedWidth(60);
+        column->setMinimumHeight(92);
         p.Image = NamedWidget<QLabel>(column, QStringLiteral("Image") + n);
         p.ImageBad =
             NamedWidget<QLabel>(column, QStringLiteral("Image") + n + QStringLiteral("Bad"));
@@ -214,6 +216,7 @@ void TModulePickers::BuildPanelPage()
     layout->addLayout(row);
     FTabSetPanel = NamedWidget<QTabBar>(page, QStringLiteral("TabSetPanel"));
     FTabSetPanel->setShape(QTabBar::RoundedSouth);
+    FTabSetPanel->setExpanding(false);
     layout->addWidget(FTabSetPanel);
     layout->addStretch(1);
     connect(FPanelManufactor, &QComboBox::activated, this,
