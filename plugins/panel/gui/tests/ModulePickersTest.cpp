@@ -15,9 +15,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,28 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     f.Form->findChild<QPushButton*>("ButtonExtraDB")->click();
     EXPECT_EQ(f.State().ExtraEAN, "6011");
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+}
+
+TEST(ModulePickers, MissingComponentsReportIsAReadOnlyText)
+{
+    TPickerFixture f;
+    f.Show();
+    String title, text;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* report = QApplication::activeModalWidget();
+        ASSERT_TRUE(report);
+        title = report->windowTitle();
+        auto* memo = report->findChild<QPlainTextEdit*>("MemoText");
+        ASSERT_TRUE(memo);
+        text = memo->toPlainText();
+        readOnly = memo->isReadOnly();
+        report->close();
+    });
+    f.Form->findChild<QAction*>("MenuItemRepportMissingComponents")->trigger();
+    EXPECT_EQ(title, Uk(2101));
+    EXPECT_EQ(text, Uk(2100));
+    EXPECT_TRUE(readOnly);
 }
 
 TEST(FormSetting, RefusedWithAProjectOpen)
