@@ -299,6 +299,49 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
 }
 
+TEST(ModulePickers, RecordSelectionColumnsFollowTheDialogsWidth)
+{
+    TPickerFixture f;
+    f.Show();
+    std::vector<std::vector<int>> widths;
+    SetSelectionRunner([&](TFormSelectingFromDB& d) {
+        auto* grid = d.findChild<QTableWidget*>("StringGridRecords");
+        const auto take = [&] {
+            QApplication::processEvents();
+            widths.push_back({});
+            for (int c = 0; c < 4; ++c)
+                widths.back().push_back(grid->columnWidth(c));
+        };
+        d.show();
+        take();
+        // Wider: every column grows alike; then the wide key column hands its share on.
+        d.resize(1000, 500);
+        take();
+        d.resize(1400, 500);
+        take();
+        // Narrower: back, never below the default width.
+        d.resize(621, 462);
+        take();
+        d.findChild<QPushButton*>("ButtonCancel")->click();
+    });
+    f.Pickers().RunSelectFromDB(TComponentMode::cm_Module);
+    ASSERT_EQ(widths.size(), 4u);
+    const std::vector<int>& wide = widths[1];
+    EXPECT_GT(wide[0], 144);
+    EXPECT_EQ(wide[0], wide[1]);
+    EXPECT_EQ(wide[1], wide[3]);
+    const std::vector<int>& wider = widths[2];
+    // Columns 0 and 1 were 201 or wider: columns 2 and 3 took their growth as well.
+    EXPECT_EQ(wider[0], wide[0]);
+    EXPECT_EQ(wider[2] - wide[2], wider[3] - wide[3]);
+    EXPECT_GT(wider[2], wider[0]);
+    // Every column shrinks by the same share, the first two stopping at the default width.
+    EXPECT_EQ(widths[3][0], 144);
+    EXPECT_EQ(widths[3][1], 144);
+    EXPECT_EQ(wider[2] - widths[3][2], wider[3] - widths[3][3]);
+    EXPECT_LT(widths[3][2], wider[2]);
+}
+
 TEST(ModulePickers, MissingComponentsReportIsAReadOnlyText)
 {
     TPickerFixture f;
