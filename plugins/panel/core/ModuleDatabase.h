@@ -53,8 +53,8 @@ public:
     const String& SQLWhereStr() const { return FWhere; }
 
     // Runs a statement and fetches its whole result; false after its message (the previous
-    // result is gone either way).
-    bool OpenQuery(const TStatement& statement);
+    // result is gone either way). origin names the caller in the message.
+    bool OpenQuery(const TStatement& statement, const String& origin = QStringLiteral("TSRP"));
     bool OpenModuleTable(bool withSLD);
     // Modules (mode empty) or extras (mode "LIKE") ordered by function.
     TStatement BuildModuleQuery(const String& mode) const;

@@ -122,7 +122,8 @@ void TFormSelectingFromDB::Search()
     ClearGrid();
     TPickerQueries queries(FDM, FOptions, String());
     const bool opened =
-        FDM.OpenQuery(queries.RecordSelection(FMode, FFields->currentText(), FFilter->text()));
+        FDM.OpenQuery(queries.RecordSelection(FMode, FFields->currentText(), FFilter->text()),
+                      QStringLiteral("SFDB"));
     if (opened && FDM.RecordCount() > 0) {
         // Thousands of rows: the grid is filled once and drawn once.
         FGrid->setUpdatesEnabled(false);

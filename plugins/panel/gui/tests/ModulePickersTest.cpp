@@ -297,6 +297,19 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     f.Form->findChild<QPushButton*>("ButtonExtraDB")->click();
     EXPECT_EQ(f.State().ExtraEAN, "6011");
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+
+    // A failing search is told, lists nothing and chooses nothing.
+    SetSelectionRunner([&](TFormSelectingFromDB& d) {
+        auto* fields = d.findChild<QComboBox*>("ComboBoxFields");
+        fields->setItemText(0, "NO_SUCH_COLUMN");
+        fields->setCurrentIndex(0);
+        status = d.findChild<QLabel*>("StatusBar")->text();
+        d.Choose();
+    });
+    EXPECT_TRUE(f.Pickers().RunSelectFromDB(TComponentMode::cm_Panel).isEmpty());
+    EXPECT_EQ(status, Uk(1604).replace("%s", "0"));
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_TRUE(f.Said[0].startsWith(Uk(304) + " SFDB")) << f.Said[0].toStdString();
 }
 
 TEST(ModulePickers, RecordSelectionColumnsFollowTheDialogsWidth)
