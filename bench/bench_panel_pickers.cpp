@@ -2,6 +2,7 @@
 // a function change with its whole cascade (target 50 ms), one search of the record selection
 // (target 30 ms) and the start-up of every picker (target 300 ms).
 
+#include "BenchPanelKit.h"
 #include "BenchSupport.h"
 
 #include "plugins/panel/gui/FormTessaro.h"
@@ -12,10 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -57,15 +55,7 @@ struct TPickersBench {
         const QString work = Dir.path() + u'/';
         // The kit's database grows to 20,000 modules of four makers, two functions, the phase
         // codes and seven currents; the settings point at the copy.
-        const QString database = work + QStringLiteral("Modules.sqlite");
-        QFile::copy(program + QStringLiteral("Tessaro/TessaroModules.sqlite"), database);
-        QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench");
-            db.setDatabaseName(database);
-            db.open();
-            QSqlQuery q(db);
-            db.transaction();
+        CopyPanelKit(program, work, [](QSqlQuery& q) {
             q.prepare(QStringLiteral(
                 "INSERT INTO Modules (TSR_EAN, TSR_MANUFACTOR, TSR_COMPFUNCTION, TSR_AMPS, "
                 "TSR_DESCRIPTION, TSR_TYPE, TSR_PANELTYPE, TSR_MODULES, TSR_PHASES, "
@@ -76,28 +66,14 @@ struct TPickersBench {
             const QStringList amps = {"6", "10", "13", "16", "20", "25", "32"};
             for (int i = 0; i < 20000; ++i) {
                 const QString type = QStringLiteral("X%1").arg(i);
-                q.addBindValue(QString::number(6000000 + i));
-                q.addBindValue(makers[i % 4]);
-                q.addBindValue(i % 2 ? QStringLiteral("MCB") : QStringLiteral("RCD"));
-                q.addBindValue(amps[i % 7]);
-                q.addBindValue(QStringLiteral("Device %1").arg(i));
-                q.addBindValue(type);
-                q.addBindValue(type);
-                q.addBindValue(QString::number(1 + i % 4));
-                q.addBindValue(phases[(i / 4) % 4]);
+                for (const QString& v : {QString::number(6000000 + i), makers[i % 4],
+                                         i % 2 ? QStringLiteral("MCB") : QStringLiteral("RCD"),
+                                         amps[i % 7], QStringLiteral("Device %1").arg(i), type,
+                                         type, QString::number(1 + i % 4), phases[(i / 4) % 4]})
+                    q.addBindValue(v);
                 q.exec();
             }
-            db.commit();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-        QFile settings(program + QStringLiteral("Tessaro.ini"));
-        settings.open(QIODevice::ReadOnly);
-        QByteArray text = settings.readAll();
-        text.replace("%SYSDIR%Tessaro\\TessaroModules.sqlite", database.toUtf8());
-        QFile copy(work + QStringLiteral("Tessaro.ini"));
-        copy.open(QIODevice::WriteOnly);
-        copy.write(text);
-        copy.close();
+        });
         Host.System = program;
         Host.Work = work;
         TPanelDialogs::SetMessage([](const String&, const String& m) {
