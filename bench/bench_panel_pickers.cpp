@@ -144,8 +144,18 @@ void BM_InitPickers(benchmark::State& state)
 {
     auto& f = BenchFixture<TPickersBench>();
     TModulePickers& pickers = TModulePickers::Of(*f.Form);
-    for (auto _ : state)
+    // The articles of the last time, as every start after the first has them.
+    TConfigOption& o = *f.Form->Options();
+    o.LastUsedR1 = QStringLiteral("6000001");
+    o.LastUsedR2 = QStringLiteral("6000002");
+    o.LastUsedR3 = QStringLiteral("6019999");
+    o.LastUsedExtra = QStringLiteral("4011025");
+    o.LastUsedPanel = QStringLiteral("4011028");
+    for (auto _ : state) {
         pickers.InitPickers(f.Form->GroupsInUse());
+        if (f.Form->GlobalAccess()->R3EAN != o.LastUsedR3)
+            state.SkipWithError("the last used article was not taken");
+    }
 }
 BENCHMARK(BM_InitPickers)->Unit(benchmark::kMillisecond);
 

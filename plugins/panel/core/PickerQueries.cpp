@@ -174,6 +174,20 @@ TStatement TPickerQueries::PanelRowsForEan() const
     return Order(s, R::CompFunction);
 }
 
+TStatement TPickerQueries::WithEan(const TStatement& statement, const String& ean) const
+{
+    TStatement s = statement;
+    const String condition = QStringLiteral(" AND ") + Q(R::EAN) + QStringLiteral(" = ?");
+    const int order = static_cast<int>(s.Sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    if (order < 0) {
+        s.Sql += condition;
+    } else {
+        s.Sql.insert(order, condition);
+    }
+    s.Values << ean;
+    return s;
+}
+
 QStringList TPickerQueries::SelectionColumns(TComponentMode mode) const
 {
     QStringList columns;

@@ -53,6 +53,10 @@ public:
     TStatement PanelByEan(const String& ean) const;
     TStatement PanelRowsForEan() const;
 
+    // A statement of the module table narrowed to the rows with this EAN (bound): the one row
+    // a picker looks for, without fetching the whole table.
+    TStatement WithEan(const TStatement& statement, const String& ean) const;
+
     // The record selection's columns (Key, Type, Description, Manufactor, and CompFunction
     // outside panel mode) as the statement names them.
     QStringList SelectionColumns(TComponentMode mode) const;

@@ -361,11 +361,12 @@ void TModulePickers::InitPickers(bool groupsInUse)
         makers << row.at(0);
     Fill(FPanelManufactor, makers, -1);
     // 6.
-    if (!Open(dm.BuildModuleQuery(QStringLiteral("LIKE"))))
+    const bool wanted = UsableEan(o.LastUsedExtra);
+    const TStatement extras = dm.BuildModuleQuery(QStringLiteral("LIKE"));
+    if (!Open(wanted ? Queries().WithEan(extras, o.LastUsedExtra.trimmed()) : extras))
         return;
     TPicker& extra = *PickerByNumber(9);
-    if (UsableEan(o.LastUsedExtra) &&
-        dm.Locate(o.Field(TFieldRole::EAN), o.LastUsedExtra.trimmed()))
+    if (wanted && dm.Locate(o.Field(TFieldRole::EAN), o.LastUsedExtra.trimmed()))
         FillPickerFromRecord(9);
     if (extra.CompF->currentIndex() < 0 && extra.CompF->count() > 0) {
         extra.CompF->setCurrentIndex(0);
@@ -384,9 +385,15 @@ void TModulePickers::SelectLastUsedModule(int picker, const TStatement& statemen
 {
     TPicker* p = PickerByNumber(picker);
     TDataModule1& dm = *FForm.DM();
-    if (!p || !Open(statement))
+    if (!p)
         return;
-    if (UsableEan(ean) && dm.Locate(FForm.Options()->Field(TFieldRole::EAN), ean.trimmed()))
+    // Only the row sought is fetched, the same row the whole statement would locate; without
+    // an article to look for, the lists below choose their first entries from statements of
+    // their own.
+    const bool wanted = UsableEan(ean);
+    if (wanted && !Open(Queries().WithEan(statement, ean.trimmed())))
+        return;
+    if (wanted && dm.Locate(FForm.Options()->Field(TFieldRole::EAN), ean.trimmed()))
         FillPickerFromRecord(picker);
     if (p->CompF->currentIndex() >= 0)
         return;
@@ -804,7 +811,7 @@ void TModulePickers::ButtonExtraDBClick()
     TDataModule1& dm = *FForm.DM();
     const TStatement extras = dm.BuildModuleQuery(QStringLiteral("LIKE"));
     const String key = RunSelectFromDB(TComponentMode::cm_Extra);
-    if (key.isEmpty() || !Open(extras))
+    if (key.isEmpty() || !Open(Queries().WithEan(extras, key)))
         return;
     if (dm.Locate(FForm.Options()->Field(TFieldRole::EAN), key))
         FillPickerFromRecord(9);

@@ -74,6 +74,13 @@ TEST(PickerQueries, CascadeStatementsBindEveryValueAndLeaveOutTheAllManufacturer
     EXPECT_EQ(c.Column(q.PanelModules("Maker"), "FMOD"), QStringList({"12", "24"}));
     EXPECT_EQ(c.Column(q.PanelByEan("7002"), "FPAN"), QStringList({"2:2"}));
     EXPECT_EQ(c.Column(q.PanelRowsForEan(), "FEAN"), QStringList({"7001", "7002"}));
+    // The module statement narrowed to one EAN keeps its own conditions: an extra's EAN is no
+    // module.
+    EXPECT_EQ(c.Column(q.WithEan(c.DM->BuildModuleQuery(""), "4012"), "FAUT"),
+              QStringList({"B20"}));
+    EXPECT_TRUE(c.Column(q.WithEan(c.DM->BuildModuleQuery(""), "6011"), "FAUT").isEmpty());
+    EXPECT_EQ(c.Column(q.WithEan(c.DM->BuildModuleQuery("LIKE"), "6011"), "FAUT"),
+              QStringList({"T1"}));
 }
 
 TEST(PickerQueries, RecordSelectionListsTheModeOrderedAndMatchesQuotesAsText)
