@@ -2,7 +2,14 @@
 
 #include "plugins/base/CustomPlugin.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cstddef>
@@ -23,6 +30,51 @@ bool HostHas(const kvn::TKvnHostServices* services, M kvn::TKvnHostServices::*me
 const char16_t* Utf16(const String& text)
 {
     return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+bool IsEditingControl(const QObject* control)
+{
+    return qobject_cast<const QAbstractItemView*>(control) ||
+           qobject_cast<const QLineEdit*>(control) || qobject_cast<const QTextEdit*>(control) ||
+           qobject_cast<const QPlainTextEdit*>(control) ||
+           qobject_cast<const QAbstractSpinBox*>(control) ||
+           qobject_cast<const QComboBox*>(control);
+}
+
+// Whether the control with the focus gets the key before the program's shortcuts do: every key
+// without Ctrl or Alt but the function keys, and in a grid, list or edit box also the Ctrl keys
+// that move in it or edit it. A key the control then leaves comes back to the window and from
+// there to the program.
+bool ControlTakesKey(const QObject* control, const QKeyEvent& key)
+{
+    const int code = key.key();
+    if (code >= Qt::Key_F1 && code <= Qt::Key_F35)
+        return false;
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::NoModifier)
+        return true;
+    if (mods != Qt::ControlModifier || !IsEditingControl(control))
+        return false;
+    switch (code) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Z:
+    case Qt::Key_Y:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -65,10 +117,20 @@ std::int32_t TPluginWindowLink::Deliver(void* context, std::uint32_t msg, std::i
 TPluginKeyForwarder::TPluginKeyForwarder(QWidget* window) : QObject(window)
 {
     window->installEventFilter(this);
+    // The program's shortcuts hold for the whole application; the override request of a key
+    // goes to the control with the focus, which only the application's filter sees.
+    qApp->installEventFilter(this);
 }
 
 bool TPluginKeyForwarder::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* control = qobject_cast<const QWidget*>(watched);
+        if (control && control->window() == parent() &&
+            ControlTakesKey(control, *static_cast<QKeyEvent*>(event)))
+            event->accept();
+        return false;
+    }
     // A key press reaches the window itself only when no control on its way took it.
     if (event->type() != QEvent::KeyPress || watched != parent())
         return false;

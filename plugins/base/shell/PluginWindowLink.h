@@ -32,8 +32,9 @@ private:
     std::uint32_t FToken = 0;
 };
 
-// Passes a key the window's controls did not take to the program's keyboard commands (when the
-// host offers it); installed on the plug-in's window.
+// Lets the window's controls take their keys before the program's shortcuts, and passes a key
+// they did not take to the program's keyboard commands (when the host offers it); installed on
+// the plug-in's window.
 class TPluginKeyForwarder : public QObject {
     Q_OBJECT
 public:

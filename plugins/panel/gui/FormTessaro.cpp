@@ -1,5 +1,6 @@
 #include "FormTessaro.h"
 
+#include "HeatPage.h"
 #include "PanelDialogs.h"
 
 #include "plugins/base/shell/FormPosition.h"
@@ -153,6 +154,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
         FRememberedRect = FHost->MainWindowRect();
     BuildControls();
     FormCreate();
+    FHeatPage = std::make_unique<THeatPage>(*this);
 }
 
 TFormTessaro::~TFormTessaro()

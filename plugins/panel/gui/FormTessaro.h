@@ -78,6 +78,8 @@ struct TFormTessaroSeams {
     std::function<bool(class TFormTessaro&)> RunSettings;
 };
 
+class THeatPage;
+
 class TFormTessaro : public QDialog {
 public:
     explicit TFormTessaro(const TFormTessaroArgs& args, QWidget* parent = nullptr);
@@ -140,6 +142,8 @@ public:
     void UpdateHistoryMenu();
     void AlignPageTimes();
     void BindOldInterfaceToActiveProject();
+    // The power-dissipation page and the form's side of the phase and heat calculations.
+    THeatPage* HeatPage() const { return FHeatPage.get(); }
     // How many times ShowWorking changed the text; for the tests of its pacing.
     int WorkingUpdates() const { return FWorkingUpdates; }
 
@@ -231,6 +235,7 @@ private:
     QProgressBar* FProgress = nullptr;
     class TStatusPanels* FStatusDebug = nullptr;
     class TStatusPanels* FStatusHint = nullptr;
+    std::unique_ptr<THeatPage> FHeatPage;
 };
 
 // Checks of the entry fields: a count of modules is a whole number of 0 or more; a count of rows

@@ -270,4 +270,21 @@ void GenerateProject(TPanelProject& project, int panels, int modules, int extras
         project.TechData[i] = "value " + QString::number(i);
 }
 
+void SetModuleField(const QString& database, const QString& ean, TFieldRole role,
+                    const QString& value)
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare("UPDATE Modules SET " + Column(role) + " = ? WHERE TSR_EAN = ?");
+        q.addBindValue(value);
+        q.addBindValue(ean);
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace paneltest

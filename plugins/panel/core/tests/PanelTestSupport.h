@@ -63,4 +63,8 @@ QString Text(int id);
 void GenerateProject(panel::TPanelProject& project, int panels, int modules, int extras,
                      const QString& imageFolder, std::vector<TModuleRow>* rows);
 
+// Writes one column of the module with this EAN into the fixture's module table.
+void SetModuleField(const QString& database, const QString& ean, panel::TFieldRole role,
+                    const QString& value);
+
 } // namespace paneltest

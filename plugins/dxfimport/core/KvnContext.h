@@ -1,0 +1,203 @@
+#pragma once
+
+// The state of one import of one view: source drawing, host target, mapping, scale and clip
+// window, blocks and attributes, traits, warnings, progress and abort. Every drawable and
+// geometry of the vectorisation reaches it.
+
+#include "CachedSearch.h"
+#include "GiBase.h"
+#include "KvnState.h"
+#include "LoadedBlocks.h"
+#include "MappingImport.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QMessageBox>
+
+#include <cstdint>
+#include <memory>
+
+namespace dxfimport {
+
+class TKvnGiDrawableTraits;
+
+// 0 user, 1 internal warnings, 9 all; one for the process, set from the import dialog.
+std::uint8_t LogLevel();
+void SetLogLevel(std::uint8_t ALevel);
+
+using TPluginProgressEvent =
+    std::function<void(int AMicroPercent, bool& AAbort, const String& AMessage)>;
+// The Abort/Ignore question of an error; Abort stops the import.
+using TAskErrorEvent = std::function<QMessageBox::StandardButton(const String& AMessage)>;
+// The tool message box with caption "Import error" (in batch mode it logs and answers Cancel).
+QMessageBox::StandardButton AskErrorWithMessageBox(const String& AMessage);
+
+// Which library type a block stands for: the registry, the symbol folder or a new one drawn
+// from the block. Registered by the device's block loading.
+class TLibTypeResolver {
+public:
+    virtual ~TLibTypeResolver() = default;
+    virtual kvn::KvnPtr<kvn::IKvnLibType> GetLibTypeFromBlock(TGiContext& AContext,
+                                                              const String& ABlockName) = 0;
+    virtual kvn::KvnPtr<kvn::IKvnLibType> GetLibTypeFromACADLibrary(TGiContext& AContext,
+                                                                    const String& ABlockName,
+                                                                    TOdPoint2D& ASymbolOffset) = 0;
+};
+
+// The library-type substitution of the symbol folder, made on first use by the resolver.
+class TLibtypeSubstitionBase {
+public:
+    virtual ~TLibtypeSubstitionBase() = default;
+};
+
+struct TPaperFormat {
+    const char* Name;
+    int Width, Height;
+    TPaperMargins Margins;
+};
+// From index -1 (the empty entry) to 2.
+const TPaperFormat& PaperFormat(int AIndex);
+constexpr int PaperFormatLow = -1;
+constexpr int PaperFormatHigh = 2;
+String FindPaperFormatName(double AWidth, double AHeight); // program units
+int FindPaperFormat(int AWidth, int AHeight);
+double NiceScale(double AScale);
+// The five points of the rectangle's outline, then pen and line style.
+kvn::KvnPtr<kvn::IKvnLine> AddRectangleLine(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure,
+                                            const TKvnPoint3DEx& ACorner1,
+                                            const TKvnPoint3DEx& ACorner2, int ALineStyle,
+                                            int APen);
+kvn::KvnPtr<kvn::IKvnLine> AddClipRectBox(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure,
+                                          const TOdPoint3D& AMin, const TOdPoint3D& AMax,
+                                          int ALineStyle, int APen);
+// A negative factor moves the corners inwards by that part of the extent.
+kvn::KvnPtr<kvn::IKvnLine> AddClipRectGutterBox(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure,
+                                                TOdPoint3D AMin, TOdPoint3D AMax, double AFactor,
+                                                int ALineStyle, int APen);
+
+class TGiContext {
+public:
+    TGiContext();
+    ~TGiContext();
+    TGiContext(const TGiContext&) = delete;
+    TGiContext& operator=(const TGiContext&) = delete;
+
+    kvn::KvnPtr<kvn::IKvnLine> BoxClipRect;
+    kvn::KvnPtr<kvn::IKvnLine> BoxClipRectGutter;
+    TWarningEvent OnWarning;
+    QStringList WarningLog;
+    TStatInfoEvent OnStatInfo;
+    TPromptEvent OnPrompt;
+    TPluginProgressEvent OnProgress;
+    TAskErrorEvent OnAskError = AskErrorWithMessageBox;
+    // False for a silent import: errors are logged, never asked.
+    bool Interactive = true;
+    bool TreatAsSymbol = false;
+    TOdPoint3D DrawingExtMin, DrawingExtMax;
+    TLoadedDrawingInfo* LoadedDrawingInfo = nullptr; // not owned
+    bool IgnoreWarnings = false;
+    bool DoInheritPageReferenceDesignations = false;
+    TImportState ImportState;
+    TGiDevice* Device = nullptr; // registers itself
+    TOdGiViewportGeometry* CurrentViewportGeometry = nullptr;
+    TLibTypeResolver* LibTypeResolver = nullptr;
+    std::unique_ptr<TLibtypeSubstitionBase> LibtypeSubstition;
+    std::vector<kvn::KvnPtr<kvn::IKvnLibType>> LibtypesRecalcConnections;
+
+    void Init(TAcadMapFileDataImport* AMapFileData, const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
+              const kvn::KvnPtr<kvn::IKvnDataLink>& ADataLink,
+              const kvn::KvnPtr<kvn::IKvnPage>& APage, const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
+              const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, bool ATreatAsSymbol);
+    void SetKvnDrawing(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing);
+    const kvn::KvnPtr<kvn::IKvnDrawing>& KvnDrawing() const { return FKvnDrawing; }
+    const kvn::KvnPtr<kvn::IKvnDataLink>& KvnDataLink() const { return FKvnDataLink; }
+    // Detects the source application and warns when the mapping file is for another.
+    void SetDocument(TDxfSourceDocument* ADocument);
+    TDxfSourceDocument* AcadDocument() const { return FDocument; }
+    TDxfDatabase* ACadDatabase() const { return FDocument ? &FDocument->Database() : nullptr; }
+    void CheckAppIdMismatch(TAppId ADetected, TAppId ADecoded);
+    // A symbol folder that does not exist is reported once and forgotten for this import.
+    void SetMapping(std::unique_ptr<TAcadMappingImport> AMapping);
+    TAcadMappingImport* Mapping() const { return FMapping.get(); }
+
+    TKvnState& KvnState() { return *FKvnState; }
+    TKvnGiDrawableTraits& DrawableTraits() { return *FDrawableTraits; }
+    TLoadedBlocks& LoadedBlocks() { return *FLoadedBlocks; }
+    TNestedBlocks& NestedBlocks() { return *FNestedBlocks; }
+    TLoadedAttribs& LoadedAttribsOnCurrentBlock() { return *FLoadedAttribsOnCurrentBlock; }
+    TCachedSearching& CachedSearching() { return FCachedSearching; }
+    TExplodeEntityObj& ExplodeObject() { return FExplode; }
+
+    const TDxfSourceEntity* CurrentBlockReference() const;
+    bool CurrentlyExplodingBlockReferenceToNewBlock() const;
+
+    bool Aborted() const { return FAborted; }
+    void ErrorMsg(const String& AMessage);
+    void ErrorMsg(const String& AMessage, const TDxfSourceEntity& AItem);
+    void WarningMsg(const String& AMessage, const String& AItem, TWarningKind AKind);
+    void WarningMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs,
+                       TWarningKind AKind);
+    void InfoMsg(const String& AMessage);
+    void InfoMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs);
+    // The driver's writer: the context's warnings and the explosion's go to the same handler.
+    void SetWarningHandler(const TWarningEvent& AHandler);
+    void AddStatInfo(const String& AObject, int ACount);
+    void AddClippingWarning(const TDxfSourceEntity& AEntity);
+    static bool IsBlankTextEntity(const TDxfSourceEntity& AEntity);
+
+    // The source's blocks (entities x 1.1 each) plus the view's entities.
+    void CalcProgressMax(int AViewEntityCount);
+    void ProgressStep();
+    void ReportProgress(int AMicroPercent, const String& AMessage);
+    int ProgressPos = 0;
+    int ProgressMax = 0;
+    int ProgressOverflow() const { return FProgressOverflow; }
+
+    kvn::KvnPtr<kvn::IKvnLibType> GetLibTypeFromBlock(const String& ABlockName);
+    kvn::KvnPtr<kvn::IKvnLibType> GetLibTypeFromACADLibrary(const String& ABlockName,
+                                                            TOdPoint2D& ASymbolOffset);
+    void ReplaceStoredLibType(const kvn::KvnPtr<kvn::IKvnLibType>& AOld,
+                              const kvn::KvnPtr<kvn::IKvnLibType>& ANew);
+    std::unique_ptr<TExplodedEntities> ExplodeEntity(const TDxfSourceEntity& AEntity);
+    void DeleteClipRectBoxes();
+
+    // Scale, placement on a paper format and clip window of the chosen view.
+    void CalcAdjustedMapping(const TView& AUserView, double& ADrawingScale);
+    // The offset (mm) that puts the view on its paper format, snapped to the grid.
+    TOdPoint2D CalcPagePlacement(const TView& AView, const TPoint3DDouble& AOffset, double AGrid,
+                                 double AScale) const;
+
+private:
+    void InitAdjustedMapping(const TView& AView);
+    void ApplyUnitConversion(double& AScale, TAppId ADetected, TAppId ADecoded, const TView& AView);
+    int GetDrawingUnits(const TView& AView) const;
+    void LimitAndRecommendScale(double& AScale, const TOdPoint2D& AMin, const TOdPoint2D& AMax,
+                                bool AImportScaleSet);
+    double GetMaxBlockScaleFactor() const;
+    void SetClipRect(const TOdPoint2D& AMin, const TOdPoint2D& AMax);
+    double GetViewScale(const TView& AView, double AAdjustedScale, double ALimit) const;
+    double CalcFitToPaperScale(const TView& AView, double AAdjustedScale) const;
+    bool IsPagePlacementForced(const TView& AView) const;
+    void AdjustOffsetToPage(bool AForce, const TView& AView, double AScale);
+    void SetPageHeaderScale(double AScale);
+    void AddClipRectBoxes();
+    TAppId DecodedAsAppID() const;
+    TAppId DetectedAppID() const;
+    void Warn(const String& ALine);
+
+    kvn::KvnPtr<kvn::IKvnDrawing> FKvnDrawing;
+    kvn::KvnPtr<kvn::IKvnDataLink> FKvnDataLink;
+    TDxfSourceDocument* FDocument = nullptr;
+    std::unique_ptr<TKvnState> FKvnState;
+    std::unique_ptr<TAcadMappingImport> FMapping;
+    std::unique_ptr<TKvnGiDrawableTraits> FDrawableTraits;
+    std::unique_ptr<TLoadedBlocks> FLoadedBlocks;
+    std::unique_ptr<TNestedBlocks> FNestedBlocks;
+    std::unique_ptr<TLoadedAttribs> FLoadedAttribsOnCurrentBlock;
+    TCachedSearching FCachedSearching;
+    TExplodeEntityObj FExplode;
+    bool FAborted = false;
+    int FProgressOverflow = 0;
+};
+
+} // namespace dxfimport

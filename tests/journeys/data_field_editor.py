@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Journey: the data-field editor, opened from its Tools entry with the keys on page 2 of the
+sample, where two symbols got a data field over the bus, reads the page's symbols into its grid. The first symbol with data fields gets a new
+value typed into its cell; Apply pressed with the mouse writes it, the program's answer is taken
+with Return, and the program holds the value in that symbol's data field, the other fields as
+they were. The window with the typed value is kept as a screenshot."""
+
+import subprocess
+
+import journey
+
+TITLE = "^Data-field editor$"
+VALUE = "J-4711"
+# The standard edition's fixed columns: name, type, article and function.
+FIXED_COLUMNS = 4
+FIELD = "Cable"
+ACCEPTED_TYPES = set(range(10)) | {11, 12, 13, 14, 17, 18, 29, 31, 33}
+
+
+def fields(j, symbol):
+    """The symbol's data fields as (name, text) pairs."""
+    listed = j.obj(j.call(symbol, "IKvnSymbol", "Get_Datafields"))
+    return [(str(j.call(f, "IKvnDatafield", "Get_FieldName")),
+             str(j.call(f, "IKvnDatafield", "Get_Text"))) for f in j.items(listed)]
+
+
+def grid_rows(j, page):
+    """The grid's rows as the program's page gives them: the accepted symbols by name, the first
+    read first among equal names, each with its data fields."""
+    symbols = j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols")))
+    rows = [(str(j.call(s, "IKvnSymbol", "Get_Name")), s) for s in symbols
+            if int(j.call(s, "IKvnSymbol", "Get_SymbolType1")) in ACCEPTED_TYPES]
+    rows.sort(key=lambda row: row[0])
+    return [(name, s, fields(j, s)) for name, s in rows]
+
+
+def target_cell(rows):
+    """Row and column of the first data field of the first row that has one, with its symbol:
+    the data-field columns follow the fixed ones in the order their names first appear."""
+    columns = []
+    for _, _, held in rows:
+        for field, _ in held:
+            if field not in columns:
+                columns.append(field)
+    for row, (name, symbol, held) in enumerate(rows):
+        if held:
+            return row, FIXED_COLUMNS + columns.index(held[0][0]), name, symbol, held
+    return None
+
+
+def active(j):
+    """The active window; None while the window manager passes the focus on."""
+    try:
+        return j.active_window()
+    except subprocess.CalledProcessError:
+        return None
+
+
+def click_control(j, name):
+    x, y, w, h = j.control_rect(name)
+    j.glide(x + w // 2, y + h // 2)
+    j.click()
+
+
+def steps(j):
+    # Two named symbols of page 2 get a data field each over the bus; the sample holds none.
+    j.go_to_page("2")
+    named = [s for s in j.symbols() if str(j.call(s, "IKvnSymbol", "Get_Name"))
+             and int(j.call(s, "IKvnSymbol", "Get_SymbolType1")) in ACCEPTED_TYPES][:2]
+    j.check(len(named) == 2, "page 2 of the sample has two named symbols")
+    for k, s in enumerate(named):
+        listed = j.obj(j.call(s, "IKvnSymbol", "Get_Datafields"))
+        origin = journey.dbus.Struct((0, 0, 0), signature="iii")
+        added = j.obj(j.call(listed, "IKvnDatafields", "Add", origin, "W%d" % k))
+        j.call(added, "IKvnDatafield", "Set_FieldName", FIELD)
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.save_and_restart()
+    j.go_to_page("2")
+    target = target_cell(grid_rows(j, j.page()))
+    j.check(target is not None, "the symbols hold their data fields")
+    row, column, name, symbol, before = target
+
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.menu_item("alt+t", "Tools", "Data-field editor")
+    window = j.answer(TITLE)
+    click_control(j, "ButtonSDFExecute")
+
+    # The grid takes its keys before the program's shortcuts: a click in its first cell, then
+    # the keys walk to the target cell, and the typed value, committed by Return, opens it.
+    x, y, w, h = j.control_rect("StringGridDFValues")
+    j.click(x + 60, y + 32)
+    j.key("ctrl+Home", *(["Down"] * row + ["Right"] * column))
+    j.type(VALUE)
+    j.key("Return")
+    j.screenshot("data_field_editor.png", j.geometry(window))
+
+    click_control(j, "ButtonApply")
+    # The program's answer names the changes; Return takes it.
+    box = journey.wait_for(lambda: (lambda w: w if w not in (None, window, j.main_window) else None)(
+        active(j)), "the answer to Apply shown")
+    j.key("Return")
+    journey.wait_for(lambda: active(j) not in (None, box), "the answer taken")
+
+    wanted = [(before[0][0], VALUE)] + before[1:]
+    j.expect(lambda: fields(j, symbol), wanted,
+             "%s holds %s in its field %s" % (name, VALUE, before[0][0]))
+    j.key("alt+F4")
+    j.wait_window_gone(TITLE)
+
+
+journey.run(steps)
