@@ -226,13 +226,20 @@ String DescriptionText(const String& typeDesignation, const String& description)
     return typeDesignation.trimmed() + QStringLiteral(", ") + description.trimmed();
 }
 
+bool IsModuleCountText(const String& text)
+{
+    return IsIntegerText(text, true);
+}
+
+bool IsRowCountText(const String& text)
+{
+    const QStringList parts = text.split(u':');
+    return parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), IsModuleCountText);
+}
+
 bool IsOfferedPanelRow(const String& modules, const String& rows, const String& size)
 {
-    const auto isCount = [](const String& t) { return IsIntegerText(t, true); };
-    if (!isCount(modules) || !IsSizeText(size))
-        return false;
-    const QStringList parts = rows.split(u':');
-    return parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), isCount);
+    return IsModuleCountText(modules) && IsRowCountText(rows) && IsSizeText(size);
 }
 
 String PickerDataFault(const String& phases, const String& amps, const String& phasesColumn,

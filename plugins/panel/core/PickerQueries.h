@@ -85,6 +85,11 @@ private:
 // A description entry: the trimmed type designation, ", " and the trimmed description.
 String DescriptionText(const String& typeDesignation, const String& description);
 
+// Checks of the entry fields and panel rows: a count of modules is a whole number of 0 or more;
+// a count of rows that, or two of them joined by ":".
+bool IsModuleCountText(const String& text);
+bool IsRowCountText(const String& text);
+
 // A panel row the selection offers: whole module count, rows "n" or "n:m", a size "aXbXc".
 bool IsOfferedPanelRow(const String& modules, const String& rows, const String& size);
 

@@ -124,22 +124,6 @@ String Amp(const String& text)
 
 } // namespace
 
-bool IsModuleCountText(const String& text)
-{
-    return IsIntegerText(text, true);
-}
-
-bool IsRowCountText(const String& text)
-{
-    const QStringList parts = text.split(u':');
-    if (parts.size() > 2)
-        return false;
-    for (const String& part : parts)
-        if (!IsIntegerText(part, true))
-            return false;
-    return true;
-}
-
 TFormTessaroSeams& TFormTessaro::Seams()
 {
     static TFormTessaroSeams seams;

@@ -8,6 +8,7 @@
 #include "plugins/panel/core/ModuleDatabase.h"
 #include "plugins/panel/core/PanelModel.h"
 #include "plugins/panel/core/PanelSettings.h"
+#include "plugins/panel/core/PickerQueries.h"
 #include "plugins/panel/core/ProjectFile.h"
 
 #include "platform/rtl/Types.h"
@@ -237,10 +238,5 @@ private:
     class TStatusPanels* FStatusHint = nullptr;
     std::unique_ptr<THeatPage> FHeatPage;
 };
-
-// Checks of the entry fields: a count of modules is a whole number of 0 or more; a count of rows
-// that, or two of them joined by ":".
-bool IsModuleCountText(const String& text);
-bool IsRowCountText(const String& text);
 
 } // namespace panel
