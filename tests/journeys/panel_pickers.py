@@ -2,9 +2,10 @@
 """Journey: the panel designer opens with an article in each module picker, chosen from the
 shipped kit's module database. A click on the first picker's function list and a click on the
 next entry of its list choose the next function: the lists below follow, keep the current that
-the new function has too, and show that article. The Panel page's DB button opens the record selection; a filter typed into it and Return
-take that panel (looked at in the screenshots). Escape closes the form, and the settings keep the
-articles shown for the next start."""
+the new function has too, and show that article. The Panel page's DB button opens the record
+selection; a filter typed into it and Return take that panel (looked at in the screenshots). In
+Settings... another column chosen for the currents with the keys and applied is stored, and the
+restart message closes the form; the settings keep the articles shown for the next start."""
 
 import configparser
 
@@ -81,9 +82,24 @@ def steps(j):
              "the panel chosen in the dialog")
     j.expect(lambda: text(j, "ComboBoxPanelModules"), "24", "its module count")
 
+    # Settings...: another column for the currents, applied; the module must restart.
+    new_window(j, lambda: j.menu("alt+s", 0), "the settings dialog")
+    journey.wait_for(lambda: shown(j, "ComboBoxAmps"), "the Database tab")
+    was = text(j, "ComboBoxAmps")
+    click_control(j, "ComboBoxAmps")
     j.key("Escape")
+    j.key("Down")
+    j.expect(lambda: text(j, "ComboBoxAmps") != was, True, "another column for the currents")
+    amps = text(j, "ComboBoxAmps")
+    j.screenshot("panel_pickers_settings.png")
+    click_control(j, "ButtonApply")
+    j.key("Escape")
+    # The restart message, answered; the form closes with the dialog.
+    j.key("Return")
     j.wait_window_gone(TITLE)
     ini = settings(j)
+    j.check(ini["DBFields1"].get("Amps") == amps, "the column stored: %r" % dict(ini["DBFields1"]))
+    j.check(ini["SystemData"].get("UseDBSetupNumber") == "1", "the setup made the active one")
     last = dict(ini["LastUsed"]) if ini.has_section("LastUsed") else {}
     j.check(last.get("R1") == "4011002", "the breaker kept: %r" % last)
     j.check(last.get("Panel") == "4011028", "the panel kept: %r" % last)
