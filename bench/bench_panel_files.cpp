@@ -3,6 +3,7 @@
 // written (target 50 ms); the settings file read, the module database connected and its field
 // mapping checked (target 300 ms).
 
+#include "BenchPanelKit.h"
 #include "BenchSupport.h"
 
 #include "plugins/panel/core/ModuleDatabase.h"
@@ -10,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -39,15 +38,7 @@ struct TPanelFilesBench {
         const QString program = BenchProgramDir() + u'/';
         const QString work = Dir.path() + u'/';
         // The kit's database grows to 10,000 modules; the settings point at the copy.
-        const QString database = work + QStringLiteral("Modules.sqlite");
-        QFile::copy(program + QStringLiteral("Tessaro/TessaroModules.sqlite"), database);
-        QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench");
-            db.setDatabaseName(database);
-            db.open();
-            QSqlQuery q(db);
-            db.transaction();
+        CopyPanelKit(program, work, [](QSqlQuery& q) {
             q.prepare(QStringLiteral(
                 "INSERT INTO Modules (TSR_EAN, TSR_MANUFACTOR, TSR_COMPFUNCTION, TSR_AMPS, "
                 "TSR_DESCRIPTION, TSR_TYPE, TSR_PANELTYPE, TSR_MODULES, TSR_CALCCODE, "
@@ -58,17 +49,7 @@ struct TPanelFilesBench {
                 q.addBindValue(QStringLiteral("Breaker %1").arg(i));
                 q.exec();
             }
-            db.commit();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-        QFile settings(program + QStringLiteral("Tessaro.ini"));
-        settings.open(QIODevice::ReadOnly);
-        QByteArray text = settings.readAll();
-        text.replace("%SYSDIR%Tessaro\\TessaroModules.sqlite", database.toUtf8());
-        QFile copy(work + QStringLiteral("Tessaro.ini"));
-        copy.open(QIODevice::WriteOnly);
-        copy.write(text);
-        copy.close();
+        });
         Env.WorkFolder = work;
         Env.SystemFolder = program;
         Env.LanguagePrefix = QStringLiteral("UK_");

@@ -69,7 +69,7 @@ def add(**v):
 
 
 ean = 4011000
-for poles, phases in ((1, "1"), (3, "123")):
+for poles, phases in ((1, "1"), (3, "3")):
     for amps in (6, 10, 13, 16, 20, 25, 32):
         ean += 1
         add(manufactor="Arkwell", compfunction="MCB", amps=str(amps),
@@ -77,7 +77,7 @@ for poles, phases in ((1, "1"), (3, "123")):
             paneltype="B%d" % amps, ean=str(ean), modules=str(poles), phases=phases,
             refid="F", reftemp="30", powermodule="2.1", modulmaxtemp="55", calccode="C1",
             image="MCB%d.bmp" % poles, comptype="MCB", ip="IP20", weight="0.12")
-for poles, phases in ((2, "1N"), (4, "123N")):
+for poles, phases in ((2, "1+N"), (4, "3+N")):
     for amps in (25, 40, 63):
         ean += 1
         add(manufactor="Brannholt", compfunction="RCD", amps=str(amps),
@@ -88,9 +88,9 @@ for poles, phases in ((2, "1N"), (4, "123N")):
 # Combined breaker and residual-current pairs, and inserts of half a module.
 for amps in (10, 16):
     ean += 1
-    add(manufactor="Brannholt", compfunction="FB", amps="%d/30" % amps,
+    add(manufactor="Brannholt", compfunction="FB", amps=str(amps),
         description="Combined breaker B%d with residual-current device" % amps,
-        type="FB%d" % amps, paneltype="FB%d" % amps, ean=str(ean), modules="2", phases="1N",
+        type="FB%d" % amps, paneltype="FB%d" % amps, ean=str(ean), modules="2", phases="1+N",
         refid="F", calccode="C3", image="RCD2.bmp", comptype="FB", ip="IP20", weight="0.2")
 ean += 1
 add(manufactor="Corvane", compfunction="S", amps="", description="Blank insert",

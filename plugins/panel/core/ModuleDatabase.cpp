@@ -287,15 +287,16 @@ bool TDataModule1::ReadAll(TmrlDBConnection& connection, const String& sql, QStr
     return true;
 }
 
-bool TDataModule1::OpenQuery(const TStatement& statement)
+bool TDataModule1::OpenQuery(const TStatement& statement, const String& origin)
 {
+    FStatement = statement;
     FRows.clear();
     FColumns.clear();
     FColumnIndex.clear();
     FRow = 0;
     int step = 1;
     const auto fail = [&](const String& kind, const String& message) {
-        Report(Text(304) + QStringLiteral(" TSRP") + IntToStr(step) + CrLf + CrLf + kind +
+        Report(Text(304) + u' ' + origin + IntToStr(step) + CrLf + CrLf + kind +
                QStringLiteral(" error raised, with message : ") + MaskConnectionString(message));
         return false;
     };

@@ -53,8 +53,8 @@ public:
     const String& SQLWhereStr() const { return FWhere; }
 
     // Runs a statement and fetches its whole result; false after its message (the previous
-    // result is gone either way).
-    bool OpenQuery(const TStatement& statement);
+    // result is gone either way). origin names the caller in the message.
+    bool OpenQuery(const TStatement& statement, const String& origin = QStringLiteral("TSRP"));
     bool OpenModuleTable(bool withSLD);
     // Modules (mode empty) or extras (mode "LIKE") ordered by function.
     TStatement BuildModuleQuery(const String& mode) const;
@@ -89,6 +89,10 @@ public:
     // Pictures of the groups: "GROUP_n;;;;;file" lines for existing files.
     bool LoadGroupImages(QStringList& specificFileNames);
 
+    // The statement of the current result; a dialog running its own statements puts it back.
+    const TStatement& Statement() const { return FStatement; }
+    void SetStatement(const TStatement& statement) { FStatement = statement; }
+
     TmrlDBConnection* Connection() const { return FConnection.get(); }
     String Quote(const String& column) const;
     String QuoteTable(const String& table) const;
@@ -114,6 +118,7 @@ private:
     QHash<String, int> FColumnIndex;
     std::vector<QStringList> FRows;
     int FRow = 0;
+    TStatement FStatement;
     // Key -> value per looked-up column.
     QHash<String, QHash<String, String>> FLookup;
 };

@@ -306,6 +306,14 @@ struct TGlobalAccess {
            MathCosDegToRad120 = 0, MathCosDegToRad240 = 0;
     // The decimal separator that is not the local one.
     String NotDecimalSep;
+    // The article each picker shows, as the drag sources and the settings file take it.
+    String R1EAN, R2EAN, R3EAN;
+    String R1PictureFileName, R2PictureFileName, R3PictureFileName;
+    String R1CompType, R2CompType, R3CompType;
+    String ExtraEAN, ExtraPictureFileName;
+    // In places of half a module.
+    int ListBoxExtraModuleWidth = 0;
+    String PanelEAN;
 };
 void InitTrigConstants(TGlobalAccess& access);
 

@@ -124,22 +124,6 @@ String Amp(const String& text)
 
 } // namespace
 
-bool IsModuleCountText(const String& text)
-{
-    return IsIntegerText(text, true);
-}
-
-bool IsRowCountText(const String& text)
-{
-    const QStringList parts = text.split(u':');
-    if (parts.size() > 2)
-        return false;
-    for (const String& part : parts)
-        if (!IsIntegerText(part, true))
-            return false;
-    return true;
-}
-
 TFormTessaroSeams& TFormTessaro::Seams()
 {
     static TFormTessaroSeams seams;
@@ -528,7 +512,7 @@ bool TFormTessaro::StartUp()
     // 17, 18: the base filter is the module database's, its markers bound.
     if (!FDM->OpenModuleTable(FOptions->OnOffWithSLD))
         return false;
-    FDM->LoadGroupTexts(FArgs.LanguageStr, FTranslations, FGroupRefIDs);
+    FGroupsInUse = FDM->LoadGroupTexts(FArgs.LanguageStr, FTranslations, FGroupRefIDs);
     if (Seams().InitPickers)
         Seams().InitPickers(*this);
     RefreshFavoritesTexts();
@@ -1000,6 +984,17 @@ void TFormTessaro::WriteLastUsed()
         WriteFavoritesAndHistory(ini, favorites, FHistory);
         ini.WriteInteger(QStringLiteral("SystemData"), QStringLiteral("PowerSupply"),
                          FOptions->SystemDataPowerSupply);
+        // The articles the pickers show; a picker that never took one keeps the old value.
+        if (!FGlobalAccess)
+            return;
+        const TGlobalAccess& g = *FGlobalAccess;
+        for (const auto& [key, ean] : {std::pair{"R1", g.R1EAN},
+                                       {"R2", g.R2EAN},
+                                       {"R3", g.R3EAN},
+                                       {"Panel", g.PanelEAN},
+                                       {"Extra", g.ExtraEAN}})
+            if (!ean.isEmpty())
+                ini.WriteString(QStringLiteral("LastUsed"), QString::fromLatin1(key), ean);
     });
 }
 

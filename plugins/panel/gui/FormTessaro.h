@@ -8,6 +8,7 @@
 #include "plugins/panel/core/ModuleDatabase.h"
 #include "plugins/panel/core/PanelModel.h"
 #include "plugins/panel/core/PanelSettings.h"
+#include "plugins/panel/core/PickerQueries.h"
 #include "plugins/panel/core/ProjectFile.h"
 
 #include "platform/rtl/Types.h"
@@ -55,6 +56,8 @@ public:
     virtual void AlignPageTimes() = 0;
     // The main window's frame; empty without one.
     virtual QRect MainWindowRect() = 0;
+    // The program's database folder (folder 3 of the preferences), with a trailing separator.
+    virtual String DatabaseFolder() { return {}; }
 };
 
 struct TFormTessaroArgs {
@@ -145,6 +148,13 @@ public:
     // How many times ShowWorking changed the text; for the tests of its pacing.
     int WorkingUpdates() const { return FWorkingUpdates; }
 
+    // What the pickers and the settings dialog take from the form.
+    ITessaroHost* Host() const { return FHost; }
+    const String& LanguageStr() const { return FArgs.LanguageStr; }
+    const String& ProgramFolder() const { return FSystemFolder; }
+    const String& PositionsFile() const { return FPositionsFile; }
+    bool GroupsInUse() const { return FGroupsInUse; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -204,7 +214,7 @@ private:
     bool FQuitModule = false, FIsStartingUp = false, FModified = false, FIsNewProject = true,
          FOldFormatFound = false, FClosing = false, FCloseAccepted = false, FIsBusy = false,
          FInProjectGenerating = false, FIsLoadingProject = false, FHostLocked = false,
-         FShown = false;
+         FShown = false, FGroupsInUse = false;
     double FPISF = 1;
     int FWorkingUpdates = 0;
     QRect FRememberedRect;
@@ -228,10 +238,5 @@ private:
     class TStatusPanels* FStatusHint = nullptr;
     std::unique_ptr<THeatPage> FHeatPage;
 };
-
-// Checks of the entry fields: a count of modules is a whole number of 0 or more; a count of rows
-// that, or two of them joined by ":".
-bool IsModuleCountText(const String& text);
-bool IsRowCountText(const String& text);
 
 } // namespace panel

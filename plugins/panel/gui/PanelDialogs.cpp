@@ -136,8 +136,12 @@ String TPanelDialogs::FileName(bool save, const String& filter, const String& fo
 {
     if (FileNameHook())
         return FileNameHook()(save, filter, folder, proposed);
-    // "Name (*.X)|*.X" as the dialogs want it: the part before the bar.
-    const String qtFilter = filter.section(u'|', 0, 0);
+    // "Name (*.X)|*.X|Other (*.Y)|*.Y" as the dialogs want it: the names, one per entry.
+    QStringList names;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i < parts.size(); i += 2)
+        names << parts[i];
+    const String qtFilter = names.join(QStringLiteral(";;"));
     const String start = proposed.isEmpty() ? folder : folder + proposed;
     String name = save ? QFileDialog::getSaveFileName(owner, {}, start, qtFilter)
                        : QFileDialog::getOpenFileName(owner, {}, start, qtFilter);

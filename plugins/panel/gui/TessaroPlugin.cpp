@@ -1,5 +1,7 @@
 #include "TessaroPlugin.h"
 
+#include "ModulePickers.h"
+
 #include "plugins/base/shell/FormPosition.h"
 #include "plugins/base/shell/PluginWindowLink.h"
 
@@ -66,6 +68,11 @@ String TAutomationTessaroHost::ProjectFolder()
 String TAutomationTessaroHost::ListFolder()
 {
     return Folder(5);
+}
+
+String TAutomationTessaroHost::DatabaseFolder()
+{
+    return Folder(3);
 }
 
 String TAutomationTessaroHost::SymbolFolderAlias()
@@ -208,6 +215,7 @@ QWidget* TTessaroPlugin::CreateForm(QWidget* parent)
     };
     args.LanguageStr = Language().LanguageCode().toUpper() + u'_';
     args.LibraryFile = ShellLibraryFile();
+    TModulePickers::Install();
     auto* form = new TFormTessaro(args, parent);
     form->BindOldInterfaceToActiveProject();
     return form;

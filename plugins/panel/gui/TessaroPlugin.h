@@ -32,6 +32,7 @@ public:
     void BindOldInterfaceToActiveProject() override;
     void AlignPageTimes() override;
     QRect MainWindowRect() override;
+    String DatabaseFolder() override;
 
 private:
     String Folder(int index);

@@ -10,6 +10,7 @@
 #include "foundation/Version.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -66,6 +67,7 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     QWidget* Parent = nullptr;
     bool LockedWhileOpen = false;
     bool ClosedByEscape = false;
+    QStringList PickerEntries;
     std::shared_ptr<void> Inner = std::make_shared<int>();
     {
         TModalWatcher Answer([&](QWidget* AModal) {
@@ -81,6 +83,11 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
             Parent = AModal->parentWidget();
             auto* Pages = AModal->findChild<QTabWidget*>(QStringLiteral("PageControl"));
             FirstPage = Pages ? Pages->tabText(0) : QString();
+            // The pickers were filled from the kit's module database.
+            for (const char* List : {"ComboBoxR1CompF", "ComboBoxR1Description",
+                                     "ComboBoxExtraDescription", "ComboBoxPanelDescription"})
+                if (auto* Combo = AModal->findChild<QComboBox*>(QString::fromLatin1(List)))
+                    PickerEntries << Combo->currentText();
             LockedWhileOpen = kvn::oldapp::UserInterfaceLocked();
             // A second start while the form runs: the lock is held, nothing more opens.
             Inner = kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication());
@@ -100,6 +107,8 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     EXPECT_EQ(Title, QStringLiteral("Tessaro"));
     EXPECT_EQ(Parent, Form.get());
     EXPECT_EQ(FirstPage, QStringLiteral("Components"));
+    ASSERT_EQ(PickerEntries.size(), 4);
+    EXPECT_FALSE(PickerEntries.contains(QString())) << PickerEntries.join('|').toStdString();
     // The program was locked while the form ran, and is free again.
     EXPECT_TRUE(LockedWhileOpen);
     EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
@@ -110,5 +119,8 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     EXPECT_TRUE(QFileInfo::exists(Folder.Home() + QStringLiteral("TsrTecData.txt")));
     QFile File(Ini);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(File.readAll().contains("[FormTessaro]"));
+    const QByteArray Settings = File.readAll();
+    EXPECT_TRUE(Settings.contains("[FormTessaro]"));
+    // The articles the pickers showed are the next start's.
+    EXPECT_TRUE(Settings.contains("[LastUsed]"));
 }

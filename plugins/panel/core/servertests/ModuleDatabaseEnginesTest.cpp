@@ -3,6 +3,7 @@
 // run. The same rows go into each; a column left out must fail the mapping check by its name.
 
 #include "plugins/panel/core/ModuleDatabase.h"
+#include "plugins/panel/core/PickerQueries.h"
 #include "plugins/panel/core/ProjectFile.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 
@@ -292,6 +293,38 @@ TEST_P(ModuleDatabaseEngines, MissingColumnFailsTheCheckByName)
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_EQ(Messages[0], "Error! Databasefield '" + column + "' not found in the database.");
     }
+}
+
+TEST_P(ModuleDatabaseEngines, PickerStatementsAndRecordSearchBindTheirValues)
+{
+    std::vector<TModuleRow> rows = Rows();
+    rows.push_back(TModuleRow("4013", "Ot\"her'", "MCB", "16", "Small", "C16", "1", "3"));
+    rows.push_back(TModuleRow("7002", "Maker", "PANEL", "", "Panel \"2\"", "P24", "24", "", "2:2",
+                              "600X800X200"));
+    Write(rows);
+    ASSERT_TRUE(Connect()) << Messages.join('|').toStdString();
+    const TPickerQueries q(Db, Options, "* All *");
+    const auto column = [&](const TStatement& s, const char* code) {
+        QStringList values;
+        EXPECT_TRUE(Db.OpenQuery(s)) << Messages.join('|').toStdString();
+        for (Db.First(); !Db.Eof(); Db.Next())
+            values << Db.GetModuleField(code);
+        return values;
+    };
+    EXPECT_EQ(column(q.Functions(), "FCOM"), (QStringList{"EXTRA_RAIL", "MCB", "RCD"}));
+    EXPECT_EQ(column(q.Phases("MCB", "* All *"), "FPHA"), (QStringList{"1", "3"}));
+    EXPECT_EQ(column(q.Phases("MCB", "Ot\"her'"), "FPHA"), QStringList{"3"});
+    EXPECT_EQ(column(q.Amps("MCB", "Maker", "1"), "FAMP"), (QStringList{"10", "16"}));
+    EXPECT_EQ(column(q.PanelModules("Maker"), "FPAN"), (QStringList{"1", "2:2"}));
+    const QString type = Options.Field(TFieldRole::Type);
+    EXPECT_EQ(column(q.RecordSelection(TComponentMode::cm_Module, type, "B"), "FEAN"),
+              (QStringList{"40'12", "4011"}));
+    EXPECT_TRUE(column(q.RecordSelection(TComponentMode::cm_Module, type, "B1' OR '1'='1"), "FEAN")
+                    .isEmpty());
+    EXPECT_EQ(column(q.RecordSelection(TComponentMode::cm_Panel,
+                                       Options.Field(TFieldRole::Description), "Panel \""),
+                     "FEAN"),
+              QStringList{"7002"});
 }
 
 INSTANTIATE_TEST_SUITE_P(, ModuleDatabaseEngines,

@@ -1,0 +1,517 @@
+#include "plugins/panel/gui/ModulePickers.h"
+#include "plugins/panel/core/tests/PanelTestSupport.h"
+
+#include "plugins/base/shell/PluginLanguage.h"
+#include "plugins/panel/gui/FormSetting.h"
+#include "plugins/panel/gui/FormTessaro.h"
+#include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/RecordSelection.h"
+
+#include "platform/rtl/IniFiles.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace panel;
+using paneltest::TModuleRow;
+
+namespace {
+
+String Uk(int id)
+{
+    static TPluginLanguage language(QStringLiteral("Tessaro"), QStringLiteral("uk"));
+    static const bool ready = [] {
+        language.SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        language.SetLanguage(QStringLiteral("uk"));
+        return true;
+    }();
+    (void)ready;
+    return language.GetLanguageText(Word(id));
+}
+
+struct TKitHost final : ITessaroHost {
+    String System, Work;
+    String SystemFolder() override { return System; }
+    String WorkFolder() override { return Work; }
+    String ProjectFolder() override { return Work; }
+    String ListFolder() override { return Work; }
+    String SymbolFolderAlias() override { return {}; }
+    String NamePrefix(int) override { return {}; }
+    THostDatabaseSetup DatabaseSetup() override { return {}; }
+    void LockUserInterface(QWidget*, bool) override {}
+    void BindOldInterfaceToActiveProject() override {}
+    void AlignPageTimes() override {}
+    QRect MainWindowRect() override { return {}; }
+};
+
+// Modules of two makers, one with a phases text outside the codes, an extra of one and a half
+// modules, and panel rows: offered, half places on one and on two rails, a bad size.
+std::vector<TModuleRow> KitRows()
+{
+    return {{"4011", "Maker", "MCB", "16", "Breaker", "B16", "1", "1"},
+            {"4012", "Maker", "MCB", "20", "Breaker", "B20", "1", "1"},
+            {"4013", "Maker", "MCB", "16", "Breaker 3p", "B16-3", "3", "3"},
+            {"4021", "Other", "MCB", "10", "Small", "C10", "1", "1+N"},
+            {"4022", "Other", "MCB", "16", "Small", "C16", "1", "3"},
+            {"5011", "Maker", "RCD", "40", "Residual", "R40", "2", "5"},
+            {"6011", "Maker", "EXTRA_Terminal", "0", "Terminal", "T1", "1.5", "1"},
+            {"7001", "Maker", "PANEL", "", "Box A", "P12", "12", "", "1", "600X800X200"},
+            {"7002", "Maker", "PANEL", "", "Box B", "P24", "24", "", "2:2", "600X800X200"},
+            {"7003", "Maker", "PANEL", "", "Box C", "P125", "12.5", "", "1", "600X800X200"},
+            {"7004", "Maker", "PANEL", "", "Box D", "P125b", "12.5", "", "2", "600X800X200"},
+            {"7006", "Maker", "PANEL", "", "Box 0", "P12z", "12", "", "1", "600X800"}};
+}
+
+struct TPickerFixture {
+    explicit TPickerFixture(const QMap<QString, QStringList>& extra = {})
+        : Kit(Dir.Path(), paneltest::MappedWeight(extra), KitRows())
+    {
+        Dir.Write("program/TsrTecData.txt", "EMC: ?###B\r\n");
+        Host.System = Kit.System;
+        Host.Work = Kit.Work;
+        TPanelDialogs::SetMessage([this](const String&, const String& text) { Said << text; });
+        TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 2; });
+        TModulePickers::Install();
+    }
+    ~TPickerFixture()
+    {
+        delete Form;
+        TPanelDialogs::SetMessage(nullptr);
+        TPanelDialogs::SetAsk(nullptr);
+        TPanelDialogs::SetFileName(nullptr);
+        SetSelectionRunner(nullptr);
+        SetSettingRunner(nullptr);
+        TFormTessaro::Seams() = {};
+    }
+    TFormTessaro& Show()
+    {
+        TFormTessaroArgs args;
+        args.Host = &Host;
+        args.Text = Uk;
+        args.LanguageStr = "UK_";
+        Form = new TFormTessaro(args);
+        Form->show();
+        EXPECT_FALSE(Form->QuitModule()) << Said.join('|').toStdString();
+        EXPECT_FALSE(Form->IsStartingUp());
+        return *Form;
+    }
+    TModulePickers& Pickers() { return TModulePickers::Of(*Form); }
+    TGlobalAccess& State() { return *Form->GlobalAccess(); }
+    template <class W = QComboBox> W* Child(const QString& name)
+    {
+        auto* w = Form->findChild<W*>(name);
+        EXPECT_TRUE(w) << name.toStdString();
+        return w;
+    }
+    static QStringList Items(const QComboBox* c)
+    {
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        return items;
+    }
+    // The user's choice of an entry.
+    static void Choose(QComboBox* c, const String& text)
+    {
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void Choose(const QString& name, const String& text) { Choose(Child(name), text); }
+
+    mrltest::TempDir Dir;
+    paneltest::TKit Kit;
+    TKitHost Host;
+    TFormTessaro* Form = nullptr;
+    QStringList Said;
+};
+
+} // namespace
+
+TEST(ModulePickers, StartShowsAnArticleInEveryPickerAndTheOfferedPanel)
+{
+    TPickerFixture f({{"LastUsed", {"R2=5011"}}});
+    f.Show();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxR1CompF")), QStringList({"MCB", "RCD"}));
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxExtraCompF")), QStringList({"Terminal"}));
+    // No last used article: the first entry of every level.
+    EXPECT_EQ(f.Child("ComboBoxR1Manufactore")->currentText(), "* All *");
+    EXPECT_EQ(f.Child("ComboBoxR1Phases")->currentText(), "1");
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxR1Amp")), QStringList({"16", "20"}));
+    EXPECT_EQ(f.Child("ComboBoxR1Description")->currentText(), "B16, Breaker");
+    EXPECT_EQ(f.State().R1EAN, "4011");
+    EXPECT_EQ(f.State().R1PictureFileName, f.Kit.Images + "W1.bmp");
+    EXPECT_EQ(f.Child<QLabel>("ImageR1")->x(), 26);
+    // The last used article with a phases text outside the codes: taken, faulty, not told
+    // while starting.
+    EXPECT_EQ(f.State().R2EAN, "5011");
+    EXPECT_TRUE(f.Pickers().IsFaulty(2));
+    EXPECT_TRUE(f.Child<QLabel>("ImageR2")->isHidden());
+    EXPECT_FALSE(f.Child<QLabel>("ImageR2Bad")->isHidden());
+    EXPECT_FALSE(f.Pickers().IsFaulty(3));
+    EXPECT_EQ(f.State().ExtraEAN, "6011");
+    EXPECT_EQ(f.State().ListBoxExtraModuleWidth, 3);
+    // Whole module counts with sound rows and sizes only; the one description of 12 places is
+    // the panel taken, not the skipped row sorted before it.
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxPanelModules")), QStringList({"12", "24"}));
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxPanelDescription")),
+              QStringList({"P12, Box A"}));
+    EXPECT_EQ(f.State().PanelEAN, "7001");
+}
+
+TEST(ModulePickers, CascadeKeepsPhasesAndAmpsThatStillExist)
+{
+    TPickerFixture f;
+    f.Show();
+    f.Choose("ComboBoxR1Manufactore", "Other");
+    // "1" is gone: the first.
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxR1Phases")), QStringList({"1+N", "3"}));
+    EXPECT_EQ(f.State().R1EAN, "4021");
+    f.Choose("ComboBoxR1Phases", "3");
+    EXPECT_EQ(f.State().R1EAN, "4022");
+    // The all entry lists every maker's phases, currents and descriptions.
+    f.Choose("ComboBoxR1Manufactore", "* All *");
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxR1Phases")), QStringList({"1", "1+N", "3"}));
+    EXPECT_EQ(f.Child("ComboBoxR1Phases")->currentText(), "3");
+    EXPECT_EQ(f.Child("ComboBoxR1Amp")->currentText(), "16");
+    EXPECT_EQ(TPickerFixture::Items(f.Child("ComboBoxR1Description")),
+              QStringList({"B16-3, Breaker 3p", "C16, Small"}));
+    f.Choose("ComboBoxR1Description", "C16, Small");
+    EXPECT_EQ(f.State().R1EAN, "4022");
+    f.Choose("ComboBoxR1Phases", "1");
+    f.Choose("ComboBoxR1Amp", "20");
+    EXPECT_EQ(f.State().R1EAN, "4012");
+    f.Choose("ComboBoxR1Manufactore", "Maker");
+    EXPECT_EQ(f.Child("ComboBoxR1Amp")->currentText(), "20");
+    EXPECT_EQ(f.State().R1EAN, "4012");
+    // The other pickers did not move.
+    EXPECT_EQ(f.State().R2EAN, "4011");
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+}
+
+TEST(ModulePickers, FaultyArticleAfterStartUpNamesTheColumnAndValue)
+{
+    TPickerFixture f;
+    f.Show();
+    f.Choose("ComboBoxR1CompF", "RCD");
+    EXPECT_EQ(f.State().R1EAN, "5011");
+    EXPECT_TRUE(f.Pickers().IsFaulty(1));
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_EQ(f.Said[0], Uk(329) + "TSR_PHASES\r\n\r\n" + Uk(330) + "5\r\n\r\n" +
+                             Uk(344).replace("%s", Uk(561)));
+    f.Choose("ComboBoxR1CompF", "MCB");
+    EXPECT_FALSE(f.Pickers().IsFaulty(1));
+    EXPECT_FALSE(f.Child<QLabel>("ImageR1")->isHidden());
+    EXPECT_TRUE(f.Child<QLabel>("ImageR1Bad")->isHidden());
+}
+
+TEST(ModulePickers, PanelsWithHalfPlacesAreAddedOnOneRailOnly)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7003"}}});
+    TFormTessaro& form = f.Show();
+    // Not offered, but the last used panel.
+    EXPECT_EQ(f.State().PanelEAN, "7003");
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    EXPECT_EQ(form.Project().Panels[0]->FEan, "7003");
+    auto* tabs = f.Child<QTabBar>("TabSetPanel");
+    EXPECT_EQ(tabs->tabText(0), Uk(11) + "1");
+    EXPECT_TRUE(form.ProjectModified());
+
+    f.Pickers().SelectPanelByEAN("7004");
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    EXPECT_EQ(form.Project().Panels.size(), 1u);
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_EQ(f.Said[0], Uk(318).replace("%s", "7004") + "\r\n" + Uk(319) + "\r\n" +
+                             Uk(320).replace(Uk(320).indexOf("%s"), 2, "7004").replace("%s", "2"));
+
+    f.Choose("ComboBoxPanelModules", "24");
+    EXPECT_EQ(f.State().PanelEAN, "7002");
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 2u);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->tabText(1), Uk(11) + "2");
+}
+
+TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
+{
+    TPickerFixture f;
+    f.Show();
+    TDataModule1& dm = *f.Form->DM();
+    const String before = dm.Statement().Sql;
+    QStringList types;
+    String status;
+    int results = 0;
+    SetSelectionRunner([&](TFormSelectingFromDB& d) {
+        auto* grid = d.findChild<QTableWidget*>("StringGridRecords");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            types << (grid->item(r, 1) ? grid->item(r, 1)->text() : String());
+        status = d.findChild<QLabel*>("StatusBar")->text();
+        results = dm.RecordCount();
+        d.findChild<QLineEdit*>("EditSQL")->setText("C\"");
+        EXPECT_EQ(d.ShownRows(), 0);
+        d.Choose();
+        EXPECT_TRUE(d.ReturningEAN.isEmpty());
+        d.findChild<QLineEdit*>("EditSQL")->setText("C");
+        grid->selectRow(1);
+        d.findChild<QPushButton*>("ButtonCancel")->click();
+    });
+    // Extras are left out in module mode and not counted; Cancel returns no key even with a
+    // row selected.
+    EXPECT_TRUE(f.Pickers().RunSelectFromDB(TComponentMode::cm_Module).isEmpty());
+    EXPECT_EQ(types, QStringList({"B16", "B16-3", "B20", "C10", "C16", "R40"}));
+    EXPECT_EQ(status, Uk(1604).replace("%s", "6"));
+    EXPECT_EQ(results, 7);
+    EXPECT_EQ(dm.Statement().Sql, before);
+
+    // A key chosen for R1 sets the picker to that article.
+    SetSelectionRunner([](TFormSelectingFromDB& d) {
+        d.findChild<QLineEdit*>("EditSQL")->setText("C");
+        d.findChild<QTableWidget*>("StringGridRecords")->selectRow(1);
+        d.findChild<QPushButton*>("ButtonOK")->click();
+    });
+    f.Form->findChild<QPushButton*>("ButtonR1DB")->click();
+    EXPECT_EQ(f.State().R1EAN, "4022");
+    EXPECT_EQ(f.Child("ComboBoxR1Manufactore")->currentText(), "Other");
+    // The dialog reaches panels the lists do not offer.
+    SetSelectionRunner([](TFormSelectingFromDB& d) {
+        d.findChild<QLineEdit*>("EditSQL")->setText("P125");
+        d.Choose();
+    });
+    f.Form->findChild<QPushButton*>("ButtonPanelDB")->click();
+    EXPECT_EQ(f.State().PanelEAN, "7003");
+    SetSelectionRunner([](TFormSelectingFromDB& d) { d.Choose(); });
+    f.Form->findChild<QPushButton*>("ButtonExtraDB")->click();
+    EXPECT_EQ(f.State().ExtraEAN, "6011");
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+
+    // A failing search is told, lists nothing and chooses nothing.
+    SetSelectionRunner([&](TFormSelectingFromDB& d) {
+        auto* fields = d.findChild<QComboBox*>("ComboBoxFields");
+        fields->setItemText(0, "NO_SUCH_COLUMN");
+        fields->setCurrentIndex(0);
+        status = d.findChild<QLabel*>("StatusBar")->text();
+        d.Choose();
+    });
+    EXPECT_TRUE(f.Pickers().RunSelectFromDB(TComponentMode::cm_Panel).isEmpty());
+    EXPECT_EQ(status, Uk(1604).replace("%s", "0"));
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_TRUE(f.Said[0].startsWith(Uk(304) + " SFDB")) << f.Said[0].toStdString();
+}
+
+TEST(ModulePickers, RecordSelectionColumnsFollowTheDialogsWidth)
+{
+    TPickerFixture f;
+    f.Show();
+    std::vector<std::vector<int>> widths;
+    SetSelectionRunner([&](TFormSelectingFromDB& d) {
+        auto* grid = d.findChild<QTableWidget*>("StringGridRecords");
+        const auto take = [&] {
+            QApplication::processEvents();
+            widths.push_back({});
+            for (int c = 0; c < 4; ++c)
+                widths.back().push_back(grid->columnWidth(c));
+        };
+        d.show();
+        take();
+        // Wider: every column grows alike; then the wide key column hands its share on.
+        d.resize(1000, 500);
+        take();
+        d.resize(1400, 500);
+        take();
+        // Narrower: back, never below the default width.
+        d.resize(621, 462);
+        take();
+        d.findChild<QPushButton*>("ButtonCancel")->click();
+    });
+    f.Pickers().RunSelectFromDB(TComponentMode::cm_Module);
+    ASSERT_EQ(widths.size(), 4u);
+    const std::vector<int>& wide = widths[1];
+    EXPECT_GT(wide[0], 144);
+    EXPECT_EQ(wide[0], wide[1]);
+    EXPECT_EQ(wide[1], wide[3]);
+    const std::vector<int>& wider = widths[2];
+    // Columns 0 and 1 were 201 or wider: columns 2 and 3 took their growth as well.
+    EXPECT_EQ(wider[0], wide[0]);
+    EXPECT_EQ(wider[2] - wide[2], wider[3] - wide[3]);
+    EXPECT_GT(wider[2], wider[0]);
+    // Every column shrinks by the same share, the first two stopping at the default width.
+    EXPECT_EQ(widths[3][0], 144);
+    EXPECT_EQ(widths[3][1], 144);
+    EXPECT_EQ(wider[2] - widths[3][2], wider[3] - widths[3][3]);
+    EXPECT_LT(widths[3][2], wider[2]);
+}
+
+TEST(ModulePickers, MissingComponentsReportIsAReadOnlyText)
+{
+    TPickerFixture f;
+    f.Show();
+    String title, text;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* report = QApplication::activeModalWidget();
+        ASSERT_TRUE(report);
+        title = report->windowTitle();
+        auto* memo = report->findChild<QPlainTextEdit*>("MemoText");
+        ASSERT_TRUE(memo);
+        text = memo->toPlainText();
+        readOnly = memo->isReadOnly();
+        report->close();
+    });
+    f.Form->findChild<QAction*>("MenuItemRepportMissingComponents")->trigger();
+    EXPECT_EQ(title, Uk(2101));
+    EXPECT_EQ(text, Uk(2100));
+    EXPECT_TRUE(readOnly);
+}
+
+TEST(FormSetting, RefusedWithAProjectOpen)
+{
+    TPickerFixture f;
+    TFormTessaro& form = f.Show();
+    bool ran = false;
+    SetSettingRunner([&](TFormSetting&) { ran = true; });
+    form.Project().Extras.push_back(TExtraLine{"x", {}});
+    form.MenuItemSetupClick();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(f.Said, QStringList({Uk(45)}));
+}
+
+TEST(FormSetting, ChangesTrackedAndAppliedWithTheHostsEntry)
+{
+    TPickerFixture f({{"DBTableSelection3", {"DataSource=other.db"}}});
+    TFormTessaro& form = f.Show();
+    SetSettingRunner([&](TFormSetting& d) {
+        auto* setups = d.findChild<QComboBox*>("ComboBoxDatabases");
+        EXPECT_EQ(TPickerFixture::Items(setups), QStringList({f.Kit.Database}));
+        EXPECT_EQ(d.findChild<QComboBox*>("ComboBoxTableNames")->currentText(), "Modules");
+        auto* amps = d.findChild<QComboBox*>("ComboBoxAmps");
+        auto* ean = d.findChild<QComboBox*>("ComboBoxEAN");
+        EXPECT_EQ(ean->itemText(0), Uk(43));
+        EXPECT_EQ(ean->currentText(), "TSR_EAN");
+        EXPECT_EQ(amps->currentText(), "TSR_AMPS");
+        auto* apply = d.findChild<QPushButton*>("ButtonApply");
+        auto* discard = d.findChild<QPushButton*>("ButtonDiscard");
+        EXPECT_FALSE(apply->isEnabled());
+        TPickerFixture::Choose(amps, "TSR_PHASES");
+        EXPECT_TRUE(apply->isEnabled());
+        EXPECT_TRUE(discard->isEnabled());
+        TPickerFixture::Choose(amps, "TSR_AMPS");
+        EXPECT_FALSE(apply->isEnabled());
+        EXPECT_FALSE(discard->isEnabled());
+        // The same setup again does nothing.
+        setups->setCurrentIndex(0);
+        emit setups->activated(0);
+        EXPECT_EQ(amps->currentText(), "TSR_AMPS");
+        // A role without a column refuses the apply.
+        auto* image = d.findChild<QComboBox*>("ComboBoxImage");
+        const int kept = image->currentIndex();
+        image->setCurrentIndex(-1);
+        d.ButtonApplyClick();
+        ASSERT_FALSE(f.Said.isEmpty());
+        EXPECT_EQ(f.Said.last(), Uk(208));
+        EXPECT_FALSE(d.RequireRestart);
+        image->setCurrentIndex(kept);
+        TPickerFixture::Choose(d.findChild<QComboBox*>("ComboBoxDescription"), Uk(43));
+        apply->click();
+        EXPECT_TRUE(d.RequireRestart);
+        d.accept();
+    });
+    form.MenuItemSetupClick();
+    ASSERT_FALSE(f.Said.isEmpty());
+    EXPECT_EQ(f.Said.last(), Uk(209));
+    EXPECT_FALSE(form.isVisible());
+    TMemIniFile ini(f.Kit.Work + "Tessaro.ini");
+    EXPECT_EQ(ini.ReadString("DBFields1", "UK_Description", ""), "SameAsAutomation");
+    EXPECT_EQ(ini.ReadString("DBFields1", "PanelDescription", ""), "SameAsAutomation");
+    EXPECT_EQ(ini.ReadString("DBFields1", "Amps", ""), "TSR_AMPS");
+    EXPECT_EQ(ini.ReadInteger("SystemData", "UseDBSetupNumber", 0), 1);
+}
+
+TEST(FormSetting, BrowsingAnotherDatabaseIsUndoneWithoutApply)
+{
+    TPickerFixture f;
+    TFormTessaro& form = f.Show();
+    const String other = f.Dir.Path() + "/other.sqlite";
+    paneltest::WriteModuleDatabase(other, {{"9001", "Else", "MCB"}});
+    QStringList offered;
+    TPanelDialogs::SetFileName([&](bool, const String& filter, const String&, const String&) {
+        offered << filter;
+        return offered.size() == 1 ? other : other.toUpper();
+    });
+    SetSettingRunner([&](TFormSetting& d) {
+        auto* setups = d.findChild<QComboBox*>("ComboBoxDatabases");
+        auto* browse = d.findChild<QPushButton*>("ButtonSelectDifferentDB");
+        browse->click();
+        EXPECT_EQ(setups->count(), 2);
+        EXPECT_EQ(setups->currentText(), other);
+        EXPECT_EQ(form.Options()->DBSetting.DataSource, other);
+        EXPECT_TRUE(d.findChild<QPushButton*>("ButtonApply")->isEnabled());
+        // Only the letter case differs: nothing added.
+        browse->click();
+        EXPECT_EQ(setups->count(), 2);
+        d.reject();
+    });
+    form.MenuItemSetupClick();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered[0], Uk(44) + "|" + Uk(2500));
+    EXPECT_EQ(form.Options()->DBSetting.DataSource, f.Kit.Database);
+    // The module reads its own database again.
+    ASSERT_TRUE(form.DM()->OpenQuery(form.DM()->BuildModuleQuery({})));
+    EXPECT_TRUE(form.DM()->Locate(form.Options()->Field(TFieldRole::EAN), "4011"));
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+}
+
+TEST(ModulePickers, TheShippedKitFillsEveryPicker)
+{
+    mrltest::TempDir work;
+    TKitHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = work.Path() + "/";
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TModulePickers::Install();
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = Uk;
+    args.LanguageStr = "UK_";
+    {
+        TFormTessaro form(args);
+        form.show();
+        EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        const auto items = [&](const char* name) {
+            return TPickerFixture::Items(form.findChild<QComboBox*>(name));
+        };
+        // The group texts name the functions.
+        EXPECT_TRUE(items("ComboBoxR2CompF").contains("Circuit breaker"));
+        EXPECT_EQ(items("ComboBoxExtraCompF"), QStringList({"LAMP", "METER", "SOCKET"}));
+        const TGlobalAccess& g = *form.GlobalAccess();
+        for (const String* ean : {&g.R1EAN, &g.R2EAN, &g.R3EAN, &g.ExtraEAN, &g.PanelEAN})
+            EXPECT_FALSE(ean->isEmpty());
+        EXPECT_TRUE(g.R2PictureFileName.endsWith("Images/RCD2.bmp") ||
+                    g.R2PictureFileName.endsWith("Images/MCB1.bmp"))
+            << g.R2PictureFileName.toStdString();
+        EXPECT_EQ(g.ListBoxExtraModuleWidth, 4);
+        EXPECT_EQ(items("ComboBoxPanelManufactor"), QStringList({"Estrel"}));
+        EXPECT_EQ(items("ComboBoxPanelModules"), QStringList({"12", "24", "36", "48"}));
+        form.close();
+    }
+    // The articles shown are the next start's.
+    TMemIniFile ini(host.Work + "Tessaro.ini");
+    EXPECT_FALSE(ini.ReadString("LastUsed", "Panel", "").isEmpty());
+    TPanelDialogs::SetMessage(nullptr);
+    TFormTessaro::Seams() = {};
+}
