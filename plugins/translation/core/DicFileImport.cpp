@@ -2,6 +2,7 @@
 
 #include "main/foundation/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/system/RegistryStore.h"
 #include "plugins/translation/core/DictionaryDB.h"
 #include "plugins/translation/core/TranslateConfig.h"
 
@@ -230,6 +231,22 @@ std::unique_ptr<TTexts> TDicFileImport::LoadFromDICFileOneNewFile(QWidget* AOwne
     if (Results.empty())
         return nullptr;
     return std::move(Results.front().Texts);
+}
+
+String ProgIDUserTypeName(const String& AProgID)
+{
+    const TRegistryStore Store;
+    const String Clsid =
+        Store.ReadString(TRegistryRoot::ClassesRoot, AProgID + QStringLiteral("\\CLSID"), String());
+    String Name = Clsid.isEmpty() ? String()
+                                  : Store.ReadString(TRegistryRoot::ClassesRoot,
+                                                     QStringLiteral("CLSID\\") + Clsid, String());
+    if (Name.isEmpty())
+        Name = Store.ReadString(TRegistryRoot::ClassesRoot, AProgID, String());
+    if (Name.isEmpty() &&
+        AProgID.compare(QStringLiteral("ACCESS.DATABASE"), Qt::CaseInsensitive) == 0)
+        Name = QStringLiteral("Access database");
+    return Name;
 }
 
 void ConvertDicFile(QWidget* AOwner, const String& AFilename, QStringList& ANewFilenames,

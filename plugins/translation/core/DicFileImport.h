@@ -54,6 +54,10 @@ public:
     LoadFromDICFileOneNewFile(QWidget* AOwner, const String& AFilename, bool& ACancelled);
 };
 
+// The registered type name of a program id (the registry store's class entries); "Access
+// database" for "ACCESS.DATABASE" when none is registered, else empty.
+String ProgIDUserTypeName(const String& AProgID);
+
 // Converts an old file into one new dictionary file per chosen source language; the new names
 // are appended. A cancelled file question skips that dictionary only.
 void ConvertDicFile(QWidget* AOwner, const String& AFilename, QStringList& ANewFilenames,

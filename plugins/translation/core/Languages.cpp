@@ -45,15 +45,27 @@ QMap<int, String>& NameTable()
     return Table;
 }
 
-String DisplayName(const QByteArray& ALocale, const QByteArray& AInLocale)
+using TIcuDisplay = int32_t (*)(const char*, const char*, UChar*, int32_t, UErrorCode*);
+
+String Display(TIcuDisplay AWhat, const QByteArray& ALocale, const QByteArray& AInLocale)
 {
     UChar Buffer[256];
     UErrorCode Status = U_ZERO_ERROR;
-    const int32_t Length =
-        uloc_getDisplayName(ALocale.constData(), AInLocale.constData(), Buffer, 256, &Status);
+    const int32_t Length = AWhat(ALocale.constData(), AInLocale.constData(), Buffer, 256, &Status);
     if (U_FAILURE(Status) || Length <= 0)
         return {};
     return String(reinterpret_cast<const QChar*>(Buffer), std::min<int32_t>(Length, 256));
+}
+
+String DisplayName(const QByteArray& ALocale, const QByteArray& AInLocale)
+{
+    return Display(&uloc_getDisplayName, ALocale, AInLocale);
+}
+
+// The language alone, without its country, as the system's language-name items give it.
+String DisplayLanguage(const QByteArray& ALocale, const QByteArray& AInLocale)
+{
+    return Display(&uloc_getDisplayLanguage, ALocale, AInLocale);
 }
 
 } // namespace
@@ -169,11 +181,11 @@ String GetLocaleString(TLocaleID ALocale, uint32_t AItem)
     case LOCALE_SABBREVLANGNAME:
         return LangIDToName(Lang, 0);
     case LOCALE_SENGLANGUAGE:
-        return LangIDToName(Lang, 1);
+        return DisplayLanguage(IcuLocaleName(ALocale), "en");
     case LOCALE_SLANGUAGE:
         return LangIDToName(Lang, 2);
     case LOCALE_SNATIVELANGNAME:
-        return LangIDToName(Lang, 4);
+        return DisplayLanguage(IcuLocaleName(ALocale), IcuLocaleName(ALocale));
     case LOCALE_IDEFAULTANSICODEPAGE:
         return LanguageCodeFromId(Lang).isEmpty() ? String()
                                                   : String::number(GetLanguageAnsiCodePage(Lang));
@@ -181,6 +193,12 @@ String GetLocaleString(TLocaleID ALocale, uint32_t AItem)
         throw EConvertError(
             QStringLiteral("Unknown locale item %1 for locale %2").arg(AItem).arg(ALocale));
     }
+}
+
+TLangID SystemDefaultLanguage()
+{
+    const uint32_t Id = uloc_getLCID(QLocale::system().name().toLatin1().constData());
+    return Id == 0 ? TLangID(1033) : TLangID(Id & 0xFFFF);
 }
 
 int DefaultAnsiCodePage(TLangID ALangID)
@@ -228,8 +246,9 @@ TLanguageObjects::TLanguageObjects()
     const int32_t Available = uloc_countAvailable();
     for (int32_t I = 0; I < Available; ++I) {
         const uint32_t Id = uloc_getLCID(uloc_getAvailable(I));
-        // Only identifiers that name the locale back (ICU maps some to a neighbour's).
-        if (Id != 0 && Id <= 0xFFFF && !IcuLocaleName(Id).isEmpty())
+        // Languages of a country only (a neutral id has no sublanguage), as the system lists
+        // them, and only ids that name a locale back.
+        if (Id != 0 && Id <= 0xFFFF && (Id & 0xFC00) != 0 && !IcuLocaleName(Id).isEmpty())
             Ids.push_back(Id);
     }
     std::sort(Ids.begin(), Ids.end());

@@ -48,6 +48,10 @@ inline void SetLanguageNames(const String& AText)
 TLangID MakeLangID(int APrimary, int ASub);
 TLocaleID MakeLCID(int ALangID, int ASortID);
 
+// The language of the system's locale (QLocale::system()); 1033 when ICU has no id for it. The
+// user's default language is the same.
+TLangID SystemDefaultLanguage();
+
 // The locale items asked for by number.
 enum TLocaleItem : uint32_t {
     LOCALE_SLANGUAGE = 0x0002,
