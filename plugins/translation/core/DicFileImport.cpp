@@ -95,8 +95,9 @@ std::unique_ptr<TTexts> ReadDicTexts(const QStringList& ALines, int AStart,
             continue;
         TText* Text = Texts->Add();
         Text->SetValue(Value, true);
+        // A second column of the source's own language is no translation of it.
         for (int K = 0; K < Group.size() && K < int(AHeaderLanguages.size()); ++K)
-            if (K != Column)
+            if (K != Column && AHeaderLanguages[std::size_t(K)] != ALanguage)
                 Text->Translations().SetItem(AHeaderLanguages[std::size_t(K)], Group[K], true);
     }
     return Texts;
@@ -275,9 +276,15 @@ void ConvertDicFile(QWidget* AOwner, const String& AFilename, QStringList& ANewF
         TTextDictionaryDB Dictionary;
         Dictionary.OpenFile(Target, nullptr);
         {
+            const auto Step = AQuestions.ShowWriting
+                                  ? AQuestions.ShowWriting(AOwner, Result.Texts->Count())
+                                  : std::function<void(int)>();
             const auto Bulk = Dictionary.BeginBulk();
-            for (int I = 0; I < Result.Texts->Count(); ++I)
+            for (int I = 0; I < Result.Texts->Count(); ++I) {
                 Dictionary.AddCopyOfText(*Result.Texts->GetItem(I));
+                if (Step)
+                    Step(I);
+            }
         }
         ANewFilenames.append(Target);
     }

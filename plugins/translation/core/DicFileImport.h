@@ -35,6 +35,9 @@ struct TDicImportQuestions {
     // The new file of a dictionary, proposed by name; empty when cancelled. The answer must
     // not exist yet.
     std::function<String(QWidget* AOwner, const String& AProposedFilename)> AskTargetFile;
+    // Shown while a new file is filled with ACount texts: the step to call per text written;
+    // the window goes with the step. Nothing is shown without it.
+    std::function<std::function<void(int AIndex)>(QWidget* AOwner, int ACount)> ShowWriting;
 };
 void SetDicImportQuestions(TDicImportQuestions AQuestions);
 const TDicImportQuestions& DicImportQuestions();

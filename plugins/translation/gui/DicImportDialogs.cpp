@@ -4,6 +4,7 @@
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/DictionaryDB.h"
 #include "plugins/translation/core/TextUtils.h"
+#include "tools/toolkit/FormExecution.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -319,6 +321,20 @@ void RegisterDictionaryDialogs()
     };
     Questions.SelectDictionaries = &SelectDictionariesToCreate;
     Questions.AskTargetFile = &AskConvertedFile;
+    Questions.ShowWriting = [](QWidget* AOwner, int ACount) -> std::function<void(int)> {
+        const TDictionaryFiler Texts;
+        std::shared_ptr<TFormExecUnabortable> Window =
+            ShowWaitWindow(AOwner, Texts.SPleaseWait, Texts.SPleaseWait);
+        Window->SetProgressBarEnabled(true);
+        Window->ProgressBar->setRange(0, std::max(ACount, 1));
+        return [Window](int AIndex) {
+            Window->ProgressBar->setValue(AIndex + 1);
+            if (AIndex % 100 == 0) {
+                Window->raise();
+                QApplication::processEvents();
+            }
+        };
+    };
     SetDicImportQuestions(std::move(Questions));
     TDictionaryStorage::SetMessageHandler([](const String& AText) {
         ToolMessageDlg(AText, String(), TToolDialogType::Information, 0, QMessageBox::Ok,

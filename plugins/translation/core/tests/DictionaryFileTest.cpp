@@ -458,12 +458,17 @@ TEST_F(DicFileImportTest, SplitsTheOldFileByChosenSourceLanguage)
     EXPECT_EQ(Describe(*Results[1].Texts),
               QStringLiteral("Motor=Motor;Motorblock=MOTOR;Lampe=Lamp"));
 
-    // Two header lines of one language: one language, the later line its translation.
+    // Two header lines of one language: listed once; the later line is the translation, the
+    // earlier one the text of that language.
+    Dir.Write(QStringLiteral("twice.DIC"),
+              "dansk\nengelsk\nbritisk\n|\nMotor\nEngine\nMotor car\n");
     auto Twice =
-        TDicFileImport::LoadFromDICFile(nullptr, Dir.File(QStringLiteral("old.DIC")), Cancelled,
-                                        Answers({English, English}, {English}, {}));
-    ASSERT_EQ(Twice.size(), 1u);
-    EXPECT_TRUE(Twice[0].Data.DestLanguages.empty());
+        TDicFileImport::LoadFromDICFile(nullptr, Dir.File(QStringLiteral("twice.DIC")), Cancelled,
+                                        Answers({Danish, English, English}, {Danish, English}, {}));
+    ASSERT_EQ(Twice.size(), 2u);
+    EXPECT_EQ(Twice[0].Data.DestLanguages, TLangIDArray{English});
+    EXPECT_EQ(Describe(*Twice[0].Texts), QStringLiteral("Motor=Motor car"));
+    EXPECT_EQ(Describe(*Twice[1].Texts), QStringLiteral("Engine=Motor"));
 
     Dir.Write(QStringLiteral("noheader.DIC"), "engelsk\ntysk\n");
     EXPECT_THROW(TDicFileImport::LoadFromDICFile(nullptr, Dir.File(QStringLiteral("noheader.DIC")),
@@ -479,14 +484,40 @@ TEST_F(DicFileImportTest, ConvertsIntoNewFilesAndStopsOnlyTheCancelledOne)
     Dir.Write(QStringLiteral("old.DIC"), Old);
     QStringList Created;
     bool Cancelled = false;
-    ConvertDicFile(
-        nullptr, Dir.File(QStringLiteral("old.DIC")), Created, Cancelled,
-        Answers({Danish, English, German}, {Danish, German}, {QStringLiteral("dan.mdb")}));
-    EXPECT_TRUE(Cancelled);
-    ASSERT_EQ(Created, QStringList{Dir.File(QStringLiteral("dan.mdb"))});
+    auto Questions = Answers({Danish, English, German}, {Danish, German},
+                             {QStringLiteral("dan.mdb"), QStringLiteral("deu.mdb")});
+    int Written = 0;
+    Questions.ShowWriting = [&Written](QWidget*, int ACount) {
+        EXPECT_EQ(ACount, 3);
+        return std::function<void(int)>([&Written](int) { ++Written; });
+    };
+    ConvertDicFile(nullptr, Dir.File(QStringLiteral("old.DIC")), Created, Cancelled, Questions);
+    EXPECT_FALSE(Cancelled);
+    EXPECT_EQ(Written, 6);
+    ASSERT_EQ(Created, (QStringList{Dir.File(QStringLiteral("dan.mdb")),
+                                    Dir.File(QStringLiteral("deu.mdb"))}));
     EXPECT_EQ(Rows(Created[0]), QStringLiteral("Motor 0|Motor 0 en|Motor 0 de\n"
                                                "Motor 1|Motor 1 en|Motor 1 de\n"
                                                "Motor 2|Motor 2 en|Motor 2 de"));
+    EXPECT_EQ(Sqlite(Created[1], QStringLiteral("print(','.join(r[1] for r in c.execute('pragma "
+                                                "table_info(KvnDictionary)')))")),
+              QStringLiteral("id,FromText_1031,ToText_1030,ToText_1033"));
+    EXPECT_EQ(Rows(Created[1]), QStringLiteral("Motor 0 de|Motor 0|Motor 0 en\n"
+                                               "Motor 1 de|Motor 1|Motor 1 en\n"
+                                               "Motor 2 de|Motor 2|Motor 2 en"));
+
+    // The second file question cancelled: the first dictionary stays, the run reports cancelled.
+    Created.clear();
+    ConvertDicFile(
+        nullptr, Dir.File(QStringLiteral("old.DIC")), Created, Cancelled,
+        Answers({Danish, English, German}, {Danish, German}, {QStringLiteral("dan2.mdb")}));
+    EXPECT_TRUE(Cancelled);
+    EXPECT_EQ(Created, QStringList{Dir.File(QStringLiteral("dan2.mdb"))});
+    // An existing target is never overwritten.
+    EXPECT_THROW(
+        ConvertDicFile(nullptr, Dir.File(QStringLiteral("old.DIC")), Created, Cancelled,
+                       Answers({Danish, English, German}, {Danish}, {QStringLiteral("dan.mdb")})),
+        EDictionaryFileError);
     EXPECT_EQ(TDicFileImport::GetLanguageCombinations({Danish, English, German}),
               (TLangIDArrayArray{{Danish, English, German},
                                  {English, German, Danish},

@@ -81,7 +81,7 @@ TEST_F(DictionaryWindowsTest, ProgressGoesToTheCallersBarOrTheDialog)
         Manager->SectionsBegin(0.5);
         Manager->Progress(0.8);
         EXPECT_EQ(Shown.Dialog()->ProgressBar->value(), 40);
-        Screenshot(Shown.Dialog(), QStringLiteral("translation-progress"));
+        Screenshot(Shown.Dialog(), QStringLiteral("translation_progress"));
         Manager->SectionsNext(0.5);
         Manager->Progress(1.0);
         EXPECT_EQ(Shown.Dialog()->ProgressBar->value(), Shown.Dialog()->ProgressBar->maximum());
@@ -128,7 +128,7 @@ TEST_F(DictionaryWindowsTest, TheLanguageDialogProposesAndInsistsOnEveryRow)
     EXPECT_EQ(Proposed[1], German);
     Dialog.FCmbs[2]->setCurrentIndex(-1);
     Dialog.show();
-    Screenshot(&Dialog, QStringLiteral("translation-dic-languages"));
+    Screenshot(&Dialog, QStringLiteral("translation_dic_languages"));
     Dialog.BtnOk->click();
     EXPECT_EQ(Dialog.result(), 0);
     EXPECT_TRUE(Log().contains(QStringLiteral("Please select an item")));
@@ -155,7 +155,7 @@ TEST_F(DictionaryWindowsTest, TheSelectionOffersEveryCombination)
     EXPECT_TRUE(Dialog.BtnOk->isEnabled());
     EXPECT_EQ(Dialog.DictionariesToCreate(), TLangIDArray{German});
     Dialog.show();
-    Screenshot(&Dialog, QStringLiteral("translation-dic-selection"));
+    Screenshot(&Dialog, QStringLiteral("translation_dic_selection"));
 }
 
 TEST_F(DictionaryWindowsTest, ANewDictionaryStartsOnTheUsersLanguage)
@@ -167,7 +167,7 @@ TEST_F(DictionaryWindowsTest, ANewDictionaryStartsOnTheUsersLanguage)
     Dialog.SetToLanguages({English, Danish});
     EXPECT_EQ(Dialog.ToLanguages().size(), 2u);
     Dialog.show();
-    Screenshot(&Dialog, QStringLiteral("translation-new-dictionary"));
+    Screenshot(&Dialog, QStringLiteral("translation_new_dictionary"));
     Dialog.ListBoxToLanguage->clearSelection();
     EXPECT_FALSE(Dialog.BtnOk->isEnabled());
     EXPECT_EQ(DefaultTargetLanguages(English, English, English), TLangIDArray{German});
@@ -235,12 +235,12 @@ TEST_F(DictionaryWindowsTest, TheDictionariesWindowKeepsTheUsersList)
         Window.show();
         Window.SelectRow(1);
         QApplication::processEvents();
-        Screenshot(&Window, QStringLiteral("translation-dictionaries"));
+        Screenshot(&Window, QStringLiteral("translation_dictionaries"));
         Window.ActionOneWay->setChecked(false);
         Window.ActionBothWays->setChecked(true);
         Window.PopupMenu1->popup(Window.mapToGlobal(QPoint(120, 60)));
         QApplication::processEvents();
-        Screenshot(Window.PopupMenu1, QStringLiteral("translation-dictionaries-type-menu"));
+        Screenshot(Window.PopupMenu1, QStringLiteral("translation_dictionaries_type_menu"));
         Window.PopupMenu1->close();
 
         // A dragged row dropped on another takes its place.
