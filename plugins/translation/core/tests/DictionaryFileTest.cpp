@@ -106,6 +106,7 @@ TEST_F(DictionaryFileTest, RecognisesTheColumnsOfFilesMadeElsewhere)
         {"create table A (FromText_1030 text)", "Dictionary format error"},
         {"create table A (FromText_x text, ToText_1033 text)", "Dictionary format error"},
         {"create table A (FromText_9999 text, ToText_1033 text)", "Dictionary format error"},
+        {"create table A (FromText_1030 text, ToText_70000 text)", "Range check error"},
     };
     int N = 0;
     for (const TCase& Case : Cases) {
