@@ -266,6 +266,23 @@ TEST_F(DictionaryFileTest, ABulkWritesInOneTransactionCommittedOnAbortToo)
     EXPECT_EQ(Rows(File), QStringLiteral("Motor||"));
 }
 
+TEST_F(DictionaryFileTest, AProjectsTextsAddedToAFileDictionaryReachTheFileInOneBulk)
+{
+    const String File = NewDictionary(QStringLiteral("project.mdb"), Danish, {English});
+    TTextDictionaryDB Dictionary;
+    Dictionary.OpenFile(File, nullptr);
+    TProjectTexts Project;
+    for (const char* Value : {"Motor", "Pumpe", "Motor"}) {
+        TProjectText* Text = Project.Add();
+        Text->SetValue(QString::fromLatin1(Value), true);
+        Text->Translations().SetItem(English, QString::fromLatin1(Value) + QStringLiteral(" en"),
+                                     true);
+    }
+    const auto Status = Dictionary.AddTextsToDictionary(Project, Danish, nullptr, {}, {}, {});
+    EXPECT_EQ(Status.CountAdded, 2);
+    EXPECT_EQ(Rows(File), QStringLiteral("Motor|Motor en\nPumpe|Pumpe en"));
+}
+
 TEST_F(DictionaryFileTest, OpeningReportsProgressInSections)
 {
     TRecordingProgress Progress;
