@@ -19,6 +19,12 @@ public:
     virtual void Progress(double fraction) = 0;
     virtual void ChangeCaption(const String& caption) = 0;
     virtual void SectionsNext() = 0;
+    // Ends the current section and begins one of this fraction of the parent.
+    virtual void SectionsNext(double fraction)
+    {
+        SectionsEnd();
+        SectionsBegin(fraction);
+    }
     // The next section takes this fraction of the whole bar.
     virtual void SectionsBegin(double fraction) = 0;
     virtual void SectionsEnd() = 0;

@@ -1,5 +1,8 @@
 #include "plugins/translation/core/Languages.h"
 
+#include "main/foundation/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+
 #include <unicode/uloc.h>
 
 #include <QHash>
@@ -7,6 +10,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace translation {
@@ -41,15 +45,27 @@ QMap<int, String>& NameTable()
     return Table;
 }
 
-String DisplayName(const QByteArray& ALocale, const QByteArray& AInLocale)
+using TIcuDisplay = int32_t (*)(const char*, const char*, UChar*, int32_t, UErrorCode*);
+
+String Display(TIcuDisplay AWhat, const QByteArray& ALocale, const QByteArray& AInLocale)
 {
     UChar Buffer[256];
     UErrorCode Status = U_ZERO_ERROR;
-    const int32_t Length =
-        uloc_getDisplayName(ALocale.constData(), AInLocale.constData(), Buffer, 256, &Status);
+    const int32_t Length = AWhat(ALocale.constData(), AInLocale.constData(), Buffer, 256, &Status);
     if (U_FAILURE(Status) || Length <= 0)
         return {};
     return String(reinterpret_cast<const QChar*>(Buffer), std::min<int32_t>(Length, 256));
+}
+
+String DisplayName(const QByteArray& ALocale, const QByteArray& AInLocale)
+{
+    return Display(&uloc_getDisplayName, ALocale, AInLocale);
+}
+
+// The language alone, without its country, as the system's language-name items give it.
+String DisplayLanguage(const QByteArray& ALocale, const QByteArray& AInLocale)
+{
+    return Display(&uloc_getDisplayLanguage, ALocale, AInLocale);
 }
 
 } // namespace
@@ -139,6 +155,168 @@ String LangsToName(TLangID ALang, const TLangIDArray& ADestLangs)
     for (TLangID Lang : ADestLangs)
         Targets.append(LangIDToName(Lang, 0));
     return LangIDToName(ALang, 0) + QStringLiteral(" - ") + Targets.join(u' ');
+}
+
+TLangID MakeLangID(int APrimary, int ASub)
+{
+    const int64_t Value = int64_t(APrimary) | (int64_t(ASub) << 10);
+    if (APrimary < 0 || ASub < 0 || Value > 0xFFFF)
+        throw ERangeError(QStringLiteral("Range check error"));
+    return TLangID(Value);
+}
+
+TLocaleID MakeLCID(int ALangID, int ASortID)
+{
+    if (ALangID < 0 || ALangID > 0xFFFF || ASortID < 0 || ASortID > 0xFFFF)
+        throw ERangeError(QStringLiteral("Range check error"));
+    return (TLocaleID(ASortID) << 16) | TLocaleID(ALangID);
+}
+
+String GetLocaleString(TLocaleID ALocale, uint32_t AItem)
+{
+    if (IcuLocaleName(ALocale).isEmpty())
+        throw EConvertError(QStringLiteral("Unknown locale %1").arg(ALocale));
+    const TLangID Lang = TLangID(ALocale & 0xFFFF);
+    switch (AItem) {
+    case LOCALE_SABBREVLANGNAME:
+        return LangIDToName(Lang, 0);
+    case LOCALE_SENGLANGUAGE:
+        return DisplayLanguage(IcuLocaleName(ALocale), "en");
+    case LOCALE_SLANGUAGE:
+        return LangIDToName(Lang, 2);
+    case LOCALE_SNATIVELANGNAME:
+        return DisplayLanguage(IcuLocaleName(ALocale), IcuLocaleName(ALocale));
+    case LOCALE_IDEFAULTANSICODEPAGE:
+        return LanguageCodeFromId(Lang).isEmpty() ? String()
+                                                  : String::number(GetLanguageAnsiCodePage(Lang));
+    default:
+        throw EConvertError(
+            QStringLiteral("Unknown locale item %1 for locale %2").arg(AItem).arg(ALocale));
+    }
+}
+
+TLangID SystemDefaultLanguage()
+{
+    const uint32_t Id = uloc_getLCID(QLocale::system().name().toLatin1().constData());
+    return Id == 0 ? TLangID(1033) : TLangID(Id & 0xFFFF);
+}
+
+int DefaultAnsiCodePage(TLangID ALangID)
+{
+    if (IcuLocaleName(ALangID).isEmpty() || LanguageCodeFromId(ALangID).isEmpty())
+        return SystemAnsiCodePage();
+    return GetLanguageAnsiCodePage(ALangID);
+}
+
+int TLangStringList::IndexOfLocaleID(TLocaleID ALocaleID) const
+{
+    for (std::size_t I = 0; I < FObjects.size(); ++I)
+        if (FObjects[I]->LocaleID() == ALocaleID)
+            return int(I);
+    return -1;
+}
+
+void TLangStringList::Add(const String& AName, TLanguageObject* AObject)
+{
+    FNames.append(AName);
+    FObjects.push_back(AObject);
+}
+
+void TLangStringList::Sort()
+{
+    std::vector<int> Order(FObjects.size());
+    for (std::size_t I = 0; I < Order.size(); ++I)
+        Order[I] = int(I);
+    std::stable_sort(Order.begin(), Order.end(), [this](int A, int B) {
+        return FNames[A].compare(FNames[B], Qt::CaseInsensitive) < 0;
+    });
+    QStringList Names;
+    std::vector<TLanguageObject*> Objects;
+    for (int I : Order) {
+        Names.append(FNames[I]);
+        Objects.push_back(FObjects[std::size_t(I)]);
+    }
+    FNames = std::move(Names);
+    FObjects = std::move(Objects);
+}
+
+TLanguageObjects::TLanguageObjects()
+{
+    std::vector<TLocaleID> Ids;
+    const int32_t Available = uloc_countAvailable();
+    for (int32_t I = 0; I < Available; ++I) {
+        const uint32_t Id = uloc_getLCID(uloc_getAvailable(I));
+        // Languages of a country only (a neutral id has no sublanguage), as the system lists
+        // them, and only ids that name a locale back.
+        if (Id != 0 && Id <= 0xFFFF && (Id & 0xFC00) != 0 && !IcuLocaleName(Id).isEmpty())
+            Ids.push_back(Id);
+    }
+    std::sort(Ids.begin(), Ids.end());
+    Ids.erase(std::unique(Ids.begin(), Ids.end()), Ids.end());
+    for (TLocaleID Id : Ids)
+        FObjects.push_back(std::make_unique<TLanguageObject>(LangIDToName(TLangID(Id), 2), Id));
+}
+
+std::unique_ptr<TLangStringList> TLanguageObjects::GetSortedList() const
+{
+    auto List = std::make_unique<TLangStringList>();
+    for (const auto& Object : FObjects)
+        List->Add(Object->Name(), Object.get());
+    List->Sort();
+    return List;
+}
+
+namespace {
+
+void ConvertibleCodepages(TCodepageArray& ACodepages)
+{
+    static const uint32_t Windows[] = {
+        37,    437,   500,   708,   720,   737,   775,   850,   852,   855,   857,   858,   860,
+        861,   862,   863,   864,   865,   866,   869,   870,   874,   875,   932,   936,   949,
+        950,   1026,  1047,  1140,  1141,  1142,  1143,  1144,  1145,  1146,  1147,  1148,  1149,
+        1200,  1201,  1250,  1251,  1252,  1253,  1254,  1255,  1256,  1257,  1258,  1361,  10000,
+        10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10010, 10017, 10021, 10029, 10079,
+        10081, 10082, 12000, 12001, 20127, 20866, 20932, 20936, 20949, 21866, 28591, 28592, 28593,
+        28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 38598, 50220, 50221, 50222, 50225,
+        51932, 51936, 51949, 52936, 54936, 65000, 65001};
+    ACodepages.clear();
+    for (uint32_t CodePage : Windows)
+        if (IsCodePageSupported(int(CodePage)))
+            ACodepages.push_back(CodePage);
+}
+
+} // namespace
+
+void TCodepages::GetInstalled(TCodepageArray& ACodepages)
+{
+    ConvertibleCodepages(ACodepages);
+}
+
+void TCodepages::GetSupported(TCodepageArray& ACodepages)
+{
+    ConvertibleCodepages(ACodepages);
+}
+
+bool IsLanguageInstalled(TLangID ALangID)
+{
+    return !IcuLocaleName(ALangID).isEmpty() && IsCodePageSupported(DefaultAnsiCodePage(ALangID));
+}
+
+bool CheckLanguageCodepages(const TLangIDArray& ALanguages, const TCheckLanguageCallback& ACallback,
+                            void* AUserData)
+{
+    for (TLangID Lang : ALanguages) {
+        if (IsLanguageInstalled(Lang) || !ACallback)
+            continue;
+        const String CodePage = IcuLocaleName(Lang).isEmpty()
+                                    ? String()
+                                    : GetLocaleString(Lang, LOCALE_IDEFAULTANSICODEPAGE);
+        bool Cancel = false;
+        ACallback(AUserData, Lang, CodePage.toInt(), Cancel);
+        if (Cancel)
+            return false;
+    }
+    return true;
 }
 
 } // namespace translation

@@ -560,6 +560,7 @@ TAddTextsToDictionaryStatus TTextDictionary::AddTextsToDictionary(
 {
     TAddTextsToDictionaryStatus Status;
     QSet<String> Skip; // case-folded
+    const std::shared_ptr<void> Bulk = BeginBulk();
     try {
         const int Count = ATexts.Count();
         for (int I = 0; I < Count; ++I) {
@@ -655,6 +656,7 @@ TTextDictionary::ImportTextsFromDictionary(TTextDictionary& ADictionary,
 {
     TAddTextsToDictionaryStatus Status;
     QSet<String> Skip;
+    const std::shared_ptr<void> Bulk = BeginBulk();
     try {
         for (int I = 0; I < ADictionary.Texts().Count(); ++I) {
             TText* Text = ADictionary.Texts().GetItem(I);

@@ -142,6 +142,8 @@ public:
     virtual void Refresh() = 0;
     virtual void Clear();
     virtual void Remove(TDicText* AText) = 0;
+    // Held while many texts are written: a storage keeps them in one transaction.
+    virtual std::shared_ptr<void> BeginBulk() { return {}; }
 
     TLangID SourceLanguage() const { return FLangID; }
     TDicTexts& Texts() { return FTexts; }

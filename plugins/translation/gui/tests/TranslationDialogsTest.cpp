@@ -8,6 +8,7 @@
 #include "plugins/base/KvnDefs.h"
 #include "plugins/translation/core/tests/MemoryDictionary.h"
 #include "plugins/translation/core/tests/TranslationFixtures.h"
+#include "plugins/translation/gui/tests/ScreenshotSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,17 +28,6 @@ namespace {
 using namespace translationtest;
 
 constexpr TLangID Danish = 1030, English = 1033;
-
-// With MRL_SCREENSHOT_DIR set (scripts/translation_screenshots.sh, under Xvfb) the window is saved
-// there.
-void Screenshot(QWidget* AWindow, const QString& AName)
-{
-    const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
-    if (Folder.isEmpty())
-        return;
-    QDir().mkpath(Folder);
-    AWindow->grab().save(QDir(Folder).filePath(AName + ".png"));
-}
 
 class TranslationDialogsTest : public TTranslationTest {
 protected:
