@@ -3,8 +3,10 @@
 #include "tools/toolkit/FormExecution.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QThread>
 
 namespace translation {
@@ -103,9 +105,39 @@ void TProgressHelper::ShowProgressDlg()
     QCoreApplication::processEvents();
 }
 
+void TProgressHelper::ShowModalProgressDlg(QThread* AWaitForThread)
+{
+    InMainThread([this, thread = QPointer<QThread>(AWaitForThread)] {
+        // A thread that ended before the dialog could wait for it closes nothing.
+        if (thread && thread->isFinished())
+            return;
+        QMetaObject::Connection ended;
+        if (thread)
+            ended = connect(thread, &QThread::finished, FDlg, &QDialog::accept);
+        FDlg->ButtonAbort->hide();
+        if (FDlg->isVisible())
+            FDlg->hide();
+        FDlg->exec();
+        if (ended)
+            disconnect(ended);
+        QCoreApplication::processEvents();
+    });
+}
+
+void TProgressHelper::SetSimpleProgress()
+{
+    InMainThread([this] {
+        FDlg->setWindowFlag(Qt::FramelessWindowHint, true);
+        FDlg->setFixedHeight(FDlg->StatusBar->sizeHint().height());
+    });
+}
+
 void TProgressHelper::CloseDlg()
 {
     InMainThread([this] {
+        // A modal wait ends with the close.
+        if (FDlg->isModal() && FDlg->isVisible())
+            FDlg->done(QDialog::Accepted);
         FDlg->hide();
         FDlg->repaint();
         FDlg->ProgressBar->setValue(0);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QThread;
 class TProgressDlg;
 
 namespace translation {
@@ -36,6 +37,11 @@ public:
     void ProgressHandler(double AFraction, const String& ACaption);
 
     void ShowProgressDlg();
+    // The dialog shown modally until the thread ends (closed by CloseDlg without one); the
+    // thread's own finished handling is untouched.
+    void ShowModalProgressDlg(QThread* AWaitForThread);
+    // The dialog without border, no higher than its status bar.
+    void SetSimpleProgress();
     void CloseDlg();
     void Abort() { FAborted = true; }
     void Reset() { FAborted = false; }

@@ -15,9 +15,14 @@
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -93,6 +98,36 @@ TEST_F(DictionaryWindowsTest, ProgressGoesToTheCallersBarOrTheDialog)
         EXPECT_TRUE(Manager->GetAborted());
     }
     EXPECT_FALSE(Shown.Dialog()->isVisible());
+}
+
+// A worker's run waits in the modal dialog, which closes when the thread ends; a thread that
+// already ended shows nothing; the simple form is no higher than its status bar.
+TEST_F(DictionaryWindowsTest, TheModalDialogWaitsForTheThread)
+{
+    TProgressHelper Helper(nullptr, {}, false);
+    std::atomic<bool> Go{false};
+    bool WasModal = false;
+    std::unique_ptr<QThread> Worker(QThread::create([&Go] {
+        while (!Go.load())
+            QThread::yieldCurrentThread();
+    }));
+    // Once the dialog runs its own loop, the worker may end.
+    QTimer::singleShot(0, &Helper, [&] {
+        WasModal = Helper.Dialog()->isModal() && Helper.Dialog()->isVisible();
+        Go = true;
+    });
+    Worker->start();
+    Helper.ShowModalProgressDlg(Worker.get());
+    EXPECT_TRUE(WasModal);
+    EXPECT_TRUE(Worker->wait());
+    EXPECT_FALSE(Helper.Dialog()->isVisible());
+    EXPECT_FALSE(Helper.Dialog()->ButtonAbort->isVisible());
+    Helper.ShowModalProgressDlg(Worker.get());
+    EXPECT_FALSE(Helper.Dialog()->isVisible());
+
+    Helper.SetSimpleProgress();
+    EXPECT_TRUE(Helper.Dialog()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(Helper.Dialog()->height(), Helper.Dialog()->StatusBar->sizeHint().height());
 }
 
 TEST_F(DictionaryWindowsTest, PathsShortenFolderByFolder)
