@@ -100,6 +100,7 @@ void TGiContext::SetKvnDrawing(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing)
 void TGiContext::SetDocument(TDxfSourceDocument* ADocument)
 {
     FDocument = ADocument;
+    FTextStyles.reset();
     FExplode.SetAcadDocument(ADocument);
     // A later document may repeat the layer table's identity: the cache goes with the document.
     FCachedSearching.Clear();
@@ -107,6 +108,13 @@ void TGiContext::SetDocument(TDxfSourceDocument* ADocument)
         return;
     LoadedDrawingInfo->DetectedAppID = DetectAppId(*ADocument);
     CheckAppIdMismatch(LoadedDrawingInfo->DetectedAppID, LoadedDrawingInfo->DecodedAsAppID);
+}
+
+const std::vector<TDxfTextStyleInfo>& TGiContext::TextStyles()
+{
+    if (!FTextStyles)
+        FTextStyles = FDocument ? FDocument->TextStyles() : std::vector<TDxfTextStyleInfo>{};
+    return *FTextStyles;
 }
 
 void TGiContext::CheckAppIdMismatch(TAppId ADetected, TAppId ADecoded)
