@@ -137,7 +137,25 @@ private:
     std::atomic<std::uint32_t> FRefs{0};
 };
 
+TPostImportStep& PageSteps()
+{
+    static TPostImportStep S;
+    return S;
+}
+
+TPostImportStep& PageHeaderStep()
+{
+    static TPostImportStep S;
+    return S;
+}
+
 } // namespace
+
+void SetPostImportSteps(TPostImportStep APageSteps, TPostImportStep APageHeaderStep)
+{
+    PageSteps() = std::move(APageSteps);
+    PageHeaderStep() = std::move(APageHeaderStep);
+}
 
 String DefaultMapFile()
 {
@@ -329,10 +347,13 @@ void TDwgImportDrawing::ImportFile(const String& AFileName, TLoadInfo& ARequest,
         SetupActiveLayoutViews(Device, Ctx, User.Rect);
         Device.Update();
         Ctx.ProgressStep();
-        // The page steps after the import come with the page-header step; nothing runs here yet.
+        if (PageSteps())
+            PageSteps()(Ctx, Ctx.KvnState().CurrentPage(), Scale);
         if (ALast) {
             Ctx.ProgressStep();
             CallBack();
+            if (PageHeaderStep())
+                PageHeaderStep()(Ctx, Ctx.KvnState().CurrentPage(), Scale);
         }
         Ctx.ProgressStep();
         try {

@@ -24,6 +24,12 @@ String TranslateComError(const std::exception& AError);
 // The longest run of digits at the end of the base name; "0" without one.
 String TrailingPageNumber(const String& AFileName);
 
+// The steps after a view's import (the page, at the drawing's scale) and the page-header step
+// after the callback; registered by the page steps, nothing runs without them.
+using TPostImportStep = std::function<void(
+    TGiContext& AContext, const kvn::KvnPtr<kvn::IKvnPage>& APage, double ADrawingScale)>;
+void SetPostImportSteps(TPostImportStep APageSteps, TPostImportStep APageHeaderStep);
+
 struct TLoadInfo {
     kvn::KvnPtr<kvn::IKvnDrawing> Drawing;
     kvn::KvnPtr<kvn::IKvnPage> Page;

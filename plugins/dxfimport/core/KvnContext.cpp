@@ -1,6 +1,7 @@
 #include "KvnContext.h"
 
 #include "DrawableTraits.h"
+#include "Drawables.h"
 #include "ImportUtils.h"
 #include "KvnUnits.h"
 
@@ -240,7 +241,7 @@ void TGiContext::AddClippingWarning(const TDxfSourceEntity& AEntity)
 {
     if (LogLevel() >= 9)
         InfoMsg(QStringLiteral("Entity outside clipping rectangle. Discarding ") +
-                GetEntityTypeName(AEntity) + u' ' + AEntity.Handle());
+                EntityInfoString(AEntity));
     if (FMapping && FMapping->AdjustedMapping().IsViewDrawingExtents && !IsBlankTextEntity(AEntity))
         WarningMsg(ToolText(43152), {}, wkUndefined);
 }

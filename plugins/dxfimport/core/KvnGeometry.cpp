@@ -128,7 +128,7 @@ void TOdGiKvnConveyorGeometry::PolylineProc(const TOdPoint3DArray& AVerts, doubl
     const safe::IKvnLine L(Line);
     FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Line,
                                                                      FDrawContext->KvnDrawing());
-    FHostCalls += 7;
+    FHostCalls += 8;
     if (!FigureIsLibType())
         L.Set_Electrical(FDrawContext->Mapping()->MapFileData()->ElectricalLines);
     if (AFillType == FillTypeFilled)

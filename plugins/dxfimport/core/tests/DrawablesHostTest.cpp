@@ -412,6 +412,57 @@ TEST_F(DrawablesHost, ABlockIsDrawnWithItsBasePointAtTheOrigin)
     EXPECT_EQ(Ctx->NestedBlocks().CommaText(), QString());
 }
 
+// Drawings written by an outside tool, read back from the page.
+TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
+{
+    const auto Fixture = [](const char* AName) {
+        return mrltest::SourceDir() + QStringLiteral("/plugins/dxfimport/source/tests/fixtures/") +
+               QLatin1String(AName);
+    };
+    Ctx->Mapping()->AdjustedMapping().IsViewDrawingExtents = true;
+    Doc = TDxfSourceDocument::Open(Fixture("source_R2018.dxf"));
+    Ctx->SetDocument(Doc.get());
+    {
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {0, 0, 0, 0});
+        Device.Update();
+    }
+    const auto L = Lines();
+    ASSERT_FALSE(L.empty());
+    EXPECT_EQ(L[0], (TPts{{1500, 2250, 0}, {100000, 50000, 0}}));
+    EXPECT_EQ(safe::IKvnLayer(Line(0).Get_Layer()).Get_Name(), QStringLiteral("WIRES"));
+    EXPECT_EQ(safe::IKVNLine5(Line(0).Ptr().Query<IKVNLine5>()).Get_PenIndex(),
+              Ctx->Mapping()->GetColor(3, -1, false));
+    EXPECT_EQ(Line(0).Get_PenWidth(), 350);
+    const auto A = Arcs();
+    ASSERT_GE(A.size(), 3u);
+    EXPECT_EQ(Pos(A[0].Get_Position()), (TKvnPoint3DEx{20000, 30000, 0}));
+    EXPECT_EQ(A[0].Get_Radius(), 5000);
+    EXPECT_EQ(Pos(A[1].Get_Position()), (TKvnPoint3DEx{40000, 40000, 0}));
+    EXPECT_EQ(A[1].Get_StartAngle(), 300);
+    EXPECT_EQ(A[1].Get_EndAngle(), 2000);
+    const auto T = Texts();
+    ASSERT_GE(T.size(), 2u);
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("Motor"));
+    EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
+    EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
+    // Block references and splines come with the block import.
+    const String Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_TRUE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
+
+    Doc = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
+    Ctx->SetDocument(Doc.get());
+    TextsBefore = safe::IKvnTexts(Figure().Get_Texts()).Get_Count();
+    {
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {0, 0, 0, 0});
+        Device.Update();
+    }
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].Get_Text(), QStringLiteral("Двигатель М1"));
+}
+
 TEST_F(DrawablesHost, ViewportGeometryTagsAndPolygons)
 {
     TGsKvnDevice Device(Ctx.get());
