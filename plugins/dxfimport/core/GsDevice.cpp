@@ -4,6 +4,9 @@
 #include "Drawables.h"
 #include "KvnContext.h"
 
+#include "foundation/TextUtils.h"
+#include "platform/rtl/SysUtils.h"
+
 #include "libraries/automation/abi/AllSafe.h"
 
 namespace dxfimport {
@@ -134,6 +137,74 @@ void TGsView::Update()
                 return;
         }
     }
+    if (FDrawContext->TreatAsSymbol)
+        return;
+    const TAppId Decoded = FDrawContext->LoadedDrawingInfo
+                               ? FDrawContext->LoadedDrawingInfo->DecodedAsAppID
+                               : TAppId(ap_None);
+    if (FDrawContext->Mapping()->MapFileData()->ImportNotInsertedBlocks || Decoded == ap_Akia)
+        ImportRemainingBlocks();
+}
+
+void TGsView::ImportRemainingBlocks()
+{
+    TDxfSourceDocument& Doc = *FDrawContext->AcadDocument();
+    const bool Akia = FDrawContext->LoadedDrawingInfo &&
+                      FDrawContext->LoadedDrawingInfo->DecodedAsAppID == ap_Akia;
+    const int Model = Doc.ModelSpace().Index(), Paper = Doc.PaperSpace().Index();
+    for (int I = 0; I < Doc.BlockCount() && !FDrawContext->Aborted(); ++I) {
+        TDxfSourceBlock& B = Doc.Block(I);
+        if (I == Model || I == Paper || B.IsLayout() ||
+            FDrawContext->LoadedBlocks().FindLibType(B.Name()))
+            continue;
+        TFormatSettings Dot;
+        Dot.DecimalSeparator = u'.';
+        if (Akia && StrToFloatDef(B.Name(), 99999999999.0, Dot) != 99999999999.0) {
+            DrawBlockAsPage(I);
+            continue;
+        }
+        try {
+            FDevice->LoadBlock(I);
+        } catch (const Exception&) {
+            FDrawContext->WarningMsg(QStringLiteral("Error loading block ") + B.Name(), {},
+                                     wkUndefined);
+        }
+    }
+}
+
+void TGsView::DrawBlockAsPage(int ABlockIndex)
+{
+    TDxfSourceBlock& Block = FDrawContext->AcadDocument()->Block(ABlockIndex);
+    TKvnState& State = FDrawContext->KvnState();
+    State.SaveState();
+    try {
+        const String Number = FloatToStr(StrToFloatDef(Block.Name(), 0) / 10);
+        const safe::IKvnPages Pages(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Pages());
+        KvnPtr<IKvnPage> Page;
+        for (int I = 0; I < Pages.Get_Count() && !Page; ++I)
+            if (::NaturalCompare(safe::IKvnPage(Pages.Get_Item(I)).Get_PageNumber(), Number) > 0)
+                Page = Pages.Insert(I, 0, String());
+        if (!Page) {
+            Page = Pages.Add(0, String());
+            safe::IKvnPageSetup(safe::IKvnPage(Page).Get_PageSetup())
+                .Set_SizeName(QStringLiteral("A3|ISOA"));
+        }
+        const safe::IKvnPage P(Page);
+        State.SetCurrentFigure(Page.Query<IKvnFigure>());
+        FDrawContext->ProgressStep();
+        if (FDrawContext->LoadedDrawingInfo && FDrawContext->LoadedDrawingInfo->PageHeader)
+            P.SetPageHeaderLibType(FDrawContext->LoadedDrawingInfo->PageHeader);
+        const KvnPtr<IKvnSymbol> FirstHeader = safe::IKvnPage(Pages.Get_Item(0)).Get_PageHeader();
+        const KvnPtr<IKvnSymbol> Header = P.Get_PageHeader();
+        if (FirstHeader && Header)
+            safe::IKvnSymbol(Header).Set_Position(safe::IKvnSymbol(FirstHeader).Get_Position());
+        P.Set_PageNumber(Number);
+        FDevice->DrawBlock(ABlockIndex, FViewport.get());
+    } catch (...) {
+        State.RestoreState();
+        throw;
+    }
+    State.RestoreState();
 }
 
 // ---- device -----------------------------------------------------------------------------------
@@ -300,6 +371,13 @@ void TGsKvnDevice::DrawBlock(int ABlockIndex, TOdGiViewport* AViewport)
         throw;
     }
     Restore();
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex)
+{
+    throw EImportDWGError(
+        Format(QStringLiteral("Block %s is not loaded: library types from blocks are not built"),
+               {TVarRec(FDrawContext->AcadDocument()->Block(ABlockIndex).Name())}));
 }
 
 void SetupActiveLayoutViews(TGsKvnDevice& ADevice, TGiContext& AContext,

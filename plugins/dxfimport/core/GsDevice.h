@@ -31,6 +31,13 @@ public:
     int DrawableCount() const { return int(FDrawables.size()); }
     int ExcludedCount() const { return int(FDrawablesExcluded.size()); }
 
+    // Blocks not drawn through a reference: numbered blocks of a drawing that came from Akia
+    // become pages, the others library types.
+    void ImportRemainingBlocks();
+    // The block onto a new page numbered block name / 10, placed among the pages in natural
+    // order of their numbers.
+    void DrawBlockAsPage(int ABlockIndex);
+
 private:
     bool InViewRect(const TDxfSourceEntity& AEntity) const;
 
@@ -70,6 +77,9 @@ public:
     // The block's entities into the current figure, its base point at the origin. Without a
     // viewport the model viewport of the mapping is used.
     void DrawBlock(int ABlockIndex, TOdGiViewport* AViewport);
+    // The block as a library type under the drawing's library types. Library types from blocks
+    // come with the block import: until then this raises, naming the block.
+    kvn::KvnPtr<kvn::IKvnLibType> LoadBlock(int ABlockIndex);
 
 private:
     TGiContext* FDrawContext;

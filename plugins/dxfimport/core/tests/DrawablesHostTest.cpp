@@ -379,6 +379,35 @@ TEST_F(DrawablesHost, ViewCollectsByBoxAndFallsBackToPaperSpace)
     EXPECT_EQ(Device.GsView()->Entities()[0].ClassName(), QStringLiteral("AcDbLine"));
 }
 
+TEST_F(DrawablesHost, NumberedBlocksOfAnAkiaDrawingBecomePagesInOrder)
+{
+    Info.DecodedAsAppID = ap_Akia;
+    const QByteArray Blocks = TDxfText::Block("20", TDxfText::Line("0", 0, 0, 1, 1)) +
+                              TDxfText::Block("100", TDxfText::Line("0", 0, 0, 2, 2)) +
+                              TDxfText::Block("30", TDxfText::Line("0", 0, 0, 3, 3)) +
+                              TDxfText::Block("COIL", TDxfText::Line("0", 0, 0, 4, 4));
+    safe::IKvnPage(Page).Set_PageNumber(QStringLiteral("1"));
+    Import(TDxfText().WithBlocks(Blocks).WithEntities(TDxfText::Line("0", 0, 0, 5, 5)));
+    const safe::IKvnPages Pages(safe::IKvnDrawing(Drawing).Get_Pages());
+    QStringList Numbers;
+    for (int I = 0; I < Pages.Get_Count(); ++I)
+        Numbers << safe::IKvnPage(Pages.Get_Item(I)).Get_PageNumber();
+    EXPECT_EQ(Numbers, (QStringList{"1", "2", "3", "10"}));
+    const auto Points = [&](int AIndex) {
+        const safe::IKvnLines L(
+            safe::IKvnFigure(Pages.Get_Item(AIndex).Query<IKvnFigure>()).Get_Lines());
+        return safe::IKvnPoints(safe::IKvnLine(L.Get_Item(L.Get_Count() - 1)).Get_Points())
+            .Get_Count();
+    };
+    EXPECT_EQ(Points(2), 2) << "the block's line on its page";
+    EXPECT_TRUE(safe::IKvnPageSetup(safe::IKvnPage(Pages.Get_Item(3)).Get_PageSetup())
+                    .Get_SizeName()
+                    .startsWith(QStringLiteral("A3")));
+    // A block that is no page is told while library types from blocks are not built.
+    EXPECT_TRUE(Ctx->WarningLog.contains(QStringLiteral("Error loading block COIL")))
+        << Ctx->WarningLog.join(u'\n').toStdString();
+}
+
 TEST_F(DrawablesHost, LayersMappedVisibleAndActive)
 {
     Info.DecodedAsAppID = ap_Acad;
