@@ -380,6 +380,38 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex)
                {TVarRec(FDrawContext->AcadDocument()->Block(ABlockIndex).Name())}));
 }
 
+bool CompareLibTypeGraphics(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnLibType>& A,
+                            const KvnPtr<IKvnLibType>& B, bool AIgnoreTexts)
+{
+    const String Query = QStringLiteral("FUNCTION=CompareLibTypeGraphics %1 %2 %3")
+                             .arg(safe::IKvnLibType(A).Get_Handle())
+                             .arg(safe::IKvnLibType(B).Get_Handle())
+                             .arg(AIgnoreTexts ? 17 : 16);
+    return safe::IKvnDrawing(ADrawing).Get_SystemVariable(Query).toBool();
+}
+
+void MakeLibTypeNameUnique(const KvnPtr<IKvnLibType>& ALibType, TGiContext& AContext)
+{
+    const safe::IKvnLibType Own(ALibType);
+    const int OwnHandle = Own.Get_Handle();
+    const safe::IKvnLibTypes All(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes());
+    for (int Try = 0; Try < 1001; ++Try) {
+        const String Name = Own.Get_Name();
+        bool Clash = false;
+        for (int I = 0; I < All.Get_Count() && !Clash; ++I) {
+            const KvnPtr<IKvnLibType> Other = All.Get_Item(I);
+            const safe::IKvnLibType O(Other);
+            Clash = O.Get_Handle() != OwnHandle &&
+                    O.Get_Name().compare(Name, Qt::CaseInsensitive) == 0 &&
+                    !CompareLibTypeGraphics(AContext.KvnDrawing(), ALibType, Other, false);
+        }
+        if (!Clash)
+            return;
+        const qsizetype Dot = Name.lastIndexOf(u'.');
+        Own.Set_Name(Dot < 0 ? Name + u'\'' : Name.left(Dot) + u'\'' + Name.mid(Dot));
+    }
+}
+
 void SetupActiveLayoutViews(TGsKvnDevice& ADevice, TGiContext& AContext,
                             const TOdRectDouble& AUserRect)
 {

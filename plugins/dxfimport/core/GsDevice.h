@@ -87,6 +87,16 @@ private:
     std::unique_ptr<TOdGiKvnConveyorGeometry> FDraw;
 };
 
+// The host's comparison of two library types (texts, lines, arcs, data fields; the connection
+// count never), texts left out when asked.
+bool CompareLibTypeGraphics(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
+                            const kvn::KvnPtr<kvn::IKvnLibType>& A,
+                            const kvn::KvnPtr<kvn::IKvnLibType>& B, bool AIgnoreTexts);
+// While another library type of the drawing has the name (without regard to case) and other
+// graphics, an apostrophe goes before the name's extension: X.SYM becomes X'.SYM; at most 1001
+// tries.
+void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiContext& AContext);
+
 // The device's view for the rectangle: the mapping's scale, Z scale, offset and clip window,
 // the entities collected and the progress maximum set from them.
 void SetupActiveLayoutViews(TGsKvnDevice& ADevice, TGiContext& AContext,

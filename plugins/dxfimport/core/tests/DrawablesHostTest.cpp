@@ -492,6 +492,35 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(Texts()[0].Get_Text(), QStringLiteral("Двигатель М1"));
 }
 
+TEST_F(DrawablesHost, ALibraryTypeOfAnotherLookTakesAnApostrophe)
+{
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const auto Make = [&](const char* AName, int ALength) {
+        const auto T = Types.Add(QLatin1String(AName));
+        const safe::IKvnLine L(
+            safe::IKvnLines(safe::IKvnFigure(T.Query<IKvnFigure>()).Get_Lines()).Add());
+        L.AddPoint(0, 0, 0);
+        L.AddPoint(ALength, 0, 0);
+        return T;
+    };
+    const auto Held = Make("X.SYM", 1000);
+    const auto Same = Make("x.sym", 1000);
+    Make("Z.SYM", 1000);
+    const auto Other = Make("Z.SYM", 2000);
+    Make("Y", 1000);
+    const auto Bare = Make("Y", 3000);
+    if (safe::IKvnLibType(Same).Get_Name().compare(QStringLiteral("X.SYM"), Qt::CaseInsensitive))
+        GTEST_SKIP() << "the host keeps library type names unique itself";
+    EXPECT_TRUE(CompareLibTypeGraphics(Drawing, Held, Same, false));
+    EXPECT_FALSE(CompareLibTypeGraphics(Drawing, Held, Other, false));
+    MakeLibTypeNameUnique(Same, *Ctx);
+    EXPECT_EQ(safe::IKvnLibType(Same).Get_Name(), QStringLiteral("x.sym")) << "the same look";
+    MakeLibTypeNameUnique(Other, *Ctx);
+    EXPECT_EQ(safe::IKvnLibType(Other).Get_Name(), QStringLiteral("Z'.SYM"));
+    MakeLibTypeNameUnique(Bare, *Ctx);
+    EXPECT_EQ(safe::IKvnLibType(Bare).Get_Name(), QStringLiteral("Y'"));
+}
+
 TEST_F(DrawablesHost, ViewportGeometryTagsAndPolygons)
 {
     TGsKvnDevice Device(Ctx.get());
