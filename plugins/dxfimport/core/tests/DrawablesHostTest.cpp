@@ -521,6 +521,56 @@ TEST_F(DrawablesHost, ALibraryTypeOfAnotherLookTakesAnApostrophe)
     EXPECT_EQ(safe::IKvnLibType(Bare).Get_Name(), QStringLiteral("Y'"));
 }
 
+struct TRecordingGeometry : TKvnGiViewportGeometry {
+    using TKvnGiViewportGeometry::TKvnGiViewportGeometry;
+    QStringList Tags;
+    void AttributeDC(const TOdPoint3D&, const TOdPoint3D&, const TOdVector3D&, double, double,
+                     double, const String& AMsg, const String& ATagString) override
+    {
+        Tags << ATagString + u'=' + AMsg;
+    }
+};
+
+TEST_F(DrawablesHost, PlcAddressesInALibraryTypeBecomeConnectionTexts)
+{
+    Data.LoadFromFile(Dir.File(QStringLiteral("none.map")));
+    TGsKvnDevice Device(Ctx.get());
+    TRecordingGeometry Geometry(&Device.Sink(), Ctx.get());
+    const auto Type =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("T"));
+    const safe::IKvnTexts TypeTexts(safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Texts());
+    const auto Text = [&](const char* AMsg) {
+        Geometry.TextDC({1, 1, 0}, {1, 1, 0}, {0, 0, 1}, 0, 2.5, 0, 0, true,
+                        QString::fromUtf8(AMsg));
+    };
+    Ctx->KvnState().SaveState();
+    Ctx->KvnState().SetCurrentFigure(Type.Query<IKvnFigure>());
+    Text("di 1.2");
+    // A label needs a pin to hold it: one is made first.
+    EXPECT_EQ(Geometry.Tags, (QStringList{QStringLiteral("§§§TagNameAlwaysPinName§§§="),
+                                          QStringLiteral("BlockFreeText1=di 1.2")}));
+    Geometry.Tags.clear();
+    Text("DI 10.2");
+    Text("DO 1.23");
+    EXPECT_TRUE(Geometry.Tags.isEmpty());
+    EXPECT_EQ(TypeTexts.Get_Count(), 2) << "free texts of the library type";
+    Ctx->KvnState().RestoreState();
+    Text("DI 1.2");
+    EXPECT_TRUE(Geometry.Tags.isEmpty()) << "on a page a free text";
+    ASSERT_EQ(Texts().size(), 1u);
+
+    // Onto the page from within the library type; layer 0 is not for a page.
+    Ctx->KvnState().SetCurrentFigure(Type.Query<IKvnFigure>());
+    Ctx->DrawableTraits().KvnObjectTraits().LayerName = QStringLiteral("#Index0");
+    Geometry.DrawTextOnPage({2, 2, 0}, {2, 2, 0}, QStringLiteral("ON PAGE"), 0, 2.5, 0, {0, 0, 1});
+    EXPECT_TRUE(Ctx->KvnState().CurrentFigure().Query<IKvnLibType>()) << "the state restored";
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1].Get_Text(), QStringLiteral("ON PAGE"));
+    EXPECT_EQ(safe::IKvnLayer(Texts()[1].Get_Layer()).Get_Index(), 1);
+    EXPECT_TRUE(Ctx->WarningLog.join(u'\n').contains(
+        QStringLiteral("Error: KvnText.Layer set to 0 (on a page)")));
+}
+
 TEST_F(DrawablesHost, ViewportGeometryTagsAndPolygons)
 {
     TGsKvnDevice Device(Ctx.get());
