@@ -117,6 +117,23 @@ TEST_F(RealDxfImport, AnOutsideDrawingLandsOnThePageInProgramUnits)
     EXPECT_TRUE(QDir(Dir.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
         << QDir(Dir.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u' ').toStdString();
 
+    // A release 12 drawing read as it is, without a copy.
+    Dir.Write(QStringLiteral("plain.map"), "[System]\nConvertToR12BeforeImport=0\n");
+    ASSERT_EQ(Brask->SetImportMapFile(kvn::KvnBStrArg(Dir.File(QStringLiteral("plain.map"))).Get()),
+              kvn::S_OK);
+    const QString R12 = Dir.File(QStringLiteral("r12.dxf"));
+    ASSERT_TRUE(QFile::copy(Fixture("source_R12.dxf"), R12));
+    TDocPage* Third = NewPage("3");
+    ASSERT_EQ(ImportDwgDxfFile(R12, Project, Third, true, false, nullptr), DwgImportLoaded)
+        << DwgImportModule().GetLastError().toStdString();
+    int Motors = 0;
+    for (int I = 0; I < Project.Pages()->Count(); ++I) {
+        const kvn::safe::IKvnTexts T(Figure(Project.Pages()->Page(I)).Get_Texts());
+        for (int J = 0; J < T.Get_Count(); ++J)
+            Motors += kvn::safe::IKvnText(T.Get_Item(J)).Get_Text() == QStringLiteral("Motor");
+    }
+    EXPECT_EQ(Motors, 2);
+
     // A Cyrillic release 12 text arrives as written.
     const QString Cyrillic = Dir.File(QStringLiteral("cyr.dxf"));
     ASSERT_TRUE(QFile::copy(Fixture("cyrillic_R12.dxf"), Cyrillic));
