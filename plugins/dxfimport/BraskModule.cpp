@@ -3,6 +3,7 @@
 // to the file named by MRL_DXFIMPORT_RUN_LOG instead of importing.
 
 #include "plugins/dxfimport/core/Brask.h"
+#include "plugins/dxfimport/core/ImportDriver.h"
 #include "plugins/dxfimport/core/RegisterDxfImport.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -85,5 +86,18 @@ public:
 
 MRL_DEFINE_PLUGIN_ENTRY(TRecordingBrask)
 #else
-MRL_DEFINE_PLUGIN_ENTRY(TBrask)
+namespace {
+
+// The object registers the import's run when the host creates it.
+class TImportBrask final : public TBrask {
+public:
+    TImportBrask()
+    {
+        SetImportRunFactory([] { return std::make_unique<dxfimport::TDwgImportRun>(); });
+    }
+};
+
+} // namespace
+
+MRL_DEFINE_PLUGIN_ENTRY(TImportBrask)
 #endif

@@ -222,6 +222,7 @@ bool TBrask::DoImport(TImportRequest ARequest)
     ARequest.Views = FViews;
     ARequest.Interactive = Get_UIInteractive();
     ARequest.Callback = FCallBack;
+    ARequest.Application = KvnApplication();
     auto Info = std::make_unique<TLoadedDrawingInfo>();
     if (!Run->Run(ARequest, *Info))
         return false;

@@ -19,6 +19,7 @@ struct TImportRequest {
     kvn::KvnPtr<kvn::IKvnLibType> LibType;
     kvn::KvnPtr<kvn::IKvnDataLink> DataLink;
     kvn::KvnPtr<kvn::IBraskCallback> Callback;
+    kvn::KvnPtr<kvn::IKvnApplication> Application;
     bool TreatAsSymbol = false;
     bool Interactive = true;
     TViews Views;

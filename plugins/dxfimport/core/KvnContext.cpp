@@ -1,6 +1,7 @@
 #include "KvnContext.h"
 
 #include "DrawableTraits.h"
+#include "Drawables.h"
 #include "ImportUtils.h"
 #include "KvnUnits.h"
 
@@ -100,6 +101,7 @@ void TGiContext::SetKvnDrawing(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing)
 void TGiContext::SetDocument(TDxfSourceDocument* ADocument)
 {
     FDocument = ADocument;
+    FTextStyles.reset();
     FExplode.SetAcadDocument(ADocument);
     // A later document may repeat the layer table's identity: the cache goes with the document.
     FCachedSearching.Clear();
@@ -107,6 +109,13 @@ void TGiContext::SetDocument(TDxfSourceDocument* ADocument)
         return;
     LoadedDrawingInfo->DetectedAppID = DetectAppId(*ADocument);
     CheckAppIdMismatch(LoadedDrawingInfo->DetectedAppID, LoadedDrawingInfo->DecodedAsAppID);
+}
+
+const std::vector<TDxfTextStyleInfo>& TGiContext::TextStyles()
+{
+    if (!FTextStyles)
+        FTextStyles = FDocument ? FDocument->TextStyles() : std::vector<TDxfTextStyleInfo>{};
+    return *FTextStyles;
 }
 
 void TGiContext::CheckAppIdMismatch(TAppId ADetected, TAppId ADecoded)
@@ -232,7 +241,7 @@ void TGiContext::AddClippingWarning(const TDxfSourceEntity& AEntity)
 {
     if (LogLevel() >= 9)
         InfoMsg(QStringLiteral("Entity outside clipping rectangle. Discarding ") +
-                GetEntityTypeName(AEntity) + u' ' + AEntity.Handle());
+                EntityInfoString(AEntity));
     if (FMapping && FMapping->AdjustedMapping().IsViewDrawingExtents && !IsBlankTextEntity(AEntity))
         WarningMsg(ToolText(43152), {}, wkUndefined);
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace dxfimport {
 
@@ -115,6 +116,8 @@ public:
     void SetDocument(TDxfSourceDocument* ADocument);
     TDxfSourceDocument* AcadDocument() const { return FDocument; }
     TDxfDatabase* ACadDatabase() const { return FDocument ? &FDocument->Database() : nullptr; }
+    // The document's text styles, read once per document.
+    const std::vector<TDxfTextStyleInfo>& TextStyles();
     void CheckAppIdMismatch(TAppId ADetected, TAppId ADecoded);
     // A symbol folder that does not exist is reported once and forgotten for this import.
     void SetMapping(std::unique_ptr<TAcadMappingImport> AMapping);
@@ -188,6 +191,7 @@ private:
     kvn::KvnPtr<kvn::IKvnDrawing> FKvnDrawing;
     kvn::KvnPtr<kvn::IKvnDataLink> FKvnDataLink;
     TDxfSourceDocument* FDocument = nullptr;
+    std::optional<std::vector<TDxfTextStyleInfo>> FTextStyles;
     std::unique_ptr<TKvnState> FKvnState;
     std::unique_ptr<TAcadMappingImport> FMapping;
     std::unique_ptr<TKvnGiDrawableTraits> FDrawableTraits;

@@ -36,4 +36,9 @@ kvn::KvnPtr<kvn::IKvnDrawing> THostWindow::NewDrawing(int APages)
     return Doc.Get_Drawing();
 }
 
+kvn::KvnPtr<kvn::IKvnApplication> THostWindow::Application() const
+{
+    return kvn::AutomationApplication();
+}
+
 } // namespace dxftest

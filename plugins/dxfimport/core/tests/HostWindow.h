@@ -17,6 +17,7 @@ public:
     THostWindow& operator=(const THostWindow&) = delete;
     // A new project of APages pages, the active one; its drawing.
     kvn::KvnPtr<kvn::IKvnDrawing> NewDrawing(int APages);
+    kvn::KvnPtr<kvn::IKvnApplication> Application() const;
 
 private:
     struct TImpl;

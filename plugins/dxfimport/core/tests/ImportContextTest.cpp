@@ -258,7 +258,8 @@ TEST_F(ImportContext, EntitiesOutsideTheDrawingExtents)
     SetLogLevel(9);
     Ctx->AddClippingWarning(Entity(0));
     EXPECT_TRUE(Ctx->WarningLog.last().startsWith(
-        QStringLiteral("Info: Entity outside clipping rectangle. Discarding Text")));
+        QStringLiteral("Info: Entity outside clipping rectangle. Discarding AcDbText ")))
+        << "named by the drawable's information";
 }
 
 TEST_F(ImportContext, SmallDrawingsAreScaledUpOnlyWhenTheUserAgrees)

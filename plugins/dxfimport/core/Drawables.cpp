@@ -1,0 +1,532 @@
+#include "Drawables.h"
+
+#include "CachedSearch.h"
+#include "DrawableTraits.h"
+#include "KvnContext.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace dxfimport {
+
+namespace {
+
+const char* const KindNames[] = {"AcDbLine",
+                                 "AcDbArc",
+                                 "AcDbPoint",
+                                 "AcDbPolyline",
+                                 "AcDb2dPolyline",
+                                 "AcDbAttribute",
+                                 "AcDbCircle",
+                                 "AcDbEllipse",
+                                 "AcDbMText",
+                                 "AcDbPolygonMesh",
+                                 "AcDbSolid",
+                                 "AcDbText",
+                                 "AcDbBlockReference",
+                                 "AcDbAttributeDefinition",
+                                 "AcDbViewport",
+                                 "AcDbTrace",
+                                 "AcDbMInsertBlock",
+                                 "AcDbSpline",
+                                 "AcDbRegion",
+                                 "AcDbFace",
+                                 "AcDbHatch",
+                                 "AcDbRotatedDimension",
+                                 "AcDbProxyEntity",
+                                 "AcDbAlignedDimension",
+                                 "AcDbDiametricDimension",
+                                 "AcDbRadialDimension",
+                                 "AcDb2LineAngularDimension",
+                                 "AcDbLeader",
+                                 "AcDbTolerance",
+                                 "AcDbOrdinateDimension",
+                                 "AcDbBody",
+                                 "AcDbOle2Frame",
+                                 "AcDbRasterImage"};
+
+TOdPoint3D P3(const TPoint3DDouble& P)
+{
+    return TOdPoint3D::From(P);
+}
+
+template <class T> const T& DataOf(const TDxfSourceEntity& AEntity)
+{
+    const T* D = std::get_if<T>(&AEntity.Db().Data);
+    if (!D)
+        throw EImportDWGEntityError(QStringLiteral("Entity %1 %2 has no geometry")
+                                        .arg(AEntity.ClassName(), AEntity.Handle()));
+    return *D;
+}
+
+// "%n": two decimals with thousands separators.
+String FormatN(double AValue)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(AValue, 'f', 2);
+}
+
+TOdPoint3DArray Transformed(const TOdGeMatrix3D& AMat, const TOdPoint3DArray& APts)
+{
+    TOdPoint3DArray R;
+    R.reserve(APts.size());
+    for (const TOdPoint3D& P : APts)
+        R.push_back(AMat.Transform(P));
+    return R;
+}
+
+TOdVector3D Cross(const TOdVector3D& A, const TOdVector3D& B)
+{
+    return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+}
+
+} // namespace
+
+int DrawableKindOf(const String& AEntityName)
+{
+    for (int I = 0; I < int(std::size(KindNames)); ++I)
+        if (AEntityName == QLatin1String(KindNames[I]))
+            return I;
+    return 255;
+}
+
+std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
+{
+    const int Kind = DrawableKindOf(AEntity.ClassName());
+    switch (Kind) {
+    case 0:
+        return std::make_unique<TAcadLineDrw>(AEntity);
+    case 1:
+        return std::make_unique<TAcadArcDrw>(AEntity);
+    case 2:
+        return std::make_unique<TAcadPointDrw>(AEntity);
+    case 3:
+        return std::make_unique<TAcadLWPolylineDrw>(AEntity);
+    case 4:
+        return std::make_unique<TAcadPolylineDrw>(AEntity);
+    case 6:
+        return std::make_unique<TAcadCircleDrw>(AEntity);
+    case 7:
+        return std::make_unique<TAcadEllipseDrw>(AEntity);
+    case 8:
+        return std::make_unique<TAcadMTextDrw>(AEntity);
+    case 10:
+        return std::make_unique<TAcadSolidDrw>(AEntity);
+    case 11:
+        return std::make_unique<TAcadTextDrw>(AEntity);
+    case 14:
+        return std::make_unique<TAcadPViewportDrw>(AEntity);
+    case 15:
+        return std::make_unique<TAcadTraceDrw>(AEntity);
+    case 19:
+        return std::make_unique<TAcad3DFaceDrw>(AEntity);
+    case 17:
+    case 255:
+        return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
+    default:
+        // Block references, attributes, meshes, regions, hatches and dimensions come with the
+        // block import; OLE frames and raster images are never drawn.
+        if (Kind >= 21 && Kind <= 30)
+            return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
+        return nullptr;
+    }
+}
+
+String EntityInfoString(const TDxfSourceEntity& AEntity)
+{
+    if (const auto D = DrawableForEntity(AEntity))
+        return D->GetInfoString();
+    return GetEntityTypeName(AEntity) + u' ' + AEntity.Handle();
+}
+
+// ---- base -------------------------------------------------------------------------------------
+
+TKvnGiViewportDraw& TAcadEntityDrw::KvnDraw(TOdGiViewportDraw& AV)
+{
+    auto* V = dynamic_cast<TKvnGiViewportDraw*>(&AV);
+    if (!V)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    return *V;
+}
+
+TOdGeMatrix3D TAcadEntityDrw::ModelToEye(TOdGiViewportDraw& AV)
+{
+    IOdGeMatrix3D M = std::make_shared<TOdGeMatrix3D>();
+    AV.Viewport()->GetModelToEyeTransform(M);
+    return *M;
+}
+
+bool TAcadEntityDrw::IsInsideLibtype(TGiContext& AContext) const
+{
+    const auto& F = AContext.KvnState().CurrentFigure();
+    return F && F.Query<kvn::IKvnLibType>();
+}
+
+void TAcadEntityDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    auto* T = dynamic_cast<TKvnGiDrawableTraits*>(&ATraits);
+    if (!T)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    const bool Inside = IsInsideLibtype(*T->Owner());
+    T->SetColor({FEntity.ColorIndex(), FEntity.TrueColor()}, Inside);
+    T->SetLineWeight(FEntity.LineWeight());
+    T->SetLinetypeScale(FEntity.Db().Header.entltscale);
+    T->SetLinetype(FEntity.LineType(), Inside);
+    T->SetVisible(FEntity.Visible());
+    // Last: the layer's values replace those the entity gave as by layer.
+    T->SetLayer(FEntity.Layer(), Inside);
+}
+
+bool TAcadEntityDrw::WorldDraw(TOdGiWorldDraw& AV)
+{
+    if (auto* Sink = AV.Geometry()->ConveyorGeometry())
+        Sink->CurrentDrawable = FEntity;
+    return false;
+}
+
+void TAcadEntityDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TKvnGiViewportDraw& V = KvnDraw(AV);
+    TGiContext& Ctx = *V.Context();
+    if (LogLevel() == 9)
+        Ctx.InfoMsg(QStringLiteral("Importing ") + GetInfoString());
+    if (Ctx.OnStatInfo) {
+        Ctx.AddStatInfo(QStringLiteral("Entities"), 1);
+        Ctx.AddStatInfo(FEntity.ClassName(), 1);
+    }
+    Ctx.ImportState =
+        MakeImportState(&FEntity.Db(), QStringLiteral("TACadEntityDrw.ViewportDraw()"), {});
+    if (auto* Sink = AV.Geometry()->ConveyorGeometry())
+        Sink->CurrentDrawable = FEntity;
+}
+
+String TAcadEntityDrw::GetInfoString() const
+{
+    String S = FEntity.ClassName() + u' ' + FEntity.Handle();
+    if (FEntity.ColorIndex() == 1)
+        S += QStringLiteral(" Red");
+    return S;
+}
+
+String TAcadEntityDrw::EntityNameStr() const
+{
+    const String N = FEntity.ClassName();
+    return N.startsWith(QLatin1String("AcDb")) ? N.mid(4) : N;
+}
+
+bool TAcadEntityDrw::CheckClippingBoundingBox(TKvnGiViewportDraw& AViewportDraw,
+                                              const TOdGeMatrix3D& AMat)
+{
+    const TDxfBox B = FEntity.BoundingBox();
+    const TOdPoint3D Lo = AMat.Transform(P3(B.Min)), Hi = AMat.Transform(P3(B.Max));
+    const bool Valid = Hi.X > -1e20 && Hi.Y > -1e20 && Hi.Z > -1e20 && Lo.X < 1e20 && Lo.Y < 1e20 &&
+                       Lo.Z < 1e20 && Hi.X > Lo.X;
+    if (!Valid)
+        return false;
+    const TOdGiViewport* VP = AViewportDraw.Viewport();
+    return VP->OutsideClipRect(Lo, true) || VP->OutsideClipRect(Hi, true);
+}
+
+bool TAcadEntityDrw::CheckPointsClipping(TKvnGiViewportDraw& AViewportDraw,
+                                         const TOdPoint3DArray& APts, const TOdGeMatrix3D& AMat)
+{
+    TGiContext& Ctx = *AViewportDraw.Context();
+    if (Ctx.Mapping()->AdjustedMapping().NoClipping)
+        return false;
+    if (CheckClippingBoundingBox(AViewportDraw, AMat))
+        return true;
+    if (APts.empty())
+        return false;
+    const bool Outer = ClipOuterLimitsOnly() || !Ctx.Mapping()->MapFileData()->Clipping;
+    // One point inside keeps the entity.
+    for (const TOdPoint3D& P : APts)
+        if (!AViewportDraw.Viewport()->OutsideClipRect(P, Outer)) {
+            if (P.Z != 0 && Ctx.LoadedDrawingInfo)
+                Ctx.LoadedDrawingInfo->ZCoordinates = true;
+            return false;
+        }
+    Ctx.AddClippingWarning(FEntity);
+    return true;
+}
+
+void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    KvnDraw(AV).Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
+}
+
+// ---- geometric kinds --------------------------------------------------------------------------
+
+void TAcadLineDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TLineData>(FEntity);
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    const TOdPoint3DArray Pts = Transformed(M, {P3(D.pt0), P3(D.pt1)});
+    if (CheckPointsClipping(KvnDraw(AV), Pts, M))
+        return;
+    AV.Geometry()->SetCurrentFillType(FillTypeNotFilled);
+    AV.Geometry()->PolygonDC(Pts, 0);
+}
+
+void TAcadCircleDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TCircleData>(FEntity);
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    const TOdPoint3D C = M.Transform(P3(D.pt0));
+    if (CheckPointsClipping(KvnDraw(AV), {C}, M))
+        return;
+    AV.Geometry()->CircleDC(C, M.Transform(D.radius), 0, 0, P3(FEntity.Extrusion()), {});
+}
+
+void TAcadArcDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TArcData>(FEntity);
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    const TOdPoint3D C = M.Transform(P3(D.pt0));
+    if (CheckPointsClipping(KvnDraw(AV), {C}, M))
+        return;
+    AV.Geometry()->CircleDC(C, M.Transform(D.radius), D.stang, D.endang, P3(FEntity.Extrusion()),
+                            {});
+}
+
+String TAcadArcDrw::GetInfoString() const
+{
+    const auto* D = std::get_if<TArcData>(&FEntity.Db().Data);
+    if (!D)
+        return TAcadEntityDrw::GetInfoString();
+    return TAcadEntityDrw::GetInfoString() + QStringLiteral("   C=(") + FormatN(D->pt0.X) + u',' +
+           FormatN(D->pt0.Y) + u',' + FormatN(D->pt0.Z) + QStringLiteral(") R=") +
+           String::number(D->radius, 'g', 15);
+}
+
+void TAcadEllipseDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TEllipseData>(FEntity);
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    const TOdVector3D Normal = P3(FEntity.Extrusion());
+    const TOdVector3D Major = P3(D.pt1offset);
+    const TOdVector3D Minor = Cross(Normal, Major) * D.minortomajorration;
+    const double S = M.GetScale();
+    AV.Geometry()->EllipseDC(M.Transform(P3(D.pt0)), M.TransformVector(Normal), Minor * S,
+                             Major * S, D.minortomajorration, D.startparam, D.endparam);
+}
+
+void TAcadPointDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    const TOdPoint3D P = M.Transform(P3(FEntity.ProxyPoint(10)));
+    if (CheckPointsClipping(KvnDraw(AV), {P}, M))
+        return;
+    AV.Geometry()->PointDC(P, P3(FEntity.Extrusion()), FEntity.Db().Header.entthickness);
+}
+
+void TAcadSolidDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TSolidData>(FEntity);
+    // The source's third and fourth corners exchanged give the outline order.
+    const TOdPoint3DArray Pts =
+        Transformed(ModelToEye(AV), {P3(D.pt0), P3(D.pt1), P3(D.pt3), P3(D.pt2)});
+    AV.Geometry()->SetCurrentFillType(FillTypeFilled);
+    AV.Geometry()->PolygonDC(Pts, 0);
+}
+
+void TAcadTraceDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TSolidData>(FEntity);
+    TOdPoint3DArray Pts = Transformed(ModelToEye(AV), {P3(D.pt0), P3(D.pt1), P3(D.pt2), P3(D.pt3)});
+    if (Pts[2] == Pts[3])
+        Pts.resize(2);
+    else
+        std::swap(Pts[2], Pts[3]);
+    AV.Geometry()->SetCurrentFillType(FillTypeFilled);
+    AV.Geometry()->PolygonDC(Pts, 0);
+}
+
+void TAcad3DFaceDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    TOdPoint3DArray C;
+    for (int Code = 10; Code <= 13; ++Code)
+        C.push_back(M.Transform(P3(FEntity.ProxyPoint(Code))));
+    if (CheckPointsClipping(KvnDraw(AV), C, M))
+        return;
+    AV.Geometry()->SetCurrentFillType(FillTypeNotFilled);
+    const int Invisible = FEntity.Face3DInvisibleEdges();
+    // Each run of visible edges is one open line; a run does not wrap from edge 3 to edge 0.
+    TOdPoint3DArray Run;
+    for (int Edge = 0; Edge < 4; ++Edge) {
+        if (Invisible & (1 << Edge)) {
+            if (!Run.empty())
+                AV.Geometry()->PolygonDC(Run, 0);
+            Run.clear();
+            continue;
+        }
+        if (Run.empty())
+            Run.push_back(C[std::size_t(Edge)]);
+        Run.push_back(C[std::size_t((Edge + 1) % 4)]);
+    }
+    if (!Run.empty())
+        AV.Geometry()->PolygonDC(Run, 0);
+}
+
+void DrawPolylinePoints(TAcadEntityDrw& ADrawable, TOdGiViewportDraw& AV, TOdPoint3DArray APoints,
+                        bool AClosed, double AWidth)
+{
+    if (AClosed && !APoints.empty())
+        APoints.push_back(APoints.front());
+    auto* V = dynamic_cast<TKvnGiViewportDraw*>(&AV);
+    if (!V)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    IOdGeMatrix3D M = std::make_shared<TOdGeMatrix3D>();
+    AV.Viewport()->GetModelToEyeTransform(M);
+    const TOdPoint3DArray Pts = Transformed(*M, APoints);
+    const double Width = AWidth != 0 ? AWidth * M->GetScale() : 0;
+    if (ADrawable.CheckPointsClipping(*V, Pts, *M))
+        return;
+    AV.Geometry()->SetCurrentFillType(FillTypeNotFilled);
+    AV.Geometry()->PolygonDC(Pts, Width);
+}
+
+void TAcadLWPolylineDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    TAcadEntityDrw::SetAttributes(ATraits);
+    ATraits.SetThickness(FEntity.Db().Header.entthickness);
+}
+
+void TAcadLWPolylineDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TLWPlineData>(FEntity);
+    TOdPoint3DArray Pts;
+    for (const TLWPLinePoint& P : D.Points) {
+        if (P.Bulge != 0) {
+            DrawExploded(KvnDraw(AV));
+            return;
+        }
+        Pts.push_back({P.X, P.Y, D.elevation});
+    }
+    // The database keeps the file's closed bit as 0x200.
+    DrawPolylinePoints(*this, AV, std::move(Pts), (D.Flag & 0x200) != 0, D.constantwidth);
+}
+
+void TAcadLWPolylineDrw::DrawExploded(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    if (LogLevel() != 0)
+        Ctx.WarningMsgFmt(QStringLiteral("LWPolyline %s is imported exploded"),
+                          {TVarRec(FEntity.Handle())}, wkUndefined);
+    try {
+        const auto Parts = Ctx.ExplodeEntity(FEntity);
+        AV.DrawEntitiesArray(*Parts);
+    } catch (const std::exception&) {
+        if (LogLevel() != 0)
+            Ctx.WarningMsgFmt(QStringLiteral("Unable to explode LWPolyline %s"),
+                              {TVarRec(FEntity.Handle())}, wkUndefined);
+    }
+}
+
+void TAcadPolylineDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    TAcadEntityDrw::SetAttributes(ATraits);
+    ATraits.SetThickness(FEntity.Db().Header.entthickness);
+}
+
+void TAcadPolylineDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TPLineData>(FEntity);
+    TOdPoint3DArray Pts;
+    for (const TDbEntity* V : FEntity.Vertices())
+        if (const auto* Vx = std::get_if<TVertexData>(&V->Data))
+            Pts.push_back({Vx->pt0.X, Vx->pt0.Y, Vx->pt0.Z + D.z1});
+    // Bulges are not read: arc segments come out straight.
+    DrawPolylinePoints(*this, AV, std::move(Pts), (D.polyflag & 1) != 0, D.StartWidth);
+}
+
+void TAcadPViewportDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TViewportEntData>(FEntity);
+    const double CX = D.cen.X, CY = D.cen.Y, CZ = D.cen.Z, W = D.width / 2, H = D.height / 2;
+    const TOdPoint3DArray Pts = Transformed(ModelToEye(AV), {{CX - W, CY + H, CZ},
+                                                             {CX + W, CY + H, CZ},
+                                                             {CX + W, CY - H, CZ},
+                                                             {CX - W, CY - H, CZ},
+                                                             {CX - W, CY + H, CZ}});
+    try {
+        KvnDraw(AV).Context()->DrawableTraits().SetLinetype(QStringLiteral("DASHED"), false);
+        AV.Geometry()->SetCurrentFillType(FillTypeNotFilled);
+        AV.Geometry()->PolygonDC(Pts, 0);
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- texts ------------------------------------------------------------------------------------
+
+void TAcadTextDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TTextRecData>(FEntity);
+    const TTextData& T = D.TextData;
+    const int Alignment = TextAlignmentOf(T);
+    TOdPoint3D Ins = P3(D.pt0);
+    TOdPoint3D Align{T.secondtextloc.X, T.secondtextloc.Y, D.pt0.Z};
+    if (Alignment == 0)
+        Align = Ins;
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    Ins = M.Transform(Ins);
+    Align = M.Transform(Align);
+    const double Height = T.height * M.GetScale();
+    if (CheckPointsClipping(KvnDraw(AV), {Alignment == 0 || Alignment == 5 ? Ins : Align}, M))
+        return;
+    TGiContext& Ctx = *KvnDraw(AV).Context();
+    TTextEntityValues Values;
+    ReadTextEntityValues(*Ctx.AcadDocument(), FEntity, Values);
+    AV.Geometry()->SetCurrentTextStylings(Values, Ctx.TextStyles());
+    AV.Geometry()->TextDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height, 0, T.oblique, true,
+                          D.textstr);
+}
+
+String TAcadTextDrw::GetInfoString() const
+{
+    const auto* D = std::get_if<TTextRecData>(&FEntity.Db().Data);
+    return TAcadEntityDrw::GetInfoString() + QStringLiteral(" \"") + (D ? D->textstr : String()) +
+           u'"';
+}
+
+void TAcadMTextDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TMTextData>(FEntity);
+    const double Rotation = std::atan2(D.xdir.Y, D.xdir.X);
+    const int Alignment = D.attachpt >= 1 && D.attachpt <= 9 ? D.attachpt + 5 : 0;
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    const TOdPoint3D Ins = M.Transform(P3(D.pt0));
+    const double Height = D.ht * M.GetScale();
+    if (CheckPointsClipping(KvnDraw(AV), {}, M))
+        return;
+    TGiContext& Ctx = *KvnDraw(AV).Context();
+    TTextEntityValues Values;
+    ReadTextEntityValues(*Ctx.AcadDocument(), FEntity, Values);
+    AV.Geometry()->SetCurrentMTextStylings(Values, Ctx.TextStyles(), Alignment);
+    // The width as read: the sink measures it against the host font.
+    AV.Geometry()->TextDC(Ins, Ins, P3(FEntity.Extrusion()), Rotation, Height, D.refrectwid, 0,
+                          false, D.FullTextStr);
+}
+
+String TAcadMTextDrw::GetInfoString() const
+{
+    const auto* D = std::get_if<TMTextData>(&FEntity.Db().Data);
+    return TAcadEntityDrw::GetInfoString() + QStringLiteral(" \"") +
+           (D ? D->FullTextStr : String()) + u'"';
+}
+
+} // namespace dxfimport

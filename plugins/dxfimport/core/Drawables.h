@@ -1,0 +1,121 @@
+#pragma once
+
+// One drawable class per entity kind: it pushes the entity's appearance into the traits and its
+// geometry, transformed to the page, through the viewport geometry to the sink.
+
+#include "GiBase.h"
+
+#include <memory>
+
+namespace dxfimport {
+
+class TKvnGiViewportDraw;
+
+// Kinds by exact class name; 255 for any other name and the empty one.
+int DrawableKindOf(const String& AEntityName);
+// None for a kind that is not drawn (OLE frames, raster images) and, until their drawables
+// exist, for block references, attributes, meshes, regions and hatches.
+std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity);
+// The drawable's information text, or the kind and handle when the kind has none.
+String EntityInfoString(const TDxfSourceEntity& AEntity);
+
+class TAcadEntityDrw : public IDrawable {
+public:
+    explicit TAcadEntityDrw(const TDxfSourceEntity& AEntity) : FEntity(AEntity) {}
+
+    // True when the entity is left out.
+    virtual bool CheckPointsClipping(TKvnGiViewportDraw& AViewportDraw, const TOdPoint3DArray& APts,
+                                     const TOdGeMatrix3D& AMat);
+    virtual bool IsInsideLibtype(TGiContext& AContext) const;
+    virtual bool ClipOuterLimitsOnly() const { return false; }
+
+    void SetAttributes(TGiDrawableTraits& ATraits) override;
+    bool WorldDraw(TOdGiWorldDraw& AV) override;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    String GetInfoString() const override;
+
+    bool CheckClippingBoundingBox(TKvnGiViewportDraw& AViewportDraw, const TOdGeMatrix3D& AMat);
+    String EntityNameStr() const;
+    const TDxfSourceEntity& Entity() const { return FEntity; }
+
+protected:
+    // The viewport draw as the import's own; anything else raises.
+    static TKvnGiViewportDraw& KvnDraw(TOdGiViewportDraw& AV);
+    static TOdGeMatrix3D ModelToEye(TOdGiViewportDraw& AV);
+    TDxfSourceEntity FEntity;
+};
+
+// Kinds drawn by a later step (splines, dimensions, bodies, unknown names): reported as not
+// supported when drawn.
+class TAcadUnsupportedDrw : public TAcadEntityDrw {
+public:
+    TAcadUnsupportedDrw(const TDxfSourceEntity& AEntity, int AKind)
+        : TAcadEntityDrw(AEntity), FEntityType(AKind)
+    {}
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    int EntityType() const { return FEntityType; }
+
+private:
+    int FEntityType;
+};
+
+#define MRL_DXF_DRAWABLE(Name)                                                                     \
+    class Name : public TAcadEntityDrw {                                                           \
+    public:                                                                                        \
+        using TAcadEntityDrw::TAcadEntityDrw;                                                      \
+        void ViewportDraw(TOdGiViewportDraw& AV) override;                                         \
+    };
+MRL_DXF_DRAWABLE(TAcadLineDrw)
+MRL_DXF_DRAWABLE(TAcadCircleDrw)
+MRL_DXF_DRAWABLE(TAcadEllipseDrw)
+MRL_DXF_DRAWABLE(TAcadPointDrw)
+MRL_DXF_DRAWABLE(TAcadSolidDrw)
+MRL_DXF_DRAWABLE(TAcadTraceDrw)
+MRL_DXF_DRAWABLE(TAcad3DFaceDrw)
+MRL_DXF_DRAWABLE(TAcadPViewportDrw)
+#undef MRL_DXF_DRAWABLE
+
+class TAcadArcDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    String GetInfoString() const override;
+};
+
+class TAcadLWPolylineDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    void SetAttributes(TGiDrawableTraits& ATraits) override;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+
+private:
+    void DrawExploded(TKvnGiViewportDraw& AV);
+};
+
+class TAcadPolylineDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    void SetAttributes(TGiDrawableTraits& ATraits) override;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+};
+
+class TAcadTextDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    String GetInfoString() const override;
+};
+
+class TAcadMTextDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    String GetInfoString() const override;
+};
+
+// The polyline drawn as one host line: closed by a repeated first point, transformed, the
+// width scaled, clip-tested over all points.
+void DrawPolylinePoints(TAcadEntityDrw& ADrawable, TOdGiViewportDraw& AV, TOdPoint3DArray APoints,
+                        bool AClosed, double AWidth);
+
+} // namespace dxfimport

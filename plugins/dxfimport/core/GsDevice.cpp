@@ -1,0 +1,432 @@
+#include "GsDevice.h"
+
+#include "DrawableTraits.h"
+#include "Drawables.h"
+#include "KvnContext.h"
+
+#include "foundation/TextUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+namespace dxfimport {
+
+using namespace kvn;
+
+namespace {
+
+bool InRect(double AX, double AY, double ALeft, double ATop, double ARight, double ABottom)
+{
+    return AX >= ALeft && AX <= ARight && AY >= ABottom && AY <= ATop;
+}
+
+// The draw objects of one pass over the device's sink.
+struct TDrawPass {
+    TKvnGiViewportGeometry* Geometry;
+    TKvnGiWorldDraw World;
+    TKvnGiViewportDraw Viewport;
+    TDrawPass(TGsKvnDevice& ADevice, TGiContext* AContext, TOdGiViewport* AViewport)
+        : Geometry(new TKvnGiViewportGeometry(&ADevice.Sink(), AContext)),
+          World(std::make_unique<TKvnGiWorldGeometry>(&ADevice.Sink()), AContext),
+          Viewport(std::unique_ptr<TOdGiViewportGeometry>(Geometry), AContext, AViewport)
+    {}
+    // The viewport pass only when the world pass drew nothing.
+    void Draw(IDrawable& ADrawable, TGiContext& AContext)
+    {
+        ADrawable.SetAttributes(AContext.DrawableTraits());
+        if (!ADrawable.WorldDraw(World))
+            ADrawable.ViewportDraw(Viewport);
+    }
+};
+
+} // namespace
+
+// ---- view -------------------------------------------------------------------------------------
+
+TGsView::TGsView(TGsKvnDevice* ADevice) : FDevice(ADevice), FDrawContext(ADevice->DrawContext())
+{
+    DrawableFactory = [](const TDxfSourceEntity& AEntity) { return DrawableForEntity(AEntity); };
+}
+
+bool TGsView::InViewRect(const TDxfSourceEntity& AEntity) const
+{
+    if (FDrawContext->Mapping()->AdjustedMapping().IsViewDrawingExtents)
+        return true;
+    const TDxfBox B = AEntity.BoundingBox();
+    const TOdRectDouble& R = UserViewRect;
+    // Inside when a corner of either rectangle lies in the other.
+    const double BL = B.Min.X, BB = B.Min.Y, BR = B.Max.X, BT = B.Max.Y;
+    return InRect(BL, BB, R.Left, R.Top, R.Right, R.Bottom) ||
+           InRect(BL, BT, R.Left, R.Top, R.Right, R.Bottom) ||
+           InRect(BR, BB, R.Left, R.Top, R.Right, R.Bottom) ||
+           InRect(BR, BT, R.Left, R.Top, R.Right, R.Bottom) ||
+           InRect(R.Left, R.Top, BL, BT, BR, BB) || InRect(R.Left, R.Bottom, BL, BT, BR, BB) ||
+           InRect(R.Right, R.Top, BL, BT, BR, BB) || InRect(R.Right, R.Bottom, BL, BT, BR, BB);
+}
+
+const std::vector<TDxfSourceEntity>& TGsView::Entities()
+{
+    if (FCollected && !FEntities.empty())
+        return FEntities;
+    FCollected = true;
+    TDxfSourceDocument& Doc = *FDrawContext->AcadDocument();
+    TDxfSourceBlock* Space = &Doc.ModelSpace();
+    if (Space->Count() == 0)
+        Space = &Doc.PaperSpace();
+    auto E = Space->Enumerate();
+    std::optional<TDxfSourceEntity> Item;
+    while (E.Next(Item)) {
+        if (InViewRect(*Item))
+            FEntities.push_back(*Item);
+        else
+            FDrawContext->AddClippingWarning(*Item);
+    }
+    return FEntities;
+}
+
+void TGsView::SetViewportDB(const TDxfSourceEntity* AViewport)
+{
+    FViewport = std::make_unique<TOdGiViewport>();
+    FViewport->SetViewportDB(AViewport);
+    FViewport->AddTransformations(FAdditionalTransformations);
+    FDrawables.clear();
+    FDrawablesExcluded.clear();
+    for (const TDxfSourceEntity& E : Entities()) {
+        std::unique_ptr<IDrawable> D = DrawableFactory(E);
+        if (!D)
+            FDrawContext->WarningMsg({}, GetEntityTypeName(E), wkEntityNotSupported);
+        else if (FDevice->IncludeDrawable(*D))
+            FDrawables.push_back(std::move(D));
+        else
+            FDrawablesExcluded.push_back(std::move(D));
+    }
+}
+
+void TGsView::SetViewportDB(const TDxfSourceEntity* AViewport,
+                            const TViewTransformations& AAdditionalTransformations)
+{
+    FAdditionalTransformations = AAdditionalTransformations;
+    SetViewportDB(AViewport);
+}
+
+bool TGsView::RegenAbort() const
+{
+    return FDrawContext->Aborted();
+}
+
+void TGsView::Update()
+{
+    FDevice->SetDrawContext(FDrawContext);
+    TDrawPass Pass(*FDevice, FDrawContext, FViewport.get());
+    for (const auto& D : FDrawables) {
+        if (FDrawContext->Aborted())
+            break;
+        const auto* Drw = dynamic_cast<const TAcadEntityDrw*>(D.get());
+        if (Drw)
+            FDevice->Sink().CurrentDrawable = Drw->Entity();
+        FDrawContext->ProgressStep();
+        try {
+            Pass.Draw(*D, *FDrawContext);
+        } catch (const Exception& E) {
+            // A problem of one entity is told and the import goes on; only Abort stops it.
+            if (Drw)
+                FDrawContext->ErrorMsg(E.Message(), Drw->Entity());
+            else
+                FDrawContext->ErrorMsg(E.Message());
+            if (FDrawContext->Aborted())
+                return;
+        }
+    }
+    if (FDrawContext->TreatAsSymbol)
+        return;
+    const TAppId Decoded = FDrawContext->LoadedDrawingInfo
+                               ? FDrawContext->LoadedDrawingInfo->DecodedAsAppID
+                               : TAppId(ap_None);
+    if (FDrawContext->Mapping()->MapFileData()->ImportNotInsertedBlocks || Decoded == ap_Akia)
+        ImportRemainingBlocks();
+}
+
+void TGsView::ImportRemainingBlocks()
+{
+    TDxfSourceDocument& Doc = *FDrawContext->AcadDocument();
+    const bool Akia = FDrawContext->LoadedDrawingInfo &&
+                      FDrawContext->LoadedDrawingInfo->DecodedAsAppID == ap_Akia;
+    const int Model = Doc.ModelSpace().Index(), Paper = Doc.PaperSpace().Index();
+    for (int I = 0; I < Doc.BlockCount() && !FDrawContext->Aborted(); ++I) {
+        TDxfSourceBlock& B = Doc.Block(I);
+        if (I == Model || I == Paper || B.IsLayout() ||
+            FDrawContext->LoadedBlocks().FindLibType(B.Name()))
+            continue;
+        TFormatSettings Dot;
+        Dot.DecimalSeparator = u'.';
+        if (Akia && StrToFloatDef(B.Name(), 99999999999.0, Dot) != 99999999999.0) {
+            DrawBlockAsPage(I);
+            continue;
+        }
+        try {
+            FDevice->LoadBlock(I);
+        } catch (const Exception&) {
+            FDrawContext->WarningMsg(QStringLiteral("Error loading block ") + B.Name(), {},
+                                     wkUndefined);
+        }
+    }
+}
+
+void TGsView::DrawBlockAsPage(int ABlockIndex)
+{
+    TDxfSourceBlock& Block = FDrawContext->AcadDocument()->Block(ABlockIndex);
+    TKvnState& State = FDrawContext->KvnState();
+    State.SaveState();
+    try {
+        const String Number = FloatToStr(StrToFloatDef(Block.Name(), 0) / 10);
+        const safe::IKvnPages Pages(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Pages());
+        KvnPtr<IKvnPage> Page;
+        for (int I = 0; I < Pages.Get_Count() && !Page; ++I)
+            if (::NaturalCompare(safe::IKvnPage(Pages.Get_Item(I)).Get_PageNumber(), Number) > 0)
+                Page = Pages.Insert(I, 0, String());
+        if (!Page) {
+            Page = Pages.Add(0, String());
+            safe::IKvnPageSetup(safe::IKvnPage(Page).Get_PageSetup())
+                .Set_SizeName(QStringLiteral("A3|ISOA"));
+        }
+        const safe::IKvnPage P(Page);
+        State.SetCurrentFigure(Page.Query<IKvnFigure>());
+        FDrawContext->ProgressStep();
+        if (FDrawContext->LoadedDrawingInfo && FDrawContext->LoadedDrawingInfo->PageHeader)
+            P.SetPageHeaderLibType(FDrawContext->LoadedDrawingInfo->PageHeader);
+        const KvnPtr<IKvnSymbol> FirstHeader = safe::IKvnPage(Pages.Get_Item(0)).Get_PageHeader();
+        const KvnPtr<IKvnSymbol> Header = P.Get_PageHeader();
+        if (FirstHeader && Header)
+            safe::IKvnSymbol(Header).Set_Position(safe::IKvnSymbol(FirstHeader).Get_Position());
+        P.Set_PageNumber(Number);
+        FDevice->DrawBlock(ABlockIndex, FViewport.get());
+    } catch (...) {
+        State.RestoreState();
+        throw;
+    }
+    State.RestoreState();
+}
+
+// ---- device -----------------------------------------------------------------------------------
+
+TGsKvnDevice::TGsKvnDevice(TGiContext* AContext)
+    : FDrawContext(AContext), FDraw(std::make_unique<TOdGiKvnConveyorGeometry>(AContext, this))
+{
+    FDrawContext->Device = this;
+}
+
+TGsKvnDevice::~TGsKvnDevice()
+{
+    if (FView)
+        FView->SetDestGeometry(nullptr);
+    FView.reset();
+    if (FDrawContext->Device == this)
+        FDrawContext->Device = nullptr;
+}
+
+void TGsKvnDevice::SetDrawContext(TGiContext* AContext)
+{
+    FDrawContext = AContext;
+    FDrawContext->Device = this;
+}
+
+bool TGsKvnDevice::RegenAbort() const
+{
+    return FDrawContext->Aborted();
+}
+
+TGsView* TGsKvnDevice::CreateView()
+{
+    FView = std::make_unique<TGsView>(this);
+    FView->SetDestGeometry(FDraw.get());
+    return FView.get();
+}
+
+void TGsKvnDevice::Update()
+{
+    ImportLayers();
+    if (FView)
+        FView->Update();
+    FDraw->ReportDroppedGeometry();
+    try {
+        const auto App = safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Application();
+        safe::IKvnApplication(App).Redraw();
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Unexpected error: Error redrawing imported drawing"));
+    }
+}
+
+void TGsKvnDevice::ImportLayers()
+{
+    if (!FDrawContext->KvnDrawing())
+        return;
+    const safe::IKvnDrawing Drawing(FDrawContext->KvnDrawing());
+    const safe::IKvnLayers Layers(Drawing.Get_Layers());
+    const int HostCount = Layers.Get_Count();
+    Drawing.Set_ActiveLayer(Layers.Item(1));
+    const TAppId Decoded = FDrawContext->LoadedDrawingInfo
+                               ? FDrawContext->LoadedDrawingInfo->DecodedAsAppID
+                               : TAppId(ap_None);
+    TDxfSourceDocument& Doc = *FDrawContext->AcadDocument();
+    const String SourceActive = Doc.ActiveLayer();
+    const std::vector<TDxfLayerInfo> Source = Doc.Layers();
+    const auto ActiveIndex = [&Drawing] {
+        return safe::IKvnLayer(Drawing.Get_ActiveLayer()).Get_Index();
+    };
+    for (int I = 0; I < int(Source.size()); ++I) {
+        const TDxfLayerInfo& L = Source[std::size_t(I)];
+        const int N = Decoded >= ap_Korvane && Decoded <= ap_Veks ? I : I + 1;
+        if (I >= 254 || N >= HostCount) {
+            FDrawContext->Mapping()->AdjustedMapping().UnsupportedLayers.Add(L.Name);
+            continue;
+        }
+        const safe::IKvnLayer Host(Layers.Item(N));
+        Host.Set_Name(L.Name);
+        bool Visible = I == 0 || (!L.Off && !L.Frozen);
+        if (!Visible && ActiveIndex() == N) {
+            // The active layer may not be hidden: another visible one takes its place, or it
+            // stays visible.
+            bool Moved = false;
+            for (int K = 1; K < HostCount && !Moved; ++K)
+                if (K != N && safe::IKvnLayer(Layers.Item(K)).Get_Visible()) {
+                    Drawing.Set_ActiveLayer(Layers.Item(K));
+                    Moved = true;
+                }
+            Visible = !Moved;
+        }
+        Host.Set_Visible(Visible);
+        if (L.Name == SourceActive && I > 0 && Visible)
+            Drawing.Set_ActiveLayer(Layers.Item(N));
+    }
+    if (Decoded != ap_Acad)
+        Drawing.Set_ActiveLayer(Layers.Item(1));
+}
+
+bool TGsKvnDevice::IncludeDrawable(IDrawable& ADrawable)
+{
+    const auto* D = dynamic_cast<const TAcadEntityDrw*>(&ADrawable);
+    if (!D)
+        return true;
+    const TDxfSourceEntity& E = D->Entity();
+    if (FDrawContext->Mapping()->MapFileData()->GetDoDeleteLayer(E.Layer())) {
+        if (LogLevel() >= 1)
+            FDrawContext->InfoMsgFmt(QStringLiteral("DELETELAYER => Entity %s%s ignored"),
+                                     {TVarRec(E.ClassName()), TVarRec(u' ' + E.Handle())});
+        return false;
+    }
+    return true;
+}
+
+void TGsKvnDevice::DrawBlock(int ABlockIndex, TOdGiViewport* AViewport)
+{
+    TDxfSourceBlock& Block = FDrawContext->AcadDocument()->Block(ABlockIndex);
+    FDrawContext->NestedBlocks().PushBlock(Block.Name());
+    TKvnGiDrawableTraits Saved(FDrawContext);
+    Saved.Assign(FDrawContext->DrawableTraits());
+    std::unique_ptr<TOdGiViewport> Own;
+    if (!AViewport) {
+        Own = CreateModelViewport(*FDrawContext->Mapping());
+        AViewport = Own.get();
+    }
+    const TPoint3DDouble Base = Block.BasePoint();
+    if (Base.X != 0 || Base.Y != 0 || Base.Z != 0) {
+        if (!Own) {
+            Own = std::make_unique<TOdGiViewport>(*AViewport);
+            AViewport = Own.get();
+        }
+        TViewTransformations T;
+        T.Offset = {-Base.X, -Base.Y, -Base.Z};
+        T.ClipRectMin = AViewport->ViewportTransformations().ClipRectMin;
+        T.ClipRectMax = AViewport->ViewportTransformations().ClipRectMax;
+        AViewport->AddTransformations(T);
+    }
+    const auto Restore = [this, &Saved] {
+        FDrawContext->DrawableTraits().Assign(Saved);
+        FDrawContext->NestedBlocks().PopBlock();
+    };
+    try {
+        TDrawPass Pass(*this, FDrawContext, AViewport);
+        Pass.Geometry->SetCurrentBlock(ABlockIndex);
+        auto En = Block.Enumerate();
+        std::optional<TDxfSourceEntity> Item;
+        while (!FDrawContext->Aborted() && En.Next(Item)) {
+            std::unique_ptr<IDrawable> D =
+                FView ? FView->DrawableFactory(*Item) : DrawableForEntity(*Item);
+            if (!D) {
+                FDrawContext->WarningMsg({}, GetEntityTypeName(*Item), wkEntityNotSupported);
+            } else if (IncludeDrawable(*D)) {
+                FDraw->CurrentDrawable = *Item;
+                try {
+                    Pass.Draw(*D, *FDrawContext);
+                } catch (const Exception& E) {
+                    throw Exception(E.Message() + QStringLiteral(" (Entity: ") +
+                                    D->GetInfoString() + u')');
+                }
+            }
+            FDrawContext->ProgressStep();
+        }
+        Pass.Geometry->DrawBlockFinishUp();
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex)
+{
+    throw EImportDWGError(
+        Format(QStringLiteral("Block %s is not loaded: library types from blocks are not built"),
+               {TVarRec(FDrawContext->AcadDocument()->Block(ABlockIndex).Name())}));
+}
+
+bool CompareLibTypeGraphics(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnLibType>& A,
+                            const KvnPtr<IKvnLibType>& B, bool AIgnoreTexts)
+{
+    const String Query = QStringLiteral("FUNCTION=CompareLibTypeGraphics %1 %2 %3")
+                             .arg(safe::IKvnLibType(A).Get_Handle())
+                             .arg(safe::IKvnLibType(B).Get_Handle())
+                             .arg(AIgnoreTexts ? 17 : 16);
+    return safe::IKvnDrawing(ADrawing).Get_SystemVariable(Query).toBool();
+}
+
+void MakeLibTypeNameUnique(const KvnPtr<IKvnLibType>& ALibType, TGiContext& AContext)
+{
+    const safe::IKvnLibType Own(ALibType);
+    const int OwnHandle = Own.Get_Handle();
+    const safe::IKvnLibTypes All(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes());
+    for (int Try = 0; Try < 1001; ++Try) {
+        const String Name = Own.Get_Name();
+        bool Clash = false;
+        for (int I = 0; I < All.Get_Count() && !Clash; ++I) {
+            const KvnPtr<IKvnLibType> Other = All.Get_Item(I);
+            const safe::IKvnLibType O(Other);
+            Clash = O.Get_Handle() != OwnHandle &&
+                    O.Get_Name().compare(Name, Qt::CaseInsensitive) == 0 &&
+                    !CompareLibTypeGraphics(AContext.KvnDrawing(), ALibType, Other, false);
+        }
+        if (!Clash)
+            return;
+        const qsizetype Dot = Name.lastIndexOf(u'.');
+        Own.Set_Name(Dot < 0 ? Name + u'\'' : Name.left(Dot) + u'\'' + Name.mid(Dot));
+    }
+}
+
+void SetupActiveLayoutViews(TGsKvnDevice& ADevice, TGiContext& AContext,
+                            const TOdRectDouble& AUserRect)
+{
+    TGsView* View = ADevice.CreateView();
+    TAcadMappingImport& M = *AContext.Mapping();
+    const TInTheProcessAdjustedMapping& A = M.AdjustedMapping();
+    TViewTransformations T;
+    T.Scale = M.ImportScale() * A.Scale;
+    T.ZScale = M.SetZToZero() ? 0 : 1;
+    T.Offset = TOdPoint3D::From(A.Offset);
+    T.ClipRectMin = TOdPoint3D::From(A.ClipRectMin);
+    T.ClipRectMax = TOdPoint3D::From(A.ClipRectMax);
+    View->UserViewRect = AUserRect;
+    AContext.CalcProgressMax(int(View->Entities().size()));
+    View->SetViewportDB(nullptr, T);
+}
+
+} // namespace dxfimport

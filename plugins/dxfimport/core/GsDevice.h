@@ -1,0 +1,105 @@
+#pragma once
+
+// The import's output device and its view: the entities of the chosen rectangle wrapped in
+// drawables and run through the viewport geometry into the host, the source layers mapped
+// onto the host's, and a source block drawn into the current figure.
+
+#include "KvnGeometry.h"
+
+#include <memory>
+#include <vector>
+
+namespace dxfimport {
+
+class TGsKvnDevice;
+
+class TGsView : public TGiView {
+public:
+    explicit TGsView(TGsKvnDevice* ADevice);
+
+    // Left, Top, Right, Bottom in drawing units, Top above Bottom.
+    TOdRectDouble UserViewRect;
+    // Collected on first use: model space, or paper space when model space is empty.
+    const std::vector<TDxfSourceEntity>& Entities();
+    void SetViewportDB(const TDxfSourceEntity* AViewport);
+    void SetViewportDB(const TDxfSourceEntity* AViewport,
+                       const TViewTransformations& AAdditionalTransformations);
+    bool RegenAbort() const;
+    void Update();
+
+    TOdGiViewport* Viewport() const { return FViewport.get(); }
+    int DrawableCount() const { return int(FDrawables.size()); }
+    int ExcludedCount() const { return int(FDrawablesExcluded.size()); }
+
+    // Blocks not drawn through a reference: numbered blocks of a drawing that came from Akia
+    // become pages, the others library types.
+    void ImportRemainingBlocks();
+    // The block onto a new page numbered block name / 10, placed among the pages in natural
+    // order of their numbers.
+    void DrawBlockAsPage(int ABlockIndex);
+
+private:
+    bool InViewRect(const TDxfSourceEntity& AEntity) const;
+
+    TGsKvnDevice* FDevice;
+    TGiContext* FDrawContext;
+    std::vector<TDxfSourceEntity> FEntities;
+    bool FCollected = false;
+    std::vector<std::unique_ptr<IDrawable>> FDrawables;
+    std::vector<std::unique_ptr<IDrawable>> FDrawablesExcluded;
+    std::unique_ptr<TOdGiViewport> FViewport;
+    TViewTransformations FAdditionalTransformations;
+};
+
+class TGsKvnDevice : public TGiDevice {
+public:
+    // Registers itself as the context's device.
+    explicit TGsKvnDevice(TGiContext* AContext);
+    ~TGsKvnDevice() override;
+
+    TGsView* CreateView();
+    TGiView* View() const override { return FView.get(); }
+    TGsView* GsView() const { return FView.get(); }
+    bool AcceptDrawable(IDrawable& ADrawable) override { return IncludeDrawable(ADrawable); }
+    TOdGiKvnConveyorGeometry& Sink() { return *FDraw; }
+    TGiContext* DrawContext() const { return FDrawContext; }
+    void SetDrawContext(TGiContext* AContext);
+    bool RegenAbort() const;
+
+    // Layers, the view, the dropped-geometry summary and the host's redraw; a failing redraw
+    // raises "Unexpected error: Error redrawing imported drawing".
+    void Update();
+    // The first 254 source layers onto host layers with names and visibility; the rest are
+    // listed as unsupported.
+    void ImportLayers();
+    // False for an entity on a layer the mapping deletes.
+    bool IncludeDrawable(IDrawable& ADrawable);
+    // The block's entities into the current figure, its base point at the origin. Without a
+    // viewport the model viewport of the mapping is used.
+    void DrawBlock(int ABlockIndex, TOdGiViewport* AViewport);
+    // The block as a library type under the drawing's library types. Library types from blocks
+    // come with the block import: until then this raises, naming the block.
+    kvn::KvnPtr<kvn::IKvnLibType> LoadBlock(int ABlockIndex);
+
+private:
+    TGiContext* FDrawContext;
+    std::unique_ptr<TGsView> FView;
+    std::unique_ptr<TOdGiKvnConveyorGeometry> FDraw;
+};
+
+// The host's comparison of two library types (texts, lines, arcs, data fields; the connection
+// count never), texts left out when asked.
+bool CompareLibTypeGraphics(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
+                            const kvn::KvnPtr<kvn::IKvnLibType>& A,
+                            const kvn::KvnPtr<kvn::IKvnLibType>& B, bool AIgnoreTexts);
+// While another library type of the drawing has the name (without regard to case) and other
+// graphics, an apostrophe goes before the name's extension: X.SYM becomes X'.SYM; at most 1001
+// tries.
+void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiContext& AContext);
+
+// The device's view for the rectangle: the mapping's scale, Z scale, offset and clip window,
+// the entities collected and the progress maximum set from them.
+void SetupActiveLayoutViews(TGsKvnDevice& ADevice, TGiContext& AContext,
+                            const TOdRectDouble& AUserRect);
+
+} // namespace dxfimport

@@ -1,0 +1,509 @@
+#include "KvnGeometry.h"
+
+#include "DrawableTraits.h"
+#include "Drawables.h"
+#include "KvnContext.h"
+#include "KvnUnits.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace dxfimport {
+
+using namespace kvn;
+
+namespace {
+
+int Mod3600(int A)
+{
+    return ((A % 3600) + 3600) % 3600;
+}
+
+} // namespace
+
+int HostTextOrigin(int AAlignment)
+{
+    switch (AAlignment) {
+    case 1:
+    case 13:
+        return 1;
+    case 2:
+    case 14:
+        return 2;
+    case 4:
+    case 10:
+        return 4;
+    case 6:
+        return 6;
+    case 7:
+        return 7;
+    case 8:
+        return 8;
+    case 9:
+        return 3;
+    case 11:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+int TextFieldWidth(double AMaxWidth, int AFontWidth, int AFontHeight)
+{
+    int C = AFontWidth * 10;
+    if (C == 0)
+        C = AFontHeight;
+    if (C == 0)
+        C = 1;
+    try {
+        return std::min(255, NearestInt32(AMaxWidth * 1000) / C);
+    } catch (const Exception&) {
+        return 255;
+    }
+}
+
+// ---- sink -------------------------------------------------------------------------------------
+
+TOdGiKvnConveyorGeometry::TOdGiKvnConveyorGeometry(TGiContext* AContext, void* AOwner)
+    : FDrawContext(AContext), FOwner(AOwner)
+{}
+
+KvnPtr<IKvnFigure> TOdGiKvnConveyorGeometry::Figure() const
+{
+    return FDrawContext->KvnState().CurrentFigure();
+}
+
+bool TOdGiKvnConveyorGeometry::FigureIsLibType() const
+{
+    const auto& F = Figure();
+    return F && F.Query<IKvnLibType>();
+}
+
+String TOdGiKvnConveyorGeometry::CurrentInfo() const
+{
+    return CurrentDrawable ? EntityInfoString(*CurrentDrawable) : String();
+}
+
+const QStringList& TOdGiKvnConveyorGeometry::HostFonts()
+{
+    if (!FHostFonts) {
+        FHostFonts = QStringList();
+        const auto App = safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Application();
+        if (App)
+            FHostFonts = safe::IKvnApplication(App).Get_AvailableFonts().toStringList();
+    }
+    return *FHostFonts;
+}
+
+int TOdGiKvnConveyorGeometry::DroppedCount(TDroppedGeometry ACause) const
+{
+    const auto It = FDropped.find(ACause);
+    return It == FDropped.end() ? 0 : It->second;
+}
+
+void TOdGiKvnConveyorGeometry::ReportDroppedGeometry()
+{
+    static const char* const Texts[] = {
+        "%d line(s) cut or left out at the coordinate limits",
+        "%d ellipse(s) left out for an ellipse factor the program does not allow",
+        "%d text(s) left out for abnormal sizes"};
+    for (const auto& [Cause, Count] : FDropped)
+        if (Count > 0)
+            FDrawContext->WarningMsgFmt(QLatin1String(Texts[Cause]), {TVarRec(Count)}, wkUndefined);
+    FDropped.clear();
+}
+
+void TOdGiKvnConveyorGeometry::PolylineProc(const TOdPoint3DArray& AVerts, double AWidth,
+                                            int AFillType)
+{
+    if (AVerts.empty())
+        return;
+    const auto Line = safe::IKvnLines(safe::IKvnFigure(Figure()).Get_Lines()).Add();
+    const safe::IKvnLine L(Line);
+    FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Line,
+                                                                     FDrawContext->KvnDrawing());
+    FHostCalls += 8;
+    if (!FigureIsLibType())
+        L.Set_Electrical(FDrawContext->Mapping()->MapFileData()->ElectricalLines);
+    if (AFillType == FillTypeFilled)
+        L.Set_Filled(true);
+    if (AWidth != 0 && !L.Get_Electrical()) {
+        L.Set_LineStyle(14);
+        L.Set_Distance(int32_t(std::trunc(AWidth * 1000)));
+    }
+    for (std::size_t I = 0; I < AVerts.size(); ++I) {
+        try {
+            const TKvnPoint3DEx P = TKvnUnits::ConvertPoint3D(AVerts[I]);
+            L.AddPoint(P.X, P.Y, P.Z);
+            ++FHostCalls;
+        } catch (const Exception& E) {
+            if (I == 0)
+                L.Delete();
+            Drop(dgCoordinateLimits);
+            if (LogLevel() >= 1)
+                FDrawContext->WarningMsg(E.Message() + u' ' + CurrentInfo(), {}, wkInternalError);
+            break;
+        }
+    }
+}
+
+void TOdGiKvnConveyorGeometry::SplineProc(const TOdPoint3DArray& AFitPoints, int AFillType)
+{
+    const auto Line = safe::IKvnLines(safe::IKvnFigure(Figure()).Get_Lines()).Add();
+    const safe::IKvnLine L(Line);
+    FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Line,
+                                                                     FDrawContext->KvnDrawing());
+    L.Set_Electrical(false);
+    if (AFillType == FillTypeFilled)
+        L.Set_Filled(true);
+    L.Set_CurvedLine(true);
+    for (const TOdPoint3D& P : AFitPoints) {
+        const TKvnPoint3DEx K = TKvnUnits::ConvertPoint3D(P);
+        L.AddPoint(K.X, K.Y, K.Z);
+    }
+}
+
+void TOdGiKvnConveyorGeometry::CircleProc(const TOdPoint3D& ACenter, double ARadius,
+                                          double AStartAng, double AEndAng,
+                                          const TOdVector3D& ANormal, const TOdVector3D&)
+{
+    const TKvnPoint3DEx C = TKvnUnits::ConvertPoint3D(ACenter);
+    const int32_t R = TKvnUnits::ConvertRadius(ARadius);
+    int S = TKvnUnits::ConvertAngle(AStartAng), E = TKvnUnits::ConvertAngle(AEndAng);
+    if (ANormal.Z < 0) {
+        // Seen from below: mirrored about the Y axis.
+        const int S0 = S;
+        S = 5400 - Mod3600(E);
+        E = 5400 - Mod3600(S0);
+    }
+    if (S != 0 && S == E)
+        return;
+    const auto Arc =
+        safe::IKvnArcs(safe::IKvnFigure(Figure()).Get_Arcs()).AddXYZ(C.X, C.Y, C.Z, R, S, E);
+    FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Arc,
+                                                                     FDrawContext->KvnDrawing());
+    FHostCalls += 6;
+}
+
+void TOdGiKvnConveyorGeometry::EllipseProc(const TOdPoint3D& ACenter, const TOdVector3D& ANormal,
+                                           const TOdVector3D& AMinorAxis,
+                                           const TOdVector3D& AMajorAxis, double ARadiusRatio,
+                                           double AStartAngle, double AEndAngle)
+{
+    const TKvnPoint3DEx C = TKvnUnits::ConvertPoint3D(ACenter);
+    // The axis nearer the X direction becomes the radius.
+    const bool MinorIsRadius = std::fabs(AMinorAxis.X) >= std::fabs(AMajorAxis.X);
+    const double Radius = VectorLength(MinorIsRadius ? AMinorAxis : AMajorAxis);
+    const double Factor = MinorIsRadius ? 1 / ARadiusRatio : ARadiusRatio;
+    if (AMinorAxis.Z != AMajorAxis.Z)
+        FDrawContext->WarningMsg(QStringLiteral("Arcs rotated around X or Y axis is not supported"),
+                                 {}, wkUndefined);
+    if (!(Factor <= 300 && (Factor <= 0 || 100 / Factor < 32767))) {
+        Drop(dgEllipseFactor);
+        if (LogLevel() >= 1)
+            FDrawContext->WarningMsgFmt(
+                QStringLiteral("EllipseFactor of ellipse %s is not allowed. Ellipse discarded"),
+                {TVarRec(CurrentInfo())}, wkUndefined);
+        return;
+    }
+    int S = TKvnUnits::ConvertAngle(AStartAngle), E = TKvnUnits::ConvertAngle(AEndAngle);
+    if (ANormal.Z < 0) {
+        const int S0 = S;
+        S = 3600 - Mod3600(E);
+        E = 3600 - Mod3600(S0);
+    }
+    const int32_t Rotation = AMajorAxis.X == 0 && AMajorAxis.Y == 0
+                                 ? 0
+                                 : TKvnUnits::ConvertAngle(std::atan2(AMajorAxis.Y, AMajorAxis.X));
+    if (S == E)
+        E = S + 1;
+    const auto Arc = safe::IKvnArcs(safe::IKvnFigure(Figure()).Get_Arcs())
+                         .AddXYZ(C.X, C.Y, C.Z, TKvnUnits::ConvertRadius(Radius), S, E);
+    const safe::IKvnArc A(Arc);
+    A.Set_EllipseFactor(Factor);
+    if (Rotation != 0)
+        A.Rotate(Rotation, C.ToKvn());
+    FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Arc,
+                                                                     FDrawContext->KvnDrawing());
+    FHostCalls += 8;
+}
+
+void TOdGiKvnConveyorGeometry::PointProc(const TOdPoint3D& APosition, const TOdVector3D&, double)
+{
+    const TKvnPoint3DEx P = TKvnUnits::ConvertPoint3D(APosition);
+    const auto Arc =
+        safe::IKvnArcs(safe::IKvnFigure(Figure()).Get_Arcs()).AddXYZ(P.X, P.Y, P.Z, 10, 0, 0);
+    FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Arc,
+                                                                     FDrawContext->KvnDrawing());
+    FHostCalls += 6;
+}
+
+void TOdGiKvnConveyorGeometry::TextProc(const TOdPoint3D& APosition, const TOdPoint3D& AAlignPoint,
+                                        const String& AMsg, const TOdGiTextStyle& ATextStyle,
+                                        bool ARaw, double AOblique, double AMaxWidth,
+                                        double AHeight, double ARotation,
+                                        const TOdVector3D& ANormal)
+{
+    if (AMsg.isEmpty())
+        return;
+    if (!FDrawContext->DrawableTraits().KvnObjectTraits().Visible || ATextStyle.XScale == 0) {
+        Drop(dgTextSize);
+        if (LogLevel() >= 1)
+            FDrawContext->WarningMsg(
+                QStringLiteral("Text(s) are ignored, because of abnormal sizes"), {}, wkUndefined);
+        return;
+    }
+    String Msg = AMsg;
+    FDrawContext->Mapping()->TextMapping(Msg);
+    const int A = ATextStyle.Alignment;
+    const TKvnPoint3DEx Anchor =
+        TKvnUnits::ConvertPoint3D(A != 0 && A != 5 ? AAlignPoint : APosition);
+    const safe::IKvnTexts Texts(safe::IKvnFigure(Figure()).Get_Texts());
+    const auto Text = Texts.AddXYZ(Anchor.X, Anchor.Y, Anchor.Z, {});
+    TMTextFormatting Formatting;
+    Formatting.UseRawText = ARaw;
+    if (!ARaw) {
+        String Plain;
+        ParseMTextFormatting(Msg, Formatting, Plain);
+        Msg = Plain;
+    }
+    if (!ApplyTextStyle(Text, ANormal, Formatting, ATextStyle, AOblique, AHeight, ARotation)) {
+        Texts.Delete(Texts.Get_Count() - 1);
+        Drop(dgTextSize);
+        const String Name = CurrentDrawable ? CurrentDrawable->ClassName() : String();
+        FDrawContext->WarningMsg(Format(TlGetLanguageText(40012), {TVarRec(Name)}) +
+                                     QStringLiteral(" (\"") + Msg + QStringLiteral("\")"),
+                                 {}, wkUndefined);
+        return;
+    }
+    const safe::IKvnText T(Text);
+    if (AMaxWidth != 0) {
+        const safe::IKvnTextFont F(T.Get_Font());
+        T.Set_FieldWidth(TextFieldWidth(AMaxWidth, F.Get_Width(), F.Get_Height()));
+        T.Set_WrapText(true);
+    }
+    T.Set_Text(Msg);
+    const int Lines = 1 + int(Msg.count(u'^'));
+    if (Lines > 1) {
+        const int H = safe::IKvnTextFont(T.Get_Font()).Get_Height();
+        const int O = T.Get_Alignment();
+        // Raised so the first line stays where the source put it.
+        double Shift = (Lines - 1) * H * 100 * 1.5;
+        if (O >= 3 && O <= 5)
+            Shift /= 2;
+        else if (O > 5)
+            Shift = 0;
+        if (Shift != 0)
+            T.Set_Position({Anchor.X, NearestInt32(Anchor.Y + Shift), Anchor.Z});
+    }
+    FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Text,
+                                                                     FDrawContext->KvnDrawing());
+    FHostCalls += 16;
+}
+
+bool TOdGiKvnConveyorGeometry::ApplyTextStyle(const KvnPtr<IKvnText>& AText, const TOdVector3D&,
+                                              const TMTextFormatting& AFormatting,
+                                              const TOdGiTextStyle& ATextStyle, double AOblique,
+                                              double AHeight, double ARotation)
+{
+    double Height = AHeight != 0 ? AHeight : ATextStyle.Height;
+    double XScale = ATextStyle.XScale;
+    String Face = ATextStyle.Font.Typeface;
+    bool Bold = ATextStyle.Font.Bold, Italic = ATextStyle.Font.Italic;
+    if (!AFormatting.UseRawText) {
+        if (AFormatting.Uses(mtuWidthFactor))
+            XScale *= AFormatting.TextWidthFactor;
+        if (AFormatting.Uses(mtuHeightFactor))
+            Height *= AFormatting.TextHeightFactor;
+        if (AFormatting.Uses(mtuFont))
+            Face = AFormatting.Font;
+        if (AFormatting.Uses(mtuBold))
+            Bold = AFormatting.Bold;
+        if (AFormatting.Uses(mtuItalic))
+            Italic = AFormatting.Italic;
+    }
+    const safe::IKvnText T(AText);
+    const safe::IKvnTextFont Font(T.Get_Font());
+    TAcadMappingImport& Mapping = *FDrawContext->Mapping();
+    Font.Set_Name(Mapping.GetFontName(Face, HostFonts()));
+    const TPointDouble Size = Mapping.GetTextSize(Face, XScale, Height);
+    if (Size.X <= 0 || Size.Y <= 0)
+        return false;
+    const TKvnPoint3DEx K = TKvnUnits::ConvertTextSize(Size.X, Size.Y);
+    if (K.X <= 0 || K.Y <= 0)
+        return false;
+    Font.Set_Width(K.X);
+    Font.Set_Height(K.Y);
+    Font.Set_Bold(Bold);
+    // An obliqued text becomes italic.
+    Font.Set_Italic(Italic || AOblique > 0);
+    T.Set_Alignment(HostTextOrigin(ATextStyle.Alignment));
+    T.Set_Direction(TKvnUnits::ConvertTextAngle(ARotation));
+    return true;
+}
+
+bool TOdGiKvnConveyorGeometry::ApplyAttributeTextStyle(const KvnPtr<IKvnText>& AText,
+                                                       const TOdVector3D& ANormal,
+                                                       const TOdGiTextStyle& ATextStyle,
+                                                       double AOblique, double AHeight,
+                                                       double ARotation)
+{
+    TMTextFormatting Raw;
+    Raw.UseRawText = true;
+    return ApplyTextStyle(AText, ANormal, Raw, ATextStyle, AOblique, AHeight, ARotation);
+}
+
+// ---- viewport geometry ------------------------------------------------------------------------
+
+TKvnGiViewportGeometry::TKvnGiViewportGeometry(TOdGiConveyorGeometry* AConveyorGeometry,
+                                               TGiContext* AContext)
+    : TOdGiViewportGeometry(AConveyorGeometry), FContext(AContext)
+{
+    FContext->CurrentViewportGeometry = this;
+}
+
+TKvnGiViewportGeometry::~TKvnGiViewportGeometry()
+{
+    if (FContext->CurrentViewportGeometry == this)
+        FContext->CurrentViewportGeometry = nullptr;
+}
+
+void TKvnGiViewportGeometry::PolygonDC(const TOdPoint3DArray& AVerts, double AWidth)
+{
+    ConveyorGeometry()->PolylineProc(AVerts, AWidth, CurrentFillType());
+}
+
+void TKvnGiViewportGeometry::CircleDC(const TOdPoint3D& ACenter, double ARadius, double AStartAng,
+                                      double AEndAng, const TOdVector3D& ANormal,
+                                      const TOdVector3D& AExtrusion)
+{
+    ConveyorGeometry()->CircleProc(ACenter, ARadius, AStartAng, AEndAng, ANormal, AExtrusion);
+}
+
+void TKvnGiViewportGeometry::EllipseDC(const TOdPoint3D& ACenter, const TOdVector3D& ANormal,
+                                       const TOdVector3D& AMinorAxis, const TOdVector3D& AMajorAxis,
+                                       double ARadiusRatio, double AStartAngle, double AEndAngle)
+{
+    ConveyorGeometry()->EllipseProc(ACenter, ANormal, AMinorAxis, AMajorAxis, ARadiusRatio,
+                                    AStartAngle, AEndAngle);
+}
+
+void TKvnGiViewportGeometry::PointDC(const TOdPoint3D& APosition, const TOdVector3D& ANormal,
+                                     double AThickness)
+{
+    ConveyorGeometry()->PointProc(APosition, ANormal, AThickness);
+}
+
+void TKvnGiViewportGeometry::TextDC(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
+                                    const TOdVector3D& ANormal, double ARotation, double AHeight,
+                                    double AMaxWidth, double AOblique, bool ARaw,
+                                    const String& AMsg)
+{
+    const auto& Figure = FContext->KvnState().CurrentFigure();
+    if (Figure && Figure.Query<IKvnLibType>()) {
+        const TMappedTextType Kind =
+            FContext->Mapping()->GetTextType(QStringLiteral("BlockFreeText1"));
+        static const QRegularExpression Mask(QStringLiteral("^D[IO] .\\..$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        if (Kind.KvnTextType != 0 && Mask.match(AMsg).hasMatch()) {
+            const int T = Kind.KvnTextType;
+            if ((T == 8 || T == 9 || T == 10) && !LastConnection)
+                AttributeDC(APosition, AAlignmentPoint, ANormal, ARotation, AHeight, AOblique, {},
+                            QStringLiteral("§§§TagNameAlwaysPinName§§§"));
+            AttributeDC(APosition, AAlignmentPoint, ANormal, ARotation, AHeight, AOblique, AMsg,
+                        QStringLiteral("BlockFreeText1"));
+            return;
+        }
+    }
+    TOdGiViewportGeometry::TextDC(APosition, AAlignmentPoint, ANormal, ARotation, AHeight,
+                                  AMaxWidth, AOblique, ARaw, AMsg);
+}
+
+void TKvnGiViewportGeometry::AttributeDC(const TOdPoint3D&, const TOdPoint3D&, const TOdVector3D&,
+                                         double, double, double, const String&, const String&)
+{
+    FContext->WarningMsg({}, QStringLiteral("AttributeDefinition"), wkEntityNotSupported);
+}
+
+void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D&, const TOdPoint3D&,
+                                                  const TOdVector3D&, double, double, double,
+                                                  const String&, const String&, const String&)
+{
+    FContext->WarningMsg({}, QStringLiteral("Attribute"), wkEntityNotSupported);
+}
+
+String TKvnGiViewportGeometry::GetUniqueTagString(const String& ATagString) const
+{
+    if (!FCurrentlyDrawnAttDefsTagStrings.contains(ATagString))
+        return ATagString;
+    for (int I = 1;; ++I) {
+        const String T = ATagString + u'[' + String::number(I) + u']';
+        if (!FCurrentlyDrawnAttDefsTagStrings.contains(T))
+            return T;
+    }
+}
+
+void TKvnGiViewportGeometry::DrawTextOnPage(const TOdPoint3D& APosition,
+                                            const TOdPoint3D& AAlignmentPoint, const String& AMsg,
+                                            double AOblique, double AHeight, double ARotation,
+                                            const TOdVector3D& ANormal)
+{
+    TKvnState& State = FContext->KvnState();
+    State.SaveState();
+    try {
+        State.SetCurrentFigure(State.CurrentPage().Query<IKvnFigure>());
+        TKvnObjectTraits& Traits = FContext->DrawableTraits().KvnObjectTraits();
+        if (Traits.LayerName == QLatin1String("#Index0")) {
+            if (State.CurrentSymbol()) {
+                Traits.LayerName =
+                    safe::IKvnLayer(safe::IKvnSymbol(State.CurrentSymbol()).Get_Layer()).Get_Name();
+            } else {
+                Traits.LayerName = QStringLiteral("#Index1");
+                FContext->WarningMsg(QStringLiteral("Error: KvnText.Layer set to 0 (on a page)"),
+                                     {}, wkInternalError);
+            }
+        }
+        State.SetCurrentSymbol({});
+        TextDC(APosition, AAlignmentPoint, ANormal, ARotation, AHeight, 0, AOblique, true, AMsg);
+    } catch (...) {
+        State.RestoreState();
+        throw;
+    }
+    State.RestoreState();
+}
+
+void TKvnGiViewportGeometry::SetCurrentBlockReference(const TDxfSourceEntity* AValue)
+{
+    if (AValue) {
+        FCurrentBlockReference = *AValue;
+        FCurrentlyExplodingBlockReferenceToNewBlock = false;
+    } else {
+        FCurrentBlockReference.reset();
+    }
+}
+
+void TKvnGiViewportGeometry::SetCurrentlyExplodingBlockReferenceToNewBlock(bool AValue)
+{
+    FCurrentlyExplodingBlockReferenceToNewBlock = AValue;
+    FCurrentBlockReference.reset();
+}
+
+void TKvnGiViewportGeometry::SetCurrentBlock(int ABlockIndex)
+{
+    FCurrentBlock = ABlockIndex;
+}
+
+void TKvnGiViewportGeometry::SetCurrentExplodedBlockReferenceNameAndPosition(const String& AValue,
+                                                                             const TOdPoint3D& APos)
+{
+    FCurrentExplodedBlockReferenceName = AValue;
+    FCurrentExplodedBlockReferencePosition = APos;
+}
+
+} // namespace dxfimport

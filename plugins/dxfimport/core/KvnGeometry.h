@@ -1,0 +1,154 @@
+#pragma once
+
+// The last stages of the vectorisation: the sink that makes host lines, arcs and texts in the
+// target figure, the world geometry that drops what reaches it, and the viewport geometry the
+// drawables draw through.
+
+#include "GiBase.h"
+#include "MTextFormat.h"
+
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+namespace dxfimport {
+
+// Geometry the sink cut or dropped; told once per cause with its count when the drawing ends.
+enum TDroppedGeometry {
+    dgCoordinateLimits,
+    dgEllipseFactor,
+    dgTextSize
+};
+
+class TOdGiKvnConveyorGeometry : public TOdGiConveyorGeometry {
+public:
+    explicit TOdGiKvnConveyorGeometry(TGiContext* AContext, void* AOwner = nullptr);
+
+    void PointProc(const TOdPoint3D& APosition, const TOdVector3D& ANormal,
+                   double AThickness) override;
+    void CircleProc(const TOdPoint3D& ACenter, double ARadius, double AStartAng, double AEndAng,
+                    const TOdVector3D& ANormal, const TOdVector3D& AExtrusion) override;
+    void EllipseProc(const TOdPoint3D& ACenter, const TOdVector3D& ANormal,
+                     const TOdVector3D& AMinorAxis, const TOdVector3D& AMajorAxis,
+                     double ARadiusRatio, double AStartAngle, double AEndAngle) override;
+    void PolylineProc(const TOdPoint3DArray& AVerts, double AWidth, int AFillType) override;
+    void TextProc(const TOdPoint3D& APosition, const TOdPoint3D& AAlignPoint, const String& AMsg,
+                  const TOdGiTextStyle& ATextStyle, bool ARaw, double AOblique, double AMaxWidth,
+                  double AHeight, double ARotation, const TOdVector3D& ANormal) override;
+    void SplineProc(const TOdPoint3DArray& AFitPoints, int AFillType) override;
+
+    // Font, size, style, origin and direction of a host text; false when its size is not
+    // positive (nothing more is set then).
+    bool ApplyTextStyle(const kvn::KvnPtr<kvn::IKvnText>& AText, const TOdVector3D& ANormal,
+                        const TMTextFormatting& AFormatting, const TOdGiTextStyle& ATextStyle,
+                        double AOblique, double AHeight, double ARotation);
+    bool ApplyAttributeTextStyle(const kvn::KvnPtr<kvn::IKvnText>& AText,
+                                 const TOdVector3D& ANormal, const TOdGiTextStyle& ATextStyle,
+                                 double AOblique, double AHeight, double ARotation);
+
+    // One warning per cause with its count, at every log level; the counts start again.
+    void ReportDroppedGeometry();
+    int DroppedCount(TDroppedGeometry ACause) const;
+    // Host calls made, for the benchmark.
+    long long HostCalls() const { return FHostCalls; }
+    TGiContext* DrawContext() const { return FDrawContext; }
+    void* Owner() const { return FOwner; }
+
+private:
+    kvn::KvnPtr<kvn::IKvnFigure> Figure() const;
+    bool FigureIsLibType() const;
+    String CurrentInfo() const;
+    void Drop(TDroppedGeometry ACause) { ++FDropped[ACause]; }
+    const QStringList& HostFonts();
+
+    TGiContext* FDrawContext;
+    void* FOwner;
+    std::map<TDroppedGeometry, int> FDropped;
+    std::optional<QStringList> FHostFonts;
+    long long FHostCalls = 0;
+};
+
+// Host text origin for the source's alignment.
+int HostTextOrigin(int AAlignment);
+// (max width x 1000) / character width, at most 255; the character width is the font width
+// x 10, else the font height, else 1.
+int TextFieldWidth(double AMaxWidth, int AFontWidth, int AFontHeight);
+
+class TKvnGiWorldGeometry : public TOdGiWorldGeometry {
+public:
+    using TOdGiWorldGeometry::TOdGiWorldGeometry;
+    void Polygon(const TOdPoint3DArray&, double) override {}
+};
+
+class TKvnGiViewportGeometry : public TOdGiViewportGeometry {
+public:
+    // Registers itself as the context's current viewport geometry.
+    TKvnGiViewportGeometry(TOdGiConveyorGeometry* AConveyorGeometry, TGiContext* AContext);
+    ~TKvnGiViewportGeometry() override;
+
+    void Polygon(const TOdPoint3DArray&, double) override {}
+    void PolygonDC(const TOdPoint3DArray& AVerts, double AWidth) override;
+    void CircleDC(const TOdPoint3D& ACenter, double ARadius, double AStartAng, double AEndAng,
+                  const TOdVector3D& ANormal, const TOdVector3D& AExtrusion) override;
+    void EllipseDC(const TOdPoint3D& ACenter, const TOdVector3D& ANormal,
+                   const TOdVector3D& AMinorAxis, const TOdVector3D& AMajorAxis,
+                   double ARadiusRatio, double AStartAngle, double AEndAngle) override;
+    void PointDC(const TOdPoint3D& APosition, const TOdVector3D& ANormal,
+                 double AThickness) override;
+    // In a library type a free text that reads like a PLC address becomes a connection text.
+    void TextDC(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
+                const TOdVector3D& ANormal, double ARotation, double AHeight, double AMaxWidth,
+                double AOblique, bool ARaw, const String& AMsg) override;
+    // Attribute definitions and references, block references and the finishing of a library
+    // type drawn from a block: the block import fills these in; here the definition and the
+    // reference are told as not supported and nothing is drawn.
+    virtual void AttributeDC(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
+                             const TOdVector3D& ANormal, double ARotation, double AHeight,
+                             double AOblique, const String& AMsg, const String& ATagString);
+    void AttributeReferenceDC(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
+                              const TOdVector3D& ANormal, double ARotation, double AHeight,
+                              double AOblique, const String& AMsg, const String& ATagString,
+                              const String& ATagBlockName) override;
+    virtual void DrawBlockFinishUp() {}
+
+    // The tag, or the tag with "[1]", "[2]" ... the first not yet drawn.
+    String GetUniqueTagString(const String& ATagString) const;
+    void AddDrawnTag(const String& ATag) { FCurrentlyDrawnAttDefsTagStrings << ATag; }
+    // Onto the current page instead of the current figure.
+    void DrawTextOnPage(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
+                        const String& AMsg, double AOblique, double AHeight, double ARotation,
+                        const TOdVector3D& ANormal);
+
+    const TDxfSourceEntity* CurrentBlockReference() const override
+    {
+        return FCurrentBlockReference ? &*FCurrentBlockReference : nullptr;
+    }
+    void SetCurrentBlockReference(const TDxfSourceEntity* AValue);
+    bool CurrentlyExplodingBlockReferenceToNewBlock() const override
+    {
+        return FCurrentlyExplodingBlockReferenceToNewBlock;
+    }
+    void SetCurrentlyExplodingBlockReferenceToNewBlock(bool AValue);
+    void SetCurrentBlock(int ABlockIndex);
+    int CurrentBlock() const { return FCurrentBlock; }
+    void SetCurrentExplodedBlockReferenceNameAndPosition(const String& AValue,
+                                                         const TOdPoint3D& APos);
+    String ExplodingBlockName() const override { return FCurrentExplodedBlockReferenceName; }
+    TGiContext* Context() const { return FContext; }
+
+    // The pin the last pin-name attribute definition made or found; its texts attach to it.
+    kvn::KvnPtr<kvn::IKvnConnection> LastConnection;
+    int LastConnectionIndex = -1;
+
+private:
+    TGiContext* FContext;
+    std::optional<TDxfSourceEntity> FCurrentBlockReference;
+    String FCurrentExplodedBlockReferenceName;
+    TOdPoint3D FCurrentExplodedBlockReferencePosition;
+    QStringList FCurrentlyDrawnAttDefsTagStrings;
+    bool FCurrentlyExplodingBlockReferenceToNewBlock = false;
+    int FCurrentBlock = -1;
+};
+
+} // namespace dxfimport

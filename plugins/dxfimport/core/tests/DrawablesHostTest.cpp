@@ -1,0 +1,591 @@
+// Drawings imported through the device, the view, the drawables and the sink into the real
+// main window, and read back through the automation interfaces.
+
+#include "plugins/dxfimport/core/DrawableTraits.h"
+#include "plugins/dxfimport/core/Drawables.h"
+#include "plugins/dxfimport/core/GsDevice.h"
+#include "plugins/dxfimport/core/KvnContext.h"
+
+#include "plugins/dxfimport/core/tests/DxfText.h"
+
+#include "plugins/base/ToolLanguage.h"
+
+#include "plugins/dxfimport/core/tests/HostWindow.h"
+#include "tests/testmain/TestSupport.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace dxfimport;
+using namespace kvn;
+using dxftest::N;
+using dxftest::TDxfText;
+
+QByteArray G(int ACode, double AValue)
+{
+    return QByteArray::number(ACode) + "\n" + N(AValue) + "\n";
+}
+QByteArray Pt(int ACode, double X, double Y, double Z = 0)
+{
+    return G(ACode, X) + G(ACode + 10, Y) + G(ACode + 20, Z);
+}
+QByteArray Ent(const QByteArray& AKind, const QByteArray& ABody)
+{
+    return "0\n" + AKind + "\n8\n0\n" + ABody;
+}
+QByteArray Arc(double R, double S, double E, const QByteArray& AExtra = {})
+{
+    return Ent("ARC", Pt(10, 0, 0) + G(40, R) + G(50, S) + G(51, E) + AExtra);
+}
+QByteArray Ellipse(double MX, double MY, double ARatio)
+{
+    return Ent("ELLIPSE",
+               Pt(10, 0, 0) + Pt(11, MX, MY) + G(40, ARatio) + G(41, 0) + G(42, 6.283185307179586));
+}
+QByteArray LwPolyline(const QList<std::array<double, 3>>& AVerts, int AFlags, double AWidth)
+{
+    QByteArray B = "90\n" + QByteArray::number(AVerts.size()) + "\n70\n" +
+                   QByteArray::number(AFlags) + "\n" + G(43, AWidth);
+    for (const auto& V : AVerts)
+        B += G(10, V[0]) + G(20, V[1]) + (V[2] != 0 ? G(42, V[2]) : QByteArray());
+    return Ent("LWPOLYLINE", B);
+}
+
+struct DrawablesHost : ::testing::Test {
+    std::unique_ptr<dxftest::THostWindow> Host;
+    KvnPtr<IKvnDrawing> Drawing;
+    KvnPtr<IKvnPage> Page;
+    TAcadMapFileData Data;
+    TLoadedDrawingInfo Info;
+    std::unique_ptr<TGiContext> Ctx;
+    std::unique_ptr<TDxfSourceDocument> Doc;
+    mrltest::TempDir Dir;
+    int LinesBefore = 0, ArcsBefore = 0, TextsBefore = 0;
+
+    void SetUp() override
+    {
+        Host = std::make_unique<dxftest::THostWindow>();
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        Drawing = Host->NewDrawing(1);
+        Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
+        Ctx = std::make_unique<TGiContext>();
+        Ctx->LoadedDrawingInfo = &Info;
+        Ctx->Interactive = false;
+        Ctx->OnAskError = [](const String&) { return QMessageBox::Ignore; };
+        Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
+        LinesBefore = Figure().Get_Lines() ? safe::IKvnLines(Figure().Get_Lines()).Get_Count() : 0;
+        ArcsBefore = safe::IKvnArcs(Figure().Get_Arcs()).Get_Count();
+        TextsBefore = safe::IKvnTexts(Figure().Get_Texts()).Get_Count();
+    }
+    void TearDown() override
+    {
+        SetLogLevel(0);
+        Ctx.reset();
+        Doc.reset();
+        Page = {};
+        Drawing = {};
+        Host.reset();
+    }
+    safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
+
+    void Open(const TDxfText& AText)
+    {
+        Doc = AText.Open(Dir);
+        Ctx->SetDocument(Doc.get());
+    }
+    // The whole drawing through the device onto the page.
+    void Import(const TDxfText& AText, TOdRectDouble ARect = {-1e6, 1e6, 1e6, -1e6})
+    {
+        Open(AText);
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, ARect);
+        Device.Update();
+    }
+
+    std::vector<std::vector<TKvnPoint3DEx>> Lines() const
+    {
+        std::vector<std::vector<TKvnPoint3DEx>> R;
+        const safe::IKvnLines L(Figure().Get_Lines());
+        for (int I = LinesBefore; I < L.Get_Count(); ++I) {
+            R.emplace_back();
+            const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(I)).Get_Points());
+            for (int J = 0; J < P.Get_Count(); ++J)
+                R.back().push_back(
+                    TKvnPoint3DEx::FromKvn(safe::IKvnStatusPoint(P.Get_Item(J)).Get_Position()));
+        }
+        return R;
+    }
+    safe::IKvnLine Line(int AIndex) const
+    {
+        return safe::IKvnLine(safe::IKvnLines(Figure().Get_Lines()).Get_Item(LinesBefore + AIndex));
+    }
+    std::vector<safe::IKvnArc> Arcs() const
+    {
+        std::vector<safe::IKvnArc> R;
+        const safe::IKvnArcs A(Figure().Get_Arcs());
+        for (int I = ArcsBefore; I < A.Get_Count(); ++I)
+            R.emplace_back(A.Item(I));
+        return R;
+    }
+    std::vector<safe::IKvnText> Texts() const
+    {
+        std::vector<safe::IKvnText> R;
+        const safe::IKvnTexts T(Figure().Get_Texts());
+        for (int I = TextsBefore; I < T.Get_Count(); ++I)
+            R.emplace_back(T.Get_Item(I));
+        return R;
+    }
+};
+
+using TPts = std::vector<TKvnPoint3DEx>;
+
+TKvnPoint3DEx Pos(const TKvnPoint3D& P)
+{
+    return TKvnPoint3DEx::FromKvn(P);
+}
+
+TEST(Drawables, KindsByExactClassNameAndTheirDrawables)
+{
+    EXPECT_EQ(DrawableKindOf(QStringLiteral("AcDbLine")), 0);
+    EXPECT_EQ(DrawableKindOf(QStringLiteral("AcDbFace")), 19);
+    EXPECT_EQ(DrawableKindOf(QStringLiteral("AcDbRasterImage")), 32);
+    EXPECT_EQ(DrawableKindOf(QStringLiteral("acdbline")), 255);
+    EXPECT_EQ(DrawableKindOf(QString()), 255);
+    EXPECT_EQ(DrawableKindOf(QStringLiteral("AcDbWipeout")), 255);
+
+    mrltest::TempDir Dir;
+    const auto Doc =
+        TDxfText()
+            .WithEntities(Ent("IMAGE", Pt(10, 0, 0)) + Ent("SPLINE", "70\n0\n71\n3\n") +
+                          Ent("LINE", "62\n1\n" + Pt(10, 0, 0) + Pt(11, 1, 1)) + Arc(2.5, 0, 90))
+            .Open(Dir);
+    const TDxfSourceBlock& M = Doc->ModelSpace();
+    ASSERT_EQ(M.Count(), 4);
+    EXPECT_FALSE(DrawableForEntity(M.Item(0))) << "a raster image is not drawn";
+    const auto Spline = DrawableForEntity(M.Item(1));
+    ASSERT_TRUE(dynamic_cast<TAcadUnsupportedDrw*>(Spline.get()));
+    EXPECT_EQ(static_cast<TAcadUnsupportedDrw&>(*Spline).EntityType(), 17);
+    const auto Line = DrawableForEntity(M.Item(2));
+    EXPECT_EQ(Line->GetInfoString(), "AcDbLine " + M.Item(2).Handle() + " Red");
+    EXPECT_EQ(static_cast<TAcadEntityDrw&>(*Line).EntityNameStr(), QStringLiteral("Line"));
+    EXPECT_EQ(DrawableForEntity(M.Item(3))->GetInfoString(),
+              "AcDbArc " + M.Item(3).Handle() + "   C=(0.00,0.00,0.00) R=2.5");
+}
+
+TEST(Drawables, SinkTextRules)
+{
+    EXPECT_EQ(TextFieldWidth(50, 30, 25), 166);
+    EXPECT_EQ(TextFieldWidth(5, 0, 25), 200) << "the height when the width is 0";
+    EXPECT_EQ(TextFieldWidth(1000, 1, 1), 255);
+    EXPECT_EQ(TextFieldWidth(5e9, 30, 25), 255) << "beyond 32 bits";
+    const std::pair<int, int> Origins[] = {{0, 0}, {1, 1}, {13, 1}, {2, 2}, {4, 4}, {10, 4},
+                                           {6, 6}, {9, 3}, {11, 5}, {5, 0}, {12, 0}};
+    for (const auto& [A, O] : Origins)
+        EXPECT_EQ(HostTextOrigin(A), O) << A;
+}
+
+TEST_F(DrawablesHost, LinesCirclesArcsAndPointsInProgramUnits)
+{
+    Import(TDxfText().WithEntities(TDxfText::Line("0", 1, 2, 3, 4.5) +
+                                   Ent("CIRCLE", Pt(10, 5, 6) + G(40, 2)) + Arc(1, 330, 30) +
+                                   Arc(1, 0, 90, "210\n0\n220\n0\n230\n-1\n") + Arc(1, 90, 90) +
+                                   TDxfText::Point(7, 8)));
+    EXPECT_EQ(Lines(), (std::vector<TPts>{{{1000, 2000, 0}, {3000, 4500, 0}}}));
+    const auto A = Arcs();
+    ASSERT_EQ(A.size(), 4u) << "the zero sweep is left out";
+    EXPECT_EQ(Pos(A[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
+    EXPECT_EQ(A[0].Get_Radius(), 2000);
+    EXPECT_EQ(A[0].Get_StartAngle(), 0);
+    EXPECT_EQ(A[0].Get_EndAngle(), 0);
+    EXPECT_EQ(A[1].Get_StartAngle(), 3300);
+    EXPECT_EQ(A[1].Get_EndAngle(), 300);
+    // Seen from below: mirrored about the Y axis, sent as 4500 to 5400 (the host keeps its
+    // angles within one turn).
+    EXPECT_EQ(A[2].Get_StartAngle(), 900);
+    EXPECT_EQ(A[2].Get_EndAngle(), 1800);
+    EXPECT_EQ(A[3].Get_Radius(), 10) << "a point";
+    EXPECT_EQ(Pos(A[3].Get_Position()), (TKvnPoint3DEx{7000, 8000, 0}));
+}
+
+TEST_F(DrawablesHost, EllipsesTakeTheAxisNearestXAsRadius)
+{
+    Import(TDxfText().WithEntities(Ellipse(0, 10, 0.5) + Ellipse(10, 0, 0.001) +
+                                   Ellipse(10, 0, 0.004)));
+    const auto A = Arcs();
+    ASSERT_EQ(A.size(), 2u) << "ratio 0.001 is refused";
+    EXPECT_EQ(A[0].Get_Radius(), 5000);
+    EXPECT_DOUBLE_EQ(A[0].Get_EllipseFactor(), 2);
+    EXPECT_EQ(A[0].Get_Rotation(), 900);
+    EXPECT_EQ(A[1].Get_Radius(), 10000);
+    EXPECT_NEAR(A[1].Get_EllipseFactor(), 0.004, 1e-9);
+    // Told at the user's level too, once with its count.
+    EXPECT_TRUE(Ctx->WarningLog.join(u'\n').contains(QStringLiteral("1 ellipse(s) left out")))
+        << Ctx->WarningLog.join(u'\n').toStdString();
+}
+
+TEST_F(DrawablesHost, SolidsTracesFacesAndPolylines)
+{
+    Data.ImportData().ElectricalLines = false;
+    Import(TDxfText().WithEntities(
+        Ent("SOLID", Pt(10, 0, 0) + Pt(11, 1, 0) + Pt(12, 0, 1) + Pt(13, 1, 1)) +
+        Ent("TRACE", Pt(10, 0, 0) + Pt(11, 1, 0) + Pt(12, 2, 2) + Pt(13, 2, 2)) +
+        Ent("3DFACE", Pt(10, 0, 0) + Pt(11, 1, 0) + Pt(12, 1, 1) + Pt(13, 0, 1) + "70\n2\n") +
+        LwPolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1, 0.5) +
+        Ent("POLYLINE", "66\n1\n" + Pt(10, 0, 0, 5) + "70\n0\n") + Ent("VERTEX", Pt(10, 1, 1, 1)) +
+        Ent("VERTEX", Pt(10, 2, 2, 1)) + Ent("SEQEND", {})));
+    const auto L = Lines();
+    ASSERT_EQ(L.size(), 6u);
+    EXPECT_EQ(L[0], (TPts{{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}));
+    EXPECT_TRUE(Line(0).Get_Filled());
+    EXPECT_EQ(L[1], (TPts{{0, 0, 0}, {1000, 0, 0}})) << "a trace whose last corners meet";
+    // Edge 1 invisible: corners 0, 1 and 2, 3, 0.
+    EXPECT_EQ(L[2], (TPts{{0, 0, 0}, {1000, 0, 0}}));
+    EXPECT_EQ(L[3], (TPts{{1000, 1000, 0}, {0, 1000, 0}, {0, 0, 0}}));
+    EXPECT_FALSE(Line(2).Get_Filled());
+    EXPECT_EQ(L[4], (TPts{{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 0, 0}}))
+        << "closed by the first point";
+    EXPECT_EQ(Line(4).Get_LineStyle(), 14);
+    EXPECT_EQ(Line(4).Get_Distance(), 500);
+    EXPECT_EQ(L[5], (TPts{{1000, 1000, 6000}, {2000, 2000, 6000}})) << "elevation added";
+}
+
+TEST_F(DrawablesHost, WidthsFollowTheScaleAndElectricalLinesKeepTheirStyle)
+{
+    Data.ImportData().ImportScale = 0.5;
+    Import(TDxfText().WithEntities(LwPolyline({{0, 0, 0}, {4, 0, 0}}, 0, 2)));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0], (TPts{{0, 0, 0}, {2000, 0, 0}}));
+    EXPECT_TRUE(Line(0).Get_Electrical());
+    EXPECT_NE(Line(0).Get_LineStyle(), 14) << "an electrical line keeps its style";
+
+    Data.ImportData().ElectricalLines = false;
+    Import(TDxfText().WithEntities(LwPolyline({{0, 0, 0}, {4, 0, 0}}, 0, 2)));
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Line(1).Get_LineStyle(), 14);
+    EXPECT_EQ(Line(1).Get_Distance(), 1000) << "width 2 at scale 0.5";
+}
+
+TEST_F(DrawablesHost, ACurvedPolylineIsDrawnExploded)
+{
+    SetLogLevel(1);
+    Import(TDxfText().WithEntities(LwPolyline({{0, 0, 1}, {2, 0, 0}, {2, 2, 0}}, 0, 0)));
+    EXPECT_EQ(Arcs().size(), 1u);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Ctx->WarningLog.join(u'\n').contains(QStringLiteral("is imported exploded")));
+}
+
+TEST_F(DrawablesHost, ClippingLeavesOutOnlyWhatLiesWhollyOutside)
+{
+    TInTheProcessAdjustedMapping& A = Ctx->Mapping()->AdjustedMapping();
+    A.ClipRectMin = {0, 0, -1};
+    A.ClipRectMax = {100, 100, 1};
+    const QByteArray Entities =
+        TDxfText::Line("0", 10, 10, 200, 200) + TDxfText::Line("0", 150, 150, 200, 200) +
+        TDxfText::Line("0", 10, 10, 10, 300) + TDxfText::Line("0", 10, 10, 3000000, 10) +
+        Ent("CIRCLE", Pt(10, 150, 50) + G(40, 100));
+    Import(TDxfText().WithEntities(Entities));
+    const auto L = Lines();
+    ASSERT_EQ(L.size(), 2u) << "one end inside suffices; a box beyond the limits leaves out";
+    EXPECT_EQ(L[0][1], (TKvnPoint3DEx{200000, 200000, 0}));
+    EXPECT_EQ(L[1][1], (TKvnPoint3DEx{10000, 300000, 0})) << "a vertical line by its points";
+    EXPECT_TRUE(Arcs().empty()) << "a circle by its centre";
+
+    A.NoClipping = true;
+    LinesBefore = safe::IKvnLines(Figure().Get_Lines()).Get_Count();
+    Import(TDxfText().WithEntities(TDxfText::Line("0", 150, 150, 200, 200)));
+    EXPECT_EQ(Lines().size(), 1u) << "no test at all";
+}
+
+TEST_F(DrawablesHost, AVertexBeyondTheLimitsCutsTheLine)
+{
+    SetLogLevel(1);
+    Ctx->Mapping()->AdjustedMapping().NoClipping = true;
+    Import(TDxfText().WithEntities(LwPolyline({{3000000, 0, 0}, {0, 0, 0}}, 0, 0) +
+                                   LwPolyline({{0, 0, 0}, {1, 0, 0}, {3000000, 0, 0}}, 0, 0)));
+    const auto L = Lines();
+    ASSERT_EQ(L.size(), 1u) << "a first vertex beyond leaves no line";
+    EXPECT_EQ(L[0], (TPts{{0, 0, 0}, {1000, 0, 0}}));
+    const String Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_EQ(Log.count(QStringLiteral("coordinate limits exceeded")), 2) << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("2 line(s) cut or left out")));
+
+    // At the user's level only the summary.
+    SetLogLevel(0);
+    Ctx->WarningLog.clear();
+    Import(TDxfText().WithEntities(LwPolyline({{3000000, 0, 0}, {0, 0, 0}}, 0, 0)));
+    EXPECT_EQ(Ctx->WarningLog,
+              QStringList{QStringLiteral("1 line(s) cut or left out at the coordinate limits")});
+}
+
+TEST_F(DrawablesHost, TextsAnchorsSizesAndLines)
+{
+    const QByteArray Left = Ent("TEXT", Pt(10, 1, 2) + G(40, 2.5) + "1\nLEFT\n" + Pt(11, 50, 50));
+    const QByteArray Centred =
+        Ent("TEXT", Pt(10, 1, 2) + G(40, 2.5) + "1\nMID\n72\n1\n" + Pt(11, 5, 6));
+    const QByteArray Three =
+        Ent("MTEXT", Pt(10, 0, 0) + G(40, 2.5) + G(41, 100) + "71\n7\n1\na\\Pb\\Pc\n");
+    Import(TDxfText().WithEntities(Left + Centred + Three));
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 3u);
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("LEFT"));
+    EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{1000, 2000, 0})) << "the insertion point";
+    EXPECT_EQ(Pos(T[1].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0})) << "the alignment point";
+    EXPECT_EQ(T[1].Get_Alignment(), 1);
+    const safe::IKvnTextFont F(T[2].Get_Font());
+    EXPECT_EQ(T[2].Get_Text().count(u'^'), 2);
+    EXPECT_EQ(T[2].Get_Alignment(), 0) << "bottom left";
+    EXPECT_EQ(T[2].Get_Position().Y, F.Get_Height() * 300) << "raised by two lines";
+    EXPECT_EQ(T[2].Get_FieldWidth(), TextFieldWidth(100, F.Get_Width(), F.Get_Height()));
+    EXPECT_TRUE(T[2].Get_WrapText());
+}
+
+TEST_F(DrawablesHost, AMultiLineTextKeepsItsWidthAtHalfScale)
+{
+    const QByteArray M = Ent("MTEXT", Pt(10, 10, 10) + G(40, 5) + G(41, 10) + "71\n1\n1\nabc\n");
+    Import(TDxfText().WithEntities(M));
+    Data.ImportData().ImportScale = 0.5;
+    Import(TDxfText().WithEntities(M));
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 2u);
+    const safe::IKvnTextFont Full(T[0].Get_Font()), Half(T[1].Get_Font());
+    EXPECT_EQ(Pos(T[1].Get_Position()), (TKvnPoint3DEx{5000, 5000, 0}));
+    EXPECT_EQ(Half.Get_Height() * 2, Full.Get_Height());
+    EXPECT_EQ(T[1].Get_FieldWidth(), TextFieldWidth(10, Half.Get_Width(), Half.Get_Height()))
+        << "the width as read, against the smaller font";
+    EXPECT_GT(T[1].Get_FieldWidth(), T[0].Get_FieldWidth());
+}
+
+TEST_F(DrawablesHost, ViewCollectsByBoxAndFallsBackToPaperSpace)
+{
+    // A box holding the whole view rectangle is in; one crossing it with no corner in either
+    // is out.
+    const QByteArray Entities =
+        Ent("SOLID",
+            Pt(10, -100, -100) + Pt(11, 100, -100) + Pt(12, -100, 100) + Pt(13, 100, 100)) +
+        Ent("SOLID", Pt(10, -100, 4) + Pt(11, 100, 4) + Pt(12, -100, 6) + Pt(13, 100, 6));
+    Open(TDxfText().WithEntities(Entities));
+    {
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {-5, 100, 5, -100});
+        EXPECT_EQ(Device.GsView()->Entities().size(), 1u);
+    }
+    Open(TDxfText().WithEntities("0\nLINE\n8\n0\n67\n1\n" + Pt(10, 0, 0) + Pt(11, 1, 1)));
+    TGsKvnDevice Device(Ctx.get());
+    SetupActiveLayoutViews(Device, *Ctx, {-5, 100, 5, -100});
+    ASSERT_EQ(Device.GsView()->Entities().size(), 1u) << "model space is empty";
+    EXPECT_EQ(Device.GsView()->Entities()[0].ClassName(), QStringLiteral("AcDbLine"));
+}
+
+TEST_F(DrawablesHost, NumberedBlocksOfAnAkiaDrawingBecomePagesInOrder)
+{
+    Info.DecodedAsAppID = ap_Akia;
+    const QByteArray Blocks = TDxfText::Block("20", TDxfText::Line("0", 0, 0, 1, 1)) +
+                              TDxfText::Block("100", TDxfText::Line("0", 0, 0, 2, 2)) +
+                              TDxfText::Block("30", TDxfText::Line("0", 0, 0, 3, 3)) +
+                              TDxfText::Block("COIL", TDxfText::Line("0", 0, 0, 4, 4));
+    safe::IKvnPage(Page).Set_PageNumber(QStringLiteral("1"));
+    Import(TDxfText().WithBlocks(Blocks).WithEntities(TDxfText::Line("0", 0, 0, 5, 5)));
+    const safe::IKvnPages Pages(safe::IKvnDrawing(Drawing).Get_Pages());
+    QStringList Numbers;
+    for (int I = 0; I < Pages.Get_Count(); ++I)
+        Numbers << safe::IKvnPage(Pages.Get_Item(I)).Get_PageNumber();
+    EXPECT_EQ(Numbers, (QStringList{"1", "2", "3", "10"}));
+    const auto Points = [&](int AIndex) {
+        const safe::IKvnLines L(
+            safe::IKvnFigure(Pages.Get_Item(AIndex).Query<IKvnFigure>()).Get_Lines());
+        return safe::IKvnPoints(safe::IKvnLine(L.Get_Item(L.Get_Count() - 1)).Get_Points())
+            .Get_Count();
+    };
+    EXPECT_EQ(Points(2), 2) << "the block's line on its page";
+    EXPECT_TRUE(safe::IKvnPageSetup(safe::IKvnPage(Pages.Get_Item(3)).Get_PageSetup())
+                    .Get_SizeName()
+                    .startsWith(QStringLiteral("A3")));
+    // A block that is no page is told while library types from blocks are not built.
+    EXPECT_TRUE(Ctx->WarningLog.contains(QStringLiteral("Error loading block COIL")))
+        << Ctx->WarningLog.join(u'\n').toStdString();
+}
+
+TEST_F(DrawablesHost, LayersMappedVisibleAndActive)
+{
+    Info.DecodedAsAppID = ap_Acad;
+    QList<QByteArray> Layers;
+    for (int I = 1; I < 300; ++I)
+        Layers << TDxfText::Layer("L" + QByteArray::number(I), I == 2 ? -3 : 7, "CONTINUOUS");
+    Open(TDxfText().WithLayers(Layers).WithHeader("9\n$CLAYER\n8\nL2\n"));
+    TGsKvnDevice Device(Ctx.get());
+    const safe::IKvnDrawing D(Drawing);
+    const safe::IKvnLayers HostLayers(D.Get_Layers());
+    D.Set_ActiveLayer(HostLayers.Item(3));
+    Device.ImportLayers();
+    EXPECT_EQ(safe::IKvnLayer(HostLayers.Item(1)).Get_Name(), QStringLiteral("0"));
+    EXPECT_EQ(safe::IKvnLayer(HostLayers.Item(254)).Get_Name(), QStringLiteral("L253"));
+    EXPECT_EQ(Ctx->Mapping()->AdjustedMapping().UnsupportedLayers.Count(), 46);
+    EXPECT_FALSE(safe::IKvnLayer(HostLayers.Item(3)).Get_Visible()) << "L2 is off";
+    // The active layer L2 is hidden, so it is not made active.
+    EXPECT_NE(safe::IKvnLayer(D.Get_ActiveLayer()).Get_Index(), 3);
+    EXPECT_TRUE(safe::IKvnLayer(D.Get_ActiveLayer()).Get_Visible());
+}
+
+TEST_F(DrawablesHost, ABlockIsDrawnWithItsBasePointAtTheOrigin)
+{
+    const QByteArray Block = "0\nBLOCK\n8\n0\n2\nB\n70\n0\n" + Pt(10, 10, 20) + "3\nB\n" +
+                             TDxfText::Line("0", 10, 20, 11, 22) + "0\nENDBLK\n8\n0\n";
+    Open(TDxfText().WithBlocks(Block));
+    TGsKvnDevice Device(Ctx.get());
+    Device.CreateView();
+    Device.DrawBlock(Doc->FindBlock(QStringLiteral("B"))->Index(), nullptr);
+    EXPECT_EQ(Lines(), (std::vector<TPts>{{{0, 0, 0}, {1000, 2000, 0}}}));
+    EXPECT_EQ(Ctx->NestedBlocks().CommaText(), QString());
+}
+
+// Drawings written by an outside tool, read back from the page.
+TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
+{
+    const auto Fixture = [](const char* AName) {
+        return mrltest::SourceDir() + QStringLiteral("/plugins/dxfimport/source/tests/fixtures/") +
+               QLatin1String(AName);
+    };
+    Ctx->Mapping()->AdjustedMapping().IsViewDrawingExtents = true;
+    Doc = TDxfSourceDocument::Open(Fixture("source_R2018.dxf"));
+    Ctx->SetDocument(Doc.get());
+    {
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {0, 0, 0, 0});
+        Device.Update();
+    }
+    const auto L = Lines();
+    ASSERT_FALSE(L.empty());
+    EXPECT_EQ(L[0], (TPts{{1500, 2250, 0}, {100000, 50000, 0}}));
+    EXPECT_EQ(safe::IKvnLayer(Line(0).Get_Layer()).Get_Name(), QStringLiteral("WIRES"));
+    EXPECT_EQ(safe::IKVNLine5(Line(0).Ptr().Query<IKVNLine5>()).Get_PenIndex(),
+              Ctx->Mapping()->GetColor(3, -1, false));
+    EXPECT_EQ(Line(0).Get_PenWidth(), 350);
+    const auto A = Arcs();
+    ASSERT_GE(A.size(), 3u);
+    EXPECT_EQ(Pos(A[0].Get_Position()), (TKvnPoint3DEx{20000, 30000, 0}));
+    EXPECT_EQ(A[0].Get_Radius(), 5000);
+    EXPECT_EQ(Pos(A[1].Get_Position()), (TKvnPoint3DEx{40000, 40000, 0}));
+    EXPECT_EQ(A[1].Get_StartAngle(), 300);
+    EXPECT_EQ(A[1].Get_EndAngle(), 2000);
+    const auto T = Texts();
+    ASSERT_GE(T.size(), 2u);
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("Motor"));
+    EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
+    EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
+    // Block references and splines come with the block import.
+    const String Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_TRUE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
+
+    Doc = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
+    Ctx->SetDocument(Doc.get());
+    TextsBefore = safe::IKvnTexts(Figure().Get_Texts()).Get_Count();
+    {
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {0, 0, 0, 0});
+        Device.Update();
+    }
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].Get_Text(), QStringLiteral("Двигатель М1"));
+}
+
+TEST_F(DrawablesHost, ALibraryTypeOfAnotherLookTakesAnApostrophe)
+{
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const auto Make = [&](const char* AName, int ALength) {
+        const auto T = Types.Add(QLatin1String(AName));
+        const safe::IKvnLine L(
+            safe::IKvnLines(safe::IKvnFigure(T.Query<IKvnFigure>()).Get_Lines()).Add());
+        L.AddPoint(0, 0, 0);
+        L.AddPoint(ALength, 0, 0);
+        return T;
+    };
+    const auto Held = Make("X.SYM", 1000);
+    const auto Same = Make("x.sym", 1000);
+    Make("Z.SYM", 1000);
+    const auto Other = Make("Z.SYM", 2000);
+    Make("Y", 1000);
+    const auto Bare = Make("Y", 3000);
+    if (safe::IKvnLibType(Same).Get_Name().compare(QStringLiteral("X.SYM"), Qt::CaseInsensitive))
+        GTEST_SKIP() << "the host keeps library type names unique itself";
+    EXPECT_TRUE(CompareLibTypeGraphics(Drawing, Held, Same, false));
+    EXPECT_FALSE(CompareLibTypeGraphics(Drawing, Held, Other, false));
+    MakeLibTypeNameUnique(Same, *Ctx);
+    EXPECT_EQ(safe::IKvnLibType(Same).Get_Name(), QStringLiteral("x.sym")) << "the same look";
+    MakeLibTypeNameUnique(Other, *Ctx);
+    EXPECT_EQ(safe::IKvnLibType(Other).Get_Name(), QStringLiteral("Z'.SYM"));
+    MakeLibTypeNameUnique(Bare, *Ctx);
+    EXPECT_EQ(safe::IKvnLibType(Bare).Get_Name(), QStringLiteral("Y'"));
+}
+
+struct TRecordingGeometry : TKvnGiViewportGeometry {
+    using TKvnGiViewportGeometry::TKvnGiViewportGeometry;
+    QStringList Tags;
+    void AttributeDC(const TOdPoint3D&, const TOdPoint3D&, const TOdVector3D&, double, double,
+                     double, const String& AMsg, const String& ATagString) override
+    {
+        Tags << ATagString + u'=' + AMsg;
+    }
+};
+
+TEST_F(DrawablesHost, PlcAddressesInALibraryTypeBecomeConnectionTexts)
+{
+    Data.LoadFromFile(Dir.File(QStringLiteral("none.map")));
+    TGsKvnDevice Device(Ctx.get());
+    TRecordingGeometry Geometry(&Device.Sink(), Ctx.get());
+    const auto Type =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("T"));
+    const safe::IKvnTexts TypeTexts(safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Texts());
+    const auto Text = [&](const char* AMsg) {
+        Geometry.TextDC({1, 1, 0}, {1, 1, 0}, {0, 0, 1}, 0, 2.5, 0, 0, true,
+                        QString::fromUtf8(AMsg));
+    };
+    Ctx->KvnState().SaveState();
+    Ctx->KvnState().SetCurrentFigure(Type.Query<IKvnFigure>());
+    Text("di 1.2");
+    // A label needs a pin to hold it: one is made first.
+    EXPECT_EQ(Geometry.Tags, (QStringList{QStringLiteral("§§§TagNameAlwaysPinName§§§="),
+                                          QStringLiteral("BlockFreeText1=di 1.2")}));
+    Geometry.Tags.clear();
+    Text("DI 10.2");
+    Text("DO 1.23");
+    EXPECT_TRUE(Geometry.Tags.isEmpty());
+    EXPECT_EQ(TypeTexts.Get_Count(), 2) << "free texts of the library type";
+    Ctx->KvnState().RestoreState();
+    Text("DI 1.2");
+    EXPECT_TRUE(Geometry.Tags.isEmpty()) << "on a page a free text";
+    ASSERT_EQ(Texts().size(), 1u);
+
+    // Onto the page from within the library type; layer 0 is not for a page.
+    Ctx->KvnState().SetCurrentFigure(Type.Query<IKvnFigure>());
+    Ctx->DrawableTraits().KvnObjectTraits().LayerName = QStringLiteral("#Index0");
+    Geometry.DrawTextOnPage({2, 2, 0}, {2, 2, 0}, QStringLiteral("ON PAGE"), 0, 2.5, 0, {0, 0, 1});
+    EXPECT_TRUE(Ctx->KvnState().CurrentFigure().Query<IKvnLibType>()) << "the state restored";
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1].Get_Text(), QStringLiteral("ON PAGE"));
+    EXPECT_EQ(safe::IKvnLayer(Texts()[1].Get_Layer()).Get_Index(), 1);
+    EXPECT_TRUE(Ctx->WarningLog.join(u'\n').contains(
+        QStringLiteral("Error: KvnText.Layer set to 0 (on a page)")));
+}
+
+TEST_F(DrawablesHost, ViewportGeometryTagsAndPolygons)
+{
+    TGsKvnDevice Device(Ctx.get());
+    TKvnGiViewportGeometry Geometry(&Device.Sink(), Ctx.get());
+    EXPECT_EQ(Ctx->CurrentViewportGeometry, &Geometry);
+    Geometry.AddDrawnTag(QStringLiteral("A"));
+    EXPECT_EQ(Geometry.GetUniqueTagString(QStringLiteral("B")), QStringLiteral("B"));
+    EXPECT_EQ(Geometry.GetUniqueTagString(QStringLiteral("A")), QStringLiteral("A[1]"));
+    Geometry.AddDrawnTag(QStringLiteral("A[1]"));
+    EXPECT_EQ(Geometry.GetUniqueTagString(QStringLiteral("A")), QStringLiteral("A[2]"));
+
+    Geometry.Polygon({{0, 0, 0}, {1, 1, 0}}, 0);
+    EXPECT_TRUE(Lines().empty());
+    Geometry.PolygonDC({{0, 0, 0}, {1, 1, 0}}, 0);
+    EXPECT_EQ(Lines().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// The import's driver and run against the real main window: projects and pages made, views,
+// folders, the R12 copy, the after-import callback and the failure texts.
+
+#include "plugins/dxfimport/core/ImportDriver.h"
+
+#include "plugins/dxfimport/core/tests/DxfText.h"
+
+#include "plugins/base/ToolLanguage.h"
+
+#include "plugins/dxfimport/core/tests/HostWindow.h"
+#include "tests/testmain/TestSupport.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace dxfimport;
+using namespace kvn;
+using dxftest::TDxfText;
+
+const QByteArray Extents = "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n100\n20\n50\n30\n0\n";
+
+TDxfText Drawing()
+{
+    return TDxfText().WithHeader(Extents).WithEntities(TDxfText::Line("0", 0, 0, 100, 50));
+}
+
+struct TRecordingCallback final : IBraskCallback {
+    QStringList Calls;
+    std::atomic<std::uint32_t> Refs{1};
+    HResult QueryInterface(const KvnGuid& AIid, void** AObject) noexcept override
+    {
+        *AObject = nullptr;
+        if (!(AIid == IBraskCallback::IID || AIid == IUnknownK::IID))
+            return E_NOINTERFACE;
+        *AObject = this;
+        AddRef();
+        return S_OK;
+    }
+    std::uint32_t AddRef() noexcept override { return ++Refs; }
+    std::uint32_t Release() noexcept override { return --Refs; }
+    HResult AfterImportEvent(IImportedDrawingData* AData) noexcept override
+    {
+        IKvnDrawing* D = nullptr;
+        IKvnPage* P = nullptr;
+        IUnknownK* A = nullptr;
+        KvnBStr M = nullptr;
+        int32_t Id = -5;
+        AData->GetDrawing(&D);
+        AData->GetPage(&P);
+        AData->GetAcadDocument(&A);
+        AData->GetMapFile(&M);
+        AData->GetAppID(&Id);
+        Calls << QStringLiteral("drawing=%1 page=%2 document=%3 map=%4 app=%5")
+                     .arg(D ? "yes" : "no",
+                          P ? safe::IKvnPage(KvnPtr<IKvnPage>(P)).Get_PageNumber()
+                            : QStringLiteral("no"),
+                          A ? "yes" : "no", QFileInfo(KvnToQString(M)).fileName())
+                     .arg(Id);
+        if (D)
+            D->Release();
+        if (P)
+            P->Release();
+        KvnFreeString(M);
+        return S_OK;
+    }
+};
+
+struct DriverHost : ::testing::Test {
+    std::unique_ptr<dxftest::THostWindow> Host;
+    mrltest::TempDir Dir;
+
+    void SetUp() override
+    {
+        Host = std::make_unique<dxftest::THostWindow>();
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    }
+    void TearDown() override { Host.reset(); }
+    String Write(const String& AName, const TDxfText& AText)
+    {
+        Dir.Write(AName, AText.Bytes());
+        return Dir.File(AName);
+    }
+    std::unique_ptr<TDwgImportDrawing> Driver(const KvnPtr<IBraskCallback>& ACallback = {})
+    {
+        auto D = std::make_unique<TDwgImportDrawing>(Host->Application(), ACallback);
+        D->SetMapFile(Dir.File(QStringLiteral("none.map")));
+        return D;
+    }
+    static safe::IKvnPages Pages(const KvnPtr<IKvnDrawing>& ADrawing)
+    {
+        return safe::IKvnPages(safe::IKvnDrawing(ADrawing).Get_Pages());
+    }
+    static int LineCount(const KvnPtr<IKvnPage>& APage)
+    {
+        return safe::IKvnLines(safe::IKvnFigure(APage.Query<IKvnFigure>()).Get_Lines()).Get_Count();
+    }
+};
+
+TEST(DriverTexts, PageNumbersFailuresAndTheVersionText)
+{
+    const std::pair<const char*, const char*> Numbers[] = {
+        {"/a/P12.dxf", "12"}, {"P1.dxf", "1"}, {"PX.dxf", "0"}, {"12P.dxf", "0"}};
+    for (const auto& [File, Number] : Numbers)
+        EXPECT_EQ(TrailingPageNumber(QLatin1String(File)), QLatin1String(Number)) << File;
+
+    EXPECT_EQ(TranslateComError(EOleException(E_UNEXPECTED, QStringLiteral("x"))),
+              QStringLiteral("Unexpected error in COM server "));
+    const String Long(300, u'x');
+    const String Failed = TranslateComError(EOleException(E_FAIL, Long));
+    EXPECT_TRUE(Failed.startsWith(QStringLiteral("Exception raised in COM server: ")));
+    EXPECT_TRUE(Failed.endsWith(Long)) << "the whole message";
+    EXPECT_EQ(TranslateComError(Exception(QStringLiteral("plain"))), QStringLiteral("plain"));
+    EXPECT_FALSE(VersionText().isEmpty());
+}
+
+TEST_F(DriverHost, ABareRequestMakesAProjectWithoutPageReferences)
+{
+    const auto Before =
+        safe::IKvnDocuments(safe::IKvnApplication(Host->Application()).Get_Documents()).Get_Count();
+    TDwgImportRun Run;
+    TImportRequest R;
+    R.FileName = Write(QStringLiteral("X.dxf"), Drawing());
+    R.Application = Host->Application();
+    R.Interactive = false;
+    R.MapFile = Dir.File(QStringLiteral("none.map"));
+    TLoadedDrawingInfo Info;
+    ASSERT_TRUE(Run.Run(R, Info));
+    const safe::IKvnDocuments Docs(safe::IKvnApplication(Host->Application()).Get_Documents());
+    ASSERT_EQ(Docs.Get_Count(), Before + 1);
+    const safe::IKvnDocument Doc(Docs.Item(Docs.Get_Count() - 1));
+    EXPECT_EQ(QFileInfo(Doc.Get_FileName()).fileName(), QStringLiteral("X.PRO"));
+    const auto Page = Pages(Doc.Get_Drawing()).Get_Item(0);
+    const safe::IKvnPageReference Refs(safe::IKvnPage(Page).Get_PageReference());
+    EXPECT_FALSE(safe::IKvnBasePageRef(Refs.Get_XRef()).Get_Active());
+    EXPECT_FALSE(safe::IKvnBasePageRef(Refs.Get_YRef()).Get_Active());
+    EXPECT_GE(LineCount(Page), 1) << "the saved extents imported";
+}
+
+TEST_F(DriverHost, TwoViewsGoOntoTwoPagesAndOneMoreIsAdded)
+{
+    const auto D = Host->NewDrawing(1);
+    TDwgImportRun Run;
+    TImportRequest R;
+    R.FileName = Write(QStringLiteral("v.dxf"), Drawing());
+    R.Application = Host->Application();
+    R.Drawing = D;
+    R.Page = Pages(D).Get_Item(0);
+    R.Interactive = false;
+    R.MapFile = Dir.File(QStringLiteral("none.map"));
+    TView V;
+    V.Rect = {0, 50, 100, 0};
+    V.Kind = vkOther;
+    V.Name = QStringLiteral("7");
+    R.Views = {V, V};
+    R.Views[1].Name = QStringLiteral("8");
+    TLoadedDrawingInfo Info;
+    ASSERT_TRUE(Run.Run(R, Info));
+    const safe::IKvnPages P = Pages(D);
+    ASSERT_EQ(P.Get_Count(), 3);
+    EXPECT_EQ(safe::IKvnPage(P.Get_Item(0)).Get_PageNumber(), QStringLiteral("7"));
+    EXPECT_EQ(safe::IKvnPage(P.Get_Item(1)).Get_PageNumber(), QStringLiteral("8"));
+    EXPECT_GE(LineCount(P.Get_Item(0)), 1);
+    EXPECT_GE(LineCount(P.Get_Item(1)), 1);
+    EXPECT_EQ(LineCount(P.Get_Item(2)), 0);
+}
+
+TEST_F(DriverHost, TheDrawingOpensOnceAndItsR12CopyGoesWithIt)
+{
+    const String File =
+        Write(QStringLiteral("d.dxf"), Drawing().WithHeader("9\n$ACADVER\n1\nAC1015\n" + Extents));
+    QFile In(File);
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    const QByteArray Source = In.readAll();
+    In.close();
+    String Copy;
+    {
+        const auto D = Driver();
+        D->OpenDrawing(File, false);
+        D->OpenDrawing(File, false);
+        EXPECT_EQ(D->OpenCount(), 1) << "same file, same R12 flag";
+        D->OpenDrawing(File, true);
+        EXPECT_EQ(D->OpenCount(), 2);
+        Copy = D->ConvertedCopy();
+        ASSERT_TRUE(QFileInfo::exists(Copy));
+        EXPECT_EQ(QFileInfo(Copy).suffix(), QStringLiteral("dxf"));
+        QFile C(Copy);
+        ASSERT_TRUE(C.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(C.readAll().contains("AC1009")) << "a release 12 file";
+        EXPECT_EQ(D->OpenedDocument()->OriginalFileType(), 1);
+
+        // The import of the copy, failed or not, leaves it to the end of the load.
+        TLoadInfo R;
+        R.Drawing = Host->NewDrawing(1);
+        D->MapFileData().ImportData().ConvertToR12BeforeImport = true;
+        EXPECT_TRUE(D->Load(File, R));
+        EXPECT_EQ(D->OpenCount(), 2) << "the R12 copy kept";
+    }
+    EXPECT_FALSE(QFileInfo::exists(Copy)) << "the copy is gone with the driver";
+    QFile After(File);
+    ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+    EXPECT_EQ(After.readAll(), Source) << "the source is unchanged";
+}
+
+TEST_F(DriverHost, TheR12CopyIsGoneAfterAFailedRun)
+{
+    QDir(Dir.Path()).mkpath(QStringLiteral("tmp"));
+    const mrltest::ScopedEnv Temp("TMPDIR", Dir.File(QStringLiteral("tmp")));
+    TDwgImportRun Run;
+    TImportRequest R;
+    R.FileName = Write(QStringLiteral("f.dxf"), Drawing());
+    R.Application = Host->Application();
+    R.Drawing = Host->NewDrawing(1);
+    R.Interactive = false;
+    // The copy is made, then the scale fails the import.
+    Dir.Write(QStringLiteral("r12.map"), "[System]\nConvertToR12BeforeImport=1\nImportScale=0\n");
+    R.MapFile = Dir.File(QStringLiteral("r12.map"));
+    TLoadedDrawingInfo Info;
+    EXPECT_THROW(Run.Run(R, Info), Exception);
+    EXPECT_TRUE(QDir(Dir.File(QStringLiteral("tmp")))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
+TEST_F(DriverHost, AFolderBecomesPagesInNaturalOrder)
+{
+    QDir(Dir.Path()).mkpath(QStringLiteral("f"));
+    for (const char* Name : {"P1.dxf", "P10.dxf", "P2.dxf"})
+        Write(QStringLiteral("f/") + QLatin1String(Name), Drawing());
+    const auto D = Driver();
+    D->MapFileData().ImportData().DirectoryIsProject = true;
+    D->MapFileData().ImportData().PageNoInFilename = true;
+    TLoadInfo R;
+    R.Drawing = Host->NewDrawing(1);
+    R.Page = Pages(R.Drawing).Get_Item(0);
+    D->Load(Dir.File(QStringLiteral("f/P1.dxf")), R);
+    const safe::IKvnPages P = Pages(R.Drawing);
+    ASSERT_EQ(P.Get_Count(), 4);
+    const char* Expected[][2] = {{"1", "P1.dxf"}, {"2", "P2.dxf"}, {"10", "P10.dxf"}};
+    for (int I = 0; I < 3; ++I) {
+        const safe::IKvnPage Page(P.Get_Item(I));
+        EXPECT_EQ(Page.Get_PageNumber(), QLatin1String(Expected[I][0]));
+        EXPECT_EQ(safe::IKvnFigure(P.Get_Item(I).Query<IKvnFigure>()).Get_Title(),
+                  QLatin1String(Expected[I][1]));
+        EXPECT_GE(LineCount(P.Get_Item(I)), 1);
+    }
+    EXPECT_EQ(LineCount(P.Get_Item(3)), 0) << "one empty page left";
+}
+
+TEST_F(DriverHost, TheCallbackReadsTheLoadDuringTheCall)
+{
+    TRecordingCallback Callback;
+    const auto D = Driver(KvnPtr<IBraskCallback>(&Callback));
+    TLoadInfo R;
+    R.Drawing = Host->NewDrawing(1);
+    R.Page = Pages(R.Drawing).Get_Item(0);
+    safe::IKvnPage(R.Page).Set_PageNumber(QStringLiteral("4"));
+    D->Load(Write(QStringLiteral("c.dxf"), Drawing()), R);
+    EXPECT_EQ(Callback.Calls,
+              QStringList{QStringLiteral("drawing=yes page=4 document=no map=none.map app=0")});
+    EXPECT_EQ(D->LoadedDrawingContext(), nullptr);
+}
+
+} // namespace
