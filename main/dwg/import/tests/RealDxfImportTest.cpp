@@ -137,8 +137,9 @@ TEST_F(RealDxfImport, AnOutsideDrawingLandsOnThePageInProgramUnits)
     // A Cyrillic release 12 text arrives as written.
     const QString Cyrillic = Dir.File(QStringLiteral("cyr.dxf"));
     ASSERT_TRUE(QFile::copy(Fixture("cyrillic_R12.dxf"), Cyrillic));
-    TDocPage* Second = NewPage("2");
-    ASSERT_EQ(ImportDwgDxfFile(Cyrillic, Project, Second, true, false, nullptr), DwgImportLoaded)
+    TDocPage* CyrillicPage = NewPage("2");
+    ASSERT_EQ(ImportDwgDxfFile(Cyrillic, Project, CyrillicPage, true, false, nullptr),
+              DwgImportLoaded)
         << DwgImportModule().GetLastError().toStdString();
     bool Found = false;
     for (int I = 0; I < Project.Pages()->Count(); ++I) {
