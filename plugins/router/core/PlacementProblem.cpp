@@ -2,6 +2,7 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,6 +16,11 @@ using VirIdov::TPin;
 using VirIdov::TPoly;
 
 namespace {
+
+std::int64_t NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 constexpr Integer pt_GroundPlane = 1;
 constexpr Integer pt_ISOmetric = 2;
@@ -134,11 +140,16 @@ TPlacementProblem::TPlacementProblem(IKvnApplication* application, TRouterText t
     : FApplication(application), FText(std::move(text))
 {
     FindLayoutPage();
+    FTimeStamps.po_T010 = NowMs();
     ReadLayoutPageSymbols();
     SortLayoutPageSymbols(FInitialSymbols);
+    FTimeStamps.po_T020 = NowMs();
     BuildLayoutPageNames();
+    FTimeStamps.po_T030 = NowMs();
     BuildLayoutLinks();
+    FTimeStamps.po_T040 = NowMs();
     BuildLinkClasses();
+    FTimeStamps.po_T050 = NowMs();
     DetectUserModifiedWires();
     FCurrentSymbols = FInitialSymbols;
 }
@@ -327,6 +338,7 @@ TLayoutPin TPlacementProblem::MakeLayoutPin(Integer symIndex, Integer pinIndex) 
 
 void TPlacementProblem::BuildLayoutLinks()
 {
+    FTimeStamps.po_T012 = NowMs();
     FillPointMap(FApplication.Get(), UnknownVariantName, FPointMap);
     VirIdov::TLinklistOptions options;
     options.Include(VirIdov::loEndpointsOnly);
@@ -336,6 +348,7 @@ void TPlacementProblem::BuildLayoutLinks()
                                                          FPointMap.PointCount, options);
     FPointTable->ComputeNetlist(FNetlist);
     FPointTable->ComputeLinklist(FNetlist);
+    FTimeStamps.po_T016 = NowMs();
     // The arrays grow as needed: a large project has more than 10,000 links.
     for (std::size_t n = 0; n < FNetlist.size(); ++n) {
         const VirIdov::TNaiveNet& net = FNetlist[n];
@@ -729,6 +742,15 @@ void TPlacementProblem::CollectObstacles(const TLayoutLink& link, const String& 
     }
 }
 
+Integer TPlacementProblem::ClassLineCount(const String& linkClass, bool trays) const
+{
+    Integer count = 0;
+    for (const TPageLine& line : FPageLines)
+        if ((trays ? line.Tray : line.Obstacle) && LineServesClass(line.ClassList, linkClass))
+            ++count;
+    return count;
+}
+
 bool TPlacementProblem::LineServesClass(const String& classList, const String& linkClass)
 {
     return classList.isEmpty() || ClassListContains(linkClass, classList) ||
@@ -765,6 +787,8 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
     FWireLength = 0;
     FFailureCount = 0;
     FMaxNodeCount = 0;
+    FTimeStamps.po_T100 = 0;
+    FTimeStamps.po_T200 = 0;
     ReadPageForPass();
     FPassSymbols = &symbols;
     for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
@@ -814,13 +838,17 @@ void TPlacementProblem::RouteWire(std::size_t index, const RRouter::TSegmentProc
     FLayoutLink = link;
     RRouter::TTrays trays;
     RRouter::TObstacles obstacles;
+    const std::int64_t collecting = NowMs();
     CollectObstacles(link, link.LinkClass, trays, obstacles);
+    const std::int64_t routing = NowMs();
+    FTimeStamps.po_T100 += routing - collecting;
     RRouter::TCabinetRouter router({GetRouterLink(link, *FPassSymbols)}, std::move(obstacles),
                                    std::move(trays), FOperatingModes.Contains(omUseTrays),
                                    segmentProc);
     FIsFailure = false;
     try {
         router.RouteAll();
+        FTimeStamps.po_T200 += NowMs() - routing;
         FMaxNodeCount = std::max(FMaxNodeCount, router.NodeCount());
         const bool cable = link.Flags & lfCable;
         Integer pen = cable ? FSettings.CableCoreColor : FSettings.WireColor;

@@ -142,6 +142,7 @@ struct TRouterSettings {
     Integer CableCoreColor = 0xA04020;
     Integer JumperColor = 0xA020;
     Integer FailureColor = 0xA020F0;
+    Integer UnroutedColor = 0x2080F0;
     Integer AirLinkWColor = 0x4080C0;
     Integer AirLinkCColor = 0xC06040;
     Integer AirLinkJColor = 0x40C040;
@@ -160,6 +161,15 @@ String JoinNonEmpty(const String& a, const String& b);
 constexpr double FailurePenalty = 10000000;
 
 using TResetProc = std::function<void()>;
+
+// Millisecond time stamps of the model's creation and durations of the last pass, for the
+// form's report: the point table between T012 and T016, the layout symbols between T010 and
+// T020, the links between T030 and T040, the classes up to T050; T100 the time spent
+// collecting obstacles and trays, T200 the time in the router.
+struct TTimeStamps {
+    std::int64_t po_T010 = 0, po_T012 = 0, po_T016 = 0, po_T020 = 0, po_T030 = 0, po_T040 = 0,
+                 po_T050 = 0, po_T100 = 0, po_T200 = 0;
+};
 
 class TPlacementProblem : public IPlacementModel {
 public:
@@ -186,6 +196,7 @@ public:
     double WireLength() const { return FWireLength; }
     Integer FailureCount() const { return FFailureCount; }
     std::int64_t MaxNodeCount() const { return FMaxNodeCount; }
+    const TTimeStamps& TimeStamps() const { return FTimeStamps; }
     TOperatingModes OperatingModes() const { return FOperatingModes; }
     void SetOperatingModes(TOperatingModes value);
     TPlacementMode PlacementMode() const override { return FPlacementMode; }
@@ -225,6 +236,8 @@ public:
     void ReadPageForPass();
     // Whether a page line of a class list serves links of that class.
     static bool LineServesClass(const String& classList, const String& linkClass);
+    // The page's tray (or obstacle) lines of the last pass that serve the class.
+    Integer ClassLineCount(const String& linkClass, bool trays) const;
     Integer ScaledWidth(Integer width) const;
 
     bool IsLinkIncluded(const TLayoutLink& link) const;
@@ -291,6 +304,7 @@ protected:
     bool FIsFailure = false;
     Integer FFailureCount = 0;
     std::int64_t FMaxNodeCount = 0;
+    TTimeStamps FTimeStamps;
     TOperatingModes FOperatingModes;
     TPlacementMode FPlacementMode = TPlacementMode::pmSwapSymbols;
     std::unique_ptr<TPlacementAlgorithm> FPlacementAlgorithm;
