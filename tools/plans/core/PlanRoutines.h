@@ -1,0 +1,37 @@
+#pragma once
+// Host calls the plan readers make in runs, and the small symbol routines of the plans.
+
+#include "platform/rtl/Types.h"
+
+#include <QVariantList>
+
+#include <vector>
+
+class TKvn;
+
+namespace kvn {
+struct IKvnDocument;
+}
+
+namespace plan {
+
+// One old-interface call: its member and in-arguments.
+struct TPlanCallSpec {
+    const char* Member;
+    QVariantList In;
+};
+
+// The calls' out-values (out-arguments, then the result) in call order. Over the bus one
+// pipelined run (windows of 500 unanswered calls); a failed call raises where its answer is
+// read, after the calls before it were answered.
+std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
+
+// The full name of the symbol with that handle on any page of ADoc; empty when none has it.
+String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle);
+// The project's symbol file whose file-name part is AName (".SYM" added without extension),
+// letter case ignored; AName itself when none is.
+String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
+// Drops the handles of power rails (their types read in one run).
+void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
+
+} // namespace plan
