@@ -4,6 +4,7 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
+#include "plugins/base/IntList.h"
 
 #include <QFileInfo>
 
@@ -64,6 +65,14 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         K.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);
         return {X1, Y1, X2, Y2};
+    }
+    if (M == "GetTermList") {
+        std::unique_ptr<TIntList> L;
+        K.GetTermList(Arg(0), L);
+        QVariantList Values;
+        for (int I = 0; L && I < L->Count(); ++I)
+            Values << (*L)[I];
+        return {QVariant(Values)};
     }
     if (M == "GetTermListData") {
         int32_t S = 0, Conn = 0;

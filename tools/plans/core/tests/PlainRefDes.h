@@ -1,5 +1,5 @@
 #pragma once
-// Designations shown as "-" and the name, as a project of the default format shows them, for
+// Designations shown as the name after a "-", as a project of the default format shows them, for
 // tests without a program to format them.
 
 #include "plugins/base/RefDes.h"
@@ -10,8 +10,9 @@ struct TPlainRefDes {
     TPlainRefDes()
     {
         ResetRefDesDisplay();
-        SetRefDesFormatter(
-            [](const TRefDesFormatRequest& R) { return QStringLiteral("-") + R.CName; });
+        SetRefDesFormatter([](const TRefDesFormatRequest& R) {
+            return R.CName.startsWith(u'-') ? R.CName : QStringLiteral("-") + R.CName;
+        });
     }
     ~TPlainRefDes()
     {
