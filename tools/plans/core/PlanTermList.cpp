@@ -1,6 +1,7 @@
 #include "PlanTermList.h"
 
 #include "PlanCriteria.h"
+#include "PlanDebug.h"
 #include "PlanRoutines.h"
 
 #include "tools/toolkit/PlanHelpers.h"
@@ -531,6 +532,8 @@ std::unique_ptr<TKvnTerminalPlanData> BuildData(TPlanHost& AHost, TKvnRawTermLis
                               IntRows.WireNoNames[size_t(Row)], IntRows.Names[size_t(Row)], R);
     }
     DistributeOneLineNames(*Data);
+    if (DebugSwitches().ShowList)
+        ShowPlanDataTree(*Data, ARun.Synchronize);
     return Data;
 }
 

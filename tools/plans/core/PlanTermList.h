@@ -33,6 +33,8 @@ struct TFilterRec {
 struct TPlanRun {
     std::function<void(const String&)> Progress;
     std::function<bool()> Stopped;
+    // The worker's call on the window thread, for the debug window.
+    std::function<void(const std::function<void()>&)> Synchronize;
     bool IsStopped() const;
     void Report(int AText, int ACount, int AWhat) const;
 };

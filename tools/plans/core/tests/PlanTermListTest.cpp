@@ -12,7 +12,7 @@ namespace {
 
 using namespace plan;
 
-const TPlanRun Running{{}, [] { return false; }};
+const TPlanRun Running{{}, [] { return false; }, {}};
 
 QStringList NamesOf(const TKvnSymbolList& AList)
 {
