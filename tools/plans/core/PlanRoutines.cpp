@@ -82,20 +82,22 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
     throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
 }
 
+thread_local std::uint64_t CallCount = 0;
+
 } // namespace
+
+std::uint64_t HostRunCallCount()
+{
+    return CallCount;
+}
 
 std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
 {
-    const QString Interface = QStringLiteral("IApp");
-    return AKvn.Batch<QVariantList>(
-        int(ACalls.size()),
-        [&](const kvn::bus::IAppProxy& AApp, int K) {
-            const TPlanCallSpec& C = ACalls[size_t(K)];
-            return kvn::bus::TBusPending<QVariantList>(
-                AApp.Send(Interface, QString::fromLatin1(C.Member), C.In),
-                [](const QVariantList& AOut) { return AOut; });
-        },
-        [&](const auto&, int K) { return CallDirect(AKvn, ACalls[size_t(K)]); });
+    CallCount += ACalls.size();
+    return AKvn.BulkCalls(
+        int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
+        [&](int K) { return ACalls[size_t(K)].In; },
+        [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); });
 }
 
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)

@@ -5,6 +5,7 @@
 
 #include <QVariantList>
 
+#include <cstdint>
 #include <vector>
 
 class TKvn;
@@ -25,6 +26,9 @@ struct TPlanCallSpec {
 // pipelined run (windows of 500 unanswered calls); a failed call raises where its answer is
 // read, after the calls before it were answered.
 std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
+
+// The calls RunHostCalls has made on this thread (for the benchmarks).
+std::uint64_t HostRunCallCount();
 
 // The full name of the symbol with that handle on any page of ADoc; empty when none has it.
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle);

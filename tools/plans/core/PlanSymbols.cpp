@@ -971,17 +971,30 @@ bool TKvnSymbol::IsSameSymbol(const TKvnSymbol& A) const
         ComponentPosNumber != A.ComponentPosNumber)
         return false;
     if (!A.IsCableSymbol()) {
-        const auto Names = [](const TKvnSymbol& S) {
-            std::vector<String> N;
-            if (S.FConnectionsPoints)
-                for (const TKvnSymConnPoint& P : S.FConnectionsPoints->Items)
-                    N.push_back(P.Name);
-            return N;
-        };
-        if (Names(*this) != Names(A))
+        const int Mine = FConnectionsPoints ? FConnectionsPoints->Count() : 0;
+        const int Theirs = A.FConnectionsPoints ? A.FConnectionsPoints->Count() : 0;
+        if (Mine != Theirs)
             return false;
+        for (int I = 0; I < Mine; ++I)
+            if ((*FConnectionsPoints)[I].Name != (*A.FConnectionsPoints)[I].Name)
+                return false;
     }
     return FileNamePart(Filename) == FileNamePart(A.Filename);
+}
+
+String SameSymbolKey(const TKvnSymbol& S)
+{
+    const TRefDes& R = S.ReferenceDesignation;
+    return QStringList{QString::number(S.UniqueID),
+                       QString::number(S.ComponentGroupNumber),
+                       QString::number(S.ComponentPosNumber),
+                       R.CName.toCaseFolded(),
+                       R.SubName.toCaseFolded(),
+                       R.Func.toCaseFolded(),
+                       R.Loc.toCaseFolded(),
+                       R.Prod.toCaseFolded(),
+                       FileNamePart(S.Filename)}
+        .join(u'\n');
 }
 
 std::unique_ptr<TKvnSymbol> TKvnSymbol::Copy()

@@ -374,6 +374,10 @@ public:
     std::unique_ptr<TKvnSymbol> Copy() override;
 };
 
+// Equal for every two symbols IsSameSymbol can find the same (it compares more): for grouping
+// before comparing.
+String SameSymbolKey(const TKvnSymbol& ASymbol);
+
 // An empty symbol of the class of that type code.
 std::unique_ptr<TKvnSymbol> NewSymbolOfType(int ASymbolType, TKvnSymbolFigure* AFigure);
 // "Handle=0" without handle and figure; the class by the program's type code.

@@ -12,9 +12,11 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <QHash>
 #include <algorithm>
-#include <map>
+
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace plan {
@@ -222,36 +224,85 @@ int32_t SymbolConnIndex(const TKvnRawTermListDataItem& R, bool AExternal)
     return AExternal ? R.ExtSymbolConnIndex : R.IntSymbolConnIndex;
 }
 
-std::set<int> SeparateSymbolIndexes(const TKvnSymbolList& ASymbols, const TKvnRawTermListData& ARaw,
-                                    bool AExternal)
+// Indexes of the symbols in groups of equal SameSymbolKey, in list order.
+std::vector<std::vector<int>> SameKeyGroups(const TKvnSymbolList& ASymbols)
+{
+    QHash<QString, size_t> Index;
+    std::vector<std::vector<int>> Groups;
+    for (int I = 0; I < ASymbols.Count(); ++I) {
+        const String Key = SameSymbolKey(*ASymbols[I]);
+        auto It = Index.constFind(Key);
+        if (It == Index.constEnd()) {
+            It = Index.insert(Key, Groups.size());
+            Groups.emplace_back();
+        }
+        Groups[*It].push_back(I);
+    }
+    return Groups;
+}
+
+// The symbols that must not be merged: of one-line rows; terminals of other handles; power
+// rails; three or more copies at one pin. Only symbols of one key group can be the same symbol,
+// so the pairwise rule runs within the groups.
+std::set<int> SeparateSymbolIndexes(const TKvnSymbolList& ASymbols,
+                                    const std::vector<std::vector<int>>& AGroups,
+                                    const TKvnRawTermListData& ARaw, bool AExternal)
 {
     std::set<int> Keep;
-    const int N = ASymbols.Count();
     const auto Row = [&](int I) -> const TKvnRawTermListDataItem& {
         return ARaw[size_t(ASymbols[I]->SourceItemIndex)];
     };
-    for (int I = 0; I < N; ++I) {
-        TKvnSymbol& A = *ASymbols[I];
-        if (Row(I).OneLineWireIndex != -1) {
+    const auto OneLine = [&](int I) { return Row(I).OneLineWireIndex != -1; };
+    std::vector<int> Terminals, Rails;
+    std::set<int32_t> TerminalHandles;
+    for (int I = 0; I < ASymbols.Count(); ++I) {
+        if (OneLine(I)) {
             Keep.insert(I);
-            continue;
+        } else if (ASymbols[I]->IsTerminalSymbol()) {
+            Terminals.push_back(I);
+            TerminalHandles.insert(ASymbols[I]->Handle());
         }
-        for (int K = I + 1; K < N; ++K) {
-            TKvnSymbol& B = *ASymbols[K];
-            if (A.IsTerminalSymbol() && B.IsTerminalSymbol() && Row(K).OneLineWireIndex == -1) {
-                if (A.Handle() != B.Handle())
-                    Keep.insert({I, K});
-            } else if (A.IsPowerrailSymbol() && B.IsPowerrailSymbol()) {
-                Keep.insert({I, K});
-            } else if (A.IsSameSymbol(B)) {
-                for (int M = K + 1; M < N; ++M)
-                    if (A.IsSameSymbol(*ASymbols[M]) &&
-                        SymbolConnIndex(Row(I), AExternal) == SymbolConnIndex(Row(K), AExternal) &&
-                        SymbolConnIndex(Row(I), AExternal) == SymbolConnIndex(Row(M), AExternal))
-                        Keep.insert({I, K, M});
-            }
-        }
+        if (ASymbols[I]->IsPowerrailSymbol())
+            Rails.push_back(I);
     }
+    if (TerminalHandles.size() > 1)
+        Keep.insert(Terminals.begin(), Terminals.end());
+    // A power rail pairs with every later one while it is not of a one-line row itself.
+    bool EarlierPlain = false;
+    for (size_t K = 0; K < Rails.size(); ++K) {
+        if (EarlierPlain || (!OneLine(Rails[K]) && K + 1 < Rails.size()))
+            Keep.insert(Rails[K]);
+        EarlierPlain = EarlierPlain || !OneLine(Rails[K]);
+    }
+    const auto PairedElsewhere = [&](int I, int K) {
+        const TKvnSymbol& A = *ASymbols[I];
+        const TKvnSymbol& B = *ASymbols[K];
+        return (A.IsTerminalSymbol() && B.IsTerminalSymbol() && !OneLine(K)) ||
+               (A.IsPowerrailSymbol() && B.IsPowerrailSymbol());
+    };
+    // Three copies at one pin: i with a later k (not paired above) and a later m, all at i's pin.
+    for (const std::vector<int>& G : AGroups)
+        for (size_t A = 0; A < G.size(); ++A) {
+            const int I = G[A];
+            if (OneLine(I))
+                continue;
+            const int32_t Pin = SymbolConnIndex(Row(I), AExternal);
+            std::vector<std::pair<int, bool>> AtPin; // (index, may be k)
+            for (size_t B = A + 1; B < G.size(); ++B) {
+                const int K = G[B];
+                if (SymbolConnIndex(Row(K), AExternal) == Pin &&
+                    ASymbols[I]->IsSameSymbol(*ASymbols[K]))
+                    AtPin.push_back({K, !PairedElsewhere(I, K)});
+            }
+            const auto FirstK =
+                std::find_if(AtPin.begin(), AtPin.end(), [](const auto& P) { return P.second; });
+            if (FirstK == AtPin.end() || FirstK + 1 == AtPin.end())
+                continue;
+            Keep.insert(I);
+            for (auto It = AtPin.begin(); It != AtPin.end(); ++It)
+                if (It > FirstK || (It->second && It + 1 != AtPin.end()))
+                    Keep.insert(It->first);
+        }
     return Keep;
 }
 
@@ -259,25 +310,31 @@ std::set<int> SeparateSymbolIndexes(const TKvnSymbolList& ASymbols, const TKvnRa
 void ResolveDuplicateSymbols(TKvnSymbolList& ASymbols, std::vector<String>& ANames,
                              const TKvnRawTermListData& ARaw, bool AExternal)
 {
-    const std::set<int> Keep = SeparateSymbolIndexes(ASymbols, ARaw, AExternal);
-    // Kept symbols, latest first, with the rows of their duplicates.
-    std::vector<std::pair<TKvnSymbol*, std::vector<int>>> Kept;
-    std::vector<TKvnSymbol*> Removed;
+    const std::vector<std::vector<int>> Groups = SameKeyGroups(ASymbols);
+    const std::set<int> Keep = SeparateSymbolIndexes(ASymbols, Groups, ARaw, AExternal);
+    std::vector<size_t> GroupOf(size_t(ASymbols.Count()));
+    for (size_t G = 0; G < Groups.size(); ++G)
+        for (int I : Groups[G])
+            GroupOf[size_t(I)] = G;
+    // Per group the kept symbols, latest kept first, with the rows of their duplicates.
+    std::vector<std::vector<std::pair<TKvnSymbol*, std::vector<int>>>> Kept(Groups.size());
+    std::unordered_set<TKvnSymbol*> Gone;
     for (int I = ASymbols.Count(); I-- > 0;) {
         TKvnSymbol* X = ASymbols[I];
-        auto Same = std::find_if(Kept.rbegin(), Kept.rend(),
+        auto& InGroup = Kept[GroupOf[size_t(I)]];
+        auto Same = std::find_if(InGroup.rbegin(), InGroup.rend(),
                                  [&](const auto& Y) { return Y.first->IsSameSymbol(*X); });
-        if (Same != Kept.rend() && !Keep.count(I)) {
+        if (Same != InGroup.rend() && !Keep.count(I)) {
             Same->second.push_back(X->SourceItemIndex);
-            Removed.push_back(X);
+            Gone.insert(X);
         } else {
-            Kept.push_back({X, {}});
+            InGroup.push_back({X, {}});
         }
     }
-    std::map<TKvnSymbol*, std::vector<int>> DuplicateRows;
-    for (auto& [S, Rows] : Kept)
-        DuplicateRows[S] = std::move(Rows);
-    const std::unordered_set<TKvnSymbol*> Gone(Removed.begin(), Removed.end());
+    std::unordered_map<TKvnSymbol*, std::vector<int>> DuplicateRows;
+    for (auto& InGroup : Kept)
+        for (auto& [S, Rows] : InGroup)
+            DuplicateRows[S] = std::move(Rows);
     for (int I = ASymbols.Count(); I-- > 0;)
         if (Gone.count(ASymbols[I]))
             ASymbols.Delete(I);
@@ -288,20 +345,20 @@ void ResolveDuplicateSymbols(TKvnSymbolList& ASymbols, std::vector<String>& ANam
         for (int Row : DuplicateRows[S])
             ANames[size_t(Row)] = AName;
     };
-    for (int I = 0; I < ASymbols.Count(); ++I) {
-        TKvnSymbol* A = ASymbols[I];
-        if (A->ComponentName.contains(QStringLiteral("---")))
+    QHash<QString, std::vector<TKvnSymbol*>> ByName;
+    std::vector<QString> Order;
+    for (TKvnSymbol* S : ASymbols.Symbols()) {
+        auto& List = ByName[S->ComponentName];
+        if (List.empty())
+            Order.push_back(S->ComponentName);
+        List.push_back(S);
+    }
+    for (const QString& Name : Order) {
+        const std::vector<TKvnSymbol*>& Same = ByName[Name];
+        if (Same.size() < 2 || Name.contains(QStringLiteral("---")))
             continue;
-        const String Name = A->ComponentName;
-        std::vector<TKvnSymbol*> Later;
-        for (int K = I + 1; K < ASymbols.Count(); ++K)
-            if (ASymbols[K]->ComponentName == Name)
-                Later.push_back(ASymbols[K]);
-        if (Later.empty())
-            continue;
-        Rename(A, Name + QStringLiteral("---0"));
-        for (size_t K = 0; K < Later.size(); ++K)
-            Rename(Later[K], Name + QStringLiteral("---") + QString::number(K + 1));
+        for (size_t K = 0; K < Same.size(); ++K)
+            Rename(Same[K], Name + QStringLiteral("---") + QString::number(K));
     }
 }
 
@@ -504,18 +561,23 @@ std::unique_ptr<TKvnTerminalPlanData> BuildData(TPlanHost& AHost, TKvnRawTermLis
             ARun.Report(TextGettingTerminalsData, Row + 1, TextTerminals);
     }
     TKvnTerminalList& List = *Data->TerminalList;
+    QHash<QString, std::vector<int>> ItemsByKey;
     for (int Row = 0; Row < int(N); ++Row) {
         const TKvnRawTermListDataItem& R = ARaw[size_t(Row)];
         std::unique_ptr<TKvnTerminalSymbol>& Terminal = Terminals[size_t(Row)];
+        const String Key = SameSymbolKey(*Terminal);
         int J = -1;
-        for (int K = 0; K < List.Count() && J == -1; ++K)
-            if (List[K].IsSameTerm(*Terminal))
+        for (int K : ItemsByKey.value(Key))
+            if (List[K].IsSameTerm(*Terminal)) {
                 J = K;
+                break;
+            }
         if (J == -1 || R.OneLineWireIndex != -1) {
             auto Item = std::make_unique<TKvnTerminalListItem>();
             Item->Terminal = std::move(Terminal);
             List.Items.push_back(std::move(Item));
             J = List.Count() - 1;
+            ItemsByKey[Key].push_back(J);
         } else {
             Terminal.reset();
         }
