@@ -9,6 +9,7 @@
 #include "BenchMainForm.h"
 #include "BenchPeer.h"
 #include "BenchSupport.h"
+#include "BenchToolPeer.h"
 
 #include "automation/AutomationServices.h"
 #include "commandcontrol/CmdCtrl.h"
@@ -29,10 +30,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <functional>
-#include <string>
-#include <thread>
 
 namespace {
 
@@ -115,53 +113,22 @@ struct TCounts {
     std::uint64_t Calls = 0;
 };
 
-// Runs AClient with a facade over a new peer connection on a thread of its own, this thread's
-// events serving it. False with the failure in the state.
+// Runs ASetUp, then AClient, counted, over a new peer connection. False with the failure in the
+// state.
 bool RunClient(benchmark::State& AState, const std::function<void(TKvn&)>& AClient,
                const std::function<void(TKvn&)>& ASetUp, TCounts& ACounts)
 {
     TPeer& Peer = BenchFixture<TPeer>();
-    if (!Peer.Server) {
-        AState.SkipWithError(Peer.Error.toStdString().c_str());
-        return false;
-    }
     Project();
-    std::atomic<bool> Done{false};
-    std::string Failure;
-    std::thread Client([&] {
-        try {
-            QString Error;
-            const auto Connection =
-                kvn::bus::TBusConnection::ConnectPeer(Peer.Server->PeerAddress(), Error);
-            if (!Connection)
-                throw std::runtime_error(Error.toStdString());
-            {
-                TKvn Kvn(kvn::bus::TKvnBusObject(Connection->Name(), {},
-                                                 QStringLiteral("/Application")));
-                if (ASetUp)
-                    ASetUp(Kvn);
-                const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips();
-                const std::uint64_t Calls = plan::HostRunCallCount();
-                AClient(Kvn);
-                ACounts.Waits = kvn::bus::AwaitedRoundTrips() - Waits;
-                ACounts.Calls = plan::HostRunCallCount() - Calls;
-            }
-            kvn::bus::TBusConnection::Disconnect(Connection->Name());
-        } catch (const std::exception& E) {
-            Failure = E.what();
-        }
-        Done = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    return RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
+        if (ASetUp)
+            ASetUp(AKvn);
+        const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips();
+        const std::uint64_t Calls = plan::HostRunCallCount();
+        AClient(AKvn);
+        ACounts.Waits = kvn::bus::AwaitedRoundTrips() - Waits;
+        ACounts.Calls = plan::HostRunCallCount() - Calls;
     });
-    while (!Done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    Client.join();
-    if (!Failure.empty()) {
-        AState.SkipWithError(Failure.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Every symbol of the project, in one run of counts and one of handles.
