@@ -1,10 +1,13 @@
 #include "PlanRoutines.h"
 
+#include "PlanSymbols.h"
+
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/IntList.h"
+#include "plugins/base/ToolLanguage.h"
 
 #include <QFileInfo>
 
@@ -144,6 +147,29 @@ void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles)
     for (size_t K = AHandles.size(); K-- > 0;)
         if (Out[K].value(0).toInt() == 33)
             AHandles.erase(AHandles.begin() + std::ptrdiff_t(K));
+}
+
+void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol)
+{
+    switch (ASymbol.SymbolType) {
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+        AKvn.SetSymbolType(ASymbol.Page(), ASymbol.Handle(), 0);
+        break;
+    default:
+        break;
+    }
+}
+
+String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage)
+{
+    return QStringLiteral("%1 %2 - %3")
+        .arg(GetToolString(15088), AKvn.GetPageNumber(AFirstPage),
+             AKvn.GetPageNumberAndChapter(ALastPage));
 }
 
 } // namespace plan

@@ -38,4 +38,10 @@ String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
 // Drops the handles of power rails (their types read in one run).
 void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
 
+class TKvnSymbol;
+// Symbols of kinds 3, 4, 5, 7, 8 and 10 placed by a plan become plain symbols of the program.
+void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol);
+// "Page 1 - 5": tool text 15088, the first page's number, the last's with its chapter.
+String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage);
+
 } // namespace plan

@@ -106,4 +106,20 @@ TEST_F(PlanSymbolsInProgram, PrefetchedBoxesAndReadsServeLaterSymbols)
     EXPECT_EQ(FindProjectSymbolFile(*Kvn, QStringLiteral("none")), QStringLiteral("none"));
 }
 
+TEST_F(PlanSymbolsInProgram, PlansMakeContactsCoilsAndSignalsPlainSymbols)
+{
+    for (const char* File :
+         {"IEC_COIL.SYM", "IEC_X.SYM", "IEC_PLC_I.SYM", "IEC_NO.SYM", "IEC_W.SYM", "WIRENO.SYM"}) {
+        const int32_t Handle = Place(File, 30000, 30000);
+        std::unique_ptr<TKvnSymbol> S = CreateKvnSymbol(*Host, 0, Handle);
+        S->SetPage(0);
+        const int Before = S->SymbolType;
+        EXPECT_EQ(S->IsCableSymbol(), Before == SymbolTypeCable) << File;
+        MakePlainSymbol(*Kvn, *S);
+        const bool Plain =
+            Before == 3 || Before == 4 || Before == 5 || Before == 7 || Before == 8 || Before == 10;
+        EXPECT_EQ(Kvn->GetSymbolType(-1, Handle), Plain ? 0 : Before) << File << " " << Before;
+    }
+}
+
 } // namespace
