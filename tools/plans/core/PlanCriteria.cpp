@@ -288,8 +288,9 @@ void FilterSymbolHandles(TKvn& AKvn, kvn::IKvnDocument* ADoc, std::vector<int32_
     const TStrings* Ignored = AIgnored && AIgnored->Count() > 0 ? AIgnored : nullptr;
     const TStrings* Included = AIncluded && AIncluded->Count() > 0 ? AIncluded : nullptr;
     if (Ignored || Included) {
+        const std::vector<String> Names = SymbolFullNames(AKvn, ADoc, AHandles);
         for (size_t K = AHandles.size(); K-- > 0;) {
-            const String Name = GetSymbolFullName(ADoc, AHandles[K]);
+            const String& Name = Names[K];
             if (!((Ignored && Holds(Ignored, Name)) || (Included && !Holds(Included, Name))))
                 continue;
             if (AZeroHandles)

@@ -5,6 +5,9 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/IntList.h"
 #include "plugins/base/ToolLanguage.h"
@@ -120,6 +123,82 @@ String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)
     const kvn::KvnPtr<kvn::IKvnComponentName> Name =
         kvn::safe::IKvnSymbol4(Symbol4).Get_ComponentName();
     return Name ? kvn::safe::IKvnComponentName(Name).Get_FullName() : String();
+}
+
+namespace {
+
+// AN calls of one kind in windows of KvnBulkWindow: a window is sent, then its answers read.
+template <class T, class FSend> std::vector<T> Windows(size_t AN, FSend&& ASend)
+{
+    std::vector<T> Results;
+    Results.reserve(AN);
+    std::vector<kvn::bus::TBusPending<T>> Open;
+    for (size_t Start = 0; Start < AN; Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(AN, Start + KvnBulkWindow); ++K)
+            Open.push_back(ASend(K));
+        for (const kvn::bus::TBusPending<T>& P : Open)
+            Results.push_back(P.Result());
+    }
+    return Results;
+}
+
+} // namespace
+
+std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
+                                                      const std::vector<int32_t>& AHandles)
+{
+    std::vector<TSymbolObjectTexts> Result(AHandles.size());
+    if (AHandles.empty())
+        return Result;
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        return Result;
+    const kvn::bus::TKvnBusObject Drawing = kvn::bus::IKvnDocumentProxy(Document).Get_Drawing();
+    const kvn::bus::IKvnDrawingProxy DrawingProxy(Drawing);
+    const std::vector<kvn::bus::TKvnBusObject> Symbols =
+        Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
+            return DrawingProxy.Send_GetSymbolFromHandle(-1, AHandles[K]);
+        });
+    std::vector<size_t> Found;
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (!Symbols[K].IsNil())
+            Found.push_back(K);
+    const std::vector<kvn::bus::TKvnBusObject> Names =
+        Windows<kvn::bus::TKvnBusObject>(Found.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbol4Proxy(Symbols[Found[K]]).Send_Get_ComponentName();
+        });
+    const std::vector<bool> WithReference = Windows<bool>(Found.size(), [&](size_t K) {
+        return kvn::bus::IKvnSymbolProxy(Symbols[Found[K]]).Send_Get_WithReference();
+    });
+    std::vector<size_t> Named;
+    for (size_t K = 0; K < Names.size(); ++K)
+        if (!Names[K].IsNil())
+            Named.push_back(K);
+    const std::vector<QString> FullNames = Windows<QString>(Named.size(), [&](size_t K) {
+        return kvn::bus::IKvnComponentNameProxy(Names[Named[K]]).Send_Get_FullName();
+    });
+    for (size_t K = 0; K < Found.size(); ++K)
+        Result[Found[K]].WithReference = WithReference[K];
+    for (size_t K = 0; K < Named.size(); ++K)
+        Result[Found[Named[K]]].FullName = FullNames[K];
+    // The wrappers handed out go with the connection: the transport has no pipelined release.
+    return Result;
+}
+
+std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
+                                    const std::vector<int32_t>& AHandles)
+{
+    std::vector<String> Names;
+    Names.reserve(AHandles.size());
+    if (ADoc || AKvn.InProcess()) {
+        for (int32_t H : AHandles)
+            Names.push_back(GetSymbolFullName(ADoc, H));
+        return Names;
+    }
+    for (TSymbolObjectTexts& T : ReadSymbolObjectTexts(AKvn, AHandles))
+        Names.push_back(std::move(T.FullName));
+    return Names;
 }
 
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName)

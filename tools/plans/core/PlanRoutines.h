@@ -32,6 +32,18 @@ std::uint64_t HostRunCallCount();
 
 // The full name of the symbol with that handle on any page of ADoc; empty when none has it.
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle);
+// The full names of the symbols with those handles (empty where none is): in process from ADoc,
+// over the bus from the program's active project in a few windowed runs.
+std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
+                                    const std::vector<int32_t>& AHandles);
+// Over the bus: the full names and with-reference flags of those symbols of the active project.
+struct TSymbolObjectTexts {
+    String FullName;
+    bool WithReference = false;
+};
+std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
+                                                      const std::vector<int32_t>& AHandles);
+
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);

@@ -567,6 +567,13 @@ void TPlanHost::PrefetchSymbols(const std::vector<int32_t>& AHandles)
         }
         FSymbols[Missing[K]] = std::move(R);
     }
+    if (!FSourceDoc && !FKvn.InProcess()) {
+        const std::vector<TSymbolObjectTexts> Objects = ReadSymbolObjectTexts(FKvn, Missing);
+        for (size_t K = 0; K < Missing.size(); ++K) {
+            FSymbols[Missing[K]].FullRefID = Objects[K].FullName;
+            FSymbols[Missing[K]].WithReference = Objects[K].WithReference;
+        }
+    }
     std::vector<TRefDes> Designations;
     for (int32_t H : Missing)
         Designations.push_back(FSymbols[H].RefDes);

@@ -116,18 +116,22 @@ TKvnRawTermListData ReadRawTermList(TPlanHost& AHost, int AProjectHandle,
     };
 
     const bool Including = AIncluded && AIncluded->Count() > 0;
-    std::vector<int32_t> Candidates;
+    std::vector<int32_t> Terminals;
     std::unordered_set<int32_t> Seen;
     std::vector<std::vector<int32_t>> Elements(size_t(std::max(0, Count)));
     for (int Row = 0; Row < Count; ++Row) {
         Elements[size_t(Row)] = RowElements(Out[size_t(Row) * CallsPerRow].value(0));
         const std::vector<int32_t>& E = Elements[size_t(Row)];
         const int32_t Terminal = E[4] != 0 ? E[4] : E[6];
-        if (!Seen.insert(Terminal).second)
-            continue;
-        if (!Including || Holds(AIncluded, GetSymbolFullName(AHost.SourceDoc(), Terminal)))
-            Candidates.push_back(Terminal);
+        if (Seen.insert(Terminal).second)
+            Terminals.push_back(Terminal);
     }
+    std::vector<int32_t> Candidates;
+    const std::vector<String> Names = Including ? SymbolFullNames(Kvn, AHost.SourceDoc(), Terminals)
+                                                : std::vector<String>(Terminals.size());
+    for (size_t K = 0; K < Terminals.size(); ++K)
+        if (!Including || Holds(AIncluded, Names[K]))
+            Candidates.push_back(Terminals[K]);
     FilterSymbolHandles(Kvn, AHost.SourceDoc(), Candidates, ACriterias, AIgnored, AIncluded, false);
     const std::unordered_set<int32_t> Kept(Candidates.begin(), Candidates.end());
 

@@ -8,6 +8,7 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/dbus/BusObject.h"
+#include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/base/bustest/BusProgram.h"
@@ -74,7 +75,8 @@ TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
     Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running);
     const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips() - Before;
     ASSERT_TRUE(Data);
-    EXPECT_LE(Waits, 20u);
+    // A fixed number of runs, whatever the number of rows.
+    EXPECT_LE(Waits, 30u);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
     int Wired = 0;
     for (const auto& Item : Data->TerminalList->Items) {
@@ -96,6 +98,19 @@ TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
         }
     }
     EXPECT_EQ(Wired, 4);
+
+    // Full names come from the object model over the bus too, and choose the terminals.
+    const String First = (*Data->TerminalList)[0].Terminal->FullRefID;
+    ASSERT_FALSE(First.isEmpty());
+    TStringList Included;
+    Included.Add(First.toLower());
+    TPlanHost Again(*Kvn);
+    const std::unique_ptr<TKvnTerminalPlanData> One =
+        CreateTerminalPlanData(Again, {&Included, nullptr, {}}, false, false, eiBoth, Running);
+    ASSERT_TRUE(One);
+    ASSERT_GT(One->TerminalList->Count(), 0);
+    for (const auto& Item : One->TerminalList->Items)
+        EXPECT_EQ(Item->Terminal->FullRefID, First);
 }
 
 TEST_F(PlansDataOverTheBus, AProjectThatIsNotThereFreesTheProgramsList)
