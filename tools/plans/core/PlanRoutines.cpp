@@ -6,6 +6,9 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLayerProxy.h"
+#include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
 #include "platform/rtl/Classes.h"
@@ -13,6 +16,8 @@
 #include "plugins/base/ToolLanguage.h"
 
 #include <QFileInfo>
+
+#include <map>
 
 #include <cstring>
 
@@ -226,6 +231,84 @@ void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles)
     for (size_t K = AHandles.size(); K-- > 0;)
         if (Out[K].value(0).toInt() == 33)
             AHandles.erase(AHandles.begin() + std::ptrdiff_t(K));
+}
+
+namespace {
+
+void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = AKvn.GetActiveOleProject();
+    if (!Document)
+        throw Exception(QStringLiteral("No project to draw page lines in"));
+    const kvn::safe::IKvnDrawing Drawing(kvn::safe::IKvnDocument(Document).Get_Drawing());
+    const kvn::safe::IKvnPage Page(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(APage));
+    const kvn::safe::IKvnLines Lines(Page.Get_Lines());
+    const kvn::safe::IKvnLayers Layers(Drawing.Get_Layers());
+    for (const TPageLineSpec& Spec : ALines) {
+        const kvn::safe::IKvnLine Line(Lines.Add());
+        Line.Set_Layer(Layers.Item(Spec.Layer));
+        for (const TPoint3D& P : Spec.Points)
+            Line.AddPoint(P.X, P.Y, P.Z);
+    }
+}
+
+void CreatePageLinesOverTheBus(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
+{
+    namespace bus = kvn::bus;
+    const bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        throw Exception(QStringLiteral("No project to draw page lines in"));
+    const bus::IKvnDrawingProxy Drawing(bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const bus::IKvnPageProxy Page(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(APage));
+    const bus::IKvnLinesProxy Lines(Page.Get_Lines());
+    const bus::IKvnLayersProxy Layers(Drawing.Get_Layers());
+    std::map<int32_t, bus::TKvnBusObject> LayerObjects;
+    for (const TPageLineSpec& Spec : ALines)
+        if (!LayerObjects.count(Spec.Layer))
+            LayerObjects[Spec.Layer] = Layers.Item(Spec.Layer);
+    const std::vector<bus::TKvnBusObject> Added =
+        Windows<bus::TKvnBusObject>(ALines.size(), [&](size_t) { return Lines.Send_Add(); });
+    // Layers and points of all lines as one run of calls without results.
+    std::vector<std::function<bus::TBusPending<void>()>> Calls;
+    for (size_t K = 0; K < ALines.size(); ++K) {
+        const bus::IKvnLineProxy Line(Added[K]);
+        const bus::TKvnBusObject& Layer = LayerObjects[ALines[K].Layer];
+        Calls.push_back([Line, Layer] { return Line.Send_Set_Layer(Layer); });
+        for (const TPoint3D& P : ALines[K].Points)
+            Calls.push_back([Line, P] { return Line.Send_AddPoint(P.X, P.Y, P.Z); });
+    }
+    std::vector<bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < Calls.size(); Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(Calls.size(), Start + KvnBulkWindow); ++K)
+            Open.push_back(Calls[K]());
+        for (const bus::TBusPending<void>& P : Open)
+            P.Result();
+    }
+}
+
+} // namespace
+
+void CreatePageLines(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
+{
+    if (AKvn.InProcess())
+        CreatePageLinesInProcess(AKvn, APage, ALines);
+    else
+        CreatePageLinesOverTheBus(AKvn, APage, ALines);
+}
+
+void CreatePageLine3D(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint3D>& APoints)
+{
+    CreatePageLines(AKvn, APage, {{ALayer, APoints}});
+}
+
+void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint>& APoints,
+                    int32_t AZ)
+{
+    std::vector<TPoint3D> Points;
+    for (const TPoint& P : APoints)
+        Points.push_back({P.X, P.Y, AZ});
+    CreatePageLine3D(AKvn, APage, ALayer, Points);
 }
 
 void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol)

@@ -1,6 +1,8 @@
 #pragma once
 // Host calls the plan readers make in runs, and the small symbol routines of the plans.
 
+#include "tools/toolkit/PlanHelpers.h"
+
 #include "platform/rtl/Types.h"
 
 #include <QVariantList>
@@ -49,6 +51,18 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
 // Drops the handles of power rails (their types read in one run).
 void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
+
+// Lines of a plan page: the layer and the points of each.
+struct TPageLineSpec {
+    int32_t Layer = 0;
+    std::vector<TPoint3D> Points;
+};
+// Lines on page APage of the program's active project through the object model: over the bus
+// the lines added in one run, their layers and points set in a second.
+void CreatePageLines(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines);
+void CreatePageLine3D(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint3D>& APoints);
+void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint>& APoints,
+                    int32_t AZ);
 
 class TKvnSymbol;
 // Symbols of kinds 3, 4, 5, 7, 8 and 10 placed by a plan become plain symbols of the program.

@@ -3,10 +3,15 @@
 // in a few waits, and the program's terminal list freed on every way out.
 // Arguments: the program, the sample project.
 
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
 
 #include "tools/toolclient/Kvn.h"
 
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
@@ -67,13 +72,19 @@ struct PlansDataOverTheBus : ::testing::Test {
 
 const TPlanRun Running{{}, [] { return false; }, {}};
 
+template <class F> std::uint64_t RoundTripsOf(F&& AStep)
+{
+    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+    AStep();
+    return kvn::bus::AwaitedRoundTrips() - Before;
+}
+
 TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
 {
     TPlanHost Host(*Kvn);
     std::unique_ptr<TKvnTerminalPlanData> Data;
-    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
-    Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running);
-    const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips() - Before;
+    const std::uint64_t Waits = RoundTripsOf(
+        [&] { Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running); });
     ASSERT_TRUE(Data);
     // A fixed number of runs, whatever the number of rows.
     EXPECT_LE(Waits, 30u);
@@ -123,6 +134,24 @@ TEST_F(PlansDataOverTheBus, AProjectThatIsNotThereFreesTheProgramsList)
         EXPECT_EQ(E.Message(), QStringLiteral("ProjectHandle error"));
     }
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+}
+
+TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
+{
+    namespace bus = kvn::bus;
+    const bus::IKvnDrawingProxy Drawing(
+        bus::IKvnDocumentProxy(Kvn->GetActiveOleProjectBus()).Get_Drawing());
+    const bus::IKvnLinesProxy Lines(
+        bus::IKvnPageProxy(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
+    const int Before = Lines.Get_Count();
+    std::vector<TPageLineSpec> Specs;
+    for (int K = 0; K < 600; ++K)
+        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}});
+    const std::uint64_t Waits = RoundTripsOf([&] { CreatePageLines(*Kvn, 0, Specs); });
+    EXPECT_LE(Waits, 20u) << "windows of calls, not one wait a line";
+    ASSERT_EQ(Lines.Get_Count(), Before + 600);
+    EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before)).Get_LayerNumber(), 1);
+    EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
 }
 
 } // namespace

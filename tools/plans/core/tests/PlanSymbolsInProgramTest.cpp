@@ -122,4 +122,28 @@ TEST_F(PlanSymbolsInProgram, PlansMakeContactsCoilsAndSignalsPlainSymbols)
     }
 }
 
+TEST_F(PlanSymbolsInProgram, PageLinesGetTheirLayerAndPoints)
+{
+    const kvn::safe::IKvnDrawing Drawing(
+        kvn::safe::IKvnDocument(Kvn->GetActiveOleProject()).Get_Drawing());
+    const kvn::safe::IKvnLines Lines(
+        kvn::safe::IKvnPage(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
+    const int Before = Lines.Get_Count();
+    CreatePageLines(
+        *Kvn, 0,
+        {{2, {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}}}, {3, {{0, 0, 0}, {0, 9000, 0}}}});
+    CreatePageLine(*Kvn, 0, 1, {{1000, 1000}, {2000, 1000}}, 0);
+    ASSERT_EQ(Lines.Get_Count(), Before + 3);
+    const struct {
+        int Layer, Points;
+    } Expected[] = {{2, 3}, {3, 2}, {1, 2}};
+    for (int K = 0; K < 3; ++K) {
+        const kvn::KvnPtr<kvn::IKvnLine> Line = Lines.Get_Item(Before + K);
+        EXPECT_EQ(kvn::safe::IKvnLine4(Line.Query<kvn::IKvnLine4>()).Get_LayerNumber(),
+                  Expected[K].Layer);
+        EXPECT_EQ(kvn::safe::IKvnPoints(kvn::safe::IKvnLine(Line).Get_Points()).Get_Count(),
+                  Expected[K].Points);
+    }
+}
+
 } // namespace
