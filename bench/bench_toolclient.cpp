@@ -8,6 +8,7 @@
 #include "BenchMainForm.h"
 #include "BenchPeer.h"
 #include "BenchSupport.h"
+#include "BenchToolPeer.h"
 
 #include "automation/AutomationServices.h"
 #include "commandcontrol/CmdCtrl.h"
@@ -26,10 +27,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <functional>
-#include <string>
-#include <thread>
 
 namespace {
 
@@ -72,49 +70,18 @@ struct TPeer : TBenchPeer {
     TPeer() : TBenchPeer("bench_toolclient") {}
 };
 
-// Runs AClient with a facade over a new peer connection on a thread of its own, this thread's
-// events serving it; the waits it awaited. False with the failure in the state.
+// Runs AClient over a new peer connection; the waits it awaited. False with the failure in the
+// state.
 bool RunClient(benchmark::State& AState, const std::function<void(TKvn&)>& AClient,
                std::uint64_t& AWaits)
 {
     TPeer& Peer = BenchFixture<TPeer>();
-    if (!Peer.Server) {
-        AState.SkipWithError(Peer.Error.toStdString().c_str());
-        return false;
-    }
     Project();
-    std::atomic<bool> Done{false};
-    std::string Failure;
-    std::thread Client([&] {
-        try {
-            QString Error;
-            const auto Connection =
-                kvn::bus::TBusConnection::ConnectPeer(Peer.Server->PeerAddress(), Error);
-            if (!Connection)
-                throw std::runtime_error(Error.toStdString());
-            {
-                TKvn Kvn(kvn::bus::TKvnBusObject(Connection->Name(), {},
-                                                 QStringLiteral("/Application")));
-                const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
-                AClient(Kvn);
-                AWaits = kvn::bus::AwaitedRoundTrips() - Before;
-            }
-            kvn::bus::TBusConnection::Disconnect(Connection->Name());
-        } catch (const std::exception& E) {
-            Failure = E.what();
-        }
-        Done = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    return RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
+        const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+        AClient(AKvn);
+        AWaits = kvn::bus::AwaitedRoundTrips() - Before;
     });
-    while (!Done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    Client.join();
-    if (!Failure.empty()) {
-        AState.SkipWithError(Failure.c_str());
-        return false;
-    }
-    return true;
 }
 
 void BM_FourTextsOfEverySymbol(benchmark::State& AState)

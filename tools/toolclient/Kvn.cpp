@@ -267,6 +267,31 @@ std::vector<T> TKvn::Bulk(int ACount, const char* AMember, FArgs&& AArgs, FRead&
     return Results;
 }
 
+std::vector<QVariantList> TKvn::BulkCalls(int ACount,
+                                          const std::function<const char*(int)>& AMember,
+                                          const std::function<QVariantList(int)>& AArgs,
+                                          const std::function<QVariantList(int)>& ADirect)
+{
+    std::vector<QVariantList> Results;
+    Results.reserve(size_t(std::max(0, ACount)));
+    const kvn::bus::IAppProxy* Bus = BusApp();
+    if (!Bus) {
+        for (int K = 0; K < ACount; ++K)
+            Results.push_back(ADirect(K));
+        return Results;
+    }
+    const QString Interface = QStringLiteral("IApp");
+    Windowed<QVariantList>(
+        ACount,
+        [&](int K) {
+            return kvn::bus::TBusPending<QVariantList>(
+                Bus->Send(Interface, QString::fromLatin1(AMember(K)), AArgs(K)),
+                [](const QVariantList& AOut) { return AOut; });
+        },
+        Results);
+    return Results;
+}
+
 // Projects and application data.
 
 kvn::KvnPtr<kvn::IKvnDocument> TKvn::GetActiveOleProject()

@@ -15,6 +15,7 @@
 
 class QWidget;
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -236,6 +237,13 @@ public:
                                                 const std::vector<std::pair<int32_t, int>>& APins);
     std::vector<int> GetConnectionIOStatus(int APage,
                                            const std::vector<std::pair<int32_t, int>>& APins);
+
+    // ACount calls of the old interface, call k being AMember(k) with the arguments AArgs(k),
+    // and their out-values (out-arguments, then the result) in call order: over the bus in
+    // windows of KvnBulkWindow (a window costs about one wait), in process ADirect(k) each.
+    std::vector<QVariantList> BulkCalls(int ACount, const std::function<const char*(int)>& AMember,
+                                        const std::function<QVariantList(int)>& AArgs,
+                                        const std::function<QVariantList(int)>& ADirect);
 
     // The program's list builders: one terminal, one cable and one connection list, which this
     // process keeps track of.

@@ -1,0 +1,337 @@
+#include "PlanRoutines.h"
+
+#include "PlanSymbols.h"
+
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLayerProxy.h"
+#include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
+#include "platform/rtl/Classes.h"
+#include "plugins/base/IntList.h"
+#include "plugins/base/ToolLanguage.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+#include <cstring>
+
+namespace plan {
+
+namespace {
+
+// The in-process form of the calls the readers run.
+QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
+{
+    const auto Arg = [&](int I) { return int32_t(C.In.value(I).toInt()); };
+    const std::string_view M = C.Member;
+    if (M == "GetSymbolType") {
+        int32_t Type = 0;
+        const bool Ok = K.TKvnOle::GetSymbolType(Arg(0), Arg(1), Type);
+        return {Type, Ok};
+    }
+    if (M == "GetSymbolText") {
+        String N, T, A, F;
+        K.GetSymbolText(Arg(0), Arg(1), N, T, A, F);
+        return {N, T, A, F};
+    }
+    if (M == "GetSymbolFileName") {
+        String F;
+        K.GetSymbolFileName(Arg(0), Arg(1), F);
+        return {F};
+    }
+    if (M == "GetSymbolCompGroup") {
+        int32_t G = -1, P = -1;
+        const bool Ok = K.GetSymbolCompGroup(Arg(0), Arg(1), G, P);
+        return {G, P, Ok};
+    }
+    if (M == "GetReferenceID") {
+        String F, L, N, S;
+        const bool Ok = K.TKvnOle::GetReferenceID(Arg(0), Arg(1), F, L, N, S);
+        return {F, L, N, S, Ok};
+    }
+    if (M == "GetSymbolConnectionCount")
+        return {K.GetSymbolConnectionCount(Arg(0), Arg(1))};
+    if (M == "GetSymbolConnectionText") {
+        String N, F, L, D;
+        K.GetSymbolConnectionText(Arg(0), Arg(1), Arg(2), N, F, L, D);
+        return {N, F, L, D};
+    }
+    if (M == "GetSymbolConnectionIOstatus") {
+        int32_t S = 0;
+        K.GetSymbolConnectionIOstatus(Arg(0), Arg(1), Arg(2), S);
+        return {S};
+    }
+    if (M == "GetSymbolConnectionPosRel") {
+        int32_t X = 0, Y = 0, Z = 0;
+        K.GetSymbolConnectionPosRel(Arg(0), Arg(1), Arg(2), X, Y, Z);
+        return {X, Y, Z};
+    }
+    if (M == "GetSymbolBox") {
+        int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        K.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);
+        return {X1, Y1, X2, Y2};
+    }
+    if (M == "GetTermList") {
+        std::unique_ptr<TIntList> L;
+        K.GetTermList(Arg(0), L);
+        QVariantList Values;
+        for (int I = 0; L && I < L->Count(); ++I)
+            Values << (*L)[I];
+        return {QVariant(Values)};
+    }
+    if (M == "GetTermListData") {
+        int32_t S = 0, Conn = 0;
+        K.GetTermListData(Arg(0), Arg(1), S, Conn);
+        return {S, Conn};
+    }
+    throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
+}
+
+thread_local std::uint64_t CallCount = 0;
+
+} // namespace
+
+std::uint64_t HostRunCallCount()
+{
+    return CallCount;
+}
+
+std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    CallCount += ACalls.size();
+    return AKvn.BulkCalls(
+        int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
+        [&](int K) { return ACalls[size_t(K)].In; },
+        [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); });
+}
+
+String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)
+{
+    if (!ADoc)
+        return {};
+    const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = kvn::safe::IKvnDocument(ADoc).Get_Drawing();
+    if (!Drawing)
+        return {};
+    const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
+        kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(-1, ASymbolHandle);
+    if (!Symbol)
+        return {};
+    const kvn::KvnPtr<kvn::IKvnSymbol4> Symbol4 = Symbol.Query<kvn::IKvnSymbol4>();
+    if (!Symbol4)
+        return {};
+    const kvn::KvnPtr<kvn::IKvnComponentName> Name =
+        kvn::safe::IKvnSymbol4(Symbol4).Get_ComponentName();
+    return Name ? kvn::safe::IKvnComponentName(Name).Get_FullName() : String();
+}
+
+namespace {
+
+// AN calls of one kind in windows of KvnBulkWindow: a window is sent, then its answers read.
+template <class T, class FSend> std::vector<T> Windows(size_t AN, FSend&& ASend)
+{
+    std::vector<T> Results;
+    Results.reserve(AN);
+    std::vector<kvn::bus::TBusPending<T>> Open;
+    for (size_t Start = 0; Start < AN; Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(AN, Start + KvnBulkWindow); ++K)
+            Open.push_back(ASend(K));
+        for (const kvn::bus::TBusPending<T>& P : Open)
+            Results.push_back(P.Result());
+    }
+    return Results;
+}
+
+} // namespace
+
+std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
+                                                      const std::vector<int32_t>& AHandles)
+{
+    std::vector<TSymbolObjectTexts> Result(AHandles.size());
+    if (AHandles.empty())
+        return Result;
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        return Result;
+    const kvn::bus::TKvnBusObject Drawing = kvn::bus::IKvnDocumentProxy(Document).Get_Drawing();
+    const kvn::bus::IKvnDrawingProxy DrawingProxy(Drawing);
+    const std::vector<kvn::bus::TKvnBusObject> Symbols =
+        Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
+            return DrawingProxy.Send_GetSymbolFromHandle(-1, AHandles[K]);
+        });
+    std::vector<size_t> Found;
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (!Symbols[K].IsNil())
+            Found.push_back(K);
+    const std::vector<kvn::bus::TKvnBusObject> Names =
+        Windows<kvn::bus::TKvnBusObject>(Found.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbol4Proxy(Symbols[Found[K]]).Send_Get_ComponentName();
+        });
+    const std::vector<bool> WithReference = Windows<bool>(Found.size(), [&](size_t K) {
+        return kvn::bus::IKvnSymbolProxy(Symbols[Found[K]]).Send_Get_WithReference();
+    });
+    std::vector<size_t> Named;
+    for (size_t K = 0; K < Names.size(); ++K)
+        if (!Names[K].IsNil())
+            Named.push_back(K);
+    const std::vector<QString> FullNames = Windows<QString>(Named.size(), [&](size_t K) {
+        return kvn::bus::IKvnComponentNameProxy(Names[Named[K]]).Send_Get_FullName();
+    });
+    for (size_t K = 0; K < Found.size(); ++K)
+        Result[Found[K]].WithReference = WithReference[K];
+    for (size_t K = 0; K < Named.size(); ++K)
+        Result[Found[Named[K]]].FullName = FullNames[K];
+    // The wrappers handed out go with the connection: the transport has no pipelined release.
+    return Result;
+}
+
+std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
+                                    const std::vector<int32_t>& AHandles)
+{
+    std::vector<String> Names;
+    Names.reserve(AHandles.size());
+    if (ADoc || AKvn.InProcess()) {
+        for (int32_t H : AHandles)
+            Names.push_back(GetSymbolFullName(ADoc, H));
+        return Names;
+    }
+    for (TSymbolObjectTexts& T : ReadSymbolObjectTexts(AKvn, AHandles))
+        Names.push_back(std::move(T.FullName));
+    return Names;
+}
+
+String FindProjectSymbolFile(TKvn& AKvn, const String& AName)
+{
+    String Wanted = AName;
+    if (QFileInfo(QString(AName).replace(u'\\', u'/')).suffix().isEmpty())
+        Wanted += QStringLiteral(".SYM");
+    std::unique_ptr<TStringList> Files;
+    AKvn.GetSymbolFileNames(Files);
+    const auto NamePart = [](const String& S) {
+        return S.mid(std::max(S.lastIndexOf(u'\\'), S.lastIndexOf(u'/')) + 1);
+    };
+    for (int I = 0; Files && I < Files->Count(); ++I)
+        if (NamePart(Files->Strings(I)).compare(NamePart(Wanted), Qt::CaseInsensitive) == 0)
+            return Files->Strings(I);
+    return AName;
+}
+
+void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles)
+{
+    std::vector<TPlanCallSpec> Calls;
+    for (int32_t H : AHandles)
+        Calls.push_back({"GetSymbolType", {-1, H}});
+    const std::vector<QVariantList> Out = RunHostCalls(AKvn, Calls);
+    for (size_t K = AHandles.size(); K-- > 0;)
+        if (Out[K].value(0).toInt() == 33)
+            AHandles.erase(AHandles.begin() + std::ptrdiff_t(K));
+}
+
+namespace {
+
+void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = AKvn.GetActiveOleProject();
+    if (!Document)
+        throw Exception(QStringLiteral("No project to draw page lines in"));
+    const kvn::safe::IKvnDrawing Drawing(kvn::safe::IKvnDocument(Document).Get_Drawing());
+    const kvn::safe::IKvnPage Page(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(APage));
+    const kvn::safe::IKvnLines Lines(Page.Get_Lines());
+    const kvn::safe::IKvnLayers Layers(Drawing.Get_Layers());
+    for (const TPageLineSpec& Spec : ALines) {
+        const kvn::safe::IKvnLine Line(Lines.Add());
+        Line.Set_Layer(Layers.Item(Spec.Layer));
+        for (const TPoint3D& P : Spec.Points)
+            Line.AddPoint(P.X, P.Y, P.Z);
+    }
+}
+
+void CreatePageLinesOverTheBus(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
+{
+    namespace bus = kvn::bus;
+    const bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        throw Exception(QStringLiteral("No project to draw page lines in"));
+    const bus::IKvnDrawingProxy Drawing(bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const bus::IKvnPageProxy Page(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(APage));
+    const bus::IKvnLinesProxy Lines(Page.Get_Lines());
+    const bus::IKvnLayersProxy Layers(Drawing.Get_Layers());
+    std::map<int32_t, bus::TKvnBusObject> LayerObjects;
+    for (const TPageLineSpec& Spec : ALines)
+        if (!LayerObjects.count(Spec.Layer))
+            LayerObjects[Spec.Layer] = Layers.Item(Spec.Layer);
+    const std::vector<bus::TKvnBusObject> Added =
+        Windows<bus::TKvnBusObject>(ALines.size(), [&](size_t) { return Lines.Send_Add(); });
+    // Layers and points of all lines as one run of calls without results.
+    std::vector<std::function<bus::TBusPending<void>()>> Calls;
+    for (size_t K = 0; K < ALines.size(); ++K) {
+        const bus::IKvnLineProxy Line(Added[K]);
+        const bus::TKvnBusObject& Layer = LayerObjects[ALines[K].Layer];
+        Calls.push_back([Line, Layer] { return Line.Send_Set_Layer(Layer); });
+        for (const TPoint3D& P : ALines[K].Points)
+            Calls.push_back([Line, P] { return Line.Send_AddPoint(P.X, P.Y, P.Z); });
+    }
+    std::vector<bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < Calls.size(); Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(Calls.size(), Start + KvnBulkWindow); ++K)
+            Open.push_back(Calls[K]());
+        for (const bus::TBusPending<void>& P : Open)
+            P.Result();
+    }
+}
+
+} // namespace
+
+void CreatePageLines(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
+{
+    if (AKvn.InProcess())
+        CreatePageLinesInProcess(AKvn, APage, ALines);
+    else
+        CreatePageLinesOverTheBus(AKvn, APage, ALines);
+}
+
+void CreatePageLine3D(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint3D>& APoints)
+{
+    CreatePageLines(AKvn, APage, {{ALayer, APoints}});
+}
+
+void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint>& APoints,
+                    int32_t AZ)
+{
+    std::vector<TPoint3D> Points;
+    for (const TPoint& P : APoints)
+        Points.push_back({P.X, P.Y, AZ});
+    CreatePageLine3D(AKvn, APage, ALayer, Points);
+}
+
+void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol)
+{
+    switch (ASymbol.SymbolType) {
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+        AKvn.SetSymbolType(ASymbol.Page(), ASymbol.Handle(), 0);
+        break;
+    default:
+        break;
+    }
+}
+
+String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage)
+{
+    return QStringLiteral("%1 %2 - %3")
+        .arg(GetToolString(15088), AKvn.GetPageNumber(AFirstPage),
+             AKvn.GetPageNumberAndChapter(ALastPage));
+}
+
+} // namespace plan

@@ -1,0 +1,73 @@
+#pragma once
+// Host calls the plan readers make in runs, and the small symbol routines of the plans.
+
+#include "tools/toolkit/PlanHelpers.h"
+
+#include "platform/rtl/Types.h"
+
+#include <QVariantList>
+
+#include <cstdint>
+#include <vector>
+
+class TKvn;
+
+namespace kvn {
+struct IKvnDocument;
+}
+
+namespace plan {
+
+// One old-interface call: its member and in-arguments.
+struct TPlanCallSpec {
+    const char* Member;
+    QVariantList In;
+};
+
+// The calls' out-values (out-arguments, then the result) in call order. Over the bus one
+// pipelined run (windows of 500 unanswered calls); a failed call raises where its answer is
+// read, after the calls before it were answered.
+std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
+
+// The calls RunHostCalls has made on this thread (for the benchmarks).
+std::uint64_t HostRunCallCount();
+
+// The full name of the symbol with that handle on any page of ADoc; empty when none has it.
+String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle);
+// The full names of the symbols with those handles (empty where none is): in process from ADoc,
+// over the bus from the program's active project in a few windowed runs.
+std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
+                                    const std::vector<int32_t>& AHandles);
+// Over the bus: the full names and with-reference flags of those symbols of the active project.
+struct TSymbolObjectTexts {
+    String FullName;
+    bool WithReference = false;
+};
+std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
+                                                      const std::vector<int32_t>& AHandles);
+
+// The project's symbol file whose file-name part is AName (".SYM" added without extension),
+// letter case ignored; AName itself when none is.
+String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
+// Drops the handles of power rails (their types read in one run).
+void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
+
+// Lines of a plan page: the layer and the points of each.
+struct TPageLineSpec {
+    int32_t Layer = 0;
+    std::vector<TPoint3D> Points;
+};
+// Lines on page APage of the program's active project through the object model: over the bus
+// the lines added in one run, their layers and points set in a second.
+void CreatePageLines(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines);
+void CreatePageLine3D(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint3D>& APoints);
+void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint>& APoints,
+                    int32_t AZ);
+
+class TKvnSymbol;
+// Symbols of kinds 3, 4, 5, 7, 8 and 10 placed by a plan become plain symbols of the program.
+void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol);
+// "Page 1 - 5": tool text 15088, the first page's number, the last's with its chapter.
+String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage);
+
+} // namespace plan

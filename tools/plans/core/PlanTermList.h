@@ -1,0 +1,102 @@
+#pragma once
+// The program's terminal list read into raw rows and built into terminal-plan data: one plan
+// symbol per distinct symbol, one terminal item per terminal, connections by list index.
+
+#include "PlanData.h"
+
+#include "tools/toolclient/Criteria.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TStrings;
+class TStringList;
+
+namespace plan {
+
+enum TExtInt {
+    eiExternal,
+    eiInternal,
+    eiBoth
+};
+
+struct TFilterRec {
+    // Terminal full names to take; none or empty: all.
+    const TStrings* Included = nullptr;
+    const TStrings* Ignored = nullptr;
+    TCriteriasRec Criterias;
+};
+
+// The run a reader belongs to: its progress line and its stop flag (the tool threads' by
+// default).
+struct TPlanRun {
+    std::function<void(const String&)> Progress;
+    std::function<bool()> Stopped;
+    // The worker's call on the window thread, for the debug window.
+    std::function<void(const std::function<void()>&)> Synchronize;
+    bool IsStopped() const;
+    void Report(int AText, int ACount, int AWhat) const;
+};
+
+struct TKvnRawTermListDataItem {
+    int32_t CableUniqueID = -1;
+    int32_t TerminalH = 0;
+    int32_t ExtSymbolH = 0;
+    int32_t IntSymbolH = 0;
+    int32_t ExtWireNoSymbolH = 0;
+    int32_t IntWireNoSymbolH = 0;
+    int32_t ExtCableSymbolH = 0;
+    int32_t IntCableSymbolH = 0;
+    int32_t ExtSymbolConnIndex = -1;
+    int32_t IntSymbolConnIndex = -1;
+    int32_t TerminalOutputConnIndex = -1;
+    int32_t TerminalInputConnIndex = -1;
+    int32_t ExtCableWireIndex = -1;
+    int32_t IntCableWireIndex = -1;
+    int32_t ExtWireNoConnIndex = -1;
+    int32_t IntWireNoConnIndex = -1;
+    int32_t ExtSignalH = 0;
+    int32_t IntSignalH = 0;
+    int32_t ExtPartLineHandle = 0;
+    int32_t IntPartLineHandle = 0;
+    int32_t LaskeID = 0;
+    int32_t OneLineWireIndex = -1;
+    bool CableWireIsScreen = false;
+};
+using TKvnRawTermListData = std::vector<TKvnRawTermListDataItem>;
+
+// The terminal list of the project with that handle: built with options 4 (once per signal) and
+// 8 (signal only), rows of the included and criteria-passing terminals, a terminal listed as its
+// own component dropped, screen rows repaired. The program's list is freed on every way out.
+TKvnRawTermListData ReadRawTermList(TPlanHost& AHost, int AProjectHandle,
+                                    const TCriteriasRec& ACriterias, bool AOncePerSignal,
+                                    const TStrings* AIgnored, const TStrings* AIncluded,
+                                    bool AShowSignalOnly, const TPlanRun& ARun = {});
+// Raises ETools with the cause ("Unable to resolve connection to component K1", "Symbol not
+// found", an automation error) after freeing what it built; null when the run was stopped.
+std::unique_ptr<TKvnTerminalPlanData> BuildTerminalPlanData(TPlanHost& AHost,
+                                                            TKvnRawTermListData& ARaw,
+                                                            TExtInt ASide,
+                                                            const TPlanRun& ARun = {});
+std::unique_ptr<TKvnTerminalPlanData>
+CreateTerminalPlanData(TPlanHost& AHost, const TFilterRec& AFilter, bool AOncePerSignal,
+                       bool AOncePerSignalShowSignal, TExtInt AExtInt, const TPlanRun& ARun = {});
+
+// Screen rows: cable ids of screen-carrying cables, then each screen row behind the last
+// earlier row of its cable.
+void AssignScreenCableIds(TKvnRawTermListData& ARaw);
+void MoveScreenRows(TKvnRawTermListData& ARaw);
+// The old index of each entry in sorted order, empty entries kept at their places; AList is
+// sorted by the call.
+TIntList CreateSortOrderList(TStringList& AList);
+
+// The data as a tree for the debug window: "TKvnTerminalPlanData" with its symbol lists and
+// terminals.
+struct TPlanTreeNode {
+    String Text;
+    std::vector<TPlanTreeNode> Children;
+};
+TPlanTreeNode CreateTree(const TKvnTerminalPlanData& AData);
+
+} // namespace plan

@@ -1,0 +1,171 @@
+// The plan data read from the real program under a private session bus (the test runs under
+// dbus-run-session): the sample project's terminal strip with the components on its two sides,
+// in a few waits, and the program's terminal list freed on every way out.
+// Arguments: the program, the sample project.
+
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermList.h"
+
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/dbus/BusObject.h"
+#include "platform/rtl/Classes.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+#include "plugins/base/bustest/BusProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+QString ProgramPath;
+QString SampleProject;
+
+using namespace plan;
+
+struct PlansDataOverTheBus : ::testing::Test {
+    std::unique_ptr<bustest::TProgram> Program;
+    QTemporaryDir Folder;
+    TKvn* Kvn = nullptr;
+
+    void SetUp() override
+    {
+        Program =
+            std::make_unique<bustest::TProgram>(ProgramPath, QStringLiteral("[SystemData]\n"));
+        std::unique_ptr<TKvn> Made;
+        ASSERT_TRUE(bustest::WaitFor([&] {
+            try {
+                Made = std::make_unique<TKvn>(QString(), false);
+                return true;
+            } catch (const Exception&) {
+                return false;
+            }
+        }));
+        Kvn = Made.get();
+        // The current facade formats the designations.
+        SetGlobalKvn(Made.release());
+        ResetRefDesDisplay();
+        const QString Copy = Folder.filePath(QStringLiteral("Plan.PRO"));
+        ASSERT_TRUE(QFile::copy(SampleProject, Copy));
+        ASSERT_NE(Kvn->OpenProject(Copy), 0);
+    }
+    void TearDown() override
+    {
+        SetGlobalKvn(nullptr);
+        SetRefDesFormatter({});
+        ResetRefDesDisplay();
+        Program.reset();
+    }
+};
+
+const TPlanRun Running{{}, [] { return false; }, {}};
+
+template <class F> std::uint64_t RoundTripsOf(F&& AStep)
+{
+    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+    AStep();
+    return kvn::bus::AwaitedRoundTrips() - Before;
+}
+
+TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
+{
+    TPlanHost Host(*Kvn);
+    std::unique_ptr<TKvnTerminalPlanData> Data;
+    const std::uint64_t Waits = RoundTripsOf(
+        [&] { Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running); });
+    ASSERT_TRUE(Data);
+    // A fixed number of runs, whatever the number of rows.
+    EXPECT_LE(Waits, 30u);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    int Wired = 0;
+    for (const auto& Item : Data->TerminalList->Items) {
+        if (Item->ExternalConnections.empty())
+            continue;
+        ++Wired;
+        EXPECT_TRUE(Item->Terminal->Name().contains(QStringLiteral("X1")))
+            << Item->Terminal->Name().toStdString();
+        ASSERT_EQ(Item->InternalConnections.size(), 1u);
+        const TKvnSymbol* Ext =
+            Data->ExternalSymbols->Items(Item->ExternalConnections[0]->ConnectedSymbolIndex);
+        EXPECT_TRUE(Ext->ComponentName.contains(QStringLiteral("M1")))
+            << Ext->ComponentName.toStdString();
+        if (Wired < 4) {
+            const TKvnSymbol* Int =
+                Data->InternalSymbols->Items(Item->InternalConnections[0]->ConnectedSymbolIndex);
+            EXPECT_TRUE(Int->ComponentName.contains(QStringLiteral("F2")))
+                << Int->ComponentName.toStdString();
+        }
+    }
+    EXPECT_EQ(Wired, 4);
+
+    // Full names come from the object model over the bus too, and choose the terminals.
+    const String First = (*Data->TerminalList)[0].Terminal->FullRefID;
+    ASSERT_FALSE(First.isEmpty());
+    TStringList Included;
+    Included.Add(First.toLower());
+    TPlanHost Again(*Kvn);
+    const std::unique_ptr<TKvnTerminalPlanData> One =
+        CreateTerminalPlanData(Again, {&Included, nullptr, {}}, false, false, eiBoth, Running);
+    ASSERT_TRUE(One);
+    ASSERT_GT(One->TerminalList->Count(), 0);
+    for (const auto& Item : One->TerminalList->Items)
+        EXPECT_EQ(Item->Terminal->FullRefID, First);
+}
+
+TEST_F(PlansDataOverTheBus, AProjectThatIsNotThereFreesTheProgramsList)
+{
+    TPlanHost Host(*Kvn);
+    try {
+        ReadRawTermList(Host, 987654, {}, false, nullptr, nullptr, false, Running);
+        FAIL() << "a project that is not there read";
+    } catch (const ETools& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("ProjectHandle error"));
+    }
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+}
+
+TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
+{
+    namespace bus = kvn::bus;
+    const bus::IKvnDrawingProxy Drawing(
+        bus::IKvnDocumentProxy(Kvn->GetActiveOleProjectBus()).Get_Drawing());
+    const bus::IKvnLinesProxy Lines(
+        bus::IKvnPageProxy(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
+    const int Before = Lines.Get_Count();
+    std::vector<TPageLineSpec> Specs;
+    for (int K = 0; K < 600; ++K)
+        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}});
+    const std::uint64_t Waits = RoundTripsOf([&] { CreatePageLines(*Kvn, 0, Specs); });
+    EXPECT_LE(Waits, 20u) << "windows of calls, not one wait a line";
+    ASSERT_EQ(Lines.Get_Count(), Before + 600);
+    EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before)).Get_LayerNumber(), 1);
+    EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: plans_data_bus_test <program> <sample project>\n");
+        return 2;
+    }
+    ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    SampleProject = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
+    return RUN_ALL_TESTS();
+}
