@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +28,20 @@ using namespace kvn;
 namespace {
 
 QString ProgramPath;
+
+// The tool programs a first start puts in the Tools menu: the program folder's module files that
+// name a command.
+int ShippedTools()
+{
+    int Count = 0;
+    const QDir Folder = QFileInfo(ProgramPath).absoluteDir();
+    for (const QString& Name : Folder.entryList({QStringLiteral("*.MIF")}, QDir::Files)) {
+        QFile File(Folder.filePath(Name));
+        if (File.open(QIODevice::ReadOnly))
+            Count += File.readAll().contains("\nCmd=") ? 1 : 0;
+    }
+    return Count;
+}
 constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
 
 bool WaitFor(const std::function<bool()>& ACondition)
@@ -97,7 +113,7 @@ TEST(ProgramOverTheBus, MembersByNameCallsAndQuitEvent)
         const auto [Handled, Count] =
             App.ExecuteByName(QStringLiteral("Tools.Get_Count"), QVariant());
         EXPECT_TRUE(Handled);
-        EXPECT_EQ(Count.toInt(), 0);
+        EXPECT_EQ(Count.toInt(), ShippedTools());
         const auto [Unknown, Empty] = App.ExecuteByName(QStringLiteral("No.Such.Name"), 1);
         EXPECT_FALSE(Unknown);
         EXPECT_FALSE(Empty.isValid());

@@ -19,6 +19,18 @@ import dbus.mainloop.glib
 from gi.repository import GLib
 
 PROGRAM, INTROSPECTION, GOLDEN = sys.argv[1], sys.argv[2], sys.argv[3]
+
+
+def shipped_tools():
+    """The tool programs a first start puts in the Tools menu: the program folder's module files
+    that name a command."""
+    folder = os.path.dirname(PROGRAM)
+    count = 0
+    for name in os.listdir(folder):
+        if name.upper().endswith(".MIF"):
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                count += any(line.startswith("Cmd=") for line in f)
+    return count
 PREFIX = "org.mrlcad.Automation."
 HANG_LIMIT_S = 300  # only bounds a hang
 
@@ -112,7 +124,7 @@ class Program(unittest.TestCase):
         self.assertEqual(self.call("IKvnApplication", "LoadString", 63), "Name")
         result, handled = self.call("IKvnBase", "ExecuteByName", "Tools.Get_Count", dbus.Array([], signature="v"))
         self.assertTrue(handled)
-        self.assertEqual(result, 0)
+        self.assertEqual(result, shipped_tools())
         result, handled = self.call("IKvnBase", "ExecuteByName", "Unknown", dbus.Int32(1, variant_level=1))
         self.assertFalse(handled)
         with self.assertRaises(dbus.DBusException) as caught:

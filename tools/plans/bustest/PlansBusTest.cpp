@@ -419,6 +419,24 @@ TEST_F(PlansOnTheScreen, TheBoxesAndTheLockedWindow)
     }
 }
 
+// Whether a process runs whose command line names AArgument: the program the tool started is
+// none of this test's children.
+bool ProcessWithArgumentRuns(const QString& AArgument)
+{
+    const QByteArray Wanted = AArgument.toLocal8Bit();
+    for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool IsPid = false;
+        Entry.toInt(&IsPid);
+        if (!IsPid)
+            continue;
+        QFile CommandLine(QStringLiteral("/proc/%1/cmdline").arg(Entry));
+        if (CommandLine.open(QIODevice::ReadOnly) &&
+            CommandLine.readAll().split('\0').contains(Wanted))
+            return true;
+    }
+    return false;
+}
+
 // No program runs: the tool started with AServerFolder as "/SERVERPATH" starts the program from
 // there and binds to it; the program is ended again.
 void StartsTheProgramAndBinds(const QString& AServerFolder)
@@ -441,6 +459,10 @@ void StartsTheProgramAndBinds(const QString& AServerFolder)
         kvn::bus::IKvnApplicationProxy(*Kvn.ApplicationBus()).Quit();
     }
     EXPECT_TRUE(bustest::WaitFor([] { return !kvn::client::ServerRunning(ProgramPath); }));
+    // The program gives up its name before its window goes, and writes into its settings
+    // folder then: the folder stays until the process has ended.
+    EXPECT_TRUE(bustest::WaitFor(
+        [&] { return !ProcessWithArgumentRuns(QStringLiteral("/N:") + Home.path()); }));
 }
 
 TEST(PlansWithoutProgram, TheToolStartsTheProgramWhenNoneRunsAndBindsToIt)
