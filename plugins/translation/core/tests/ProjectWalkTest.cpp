@@ -1,0 +1,254 @@
+// Collecting the texts of a project open in the real program, their links and the kind filter.
+
+#include "plugins/translation/core/TextLinks.h"
+#include "plugins/translation/core/TranslateConfig.h"
+#include "plugins/translation/core/Translation.h"
+
+#include "main/automation/AutomationServices.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "platform/rtl/Exceptions.h"
+#include "plugins/base/ToolLanguage.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace translation;
+namespace S = kvn::safe;
+
+class ProjectWalk : public oldapptest::OldAppFixture {
+protected:
+    void SetUp() override
+    {
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        ProgramStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        OldAppFixture::SetUp();
+    }
+    kvn::KvnPtr<kvn::IKvnDocument> OpenSample()
+    {
+        const QString Copy = Path("MotorStarter.PRO");
+        EXPECT_TRUE(QFile::copy(
+            mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"), Copy));
+        const S::IKvnApplication Application(kvn::AutomationApplication());
+        return S::IKvnDocuments(Application.Get_Documents()).Open(Copy);
+    }
+    // A new project of APages pages, as the object model gives it.
+    kvn::KvnPtr<kvn::IKvnDocument> NewDocument(int APages = 1)
+    {
+        NewProject("walk.pro", APages);
+        return S::IKvnApplication(kvn::AutomationApplication()).Get_ActiveDocument();
+    }
+    static kvn::KvnPtr<kvn::IKvnPage> PageOf(const kvn::KvnPtr<kvn::IKvnDocument>& ADoc, int AIndex)
+    {
+        return S::IKvnPages(S::IKvnDrawing(S::IKvnDocument(ADoc).Get_Drawing()).Get_Pages())
+            .Get_Item(AIndex);
+    }
+    static std::vector<const TProjectText*> OfKind(const TProjectTexts& ATexts,
+                                                   TOriginTextType AKind)
+    {
+        std::vector<const TProjectText*> Result;
+        for (int I = 0; I < ATexts.Count(); ++I)
+            if (ATexts.GetProjectText(I)->Origin().OriginTextType == AKind)
+                Result.push_back(ATexts.GetProjectText(I));
+        return Result;
+    }
+    static const TProjectText* WithValue(const TProjectTexts& ATexts, const String& AValue)
+    {
+        for (int I = 0; I < ATexts.Count(); ++I)
+            if (ATexts.GetProjectText(I)->Value() == AValue)
+                return ATexts.GetProjectText(I);
+        return nullptr;
+    }
+};
+
+TEST_F(ProjectWalk, SampleProjectIsCollectedFilteredAndWalkedAlikeTwice)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = OpenSample();
+    ASSERT_TRUE(Doc);
+    TTranslation T;
+    TTextTypesToTranslate Kinds;
+    Kinds.ResetToDefault();
+    for (const TUniqueTextType& E : Kinds.GetExcluded())
+        T.TextKindFilter().AddExludedTextType(E);
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+
+    ASSERT_GT(T.AllTexts().Count(), 20);
+    ASSERT_GT(T.TextCount(), 0);
+    EXPECT_LT(T.TextCount(), T.AllTexts().Count());
+    // Offered texts keep the order of all texts, and each value is the project's.
+    int At = -1;
+    for (int I = 0; I < T.TextCount(); ++I) {
+        const auto* Text = static_cast<const TProjectText*>(T.GetText(I));
+        const int Index = T.AllTexts().IndexOf(Text);
+        EXPECT_GT(Index, At);
+        At = Index;
+        EXPECT_EQ(Text->ValueInProject(), Text->Value()) << I;
+        // Defaults: symbol names and articles stay out, the page number too.
+        const translation::TTextOrigin& O = Text->Origin();
+        EXPECT_FALSE(O.OriginTextType == TOriginTextType::ottNormal && !O.LibType() &&
+                     (O.KvnTextType == 3 || O.KvnTextType == 5))
+            << Text->Value().toStdString();
+        EXPECT_NE(O.OriginTextType, TOriginTextType::ottPageNumberNotChapter);
+    }
+    EXPECT_EQ(OfKind(T.AllTexts(), TOriginTextType::ottProjectTitle).size(), 1u);
+
+    EXPECT_EQ(T.ProjectFilename(), S::IKvnDocument(Doc).Get_FileName());
+    try {
+        T.SetProjectFilename(QStringLiteral("other.pro"));
+        ADD_FAILURE() << "renamed while connected";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Not allowed"));
+    }
+
+    TProjectTexts Again;
+    Again.AddTextsFromProject(Doc.Get(), nullptr);
+    EXPECT_TRUE(TProjectTexts::IsEqualTexts(T.AllTexts(), Again, true));
+}
+
+TEST_F(ProjectWalk, PageTextsDividersAndLocksAsCollected)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument(2);
+    const S::IKvnPage First(PageOf(Doc, 0));
+    const S::IKvnPage Second(PageOf(Doc, 1));
+    First.Set_Title(QStringLiteral("12-34 / 5"));
+    Second.Set_PageFunction(13);
+    Second.Set_PageNumber(QStringLiteral("B"));
+    Second.Set_Title(QStringLiteral("Overview"));
+    const S::IKvnTexts Free(First.Get_Texts());
+    Free.AddXYZ(10000, 10000, 0, QStringLiteral("12 V"));
+    Free.AddXYZ(10000, 20000, 0, QStringLiteral("   "));
+    Free.AddXYZ(10000, 30000, 0, QStringLiteral("Motor"));
+    S::IKvnText(Free.AddXYZ(10000, 40000, 0, QStringLiteral("Locked"))).Set_TranslateLock(true);
+
+    TTranslation T;
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    const TProjectTexts& All = T.AllTexts();
+    EXPECT_FALSE(WithValue(All, QStringLiteral("12-34 / 5")));
+    EXPECT_FALSE(WithValue(All, QStringLiteral("   ")));
+    const TProjectText* Volts = WithValue(All, QStringLiteral("12 V"));
+    ASSERT_TRUE(Volts);
+    EXPECT_EQ(Volts->Origin().OriginTextType, TOriginTextType::ottNormal);
+    EXPECT_EQ(Volts->Origin().KvnTextTypeContainer, TTextTypeContainer::tcTexts);
+    ASSERT_TRUE(Volts->Origin().Page());
+    EXPECT_EQ(Volts->Origin().Page()->PageIndex(), 0);
+
+    const auto Chapters = OfKind(All, TOriginTextType::ottPageNumberChapter);
+    ASSERT_EQ(Chapters.size(), 1u);
+    EXPECT_TRUE(Chapters[0]->Origin().Page()->IsDivider());
+    EXPECT_EQ(Chapters[0]->Origin().Page()->PageIndex(), 1);
+
+    // A locked text is collected but never offered.
+    const TProjectText* Locked = WithValue(All, QStringLiteral("Locked"));
+    ASSERT_TRUE(Locked);
+    EXPECT_EQ(T.Texts().IndexOf(Locked), -1);
+    EXPECT_NE(T.Texts().IndexOf(WithValue(All, QStringLiteral("Motor"))), -1);
+}
+
+TEST_F(ProjectWalk, EveryTextExcludedLeavesNothingOffered)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    S::IKvnTexts(S::IKvnPage(PageOf(Doc, 0)).Get_Texts()).AddXYZ(0, 0, 0, QStringLiteral("Pump"));
+    TTranslation T;
+    TTextTypesToTranslate Kinds;
+    for (int J = 0; J <= 15; ++J)
+        for (const bool Lib : {false, true})
+            Kinds.SetIsTranslated({J, TOriginTextType::ottNormal, Lib}, false);
+    for (int K = 0; K < OriginTextTypeCount; ++K)
+        Kinds.SetIsTranslated({0, TOriginTextType(K), false}, false);
+    for (const TUniqueTextType& E : Kinds.GetExcluded())
+        T.TextKindFilter().AddExludedTextType(E);
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    EXPECT_GT(T.AllTexts().Count(), 0);
+    EXPECT_EQ(T.TextCount(), 0);
+}
+
+TEST_F(ProjectWalk, LinksWriteIntoTheProjectAndMarkItChanged)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    const S::IKvnPage Page(PageOf(Doc, 0));
+    Page.Set_Title(QStringLiteral("Wiring"));
+    const kvn::KvnPtr<kvn::IKvnText> Free =
+        S::IKvnTexts(Page.Get_Texts()).AddXYZ(0, 0, 0, QStringLiteral("Pump"));
+    S::IKvnDocument(Doc).Set_Saved(true);
+
+    TTranslation T;
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    TProjectTexts& All = T.AllTexts();
+    auto* Pump = const_cast<TProjectText*>(WithValue(All, QStringLiteral("Pump")));
+    auto* Title = const_cast<TProjectText*>(WithValue(All, QStringLiteral("Wiring")));
+    ASSERT_TRUE(Pump && Title);
+    auto* Regular = dynamic_cast<TKvnRegularTextLink*>(Pump->KvnTextLink());
+    ASSERT_TRUE(Regular);
+    EXPECT_TRUE(Regular->Undoable());
+
+    Title->SetValue(QStringLiteral("Verdrahtung"));
+    Pump->SetValue(QStringLiteral("Pumpe"));
+    EXPECT_EQ(S::IKvnText(Free).Get_Text(), QStringLiteral("Pumpe"));
+    EXPECT_EQ(Page.Get_Title(), QStringLiteral("Verdrahtung"));
+    EXPECT_FALSE(S::IKvnDocument(Doc).Get_Saved());
+    // An equal value is not written again: the project keeps what it holds.
+    S::IKvnText(Free).Set_Text(QStringLiteral("Pumpe"));
+    S::IKvnDocument(Doc).Set_Saved(true);
+    Pump->SetValueInProject(QStringLiteral("Pumpe"));
+    EXPECT_TRUE(S::IKvnDocument(Doc).Get_Saved());
+
+    Regular->SetNotTranslated(true);
+    EXPECT_TRUE(S::IKvnText(Free).Get_TranslateLock());
+    EXPECT_FALSE(T.TextKindFilter().MustInclude(*Pump));
+
+    // Beyond the pages: nothing shown, nothing raised.
+    TProjectText Far;
+    Far.Origin().SetPage(QStringLiteral("99"), 99, false);
+    Far.Origin().SetSymbol(QStringLiteral("-K1"), 0);
+    EXPECT_NO_THROW(Far.ExecuteTextLink(Doc.Get()));
+    EXPECT_NO_THROW(Pump->ExecuteTextLink(Doc.Get()));
+}
+
+TEST(TextLinks, KindsWithoutALinkAreRefused)
+{
+    for (const TOriginTextType Kind : {TOriginTextType::ottUnknown, TOriginTextType::ottPageName,
+                                       TOriginTextType::ottProjectDescription}) {
+        TTextOriginData State;
+        State.OriginTextType = Kind;
+        try {
+            MakeTextLink(State, {});
+            ADD_FAILURE() << int(Kind);
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Cannot resolve KvnTextLink"));
+        }
+    }
+}
+
+TEST(TextKindFilter, DefaultsSymbolTypesAndConfiguredKinds)
+{
+    TTextKindFilterObj Filter;
+    TTextTypesToTranslate Kinds;
+    Kinds.ResetToDefault();
+    for (const TUniqueTextType& E : Kinds.GetExcluded())
+        Filter.AddExludedTextType(E);
+    Filter.AddExludedTextType({5, TOriginTextType::ottNormal, false});
+    // The configuration's "lib.name" is among the built-in exclusions already.
+    EXPECT_EQ(Filter.ExcludedTextTypes().size(), Kinds.GetExcluded().size() + 1);
+
+    const auto Text = [](int AType, bool ALib, int ASymbolType) {
+        auto T = std::make_unique<TProjectText>();
+        T->Origin().OriginTextType = TOriginTextType::ottNormal;
+        T->Origin().KvnTextType = AType;
+        T->Origin().SymbolType = ASymbolType;
+        if (ALib)
+            T->Origin().SetLibtype(QStringLiteral("L"));
+        else
+            T->Origin().SetSymbol(QStringLiteral("-K1"), 0);
+        return T;
+    };
+    EXPECT_FALSE(Filter.MustInclude(*Text(5, false, 0))) << "s.article";
+    EXPECT_TRUE(Filter.MustInclude(*Text(6, false, 0))) << "s.function";
+    EXPECT_FALSE(Filter.MustInclude(*Text(6, true, 0))) << "lib.function";
+    EXPECT_FALSE(Filter.MustInclude(*Text(6, false, 30))) << "symbol type 30";
+    EXPECT_FALSE(Filter.MustInclude(*Text(1, true, 30))) << "library type of type 30";
+    EXPECT_TRUE(Filter.MustInclude(*Text(1, true, 0))) << "lib.freetext";
+}
+
+} // namespace
