@@ -1,8 +1,14 @@
 #include "plugins/translation/core/TranslationRuns.h"
 
+#include "libraries/automation/abi/AllSafe.h"
+#include "platform/rtl/Exceptions.h"
 #include "plugins/base/ProgressManager.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/DicTextPack.h"
+#include "plugins/translation/core/TextLinks.h"
+#include "plugins/translation/core/TranslationServices.h"
+
+#include <QFileInfo>
 
 #include <QHash>
 #include <QSet>
@@ -148,6 +154,121 @@ void MergeTextsFromDictionary(TTranslation& ATranslation, TTextDictionary& ADict
                 Stop = true;
         }
     }
+}
+
+namespace {
+
+namespace S = kvn::safe;
+
+// "<path>/<base><suffix>.<extension>"
+String NameWithSuffix(const String& AFileName, const String& ASuffix)
+{
+    const QFileInfo Info(AFileName);
+    const String Extension = Info.suffix();
+    String Base = AFileName;
+    if (!Extension.isEmpty())
+        Base.chop(Extension.size() + 1);
+    return Base + ASuffix + (Extension.isEmpty() ? String() : u'.' + Extension);
+}
+
+void AlignDataFieldNames(const S::IKvnDrawing& ADrawing)
+{
+    const S::IKvnPages Pages(ADrawing.Get_Pages());
+    for (int P = 0, PN = Pages.Get_Count(); P < PN; ++P) {
+        const S::IKvnSymbols Symbols(S::IKvnPage(Pages.Get_Item(P)).Get_Symbols());
+        for (int I = 0, SN = Symbols.Get_Count(); I < SN; ++I) {
+            const S::IKvnSymbol Symbol(Symbols.Get_Item(I));
+            const S::IKvnDatafields Fields(Symbol.Get_Datafields());
+            const kvn::KvnPtr<kvn::IKvnLibType> LibType = Symbol.Get_LibType();
+            if (!Fields || !LibType)
+                continue;
+            const S::IKvnDatafields LibFields(
+                S::IKvnFigure(LibType.Query<kvn::IKvnFigure>()).Get_Datafields());
+            for (int J = 0, N = Fields.Get_Count(); J < N; ++J) {
+                const S::IKvnDatafield Field(Fields.Get_Item(J));
+                const String Name = S::IKvnDatafield(LibFields.Get_Item(J)).Get_FieldName();
+                if (Field.Get_FieldName() != Name)
+                    Field.Set_FieldName(Name);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TTranslatedProject CreateTranslatedProjectSync(TTranslation& ATranslation,
+                                               IProgressManager* AProgress)
+{
+    const TLangID Target = ATranslation.ToLanguages().Count() ? ATranslation.ToLanguages()[0] : 0;
+    if (!ATranslation.Connected())
+        throw Exception(QStringLiteral("No project"));
+    const S::IKvnDocument Source(ATranslation.KvnProject());
+    const String FileName = Source.Get_FileName();
+    if (!QFileInfo::exists(FileName))
+        throw Exception(QStringLiteral("File not found ") + FileName);
+
+    kvn::KvnPtr<kvn::IKvnApplication> Application = SharedKvnApplication();
+    if (!Application)
+        Application = Source.Get_Application();
+    TTranslatedProject Result;
+    Result.Copy = S::IKvnDocuments(S::IKvnApplication(Application).Get_Documents()).Open(FileName);
+    if (!Result.Copy)
+        throw Exception(QStringLiteral("Unable to make project copy"));
+    const S::IKvnDocument Copy(Result.Copy);
+    Copy.SetFileName(NameWithSuffix(FileName, QStringLiteral("_")));
+    if (Copy.Get_FileName().compare(FileName, Qt::CaseInsensitive) == 0 || !Copy.Get_IsNewFile())
+        throw Exception(QStringLiteral("(2)Unable to make project copy"));
+    Source.Activate();
+    Copy.SetFileName(NameWithSuffix(FileName, u'_' + LangIDToName(Target, 0)));
+
+    TProjectTexts Copied;
+    Copied.AddTextsFromProject(Result.Copy.Get(), AProgress);
+    const TProjectTexts& All = ATranslation.AllTexts();
+    if (All.Count() != Copied.Count())
+        throw Exception(QStringLiteral("Unexpected error: Text count not equal"));
+    for (int I = 0; I < All.Count(); ++I) {
+        const TProjectText* From = All.GetProjectText(I);
+        TProjectText* To = Copied.GetProjectText(I);
+        // Stopping silently here would leave a half-translated copy that looks done.
+        if (!From->Origin().Equal(To->Origin()))
+            throw Exception(QStringLiteral("The translated copy differs from the project at text "
+                                           "%1 (\"%2\"): the copy (open, unsaved) is incomplete")
+                                .arg(I)
+                                .arg(From->Value()));
+        try {
+            if (ATranslation.Texts().IndexOf(From) >= 0) {
+                const String Translated = From->Translations().GetItem(Target);
+                To->SetValueInProject(
+                    !Translated.isEmpty()
+                        ? Translated
+                        : QStringLiteral("(%1)").arg(Target, 4, 16, QChar(u'0')).toUpper() +
+                              From->Value());
+            }
+            auto* Regular = dynamic_cast<TKvnRegularTextLink*>(To->KvnTextLink());
+            if (Regular && From->KvnTextLink() && From->KvnTextLink()->NotTranslated())
+                Regular->SetNotTranslated(true);
+        } catch (const std::exception& E) {
+            Result.WriteErrors.push_back({I, QString::fromUtf8(E.what())});
+        }
+    }
+    const S::IKvnDrawing Drawing(Copy.Get_Drawing());
+    AlignDataFieldNames(Drawing);
+    Copied.Clear();
+
+    const auto OldApp = Application.Query<kvn::IApp>();
+    if (OldApp) {
+        const S::IApp App(OldApp);
+        App.SetOleProject(Copy.Get_Handle());
+        App.ApplicationDataWriteString(-1, QStringLiteral("Locale"), QStringLiteral("Language"),
+                                       String::number(Target));
+    }
+    try {
+        S::IKvnApplication(Application).Redraw();
+        Copy.Activate();
+    } catch (const std::exception&) {
+    }
+    Copy.Set_Saved(false);
+    return Result;
 }
 
 } // namespace translation

@@ -3,6 +3,7 @@
 #include "plugins/translation/core/TextLinks.h"
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/Translation.h"
+#include "plugins/translation/core/TranslationRuns.h"
 
 #include "main/automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
@@ -249,6 +250,142 @@ TEST(TextKindFilter, DefaultsSymbolTypesAndConfiguredKinds)
     EXPECT_FALSE(Filter.MustInclude(*Text(6, false, 30))) << "symbol type 30";
     EXPECT_FALSE(Filter.MustInclude(*Text(1, true, 30))) << "library type of type 30";
     EXPECT_TRUE(Filter.MustInclude(*Text(1, true, 0))) << "lib.freetext";
+}
+
+} // namespace
+
+namespace {
+
+using namespace translation;
+namespace S = kvn::safe;
+
+class TranslatedCopy : public ProjectWalk {};
+
+TEST_F(TranslatedCopy, OpensARenamedUnsavedCopyWithTheTranslations)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = OpenSample();
+    ASSERT_TRUE(Doc);
+    QFile Original(Path("MotorStarter.PRO"));
+    ASSERT_TRUE(Original.open(QIODevice::ReadOnly));
+    const QByteArray Before = Original.readAll();
+    Original.close();
+
+    TTranslation T;
+    T.SetLanguage(0x0407);
+    T.AddLanguages(0x0409);
+    TTextTypesToTranslate Kinds;
+    Kinds.ResetToDefault();
+    for (const TUniqueTextType& E : Kinds.GetExcluded())
+        T.TextKindFilter().AddExludedTextType(E);
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    ASSERT_GT(T.TextCount(), 1);
+    for (int I = 0; I < T.TextCount(); I += 2)
+        T.GetText(I)->Translations().SetItem(0x0409, QStringLiteral("EN ") + T.GetText(I)->Value());
+
+    const TTranslatedProject Result = CreateTranslatedProjectSync(T, nullptr);
+    ASSERT_TRUE(Result.Copy);
+    EXPECT_TRUE(Result.WriteErrors.empty());
+    const S::IKvnDocument Copy(Result.Copy);
+    EXPECT_EQ(QFileInfo(Copy.Get_FileName()).fileName(), QStringLiteral("MotorStarter_ENU.PRO"));
+    EXPECT_EQ(QFileInfo(Copy.Get_FileName()).absolutePath(), QFileInfo(Path("x")).absolutePath());
+    EXPECT_FALSE(Copy.Get_Saved());
+    EXPECT_FALSE(QFileInfo::exists(Copy.Get_FileName())) << "never saved";
+
+    TProjectTexts Walked;
+    Walked.AddTextsFromProject(Result.Copy.Get(), nullptr);
+    ASSERT_EQ(Walked.Count(), T.AllTexts().Count());
+    for (int I = 0; I < Walked.Count(); ++I) {
+        const TProjectText* From = T.AllTexts().GetProjectText(I);
+        const int Offered = T.Texts().IndexOf(From);
+        const String Expected = Offered < 0        ? From->Value()
+                                : Offered % 2 == 0 ? QStringLiteral("EN ") + From->Value()
+                                                   : QStringLiteral("(0409)") + From->Value();
+        EXPECT_EQ(Walked.GetProjectText(I)->Value(), Expected) << I;
+    }
+    // The source project and its file are untouched.
+    EXPECT_EQ(T.GetText(0)->Value(), static_cast<TProjectText*>(T.GetText(0))->ValueInProject());
+    ASSERT_TRUE(Original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Original.readAll(), Before);
+
+    const S::IApp OldApp(kvn::AutomationApplication().Query<kvn::IApp>());
+    ASSERT_TRUE(OldApp.SetOleProject(Copy.Get_Handle()));
+    String Language;
+    EXPECT_TRUE(OldApp.ApplicationDataReadString(-1, QStringLiteral("Locale"),
+                                                 QStringLiteral("Language"), String(), Language));
+    EXPECT_EQ(Language, QStringLiteral("1033"));
+}
+
+TEST_F(TranslatedCopy, RefusesWithoutAProjectOrItsFile)
+{
+    const auto Refusal = [](TTranslation& AT) {
+        try {
+            CreateTranslatedProjectSync(AT, nullptr);
+        } catch (const Exception& E) {
+            return E.Message();
+        }
+        return String();
+    };
+    TTranslation Unconnected;
+    Unconnected.AddLanguages(0x0409);
+    EXPECT_EQ(Refusal(Unconnected), QStringLiteral("No project"));
+
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    TTranslation T;
+    T.AddLanguages(0x0409);
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    const String Name = S::IKvnDocument(Doc).Get_FileName();
+    QFile::remove(Name);
+    EXPECT_EQ(Refusal(T), QStringLiteral("File not found ") + Name);
+}
+
+} // namespace
+
+namespace {
+
+using namespace translation;
+namespace S = kvn::safe;
+
+using TranslatedCopyMismatch = ProjectWalk;
+
+TEST_F(TranslatedCopyMismatch, ADifferingOriginNamesItsPositionAndKeepsWhatWasWritten)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    const S::IKvnTexts Free(S::IKvnPage(PageOf(Doc, 0)).Get_Texts());
+    for (int I = 0; I < 8; ++I)
+        Free.AddXYZ(10000, 10000 + I * 5000, 0, QStringLiteral("Text %1").arg(QChar(u'A' + I)));
+    S::IKvnDocument(Doc).Save();
+
+    TTranslation T;
+    T.AddLanguages(0x0409);
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    ASSERT_GT(T.AllTexts().Count(), 6);
+    for (int I = 0; I < T.TextCount(); ++I)
+        T.GetText(I)->Translations().SetItem(0x0409, QStringLiteral("Done"));
+    T.AllTexts().GetProjectText(5)->Origin().CollectionIndex = 99;
+    try {
+        CreateTranslatedProjectSync(T, nullptr);
+        ADD_FAILURE() << "a differing copy passed as translated";
+    } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("at text 5 (\"") +
+                                         T.AllTexts().GetProjectText(5)->Value()))
+            << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("incomplete")));
+    }
+    // The copy stays open: positions before 5 are written, the rest keep the source's.
+    const S::IKvnDocuments Documents(
+        S::IKvnApplication(kvn::AutomationApplication()).Get_Documents());
+    kvn::KvnPtr<kvn::IKvnDocument> Copy;
+    for (int I = 0; I < Documents.Get_Count(); ++I)
+        if (S::IKvnDocument(Documents.Item(I)).Get_FileName().endsWith(QStringLiteral("_ENU.pro")))
+            Copy = Documents.Item(I);
+    ASSERT_TRUE(Copy);
+    TProjectTexts Walked;
+    Walked.AddTextsFromProject(Copy.Get(), nullptr);
+    for (int I = 0; I < Walked.Count(); ++I) {
+        const bool Offered = T.Texts().IndexOf(T.AllTexts().GetProjectText(I)) >= 0;
+        EXPECT_EQ(Walked.GetProjectText(I)->Value() == QStringLiteral("Done"), Offered && I < 5)
+            << I;
+    }
 }
 
 } // namespace
