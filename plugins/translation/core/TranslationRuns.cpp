@@ -271,4 +271,162 @@ TTranslatedProject CreateTranslatedProjectSync(TTranslation& ATranslation,
     return Result;
 }
 
+// ---------------------------------------------------------------------------------------------
+
+TTranslationRun::~TTranslationRun() = default;
+
+void TTranslationRun::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    QMetaObject::invokeMethod(this, &TTranslationRun::Run, Qt::QueuedConnection);
+}
+
+void TTranslationRun::Run()
+{
+    FException = nullptr;
+    FLastExceptionMsg.clear();
+    try {
+        Execute();
+    } catch (...) {
+        HandleException();
+    }
+    FFinished = true;
+    emit Finished();
+}
+
+void TTranslationRun::HandleException()
+{
+    FReturnValue = -1;
+    FException = std::current_exception();
+    try {
+        throw;
+    } catch (const std::exception& E) {
+        FLastExceptionMsg = QString::fromUtf8(E.what());
+    } catch (...) {
+        FLastExceptionMsg = QStringLiteral("Unknown error");
+    }
+}
+
+TInitFromProject::TInitFromProject(TTranslation& AOwner, kvn::KvnPtr<kvn::IKvnDocument> AProject,
+                                   IProgressManager* AProgress)
+    : FOwner(AOwner), FKvnProject(std::move(AProject)), FProgress(AProgress)
+{}
+
+void TInitFromProject::Execute()
+{
+    FOwner.InitFromProjectSync(FKvnProject.Get(), FProgress);
+}
+
+void TInitFromProject::RaiseIfFailed() const
+{
+    if (ReturnValue() != 0)
+        throw Exception(QStringLiteral("Unexpected error loading project texts: ") +
+                        LastExceptionMsg());
+}
+
+TTranslateUsingDictionary::TTranslateUsingDictionary(TTranslation& AOwner,
+                                                     TTextDictionary& ADictionary,
+                                                     IProgressManager* AProgress,
+                                                     TOnTextChange AOnTextChange,
+                                                     TOnSelectSuggestion AOnSelectSuggestion,
+                                                     TOnMergeConflict AOnMergeConflict)
+    : FOwner(AOwner), FDictionary(ADictionary), FProgress(AProgress),
+      FOnTextChange(std::move(AOnTextChange)), FOnSelectSuggestion(std::move(AOnSelectSuggestion)),
+      FOnMergeConflict(std::move(AOnMergeConflict))
+{}
+
+void TTranslateUsingDictionary::Execute()
+{
+    MergeTextsFromDictionary(FOwner, FDictionary, FCounts, FProgress, FOnTextChange,
+                             FOnSelectSuggestion, FOnMergeConflict);
+}
+
+TAddTextsToDictionary::TAddTextsToDictionary(TTextDictionary& ADictionary, TTextCollection& ATexts,
+                                             TLangID ATextsLanguage, IProgressManager* AProgress,
+                                             TOnGetAllTexts AOnGetAllTexts,
+                                             TOnSelectSuggestion AOnSelectSuggestion,
+                                             TOnMergeConflict AOnMergeConflict)
+    : FOwner(ADictionary), FTexts(ATexts), FTextsLanguage(ATextsLanguage), FProgress(AProgress),
+      FOnGetAllTexts(std::move(AOnGetAllTexts)),
+      FOnSelectSuggestion(std::move(AOnSelectSuggestion)),
+      FOnMergeConflict(std::move(AOnMergeConflict))
+{}
+
+void TAddTextsToDictionary::Execute()
+{
+    FResultingStatus = FOwner.AddTextsToDictionary(
+        FTexts, FTextsLanguage, FProgress, FOnGetAllTexts, FOnSelectSuggestion, FOnMergeConflict);
+}
+
+TCreateTranslatedProject::TCreateTranslatedProject(TTranslation& AOwner,
+                                                   IProgressManager* AProgress)
+    : FOwner(AOwner), FProgress(AProgress)
+{}
+
+void TCreateTranslatedProject::Execute()
+{
+    FResult = CreateTranslatedProjectSync(FOwner, FProgress);
+}
+
+namespace {
+
+template <class TRun> std::unique_ptr<TRun> Started(std::unique_ptr<TRun> ARun)
+{
+    ARun->Start();
+    return ARun;
+}
+
+} // namespace
+
+std::unique_ptr<TInitFromProject> InitFromProject(TTranslation& ATranslation,
+                                                  kvn::IKvnDocument* AProject,
+                                                  IProgressManager* AProgress)
+{
+    return Started(std::make_unique<TInitFromProject>(
+        ATranslation, kvn::KvnPtr<kvn::IKvnDocument>(AProject), AProgress));
+}
+
+std::unique_ptr<TTranslateUsingDictionary>
+TranslateUsingDictionary(TTranslation& ATranslation, TTextDictionary& ADictionary,
+                         IProgressManager* AProgress, const TOnTextChange& AOnTextChange,
+                         const TOnSelectSuggestion& AOnSelectSuggestion,
+                         const TOnMergeConflict& AOnMergeConflict)
+{
+    return Started(std::make_unique<TTranslateUsingDictionary>(ATranslation, ADictionary, AProgress,
+                                                               AOnTextChange, AOnSelectSuggestion,
+                                                               AOnMergeConflict));
+}
+
+std::unique_ptr<TAddTextsToDictionary>
+AddTextsToDictionary(TTranslation& ATranslation, TTextDictionary& ADictionary,
+                     IProgressManager* AProgress, const TOnSelectSuggestion& AOnSelectSuggestion,
+                     const TOnMergeConflict& AOnMergeConflict, TTextFilter)
+{
+    TTranslation* Owner = &ATranslation;
+    return Started(std::make_unique<TAddTextsToDictionary>(
+        ADictionary, ATranslation.Texts(), ATranslation.Language(), AProgress,
+        [Owner](const String& AValue) { return Owner->GetAllTexts(AValue); }, AOnSelectSuggestion,
+        AOnMergeConflict));
+}
+
+std::unique_ptr<TCreateTranslatedProject> CreateTranslatedProject(TTranslation& ATranslation,
+                                                                  IProgressManager* AProgress)
+{
+    return Started(std::make_unique<TCreateTranslatedProject>(ATranslation, AProgress));
+}
+
+kvn::KvnPtr<kvn::IKvnDocument> OpenProject(const String& AFileName)
+{
+    kvn::KvnPtr<kvn::IKvnApplication> Application = SharedKvnApplication();
+    if (!Application)
+        return {};
+    try {
+        return S::IKvnDocuments(S::IKvnApplication(Application).Get_Documents()).Open(AFileName);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 } // namespace translation

@@ -4,15 +4,20 @@
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/Translation.h"
 #include "plugins/translation/core/TranslationRuns.h"
+#include "plugins/translation/core/TranslationServices.h"
+#include "plugins/translation/core/tests/MemoryDictionary.h"
 
 #include "main/automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Exceptions.h"
+#include "plugins/base/ProgressManager.h"
 #include "plugins/base/ToolLanguage.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -386,6 +391,137 @@ TEST_F(TranslatedCopyMismatch, ADifferingOriginNamesItsPositionAndKeepsWhatWasWr
         EXPECT_EQ(Walked.GetProjectText(I)->Value() == QStringLiteral("Done"), Offered && I < 5)
             << I;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace translation;
+namespace S = kvn::safe;
+
+// Counts reports; raises or asks to stop at the report given.
+class TScriptedProgress : public IProgressManager {
+public:
+    int Reports = 0;
+    int RaiseAt = -1;
+    int AbortAt = -1;
+    bool GetAborted() const override { return FAborted; }
+    void SetAborted(bool AAborted) override { FAborted = AAborted; }
+    void Progress(double, bool& AAbort, const String&) override
+    {
+        Progress(0);
+        AAbort = FAborted;
+    }
+    void Progress(double, bool& AAbort) override
+    {
+        Progress(0);
+        AAbort = FAborted;
+    }
+    void Progress(double) override
+    {
+        if (++Reports == RaiseAt)
+            throw Exception(QStringLiteral("walk broken"));
+        if (Reports == AbortAt)
+            FAborted = true;
+    }
+    void ChangeCaption(const String&) override {}
+    void SectionsNext() override {}
+    void SectionsBegin(double) override {}
+    void SectionsEnd() override {}
+
+private:
+    bool FAborted = false;
+};
+
+void WaitFor(TTranslationRun& ARun)
+{
+    if (ARun.IsFinished())
+        return;
+    QEventLoop Loop;
+    QObject::connect(&ARun, &TTranslationRun::Finished, &Loop, &QEventLoop::quit);
+    Loop.exec();
+}
+
+using TranslationRuns = ProjectWalk;
+
+TEST_F(TranslationRuns, RunsBeginInTheEventLoopAndKeepTheirErrors)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument(3);
+    for (int P = 0; P < 3; ++P)
+        S::IKvnPage(PageOf(Doc, P)).Set_Title(QStringLiteral("Page title %1").arg(P));
+
+    TTranslation T;
+    const auto Run = InitFromProject(T, Doc.Get(), nullptr);
+    EXPECT_FALSE(Run->IsFinished()) << "queued, not run in place";
+    EXPECT_EQ(T.AllTexts().Count(), 0);
+    WaitFor(*Run);
+    EXPECT_EQ(Run->ReturnValue(), 0);
+    EXPECT_NO_THROW(Run->RaiseIfFailed());
+    const int Full = T.AllTexts().Count();
+    EXPECT_GE(Full, 4);
+    EXPECT_TRUE(T.Connected());
+
+    // Broken after the second page: the texts so far stay, the error is told with its cause.
+    TScriptedProgress Broken;
+    Broken.RaiseAt = 2;
+    TTranslation Partial;
+    const auto Failed = InitFromProject(Partial, Doc.Get(), &Broken);
+    WaitFor(*Failed);
+    EXPECT_EQ(Failed->ReturnValue(), -1);
+    EXPECT_TRUE(Failed->ExceptionObject());
+    EXPECT_EQ(Failed->LastExceptionMsg(), QStringLiteral("walk broken"));
+    try {
+        Failed->RaiseIfFailed();
+        ADD_FAILURE();
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(),
+                  QStringLiteral("Unexpected error loading project texts: walk broken"));
+    }
+    EXPECT_GT(Partial.AllTexts().Count(), 0);
+    EXPECT_LT(Partial.AllTexts().Count(), Full);
+    EXPECT_EQ(Partial.TextCount(), Partial.AllTexts().Count());
+}
+
+TEST_F(TranslationRuns, AnAbortedTranslationStopsAfterTheCurrentText)
+{
+    TTranslation T;
+    T.SetLanguage(0x0409);
+    T.AddLanguages(0x040C);
+    for (const char* Value : {"Pump", "Fan", "Valve"}) {
+        TProjectText* Text = T.AllTexts().Add();
+        Text->SetValue(QString::fromUtf8(Value), true);
+        T.Texts().Add(Text);
+    }
+    translationtest::TMemoryTextDictionary Dic(0x0409, {0x040C});
+    Dic.Load("Pump", {{0x040C, "Pompe"}});
+    Dic.Load("Fan", {{0x040C, "Ventilateur"}});
+    TScriptedProgress Abort;
+    Abort.AbortAt = 1;
+    const auto Run = TranslateUsingDictionary(T, Dic, &Abort, {}, {}, {});
+    WaitFor(*Run);
+    EXPECT_EQ(Run->ProcessedCount(), 1);
+    EXPECT_EQ(Run->TranslatedCount(), 1);
+    EXPECT_EQ(T.GetText(0)->Translations().GetItem(0x040C), QStringLiteral("Pompe"));
+    EXPECT_TRUE(T.GetText(1)->Translations().GetItem(0x040C).isEmpty());
+}
+
+TEST_F(TranslationRuns, AnUnopenableFileOpensNothing)
+{
+    SetSharedKvnApplication(kvn::AutomationApplication());
+    QFile Junk(Path("junk.pro"));
+    ASSERT_TRUE(Junk.open(QIODevice::WriteOnly));
+    Junk.write("not a project");
+    Junk.close();
+    EXPECT_FALSE(OpenProject(Path("junk.pro")));
+    EXPECT_FALSE(OpenProject(Path("missing.pro")));
+    SetSharedKvnApplication({});
+
+    TTranslation Unconnected;
+    const auto Run = CreateTranslatedProject(Unconnected, nullptr);
+    WaitFor(*Run);
+    EXPECT_EQ(Run->ReturnValue(), -1);
+    EXPECT_EQ(Run->LastErrorMsg(), QStringLiteral("No project"));
 }
 
 } // namespace
