@@ -152,6 +152,56 @@ TEST_F(ProjectWalk, PageTextsDividersAndLocksAsCollected)
     EXPECT_NE(T.Texts().IndexOf(WithValue(All, QStringLiteral("Motor"))), -1);
 }
 
+TEST_F(ProjectWalk, SymbolsConnectionsAndLibraryTypesAsCollected)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    const S::IKvnPage Page(PageOf(Doc, 0));
+    const QString Symbols = mrltest::SourceDir() + QStringLiteral("/data/Symbols/");
+    const S::IKvnSymbol Plc(Page.PlaceSymbol(50000, 50000, 0, Symbols + "IEC_PLC_I.SYM"));
+    const S::IKvnSymbol Motor(Page.PlaceSymbol(90000, 50000, 0, Symbols + "IEC_M3.SYM"));
+    ASSERT_EQ(Plc.Get_SymbolType1(), 12);
+    const S::IKvnDrawing Drawing(S::IKvnDocument(Doc).Get_Drawing());
+    ASSERT_TRUE(S::IKvnLibTypes(Drawing.Get_LibTypes()).Load(Symbols + "IEC_LAMP.SYM"));
+    for (const S::IKvnSymbol* Symbol : {&Plc, &Motor}) {
+        const S::IKvnConnectionTexts Texts(
+            S::IKvnConnection(S::IKvnConnections(Symbol->Get_Connections()).Get_Item(0))
+                .Get_Texts());
+        const String Name = Symbol->Get_Name();
+        S::IKvnText(Texts.Get_PinFunctionText()).Set_Text(Name + QStringLiteral(" function"));
+        S::IKvnText(Texts.Get_PinLabelText()).Set_Text(Name + QStringLiteral(" label"));
+        S::IKvnText(Texts.Get_PinDescriptionText()).Set_Text(Name + QStringLiteral(" description"));
+    }
+    const S::IKvnFigure MotorType(Motor.Get_LibType().Query<kvn::IKvnFigure>());
+    MotorType.Set_LanguageTitle(0x0407, QStringLiteral("Drehstrommotor"));
+    MotorType.Set_LanguageTitle(0x0006, QStringLiteral("Trefasemotor"));
+
+    TProjectTexts All;
+    All.AddTextsFromProject(Doc.Get(), nullptr);
+    // A PLC symbol's pin function stays out; its pin name, label and description come in.
+    const String PlcName = Plc.Get_Name();
+    EXPECT_FALSE(WithValue(All, PlcName + QStringLiteral(" function")));
+    const TProjectText* Label = WithValue(All, PlcName + QStringLiteral(" label"));
+    ASSERT_TRUE(Label);
+    EXPECT_EQ(Label->Origin().KvnTextTypeContainer, TTextTypeContainer::tcConnectionTexts);
+    EXPECT_EQ(Label->Origin().CollectionIndex, 2);
+    ASSERT_TRUE(Label->Origin().Connection());
+    EXPECT_EQ(Label->Origin().Symbol()->SymbolIndex(), 0);
+    EXPECT_TRUE(WithValue(All, PlcName + QStringLiteral(" description")));
+    EXPECT_TRUE(WithValue(All, Motor.Get_Name() + QStringLiteral(" function")));
+
+    // A library type's title carries its built-in language titles; an unused one gives nothing.
+    const TProjectText* Title = nullptr;
+    for (const TProjectText* Text : OfKind(All, TOriginTextType::ottSymbolTitle)) {
+        EXPECT_NE(Text->Origin().LibType()->Name(), QStringLiteral("IEC_LAMP.SYM"));
+        if (Text->Origin().LibType()->Name() == QStringLiteral("IEC_M3.SYM"))
+            Title = Text;
+    }
+    ASSERT_TRUE(Title);
+    EXPECT_EQ(Title->Translations().GetItem(0x0407), QStringLiteral("Drehstrommotor"));
+    EXPECT_EQ(Title->Translations().GetItem(0x0006), QStringLiteral("Trefasemotor"));
+    EXPECT_TRUE(Title->Translations().GetItem(0x0406).isEmpty());
+}
+
 TEST_F(ProjectWalk, EveryTextExcludedLeavesNothingOffered)
 {
     const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
