@@ -1,5 +1,6 @@
 // Collecting the texts of a project open in the real program, their links and the kind filter.
 
+#include "plugins/translation/core/DictionaryDB.h"
 #include "plugins/translation/core/TextLinks.h"
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/Translation.h"
@@ -18,6 +19,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 
 namespace {
 
@@ -572,6 +575,109 @@ TEST_F(TranslationRuns, AnUnopenableFileOpensNothing)
     WaitFor(*Run);
     EXPECT_EQ(Run->ReturnValue(), -1);
     EXPECT_EQ(Run->LastErrorMsg(), QStringLiteral("No project"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace translation;
+namespace S = kvn::safe;
+
+QString SqliteRows(const QString& AFile)
+{
+    QProcess Python;
+    Python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                                 "for r in c.execute('select \"FromText_1033\", \"ToText_1036\" "
+                                 "from KvnDictionary order by 1'): print(r[0] + chr(9) + r[1])"),
+                  AFile});
+    EXPECT_TRUE(Python.waitForFinished(-1));
+    EXPECT_EQ(Python.exitCode(), 0) << Python.readAllStandardError().toStdString();
+    return QString::fromUtf8(Python.readAllStandardOutput());
+}
+
+using TranslationJourney = ProjectWalk;
+
+TEST_F(TranslationJourney, CollectAddToADictionaryTranslateAndCopy)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = OpenSample();
+    ASSERT_TRUE(Doc);
+    const QString DicFile = Path("words.mdb");
+    TDictionaryFiler::CreateNew(DicFile, 0x0409, {0x040C});
+
+    // Collected and translated by hand, then added to the dictionary.
+    TTranslation Source;
+    Source.SetLanguage(0x0409);
+    Source.AddLanguages(0x040C);
+    TTextTypesToTranslate Kinds;
+    Kinds.ResetToDefault();
+    for (const TUniqueTextType& E : Kinds.GetExcluded())
+        Source.TextKindFilter().AddExludedTextType(E);
+    Source.InitFromProjectSync(Doc.Get(), nullptr);
+    ASSERT_GT(Source.TextCount(), 3);
+    QSet<QString> Values;
+    for (int I = 0; I < Source.TextCount(); ++I) {
+        TText* Text = Source.GetText(I);
+        Text->Translations().SetItem(0x040C, QStringLiteral("FR ") + Text->Value());
+        Values.insert(Text->Value());
+    }
+    {
+        TTextDictionaryDB Dictionary;
+        Dictionary.OpenFile(DicFile, nullptr);
+        const auto Add =
+            AddTextsToDictionary(Source, Dictionary, nullptr, {}, {}, TTextFilter::tfAll);
+        WaitFor(*Add);
+        ASSERT_EQ(Add->ReturnValue(), 0) << Add->LastExceptionMsg().toStdString();
+        EXPECT_EQ(Add->ResultingStatus().CountProcessed, Source.TextCount());
+    }
+    // One row per distinct value (numbers become variables), each with its translation.
+    const QStringList Rows = SqliteRows(DicFile).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_GT(Rows.size(), 3);
+    EXPECT_LE(Rows.size(), Values.size());
+    EXPECT_TRUE(Rows.contains(QStringLiteral("Main circuit\tFR Main circuit")));
+    for (const QString& Row : Rows)
+        EXPECT_EQ(QStringLiteral("FR ") + Row.section(u'\t', 0, 0), Row.section(u'\t', 1))
+            << Row.toStdString();
+
+    // A fresh document translated from that dictionary gets every translation back.
+    TTranslation T;
+    T.SetLanguage(0x0409);
+    T.AddLanguages(0x040C);
+    for (const TUniqueTextType& E : Kinds.GetExcluded())
+        T.TextKindFilter().AddExludedTextType(E);
+    const auto Init = InitFromProject(T, Doc.Get(), nullptr);
+    WaitFor(*Init);
+    ASSERT_EQ(T.TextCount(), Source.TextCount());
+    TTextDictionaryDB Dictionary;
+    Dictionary.OpenFile(DicFile, nullptr);
+    const auto Translate = TranslateUsingDictionary(T, Dictionary, nullptr, {}, {}, {});
+    WaitFor(*Translate);
+    EXPECT_EQ(Translate->ReturnValue(), 0);
+    EXPECT_EQ(Translate->NotFoundCount(), 0);
+    EXPECT_EQ(Translate->ProcessedCount(), T.TextCount());
+    for (int I = 0; I < T.TextCount(); ++I)
+        EXPECT_EQ(T.GetText(I)->Translations().GetItem(0x040C),
+                  QStringLiteral("FR ") + T.GetText(I)->Value());
+
+    // The copy holds the translations, walked again.
+    const auto Copy = CreateTranslatedProject(T, nullptr);
+    WaitFor(*Copy);
+    ASSERT_EQ(Copy->ReturnValue(), 0) << Copy->LastErrorMsg().toStdString();
+    EXPECT_TRUE(QFileInfo(S::IKvnDocument(Copy->Result().Copy).Get_FileName())
+                    .fileName()
+                    .endsWith(QStringLiteral("_FRA.PRO")));
+    TProjectTexts Walked;
+    Walked.AddTextsFromProject(Copy->Result().Copy.Get(), nullptr);
+    ASSERT_EQ(Walked.Count(), T.AllTexts().Count());
+    for (int I = 0; I < Walked.Count(); ++I) {
+        const TProjectText* From = T.AllTexts().GetProjectText(I);
+        const bool Offered = T.Texts().IndexOf(From) >= 0;
+        EXPECT_EQ(Walked.GetProjectText(I)->Value(),
+                  Offered ? QStringLiteral("FR ") + From->Value() : From->Value())
+            << I;
+    }
 }
 
 } // namespace
