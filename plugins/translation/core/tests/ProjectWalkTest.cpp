@@ -27,6 +27,20 @@ namespace {
 using namespace translation;
 namespace S = kvn::safe;
 
+// The filter as the frame fills it from the configuration's kinds.
+void Exclude(TTextKindFilterObj& AFilter, const TTextTypesToTranslate& AKinds)
+{
+    for (const TUniqueTextType& E : AKinds.GetExcluded())
+        AFilter.AddExludedTextType(E);
+}
+
+void ExcludeDefaults(TTextKindFilterObj& AFilter)
+{
+    TTextTypesToTranslate Kinds;
+    Kinds.ResetToDefault();
+    Exclude(AFilter, Kinds);
+}
+
 class ProjectWalk : public oldapptest::OldAppFixture {
 protected:
     void SetUp() override
@@ -77,10 +91,7 @@ TEST_F(ProjectWalk, SampleProjectIsCollectedFilteredAndWalkedAlikeTwice)
     const kvn::KvnPtr<kvn::IKvnDocument> Doc = OpenSample();
     ASSERT_TRUE(Doc);
     TTranslation T;
-    TTextTypesToTranslate Kinds;
-    Kinds.ResetToDefault();
-    for (const TUniqueTextType& E : Kinds.GetExcluded())
-        T.TextKindFilter().AddExludedTextType(E);
+    ExcludeDefaults(T.TextKindFilter());
     T.InitFromProjectSync(Doc.Get(), nullptr);
 
     ASSERT_GT(T.AllTexts().Count(), 20);
@@ -216,8 +227,7 @@ TEST_F(ProjectWalk, EveryTextExcludedLeavesNothingOffered)
             Kinds.SetIsTranslated({J, TOriginTextType::ottNormal, Lib}, false);
     for (int K = 0; K < OriginTextTypeCount; ++K)
         Kinds.SetIsTranslated({0, TOriginTextType(K), false}, false);
-    for (const TUniqueTextType& E : Kinds.GetExcluded())
-        T.TextKindFilter().AddExludedTextType(E);
+    Exclude(T.TextKindFilter(), Kinds);
     T.InitFromProjectSync(Doc.Get(), nullptr);
     EXPECT_GT(T.AllTexts().Count(), 0);
     EXPECT_EQ(T.TextCount(), 0);
@@ -285,8 +295,7 @@ TEST(TextKindFilter, DefaultsSymbolTypesAndConfiguredKinds)
     TTextKindFilterObj Filter;
     TTextTypesToTranslate Kinds;
     Kinds.ResetToDefault();
-    for (const TUniqueTextType& E : Kinds.GetExcluded())
-        Filter.AddExludedTextType(E);
+    Exclude(Filter, Kinds);
     Filter.AddExludedTextType({5, TOriginTextType::ottNormal, false});
     // The configuration's "lib.name" is among the built-in exclusions already.
     EXPECT_EQ(Filter.ExcludedTextTypes().size(), Kinds.GetExcluded().size() + 1);
@@ -331,10 +340,7 @@ TEST_F(TranslatedCopy, OpensARenamedUnsavedCopyWithTheTranslations)
     TTranslation T;
     T.SetLanguage(0x0407);
     T.AddLanguages(0x0409);
-    TTextTypesToTranslate Kinds;
-    Kinds.ResetToDefault();
-    for (const TUniqueTextType& E : Kinds.GetExcluded())
-        T.TextKindFilter().AddExludedTextType(E);
+    ExcludeDefaults(T.TextKindFilter());
     T.InitFromProjectSync(Doc.Get(), nullptr);
     ASSERT_GT(T.TextCount(), 1);
     for (int I = 0; I < T.TextCount(); I += 2)
@@ -611,10 +617,7 @@ TEST_F(TranslationJourney, CollectAddToADictionaryTranslateAndCopy)
     TTranslation Source;
     Source.SetLanguage(0x0409);
     Source.AddLanguages(0x040C);
-    TTextTypesToTranslate Kinds;
-    Kinds.ResetToDefault();
-    for (const TUniqueTextType& E : Kinds.GetExcluded())
-        Source.TextKindFilter().AddExludedTextType(E);
+    ExcludeDefaults(Source.TextKindFilter());
     Source.InitFromProjectSync(Doc.Get(), nullptr);
     ASSERT_GT(Source.TextCount(), 3);
     QSet<QString> Values;
@@ -645,8 +648,7 @@ TEST_F(TranslationJourney, CollectAddToADictionaryTranslateAndCopy)
     TTranslation T;
     T.SetLanguage(0x0409);
     T.AddLanguages(0x040C);
-    for (const TUniqueTextType& E : Kinds.GetExcluded())
-        T.TextKindFilter().AddExludedTextType(E);
+    ExcludeDefaults(T.TextKindFilter());
     const auto Init = InitFromProject(T, Doc.Get(), nullptr);
     WaitFor(*Init);
     ASSERT_EQ(T.TextCount(), Source.TextCount());
