@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QProcess>
 #include <QSet>
 
@@ -679,6 +680,16 @@ TEST_F(TranslationJourney, CollectAddToADictionaryTranslateAndCopy)
         EXPECT_EQ(Walked.GetProjectText(I)->Value(),
                   Offered ? QStringLiteral("FR ") + From->Value() : From->Value())
             << I;
+    }
+    // The source and its copy side by side, saved when a folder is given (run under X to look).
+    if (const QString Shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !Shots.isEmpty()) {
+        Form->findChild<QMdiArea*>()->tileSubWindows();
+        for (const kvn::KvnPtr<kvn::IKvnDocument>& D : {Doc, Copy->Result().Copy}) {
+            S::IKvnDocument(D).Set_ActivePage(PageOf(D, 1));
+            S::IKvnDocument(D).ZoomAll();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Form->grab().save(Shots + QStringLiteral("/translated_copy.png")));
     }
 }
 
