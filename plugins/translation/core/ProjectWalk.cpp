@@ -470,6 +470,20 @@ void TProjectTexts::AddTextsFromProject(kvn::IKvnDocument* ADocument, IProgressM
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The program's go-to finds its object from any of the object's interfaces; symbols and texts
+// have no object face of their own, so their own interface is handed over (the callee uses only
+// its counted root).
+template <class I> kvn::KvnPtr<kvn::IKvnObject> GotoTarget(const kvn::KvnPtr<I>& AObject)
+{
+    if (auto Object = AObject.template Query<kvn::IKvnObject>())
+        return Object;
+    return kvn::KvnPtr<kvn::IKvnObject>(reinterpret_cast<kvn::IKvnObject*>(AObject.Get()));
+}
+
+} // namespace
+
 void TProjectText::ExecuteTextLink(kvn::IKvnDocument* ADoc)
 {
     const TTextOrigin& O = Origin();
@@ -487,7 +501,7 @@ void TProjectText::ExecuteTextLink(kvn::IKvnDocument* ADoc)
             const S::IKvnSymbols Symbols(S::IKvnPage(Page).Get_Symbols());
             const int I = O.Symbol()->SymbolIndex();
             if (I >= 0 && I < Symbols.Get_Count())
-                Doc.GotoObject(Symbols.Get_Item(I).Query<kvn::IKvnObject>(), 4);
+                Doc.GotoObject(GotoTarget(Symbols.Get_Item(I)), 4);
         }
     }
     const auto* Regular = dynamic_cast<const TKvnRegularTextLink*>(KvnTextLink());
@@ -496,7 +510,7 @@ void TProjectText::ExecuteTextLink(kvn::IKvnDocument* ADoc)
     const int Type = S::IKvnText(Regular->KvnText()).Get_TextType();
     if (Type < 7 || Type > 10) {
         try {
-            Doc.GotoObject(Regular->KvnText().Query<kvn::IKvnObject>(), 4);
+            Doc.GotoObject(GotoTarget(Regular->KvnText()), 4);
             return;
         } catch (const std::exception&) {
             // Zoomed on instead.

@@ -204,6 +204,22 @@ TEST_F(ProjectWalk, SymbolsConnectionsAndLibraryTypesAsCollected)
     EXPECT_TRUE(WithValue(All, PlcName + QStringLiteral(" description")));
     EXPECT_TRUE(WithValue(All, Motor.Get_Name() + QStringLiteral(" function")));
 
+    // Locating a connection text zooms on it, widened by its own size on each side.
+    const auto* LabelLink = dynamic_cast<const TKvnRegularTextLink*>(Label->KvnTextLink());
+    ASSERT_TRUE(LabelLink);
+    kvn::TKvnRect R{};
+    S::IKvnText(LabelLink->KvnText()).GetTextRect(1, R);
+    const_cast<TProjectText*>(Label)->ExecuteTextLink(Doc.Get());
+    const QVariantList Zoom = Drawing.Get_SystemVariable(QStringLiteral("CurrentZoom")).toList();
+    ASSERT_EQ(Zoom.size(), 4);
+    const int W = R.Right - R.Left, H = R.Top - R.Bottom;
+    // Left, top, bottom, right: the window may show more, never less.
+    EXPECT_LE(Zoom[0].toInt(), std::max(0, R.Left - W));
+    EXPECT_GE(Zoom[1].toInt(), R.Top + H);
+    EXPECT_LE(Zoom[2].toInt(), std::max(0, R.Bottom - H));
+    EXPECT_GE(Zoom[3].toInt(), R.Right + W);
+    EXPECT_LT(Zoom[3].toInt() - Zoom[0].toInt(), 20 * (W + 1)) << "zoomed in, not all";
+
     // A library type's title carries its built-in language titles; an unused one gives nothing.
     const TProjectText* Title = nullptr;
     for (const TProjectText* Text : OfKind(All, TOriginTextType::ottSymbolTitle)) {
