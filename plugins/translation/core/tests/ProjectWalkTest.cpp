@@ -233,6 +233,32 @@ TEST_F(ProjectWalk, SymbolsConnectionsAndLibraryTypesAsCollected)
     EXPECT_TRUE(Title->Translations().GetItem(0x0406).isEmpty());
 }
 
+TEST_F(ProjectWalk, DataFieldLinksWriteOnlyTheirPartAndNeverFillAnEmptyOne)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    const kvn::KvnPtr<kvn::IKvnPage> Page = PageOf(Doc, 0);
+    const S::IKvnSymbol Motor(S::IKvnPage(Page).PlaceSymbol(
+        90000, 50000, 0, mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_M3.SYM")));
+    const S::IKvnDatafields Fields(Motor.Get_Datafields());
+    ASSERT_TRUE(Fields);
+    const kvn::KvnPtr<kvn::IKvnDatafield> Field =
+        Fields.Add(kvn::TKvnPoint3D{100000, 60000, 0}, QStringLiteral("Old value"));
+    ASSERT_TRUE(Field);
+    const S::IKvnDatafield F(Field);
+    ASSERT_TRUE(F.Get_FieldName().isEmpty());
+    const auto Link = [&](TDatafieldTextType AExtra) {
+        return TKvnRegularTextLink(Field, Page, AExtra);
+    };
+    Link(TDatafieldTextType::df_FieldName).SetValue(QStringLiteral("Name"));
+    Link(TDatafieldTextType::df_PreText).SetValue(QStringLiteral("Prefix"));
+    EXPECT_TRUE(F.Get_FieldName().isEmpty());
+    EXPECT_TRUE(F.Get_PreText().isEmpty());
+    auto Value = Link(TDatafieldTextType::df_FieldValue);
+    EXPECT_EQ(Value.Value(), QStringLiteral("Old value"));
+    Value.SetValue(QStringLiteral("New value"));
+    EXPECT_EQ(F.Get_Text(), QStringLiteral("New value"));
+}
+
 TEST_F(ProjectWalk, EveryTextExcludedLeavesNothingOffered)
 {
     const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
