@@ -736,3 +736,35 @@ TEST_F(TranslationJourney, CollectAddToADictionaryTranslateAndCopy)
 }
 
 } // namespace
+
+namespace {
+
+using namespace translation;
+namespace S = kvn::safe;
+
+using TranslatedCopyLocks = ProjectWalk;
+
+TEST_F(TranslatedCopyLocks, ALockedTextIsLockedInTheCopyAndKeepsItsValue)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = NewDocument();
+    const S::IKvnTexts Free(S::IKvnPage(PageOf(Doc, 0)).Get_Texts());
+    Free.AddXYZ(10000, 10000, 0, QStringLiteral("Pump"));
+    const kvn::KvnPtr<kvn::IKvnText> Locked =
+        Free.AddXYZ(10000, 20000, 0, QStringLiteral("Brand name"));
+    S::IKvnDocument(Doc).Save();
+    // Locked after saving: the copy, opened from the file, gets the lock from the run.
+    S::IKvnText(Locked).Set_TranslateLock(true);
+
+    TTranslation T;
+    T.AddLanguages(0x0409);
+    T.InitFromProjectSync(Doc.Get(), nullptr);
+    const TTranslatedProject Result = CreateTranslatedProjectSync(T, nullptr);
+    TProjectTexts Walked;
+    Walked.AddTextsFromProject(Result.Copy.Get(), nullptr);
+    const TProjectText* Brand = WithValue(Walked, QStringLiteral("Brand name"));
+    ASSERT_TRUE(Brand);
+    EXPECT_TRUE(Brand->KvnTextLink()->NotTranslated());
+    EXPECT_TRUE(WithValue(Walked, QStringLiteral("(0409)Pump")));
+}
+
+} // namespace
