@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class IProgressManager;
+
 namespace translation {
 
 enum class TOriginTextType {
@@ -229,6 +231,8 @@ public:
     bool CanUserModifyValue() const;
     // True when the origin has a page and no library type.
     bool CanExecuteTextLink(kvn::IKvnDocument* ADoc) const;
+    // Shows the page, selects the symbol and goes to (or zooms on) the text in the program.
+    void ExecuteTextLink(kvn::IKvnDocument* ADoc) override;
 
 private:
     std::unique_ptr<TTextOrigin> FOrigin;
@@ -283,6 +287,11 @@ public:
     void Merge(const TProjectTexts& AOther, const TOnCheckMergeMatch& AHandler, bool ATestOnly);
     static bool IsEqualTexts(const TProjectTexts& A, const TProjectTexts& B, bool ACompareValues);
     bool IsModifiedSinceLastAddToDictionary() const;
+
+    // Appends the texts of the project open in the program, walked in a fixed order (two walks
+    // of one project give equal lists). A host error ends the walk and passes on; the texts
+    // collected so far stay.
+    void AddTextsFromProject(kvn::IKvnDocument* ADocument, IProgressManager* AProgress);
 };
 
 } // namespace translation

@@ -9,6 +9,7 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 
 namespace translation {
@@ -64,6 +65,47 @@ const TTranslationCaptions& TranslationCaptions()
     return Captions();
 }
 
+TTextKindFilterObj::TTextKindFilterObj()
+    : FExcludedUniqueTextTypes{{3, TOriginTextType::ottNormal, true},
+                               {7, TOriginTextType::ottNormal, true}},
+      FExcludedKvnSymbolTypes{30}, FExcludedKvnLibtypeSymbolTypes{30}
+{}
+
+void TTextKindFilterObj::AddExludedTextType(const TUniqueTextType& AType)
+{
+    if (std::find(FExcludedUniqueTextTypes.begin(), FExcludedUniqueTextTypes.end(), AType) ==
+        FExcludedUniqueTextTypes.end())
+        FExcludedUniqueTextTypes.push_back(AType);
+}
+
+bool TTextKindFilterObj::MustInclude(const TProjectText& AText) const
+{
+    if (const TKvnTextLink* Link = AText.KvnTextLink(); Link && Link->NotTranslated())
+        return false;
+    const TTextOrigin& O = AText.Origin();
+    const auto Has = [](const std::vector<int>& AList, int AValue) {
+        return std::find(AList.begin(), AList.end(), AValue) != AList.end();
+    };
+    if (O.SymbolType != -1) {
+        if (O.Symbol() && Has(FExcludedKvnSymbolTypes, O.SymbolType))
+            return false;
+        if (O.LibType() && Has(FExcludedKvnLibtypeSymbolTypes, O.SymbolType))
+            return false;
+    }
+    for (const TUniqueTextType& E : FExcludedUniqueTextTypes) {
+        if (E.OriginTextType != TOriginTextType::ottNormal) {
+            if (O.OriginTextType == E.OriginTextType)
+                return false;
+        } else if (O.OriginTextType == TOriginTextType::ottNormal && O.KvnTextType == E.TextType &&
+                   bool(O.LibType()) == E.IsLibType) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
 TTranslation::TTranslation()
 {
     FillCaptions();
@@ -111,6 +153,29 @@ int TTranslation::DoCount(TTextFilter AFilter) const
 TIntfPtr<ITextCollection> TTranslation::GetAllTexts(const String& AValue)
 {
     return FTexts.FindTexts(AValue, FLanguage, moWholeWord);
+}
+
+void TTranslation::InitFromProjectSync(kvn::IKvnDocument* AProject, IProgressManager* AProgress)
+{
+    FKvnProject = kvn::KvnPtr<kvn::IKvnDocument>(AProject);
+    FTexts.Clear();
+    FAllTexts.Clear();
+    // What was collected before a failure is still offered.
+    struct TFilterCollected {
+        TTranslation& T;
+        ~TFilterCollected()
+        {
+            for (int I = 0; I < T.FAllTexts.Count(); ++I) {
+                TProjectText* Text = T.FAllTexts.GetProjectText(I);
+                try {
+                    if (T.FTextKindFilter.MustInclude(*Text))
+                        T.FTexts.Add(Text);
+                } catch (...) {
+                }
+            }
+        }
+    } Filter{*this};
+    FAllTexts.AddTextsFromProject(AProject, AProgress);
 }
 
 void TTranslation::LoadFromFile(const String& AFileName, IProgressManager* AProgress)

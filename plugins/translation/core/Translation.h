@@ -4,6 +4,7 @@
 
 #include "libraries/automation/abi/KvnSafe.h"
 #include "plugins/translation/core/ProjectText.h"
+#include "plugins/translation/core/TranslateConfig.h"
 
 class IProgressManager;
 
@@ -51,6 +52,21 @@ using TOnMergeConflict = std::function<TMergeConflictResult(
     TText* AText, TText& AExisting, const String& ANewValue, TLangID AExistingLanguage,
     TLangID AConflictLanguage, const TMergeConflictCaptions& ACaptions)>;
 
+// Decides which collected texts are offered for translation.
+class TTextKindFilterObj : public TObject {
+public:
+    TTextKindFilterObj();
+    // Appended unless an equal entry is there.
+    void AddExludedTextType(const TUniqueTextType& AType);
+    bool MustInclude(const TProjectText& AText) const;
+    const TUniqueTextTypeArray& ExcludedTextTypes() const { return FExcludedUniqueTextTypes; }
+
+private:
+    TUniqueTextTypeArray FExcludedUniqueTextTypes;
+    std::vector<int> FExcludedKvnSymbolTypes;
+    std::vector<int> FExcludedKvnLibtypeSymbolTypes;
+};
+
 class TTranslation : public TObject {
 public:
     TTranslation();
@@ -86,6 +102,12 @@ public:
     // The shown texts whose value equals AValue in the source language, without case.
     TIntfPtr<ITextCollection> GetAllTexts(const String& AValue);
 
+    TTextKindFilterObj& TextKindFilter() { return FTextKindFilter; }
+    const kvn::KvnPtr<kvn::IKvnDocument>& KvnProject() const { return FKvnProject; }
+    // Connects the document to the project and collects its texts: every one into AllTexts,
+    // those the filter lets through into Texts, in order.
+    void InitFromProjectSync(kvn::IKvnDocument* AProject, IProgressManager* AProgress);
+
     void LoadFromFile(const String& AFileName, IProgressManager* AProgress);
     // Writes the exchange file; project texts are then read back and compared, and a
     // difference is reported to the user, never raised.
@@ -102,8 +124,9 @@ private:
     void ValidateSavedFile(const String& AFileName, IProgressManager* AProgress) const;
 
     String FOriginalProjectFilename;
+    TTextKindFilterObj FTextKindFilter;
     bool FIsDictionaryTexts = false;
-    // The connected project; set by the project walk.
+    // The connected project; nil for a document read from a file.
     kvn::KvnPtr<kvn::IKvnDocument> FKvnProject;
     TProjectTexts FAllTexts{true};
     TProjectTexts FTexts{false};
