@@ -1,0 +1,412 @@
+#include "PanelPlacement.h"
+
+#include <algorithm>
+
+namespace panel {
+
+int ModuleWidthInPlaces(const String& modules)
+{
+    return std::max(0, CeilToInt(DecimalTextToFloat(NormalizeDecimalSeparator(modules)) * 2));
+}
+
+String AmpsWithoutRange(const String& amps)
+{
+    const int dash = amps.indexOf(u'-');
+    if (dash < 0 || amps.endsWith(u'-'))
+        return amps;
+    return amps.mid(dash + 1);
+}
+
+String DroppedDescription(const TDroppedTexts& t, const std::function<String(int)>& text)
+{
+    QStringList fields{t.Function, t.Manufacturer, t.Amps, t.Description, t.Ean};
+    if (t.HasSecond) {
+        fields << text(54) + t.SecondEan << text(53) + t.SecondAmps + QStringLiteral("A")
+               << text(56) + t.SecondType;
+    }
+    return fields.join(FieldSeparator);
+}
+
+String MakeUniqueName(QSet<String>& Used, String Template, const String& VariableComponent)
+{
+    if (!Template.contains(u'?'))
+        Template += u'?';
+    if (Template.left(1) != VariableComponent)
+        Template.prepend(VariableComponent);
+    const int mark = Template.indexOf(u'?');
+    String candidate;
+    for (int i = 1; i <= 1000; ++i) {
+        candidate = String(Template).replace(mark, 1, String::number(i));
+        if (!Used.contains(candidate)) {
+            Used.insert(candidate);
+            return candidate;
+        }
+    }
+    return candidate;
+}
+
+QStringList CollectSymbolNames(const TPanelProject& project)
+{
+    QStringList names;
+    for (int i = 1; i < project.Tree.Count(); ++i)
+        names << project.Tree.Item(i).FSymbolName;
+    for (const TExtraLine& e : project.Extras)
+        names << e.Extra.ExtraSymbolName;
+    return names;
+}
+
+String RefIDForFunction(String Text, const String& DefineExtras, const QStringList& GroupRefIDs)
+{
+    if (!DefineExtras.isEmpty() && Text.startsWith(DefineExtras))
+        Text.remove(0, DefineExtras.size());
+    static const String separator = QStringLiteral(";;;;;");
+    for (const String& line : GroupRefIDs) {
+        const int at = line.indexOf(separator);
+        if (at >= 0 && line.left(at) == Text)
+            return line.mid(at + separator.size());
+    }
+    return String();
+}
+
+String MakeSymbolName(const TPanelProject& project, const String& SymbolFile,
+                      const String& CompFunctionText, const TSymbolNaming& naming)
+{
+    QSet<String> used;
+    const auto take = [&](const String& name, const String& article) {
+        if (!name.isEmpty()) {
+            used.insert(name);
+            return;
+        }
+        // Its name is not written yet, but the one its symbol would give is taken.
+        const std::optional<String> text =
+            naming.ArticleNameText ? naming.ArticleNameText(article) : std::nullopt;
+        MakeUniqueName(used, text.value_or(String()), naming.VariableComponent);
+    };
+    for (int i = 1; i < project.Tree.Count(); ++i)
+        take(project.Tree.Item(i).FSymbolName, project.Tree.Item(i).FArticle);
+    for (const TExtraLine& e : project.Extras)
+        take(e.Extra.ExtraSymbolName, e.Extra.ExtraArticle);
+
+    const std::optional<String> nameText =
+        naming.SymbolNameText ? naming.SymbolNameText(SymbolFile) : std::nullopt;
+    String templ;
+    if (nameText && !nameText->isEmpty())
+        templ = *nameText;
+    else {
+        templ = RefIDForFunction(CompFunctionText, naming.DefineExtras, naming.GroupRefIDs);
+        if (!nameText && templ.isEmpty())
+            templ = naming.DefaultRefID;
+    }
+    return MakeUniqueName(used, templ, naming.VariableComponent);
+}
+
+int NewItemHandle(const TPanelProject& project, const std::function<int()>& draw)
+{
+    QSet<int> used;
+    for (int i = 0; i < project.Tree.Count(); ++i)
+        used.insert(project.Tree.Item(i).FHandle);
+    for (const TExtraLine& e : project.Extras)
+        used.insert(e.Extra.ExtraHandle);
+    int handle = 0;
+    do {
+        handle = 1 + draw();
+    } while (used.contains(handle));
+    return handle;
+}
+
+bool IsPlaceRunFree(const TMyPanel& panel, int Row, int Count, int FirstPlace)
+{
+    if (Count <= 0)
+        return true;
+    const std::vector<TModulePlaces>& places = panel.FModulePlaces.at(Row);
+    if (FirstPlace < 0 || FirstPlace + Count > static_cast<int>(places.size()))
+        return false;
+    for (int p = FirstPlace; p < FirstPlace + Count; ++p)
+        if (places[p].Used)
+            return false;
+    return true;
+}
+
+void WriteModulePlaces(TMyPanel& panel, int Row, int FirstPlace, int Count,
+                       const TModulePlaces& module)
+{
+    std::vector<TModulePlaces>& places = panel.FModulePlaces.at(Row);
+    for (int p = FirstPlace; p < FirstPlace + Count; ++p) {
+        TModulePlaces& place = places.at(p);
+        place.Used = true;
+        place.ModLength = Count;
+        place.Article = module.Article;
+        place.SecondArticle = module.SecondArticle;
+        place.FHandle = module.FHandle;
+        place.PicShown = module.PicShown;
+        place.Status = PlaceStatusAt(Count, FirstPlace, p);
+    }
+}
+
+void PlaceItemInRow(TPanelProject& project, int PanelIndex, int Row, bool IsExtra, int Index,
+                    int Count, int FirstPlace)
+{
+    TMyPanel& panel = *project.Panels.at(PanelIndex);
+    TModulePlaces module;
+    if (IsExtra) {
+        TExtra& extra = project.Extras.at(Index).Extra;
+        module.Article = extra.ExtraArticle;
+        module.FHandle = extra.ExtraHandle;
+        module.PicShown = extra.ExtraPicture;
+        extra.ExtraPlaceStatus = TExtraStatus::es_Placed;
+    } else {
+        TItemData& item = project.Tree.Item(Index);
+        module.Article = item.FArticle;
+        module.SecondArticle = item.F2Article;
+        module.FHandle = item.FHandle;
+        module.PicShown = item.FPictureFileName;
+        item.FPlaceStatus = TPlaceStatus::ps_Panel;
+    }
+    WriteModulePlaces(panel, Row, FirstPlace, Count, module);
+}
+
+bool MovePlacedModule(TMyPanel& panel, int FromRow, int FromPlace, int Row, int FirstPlace)
+{
+    if (FromRow == Row && FromPlace == FirstPlace)
+        return false;
+    const TModulePlaces source = panel.FModulePlaces.at(FromRow).at(FromPlace);
+    const int n = source.ModLength;
+    WriteModulePlaces(panel, Row, FirstPlace, n, source);
+    for (int p = FromPlace; p < FromPlace + n; ++p) {
+        const bool overwritten = FromRow == Row && p >= FirstPlace && p < FirstPlace + n;
+        if (!overwritten)
+            panel.ClearModulePlace(FromRow, p);
+    }
+    return true;
+}
+
+bool DeleteFromPanel(TPanelProject& project, TMyPanel& panel, int Row, int Place, int Handle)
+{
+    const int node = project.Tree.IndexOfHandle(Handle);
+    if (node > 0)
+        project.Tree.Item(node).FPlaceStatus = TPlaceStatus::ps_Preview;
+    for (TExtraLine& e : project.Extras)
+        if (e.Extra.ExtraHandle == Handle)
+            e.Extra.ExtraPlaceStatus = TExtraStatus::es_NotPlaced;
+    std::vector<TModulePlaces>& places = panel.FModulePlaces.at(Row);
+    const int end = std::min(static_cast<int>(places.size()), Place + places.at(Place).ModLength);
+    bool cleared = false;
+    for (int p = Place; p < end; ++p)
+        if (places[p].FHandle == Handle) {
+            panel.ClearModulePlace(Row, p);
+            cleared = true;
+        }
+    return cleared;
+}
+
+TRailTarget RailDropTarget(const std::vector<TModulePlaces>& row, int CursorX, int PlaceWidth,
+                           int Width, int OwnHandle)
+{
+    TRailTarget t;
+    const int count = static_cast<int>(row.size());
+    if (PlaceWidth <= 0 || count == 0)
+        return t;
+    const auto occupied = [&](int j) {
+        return row[j].Used && (OwnHandle == 0 || row[j].FHandle != OwnHandle);
+    };
+    // With an odd place width the cursor can lie past the last place: it is the last place.
+    const int i = std::clamp(CursorX / PlaceWidth, 0, count - 1);
+    int d = 0;
+    for (int j = i; j >= 0; --j)
+        if (occupied(j)) {
+            d = j + 1;
+            break;
+        }
+    int f = -1;
+    for (int j = i; j < count && !occupied(j); ++j)
+        f = j;
+    const int left = d * PlaceWidth, right = (f + 1) * PlaceWidth - 1;
+    int marker = right;
+    if (left < CursorX && CursorX < right)
+        marker = CursorX - left < right - CursorX ? left : right;
+    else if (CursorX < left)
+        marker = left;
+    if (marker != left)
+        d = f - Width + 1;
+    t.MarkerX = marker;
+    if (d < 0 || d + Width - 1 >= count)
+        return t;
+    for (int p = d; p < d + Width; ++p)
+        if (occupied(p))
+            return t;
+    t.Accepted = true;
+    t.FirstPlace = d;
+    return t;
+}
+
+namespace {
+
+int ColumnsOf(const TMyPanel& panel)
+{
+    // "n:0" rows would divide by zero: one column.
+    return std::max(1, panel.FColumnsOfRows);
+}
+
+int RowsPerColumn(const TMyPanel& panel)
+{
+    return panel.FNumberOfRows / ColumnsOf(panel);
+}
+
+} // namespace
+
+int AutoPlaceTopRightRow(const TMyPanel& panel)
+{
+    return ColumnsOf(panel) == 1 ? 0 : RowsPerColumn(panel);
+}
+
+int AutoPlaceBottomLeftRow(const TMyPanel& panel)
+{
+    const int row = ColumnsOf(panel) == 1 ? panel.FNumberOfRows - 1 : RowsPerColumn(panel) - 1;
+    return std::max(0, row);
+}
+
+int AutoPlaceModules(TPanelProject& project, int PanelIndex, int Direction)
+{
+    if (PanelIndex < 0 || PanelIndex >= static_cast<int>(project.Panels.size()) || Direction < 1 ||
+        Direction > 4)
+        return 0;
+    TMyPanel& panel = *project.Panels[PanelIndex];
+    const int rows = std::min(panel.FNumberOfRows, static_cast<int>(panel.FModulePlaces.size()));
+    if (rows <= 0 || panel.FModulePlaces[0].empty())
+        return 0;
+    const int W = static_cast<int>(panel.FModulePlaces[0].size());
+    const int columns = ColumnsOf(panel), R = RowsPerColumn(panel);
+
+    struct TCandidate {
+        bool IsExtra;
+        int Index;
+        int Width;
+    };
+    std::vector<TCandidate> candidates;
+    for (int i = 1; i < project.Tree.Count(); ++i)
+        if (project.Tree.Item(i).FPlaceStatus != TPlaceStatus::ps_Panel)
+            candidates.push_back({false, i, project.Tree.Item(i).FModuleWidth});
+    for (int i = 0; i < static_cast<int>(project.Extras.size()); ++i)
+        if (project.Extras[i].Extra.ExtraPlaceStatus == TExtraStatus::es_NotPlaced)
+            candidates.push_back({true, i, project.Extras[i].Extra.ExtraModuleWidth});
+
+    int curRow = 0, curCol = 0, g = 0;
+    switch (Direction) {
+    case 2:
+        curRow = AutoPlaceTopRightRow(panel);
+        curCol = W;
+        break;
+    case 3:
+        curRow = AutoPlaceBottomLeftRow(panel);
+        break;
+    case 4:
+        curRow = rows - 1;
+        curCol = W;
+        break;
+    default:
+        break;
+    }
+    const bool rightToLeft = Direction == 2 || Direction == 4;
+    const int rowStart = rightToLeft ? W : 0;
+
+    int placed = 0;
+    for (const TCandidate& cand : candidates) {
+        const int n = cand.Width;
+        int s = curCol;
+        const auto tryRow = [&](int r) {
+            if (r < 0 || r >= rows)
+                return false;
+            if (rightToLeft) {
+                for (int c = s - n; c >= 0; --c)
+                    if (IsPlaceRunFree(panel, r, n, c)) {
+                        PlaceItemInRow(project, PanelIndex, r, cand.IsExtra, cand.Index, n, c);
+                        curRow = r;
+                        curCol = c + n;
+                        return true;
+                    }
+            } else {
+                for (int c = s; c <= W - n; ++c)
+                    if (IsPlaceRunFree(panel, r, n, c)) {
+                        PlaceItemInRow(project, PanelIndex, r, cand.IsExtra, cand.Index, n, c);
+                        curRow = r;
+                        curCol = c + n;
+                        return true;
+                    }
+            }
+            s = rowStart;
+            return false;
+        };
+        bool done = false;
+        if (Direction == 1) {
+            for (int r = curRow; r < rows && !done; ++r)
+                done = tryRow(r);
+        } else if (Direction == 4) {
+            for (int r = curRow; r >= 0 && !done; --r)
+                done = tryRow(r);
+        } else {
+            // Columns of rows: the next column is taken only once the present one's last row
+            // holds a module.
+            for (;;) {
+                int first = 0, last = 0;
+                if (Direction == 2) {
+                    first = g == 0 ? curRow : rows - (g + 1) * R;
+                    last = g == 0 ? rows - 1 : first + R - 1;
+                } else {
+                    first = g == 0 ? curRow : (g + 1) * R - 1;
+                    last = g == 0 ? 0 : g * R;
+                }
+                const int step = Direction == 2 ? 1 : -1;
+                bool advance = false;
+                for (int r = first; !done && (step > 0 ? r <= last : r >= last); r += step) {
+                    done = tryRow(r);
+                    if (!done && g + 1 < columns && curRow == last)
+                        advance = true;
+                }
+                if (done || !advance)
+                    break;
+                ++g;
+            }
+        }
+        if (!done)
+            break;
+        ++placed;
+    }
+    return placed;
+}
+
+TFreePosition GetFreePosition(const std::vector<TScreenRect>& others, int Width, int Height,
+                              int BoxWidth, int MinDistance)
+{
+    TFreePosition pos;
+    const int margin = std::max(0, MinDistance);
+    const auto collides = [&](int x, int y) {
+        const TScreenRect candidate{x, y, x + Width, y + Height};
+        return std::any_of(others.begin(), others.end(), [&](const TScreenRect& r) {
+            return RectsIntersectWithMargin(r, candidate, margin);
+        });
+    };
+    if (others.empty())
+        return pos;
+    if (Width + 10 > BoxWidth) {
+        // Never fits a row: below every other picture.
+        int bottom = 0;
+        for (const TScreenRect& r : others)
+            bottom = std::max(bottom, r.Bottom);
+        while (pos.Y < bottom + margin)
+            pos.Y += 10;
+        return pos;
+    }
+    while (pos.Y <= 50000 && pos.X <= 50000) {
+        if (!collides(pos.X, pos.Y))
+            return pos;
+        pos.X += 10;
+        if (Width + pos.X > BoxWidth) {
+            pos.X = 10;
+            pos.Y += 10;
+        }
+    }
+    pos.Found = false;
+    return pos;
+}
+
+} // namespace panel
