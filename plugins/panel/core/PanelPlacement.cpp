@@ -27,6 +27,68 @@ String DroppedDescription(const TDroppedTexts& t, const std::function<String(int
     return fields.join(FieldSeparator);
 }
 
+void ReplaceWithDroppedModule(TPanelProject& project, int node, const TDroppedModule& m)
+{
+    TItemData& item = project.Tree.Item(node);
+    item.FDescription = m.Description;
+    item.FPictureFileName = m.Picture;
+    item.FArticle = m.Ean;
+    item.FPhasesSetup = m.PhasesSetup;
+    item.FRefAmps = item.FORGRefAmps = NormalizeDecimalSeparator(m.Amps);
+    item.FModuleWidth = m.Width;
+    item.FCompType = m.CompType;
+    item.F2Article = m.SecondEan;
+    item.F2Amp = item.F2OrgAmp = NormalizeDecimalSeparator(m.SecondAmps);
+    item.F2TypeDesc = m.SecondType;
+    item.FSymbolName = m.SymbolName;
+    item.FCalcCode = m.CalcCode;
+    item.F2CalcCode = m.SecondEan.isEmpty() ? String() : m.SecondCalcCode;
+    if (item.FAddedPicture.isEmpty())
+        item.FCompFunktionText = m.FunctionText;
+    item.FRect = {};
+    item.FLane = -1;
+    item.FLevel = -1;
+    item.FMiddleTop = {};
+    item.FMiddleBottom = {};
+    item.FPlaceStatus = TPlaceStatus::ps_Preview;
+    for (auto& panel : project.Panels)
+        for (int r = 0;
+             r < panel->FNumberOfRows && r < static_cast<int>(panel->FModulePlaces.size()); ++r)
+            for (int c = 0; c < static_cast<int>(panel->FModulePlaces[r].size()); ++c) {
+                TModulePlaces& place = panel->FModulePlaces[r][c];
+                if (place.FHandle != item.FHandle)
+                    continue;
+                if (place.ModLength == m.Width) {
+                    place.Article = m.Ean;
+                    place.SecondArticle = m.SecondEan;
+                    place.PicShown = m.Picture;
+                    item.FPlaceStatus = TPlaceStatus::ps_Panel;
+                } else
+                    panel->ClearModulePlace(r, c);
+            }
+}
+
+int AddDroppedModule(TPanelProject& project, int parent, const TDroppedModule& m, int handle)
+{
+    TItemData::TArgs a;
+    a.Handle = handle;
+    a.Article = m.Ean;
+    a.Description = m.Description;
+    a.PictureFileName = m.Picture;
+    a.ModuleWidth = m.Width;
+    a.PhaseStr = m.PhasesSetup;
+    a.Amps = NormalizeDecimalSeparator(m.Amps);
+    a.CompType = m.CompType;
+    a.The2Article = m.SecondEan;
+    a.The2Amp = NormalizeDecimalSeparator(m.SecondAmps);
+    a.The2TypeDesc = m.SecondType;
+    a.AddedCompFunktionText = m.FunctionText;
+    a.CalcCode1 = m.CalcCode;
+    a.CalcCode2 = m.SecondCalcCode;
+    a.SymbolName = m.SymbolName;
+    return project.Tree.AddChild(parent, std::make_unique<TItemData>(a));
+}
+
 String MakeUniqueName(QSet<String>& Used, String Template, const String& VariableComponent)
 {
     if (!Template.contains(u'?'))

@@ -32,6 +32,20 @@ struct TDroppedTexts {
 };
 String DroppedDescription(const TDroppedTexts& t, const std::function<String(int)>& text);
 
+// A module dropped on the tree, as the drop has read it.
+struct TDroppedModule {
+    String Description, Picture, Ean, PhasesSetup, Amps, CompType;
+    int Width = 0;
+    String SecondEan, SecondAmps, SecondType;
+    String SymbolName, CalcCode, SecondCalcCode, FunctionText;
+};
+// Rewrites node's module in place (handle, picture name, added picture and children stay);
+// places of the same width keep it with the new article, others are cleared and the module is
+// unplaced.
+void ReplaceWithDroppedModule(TPanelProject& project, int node, const TDroppedModule& m);
+// The dropped module as the last child of parent, with this handle; returns its index.
+int AddDroppedModule(TPanelProject& project, int parent, const TDroppedModule& m, int handle);
+
 // ---- Names and handles ------------------------------------------------------------------------
 
 // The first free name of the template ("?" is the number, 1 to 1000) with the variable

@@ -77,6 +77,44 @@ TEST(PanelDrop, WidthsAmpsAndDescriptions)
               "Breaker###Maker###16###MCB###E1###Module: ###Module amps: A###Module type: ");
 }
 
+TEST(PanelDrop, ReplaceKeepsPlacesOfTheSameWidthOnly)
+{
+    TPanelProject project;
+    const int node = project.Tree.AddChild(0, Item(1, 3));
+    project.Tree.AddChild(node, Item(2, 2));
+    project.Panels.push_back(Panel("1", 8));
+    PlaceItemInRow(project, 0, 0, false, node, 3, 0);
+    project.Tree.Item(node).FAddedPicture = "group.jpg";
+    project.Tree.Item(node).FCompFunktionText = "Lights";
+
+    TDroppedModule m;
+    m.Ean = "NEW";
+    m.Picture = "new.bmp";
+    m.Width = 3;
+    m.FunctionText = "Sockets";
+    ReplaceWithDroppedModule(project, node, m);
+    const TItemData& item = project.Tree.Item(node);
+    EXPECT_EQ(item.FPlaceStatus, TPlaceStatus::ps_Panel);
+    EXPECT_EQ(item.FHandle, 1);
+    EXPECT_EQ(item.FCompFunktionText, "Lights"); // kept under an added picture
+    EXPECT_EQ(project.Tree.Count(), 3);
+    EXPECT_EQ(project.Panels[0]->FModulePlaces[0][2].Article, "NEW");
+    EXPECT_EQ(project.Panels[0]->FModulePlaces[0][2].PicShown, "new.bmp");
+
+    m.Width = 2;
+    ReplaceWithDroppedModule(project, node, m);
+    EXPECT_EQ(project.Tree.Item(node).FPlaceStatus, TPlaceStatus::ps_Preview);
+    EXPECT_EQ(Handles(*project.Panels[0], 0), std::vector<int>(8, 0));
+
+    m.Amps = QStringLiteral("6") + ForeignDecimalSeparator() + "5";
+    const int added = AddDroppedModule(project, node, m, 9);
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(project.Tree.Parent(added), node);
+    EXPECT_EQ(project.Tree.Item(added).FRefAmps,
+              QStringLiteral("6") + SystemDecimalSeparator() + "5");
+    EXPECT_EQ(project.Tree.Item(added).FPlaceStatus, TPlaceStatus::ps_NotHandled);
+}
+
 TEST(PanelNames, MakeUniqueName)
 {
     struct Case {
