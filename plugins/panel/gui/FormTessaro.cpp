@@ -4,6 +4,7 @@
 #include "PanelDialogs.h"
 
 #include "plugins/base/shell/FormPosition.h"
+#include "plugins/panel/core/PanelDialogRules.h"
 #include "plugins/panel/core/TechData.h"
 
 #include "foundation/Version.h"
@@ -269,7 +270,7 @@ void TFormTessaro::BuildTechDataPage(QWidget* tab)
     const auto refuse = [this](QLineEdit* edit) {
         // "###" and line breaks would break the project file's records.
         connect(edit, &QLineEdit::textEdited, this, [this, edit](const String& text) {
-            if (!text.contains(FieldSeparator) && !text.contains(u'\n') && !text.contains(u'\r')) {
+            if (!IsBadPanelName(text)) {
                 edit->setProperty("accepted", text);
                 FModified = true;
                 return;

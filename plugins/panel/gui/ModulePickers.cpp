@@ -2,10 +2,12 @@
 
 #include "PanelWidgets.h"
 
+#include "FormRename.h"
 #include "FormSetting.h"
 #include "FormTessaro.h"
 #include "RecordSelection.h"
 
+#include "plugins/panel/core/PanelDialogRules.h"
 #include "plugins/panel/core/PanelText.h"
 
 #include "platform/rtl/IniFiles.h"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -225,6 +228,7 @@ void TModulePickers::BuildPanelPage()
     connect(FPanelDescription, &QComboBox::activated, this,
             [this] { ComboBoxPanelDescriptionChange(); });
     connect(add, &QPushButton::clicked, this, [this] { ButtonPanelAddClick(); });
+    FTabSetPanel->installEventFilter(this);
     connect(db, &QPushButton::clicked, this, [this] { ButtonPanelDBClick(); });
 }
 
@@ -773,6 +777,50 @@ void TModulePickers::ButtonPanelAddClick()
         a, FForm.Options()->Field(TFieldRole::PanelRows),
         [this](int id) { return FForm.GetLanguageText(id); }, [this](const String& m) { Say(m); }));
     FTabSetPanel->setCurrentIndex(FTabSetPanel->addTab(a.PanelTabName));
+    FForm.SetProjectModified(true);
+}
+
+bool TModulePickers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FTabSetPanel) {
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+        const bool rightClick = event->type() == QEvent::MouseButtonPress &&
+                                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (doubleClick || rightClick) {
+            const int tab =
+                FTabSetPanel->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (tab >= 0) {
+                RenamePanelTab(tab);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TModulePickers::RenamePanelTab(int index)
+{
+    auto& panels = FForm.Project().Panels;
+    if (index < 0 || index >= static_cast<int>(panels.size()))
+        return;
+    TMyPanel& panel = *panels[index];
+    String name;
+    {
+        TFormRename dialog(
+            &FForm, panel.FPanelNameInTab, FForm.GetLanguageText(61),
+            [this](int id) { return FForm.GetLanguageText(id); }, FForm.PositionsFile());
+        RunRenameDialog(dialog);
+        if (dialog.CancelClicked || dialog.ReturnName == panel.FPanelNameInTab)
+            return;
+        name = dialog.ReturnName;
+    }
+    if (IsBadPanelName(name)) {
+        FForm.ShowMessageReady(
+            FForm.GetLanguageText(346).replace(QStringLiteral("%s"), FieldSeparator));
+        return;
+    }
+    panel.FPanelNameInTab = name;
+    FTabSetPanel->setTabText(index, name);
     FForm.SetProjectModified(true);
 }
 

@@ -60,10 +60,15 @@ public:
     void ButtonPanelDBClick();
     void ButtonPanelAddClick();
     void ShowMissingComponentsReport();
+    // The rename dialog on a panel tab: a changed, sound name becomes the tab's and the panel's.
+    void RenamePanelTab(int index);
 
     const QStringList& SpecificFileNames() const { return FSpecificFileNames; }
     // Whether the picker's article failed its data check (or had no rows).
     bool IsFaulty(int picker) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit TModulePickers(TFormTessaro& form);

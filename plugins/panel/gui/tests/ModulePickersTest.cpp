@@ -2,6 +2,7 @@
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
+#include "plugins/panel/gui/FormRename.h"
 #include "plugins/panel/gui/FormSetting.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/PanelDialogs.h"
@@ -13,8 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -244,6 +247,56 @@ TEST(ModulePickers, PanelsWithHalfPlacesAreAddedOnOneRailOnly)
     ASSERT_EQ(form.Project().Panels.size(), 2u);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(tabs->tabText(1), Uk(11) + "2");
+}
+
+TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    auto* tabs = f.Child<QTabBar>("TabSetPanel");
+    const String first = tabs->tabText(0);
+
+    // Types a name into the dialog and leaves it by a key.
+    const auto answer = [&](const String& name, int key) {
+        SetRenameRunner([name, key, first](TFormRename& d) {
+            EXPECT_EQ(d.windowTitle(), Uk(61));
+            auto* edit = d.findChild<QLineEdit*>("EditPanelName");
+            EXPECT_EQ(edit->text(), first);
+            edit->setText(name);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(key == Qt::Key_Escape ? static_cast<QWidget*>(&d) : edit,
+                                    &press);
+        });
+    };
+    form.SetProjectModified(false);
+    answer("Main", Qt::Key_Escape);
+    f.Pickers().RenamePanelTab(0);
+    answer(first, Qt::Key_Return);
+    f.Pickers().RenamePanelTab(0);
+    EXPECT_EQ(tabs->tabText(0), first);
+    EXPECT_FALSE(form.ProjectModified());
+
+    // Refused names keep the old one and say text 346.
+    for (const String& bad : {String("A###B"), String("A\nB")}) {
+        answer(bad, Qt::Key_Return);
+        f.Pickers().RenamePanelTab(0);
+    }
+    EXPECT_EQ(f.Said, QStringList(2, Uk(346).replace("%s", "###")));
+    EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, first);
+    EXPECT_FALSE(form.ProjectModified());
+
+    // A double click on the tab opens it too.
+    answer("Main", Qt::Key_Return);
+    const QPoint at = tabs->tabRect(0).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tabs, &dbl);
+    SetRenameRunner(nullptr);
+    EXPECT_EQ(tabs->tabText(0), "Main");
+    EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, "Main");
+    EXPECT_TRUE(form.ProjectModified());
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
