@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,36 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
     EXPECT_EQ(tabs->tabText(0), "Main");
     EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, "Main");
     EXPECT_TRUE(form.ProjectModified());
+}
+
+TEST(ModulePickers, CornerButtonsPlaceTheUnplacedModules)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    auto* topRight = f.Child<QToolButton>("SpeedButtonFromUpRight");
+    EXPECT_FALSE(topRight->isEnabled()); // no panel yet
+    for (int i = 1; i <= 3; ++i) {
+        TItemData::TArgs a;
+        a.Handle = i;
+        a.Article = "4011";
+        a.ModuleWidth = 4;
+        form.Project().Tree.AddChild(0, std::make_unique<TItemData>(a));
+    }
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    ASSERT_TRUE(topRight->isEnabled());
+    form.SetProjectModified(false);
+
+    topRight->click();
+    const auto& row = form.Project().Panels[0]->FModulePlaces[0];
+    ASSERT_EQ(row.size(), 24u);
+    EXPECT_EQ(row[23].FHandle, 1);
+    EXPECT_EQ(row[16].FHandle, 2);
+    EXPECT_EQ(row[12].FHandle, 3);
+    EXPECT_FALSE(row[11].Used);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_TRUE(form.Project().AllPlaced());
+    EXPECT_FALSE(topRight->isEnabled());
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
