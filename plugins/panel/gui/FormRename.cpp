@@ -9,29 +9,6 @@
 
 namespace panel {
 
-namespace {
-
-TRenameRunner& Runner()
-{
-    static TRenameRunner runner;
-    return runner;
-}
-
-} // namespace
-
-void SetRenameRunner(TRenameRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void RunRenameDialog(TFormRename& dialog)
-{
-    if (Runner())
-        Runner()(dialog);
-    else
-        dialog.exec();
-}
-
 TFormRename::TFormRename(QWidget* owner, const String& curName, const String& captionForm,
                          const std::function<String(int)>& text, String positionsFile)
     : QDialog(owner), CaptionOnForm(captionForm), ReturnName(curName),

@@ -32,10 +32,4 @@ private:
     String FPositionsFile;
 };
 
-// Tests drive the dialog instead of a person; it runs modally when none is set.
-using TRenameRunner = std::function<void(TFormRename&)>;
-void SetRenameRunner(TRenameRunner runner);
-// Shows the dialog through the runner, else modally.
-void RunRenameDialog(TFormRename& dialog);
-
 } // namespace panel

@@ -855,7 +855,7 @@ void TModulePickers::RenamePanelTab(int index)
         TFormRename dialog(
             &FForm, panel.FPanelNameInTab, FForm.GetLanguageText(61),
             [this](int id) { return FForm.GetLanguageText(id); }, FForm.PositionsFile());
-        RunRenameDialog(dialog);
+        RunDialog(dialog);
         if (dialog.CancelClicked || dialog.ReturnName == panel.FPanelNameInTab)
             return;
         name = dialog.ReturnName;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace panel {
@@ -23,6 +25,20 @@ template <class Kind> TFormPosition& KindPosition()
 {
     static TFormPosition position;
     return position;
+}
+
+// Tests drive a kind of dialog instead of a person; without a runner it runs modally.
+template <class D> std::function<void(D&)>& DialogRunner()
+{
+    static std::function<void(D&)> runner;
+    return runner;
+}
+template <class D> void RunDialog(D& dialog)
+{
+    if (DialogRunner<D>())
+        DialogRunner<D>()(dialog);
+    else
+        dialog.exec();
 }
 
 } // namespace panel

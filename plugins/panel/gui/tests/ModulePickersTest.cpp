@@ -6,6 +6,7 @@
 #include "plugins/panel/gui/FormSetting.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelWidgets.h"
 #include "plugins/panel/gui/RecordSelection.h"
 
 #include "platform/rtl/IniFiles.h"
@@ -261,7 +262,7 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
 
     // Types a name into the dialog and leaves it by a key.
     const auto answer = [&](const String& name, int key) {
-        SetRenameRunner([name, key, first](TFormRename& d) {
+        DialogRunner<TFormRename>() = [name, key, first](TFormRename& d) {
             EXPECT_EQ(d.windowTitle(), Uk(61));
             auto* edit = d.findChild<QLineEdit*>("EditPanelName");
             EXPECT_EQ(edit->text(), first);
@@ -269,7 +270,7 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(key == Qt::Key_Escape ? static_cast<QWidget*>(&d) : edit,
                                     &press);
-        });
+        };
     };
     form.SetProjectModified(false);
     answer("Main", Qt::Key_Escape);
@@ -294,7 +295,7 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tabs, &dbl);
-    SetRenameRunner(nullptr);
+    DialogRunner<TFormRename>() = nullptr;
     EXPECT_EQ(tabs->tabText(0), "Main");
     EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, "Main");
     EXPECT_TRUE(form.ProjectModified());
