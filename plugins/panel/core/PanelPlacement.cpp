@@ -436,6 +436,85 @@ int AutoPlaceModules(TPanelProject& project, int PanelIndex, int Direction)
     return placed;
 }
 
+QStringList BlankEntries(const std::function<String(int)>& text)
+{
+    QStringList entries{QStringLiteral("\u00BD ") + text(22), QStringLiteral("1 ") + text(22)};
+    for (int n = 2; n <= 6; ++n)
+        entries << QString::number(n) + u' ' + text(21);
+    return entries;
+}
+
+int BlankWidthOfEntry(int entry)
+{
+    return entry == 0 ? 1 : 2 * entry;
+}
+
+String BlankPicture(const TConfigOption& o, int width)
+{
+    switch (width) {
+    case 1:
+        return o.PathToEmpty05;
+    case 2:
+        return o.PathToEmpty1;
+    case 4:
+        return o.PathToEmpty2;
+    case 6:
+        return o.PathToEmpty3;
+    case 8:
+        return o.PathToEmpty4;
+    case 10:
+        return o.PathToEmpty5;
+    case 12:
+        return o.PathToEmpty6;
+    default:
+        return String();
+    }
+}
+
+String BlankEntryPicture(const TConfigOption& options, int entry)
+{
+    return BlankPicture(options, entry >= 0 && entry <= 6 ? BlankWidthOfEntry(entry) : 2);
+}
+
+TLayoutDrawing PanelLayoutDrawing(const TMyPanel& panel, const TConfigOption& o)
+{
+    TLayoutDrawing d;
+    const int columns = ColumnsOf(panel);
+    const int q = RowsPerColumn(panel);
+    const int rail = static_cast<int>(o.SystemDataModuleWidth * panel.FModulesPossibleOnEachRow);
+    const int column = static_cast<int>(o.SystemDataModuleWidth * panel.FModulesPossibleOnEachRow +
+                                        2 * o.SystemDataWidthSpace);
+    const int pitch = o.SystemDataRailHeight + o.SystemDataHeightSpace;
+    d.Width = column * columns;
+    d.Height = q * pitch + o.SystemDataHeightSpace;
+    const int rows = std::min(panel.FNumberOfRows, static_cast<int>(panel.FModulePlaces.size()));
+    const int place = o.SystemDataModuleWidth / 2;
+    for (int j = 0; j < rows; ++j) {
+        // Rows are stacked in columns of q rows; a panel with fewer rows than columns has none.
+        if (q <= 0)
+            break;
+        const int k = j / q;
+        const int left = o.SystemDataWidthSpace + k * column;
+        const int top = o.SystemDataHeightSpace + (j % q) * pitch;
+        d.Rails.push_back({left, top, left + rail, top + o.SystemDataRailHeight});
+        const auto& places = panel.FModulePlaces[j];
+        for (int g = 0; g < static_cast<int>(places.size()); ++g) {
+            const TModulePlaces& p = places[g];
+            if (!p.Used || (p.Status != TModulePlacesStatus::MPS_Left &&
+                            p.Status != TModulePlacesStatus::MPS_Both))
+                continue;
+            const int x = left + g * place;
+            d.Modules.push_back({{x, top, x + place * p.ModLength, top}, p.PicShown, j, g});
+        }
+    }
+    return d;
+}
+
+int LayoutPictureTop(const TLayoutModule& module, int pictureHeight, int railHeight)
+{
+    return module.Rect.Top - (pictureHeight - railHeight) / 2;
+}
+
 TFreePosition GetFreePosition(const std::vector<TScreenRect>& others, int Width, int Height,
                               int BoxWidth, int MinDistance)
 {

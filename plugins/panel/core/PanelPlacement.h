@@ -6,6 +6,7 @@
 // a panel picture on the layout page. The form's views call these and repaint.
 
 #include "PanelModel.h"
+#include "PanelSettings.h"
 
 #include <QSet>
 
@@ -120,6 +121,17 @@ int AutoPlaceModules(TPanelProject& project, int PanelIndex, int Direction);
 int AutoPlaceTopRightRow(const TMyPanel& panel);
 int AutoPlaceBottomLeftRow(const TMyPanel& panel);
 
+// ---- Blanks -----------------------------------------------------------------------------------
+
+// The seven entries of the blank box: "½ Blank", "1 Blank", "2 Blanks" ... "6 Blanks".
+QStringList BlankEntries(const std::function<String(int)>& text);
+// Places of the blank of entry 0 (one place) to 6 (twelve places).
+int BlankWidthOfEntry(int entry);
+// The picture of a placed blank of this width, empty for a width without one.
+String BlankPicture(const TConfigOption& options, int width);
+// The picture the blank box shows and drags for its entry (1 for any other index).
+String BlankEntryPicture(const TConfigOption& options, int entry);
+
 // ---- Layout page ------------------------------------------------------------------------------
 
 // The first position, from (10, 10) in steps of 10, where a picture of this size keeps
@@ -131,6 +143,24 @@ struct TFreePosition {
     int Y = 10;
     bool Found = true;
 };
+// The small drawing of a panel on the layout page: its size, one rectangle per rail (columns
+// of rows side by side) and one per placed module, from the module's first place.
+struct TLayoutModule {
+    TScreenRect Rect; // Bottom - Top: the picture's height is the caller's; Top is for height 0
+    String Picture;
+    int Row = 0;
+    int Place = 0;
+};
+struct TLayoutDrawing {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TScreenRect> Rails;
+    std::vector<TLayoutModule> Modules;
+};
+TLayoutDrawing PanelLayoutDrawing(const TMyPanel& panel, const TConfigOption& options);
+// The top of a module picture of this height on its rail in the drawing.
+int LayoutPictureTop(const TLayoutModule& module, int pictureHeight, int railHeight);
+
 TFreePosition GetFreePosition(const std::vector<TScreenRect>& others, int Width, int Height,
                               int BoxWidth, int MinDistance);
 

@@ -362,6 +362,53 @@ TEST(PanelAutoPlace, ColumnsOfRowsAndExtras)
     EXPECT_EQ(AutoPlaceModules(extrasOnly, 1, 1), 0);
 }
 
+TEST(PanelRails, Blanks)
+{
+    EXPECT_EQ(BlankEntries([](int id) { return id == 22 ? String("Blank") : String("Blanks"); }),
+              (QStringList{"\u00BD Blank", "1 Blank", "2 Blanks", "3 Blanks", "4 Blanks",
+                           "5 Blanks", "6 Blanks"}));
+    TConfigOption o;
+    o.PathToEmpty05 = "Empty05.bmp";
+    o.PathToEmpty1 = "Empty1.bmp";
+    o.PathToEmpty3 = "Empty3.bmp";
+    o.PathToEmpty6 = "Empty6.bmp";
+    EXPECT_EQ(BlankWidthOfEntry(0), 1);
+    EXPECT_EQ(BlankWidthOfEntry(3), 6);
+    EXPECT_EQ(BlankEntryPicture(o, 0), "Empty05.bmp");
+    EXPECT_EQ(BlankEntryPicture(o, 3), "Empty3.bmp");
+    EXPECT_EQ(BlankEntryPicture(o, 6), "Empty6.bmp");
+    EXPECT_EQ(BlankEntryPicture(o, 9), "Empty1.bmp");
+    EXPECT_EQ(BlankPicture(o, 3), "");
+}
+
+TEST(PanelLayout, DrawingOfColumnsOfRows)
+{
+    TConfigOption o;
+    o.SystemDataModuleWidth = 18;
+    o.SystemDataWidthSpace = 10;
+    o.SystemDataHeightSpace = 20;
+    o.SystemDataRailHeight = 30;
+    auto panel = Panel("4:2", 12);
+    panel->FModulesPossibleOnEachRow = 6;
+    TModulePlaces m;
+    m.FHandle = 1;
+    m.PicShown = "m.bmp";
+    WriteModulePlaces(*panel, 3, 2, 4, m);
+    const TLayoutDrawing d = PanelLayoutDrawing(*panel, o);
+    EXPECT_EQ(d.Width, 2 * (108 + 20));
+    EXPECT_EQ(d.Height, 2 * 50 + 20);
+    ASSERT_EQ(d.Rails.size(), 4u);
+    EXPECT_EQ(d.Rails[0], (TScreenRect{10, 20, 118, 50}));
+    EXPECT_EQ(d.Rails[1], (TScreenRect{10, 70, 118, 100}));
+    EXPECT_EQ(d.Rails[2], (TScreenRect{138, 20, 246, 50}));
+    EXPECT_EQ(d.Rails[3], (TScreenRect{138, 70, 246, 100}));
+    // Drawn once, from its first place, 9 px a place.
+    ASSERT_EQ(d.Modules.size(), 1u);
+    EXPECT_EQ(d.Modules[0].Rect.Left, 138 + 18);
+    EXPECT_EQ(d.Modules[0].Rect.Right, 138 + 18 + 36);
+    EXPECT_EQ(LayoutPictureTop(d.Modules[0], 50, 30), 60);
+}
+
 TEST(PanelLayout, FreePosition)
 {
     const auto at = [](const TFreePosition& p) { return std::make_pair(p.X, p.Y); };
