@@ -378,23 +378,16 @@ int AutoPlaceModules(TPanelProject& project, int PanelIndex, int Direction)
         const auto tryRow = [&](int r) {
             if (r < 0 || r >= rows)
                 return false;
-            if (rightToLeft) {
-                for (int c = s - n; c >= 0; --c)
-                    if (IsPlaceRunFree(panel, r, n, c)) {
-                        PlaceItemInRow(project, PanelIndex, r, cand.IsExtra, cand.Index, n, c);
-                        curRow = r;
-                        curCol = c + n;
-                        return true;
-                    }
-            } else {
-                for (int c = s; c <= W - n; ++c)
-                    if (IsPlaceRunFree(panel, r, n, c)) {
-                        PlaceItemInRow(project, PanelIndex, r, cand.IsExtra, cand.Index, n, c);
-                        curRow = r;
-                        curCol = c + n;
-                        return true;
-                    }
-            }
+            // Right to left from s - n down to 0, else left to right from s to W - n.
+            const int from = rightToLeft ? s - n : s, to = rightToLeft ? -1 : W - n + 1;
+            const int step = rightToLeft ? -1 : 1;
+            for (int c = from; rightToLeft ? c > to : c < to; c += step)
+                if (IsPlaceRunFree(panel, r, n, c)) {
+                    PlaceItemInRow(project, PanelIndex, r, cand.IsExtra, cand.Index, n, c);
+                    curRow = r;
+                    curCol = c + n;
+                    return true;
+                }
             s = rowStart;
             return false;
         };
