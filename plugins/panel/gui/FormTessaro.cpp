@@ -1,6 +1,7 @@
 #include "FormTessaro.h"
 
 #include "HeatPage.h"
+#include "LayoutPage.h"
 #include "PanelDialogs.h"
 
 #include "plugins/base/shell/FormPosition.h"
@@ -140,6 +141,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     BuildControls();
     FormCreate();
     FHeatPage = std::make_unique<THeatPage>(*this);
+    FLayoutPage = new TPanelLayoutPage(*this);
 }
 
 TFormTessaro::~TFormTessaro()

@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -329,6 +331,50 @@ TEST(ModulePickers, CornerButtonsPlaceTheUnplacedModules)
     EXPECT_TRUE(form.ProjectModified());
     EXPECT_TRUE(form.Project().AllPlaced());
     EXPECT_FALSE(topRight->isEnabled());
+}
+
+TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    form.resize(1000, 700);
+    form.Options()->SystemDataMinimumDistancePanels = 5;
+    for (int i = 0; i < 3; ++i)
+        f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 3u);
+    auto* tabs = f.Child<QTabWidget>("PageControl");
+    tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
+    auto* box = f.Child<QScrollArea>("ScrollBoxPlacePanels");
+    const int boxWidth = box->viewport()->width();
+    ASSERT_GT(boxWidth, 2 * 150 + 30);
+
+    // 600 x 800 mm at 4 mm a pixel; the second to the right at the minimum distance (5 px,
+    // in steps of 10); a third that does not fit the row starts again at x = 10.
+    const auto at = [&](int i) { return f.Child<QLabel>(QString("PlacedPanelDyn%1").arg(i)); };
+    EXPECT_EQ(at(0)->size(), QSize(150, 200));
+    EXPECT_EQ(at(0)->pos(), QPoint(10, 10));
+    EXPECT_EQ(at(1)->pos(), QPoint(170, 10));
+    EXPECT_EQ(at(0)->toolTip(), Uk(11) + "1");
+    const int third = 330 + 150 <= boxWidth ? 330 : 10;
+    EXPECT_EQ(at(2)->pos().x(), third);
+    EXPECT_EQ(form.Project().Panels[2]->FPosition.X, third);
+    EXPECT_EQ(form.Project().Panels[0]->FAutomationWidth, 600);
+
+    // Dragged beyond the left edge: stops at 0, and the panel keeps the place.
+    QLabel* second = at(1);
+    const QPoint grip(5, 5);
+    const auto mouse = [&](QEvent::Type type, QPoint local) {
+        QMouseEvent e(type, local, second->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(second, &e);
+    };
+    mouse(QEvent::MouseButtonPress, grip);
+    mouse(QEvent::MouseMove, grip + QPoint(-400, 30));
+    mouse(QEvent::MouseButtonRelease, grip + QPoint(-400, 30));
+    EXPECT_EQ(form.Project().Panels[1]->FPosition, (TScreenPoint{0, 40}));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
+    EXPECT_EQ(at(1)->pos(), QPoint(0, 40));
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
