@@ -4,7 +4,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <optional>
 
 namespace panel {
 
@@ -108,6 +111,31 @@ String AmpsSetupResult(const String& Edit)
     if (r.contains(SystemDecimalSeparator()))
         r = Format(QStringLiteral("%10.2f"), {DecimalTextToFloat(r)});
     return NormalizeDecimalSeparator(r).trimmed();
+}
+
+std::vector<TAddedPictureEntry> AddedPictureEntries(const QStringList& Files,
+                                                    const QStringList& LabelSetup,
+                                                    const String& Language, const String& NoPicture)
+{
+    std::vector<TAddedPictureEntry> entries{{String(), NoPicture}};
+    const auto valueOf = [&](const String& start) -> std::optional<String> {
+        for (const String& line : LabelSetup)
+            if (line.startsWith(start)) {
+                const int eq = line.indexOf(u'=');
+                return eq < 0 ? String() : line.mid(eq + 1);
+            }
+        return std::nullopt;
+    };
+    for (const String& file : Files) {
+        const QFileInfo info(file);
+        const String ext = info.suffix().toUpper();
+        if (ext != QStringLiteral("JPG") && ext != QStringLiteral("JPEG") &&
+            ext != QStringLiteral("BMP"))
+            continue;
+        const String name = info.completeBaseName();
+        entries.push_back({file, valueOf(Language + name).value_or(valueOf(name).value_or(name))});
+    }
+    return entries;
 }
 
 bool IsBadPanelName(const String& Name)

@@ -6,8 +6,11 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QStringList>
+
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace panel {
 
@@ -46,6 +49,22 @@ String AmpsValueFault(const TAmpsLimits& limits, String& Edit,
                       const std::function<String(int)>& text);
 // The amps a taken value is written as: with a decimal separator two decimals ("6.50").
 String AmpsSetupResult(const String& Edit);
+
+// ---- Group pictures ---------------------------------------------------------------------------
+
+// One entry of the added-picture list: the picture with its folder (empty: no picture).
+struct TAddedPictureEntry {
+    String File;
+    String Label;
+    bool operator==(const TAddedPictureEntry&) const = default;
+};
+// The no-picture entry, then the .jpg, .jpeg and .bmp files (any case) of Files in their order,
+// each labelled by the first "LabelSetup" line starting with language + name without extension,
+// else with the name alone, else by the name.
+std::vector<TAddedPictureEntry> AddedPictureEntries(const QStringList& Files,
+                                                    const QStringList& LabelSetup,
+                                                    const String& Language,
+                                                    const String& NoPicture);
 
 // ---- Panel names ------------------------------------------------------------------------------
 

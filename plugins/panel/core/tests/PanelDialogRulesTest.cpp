@@ -92,3 +92,16 @@ TEST(PanelDialogRules, PanelNames)
     for (const auto& [name, custom] : names)
         EXPECT_EQ(HasCustomPanelName(name, "Panel"), custom) << name.toStdString();
 }
+
+TEST(PanelDialogRules, GroupPictureLabels)
+{
+    const QStringList files{"/g/breaker.jpg", "/g/notes.txt", "/g/Lamp.BMP", "/g/fan.jpeg",
+                            "/g/socket.png"};
+    const QStringList labels{"UK_breaker.jpg=Breaker", "Lamp.bmp=Light", "DK_fan.jpeg=Blæser"};
+    const std::vector<TAddedPictureEntry> expected{{"", " --- No picture --- "},
+                                                   {"/g/breaker.jpg", "Breaker"},
+                                                   {"/g/Lamp.BMP", "Light"},
+                                                   {"/g/fan.jpeg", "fan"}};
+    EXPECT_EQ(AddedPictureEntries(files, labels, "UK_", " --- No picture --- "), expected);
+    EXPECT_EQ(AddedPictureEntries(files, {}, "UK_", "-")[1].Label, "breaker");
+}
