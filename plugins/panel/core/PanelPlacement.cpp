@@ -469,6 +469,58 @@ String BlankEntryPicture(const TConfigOption& options, int entry)
     return BlankPicture(options, entry >= 0 && entry <= 6 ? BlankWidthOfEntry(entry) : 2);
 }
 
+String ExtraWidthPicture(const TConfigOption& o, int width)
+{
+    switch (width) {
+    case 1:
+        return o.PathToWidth1;
+    case 2:
+        return o.PathToWidth2;
+    case 3:
+        return o.PathToWidth3;
+    case 4:
+        return o.PathToWidth4;
+    default:
+        return o.PathToUnknownPicture;
+    }
+}
+
+int ExtraDragWidth(const String& modules, const String& fieldName,
+                   const std::function<String(int)>& text,
+                   const std::function<void(const String&)>& report)
+{
+    const String normalised = NormalizeDecimalSeparator(modules.trimmed());
+    if (!IsDecimalText(normalised, true)) {
+        // No number: no drag width, and the user is told which value it was.
+        if (report)
+            report(text(329) + fieldName + QStringLiteral("\r\n\r\n") + text(330) + modules);
+        return 0;
+    }
+    return static_cast<int>(DecimalTextToFloat(normalised) * 2);
+}
+
+bool AddFavourite(QStringList& favourites, const String& ean, const String& description)
+{
+    static const String separator = QStringLiteral(", ");
+    for (const String& entry : favourites)
+        if (TextUpToSubstring(entry, separator) == ean)
+            return false;
+    favourites << ean + separator + description;
+    return true;
+}
+
+TExtraEntryLayout ExtraEntryLayout(int pictureWidth, int pictureHeight, bool halfSize,
+                                   int itemHeight, int fontSize)
+{
+    TExtraEntryLayout l;
+    l.PictureWidth = halfSize ? pictureWidth / 2 : pictureWidth;
+    l.PictureHeight = halfSize ? pictureHeight / 2 : pictureHeight;
+    l.PictureX = (itemHeight - l.PictureWidth) / 2 + 2;
+    l.TextX = itemHeight + 8;
+    l.TextY = (halfSize ? pictureHeight / 4 : pictureHeight / 2) - fontSize / 2;
+    return l;
+}
+
 TLayoutDrawing PanelLayoutDrawing(const TMyPanel& panel, const TConfigOption& o)
 {
     TLayoutDrawing d;

@@ -132,6 +132,27 @@ String BlankPicture(const TConfigOption& options, int width);
 // The picture the blank box shows and drags for its entry (1 for any other index).
 String BlankEntryPicture(const TConfigOption& options, int entry);
 
+// ---- Extras and favourites -----------------------------------------------------------------
+
+// The picture of an extra whose own picture is missing, by its width in places.
+String ExtraWidthPicture(const TConfigOption& options, int width);
+// The drag width of an extra from its modules text (half modules, truncated); a text that is
+// no number gives 0 and the message (329 field, 330 value) through report.
+int ExtraDragWidth(const String& modules, const String& fieldName,
+                   const std::function<String(int)>& text,
+                   const std::function<void(const String&)>& report);
+// The favourite "EAN, description" added at the end unless an entry has that EAN; true when
+// added.
+bool AddFavourite(QStringList& favourites, const String& ean, const String& description);
+// Where an extras entry draws its picture (of this size) and its text, relative to the entry.
+struct TExtraEntryLayout {
+    int PictureWidth = 0, PictureHeight = 0;
+    int PictureX = 0, PictureY = 2;
+    int TextX = 0, TextY = 0;
+};
+TExtraEntryLayout ExtraEntryLayout(int pictureWidth, int pictureHeight, bool halfSize,
+                                   int itemHeight, int fontSize);
+
 // ---- Layout page ------------------------------------------------------------------------------
 
 // The first position, from (10, 10) in steps of 10, where a picture of this size keeps

@@ -381,6 +381,36 @@ TEST(PanelRails, Blanks)
     EXPECT_EQ(BlankPicture(o, 3), "");
 }
 
+TEST(PanelExtras, PicturesWidthsFavouritesAndEntries)
+{
+    TConfigOption o;
+    o.PathToWidth3 = "Width3.bmp";
+    o.PathToUnknownPicture = "Unknown.bmp";
+    EXPECT_EQ(ExtraWidthPicture(o, 3), "Width3.bmp");
+    EXPECT_EQ(ExtraWidthPicture(o, 6), "Unknown.bmp");
+
+    QStringList said;
+    const auto report = [&](const String& m) { said << m; };
+    EXPECT_EQ(ExtraDragWidth("1.5", "FMOD", Text, report), 3);
+    EXPECT_EQ(ExtraDragWidth("1,5", "FMOD", Text, report), 3);
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_EQ(ExtraDragWidth("abc", "FMOD", Text, report), 0);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("FMOD") && said[0].endsWith("abc"));
+
+    QStringList favourites{"4011, Breaker"};
+    EXPECT_TRUE(AddFavourite(favourites, "4012", "Breaker 20"));
+    EXPECT_FALSE(AddFavourite(favourites, "4012", "Breaker 20"));
+    EXPECT_EQ(favourites, (QStringList{"4011, Breaker", "4012, Breaker 20"}));
+
+    const TExtraEntryLayout full = ExtraEntryLayout(40, 40, false, 44, 8);
+    const TExtraEntryLayout half = ExtraEntryLayout(40, 40, true, 44, 8);
+    EXPECT_EQ(half.PictureWidth, 20);
+    EXPECT_EQ(half.PictureHeight, 20);
+    EXPECT_EQ(full.TextY - half.TextY, 10);
+    EXPECT_EQ(half.PictureX, (44 - 20) / 2 + 2);
+}
+
 TEST(PanelLayout, DrawingOfColumnsOfRows)
 {
     TConfigOption o;
