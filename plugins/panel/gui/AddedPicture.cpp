@@ -81,15 +81,12 @@ TFormAddedPicture::TFormAddedPicture(QWidget* owner, TArgs args)
         if (menu.exec(FList->viewport()->mapToGlobal(at)) == rename)
             RenameLabel(r);
     });
-    if (!FArgs.PositionsFile.isEmpty())
-        ReadFormPosition(this, KindPosition<TFormAddedPicture>(), FArgs.PositionsFile,
-                         TFormPositionBuild::Fixed);
+    RestoreKindPosition<TFormAddedPicture>(this, FArgs.PositionsFile);
 }
 
 TFormAddedPicture::~TFormAddedPicture()
 {
-    if (!FArgs.PositionsFile.isEmpty())
-        WriteFormPosition(this, KindPosition<TFormAddedPicture>(), FArgs.PositionsFile);
+    SaveKindPosition<TFormAddedPicture>(this, FArgs.PositionsFile);
 }
 
 void TFormAddedPicture::RenameLabel(int row)

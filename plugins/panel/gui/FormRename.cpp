@@ -41,15 +41,12 @@ TFormRename::TFormRename(QWidget* owner, const String& curName, const String& ca
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     // Enter in the edit is OK; Escape rejects through the dialog's own key handling.
     connect(FEdit, &QLineEdit::returnPressed, ok, &QPushButton::click);
-    if (!FPositionsFile.isEmpty())
-        ReadFormPosition(this, KindPosition<TFormRename>(), FPositionsFile,
-                         TFormPositionBuild::Fixed);
+    RestoreKindPosition<TFormRename>(this, FPositionsFile);
 }
 
 TFormRename::~TFormRename()
 {
-    if (!FPositionsFile.isEmpty())
-        WriteFormPosition(this, KindPosition<TFormRename>(), FPositionsFile);
+    SaveKindPosition<TFormRename>(this, FPositionsFile);
 }
 
 void TFormRename::showEvent(QShowEvent* event)

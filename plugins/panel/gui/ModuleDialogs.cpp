@@ -81,15 +81,12 @@ TFormPhaseSetup::TFormPhaseSetup(QWidget* owner, const String& descStr, const St
         FDoSave = true;
         accept();
     });
-    if (!FPositionsFile.isEmpty())
-        ReadFormPosition(this, KindPosition<TFormPhaseSetup>(), FPositionsFile,
-                         TFormPositionBuild::Fixed);
+    RestoreKindPosition<TFormPhaseSetup>(this, FPositionsFile);
 }
 
 TFormPhaseSetup::~TFormPhaseSetup()
 {
-    if (!FPositionsFile.isEmpty())
-        WriteFormPosition(this, KindPosition<TFormPhaseSetup>(), FPositionsFile);
+    SaveKindPosition<TFormPhaseSetup>(this, FPositionsFile);
 }
 
 void TFormPhaseSetup::done(int result)
@@ -135,15 +132,12 @@ TFormAmpsSetup::TFormAmpsSetup(QWidget* owner, const String& descStr, const Stri
     layout->addWidget(module);
     QPushButton* ok = AddButtons(this, layout, text);
     connect(ok, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
-    if (!FPositionsFile.isEmpty())
-        ReadFormPosition(this, KindPosition<TFormAmpsSetup>(), FPositionsFile,
-                         TFormPositionBuild::Fixed);
+    RestoreKindPosition<TFormAmpsSetup>(this, FPositionsFile);
 }
 
 TFormAmpsSetup::~TFormAmpsSetup()
 {
-    if (!FPositionsFile.isEmpty())
-        WriteFormPosition(this, KindPosition<TFormAmpsSetup>(), FPositionsFile);
+    SaveKindPosition<TFormAmpsSetup>(this, FPositionsFile);
 }
 
 void TFormAmpsSetup::ButtonOKClick()

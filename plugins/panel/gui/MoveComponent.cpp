@@ -40,15 +40,12 @@ TFormMoveComponent::TFormMoveComponent(QWidget* owner, TModuleTree& tree, int no
     UpdateSpeedButtons();
     if (FRedraw)
         FRedraw(FNode);
-    if (!FPositionsFile.isEmpty())
-        ReadFormPosition(this, KindPosition<TFormMoveComponent>(), FPositionsFile,
-                         TFormPositionBuild::CentredOverHost);
+    RestoreKindPosition<TFormMoveComponent>(this, FPositionsFile);
 }
 
 TFormMoveComponent::~TFormMoveComponent()
 {
-    if (!FPositionsFile.isEmpty())
-        WriteFormPosition(this, KindPosition<TFormMoveComponent>(), FPositionsFile);
+    SaveKindPosition<TFormMoveComponent>(this, FPositionsFile);
 }
 
 void TFormMoveComponent::SwapItems(int direction)

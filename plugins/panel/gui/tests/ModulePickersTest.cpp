@@ -8,6 +8,7 @@
 #include "plugins/panel/gui/PanelDialogs.h"
 #include "plugins/panel/gui/PanelWidgets.h"
 #include "plugins/panel/gui/RecordSelection.h"
+#include "plugins/panel/gui/SelectAmps.h"
 
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -375,6 +378,40 @@ TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
     tabs->setCurrentIndex(0);
     tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
     EXPECT_EQ(at(1)->pos(), QPoint(0, 40));
+}
+
+TEST(ModulePickers, SelectAmpsListsTheFuseInsertsInNaturalOrder)
+{
+    TPickerFixture f;
+    TFormTessaro& form = f.Show();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "selectamps");
+        db.setDatabaseName(f.Kit.Database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE Modules SET TSR_COMPTYPE = 'S' WHERE TSR_EAN IN "
+                           "('4011', '4012', '4022', '6011')"));
+        // A quote in the type stays a value.
+        ASSERT_TRUE(q.exec("UPDATE Modules SET TSR_COMPTYPE = 'S\"' WHERE TSR_EAN = '4013'"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("selectamps");
+    const String before = form.DM()->Statement().Sql;
+    TFormSelectAmps d(&form, *form.DM(), *form.Options(), "5011", "RCD", "Maker, 5, 40", "Residual",
+                      "4012", Uk, String());
+    auto* combo = d.findChild<QComboBox*>("ComboBoxSelectModule");
+    QStringList lines;
+    for (int i = 0; i < combo->count(); ++i)
+        lines << combo->itemText(i);
+    // 6011's amps "0" is a number; the types sort naturally.
+    EXPECT_EQ(lines, (QStringList{"B16, Breaker, 16A", "B20, Breaker, 20A", "C16, Small, 16A",
+                                  "T1, Terminal, 0A"}));
+    EXPECT_EQ(d.SelectedModuleEan, "4012");
+    EXPECT_EQ(d.NewAmp, "20");
+    EXPECT_EQ(d.NewType, "B20, Breaker");
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(d.SelectedModuleEan, "4022");
+    EXPECT_EQ(form.DM()->Statement().Sql, before);
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
