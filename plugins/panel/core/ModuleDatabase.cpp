@@ -379,6 +379,18 @@ TStatement TDataModule1::BuildFavoriteQuery(const String& ean) const
     return s;
 }
 
+TStatement TDataModule1::BuildSelectAmpsQuery() const
+{
+    using R = TFieldRole;
+    TStatement s;
+    s.Sql = QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %1 = ?")
+                .arg(Quote(FOptions.Field(R::CompType)), Quote(FOptions.Field(R::Key)),
+                     Quote(FOptions.Field(R::Description)), Quote(FOptions.Field(R::Type)),
+                     Quote(FOptions.Field(R::Amps)), QuoteTable(FOptions.DBSetting.TableName));
+    s.Values = {QStringLiteral("S")};
+    return s;
+}
+
 String TDataModule1::FieldByName(const String& name) const
 {
     const auto it = FColumnIndex.constFind(name);

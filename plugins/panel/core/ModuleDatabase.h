@@ -60,6 +60,9 @@ public:
     TStatement BuildModuleQuery(const String& mode) const;
     // The favourite with this EAN (bound), with the columns its list text shows.
     TStatement BuildFavoriteQuery(const String& ean) const;
+    // The fuse inserts a combined module may take: component type, key, description, type and
+    // amps of every row of component type "S" (bound).
+    TStatement BuildSelectAmpsQuery() const;
 
     // The current result.
     int RecordCount() const { return static_cast<int>(FRows.size()); }

@@ -148,6 +148,82 @@ void TModuleTree::Delete(int index)
             n.Parent -= removed;
 }
 
+std::vector<int> TModuleTree::Reorder(const std::vector<int>& order, int reparented, int newParent)
+{
+    std::vector<int> newIndex(FNodes.size(), -1);
+    for (int i = 0; i < static_cast<int>(order.size()); ++i)
+        newIndex[order[i]] = i;
+    std::vector<TNode> nodes;
+    nodes.reserve(FNodes.size());
+    for (const int old : order) {
+        const int oldParent = old == reparented ? newParent : FNodes[old].Parent;
+        const int parent = oldParent < 0 ? -1 : newIndex[oldParent];
+        const int level = parent < 0 ? 0 : nodes[parent].Level + 1;
+        nodes.push_back({parent, level, std::move(FNodes[old].Item)});
+    }
+    FNodes = std::move(nodes);
+    return newIndex;
+}
+
+bool TModuleTree::MoveSubtree(int node, int target, int* newIndex)
+{
+    if (node <= 0 || node >= Count() || target < 0 || target >= Count() || node == target ||
+        IsDescendant(target, node))
+        return false;
+    const int end = SubtreeEnd(node);
+    std::vector<int> rest;
+    for (int i = 0; i < Count(); ++i)
+        if (i < node || i >= end)
+            rest.push_back(i);
+    int at = 0;
+    for (int p = 0; p < static_cast<int>(rest.size()); ++p)
+        if (rest[p] == target || IsDescendant(rest[p], target))
+            at = p + 1;
+    std::vector<int> order(rest.begin(), rest.begin() + at);
+    for (int i = node; i < end; ++i)
+        order.push_back(i);
+    order.insert(order.end(), rest.begin() + at, rest.end());
+    const std::vector<int> moved = Reorder(order, node, target);
+    if (newIndex)
+        *newIndex = moved[node];
+    return true;
+}
+
+int TModuleTree::Sibling(int node, int direction) const
+{
+    if (node <= 0 || node >= Count())
+        return -1;
+    const int parent = Parent(node);
+    if (direction > 0) {
+        const int next = SubtreeEnd(node);
+        return next < Count() && Parent(next) == parent ? next : -1;
+    }
+    for (int j = node - 1; j > parent; --j)
+        if (Parent(j) == parent)
+            return j;
+    return -1;
+}
+
+int TModuleTree::SwapWithSibling(int node, int direction)
+{
+    const int other = Sibling(node, direction);
+    if (other < 0)
+        return -1;
+    // The later of the two moves to stand just before the earlier; siblings are adjacent.
+    const int first = std::min(node, other), second = std::max(node, other);
+    const int secondEnd = SubtreeEnd(second);
+    std::vector<int> order;
+    for (int i = 0; i < first; ++i)
+        order.push_back(i);
+    for (int i = second; i < secondEnd; ++i)
+        order.push_back(i);
+    for (int i = first; i < second; ++i)
+        order.push_back(i);
+    for (int i = secondEnd; i < Count(); ++i)
+        order.push_back(i);
+    return Reorder(order, -1, -1)[node];
+}
+
 bool TModuleTree::IsDescendant(int node, int ancestor) const
 {
     for (int p = Parent(node); p >= 0; p = Parent(p))

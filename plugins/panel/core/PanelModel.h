@@ -221,6 +221,15 @@ public:
     int AddChild(int parent, std::unique_ptr<TItemData> item);
     // Removes the node and its subtree.
     void Delete(int index);
+    // Moves the node with its subtree to be the last child of target; false (nothing moved) for
+    // the root, the node itself or a target inside its subtree. Returns the node's new index
+    // through newIndex when given.
+    bool MoveSubtree(int node, int target, int* newIndex = nullptr);
+    // The previous (direction < 0) or next sibling, -1 when none.
+    int Sibling(int node, int direction) const;
+    // Swaps the node (with its subtree) with its previous or next sibling; returns the node's new
+    // index, -1 when there is no such sibling.
+    int SwapWithSibling(int node, int direction);
 
     // Whether node is below ancestor.
     bool IsDescendant(int node, int ancestor) const;
@@ -246,6 +255,9 @@ private:
         int Level = 0;
         std::unique_ptr<TItemData> Item;
     };
+    // Puts the nodes into the given order of old indices; reparent gives one node (old index) a
+    // new parent (old index). Returns the new index of each old one.
+    std::vector<int> Reorder(const std::vector<int>& order, int reparented, int newParent);
     std::vector<TNode> FNodes;
 };
 

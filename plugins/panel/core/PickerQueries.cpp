@@ -1,5 +1,6 @@
 #include "PickerQueries.h"
 
+#include "PanelPlacement.h"
 #include "PanelText.h"
 
 #include "platform/rtl/IniFiles.h"
@@ -262,7 +263,7 @@ String PickerDataFault(const String& phases, const String& amps, const String& p
 
 int ExtraWidthInPlaces(const String& modules)
 {
-    return CeilToInt(DecimalTextToFloat(NormalizeDecimalSeparator(modules)) * 2);
+    return ModuleWidthInPlaces(modules);
 }
 
 int PictureLeft(int pictureWidth)

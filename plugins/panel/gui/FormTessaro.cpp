@@ -1,9 +1,11 @@
 #include "FormTessaro.h"
 
 #include "HeatPage.h"
+#include "LayoutPage.h"
 #include "PanelDialogs.h"
 
 #include "plugins/base/shell/FormPosition.h"
+#include "plugins/panel/core/PanelDialogRules.h"
 #include "plugins/panel/core/TechData.h"
 
 #include "foundation/Version.h"
@@ -139,6 +141,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     BuildControls();
     FormCreate();
     FHeatPage = std::make_unique<THeatPage>(*this);
+    FLayoutPage = new TPanelLayoutPage(*this);
 }
 
 TFormTessaro::~TFormTessaro()
@@ -269,7 +272,7 @@ void TFormTessaro::BuildTechDataPage(QWidget* tab)
     const auto refuse = [this](QLineEdit* edit) {
         // "###" and line breaks would break the project file's records.
         connect(edit, &QLineEdit::textEdited, this, [this, edit](const String& text) {
-            if (!text.contains(FieldSeparator) && !text.contains(u'\n') && !text.contains(u'\r')) {
+            if (!IsBadPanelName(text)) {
                 edit->setProperty("accepted", text);
                 FModified = true;
                 return;

@@ -80,6 +80,7 @@ struct TFormTessaroSeams {
 };
 
 class THeatPage;
+class TPanelLayoutPage;
 
 class TFormTessaro : public QDialog {
 public:
@@ -145,6 +146,8 @@ public:
     void BindOldInterfaceToActiveProject();
     // The power-dissipation page and the form's side of the phase and heat calculations.
     THeatPage* HeatPage() const { return FHeatPage.get(); }
+    // The layout page with the panels' pictures.
+    TPanelLayoutPage* LayoutPage() const { return FLayoutPage; }
     // How many times ShowWorking changed the text; for the tests of its pacing.
     int WorkingUpdates() const { return FWorkingUpdates; }
 
@@ -237,6 +240,7 @@ private:
     class TStatusPanels* FStatusDebug = nullptr;
     class TStatusPanels* FStatusHint = nullptr;
     std::unique_ptr<THeatPage> FHeatPage;
+    TPanelLayoutPage* FLayoutPage = nullptr;
 };
 
 } // namespace panel

@@ -2,26 +2,32 @@
 
 #include "PanelWidgets.h"
 
+#include "FormRename.h"
 #include "FormSetting.h"
 #include "FormTessaro.h"
 #include "RecordSelection.h"
 
+#include "plugins/panel/core/PanelDialogRules.h"
+#include "plugins/panel/core/PanelPlacement.h"
 #include "plugins/panel/core/PanelText.h"
 
 #include "platform/rtl/IniFiles.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace panel {
@@ -218,13 +224,32 @@ void TModulePickers::BuildPanelPage()
     FTabSetPanel->setShape(QTabBar::RoundedSouth);
     FTabSetPanel->setExpanding(false);
     layout->addWidget(FTabSetPanel);
+    auto* corners = NamedWidget<QGroupBox>(page, QStringLiteral("GroupBoxAutoplacement"));
+    auto* cornerRow = new QHBoxLayout(corners);
+    static const char* const cornerNames[] = {"SpeedButtonFromUpLeft", "SpeedButtonFromUpRight",
+                                              "SpeedButtonFromDownLeft",
+                                              "SpeedButtonFromDownRight"};
+    static const char* const cornerMarks[] = {"\u2196", "\u2197", "\u2199", "\u2198"};
+    for (int d = 1; d <= 4; ++d) {
+        auto* b = NamedWidget<QToolButton>(corners, QString::fromLatin1(cornerNames[d - 1]));
+        b->setText(QString::fromUtf8(cornerMarks[d - 1]));
+        b->setEnabled(false);
+        cornerRow->addWidget(b);
+        FAutoPlaceButtons.push_back(b);
+        connect(b, &QToolButton::clicked, this, [this, d] { AutoPlaceModules(d); });
+    }
+    cornerRow->addStretch(1);
+    layout->addWidget(corners);
     layout->addStretch(1);
+    connect(FTabSetPanel, &QTabBar::currentChanged, this,
+            [this] { UpdateAutoPlacementButtons(-1); });
     connect(FPanelManufactor, &QComboBox::activated, this,
             [this] { ComboBoxPanelManufactorChange(); });
     connect(FPanelModules, &QComboBox::activated, this, [this] { ComboBoxPanelModulesChange(); });
     connect(FPanelDescription, &QComboBox::activated, this,
             [this] { ComboBoxPanelDescriptionChange(); });
     connect(add, &QPushButton::clicked, this, [this] { ButtonPanelAddClick(); });
+    FTabSetPanel->installEventFilter(this);
     connect(db, &QPushButton::clicked, this, [this] { ButtonPanelDBClick(); });
 }
 
@@ -773,6 +798,75 @@ void TModulePickers::ButtonPanelAddClick()
         a, FForm.Options()->Field(TFieldRole::PanelRows),
         [this](int id) { return FForm.GetLanguageText(id); }, [this](const String& m) { Say(m); }));
     FTabSetPanel->setCurrentIndex(FTabSetPanel->addTab(a.PanelTabName));
+    FForm.SetProjectModified(true);
+    UpdateAutoPlacementButtons(-1);
+}
+
+void TModulePickers::UpdateAutoPlacementButtons(int panel)
+{
+    const auto& panels = FForm.Project().Panels;
+    const int index = panel < 0 ? FTabSetPanel->currentIndex() : panel;
+    const bool on = index >= 0 && index < static_cast<int>(panels.size()) &&
+                    panels[index]->FNumberOfRows > 0 && !FForm.Project().AllPlaced();
+    for (QToolButton* b : FAutoPlaceButtons)
+        b->setEnabled(on);
+}
+
+void TModulePickers::AutoPlaceModules(int direction)
+{
+    const int index = FTabSetPanel->currentIndex();
+    if (index < 0)
+        return;
+    for (QToolButton* b : FAutoPlaceButtons)
+        b->setEnabled(false);
+    QCoreApplication::processEvents();
+    // Placements are part of the project: closing must not lose them without the question.
+    if (panel::AutoPlaceModules(FForm.Project(), index, direction) > 0)
+        FForm.SetProjectModified(true);
+    UpdateAutoPlacementButtons(-1);
+}
+
+bool TModulePickers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FTabSetPanel) {
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+        const bool rightClick = event->type() == QEvent::MouseButtonPress &&
+                                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (doubleClick || rightClick) {
+            const int tab =
+                FTabSetPanel->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (tab >= 0) {
+                RenamePanelTab(tab);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TModulePickers::RenamePanelTab(int index)
+{
+    auto& panels = FForm.Project().Panels;
+    if (index < 0 || index >= static_cast<int>(panels.size()))
+        return;
+    TMyPanel& panel = *panels[index];
+    String name;
+    {
+        TFormRename dialog(
+            &FForm, panel.FPanelNameInTab, FForm.GetLanguageText(61),
+            [this](int id) { return FForm.GetLanguageText(id); }, FForm.PositionsFile());
+        RunDialog(dialog);
+        if (dialog.CancelClicked || dialog.ReturnName == panel.FPanelNameInTab)
+            return;
+        name = dialog.ReturnName;
+    }
+    if (IsBadPanelName(name)) {
+        FForm.ShowMessageReady(
+            FForm.GetLanguageText(346).replace(QStringLiteral("%s"), FieldSeparator));
+        return;
+    }
+    panel.FPanelNameInTab = name;
+    FTabSetPanel->setTabText(index, name);
     FForm.SetProjectModified(true);
 }
 

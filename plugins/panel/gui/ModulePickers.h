@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabBar;
+class QToolButton;
 
 namespace panel {
 
@@ -60,10 +61,21 @@ public:
     void ButtonPanelDBClick();
     void ButtonPanelAddClick();
     void ShowMissingComponentsReport();
+    // The rename dialog on a panel tab: a changed, sound name becomes the tab's and the panel's.
+    void RenamePanelTab(int index);
+    // Places the unplaced modules and extras into the selected panel from a corner (1 top left,
+    // 2 top right, 3 bottom left, 4 bottom right).
+    void AutoPlaceModules(int direction);
+    // Enables the corner buttons while something is unplaced and the panel (-1: the selected
+    // one) has rows.
+    void UpdateAutoPlacementButtons(int panel);
 
     const QStringList& SpecificFileNames() const { return FSpecificFileNames; }
     // Whether the picker's article failed its data check (or had no rows).
     bool IsFaulty(int picker) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit TModulePickers(TFormTessaro& form);
@@ -100,6 +112,7 @@ private:
     QComboBox* FPanelModules = nullptr;
     QComboBox* FPanelDescription = nullptr;
     QTabBar* FTabSetPanel = nullptr;
+    std::vector<QToolButton*> FAutoPlaceButtons;
     QStringList FSpecificFileNames;
 };
 

@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 
 #include "plugins/panel/core/ModuleDatabase.h"
+#include "plugins/panel/core/PanelPlacement.h"
 #include "plugins/panel/core/ProjectFile.h"
 
 #include "tests/testmain/TestSupport.h"
@@ -127,6 +128,42 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
     const QByteArray bytes = f.Dir.Read("big.TSRP");
     EXPECT_TRUE(bytes.startsWith("[MODULEINFO]\r\nModuleName=Tessaro\r\n"));
     EXPECT_FALSE(bytes.contains("\n\n"));
+}
+
+TEST(ProjectFile, AutomaticallyPlacedProjectKeepsItsPlaces)
+{
+    std::vector<TModuleRow> rows;
+    mrltest::TempDir images;
+    {
+        TPanelProject probe;
+        GenerateProject(probe, 20, 500, 50, images.Path() + "/", &rows);
+    }
+    TProjectFixture f(rows);
+    TPanelProject project;
+    GenerateProject(project, 20, 500, 50, f.Kit.Images, nullptr);
+    for (int i = 1; i < project.Tree.Count(); ++i)
+        project.Tree.Item(i).FPlaceStatus = TPlaceStatus::ps_Preview;
+    for (auto& panel : project.Panels)
+        for (auto& row : panel->FModulePlaces)
+            row.assign(row.size(), TModulePlaces());
+    for (TExtraLine& e : project.Extras)
+        e.Extra.ExtraPlaceStatus = TExtraStatus::es_NotPlaced;
+
+    int placed = 0;
+    for (int p = 0; p < 20; ++p)
+        placed += AutoPlaceModules(project, p, 1 + p % 4);
+    EXPECT_EQ(placed, 480); // 24 two-place modules a panel
+    EXPECT_EQ(project.Tree.Item(480).FPlaceStatus, TPlaceStatus::ps_Panel);
+    EXPECT_EQ(project.Tree.Item(481).FPlaceStatus, TPlaceStatus::ps_Preview);
+
+    QString error;
+    ASSERT_TRUE(WriteProjectFile(project, f.Context, f.Dir.File("auto.TSRP"), error));
+    ASSERT_TRUE(f.Load(f.Dir.File("auto.TSRP")).Ok);
+    ASSERT_EQ(f.Project.Panels.size(), 20u);
+    for (size_t i = 0; i < project.Panels.size(); ++i)
+        EXPECT_EQ(f.Project.Panels[i]->FModulePlaces, project.Panels[i]->FModulePlaces) << i;
+    for (int i = 1; i < project.Tree.Count(); ++i)
+        EXPECT_EQ(f.Project.Tree.Item(i).FPlaceStatus, project.Tree.Item(i).FPlaceStatus) << i;
 }
 
 TEST(ProjectFile, ModuleLinesRebuildCurrentsAndDescriptions)

@@ -2,10 +2,13 @@
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
+#include "plugins/panel/gui/FormRename.h"
 #include "plugins/panel/gui/FormSetting.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelWidgets.h"
 #include "plugins/panel/gui/RecordSelection.h"
+#include "plugins/panel/gui/SelectAmps.h"
 
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
@@ -13,13 +16,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +254,164 @@ TEST(ModulePickers, PanelsWithHalfPlacesAreAddedOnOneRailOnly)
     ASSERT_EQ(form.Project().Panels.size(), 2u);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(tabs->tabText(1), Uk(11) + "2");
+}
+
+TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    auto* tabs = f.Child<QTabBar>("TabSetPanel");
+    const String first = tabs->tabText(0);
+
+    // Types a name into the dialog and leaves it by a key.
+    const auto answer = [&](const String& name, int key) {
+        DialogRunner<TFormRename>() = [name, key, first](TFormRename& d) {
+            EXPECT_EQ(d.windowTitle(), Uk(61));
+            auto* edit = d.findChild<QLineEdit*>("EditPanelName");
+            EXPECT_EQ(edit->text(), first);
+            edit->setText(name);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(key == Qt::Key_Escape ? static_cast<QWidget*>(&d) : edit,
+                                    &press);
+        };
+    };
+    form.SetProjectModified(false);
+    answer("Main", Qt::Key_Escape);
+    f.Pickers().RenamePanelTab(0);
+    answer(first, Qt::Key_Return);
+    f.Pickers().RenamePanelTab(0);
+    EXPECT_EQ(tabs->tabText(0), first);
+    EXPECT_FALSE(form.ProjectModified());
+
+    // Refused names keep the old one and say text 346.
+    for (const String& bad : {String("A###B"), String("A\nB")}) {
+        answer(bad, Qt::Key_Return);
+        f.Pickers().RenamePanelTab(0);
+    }
+    EXPECT_EQ(f.Said, QStringList(2, Uk(346).replace("%s", "###")));
+    EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, first);
+    EXPECT_FALSE(form.ProjectModified());
+
+    // A double click on the tab opens it too.
+    answer("Main", Qt::Key_Return);
+    const QPoint at = tabs->tabRect(0).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tabs, &dbl);
+    DialogRunner<TFormRename>() = nullptr;
+    EXPECT_EQ(tabs->tabText(0), "Main");
+    EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, "Main");
+    EXPECT_TRUE(form.ProjectModified());
+}
+
+TEST(ModulePickers, CornerButtonsPlaceTheUnplacedModules)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    auto* topRight = f.Child<QToolButton>("SpeedButtonFromUpRight");
+    EXPECT_FALSE(topRight->isEnabled()); // no panel yet
+    for (int i = 1; i <= 3; ++i) {
+        TItemData::TArgs a;
+        a.Handle = i;
+        a.Article = "4011";
+        a.ModuleWidth = 4;
+        form.Project().Tree.AddChild(0, std::make_unique<TItemData>(a));
+    }
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    ASSERT_TRUE(topRight->isEnabled());
+    form.SetProjectModified(false);
+
+    topRight->click();
+    const auto& row = form.Project().Panels[0]->FModulePlaces[0];
+    ASSERT_EQ(row.size(), 24u);
+    EXPECT_EQ(row[23].FHandle, 1);
+    EXPECT_EQ(row[16].FHandle, 2);
+    EXPECT_EQ(row[12].FHandle, 3);
+    EXPECT_FALSE(row[11].Used);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_TRUE(form.Project().AllPlaced());
+    EXPECT_FALSE(topRight->isEnabled());
+}
+
+TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    form.resize(1000, 700);
+    form.Options()->SystemDataMinimumDistancePanels = 5;
+    for (int i = 0; i < 3; ++i)
+        f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    ASSERT_EQ(form.Project().Panels.size(), 3u);
+    auto* tabs = f.Child<QTabWidget>("PageControl");
+    tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
+    auto* box = f.Child<QScrollArea>("ScrollBoxPlacePanels");
+    const int boxWidth = box->viewport()->width();
+    ASSERT_GT(boxWidth, 2 * 150 + 30);
+
+    // 600 x 800 mm at 4 mm a pixel; the second to the right at the minimum distance (5 px,
+    // in steps of 10); a third that does not fit the row starts again at x = 10.
+    const auto at = [&](int i) { return f.Child<QLabel>(QString("PlacedPanelDyn%1").arg(i)); };
+    EXPECT_EQ(at(0)->size(), QSize(150, 200));
+    EXPECT_EQ(at(0)->pos(), QPoint(10, 10));
+    EXPECT_EQ(at(1)->pos(), QPoint(170, 10));
+    EXPECT_EQ(at(0)->toolTip(), Uk(11) + "1");
+    const int third = 330 + 150 <= boxWidth ? 330 : 10;
+    EXPECT_EQ(at(2)->pos().x(), third);
+    EXPECT_EQ(form.Project().Panels[2]->FPosition.X, third);
+    EXPECT_EQ(form.Project().Panels[0]->FAutomationWidth, 600);
+
+    // Dragged beyond the left edge: stops at 0, and the panel keeps the place.
+    QLabel* second = at(1);
+    const QPoint grip(5, 5);
+    const auto mouse = [&](QEvent::Type type, QPoint local) {
+        QMouseEvent e(type, local, second->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(second, &e);
+    };
+    mouse(QEvent::MouseButtonPress, grip);
+    mouse(QEvent::MouseMove, grip + QPoint(-400, 30));
+    mouse(QEvent::MouseButtonRelease, grip + QPoint(-400, 30));
+    EXPECT_EQ(form.Project().Panels[1]->FPosition, (TScreenPoint{0, 40}));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
+    EXPECT_EQ(at(1)->pos(), QPoint(0, 40));
+}
+
+TEST(ModulePickers, SelectAmpsListsTheFuseInsertsInNaturalOrder)
+{
+    TPickerFixture f;
+    TFormTessaro& form = f.Show();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "selectamps");
+        db.setDatabaseName(f.Kit.Database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE Modules SET TSR_COMPTYPE = 'S' WHERE TSR_EAN IN "
+                           "('4011', '4012', '4022', '6011')"));
+        // A quote in the type stays a value.
+        ASSERT_TRUE(q.exec("UPDATE Modules SET TSR_COMPTYPE = 'S\"' WHERE TSR_EAN = '4013'"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("selectamps");
+    const String before = form.DM()->Statement().Sql;
+    TFormSelectAmps d(&form, *form.DM(), *form.Options(), "5011", "RCD", "Maker, 5, 40", "Residual",
+                      "4012", Uk, String());
+    auto* combo = d.findChild<QComboBox*>("ComboBoxSelectModule");
+    QStringList lines;
+    for (int i = 0; i < combo->count(); ++i)
+        lines << combo->itemText(i);
+    // 6011's amps "0" is a number; the types sort naturally.
+    EXPECT_EQ(lines, (QStringList{"B16, Breaker, 16A", "B20, Breaker, 20A", "C16, Small, 16A",
+                                  "T1, Terminal, 0A"}));
+    EXPECT_EQ(d.SelectedModuleEan, "4012");
+    EXPECT_EQ(d.NewAmp, "20");
+    EXPECT_EQ(d.NewType, "B20, Breaker");
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(d.SelectedModuleEan, "4022");
+    EXPECT_EQ(form.DM()->Statement().Sql, before);
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)

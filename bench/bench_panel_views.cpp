@@ -1,0 +1,98 @@
+// The panel designer's placement rules: automatic placement of 500 candidates into a panel
+// from a corner (target 20 ms), one rail drag-over on a 96-place row (target 1 ms), and the
+// naming and insertion of a module dropped on a 500-module tree with its symbol answers given
+// (the host's symbol load is not part of it).
+
+#include "plugins/panel/core/PanelPlacement.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace panel;
+
+std::unique_ptr<TItemData> Module(int handle, int width, const String& symbol)
+{
+    TItemData::TArgs a;
+    a.Handle = handle;
+    a.ModuleWidth = width;
+    a.Article = QStringLiteral("EAN%1").arg(handle);
+    a.PictureFileName = QStringLiteral("Module.bmp");
+    a.SymbolName = symbol;
+    return std::make_unique<TItemData>(a);
+}
+
+// 500 modules of one to four places, every fifth under the one before.
+void FillTree(TPanelProject& project)
+{
+    for (int i = 0; i < 500; ++i) {
+        const int parent = i % 5 == 0 ? 0 : project.Tree.Count() - 1;
+        project.Tree.AddChild(parent, Module(i + 1, 1 + i % 4, QStringLiteral("-Q%1").arg(i + 1)));
+    }
+}
+
+std::unique_ptr<TMyPanel> BigPanel(int rows, int places)
+{
+    TMyPanel::TArgs a;
+    a.NumberOfRows = QString::number(rows);
+    a.ModulesPossibleInPanel = QString::number(rows * places / 2);
+    return std::make_unique<TMyPanel>(
+        a, QStringLiteral("ROWS"), [](int) { return String(); }, nullptr);
+}
+
+void BM_AutoPlaceModules(benchmark::State& state)
+{
+    TPanelProject project;
+    FillTree(project);
+    project.Panels.push_back(BigPanel(30, 96));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& row : project.Panels[0]->FModulePlaces)
+            row.assign(row.size(), TModulePlaces());
+        for (int i = 1; i < project.Tree.Count(); ++i)
+            project.Tree.Item(i).FPlaceStatus = TPlaceStatus::ps_Preview;
+        state.ResumeTiming();
+        state.counters["placed"] = AutoPlaceModules(project, 0, 4);
+    }
+}
+BENCHMARK(BM_AutoPlaceModules)->Unit(benchmark::kMillisecond);
+
+void BM_RailDragOver(benchmark::State& state)
+{
+    std::vector<TModulePlaces> row(96);
+    for (int p = 0; p < 96; p += 7)
+        row[p].Used = true;
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RailDropTarget(row, x, 9, 3, 0));
+        x = (x + 13) % 864;
+    }
+}
+BENCHMARK(BM_RailDragOver)->Unit(benchmark::kMicrosecond);
+
+void BM_DropOnTree(benchmark::State& state)
+{
+    TSymbolNaming naming;
+    naming.VariableComponent = QStringLiteral("-");
+    naming.GroupRefIDs = {QStringLiteral("MCB;;;;;Q")};
+    naming.DefaultRefID = QStringLiteral("X");
+    naming.SymbolNameText = [](const String&) { return std::optional<String>(String()); };
+    naming.ArticleNameText = [](const String&) { return std::optional<String>("Q"); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        TPanelProject project;
+        FillTree(project);
+        state.ResumeTiming();
+        const String name = MakeSymbolName(project, QStringLiteral("MCB.SYM"), "MCB", naming);
+        int seed = 7;
+        const int handle = NewItemHandle(project, [&] { return seed += 104729; });
+        auto item = Module(handle, 2, name);
+        project.Tree.AddChild(250, std::move(item));
+        benchmark::DoNotOptimize(project.Tree.Count());
+    }
+}
+BENCHMARK(BM_DropOnTree)->Unit(benchmark::kMillisecond);
+
+} // namespace
