@@ -1,0 +1,225 @@
+// The trace over the real program in process: clicks as the program reports them, highlights
+// read back from its pages.
+#include "plugins/nettracer/core/TracerSession.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+#include "automation/AutomationServices.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connections.h"
+#include "symbols/Symbol.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace nettracer;
+using namespace kvn;
+
+struct TracerSessionTest : oldapptest::OldAppFixture {
+    KvnPtr<IKvnApplication> Application;
+    std::int32_t Project = 0;
+    std::unique_ptr<TTracerSession> Session;
+
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        Application = AutomationApplication();
+        Project = NewProject("trace.kvn", 3);
+        Session = std::make_unique<TTracerSession>(Application.Get());
+    }
+    void TearDown() override
+    {
+        Session.reset();
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+    safe::IKvnDocument Document() const
+    {
+        return safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument());
+    }
+    KvnPtr<IKvnPage> Page(int index) const
+    {
+        return safe::IKvnPages(safe::IKvnDrawing(Document().Get_Drawing()).Get_Pages())
+            .Get_Item(index);
+    }
+    safe::IKvnSymbol Fuse(int page, int x, int y)
+    {
+        return safe::IKvnSymbol(
+            safe::IKvnPage(Page(page))
+                .PlaceSymbol(x, y, 0,
+                             mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_FUSE.SYM")));
+    }
+    TKvnPoint3D PinAt(const safe::IKvnSymbol& s, int pin)
+    {
+        return router::PositionOf(
+            KvnPtr<IKvnStatusPoint>(safe::IKvnConnections(s.Get_Connections()).Get_Item(pin)));
+    }
+    // A wire from one symbol's pin to another's.
+    safe::IKvnLine Wire(int page, const TKvnPoint3D& a, const TKvnPoint3D& b)
+    {
+        const safe::IKvnLine l(safe::IKvnLines(safe::IKvnPage(Page(page)).Get_Lines()).Add());
+        l.AddPoint(a.X, a.Y, 0);
+        l.AddPoint(b.X, a.Y, 0);
+        l.AddPoint(b.X, b.Y, 0);
+        l.Set_Electrical(true);
+        return l;
+    }
+    Integer Highlighted(int page)
+    {
+        return safe::IKvnPage3(Page(page).Query<IKvnPage3>()).Get_HighlightedObjectsCount(1, 6);
+    }
+    bool LineHighlighted(const safe::IKvnLine& line)
+    {
+        QVariant result;
+        bool handled = false;
+        safe::IKvnBase(line.Ptr().Query<IKvnBase>())
+            .ExecuteByName(QStringLiteral("GetPermanentSelectionActive"), QVariant(), result,
+                           handled);
+        return result.toBool();
+    }
+    TSelectStatus* Selection() { return Window(Project)->SelectStatus(); }
+    // The program's own selection, as a click leaves it.
+    void Select(const safe::IKvnSymbol* symbol, int pin = -1)
+    {
+        TSelectStatus* sel = Selection();
+        sel->CurSymbol = nullptr;
+        sel->CurConnection = nullptr;
+        sel->CurLine = nullptr;
+        if (!symbol)
+            return;
+        const auto found =
+            kvn::oldapp::FindSymbol(Window(Project), -1, std::int32_t(symbol->Get_Handle()));
+        ASSERT_TRUE(found);
+        if (pin < 0)
+            sel->CurSymbol = found.Symbol;
+        else
+            sel->CurConnection = found.Symbol->Connections()->GetItem(pin);
+    }
+    void GoTo(int page) { Document().Set_ActivePage(Page(page)); }
+};
+
+TEST_F(TracerSessionTest, ClicksHighlightAndTheButtonsStepThroughTheirPages)
+{
+    // Page 0 and page 2 each hold a wired pair of fuses; page 1 stays empty.
+    const safe::IKvnSymbol a = Fuse(0, 50000, 50000);
+    const safe::IKvnSymbol b = Fuse(0, 100000, 50000);
+    const safe::IKvnLine ab = Wire(0, PinAt(a, 1), PinAt(b, 0));
+    const safe::IKvnSymbol c = Fuse(2, 50000, 50000);
+    const safe::IKvnSymbol d = Fuse(2, 100000, 50000);
+    const safe::IKvnLine cd = Wire(2, PinAt(c, 1), PinAt(d, 0));
+    Session->Options().SelectionMode = Integer(TSelectionMode::Nets);
+    GoTo(1);
+
+    Select(&a);
+    EXPECT_EQ(Session->OnHostClick(ClickKind::Symbol), TTracerSession::TClick::Traced);
+    EXPECT_TRUE(LineHighlighted(ab));
+    EXPECT_FALSE(LineHighlighted(cd));
+    // The pin click is found through the handle map built with the netlist.
+    EXPECT_EQ(Session->PinHandleCount(), 8);
+    Session->Options().AdditiveSelection = true;
+    Select(&d, 0);
+    EXPECT_EQ(Session->OnHostClick(ClickKind::Pin), TTracerSession::TClick::Traced);
+    EXPECT_TRUE(LineHighlighted(ab));
+    EXPECT_TRUE(LineHighlighted(cd));
+    EXPECT_EQ(Session->PageMap(), (TPageMap{true, false, true}));
+
+    EXPECT_EQ(Session->CurrentStepButtons(), (TStepButtons{true, true, true, true}));
+    ASSERT_TRUE(Session->Step(TStep::Next));
+    EXPECT_EQ(Session->CurrentPageIndex(), 2);
+    EXPECT_EQ(Session->CurrentStepButtons(), (TStepButtons{true, true, false, false}));
+    ASSERT_TRUE(Session->Step(TStep::First));
+    EXPECT_EQ(Session->CurrentPageIndex(), 0);
+    EXPECT_FALSE(Session->Step(TStep::Prev));
+
+    // Without the additive option a click first clears every highlight.
+    Session->Options().AdditiveSelection = false;
+    Select(&c);
+    Session->OnHostClick(ClickKind::Symbol);
+    EXPECT_FALSE(LineHighlighted(ab));
+    EXPECT_TRUE(LineHighlighted(cd));
+    Session->DiscardPageMap();
+    EXPECT_EQ(Highlighted(0), 0);
+    EXPECT_GT(Highlighted(2), 0);
+    EXPECT_EQ(Session->CurrentStepButtons(), (TStepButtons{true, false, true, true}));
+}
+
+TEST_F(TracerSessionTest, InvertingClearsASecondClickButNotAPinClick)
+{
+    const safe::IKvnSymbol a = Fuse(0, 50000, 50000);
+    const safe::IKvnSymbol b = Fuse(0, 100000, 50000);
+    const safe::IKvnLine ab = Wire(0, PinAt(a, 1), PinAt(b, 0));
+    Session->Options().SelectionMode = Integer(TSelectionMode::Links);
+    Session->Options().InvertSelection = true;
+    Select(&a);
+    Session->OnHostClick(ClickKind::Symbol);
+    EXPECT_TRUE(LineHighlighted(ab));
+    Session->OnHostClick(ClickKind::Symbol);
+    EXPECT_FALSE(LineHighlighted(ab));
+    Select(&b, 0);
+    Session->OnHostClick(ClickKind::Pin);
+    EXPECT_TRUE(LineHighlighted(ab));
+    Session->OnHostClick(ClickKind::Pin);
+    EXPECT_TRUE(LineHighlighted(ab));
+}
+
+TEST_F(TracerSessionTest, StaleAndDisabledClicksOnlyCount)
+{
+    const safe::IKvnSymbol a = Fuse(0, 50000, 50000);
+    const safe::IKvnSymbol b = Fuse(0, 100000, 50000);
+    const safe::IKvnLine ab = Wire(0, PinAt(a, 1), PinAt(b, 0));
+    Select(&a);
+    Session->OnHostClick(ClickKind::Symbol);
+    ASSERT_TRUE(LineHighlighted(ab));
+
+    // The selection went before the posted message arrived: counted, nothing changes.
+    Select(nullptr);
+    const struct {
+        qint64 WParam;
+        TTracerSession::TClick Result;
+    } cases[] = {{ClickKind::Symbol, TTracerSession::TClick::Stale},
+                 {ClickKind::Line, TTracerSession::TClick::Stale},
+                 {ClickKind::Pin, TTracerSession::TClick::Stale},
+                 {0, TTracerSession::TClick::Ignored},
+                 {3, TTracerSession::TClick::Ignored}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Session->OnHostClick(c.WParam), c.Result) << c.WParam;
+    EXPECT_EQ(Session->StaleClickCount(), 3);
+    EXPECT_TRUE(LineHighlighted(ab));
+
+    Session->Options().SelectionMode = Integer(TSelectionMode::Disabled);
+    Session->ClearHighlighting();
+    Select(&b);
+    EXPECT_EQ(Session->OnHostClick(ClickKind::Symbol), TTracerSession::TClick::Ignored);
+    EXPECT_FALSE(LineHighlighted(ab));
+    EXPECT_EQ(Session->ClickCount(), 7);
+}
+
+TEST_F(TracerSessionTest, AModeChangeTracesAgainFromTheStoredClick)
+{
+    const safe::IKvnSymbol a = Fuse(0, 50000, 50000);
+    const safe::IKvnSymbol b = Fuse(0, 100000, 50000);
+    Wire(0, PinAt(a, 1), PinAt(b, 0));
+    Select(&a);
+    Session->OnHostClick(ClickKind::Symbol);
+    ASSERT_TRUE(Session->HasNetlist());
+    // Links mode finds the wire's link; nets mode the whole nets of both pins.
+    const auto links = Session->Pairs();
+    EXPECT_TRUE(std::any_of(links.begin(), links.end(),
+                            [](const VirIdov::TLinklistIndexPair& p) { return p.LinkIndex >= 0; }));
+    Session->SetMode(Integer(TSelectionMode::Nets));
+    ASSERT_TRUE(Session->HasNetlist());
+    const auto nets = Session->Pairs();
+    ASSERT_FALSE(nets.empty());
+    EXPECT_TRUE(std::all_of(nets.begin(), nets.end(), [](const VirIdov::TLinklistIndexPair& p) {
+        return p.LinkIndex == -1;
+    }));
+    // A drawing change drops the netlist; the next click builds it again.
+    Session->DiscardNetlist();
+    EXPECT_FALSE(Session->HasNetlist());
+    Session->OnHostClick(ClickKind::Symbol);
+    EXPECT_TRUE(Session->HasNetlist());
+}
+
+} // namespace
