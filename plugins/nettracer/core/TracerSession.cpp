@@ -18,15 +18,6 @@ constexpr Integer HighlightKind = 1;
 constexpr Integer HighlightExclude = 6;
 constexpr Integer GotoKeepSelection = 2;
 
-QVariant ByName(const KvnPtr<IUnknownK>& object, const char* name, const QVariant& parameter)
-{
-    QVariant result;
-    bool handled = false;
-    safe::IKvnBase(object.Query<IKvnBase>())
-        .ExecuteByName(QString::fromLatin1(name), parameter, result, handled);
-    return result;
-}
-
 double Seconds(const QElapsedTimer& timer)
 {
     return double(timer.elapsed()) / 1000.0;
@@ -56,6 +47,16 @@ safe::IKvnDocument ActiveDocument(IKvnApplication* application)
 }
 
 } // namespace
+
+QVariant ByName(const KvnPtr<IUnknownK>& object, const char* name, const QVariant& parameter,
+                bool& handled)
+{
+    QVariant result;
+    handled = false;
+    safe::IKvnBase(object.Query<IKvnBase>())
+        .ExecuteByName(QString::fromLatin1(name), parameter, result, handled);
+    return result;
+}
 
 TTracerSession::TTracerSession(IKvnApplication* application) : FApplication(application) {}
 
@@ -185,13 +186,15 @@ TTracerSession::TClick TTracerSession::OnHostClick(qint64 wParam)
 
 bool TTracerSession::Highlight(const KvnPtr<IUnknownK>& object)
 {
-    return ByName(object, "GetPermanentSelectionActive", QVariant()).toBool();
+    bool handled = false;
+    return ByName(object, "GetPermanentSelectionActive", QVariant(), handled).toBool();
 }
 
 void TTracerSession::SetHighlight(const KvnPtr<IUnknownK>& object, bool on)
 {
+    bool handled = false;
     if (object)
-        ByName(object, "SetPermanentSelectionActive", QVariant(on));
+        ByName(object, "SetPermanentSelectionActive", QVariant(on), handled);
 }
 
 void TTracerSession::TraceFromClick()

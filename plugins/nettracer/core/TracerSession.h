@@ -24,6 +24,10 @@ constexpr qint64 Line = 2;
 constexpr qint64 Pin = 4;
 } // namespace ClickKind
 
+// A by-name call of the program's object; handled says whether the program knew it.
+QVariant ByName(const kvn::KvnPtr<kvn::IUnknownK>& object, const char* name,
+                const QVariant& parameter, bool& handled);
+
 // Seconds of the phases of the last netlist build and of the last trace.
 struct TTraceTimes {
     double Retrieving = 0;
