@@ -20,7 +20,7 @@ constexpr Integer GotoKeepSelection = 2;
 
 double Seconds(const QElapsedTimer& timer)
 {
-    return double(timer.elapsed()) / 1000.0;
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 // The tracer keeps a signal without a name of its own under its symbol's name.
@@ -237,7 +237,10 @@ void TTracerSession::TraceFromClick()
         FastFindIndicesFromPinHandle(*FTable, FNetlist, FPinHandles, handle, wholeNet, FPairs);
     }
     HighlightIndices(select);
+    QElapsedTimer redraw;
+    redraw.start();
     safe::IKvnApplication(FApplication).Redraw();
+    FTimes.Redrawing = Seconds(redraw);
     FTimes.Highlighting = Seconds(timer);
     DiscardPageMap();
 }
@@ -278,9 +281,12 @@ void TTracerSession::HighlightIndices(bool select)
 
 void TTracerSession::ClearHighlighting()
 {
+    QElapsedTimer timer;
+    timer.start();
     if (const KvnPtr<IKvnDrawing3> drawing =
             ActiveDocument(FApplication).Get_Drawing().Query<IKvnDrawing3>())
         safe::IKvnDrawing3(drawing).ResetHighlighting();
+    FTimes.Clearing = Seconds(timer);
 }
 
 const TPageMap& TTracerSession::PageMap()

@@ -34,7 +34,10 @@ struct TTraceTimes {
     double CreatingTable = 0;
     double AddingMetaedges = 0;
     double ComputingNetlist = 0;
+    // Of the last trace: the whole of it, and the host's clearing and redraw in it.
     double Highlighting = 0;
+    double Clearing = 0;
+    double Redrawing = 0;
 };
 
 class TTracerSession {
