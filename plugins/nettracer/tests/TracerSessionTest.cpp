@@ -5,10 +5,14 @@
 #include "libraries/automation/abi/AllSafe.h"
 
 #include "automation/AutomationServices.h"
+#include "docwindow/DocWindow.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "mainwindow/MainForm.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -220,6 +224,54 @@ TEST_F(TracerSessionTest, AModeChangeTracesAgainFromTheStoredClick)
     EXPECT_FALSE(Session->HasNetlist());
     Session->OnHostClick(ClickKind::Symbol);
     EXPECT_TRUE(Session->HasNetlist());
+}
+
+// The sample: a click on the contactor -K1 highlights its nets' lines on every page they reach.
+struct TracerSampleTest : oldapptest::OldAppFixture {};
+
+TEST_F(TracerSampleTest, AContactorsNetsAreHighlightedOnTheirPages)
+{
+    const String file = Dir.File(QStringLiteral("MotorStarter.PRO"));
+    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", file));
+    TDocWindow* window = Form->OpenFile(file, ls_Project, false, false, false);
+    ASSERT_NE(window, nullptr);
+    window->SetDrawingLoaded(true);
+    const KvnPtr<IKvnApplication> application = AutomationApplication();
+    const safe::IKvnDocument document(safe::IKvnApplication(application).Get_ActiveDocument());
+    const safe::IKvnPages pages(safe::IKvnDrawing(document.Get_Drawing()).Get_Pages());
+    KvnPtr<IKvnSymbol> k1;
+    for (Integer p = 0; p < pages.Get_Count() && !k1; ++p) {
+        const safe::IKvnSymbols symbols(safe::IKvnPage(pages.Get_Item(p)).Get_Symbols());
+        for (Integer i = 0; i < symbols.Get_Count() && !k1; ++i) {
+            const KvnPtr<IKvnSymbol> s = symbols.Get_Item(i);
+            if (safe::IKvnSymbol(s).Get_Name() == QStringLiteral("-K1"))
+                k1 = s;
+        }
+    }
+    ASSERT_TRUE(k1);
+    const auto found =
+        kvn::oldapp::FindSymbol(window, -1, std::int32_t(safe::IKvnSymbol(k1).Get_Handle()));
+    ASSERT_TRUE(found);
+    window->SelectStatus()->CurSymbol = found.Symbol;
+
+    TTracerSession session(application.Get());
+    session.Options().SelectionMode = Integer(TSelectionMode::Nets);
+    ASSERT_EQ(session.OnHostClick(ClickKind::Symbol), TTracerSession::TClick::Traced);
+    ASSERT_FALSE(session.Pairs().empty());
+    std::size_t lines = 0;
+    for (const VirIdov::TLinklistIndexPair& pair : session.Pairs())
+        lines += session.Netlist()[std::size_t(pair.NetIndex)].Handles.size();
+    EXPECT_GT(lines, 0u);
+    const TPageMap map = session.PageMap();
+    ASSERT_EQ(map.size(), std::size_t(pages.Get_Count()));
+    Integer marked = 0;
+    for (std::size_t p = 0; p < map.size(); ++p) {
+        const Integer count = safe::IKvnPage3(pages.Get_Item(Integer(p)).Query<IKvnPage3>())
+                                  .Get_HighlightedObjectsCount(1, 6);
+        EXPECT_EQ(map[p], count > 0) << p;
+        marked += map[p] ? 1 : 0;
+    }
+    EXPECT_GT(marked, 0);
 }
 
 } // namespace
