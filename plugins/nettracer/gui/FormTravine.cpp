@@ -12,12 +12,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -133,11 +135,6 @@ QList<QRect> ScreenRects()
 int PrimaryIndex()
 {
     return int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen()));
-}
-
-String Seconds3(double seconds)
-{
-    return QString::number(seconds, 'f', 3);
 }
 
 } // namespace
@@ -498,9 +495,14 @@ void TTravineForm::HostMessage(std::uint32_t msg, qint64 wParam, qint64)
 
 void TTravineForm::AfterTrace()
 {
+    QElapsedTimer timer;
+    timer.start();
     if (FExpanded)
         BuildNetTree();
+    FTreeSeconds = double(timer.nsecsElapsed()) / 1e9;
+    timer.restart();
     UpdateStepButtons();
+    FButtonSeconds = double(timer.nsecsElapsed()) / 1e9;
     UpdateStatistics();
 }
 
@@ -535,23 +537,37 @@ void TTravineForm::UpdateStatistics()
 {
     const TTraceTimes& t = FSession->Times();
     const VirIdov::TPointTable* table = FSession->Table();
-    FStatistics->setText(
-        QStringLiteral(
-            "%1 s (retrieving data)\n%2 s (creating TPointTable)\n%3 s (adding metaedges)\n"
-            "%4 s (computing netlist)\n%5 s (orange-selecting)\n%6 / %7 (MP / MC count)\n"
-            "%8 / %9 (MP / MC tests)")
-            .arg(Seconds3(t.Retrieving), Seconds3(t.CreatingTable), Seconds3(t.AddingMetaedges),
-                 Seconds3(t.ComputingNetlist), Seconds3(t.Highlighting))
-            .arg(table ? table->MetapinCount() : 0)
-            .arg(table ? table->MetaedgeCount() : 0)
-            .arg(FSession->IsMPCount())
-            .arg(FSession->IsMCCount()));
-    FNetlistLabel->setText(QStringLiteral("NL computation = %1 s")
-                               .arg(Seconds3(t.Retrieving + t.CreatingTable + t.AddingMetaedges +
-                                             t.ComputingNetlist)));
+    // Before the first trace the label shows the versions.
+    if (!table) {
+        FStatistics->setText(QString::fromLatin1(DllVersion) + QLatin1Char('\n') +
+                             VirIdov::TPointTable::GetVersion());
+    } else {
+        FStatistics->setText(Format(
+            QStringLiteral("%0.3f s (retrieving data)\r\n%0.3f s (creating TPointTable)\r\n%0.3f s "
+                           "(adding metaedges)\r\n%0.3f s (computing netlist)\r\n%0.3f s "
+                           "(orange-selecting)\r\n%0.3f s (updating the net tree)\r\n%0.3f s "
+                           "(en-/disabling buttons)\r\n%d / %d (MP / MC count)\r\n%d / %d (MP / "
+                           "MC tests)\r\n%d po_GsfhCount"),
+            {t.Retrieving, t.CreatingTable, t.AddingMetaedges, t.ComputingNetlist, t.Highlighting,
+             FTreeSeconds, FButtonSeconds, table->MetapinCount(), table->MetaedgeCount(),
+             FSession->IsMPCount(), FSession->IsMCCount(), Integer(0)}));
+    }
+    FNetlistLabel->setText(
+        Format(QStringLiteral("NL computation = %0.3f s"),
+               {t.Retrieving + t.CreatingTable + t.AddingMetaedges + t.ComputingNetlist}));
     const bool visible = FSettings.MessagesVisible;
     for (QLabel* label : {FStatistics, FCountLabel, FNetlistLabel, FPageMapLabel})
         label->setVisible(visible);
+}
+
+void TTravineForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Ctrl+double-click on the expanded window shows or hides the statistics.
+    if (FExpanded && (event->modifiers() & Qt::ControlModifier)) {
+        FSettings.MessagesVisible = !FSettings.MessagesVisible;
+        UpdateStatistics();
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void TTravineForm::MoreButtonClick()

@@ -35,6 +35,7 @@ public:
     bool Expanded() const { return FExpanded; }
     QTreeWidget* Tree() const { return FTree; }
     String SettingsFileName() const { return FIniFileName; }
+    bool StatisticsVisible() const { return FSettings.MessagesVisible; }
     // The message handler of the program's messages (public for the window's own tests).
     void HostMessage(std::uint32_t msg, qint64 wParam, qint64 lParam);
 
@@ -49,6 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void BuildLayout();
@@ -80,6 +82,8 @@ private:
     bool FRegistered = false;
     bool FClosing = false;
     std::uint32_t FRegisteredToken = 0;
+    double FTreeSeconds = 0;
+    double FButtonSeconds = 0;
     QToolButton* FStep[4] = {};
     QRadioButton* FMode[3] = {};
     QCheckBox* FThroughTerminals = nullptr;

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -147,6 +149,26 @@ TEST_F(TravineInProgram, TracesTheProgramsClicksAndWithdrawsOnClose)
     ASSERT_GE(root->childCount(), 1);
     EXPECT_TRUE(root->child(0)->text(0).startsWith(QStringLiteral("Net 1")))
         << root->child(0)->text(0).toStdString();
+
+    // The tree file holds the tree, one tab per level.
+    const String treeFile = Dir.File(QStringLiteral("trace.nn.txt"));
+    ASSERT_TRUE(form->SaveTree(treeFile));
+    QFile tree(treeFile);
+    ASSERT_TRUE(tree.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = tree.readAll().split('\n');
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0], "The last selected nets");
+    EXPECT_EQ(rows[1], "\t" + root->child(0)->text(0).toUtf8());
+
+    // Ctrl+double-click on the expanded window shows the statistics.
+    EXPECT_FALSE(form->StatisticsVisible());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(form.data(), &twice);
+    EXPECT_TRUE(form->StatisticsVisible());
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("po_Label"))
+                    ->text()
+                    .contains(QStringLiteral(" s (computing netlist)")));
 
     // A click whose selection went meanwhile leaves the window and its highlights.
     Click(*form, nullptr);
