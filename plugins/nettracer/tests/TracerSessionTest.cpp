@@ -226,6 +226,30 @@ TEST_F(TracerSessionTest, AModeChangeTracesAgainFromTheStoredClick)
     EXPECT_TRUE(Session->HasNetlist());
 }
 
+TEST_F(TracerSessionTest, ThroughTerminalsJoinsBothSidesOfATerminal)
+{
+    // A fuse wired to each side of one terminal.
+    const safe::IKvnSymbol a = Fuse(0, 50000, 50000);
+    const safe::IKvnSymbol b = Fuse(0, 150000, 50000);
+    const safe::IKvnSymbol x(safe::IKvnPage(Page(0)).PlaceSymbol(
+        100000, 80000, 0, mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM")));
+    x.Set_SymbolType1(router::HostType::Terminal);
+    x.Set_Name(QStringLiteral("-X1:1"));
+    ASSERT_GE(safe::IKvnConnections(x.Get_Connections()).Get_Count(), 2);
+    const safe::IKvnLine wa = Wire(0, PinAt(a, 1), PinAt(x, 0));
+    const safe::IKvnLine wb = Wire(0, PinAt(b, 1), PinAt(x, 1));
+    Session->Options().SelectionMode = Integer(TSelectionMode::Nets);
+    Select(&a);
+    Session->OnHostClick(ClickKind::Symbol);
+    EXPECT_TRUE(LineHighlighted(wa));
+    EXPECT_FALSE(LineHighlighted(wb));
+
+    Session->SetMetapinOptions(true, false);
+    EXPECT_GT(Session->IsMPCount(), 0);
+    EXPECT_TRUE(LineHighlighted(wa));
+    EXPECT_TRUE(LineHighlighted(wb)) << "the terminal's other side";
+}
+
 // The sample: a click on the contactor -K1 highlights its nets' lines on every page they reach.
 struct TracerSampleTest : oldapptest::OldAppFixture {};
 
