@@ -124,6 +124,14 @@ QIcon TreeIcon(int image, int overlay)
     return QIcon(pixmap);
 }
 
+// Label colours: red = dropped, green = current.
+void SetLabelColour(QLabel* label, Qt::GlobalColor colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 QList<QRect> ScreenRects()
 {
     QList<QRect> rects;
@@ -509,6 +517,7 @@ void TTravineForm::AfterTrace()
 void TTravineForm::DiscardNetlist()
 {
     FSession->DiscardNetlist();
+    SetLabelColour(FNetlistLabel, Qt::red);
     // The tree no longer matches the drawing.
     QPalette palette = FTree->palette();
     palette.setColor(QPalette::Text, palette.color(QPalette::Disabled, QPalette::Text));
@@ -518,8 +527,17 @@ void TTravineForm::DiscardNetlist()
 void TTravineForm::UpdateStepButtons()
 {
     TStepButtons buttons;
-    if (safe::IKvnApplication(FApplication).Get_ActiveDocument())
+    if (safe::IKvnApplication(FApplication).Get_ActiveDocument()) {
+        const bool built = FSession->HasPageMap();
+        QElapsedTimer timer;
+        timer.start();
         buttons = FSession->CurrentStepButtons();
+        if (!built) {
+            FPageMapLabel->setText(Format(QStringLiteral("PM computation = %0.3f s"),
+                                          {double(timer.nsecsElapsed()) / 1e9}));
+        }
+    }
+    SetLabelColour(FPageMapLabel, FSession->HasPageMap() ? Qt::darkGreen : Qt::red);
     FStep[0]->setEnabled(buttons.First);
     FStep[1]->setEnabled(buttons.Prev);
     FStep[2]->setEnabled(buttons.Next);
@@ -552,6 +570,7 @@ void TTravineForm::UpdateStatistics()
              FTreeSeconds, FButtonSeconds, table->MetapinCount(), table->MetaedgeCount(),
              FSession->IsMPCount(), FSession->IsMCCount(), Integer(0)}));
     }
+    SetLabelColour(FNetlistLabel, table ? Qt::darkGreen : Qt::red);
     FNetlistLabel->setText(
         Format(QStringLiteral("NL computation = %0.3f s"),
                {t.Retrieving + t.CreatingTable + t.AddingMetaedges + t.ComputingNetlist}));

@@ -170,6 +170,15 @@ TEST_F(TravineInProgram, TracesTheProgramsClicksAndWithdrawsOnClose)
                     ->text()
                     .contains(QStringLiteral(" s (computing netlist)")));
 
+    // A drawing change drops the netlist: its label turns red and the tree grey.
+    auto* netlistLabel = form->findChild<QLabel*>(QStringLiteral("po_NLLabel"));
+    ASSERT_TRUE(form->Session().HasNetlist());
+    EXPECT_EQ(netlistLabel->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+    form->HostMessage(1027, 0, 0);
+    EXPECT_FALSE(form->Session().HasNetlist());
+    EXPECT_EQ(netlistLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_NE(form->Tree()->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+
     // A click whose selection went meanwhile leaves the window and its highlights.
     Click(*form, nullptr);
     ASSERT_TRUE(form);
