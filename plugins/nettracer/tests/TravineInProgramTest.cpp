@@ -143,6 +143,10 @@ TEST_F(TravineInProgram, TracesTheProgramsClicksAndWithdrawsOnClose)
     ASSERT_TRUE(form->Expanded());
     Click(*form, found.Symbol);
     EXPECT_TRUE(Highlighted(KvnPtr<IUnknownK>(wire.Ptr())));
+    // Highlighting is no drawing change: whatever the program posts about it leaves the netlist.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(form->Session().HasNetlist());
     ASSERT_EQ(form->Tree()->topLevelItemCount(), 1);
     const QTreeWidgetItem* root = form->Tree()->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("The last selected nets"));
