@@ -120,6 +120,12 @@ void SendExtSelectMessage(int AKind, TMainObject* AObject)
         GExtSelect()(AKind, AObject ? AObject->AutomationHandle() : 0);
 }
 
+void SendExtSelectValue(int AKind, std::uint32_t AValue)
+{
+    if (GExtSelect())
+        GExtSelect()(AKind, AValue);
+}
+
 void SetAvailPickServices(TAvailPickServices AServices)
 {
     GAvailPick() = std::move(AServices);

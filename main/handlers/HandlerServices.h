@@ -78,13 +78,15 @@ void UpdateTextLinkDialog(TDocWindow& AWindow, TGdrText* AText, TMainObject* ARe
 
 // A click selection told to the outside command program that asked for selection messages (the
 // main window's command control, registered at start-up; it sends only to a program that asked).
-// Kinds: 0 nothing or several, 2 a line, 4 a connection, with the object's automation handle.
-// Absent: nothing is sent.
+// Kinds: 0 nothing or several, 2 a line, 4 a connection, with the object's automation handle;
+// 1 one symbol, with its symbol type. Absent: nothing is sent.
 using TExtSelectMessage = std::function<void(int AKind, std::uint32_t AHandle)>;
 void SetExtSelectMessage(TExtSelectMessage AMessage);
 bool HasExtSelectMessage();
 // One object or none (the handle of nil is 0).
 void SendExtSelectMessage(int AKind, TMainObject* AObject);
+// A kind with a value of its own (a symbol's type).
+void SendExtSelectValue(int AKind, std::uint32_t AValue);
 
 // The one floating pick window of available symbols (subsystem 12) as the automatic pick list
 // drives it.

@@ -347,8 +347,10 @@ void ClickSelection(THandlerCall& C)
     SelectionChanged(W);
     W.SetEditMenu(Status);
     W.UpdateSymbolSpeedBar();
-    // Outside programs and plug-in windows that asked hear of it, as of a line or a pin.
-    SendExtSelectMessage(S.MultiSelect ? 0 : 1, S.MultiSelect ? nullptr : Sym);
+    // Outside programs and plug-in windows that asked hear of it: one symbol with its type,
+    // several with nothing.
+    SendExtSelectValue(S.MultiSelect ? 0 : 1,
+                       S.MultiSelect ? 0 : std::uint32_t(Sym->SymbolType1()));
     W.update();
 }
 

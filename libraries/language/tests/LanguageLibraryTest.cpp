@@ -48,10 +48,11 @@ TEST(LanguageLibraries, EveryDeliverableLoadsWithItsRoutines)
         const char* Name;
         const char* Base;
         int Ordinals;
-    } libraries[] = {
-        {"Nessel_pl", "Nessel", 2},   {"Tessaro_uk", "Tessaro", 2}, {"Tessaro_pl", "Tessaro", 2},
-        {"Kvntl_uk", "Kvntl", 2},     {"Kvntl_pl", "Kvntl", 2},     {"Kelsing_uk", "Kelsing", 1},
-        {"Fjalder_uk", "Fjalder", 1}, {"Fjalder_pl", "Fjalder", 1}, {"Brindt_uk", "Brindt", 1}};
+    } libraries[] = {{"Nessel_pl", "Nessel", 2},   {"Nessel_uk", "Nessel", 2},
+                     {"Tessaro_uk", "Tessaro", 2}, {"Tessaro_pl", "Tessaro", 2},
+                     {"Kvntl_uk", "Kvntl", 2},     {"Kvntl_pl", "Kvntl", 2},
+                     {"Kelsing_uk", "Kelsing", 1}, {"Fjalder_uk", "Fjalder", 1},
+                     {"Fjalder_pl", "Fjalder", 1}, {"Brindt_uk", "Brindt", 1}};
     for (const auto& l : libraries) {
         SCOPED_TRACE(l.Name);
         TLanguageLibrary lib(InProgramDir(l.Name), QString::fromLatin1(l.Base));
@@ -59,7 +60,7 @@ TEST(LanguageLibraries, EveryDeliverableLoadsWithItsRoutines)
         EXPECT_TRUE(lib.Lib.HasOrdinals(l.Ordinals));
         EXPECT_EQ(lib.Lib.Procedure("_Z19LookupLibraryStringRK12TStringTablet"), nullptr);
         // Id 0 is the tracer's title in its library and empty everywhere else.
-        if (QLatin1String(l.Name) == QLatin1String("Nessel_pl")) {
+        if (QLatin1String(l.Base) == QLatin1String("Nessel")) {
             EXPECT_EQ(lib.Wide(0), "Travine");
             EXPECT_EQ(lib.Short(0), "Travine");
         } else {

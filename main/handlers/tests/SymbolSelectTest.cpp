@@ -103,6 +103,27 @@ TEST_F(SymbolSelectTest, CtrlExtendsTheSelectionAndACtrlClickOnNothingSearchesNo
     EXPECT_NE(Sel().CurLine, nullptr);
 }
 
+// The program or plug-in window that asked for selection messages hears of one symbol with its
+// type and of several with nothing.
+TEST_F(SymbolSelectTest, AClickSelectionIsToldWithTheSymbolsType)
+{
+    std::vector<std::pair<int, std::uint32_t>> Told;
+    SetExtSelectMessage(
+        [&Told](int AKind, std::uint32_t AValue) { Told.emplace_back(AKind, AValue); });
+    AddOn({60000, 20000, 0}, st_Terminal);
+    AutoChange = false;
+    Click({60000, 19000, 0});
+    Sym(cf_Click, {60000, 19000, 0});
+    W->SetMouseKeys(mbLeft, Qt::ControlModifier);
+    Click({30000, 19000, 0});
+    Sym(cf_Click, {30000, 19000, 0});
+    W->SetMouseKeys(mbLeft, Qt::NoModifier);
+    ASSERT_TRUE(Sel().MultiSelect);
+    using TTold = std::vector<std::pair<int, std::uint32_t>>;
+    EXPECT_EQ(Told, (TTold{{1, std::uint32_t(st_Terminal)}, {0, 0u}}));
+    SetExtSelectMessage({});
+}
+
 TEST_F(SymbolSelectTest, AComponentOnOnePageIsHighlightedWithoutTheSelectionWindow)
 {
     TGdrSymbol* Second = AddOn({60000, 20000, 0});
