@@ -1445,17 +1445,8 @@ std::vector<TmrlDBField> TmrlTable::GetMrlFieldDefs()
         return result;
     const String table = fDBConnection->DatabaseTableName(fTableName);
     QStringList indexed;
-    if (fDBConnection->isSQLite()) {
-        TStringList names;
-        GetIndexNames(&names);
-        for (int i = 0; i < names.Count(); ++i) {
-            QSqlQuery q(fDBConnection->Database());
-            if (q.exec(QStringLiteral("PRAGMA index_info(%1)")
-                           .arg(fDBConnection->QuoteTableName(names.Strings(i)))))
-                while (q.next())
-                    indexed << q.value(2).toString();
-        }
-    }
+    for (const dblib::TDBIndexInfo& i : dblib::TableIndexes(*fDBConnection, table))
+        indexed << i.Columns;
     for (const TNamedColumn& c : TableColumns(fDBConnection, table)) {
         TmrlDBField f;
         f.Name = c.Name;
