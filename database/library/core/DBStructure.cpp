@@ -101,15 +101,43 @@ String ColumnType(TDBDriver Driver, TFieldType Type, int Width)
     return String();
 }
 
+String FreeIndexName(const TmrlDBConnection& Connection, const String& Table, const String& Prefix,
+                     const String& Field)
+{
+    QSqlQuery q(Connection.Database());
+    if (Connection.Driver() == TDBDriver::SQLite)
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+    else if (Connection.Driver() == TDBDriver::PostgreSQL)
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ? AND relnamespace = "
+                                 "to_regnamespace(current_schema())::oid"));
+    else
+        return Prefix + Field;
+    const auto taken = [&q](const String& Name) {
+        q.addBindValue(Name);
+        const bool found = q.exec() && q.next();
+        q.finish();
+        return found;
+    };
+    String name = Prefix + Field;
+    for (int n = 1; taken(name); ++n)
+        name = n == 1 ? QStringLiteral("%1%2_%3").arg(Prefix, Table, Field)
+                      : QStringLiteral("%1%2_%3_%4").arg(Prefix, Table, Field).arg(n);
+    return name;
+}
+
 String ColumnDefinition(const TmrlDBConnection& Connection, const TmrlDBField& Field,
-                        bool InlineKey)
+                        bool InlineKey, const String& Table)
 {
     const String type = ColumnType(Connection.Driver(), Field.datatype, Field.Width);
     if (type.isEmpty())
         throw EDatabaseError(
             QStringLiteral("The field \"%1\" has a type without column type").arg(Field.Name));
     const String name = QuoteSQLName(Connection, Field.Name);
-    const String constraint = QuoteSQLName(Connection, QStringLiteral("pk_") + Field.Name);
+    // SQLite's constraint names are the table's own.
+    const String constraint = QuoteSQLName(
+        Connection, Connection.Driver() == TDBDriver::PostgreSQL && InlineKey && Field.IsPKey
+                        ? FreeIndexName(Connection, Table, QStringLiteral("pk_"), Field.Name)
+                        : QStringLiteral("pk_") + Field.Name);
     if (Connection.Driver() == TDBDriver::SQLite && Field.datatype == ftAutoInc)
         return QStringLiteral("%1 INTEGER CONSTRAINT %2 PRIMARY KEY AUTOINCREMENT")
             .arg(name, constraint);
@@ -237,23 +265,48 @@ void ExecStructure(TmrlDBConnection& Connection, const String& Sql)
     Connection.SchemaChanged();
 }
 
-QStringList CreateTableStatements(const TmrlDBConnection& Connection, const String& Table,
-                                  const std::vector<TmrlDBField>& Fields)
+String CreateTableStatement(const TmrlDBConnection& Connection, const String& Table,
+                            const std::vector<TmrlDBField>& Fields, bool InlineKey)
 {
     QStringList columns;
     for (const TmrlDBField& f : Fields)
-        columns << ColumnDefinition(Connection, f, true);
+        columns << ColumnDefinition(Connection, f,
+                                    InlineKey || Connection.Driver() == TDBDriver::SQLite, Table);
     if (columns.isEmpty())
         throw EDatabaseError(QStringLiteral("The table \"%1\" has no fields").arg(Table));
-    QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
-                               .arg(QuoteSQLName(Connection, Table, true), columns.join(u", "))};
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QuoteSQLName(Connection, Table, true), columns.join(u", "));
+}
+
+QStringList IndexStatements(const TmrlDBConnection& Connection, const String& Table,
+                            const std::vector<TmrlDBField>& Fields)
+{
+    QStringList statements;
     for (const TmrlDBField& f : Fields)
         if (f.IsIndex && !f.IsPKey && f.datatype != ftAutoInc)
             statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                              .arg(QuoteSQLName(Connection, QStringLiteral("ix_") + f.Name),
+                              .arg(QuoteSQLName(Connection,
+                                                FreeIndexName(Connection, Table,
+                                                              QStringLiteral("ix_"), f.Name)),
                                    QuoteSQLName(Connection, Table, true),
                                    QuoteSQLName(Connection, f.Name));
     return statements;
+}
+
+String KeyStatement(const TmrlDBConnection& Connection, const String& Table, const String& Column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)")
+        .arg(QuoteSQLName(Connection, Table, true),
+             QuoteSQLName(Connection,
+                          FreeIndexName(Connection, Table, QStringLiteral("pk_"), Column)),
+             QuoteSQLName(Connection, Column));
+}
+
+QStringList CreateTableStatements(const TmrlDBConnection& Connection, const String& Table,
+                                  const std::vector<TmrlDBField>& Fields)
+{
+    return QStringList{CreateTableStatement(Connection, Table, Fields, true)} +
+           IndexStatements(Connection, Table, Fields);
 }
 
 void CreateTable(TmrlDBConnection& Connection, const String& Table,
@@ -269,8 +322,8 @@ void CreateTable(TmrlDBConnection& Connection, const String& Table,
     transaction.Commit();
 }
 
-void CopyTableStructure(TmrlDBConnection& Source, const String& SourceTable,
-                        TmrlDBConnection& Target, const String& NewTable)
+std::vector<TmrlDBField> CopiedFields(TmrlDBConnection& Source, const String& SourceTable,
+                                      const TmrlDBConnection& Target)
 {
     TmrlTable table(&Source);
     table.SetTableName(SourceTable);
@@ -278,11 +331,16 @@ void CopyTableStructure(TmrlDBConnection& Source, const String& SourceTable,
     if (fields.empty())
         throw EDatabaseError(
             QStringLiteral("The table \"%1\" has no fields to copy").arg(SourceTable));
-    // A counter that is not the key stays a plain number where counters are keys only.
     for (TmrlDBField& f : fields)
         if (f.datatype == ftAutoInc && !f.IsPKey && Target.Driver() == TDBDriver::SQLite)
             f.datatype = ftInteger;
-    CreateTable(Target, NewTable, fields);
+    return fields;
+}
+
+void CopyTableStructure(TmrlDBConnection& Source, const String& SourceTable,
+                        TmrlDBConnection& Target, const String& NewTable)
+{
+    CreateTable(Target, NewTable, CopiedFields(Source, SourceTable, Target));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,7 +33,11 @@ String QuoteSQLName(const TmrlDBConnection& Connection, const String& Name, bool
 String ColumnType(TDBDriver Driver, TFieldType Type, int Width);
 // Name and type, and the key constraint "pk_<name>" when InlineKey and the field is the key.
 String ColumnDefinition(const TmrlDBConnection& Connection, const TmrlDBField& Field,
-                        bool InlineKey);
+                        bool InlineKey, const String& Table = String());
+// Index and key names belong to the database (the schema on PostgreSQL), not to the table:
+// Prefix + Field when free, else Prefix + Table + "_" + Field, numbered on when that is taken.
+String FreeIndexName(const TmrlDBConnection& Connection, const String& Table, const String& Prefix,
+                     const String& Field);
 
 // One index of a table as the catalog holds it.
 struct TDBIndexInfo {
@@ -53,15 +57,27 @@ String TemporaryTableName(TmrlDBConnection& Connection, const String& Table);
 
 // Runs a structure statement; a failure raises EDatabaseError holding the statement.
 void ExecStructure(TmrlDBConnection& Connection, const String& Sql);
-// The statements that create the table with its key ("pk_") and one "ix_" index per other
-// indexed field. A table without a field with a column type is refused.
+// CREATE TABLE with the fields; the key inline when InlineKey (on SQLite always: it has no
+// other way). A table without fields is refused.
+String CreateTableStatement(const TmrlDBConnection& Connection, const String& Table,
+                            const std::vector<TmrlDBField>& Fields, bool InlineKey);
+// One "ix_<name>" index per indexed field that is not the key.
+QStringList IndexStatements(const TmrlDBConnection& Connection, const String& Table,
+                            const std::vector<TmrlDBField>& Fields);
+// The key "pk_<column>" added to a table.
+String KeyStatement(const TmrlDBConnection& Connection, const String& Table, const String& Column);
+// The statements that create the table with its key ("pk_") and its indexes.
 QStringList CreateTableStatements(const TmrlDBConnection& Connection, const String& Table,
                                   const std::vector<TmrlDBField>& Fields);
 // Creates the table in one transaction; raises EDatabaseError, leaving nothing made.
 void CreateTable(TmrlDBConnection& Connection, const String& Table,
                  const std::vector<TmrlDBField>& Fields);
+// The fields of Source's table with their key and indexes, for a copy on Target (a counter
+// that is no key becomes a plain number where counters are keys only).
+std::vector<TmrlDBField> CopiedFields(TmrlDBConnection& Source, const String& SourceTable,
+                                      const TmrlDBConnection& Target);
 // Creates NewTable with the fields, key and indexes of Source (which may be on another
-// connection); raises EDatabaseError.
+// connection) in one transaction; raises EDatabaseError.
 void CopyTableStructure(TmrlDBConnection& Source, const String& SourceTable,
                         TmrlDBConnection& Target, const String& NewTable);
 

@@ -58,6 +58,10 @@ public:
 private:
     String Q(const String& Name) const { return dblib::QuoteSQLName(fConn, Name); }
     String QT(const String& Name) const { return dblib::QuoteSQLName(fConn, Name, true); }
+    String OwnIndex(const String& Field) const
+    {
+        return dblib::FreeIndexName(fConn, fTable, QStringLiteral("ix_"), Field);
+    }
     void Exec(const String& Sql) { dblib::ExecStructure(fConn, Sql); }
     void DropIndex(const dblib::TDBIndexInfo& Index);
     void CreateIndex(const String& Name, const QStringList& Columns, bool Unique,
@@ -99,8 +103,7 @@ void TChange::CreateIndex(const String& Name, const QStringList& Columns, bool U
 
 void TChange::AddKey(const String& Column)
 {
-    Exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)")
-             .arg(fQTable, Q(QStringLiteral("pk_") + Column), Q(Column)));
+    Exec(dblib::KeyStatement(fConn, fTable, Column));
 }
 
 void TChange::InPlace(const QStringList& DeleteFields)
@@ -161,7 +164,7 @@ void TChange::InPlace(const QStringList& DeleteFields)
         if (f.IsPKey)
             AddKey(f.Name);
         else
-            CreateIndex(QStringLiteral("ix_") + f.Name, {f.Name}, false, fTable);
+            CreateIndex(OwnIndex(f.Name), {f.Name}, false, fTable);
     }
 }
 
@@ -290,7 +293,7 @@ void TChange::Rebuild()
             continue;
         const bool own = columns.size() == 1 && i.Name.compare(QStringLiteral("ix_") + i.Columns[0],
                                                                Qt::CaseInsensitive) == 0;
-        CreateIndex(own ? QStringLiteral("ix_") + columns[0] : i.Name, columns, i.Unique, fTable);
+        CreateIndex(own ? OwnIndex(columns[0]) : i.Name, columns, i.Unique, fTable);
         if (columns.size() == 1)
             covered << columns[0];
     }
@@ -306,7 +309,7 @@ void TChange::Rebuild()
             return false;
         }();
         if (plainIndexed(f.Name) && !covered.contains(f.Name) && !inKept)
-            CreateIndex(QStringLiteral("ix_") + f.Name, {f.Name}, false, fTable);
+            CreateIndex(OwnIndex(f.Name), {f.Name}, false, fTable);
     }
 }
 

@@ -2,6 +2,7 @@
 // in place (retype, rename, drop, key and index moves), rebuilds for a new order that keep
 // every column's kind, and a lock held by another session.
 
+#include "tools/dbeditor/core/NewDatabase.h"
 #include "tools/dbeditor/core/TableStructure.h"
 
 #include "database/library/core/DBConnection.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 using namespace kvndb;
 
@@ -243,6 +245,43 @@ TEST_F(ServerStructure, NewTablesAndCopiedStructures)
                               "pg_indexes WHERE tablename = '%1'")
                           .arg(copy)),
               "ix_name ix_stock pk_code");
+    PgQuery(QString("DROP TABLE %1").arg(copy));
+}
+
+TEST_F(ServerStructure, ATableOfAnSQLiteFileCopiedWithItsRecordsAndReplaced)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("source.sqlite");
+    TmrlDBConnection source(QString(), ctADOConnectString);
+    source.CreateAccessDatabase(file, 0);
+    source.Open();
+    QSqlQuery q(source.Database());
+    ASSERT_TRUE(q.exec("CREATE TABLE Src (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT(20), "
+                       "Price DOUBLE, Added DATETIME)"));
+    ASSERT_TRUE(q.exec("CREATE INDEX ix_Code ON Src (Code)"));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(q.exec(QString("INSERT INTO Src (Code, Price, Added) VALUES ('P-%1', %1.25, "
+                                   "'2026-03-04 05:06:07')")
+                               .arg(i)));
+    const QString copy = Name + "_copy";
+    PgQuery(QString("DROP TABLE IF EXISTS %1").arg(copy));
+    TTableCopyResult r = CopyTable(source, "Src", *Conn, copy, true, false);
+    EXPECT_EQ(r.Records, 50);
+    EXPECT_EQ(PgQuery(QString("SELECT count(*) || ' ' || sum(\"Price\") || ' ' || "
+                              "min(\"Added\") FROM %1")
+                          .arg(copy)),
+              "50 1237.5 2026-03-04 05:06:07");
+    // Cancelled while replacing: the table stays as it was; then replaced for good.
+    PgQuery(QString("DELETE FROM %1 WHERE \"ID\" > 10").arg(copy));
+    r = CopyTable(source, "Src", *Conn, copy, true, true,
+                  [](int Count, bool& Cancel) { Cancel = Count == 20; });
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_EQ(PgQuery(QString("SELECT count(*) FROM %1").arg(copy)), "10");
+    r = CopyTable(source, "Src", *Conn, copy, true, true);
+    EXPECT_EQ(PgQuery(QString("SELECT count(*) FROM %1").arg(copy)), "50");
+    const QString described = Psql({"-c", QString("\\d %1").arg(copy)});
+    EXPECT_TRUE(described.contains("PRIMARY KEY, btree (\"ID\")")) << described.toStdString();
+    EXPECT_TRUE(described.contains("btree (\"Code\")")) << described.toStdString();
     PgQuery(QString("DROP TABLE %1").arg(copy));
 }
 
