@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -326,6 +328,67 @@ TEST_F(TableStructure, NewTablesGetEveryKindAndQuotedNames)
     fields[1].Name = fields[2].Name;
     EXPECT_THROW(dblib::CreateTable(*Conn, "Twice", fields), EDatabaseError);
     EXPECT_FALSE(Conn->TableExists("Twice"));
+}
+
+// The sample's Parts grown to 100,000 rows and rebuilt, compared with the rows before by
+// python3's sqlite3.
+TEST(SampleRebuild, EveryRowAndValueStays)
+{
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.sqlite");
+    const QString after = dir.filePath("after.sqlite");
+    ASSERT_TRUE(QFile::copy(
+        qEnvironmentVariable("MRL_SOURCE_DIR") + "/data/Database/Components.sqlite", before));
+    QFile::setPermissions(before, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TmrlDBConnection conn(before, ctAccess);
+        conn.Open();
+        QSqlQuery q(conn.Database());
+        ASSERT_TRUE(q.exec(
+            "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x + 1 < "
+            "100000 - (SELECT count(*) FROM Parts)) INSERT INTO Parts SELECT printf('B-%07d', "
+            "x), NULL, 'Type ' || (x % 500), 'Function', 'A longer description', 'Maker ' || "
+            "(x % 97), 'SYM', '1;2', x * 0.25, x % 2, 'ok', printf('%04d', x % 9999), NULL, "
+            "NULL FROM c"));
+    }
+    ASSERT_TRUE(QFile::copy(before, after));
+    {
+        TmrlDBConnection conn(after, ctAccess);
+        conn.Open();
+        TmrlTable table(&conn);
+        table.SetTableName("Parts");
+        table.Open();
+        TDBFieldList list;
+        list.LoadFromTable(table);
+        TDBField* first = list.Insert(0);
+        first->Name = "ORDERNO";
+        first->datatype = ftWideString;
+        first->Width = 20;
+        list.Items(4)->Width = 120; // FUNC
+        list.Items(6)->Name = "MANUFACTURER";
+        const TStructurePlan plan = PlanStructure(table, list, nullptr);
+        ASSERT_TRUE(plan.Rebuild);
+        ModifyTable(table, list, plan.DeleteFields, plan.Rebuild);
+    }
+    QProcess python;
+    python.start("python3", {"-c", R"py(
+import sqlite3, sys
+cols = "ARTNO, ALTART, TYP, FUNC, DESCR, {}, SYMBOL, PINS, PRICE, APPROVED, STATUS, MENULINK, DATASHEET, PREVIEW"
+old = sqlite3.connect(sys.argv[1]).execute("SELECT " + cols.format("MAKER") + " FROM Parts ORDER BY ARTNO").fetchall()
+db = sqlite3.connect(sys.argv[2])
+new = db.execute("SELECT " + cols.format("MANUFACTURER") + " FROM Parts ORDER BY ARTNO").fetchall()
+empty = db.execute("SELECT count(*) FROM Parts WHERE ORDERNO IS NOT NULL").fetchone()[0]
+types = [r[2] for r in db.execute("PRAGMA table_info(Parts)")]
+idx = sorted(r[1] for r in db.execute("PRAGMA index_list(Parts)"))
+print(len(old), old == new, empty, " ".join(types), " ".join(idx))
+)py",
+                             before, after});
+    ASSERT_TRUE(python.waitForFinished(-1));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              "100000 True 0 TEXT(20) TEXT(30) TEXT(30) TEXT(60) TEXT(120) TEXT TEXT(40) "
+              "TEXT(60) TEXT(200) REAL BOOLEAN TEXT(20) TEXT(10) TEXT(200) TEXT(200) "
+              "ix_TYP sqlite_autoindex_Parts_1")
+        << python.readAllStandardError().toStdString();
 }
 
 TEST(FieldCells, NamesAndSizes)
