@@ -11,6 +11,7 @@
 #include "tools/dbeditor/core/EditorFolders.h"
 #include "tools/dbeditor/core/EditorSettings.h"
 #include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/gui/DBProperties.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/MainForm.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         const TEditorSettings settings = ReadEditorSettings(folders, texts.Code());
         const TEditorCommandLine line = ParseEditorCommandLine(args);
         RegisterImportHooks(folders);
+        RegisterStructureHooks();
 
         int batchLock = -1;
         QPointer<TMainForm> form;
