@@ -15,6 +15,7 @@
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/MainForm.h"
+#include "tools/dbeditor/gui/NewDBWizard.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
         const TEditorCommandLine line = ParseEditorCommandLine(args);
         RegisterImportHooks(folders);
         RegisterStructureHooks();
+        RegisterNewDatabaseHooks();
 
         int batchLock = -1;
         QPointer<TMainForm> form;
