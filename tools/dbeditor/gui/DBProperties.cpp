@@ -107,6 +107,7 @@ TDBProperties::TDBProperties(QWidget* AParent) : QDialog(AParent)
     FInsert = new QPushButton(GetDBLangString(256), this);
     FDelete = new QPushButton(GetDBLangString(255), this);
     FKey = new QPushButton(GetDBLangString(582), this);
+    FOk->setDefault(true);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {FOk, FCancel, FAdd, FInsert, FDelete, FKey})
         buttons->addWidget(b);
