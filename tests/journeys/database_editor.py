@@ -98,6 +98,18 @@ def steps(j):
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the change")
     j.screenshot("grid_with_field.png")
 
+    # File, New: the wizard's choice page and its version page with SQLite preselected; Escape
+    # ends it and the table comes back.
+    j.key("alt+f")
+    j.key("n")
+    j.wait_window("^New database$")
+    j.screenshot("wizard_choice.png")
+    j.key("alt+n")
+    j.screenshot("wizard_version.png")
+    j.key("Escape")
+    j.wait_window_gone("^New database$")
+    j.wait_window("^Kvndb - ")
+
     # Edit, Sort by, the first field: the grid sorted by it, its title marked.
     j.key("alt+e")
     j.key("s")
