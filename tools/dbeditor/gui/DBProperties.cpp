@@ -161,6 +161,74 @@ bool TDBProperties::Execute(TmrlTable* ATable)
     return exec() == QDialog::Accepted;
 }
 
+int TDBProperties::MakeNewTable(const String& ATableName, TmrlDBConnection* AConnection,
+                                const TDBFieldList* AFieldList, bool AReplace)
+{
+    try {
+        FIsMakeNew = true;
+        FReplace = AReplace;
+        if (!AConnection->Connected())
+            AConnection->Open();
+        FNewTable = std::make_unique<TmrlTable>(AConnection);
+        FNewTable->SetTableName(ATableName);
+        FTable = FNewTable.get();
+        setWindowTitle(DBLangFormat(140, {ATableName}));
+        FFieldList.Clear();
+        if (AFieldList)
+            FFieldList.Assign(*AFieldList);
+        for (int i = 0; i < FFieldList.Count(); ++i)
+            if (FFieldList.Items(i)->datatype == ftString)
+                FFieldList.Items(i)->datatype = ftWideString;
+        const auto hasKey = [this] {
+            for (int i = 0; i < FFieldList.Count(); ++i)
+                if (FFieldList.Items(i)->IsPKey)
+                    return true;
+            return false;
+        };
+        if (!hasKey()) {
+            TDBField* id = FFieldList.Insert(0);
+            id->Name = QStringLiteral("ID");
+            id->datatype = ftAutoInc;
+            id->IsIndex = id->IsPKey = true;
+        }
+        if (FFieldList.Count() == 1) {
+            TDBField* f = FFieldList.Add();
+            f->datatype = ftWideString;
+            f->Width = 1;
+        }
+        FFieldList.SupportInsert = true;
+        FillGrid();
+        FGrid->setCurrentCell(FFieldList.Count() - 1, colName);
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+        return QDialog::Rejected;
+    }
+    return exec();
+}
+
+bool TDBProperties::CreateNewTable()
+{
+    TmrlDBConnection& conn = *FTable->DBConnection();
+    try {
+        const QStringList statements =
+            dblib::CreateTableStatements(conn, FTable->TableName(), FFieldList.Definitions());
+        // A replaced table goes with the new one made, or not at all.
+        dblib::TStructureTransaction transaction(conn, FReplace ? FTable->TableName() : String());
+        if (FReplace)
+            dblib::ExecStructure(conn,
+                                 QStringLiteral("DROP TABLE %1")
+                                     .arg(dblib::QuoteSQLName(
+                                         conn, conn.DatabaseTableName(FTable->TableName()), true)));
+        for (const String& sql : statements)
+            dblib::ExecStructure(conn, sql);
+        transaction.Commit();
+        return true;
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+        return false;
+    }
+}
+
 void TDBProperties::SetReadOnly()
 {
     FReadOnly = true;
@@ -380,6 +448,11 @@ void TDBProperties::OkBtnClick()
     const bool ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
     if (!ValidateAll())
         return;
+    if (FIsMakeNew) {
+        if (CreateNewTable())
+            accept();
+        return;
+    }
     if (FSaveCheck && !FIsStructureChanged && !FIsIndexDefsChanged) {
         reject();
         return;

@@ -40,6 +40,11 @@ public:
 
     // Structure editing of an open table; true when the window closed with OK.
     bool Execute(TmrlTable* ATable);
+    // A new table of that name on the connection, prefilled from AFieldList when given (with a
+    // counter "ID" as key in front when no field is the key); the modal result. AReplace: an
+    // existing table of that name goes with the new one made, in one transaction.
+    int MakeNewTable(const String& ATableName, TmrlDBConnection* AConnection,
+                     const TDBFieldList* AFieldList, bool AReplace = false);
 
     TDBFieldList& FieldList() { return FFieldList; }
     QTableWidget* Grid() const { return FGrid; }
@@ -66,10 +71,14 @@ private:
     void CellChanged(int ARow, int ACol);
     bool ValidateAll();
     bool SaveStructure();
+    bool CreateNewTable();
     void SetReadOnly();
     bool AccessNames() const;
 
     TmrlTable* FTable = nullptr;
+    std::unique_ptr<TmrlTable> FNewTable;
+    bool FIsMakeNew = false;
+    bool FReplace = false;
     TDBFieldList FFieldList;
     bool FSaveCheck = true;
     bool FIsStructureChanged = false;

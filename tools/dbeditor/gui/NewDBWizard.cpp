@@ -1,6 +1,7 @@
 #include "tools/dbeditor/gui/NewDBWizard.h"
 
 #include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/gui/DBProperties.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
 
@@ -403,26 +404,9 @@ bool TNewDBWizard::CreateAccessTable()
             replace = true;
         }
         if (newTable) {
-            std::vector<TmrlDBField> fields =
-                FFieldList ? FFieldList->Definitions() : std::vector<TmrlDBField>{};
-            const bool hasKey = std::any_of(fields.begin(), fields.end(),
-                                            [](const TmrlDBField& f) { return f.IsPKey; });
-            if (!hasKey) {
-                TmrlDBField id;
-                id.Name = QStringLiteral("ID");
-                id.datatype = ftAutoInc;
-                id.IsIndex = id.IsPKey = true;
-                fields.insert(fields.begin(), id);
-            }
-            // The old table goes with the new one made, or not at all.
-            dblib::TStructureTransaction transaction(*target, replace ? table : String());
-            if (replace)
-                dblib::ExecStructure(
-                    *target,
-                    QStringLiteral("DROP TABLE %1").arg(dblib::QuoteSQLName(*target, table, true)));
-            for (const String& sql : dblib::CreateTableStatements(*target, table, fields))
-                dblib::ExecStructure(*target, sql);
-            transaction.Commit();
+            TDBProperties window(this);
+            if (window.MakeNewTable(table, target, FFieldList, replace) != QDialog::Accepted)
+                return false;
         } else {
             auto* text = findChild<QLabel*>(QStringLiteral("ProgressText"));
             text->setText(GetDBLangString(497) + u' ' + GetDBLangString(499) + u' ' +

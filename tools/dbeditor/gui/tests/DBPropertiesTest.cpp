@@ -148,4 +148,37 @@ TEST_F(DBPropertiesTest, AViewIsShownReadOnly)
     });
 }
 
+TEST_F(DBPropertiesTest, ANewTableGetsACounterKeyAndAFailureKeepsTheWindow)
+{
+    TDBProperties window;
+    bool stayed = false;
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_EQ(window.FieldList().Count(), 2);
+        EXPECT_EQ(window.FieldList().Items(0)->Name, "ID");
+        EXPECT_TRUE(window.FieldList().Items(0)->IsPKey);
+        // A table of that name exists: the database refuses it and the window stays.
+        window.Grid()->item(1, 1)->setText("Title");
+        window.Grid()->item(1, 3)->setText("30");
+        window.OkBtnClick();
+        stayed = window.isVisible();
+        window.reject();
+    });
+    EXPECT_EQ(window.MakeNewTable("Parts", Conn.get(), nullptr), QDialog::Rejected);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(Messages.value(0).contains("already exists")) << Messages.value(0).toStdString();
+
+    TDBProperties fresh;
+    QTimer::singleShot(0, &fresh, [&fresh] {
+        fresh.Grid()->item(1, 1)->setText("Title");
+        fresh.Grid()->item(1, 3)->setText("30");
+        fresh.OkBtnClick();
+    });
+    EXPECT_EQ(fresh.MakeNewTable("Fresh", Conn.get(), nullptr), QDialog::Accepted);
+    QSqlQuery q(Conn->Database());
+    ASSERT_TRUE(q.exec("SELECT group_concat(name || ' ' || type || ' ' || pk, ', ') FROM "
+                       "pragma_table_info('Fresh')"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "ID INTEGER 1, Title TEXT(30) 0");
+}
+
 } // namespace
