@@ -78,6 +78,38 @@ def steps(j):
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts WHERE TYP = 'Typed in the grid'"), 1,
              "the typed type in the file")
 
+    # File, Properties: the fields of Parts; a field appended by the window reaches the file in
+    # place and every record stays.
+    j.key("alt+f")
+    j.key("r")
+    j.wait_window("^Properties of the table Parts")
+    j.screenshot("properties.png")
+    j.key("alt+a")
+    j.key("F2")
+    j.type("ORDERNO")
+    j.key("Return")
+    j.screenshot("properties_added.png")
+    j.key("Return")
+    j.wait_window_gone("^Properties of the table Parts")
+    j.wait_window("^Kvndb - ")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM pragma_table_info('Parts') "
+                             "WHERE name = 'ORDERNO' AND type = 'TEXT(1)'"), 1,
+             "the appended field in the file")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the change")
+    j.screenshot("grid_with_field.png")
+
+    # File, New: the wizard's choice page and its version page with SQLite preselected; Escape
+    # ends it and the table comes back.
+    j.key("alt+f")
+    j.key("n")
+    j.wait_window("^New database$")
+    j.screenshot("wizard_choice.png")
+    j.key("alt+n")
+    j.screenshot("wizard_version.png")
+    j.key("Escape")
+    j.wait_window_gone("^New database$")
+    j.wait_window("^Kvndb - ")
+
     # Edit, Sort by, the first field: the grid sorted by it, its title marked.
     j.key("alt+e")
     j.key("s")

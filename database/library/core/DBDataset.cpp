@@ -1,5 +1,7 @@
 #include "database/library/core/DBDataset.h"
 
+#include "database/library/core/DBStructure.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -1443,17 +1445,8 @@ std::vector<TmrlDBField> TmrlTable::GetMrlFieldDefs()
         return result;
     const String table = fDBConnection->DatabaseTableName(fTableName);
     QStringList indexed;
-    if (fDBConnection->isSQLite()) {
-        TStringList names;
-        GetIndexNames(&names);
-        for (int i = 0; i < names.Count(); ++i) {
-            QSqlQuery q(fDBConnection->Database());
-            if (q.exec(QStringLiteral("PRAGMA index_info(%1)")
-                           .arg(fDBConnection->QuoteTableName(names.Strings(i)))))
-                while (q.next())
-                    indexed << q.value(2).toString();
-        }
-    }
+    for (const dblib::TDBIndexInfo& i : dblib::TableIndexes(*fDBConnection, table))
+        indexed << i.Columns;
     for (const TNamedColumn& c : TableColumns(fDBConnection, table)) {
         TmrlDBField f;
         f.Name = c.Name;
@@ -1468,55 +1461,10 @@ std::vector<TmrlDBField> TmrlTable::GetMrlFieldDefs()
 
 bool TmrlTable::CreateTable(const std::vector<TmrlDBField>& Fields)
 {
-    if (Fields.empty() || fTableName.isEmpty() || !fDBConnection)
+    if (Fields.empty() || fTableName.isEmpty() || !fDBConnection ||
+        !dblib::CanWriteStructure(*fDBConnection))
         return false;
-    const TmrlDBConnectionType kind = fDBConnection->ConnectionType();
-    if (kind != ctAccess && kind != ctAccess2007 && kind != ctSQLite)
-        return false;
-    if (!fDBConnection->Connected())
-        fDBConnection->Open();
-    const auto q = [this](const String& name) { return fDBConnection->QuoteFieldName(name); };
-    QStringList columns;
-    for (const TmrlDBField& f : Fields) {
-        switch (f.datatype) {
-        case ftAutoInc:
-            columns << (f.IsPKey
-                            ? QStringLiteral("%1 INTEGER CONSTRAINT %2 PRIMARY KEY AUTOINCREMENT")
-                                  .arg(q(f.Name), q(QStringLiteral("pk_") + f.Name))
-                            : QStringLiteral("%1 INTEGER").arg(q(f.Name)));
-            break;
-        case ftString:
-        case ftWideString: {
-            const String type =
-                f.Width > 0 ? QStringLiteral("TEXT(%1)").arg(f.Width) : QStringLiteral("TEXT");
-            columns << (f.IsPKey ? QStringLiteral("%1 %2 CONSTRAINT %3 PRIMARY KEY")
-                                       .arg(q(f.Name), type, q(QStringLiteral("pk_") + f.Name))
-                                 : QStringLiteral("%1 %2").arg(q(f.Name), type));
-            break;
-        }
-        case ftBoolean:
-            columns << QStringLiteral("%1 BOOLEAN").arg(q(f.Name));
-            break;
-        default:
-            break;
-        }
-    }
-    if (columns.isEmpty())
-        return false;
-    TmrlQuery query(fDBConnection);
-    query.SQLAdd(
-        QStringLiteral("CREATE TABLE %1 (").arg(fDBConnection->QuoteTableName(fTableName)));
-    for (int i = 0; i < columns.size(); ++i)
-        query.SQLAdd(columns[i] +
-                     (i + 1 < columns.size() ? QStringLiteral(",") : QStringLiteral(")")));
-    query.ExecSQL();
-    for (const TmrlDBField& f : Fields)
-        if (f.IsIndex && !f.IsPKey) {
-            query.SetSQLText(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                 .arg(q(QStringLiteral("ix_") + f.Name),
-                                      fDBConnection->QuoteTableName(fTableName), q(f.Name)));
-            query.ExecSQL();
-        }
+    dblib::CreateTable(*fDBConnection, fTableName, Fields);
     return true;
 }
 

@@ -295,8 +295,8 @@ public:
     bool FindKey(const QVariantList&) const { return false; }
     // The fields with their sizes, types and index flags; the list owns them.
     std::vector<TmrlDBField> GetMrlFieldDefs();
-    // Creates the table from field descriptions on an Access-kind database (ours: SQLite). False
-    // for an empty list or name, or another kind.
+    // Creates the table with its key and indexes (DBStructure.h). False for an empty list or
+    // name, or an engine without structure dialect; raises when the database refuses it.
     bool CreateTable(const std::vector<TmrlDBField>& Fields);
 
 protected:

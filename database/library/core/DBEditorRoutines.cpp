@@ -71,6 +71,30 @@ void SyncFile(const String& Path)
 
 } // namespace
 
+String VacuumInto(const String& Source, const String& Target)
+{
+    const String name = QStringLiteral("mrl_vacuum_%1").arg(quintptr(&Target), 0, 16);
+    String error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Source);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(Target);
+            if (!q.exec())
+                error = q.lastError().text();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
 void CompactDatabase(const String& FileName)
 {
     const String file = ResolveFileName(FileName);
@@ -84,25 +108,7 @@ void CompactDatabase(const String& FileName)
     const String temp = info.absoluteDir().filePath(
         QStringLiteral(".%1.pack-%2").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
     QFile::remove(temp);
-    const String name = QStringLiteral("mrl_pack_%1").arg(quintptr(&temp), 0, 16);
-    String error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("VACUUM INTO ?"));
-            q.addBindValue(temp);
-            if (!q.exec())
-                error = q.lastError().text();
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    String error = VacuumInto(file, temp);
     if (error.isEmpty()) {
         SyncFile(temp);
         // rename() replaces the original in one step: there is always a whole database.

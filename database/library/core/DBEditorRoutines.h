@@ -17,6 +17,9 @@ TmrlDBConnectionType ConnectionTypeOfFile(const String& FileName);
 String DatabaseOfLocation(const String& Location, QChar Separator = u';');
 String TableOfLocation(const String& Location, QChar Separator = u';');
 
+// Writes a consistent copy of an SQLite database into a new file through VACUUM INTO, also
+// while the database is open and written elsewhere; the error text, empty on success.
+String VacuumInto(const String& Source, const String& Target);
 // Compacts an SQLite database file: VACUUM INTO a temporary file beside it, synced, then renamed
 // over it, so a failure at any step leaves the original untouched and no temporary file behind.
 // Raises EDatabaseError naming the file.

@@ -1,5 +1,7 @@
 #include "tools/dbeditor/core/ImportEngine.h"
 
+#include "database/library/core/DBStructure.h"
+
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "main/files/KvnFiles.h"
@@ -52,13 +54,9 @@ int WholeNumber(const String& Text)
     return ok ? v : 0;
 }
 
-// A name in a statement. SQLite reads a bracketed name up to its first "]", so a name holding one
-// goes in double quotes there, the quote doubled; other engines quote as the connection says.
 String QuoteName(const TmrlDBConnection* C, const String& Name, bool Table)
 {
-    if (C->Driver() == TDBDriver::SQLite || C->Driver() == TDBDriver::PostgreSQL)
-        return u'"' + String(Name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-    return Table ? C->QuoteTableName(Name) : C->QuoteFieldName(Name);
+    return dblib::QuoteSQLName(*C, Name, Table);
 }
 
 const QStringList& TrueWords()

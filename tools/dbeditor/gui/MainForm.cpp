@@ -608,6 +608,8 @@ void TMainForm::InstallEvents(TmrlDataset* ADataset)
 void TMainForm::ShowDataset(TmrlDataset* ADataset)
 {
     FShown = ADataset;
+    // The table's commands were set before the table was shown.
+    FProperties->setEnabled(FShown && FShown == FTable.get() && FState != psFilter);
     FModel->SetDataset(ADataset, nullptr);
     for (TDBNavigator* n : {FMoveFirst, FMoveLast, FStateNavigator})
         n->SetDataset(ADataset);

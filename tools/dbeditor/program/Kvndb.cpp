@@ -11,9 +11,11 @@
 #include "tools/dbeditor/core/EditorFolders.h"
 #include "tools/dbeditor/core/EditorSettings.h"
 #include "tools/dbeditor/core/EditorTexts.h"
+#include "tools/dbeditor/gui/DBProperties.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/MainForm.h"
+#include "tools/dbeditor/gui/NewDBWizard.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
         const TEditorSettings settings = ReadEditorSettings(folders, texts.Code());
         const TEditorCommandLine line = ParseEditorCommandLine(args);
         RegisterImportHooks(folders);
+        RegisterStructureHooks();
+        RegisterNewDatabaseHooks();
 
         int batchLock = -1;
         QPointer<TMainForm> form;

@@ -216,20 +216,22 @@ TEST_F(DBDataset, CreateTableWritesKeysAndIndexes)
     table.SetTableName("New Parts");
     ASSERT_TRUE(table.CreateTable(fields));
     const std::vector<TmrlDBField> defs = table.GetMrlFieldDefs();
-    ASSERT_EQ(defs.size(), 2u);
+    ASSERT_EQ(defs.size(), 3u);
     EXPECT_EQ(defs[0].Name, "Article");
     EXPECT_EQ(defs[0].Width, 50);
     EXPECT_TRUE(defs[0].IsPKey);
     EXPECT_EQ(defs[1].datatype, ftBoolean);
     EXPECT_TRUE(defs[1].IsIndex);
     EXPECT_FALSE(defs[1].IsPKey);
+    EXPECT_EQ(defs[2].datatype, ftBlob);
     EXPECT_FALSE(table.GetPrimaryKeyName().isEmpty());
     TmrlTable loose(Conn.get());
     loose.SetTableName("Loose");
     EXPECT_EQ(loose.GetPrimaryKeyName(), "");
     EXPECT_FALSE(table.CreateTable({}));
 
-    TmrlDBConnection server("Provider=PostgreSQL;Data Source=h", ctADOConnectString);
+    // ODBC has no structure dialect.
+    TmrlDBConnection server("Driver=SQLite3;Database=x", ctADOConnectString);
     TmrlTable other(&server);
     other.SetTableName("T");
     EXPECT_FALSE(other.CreateTable(fields));

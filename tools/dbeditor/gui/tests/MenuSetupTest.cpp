@@ -1,0 +1,129 @@
+// The menu set-up dialog on a copy of the sample database and its set-up files, driven from
+// inside its modal loop.
+
+#include "tools/dbeditor/gui/MenuSetup.h"
+
+#include "tools/dbeditor/core/EditorTexts.h"
+#include "uicore/Dialogs.h"
+
+#include "database/library/core/DBConnection.h"
+#include "database/library/core/DBDataset.h"
+#include "database/library/gui/DBTreeViewMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace kvndb;
+
+namespace {
+
+class MenuSetupTest : public ::testing::Test {
+protected:
+    MenuSetupTest()
+    {
+        EditorTexts().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        const QString data = qEnvironmentVariable("MRL_SOURCE_DIR") + "/data/Database/";
+        for (const char* name :
+             {"Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"}) {
+            QFile::copy(data + name, Dir.filePath(name));
+            QFile::setPermissions(Dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        Conn = std::make_unique<TmrlDBConnection>(Dir.filePath("Components.sqlite"), ctSQLite);
+        Conn->Open();
+        Parts = std::make_unique<TmrlTable>(Conn.get());
+        Parts->SetTableName("Parts");
+        Parts->Open();
+        Tree.OpenMenu(Dir.path() + "/", Dir.path() + "/", Parts.get());
+        SetDialogAnswerer([this](TDialogRequest& R) {
+            Messages << R.Text;
+            R.Result = 1;
+        });
+    }
+    ~MenuSetupTest() override { SetDialogAnswerer({}); }
+
+    bool Run(TMenuSetup& ADialog, bool AMenuOnly, const std::function<void()>& ASteps)
+    {
+        QTimer::singleShot(0, &ADialog, [&ADialog, &ASteps] {
+            ASteps();
+            if (ADialog.isVisible())
+                ADialog.reject();
+        });
+        return ADialog.Execute(&Tree, AMenuOnly);
+    }
+
+    QString SetupFile(const char* Name)
+    {
+        QFile f(Dir.filePath(Name));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        return bytes.startsWith("\xff\xfe")
+                   ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                        (bytes.size() - 2) / 2)
+                   : QString::fromUtf8(bytes);
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TmrlDBConnection> Conn;
+    std::unique_ptr<TmrlTable> Parts;
+    TDBTreeViewMenu Tree;
+    QStringList Messages;
+};
+
+TEST_F(MenuSetupTest, MenuOnlyChecksTheRolesAndWritesTheMenuSetUpAlone)
+{
+    const QString parts = SetupFile("Components_Parts.IDB");
+    TMenuSetup dialog;
+    EXPECT_TRUE(Run(dialog, true, [&] {
+        EXPECT_FALSE(dialog.TableComboBox->isEnabled());
+        EXPECT_TRUE(dialog.DBLinkCombo->isHidden());
+        EXPECT_TRUE(dialog.NoMenuBtn->isHidden());
+        // The default role names are preselected.
+        EXPECT_EQ(dialog.IndexComboBox->currentText(), "MENUINDEX");
+        EXPECT_EQ(dialog.LinkComboBox->currentText(), "MENULINK");
+        EXPECT_EQ(dialog.TextComboBox->currentText(), "MENUTEXT");
+        dialog.TextComboBox->setCurrentText("MENULINK");
+        dialog.OkBtnClick();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.TextComboBox->setCurrentText("MENUTEXT");
+        dialog.OkBtnClick();
+    }));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], DBLangFormat(526, {GetDBLangString(134), GetDBLangString(135)}));
+    EXPECT_TRUE(SetupFile("Components_Menu.IDB").contains("Text=MENUTEXT"));
+    EXPECT_EQ(SetupFile("Components_Parts.IDB"), parts);
+}
+
+TEST_F(MenuSetupTest, TheWholeSetUpStoresItsOwnDatabaseByFileName)
+{
+    TMenuSetup dialog;
+    EXPECT_TRUE(Run(dialog, false, [&] {
+        EXPECT_TRUE(dialog.TableComboBox->isEnabled());
+        EXPECT_EQ(dialog.TableComboBox->currentText(), "Menu");
+        EXPECT_EQ(dialog.DBLinkCombo->currentText(), "MENULINK");
+        dialog.OkBtnClick();
+    }));
+    const QString parts = SetupFile("Components_Parts.IDB");
+    EXPECT_TRUE(parts.contains("File=Components.sqlite")) << parts.toStdString();
+    EXPECT_TRUE(parts.contains("DBTable=Menu"));
+}
+
+TEST_F(MenuSetupTest, NoMenuThenOkKeepsTheLink)
+{
+    TMenuSetup dialog;
+    EXPECT_TRUE(Run(dialog, false, [&] {
+        dialog.NoMenuClick();
+        EXPECT_FALSE(dialog.LinkComboBox->isEnabled());
+        dialog.OkBtnClick();
+    }));
+    const QString parts = SetupFile("Components_Parts.IDB");
+    EXPECT_TRUE(parts.contains("File=\r\n") || parts.contains("File=\n")) << parts.toStdString();
+    EXPECT_TRUE(parts.contains("DBTable=\r\n") || parts.contains("DBTable=\n"));
+    EXPECT_TRUE(parts.contains("Link=MENULINK"));
+}
+
+} // namespace
