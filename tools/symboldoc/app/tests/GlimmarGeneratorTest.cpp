@@ -11,6 +11,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using namespace oldapptest;
@@ -27,6 +29,7 @@ struct Generator : OldAppFixture {
     TGlimmarAnswer Answer = TGlimmarAnswer::Yes;
     bool AddToProject = false;
     std::function<void(int)> BeforeCopy;
+    std::function<bool()> Terminated;
 
     void SetUp() override
     {
@@ -57,6 +60,7 @@ struct Generator : OldAppFixture {
         };
         Hooks.ShowTooBig = [this](const QStringList& L) { TooBig << L; };
         Hooks.BeforeCopyPage = BeforeCopy;
+        Hooks.Terminated = Terminated;
         Gen = std::make_unique<TGlimmarGenerator>(*Kvn, Config, Hooks);
         if (AOut)
             *AOut = Gen.get();
@@ -122,6 +126,17 @@ TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
     Expected.sort();
     EXPECT_EQ(All, Expected);
     EXPECT_TRUE(Statuses.contains(GetToolString(9029)));
+}
+
+TEST_F(Generator, AnAbortBetweenSymbolsClosesTheNewProjectUnsaved)
+{
+    const int32_t Before = Kvn->GetActiveProject();
+    // Abort once the third symbol is being documented.
+    Terminated = [this] { return Statuses.size() >= 3; };
+    EXPECT_EQ(Run(SomeSymbols), rcAborted);
+    EXPECT_EQ(Gen->NewProjectHandle(), 0);
+    EXPECT_EQ(Kvn->GetActiveProject(), Before);
+    EXPECT_FALSE(QFileInfo::exists(Config.ProjectFilename)) << "closed without saving";
 }
 
 TEST_F(Generator, AnEmptyListIsAnErrorAndClosesTheNewProject)
