@@ -220,7 +220,8 @@ void TApp::S_GetSymbolBox(std::int32_t APageNo, std::int32_t ASymbolHandle, std:
     const TFoundSymbol F = FindSymbol(APageNo, ASymbolHandle);
     if (!F)
         return;
-    TLongRect R{0, 0, 0, 0};
+    // Grown from empty: a start of 0,0 would pull the page origin into every box.
+    TLongRect R = EmptyLongRect();
     if (ABoxType == 2) {
         F.Symbol->SymbolLongRect(R);
     } else {

@@ -287,6 +287,15 @@ TEST_F(OldAppSymbols, BoxesStatesAndVisibility)
     EXPECT_LT(Own[1], Own[3]);
     EXPECT_LE(WithTexts[0], Drawn[0]);
     EXPECT_GE(WithTexts[2], Drawn[2]);
+    // Far from the origin the boxes keep their sizes and the own box moves with the symbol.
+    App.MoveSymbol(0, H, 0, -5000000, -5000000, 0, 1);
+    std::int32_t FarOwn[4] = {}, FarDrawn[4] = {};
+    App.GetSymbolBox(0, H, 2, FarOwn[0], FarOwn[1], FarOwn[2], FarOwn[3]);
+    App.GetSymbolBox(0, H, 0, FarDrawn[0], FarDrawn[1], FarDrawn[2], FarDrawn[3]);
+    EXPECT_LT(FarOwn[2], -4000000);
+    EXPECT_EQ(FarOwn[2] - FarOwn[0], Own[2] - Own[0]);
+    EXPECT_EQ(FarOwn[3] - FarOwn[1], Own[3] - Own[1]);
+    EXPECT_LT(FarDrawn[2] - FarDrawn[0], 1000000);
     EXPECT_TRUE(App.SetObjectVisible(0, 0, H, false));
     EXPECT_FALSE(Symbol(H)->Visible());
     EXPECT_FALSE(App.SetObjectVisible(0, 2, H, true));

@@ -1,0 +1,95 @@
+#pragma once
+// The documentation generator: places every symbol of a file list on pages of a new project in
+// the running program, with its file name and title, an optional symbol list page, and in
+// project mode copies the pages into the user's project. Dialogs, the status and the abort
+// flag are the caller's, through callbacks: the generator runs on a worker thread.
+
+#include "tools/symboldoc/core/GlimmarConfig.h"
+#include "tools/symboldoc/core/SymbolLayout.h"
+
+#include "platform/rtl/Types.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class TKvn;
+
+namespace symboldoc {
+
+enum TGlimmarResult {
+    rcOk,
+    rcAborted,
+    rcError
+};
+
+// The usable page box of the page header and its lower-left corner.
+struct TPageSize {
+    int32_t Width = 0, Height = 0, OffsetX = 0, OffsetY = 0;
+};
+
+enum class TGlimmarAnswer {
+    Yes,
+    No,
+    Cancel
+};
+
+struct TGlimmarHooks {
+    std::function<void(const String&)> Status;
+    // Warning with Yes, No and Cancel.
+    std::function<TGlimmarAnswer(const String&)> Ask;
+    // Confirmation with Yes and No.
+    std::function<bool(const String&)> Confirm;
+    std::function<void(const String&)> Error;
+    std::function<void(const String&)> Warning;
+    // The symbols too big for a page, "name: title" a line; shown modally.
+    std::function<void(const QStringList&)> ShowTooBig;
+    std::function<bool()> Terminated;
+    // Brings this program to the front.
+    std::function<void()> BringToFront;
+    // Stores the settings as application data on a page of the active project.
+    std::function<void(int)> SaveConfigToPage;
+    // Test seam: raises to make a page copy of AddToProject fail.
+    std::function<void(int)> BeforeCopyPage;
+};
+
+// The configured project title with its codes replaced, any case, each occurrence once.
+String ExpandTitleCodes(const TConfigGlimmar& AConfig, const String& AProjectName,
+                        const String& AProjectTitle, const QDate& AToday = QDate::currentDate());
+
+class TGlimmarGenerator {
+public:
+    TGlimmarGenerator(TKvn& AKvn, const TConfigGlimmar& AConfig, TGlimmarHooks AHooks);
+
+    TGlimmarResult Generate(const QStringList& AFiles);
+
+    const TPageSize& PageSize() const { return FPageSize; }
+    const TSymbols& SymbolsTooBig() const { return FTooBig; }
+    int32_t NewProjectHandle() const { return FNewProject; }
+    int PageCount() const { return FPages; }
+
+private:
+    bool Aborted() const;
+    void Status(const String& AText) const;
+    void ReadPageSize();
+    TSymbols LoadSymbols(const QStringList& AFiles);
+    void FinishPlacedSymbol(int APage, int32_t AHandle);
+    String SymbolTitle(int32_t AHandle);
+    void PlacePages(const TSymPosList& APositions);
+    void PlaceSymPos(const TSymPos& APos);
+    void MakeSymbolList(int APageCount, const TSymPosList& APositions);
+    void AddToProject();
+    void RemoveTooBig();
+
+    TKvn& FKvn;
+    TConfigGlimmar FConfig;
+    TGlimmarHooks FHooks;
+    TPageSize FPageSize;
+    TSymbols FTooBig;
+    int32_t FOrigProject = 0, FNewProject = 0;
+    int FPages = 0;
+};
+
+} // namespace symboldoc

@@ -1,0 +1,164 @@
+// The documentation run against the real program on a private session bus: the worker draws
+// the pages over its own connection while the progress window runs on the window thread.
+// Arguments: the program, the symbol folder, the sample project.
+
+#include "tools/symboldoc/app/GlimmarRun.h"
+
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/client/KvnClient.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "plugins/base/PlanGlobals.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+#include "plugins/base/bustest/BusProgram.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace symboldoc;
+
+QString ProgramPath;
+QString SymbolFolder;
+QString SampleProject;
+
+struct TProgram : bustest::TProgram {
+    TProgram() : bustest::TProgram(ProgramPath, QStringLiteral("[SystemData]\n")) {}
+};
+
+// The window thread's facade, once the program takes connections.
+TKvn* Connect()
+{
+    EXPECT_TRUE(bustest::WaitFor([] { return kvn::client::ServerRunning(ProgramPath); }));
+    bustest::WaitFor([] {
+        try {
+            SetGlobalKvn(new TKvn(String(), false));
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    });
+    // The sample title block asks for data fields a new project lacks; a program without a
+    // shown window asks its callers nothing.
+    if (GlobalKvn() && GlobalKvn()->ApplicationBus())
+        GlobalKvn()->ApplicationBus()->Set_Visible(false);
+    return GlobalKvn();
+}
+
+TConfigGlimmar LibraryConfig(const QTemporaryDir& ADir)
+{
+    TConfigGlimmar Config = DefaultConfig(SymbolFolder);
+    Config.HeaderFilename = SymbolFolder + QStringLiteral("/TITLE_A3.SYM");
+    Config.ProjectFilename = ADir.filePath(QStringLiteral("doc.pro"));
+    return Config;
+}
+
+// The symbol file names of the active project's pages and the pages' functions.
+std::pair<QStringList, std::vector<int>> ReadBack(TKvn& AKvn)
+{
+    AKvn.DropPageCache();
+    QStringList Names;
+    std::vector<int> Functions;
+    for (int P = 0; P < AKvn.GetPageCount(); ++P) {
+        Functions.push_back(AKvn.GetPageFunction(P));
+        for (int K = 0; K < AKvn.GetSymbolCount(P); ++K) {
+            String File;
+            AKvn.GetSymbolFileName(P, AKvn.GetSymbolHandle(P, K), File);
+            Names << QFileInfo(File).fileName().toUpper();
+        }
+    }
+    return {Names, Functions};
+}
+
+} // namespace
+
+TEST(SymbolDocOverTheBus, ALibraryIsDocumentedOnPagesOfANewProject)
+{
+    TProgram Program;
+    ASSERT_TRUE(Connect());
+    // A box nobody answers would hold the run: in batch mode each is logged and answered Cancel.
+    SetToolArguments(ToolArguments() << QStringLiteral("/BATCH"));
+    ResetPlanGlobals();
+    QTemporaryDir Dir;
+    QStringList Files;
+    for (const char* F : {"IEC_K3.SYM", "IEC_NO.SYM", "IEC_NC.SYM", "IEC_M3.SYM", "IEC_LAMP.SYM",
+                          "IEC_FUSE.SYM", "IEC_X.SYM", "IEC_COIL.SYM", "IEC_QF1.SYM"})
+        Files << QString::fromLatin1(F);
+    TConfigGlimmar Config = LibraryConfig(Dir);
+    Config.SymbolsPerPage = 4;
+    EXPECT_EQ(RunDocumentation(Files, Config), rcOk) << LogFileName().toStdString();
+    TKvn* Kvn = GlobalKvn();
+    ASSERT_TRUE(Kvn) << "a new facade after the run";
+    const auto [Names, Functions] = ReadBack(*Kvn);
+    ASSERT_GE(Functions.size(), 3u);
+    for (const int F : Functions)
+        EXPECT_EQ(F, 15);
+    QStringList Documented = Names.filter(QStringLiteral("IEC_"));
+    Documented.sort();
+    QStringList Expected = Files;
+    Expected.sort();
+    EXPECT_EQ(Documented, Expected);
+    SetGlobalKvn(nullptr);
+}
+
+TEST(SymbolDocOverTheBus, InBatchModeTheProjectModeKeepsTheDocumentationAndTheUsersPages)
+{
+    TProgram Program;
+    TKvn* Kvn = Connect();
+    ASSERT_TRUE(Kvn);
+    QTemporaryDir Dir;
+    const QString Copy = Dir.filePath(QStringLiteral("MotorStarter.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, Copy));
+    const int32_t User = Kvn->OpenProject(Copy);
+    ASSERT_NE(User, 0);
+    Kvn->DropPageCache();
+    const int UserPages = Kvn->GetPageCount();
+    std::unique_ptr<TStringList> Names;
+    Kvn->GetSymbolFileNames(Names);
+    ASSERT_TRUE(Names);
+    QStringList Files;
+    for (int I = 0; I < Names->Count(); ++I)
+        Files << Names->Strings(I);
+    ASSERT_FALSE(Files.isEmpty());
+    TConfigGlimmar Config = LibraryConfig(Dir);
+    Config.SymbolsInProject = true;
+    // Batch mode answers the question whether to add the pages with Cancel.
+    SetToolArguments(ToolArguments() << QStringLiteral("/BATCH"));
+    ResetPlanGlobals();
+    ASSERT_TRUE(PlanGlobals().BatchMode());
+    EXPECT_EQ(RunDocumentation(Files, Config), rcOk);
+    Kvn = GlobalKvn();
+    ASSERT_TRUE(Kvn);
+    EXPECT_NE(Kvn->GetActiveProject(), User) << "the documentation stays open";
+    EXPECT_GT(ReadBack(*Kvn).first.size(), 0);
+    ASSERT_TRUE(Kvn->SetOleProject(User));
+    Kvn->DropPageCache();
+    EXPECT_EQ(Kvn->GetPageCount(), UserPages);
+    SetGlobalKvn(nullptr);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: symboldoc_bus_test <program> <symbol folder> <sample>\n");
+        return 2;
+    }
+    ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    SymbolFolder = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    SampleProject = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
+    ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
+    return RUN_ALL_TESTS();
+}
