@@ -19,37 +19,6 @@ const String Included = QStringLiteral("AppLastTermsIncluded");
 constexpr int ResetVersion = 8;
 constexpr int MaxPieces = 10001;
 
-bool KeyMissing(TCustomIniFile& AIni, const String& ASection, const String& AKey)
-{
-    return AIni.ReadString(ASection, AKey, NotExist) == NotExist;
-}
-
-void DeleteMultiLineKeys(TCustomIniFile& AIni, const String& ASection, const String& APrefix)
-{
-    for (int I = 0; !KeyMissing(AIni, ASection, APrefix + String::number(I)); ++I)
-        AIni.DeleteKey(ASection, APrefix + String::number(I));
-}
-
-// Deletes the substitution test switch once it is disabled, as every save does.
-void DropDisabledSubstTest(TCustomIniFile& AIni)
-{
-    const String SubstSection = QStringLiteral("SymbolSubstitutions");
-    const String Key = QStringLiteral("TEST");
-    if (AIni.ReadString(SubstSection, Key, String())
-            .toUpper()
-            .contains(QStringLiteral("DISABLED:YES")))
-        AIni.DeleteKey(SubstSection, Key);
-}
-
-void FillList(TStringList* AList, const String& ACommaText)
-{
-    if (!AList)
-        return;
-    AList->Clear();
-    if (!ACommaText.isEmpty())
-        AList->SetCommaText(ACommaText);
-}
-
 std::function<String()>& VersionTextSource()
 {
     static std::function<String()> Source;
@@ -67,26 +36,48 @@ TCurrent& Current()
     return Instance;
 }
 
-// The settings file opened for one save or load when the caller gives none.
-class TIniScope {
-public:
-    explicit TIniScope(TCustomIniFile* AIni)
-    {
-        if (!AIni) {
-            FOwned = std::make_unique<TMemIniFile>(TCableUIC::GetConfig().Inifilename,
-                                                   TIniEncoding::Utf16LE);
-            AIni = FOwned.get();
-        }
-        FIni = AIni;
-    }
-    TCustomIniFile& operator*() const { return *FIni; }
-
-private:
-    std::unique_ptr<TMemIniFile> FOwned;
-    TCustomIniFile* FIni = nullptr;
-};
-
 } // namespace
+
+bool IniKeyMissing(TCustomIniFile& AIni, const String& ASection, const String& AKey)
+{
+    return AIni.ReadString(ASection, AKey, NotExist) == NotExist;
+}
+
+void DeleteMultiLineIniKeys(TCustomIniFile& AIni, const String& ASection, const String& APrefix)
+{
+    for (int I = 0; !IniKeyMissing(AIni, ASection, APrefix + String::number(I)); ++I)
+        AIni.DeleteKey(ASection, APrefix + String::number(I));
+}
+
+void DropDisabledSubstTest(TCustomIniFile& AIni)
+{
+    const String SubstSection = QStringLiteral("SymbolSubstitutions");
+    const String Key = QStringLiteral("TEST");
+    if (AIni.ReadString(SubstSection, Key, String())
+            .toUpper()
+            .contains(QStringLiteral("DISABLED:YES")))
+        AIni.DeleteKey(SubstSection, Key);
+}
+
+void FillListFromCommaText(TStringList* AList, const String& ACommaText)
+{
+    if (!AList)
+        return;
+    AList->Clear();
+    if (!ACommaText.isEmpty())
+        AList->SetCommaText(ACommaText);
+}
+
+TSettingsIni::TSettingsIni(TCustomIniFile* AIni, const String& AInifilename)
+{
+    if (!AIni) {
+        FOwned = std::make_unique<TMemIniFile>(AInifilename, TIniEncoding::Utf16LE);
+        AIni = FOwned.get();
+    }
+    FIni = AIni;
+}
+
+TSettingsIni::~TSettingsIni() = default;
 
 String ReadMultiLineIniString(TCustomIniFile& AIni, const String& ASection, const String& APrefix,
                               const String& ADefault)
@@ -104,7 +95,7 @@ String ReadMultiLineIniString(TCustomIniFile& AIni, const String& ASection, cons
 void WriteMultiLineIniString(TCustomIniFile& AIni, const String& ASection, const String& APrefix,
                              int AChunkLen, const String& AValue)
 {
-    DeleteMultiLineKeys(AIni, ASection, APrefix);
+    DeleteMultiLineIniKeys(AIni, ASection, APrefix);
     const int Piece = std::max(1, AChunkLen - 1);
     int I = 0;
     do {
@@ -270,7 +261,7 @@ void TCableUIC::ResetConfig(bool ASystemDefault)
 
 void TCableUIC::SaveNonConfig()
 {
-    TIniScope Ini(nullptr);
+    TSettingsIni Ini(nullptr, GetConfig().Inifilename);
 }
 
 void TCableUIC::SaveConfig(bool AProjectInternal, TCustomIniFile* AIni)
@@ -279,7 +270,7 @@ void TCableUIC::SaveConfig(bool AProjectInternal, TCustomIniFile* AIni)
     if (!C.Initialized)
         throw Exception(QStringLiteral("ReadConfig has not been called"));
     const String Version = PlanVersionText();
-    TIniScope Scope(AIni);
+    TSettingsIni Scope(AIni, C.Inifilename);
     TCustomIniFile& I = *Scope;
     const String& S = Section;
     auto B = [&I, &S](const char* AKey, bool AValue) {
@@ -358,8 +349,8 @@ void TCableUIC::SaveConfig(bool AProjectInternal, TCustomIniFile* AIni)
     B("CriteriasOR", C.CableCriterias.CriteriasOR);
     B("NoReferences", C.NoReferences);
 
-    DeleteMultiLineKeys(I, S, Included);
-    DeleteMultiLineKeys(I, S, Excluded);
+    DeleteMultiLineIniKeys(I, S, Included);
+    DeleteMultiLineIniKeys(I, S, Excluded);
     if (AProjectInternal) {
         if (C.IgnoredKvnItems())
             WriteMultiLineIniString(I, S, Excluded, 70, C.IgnoredKvnItems()->CommaText());
@@ -379,7 +370,7 @@ void TCableUIC::LoadConfig(const TConfigCable* ADefault, TCustomIniFile* AIni)
         ADefault = Made.get();
     }
     const TConfigCable& D = *ADefault;
-    TIniScope Scope(AIni);
+    TSettingsIni Scope(AIni, C.Inifilename);
     TCustomIniFile& I = *Scope;
     const String& S = Section;
     // Settings without a key take the default's value, not what the last plan left.
@@ -457,8 +448,8 @@ void TCableUIC::LoadConfig(const TConfigCable* ADefault, TCustomIniFile* AIni)
     C.CableCriterias.Criterias = ReadCriteriasFromIni(I, S, D.CableCriterias.Criterias);
     C.CableCriterias.CriteriasOR = B("CriteriasOR", D.CableCriterias.CriteriasOR);
 
-    FillList(C.IgnoredKvnItems(), ReadMultiLineIniString(I, S, Excluded, String()));
-    FillList(C.IncludedKvnItems(), ReadMultiLineIniString(I, S, Included, String()));
+    FillListFromCommaText(C.IgnoredKvnItems(), ReadMultiLineIniString(I, S, Excluded, String()));
+    FillListFromCommaText(C.IncludedKvnItems(), ReadMultiLineIniString(I, S, Included, String()));
     C.StandardSorted = !C.IncludedKvnItems() || C.IncludedKvnItems()->Count() == 0;
     C.Initialized = true;
 }

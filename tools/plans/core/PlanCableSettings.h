@@ -7,6 +7,7 @@
 #include <functional>
 
 class TCustomIniFile;
+class TStringList;
 
 namespace plan {
 
@@ -17,6 +18,27 @@ String ReadMultiLineIniString(TCustomIniFile& AIni, const String& ASection, cons
                               const String& ADefault);
 void WriteMultiLineIniString(TCustomIniFile& AIni, const String& ASection, const String& APrefix,
                              int AChunkLen, const String& AValue);
+
+// Both settings services' ways with their files.
+bool IniKeyMissing(TCustomIniFile& AIni, const String& ASection, const String& AKey);
+void DeleteMultiLineIniKeys(TCustomIniFile& AIni, const String& ASection, const String& APrefix);
+// Every save drops the substitution test switch once it is disabled.
+void DropDisabledSubstTest(TCustomIniFile& AIni);
+// The clear list filled from a comma text (a missing list stays missing).
+void FillListFromCommaText(TStringList* AList, const String& ACommaText);
+// The given file, or the settings file opened (UTF-16LE) for one save or load and closed after.
+class TSettingsIni {
+public:
+    TSettingsIni(TCustomIniFile* AIni, const String& AInifilename);
+    ~TSettingsIni();
+    TSettingsIni(const TSettingsIni&) = delete;
+    TSettingsIni& operator=(const TSettingsIni&) = delete;
+    TCustomIniFile& operator*() const { return *FIni; }
+
+private:
+    std::unique_ptr<TCustomIniFile> FOwned;
+    TCustomIniFile* FIni = nullptr;
+};
 
 // The 14 stored symbol-text switches; reading sets CableName and leaves the other ten alone.
 void WriteSymbolTexts(TCustomIniFile& AIni, const String& ASection, const TSymbolTextsVisible& A);
