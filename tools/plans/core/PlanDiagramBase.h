@@ -7,7 +7,15 @@
 
 #include <vector>
 
+class TKvn;
+
 namespace plan {
+
+// A page of the generated project named in remarks: its number and "(index + 1)", only the
+// bracket for a page not there yet.
+String FormatPageRef(TKvn& AKvn, int APageIndex);
+// The active project carries the line the generation writes into a project it makes.
+bool IsGeneratedPlanProject(TKvn& AKvn);
 
 // A track number per position, from 1 up, so that different names whose ranges of positions
 // overlap get different numbers; -1 for an empty name.
