@@ -1,9 +1,14 @@
 #include "PlanDiagramBase.h"
 
+#include "PlanRoutines.h"
+
 #include "tools/toolclient/Kvn.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "plugins/base/KvnOle.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include <algorithm>
 
@@ -35,6 +40,59 @@ String FormatPageRef(TKvn& AKvn, int APageIndex)
     if (APageIndex < AKvn.GetPageCount())
         return AKvn.GetPageNumber(APageIndex) + Bracket;
     return Bracket;
+}
+
+namespace {
+
+std::unique_ptr<TStringList> ReadTerminalNames(TKvn& AKvn)
+{
+    AKvn.GetActiveProject();
+    AKvn.CreateTermListEx(0);
+    const int Count = AKvn.GetTermListCount();
+    std::vector<TPlanCallSpec> Rows;
+    for (int Row = 0; Row < Count; ++Row)
+        Rows.push_back({"GetTermList", {Row}});
+    const std::vector<QVariantList> RowOut = RunHostCalls(AKvn, Rows);
+    std::vector<int32_t> Handles;
+    for (const QVariantList& Out : RowOut) {
+        const QVariant& Value = Out.value(0);
+        const QVariantList Items =
+            Value.typeId() == QMetaType::QVariantList ? Value.toList() : VariantArrayItems(Value);
+        if (Items.size() < 7)
+            throw Exception(QStringLiteral("GetTermList did not return an array"));
+        Handles.push_back(Items[4].toInt() != 0 ? Items[4].toInt() : Items[6].toInt());
+    }
+    std::vector<TPlanCallSpec> Texts;
+    for (int32_t Handle : Handles) {
+        if (Handle != 0)
+            Texts.push_back({"GetSymbolText", {-1, Handle}});
+    }
+    const std::vector<QVariantList> TextOut = RunHostCalls(AKvn, Texts);
+    auto Names = std::make_unique<TStringList>();
+    String Name;
+    size_t Next = 0;
+    for (int32_t Handle : Handles) {
+        // A row without a terminal handle belongs to the terminal before it.
+        if (Handle != 0)
+            Name = TextOut[Next++].value(0).toString();
+        bool Known = false;
+        for (int I = 0; I < Names->Count() && !Known; ++I)
+            Known = (*Names)[I].compare(Name, Qt::CaseInsensitive) == 0;
+        if (!Known)
+            Names->Add(Name);
+    }
+    return Names;
+}
+
+} // namespace
+
+std::unique_ptr<TStringList> GetTerminalNames(TKvn& AKvn)
+{
+    try {
+        return ReadTerminalNames(AKvn);
+    } catch (const std::exception&) {
+        throw ETools(GetToolString(20074));
+    }
 }
 
 bool IsGeneratedPlanProject(TKvn& AKvn)

@@ -5,15 +5,21 @@
 
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <memory>
 #include <vector>
 
 class TKvn;
+class TStringList;
 
 namespace plan {
 
 // A page of the generated project named in remarks: its number and "(index + 1)", only the
 // bracket for a page not there yet.
 String FormatPageRef(TKvn& AKvn, int APageIndex);
+// The distinct names (case ignored) of the active project's terminals, in list order. The
+// program's terminal list stays built for the window that asked; any failure raises tool text
+// 20074.
+std::unique_ptr<TStringList> GetTerminalNames(TKvn& AKvn);
 // The active project carries the line the generation writes into a project it makes.
 bool IsGeneratedPlanProject(TKvn& AKvn);
 

@@ -26,4 +26,16 @@ TEST_F(PlanProgramFixture, PageReferencesAndTheGeneratedMark)
     EXPECT_TRUE(plan::IsGeneratedPlanProject(*Kvn));
 }
 
+TEST_F(PlanProgramFixture, TerminalNamesOfTheSampleOnceEachAndTheListKept)
+{
+    const int32_t Project =
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_NE(Project, 0);
+    const std::unique_ptr<TStringList> Names = plan::GetTerminalNames(*Kvn);
+    EXPECT_TRUE(TKvn::KvnListsInitialized().TermListInitialized) << "left for the window";
+    Kvn->FreeTermList();
+    ASSERT_TRUE(Names);
+    EXPECT_EQ(Names->CommaText(), QStringLiteral("-X1.1,-X1.2,-X1.3,-X1.PE"));
+}
+
 } // namespace
