@@ -17,6 +17,12 @@ enum TDiagramType : uint8_t {
     dtPirrow
 };
 
+// The generation thread class a configuration is drawn by; the plan kinds register its maker.
+enum class TDiagramClass : uint8_t {
+    CableDiagram,
+    Ostrell
+};
+
 struct TSymbolTextsVisible {
     bool TermName = false, TermFunction = false, TermType = false, TermArticle = false;
     bool TermConnName = false, TermConnFunction = false, TermConnDescription = false;
@@ -40,6 +46,7 @@ public:
 
     // A configuration of the same class with the same values.
     virtual std::unique_ptr<TCommonConfig> Copy() const = 0;
+    virtual TDiagramClass GetDiagramClass() const = 0;
     // Everything but TerminalSymbolfile and ModuleVersion.
     virtual void Assign(const TCommonConfig& ASource);
     void AssignTo(TCommonConfig& ATarget) const { ATarget.Assign(*this); }

@@ -60,6 +60,7 @@ TEST(PlanCommonConfig, AssignKeepsTheTargetsTerminalFileAndVersion)
             C->Assign(*this);
             return C;
         }
+        TDiagramClass GetDiagramClass() const override { return TDiagramClass::Ostrell; }
     };
     mrltest::TempDir Dir;
     const String File = Dir.File(QStringLiteral("Ostrell.ini"));
