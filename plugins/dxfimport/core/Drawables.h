@@ -113,6 +113,25 @@ public:
     String GetInfoString() const override;
 };
 
+// An insert (also a multiple insert): a symbol of the block's library type, or its parts drawn
+// exploded when the host cannot show it as a symbol.
+class TAcadBlockReferenceDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    enum class TImportMode {
+        Symbol,
+        ExplodeIntoFigure,
+        ExplodeAsNewLibType
+    };
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    // AMin, AMax: the transformed box; AInsertion: the transformed insertion point.
+    TImportMode ImportMode(TGiContext& AContext, const TOdPoint3D& AInsertion,
+                           const TOdPoint3D& AMin, const TOdPoint3D& AMax) const;
+
+private:
+    void DrawExploded(TKvnGiViewportDraw& AV);
+};
+
 // The polyline drawn as one host line: closed by a repeated first point, transformed, the
 // width scaled, clip-tested over all points.
 void DrawPolylinePoints(TAcadEntityDrw& ADrawable, TOdGiViewportDraw& AV, TOdPoint3DArray APoints,

@@ -506,4 +506,67 @@ void TKvnGiViewportGeometry::SetCurrentExplodedBlockReferenceNameAndPosition(con
     FCurrentExplodedBlockReferencePosition = APos;
 }
 
+void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
+                                              double ATransformationScale,
+                                              const TDxfSourceEntity& ABlockReference)
+{
+    TKvnState& State = FContext->KvnState();
+    const String Name = ABlockReference.BlockName();
+    const KvnPtr<IKvnPage> Page =
+        State.CurrentFigure() ? State.CurrentFigure().Query<IKvnPage>() : KvnPtr<IKvnPage>();
+    if (!Page) {
+        FContext->WarningMsgFmt(QStringLiteral("Block in block ignored (%s)"), {TVarRec(Name)},
+                                wkUndefined);
+        return;
+    }
+    const KvnPtr<IKvnLibType> LibType = FContext->GetLibTypeFromBlock(Name);
+    if (!LibType)
+        throw EImportDWGError(
+            Format(QStringLiteral("Libtype not found for block %s"), {TVarRec(Name)}));
+    const KvnPtr<IKvnSymbol> Symbol =
+        safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(LibType);
+    if (!Symbol)
+        throw EImportDWGError(
+            Format(QStringLiteral("Cannot add symbol for block %s"), {TVarRec(Name)}));
+    const safe::IKvnSymbol S(Symbol);
+    // The host takes a free-standing library type into the drawing, or uses its own copy.
+    if (const KvnPtr<IKvnLibType> Used = S.Get_LibType())
+        FContext->ReplaceStoredLibType(LibType, Used);
+    const auto* Insert = std::get_if<TInsertData>(&ABlockReference.Db().Data);
+    if (!Insert)
+        throw EImportDWGError(
+            Format(QStringLiteral("Libtype not found for block %s"), {TVarRec(Name)}));
+    const TInsertData& D = *Insert;
+    try {
+        S.Set_Position(TKvnUnits::ConvertPoint3D(AInsertionPoint).ToKvn());
+        TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(S.Get_Position());
+        if (const TLoadedBlockInfo* Info = FContext->LoadedBlocks().GetInfoFromBlockName(Name)) {
+            P.X = CheckedInt32(int64_t(P.X) + Info->SymbolOffset.X);
+            P.Y = CheckedInt32(int64_t(P.Y) + Info->SymbolOffset.Y);
+            P.Z = CheckedInt32(int64_t(P.Z) + Info->SymbolOffset.Z);
+        }
+        S.Set_Position(P.ToKvn());
+        S.Set_Direction(TKvnUnits::ConvertAngle(D.rotang));
+    } catch (const Exception& E) {
+        if (LogLevel() >= 1)
+            FContext->WarningMsg(E.Message() + u' ' + EntityInfoString(ABlockReference), {},
+                                 wkInternalError);
+        return;
+    }
+    const double F = FContext->Mapping()->GetSymbolScaleFactor(D.xscale, D.yscale, D.zscale) *
+                     ATransformationScale;
+    try {
+        S.Set_ScaleFactor(F);
+    } catch (const Exception&) {
+        S.Set_ScaleFactor(1.0);
+    }
+    S.Set_VMirrored(D.xscale < 0);
+    S.Set_HMirrored(D.yscale < 0);
+    FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Symbol, FContext->KvnDrawing(),
+                                                                 false);
+    TKvnRect R{};
+    S.GetRect(0, R);
+    State.SetCurrentSymbol(Symbol);
+}
+
 } // namespace dxfimport

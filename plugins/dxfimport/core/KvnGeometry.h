@@ -111,6 +111,10 @@ public:
                               double AOblique, const String& AMsg, const String& ATagString,
                               const String& ATagBlockName) override;
     virtual void DrawBlockFinishUp() {}
+    // A symbol of the block's library type on the current page, placed, turned, scaled and
+    // mirrored like the reference; it becomes the current symbol.
+    void BlockReferenceDC(const TOdPoint3D& AInsertionPoint, double ATransformationScale,
+                          const TDxfSourceEntity& ABlockReference);
 
     // The tag, or the tag with "[1]", "[2]" ... the first not yet drawn.
     String GetUniqueTagString(const String& ATagString) const;

@@ -15,7 +15,13 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -403,9 +409,12 @@ TEST_F(DrawablesHost, NumberedBlocksOfAnAkiaDrawingBecomePagesInOrder)
     EXPECT_TRUE(safe::IKvnPageSetup(safe::IKvnPage(Pages.Get_Item(3)).Get_PageSetup())
                     .Get_SizeName()
                     .startsWith(QStringLiteral("A3")));
-    // A block that is no page is told while library types from blocks are not built.
-    EXPECT_TRUE(Ctx->WarningLog.contains(QStringLiteral("Error loading block COIL")))
-        << Ctx->WarningLog.join(u'\n').toStdString();
+    // A block that is no page becomes a library type of the drawing.
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    QStringList Names;
+    for (int I = 0; I < Types.Get_Count(); ++I)
+        Names << safe::IKvnLibType(Types.Get_Item(I)).Get_Name();
+    EXPECT_TRUE(Names.contains(QStringLiteral("COIL"))) << Names.join(u',').toStdString();
 }
 
 TEST_F(DrawablesHost, LayersMappedVisibleAndActive)
@@ -475,9 +484,11 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(T[0].Get_Text(), QStringLiteral("Motor"));
     EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
     EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
-    // Block references and splines come with the block import.
+    // COIL, inserted at (50, 60) with scales (2, 1), is drawn exploded: its line (1, 1)-(4, 1)
+    // from the base point (1, 1) lands at (50, 60)-(56, 60).
+    EXPECT_NE(std::find(L.begin(), L.end(), TPts{{50000, 60000, 0}, {56000, 60000, 0}}), L.end());
     const String Log = Ctx->WarningLog.join(u'\n');
-    EXPECT_TRUE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
     EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
 
     Doc = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
@@ -586,6 +597,135 @@ TEST_F(DrawablesHost, ViewportGeometryTagsAndPolygons)
     EXPECT_TRUE(Lines().empty());
     Geometry.PolygonDC({{0, 0, 0}, {1, 1, 0}}, 0);
     EXPECT_EQ(Lines().size(), 1u);
+}
+
+QByteArray InsertAt(const QByteArray& ABlock, double X, double Y, double ASx, double ASy,
+                    double ARotation = 0)
+{
+    return Ent("INSERT", "2\n" + ABlock + "\n" + Pt(10, X, Y) + G(41, ASx) + G(42, ASy) + G(43, 1) +
+                             G(50, ARotation));
+}
+
+std::vector<safe::IKvnSymbol> Symbols(const KvnPtr<IKvnPage>& APage)
+{
+    std::vector<safe::IKvnSymbol> R;
+    const safe::IKvnSymbols S(safe::IKvnPage(APage).Get_Symbols());
+    for (int I = 0; I < S.Get_Count(); ++I)
+        R.emplace_back(S.Get_Item(I));
+    return R;
+}
+
+TEST_F(DrawablesHost, InsertsBecomePlacedSymbolsOfOneLibraryType)
+{
+    const QByteArray Motor = TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 5));
+    const QByteArray Upright = TDxfText::Block("UPRIGHT", TDxfText::Line("0", 0, 0, 0, 10));
+    Import(TDxfText()
+               .WithBlocks(Motor + Upright)
+               .WithEntities(InsertAt("MOTOR", 100, 50, 1, 1, 90) +
+                             InsertAt("motor", 200, 50, -1, 1) + InsertAt("MOTOR", 300, 50, 2, 2) +
+                             InsertAt("UPRIGHT", 400, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u) << "a block of zero width is not drawn";
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{100000, 50000, 0}));
+    EXPECT_EQ(S[0].Get_Direction(), 900);
+    EXPECT_FALSE(S[0].Get_VMirrored());
+    EXPECT_EQ(Pos(S[1].Get_Position()), (TKvnPoint3DEx{200000, 50000, 0}));
+    EXPECT_TRUE(S[1].Get_VMirrored()) << "a negative X scale mirrors";
+    EXPECT_FALSE(S[1].Get_HMirrored());
+    EXPECT_DOUBLE_EQ(S[1].Get_ScaleFactor(), 1);
+    EXPECT_DOUBLE_EQ(S[2].Get_ScaleFactor(), 2);
+    // One library type for every reference, named by the block, holding the block's line.
+    const int Handle = safe::IKvnLibType(S[0].Get_LibType()).Get_Handle();
+    for (const auto& Sym : S)
+        EXPECT_EQ(safe::IKvnLibType(Sym.Get_LibType()).Get_Handle(), Handle);
+    const safe::IKvnLibType Type(S[0].Get_LibType());
+    EXPECT_EQ(Type.Get_Name(), QStringLiteral("MOTOR"));
+    const safe::IKvnLines TypeLines(safe::IKvnFigure(Type.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(TypeLines.Get_Count(), 1);
+    const safe::IKvnPoints P(safe::IKvnLine(TypeLines.Get_Item(0)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{10000, 5000, 0}));
+    EXPECT_EQ(Ctx->LoadedBlocks().Count(), 1);
+    EXPECT_TRUE(Lines().empty()) << "nothing drawn onto the page itself";
+}
+
+TEST_F(DrawablesHost, HowAnInsertIsImported)
+{
+    using M = TAcadBlockReferenceDrw::TImportMode;
+    struct TCase {
+        const char* Name;
+        double Sx, Sy;
+        bool Akia, ExplodeAll, InLibType;
+        M Mode;
+    };
+    const TCase Cases[] = {
+        {"B", 1, -1, false, false, false, M::Symbol},
+        {"B", 1, 1.000001, false, false, false, M::Symbol},
+        {"B", 1, 1.00001, false, false, false, M::ExplodeAsNewLibType},
+        {"B", 1, 2, false, true, false, M::ExplodeIntoFigure},
+        {"B", 1, 2, false, false, true, M::ExplodeIntoFigure},
+        {"123", 1, 1, true, false, false, M::ExplodeIntoFigure},
+        {"1.5", 1, 1, true, false, false, M::ExplodeIntoFigure},
+        {"1,5", 1, 1, true, false, false, M::Symbol},
+        {"123", 1, 1, false, false, false, M::Symbol},
+    };
+    for (const TCase& C : Cases) {
+        Open(TDxfText()
+                 .WithBlocks(TDxfText::Block(C.Name, TDxfText::Line("0", 0, 0, 1, 1)))
+                 .WithEntities(InsertAt(C.Name, 0, 0, C.Sx, C.Sy)));
+        TGsKvnDevice Device(Ctx.get());
+        Info.DecodedAsAppID = C.Akia ? ap_Akia : ap_None;
+        Data.ImportData().ExplodeAllBlocks = C.ExplodeAll;
+        Ctx->KvnState().SaveState();
+        if (C.InLibType)
+            Ctx->KvnState().SetCurrentFigure(
+                safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes())
+                    .Add(QStringLiteral("OUTER"))
+                    .Query<IKvnFigure>());
+        const TAcadBlockReferenceDrw D(Doc->ModelSpace().Item(0));
+        EXPECT_EQ(int(D.ImportMode(*Ctx, {}, {0, 0, 0}, {1, 1, 0})), int(C.Mode))
+            << C.Name << ' ' << C.Sx << ' ' << C.Sy;
+        Ctx->KvnState().RestoreState();
+    }
+}
+
+TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
+{
+    // The symbol file is written by the program itself.
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const auto Written = Types.Add(QStringLiteral("written"));
+    const safe::IKvnLine L(
+        safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
+    L.AddPoint(0, 0, 0);
+    L.AddPoint(5000, 5000, 0);
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    safe::IKvnLibtype3(Written.Query<IKvnLibtype3>())
+        .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
+    ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
+    Data.ImportData().SymbolConvPath = Folder;
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 0)) +
+                           TDxfText::Block("*U1", TDxfText::Line("0", 0, 0, 10, 0)))
+               .WithEntities(InsertAt("MOTOR", 10, 10, 1, 2) + InsertAt("*U1", 20, 20, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u) << "a block with a symbol file is a symbol even at scales (1, 2)";
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
+              Folder + QStringLiteral("/motor.sym"));
+    EXPECT_EQ(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(), QStringLiteral("*U1"));
+    ASSERT_NE(Ctx->LoadedBlocks().GetInfoFromBlockName(QStringLiteral("MOTOR")), nullptr);
+    EXPECT_TRUE(Ctx->LoadedBlocks()
+                    .GetInfoFromBlockName(QStringLiteral("MOTOR"))
+                    ->LibTypeLoadedFromAcadLibrary);
+
+    // Names from the drawing never reach outside the folder.
+    QFile(Dir.Path() + QStringLiteral("/outside.sym")).open(QIODevice::WriteOnly);
+    for (const char* Bad :
+         {"../outside", "sub/motor", "sub\\motor", "C:motor", "CON", "com1.x", "mo*", ""})
+        EXPECT_EQ(SymbolFolderFile(Folder, QLatin1String(Bad), QStringLiteral(".SYM")), QString())
+            << Bad;
+    EXPECT_EQ(SymbolFolderFile(Folder, QStringLiteral("MOTOR"), QStringLiteral(".SYM")),
+              Folder + QStringLiteral("/motor.sym"));
 }
 
 } // namespace
