@@ -131,6 +131,8 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
         return std::make_unique<TAcadSolidDrw>(AEntity);
     case 11:
         return std::make_unique<TAcadTextDrw>(AEntity);
+    case 5:
+        return std::make_unique<TAcadAttributeReferenceDrw>(AEntity);
     case 12:
     case 16:
         return std::make_unique<TAcadBlockReferenceDrw>(AEntity);
@@ -486,26 +488,37 @@ void TAcadPViewportDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 // ---- texts ------------------------------------------------------------------------------------
 
+bool TAcadEntityDrw::PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint,
+                               const TTextData& AText, const TOdPoint3D& AOffset, TOdPoint3D& AIns,
+                               TOdPoint3D& AAlign, double& AHeight)
+{
+    const int Alignment = TextAlignmentOf(AText);
+    AIns = {APoint.X + AOffset.X, APoint.Y + AOffset.Y, APoint.Z + AOffset.Z};
+    AAlign = Alignment == 0 ? AIns
+                            : TOdPoint3D{AText.secondtextloc.X + AOffset.X,
+                                         AText.secondtextloc.Y + AOffset.Y, AIns.Z};
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    AIns = M.Transform(AIns);
+    AAlign = M.Transform(AAlign);
+    AHeight = AText.height * M.GetScale();
+    if (CheckPointsClipping(KvnDraw(AV), {Alignment == 0 || Alignment == 5 ? AIns : AAlign}, M))
+        return false;
+    TGiContext& Ctx = *KvnDraw(AV).Context();
+    TTextEntityValues Values;
+    ReadTextEntityValues(*Ctx.AcadDocument(), FEntity, Values);
+    AV.Geometry()->SetCurrentTextStylings(Values, Ctx.TextStyles());
+    return true;
+}
+
 void TAcadTextDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
     const auto& D = DataOf<TTextRecData>(FEntity);
     const TTextData& T = D.TextData;
-    const int Alignment = TextAlignmentOf(T);
-    TOdPoint3D Ins = P3(D.pt0);
-    TOdPoint3D Align{T.secondtextloc.X, T.secondtextloc.Y, D.pt0.Z};
-    if (Alignment == 0)
-        Align = Ins;
-    const TOdGeMatrix3D M = ModelToEye(AV);
-    Ins = M.Transform(Ins);
-    Align = M.Transform(Align);
-    const double Height = T.height * M.GetScale();
-    if (CheckPointsClipping(KvnDraw(AV), {Alignment == 0 || Alignment == 5 ? Ins : Align}, M))
+    TOdPoint3D Ins, Align;
+    double Height = 0;
+    if (!PlaceText(AV, D.pt0, T, {}, Ins, Align, Height))
         return;
-    TGiContext& Ctx = *KvnDraw(AV).Context();
-    TTextEntityValues Values;
-    ReadTextEntityValues(*Ctx.AcadDocument(), FEntity, Values);
-    AV.Geometry()->SetCurrentTextStylings(Values, Ctx.TextStyles());
     AV.Geometry()->TextDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height, 0, T.oblique, true,
                           D.textstr);
 }
@@ -633,12 +646,68 @@ void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
             DrawExploded(V);
         } else if (!CheckPointsClipping(V, {Lo, Hi}, M)) {
             Geometry->BlockReferenceDC(P, 1, FEntity);
+            DrawAttributeReferences(V);
         }
         Geometry->SetCurrentBlockReference(nullptr);
     } catch (const Exception& E) {
         throw Exception(QStringLiteral("Error importing block reference ") + Name +
                         QStringLiteral(" (") + E.Message() + u')');
     }
+}
+
+void TAcadBlockReferenceDrw::DrawAttributeReferences(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    const std::vector<TDxfSourceEntity> Attributes = FEntity.Attributes();
+    QStringList Tags;
+    for (const TDxfSourceEntity& A : Attributes)
+        if (const auto* D = std::get_if<TAttribData>(&A.Db().Data))
+            Tags << D->tag.toUpper();
+    TGiView* View = Ctx.Device ? Ctx.Device->View() : nullptr;
+    for (int I = 0; I < int(Attributes.size()); ++I) {
+        const TDxfSourceEntity& A = Attributes[std::size_t(I)];
+        const auto* D = std::get_if<TAttribData>(&A.Db().Data);
+        if (!D) {
+            Ctx.WarningMsgFmt(QStringLiteral("Entity (%s) inside attributereference block"),
+                              {TVarRec(A.Handle())}, wkErrorInDWG);
+            continue;
+        }
+        std::unique_ptr<IDrawable> Drawable =
+            View && View->DrawableFactory ? View->DrawableFactory(A) : DrawableForEntity(A);
+        auto* Ref = dynamic_cast<TAcadAttributeReferenceDrw*>(Drawable.get());
+        if (!Ref)
+            continue;
+        Ref->Index = I;
+        Ref->HasUniqueTagString = Tags.count(D->tag.toUpper()) == 1;
+        Ref->BlockName = FEntity.BlockName();
+        Ref->SetAttributes(Ctx.DrawableTraits());
+        Ref->ViewportDraw(AV);
+    }
+}
+
+// ---- attribute references -----------------------------------------------------------------------
+
+void TAcadAttributeReferenceDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    TAcadEntityDrw::SetAttributes(ATraits);
+    if (DataOf<TAttribData>(FEntity).attflag & 1)
+        ATraits.SetVisible(false);
+}
+
+void TAcadAttributeReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TAttribData>(FEntity);
+    const TTextData& T = D.TextData;
+    TOdPoint3D Ins, Align;
+    double Height = 0;
+    if (!PlaceText(AV, D.pt0, T, Offset, Ins, Align, Height))
+        return;
+    String Tag = D.tag;
+    if (!HasUniqueTagString && Index > 0)
+        Tag += u'[' + String::number(Index) + u']';
+    AV.Geometry()->AttributeReferenceDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height,
+                                        T.oblique, D.attval, Tag, BlockName);
 }
 
 } // namespace dxfimport

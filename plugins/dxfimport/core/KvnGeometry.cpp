@@ -431,11 +431,74 @@ void TKvnGiViewportGeometry::AttributeDC(const TOdPoint3D&, const TOdPoint3D&, c
     FContext->WarningMsg({}, QStringLiteral("AttributeDefinition"), wkEntityNotSupported);
 }
 
-void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D&, const TOdPoint3D&,
-                                                  const TOdVector3D&, double, double, double,
-                                                  const String&, const String&, const String&)
+void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
+                                                  const TOdPoint3D& AAlignmentPoint,
+                                                  const TOdVector3D& ANormal, double ARotation,
+                                                  double AHeight, double AOblique,
+                                                  const String& AMsg, const String& ATagString,
+                                                  const String&)
 {
-    FContext->WarningMsg({}, QStringLiteral("Attribute"), wkEntityNotSupported);
+    TAcadMappingImport& Mapping = *FContext->Mapping();
+    if (Mapping.MapFileData()->GetDoDeleteAttText(ATagString))
+        return;
+    String Msg = AMsg;
+    Mapping.TextMapping(Msg);
+    TKvnState& State = FContext->KvnState();
+    const KvnPtr<IKvnSymbol>& Symbol = State.CurrentSymbol();
+    if (!Symbol || !FCurrentExplodedBlockReferenceName.isEmpty()) {
+        if (const auto* Sink = ConveyorGeometry(); Sink && Sink->CurrentDrawable)
+            FContext->NestedBlocks().AddPostponedAttRef(*Sink->CurrentDrawable);
+        return;
+    }
+    const TMappedTextType Type = Mapping.GetTextType(ATagString);
+    const int Alignment = CurrentTextStyle().Alignment;
+    const TOdPoint3D Anchor = Alignment == 0 || Alignment == 5 ? APosition : AAlignmentPoint;
+    KvnPtr<IKvnText> Text;
+    KvnPtr<IKvnNameText> NameText;
+    // The symbol's own texts by kind; data fields and pin texts come with the attribute
+    // definitions of the library type.
+    const safe::IKvnSymbolTexts SymbolTexts(safe::IKvnSymbol(Symbol).Get_SymbolTexts());
+    if (Type.KvnTextType == 3) {
+        NameText = SymbolTexts.Get_NameText();
+        if (NameText)
+            Text = NameText.Query<IKvnText>();
+    } else if (Type.KvnTextType >= 4 && Type.KvnTextType <= 6) {
+        Text = SymbolTexts.ItemByType(Type.KvnTextType);
+    }
+    if (!Text) {
+        if (Mapping.MapFileData()->AddTagStringToValuesOfUnmappedAttributes)
+            Msg += u'(' + ATagString + u')';
+        DrawTextOnPage(APosition, AAlignmentPoint, Msg, AOblique, AHeight, ARotation, ANormal);
+        return;
+    }
+    FContext->DrawableTraits().KvnObjectTraits().LayerName = QStringLiteral("#Index0");
+    const safe::IKvnText T(Text);
+    if (Type.KvnTextType == 3) {
+        const safe::IKvnNameText Name(NameText);
+        if (Type.ExtraTextType == et_HigherLevel || Type.ExtraTextType == et_Location) {
+            if (Type.ExtraTextType == et_HigherLevel)
+                Name.Set_FunctionID(Msg);
+            else
+                Name.Set_LocationID(Msg);
+            if (T.Get_Text().isEmpty())
+                T.Set_Text(QStringLiteral("."));
+            return;
+        }
+        // A name without designation parts keeps the ones the symbol had.
+        const String Function = Name.Get_FunctionID(), Location = Name.Get_LocationID();
+        safe::IKvnSymbol(Symbol).Set_Name(Msg);
+        if (Name.Get_FunctionID().isEmpty() && Name.Get_LocationID().isEmpty()) {
+            Name.Set_FunctionID(Function);
+            Name.Set_LocationID(Location);
+        }
+    } else if (T.Get_Text() != Msg) {
+        T.Set_Text(Msg);
+    }
+    T.Set_Position(TKvnUnits::ConvertPoint3D(Anchor).ToKvn());
+    if (auto* Sink = dynamic_cast<TOdGiKvnConveyorGeometry*>(ConveyorGeometry()))
+        Sink->ApplyAttributeTextStyle(Text, ANormal, CurrentTextStyle(), AOblique, AHeight,
+                                      ARotation);
+    FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Text, FContext->KvnDrawing());
 }
 
 String TKvnGiViewportGeometry::GetUniqueTagString(const String& ATagString) const

@@ -728,4 +728,27 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
               Folder + QStringLiteral("/motor.sym"));
 }
 
+TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
+{
+    Dir.Write(QStringLiteral("ACAD.MAP"),
+              "[TextTypes]\nSYMBOLNAME=NAME\nAddTagStringToValuesOfUnmappedAttributes=1\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    const auto Attrib = [](const QByteArray& ATag, const QByteArray& AValue, double X) {
+        return Ent("ATTRIB",
+                   Pt(10, X, 0) + G(40, 2.5) + "1\n" + AValue + "\n2\n" + ATag + "\n70\n0\n");
+    };
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5)))
+               .WithEntities(Ent("INSERT", "66\n1\n2\nK\n" + Pt(10, 100, 50)) +
+                             Attrib("NAME", "K1", 101) + Attrib("REMARK", "spare", 120) +
+                             Ent("SEQEND", {})));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K1"));
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 1u) << "only the unmapped value is a free text";
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("spare(REMARK)"));
+    EXPECT_EQ(Pos(T[0].Get_Position()).X, 120000);
+}
+
 } // namespace
