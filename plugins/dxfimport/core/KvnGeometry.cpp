@@ -2,9 +2,11 @@
 
 #include "DrawableTraits.h"
 #include "Drawables.h"
+#include "GsDevice.h"
 #include "KvnContext.h"
 #include "KvnUnits.h"
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
 
@@ -627,9 +629,62 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
     S.Set_HMirrored(D.yscale < 0);
     FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Symbol, FContext->KvnDrawing(),
                                                                  false);
+    ApplySymbolIniOffset(Symbol, Name);
+    ApplyBranchFigureSettings(Symbol, Name);
     TKvnRect R{};
     S.GetRect(0, R);
     State.SetCurrentSymbol(Symbol);
+}
+
+void TKvnGiViewportGeometry::ApplySymbolIniOffset(const KvnPtr<IKvnSymbol>& ASymbol,
+                                                  const String& ABlockName)
+{
+    const String Folder = FContext->Mapping()->MapFileData()->SymbolConvPath;
+    if (Folder.isEmpty() || ABlockName.contains(u'*') || ABlockName.contains(u'?'))
+        return;
+    const String Ini = SymbolFolderFile(Folder, ABlockName, QStringLiteral(".INI"));
+    if (Ini.isEmpty())
+        return;
+    TMemIniFile File(Ini);
+    const int X = File.ReadInteger(QStringLiteral("Symbol"), QStringLiteral("OffsetX"), 0);
+    const int Y = File.ReadInteger(QStringLiteral("Symbol"), QStringLiteral("OffsetY"), 0);
+    const int Z = File.ReadInteger(QStringLiteral("Symbol"), QStringLiteral("OffsetZ"), 0);
+    if (X == 0 && Y == 0 && Z == 0)
+        return;
+    const safe::IKvnSymbol S(ASymbol);
+    const TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(S.Get_Position());
+    S.Set_Position({CheckedInt32(int64_t(P.X) + X), CheckedInt32(int64_t(P.Y) + Y),
+                    CheckedInt32(int64_t(P.Z) + Z)});
+}
+
+double BranchFigureFactor(int AMountingModeBend)
+{
+    const std::pair<int, double> Steps[] = {
+        {2000, 0.4}, {2500, 0.5}, {4000, 0.8}, {5000, 1.0}, {7500, 1.5}};
+    for (const auto& [Limit, Factor] : Steps)
+        if (AMountingModeBend <= Limit)
+            return Factor;
+    return 2.0;
+}
+
+void TKvnGiViewportGeometry::ApplyBranchFigureSettings(const KvnPtr<IKvnSymbol>& ASymbol,
+                                                       const String& ABlockName)
+{
+    const safe::IKvnSymbol S(ASymbol);
+    if (S.Get_SymbolType1() != 32)
+        return;
+    const double B = BranchFigureFactor(FContext->Mapping()->MapFileData()->MountingModeBend);
+    int State = -1, Angle = 0;
+    if (!FContext->Mapping()->GetSymbolStateAndAngle(ABlockName, State, Angle))
+        return;
+    if (State != -1) {
+        if (const KvnPtr<IKvnStatusPoint> Point = ASymbol.Query<IKvnStatusPoint>())
+            safe::IKvnStatusPoint(Point).Set_State(State);
+    }
+    if (B != 1)
+        S.Set_ScaleFactor(S.Get_ScaleFactor() * B);
+    if (Angle != 0)
+        S.Set_Direction(NormalizeAngle(S.Get_Direction() + Angle));
 }
 
 } // namespace dxfimport

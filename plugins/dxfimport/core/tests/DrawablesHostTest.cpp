@@ -181,6 +181,14 @@ TEST(Drawables, KindsByExactClassNameAndTheirDrawables)
               "AcDbArc " + M.Item(3).Handle() + "   C=(0.00,0.00,0.00) R=2.5");
 }
 
+TEST(Drawables, BranchFiguresScaleByTheMountingModeBend)
+{
+    const std::pair<int, double> Cases[] = {{2000, 0.4}, {2001, 0.5}, {2500, 0.5}, {4000, 0.8},
+                                            {5000, 1.0}, {6000, 1.5}, {7500, 1.5}, {7501, 2.0}};
+    for (const auto& [Bend, Factor] : Cases)
+        EXPECT_DOUBLE_EQ(BranchFigureFactor(Bend), Factor) << Bend;
+}
+
 TEST(Drawables, SinkTextRules)
 {
     EXPECT_EQ(TextFieldWidth(50, 30, 25), 166);
@@ -704,6 +712,7 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
         .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
     ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
     Data.ImportData().SymbolConvPath = Folder;
+    Dir.Write(QStringLiteral("symbols/Motor.ini"), "[Symbol]\nOffsetX=1000\nOffsetY=-500\n");
     Import(TDxfText()
                .WithBlocks(TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 0)) +
                            TDxfText::Block("*U1", TDxfText::Line("0", 0, 0, 10, 0)))
@@ -713,6 +722,8 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
     EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
               Folder + QStringLiteral("/motor.sym"));
     EXPECT_EQ(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(), QStringLiteral("*U1"));
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{11000, 9500, 0})) << "moved by its .INI";
+    EXPECT_EQ(Pos(S[1].Get_Position()), (TKvnPoint3DEx{20000, 20000, 0}));
     ASSERT_NE(Ctx->LoadedBlocks().GetInfoFromBlockName(QStringLiteral("MOTOR")), nullptr);
     EXPECT_TRUE(Ctx->LoadedBlocks()
                     .GetInfoFromBlockName(QStringLiteral("MOTOR"))
