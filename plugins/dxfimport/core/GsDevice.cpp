@@ -323,6 +323,13 @@ bool TGsKvnDevice::IncludeDrawable(IDrawable& ADrawable)
                                      {TVarRec(E.ClassName()), TVarRec(u' ' + E.Handle())});
         return false;
     }
+    if (dynamic_cast<const TAcadBlockReferenceDrw*>(D) &&
+        FDrawContext->Mapping()->MapFileData()->GetDoDeleteBlock(E.BlockName())) {
+        if (LogLevel() >= 1)
+            FDrawContext->InfoMsgFmt(QStringLiteral("DELETE BLOCK => BlockReference %s ignored"),
+                                     {TVarRec(E.BlockName())});
+        return false;
+    }
     return true;
 }
 
@@ -414,9 +421,11 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
-    int SymbolType = 0;
+    const int SymbolType = safe::IKvnLibType(LibType).Get_SymbolType1();
     std::unique_ptr<TOdGiViewport> HeaderViewport;
-    if (FDrawContext->Mapping()->GetSymbolType(Name, SymbolType) && SymbolType == 1) {
+    if (SymbolType == st_Ignore)
+        safe::IKvnLibType(LibType).Set_SymbolType1(14);
+    if (SymbolType == st_Head) {
         HeaderViewport = CreateModelViewport(*FDrawContext->Mapping());
         TViewTransformations T;
         T.Scale = FDrawContext->Mapping()->AdjustedMapping().PageHeaderScale;
@@ -430,7 +439,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
         (*AAttribs)->SetPostponedAttRefs(FDrawContext->NestedBlocks().GetPostponedAttRefsCopy());
     }
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
-    if (!ATemporary && SymbolType == 1 && State.CurrentPage()) {
+    if (!ATemporary && SymbolType == st_Head && State.CurrentPage()) {
         // A page header block becomes the page's header; a failure keeps the page as it was.
         try {
             safe::IKvnPage(State.CurrentPage()).SetPageHeaderLibType(LibType);
@@ -535,12 +544,15 @@ String SymbolFolderFile(const String& AFolder, const String& ABlockName, const S
     return {};
 }
 
-void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName, TGiContext&,
-                     TOdPoint2D& ARefOffset)
+void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName,
+                     TGiContext& AContext, TOdPoint2D& ARefOffset)
 {
     const safe::IKvnLibType L(ALibType);
     L.Set_Name(ABlockName);
     L.Set_FileTime(DateTimeToFileDate(Now()));
+    int SymbolType = 0;
+    if (AContext.Mapping()->GetSymbolType(ABlockName, SymbolType))
+        L.Set_SymbolType1(SymbolType);
     ARefOffset = {};
 }
 

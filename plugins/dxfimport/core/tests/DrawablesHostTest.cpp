@@ -762,4 +762,22 @@ TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
     EXPECT_EQ(Pos(T[0].Get_Position()).X, 120000);
 }
 
+TEST_F(DrawablesHost, TheMappingTypesDeletesAndExplodesBlocks)
+{
+    Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nRELAY=K\nDELETED=GONE\nEXPLODE=FRAME\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 10, 5));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("K") + B("GONE") + B("FRAME"))
+               .WithEntities(InsertAt("K", 10, 10, 1, 2) + InsertAt("GONE", 20, 20, 1, 1) +
+                             InsertAt("FRAME", 30, 30, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u) << "a typed block is a symbol even when scaled unevenly";
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_SymbolType1(), int(st_Relay));
+    EXPECT_EQ(Lines(), (std::vector<TPts>{{{30000, 30000, 0}, {40000, 35000, 0}}}))
+        << "the listed block exploded onto the page, the deleted one left out";
+}
+
 } // namespace
