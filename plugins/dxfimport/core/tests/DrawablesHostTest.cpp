@@ -780,4 +780,20 @@ TEST_F(DrawablesHost, TheMappingTypesDeletesAndExplodesBlocks)
         << "the listed block exploded onto the page, the deleted one left out";
 }
 
+TEST_F(DrawablesHost, AnInsertInsideABlockIsDrawnIntoItsLibraryType)
+{
+    const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
+    const QByteArray Outer =
+        TDxfText::Block("OUTER", TDxfText::Line("0", 0, 0, 10, 5) + InsertAt("INNER", 2, 3, 1, 2));
+    Import(TDxfText().WithBlocks(Inner + Outer).WithEntities(InsertAt("OUTER", 50, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u) << "the inner insert is no symbol of its own";
+    const safe::IKvnLines L(safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(L.Get_Count(), 2);
+    const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(1)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{3000, 5000, 0}))
+        << "the inner line placed at (2, 3) with scales (1, 2)";
+}
+
 } // namespace
