@@ -588,22 +588,32 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
     if (!LibType)
         throw EImportDWGError(
             Format(QStringLiteral("Libtype not found for block %s"), {TVarRec(Name)}));
-    const KvnPtr<IKvnSymbol> Symbol =
-        safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(LibType);
-    if (!Symbol)
-        throw EImportDWGError(
-            Format(QStringLiteral("Cannot add symbol for block %s"), {TVarRec(Name)}));
+    // A page header block fills the page's header symbol instead of adding one.
+    KvnPtr<IKvnSymbol> Symbol;
+    TOdPoint3D Insertion = AInsertionPoint;
+    if (safe::IKvnLibType(LibType).Get_SymbolType1() == st_Head)
+        Symbol = safe::IKvnPage(Page).Get_PageHeader();
+    const bool IsHeader = bool(Symbol);
+    if (IsHeader) {
+        const double K = FContext->Mapping()->AdjustedMapping().PageHeaderScale;
+        Insertion = {Insertion.X * K, Insertion.Y * K, Insertion.Z * K};
+    } else {
+        Symbol = safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(LibType);
+        if (!Symbol)
+            throw EImportDWGError(
+                Format(QStringLiteral("Cannot add symbol for block %s"), {TVarRec(Name)}));
+        // The host takes a free-standing library type into the drawing, or uses its own copy.
+        if (const KvnPtr<IKvnLibType> Used = safe::IKvnSymbol(Symbol).Get_LibType())
+            FContext->ReplaceStoredLibType(LibType, Used);
+    }
     const safe::IKvnSymbol S(Symbol);
-    // The host takes a free-standing library type into the drawing, or uses its own copy.
-    if (const KvnPtr<IKvnLibType> Used = S.Get_LibType())
-        FContext->ReplaceStoredLibType(LibType, Used);
     const auto* Insert = std::get_if<TInsertData>(&ABlockReference.Db().Data);
     if (!Insert)
         throw EImportDWGError(
             Format(QStringLiteral("Libtype not found for block %s"), {TVarRec(Name)}));
     const TInsertData& D = *Insert;
     try {
-        S.Set_Position(TKvnUnits::ConvertPoint3D(AInsertionPoint).ToKvn());
+        S.Set_Position(TKvnUnits::ConvertPoint3D(Insertion).ToKvn());
         TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(S.Get_Position());
         if (const TLoadedBlockInfo* Info = FContext->LoadedBlocks().GetInfoFromBlockName(Name)) {
             P.X = CheckedInt32(int64_t(P.X) + Info->SymbolOffset.X);
@@ -628,7 +638,7 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
     S.Set_VMirrored(D.xscale < 0);
     S.Set_HMirrored(D.yscale < 0);
     FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Symbol, FContext->KvnDrawing(),
-                                                                 false);
+                                                                 IsHeader);
     ApplySymbolIniOffset(Symbol, Name);
     ApplyBranchFigureSettings(Symbol, Name);
     TKvnRect R{};

@@ -796,4 +796,28 @@ TEST_F(DrawablesHost, AnInsertInsideABlockIsDrawnIntoItsLibraryType)
         << "the inner line placed at (2, 3) with scales (1, 2)";
 }
 
+TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
+{
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const auto Held = Types.Add(QStringLiteral("FRAME"));
+    safe::IKvnLibType(Held).Set_SymbolType1(int(st_Head));
+    safe::IKvnPage(Page).SetPageHeaderLibType(Held);
+    const KvnPtr<IKvnSymbol> Header = safe::IKvnPage(Page).Get_PageHeader();
+    if (!Header)
+        GTEST_SKIP() << "the host gives this page no header symbol";
+    const size_t Before = Symbols(Page).size();
+    Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nHEAD=TB\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    Ctx->Mapping()->AdjustedMapping().PageHeaderScale = 2;
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("TB", TDxfText::Line("0", 0, 0, 10, 5)))
+               .WithEntities(InsertAt("TB", 10, 20, 1, 1)));
+    EXPECT_EQ(Symbols(Page).size(), Before) << "no symbol added";
+    const safe::IKvnSymbol H(safe::IKvnPage(Page).Get_PageHeader());
+    EXPECT_EQ(safe::IKvnLibType(H.Get_LibType()).Get_Name(), QStringLiteral("TB"))
+        << "the block's library type is the page's header";
+    EXPECT_EQ(Pos(H.Get_Position()), (TKvnPoint3DEx{20000, 40000, 0}))
+        << "the insertion point at the page-header scale";
+}
+
 } // namespace
