@@ -6,6 +6,7 @@
 
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "plugins/base/KvnDefs.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -463,6 +464,24 @@ KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromBlock(TGiContext& AContext,
         TOdGiViewportGeometry* G;
         ~TRestore() { C.CurrentViewportGeometry = G; }
     } Restore{AContext, SavedGeometry};
+    const KvnPtr<IKvnLibType> Result = FindOrLoadLibType(AContext, ABlockName);
+    if (!Result || safe::IKvnLibType(Result).Get_SymbolType1() != st_Branch)
+        return Result;
+    // Every branch symbol is drawn with the system's branch figure, in mounting mode.
+    const safe::IKvnDrawing Drawing(AContext.KvnDrawing());
+    safe::IKvnDrawingPreferences(Drawing.Get_Preferences()).Set_MountingMode(true);
+    String Folder = KvnDefs().SystemDirectory();
+    if (!Folder.endsWith(u'/'))
+        Folder += u'/';
+    const KvnPtr<IKvnLibType> Branch =
+        safe::IKvnLibTypes(Drawing.Get_LibTypes()).Load(Folder + QStringLiteral("BRANCHFIG.SYM"));
+    if (!Branch)
+        throw EImportDWGError(QStringLiteral("BRANCHFIG.SYM not found"));
+    return Branch;
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::FindOrLoadLibType(TGiContext& AContext, const String& ABlockName)
+{
     TLoadedBlocks& Blocks = AContext.LoadedBlocks();
     if (KvnPtr<IKvnLibType> Found = Blocks.FindLibType(ABlockName))
         return Found;

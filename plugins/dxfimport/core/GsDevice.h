@@ -99,6 +99,9 @@ public:
                                                             TOdPoint2D& ASymbolOffset) override;
 
 private:
+    // The registry's library type, the symbol folder's, or the block drawn into a new one.
+    kvn::KvnPtr<kvn::IKvnLibType> FindOrLoadLibType(TGiContext& AContext, const String& ABlockName);
+
     TGiContext* FDrawContext;
     std::unique_ptr<TGsView> FView;
     std::unique_ptr<TOdGiKvnConveyorGeometry> FDraw;

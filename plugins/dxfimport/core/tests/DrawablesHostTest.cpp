@@ -8,6 +8,7 @@
 
 #include "plugins/dxfimport/core/tests/DxfText.h"
 
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
 
 #include "plugins/dxfimport/core/tests/HostWindow.h"
@@ -818,6 +819,44 @@ TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
         << "the block's library type is the page's header";
     EXPECT_EQ(Pos(H.Get_Position()), (TKvnPoint3DEx{20000, 40000, 0}))
         << "the insertion point at the page-header scale";
+}
+
+TEST_F(DrawablesHost, ABranchSymbolBecomesTheSystemsBranchFigure)
+{
+    const String SavedSystem = KvnDefs().SystemDirectory();
+    const QString System = Dir.Path() + QStringLiteral("/system");
+    ASSERT_TRUE(QDir().mkpath(System));
+    KvnDefs().SetSystemDirectory(System);
+    Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nBRANCHFIG=BR\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    const auto Drawn =
+        TDxfText().WithBlocks(TDxfText::Block("BR", TDxfText::Line("0", 0, 0, 4, 4)));
+
+    // Without the figure the insert is told and left out.
+    Import(Drawn.WithEntities(InsertAt("BR", 10, 10, 1, 1)));
+    EXPECT_TRUE(Ctx->WarningLog.join(u'\n').contains(QStringLiteral("BRANCHFIG.SYM not found")))
+        << Ctx->WarningLog.join(u'\n').toStdString();
+    EXPECT_TRUE(Symbols(Page).empty());
+
+    const auto Figure =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("figure"));
+    const safe::IKvnLine L(
+        safe::IKvnLines(safe::IKvnFigure(Figure.Query<IKvnFigure>()).Get_Lines()).Add());
+    L.AddPoint(0, 0, 0);
+    L.AddPoint(2500, 0, 0);
+    safe::IKvnLibtype3(Figure.Query<IKvnLibtype3>())
+        .SaveToFile(System + QStringLiteral("/BRANCHFIG.SYM"), 0);
+    Import(Drawn.WithEntities(InsertAt("BR", 10, 10, 1, 1) + InsertAt("BR", 20, 10, 1, 1)));
+    KvnDefs().SetSystemDirectory(SavedSystem);
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    for (const auto& Sym : S)
+        EXPECT_TRUE(safe::IKvnLibType(Sym.Get_LibType())
+                        .Get_Name()
+                        .endsWith(QStringLiteral("BRANCHFIG.SYM"), Qt::CaseInsensitive))
+            << safe::IKvnLibType(Sym.Get_LibType()).Get_Name().toStdString();
+    EXPECT_TRUE(safe::IKvnDrawingPreferences(safe::IKvnDrawing(Drawing).Get_Preferences())
+                    .Get_MountingMode());
 }
 
 } // namespace
