@@ -4,10 +4,7 @@
 
 #include "BenchDxfHost.h"
 
-#include "plugins/dxfimport/core/GsDevice.h"
-#include "plugins/dxfimport/core/KvnContext.h"
-
-#include "libraries/automation/abi/AllSafe.h"
+#include "BenchDxfImport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,30 +65,16 @@ void BM_ImportOntoOnePage(benchmark::State& AState)
     const auto Doc = TDxfSourceDocument::Open(File);
     TAcadMapFileData Map;
     long long Calls = 0;
-    for (auto _ : AState) {
-        AState.PauseTiming();
-        const auto Page =
-            kvn::safe::IKvnPages(kvn::safe::IKvnDrawing(Host).Get_Pages()).Add(0, String());
-        TLoadedDrawingInfo Info;
-        TGiContext Ctx;
-        Ctx.Interactive = false;
-        Ctx.LoadedDrawingInfo = &Info;
-        Ctx.Init(&Map.ImportData(), Host, {}, Page, {}, {}, false);
-        Ctx.SetDocument(Doc.get());
-        AState.ResumeTiming();
-        TGsKvnDevice Device(&Ctx);
-        SetupActiveLayoutViews(Device, Ctx, {-1e6, 1e6, 1e6, -1e6});
-        Device.Update();
-        Calls = Device.Sink().HostCalls();
-        AState.PauseTiming();
-        const kvn::safe::IKvnFigure F(Page.Query<kvn::IKvnFigure>());
-        const int Made = kvn::safe::IKvnLines(F.Get_Lines()).Get_Count() +
-                         kvn::safe::IKvnArcs(F.Get_Arcs()).Get_Count() +
-                         kvn::safe::IKvnTexts(F.Get_Texts()).Get_Count();
-        if (Made < Count)
-            AState.SkipWithError("not every entity reached the page");
-        AState.ResumeTiming();
-    }
+    for (auto _ : AState)
+        Calls = BenchDxfImportOnce(
+            AState, Host, *Doc, Map, [&](const kvn::KvnPtr<kvn::IKvnPage>& APage, TGiContext&) {
+                const kvn::safe::IKvnFigure F(APage.Query<kvn::IKvnFigure>());
+                const int Made = kvn::safe::IKvnLines(F.Get_Lines()).Get_Count() +
+                                 kvn::safe::IKvnArcs(F.Get_Arcs()).Get_Count() +
+                                 kvn::safe::IKvnTexts(F.Get_Texts()).Get_Count();
+                if (Made < Count)
+                    AState.SkipWithError("not every entity reached the page");
+            });
     AState.counters["host calls per entity"] = double(Calls) / Count;
     AState.SetItemsProcessed(int64_t(AState.iterations()) * Count);
 }

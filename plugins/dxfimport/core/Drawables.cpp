@@ -3,9 +3,14 @@
 #include "CachedSearch.h"
 #include "DrawableTraits.h"
 #include "KvnContext.h"
+#include "KvnGeometry.h"
 
+#include "plugins/base/ToolLanguage.h"
+
+#include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dxfimport {
@@ -80,6 +85,18 @@ TOdVector3D Cross(const TOdVector3D& A, const TOdVector3D& B)
     return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
+// The entity's parts drawn through the view's drawables; false when that failed.
+bool DrawExplodedParts(TKvnGiViewportDraw& AV, const TDxfSourceEntity& AEntity)
+{
+    try {
+        const auto Parts = AV.Context()->ExplodeEntity(AEntity);
+        AV.DrawEntitiesArray(*Parts);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 int DrawableKindOf(const String& AEntityName)
@@ -114,6 +131,11 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
         return std::make_unique<TAcadSolidDrw>(AEntity);
     case 11:
         return std::make_unique<TAcadTextDrw>(AEntity);
+    case 5:
+        return std::make_unique<TAcadAttributeReferenceDrw>(AEntity);
+    case 12:
+    case 16:
+        return std::make_unique<TAcadBlockReferenceDrw>(AEntity);
     case 14:
         return std::make_unique<TAcadPViewportDrw>(AEntity);
     case 15:
@@ -124,7 +146,7 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
     case 255:
         return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
     default:
-        // Block references, attributes, meshes, regions, hatches and dimensions come with the
+        // Attributes, meshes, regions, hatches and dimensions come with the
         // block import; OLE frames and raster images are never drawn.
         if (Kind >= 21 && Kind <= 30)
             return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
@@ -423,14 +445,9 @@ void TAcadLWPolylineDrw::DrawExploded(TKvnGiViewportDraw& AV)
     if (LogLevel() != 0)
         Ctx.WarningMsgFmt(QStringLiteral("LWPolyline %s is imported exploded"),
                           {TVarRec(FEntity.Handle())}, wkUndefined);
-    try {
-        const auto Parts = Ctx.ExplodeEntity(FEntity);
-        AV.DrawEntitiesArray(*Parts);
-    } catch (const std::exception&) {
-        if (LogLevel() != 0)
-            Ctx.WarningMsgFmt(QStringLiteral("Unable to explode LWPolyline %s"),
-                              {TVarRec(FEntity.Handle())}, wkUndefined);
-    }
+    if (!DrawExplodedParts(AV, FEntity) && LogLevel() != 0)
+        Ctx.WarningMsgFmt(QStringLiteral("Unable to explode LWPolyline %s"),
+                          {TVarRec(FEntity.Handle())}, wkUndefined);
 }
 
 void TAcadPolylineDrw::SetAttributes(TGiDrawableTraits& ATraits)
@@ -471,26 +488,37 @@ void TAcadPViewportDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 // ---- texts ------------------------------------------------------------------------------------
 
+bool TAcadEntityDrw::PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint,
+                               const TTextData& AText, const TOdPoint3D& AOffset, TOdPoint3D& AIns,
+                               TOdPoint3D& AAlign, double& AHeight)
+{
+    const int Alignment = TextAlignmentOf(AText);
+    AIns = {APoint.X + AOffset.X, APoint.Y + AOffset.Y, APoint.Z + AOffset.Z};
+    AAlign = Alignment == 0 ? AIns
+                            : TOdPoint3D{AText.secondtextloc.X + AOffset.X,
+                                         AText.secondtextloc.Y + AOffset.Y, AIns.Z};
+    const TOdGeMatrix3D M = ModelToEye(AV);
+    AIns = M.Transform(AIns);
+    AAlign = M.Transform(AAlign);
+    AHeight = AText.height * M.GetScale();
+    if (CheckPointsClipping(KvnDraw(AV), {Alignment == 0 || Alignment == 5 ? AIns : AAlign}, M))
+        return false;
+    TGiContext& Ctx = *KvnDraw(AV).Context();
+    TTextEntityValues Values;
+    ReadTextEntityValues(*Ctx.AcadDocument(), FEntity, Values);
+    AV.Geometry()->SetCurrentTextStylings(Values, Ctx.TextStyles());
+    return true;
+}
+
 void TAcadTextDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
     const auto& D = DataOf<TTextRecData>(FEntity);
     const TTextData& T = D.TextData;
-    const int Alignment = TextAlignmentOf(T);
-    TOdPoint3D Ins = P3(D.pt0);
-    TOdPoint3D Align{T.secondtextloc.X, T.secondtextloc.Y, D.pt0.Z};
-    if (Alignment == 0)
-        Align = Ins;
-    const TOdGeMatrix3D M = ModelToEye(AV);
-    Ins = M.Transform(Ins);
-    Align = M.Transform(Align);
-    const double Height = T.height * M.GetScale();
-    if (CheckPointsClipping(KvnDraw(AV), {Alignment == 0 || Alignment == 5 ? Ins : Align}, M))
+    TOdPoint3D Ins, Align;
+    double Height = 0;
+    if (!PlaceText(AV, D.pt0, T, {}, Ins, Align, Height))
         return;
-    TGiContext& Ctx = *KvnDraw(AV).Context();
-    TTextEntityValues Values;
-    ReadTextEntityValues(*Ctx.AcadDocument(), FEntity, Values);
-    AV.Geometry()->SetCurrentTextStylings(Values, Ctx.TextStyles());
     AV.Geometry()->TextDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height, 0, T.oblique, true,
                           D.textstr);
 }
@@ -527,6 +555,159 @@ String TAcadMTextDrw::GetInfoString() const
     const auto* D = std::get_if<TMTextData>(&FEntity.Db().Data);
     return TAcadEntityDrw::GetInfoString() + QStringLiteral(" \"") +
            (D ? D->FullTextStr : String()) + u'"';
+}
+
+// ---- block references -------------------------------------------------------------------------
+
+TAcadBlockReferenceDrw::TImportMode TAcadBlockReferenceDrw::ImportMode(TGiContext& AContext,
+                                                                       const TOdPoint3D& AInsertion,
+                                                                       const TOdPoint3D& AMin,
+                                                                       const TOdPoint3D& AMax) const
+{
+    const String Name = FEntity.BlockName();
+    TOdPoint2D Offset;
+    if (AContext.GetLibTypeFromACADLibrary(Name, Offset))
+        return TImportMode::Symbol;
+    const TAcadMapFileDataImport& Map = *AContext.Mapping()->MapFileData();
+    const bool Listed = Map.ExplodeAllBlocks || Map.GetDoExplodeBlock(Name);
+    bool Outside = false;
+    const auto& A = AContext.Mapping()->AdjustedMapping();
+    // An empty clip window clips nothing, as in the viewport.
+    if (Map.Clipping && A.ClipRectMin.X != A.ClipRectMax.X) {
+        const double L = std::min({AMin.X, AMax.X, AInsertion.X}),
+                     R = std::max({AMin.X, AMax.X, AInsertion.X}),
+                     B = std::min({AMin.Y, AMax.Y, AInsertion.Y}),
+                     T = std::max({AMin.Y, AMax.Y, AInsertion.Y});
+        Outside = L < A.ClipRectMin.X || B < A.ClipRectMin.Y || R > A.ClipRectMax.X ||
+                  T > A.ClipRectMax.Y;
+    }
+    bool Numeric = false;
+    if (AContext.LoadedDrawingInfo && AContext.LoadedDrawingInfo->DecodedAsAppID == ap_Akia) {
+        TFormatSettings Dot;
+        Dot.DecimalSeparator = u'.';
+        Numeric = StrToFloatDef(Name, 99999999999.0, Dot) != 99999999999.0;
+    }
+    const bool InLibType = IsInsideLibtype(AContext);
+    const auto& D = DataOf<TInsertData>(FEntity);
+    const bool NonUniform =
+        std::abs(std::llround(D.xscale * 100000)) != std::abs(std::llround(D.yscale * 100000));
+    const bool Multiple = FEntity.ClassName() == QLatin1String("AcDbMInsertBlock");
+    int SymbolType = 0;
+    if (AContext.Mapping()->GetSymbolType(Name, SymbolType))
+        return TImportMode::Symbol;
+    if (!(NonUniform || Multiple || InLibType || Listed || Numeric || Outside))
+        return TImportMode::Symbol;
+    if ((NonUniform || Multiple) && !InLibType && !Listed && !Numeric)
+        return TImportMode::ExplodeAsNewLibType;
+    return TImportMode::ExplodeIntoFigure;
+}
+
+void TAcadBlockReferenceDrw::DrawExploded(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    if (LogLevel() != 0)
+        Ctx.WarningMsgFmt(QStringLiteral("Block %s is imported exploded"),
+                          {TVarRec(FEntity.BlockName())}, wkUndefined);
+    if (!DrawExplodedParts(AV, FEntity))
+        Ctx.WarningMsg(QStringLiteral("Error exploding entity ") + FEntity.Handle() + u' ' +
+                           FEntity.BlockName(),
+                       {}, wkUndefined);
+}
+
+void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    const String Name = FEntity.BlockName();
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    try {
+        TAcadEntityDrw::ViewportDraw(AV);
+        TKvnGiViewportDraw& V = KvnDraw(AV);
+        TGiContext& Ctx = *V.Context();
+        if (!Geometry)
+            throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+        Geometry->SetCurrentBlockReference(&FEntity);
+        if (FEntity.IsExternalReference()) {
+            const String Path = FEntity.ExternalPath();
+            if (!Path.isEmpty() && !QFileInfo::exists(Path))
+                Ctx.WarningMsg(TlGetLanguageText(5004) + u' ' + Path, {}, wkUndefined);
+        }
+        const TOdGeMatrix3D M = ModelToEye(AV);
+        const auto& D = DataOf<TInsertData>(FEntity);
+        const TOdPoint3D P = M.Transform(P3(D.pt0));
+        const TDxfBox B = FEntity.BoundingBox();
+        if (!(B.Max.X > B.Min.X) || B.Max.X > 1e20 || B.Min.X < -1e20) {
+            Geometry->SetCurrentBlockReference(nullptr);
+            return;
+        }
+        const TOdPoint3D Lo = M.Transform(P3(B.Min)), Hi = M.Transform(P3(B.Max));
+        const TImportMode Mode = ImportMode(Ctx, P, Lo, Hi);
+        if (Mode != TImportMode::Symbol) {
+            // A variant library type per reference comes with the explosion into new library
+            // types; until then both modes draw the parts into the current figure.
+            DrawExploded(V);
+        } else if (!CheckPointsClipping(V, {Lo, Hi}, M)) {
+            Geometry->BlockReferenceDC(P, 1, FEntity);
+            DrawAttributeReferences(V);
+        }
+        Geometry->SetCurrentBlockReference(nullptr);
+    } catch (const Exception& E) {
+        throw Exception(QStringLiteral("Error importing block reference ") + Name +
+                        QStringLiteral(" (") + E.Message() + u')');
+    }
+}
+
+void TAcadBlockReferenceDrw::DrawAttributeReferences(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    const std::vector<TDxfSourceEntity> Attributes = FEntity.Attributes();
+    QStringList Tags;
+    for (const TDxfSourceEntity& A : Attributes)
+        if (const auto* D = std::get_if<TAttribData>(&A.Db().Data))
+            Tags << D->tag.toUpper();
+    TGiView* View = Ctx.Device ? Ctx.Device->View() : nullptr;
+    for (int I = 0; I < int(Attributes.size()); ++I) {
+        const TDxfSourceEntity& A = Attributes[std::size_t(I)];
+        const auto* D = std::get_if<TAttribData>(&A.Db().Data);
+        if (!D) {
+            Ctx.WarningMsgFmt(QStringLiteral("Entity (%s) inside attributereference block"),
+                              {TVarRec(A.Handle())}, wkErrorInDWG);
+            continue;
+        }
+        std::unique_ptr<IDrawable> Drawable =
+            View && View->DrawableFactory ? View->DrawableFactory(A) : DrawableForEntity(A);
+        auto* Ref = dynamic_cast<TAcadAttributeReferenceDrw*>(Drawable.get());
+        if (!Ref)
+            continue;
+        Ref->Index = I;
+        Ref->HasUniqueTagString = Tags.count(D->tag.toUpper()) == 1;
+        Ref->BlockName = FEntity.BlockName();
+        Ref->SetAttributes(Ctx.DrawableTraits());
+        Ref->ViewportDraw(AV);
+    }
+}
+
+// ---- attribute references -----------------------------------------------------------------------
+
+void TAcadAttributeReferenceDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    TAcadEntityDrw::SetAttributes(ATraits);
+    if (DataOf<TAttribData>(FEntity).attflag & 1)
+        ATraits.SetVisible(false);
+}
+
+void TAcadAttributeReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TAttribData>(FEntity);
+    const TTextData& T = D.TextData;
+    TOdPoint3D Ins, Align;
+    double Height = 0;
+    if (!PlaceText(AV, D.pt0, T, Offset, Ins, Align, Height))
+        return;
+    String Tag = D.tag;
+    if (!HasUniqueTagString && Index > 0)
+        Tag += u'[' + String::number(Index) + u']';
+    AV.Geometry()->AttributeReferenceDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height,
+                                        T.oblique, D.attval, Tag, BlockName);
 }
 
 } // namespace dxfimport

@@ -42,6 +42,11 @@ protected:
     // The viewport draw as the import's own; anything else raises.
     static TKvnGiViewportDraw& KvnDraw(TOdGiViewportDraw& AV);
     static TOdGeMatrix3D ModelToEye(TOdGiViewportDraw& AV);
+    // A text's insertion and alignment points (moved by AOffset) and height through the
+    // viewport, clip-tested, and the entity's text style made current; false when clipped.
+    bool PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint, const TTextData& AText,
+                   const TOdPoint3D& AOffset, TOdPoint3D& AIns, TOdPoint3D& AAlign,
+                   double& AHeight);
     TDxfSourceEntity FEntity;
 };
 
@@ -90,6 +95,7 @@ public:
 
 private:
     void DrawExploded(TKvnGiViewportDraw& AV);
+    void DrawAttributeReferences(TKvnGiViewportDraw& AV);
 };
 
 class TAcadPolylineDrw : public TAcadEntityDrw {
@@ -111,6 +117,39 @@ public:
     using TAcadEntityDrw::TAcadEntityDrw;
     void ViewportDraw(TOdGiViewportDraw& AV) override;
     String GetInfoString() const override;
+};
+
+// The filled-in value of an insert's attribute, written into the current symbol's text or drawn
+// on the page.
+class TAcadAttributeReferenceDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    void SetAttributes(TGiDrawableTraits& ATraits) override;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    int Index = -1;
+    bool HasUniqueTagString = true;
+    String BlockName;
+    TOdPoint3D Offset;
+};
+
+// An insert (also a multiple insert): a symbol of the block's library type, or its parts drawn
+// exploded when the host cannot show it as a symbol.
+class TAcadBlockReferenceDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    enum class TImportMode {
+        Symbol,
+        ExplodeIntoFigure,
+        ExplodeAsNewLibType
+    };
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    // AMin, AMax: the transformed box; AInsertion: the transformed insertion point.
+    TImportMode ImportMode(TGiContext& AContext, const TOdPoint3D& AInsertion,
+                           const TOdPoint3D& AMin, const TOdPoint3D& AMax) const;
+
+private:
+    void DrawExploded(TKvnGiViewportDraw& AV);
+    void DrawAttributeReferences(TKvnGiViewportDraw& AV);
 };
 
 // The polyline drawn as one host line: closed by a repeated first point, transformed, the

@@ -6,8 +6,13 @@
 
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "plugins/base/KvnDefs.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace dxfimport {
 
@@ -164,7 +169,9 @@ void TGsView::ImportRemainingBlocks()
             continue;
         }
         try {
-            FDevice->LoadBlock(I);
+            std::unique_ptr<TLoadedAttribs> Attribs;
+            FDevice->LoadBlock(I, false, &Attribs,
+                               safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_LibTypes());
         } catch (const Exception&) {
             FDrawContext->WarningMsg(QStringLiteral("Error loading block ") + B.Name(), {},
                                      wkUndefined);
@@ -213,10 +220,13 @@ TGsKvnDevice::TGsKvnDevice(TGiContext* AContext)
     : FDrawContext(AContext), FDraw(std::make_unique<TOdGiKvnConveyorGeometry>(AContext, this))
 {
     FDrawContext->Device = this;
+    FDrawContext->LibTypeResolver = this;
 }
 
 TGsKvnDevice::~TGsKvnDevice()
 {
+    if (FDrawContext->LibTypeResolver == this)
+        FDrawContext->LibTypeResolver = nullptr;
     if (FView)
         FView->SetDestGeometry(nullptr);
     FView.reset();
@@ -314,6 +324,13 @@ bool TGsKvnDevice::IncludeDrawable(IDrawable& ADrawable)
                                      {TVarRec(E.ClassName()), TVarRec(u' ' + E.Handle())});
         return false;
     }
+    if (dynamic_cast<const TAcadBlockReferenceDrw*>(D) &&
+        FDrawContext->Mapping()->MapFileData()->GetDoDeleteBlock(E.BlockName())) {
+        if (LogLevel() >= 1)
+            FDrawContext->InfoMsgFmt(QStringLiteral("DELETE BLOCK => BlockReference %s ignored"),
+                                     {TVarRec(E.BlockName())});
+        return false;
+    }
     return true;
 }
 
@@ -373,11 +390,189 @@ void TGsKvnDevice::DrawBlock(int ABlockIndex, TOdGiViewport* AViewport)
     Restore();
 }
 
-KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex)
+KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(const String& ABlockName, bool ATemporary,
+                                            std::unique_ptr<TLoadedAttribs>* AAttribs,
+                                            const KvnPtr<IKvnLibTypes>& AParent)
 {
-    throw EImportDWGError(
-        Format(QStringLiteral("Block %s is not loaded: library types from blocks are not built"),
-               {TVarRec(FDrawContext->AcadDocument()->Block(ABlockIndex).Name())}));
+    TDxfSourceBlock* Block = FDrawContext->AcadDocument()->FindBlock(ABlockName);
+    if (!Block)
+        throw EImportDWGError(Format(QStringLiteral("Block %s not found"), {TVarRec(ABlockName)}));
+    return LoadBlock(Block->Index(), ATemporary, AAttribs, AParent);
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
+                                            std::unique_ptr<TLoadedAttribs>* AAttribs,
+                                            const KvnPtr<IKvnLibTypes>& AParent)
+{
+    TDxfSourceBlock& Block = FDrawContext->AcadDocument()->Block(ABlockIndex);
+    const String Name = Block.Name();
+    TKvnState& State = FDrawContext->KvnState();
+    State.SaveState();
+    // Every way out gives the import state back, so later entities land where they belong.
+    struct TRestore {
+        TKvnState& S;
+        ~TRestore() { S.RestoreState(); }
+    } Restore{State};
+    const KvnPtr<IKvnLibType> LibType =
+        AParent
+            ? safe::IKvnLibTypes(AParent).Add(Name)
+            : safe::IKvnApplication(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Application())
+                  .CreateNewLibType();
+    TOdPoint2D RefOffset;
+    SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
+    State.SetCurrentFigure(LibType.Query<IKvnFigure>());
+    FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
+    const int SymbolType = safe::IKvnLibType(LibType).Get_SymbolType1();
+    std::unique_ptr<TOdGiViewport> HeaderViewport;
+    if (SymbolType == st_Ignore)
+        safe::IKvnLibType(LibType).Set_SymbolType1(14);
+    if (SymbolType == st_Head) {
+        HeaderViewport = CreateModelViewport(*FDrawContext->Mapping());
+        TViewTransformations T;
+        T.Scale = FDrawContext->Mapping()->AdjustedMapping().PageHeaderScale;
+        T.ClipRectMin = HeaderViewport->ViewportTransformations().ClipRectMin;
+        T.ClipRectMax = HeaderViewport->ViewportTransformations().ClipRectMax;
+        HeaderViewport->AddTransformations(T);
+    }
+    DrawBlock(ABlockIndex, HeaderViewport.get());
+    if (AAttribs) {
+        *AAttribs = FDrawContext->LoadedAttribsOnCurrentBlock().Clone();
+        (*AAttribs)->SetPostponedAttRefs(FDrawContext->NestedBlocks().GetPostponedAttRefsCopy());
+    }
+    FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
+    if (!ATemporary && SymbolType == st_Head && State.CurrentPage()) {
+        // A page header block becomes the page's header; a failure keeps the page as it was.
+        try {
+            safe::IKvnPage(State.CurrentPage()).SetPageHeaderLibType(LibType);
+            if (FDrawContext->LoadedDrawingInfo)
+                FDrawContext->LoadedDrawingInfo->PageHeader = LibType;
+        } catch (const Exception&) {
+        }
+    }
+    TKvnRect R{};
+    safe::IKvnLibType(LibType).GetRect(32, R);
+    MakeLibTypeNameUnique(LibType, *FDrawContext);
+    return LibType;
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromBlock(TGiContext& AContext,
+                                                      const String& ABlockName)
+{
+    TOdGiViewportGeometry* const SavedGeometry = AContext.CurrentViewportGeometry;
+    struct TRestore {
+        TGiContext& C;
+        TOdGiViewportGeometry* G;
+        ~TRestore() { C.CurrentViewportGeometry = G; }
+    } Restore{AContext, SavedGeometry};
+    const KvnPtr<IKvnLibType> Result = FindOrLoadLibType(AContext, ABlockName);
+    if (!Result || safe::IKvnLibType(Result).Get_SymbolType1() != st_Branch)
+        return Result;
+    // Every branch symbol is drawn with the system's branch figure, in mounting mode.
+    const safe::IKvnDrawing Drawing(AContext.KvnDrawing());
+    safe::IKvnDrawingPreferences(Drawing.Get_Preferences()).Set_MountingMode(true);
+    String Folder = KvnDefs().SystemDirectory();
+    if (!Folder.endsWith(u'/'))
+        Folder += u'/';
+    const KvnPtr<IKvnLibType> Branch =
+        safe::IKvnLibTypes(Drawing.Get_LibTypes()).Load(Folder + QStringLiteral("BRANCHFIG.SYM"));
+    if (!Branch)
+        throw EImportDWGError(QStringLiteral("BRANCHFIG.SYM not found"));
+    return Branch;
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::FindOrLoadLibType(TGiContext& AContext, const String& ABlockName)
+{
+    TLoadedBlocks& Blocks = AContext.LoadedBlocks();
+    if (KvnPtr<IKvnLibType> Found = Blocks.FindLibType(ABlockName))
+        return Found;
+    const TAcadMapFileDataImport& Map = *AContext.Mapping()->MapFileData();
+    if (!Map.SymbolConvPath.isEmpty() && Map.SymbolConvKind == skFromBlockName) {
+        TOdPoint2D Offset;
+        if (KvnPtr<IKvnLibType> L = GetLibTypeFromACADLibrary(AContext, ABlockName, Offset)) {
+            auto Info = std::make_unique<TLoadedBlockInfo>();
+            Info->LibTypeLoadedFromAcadLibrary = true;
+            Info->SymbolOffset = {NearestInt32(Offset.X), NearestInt32(Offset.Y), 0};
+            Blocks.Add(L, ABlockName, std::move(Info), std::make_unique<TLoadedAttribs>());
+            return L;
+        }
+    }
+    std::unique_ptr<TLoadedAttribs> Attribs;
+    KvnPtr<IKvnLibType> Result = LoadBlock(ABlockName, false, &Attribs, {});
+    Blocks.Add(Result, ABlockName, std::make_unique<TLoadedBlockInfo>(), std::move(Attribs));
+    return Result;
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromACADLibrary(TGiContext& AContext,
+                                                            const String& ABlockName,
+                                                            TOdPoint2D& ASymbolOffset)
+{
+    ASymbolOffset = {};
+    const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
+    if (Folder.isEmpty() || ABlockName.contains(u'*') || ABlockName.contains(u'?'))
+        return {};
+    const String Path = SymbolFolderFile(Folder, ABlockName, QStringLiteral(".SYM"));
+    if (Path.isEmpty())
+        return {};
+    try {
+        const KvnPtr<IKvnLibType> L =
+            safe::IKvnLibTypes(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes()).Load(Path);
+        if (!L) {
+            AContext.WarningMsgFmt(QStringLiteral("Error loading symbol file %s (%s)"),
+                                   {TVarRec(Path), TVarRec(QStringLiteral("the program gave no "
+                                                                          "library type"))},
+                                   wkUndefined);
+            return {};
+        }
+        SetupNewLibType(L, ABlockName, AContext, ASymbolOffset);
+        MakeLibTypeNameUnique(L, AContext);
+        safe::IKvnLibType(L).Set_Name(Path);
+        if (LogLevel() == 9)
+            AContext.InfoMsgFmt(QStringLiteral("Loading %s from AcadLibrary"), {TVarRec(Path)});
+        return L;
+    } catch (const Exception& E) {
+        AContext.WarningMsgFmt(QStringLiteral("Cannot load symbol file %s (%s)"),
+                               {TVarRec(Path), TVarRec(E.Message())}, wkUndefined);
+        return {};
+    }
+}
+
+String SymbolFolderFile(const String& AFolder, const String& ABlockName, const String& AExt)
+{
+    const String Base = ABlockName.trimmed();
+    if (Base.isEmpty() || Base.contains(u'/') || Base.contains(u'\\') || Base.contains(u':') ||
+        Base.contains(QLatin1String("..")) || Base.contains(u'*') || Base.contains(u'?'))
+        return {};
+    static const QRegularExpression Device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const qsizetype Dot = Base.indexOf(u'.');
+    if (Device.match(Dot < 0 ? Base : Base.left(Dot)).hasMatch())
+        return {};
+    const qsizetype Ext = Base.lastIndexOf(u'.');
+    const String Wanted = (Ext < 0 ? Base : Base.left(Ext)) + AExt;
+    const QDir Dir(AFolder);
+    const String Root = QFileInfo(AFolder).canonicalFilePath();
+    if (Root.isEmpty())
+        return {};
+    for (const QFileInfo& F : Dir.entryInfoList(QDir::Files)) {
+        if (F.fileName().compare(Wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const String Real = F.canonicalFilePath();
+        if (Real.startsWith(Root + u'/'))
+            return F.absoluteFilePath();
+    }
+    return {};
+}
+
+void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName,
+                     TGiContext& AContext, TOdPoint2D& ARefOffset)
+{
+    const safe::IKvnLibType L(ALibType);
+    L.Set_Name(ABlockName);
+    L.Set_FileTime(DateTimeToFileDate(Now()));
+    int SymbolType = 0;
+    if (AContext.Mapping()->GetSymbolType(ABlockName, SymbolType))
+        L.Set_SymbolType1(SymbolType);
+    ARefOffset = {};
 }
 
 bool CompareLibTypeGraphics(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnLibType>& A,

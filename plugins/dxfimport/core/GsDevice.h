@@ -4,7 +4,9 @@
 // drawables and run through the viewport geometry into the host, the source layers mapped
 // onto the host's, and a source block drawn into the current figure.
 
+#include "KvnContext.h"
 #include "KvnGeometry.h"
+#include "KvnUnits.h"
 
 #include <memory>
 #include <vector>
@@ -51,9 +53,11 @@ private:
     TViewTransformations FAdditionalTransformations;
 };
 
-class TGsKvnDevice : public TGiDevice {
+// Also the context's library-type resolver: the registry, the symbol folder, or the block drawn
+// into a new library type.
+class TGsKvnDevice : public TGiDevice, public TLibTypeResolver {
 public:
-    // Registers itself as the context's device.
+    // Registers itself as the context's device and resolver.
     explicit TGsKvnDevice(TGiContext* AContext);
     ~TGsKvnDevice() override;
 
@@ -77,11 +81,27 @@ public:
     // The block's entities into the current figure, its base point at the origin. Without a
     // viewport the model viewport of the mapping is used.
     void DrawBlock(int ABlockIndex, TOdGiViewport* AViewport);
-    // The block as a library type under the drawing's library types. Library types from blocks
-    // come with the block import: until then this raises, naming the block.
-    kvn::KvnPtr<kvn::IKvnLibType> LoadBlock(int ABlockIndex);
+    // The block drawn into a new library type: under AParent when given, else free-standing
+    // (the host takes it into the drawing with its first symbol). AAttribs, when given, gets
+    // the attributes met while drawing. The name is made unique in the drawing.
+    kvn::KvnPtr<kvn::IKvnLibType> LoadBlock(int ABlockIndex, bool ATemporary,
+                                            std::unique_ptr<TLoadedAttribs>* AAttribs,
+                                            const kvn::KvnPtr<kvn::IKvnLibTypes>& AParent);
+    // "Block %s not found" when the drawing has no such block.
+    kvn::KvnPtr<kvn::IKvnLibType> LoadBlock(const String& ABlockName, bool ATemporary,
+                                            std::unique_ptr<TLoadedAttribs>* AAttribs,
+                                            const kvn::KvnPtr<kvn::IKvnLibTypes>& AParent);
+
+    kvn::KvnPtr<kvn::IKvnLibType> GetLibTypeFromBlock(TGiContext& AContext,
+                                                      const String& ABlockName) override;
+    kvn::KvnPtr<kvn::IKvnLibType> GetLibTypeFromACADLibrary(TGiContext& AContext,
+                                                            const String& ABlockName,
+                                                            TOdPoint2D& ASymbolOffset) override;
 
 private:
+    // The registry's library type, the symbol folder's, or the block drawn into a new one.
+    kvn::KvnPtr<kvn::IKvnLibType> FindOrLoadLibType(TGiContext& AContext, const String& ABlockName);
+
     TGiContext* FDrawContext;
     std::unique_ptr<TGsView> FView;
     std::unique_ptr<TOdGiKvnConveyorGeometry> FDraw;
@@ -96,6 +116,13 @@ bool CompareLibTypeGraphics(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
 // graphics, an apostrophe goes before the name's extension: X.SYM becomes X'.SYM; at most 1001
 // tries.
 void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiContext& AContext);
+// Name and file time for the block; the reference-point offset (none yet) is returned.
+void SetupNewLibType(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, const String& ABlockName,
+                     TGiContext& AContext, TOdPoint2D& ARefOffset);
+// The symbol-folder file for a block name, found without regard to case; empty for a name
+// that is not a plain base name (separators, "..", ":", device names, wildcards) or a file
+// that does not lie inside the folder.
+String SymbolFolderFile(const String& AFolder, const String& ABlockName, const String& AExt);
 
 // The device's view for the rectangle: the mapping's scale, Z scale, offset and clip window,
 // the entities collected and the progress maximum set from them.

@@ -2,9 +2,11 @@
 
 #include "DrawableTraits.h"
 #include "Drawables.h"
+#include "GsDevice.h"
 #include "KvnContext.h"
 #include "KvnUnits.h"
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
 
@@ -431,11 +433,74 @@ void TKvnGiViewportGeometry::AttributeDC(const TOdPoint3D&, const TOdPoint3D&, c
     FContext->WarningMsg({}, QStringLiteral("AttributeDefinition"), wkEntityNotSupported);
 }
 
-void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D&, const TOdPoint3D&,
-                                                  const TOdVector3D&, double, double, double,
-                                                  const String&, const String&, const String&)
+void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
+                                                  const TOdPoint3D& AAlignmentPoint,
+                                                  const TOdVector3D& ANormal, double ARotation,
+                                                  double AHeight, double AOblique,
+                                                  const String& AMsg, const String& ATagString,
+                                                  const String&)
 {
-    FContext->WarningMsg({}, QStringLiteral("Attribute"), wkEntityNotSupported);
+    TAcadMappingImport& Mapping = *FContext->Mapping();
+    if (Mapping.MapFileData()->GetDoDeleteAttText(ATagString))
+        return;
+    String Msg = AMsg;
+    Mapping.TextMapping(Msg);
+    TKvnState& State = FContext->KvnState();
+    const KvnPtr<IKvnSymbol>& Symbol = State.CurrentSymbol();
+    if (!Symbol || !FCurrentExplodedBlockReferenceName.isEmpty()) {
+        if (const auto* Sink = ConveyorGeometry(); Sink && Sink->CurrentDrawable)
+            FContext->NestedBlocks().AddPostponedAttRef(*Sink->CurrentDrawable);
+        return;
+    }
+    const TMappedTextType Type = Mapping.GetTextType(ATagString);
+    const int Alignment = CurrentTextStyle().Alignment;
+    const TOdPoint3D Anchor = Alignment == 0 || Alignment == 5 ? APosition : AAlignmentPoint;
+    KvnPtr<IKvnText> Text;
+    KvnPtr<IKvnNameText> NameText;
+    // The symbol's own texts by kind; data fields and pin texts come with the attribute
+    // definitions of the library type.
+    const safe::IKvnSymbolTexts SymbolTexts(safe::IKvnSymbol(Symbol).Get_SymbolTexts());
+    if (Type.KvnTextType == 3) {
+        NameText = SymbolTexts.Get_NameText();
+        if (NameText)
+            Text = NameText.Query<IKvnText>();
+    } else if (Type.KvnTextType >= 4 && Type.KvnTextType <= 6) {
+        Text = SymbolTexts.ItemByType(Type.KvnTextType);
+    }
+    if (!Text) {
+        if (Mapping.MapFileData()->AddTagStringToValuesOfUnmappedAttributes)
+            Msg += u'(' + ATagString + u')';
+        DrawTextOnPage(APosition, AAlignmentPoint, Msg, AOblique, AHeight, ARotation, ANormal);
+        return;
+    }
+    FContext->DrawableTraits().KvnObjectTraits().LayerName = QStringLiteral("#Index0");
+    const safe::IKvnText T(Text);
+    if (Type.KvnTextType == 3) {
+        const safe::IKvnNameText Name(NameText);
+        if (Type.ExtraTextType == et_HigherLevel || Type.ExtraTextType == et_Location) {
+            if (Type.ExtraTextType == et_HigherLevel)
+                Name.Set_FunctionID(Msg);
+            else
+                Name.Set_LocationID(Msg);
+            if (T.Get_Text().isEmpty())
+                T.Set_Text(QStringLiteral("."));
+            return;
+        }
+        // A name without designation parts keeps the ones the symbol had.
+        const String Function = Name.Get_FunctionID(), Location = Name.Get_LocationID();
+        safe::IKvnSymbol(Symbol).Set_Name(Msg);
+        if (Name.Get_FunctionID().isEmpty() && Name.Get_LocationID().isEmpty()) {
+            Name.Set_FunctionID(Function);
+            Name.Set_LocationID(Location);
+        }
+    } else if (T.Get_Text() != Msg) {
+        T.Set_Text(Msg);
+    }
+    T.Set_Position(TKvnUnits::ConvertPoint3D(Anchor).ToKvn());
+    if (auto* Sink = dynamic_cast<TOdGiKvnConveyorGeometry*>(ConveyorGeometry()))
+        Sink->ApplyAttributeTextStyle(Text, ANormal, CurrentTextStyle(), AOblique, AHeight,
+                                      ARotation);
+    FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Text, FContext->KvnDrawing());
 }
 
 String TKvnGiViewportGeometry::GetUniqueTagString(const String& ATagString) const
@@ -504,6 +569,132 @@ void TKvnGiViewportGeometry::SetCurrentExplodedBlockReferenceNameAndPosition(con
 {
     FCurrentExplodedBlockReferenceName = AValue;
     FCurrentExplodedBlockReferencePosition = APos;
+}
+
+void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
+                                              double ATransformationScale,
+                                              const TDxfSourceEntity& ABlockReference)
+{
+    TKvnState& State = FContext->KvnState();
+    const String Name = ABlockReference.BlockName();
+    const KvnPtr<IKvnPage> Page =
+        State.CurrentFigure() ? State.CurrentFigure().Query<IKvnPage>() : KvnPtr<IKvnPage>();
+    if (!Page) {
+        FContext->WarningMsgFmt(QStringLiteral("Block in block ignored (%s)"), {TVarRec(Name)},
+                                wkUndefined);
+        return;
+    }
+    const KvnPtr<IKvnLibType> LibType = FContext->GetLibTypeFromBlock(Name);
+    if (!LibType)
+        throw EImportDWGError(
+            Format(QStringLiteral("Libtype not found for block %s"), {TVarRec(Name)}));
+    // A page header block fills the page's header symbol instead of adding one.
+    KvnPtr<IKvnSymbol> Symbol;
+    TOdPoint3D Insertion = AInsertionPoint;
+    if (safe::IKvnLibType(LibType).Get_SymbolType1() == st_Head)
+        Symbol = safe::IKvnPage(Page).Get_PageHeader();
+    const bool IsHeader = bool(Symbol);
+    if (IsHeader) {
+        const double K = FContext->Mapping()->AdjustedMapping().PageHeaderScale;
+        Insertion = {Insertion.X * K, Insertion.Y * K, Insertion.Z * K};
+    } else {
+        Symbol = safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(LibType);
+        if (!Symbol)
+            throw EImportDWGError(
+                Format(QStringLiteral("Cannot add symbol for block %s"), {TVarRec(Name)}));
+        // The host takes a free-standing library type into the drawing, or uses its own copy.
+        if (const KvnPtr<IKvnLibType> Used = safe::IKvnSymbol(Symbol).Get_LibType())
+            FContext->ReplaceStoredLibType(LibType, Used);
+    }
+    const safe::IKvnSymbol S(Symbol);
+    const auto* Insert = std::get_if<TInsertData>(&ABlockReference.Db().Data);
+    if (!Insert)
+        throw EImportDWGError(
+            Format(QStringLiteral("Libtype not found for block %s"), {TVarRec(Name)}));
+    const TInsertData& D = *Insert;
+    try {
+        S.Set_Position(TKvnUnits::ConvertPoint3D(Insertion).ToKvn());
+        TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(S.Get_Position());
+        if (const TLoadedBlockInfo* Info = FContext->LoadedBlocks().GetInfoFromBlockName(Name)) {
+            P.X = CheckedInt32(int64_t(P.X) + Info->SymbolOffset.X);
+            P.Y = CheckedInt32(int64_t(P.Y) + Info->SymbolOffset.Y);
+            P.Z = CheckedInt32(int64_t(P.Z) + Info->SymbolOffset.Z);
+        }
+        S.Set_Position(P.ToKvn());
+        S.Set_Direction(TKvnUnits::ConvertAngle(D.rotang));
+    } catch (const Exception& E) {
+        if (LogLevel() >= 1)
+            FContext->WarningMsg(E.Message() + u' ' + EntityInfoString(ABlockReference), {},
+                                 wkInternalError);
+        return;
+    }
+    const double F = FContext->Mapping()->GetSymbolScaleFactor(D.xscale, D.yscale, D.zscale) *
+                     ATransformationScale;
+    try {
+        S.Set_ScaleFactor(F);
+    } catch (const Exception&) {
+        S.Set_ScaleFactor(1.0);
+    }
+    S.Set_VMirrored(D.xscale < 0);
+    S.Set_HMirrored(D.yscale < 0);
+    FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Symbol, FContext->KvnDrawing(),
+                                                                 IsHeader);
+    ApplySymbolIniOffset(Symbol, Name);
+    ApplyBranchFigureSettings(Symbol, Name);
+    TKvnRect R{};
+    S.GetRect(0, R);
+    State.SetCurrentSymbol(Symbol);
+}
+
+void TKvnGiViewportGeometry::ApplySymbolIniOffset(const KvnPtr<IKvnSymbol>& ASymbol,
+                                                  const String& ABlockName)
+{
+    const String Folder = FContext->Mapping()->MapFileData()->SymbolConvPath;
+    if (Folder.isEmpty() || ABlockName.contains(u'*') || ABlockName.contains(u'?'))
+        return;
+    const String Ini = SymbolFolderFile(Folder, ABlockName, QStringLiteral(".INI"));
+    if (Ini.isEmpty())
+        return;
+    TMemIniFile File(Ini);
+    const int X = File.ReadInteger(QStringLiteral("Symbol"), QStringLiteral("OffsetX"), 0);
+    const int Y = File.ReadInteger(QStringLiteral("Symbol"), QStringLiteral("OffsetY"), 0);
+    const int Z = File.ReadInteger(QStringLiteral("Symbol"), QStringLiteral("OffsetZ"), 0);
+    if (X == 0 && Y == 0 && Z == 0)
+        return;
+    const safe::IKvnSymbol S(ASymbol);
+    const TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(S.Get_Position());
+    S.Set_Position({CheckedInt32(int64_t(P.X) + X), CheckedInt32(int64_t(P.Y) + Y),
+                    CheckedInt32(int64_t(P.Z) + Z)});
+}
+
+double BranchFigureFactor(int AMountingModeBend)
+{
+    const std::pair<int, double> Steps[] = {
+        {2000, 0.4}, {2500, 0.5}, {4000, 0.8}, {5000, 1.0}, {7500, 1.5}};
+    for (const auto& [Limit, Factor] : Steps)
+        if (AMountingModeBend <= Limit)
+            return Factor;
+    return 2.0;
+}
+
+void TKvnGiViewportGeometry::ApplyBranchFigureSettings(const KvnPtr<IKvnSymbol>& ASymbol,
+                                                       const String& ABlockName)
+{
+    const safe::IKvnSymbol S(ASymbol);
+    if (S.Get_SymbolType1() != 32)
+        return;
+    const double B = BranchFigureFactor(FContext->Mapping()->MapFileData()->MountingModeBend);
+    int State = -1, Angle = 0;
+    if (!FContext->Mapping()->GetSymbolStateAndAngle(ABlockName, State, Angle))
+        return;
+    if (State != -1) {
+        if (const KvnPtr<IKvnStatusPoint> Point = ASymbol.Query<IKvnStatusPoint>())
+            safe::IKvnStatusPoint(Point).Set_State(State);
+    }
+    if (B != 1)
+        S.Set_ScaleFactor(S.Get_ScaleFactor() * B);
+    if (Angle != 0)
+        S.Set_Direction(NormalizeAngle(S.Get_Direction() + Angle));
 }
 
 } // namespace dxfimport

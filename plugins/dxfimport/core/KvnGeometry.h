@@ -81,6 +81,9 @@ public:
     void Polygon(const TOdPoint3DArray&, double) override {}
 };
 
+// The scale of a branch figure for the mapping's mounting-mode bend (host units).
+double BranchFigureFactor(int AMountingModeBend);
+
 class TKvnGiViewportGeometry : public TOdGiViewportGeometry {
 public:
     // Registers itself as the context's current viewport geometry.
@@ -111,6 +114,16 @@ public:
                               double AOblique, const String& AMsg, const String& ATagString,
                               const String& ATagBlockName) override;
     virtual void DrawBlockFinishUp() {}
+    // A symbol of the block's library type on the current page, placed, turned, scaled and
+    // mirrored like the reference; it becomes the current symbol.
+    void BlockReferenceDC(const TOdPoint3D& AInsertionPoint, double ATransformationScale,
+                          const TDxfSourceEntity& ABlockReference);
+    // [Symbol] OffsetX, OffsetY, OffsetZ of the block's ".INI" file in the symbol folder.
+    void ApplySymbolIniOffset(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
+                              const String& ABlockName);
+    // A branch symbol: the mapping's state, the scale by the mounting-mode bend, the angle.
+    void ApplyBranchFigureSettings(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
+                                   const String& ABlockName);
 
     // The tag, or the tag with "[1]", "[2]" ... the first not yet drawn.
     String GetUniqueTagString(const String& ATagString) const;

@@ -87,27 +87,25 @@ TEST_F(RealDxfImport, AnOutsideDrawingLandsOnThePageInProgramUnits)
         << DwgImportModule().GetLastError().toStdString();
     const kvn::safe::IKvnFigure F = Figure(Project.Pages()->Page(0));
     const kvn::safe::IKvnLines Lines(F.Get_Lines());
-    // The drawing's first line, 1.5, 2.25 to 100, 50 (the only one of two points; the clip
-    // boxes come first): placed on the page, on a layer of its own.
+    // The drawing's first line, 1.5, 2.25 to 100, 50 (the only one of two points off layer 0;
+    // the clip boxes come first, the exploded insert's line lies on layer 0): placed on the
+    // page, on a layer of its own.
     QStringList Two;
     for (int I = 0; I < Lines.Get_Count(); ++I) {
         const kvn::safe::IKvnLine L(Lines.Get_Item(I));
         const kvn::safe::IKvnPoints P(L.Get_Points());
-        if (P.Get_Count() != 2)
+        const int Layer = kvn::safe::IKvnLine4(L.Ptr().Query<kvn::IKvnLine4>()).Get_LayerNumber();
+        if (P.Get_Count() != 2 || Layer == 1)
             continue;
         const kvn::TKvnPoint3D A = kvn::safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position();
         const kvn::TKvnPoint3D B = kvn::safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position();
-        Two << QStringLiteral("%1 %2 %3")
-                   .arg(B.X - A.X)
-                   .arg(B.Y - A.Y)
-                   .arg(kvn::safe::IKvnLine4(L.Ptr().Query<kvn::IKvnLine4>()).Get_LayerNumber());
+        Two << QStringLiteral("%1 %2 %3").arg(B.X - A.X).arg(B.Y - A.Y).arg(Layer);
     }
     ASSERT_EQ(Two.size(), 1) << Two.join(u'|').toStdString();
     // A small drawing is scaled up to its paper by a whole factor: exact in program units.
     const int DX = Two[0].section(u' ', 0, 0).toInt(), DY = Two[0].section(u' ', 1, 1).toInt();
     EXPECT_EQ(DX % 98500, 0) << Two[0].toStdString();
     EXPECT_EQ(DY, DX / 98500 * 47750) << Two[0].toStdString();
-    EXPECT_NE(Two[0].section(u' ', 2).toInt(), 1);
     const kvn::safe::IKvnTexts Texts(F.Get_Texts());
     QStringList Read;
     for (int I = 0; I < Texts.Get_Count(); ++I)

@@ -8,6 +8,7 @@
 
 #include "plugins/dxfimport/core/tests/DxfText.h"
 
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
 
 #include "plugins/dxfimport/core/tests/HostWindow.h"
@@ -15,7 +16,13 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -173,6 +180,14 @@ TEST(Drawables, KindsByExactClassNameAndTheirDrawables)
     EXPECT_EQ(static_cast<TAcadEntityDrw&>(*Line).EntityNameStr(), QStringLiteral("Line"));
     EXPECT_EQ(DrawableForEntity(M.Item(3))->GetInfoString(),
               "AcDbArc " + M.Item(3).Handle() + "   C=(0.00,0.00,0.00) R=2.5");
+}
+
+TEST(Drawables, BranchFiguresScaleByTheMountingModeBend)
+{
+    const std::pair<int, double> Cases[] = {{2000, 0.4}, {2001, 0.5}, {2500, 0.5}, {4000, 0.8},
+                                            {5000, 1.0}, {6000, 1.5}, {7500, 1.5}, {7501, 2.0}};
+    for (const auto& [Bend, Factor] : Cases)
+        EXPECT_DOUBLE_EQ(BranchFigureFactor(Bend), Factor) << Bend;
 }
 
 TEST(Drawables, SinkTextRules)
@@ -403,9 +418,12 @@ TEST_F(DrawablesHost, NumberedBlocksOfAnAkiaDrawingBecomePagesInOrder)
     EXPECT_TRUE(safe::IKvnPageSetup(safe::IKvnPage(Pages.Get_Item(3)).Get_PageSetup())
                     .Get_SizeName()
                     .startsWith(QStringLiteral("A3")));
-    // A block that is no page is told while library types from blocks are not built.
-    EXPECT_TRUE(Ctx->WarningLog.contains(QStringLiteral("Error loading block COIL")))
-        << Ctx->WarningLog.join(u'\n').toStdString();
+    // A block that is no page becomes a library type of the drawing.
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    QStringList Names;
+    for (int I = 0; I < Types.Get_Count(); ++I)
+        Names << safe::IKvnLibType(Types.Get_Item(I)).Get_Name();
+    EXPECT_TRUE(Names.contains(QStringLiteral("COIL"))) << Names.join(u',').toStdString();
 }
 
 TEST_F(DrawablesHost, LayersMappedVisibleAndActive)
@@ -475,9 +493,11 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(T[0].Get_Text(), QStringLiteral("Motor"));
     EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
     EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
-    // Block references and splines come with the block import.
+    // COIL, inserted at (50, 60) with scales (2, 1), is drawn exploded: its line (1, 1)-(4, 1)
+    // from the base point (1, 1) lands at (50, 60)-(56, 60).
+    EXPECT_NE(std::find(L.begin(), L.end(), TPts{{50000, 60000, 0}, {56000, 60000, 0}}), L.end());
     const String Log = Ctx->WarningLog.join(u'\n');
-    EXPECT_TRUE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
     EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
 
     Doc = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
@@ -586,6 +606,257 @@ TEST_F(DrawablesHost, ViewportGeometryTagsAndPolygons)
     EXPECT_TRUE(Lines().empty());
     Geometry.PolygonDC({{0, 0, 0}, {1, 1, 0}}, 0);
     EXPECT_EQ(Lines().size(), 1u);
+}
+
+QByteArray InsertAt(const QByteArray& ABlock, double X, double Y, double ASx, double ASy,
+                    double ARotation = 0)
+{
+    return Ent("INSERT", "2\n" + ABlock + "\n" + Pt(10, X, Y) + G(41, ASx) + G(42, ASy) + G(43, 1) +
+                             G(50, ARotation));
+}
+
+std::vector<safe::IKvnSymbol> Symbols(const KvnPtr<IKvnPage>& APage)
+{
+    std::vector<safe::IKvnSymbol> R;
+    const safe::IKvnSymbols S(safe::IKvnPage(APage).Get_Symbols());
+    for (int I = 0; I < S.Get_Count(); ++I)
+        R.emplace_back(S.Get_Item(I));
+    return R;
+}
+
+TEST_F(DrawablesHost, InsertsBecomePlacedSymbolsOfOneLibraryType)
+{
+    const QByteArray Motor = TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 5));
+    const QByteArray Upright = TDxfText::Block("UPRIGHT", TDxfText::Line("0", 0, 0, 0, 10));
+    Import(TDxfText()
+               .WithBlocks(Motor + Upright)
+               .WithEntities(InsertAt("MOTOR", 100, 50, 1, 1, 90) +
+                             InsertAt("motor", 200, 50, -1, 1) + InsertAt("MOTOR", 300, 50, 2, 2) +
+                             InsertAt("UPRIGHT", 400, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u) << "a block of zero width is not drawn";
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{100000, 50000, 0}));
+    EXPECT_EQ(S[0].Get_Direction(), 900);
+    EXPECT_FALSE(S[0].Get_VMirrored());
+    EXPECT_EQ(Pos(S[1].Get_Position()), (TKvnPoint3DEx{200000, 50000, 0}));
+    EXPECT_TRUE(S[1].Get_VMirrored()) << "a negative X scale mirrors";
+    EXPECT_FALSE(S[1].Get_HMirrored());
+    EXPECT_DOUBLE_EQ(S[1].Get_ScaleFactor(), 1);
+    EXPECT_DOUBLE_EQ(S[2].Get_ScaleFactor(), 2);
+    // One library type for every reference, named by the block, holding the block's line.
+    const int Handle = safe::IKvnLibType(S[0].Get_LibType()).Get_Handle();
+    for (const auto& Sym : S)
+        EXPECT_EQ(safe::IKvnLibType(Sym.Get_LibType()).Get_Handle(), Handle);
+    const safe::IKvnLibType Type(S[0].Get_LibType());
+    EXPECT_EQ(Type.Get_Name(), QStringLiteral("MOTOR"));
+    const safe::IKvnLines TypeLines(safe::IKvnFigure(Type.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(TypeLines.Get_Count(), 1);
+    const safe::IKvnPoints P(safe::IKvnLine(TypeLines.Get_Item(0)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{10000, 5000, 0}));
+    EXPECT_EQ(Ctx->LoadedBlocks().Count(), 1);
+    EXPECT_TRUE(Lines().empty()) << "nothing drawn onto the page itself";
+}
+
+TEST_F(DrawablesHost, HowAnInsertIsImported)
+{
+    using M = TAcadBlockReferenceDrw::TImportMode;
+    struct TCase {
+        const char* Name;
+        double Sx, Sy;
+        bool Akia, ExplodeAll, InLibType;
+        M Mode;
+    };
+    const TCase Cases[] = {
+        {"B", 1, -1, false, false, false, M::Symbol},
+        {"B", 1, 1.000001, false, false, false, M::Symbol},
+        {"B", 1, 1.00001, false, false, false, M::ExplodeAsNewLibType},
+        {"B", 1, 2, false, true, false, M::ExplodeIntoFigure},
+        {"B", 1, 2, false, false, true, M::ExplodeIntoFigure},
+        {"123", 1, 1, true, false, false, M::ExplodeIntoFigure},
+        {"1.5", 1, 1, true, false, false, M::ExplodeIntoFigure},
+        {"1,5", 1, 1, true, false, false, M::Symbol},
+        {"123", 1, 1, false, false, false, M::Symbol},
+    };
+    for (const TCase& C : Cases) {
+        Open(TDxfText()
+                 .WithBlocks(TDxfText::Block(C.Name, TDxfText::Line("0", 0, 0, 1, 1)))
+                 .WithEntities(InsertAt(C.Name, 0, 0, C.Sx, C.Sy)));
+        TGsKvnDevice Device(Ctx.get());
+        Info.DecodedAsAppID = C.Akia ? ap_Akia : ap_None;
+        Data.ImportData().ExplodeAllBlocks = C.ExplodeAll;
+        Ctx->KvnState().SaveState();
+        if (C.InLibType)
+            Ctx->KvnState().SetCurrentFigure(
+                safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes())
+                    .Add(QStringLiteral("OUTER"))
+                    .Query<IKvnFigure>());
+        const TAcadBlockReferenceDrw D(Doc->ModelSpace().Item(0));
+        EXPECT_EQ(int(D.ImportMode(*Ctx, {}, {0, 0, 0}, {1, 1, 0})), int(C.Mode))
+            << C.Name << ' ' << C.Sx << ' ' << C.Sy;
+        Ctx->KvnState().RestoreState();
+    }
+}
+
+TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
+{
+    // The symbol file is written by the program itself.
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const auto Written = Types.Add(QStringLiteral("written"));
+    const safe::IKvnLine L(
+        safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
+    L.AddPoint(0, 0, 0);
+    L.AddPoint(5000, 5000, 0);
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    safe::IKvnLibtype3(Written.Query<IKvnLibtype3>())
+        .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
+    ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
+    Data.ImportData().SymbolConvPath = Folder;
+    Dir.Write(QStringLiteral("symbols/Motor.ini"), "[Symbol]\nOffsetX=1000\nOffsetY=-500\n");
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 0)) +
+                           TDxfText::Block("*U1", TDxfText::Line("0", 0, 0, 10, 0)))
+               .WithEntities(InsertAt("MOTOR", 10, 10, 1, 2) + InsertAt("*U1", 20, 20, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u) << "a block with a symbol file is a symbol even at scales (1, 2)";
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
+              Folder + QStringLiteral("/motor.sym"));
+    EXPECT_EQ(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(), QStringLiteral("*U1"));
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{11000, 9500, 0})) << "moved by its .INI";
+    EXPECT_EQ(Pos(S[1].Get_Position()), (TKvnPoint3DEx{20000, 20000, 0}));
+    ASSERT_NE(Ctx->LoadedBlocks().GetInfoFromBlockName(QStringLiteral("MOTOR")), nullptr);
+    EXPECT_TRUE(Ctx->LoadedBlocks()
+                    .GetInfoFromBlockName(QStringLiteral("MOTOR"))
+                    ->LibTypeLoadedFromAcadLibrary);
+
+    // Names from the drawing never reach outside the folder.
+    QFile(Dir.Path() + QStringLiteral("/outside.sym")).open(QIODevice::WriteOnly);
+    for (const char* Bad :
+         {"../outside", "sub/motor", "sub\\motor", "C:motor", "CON", "com1.x", "mo*", ""})
+        EXPECT_EQ(SymbolFolderFile(Folder, QLatin1String(Bad), QStringLiteral(".SYM")), QString())
+            << Bad;
+    EXPECT_EQ(SymbolFolderFile(Folder, QStringLiteral("MOTOR"), QStringLiteral(".SYM")),
+              Folder + QStringLiteral("/motor.sym"));
+}
+
+TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
+{
+    Dir.Write(QStringLiteral("ACAD.MAP"),
+              "[TextTypes]\nSYMBOLNAME=NAME\nAddTagStringToValuesOfUnmappedAttributes=1\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    const auto Attrib = [](const QByteArray& ATag, const QByteArray& AValue, double X) {
+        return Ent("ATTRIB",
+                   Pt(10, X, 0) + G(40, 2.5) + "1\n" + AValue + "\n2\n" + ATag + "\n70\n0\n");
+    };
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5)))
+               .WithEntities(Ent("INSERT", "66\n1\n2\nK\n" + Pt(10, 100, 50)) +
+                             Attrib("NAME", "K1", 101) + Attrib("REMARK", "spare", 120) +
+                             Ent("SEQEND", {})));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K1"));
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 1u) << "only the unmapped value is a free text";
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("spare(REMARK)"));
+    EXPECT_EQ(Pos(T[0].Get_Position()).X, 120000);
+}
+
+TEST_F(DrawablesHost, TheMappingTypesDeletesAndExplodesBlocks)
+{
+    Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nRELAY=K\nDELETED=GONE\nEXPLODE=FRAME\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 10, 5));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("K") + B("GONE") + B("FRAME"))
+               .WithEntities(InsertAt("K", 10, 10, 1, 2) + InsertAt("GONE", 20, 20, 1, 1) +
+                             InsertAt("FRAME", 30, 30, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u) << "a typed block is a symbol even when scaled unevenly";
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_SymbolType1(), int(st_Relay));
+    EXPECT_EQ(Lines(), (std::vector<TPts>{{{30000, 30000, 0}, {40000, 35000, 0}}}))
+        << "the listed block exploded onto the page, the deleted one left out";
+}
+
+TEST_F(DrawablesHost, AnInsertInsideABlockIsDrawnIntoItsLibraryType)
+{
+    const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
+    const QByteArray Outer =
+        TDxfText::Block("OUTER", TDxfText::Line("0", 0, 0, 10, 5) + InsertAt("INNER", 2, 3, 1, 2));
+    Import(TDxfText().WithBlocks(Inner + Outer).WithEntities(InsertAt("OUTER", 50, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u) << "the inner insert is no symbol of its own";
+    const safe::IKvnLines L(safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(L.Get_Count(), 2);
+    const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(1)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{3000, 5000, 0}))
+        << "the inner line placed at (2, 3) with scales (1, 2)";
+}
+
+TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
+{
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const auto Held = Types.Add(QStringLiteral("FRAME"));
+    safe::IKvnLibType(Held).Set_SymbolType1(int(st_Head));
+    safe::IKvnPage(Page).SetPageHeaderLibType(Held);
+    const KvnPtr<IKvnSymbol> Header = safe::IKvnPage(Page).Get_PageHeader();
+    if (!Header)
+        GTEST_SKIP() << "the host gives this page no header symbol";
+    const size_t Before = Symbols(Page).size();
+    Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nHEAD=TB\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    Ctx->Mapping()->AdjustedMapping().PageHeaderScale = 2;
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("TB", TDxfText::Line("0", 0, 0, 10, 5)))
+               .WithEntities(InsertAt("TB", 10, 20, 1, 1)));
+    EXPECT_EQ(Symbols(Page).size(), Before) << "no symbol added";
+    const safe::IKvnSymbol H(safe::IKvnPage(Page).Get_PageHeader());
+    EXPECT_EQ(safe::IKvnLibType(H.Get_LibType()).Get_Name(), QStringLiteral("TB"))
+        << "the block's library type is the page's header";
+    EXPECT_EQ(Pos(H.Get_Position()), (TKvnPoint3DEx{20000, 40000, 0}))
+        << "the insertion point at the page-header scale";
+}
+
+TEST_F(DrawablesHost, ABranchSymbolBecomesTheSystemsBranchFigure)
+{
+    const String SavedSystem = KvnDefs().SystemDirectory();
+    const QString System = Dir.Path() + QStringLiteral("/system");
+    ASSERT_TRUE(QDir().mkpath(System));
+    KvnDefs().SetSystemDirectory(System);
+    Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nBRANCHFIG=BR\n");
+    Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    const auto Drawn =
+        TDxfText().WithBlocks(TDxfText::Block("BR", TDxfText::Line("0", 0, 0, 4, 4)));
+
+    // Without the figure the insert is told and left out.
+    Import(Drawn.WithEntities(InsertAt("BR", 10, 10, 1, 1)));
+    EXPECT_TRUE(Ctx->WarningLog.join(u'\n').contains(QStringLiteral("BRANCHFIG.SYM not found")))
+        << Ctx->WarningLog.join(u'\n').toStdString();
+    EXPECT_TRUE(Symbols(Page).empty());
+
+    const auto Figure =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("figure"));
+    const safe::IKvnLine L(
+        safe::IKvnLines(safe::IKvnFigure(Figure.Query<IKvnFigure>()).Get_Lines()).Add());
+    L.AddPoint(0, 0, 0);
+    L.AddPoint(2500, 0, 0);
+    safe::IKvnLibtype3(Figure.Query<IKvnLibtype3>())
+        .SaveToFile(System + QStringLiteral("/BRANCHFIG.SYM"), 0);
+    Import(Drawn.WithEntities(InsertAt("BR", 10, 10, 1, 1) + InsertAt("BR", 20, 10, 1, 1)));
+    KvnDefs().SetSystemDirectory(SavedSystem);
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    for (const auto& Sym : S)
+        EXPECT_TRUE(safe::IKvnLibType(Sym.Get_LibType())
+                        .Get_Name()
+                        .endsWith(QStringLiteral("BRANCHFIG.SYM"), Qt::CaseInsensitive))
+            << safe::IKvnLibType(Sym.Get_LibType()).Get_Name().toStdString();
+    EXPECT_TRUE(safe::IKvnDrawingPreferences(safe::IKvnDrawing(Drawing).Get_Preferences())
+                    .Get_MountingMode());
 }
 
 } // namespace
