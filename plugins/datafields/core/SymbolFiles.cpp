@@ -8,6 +8,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace datafields {
 
@@ -248,6 +250,51 @@ bool CreateEmptyPickList(const String& path)
     return file.commit();
 }
 
+namespace {
+
+struct TFileOutcome {
+    enum TKind {
+        Unchanged,
+        Changed,
+        ReadFailed,
+        WriteFailed
+    } Kind = Unchanged;
+    // The renames this file used.
+    std::vector<size_t> Used;
+};
+
+TFileOutcome RenameInFile(const String& path, const std::vector<TRenamingDatafields>& renames)
+{
+    TFileOutcome outcome;
+    std::optional<TTextLines> text = ReadTextLines(path);
+    if (!text) {
+        outcome.Kind = TFileOutcome::ReadFailed;
+        return outcome;
+    }
+    bool changed = false;
+    for (String& line : text->Lines) {
+        const auto parsed = ParseLine(line);
+        if (!parsed)
+            continue;
+        const auto renamed = RenameDataFieldLine(line, renames);
+        if (!renamed)
+            continue;
+        for (size_t r = 0; r < renames.size(); ++r)
+            if (renames[r].OldName == parsed->Name) {
+                outcome.Used.push_back(r);
+                break;
+            }
+        line = *renamed;
+        changed = true;
+    }
+    if (changed)
+        outcome.Kind =
+            WriteTextLines(path, *text) ? TFileOutcome::Changed : TFileOutcome::WriteFailed;
+    return outcome;
+}
+
+} // namespace
+
 TRenameReport RenameDataFields(const std::vector<String>& files,
                                const std::vector<TRenamingDatafields>& renames,
                                const TPickListFolders& pickLists,
@@ -255,35 +302,43 @@ TRenameReport RenameDataFields(const std::vector<String>& files,
 {
     TRenameReport report;
     std::vector<bool> used(renames.size(), false);
-    for (size_t f = 0; f < files.size(); ++f) {
-        std::optional<TTextLines> text = ReadTextLines(files[f]);
-        if (!text) {
+    // Each file is read, changed and synced on its own: the files are spread over a few threads,
+    // the report keeps the files' order and the caller's progress is told on its own thread.
+    const size_t count = files.size();
+    std::vector<TFileOutcome> outcomes(count);
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    const auto work = [&](bool reports) {
+        for (size_t f; (f = next++) < count;) {
+            try {
+                outcomes[f] = RenameInFile(files[f], renames);
+            } catch (...) {
+                outcomes[f].Kind = TFileOutcome::WriteFailed;
+            }
+            const size_t finished = ++done;
+            if (reports && progress)
+                progress(int(finished));
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = count < 32 ? 0 : std::min<size_t>(std::min(cores, 8u) - 1, count / 16);
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < helpers; ++t)
+        pool.emplace_back(work, false);
+    work(true);
+    for (std::thread& t : pool)
+        t.join();
+    if (progress && count > 0)
+        progress(int(count));
+    for (size_t f = 0; f < count; ++f) {
+        const TFileOutcome& outcome = outcomes[f];
+        for (const size_t r : outcome.Used)
+            used[r] = true;
+        if (outcome.Kind == TFileOutcome::ReadFailed)
             report.ReadFailed.push_back(files[f]);
-            continue;
-        }
-        bool changed = false;
-        for (String& line : text->Lines) {
-            const auto parsed = ParseLine(line);
-            if (!parsed)
-                continue;
-            const auto renamed = RenameDataFieldLine(line, renames);
-            if (!renamed)
-                continue;
-            for (size_t r = 0; r < renames.size(); ++r)
-                if (renames[r].OldName == parsed->Name) {
-                    used[r] = true;
-                    break;
-                }
-            line = *renamed;
-            changed = true;
-        }
-        if (progress)
-            progress(int(f) + 1);
-        if (!changed)
-            continue;
-        if (WriteTextLines(files[f], *text))
+        else if (outcome.Kind == TFileOutcome::Changed)
             report.Changed.push_back(files[f]);
-        else
+        else if (outcome.Kind == TFileOutcome::WriteFailed)
             report.WriteFailed.push_back(files[f]);
     }
     // A pick list follows its field when the new name has none yet.
