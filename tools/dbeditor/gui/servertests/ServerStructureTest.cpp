@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 
 using namespace kvndb;
@@ -241,10 +242,19 @@ TEST_F(ServerStructure, NewTablesAndCopiedStructures)
                           .arg(copy)),
               "code character varying(20), name character varying(50), flag character "
               "varying(5), price double precision, stock integer, note text");
-    EXPECT_EQ(PgQuery(QString("SELECT string_agg(indexname, ' ' ORDER BY indexname) FROM "
-                              "pg_indexes WHERE tablename = '%1'")
-                          .arg(copy)),
-              "ix_name ix_stock pk_code");
+    // Index names belong to the whole schema, which other tests share: a taken one carries
+    // the table's name.
+    QStringList indexes;
+    for (QString index : PgQuery(QString("SELECT string_agg(indexname, ' ' ORDER BY indexname) "
+                                         "FROM pg_indexes WHERE tablename = '%1'")
+                                     .arg(copy))
+                             .split(u' ')) {
+        if (index.mid(3).startsWith(copy + u'_'))
+            index = index.left(3) + index.mid(3 + copy.size() + 1);
+        indexes << index;
+    }
+    indexes.sort();
+    EXPECT_EQ(indexes, QStringList({"ix_name", "ix_stock", "pk_code"}));
     PgQuery(QString("DROP TABLE %1").arg(copy));
 }
 
