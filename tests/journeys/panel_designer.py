@@ -37,7 +37,7 @@ def steps(j):
     # Files: New, then Open...
     j.menu("alt+f", 1)
     j.answer("^Open$")
-    j.type(project)
+    j.type_file_name(project)
     j.key("Return")
     j.wait_window_gone("^Open$")
     journey.wait_for(lambda: j.active_window() == form, "the form active again")

@@ -356,6 +356,18 @@ class Journey:
     def type(self, text):
         self.xdotool("type", "--delay", int(GAP_S * 1000), "--", text)
 
+    def type_file_name(self, path):
+        """The path typed into the open file dialog's name box, typed again when the box does not
+        hold it (its completion list, shown and hidden while one types, can take a key under
+        load)."""
+        for _ in range(3):
+            self.key("ctrl+a")
+            self.type(path)
+            if self.dialog_text("fileNameEdit") == path:
+                return
+        raise JourneyFailure("the file dialog's name box holds %r, not %r" %
+                             (self.dialog_text("fileNameEdit"), path))
+
     def screenshot(self, name, region=None):
         """The screen (or the region x, y, width, height) as a PNG in the test's folder."""
         target = self.path(name)
