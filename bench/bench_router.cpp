@@ -3,13 +3,7 @@
 // the placement routes them (target 2 s); in process, the reading of a generated 1,000-page
 // project into the point table (2 s), and one evaluation of a layout page with 20 symbols,
 // 150 links and 400 obstacle segments (150 ms) and its Update (1 s).
-#include "BenchSupport.h"
-
-#include "automation/AutomationServices.h"
-#include "automation/oldapp/OldAppState.h"
-#include "commandcontrol/CmdCtrl.h"
-#include "foundation/ProgramState.h"
-#include "mainwindow/MainForm.h"
+#include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "plugins/router/core/GridRouter.h"
@@ -111,35 +105,8 @@ BENCHMARK(BM_GridRouterPage)->Unit(benchmark::kMillisecond);
 
 using namespace kvn;
 
-struct THostBench {
-    QTemporaryDir Home;
-    std::unique_ptr<TMainForm> Form;
-    KvnPtr<IKvnApplication> Application;
-
-    THostBench()
-    {
-        BenchApplication("bench_router");
-        LoadBenchFont();
-        SetProgramFolder(BenchProgramDir());
-        SetHomeFolder(Home.path() + u'/');
-        CreateCmdCtrl();
-        TCmdStatus status = CmdCtrl()->Status();
-        status[0] |= ps_MDIAppl;
-        CmdCtrl()->SetStatus(status);
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
-        Form->show();
-        QCoreApplication::processEvents();
-        Application = AutomationApplication();
-    }
-    ~THostBench()
-    {
-        Application = {};
-        ReleaseAutomationApplication();
-        oldapp::FreeOldAppState();
-        Form.reset();
-        FreeCmdCtrl();
-    }
+struct THostBench : TProgramInProcessBench {
+    THostBench() : TProgramInProcessBench("bench_router") {}
     KvnPtr<IKvnDocument> NewDocument(const String& name) const
     {
         return safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents())

@@ -1,7 +1,7 @@
 // The single-line diagram drawn into the program in process: the export run of a 500-component
 // tree (about a dozen pages), and 50 diagram pages copied into a 1,000-page project.
 
-#include "BenchSldProgram.h"
+#include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
@@ -16,8 +16,8 @@ namespace {
 
 using namespace kvn;
 
-struct TDrawBench : TSldProgramBench {
-    TDrawBench() : TSldProgramBench("bench_sld_draw") {}
+struct TDrawBench : TProgramInProcessBench {
+    TDrawBench() : TProgramInProcessBench("bench_sld_draw") {}
     KvnPtr<IKvnDocument> NewDocument(const String& name) const
     {
         return safe::IKvnDocuments(safe::IKvnApplication(Application).Get_Documents())

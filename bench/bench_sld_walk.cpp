@@ -1,7 +1,7 @@
 // The single-line diagram plug-in's project walk and "Create diagram" in process: the walk of a
 // 1,000-page project whose feeder holds 2,000 components, and the whole run for a feeder of 500.
 
-#include "BenchSldProgram.h"
+#include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "plugins/base/shell/PluginLanguage.h"
@@ -37,8 +37,8 @@ public:
     void Report(const String&) override {}
 };
 
-struct TWalkBench : TSldProgramBench {
-    TWalkBench() : TSldProgramBench("bench_sld_walk") {}
+struct TWalkBench : TProgramInProcessBench {
+    TWalkBench() : TProgramInProcessBench("bench_sld_walk") {}
 
     static TKvnPoint3D PinAt(const KvnPtr<IKvnSymbol>& s, bool upper)
     {

@@ -1,7 +1,7 @@
 #pragma once
-// The program in process for the single-line diagram benchmarks: its main window, several
-// documents open at once (a diagram goes into a document beside the project), and the
-// automation application a plug-in is given.
+// The program in process for the benchmarks of plug-ins: its main window, several documents
+// open at once (a diagram goes into a document beside the project), and the automation
+// application a plug-in is given.
 
 #include "BenchSupport.h"
 
@@ -16,12 +16,12 @@
 
 #include <memory>
 
-struct TSldProgramBench {
+struct TProgramInProcessBench {
     QTemporaryDir Home;
     std::unique_ptr<TMainForm> Form;
     kvn::KvnPtr<kvn::IKvnApplication> Application;
 
-    explicit TSldProgramBench(const char* name)
+    explicit TProgramInProcessBench(const char* name)
     {
         BenchApplication(name);
         LoadBenchFont();
@@ -37,7 +37,7 @@ struct TSldProgramBench {
         QCoreApplication::processEvents();
         Application = kvn::AutomationApplication();
     }
-    ~TSldProgramBench()
+    ~TProgramInProcessBench()
     {
         Application = {};
         kvn::ReleaseAutomationApplication();
