@@ -5,10 +5,16 @@
 
 #include "BenchSupport.h"
 
+#include "automation/AutomationServices.h"
 #include "commandcontrol/CmdCtrl.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "docwindow/DocWindow.h"
 #include "foundation/ProgramState.h"
+#include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,4 +31,25 @@ inline std::unique_ptr<TMainForm> MakeBenchMainForm(const char* AName, const QTe
     auto Form = std::make_unique<TMainForm>();
     Form->FormCreate();
     return Form;
+}
+
+// ADrawing in a new document window of AForm on its first page, made the old interface's
+// current project for the clients; the automation application and the window go at the
+// benchmark's end.
+inline TDocWindow* OpenBenchProject(std::unique_ptr<TMainForm>& AForm,
+                                    std::unique_ptr<TDrawing> ADrawing)
+{
+    TDocWindow* Doc = AForm->NewDocWindow();
+    Doc->SetDrawing(std::move(ADrawing));
+    Doc->SetCurPage(Doc->Drawing()->Pages()->Page(0));
+    Doc->SetDrawingLoaded(true);
+    QCoreApplication::processEvents();
+    kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>())
+        .SetOleProject(std::int32_t(Doc->AutomationHandle()));
+    AtBenchEnd([&AForm] {
+        kvn::ReleaseAutomationApplication();
+        AForm.reset();
+        FreeCmdCtrl();
+    });
+    return Doc;
 }

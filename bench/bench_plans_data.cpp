@@ -83,18 +83,7 @@ struct TFixture {
             }
             P->CreateJoins();
         }
-        Doc = Form->NewDocWindow();
-        Doc->SetDrawing(std::move(D));
-        Doc->SetCurPage(Doc->Drawing()->Pages()->Page(0));
-        Doc->SetDrawingLoaded(true);
-        QCoreApplication::processEvents();
-        kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>())
-            .SetOleProject(std::int32_t(Doc->AutomationHandle()));
-        AtBenchEnd([this] {
-            kvn::ReleaseAutomationApplication();
-            Form.reset();
-            FreeCmdCtrl();
-        });
+        Doc = OpenBenchProject(Form, std::move(D));
     }
 };
 

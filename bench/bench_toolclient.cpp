@@ -39,23 +39,12 @@ struct TFixture {
     {
         Form = MakeBenchMainForm("bench_toolclient", Home);
         Form->show();
-        Doc = Form->NewDocWindow();
         TGeneratedProjectShape Shape;
         Shape.Pages = 1000;
         Shape.SymbolsPerPage = 10;
         Shape.WiresPerPage = 0;
         Shape.TextsPerPage = 0;
-        Doc->SetDrawing(MakeGeneratedProject(Shape));
-        Doc->SetCurPage(Doc->Drawing()->Pages()->Page(0));
-        Doc->SetDrawingLoaded(true);
-        QCoreApplication::processEvents();
-        kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>())
-            .SetOleProject(std::int32_t(Doc->AutomationHandle()));
-        AtBenchEnd([this] {
-            kvn::ReleaseAutomationApplication();
-            Form.reset();
-            FreeCmdCtrl();
-        });
+        Doc = OpenBenchProject(Form, MakeGeneratedProject(Shape));
     }
 };
 
