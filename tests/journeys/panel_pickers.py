@@ -93,8 +93,9 @@ def steps(j):
     amps = text(j, "ComboBoxAmps")
     j.screenshot("panel_pickers_settings.png")
     click_control(j, "ButtonApply")
-    j.key("Escape")
-    # The restart message, answered; the form closes with the dialog.
+    # The restart message comes as the dialog closes; answered once it is up (sent earlier, the
+    # key never reaches it); the form closes with the dialog.
+    new_window(j, lambda: j.key("Escape"), "the restart message")
     j.key("Return")
     j.wait_window_gone(TITLE)
     ini = settings(j)
