@@ -3,6 +3,9 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/Languages.h"
+#include "plugins/translation/core/TranslationServices.h"
+
+#include "libraries/automation/abi/AllSafe.h"
 
 #include <QColor>
 
@@ -16,6 +19,46 @@ String LanguageCaption(TLangID ALang)
     if (!Name.isEmpty() && Name[0] >= u'a' && Name[0] <= u'z')
         Name[0] = Name[0].toUpper();
     return Name;
+}
+
+// The origin's symbol in the running program (active document, page by index, the page's header
+// or the symbol by index, the connection by index) and whether it is its page's header symbol.
+// Any step that fails leaves both empty.
+struct THostSymbol {
+    kvn::KvnPtr<kvn::IKvnSymbol> Symbol;
+    bool IsPageHeader = false;
+};
+
+THostSymbol ReachHostSymbol(const TTextOrigin& AOrigin)
+{
+    namespace S = kvn::safe;
+    const TProjectOriginPage* OriginPage = AOrigin.Page();
+    const TProjectOriginSymbol* OriginSymbol = AOrigin.Symbol();
+    const kvn::KvnPtr<kvn::IKvnApplication> Application = SharedKvnApplication();
+    if (!OriginPage || !OriginSymbol || !Application)
+        return {};
+    try {
+        const S::IKvnDocument Document(S::IKvnApplication(Application).Get_ActiveDocument());
+        const S::IKvnPages Pages(S::IKvnDrawing(Document.Get_Drawing()).Get_Pages());
+        const S::IKvnPage Page(Pages.Get_Item(OriginPage->PageIndex()));
+        const kvn::KvnPtr<kvn::IKvnSymbol> Header = Page.Get_PageHeader();
+        THostSymbol Result;
+        Result.Symbol =
+            dynamic_cast<const TProjectOriginPageheaderSymbol*>(OriginSymbol)
+                ? Header
+                : S::IKvnSymbols(Page.Get_Symbols()).Get_Item(OriginSymbol->SymbolIndex());
+        if (!Result.Symbol)
+            return {};
+        if (const TProjectOriginConnection* OriginConnection = AOrigin.Connection())
+            if (!S::IKvnConnections(S::IKvnSymbol(Result.Symbol).Get_Connections())
+                     .Get_Item(OriginConnection->ConnectionIndex()))
+                return {};
+        Result.IsPageHeader = Header && S::IKvnSymbol(Header).Get_Handle() ==
+                                            S::IKvnSymbol(Result.Symbol).Get_Handle();
+        return Result;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -129,8 +172,22 @@ String TTranslationGridModel::PlacementDescription(const TProjectText& AText) co
     if (const auto* Connection = Origin.Connection())
         Result += Word(790) + u' ' + Connection->Name() + QStringLiteral(" [") +
                   QString::number(Origin.CollectionIndex) + u']' + NewLine;
-    if (const auto* Symbol = Origin.Symbol())
-        Result += Word(137) + QStringLiteral(": ") + Symbol->Name() + u' ' + NewLine;
+    if (const auto* Symbol = Origin.Symbol()) {
+        Result += Word(137) + QStringLiteral(": ") + Symbol->Name() + u' ';
+        if (const THostSymbol Host = ReachHostSymbol(Origin); Host.Symbol) {
+            // The library name alone may fail; the header mark stands without it.
+            if (Host.IsPageHeader)
+                Result += Word(165);
+            try {
+                namespace S = kvn::safe;
+                Result += QStringLiteral(" (") +
+                          S::IKvnLibType(S::IKvnSymbol(Host.Symbol).Get_LibType()).Get_Name() +
+                          u')';
+            } catch (const std::exception&) {
+            }
+        }
+        Result += NewLine;
+    }
     if (const auto* LibType = Origin.LibType())
         Result += GetBarPart(Word(317), false) + QStringLiteral(": ") + LibType->Name() + NewLine;
     if (const auto* Page = Origin.Page())

@@ -7,6 +7,7 @@
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/core/tests/MemoryDictionary.h"
+#include "plugins/translation/core/tests/SampleProgram.h"
 
 #include "main/automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
@@ -42,22 +43,8 @@ void ExcludeDefaults(TTextKindFilterObj& AFilter)
     Exclude(AFilter, Kinds);
 }
 
-class ProjectWalk : public oldapptest::OldAppFixture {
+class ProjectWalk : public translationtest::TSampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        ProgramStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        OldAppFixture::SetUp();
-    }
-    kvn::KvnPtr<kvn::IKvnDocument> OpenSample()
-    {
-        const QString Copy = Path("MotorStarter.PRO");
-        EXPECT_TRUE(QFile::copy(
-            mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"), Copy));
-        const S::IKvnApplication Application(kvn::AutomationApplication());
-        return S::IKvnDocuments(Application.Get_Documents()).Open(Copy);
-    }
     // A new project of APages pages, as the object model gives it.
     kvn::KvnPtr<kvn::IKvnDocument> NewDocument(int APages = 1)
     {
