@@ -228,8 +228,10 @@ String TTranslationGridModel::GetCellText(int ACol, int ARow, TCellPurpose APurp
                            : PlacementDescription(*Project);
             if (Dublet) {
                 if (APurpose == TCellPurpose::cpDisplay) {
+                    // Texts of different kinds read as any other varying cell, never as the
+                    // view's marker.
                     const String Kind = Dublet->TextTypeStringLC();
-                    return Kind == VariesMarker ? Kind : u'(' + Kind + u')';
+                    return Kind == VariesMarker ? FTexts.SVaries : u'(' + Kind + u')';
                 }
                 if (Dublet->Count() == 1)
                     if (auto* One = dynamic_cast<TProjectText*>(Dublet->GetFirstText()))

@@ -102,10 +102,11 @@ TEST_F(TranslationGridModelTest, ColumnOrderAndLanguages)
 
 TEST_F(TranslationGridModelTest, JoinedRowsShowWhereTheyVary)
 {
-    Add("Motor", "Engine");
-    Add("Motor", "Drive");
+    Add("Motor", "Engine")->Origin().OriginTextType = TOriginTextType::ottProjectData;
+    Add("Motor", "Drive")->Origin().OriginTextType = TOriginTextType::ottPageData;
     Add("Pumpe", "Pump");
     Init();
+    Model.SetColumns(tdPlacement);
     Model.SetJoinDublets(true);
     ASSERT_EQ(Model.rowCount(), 3);
     int Row = Cell(Model.SrcLanguageCol(), 1) == String("Motor") ? 1 : 2;
@@ -118,6 +119,15 @@ TEST_F(TranslationGridModelTest, JoinedRowsShowWhereTheyVary)
               QColor(Qt::gray));
     EXPECT_FALSE(Model.CellVaries(En, 3 - Row));
     EXPECT_FALSE(Model.data(Model.index(3 - Row, En), Qt::ForegroundRole).isValid());
+    // Texts of different kinds: the placement says so as the other columns do, never the
+    // view's marker.
+    const int Place = Model.PlacementCol();
+    EXPECT_EQ(Cell(Place, Row), String("(Varies)"));
+    EXPECT_EQ(Cell(Place, Row, TCellPurpose::cpHint), String("(Varies) (2)"));
+    EXPECT_TRUE(Model.CellVaries(Place, Row));
+    EXPECT_EQ(Model.data(Model.index(Row, Place), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::gray));
+    EXPECT_TRUE(Cell(Place, 3 - Row).startsWith(u'('));
 }
 
 TEST_F(TranslationGridModelTest, HeaderClicksSort)

@@ -5,6 +5,7 @@
 #include "platform/print/tests/CupsTestSupport.h"
 #include "plugins/base/KvnDefs.h"
 #include "plugins/translation/core/tests/TranslationFixtures.h"
+#include "plugins/translation/gui/tests/GridPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -636,18 +637,9 @@ TEST_F(TranslationGridEditTest, TheEyeShowsWhetherATextsPlaceCanBeShown)
     Grid.StringGrid->setCurrentIndex(QModelIndex());
     Settle();
     TGui& Module = Grid.GuiModule();
-    const auto Painted = [&](int ARow) {
-        const QRect Rect = Grid.StringGrid->visualRect(Cell(Place, ARow));
-        return Grid.StringGrid->viewport()
-            ->grab(QRect(Rect.topLeft(), QSize(16, 16)))
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto Painted = [&](int ARow) { return CellCorner(*Grid.StringGrid, Cell(Place, ARow)); };
     const auto Expected = [&](const QImage& AEye) {
-        QImage Result(16, 16, QImage::Format_RGB32);
-        Result.fill(Grid.StringGrid->palette().color(QPalette::Base));
-        QPainter(&Result).drawImage(0, 0, AEye);
-        return Result;
+        return OnCellBackground(*Grid.StringGrid, AEye);
     };
     const QImage Eye = Module.SmallImagelist()->Image(TCustomTranslationGrid::EyeImageIndex);
     const QImage Greyed = Module.SmallDisabledImages.Image(TCustomTranslationGrid::EyeImageIndex);
