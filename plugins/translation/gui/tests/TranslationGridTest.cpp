@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -708,6 +709,23 @@ TEST_F(TranslationGridEditTest, TextsDragOnlyToAnotherGridsDataRows)
     EXPECT_TRUE(Other.DropAt(Data.get(), Target.center()));
     EXPECT_EQ(Other.Dropped, Texts.GetItem(0));
     EXPECT_EQ(Other.Row, 1);
+
+    // The events of a drop reach the grid through its view; other data is refused.
+    Other.Dropped = nullptr;
+    QWidget* Viewport = Other.StringGrid->viewport();
+    QDragEnterEvent Enter(Target.center(), Qt::CopyAction, Data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(Viewport, &Enter);
+    EXPECT_TRUE(Enter.isAccepted());
+    QDropEvent Drop(QPointF(Target.center()), Qt::CopyAction, Data.get(), Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(Viewport, &Drop);
+    EXPECT_TRUE(Drop.isAccepted());
+    EXPECT_EQ(Other.Dropped, Texts.GetItem(0));
+    QDragMoveEvent ForeignMove(Target.center(), Qt::CopyAction, &Foreign, Qt::LeftButton,
+                               Qt::NoModifier);
+    QApplication::sendEvent(Viewport, &ForeignMove);
+    EXPECT_FALSE(ForeignMove.isAccepted());
 }
 
 TEST_F(TranslationGridEditTest, SelectionsOfTexts)
