@@ -200,9 +200,10 @@ public:
     // Whether the row's text can show its place in the project: a project text whose link the
     // host can execute, for a joined text only a group of one; any failure answers false.
     bool TextLinkExecutable(int ARow) const;
-    // The grid's own image module (the eye is its small picture 22).
+    // The grid's own image module.
     TGui& GuiModule() const { return *FGui; }
-    static constexpr int EyeImageIndex = 22;
+    // The shared image table's eye ("view visible"); its index 22 is a rotate picture.
+    static constexpr int EyeImageIndex = 50;
     // The three tool bars' images and look.
     void ApplyToolBarLook(const TGridToolBarLook& ALook);
     // The host's active document, handed to a text's link; none when unassigned.
