@@ -3,8 +3,11 @@
 sample, where two symbols got a data field over the bus, reads the page's symbols into its grid. The first symbol with data fields gets a new
 value typed into its cell; Apply pressed with the mouse writes it, the program's answer is taken
 with Return, and the program holds the value in that symbol's data field, the other fields as
-they were. The window with the typed value is kept as a screenshot."""
+they were. The window with the typed value is kept as a screenshot, and so are the other two
+tabs, clicked. Opened again, a column dragged by its header and moved back one
+place in the column-order dialog gives the settings file each order."""
 
+import configparser
 import subprocess
 
 import journey
@@ -56,12 +59,6 @@ def active(j):
         return None
 
 
-def click_control(j, name):
-    x, y, w, h = j.control_rect(name)
-    j.glide(x + w // 2, y + h // 2)
-    j.click()
-
-
 def steps(j):
     # Two named symbols of page 2 get a data field each over the bus; the sample holds none.
     j.go_to_page("2")
@@ -85,7 +82,7 @@ def steps(j):
     j.key("Escape")
     j.menu_item("alt+t", "Tools", "Data-field editor")
     window = j.answer(TITLE)
-    click_control(j, "ButtonSDFExecute")
+    j.click_control("ButtonSDFExecute")
 
     # The grid takes its keys before the program's shortcuts: a click in its first cell, then
     # the keys walk to the target cell, and the typed value, committed by Return, opens it.
@@ -96,7 +93,7 @@ def steps(j):
     j.key("Return")
     j.screenshot("data_field_editor.png", j.geometry(window))
 
-    click_control(j, "ButtonApply")
+    j.click_control("ButtonApply")
     # The program's answer names the changes; Return takes it.
     box = journey.wait_for(lambda: (lambda w: w if w not in (None, window, j.main_window) else None)(
         active(j)), "the answer to Apply shown")
@@ -106,8 +103,64 @@ def steps(j):
     wanted = [(before[0][0], VALUE)] + before[1:]
     j.expect(lambda: fields(j, symbol), wanted,
              "%s holds %s in its field %s" % (name, VALUE, before[0][0]))
+
+    # The other two tabs, clicked, and back to the first.
+    for tab, control, shot in ((1, "StringGridRenameDataFieldName", "rename"),
+                               (2, "ListBoxSymbolFilesWithDF", "order"),
+                               (0, "ButtonSDFExecute", None)):
+        j.click_control("PageControl -1 %d" % tab)
+        journey.wait_for(lambda: j.shown(control), "the tab of %s shown" % control)
+        if shot:
+            j.screenshot("data_field_editor_%s.png" % shot, j.geometry(window))
+    j.key("alt+F4")
+    j.wait_window_gone(TITLE)
+    column_order(j)
+
+
+def column_order(j):
+    """Opened again (its settings file now there), the grid's "article" column dragged by its
+    header past the last one saves the shown order; in the column-order dialog the moved column
+    goes one up again and OK saves that order."""
+    j.menu_item("alt+t", "Tools", "Data-field editor")
+    window = j.answer(TITLE)
+    j.click_control("ButtonSDFExecute")
+    grid = "StringGridDFValues"
+    journey.wait_for(lambda: j.shown(grid + " -1 %d" % FIXED_COLUMNS), "the field column shown")
+    x, y, w, h = j.control_rect(grid + " -1 2")
+    j.glide(x + w // 2, y + h // 2)
+    j.press()
+    last = j.control_rect(grid + " -1 %d" % FIXED_COLUMNS)
+    j.glide(last[0] + last[2] - 4, last[1] + last[3] // 2, steps=12)
+    j.release()
+    moved = journey.wait_for(lambda: (lambda order: order if len(order) == FIXED_COLUMNS + 1
+                                      and order[-2] == FIELD else None)(saved_order(j)),
+                             "the dragged order saved")
+
+    j.click_control("ButtonColumnOrder")
+    journey.wait_for(lambda: j.shown("ListBox %d 0" % FIXED_COLUMNS), "the order listed")
+    j.click_control("ListBox %d 0" % FIXED_COLUMNS)
+    j.screenshot("data_field_editor_column_order.png", j.geometry(j.active_window()))
+    j.click_control("SpeedButtonUp")
+    j.click_control("ButtonOK")
+    wanted = moved[:-2] + [moved[-1], FIELD]
+    j.expect(lambda: saved_order(j), wanted, "the dialog's order saved")
+    j.screenshot("data_field_editor_reordered.png", j.geometry(window))
     j.key("alt+F4")
     j.wait_window_gone(TITLE)
 
 
-journey.run(steps)
+def saved_order(j):
+    """The column order the editor's settings file holds, as configparser reads it."""
+    try:
+        with open(j.path("settings", "Velmora.ini"), "rb") as f:
+            text = f.read().decode("utf-16")
+    except OSError:
+        return []
+    ini = configparser.ConfigParser(strict=False, interpolation=None, allow_no_value=True)
+    ini.optionxform = str
+    ini.read_string(text.lstrip("\ufeff"))
+    return list(ini["ColOrder"]) if ini.has_section("ColOrder") else []
+
+
+# The program's defined data fields, which the second tab lists for renaming.
+journey.run(steps, settings="[SymbolDataFields]\nAsk0=%s\nAsk1=Length\n" % FIELD)

@@ -60,12 +60,6 @@ def wire_fuses(j):
     j.call(tray, "IKvnLine", "Set_Distance", 5000)
 
 
-def click_control(j, name, dx=None, dy=None):
-    x, y, w, h = j.control_rect(name)
-    j.glide(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
-    j.click()
-
-
 def steps(j):
     wire_fuses(j)
     before = layout_lines(j)
@@ -82,18 +76,18 @@ def steps(j):
     j.screenshot("settings_tab.png")
 
     # Without autorouting only the air links stay; with it the wires come back.
-    click_control(j, "AutorouteCheckBox", dx=8)
+    j.click_control("AutorouteCheckBox", dx=8)
     j.expect(lambda: layout_lines(j) < routed, True, "the routed wires gone")
-    click_control(j, "AutorouteCheckBox", dx=8)
+    j.click_control("AutorouteCheckBox", dx=8)
     j.expect(lambda: layout_lines(j), routed, "the routed wires back")
 
     # The first tab lists the links.
-    click_control(j, "PageControl", dx=30, dy=12)
+    j.click_control("PageControl", dx=30, dy=12)
     j.expect(lambda: j.control_rect("LinkTreeView")[2] > 0, True, "the Wires tab shown")
     j.screenshot("wires_tab.png", j.geometry(window))
     j.screenshot("wires_tab_over_page.png")
 
-    click_control(j, "ClearAllButton")
+    j.click_control("ClearAllButton")
     j.wait_window_gone(TITLE)
     j.expect(lambda: layout_lines(j), before, "everything the router drew erased")
     code = j.stop_program()

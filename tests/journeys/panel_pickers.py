@@ -22,26 +22,6 @@ def settings(j):
     return ini
 
 
-def click_control(j, name):
-    x, y, w, h = j.control_rect(name)
-    j.glide(x + w // 2, y + h // 2)
-    j.click()
-
-
-def new_window(j, act, what):
-    """The window an action opens."""
-    shown = set(j.windows(""))
-    act()
-    return journey.wait_for(lambda: set(j.windows("")) - shown, what).pop()
-
-
-def shown(j, name):
-    try:
-        return j.control_rect(name)[2] > 0
-    except journey.dbus.DBusException:
-        return False
-
-
 def text(j, name):
     return j.control_text(name)[0]
 
@@ -56,7 +36,7 @@ def steps(j):
     first = text(j, "ComboBoxR1CompF")
 
     # The second function of the list (the kit's breakers), clicked in the open list.
-    popup = new_window(j, lambda: click_control(j, "ComboBoxR1CompF"), "the list to open")
+    popup = j.new_window(lambda: j.click_control("ComboBoxR1CompF"), "the list to open")
     x, y, w, h = j.geometry(popup)
     rows = 4  # the kit's module functions
     j.glide(x + w // 2, y + h * 3 // (2 * rows))
@@ -70,10 +50,10 @@ def steps(j):
 
     # The Panel page, reached with Ctrl+Tab from the favourites (a list takes the key as a
     # letter to look for).
-    click_control(j, "ListBoxFavorites")
+    j.click_control("ListBoxFavorites")
     j.key("ctrl+Tab")
-    journey.wait_for(lambda: shown(j, "ButtonPanelDB"), "the Panel page shown")
-    new_window(j, lambda: click_control(j, "ButtonPanelDB"), "the record selection")
+    journey.wait_for(lambda: j.shown("ButtonPanelDB"), "the Panel page shown")
+    j.new_window(lambda: j.click_control("ButtonPanelDB"), "the record selection")
     j.type("E2")
     j.expect(lambda: text(j, "StatusBar").startswith("2 "), True, "the two panels of type E2")
     j.screenshot("panel_pickers_selection.png")
@@ -83,19 +63,19 @@ def steps(j):
     j.expect(lambda: text(j, "ComboBoxPanelModules"), "24", "its module count")
 
     # Settings...: another column for the currents, applied; the module must restart.
-    new_window(j, lambda: j.menu("alt+s", 0), "the settings dialog")
-    journey.wait_for(lambda: shown(j, "ComboBoxAmps"), "the Database tab")
+    j.new_window(lambda: j.menu("alt+s", 0), "the settings dialog")
+    journey.wait_for(lambda: j.shown("ComboBoxAmps"), "the Database tab")
     was = text(j, "ComboBoxAmps")
-    click_control(j, "ComboBoxAmps")
+    j.click_control("ComboBoxAmps")
     j.key("Escape")
     j.key("Down")
     j.expect(lambda: text(j, "ComboBoxAmps") != was, True, "another column for the currents")
     amps = text(j, "ComboBoxAmps")
     j.screenshot("panel_pickers_settings.png")
-    click_control(j, "ButtonApply")
+    j.click_control("ButtonApply")
     # The restart message comes as the dialog closes; answered once it is up (sent earlier, the
     # key never reaches it); the form closes with the dialog.
-    new_window(j, lambda: j.key("Escape"), "the restart message")
+    j.new_window(lambda: j.key("Escape"), "the restart message")
     j.key("Return")
     j.wait_window_gone(TITLE)
     ini = settings(j)

@@ -55,19 +55,6 @@ def open_window(j):
     return j.answer(TITLE)
 
 
-def shown(j, name):
-    try:
-        return j.control_rect(name)[2] > 0
-    except journey.dbus.DBusException:
-        return False
-
-
-def click_control(j, name):
-    x, y, w, h = j.control_rect(name)
-    j.glide(x + w // 2, y + h // 2)
-    j.click()
-
-
 def steps(j):
     j.go_to_page("2")
     symbols = [s for s in j.symbols() if str(j.call(s, "IKvnSymbol", "Get_Name"))][:2]
@@ -80,16 +67,16 @@ def steps(j):
     window = open_window(j)
     j.screenshot("options_tab.png", j.geometry(window))
     # =F1 chosen by typing its name into the list, then unchecked by the space bar.
-    click_control(j, "AdvListViewReferenceFunction")
+    j.click_control("AdvListViewReferenceFunction")
     j.type("=F1")
     # Past the list's type-ahead pause, the space is a key of its own.
     time.sleep(1)
     j.key("space")
     j.key("ctrl+Tab")
-    j.expect(lambda: shown(j, "CheckBoxInsertOverviewSymbol"), True, "the overview tab shown")
+    j.expect(lambda: j.shown("CheckBoxInsertOverviewSymbol"), True, "the overview tab shown")
     j.screenshot("overview_tab.png", j.geometry(window))
     j.key("ctrl+shift+Tab")
-    click_control(j, "ButtonApply")
+    j.click_control("ButtonApply")
     j.wait_window_gone(TITLE)
     j.expect(lambda: visibility(j), {"=F1": False, "=F2": True}, "Apply hides =F1 alone")
 
@@ -114,7 +101,7 @@ def steps(j):
     # The window checks what was stored: its Apply without a change shows and hides the same.
     window = open_window(j)
     j.screenshot("options_reopened.png", j.geometry(window))
-    click_control(j, "ButtonApply")
+    j.click_control("ButtonApply")
     j.wait_window_gone(TITLE)
     j.expect(lambda: visibility(j), {"=F1": False, "=F2": True},
              "the reopened window's Apply keeps =F1 hidden")

@@ -42,8 +42,10 @@
 #include "uicore/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -51,6 +53,9 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 
 namespace kvn {
 
@@ -1072,14 +1077,67 @@ void TKvnOleSysVar::GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable
     AValue = Text;
 }
 
+namespace {
+
+// The cell's place in the control's own coordinates; a cell scrolled out of sight or beyond
+// the model is an error, so a script never aims at a place the user cannot see.
+QRect CellRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String& ARow,
+               const String& AColumn)
+{
+    bool RowOk = false;
+    bool ColumnOk = false;
+    const int Row = ARow.toInt(&RowOk);
+    const int Column = AColumn.toInt(&ColumnOk);
+    const auto* View = qobject_cast<const QAbstractItemView*>(&AControl);
+    const QAbstractItemModel* Model = View ? View->model() : nullptr;
+    const auto* Tabs = qobject_cast<const QTabWidget*>(&AControl);
+    QRect Cell;
+    if (Tabs && RowOk && ColumnOk && Row == -1 && Column >= 0 && Column < Tabs->count()) {
+        const QTabBar* Bar = Tabs->tabBar();
+        const QRect Tab = Bar->tabRect(Column);
+        // A tab scrolled out of the bar has a place but no one sees it.
+        if (Bar->isVisible() && Tabs->isTabVisible(Column) &&
+            QRect(QPoint(0, 0), Bar->size()).contains(Tab))
+            Cell = QRect(Bar->mapTo(&AControl, Tab.topLeft()), Tab.size());
+    } else if (Model && RowOk && ColumnOk && Row == -1 && Column >= 0 &&
+               Column < Model->columnCount()) {
+        if (const auto* Table = qobject_cast<const QTableView*>(View)) {
+            const QHeaderView* Header = Table->horizontalHeader();
+            if (Header->isVisible() && !Header->isSectionHidden(Column)) {
+                const QRect Section(Header->sectionViewportPosition(Column), 0,
+                                    Header->sectionSize(Column), Header->height());
+                Cell =
+                    QRect(Header->viewport()->mapTo(&AControl, Section.topLeft()), Section.size());
+            }
+        }
+    } else if (Model && RowOk && ColumnOk) {
+        const QModelIndex Index = Model->index(Row, Column);
+        if (Index.isValid())
+            Cell = QRect(View->viewport()->mapTo(&AControl, View->visualRect(Index).topLeft()),
+                         View->visualRect(Index).size());
+    }
+    const QRect Inside = Cell & QRect(QPoint(0, 0), AControl.size());
+    if (Inside.isEmpty())
+        RaiseOleError(
+            QStringLiteral("\"%1\" shows no cell %2 %3").arg(AControl.objectName(), ARow, AColumn),
+            &ADrawing, E_INVALIDARG);
+    return Inside;
+}
+
+} // namespace
+
 // "ControlRect Name" and "ControlText Name": where a control of the main window that the user
 // sees shows on the screen (x, y, width, height), and the text it shows with whether the whole
 // text fits inside it, so that a script can aim at a box or a button and read a status panel.
+// "ControlRect Name Row Column" of a grid or list is where that cell shows, row -1 being the
+// column's header, and "ControlRect Name -1 Index" of a tab set where that tab shows, so that a
+// script can drag a column or an item and pick a page where the user sees them.
 void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
                                QVariant& AValue)
 {
     TDocWindow& W = Window(ADrawing, ARect ? "ControlRect" : "ControlText");
-    const String Name = AVariable.section(u' ', 1).trimmed();
+    const QStringList Words = AVariable.split(u' ', Qt::SkipEmptyParts);
+    const String Name = Words.value(1);
     const QWidget* Control = nullptr;
     // The open modal dialog's controls first: they are what the user sees on top.
     for (const QWidget* Top : {QApplication::activeModalWidget(), W.window()}) {
@@ -1095,9 +1153,16 @@ void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, b
         RaiseOleError(QStringLiteral("No control \"%1\" is shown").arg(Name), &ADrawing,
                       E_INVALIDARG);
     if (ARect) {
-        const QPoint P = Control->mapToGlobal(QPoint(0, 0));
-        AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y()),
-                              std::int32_t(Control->width()), std::int32_t(Control->height())};
+        QRect Shown(QPoint(0, 0), Control->size());
+        if (Words.size() == 4)
+            Shown = CellRect(ADrawing, *Control, Words[2], Words[3]);
+        else if (Words.size() != 2)
+            RaiseOleError(
+                QStringLiteral("\"%1\" is neither a control nor a control's cell").arg(AVariable),
+                &ADrawing, E_INVALIDARG);
+        const QPoint P = Control->mapToGlobal(Shown.topLeft());
+        AValue = QVariantList{std::int32_t(P.x()), std::int32_t(P.y()), std::int32_t(Shown.width()),
+                              std::int32_t(Shown.height())};
         return;
     }
     String Text;

@@ -196,6 +196,7 @@ TPIDModuleForm::TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication
     setWindowTitle(Text(60));
     auto* layout = new QVBoxLayout(this);
     FTabs = new QTabWidget(this);
+    FTabs->setObjectName(QStringLiteral("PageControl"));
     layout->addWidget(FTabs);
     auto* first = new QWidget;
     auto* rename = new QWidget;
@@ -663,6 +664,12 @@ void TPIDModuleForm::ShowGrid(TValueGrid grid)
     }
     FModel.SetGrid(std::move(grid), FOptions);
     FSystemMovingColumns = true;
+    // The grid's columns now carry the saved order: a drag the header still holds would move
+    // the column a second time.
+    QHeaderView* header = FView->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (header->visualIndex(c) != c)
+            header->moveSection(header->visualIndex(c), c);
     for (int c = 0; c < FModel.Grid().ColCount(); ++c)
         FView->setColumnWidth(c, FModel.Grid().ColWidth(c));
     FSystemMovingColumns = false;

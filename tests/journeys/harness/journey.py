@@ -469,6 +469,26 @@ class Journey:
         height."""
         return tuple(int(v) for v in self.system_variable("ControlRect " + name))
 
+    def shown(self, name):
+        """Whether the control of that name shows (control_rect's rule)."""
+        try:
+            return self.control_rect(name)[2] > 0
+        except dbus.DBusException:
+            return False
+
+    def click_control(self, name, dx=None, dy=None):
+        """A click on the control of that name: at its centre, or at (dx, dy) inside it. The
+        name may carry a cell, "Grid row column", as control_rect takes it."""
+        x, y, w, h = self.control_rect(name)
+        self.glide(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
+        self.click()
+
+    def new_window(self, act, what):
+        """The window that act opens."""
+        before = set(self.windows(""))
+        act()
+        return wait_for(lambda: set(self.windows("")) - before, what).pop()
+
     def control_text(self, name):
         """The text the main window's control of that name shows, and whether all of it fits
         inside the control."""

@@ -33,12 +33,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include <limits>
 #include <random>
@@ -825,6 +829,46 @@ TEST_P(WindowDrawing, ControlsAnswerTheirPlaceAndTheirShownText)
     Panel->hide();
     for (const char* Hidden : {"ControlText StatusBarPanel1", "ControlRect NoSuchControl"})
         EXPECT_EQ(Dr("Get_SystemVariable", {Hidden}).Code, E_INVALIDARG) << Hidden;
+}
+
+// A script drags a column by its header, aims at a cell and picks a tab: each where the user
+// sees it, and nothing for a cell out of sight or a request that names no cell.
+TEST_P(WindowDrawing, GridsAndTabSetsAnswerWhereTheirCellsAndTabsShow)
+{
+    Form->show();
+    auto* Grid = new QTableWidget(40, 3, Form.get());
+    Grid->setObjectName(QStringLiteral("GridUnderTest"));
+    Grid->setGeometry(10, 60, 300, 200);
+    Grid->horizontalHeader()->resizeSection(1, 70);
+    Grid->show();
+    const auto Global = [&](const QWidget* AOf, const QRect& ARect) {
+        const QPoint At = AOf->mapToGlobal(ARect.topLeft());
+        return QVariantList{At.x(), At.y(), ARect.width(), ARect.height()};
+    };
+    const TAnswer Cell = Dr("Get_SystemVariable", {"ControlRect GridUnderTest 2 1"});
+    ASSERT_EQ(Cell.Code, S_OK) << Cell;
+    EXPECT_EQ(Cell.Value().toList(),
+              Global(Grid->viewport(), Grid->visualRect(Grid->model()->index(2, 1))));
+    const QHeaderView* Header = Grid->horizontalHeader();
+    const TAnswer Column = Dr("Get_SystemVariable", {"ControlRect GridUnderTest -1 1"});
+    ASSERT_EQ(Column.Code, S_OK) << Column;
+    EXPECT_EQ(Column.Value().toList(),
+              Global(Header->viewport(),
+                     QRect(Header->sectionViewportPosition(1), 0, 70, Header->height())));
+    auto* Tabs = new QTabWidget(Form.get());
+    Tabs->setObjectName(QStringLiteral("TabsUnderTest"));
+    Tabs->setGeometry(320, 60, 300, 200);
+    for (const char* Title : {"One", "Two", "Three"})
+        Tabs->addTab(new QWidget, QString::fromLatin1(Title));
+    Tabs->show();
+    const TAnswer Tab = Dr("Get_SystemVariable", {"ControlRect TabsUnderTest -1 2"});
+    ASSERT_EQ(Tab.Code, S_OK) << Tab;
+    EXPECT_EQ(Tab.Value().toList(), Global(Tabs->tabBar(), Tabs->tabBar()->tabRect(2)));
+    for (const char* Unseen : {"ControlRect TabsUnderTest -1 3", "ControlRect TabsUnderTest 0 1",
+                               "ControlRect GridUnderTest 39 0", "ControlRect GridUnderTest 2 3",
+                               "ControlRect GridUnderTest two 1", "ControlRect GridUnderTest 2",
+                               "ControlRect StatusBarPanel1 0 0"})
+        EXPECT_EQ(Dr("Get_SystemVariable", {Unseen}).Code, E_INVALIDARG) << Unseen;
 }
 
 TEST_P(WindowDrawing, ASubDrawingLoadsWithTheProjectExtensionAndScales)

@@ -258,6 +258,43 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     EXPECT_EQ(settings.ReadString("Settings", "GlobalPathInifile", ""), home.File("Velmora.ini"));
 }
 
+// A column the user drags is saved in its new place; read again, the grid's columns take the
+// saved order, so the view shows the column there once and never moves it a second time.
+TEST_F(ProgramProject, ADraggedColumnShowsInItsSavedPlaceWhenReadAgain)
+{
+    NewProject("drag.PRO");
+    Place(SymbolFile("DF_DRAG.SYM", {"Pressure", "Flow"}), "-K1", {"7", "1"});
+    mrltest::TempDir home;
+    QStringList told;
+    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
+                             [](const String&) { return std::optional<bool>(true); },
+                             [](bool) { return String(); });
+    {
+        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                            [](int n) { return QStringLiteral("T%1").arg(n); });
+        form.ButtonSDFExecuteClick();
+        QHeaderView* header = form.View()->horizontalHeader();
+        const auto shown = [&] {
+            QStringList names;
+            for (int visual = 0; visual < header->count(); ++visual)
+                names << form.Model()
+                             .headerData(header->logicalIndex(visual), Qt::Horizontal,
+                                         Qt::DisplayRole)
+                             .toString();
+            return names;
+        };
+        QStringList order = shown();
+        ASSERT_GE(order.size(), 5);
+        header->moveSection(2, int(order.size()) - 1);
+        order.move(2, order.size() - 1);
+        ASSERT_EQ(shown(), order);
+        form.ButtonSDFExecuteClick();
+        EXPECT_EQ(shown(), order);
+    }
+    TPIDModuleForm::SetBoxes({}, {}, {});
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+}
+
 TEST_F(ProgramProject, TheOrderTabReordersTheSelectedFiles)
 {
     NewProject("order.PRO");
