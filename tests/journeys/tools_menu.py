@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Journey: a first start (settings without a plug-in list) lists the plug-ins the program ships
-in the Tools menu, the project generator among them, opened by its key and read as the keys
+in the Tools menu, the project generator among them, and the tool programs it ships, the map
+editor among them, opened by its key and read as the keys
 reach it; the settings now name the module, and a new start lists it once, as before."""
 
 import configparser
@@ -8,6 +9,7 @@ import configparser
 import journey
 
 SHIPPED = "Project generator"
+TOOL = "DWG/DXF map editor"
 
 
 def tools(j):
@@ -37,6 +39,7 @@ def steps(j):
     first = tools(j)
     j.check(first.count(SHIPPED) == 1, "the shipped project generator in the Tools menu: %r" % first)
     j.check("Moskel.MIF" in plugins(j), "the module in the settings' plug-ins: %r" % plugins(j))
+    j.check(TOOL in first, "the shipped map editor in the Tools menu: %r" % first)
 
     code = j.stop_program()
     j.check(code == 0, "the program ended with %d" % code)

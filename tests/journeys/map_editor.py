@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""Journey: the DWG/DXF map editor. Tools > DWG/DXF map editor starts it from the program, and
+Alt+F4 ends it. Started again as the import dialog starts it, on a map and a drawing, it shows
+the drawing's summary, closed with Return; on the block page the block PLACER, chosen by typing
+its name in the drawing's list, is dragged with the mouse onto the receiver RELAY: the drawing's
+list shows it marked, and Save (Alt+S) writes it into the map, whose other sections stay. The
+pages and lists are found in the window's picture: the editor is a program of its own, which
+the program's control places do not reach."""
+
+import configparser
+import os
+import shutil
+
+import journey
+
+EDITOR = "map options"
+
+
+borders_y = [0]
+# The selection's colour in the list (the style's highlight).
+HIGHLIGHT = (48, 140, 198)
+
+
+def white_boxes(picture):
+    """(x, y, width, height) of the white boxes (lists) in the picture: the white runs of one
+    left and right edge met on rows close to each other; rows with text in them break the run
+    and count as gaps."""
+    spans = {}
+    for y, line in enumerate(picture):
+        x, w = 0, len(line)
+        while x < w:
+            if line[x] == (255, 255, 255):
+                start = x
+                while x < w and line[x] == (255, 255, 255):
+                    x += 1
+                if x - start >= 50:
+                    spans.setdefault((start, x), []).append(y)
+            else:
+                x += 1
+    boxes = []
+    for (x0, x1), ys in spans.items():
+        top = previous = ys[0]
+        for y in ys[1:] + [None]:
+            if y is None or y - previous > 20:
+                if previous - top >= 30:
+                    boxes.append((x0, top, x1 - x0, previous - top + 1))
+                top = y
+            previous = y if y is not None else previous
+    return boxes
+
+
+def mapped(path):
+    """The map's RELAY receiver and its foreign key, as Python's INI reader reads the file."""
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.optionxform = str
+    with open(path, "rb") as f:
+        data = f.read()
+    ini.read_string(data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff")
+                                else "utf-8-sig"))
+    return (ini.get("SymbolTypes", "RELAY", fallback=None),
+            ini.get("Foreign", "Keep", fallback=None))
+
+
+def rows(j, region):
+    """The region's pixels as rows of (r, g, b)."""
+    data = j.picture(region)
+    w = region[2]
+    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)]
+            for y in range(region[3])]
+
+
+def tab_borders(j, region):
+    """The x of the page tabs' borders, inside the window: the first row from the top whose
+    dark pixels are a few lines apart, as the tabs' borders are just under their top."""
+    picture = rows(j, region)
+    for y in range(10, min(200, len(picture) - 8)):
+        dark = [x for x, c in enumerate(picture[y]) if max(c) < 190]
+        below = [x for x, c in enumerate(picture[y + 1]) if max(c) < 190]
+        # Tabs touch: no two borders closer than a short caption (buttons stand apart).
+        if (7 <= len(dark) <= 20 and dark == below and
+                all(b - a >= 20 for a, b in zip(dark, dark[1:]))):
+            borders_y[0] = y + 8
+            return dark
+    return []
+
+
+def steps(j):
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+t", "Tools", "DWG/DXF map editor")
+    first = j.answer(EDITOR)
+    j.screenshot("map_editor_from_tools.png", j.geometry(first))
+    j.key("alt+F4")
+    j.wait_window_gone(EDITOR)
+
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                          "mapeditor", "core", "tests", "fixtures", "def_first.dxf")
+    drawing = j.path("work", "X.dxf")
+    shutil.copy(source, drawing)
+    mapfile = j.path("work", "acad.map")
+    with open(mapfile, "w") as f:
+        f.write("[SymbolTypes]\nRELAY=RELAY;\n[Foreign]\nKeep=1\n")
+    nordeck = os.path.join(os.path.dirname(j.program), "nordeck")
+    j.spawn([nordeck, mapfile, "-DRAWING" + drawing], cwd=j.path("work"))
+    summary = j.answer("X.dxf")
+    j.screenshot("map_editor_summary.png", j.geometry(summary))
+    j.key("Return")
+    window = j.answer(r"acad\.map")
+    j.screenshot("map_editor_start.png", j.geometry(window))
+    x, y, w, h = j.geometry(window)
+    borders = tab_borders(j, (x, y, w, h))
+    j.check(len(borders) >= 7, "the page tabs found: %r" % borders)
+    before = j.picture((x, y, w, h))
+    j.glide(x + (borders[5] + borders[6]) // 2, y + borders_y[0])
+    j.click()
+    journey.wait_for(lambda: j.picture((x, y, w, h)) != before, "the block page shown")
+
+    boxes = white_boxes(rows(j, (x, y, w, h)))
+    lists = [b for b in boxes if b[0] < w // 3]
+    j.check(lists, "the drawing's list found among %r" % boxes)
+    drawing_list = max(lists, key=lambda b: b[3])
+    receivers = sorted((b for b in boxes if 80 <= b[2] <= 200 and 40 <= b[3] <= 90),
+                       key=lambda b: (b[1], b[0]))
+    j.check(receivers, "the receivers found among %r" % boxes)
+    relay = receivers[0]
+    lx, ly, lw, lh = drawing_list
+    # A click on the list's empty end, then the name typed: the list selects it.
+    j.glide(x + lx + lw // 2, y + ly + lh - 10)
+    j.click()
+    j.type("PLACER")
+    area = (x + lx, y + ly, lw, lh)
+    row = journey.wait_for(lambda: j.find_colour(area, HIGHLIGHT), "PLACER chosen")
+    j.screenshot("map_editor_chosen.png", j.geometry(window))
+    j.glide(row[0] + row[2] // 4, row[1] + row[3] // 2)
+    j.press()
+    j.glide(x + relay[0] + relay[2] // 2, y + relay[1] + relay[3] // 2, steps=16)
+    j.release()
+    journey.wait_for(lambda: not j.find_colour(area, HIGHLIGHT) or
+                     j.picture((x, y, w, h)) != before, "the drop shown")
+    j.screenshot("map_editor_dropped.png", j.geometry(window))
+    j.key("alt+s")
+    j.expect(lambda: mapped(mapfile), ("RELAY;PLACER;", "1"),
+             "PLACER mapped to RELAY in the saved map, the foreign key kept")
+    j.key("alt+F4")
+    j.wait_window_gone(EDITOR)
+
+
+journey.run(steps)
