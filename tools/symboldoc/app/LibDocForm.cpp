@@ -1,6 +1,7 @@
 #include "tools/symboldoc/app/LibDocForm.h"
 
 #include "tools/symboldoc/app/GlimmarGenerator.h"
+#include "tools/symboldoc/app/GlimmarPhases.h"
 #include "tools/symboldoc/core/GlimmarStartup.h"
 #include "tools/symboldoc/core/SymbolMasks.h"
 #include "tools/toolclient/ClientReceiver.h"
@@ -1114,62 +1115,119 @@ namespace {
 constexpr int SymbolKindMeasure = 30;
 constexpr int SymbolKindBranch = 32;
 
-// The file names of the pages' symbols (but measures and branches) and, with AIncludeHeaders,
-// of their headers: a few pipelined runs, never one wait per symbol.
-QStringList WalkProjectPages(TKvn& AKvn, bool AOnlyDiagramPages, bool AIncludeHeaders)
+// The page headers of the pages: one pipelined run.
+QStringList PageHeaderFiles(TKvn& AKvn, const std::vector<int>& APages)
 {
-    const std::vector<TKvnPageInfo> Pages = AKvn.Pages();
-    const auto Kept = [&](int APage) {
-        if (APage < 0 || size_t(APage) >= Pages.size())
-            return false;
-        return !AOnlyDiagramPages ||
-               (Pages[size_t(APage)].Type == 0 && Pages[size_t(APage)].Function == 0);
-    };
-    std::vector<TKvnSymbolRef> Symbols;
-    for (const TKvnSymbolRef& R : AKvn.GetAllSymbolHandles())
-        if (Kept(R.Page))
-            Symbols.push_back(R);
-    const int N = int(Symbols.size());
-    // Types and file names travel in one run: call 2k is the type, 2k + 1 the name.
-    const std::vector<QVariantList> Answers = AKvn.BulkCalls(
-        2 * N, [](int K) { return K % 2 ? "GetSymbolFileName" : "GetSymbolType"; },
-        [&](int K) {
-            const TKvnSymbolRef& R = Symbols[size_t(K / 2)];
-            return QVariantList{R.Page, R.Handle};
-        },
+    const std::vector<QVariantList> Headers = AKvn.BulkCalls(
+        int(APages.size()), [](int) { return "GetHeaderFileName"; },
+        [&](int K) { return QVariantList{APages[size_t(K)]}; },
         [&](int K) -> QVariantList {
-            const TKvnSymbolRef& R = Symbols[size_t(K / 2)];
-            if (K % 2) {
-                String Name;
-                AKvn.GetSymbolFileName(R.Page, R.Handle, Name);
-                return {Name};
-            }
-            int32_t Type = 0;
-            const bool Ok = AKvn.TKvnOle::GetSymbolType(R.Page, R.Handle, Type);
-            return {Type, Ok};
+            String Name;
+            AKvn.GetHeaderFileName(APages[size_t(K)], Name);
+            return {Name};
         });
     QStringList Names;
-    for (int K = 0; K < N; ++K) {
-        const int Kind = Answers[size_t(2 * K)].value(0).toInt();
-        if (Kind != SymbolKindMeasure && Kind != SymbolKindBranch)
-            Names << Answers[size_t(2 * K + 1)].value(0).toString();
+    for (const QVariantList& H : Headers)
+        Names << H.value(0).toString();
+    return Names;
+}
+
+// The file names of the pages' symbols (but measures and branches) and, with AIncludeHeaders,
+// of their headers: a few pipelined runs, never one wait per symbol. Without the page filter
+// the program's own list names the same files (it leaves out measures, branches and headers).
+QStringList WalkProjectPages(TKvn& AKvn, bool AOnlyDiagramPages, bool AIncludeHeaders)
+{
+    QStringList Names;
+    std::vector<int> Kept;
+    if (!AOnlyDiagramPages) {
+        std::unique_ptr<TStringList> List;
+        AKvn.GetSymbolFileNames(List);
+        for (int I = 0; List && I < List->Count(); ++I)
+            Names << List->Strings(I);
+        if (AIncludeHeaders) {
+            for (int P = 0, N = AKvn.GetPageCount(); P < N; ++P)
+                Kept.push_back(P);
+            Names << PageHeaderFiles(AKvn, Kept);
+        }
+        return Names;
     }
-    if (AIncludeHeaders) {
-        std::vector<int> HeaderPages;
-        for (int P = 0; P < int(Pages.size()); ++P)
-            if (Kept(P))
-                HeaderPages.push_back(P);
-        const std::vector<QVariantList> Headers = AKvn.BulkCalls(
-            int(HeaderPages.size()), [](int) { return "GetHeaderFileName"; },
-            [&](int K) { return QVariantList{HeaderPages[size_t(K)]}; },
-            [&](int K) -> QVariantList {
-                String Name;
-                AKvn.GetHeaderFileName(HeaderPages[size_t(K)], Name);
-                return {Name};
-            });
-        for (const QVariantList& H : Headers)
-            Names << H.value(0).toString();
+    // Diagram pages are those of type and function 0.
+    const int PageCount = AKvn.GetPageCount();
+    const std::vector<QVariantList> Parms = AKvn.BulkCalls(
+        PageCount, [](int) { return "GetPageParms"; }, [](int K) { return QVariantList{K}; },
+        [&](int K) -> QVariantList {
+            int32_t Size = 0, Type = 0, Function = 0;
+            double Scale = 0;
+            AKvn.GetPageParms(K, Size, Type, Function, Scale);
+            return {Size, Type, Function, Scale};
+        });
+    for (int P = 0; P < PageCount; ++P)
+        if (Parms[size_t(P)].value(1).toInt() == 0 && Parms[size_t(P)].value(2).toInt() == 0)
+            Kept.push_back(P);
+    const std::vector<int32_t> Counts = [&] {
+        const std::vector<QVariantList> A = AKvn.BulkCalls(
+            int(Kept.size()), [](int) { return "GetSymbolCount"; },
+            [&](int K) { return QVariantList{Kept[size_t(K)]}; },
+            [&](int K) -> QVariantList { return {AKvn.GetSymbolCount(Kept[size_t(K)])}; });
+        std::vector<int32_t> C;
+        for (const QVariantList& V : A)
+            C.push_back(V.value(0).toInt());
+        return C;
+    }();
+    std::vector<TKvnSymbolRef> Symbols;
+    for (size_t P = 0; P < Kept.size(); ++P)
+        for (int K = 0; K < Counts[P]; ++K)
+            Symbols.push_back({Kept[P], K});
+    // Each round sends the handles of one chunk with the types and file names of the chunk
+    // before, whose handles are known by then: a round costs one wait.
+    constexpr size_t Chunk = PhaseWindow;
+    const auto Kind = [&](size_t AAt) {
+        const TKvnSymbolRef R = Symbols[AAt];
+        return TPhaseCall{"GetSymbolType", {R.Page, R.Handle}, [&AKvn, R] {
+                              int32_t Type = 0;
+                              const bool Ok = AKvn.TKvnOle::GetSymbolType(R.Page, R.Handle, Type);
+                              return QVariantList{Type, Ok};
+                          }};
+    };
+    const auto File = [&](size_t AAt) {
+        const TKvnSymbolRef R = Symbols[AAt];
+        return TPhaseCall{"GetSymbolFileName", {R.Page, R.Handle}, [&AKvn, R] {
+                              String Name;
+                              AKvn.GetSymbolFileName(R.Page, R.Handle, Name);
+                              return QVariantList{Name};
+                          }};
+    };
+    for (size_t Start = 0; Start < Symbols.size() + Chunk; Start += Chunk) {
+        std::vector<TPhaseCall> Calls;
+        const size_t End = std::min(Symbols.size(), Start + Chunk);
+        for (size_t K = Start; K < End; ++K) {
+            const TKvnSymbolRef R = Symbols[K];
+            Calls.push_back({"GetSymbolHandle", {R.Page, R.Handle}, [&AKvn, R] {
+                                 return QVariantList{AKvn.GetSymbolHandle(R.Page, R.Handle)};
+                             }});
+        }
+        const size_t Before = Start >= Chunk ? Start - Chunk : Symbols.size();
+        const size_t BeforeEnd = std::min(Symbols.size(), Before + Chunk);
+        for (size_t K = Before; K < BeforeEnd; ++K) {
+            Calls.push_back(Kind(K));
+            Calls.push_back(File(K));
+        }
+        if (Calls.empty())
+            break;
+        const std::vector<TPhaseAnswer> A = RunPhase(AKvn, Calls, int(Calls.size()));
+        Check(A);
+        size_t At = 0;
+        for (size_t K = Start; K < End; ++K)
+            Symbols[K].Handle = Number(A[At++], 0);
+        for (size_t K = Before; K < BeforeEnd; ++K) {
+            const int Type = Number(A[At++], 0);
+            const String Name = Text(A[At++], 0);
+            if (Type != SymbolKindMeasure && Type != SymbolKindBranch)
+                Names << Name;
+        }
     }
+    if (AIncludeHeaders)
+        Names << PageHeaderFiles(AKvn, Kept);
     return Names;
 }
 
