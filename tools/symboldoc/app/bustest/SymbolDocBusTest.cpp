@@ -116,14 +116,14 @@ void StartGlimmar(QProcess& AProcess, const QStringList& AArguments)
     AProcess.start(GlimmarPath, ToolArguments() + AArguments);
 }
 
-// The settings a first run of the user would have saved: the sample's title block as header,
-// the documentation project in the test's folder.
+// The settings of a user who keeps the documentation project in the test's folder; everything
+// else is the defaults (the documentation's own page header among them).
 void WriteGlimmarSettings(const QTemporaryDir& ADir)
 {
     QFile Ini(GetHomeDir() + QStringLiteral("GLIMMAR.INI"));
     ASSERT_TRUE(Ini.open(QIODevice::WriteOnly));
-    Ini.write(QStringLiteral("[Page]\nPageHeader=%1/TITLE_A3.SYM\nProjectFilename=%2\n")
-                  .arg(SymbolFolder, ADir.filePath(QStringLiteral("doc.pro")))
+    Ini.write(QStringLiteral("[Page]\nProjectFilename=%1\n")
+                  .arg(ADir.filePath(QStringLiteral("doc.pro")))
                   .toUtf8());
 }
 
