@@ -98,8 +98,15 @@ String ApplicationIniPath(const String& AHomeDir, const String& AIniFile)
 
 bool LibraryFolderExists(const String& ALibrary)
 {
-    String Folder = ALibrary.trimmed();
+    // The first entry's folder: a library text may hold several entries and file masks.
+    String Folder = ALibrary.section(u'|', 0, 0).section(u';', 0, 0).trimmed();
+    if (Folder.startsWith(u'['))
+        Folder.remove(0, 1);
+    if (Folder.endsWith(u']'))
+        Folder.chop(1);
     Folder.replace(u'\\', u'/');
+    if (FileNamePart(Folder).contains(u'*') || FileNamePart(Folder).contains(u'?'))
+        Folder = Folder.left(Folder.lastIndexOf(u'/'));
     return !Folder.isEmpty() && QFileInfo(Folder).isDir();
 }
 

@@ -80,6 +80,10 @@ TEST(GlimmarStartup, SwitchesChangeTheLoadedSettings)
          {true, false, false, false, {}, {}, {}},
          QStringLiteral("/gone"),
          QStringLiteral("/gone")},
+        {"a mask in an existing folder is kept",
+         {false, false, false, false, {}, {}, {}},
+         Existing + QStringLiteral("/IEC_K*.SYM|/gone"),
+         Existing + QStringLiteral("/IEC_K*.SYM|/gone")},
     };
     for (const auto& C : Cases) {
         TConfigGlimmar Config;
