@@ -354,8 +354,6 @@ TLibDocForm::~TLibDocForm()
 void TLibDocForm::BuildControls()
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(532, 442);
-    setMinimumSize(540, 430);
     auto* Outer = new QVBoxLayout(this);
     auto* Row = new QHBoxLayout;
     Outer->addLayout(Row, 1);
@@ -544,6 +542,11 @@ void TLibDocForm::BuildControls()
     StatusBar = Named(new QStatusBar(this), "StatusBar");
     StatusBar->setSizeGripEnabled(false);
     Outer->addWidget(StatusBar);
+
+    // The window's own size, never smaller than its controls need.
+    ListBoxDatafield->setMaximumHeight(ListBoxDatafield->sizeHintForRow(0) * 5);
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(540, 430)));
+    resize(sizeHint().expandedTo(QSize(532, 442)));
 
     PopupMenuTest = Named(new QMenu(this), "PopupMenuTest");
     QAction* Show = PopupMenuTest->addAction(QStringLiteral("Show Page Config"));

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""Journey: the symbol documentation program, started from its Tools entry, shows its window with
+the four tabs and the live count of the library its settings name (the IEC symbols of the
+shipped library), its page header the documentation's own from the program's header list;
+Return runs the documentation, the program ends, and the running program shows the new
+documentation project: pages of the documentation's page function, every IEC symbol once. The
+tabs, the count and a generated page are kept as screenshots."""
+
+import glob
+import os
+
+import journey
+
+TITLE = "^Symbol documentation$"
+DOCUMENTATION_PAGE = 15
+
+
+def settings(j, library):
+    """The documentation program's settings, in either home folder it may take (the one the
+    program passes, else the desktop's)."""
+    text = "[Symbols]\nLibrary=%s/IEC_*.SYM\n[Page]\nProjectFilename=%s\n" % (
+        library, j.path("work", "doc.pro"))
+    for folder in (j.path("settings"), os.path.join(j.path("config"), "mrlcad")):
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "GLIMMAR.INI"), "w") as f:
+            f.write(text)
+
+
+def documented(j):
+    """The page functions of the active project and the file names of its symbols, page by page."""
+    functions, names = [], []
+    for page in j.pages():
+        functions.append(int(j.call(page, "IKvnPage", "Get_PageFunction")))
+        symbols = j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols")))
+        for s in symbols:
+            lib = j.obj(j.call(s, "IKvnSymbol", "Get_LibType"))
+            names.append(os.path.basename(str(j.call(lib, "IKvnLibType", "Get_Name"))).upper())
+    return functions, names
+
+
+def steps(j):
+    library = os.path.join(os.path.dirname(j.program), "Symbols")
+    relays = sorted(os.path.basename(p).upper() for p in glob.glob(library + "/IEC_*.SYM"))
+    j.check(relays, "IEC symbols in the shipped library")
+    settings(j, library)
+    sample = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.menu_item("alt+t", "Tools", "Symbol documentation")
+    j.answer(TITLE)
+    j.screenshot("symbols_tab.png")
+    for name in ("texts_tab.png", "pages_tab.png", "adjustments_tab.png"):
+        j.key("ctrl+Tab")
+        j.screenshot(name)
+    j.key("ctrl+Tab")
+
+    j.key("Return")
+    # The documentation runs under its progress window, the main window hidden meanwhile.
+    j.wait_window("^Creating symbol documentation")
+    j.screenshot("progress.png")
+    j.wait_window_gone("^Creating symbol documentation")
+    j.expect(lambda: str(j.call(j.document(), "IKvnDocument", "Get_FileName")) != sample, True,
+             "the documentation project the active one")
+    j.expect(lambda: all(f == DOCUMENTATION_PAGE for f in documented(j)[0]), True,
+             "every page a documentation page")
+    functions, names = documented(j)
+    j.check(len(functions) >= 2, "the symbols on several pages: %r" % functions)
+    found = sorted(n for n in names if n.startswith("IEC_"))
+    j.check(found == relays, "every IEC symbol once: %r, wanted %r" % (found, relays))
+    j.wait_window_gone(TITLE)
+    # The first page, full of symbols, as the user turns to it.
+    first = j.page()
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.key("Prior")
+    j.expect(lambda: j.page() != first, True, "the first page shown")
+    j.screenshot("generated_page.png")
+
+
+# The program's page headers: the documentation's own and the sample's title block.
+HEADERS = ("[PageHeaders]\nPageHeader0=%PROGRAM%/Symbols/TITLE_A3.SYM\n"
+           "PageHeader1=%PROGRAM%/Symbols/A3GLIMMAR.SYM\n")
+
+journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS)
