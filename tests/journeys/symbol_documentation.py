@@ -8,6 +8,8 @@ tabs, the count and a generated page are kept as screenshots."""
 
 import glob
 import os
+import subprocess
+import time
 
 import journey
 
@@ -36,6 +38,33 @@ def documented(j):
             lib = j.obj(j.call(s, "IKvnSymbol", "Get_LibType"))
             names.append(os.path.basename(str(j.call(lib, "IKvnLibType", "Get_Name"))).upper())
     return functions, names
+
+
+def page_texts(j):
+    """The texts of each page as the object model holds them, line breaks as blanks."""
+    pages = []
+    for page in j.pages():
+        texts = j.items(j.obj(j.call(page, "IKvnFigure", "Get_Texts")))
+        pages.append(sorted(" ".join(str(j.call(t, "IKvnText", "Get_Text")).replace("^", " ")
+                                     .split()) for t in texts))
+    j.release_objects()
+    return pages
+
+
+def export_pdf(j, target):
+    """File > Export > PDF by the menu's keys, the file name typed over the proposed one."""
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+f", "File", "Export")
+    time.sleep(0.2)
+    j.key("p")
+    j.answer("^PDF export$")
+    j.key("ctrl+a")
+    j.type(target)
+    j.expect(lambda: j.dialog_text("FilenameEdit"), target, "the typed file name")
+    j.key("Return")
+    j.wait_window_gone("^PDF export$")
+    journey.wait_for(lambda: os.path.exists(target), "the PDF written")
 
 
 def steps(j):
@@ -77,9 +106,20 @@ def steps(j):
     j.expect(lambda: j.page() != first, True, "the first page shown")
     j.screenshot("generated_page.png")
 
+    wanted = page_texts(j)
+    j.check(sum(map(len, wanted)) >= 2 * len(relays), "a name and a title for each symbol")
+    target = j.path("work", "Symbols.pdf")
+    export_pdf(j, target)
+    for number, texts in enumerate(wanted, 1):
+        out = subprocess.run(["pdftotext", "-f", str(number), "-l", str(number), target, "-"],
+                             stdout=subprocess.PIPE, text=True).stdout
+        found = " ".join(out.split())
+        for text in texts:
+            j.check(text in found, "%r on page %d of the PDF: %r" % (text, number, found))
+
 
 # The program's page headers: the documentation's own and the sample's title block.
 HEADERS = ("[PageHeaders]\nPageHeader0=%PROGRAM%/Symbols/TITLE_A3.SYM\n"
            "PageHeader1=%PROGRAM%/Symbols/A3GLIMMAR.SYM\n")
 
-journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS)
+journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS + "[PDFExport]\nOpenPDFFile=No\n")
