@@ -17,11 +17,11 @@ TITLE = "^Symbol documentation$"
 DOCUMENTATION_PAGE = 15
 
 
-def settings(j, library):
+def settings(j, library, project="doc.pro", extra=""):
     """The documentation program's settings, in either home folder it may take (the one the
     program passes, else the desktop's)."""
-    text = "[Symbols]\nLibrary=%s/IEC_*.SYM\n[Page]\nProjectFilename=%s\n" % (
-        library, j.path("work", "doc.pro"))
+    text = "[Symbols]\nLibrary=%s/IEC_*.SYM\n[Page]\nProjectFilename=%s\n%s" % (
+        library, j.path("work", project), extra)
     for folder in (j.path("settings"), os.path.join(j.path("config"), "mrlcad")):
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "GLIMMAR.INI"), "w") as f:
@@ -116,6 +116,29 @@ def steps(j):
         found = " ".join(out.split())
         for text in texts:
             j.check(text in found, "%r on page %d of the PDF: %r" % (text, number, found))
+
+    # Texts wider than the page: every symbol is too big, the run fails and changes nothing.
+    documentation = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+    settings(j, library, "doc2.pro", "[Refinements]\nMinTextWidth=500000\n")
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.menu_item("alt+t", "Tools", "Symbol documentation")
+    j.answer(TITLE)
+    j.key("Return")
+    j.answer("^The following symbols were to big")
+    j.screenshot("too_big.png")
+    j.key("Escape")
+    j.answer("^Korvane Symbol documentation$")
+    j.key("Return")
+    j.answer(TITLE)
+    j.key("Escape")
+    j.wait_window_gone(TITLE)
+    open_files = [os.path.basename(str(j.call(d, "IKvnDocument", "Get_FileName")))
+                  for d in j.items(j.obj(j.call(j.app, "IKvnApplication", "Get_Documents")))]
+    j.check(os.path.basename(documentation) in open_files and "doc2.pro" not in open_files,
+            "the documentation kept, the failed run's project closed: %r" % open_files)
+    j.check(not os.path.exists(j.path("work", "doc2.pro")), "the failed run saved nothing")
 
 
 # The program's page headers: the documentation's own and the sample's title block.

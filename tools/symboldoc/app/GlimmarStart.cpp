@@ -19,6 +19,7 @@
 #include "plugins/base/ToolUtil.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
@@ -128,7 +129,13 @@ void ShowMainForm(TUIC_Glimmar& AUIC, TConfigGlimmar& AConfig, const String& AAp
         }
     });
     QTimer::singleShot(0, &Form, [&Form] { Form.FormShow(); });
-    Form.exec();
+    // Not exec(): the window hides itself while a documentation runs, which would end exec's
+    // loop; this one ends only when the window is done.
+    QEventLoop Loop;
+    QObject::connect(&Form, &QDialog::finished, &Loop, &QEventLoop::quit);
+    Form.setModal(true);
+    Form.show();
+    Loop.exec();
 }
 
 void ShowConfigWindow(const TConfigGlimmar& AConfig, bool ABatch)

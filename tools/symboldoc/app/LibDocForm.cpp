@@ -86,6 +86,12 @@ private:
     int FMargin;
 };
 
+// A box of the program with its OK button.
+void Box(const String& AText, TToolDialogType AType)
+{
+    ToolMessageBox(AText, QGuiApplication::applicationDisplayName(), AType, 0, QMessageBox::Ok);
+}
+
 struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -738,8 +744,7 @@ void TLibDocForm::FormShow()
         UpdateProjectTitleHint();
         UpdateStatusbar();
     } catch (const std::exception& E) {
-        ToolMessageBox(WithColon(5026) + u'\n' + String::fromUtf8(E.what()), String(),
-                       TToolDialogType::Error, 0, QMessageBox::Ok);
+        Box(WithColon(5026) + u'\n' + String::fromUtf8(E.what()), TToolDialogType::Error);
     }
 }
 
@@ -852,7 +857,7 @@ void TLibDocForm::BtnOkClick()
     if (!ValidateEditFields(this))
         return;
     if (CheckBoxMakeList->isChecked() && ComboBoxPageheaderCompList->currentIndex() < 0) {
-        ToolMessageBox(Tool(9024), String(), TToolDialogType::Warning, 0, QMessageBox::Ok);
+        Box(Tool(9024), TToolDialogType::Warning);
         return;
     }
     try {
@@ -860,7 +865,7 @@ void TLibDocForm::BtnOkClick()
         FUIC.ReadConfig();
         FUIC.SaveConfig(false, nullptr);
     } catch (const std::exception&) {
-        ToolMessageBox(Tool(5000), String(), TToolDialogType::Warning, 0, QMessageBox::Ok);
+        Box(Tool(5000), TToolDialogType::Warning);
         return;
     }
     std::optional<QStringList> Files;
@@ -869,14 +874,12 @@ void TLibDocForm::BtnOkClick()
         TWaitCursor Wait;
         Files = CollectSymbolFilesFromForm(false);
     } catch (const std::exception& E) {
-        ToolMessageBox(String::fromUtf8(E.what()), String(), TToolDialogType::Error, 0,
-                       QMessageBox::Ok);
+        Box(String::fromUtf8(E.what()), TToolDialogType::Error);
         return;
     }
     QCoreApplication::processEvents();
     if (!Files || Files->isEmpty()) {
-        ToolMessageBox(Tool(BtnDocOfProject->isChecked() ? 9010 : 9012), String(),
-                       TToolDialogType::Warning, 0, QMessageBox::Ok);
+        Box(Tool(BtnDocOfProject->isChecked() ? 9010 : 9012), TToolDialogType::Warning);
         return;
     }
     StatusBar->showMessage(Tool(9013) + String::number(Files->size()) + u' ' + Tool(9019) + u' ' +
@@ -889,7 +892,7 @@ void TLibDocForm::BtnOkClick()
         return;
     }
     if (Result == rcError)
-        ToolMessageBox(Tool(5001), String(), TToolDialogType::Error, 0, QMessageBox::Ok);
+        Box(Tool(5001), TToolDialogType::Error);
     show();
     UpdateStatusbar();
     QCoreApplication::processEvents();
@@ -994,8 +997,7 @@ void TLibDocForm::ShowPageConfig()
     if (!K.ApplicationDataReadSection(K.GetCurrentPageIndex(), FUIC.GetInifileSectionName(), Lines))
         return;
     if (Lines.Count() == 0) {
-        ToolMessageBox(QStringLiteral("No saved Config page"), String(),
-                       TToolDialogType::Information, 0, QMessageBox::Ok);
+        Box(QStringLiteral("No saved Config page"), TToolDialogType::Information);
         return;
     }
     // Shown in the list window: nothing is written into the current folder.
