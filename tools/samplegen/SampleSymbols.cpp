@@ -697,13 +697,14 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeDocumentationHeaderSymbols(const T
         // Origin at the lower right corner, as the title block's, so the page places it in the
         // frame's corner.
         TTypeBuilder b(D, "A3GLIMMAR.SYM", st_Head, "Symbol documentation frame A3", "",
-                       {-60000, 2000}, to_CC);
-        constexpr Integer W = 120000;
+                       {-70000, 2000}, to_CC);
+        // A stroke-font character advances about its height: each text fits its cell.
+        constexpr Integer W = 160000;
         constexpr Integer H = 16000;
         b.Box({-W, 0}, {0, H}, Wide);
-        b.Line({{-40000, 0}, {-40000, H}});
-        b.Text("SYMBOL DOCUMENTATION", {-W + 40000, 8000}, 35);
-        b.Text("Symbols, names and titles", {-20000, 8000}, 20);
+        b.Line({{-60000, 0}, {-60000, H}});
+        b.Text("SYMBOL DOCUMENTATION", {-W + 50000, 8000}, 35);
+        b.Text("Symbols, names and titles", {-30000, 8000}, 20);
         types.push_back(b.Done());
     }
     {
