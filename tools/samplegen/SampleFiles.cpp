@@ -164,6 +164,9 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     for (const auto& type : MakeSingleLineLibrarySymbols(*project->DefTexts()))
         if (!save(*type, SampleSymbolFolder() + u'/' + type->LibName()))
             return result;
+    for (const auto& type : MakeDocumentationHeaderSymbols(*project->DefTexts()))
+        if (!save(*type, SampleSymbolFolder() + u'/' + type->LibName()))
+            return result;
     for (const auto& type : MakeSingleLineProgramSymbols(*project->DefTexts()))
         if (!save(*type, type->LibName()))
             return result;

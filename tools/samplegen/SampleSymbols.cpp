@@ -690,6 +690,39 @@ std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& D)
     return b.Done();
 }
 
+std::vector<std::unique_ptr<TGdrLibType>> MakeDocumentationHeaderSymbols(const TDefTexts& D)
+{
+    std::vector<std::unique_ptr<TGdrLibType>> types;
+    {
+        // Origin at the lower right corner, as the title block's, so the page places it in the
+        // frame's corner.
+        TTypeBuilder b(D, "A3GLIMMAR.SYM", st_Head, "Symbol documentation frame A3", "",
+                       {-70000, 2000}, to_CC);
+        // A stroke-font character advances about its height: each text fits its cell.
+        constexpr Integer W = 160000;
+        constexpr Integer H = 16000;
+        b.Box({-W, 0}, {0, H}, Wide);
+        b.Line({{-60000, 0}, {-60000, H}});
+        b.Text("SYMBOL DOCUMENTATION", {-W + 50000, 8000}, 35);
+        b.Text("Symbols, names and titles", {-30000, 8000}, 20);
+        types.push_back(b.Done());
+    }
+    {
+        // The headings over the list's columns: the symbol's file name and its title.
+        TTypeBuilder b(D, "A4GLIMMARL.SYM", st_Head, "Symbol list header A4", "", {-60000, 2000},
+                       to_CC);
+        constexpr Integer W = 180000;
+        constexpr Integer H = 16000;
+        b.Box({-W, 0}, {0, H}, Wide);
+        b.Line({{-W + 60000, 0}, {-W + 60000, H}});
+        b.Text("SYMBOL LIST", {-W + 30000, 8000}, 35);
+        b.Text("File name", {-W + 62000, 8000}, 25, to_LC);
+        b.Text("Title", {-W + 120000, 8000}, 25, to_LC);
+        types.push_back(b.Done());
+    }
+    return types;
+}
+
 namespace {
 
 std::unique_ptr<TGdrLibType> PlcPoint(const TDefTexts& D, bool AInput)

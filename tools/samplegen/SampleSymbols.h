@@ -33,6 +33,12 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDe
 // marker, not electrical).
 std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineProgramSymbols(const TDefTexts& ADefaults);
 
+// The symbol documentation's page headers of the library, files the sample project does not
+// use: "A3GLIMMAR.SYM", the frame's title strip of a documentation page, and "A4GLIMMARL.SYM",
+// the heading of its symbol list page. Neither has a data field, so placing one asks nothing.
+std::vector<std::unique_ptr<TGdrLibType>>
+MakeDocumentationHeaderSymbols(const TDefTexts& ADefaults);
+
 // Pole spacing of the multi-pole symbols and the distance of a vertical symbol's pins from its
 // origin (both on the grid), so pages can draw wires to them.
 constexpr Integer PoleSpacing = 10000;

@@ -310,20 +310,28 @@ TEST_F(ToolsMenuTest, SwitchableToolsStayOffWhenTheirStartFailed)
 
 } // namespace
 
-// The map editor's shipped module file makes it a tool of the Tools menu, started from the
-// program folder.
-TEST_F(ToolsMenuTest, TheShippedMapEditorBecomesATool)
+// The shipped module files of the tool programs make them tools of the Tools menu, started from
+// the program folder.
+TEST_F(ToolsMenuTest, TheShippedToolProgramsBecomeTools)
 {
+    const struct {
+        const char *File, *Name, *Command;
+    } Programs[] = {{"Nordeck.MIF", "DWG/DXF map editor", "%SYSDIR%nordeck"},
+                    {"Glimmar.MIF", "Symbol documentation", "%SYSDIR%glimmar"}};
     ModuleFolder Modules;
-    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + QStringLiteral("/data/Nordeck.MIF"),
-                            Modules.Dir.File(QStringLiteral("Nordeck.MIF"))));
+    for (const auto& P : Programs)
+        ASSERT_TRUE(
+            QFile::copy(mrltest::SourceDir() + QStringLiteral("/data/") + QLatin1String(P.File),
+                        Modules.Dir.File(QLatin1String(P.File))));
     Form->InstallShippedModules();
     TTools Stored;
     Defs()->ReadToolsSection(Stored);
     ASSERT_TRUE(Stored.MenuNames);
-    const int At = Stored.MenuNames->IndexOf(QStringLiteral("DWG/DXF map editor"));
-    ASSERT_GE(At, 0);
-    EXPECT_EQ(Stored.ProgNames->Strings(At), QStringLiteral("%SYSDIR%nordeck"));
+    for (const auto& P : Programs) {
+        const int At = Stored.MenuNames->IndexOf(QLatin1String(P.Name));
+        ASSERT_GE(At, 0) << P.Name;
+        EXPECT_EQ(Stored.ProgNames->Strings(At), QLatin1String(P.Command));
+    }
 }
 
 // The program folder's modules are installed once: one the user took out stays out.

@@ -253,5 +253,6 @@ TEST_F(SampleFilesTest, ShippedSymbolsLoadAsLibraryTypes)
         else
             EXPECT_TRUE(type->HasConnections() || type->SymbolType1() == st_NoneElectric);
     }
-    EXPECT_EQ(heads, 1);
+    // The title block and the symbol documentation's two page headers.
+    EXPECT_EQ(heads, 3);
 }

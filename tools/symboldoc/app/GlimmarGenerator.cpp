@@ -1,5 +1,7 @@
 #include "tools/symboldoc/app/GlimmarGenerator.h"
 
+#include "tools/symboldoc/app/GlimmarPhases.h"
+
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/TextUtils.h"
@@ -154,8 +156,13 @@ TGlimmarResult TGlimmarGenerator::Generate(const QStringList& AFiles)
                 FKvn.BringToFront();
             }
             const int Count = FKvn.GetPageCount();
+            std::vector<TPhaseCall> Calls;
             for (int P = 0; P < Count; ++P)
-                FKvn.TKvnOle::SetPageFunction(P, PageFunctionSymbolDoc);
+                Calls.push_back({"SetPageFunction", {P, PageFunctionSymbolDoc}, [this, P] {
+                                     FKvn.TKvnOle::SetPageFunction(P, PageFunctionSymbolDoc);
+                                     return QVariantList();
+                                 }});
+            Check(RunPhase(FKvn, Calls, FPhaseWindow));
             FKvn.DropPageCache();
         }
         if (!FTooBig.empty() && !Aborted())
@@ -197,28 +204,73 @@ void TGlimmarGenerator::ReadPageSize()
     FPageSize = {std::abs(X2 - X1), std::abs(Y2 - Y1), std::min(X1, X2), std::min(Y1, Y2)};
 }
 
+// Its handle and what the phases read of it.
+struct TLoadingSymbol {
+    std::unique_ptr<TSymbol> Symbol;
+    String File;
+    int Fields = 0, Pins = 0;
+    String Texts[4];
+    std::vector<String> FieldTexts;
+    std::vector<std::array<String, 4>> PinTexts;
+};
+
 TSymbols TGlimmarGenerator::LoadSymbols(const QStringList& AFiles)
 {
     TSymbols Result;
     const TSymbolLayout Layout(FConfig.LayoutSettings(), FPageSize.Width, FPageSize.Height);
     const int Count = int(AFiles.size());
-    for (int I = 0; I < Count && !Aborted(); ++I) {
-        const String& Entry = AFiles[I];
-        auto S = std::make_unique<TSymbol>();
-        S->Descr = String(26, u'X');
-        S->Name = CutAtDot(FConfig.IncludePath ? Entry : Entry.mid(LastSeparator(Entry) + 1));
-        Status(Format(Tool(9025), {I + 1, Count}));
-        String File = Entry;
-        if (!FConfig.SymbolsInProject && !FConfig.SymbolLibrary.isEmpty() &&
-            LastSeparator(Entry) < 0)
-            File = FConfig.SymbolLibrary + u'/' + Entry;
-        if (FConfig.SymbolsInProject)
-            FKvn.TransferLibType(FOrigProject, FNewProject, File);
-        S->No = FKvn.PlaceSymbol(File, 0, Outside, Outside, 0, 1);
-        if (S->No == 0) {
-            const TGlimmarAnswer Answer = FHooks.Ask ? FHooks.Ask(Tool(9016) + u' ' + File + u'\n' +
-                                                                  Tool(9018) + QStringLiteral(" ?"))
-                                                     : TGlimmarAnswer::Cancel;
+    const bool PinTexts = !FConfig.SetConnectionName.isEmpty() || FConfig.ConnectionNo;
+    for (int First = 0; First < Count && !Aborted(); First += PhaseWindow) {
+        const int Last = std::min(Count, First + PhaseWindow);
+        std::vector<TLoadingSymbol> Window;
+        std::vector<TPhaseCall> Calls;
+        // Placed outside the page, the library type moved along in project mode.
+        for (int I = First; I < Last; ++I) {
+            const String& Entry = AFiles[I];
+            TLoadingSymbol L;
+            L.Symbol = std::make_unique<TSymbol>();
+            L.Symbol->Name =
+                CutAtDot(FConfig.IncludePath ? Entry : Entry.mid(LastSeparator(Entry) + 1));
+            Status(Format(Tool(9025), {I + 1, Count}));
+            L.File = Entry;
+            if (!FConfig.SymbolsInProject && !FConfig.SymbolLibrary.isEmpty() &&
+                LastSeparator(Entry) < 0)
+                L.File = FConfig.SymbolLibrary + u'/' + Entry;
+            const String File = L.File;
+            if (FConfig.SymbolsInProject)
+                Calls.push_back(
+                    {"TransferLibType", {FOrigProject, FNewProject, File}, [this, File] {
+                         FKvn.TransferLibType(FOrigProject, FNewProject, File);
+                         return QVariantList();
+                     }});
+            Calls.push_back({"PlaceSymbol", {File, 0, Outside, Outside, 0, 1}, [this, File] {
+                                 return QVariantList{
+                                     FKvn.PlaceSymbol(File, 0, Outside, Outside, 0, 1)};
+                             }});
+            Window.push_back(std::move(L));
+        }
+        {
+            const std::vector<TPhaseAnswer> A = RunPhase(FKvn, Calls, FPhaseWindow);
+            const int Step = FConfig.SymbolsInProject ? 2 : 1;
+            for (size_t K = 0; K < Window.size(); ++K) {
+                // A library type that cannot be moved is a failure; a symbol that cannot be
+                // placed is asked about.
+                if (Step == 2 && A[K * 2].Failed)
+                    throw Exception(A[K * 2].Error);
+                Window[K].Symbol->No = Number(A[K * Step + Step - 1], 0);
+            }
+        }
+        // An unreadable file is asked about in its turn.
+        std::vector<TLoadingSymbol> Placed;
+        for (TLoadingSymbol& L : Window) {
+            if (L.Symbol->No != 0) {
+                Placed.push_back(std::move(L));
+                continue;
+            }
+            const TGlimmarAnswer Answer = FHooks.Ask
+                                              ? FHooks.Ask(Tool(9016) + u' ' + L.File + u'\n' +
+                                                           Tool(9018) + QStringLiteral(" ?"))
+                                              : TGlimmarAnswer::Cancel;
             if (Answer == TGlimmarAnswer::Yes)
                 continue;
             // Nothing is documented: the symbols placed so far go with the project.
@@ -226,18 +278,19 @@ TSymbols TGlimmarGenerator::LoadSymbols(const QStringList& AFiles)
             FTooBig.clear();
             return Result;
         }
-        FinishPlacedSymbol(0, S->No);
-        S->Descr = SymbolTitle(S->No);
-        FKvn.GetSymbolBox(0, S->No, 0, S->X1, S->Y1, S->X2, S->Y2);
-        const int Bw = std::max(Round(std::abs(S->X2 - S->X1) + 2.0 * FConfig.MinHorMargin),
-                                FConfig.MinTextWidth);
-        const int Bh =
-            Round(2.0 * FConfig.MinVerMargin + Layout.TextBlockHeight(S->Name, S->Descr, Bw) +
-                  std::abs(S->Y2 - S->Y1));
-        if (FConfig.ScaleToFit || (FPageSize.Height >= Bh && FPageSize.Width >= Bw))
-            Result.push_back(std::move(S));
-        else
-            FTooBig.push_back(std::move(S));
+        FinishPlacedSymbols(Placed, PinTexts);
+        for (TLoadingSymbol& L : Placed) {
+            TSymbol& S = *L.Symbol;
+            const int Bw = std::max(Round(std::abs(S.X2 - S.X1) + 2.0 * FConfig.MinHorMargin),
+                                    FConfig.MinTextWidth);
+            const int Bh =
+                Round(2.0 * FConfig.MinVerMargin + Layout.TextBlockHeight(S.Name, S.Descr, Bw) +
+                      std::abs(S.Y2 - S.Y1));
+            if (FConfig.ScaleToFit || (FPageSize.Height >= Bh && FPageSize.Width >= Bw))
+                Result.push_back(std::move(L.Symbol));
+            else
+                FTooBig.push_back(std::move(L.Symbol));
+        }
     }
     Layout.ScaleSymbols(Result);
     std::stable_sort(Result.begin(), Result.end(), [](const auto& A, const auto& B) {
@@ -246,139 +299,378 @@ TSymbols TGlimmarGenerator::LoadSymbols(const QStringList& AFiles)
     return Result;
 }
 
-void TGlimmarGenerator::FinishPlacedSymbol(int APage, int32_t AHandle)
+void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbols, bool APinTexts)
 {
-    if (FConfig.SetDatafields) {
-        const int Fields = FKvn.GetSymbolDataFieldCount(APage, AHandle);
-        for (int F = 0; F < Fields; ++F) {
-            String Name, Text;
-            FKvn.GetSymbolDataField(APage, AHandle, F, Name, Text);
-            FKvn.SetSymbolDataField(APage, AHandle, F, Text);
+    // The counts and the four texts.
+    std::vector<TPhaseCall> Calls;
+    for (const TLoadingSymbol& L : ASymbols) {
+        const int32_t H = L.Symbol->No;
+        if (FConfig.SetDatafields)
+            Calls.push_back({"GetSymbolDataFieldCount", {0, H}, [this, H] {
+                                 return QVariantList{FKvn.GetSymbolDataFieldCount(0, H)};
+                             }});
+        if (APinTexts)
+            Calls.push_back({"GetSymbolConnectionCount", {0, H}, [this, H] {
+                                 return QVariantList{FKvn.GetSymbolConnectionCount(0, H)};
+                             }});
+        Calls.push_back({"GetSymbolText", {0, H}, [this, H] {
+                             String N, T, A, F;
+                             FKvn.GetSymbolText(0, H, N, T, A, F);
+                             return QVariantList{N, T, A, F};
+                         }});
+    }
+    std::vector<TPhaseAnswer> A = RunPhase(FKvn, Calls, FPhaseWindow);
+    Check(A);
+    size_t At = 0;
+    for (TLoadingSymbol& L : ASymbols) {
+        if (FConfig.SetDatafields)
+            L.Fields = Number(A[At++], 0);
+        if (APinTexts)
+            L.Pins = Number(A[At++], 0);
+        for (int T = 0; T < 4; ++T)
+            L.Texts[T] = Text(A[At], T);
+        ++At;
+    }
+    // The data fields and the pin texts.
+    Calls.clear();
+    for (const TLoadingSymbol& L : ASymbols) {
+        const int32_t H = L.Symbol->No;
+        for (int F = 0; F < L.Fields; ++F)
+            Calls.push_back({"GetSymbolDataField", {0, H, F}, [this, H, F] {
+                                 String Name, Value;
+                                 FKvn.GetSymbolDataField(0, H, F, Name, Value);
+                                 return QVariantList{Name, Value};
+                             }});
+        for (int P = 0; P < L.Pins; ++P)
+            Calls.push_back({"GetSymbolConnectionText", {0, H, P}, [this, H, P] {
+                                 String N, F, Label, D;
+                                 FKvn.GetSymbolConnectionText(0, H, P, N, F, Label, D);
+                                 return QVariantList{N, F, Label, D};
+                             }});
+    }
+    A = RunPhase(FKvn, Calls, FPhaseWindow);
+    Check(A);
+    At = 0;
+    for (TLoadingSymbol& L : ASymbols) {
+        for (int F = 0; F < L.Fields; ++F)
+            L.FieldTexts.push_back(Text(A[At++], 1));
+        for (int P = 0; P < L.Pins; ++P) {
+            std::array<String, 4> T;
+            for (int K = 0; K < 4; ++K)
+                T[size_t(K)] = Text(A[At], K);
+            ++At;
+            L.PinTexts.push_back(T);
         }
     }
-    if (!FConfig.SetConnectionName.isEmpty() || FConfig.ConnectionNo) {
-        const int Pins = FKvn.GetSymbolConnectionCount(APage, AHandle);
-        for (int P = 0; P < Pins; ++P) {
-            String Name, Function, Label, Description;
-            FKvn.GetSymbolConnectionText(APage, AHandle, P, Name, Function, Label, Description);
-            if (Name.isEmpty()) {
-                Name = FConfig.SetConnectionName;
-                if (FConfig.ConnectionNo)
-                    Name += String::number(P + 1);
-            }
-            FKvn.SetSymbolConnectionText(APage, AHandle, P, Name, Function, Label, Description);
-        }
-        FKvn.SetSymbolConnTextsVisible(APage, AHandle, 15, 15);
-    }
-    if (FConfig.ForceConnTextsVisible)
-        FKvn.SetSymbolConnTextsVisible(APage, AHandle, 15, 15);
-    if (FConfig.ForceSymbolTextsVisible) {
-        FKvn.SetSymbolNameData(APage, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-        FKvn.SetSymbolFunctionData(APage, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-        FKvn.SetSymbolTypeTextData(APage, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-        FKvn.SetSymbolArticleData(APage, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-    }
-    String Name, Type, Article, Function;
-    FKvn.GetSymbolText(APage, AHandle, Name, Type, Article, Function);
-    const auto Fill = [](String& AText, const String& ASetting) {
-        if (AText.isEmpty() && !ASetting.isEmpty())
-            AText = ASetting;
+    // The writes in their order for each symbol, then its title and box.
+    Calls.clear();
+    const auto Visible = [this](const char* AMember, int32_t AHandle) {
+        return TPhaseCall{
+            AMember, {0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1}, [this, AMember, AHandle] {
+                const std::string_view M = AMember;
+                if (M == "SetSymbolNameData")
+                    FKvn.SetSymbolNameData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
+                else if (M == "SetSymbolFunctionData")
+                    FKvn.SetSymbolFunctionData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
+                else if (M == "SetSymbolTypeTextData")
+                    FKvn.SetSymbolTypeTextData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
+                else
+                    FKvn.SetSymbolArticleData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
+                return QVariantList();
+            }};
     };
-    Fill(Name, FConfig.SetSymbolName);
-    Fill(Type, FConfig.SetSymbolType);
-    Fill(Article, FConfig.SetSymbolArticle);
-    Fill(Function, FConfig.SetSymbolFunction);
-    FKvn.SetSymbolText(APage, AHandle, Name, Type, Article, Function);
-}
-
-String TGlimmarGenerator::SymbolTitle(int32_t AHandle)
-{
-    String Title;
-    FKvn.GetSymbolTitle(0, AHandle, Title);
-    return Title;
+    const auto ConnVisible = [this](int32_t AHandle) {
+        return TPhaseCall{"SetSymbolConnTextsVisible", {0, AHandle, 15, 15}, [this, AHandle] {
+                              FKvn.SetSymbolConnTextsVisible(0, AHandle, 15, 15);
+                              return QVariantList();
+                          }};
+    };
+    for (TLoadingSymbol& L : ASymbols) {
+        const int32_t H = L.Symbol->No;
+        for (int F = 0; F < L.Fields; ++F) {
+            const String V = L.FieldTexts[size_t(F)];
+            Calls.push_back({"SetSymbolDataField", {0, H, F, V}, [this, H, F, V] {
+                                 FKvn.SetSymbolDataField(0, H, F, V);
+                                 return QVariantList();
+                             }});
+        }
+        if (APinTexts) {
+            for (int P = 0; P < L.Pins; ++P) {
+                std::array<String, 4> T = L.PinTexts[size_t(P)];
+                if (T[0].isEmpty()) {
+                    T[0] = FConfig.SetConnectionName;
+                    if (FConfig.ConnectionNo)
+                        T[0] += String::number(P + 1);
+                }
+                Calls.push_back(
+                    {"SetSymbolConnectionText", {0, H, P, T[0], T[1], T[2], T[3]}, [this, H, P, T] {
+                         FKvn.SetSymbolConnectionText(0, H, P, T[0], T[1], T[2], T[3]);
+                         return QVariantList();
+                     }});
+            }
+            Calls.push_back(ConnVisible(H));
+        }
+        if (FConfig.ForceConnTextsVisible)
+            Calls.push_back(ConnVisible(H));
+        if (FConfig.ForceSymbolTextsVisible)
+            for (const char* M : {"SetSymbolNameData", "SetSymbolFunctionData",
+                                  "SetSymbolTypeTextData", "SetSymbolArticleData"})
+                Calls.push_back(Visible(M, H));
+        const auto Fill = [](String& AText, const String& ASetting) {
+            if (AText.isEmpty() && !ASetting.isEmpty())
+                AText = ASetting;
+        };
+        Fill(L.Texts[0], FConfig.SetSymbolName);
+        Fill(L.Texts[1], FConfig.SetSymbolType);
+        Fill(L.Texts[2], FConfig.SetSymbolArticle);
+        Fill(L.Texts[3], FConfig.SetSymbolFunction);
+        const String N = L.Texts[0], T = L.Texts[1], Ar = L.Texts[2], F = L.Texts[3];
+        Calls.push_back({"SetSymbolText", {0, H, N, T, Ar, F}, [this, H, N, T, Ar, F] {
+                             FKvn.SetSymbolText(0, H, N, T, Ar, F);
+                             return QVariantList();
+                         }});
+    }
+    // The titles and boxes as the writes left them.
+    const size_t Writes = Calls.size();
+    for (const TLoadingSymbol& L : ASymbols) {
+        const int32_t H = L.Symbol->No;
+        Calls.push_back({"GetSymbolTitle", {0, H}, [this, H] {
+                             String Title;
+                             FKvn.GetSymbolTitle(0, H, Title);
+                             return QVariantList{Title};
+                         }});
+        Calls.push_back({"GetSymbolBox", {0, H, 0}, [this, H] {
+                             int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+                             FKvn.GetSymbolBox(0, H, 0, X1, Y1, X2, Y2);
+                             return QVariantList{X1, Y1, X2, Y2};
+                         }});
+    }
+    A = RunPhase(FKvn, Calls, FPhaseWindow);
+    Check(A);
+    At = Writes;
+    for (TLoadingSymbol& L : ASymbols) {
+        TSymbol& S = *L.Symbol;
+        S.Descr = Text(A[At], 0);
+        ++At;
+        S.X1 = Number(A[At], 0);
+        S.Y1 = Number(A[At], 1);
+        S.X2 = Number(A[At], 2);
+        S.Y2 = Number(A[At], 3);
+        ++At;
+    }
 }
 
 void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
 {
-    const auto StartPage = [this](int APage) {
-        FKvn.NewPage(APage);
-        FKvn.SetPageReference(APage, 0);
-        FKvn.SetPageFunction(APage, 0);
-        FKvn.PlaceHeader(APage, FConfig.HeaderFilename);
+    const auto StartPage = [this](std::vector<TPhaseCall>& ACalls, int APage) {
+        ACalls.push_back({"NewPage", {APage}, [this, APage] {
+                              FKvn.TKvnOle::NewPage(APage);
+                              return QVariantList();
+                          }});
+        ACalls.push_back({"SetPageReference", {APage, 0}, [this, APage] {
+                              FKvn.SetPageReference(APage, 0);
+                              return QVariantList();
+                          }});
+        ACalls.push_back({"SetPageFunction", {APage, 0}, [this, APage] {
+                              FKvn.TKvnOle::SetPageFunction(APage, 0);
+                              return QVariantList();
+                          }});
+        const String Header = FConfig.HeaderFilename;
+        ACalls.push_back({"PlaceHeader", {APage, Header}, [this, APage, Header] {
+                              return QVariantList{FKvn.PlaceHeader(APage, Header)};
+                          }});
     };
-    StartPage(0);
+    // The translation lock goes through the object model: the drawing is looked up once.
+    kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing();
+    kvn::bus::TKvnBusObject BusDrawing;
+    if (!Drawing)
+        if (const kvn::bus::IKvnApplicationProxy* App = FKvn.ApplicationBus()) {
+            const kvn::bus::TKvnBusObject Document = App->Get_ActiveDocument();
+            if (!Document.IsNil())
+                BusDrawing = kvn::bus::IKvnDocumentProxy(Document).Get_Drawing();
+        }
+    std::vector<TPhaseCall> Calls;
+    StartPage(Calls, 0);
+    Check(RunPhase(FKvn, Calls, FPhaseWindow));
+    FKvn.DropPageCache();
     FKvn.BringToFront();
     int Previous = 0;
-    for (const auto& P : APositions) {
-        if (Aborted())
-            break;
-        if (P->PageNo != Previous) {
-            StartPage(P->PageNo);
-            Previous = P->PageNo;
+    const TSymbolLayout Layout(FConfig.LayoutSettings(), FPageSize.Width, FPageSize.Height);
+    const int Count = int(APositions.size());
+    for (int First = 0; First < Count && !Aborted(); First += PhaseWindow) {
+        const int Last = std::min(Count, First + PhaseWindow);
+        // The pages of the window.
+        Calls.clear();
+        for (int I = First; I < Last; ++I)
+            if (APositions[size_t(I)]->PageNo != Previous) {
+                Previous = APositions[size_t(I)]->PageNo;
+                StartPage(Calls, Previous);
+            }
+        Check(RunPhase(FKvn, Calls, FPhaseWindow));
+        FKvn.DropPageCache();
+        // Each symbol scaled, moved into its cell, its two texts placed.
+        Calls.clear();
+        std::vector<std::array<int, 3>> Index; // the move, the name text, the title text
+        for (int I = First; I < Last; ++I) {
+            const TSymPos& P = *APositions[size_t(I)];
+            const int32_t H = P.SymbolHandle;
+            if (P.Scale != 1) {
+                const double Scale = P.Scale;
+                Calls.push_back({"SetSymbolScale", {0, H, Scale}, [this, H, Scale] {
+                                     FKvn.SetSymbolScale(0, H, Scale);
+                                     return QVariantList();
+                                 }});
+            }
+            const int32_t X = SnapDown(FConfig.Snap, P.PosX - P.SymX1 + FPageSize.OffsetX);
+            const int32_t Y = SnapDown(FConfig.Snap, P.PosY - P.SymY2 + FPageSize.OffsetY);
+            const int Page = P.PageNo;
+            std::array<int, 3> At{int(Calls.size()), 0, 0};
+            Calls.push_back({"MoveSymbol", {0, H, Page, X, Y, 0, 1}, [this, H, Page, X, Y] {
+                                 FKvn.MoveSymbol(0, H, Page, X, Y, 0, 1);
+                                 return QVariantList();
+                             }});
+            const auto Place = [&](const String& AText, int ACharWidth, const TPos& APt) {
+                const String T = Layout.SplitText(AText, ACharWidth, P.TextboxWidth).All;
+                const int32_t TX = APt.X + FPageSize.OffsetX, TY = APt.Y + FPageSize.OffsetY;
+                Calls.push_back({"PlaceText", {T, Page, TX, TY, 0, 1}, [this, T, Page, TX, TY] {
+                                     return QVariantList{FKvn.PlaceText(T, Page, TX, TY, 0, 1)};
+                                 }});
+                return int(Calls.size()) - 1;
+            };
+            At[1] = Place(P.Name, FConfig.NameFontCharWidth, P.NamePos);
+            At[2] = Place(P.Title, FConfig.DescrFontCharWidth, P.DescrPos);
+            Index.push_back(At);
         }
-        PlaceSymPos(*P);
+        const std::vector<TPhaseAnswer> Moved = RunPhase(FKvn, Calls, FPhaseWindow);
+        // The texts' fonts and the name's translation lock.
+        Calls.clear();
+        std::vector<bool> Failed;
+        std::vector<int32_t> Names;
+        for (int I = First; I < Last; ++I) {
+            const TSymPos& P = *APositions[size_t(I)];
+            const std::array<int, 3>& At = Index[size_t(I - First)];
+            const int Page = P.PageNo;
+            bool Bad = Moved[size_t(At[0])].Failed || Moved[size_t(At[1])].Failed ||
+                       Moved[size_t(At[2])].Failed;
+            const int32_t Name = Number(Moved[size_t(At[1])], 0);
+            const int32_t Title = Number(Moved[size_t(At[2])], 0);
+            const auto Font = [&](int32_t AText, int AWidth, int AHeight) {
+                Calls.push_back({"SetTextData",
+                                 {Page, AText, AWidth, AHeight, 7, 0, 0, 0, 1, 0},
+                                 [this, Page, AText, AWidth, AHeight] {
+                                     FKvn.SetTextData(Page, AText, AWidth, AHeight, 7, 0, 0, 0, 1,
+                                                      0);
+                                     return QVariantList();
+                                 }});
+            };
+            if (!Bad) {
+                Font(Name, FConfig.NameFontCharWidth, FConfig.NameFontHeight);
+                Font(Title, FConfig.DescrFontCharWidth, FConfig.DescrFontHeight);
+            }
+            Failed.push_back(Bad);
+            Names.push_back(Bad ? 0 : Name);
+        }
+        const std::vector<TPhaseAnswer> Fonts = RunPhase(FKvn, Calls, FPhaseWindow);
+        size_t FontAt = 0;
+        for (size_t K = 0; K < Failed.size(); ++K)
+            if (!Failed[K]) {
+                Failed[K] = Fonts[FontAt].Failed || Fonts[FontAt + 1].Failed;
+                FontAt += 2;
+            }
+        LockNames(Names, Failed, Drawing, BusDrawing);
+        for (const bool Bad : Failed)
+            if (Bad && FHooks.Error)
+                FHooks.Error(Tool(5010));
     }
 }
 
-void TGlimmarGenerator::PlaceSymPos(const TSymPos& APos)
+void TGlimmarGenerator::LockNames(const std::vector<int32_t>& ATexts, std::vector<bool>& AFailed,
+                                  const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
+                                  const kvn::bus::TKvnBusObject& ABusDrawing)
 {
-    try {
-        if (APos.Scale != 1) {
+    if (ADrawing) {
+        for (size_t K = 0; K < ATexts.size(); ++K) {
+            if (AFailed[K])
+                continue;
             try {
-                FKvn.SetSymbolScale(0, APos.SymbolHandle, APos.Scale);
+                kvn::safe::IKvnText(
+                    kvn::safe::IKvnDrawing(ADrawing).GetTextFromHandle(-1, ATexts[K]))
+                    .Set_TranslateLock(true);
             } catch (const std::exception&) {
+                AFailed[K] = true;
             }
         }
-        FKvn.MoveSymbol(0, APos.SymbolHandle, APos.PageNo,
-                        SnapDown(FConfig.Snap, APos.PosX - APos.SymX1 + FPageSize.OffsetX),
-                        SnapDown(FConfig.Snap, APos.PosY - APos.SymY2 + FPageSize.OffsetY), 0, 1);
-        const TSymbolLayout Layout(FConfig.LayoutSettings(), FPageSize.Width, FPageSize.Height);
-        const auto Place = [&](const String& AText, int ACharWidth, int AHeight, const TPos& APt,
-                               bool ALock) {
-            const int32_t Text = FKvn.PlaceText(
-                Layout.SplitText(AText, ACharWidth, APos.TextboxWidth).All, APos.PageNo,
-                APt.X + FPageSize.OffsetX, APt.Y + FPageSize.OffsetY, 0, 1);
-            FKvn.SetTextData(APos.PageNo, Text, ACharWidth, AHeight, 7, 0, 0, 0, 1, 0);
-            if (ALock) {
-                if (const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing()) {
-                    kvn::safe::IKvnText(kvn::safe::IKvnDrawing(Drawing).GetTextFromHandle(-1, Text))
-                        .Set_TranslateLock(true);
-                } else if (const kvn::bus::IKvnApplicationProxy* App = FKvn.ApplicationBus()) {
-                    const kvn::bus::TKvnBusObject Document = App->Get_ActiveDocument();
-                    if (!Document.IsNil())
-                        kvn::bus::IKvnTextProxy(
-                            kvn::bus::IKvnDrawingProxy(
-                                kvn::bus::IKvnDocumentProxy(Document).Get_Drawing())
-                                .GetTextFromHandle(-1, Text))
-                            .Set_TranslateLock(true);
-                }
-            }
-        };
-        Place(APos.Name, FConfig.NameFontCharWidth, FConfig.NameFontHeight, APos.NamePos, true);
-        Place(APos.Title, FConfig.DescrFontCharWidth, FConfig.DescrFontHeight, APos.DescrPos,
-              false);
-    } catch (const std::exception&) {
-        if (FHooks.Error)
-            FHooks.Error(Tool(5010));
+        return;
     }
+    if (ABusDrawing.IsNil())
+        return;
+    std::vector<TPhaseCall> Calls;
+    std::vector<size_t> Of;
+    for (size_t K = 0; K < ATexts.size(); ++K)
+        if (!AFailed[K]) {
+            Calls.push_back({"GetTextFromHandle", {-1, ATexts[K]}, {}, ABusDrawing, "IKvnDrawing"});
+            Of.push_back(K);
+        }
+    const std::vector<TPhaseAnswer> Texts = RunPhase(FKvn, Calls, FPhaseWindow);
+    Calls.clear();
+    std::vector<size_t> Locked;
+    for (size_t J = 0; J < Texts.size(); ++J) {
+        const kvn::bus::TKvnBusObject Text = Texts[J].Out.value(0).value<kvn::bus::TKvnBusObject>();
+        if (Texts[J].Failed || Text.IsNil()) {
+            AFailed[Of[J]] = true;
+            continue;
+        }
+        Calls.push_back({"Set_TranslateLock", {true}, {}, Text, "IKvnText"});
+        Locked.push_back(Of[J]);
+    }
+    const std::vector<TPhaseAnswer> Done = RunPhase(FKvn, Calls, FPhaseWindow);
+    for (size_t J = 0; J < Done.size(); ++J)
+        if (Done[J].Failed)
+            AFailed[Locked[J]] = true;
 }
 
 void TGlimmarGenerator::MakeSymbolList(int APageCount, const TSymPosList& APositions)
 {
     Status(Tool(9028));
-    struct TKept {
-        int32_t Handle;
-        String Function, Article;
+    // The list reads the title and the file name from two texts of each symbol: they are lent
+    // for the list and given back afterwards.
+    std::vector<int32_t> Handles;
+    std::vector<const TSymPos*> Lent;
+    for (const auto& P : APositions)
+        if (P->SymbolHandle != 0) {
+            Handles.push_back(P->SymbolHandle);
+            Lent.push_back(P.get());
+        }
+    const auto Write = [this](int32_t AHandle, const std::array<String, 4>& ATexts) {
+        return TPhaseCall{"SetSymbolText",
+                          {-1, AHandle, ATexts[0], ATexts[1], ATexts[2], ATexts[3]},
+                          [this, AHandle, ATexts] {
+                              FKvn.SetSymbolText(-1, AHandle, ATexts[0], ATexts[1], ATexts[2],
+                                                 ATexts[3]);
+                              return QVariantList();
+                          }};
     };
-    std::vector<TKept> Kept;
-    for (const auto& P : APositions) {
-        if (P->SymbolHandle == 0)
-            continue;
-        Kept.push_back({P->SymbolHandle, FKvn.GetSymbolFunctionText(-1, P->SymbolHandle),
-                        FKvn.GetSymbolArticleText(-1, P->SymbolHandle)});
-        FKvn.SetSymbolFunctionText(-1, P->SymbolHandle, P->Title);
-        FKvn.SetSymbolArticleText(-1, P->SymbolHandle, P->Name);
+    std::vector<TPhaseCall> Calls;
+    for (const int32_t H : Handles)
+        Calls.push_back({"GetSymbolText", {-1, H}, [this, H] {
+                             String N, T, A, F;
+                             FKvn.GetSymbolText(-1, H, N, T, A, F);
+                             return QVariantList{N, T, A, F};
+                         }});
+    const std::vector<TPhaseAnswer> Read = RunPhase(FKvn, Calls, FPhaseWindow);
+    Check(Read);
+    std::vector<std::array<String, 4>> Kept;
+    Calls.clear();
+    for (size_t K = 0; K < Handles.size(); ++K) {
+        std::array<String, 4> T;
+        for (int I = 0; I < 4; ++I)
+            T[size_t(I)] = Text(Read[K], I);
+        Kept.push_back(T);
+        T[2] = Lent[K]->Name;
+        T[3] = Lent[K]->Title;
+        Calls.push_back(Write(Handles[K], T));
     }
+    Check(RunPhase(FKvn, Calls, FPhaseWindow));
     FKvn.TKvnOle::NewPage(APageCount);
     FKvn.DropPageCache();
     FKvn.SetPageReference(APageCount, 0);
@@ -403,10 +695,10 @@ void TGlimmarGenerator::MakeSymbolList(int APageCount, const TSymPosList& APosit
     } else if (FHooks.Warning) {
         FHooks.Warning(Tool(5017));
     }
-    for (const TKept& K : Kept) {
-        FKvn.SetSymbolFunctionText(-1, K.Handle, K.Function);
-        FKvn.SetSymbolArticleText(-1, K.Handle, K.Article);
-    }
+    Calls.clear();
+    for (size_t K = 0; K < Handles.size(); ++K)
+        Calls.push_back(Write(Handles[K], Kept[K]));
+    Check(RunPhase(FKvn, Calls, FPhaseWindow));
 }
 
 void TGlimmarGenerator::RemoveTooBig()
@@ -416,8 +708,15 @@ void TGlimmarGenerator::RemoveTooBig()
         Lines << S->Name + QStringLiteral(": ") + S->Descr;
     if (FHooks.ShowTooBig)
         FHooks.ShowTooBig(Lines);
-    for (const auto& S : FTooBig)
-        FKvn.RemoveSymbol(0, S->No);
+    std::vector<TPhaseCall> Calls;
+    for (const auto& S : FTooBig) {
+        const int32_t H = S->No;
+        Calls.push_back({"RemoveSymbol", {0, H}, [this, H] {
+                             FKvn.RemoveSymbol(0, H);
+                             return QVariantList();
+                         }});
+    }
+    Check(RunPhase(FKvn, Calls, FPhaseWindow));
 }
 
 void TGlimmarGenerator::AddToProject()

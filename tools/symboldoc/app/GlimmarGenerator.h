@@ -7,6 +7,8 @@
 #include "tools/symboldoc/core/GlimmarConfig.h"
 #include "tools/symboldoc/core/SymbolLayout.h"
 
+#include "tools/toolclient/Kvn.h"
+
 #include "platform/rtl/Types.h"
 
 #include <QDate>
@@ -15,9 +17,10 @@
 #include <cstdint>
 #include <functional>
 
-class TKvn;
-
 namespace symboldoc {
+
+// A symbol placed for the documentation, on its way through the reading phases.
+struct TLoadingSymbol;
 
 enum TGlimmarResult {
     rcOk,
@@ -69,16 +72,23 @@ public:
     const TSymbols& SymbolsTooBig() const { return FTooBig; }
     int32_t NewProjectHandle() const { return FNewProject; }
     int PageCount() const { return FPages; }
+    // Calls sent before their answers are read; 1 waits for each (the reference of the
+    // benchmark).
+    void SetPhaseWindow(int AWindow) { FPhaseWindow = AWindow; }
 
 private:
     bool Aborted() const;
     void Status(const String& AText) const;
     void ReadPageSize();
     TSymbols LoadSymbols(const QStringList& AFiles);
-    void FinishPlacedSymbol(int APage, int32_t AHandle);
-    String SymbolTitle(int32_t AHandle);
+    // The placed symbols' data fields, pin names and texts finished, their titles and boxes
+    // read: three pipelined runs for a window of symbols.
+    void FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbols, bool APinTexts);
+    // The pages, then each window of symbols moved with its texts: a few pipelined runs.
     void PlacePages(const TSymPosList& APositions);
-    void PlaceSymPos(const TSymPos& APos);
+    void LockNames(const std::vector<int32_t>& ATexts, std::vector<bool>& AFailed,
+                   const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
+                   const kvn::bus::TKvnBusObject& ABusDrawing);
     void MakeSymbolList(int APageCount, const TSymPosList& APositions);
     void AddToProject();
     void RemoveTooBig();
@@ -90,6 +100,7 @@ private:
     TSymbols FTooBig;
     int32_t FOrigProject = 0, FNewProject = 0;
     int FPages = 0;
+    int FPhaseWindow = KvnBulkWindow;
 };
 
 } // namespace symboldoc

@@ -1,12 +1,16 @@
 // The documentation run against the real program on a private session bus: the worker draws
 // the pages over its own connection while the progress window runs on the window thread.
-// Arguments: the program, the symbol folder, the sample project.
+// The program glimmar is started as a user starts it: a batch run, and a window killed while it
+// holds the program's user interface. Arguments: the program, the symbol folder, the sample
+// project, glimmar.
 
 #include "tools/symboldoc/app/GlimmarRun.h"
 
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,8 +20,10 @@
 #include "plugins/base/bustest/BusProgram.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,6 +37,7 @@ using namespace symboldoc;
 QString ProgramPath;
 QString SymbolFolder;
 QString SampleProject;
+QString GlimmarPath;
 
 struct TProgram : bustest::TProgram {
     TProgram() : bustest::TProgram(ProgramPath, QStringLiteral("[SystemData]\n")) {}
@@ -78,6 +85,46 @@ std::pair<QStringList, std::vector<int>> ReadBack(TKvn& AKvn)
         }
     }
     return {Names, Functions};
+}
+
+// Whether the program's user interface is locked for a tool (read as a script reads it).
+bool UserInterfaceLocked(TKvn& AKvn)
+{
+    const kvn::bus::IKvnDocumentProxy Doc(AKvn.ApplicationBus()->Get_ActiveDocument());
+    const kvn::bus::IKvnDrawingProxy Drawing(Doc.Get_Drawing());
+    return Drawing.Get_SystemVariable(QStringLiteral("UserInterfaceLock"))
+        .toList()
+        .value(1)
+        .toBool();
+}
+
+// The user's copy of the sample, open in the program.
+int32_t OpenSample(TKvn& AKvn, const QTemporaryDir& ADir)
+{
+    const QString Copy = ADir.filePath(QStringLiteral("MotorStarter.PRO"));
+    EXPECT_TRUE(QFile::copy(SampleProject, Copy));
+    const int32_t User = AKvn.OpenProject(Copy);
+    AKvn.DropPageCache();
+    return User;
+}
+
+// glimmar with the tool command line of the test (the program's settings folder and server
+// folder) and AArguments.
+void StartGlimmar(QProcess& AProcess, const QStringList& AArguments)
+{
+    AProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    AProcess.start(GlimmarPath, ToolArguments() + AArguments);
+}
+
+// The settings of a user who keeps the documentation project in the test's folder; everything
+// else is the defaults (the documentation's own page header among them).
+void WriteGlimmarSettings(const QTemporaryDir& ADir)
+{
+    QFile Ini(GetHomeDir() + QStringLiteral("GLIMMAR.INI"));
+    ASSERT_TRUE(Ini.open(QIODevice::WriteOnly));
+    Ini.write(QStringLiteral("[Page]\nProjectFilename=%1\n")
+                  .arg(ADir.filePath(QStringLiteral("doc.pro")))
+                  .toUtf8());
 }
 
 } // namespace
@@ -147,18 +194,75 @@ TEST(SymbolDocOverTheBus, InBatchModeTheProjectModeKeepsTheDocumentationAndTheUs
     SetGlobalKvn(nullptr);
 }
 
+TEST(SymbolDocOverTheBus, GlimmarInBatchDocumentsTheProjectsSymbolsAndEndsWithZero)
+{
+    TProgram Program;
+    TKvn* Kvn = Connect();
+    ASSERT_TRUE(Kvn);
+    QTemporaryDir Dir;
+    const int32_t User = OpenSample(*Kvn, Dir);
+    ASSERT_NE(User, 0);
+    const int UserPages = Kvn->GetPageCount();
+    WriteGlimmarSettings(Dir);
+    QProcess Glimmar;
+    StartGlimmar(Glimmar, {QStringLiteral("/B"), QStringLiteral("/BATCH"), QStringLiteral("/P")});
+    ASSERT_TRUE(Glimmar.waitForFinished(bustest::HangLimitMs));
+    EXPECT_EQ(Glimmar.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Glimmar.exitCode(), 0);
+    // Batch answers Cancel to adding the pages: the documentation stays open, the user's
+    // project as it was, the user interface free again.
+    SetGlobalKvn(nullptr);
+    Kvn = Connect();
+    ASSERT_TRUE(Kvn);
+    EXPECT_NE(Kvn->GetActiveProject(), User);
+    const auto [Names, Functions] = ReadBack(*Kvn);
+    ASSERT_FALSE(Functions.empty());
+    for (const int F : Functions)
+        EXPECT_EQ(F, 15);
+    EXPECT_FALSE(Names.filter(QStringLiteral("IEC_")).isEmpty());
+    EXPECT_FALSE(UserInterfaceLocked(*Kvn));
+    ASSERT_TRUE(Kvn->SetOleProject(User));
+    Kvn->DropPageCache();
+    EXPECT_EQ(Kvn->GetPageCount(), UserPages);
+    SetGlobalKvn(nullptr);
+}
+
+TEST(SymbolDocOverTheBus, AKilledGlimmarLeavesTheProgramUnlocked)
+{
+    TProgram Program;
+    TKvn* Kvn = Connect();
+    ASSERT_TRUE(Kvn);
+    QTemporaryDir Dir;
+    ASSERT_NE(OpenSample(*Kvn, Dir), 0);
+    WriteGlimmarSettings(Dir);
+    QProcess Glimmar;
+    StartGlimmar(Glimmar, {});
+    ASSERT_TRUE(bustest::WaitFor(
+        [&] { return UserInterfaceLocked(*Kvn) || Glimmar.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(Glimmar.state(), QProcess::Running) << "the window holds the lock";
+    QElapsedTimer Clock;
+    Clock.start();
+    Glimmar.kill();
+    ASSERT_TRUE(Glimmar.waitForFinished(bustest::HangLimitMs));
+    EXPECT_TRUE(bustest::WaitFor([&] { return !UserInterfaceLocked(*Kvn); }));
+    std::printf("unlocked %lld ms after the kill\n", static_cast<long long>(Clock.elapsed()));
+    SetGlobalKvn(nullptr);
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: symboldoc_bus_test <program> <symbol folder> <sample>\n");
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "usage: symboldoc_bus_test <program> <symbol folder> <sample> <glimmar>\n");
         return 2;
     }
     ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     SymbolFolder = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
     SampleProject = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
+    GlimmarPath = QFileInfo(QString::fromLocal8Bit(argv[4])).canonicalFilePath();
     ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
     return RUN_ALL_TESTS();
 }

@@ -126,6 +126,17 @@ TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
     Expected.sort();
     EXPECT_EQ(All, Expected);
     EXPECT_TRUE(Statuses.contains(GetToolString(9029)));
+    // Each symbol's file name stands as a text on the pages.
+    QStringList Texts;
+    for (int P = 0; P < Kvn->GetPageCount(); ++P)
+        for (int K = 0; K < Kvn->GetTextCount(P); ++K) {
+            String T;
+            Kvn->GetText(P, Kvn->GetTextHandle(P, K), T);
+            Texts << T.remove(u'^');
+        }
+    for (const QString& S : SomeSymbols)
+        EXPECT_TRUE(Texts.contains(QFileInfo(S).completeBaseName()))
+            << S.toStdString() << " in " << Texts.join(u'|').toStdString();
 }
 
 TEST_F(Generator, AnAbortBetweenSymbolsClosesTheNewProjectUnsaved)
