@@ -11,6 +11,7 @@
 #include "tools/dbeditor/gui/GaugeMonitorForm.h"
 #include "tools/dbeditor/gui/ImpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
+#include "tools/dbeditor/gui/ImportSetupForm.h"
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
@@ -113,20 +114,6 @@ bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
     return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
 }
 
-// Until the set-up window is built, a definition goes on only when one is stored for the source.
-int StoredDefinition(TImportSetupKind, TDBImpRecord& Rec, TmrlTable& Table)
-{
-    bool mapped = false;
-    if (const TImpRecord* r = Rec.ImpRecord())
-        for (const TimpFieldno& e : r->MapList)
-            mapped = mapped || e.impFromfield >= 0;
-    if (mapped)
-        return 1;
-    ShowEditorError(
-        DBLangFormat(54, {QFileInfo(Rec.ImportFileName()).fileName(), Table.GetDBAndTableName()}));
-    return 2;
-}
-
 // File, Import: the wizard asks for the file and its format.
 bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
                const TEditorFolders& Folders)
@@ -138,7 +125,9 @@ bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
     wizard.HomeFolder = Folders.Home;
     wizard.ImpRecord().SystemFolder = Folders.System;
     wizard.ImpRecord().HomeFolder = Folders.Home;
-    wizard.RunSetup = StoredDefinition;
+    wizard.RunSetup = [&wizard](TImportSetupKind Kind, TDBImpRecord& Rec, TmrlTable& Table) {
+        return RunImportSetup(Kind, Rec, Table, wizard.impFilter(), &wizard);
+    };
     return ImportIntoTable(wizard, ATable, String(), ASettingsFile) == 1;
 }
 

@@ -24,15 +24,9 @@
 
 using namespace kvndb;
 using dbeditor_test::Python;
+using dbeditor_test::WriteFile;
 
 namespace {
-
-void WriteFile(const QString& Name, const QByteArray& Bytes)
-{
-    QFile f(Name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Bytes);
-}
 
 // A target table P (K key, V) in an SQLite file, a source database with a table Parts, and a
 // filter file whose extension is written in lower case.
