@@ -34,6 +34,13 @@ namespace kvndb {
 
 namespace {
 
+TFormPlace GImpWizardPlace;
+
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
 // Linux has no OEM code page of its own: the western one of the systems these files come from.
 constexpr int OemCodePage = 850;
 
@@ -230,9 +237,31 @@ TImpwizard::TImpwizard(QWidget* AParent) : QDialog(AParent), fImprecord(new TDBI
     FileDialog = DefaultFileDialog;
     TableDialog = DefaultTableDialog;
     RunImport = DefaultImport;
+    RestoreFormPlace(this, GImpWizardPlace);
 }
 
-TImpwizard::~TImpwizard() = default;
+TImpwizard::~TImpwizard()
+{
+    SaveFormPlace(this, GImpWizardPlace);
+}
+
+void TImpwizard::ShowPaths()
+{
+    ShowShortenedPath(ImpFileLab, String(), fShownFile);
+    ShowShortenedPath(ZipLabel, String(), fZipFile);
+}
+
+void TImpwizard::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    ShowPaths();
+}
+
+void TImpwizard::resizeEvent(QResizeEvent* AEvent)
+{
+    QDialog::resizeEvent(AEvent);
+    ShowPaths();
+}
 
 void TImpwizard::SetImportFilterIndex(int Value)
 {
@@ -353,15 +382,15 @@ int TImpwizard::InitImp(TmrlTable* ATable, const String& FileName)
     fImprecord->OpenImportFile();
     String shown = FileName;
     TKvnFile* file = fImprecord->ImpFile();
+    fZipFile.clear();
     if (file && file->InZip()) {
         FromZipLab->setText(GetDBLangString(111));
-        ZipLabel->setText(FileName);
+        fZipFile = FileName;
         shown = file->ExtractedFileName();
-    } else {
+    } else
         FromZipLab->clear();
-        ZipLabel->clear();
-    }
-    ImpFileLab->setText(shown);
+    fShownFile = shown;
+    ShowPaths();
     const bool ascii = !file || file->IsReadingASCII();
     CodePageBox->setVisible(ascii);
     CodePageLab->setVisible(!ascii);
@@ -526,6 +555,7 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
             conn = target;
             shared = true;
         } else {
+            TWaitCursor wait;
             auto own = std::make_unique<TmrlDBConnection>(database, fileType, false);
             own->Open();
             conn = own.release();
@@ -533,7 +563,10 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
         String name = tableName;
         if (name.isEmpty()) {
             TStringList tables;
-            conn->GetTableNames(&tables);
+            {
+                TWaitCursor wait;
+                conn->GetTableNames(&tables);
+            }
             QStringList list;
             for (int i = 0; i < tables.Count(); ++i)
                 list << tables.Strings(i);
@@ -548,7 +581,12 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
         fImprecord->SetImportFileName(name);
         fImprecord->SetDBConnection(conn, shared);
         fImprecord->SetImportType(wanted);
-        if (fImprecord->OpenImportFileEx() != 0) {
+        int opened = 0;
+        {
+            TWaitCursor wait;
+            opened = fImprecord->OpenImportFileEx();
+        }
+        if (opened != 0) {
             fDatabaseFailed = true;
             MessageBoxOk(GetDBLangString(21), DBLangFormat(31, {FileName}), 1);
             return false;

@@ -100,7 +100,13 @@ public:
     QPushButton* NextBtn;
     QPushButton* CancelBtn;
 
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
 private:
+    // The file's path and its archive's, shortened to their labels.
+    void ShowPaths();
     void FilterBoxChange(int Index);
     void DelimiterClick();
     void CodePageChange(int Index);
@@ -113,6 +119,8 @@ private:
     bool fDatabaseFailed = false;
     bool fTableCancelled = false;
     bool fFilling = false;
+    String fShownFile;
+    String fZipFile;
 };
 
 // The File, Import command: file dialog, wizard page or source table, set-up and import window.

@@ -25,6 +25,8 @@ constexpr Word CounterTexts[5] = {115, 116, 117, 118, 119};
 const char* const CounterNames[5] = {"AddNrLabel", "UpdateNrLabel", "TotalNrLabel", "SkipNrLabel",
                                      "DeleteNrLabel"};
 
+TFormPlace GImportPlace;
+
 } // namespace
 
 QLabel* TImportForm::Label(const char* Name)
@@ -80,12 +82,28 @@ TImportForm::TImportForm(QWidget* AParent) : QDialog(AParent)
     resize(430, 209);
     connect(FStartBtn, &QPushButton::clicked, this, &TImportForm::StartBtnClick);
     connect(FCancelBtn, &QPushButton::clicked, this, &TImportForm::CancelBtnClick);
+    RestoreFormPlace(this, GImportPlace);
 }
 
 TImportForm::~TImportForm()
 {
+    SaveFormPlace(this, GImportPlace);
     if (FImpRec)
         FImpRec->CloseImportFile();
+}
+
+void TImportForm::ShowPaths()
+{
+    if (!FImpRec || !FImpTable)
+        return;
+    ShowShortenedPath(FFromFileLabel, GetDBLangString(112), FImpRec->ImportSourceName());
+    ShowShortenedPath(FToFileLabel, GetDBLangString(113), FImpTable->GetDBAndTableName());
+}
+
+void TImportForm::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    ShowPaths();
 }
 
 QString TImportForm::CounterText(int Index) const
@@ -97,8 +115,7 @@ int TImportForm::Import(TDBImpRecord* AImpRecord, TmrlTable* ATable)
 {
     FImpRec = AImpRecord;
     FImpTable = ATable;
-    FFromFileLabel->setText(GetDBLangString(112) + AImpRecord->ImportSourceName());
-    FToFileLabel->setText(GetDBLangString(113) + ATable->GetDBAndTableName());
+    ShowPaths();
     const int key = AImpRecord->SearchField();
     FSearchLabel->setText(
         DBLangFormat(114, {ATable->Active() && key >= 0 && key < ATable->FieldCount()

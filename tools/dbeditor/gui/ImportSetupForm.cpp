@@ -436,16 +436,8 @@ void TImportSetupForm::UpdateCaptions()
 {
     if (!ImpToTable)
         return;
-    const QFontMetrics fm(ToPanel->font());
-    const auto width = [&fm](const String& S) { return fm.horizontalAdvance(S); };
-    const auto shortened = [&](QLabel* Label, int Text, const String& Name) {
-        const String prefix = GetDBLangString(Text) + u' ';
-        Label->setText(prefix +
-                       ShortenPathForCanvas(Name, width, Label->width() - 4 - width(prefix)));
-        Label->setToolTip(Name);
-    };
-    shortened(ToPanel, 45, ImpToTable->GetDBAndTableName());
-    shortened(FromPanel, 238, fSourceName);
+    ShowShortenedPath(ToPanel, GetDBLangString(45) + u' ', ImpToTable->GetDBAndTableName(), 4);
+    ShowShortenedPath(FromPanel, GetDBLangString(238) + u' ', fSourceName, 4);
 }
 
 // --- grid --------------------------------------------------------------------------------------

@@ -165,7 +165,8 @@ TEST_F(WizardFixture, DotDbTextFileIsRefusedOnNext)
     EXPECT_TRUE(preview.contains("A1;x"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], DBLangFormat(386, {GetDBLangString(457)}));
-    EXPECT_EQ(w.ImpFileLab->text(), file);
+    EXPECT_EQ(w.ImpFileLab->toolTip(), file);
+    EXPECT_TRUE(w.ImpFileLab->text().endsWith("old.DB"));
     EXPECT_EQ(w.ImportBox->title(), GetDBLangString(59));
 }
 
