@@ -103,7 +103,8 @@ int DefaultImport(TDBImpRecord& Rec, TmrlTable& Table, const TImpFilterRec& Filt
 {
     TImportForm form(QApplication::activeWindow());
     form.impFilter = &Filter;
-    return form.Import(&Rec, &Table);
+    // The wizard's loop counts in modal results: OK 1, Cancel 2.
+    return form.Import(&Rec, &Table) == QDialog::Accepted ? 1 : 2;
 }
 
 } // namespace

@@ -199,7 +199,7 @@ void TImportForm::StartBtnClick()
         return;
     if (FImpRec->OpenImportFileEx() != 0) {
         MessageBoxOk(GetDBLangString(21), DBLangFormat(31, {FImpRec->ImportSourceName()}), 1);
-        reject();
+        QDialog::reject();
         return;
     }
     FStartBtn->setEnabled(false);
@@ -246,6 +246,17 @@ void TImportForm::StartBtnClick()
         accept();
 }
 
+void TImportForm::reject()
+{
+    // Escape and the close box act as the Cancel button, which reads Close after a run.
+    if (FRun)
+        CancelBtnClick();
+    else if (FFinish)
+        accept();
+    else
+        QDialog::reject();
+}
+
 void TImportForm::CancelBtnClick()
 {
     if (FRun) {
@@ -256,7 +267,7 @@ void TImportForm::CancelBtnClick()
         return;
     }
     if (!FFinish) {
-        reject();
+        QDialog::reject();
         return;
     }
     if (QApplication::keyboardModifiers() & Qt::ControlModifier)

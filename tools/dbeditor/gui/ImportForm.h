@@ -46,6 +46,8 @@ public:
     // The last run's counters and log.
     const TImportOutcome& Outcome() const { return FOutcome; }
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
 

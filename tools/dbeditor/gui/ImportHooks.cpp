@@ -15,6 +15,7 @@
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
+#include "database/library/gui/RegisterDBLibGui.h"
 #include "main/files/KvnFiles.h"
 
 #include <QApplication>
@@ -52,9 +53,14 @@ TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
     c.Log = BatchLog(Folders.Home);
     c.Error = [](const String& Text) { ShowEditorError(Text); };
     c.MissingArchive = [](const String& Text) {
-        // Skip, choose another archive, abort.
-        const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
-        return answer == 0 ? 3 : answer;
+        // Skip, choose another archive, abort; closing the box asks again.
+        for (;;) {
+            const int answer =
+                DBAskButtonTexts(GetDBLangString(24), Text, 3,
+                                 {GetDBLangString(26), GetDBLangString(100), GetDBLangString(27)});
+            if (answer != 0)
+                return answer;
+        }
     };
     c.BrowseArchive = [](const String& Folder) {
         return QFileDialog::getOpenFileName(nullptr, String(), Folder,

@@ -1504,6 +1504,7 @@ void TImportSetupForm::NextClick()
         RevGroupFieldChange();
         Pages->setCurrentWidget(revpanel);
         ShowImportButton(true);
+        RevControlBox->setFocus();
         break;
     case ssKey:
     case ssDeleteKey:

@@ -95,7 +95,7 @@ for t in ('AA', 'CC'):
 }
 
 // The import window: three records, one of them present, updates off: two added, one logged as
-// existing; the window stays open after the run until Cancel, now captioned Close, is clicked.
+// existing; the window stays open after the run until Close (or Escape) ends it with OK.
 TEST(ImportHooks, TheImportWindowCountsAndLogs)
 {
     QTemporaryDir dir;
@@ -127,7 +127,7 @@ TEST(ImportHooks, TheImportWindowCountsAndLogs)
         form.StartBtn()->click();
         afterRun = form.CancelBtn()->text();
         EXPECT_TRUE(form.isVisible()) << "the window stays open after the run";
-        form.CancelBtn()->click();
+        form.reject();
     });
     EXPECT_EQ(form.Import(&rec, &table), QDialog::Accepted);
     EXPECT_EQ(afterRun, GetDBLangString(26));
