@@ -3,7 +3,8 @@
 component database (its Parts table given revision and time-stamp fields, named in the editor's
 settings): a semicolon price list with a title line chosen in the file dialog, its format on the
 wizard's page, the fields mapped by name on the set-up window's field page with its preview, the
-key page, the revision page with revision control switched on, then the import window's run.
+key page, the revision page with revision control switched on, then the import window's run;
+a supplier's database whose field is longer than the table's, marked on the field page.
 Then "kvndb <db> /A <folder>" as its own process: archives for two of three tables, the question
 about the third answered with its first button (skip), exit code 0 and the batch log naming all
 three. What the files hold is read back with python3's sqlite3; the screens are kept."""
@@ -42,14 +43,7 @@ class ImportJourney(editor_journey.EditorJourney):
 
 
 def file_import(j):
-    j.answer("^Kvndb - ")
-    j.key("alt+f")
-    j.key("i")
-    dialog = j.answer("^Import wizard$")
-    j.key("ctrl+a")
-    j.type(j.prices)
-    j.key("Return")
-    journey.wait_for(lambda: dialog not in j.windows("^Import wizard$"), "the file dialog closed")
+    choose_file(j, j.prices)
 
     # The wizard's page: semicolons, names in the first line.
     j.answer("^Import wizard$")
@@ -90,12 +84,51 @@ def file_import(j):
              "the time stamp of every imported part")
     j.expect(lambda: j.value("SELECT MAKER FROM Parts WHERE ARTNO = 'NEW-003'"), "Nordvik",
              "the maker of an added part")
+    table_import(j)
     j.key("alt+f")
     j.key("x")
     journey.wait_for(lambda: j.process.poll() is not None, "the editor to end")
     code = j.process.returncode
     j.process = None
     j.check(code == 0, "the editor ended with %d" % code)
+
+
+def choose_file(j, path):
+    """File, Import and the path typed into the file dialog; back when the dialog is gone."""
+    j.answer("^Kvndb - ")
+    j.key("alt+f")
+    j.key("i")
+    dialog = j.answer("^Import wizard$")
+    j.key("ctrl+a")
+    j.type(path)
+    j.key("Return")
+    journey.wait_for(lambda: dialog not in j.windows("^Import wizard$"), "the file dialog closed")
+
+
+def table_import(j):
+    """A supplier's database as the source: its only table chosen in the list, the set-up
+    window's field page marks the target field shorter than the source's; Cancel ends it."""
+    supplier = j.path("work", "supplier.sqlite")
+    with sqlite3.connect(supplier) as db:
+        db.execute("CREATE TABLE Stock (ARTNO TEXT(30), TYP TEXT(100), PRICE REAL)")
+        db.execute("INSERT INTO Stock VALUES ('NEW-001', 'A contactor type name longer than "
+                   "the sixty characters the target table gives it', 2.5)")
+    choose_file(j, supplier)
+    j.answer("^Import wizard$")
+    j.key("Down")
+    j.key("space")
+    j.key("Return")
+    setup = j.answer("^Import set-up$")
+    j.key("Return")
+    box = j.geometry(setup)
+    marker = journey.wait_for(lambda: j.find_colour(box, (255, 0, 0)), "the length marker")
+    j.check(marker[2] > 20, "the marker is a cell wide: %r" % (marker,))
+    j.screenshot("setup_table_marker.png")
+    j.key("Escape")
+    j.wait_window_gone("^Import set-up$")
+    j.answer("^Kvndb - ")
+    j.check(j.value("SELECT TYP FROM Parts WHERE ARTNO = 'NEW-001'") is None,
+            "nothing imported after Cancel")
 
 
 def zip_update(j):

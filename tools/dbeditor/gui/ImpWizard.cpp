@@ -8,10 +8,10 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBEditorRoutines.h"
+#include "database/library/gui/OpenDBDialog.h"
 #include "main/files/KvnFiles.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
-#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,16 +87,15 @@ String DefaultFileDialog(const String& Filter, int& Index)
     return file;
 }
 
-String DefaultTableDialog(const QStringList& Tables)
+// The library's open-database dialog on its table page; a blank name is not accepted.
+String DefaultTableDialog(TmrlDBConnection& Connection, const String& SysDir, const String& HomeDir)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::SelectFromList;
-    r.Caption = GetDBLangString(58);
-    r.Items = Tables;
-    r.Index = Tables.isEmpty() ? -1 : 0;
-    r.ShowCancel = true;
-    RunDialog(r);
-    return r.Result == 1 ? Tables.value(r.Index) : String();
+    TOpenDBDialog d(QApplication::activeWindow());
+    d.SetTitle(GetDBLangString(58));
+    d.SysDir = SysDir;
+    d.HomeDir = HomeDir;
+    d.SetDBConnection(&Connection);
+    return d.Execute(dlgOpenTable, false) ? d.TableName : String();
 }
 
 int DefaultImport(TDBImpRecord& Rec, TmrlTable& Table, const TImpFilterRec& Filter)
@@ -236,7 +235,9 @@ TImpwizard::TImpwizard(QWidget* AParent) : QDialog(AParent), fImprecord(new TDBI
             [this](bool On) { fImprecord->FieldNamesInFirstRecord = On; });
 
     FileDialog = DefaultFileDialog;
-    TableDialog = DefaultTableDialog;
+    TableDialog = [this](TmrlDBConnection& Connection, const QStringList&) {
+        return DefaultTableDialog(Connection, SystemFolder, HomeFolder);
+    };
     RunImport = DefaultImport;
     RestoreFormPlace(this, GImpWizardPlace);
 }
@@ -571,7 +572,7 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
             QStringList list;
             for (int i = 0; i < tables.Count(); ++i)
                 list << tables.Strings(i);
-            name = TableDialog ? TableDialog(list) : String();
+            name = TableDialog ? TableDialog(*conn, list) : String();
         }
         if (name.isEmpty()) {
             if (!shared)

@@ -68,8 +68,11 @@ public:
             QStyledItemDelegate::paint(P, Option, Index);
             return;
         }
-        P->fillRect(Option.rect, Qt::red);
-        QStyledItemDelegate::paint(P, Option, Index);
+        QStyleOptionViewItem opt(Option);
+        initStyleOption(&opt, Index);
+        opt.backgroundBrush = QBrush(Qt::red);
+        const QWidget* w = Option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, P, w);
         const QRect r = Option.rect.adjusted(0, 2, -2, 0);
         P->drawText(r, Qt::AlignRight | Qt::AlignTop, marker);
     }

@@ -77,7 +77,7 @@ s.commit()
         W.ImpRecord().SystemFolder = dir.path() + "/";
         W.ImpRecord().HomeFolder = dir.path() + "/";
         W.FileDialog = [](const String&, int&) { return String(); };
-        W.TableDialog = [](const QStringList&) {
+        W.TableDialog = [](TmrlDBConnection&, const QStringList&) {
             ADD_FAILURE() << "the table dialog was shown";
             return String();
         };
@@ -217,7 +217,7 @@ TEST_F(WizardFixture, BrokenDatabaseIsNotReadAsText)
         asked.clear();
         TImpwizard w;
         Prepare(w);
-        w.TableDialog = [](const QStringList&) { return String("Parts"); };
+        w.TableDialog = [](TmrlDBConnection&, const QStringList&) { return String("Parts"); };
         w.RunSetup = [](TImportSetupKind, TDBImpRecord&, TmrlTable&) {
             ADD_FAILURE() << "the set-up window was opened";
             return 2;
