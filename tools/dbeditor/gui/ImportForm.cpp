@@ -224,13 +224,16 @@ void TImportForm::StartBtnClick()
     FRun = &run;
     const QTime started = QTime::currentTime();
     FStartLabel->setText(DBLangFormat(402, {started.toString()}));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass over the window, the arrow over Cancel, which stays clickable.
+    setCursor(Qt::WaitCursor);
+    FCancelBtn->setCursor(Qt::ArrowCursor);
     try {
         run.Run(multi);
     } catch (const Exception& E) {
         MessageBoxOk(GetDBLangString(21), E.Message(), 1);
     }
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
+    FCancelBtn->unsetCursor();
     ShowCounts();
     FImpRec->RestoreErrorProc();
     const int ms = started.msecsTo(QTime::currentTime());
