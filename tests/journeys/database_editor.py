@@ -8,64 +8,24 @@ window writes a data-link file without a password, and the editor ends with its 
 What the files hold is read back with python3's sqlite3; the screens are kept."""
 
 import os
-import shutil
 import sqlite3
 import subprocess
 
+import editor_journey
 import journey
 
 
-class EditorJourney(journey.Journey):
-    """The harness's display, input and folders, with kvndb in place of the main program."""
+class PackingJourney(editor_journey.EditorJourney):
+    """The editor on a database with 400 MB of another table, so that packing lasts long enough
+    to see its wait window."""
 
     def start(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(self.folder)
-        for sub in ("home", "settings", "config", "data", "cache", "state", "work"):
-            os.makedirs(self.path(sub))
-        self.env.update(HOME=self.path("home"), XDG_CONFIG_HOME=self.path("config"),
-                        XDG_DATA_HOME=self.path("data"), XDG_CACHE_HOME=self.path("cache"),
-                        XDG_STATE_HOME=self.path("state"), QT_QPA_PLATFORM="xcb")
-        self.env.pop("SESSION_MANAGER", None)
-        watched = os.environ.get("MRL_JOURNEY_DISPLAY")
-        if watched:
-            self.display = watched
-        else:
-            self.start_display()
-        self.env["DISPLAY"] = self.display
-        self.database = self.path("work", "Components.sqlite")
-        shutil.copy(self.sample, self.database)
-        os.chmod(self.database, 0o600)
-        # 400 MB of another table, so that packing lasts long enough to see its wait window.
+        self.prepare()
         with sqlite3.connect(self.database) as db:
             db.execute("CREATE TABLE Padding (ID INTEGER PRIMARY KEY, DATA BLOB)")
             db.executemany("INSERT INTO Padding (DATA) VALUES (zeroblob(1048576))",
                            [()] * 400)
         self.start_program([self.database + ";Parts"])
-
-    def start_program(self, arguments):
-        self.log = open(self.path("program.log"), "ab")
-        self.process = subprocess.Popen([self.program, "/N" + self.path("settings")] + arguments,
-                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                        cwd=self.path("work"), preexec_fn=journey.end_with_parent)
-        self.processes.append(self.process)
-        self.main_window = self.wait_window("^Kvndb - ")
-
-    def stop_program(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(60)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        code = self.process.returncode if self.process else 0
-        self.process = None
-        return code
-
-    def value(self, sql):
-        with sqlite3.connect(self.database) as db:
-            return db.execute(sql).fetchone()[0]
 
 
 def steps(j):
@@ -217,4 +177,4 @@ def steps(j):
     j.check(code == 0, "the editor ended with %d" % code)
 
 
-journey.run(steps, kind=EditorJourney)
+journey.run(steps, kind=PackingJourney)

@@ -127,18 +127,20 @@ String ShortenPathForCanvas(const String& Path, const std::function<int(const St
 {
     if (TextWidth(Path) <= MaxWidth)
         return Path;
+    // Stored paths use backslashes; a path of this system its own separator.
+    const QChar sep = Path.contains(u'\\') || !Path.contains(u'/') ? QChar(u'\\') : QChar(u'/');
     const String root = ExtractPathRoot(Path);
     String rest = Path.mid(root.size());
-    const qsizetype first = rest.indexOf(u'\\');
+    const qsizetype first = rest.indexOf(sep);
     if (first < 0)
         return Path;
-    const String middle = rest.left(first + 1) + QStringLiteral("...\\");
+    const String middle = rest.left(first + 1) + QStringLiteral("...") + sep;
     rest = rest.mid(first + 1);
     while (TextWidth(root + middle + rest) > MaxWidth) {
-        const qsizetype sep = rest.indexOf(u'\\');
-        if (sep < 0)
+        const qsizetype at = rest.indexOf(sep);
+        if (at < 0)
             break;
-        rest = rest.mid(sep + 1);
+        rest = rest.mid(at + 1);
     }
     return root + middle + rest;
 }

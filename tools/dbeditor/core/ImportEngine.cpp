@@ -1041,6 +1041,64 @@ bool TDBImpRecord::doRevisionControl() const
     return false;
 }
 
+namespace {
+
+// The declared size of a text field of the dataset, 0 when there is none.
+int DeclaredSize(TmrlDataset* Set, const String& Field)
+{
+    if (!Set || !Set->Active())
+        return 0;
+    for (int i = 0; i < Set->FieldCount(); ++i)
+        if (Set->Fields(i)->FieldName().compare(Field, Qt::CaseInsensitive) == 0)
+            return IsTextField(Set->Fields(i)->DataType()) ? Set->Fields(i)->Size() : 0;
+    return 0;
+}
+
+} // namespace
+
+bool TDBImpRecord::FieldLengtViolatedTable(TmrlTable* Target, const String& ToField,
+                                           const String& FromField, int& Size, int& MinSize) const
+{
+    Size = 0;
+    MinSize = 0;
+    try {
+        if (!fDBConnection || !fSourceTable)
+            return false;
+        switch (fDBConnection->ConnectionType()) {
+        case ctExcel:
+        case ctExcelImp:
+        case ctExcel2007:
+        case ctExcel2007imp:
+            return false;
+        default:
+            break;
+        }
+        Size = DeclaredSize(Target, ToField);
+        MinSize = DeclaredSize(fSourceTable.get(), FromField);
+        return Size > 0 && MinSize > Size;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDBImpRecord::FieldLengtViolatedMultiRec(TmrlTable* Target, const TImpRecord* Rec,
+                                              const String& ToField, const String& FromField,
+                                              int& Size, int& MinSize) const
+{
+    Size = 0;
+    MinSize = 0;
+    try {
+        const int at = Rec ? Rec->IndexOf(FromField) : -1;
+        if (at < 0)
+            return false;
+        Size = DeclaredSize(Target, ToField);
+        MinSize = Rec->impFields[size_t(at)].Length;
+        return Size > 0 && MinSize > Size;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // --- writers (SQL route) -----------------------------------------------------------------------
 
 void TDBImpRecord::SetTargetTable(TmrlTable* Value)

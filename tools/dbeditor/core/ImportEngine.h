@@ -259,6 +259,14 @@ public:
     void SetCurrentRecordType(TImpRecord* Value) { fimpRecord = Value; }
     bool doRevisionControl() const;
 
+    // Whether the target field is shorter than the source field (a source table's field, or a
+    // layout field of Rec); Size gets the target's size, MinSize the source's. False for
+    // workbooks, unbounded fields, unknown names and on any failure.
+    bool FieldLengtViolatedTable(TmrlTable* Target, const String& ToField, const String& FromField,
+                                 int& Size, int& MinSize) const;
+    bool FieldLengtViolatedMultiRec(TmrlTable* Target, const TImpRecord* Rec, const String& ToField,
+                                    const String& FromField, int& Size, int& MinSize) const;
+
     // Writers.
     bool FindRecord();
     int SQLUpdateTable();

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -181,6 +182,15 @@ String QtFileFilter(const String& AFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         out << QStringLiteral("%1 (%2)").arg(parts[i], String(parts[i + 1]).replace(u';', u' '));
     return out.join(QStringLiteral(";;"));
+}
+
+void ShowShortenedPath(QLabel* ALabel, const String& APrefix, const String& APath, int AReserve)
+{
+    const QFontMetrics fm(ALabel->font());
+    const auto width = [&fm](const String& S) { return fm.horizontalAdvance(S); };
+    ALabel->setText(
+        APrefix + ShortenPathForCanvas(APath, width, ALabel->width() - AReserve - width(APrefix)));
+    ALabel->setToolTip(APath);
 }
 
 void ShowEditorError(const String& AText)

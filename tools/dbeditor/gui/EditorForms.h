@@ -5,6 +5,7 @@
 
 #include "tools/dbeditor/core/EditorHelpers.h"
 
+class QLabel;
 class QWidget;
 class TDBNavigator;
 
@@ -31,6 +32,10 @@ int MessageBoxYesNoCancel(const String& ACaption, const String& AText, int ADlgT
 int MessageBoxOkCancel(const String& ACaption, const String& AText, int ADlgType);
 // "Text|*.a;*.b|..." as the file dialogs take it: "Text (*.a *.b);;...".
 String QtFileFilter(const String& AFilter);
+// Shows the prefix and the path shortened to fit the label less Reserve pixels, measured in the
+// label's font; the whole path is the label's hint.
+void ShowShortenedPath(QLabel* ALabel, const String& APrefix, const String& APath,
+                       int AReserve = 0);
 // An error box with caption text 21.
 void ShowEditorError(const String& AText);
 // A navigator of the record panels with the given buttons (bits 1 << TNavigateBtn), the shared

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -109,6 +111,13 @@ TExpWizard::TExpWizard(TmrlDataset* ADataset, const String& AFileName, const Str
     f->addWidget(Named(new QLabel(GetDBLangString(328)), "ExportFieldLab"), 1, 2);
     FFree = Named(new QListWidget, "FreeFieldList");
     FExported = Named(new QListWidget, "ExportFieldList");
+    for (QListWidget* l : {FFree, FExported}) {
+        // Drags start from either list; the drops are ours so that only selected fields move.
+        l->setDragEnabled(true);
+        l->setDragDropMode(QAbstractItemView::DragDrop);
+        l->viewport()->setAcceptDrops(true);
+        l->viewport()->installEventFilter(this);
+    }
     for (QListWidget* l : {FFree, FExported})
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     f->addWidget(FFree, 2, 0);
@@ -388,6 +397,70 @@ void TExpWizard::MoveLeft(bool All)
     UpdateNext();
     ApplyOrder();
     RefreshPreview();
+}
+
+void TExpWizard::DropFields(QListWidget* From, QListWidget* To, int Index)
+{
+    if (!From || !To || From->count() == 0 || (From == To && To != FExported))
+        return;
+    const bool onItem = Index >= 0 && Index < To->count();
+    int at = onItem ? Index : To->count();
+    if (From == To) {
+        // Gathered at the item, counted among the fields that stay.
+        const int target = onItem ? Index : To->count() - 1;
+        at = 0;
+        for (int i = 0; i < target; ++i)
+            at += To->item(i)->isSelected() ? 0 : 1;
+    }
+    QStringList moved;
+    for (int i = 0; i < From->count();)
+        if (From->item(i)->isSelected()) {
+            moved << From->item(i)->text();
+            delete From->takeItem(i);
+        } else
+            ++i;
+    if (moved.isEmpty())
+        return;
+    To->insertItems(at, moved);
+    To->clearSelection();
+    const int selected = From == To || onItem ? at : To->count() - 1;
+    To->setCurrentRow(selected);
+    To->item(selected)->setSelected(true);
+    UpdateNext();
+    ApplyOrder();
+    RefreshPreview();
+}
+
+bool TExpWizard::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    QListWidget* list = AWatched == FFree->viewport()       ? FFree
+                        : AWatched == FExported->viewport() ? FExported
+                                                            : nullptr;
+    if (!list)
+        return QDialog::eventFilter(AWatched, AEvent);
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(AEvent);
+        auto* from = qobject_cast<QListWidget*>(e->source());
+        const bool ok = (from == FFree || from == FExported) && from->count() > 0 &&
+                        (from != list || list == FExported);
+        e->setDropAction(Qt::CopyAction);
+        e->setAccepted(ok);
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(AEvent);
+        auto* from = qobject_cast<QListWidget*>(e->source());
+        DropFields(from, list, list->row(list->itemAt(e->position().toPoint())));
+        // The move is done here; the source list must not remove anything itself.
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void TExpWizard::MoveUp()

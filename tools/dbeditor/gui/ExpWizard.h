@@ -37,6 +37,10 @@ public:
     void MoveUp();
     void MoveDown();
     void RefreshPreview();
+    // A drop of From's selected fields onto To at the item Index (-1: no item under the mouse).
+    // Into the other list they are inserted there in their order, or appended; inside the
+    // export list they gather at that item (or the last one).
+    void DropFields(QListWidget* From, QListWidget* To, int Index);
 
     TCSVExport& Exporter() { return FExport; }
     QListWidget* FreeFieldList() const { return FFree; }
@@ -46,6 +50,9 @@ public:
     QLineEdit* FileNameEdit() const { return FFileName; }
     QCheckBox* ZipChkBox() const { return FZip; }
     int ExportResult() const { return FResult; }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void UpdateNext();
@@ -81,6 +88,7 @@ private:
     QPushButton* FBackBtn;
     QPushButton* FNext;
     QPushButton* FCancel;
+    QListWidget* FDragFrom = nullptr;
 };
 
 } // namespace kvndb

@@ -8,10 +8,10 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBEditorRoutines.h"
+#include "database/library/gui/OpenDBDialog.h"
 #include "main/files/KvnFiles.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
-#include "uicore/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +33,13 @@
 namespace kvndb {
 
 namespace {
+
+TFormPlace GImpWizardPlace;
+
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 // Linux has no OEM code page of its own: the western one of the systems these files come from.
 constexpr int OemCodePage = 850;
@@ -80,23 +87,23 @@ String DefaultFileDialog(const String& Filter, int& Index)
     return file;
 }
 
-String DefaultTableDialog(const QStringList& Tables)
+// The library's open-database dialog on its table page; a blank name is not accepted.
+String DefaultTableDialog(TmrlDBConnection& Connection, const String& SysDir, const String& HomeDir)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::SelectFromList;
-    r.Caption = GetDBLangString(58);
-    r.Items = Tables;
-    r.Index = Tables.isEmpty() ? -1 : 0;
-    r.ShowCancel = true;
-    RunDialog(r);
-    return r.Result == 1 ? Tables.value(r.Index) : String();
+    TOpenDBDialog d(QApplication::activeWindow());
+    d.SetTitle(GetDBLangString(58));
+    d.SysDir = SysDir;
+    d.HomeDir = HomeDir;
+    d.SetDBConnection(&Connection);
+    return d.Execute(dlgOpenTable, false) ? d.TableName : String();
 }
 
 int DefaultImport(TDBImpRecord& Rec, TmrlTable& Table, const TImpFilterRec& Filter)
 {
     TImportForm form(QApplication::activeWindow());
     form.impFilter = &Filter;
-    return form.Import(&Rec, &Table);
+    // The wizard's loop counts in modal results: OK 1, Cancel 2.
+    return form.Import(&Rec, &Table) == QDialog::Accepted ? 1 : 2;
 }
 
 } // namespace
@@ -228,11 +235,35 @@ TImpwizard::TImpwizard(QWidget* AParent) : QDialog(AParent), fImprecord(new TDBI
             [this](bool On) { fImprecord->FieldNamesInFirstRecord = On; });
 
     FileDialog = DefaultFileDialog;
-    TableDialog = DefaultTableDialog;
+    TableDialog = [this](TmrlDBConnection& Connection, const QStringList&) {
+        return DefaultTableDialog(Connection, SystemFolder, HomeFolder);
+    };
     RunImport = DefaultImport;
+    RestoreFormPlace(this, GImpWizardPlace);
 }
 
-TImpwizard::~TImpwizard() = default;
+TImpwizard::~TImpwizard()
+{
+    SaveFormPlace(this, GImpWizardPlace);
+}
+
+void TImpwizard::ShowPaths()
+{
+    ShowShortenedPath(ImpFileLab, String(), fShownFile);
+    ShowShortenedPath(ZipLabel, String(), fZipFile);
+}
+
+void TImpwizard::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    ShowPaths();
+}
+
+void TImpwizard::resizeEvent(QResizeEvent* AEvent)
+{
+    QDialog::resizeEvent(AEvent);
+    ShowPaths();
+}
 
 void TImpwizard::SetImportFilterIndex(int Value)
 {
@@ -353,15 +384,15 @@ int TImpwizard::InitImp(TmrlTable* ATable, const String& FileName)
     fImprecord->OpenImportFile();
     String shown = FileName;
     TKvnFile* file = fImprecord->ImpFile();
+    fZipFile.clear();
     if (file && file->InZip()) {
         FromZipLab->setText(GetDBLangString(111));
-        ZipLabel->setText(FileName);
+        fZipFile = FileName;
         shown = file->ExtractedFileName();
-    } else {
+    } else
         FromZipLab->clear();
-        ZipLabel->clear();
-    }
-    ImpFileLab->setText(shown);
+    fShownFile = shown;
+    ShowPaths();
     const bool ascii = !file || file->IsReadingASCII();
     CodePageBox->setVisible(ascii);
     CodePageLab->setVisible(!ascii);
@@ -526,6 +557,7 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
             conn = target;
             shared = true;
         } else {
+            TWaitCursor wait;
             auto own = std::make_unique<TmrlDBConnection>(database, fileType, false);
             own->Open();
             conn = own.release();
@@ -533,11 +565,14 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
         String name = tableName;
         if (name.isEmpty()) {
             TStringList tables;
-            conn->GetTableNames(&tables);
+            {
+                TWaitCursor wait;
+                conn->GetTableNames(&tables);
+            }
             QStringList list;
             for (int i = 0; i < tables.Count(); ++i)
                 list << tables.Strings(i);
-            name = TableDialog ? TableDialog(list) : String();
+            name = TableDialog ? TableDialog(*conn, list) : String();
         }
         if (name.isEmpty()) {
             if (!shared)
@@ -548,7 +583,12 @@ bool TImpwizard::OpenDatabaseSource(const String& FileName)
         fImprecord->SetImportFileName(name);
         fImprecord->SetDBConnection(conn, shared);
         fImprecord->SetImportType(wanted);
-        if (fImprecord->OpenImportFileEx() != 0) {
+        int opened = 0;
+        {
+            TWaitCursor wait;
+            opened = fImprecord->OpenImportFileEx();
+        }
+        if (opened != 0) {
             fDatabaseFailed = true;
             MessageBoxOk(GetDBLangString(21), DBLangFormat(31, {FileName}), 1);
             return false;

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class TmrlDBConnection;
 class TmrlTable;
 
 namespace kvndb {
@@ -44,8 +45,8 @@ public:
     // Asks for the import file (Filter in the "text|pattern" form, Index the preselected entry
     // from 1); answers the file, empty when cancelled, and the chosen entry in Index.
     std::function<String(const String& Filter, int& Index)> FileDialog;
-    // Asks for a table of the source connection; empty when cancelled.
-    std::function<String(const QStringList& Tables)> TableDialog;
+    // Asks for a table of the source connection (its tables given); empty when cancelled.
+    std::function<String(TmrlDBConnection& Connection, const QStringList& Tables)> TableDialog;
     // The set-up window; answers 1 (OK), 2 (Cancel) or 4 (Prev on its first page).
     std::function<int(TImportSetupKind Kind, TDBImpRecord& Rec, TmrlTable& Table)> RunSetup;
     // The import window; answers its modal result.
@@ -100,7 +101,13 @@ public:
     QPushButton* NextBtn;
     QPushButton* CancelBtn;
 
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
 private:
+    // The file's path and its archive's, shortened to their labels.
+    void ShowPaths();
     void FilterBoxChange(int Index);
     void DelimiterClick();
     void CodePageChange(int Index);
@@ -113,6 +120,8 @@ private:
     bool fDatabaseFailed = false;
     bool fTableCancelled = false;
     bool fFilling = false;
+    String fShownFile;
+    String fZipFile;
 };
 
 // The File, Import command: file dialog, wizard page or source table, set-up and import window.

@@ -25,6 +25,8 @@ constexpr Word CounterTexts[5] = {115, 116, 117, 118, 119};
 const char* const CounterNames[5] = {"AddNrLabel", "UpdateNrLabel", "TotalNrLabel", "SkipNrLabel",
                                      "DeleteNrLabel"};
 
+TFormPlace GImportPlace;
+
 } // namespace
 
 QLabel* TImportForm::Label(const char* Name)
@@ -80,12 +82,28 @@ TImportForm::TImportForm(QWidget* AParent) : QDialog(AParent)
     resize(430, 209);
     connect(FStartBtn, &QPushButton::clicked, this, &TImportForm::StartBtnClick);
     connect(FCancelBtn, &QPushButton::clicked, this, &TImportForm::CancelBtnClick);
+    RestoreFormPlace(this, GImportPlace);
 }
 
 TImportForm::~TImportForm()
 {
+    SaveFormPlace(this, GImportPlace);
     if (FImpRec)
         FImpRec->CloseImportFile();
+}
+
+void TImportForm::ShowPaths()
+{
+    if (!FImpRec || !FImpTable)
+        return;
+    ShowShortenedPath(FFromFileLabel, GetDBLangString(112), FImpRec->ImportSourceName());
+    ShowShortenedPath(FToFileLabel, GetDBLangString(113), FImpTable->GetDBAndTableName());
+}
+
+void TImportForm::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    ShowPaths();
 }
 
 QString TImportForm::CounterText(int Index) const
@@ -97,8 +115,7 @@ int TImportForm::Import(TDBImpRecord* AImpRecord, TmrlTable* ATable)
 {
     FImpRec = AImpRecord;
     FImpTable = ATable;
-    FFromFileLabel->setText(GetDBLangString(112) + AImpRecord->ImportSourceName());
-    FToFileLabel->setText(GetDBLangString(113) + ATable->GetDBAndTableName());
+    ShowPaths();
     const int key = AImpRecord->SearchField();
     FSearchLabel->setText(
         DBLangFormat(114, {ATable->Active() && key >= 0 && key < ATable->FieldCount()
@@ -182,7 +199,7 @@ void TImportForm::StartBtnClick()
         return;
     if (FImpRec->OpenImportFileEx() != 0) {
         MessageBoxOk(GetDBLangString(21), DBLangFormat(31, {FImpRec->ImportSourceName()}), 1);
-        reject();
+        QDialog::reject();
         return;
     }
     FStartBtn->setEnabled(false);
@@ -207,13 +224,16 @@ void TImportForm::StartBtnClick()
     FRun = &run;
     const QTime started = QTime::currentTime();
     FStartLabel->setText(DBLangFormat(402, {started.toString()}));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass over the window, the arrow over Cancel, which stays clickable.
+    setCursor(Qt::WaitCursor);
+    FCancelBtn->setCursor(Qt::ArrowCursor);
     try {
         run.Run(multi);
     } catch (const Exception& E) {
         MessageBoxOk(GetDBLangString(21), E.Message(), 1);
     }
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
+    FCancelBtn->unsetCursor();
     ShowCounts();
     FImpRec->RestoreErrorProc();
     const int ms = started.msecsTo(QTime::currentTime());
@@ -229,6 +249,17 @@ void TImportForm::StartBtnClick()
         accept();
 }
 
+void TImportForm::reject()
+{
+    // Escape and the close box act as the Cancel button, which reads Close after a run.
+    if (FRun)
+        CancelBtnClick();
+    else if (FFinish)
+        accept();
+    else
+        QDialog::reject();
+}
+
 void TImportForm::CancelBtnClick()
 {
     if (FRun) {
@@ -239,7 +270,7 @@ void TImportForm::CancelBtnClick()
         return;
     }
     if (!FFinish) {
-        reject();
+        QDialog::reject();
         return;
     }
     if (QApplication::keyboardModifiers() & Qt::ControlModifier)

@@ -46,7 +46,14 @@ public:
     // The last run's counters and log.
     const TImportOutcome& Outcome() const { return FOutcome; }
 
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
+    // The source and target lines, their paths shortened to the labels.
+    void ShowPaths();
     int ImportErrorProc(int Code, const String& Msg, TErrorTypes Type);
     void ShowCounts();
     QLabel* Label(const char* Name);

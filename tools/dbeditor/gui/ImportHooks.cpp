@@ -11,9 +11,11 @@
 #include "tools/dbeditor/gui/GaugeMonitorForm.h"
 #include "tools/dbeditor/gui/ImpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
+#include "tools/dbeditor/gui/ImportSetupForm.h"
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
+#include "database/library/gui/RegisterDBLibGui.h"
 #include "main/files/KvnFiles.h"
 
 #include <QApplication>
@@ -51,9 +53,14 @@ TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
     c.Log = BatchLog(Folders.Home);
     c.Error = [](const String& Text) { ShowEditorError(Text); };
     c.MissingArchive = [](const String& Text) {
-        // Skip, choose another archive, abort.
-        const int answer = MessageBoxYesNoCancel(GetDBLangString(24), Text, 3);
-        return answer == 0 ? 3 : answer;
+        // Skip, choose another archive, abort; closing the box asks again.
+        for (;;) {
+            const int answer =
+                DBAskButtonTexts(GetDBLangString(24), Text, 3,
+                                 {GetDBLangString(26), GetDBLangString(100), GetDBLangString(27)});
+            if (answer != 0)
+                return answer;
+        }
     };
     c.BrowseArchive = [](const String& Folder) {
         return QFileDialog::getOpenFileName(nullptr, String(), Folder,
@@ -113,20 +120,6 @@ bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
     return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
 }
 
-// Until the set-up window is built, a definition goes on only when one is stored for the source.
-int StoredDefinition(TImportSetupKind, TDBImpRecord& Rec, TmrlTable& Table)
-{
-    bool mapped = false;
-    if (const TImpRecord* r = Rec.ImpRecord())
-        for (const TimpFieldno& e : r->MapList)
-            mapped = mapped || e.impFromfield >= 0;
-    if (mapped)
-        return 1;
-    ShowEditorError(
-        DBLangFormat(54, {QFileInfo(Rec.ImportFileName()).fileName(), Table.GetDBAndTableName()}));
-    return 2;
-}
-
 // File, Import: the wizard asks for the file and its format.
 bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
                const TEditorFolders& Folders)
@@ -138,7 +131,9 @@ bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
     wizard.HomeFolder = Folders.Home;
     wizard.ImpRecord().SystemFolder = Folders.System;
     wizard.ImpRecord().HomeFolder = Folders.Home;
-    wizard.RunSetup = StoredDefinition;
+    wizard.RunSetup = [&wizard](TImportSetupKind Kind, TDBImpRecord& Rec, TmrlTable& Table) {
+        return RunImportSetup(Kind, Rec, Table, wizard.impFilter(), &wizard);
+    };
     return ImportIntoTable(wizard, ATable, String(), ASettingsFile) == 1;
 }
 

@@ -60,6 +60,8 @@ TEST(EditorHelpers, ShortenedPathKeepsRootAndLastElement)
     EXPECT_EQ(ShortenPathForCanvas(path, width, 24), "C:\\...\\Sub\\parts.mdb");
     // Too narrow for anything: the last element stays.
     EXPECT_EQ(ShortenPathForCanvas(path, width, 3), "C:\\...\\parts.mdb");
+    // A path of this system is shortened at its own separator.
+    EXPECT_EQ(ShortenPathForCanvas("/home/u/Data/Sub/parts.txt", width, 20), "/.../Sub/parts.txt");
 }
 
 TEST(EditorHelpers, DrivesOfThisSystem)

@@ -24,15 +24,9 @@
 
 using namespace kvndb;
 using dbeditor_test::Python;
+using dbeditor_test::WriteFile;
 
 namespace {
-
-void WriteFile(const QString& Name, const QByteArray& Bytes)
-{
-    QFile f(Name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Bytes);
-}
 
 // A target table P (K key, V) in an SQLite file, a source database with a table Parts, and a
 // filter file whose extension is written in lower case.
@@ -83,7 +77,7 @@ s.commit()
         W.ImpRecord().SystemFolder = dir.path() + "/";
         W.ImpRecord().HomeFolder = dir.path() + "/";
         W.FileDialog = [](const String&, int&) { return String(); };
-        W.TableDialog = [](const QStringList&) {
+        W.TableDialog = [](TmrlDBConnection&, const QStringList&) {
             ADD_FAILURE() << "the table dialog was shown";
             return String();
         };
@@ -171,7 +165,8 @@ TEST_F(WizardFixture, DotDbTextFileIsRefusedOnNext)
     EXPECT_TRUE(preview.contains("A1;x"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], DBLangFormat(386, {GetDBLangString(457)}));
-    EXPECT_EQ(w.ImpFileLab->text(), file);
+    EXPECT_EQ(w.ImpFileLab->toolTip(), file);
+    EXPECT_TRUE(w.ImpFileLab->text().endsWith("old.DB"));
     EXPECT_EQ(w.ImportBox->title(), GetDBLangString(59));
 }
 
@@ -222,7 +217,7 @@ TEST_F(WizardFixture, BrokenDatabaseIsNotReadAsText)
         asked.clear();
         TImpwizard w;
         Prepare(w);
-        w.TableDialog = [](const QStringList&) { return String("Parts"); };
+        w.TableDialog = [](TmrlDBConnection&, const QStringList&) { return String("Parts"); };
         w.RunSetup = [](TImportSetupKind, TDBImpRecord&, TmrlTable&) {
             ADD_FAILURE() << "the set-up window was opened";
             return 2;

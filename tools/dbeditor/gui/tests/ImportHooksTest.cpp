@@ -95,7 +95,7 @@ for t in ('AA', 'CC'):
 }
 
 // The import window: three records, one of them present, updates off: two added, one logged as
-// existing; the window stays open after the run until Cancel, now captioned Close, is clicked.
+// existing; the window stays open after the run until Close (or Escape) ends it with OK.
 TEST(ImportHooks, TheImportWindowCountsAndLogs)
 {
     QTemporaryDir dir;
@@ -127,7 +127,7 @@ TEST(ImportHooks, TheImportWindowCountsAndLogs)
         form.StartBtn()->click();
         afterRun = form.CancelBtn()->text();
         EXPECT_TRUE(form.isVisible()) << "the window stays open after the run";
-        form.CancelBtn()->click();
+        form.reject();
     });
     EXPECT_EQ(form.Import(&rec, &table), QDialog::Accepted);
     EXPECT_EQ(afterRun, GetDBLangString(26));
@@ -211,6 +211,58 @@ TEST(ImportHooks, TheExportWizardKeepsItsSetup)
             free << w.FreeFieldList()->item(i)->text();
         EXPECT_EQ(free, QStringList({"A", "B", "C"}));
     }
+}
+
+// Drops: selected fields go into the other list at the item under the mouse (or at its end),
+// gather inside the export list at the item, and the free list takes no drop from itself.
+TEST(ImportHooks, TheExportWizardsListsTakeDrops)
+{
+    QTemporaryDir dir;
+    EditorTexts().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    EditorTexts().SelectLanguage("uk");
+    const QString db = dir.filePath("parts.sqlite");
+    Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                          "c.execute('create table P (A TEXT, B TEXT, C TEXT, D TEXT, E TEXT)')\n"
+                          "c.execute(\"insert into P values ('a','b','c','d','e')\")\nc.commit()"),
+           {db});
+    TmrlDBConnection conn(db, ctAccess);
+    conn.Open();
+    TmrlTable table(&conn);
+    table.SetTableName("P");
+    table.Open();
+    TExpWizard w(&table, dir.filePath("out.txt"), dir.filePath("parts_P.IDB"));
+    QListWidget* exported = w.ExportFieldList();
+    QListWidget* free = w.FreeFieldList();
+    const auto texts = [](QListWidget* L) {
+        QStringList t;
+        for (int i = 0; i < L->count(); ++i)
+            t << L->item(i)->text();
+        return t;
+    };
+    const auto select = [](QListWidget* L, const QList<int>& Rows) {
+        L->clearSelection();
+        for (int r : Rows)
+            L->item(r)->setSelected(true);
+    };
+    select(exported, {1, 3});
+    w.DropFields(exported, exported, 4);
+    EXPECT_EQ(texts(exported), QStringList({"A", "C", "B", "D", "E"}));
+    EXPECT_EQ(exported->selectedItems().size(), 1);
+    EXPECT_EQ(exported->currentItem()->text(), "B");
+    select(exported, {0, 4});
+    w.DropFields(exported, free, -1);
+    EXPECT_EQ(texts(free), QStringList({"A", "E"}));
+    EXPECT_EQ(free->currentRow(), 1);
+    EXPECT_EQ(w.Exporter().ExportFields, QStringList({"C", "B", "D"}));
+    select(free, {1});
+    w.DropFields(free, exported, 0);
+    EXPECT_EQ(texts(exported), QStringList({"E", "C", "B", "D"}));
+    EXPECT_EQ(exported->currentRow(), 0);
+    select(free, {0});
+    w.DropFields(free, free, 0);
+    EXPECT_EQ(texts(free), QStringList({"A"}));
+    EXPECT_TRUE(w.PreviewMemo()->toPlainText().startsWith("\"e\",\"c\",\"b\",\"d\""))
+        << w.PreviewMemo()->toPlainText().toStdString();
 }
 
 // The key import from an Access file written by the library tests' writer: matched by the key,

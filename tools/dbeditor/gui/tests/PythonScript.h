@@ -1,10 +1,11 @@
 #pragma once
 
 // Runs a python3 script with its arguments and answers its output; the tests read back through
-// it what the editor wrote.
+// it what the editor wrote. WriteFile writes a test's input file.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,13 @@ inline QString Python(const QString& Script, const QStringList& Args)
     EXPECT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+inline void WriteFile(const QString& Name, const QByteArray& Bytes)
+{
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
 }
 
 } // namespace dbeditor_test
