@@ -903,18 +903,23 @@ void TDBTreeViewMenuEditor::FileNew()
         return;
     if (wizard.ResultType() != resNewAccessTable && wizard.ResultType() != resNewDBase)
         return;
-    const String table = wizard.ResulttableName();
-    std::unique_ptr<TmrlDBConnection> conn = wizard.TakeResultDBConnection();
-    if (conn) {
-        TmrlDBConnection* raw = conn.get();
-        SetConnection(raw, std::move(conn));
+    StartNewTable(wizard.ResulttableName(), wizard.TakeResultDBConnection());
+}
+
+void TDBTreeViewMenuEditor::StartNewTable(const String& ATable,
+                                          std::unique_ptr<TmrlDBConnection> AConnection)
+{
+    if (AConnection) {
+        TmrlDBConnection* raw = AConnection.get();
+        SetConnection(raw, std::move(AConnection));
     } else if (fDBConnection) {
         SetConnection(fDBConnection, std::move(FOwnedConnection));
     } else {
         return;
     }
-    cbTableNames->setCurrentIndex(cbTableNames->findText(table, Qt::MatchFixedString));
-    if (OpenTable(table) && DBTreeViewMenu1->topLevelItemCount() == 0)
+    cbTableNames->setCurrentIndex(cbTableNames->findText(ATable, Qt::MatchFixedString));
+    // A new menu starts with one entry.
+    if (OpenTable(ATable) && DBTreeViewMenu1->topLevelItemCount() == 0)
         MenuRegAdd();
 }
 

@@ -55,6 +55,9 @@ public:
     void EditRegPost();
     void EditRegCancel();
     void FileNew();
+    // After File, New made the table: the editor takes the wizard's connection (none: its own
+    // stays), opens the table and gives an empty one its first entry.
+    void StartNewTable(const String& ATable, std::unique_ptr<TmrlDBConnection> AConnection);
     void FileOpen();
     void FileProperties();
     void MenuProperties();

@@ -94,6 +94,29 @@ TEST_F(MenuEditorTest, OpensTheMenuWithARecordBoxOfItsFields)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+TEST_F(MenuEditorTest, ANewMenuTableStartsWithOneEntry)
+{
+    for (const auto& [fafge, link] :
+         std::vector<std::pair<bool, QString>>{{false, "01"}, {true, "0100"}}) {
+        SCOPED_TRACE(link.toStdString());
+        Sql("DROP TABLE IF EXISTS NewMenu");
+        Sql("CREATE TABLE NewMenu (ID INTEGER PRIMARY KEY AUTOINCREMENT, MENUINDEX TEXT(10), "
+            "MENULINK TEXT(10), MENUTEXT TEXT(100))");
+        Run(
+            QString(),
+            [&](TDBTreeViewMenuEditor& E) {
+                E.StartNewTable("NewMenu", nullptr);
+                EXPECT_EQ(E.cbTableNames->currentText(), "NewMenu");
+                // The counter is shown but not edited.
+                auto* id = qobject_cast<QLineEdit*>(E.FieldControl("ID"));
+                ASSERT_NE(id, nullptr);
+                EXPECT_TRUE(id->isReadOnly());
+            },
+            fafge);
+        EXPECT_EQ(Rows("NewMenu"), TRows({{"01", link, "New Item"}}));
+    }
+}
+
 TEST_F(MenuEditorTest, AChangedEntryIsWrittenWhenTheSelectionMovesAndOnClose)
 {
     Run("Menu", [&](TDBTreeViewMenuEditor& E) {
