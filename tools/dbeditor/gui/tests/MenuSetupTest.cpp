@@ -96,6 +96,40 @@ TEST_F(MenuSetupTest, TheWholeSetUpStoresItsOwnDatabaseByFileName)
     EXPECT_TRUE(parts.contains("DBTable=Menu"));
 }
 
+TEST_F(MenuSetupTest, OpenMenuTakesTheMenuTableOfAnotherDatabase)
+{
+    const QString other = Dir.filePath("Other.sqlite");
+    {
+        TmrlDBConnection make(QString(), ctADOConnectString);
+        make.CreateAccessDatabase(other, 0);
+        make.Open();
+        TmrlQuery q(&make);
+        q.SetSQLText("CREATE TABLE Tree (IDX TEXT(10), CODE TEXT(10), CAPTION TEXT(60))");
+        q.ExecSQL();
+    }
+    TMenuSetup dialog;
+    dialog.MenuChooser = [&](String& ATable) {
+        ATable = "Tree";
+        auto conn = std::make_unique<TmrlDBConnection>(other, ctSQLite);
+        conn->Open();
+        return conn;
+    };
+    EXPECT_TRUE(Run(dialog, false, [&] {
+        EXPECT_FALSE(dialog.OpenMenuBtn->isHidden());
+        dialog.OpenMenuClick();
+        EXPECT_EQ(dialog.TableComboBox->currentText(), "Tree");
+        EXPECT_EQ(dialog.IndexComboBox->count(), 3);
+        dialog.IndexComboBox->setCurrentText("IDX");
+        dialog.LinkComboBox->setCurrentText("CODE");
+        dialog.TextComboBox->setCurrentText("CAPTION");
+        dialog.OkBtnClick();
+    }));
+    const QString parts = SetupFile("Components_Parts.IDB");
+    EXPECT_TRUE(parts.contains("Other.sqlite")) << parts.toStdString();
+    EXPECT_TRUE(parts.contains("DBTable=Tree"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 TEST_F(MenuSetupTest, NoMenuThenOkKeepsTheLink)
 {
     TMenuSetup dialog;
