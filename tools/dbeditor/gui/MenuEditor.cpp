@@ -315,6 +315,15 @@ void TDBTreeViewMenuEditor::SetFlatBtn(bool AFlat)
 bool TDBTreeViewMenuEditor::Execute(const String& AMenuTableName, TmrlDBConnection* ADBConn,
                                     bool AIsFafge)
 {
+    Prepare(AMenuTableName, ADBConn, AIsFafge);
+    FExit = false;
+    exec();
+    return FExit;
+}
+
+void TDBTreeViewMenuEditor::Prepare(const String& AMenuTableName, TmrlDBConnection* ADBConn,
+                                    bool AIsFafge)
+{
     DBTreeViewMenu1->SetSharedDBCOnnection(true);
     DBTreeViewMenu1->SetIsFafge(AIsFafge);
     if (ADBConn) {
@@ -324,9 +333,6 @@ bool TDBTreeViewMenuEditor::Execute(const String& AMenuTableName, TmrlDBConnecti
             cbTableNames->setCurrentIndex(
                 cbTableNames->findText(AMenuTableName, Qt::MatchFixedString));
     }
-    FExit = false;
-    exec();
-    return FExit;
 }
 
 void TDBTreeViewMenuEditor::SetConnection(TmrlDBConnection* AConnection,

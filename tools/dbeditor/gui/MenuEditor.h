@@ -36,6 +36,8 @@ public:
 
     // True when closed by File, Exit. The connection stays the caller's.
     bool Execute(const String& AMenuTableName, TmrlDBConnection* ADBConn, bool AIsFafge);
+    // What Execute does before the window shows: the connection taken, the table opened.
+    void Prepare(const String& AMenuTableName, TmrlDBConnection* ADBConn, bool AIsFafge);
     void SetFlatBtn(bool AFlat);
 
     // Chooses a database and table (File, Open): the connection handed over, or null. The

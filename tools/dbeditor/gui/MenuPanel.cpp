@@ -93,6 +93,7 @@ TMenuPanel::TMenuPanel(TMenuPanelHost AHost, const TEditorFolders& AFolders, boo
     TreeMenu->viewport()->installEventFilter(this);
     CheckListGrid = new QListWidget(this);
     CheckListGrid->setObjectName(QStringLiteral("CheckListGrid"));
+    CheckListGrid->setMaximumWidth(140);
     CheckListGrid->viewport()->installEventFilter(this);
     FListTitle = new QLabel(this);
     FListPanel = new QWidget(this);
