@@ -708,11 +708,7 @@ bool TDBTreeViewMenuEditor::PostRow()
                 continue;
             if (Query->State() == dsBrowse)
                 Query->Edit();
-            // An emptied field holds no value rather than an empty text.
-            if (text.isEmpty())
-                field->SetValue(QVariant());
-            else
-                field->SetAsString(text);
+            field->SetAsString(text);
         }
         if (Query->State() != dsBrowse)
             Query->Post();

@@ -116,6 +116,31 @@ TEST_F(MenuPanelTest, ATableWithAMenuShowsTheTreeThatNarrowsTheGrid)
     EXPECT_EQ(form->ShownDataset()->RecordCount(), 12);
 }
 
+TEST_F(MenuPanelTest, AMissingMenuTableIsNamedAndTheFilterBarHidesTheTree)
+{
+    {
+        auto form = Open("Parts");
+        TMenuPanel* panel = form->MenuPanel();
+        form->SetFilterOn(true);
+        EXPECT_TRUE(panel->isHidden());
+        form->SetFilterOn(false);
+        EXPECT_FALSE(panel->isHidden());
+        EXPECT_EQ(form->ShownDataset(), panel->TreeMenu->dataset());
+    }
+    QFile setup(Dir.filePath("Components_Parts.IDB"));
+    ASSERT_TRUE(setup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    setup.write("[MenuLink]\r\nFile=Components.sqlite\r\nLink=MENULINK\r\nDBAlias=\r\n"
+                "DBTable=Gone\r\n");
+    setup.close();
+    auto form = Open("Parts");
+    TMenuPanel* panel = form->MenuPanel();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], DBLangFormat(181, {"Gone"}));
+    EXPECT_FALSE(panel->acMenuShow->isEnabled());
+    EXPECT_FALSE(panel->acMenuShow->isChecked());
+    EXPECT_EQ(form->ShownDataset(), form->Table());
+}
+
 TEST_F(MenuPanelTest, ADropSetsTheEntrysCodeAndBelowTheLastEntryNullsIt)
 {
     auto form = Open("Parts");
