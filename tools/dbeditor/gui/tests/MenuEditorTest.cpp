@@ -134,6 +134,25 @@ TEST_F(MenuEditorTest, AChangedEntryIsWrittenWhenTheSelectionMovesAndOnClose)
     EXPECT_EQ(rows[3][1], "77");
 }
 
+TEST_F(MenuEditorTest, ARefusedWriteKeepsTheEntrySelectedWithTheTypedValues)
+{
+    Sql("CREATE TABLE Strict (MENUINDEX TEXT(10), MENULINK TEXT(10), "
+        "MENUTEXT TEXT(100) CHECK (MENUTEXT <> 'refused'))");
+    Sql("INSERT INTO Strict VALUES ('01', '01', 'First'), ('02', '02', 'Second')");
+    Run("Strict", [&](TDBTreeViewMenuEditor& E) {
+        E.MenuTextEdit()->setText("refused");
+        Select(E, "02");
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(E.IsDirty());
+        EXPECT_EQ(static_cast<TMenuNode*>(E.DBTreeViewMenu1->currentItem())->Point.menuindex, "01");
+        EXPECT_EQ(E.MenuTextEdit()->text(), "refused");
+        E.MenuTextEdit()->setText("Accepted");
+        Select(E, "02");
+        EXPECT_FALSE(E.IsDirty());
+    });
+    EXPECT_EQ(Rows("Strict")[0][2], "Accepted");
+}
+
 TEST_F(MenuEditorTest, EscUndoesTheTypingThenCancelsTheRecord)
 {
     Run("Menu", [&](TDBTreeViewMenuEditor& E) {
