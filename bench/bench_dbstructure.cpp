@@ -1,13 +1,17 @@
 // Structure work of the database editor on SQLite: the sample's Parts table grown to 100,000 rows
 // and rebuilt (a field inserted first, one retyped, one renamed), a field appended in place, the
 // table copied with its records, and a menu of 5,000 entries: an insert before the first, a
-// reindex and the editor's load of its points.
+// reindex, the reading of its points and the menu editor's load of the table (tree and record
+// box).
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBMenuTable.h"
 #include "tools/dbeditor/core/NewDatabase.h"
 #include "tools/dbeditor/core/TableStructure.h"
+#include "tools/dbeditor/gui/MenuEditor.h"
+
+#include "BenchSupport.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -172,5 +176,21 @@ void BM_MenuLoad(benchmark::State& State)
         benchmark::DoNotOptimize(run.Menu.ReadPoints().size());
 }
 BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond);
+
+void BM_MenuEditorLoad(benchmark::State& State)
+{
+    BenchApplication("bench_dbstructure");
+    TMenuRun run(FreshCopy());
+    TDBTreeViewMenuEditor editor;
+    editor.Prepare(String(), &run.Conn, false);
+    for (auto _ : State) {
+        State.PauseTiming();
+        editor.CloseTable();
+        State.ResumeTiming();
+        benchmark::DoNotOptimize(editor.OpenTable("Menu"));
+    }
+    editor.CloseTable();
+}
+BENCHMARK(BM_MenuEditorLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,7 +4,9 @@
 grid reaches the file, Edit Sort by sorts the grid, the record view shows it, File Pack keeps every record in its wait window, the filter bar and the SQL window run on the
 same connection, an UPDATE typed there changes the file, a
 second start brings the running editor to the front and ends, the about box shows, the connection
-window writes a data-link file without a password, and the editor ends with its window.
+window writes a data-link file without a password, with the menu's set-up files the tree shows
+beside the grid with the hidden records, the menu set-up and the menu editor, whose new entry
+reaches the menu table, and the editor ends with its window.
 What the files hold is read back with python3's sqlite3; the screens are kept."""
 
 import os
@@ -162,6 +164,59 @@ def steps(j):
     udl = open(j.path("work", "server.udl"), "rb").read().decode("utf-16")
     j.check("[oledb]" in udl and "assword" not in udl, "the data-link file: %r" % udl)
     os.remove(j.path("work", "server.udl"))
+
+    # The sample's set-up files beside the copy give Parts its menu; three records carry a code
+    # no entry has. Started again, the editor shows the tree beside the grid.
+    j.stop_program()
+    for name in ("Components_Parts.IDB", "Components_Menu.IDB"):
+        shutil.copy(os.path.join(os.path.dirname(j.sample), name), j.path("work", name))
+    with sqlite3.connect(j.database) as db:
+        db.execute("UPDATE Parts SET MENULINK = '77' WHERE ARTNO IN "
+                   "(SELECT ARTNO FROM Parts ORDER BY ARTNO LIMIT 3)")
+    j.start_program([j.database + ";Parts"])
+    j.answer("^Kvndb - ")
+    j.screenshot("menu_tree.png")
+
+    # Menu, Show hidden records: the code without an entry in the list, its records in the grid;
+    # then off again.
+    j.key("alt+m")
+    j.key("Down", "Down", "Down", "Down", "Return")
+    j.screenshot("hidden_records.png")
+    j.key("alt+m")
+    j.key("Down", "Down", "Down", "Down", "Return")
+
+    # Menu, Settings: the whole set-up of the table's menu; Escape leaves it unchanged.
+    j.key("alt+m")
+    j.key("Down", "Down", "Down", "Down", "Down", "Return")
+    j.answer("^Menu set-up$")
+    j.screenshot("menu_setup.png")
+    j.key("Escape")
+    j.wait_window_gone("^Menu set-up$")
+
+    # Menu, Edit: the menu editor on the menu table with its record box; Insert in the tree puts
+    # a new entry before the first, which moves with its sub-entries to 02.
+    j.key("alt+m")
+    j.key("Down", "Down", "Down", "Down", "Down", "Down", "Return")
+    j.answer("^Menu editor - ")
+    j.screenshot("menu_editor.png")
+    j.key("Insert")
+    j.expect(lambda: j.value("SELECT MENUTEXT FROM Menu WHERE MENUINDEX = '01'"), "New Item",
+             "the new entry first in the menu table")
+    j.expect(lambda: j.value("SELECT MENUTEXT FROM Menu WHERE MENUINDEX = '0201'"),
+             "Power contactors", "the old first entry's sub-entry moved along")
+    j.screenshot("menu_editor_inserted.png")
+    # Its Menu, Properties: the role fields of the menu table alone.
+    j.key("alt+m")
+    j.key("Return")
+    j.answer("^Menu set-up$")
+    j.screenshot("menu_setup_menu_only.png")
+    j.key("Escape")
+    j.wait_window_gone("^Menu set-up$")
+    j.key("alt+f")
+    j.key("x")
+    j.wait_window_gone("^Menu editor - ")
+    j.wait_window("^Kvndb - ")
+    j.screenshot("menu_tree_after_editor.png")
 
     # File, Close: the window's background with the logo.
     j.key("alt+f")

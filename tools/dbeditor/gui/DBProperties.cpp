@@ -15,10 +15,18 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kvndb {
@@ -52,6 +60,42 @@ enum TColumn {
     colType,
     colSize,
     colIndex
+};
+
+// Name and size editors limited as the column asks; Esc reported once the editor has gone.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    TCellDelegate(QObject* AParent, std::function<int(int ACol)> AMaxLength,
+                  std::function<void()> AOnEsc)
+        : QStyledItemDelegate(AParent), FMaxLength(std::move(AMaxLength)), FOnEsc(std::move(AOnEsc))
+    {}
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                          const QModelIndex& AIndex) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setMaxLength(FMaxLength(AIndex.column()));
+            if (AIndex.column() == colSize)
+                line->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("\\d*")), line));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* AEditor, QEvent* AEvent) override
+    {
+        const bool esc = AEvent->type() == QEvent::KeyPress &&
+                         static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape;
+        const bool done = QStyledItemDelegate::eventFilter(AEditor, AEvent);
+        if (esc)
+            QTimer::singleShot(0, parent(), FOnEsc);
+        return done;
+    }
+
+private:
+    std::function<int(int)> FMaxLength;
+    std::function<void()> FOnEsc;
 };
 
 } // namespace
@@ -123,6 +167,18 @@ TDBProperties::TDBProperties(QWidget* AParent) : QDialog(AParent)
     connect(FDelete, &QPushButton::clicked, this, &TDBProperties::DeleteFieldClick);
     connect(FKey, &QPushButton::clicked, this, &TDBProperties::PkeybtnClick);
     connect(FGrid, &QTableWidget::cellChanged, this, &TDBProperties::CellChanged);
+    connect(FGrid, &QTableWidget::currentCellChanged, this, &TDBProperties::CurrentCellChanged);
+    FGrid->setItemDelegate(new TCellDelegate(
+        FGrid,
+        [this](int ACol) {
+            return ACol == colSize ? 3
+                   : FTable && FTable->DBConnection()
+                       ? dblib::MaxNameLength(*FTable->DBConnection())
+                       : 64;
+        },
+        [this] { EscInCell(); }));
+    FGrid->installEventFilter(this);
+    FGrid->viewport()->installEventFilter(this);
     RestoreFormPlace(this, GPropertiesPlace);
 }
 
@@ -299,6 +355,11 @@ void TDBProperties::CellChanged(int ARow, int ACol)
     FIsStructureChanged = true;
     TDBField& f = *FFieldList.Items(ARow);
     const String text = FGrid->item(ARow, ACol)->text();
+    if (ACol == colName || ACol == colSize) {
+        FIsEditCell = true;
+        FEditRow = ARow;
+        FEditCol = ACol;
+    }
     if (ACol == colName)
         f.Name = text;
     else if (ACol == colSize && IsText(f.datatype))
@@ -307,6 +368,9 @@ void TDBProperties::CellChanged(int ARow, int ACol)
 
 void TDBProperties::AddNewFieldClick()
 {
+    if (!ValidateEditCell())
+        return;
+    FPrevValue.clear();
     TDBField* f = FFieldList.Add();
     f->datatype = ftWideString;
     f->Width = 1;
@@ -320,6 +384,9 @@ void TDBProperties::AddNewFieldClick()
 
 void TDBProperties::InsertFieldClick()
 {
+    if (!ValidateEditCell())
+        return;
+    FPrevValue.clear();
     const int row = std::max(0, FGrid->currentRow());
     TDBField* f = FFieldList.Insert(row);
     f->datatype = ftWideString;
@@ -332,6 +399,8 @@ void TDBProperties::InsertFieldClick()
 void TDBProperties::DeleteFieldClick()
 {
     FIsStructureChanged = true;
+    // An edit in progress ends unchecked.
+    FIsEditCell = false;
     const int row = FGrid->currentRow();
     if (FFieldList.Count() == 0 || row < 0)
         return;
@@ -413,34 +482,161 @@ void TDBProperties::SetFieldIndexed(int ARow, bool AIndexed)
     ShowField(ARow);
 }
 
+bool TDBProperties::ValidateCell(int ARow, int ACol)
+{
+    if (ARow < 0 || ARow >= FFieldList.Count())
+        return true;
+    const TDBField& f = *FFieldList.Items(ARow);
+    std::optional<TCellError> error;
+    if (ACol == colName)
+        error =
+            CheckFieldName(f.Name, AccessNames(), dblib::MaxNameLength(*FTable->DBConnection()));
+    else if (ACol == colSize && IsText(f.datatype) && FGrid->item(ARow, colSize))
+        error = CheckFieldSize(FGrid->item(ARow, colSize)->text(), f.IsIndex);
+    if (!error)
+        return true;
+    {
+        const QScopedValueRollback<bool> checking(FChecking, true);
+        FGrid->setCurrentCell(ARow, ACol);
+    }
+    const String text = error->Text == 332
+                            ? DBLangFormat(332, {String::number(error->Position), error->Argument})
+                            : DBLangFormat(Word(error->Text), {error->Argument});
+    MessageBoxOk(GetDBLangString(21), text, 1);
+    return false;
+}
+
+bool TDBProperties::ValidateEditCell()
+{
+    if (!FIsEditCell)
+        return true;
+    if (!ValidateCell(FEditRow, FEditCol))
+        return false;
+    FIsEditCell = false;
+    return true;
+}
+
 bool TDBProperties::ValidateAll()
 {
-    const int maxLength = dblib::MaxNameLength(*FTable->DBConnection());
-    const auto fail = [this](int ARow, int ACol, const TCellError& AError) {
-        FGrid->setCurrentCell(ARow, ACol);
-        const String text =
-            AError.Text == 332
-                ? DBLangFormat(332, {String::number(AError.Position), AError.Argument})
-                : DBLangFormat(Word(AError.Text), {AError.Argument});
-        MessageBoxOk(GetDBLangString(21), text, 1);
+    // A cell under edit that failed is not reported a second time.
+    const bool edited = ValidateEditCell();
+    const auto check = [&](int ARow, int ACol) {
+        return (!edited && ARow == FEditRow && ACol == FEditCol) ? false : ValidateCell(ARow, ACol);
     };
-    bool ok = true;
+    bool ok = edited;
     for (int r = 0; r < FFieldList.Count() && ok; ++r)
-        if (const auto e = CheckFieldName(FFieldList.Items(r)->Name, AccessNames(), maxLength)) {
-            fail(r, colName, *e);
-            ok = false;
-        }
+        ok = check(r, colName);
     bool sizes = true;
-    for (int r = 0; r < FFieldList.Count() && sizes; ++r) {
-        const TDBField& f = *FFieldList.Items(r);
-        if (!IsText(f.datatype))
-            continue;
-        if (const auto e = CheckFieldSize(FGrid->item(r, colSize)->text(), f.IsIndex)) {
-            fail(r, colSize, *e);
-            sizes = false;
-        }
-    }
+    for (int r = 0; r < FFieldList.Count() && sizes; ++r)
+        sizes = check(r, colSize);
     return ok && sizes;
+}
+
+void TDBProperties::CurrentCellChanged(int ARow, int ACol, int APrevRow, int APrevCol)
+{
+    if (FChecking || FReadOnly)
+        return;
+    // A bad cell keeps the selection.
+    if (FIsEditCell && APrevRow == FEditRow && APrevCol == FEditCol && !ValidateEditCell())
+        return;
+    if (ARow >= 0 && ACol >= 0 && FGrid->item(ARow, ACol))
+        FPrevValue = FGrid->item(ARow, ACol)->text();
+}
+
+void TDBProperties::EscInCell()
+{
+    const int row = FGrid->currentRow();
+    if (FReadOnly || row < 0 || row >= FFieldList.Count())
+        return;
+    FIsEditCell = false;
+    // Esc in the name of a row that never had one gives the row up.
+    if (FGrid->currentColumn() == colName && FPrevValue.isEmpty() &&
+        FFieldList.Items(row)->Name.isEmpty())
+        DeleteFieldClick();
+}
+
+bool TDBProperties::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (FReadOnly)
+        return false;
+    if (AWatched == FGrid && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        QPushButton* button = nullptr;
+        if (key->key() == Qt::Key_Down && FGrid->currentRow() == FGrid->rowCount() - 1)
+            button = FAdd;
+        else if (key->key() == Qt::Key_Insert)
+            button = ctrl ? FAdd : FInsert;
+        else if (key->key() == Qt::Key_Delete)
+            button = FDelete;
+        else if (key->key() == Qt::Key_Escape)
+            return true; // not the window's Cancel
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+        return false;
+    }
+    if (AWatched != FGrid->viewport())
+        return false;
+    // Dragging a row by its key or name cell onto another exchanges the two fields.
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        const QModelIndex at = FGrid->indexAt(mouse->position().toPoint());
+        FDragRow = -1;
+        if (mouse->button() == Qt::LeftButton && at.isValid() && !FIsEditCell &&
+            (at.column() == colKey || at.column() == colName)) {
+            FDragRow = at.row();
+            FDragFrom = mouse->position().toPoint();
+        }
+        FDragging = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        const QPoint pos = mouse->position().toPoint();
+        if (FDragRow < 0 || !(mouse->buttons() & Qt::LeftButton))
+            break;
+        if (!FDragging && (pos - FDragFrom).manhattanLength() < QApplication::startDragDistance())
+            break;
+        FDragging = true;
+        FGrid->viewport()->setCursor(Qt::DragMoveCursor);
+        QScrollBar* bar = FGrid->verticalScrollBar();
+        if (pos.y() > FGrid->viewport()->height() - 10)
+            bar->setValue(bar->value() + 1);
+        else if (pos.y() < 28 && FGrid->rowAt(pos.y()) > 0)
+            bar->setValue(bar->value() - 1);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        const int target = FGrid->rowAt(mouse->position().toPoint().y());
+        const bool drop = FDragging && target >= 0 && target != FDragRow &&
+                          target < FFieldList.Count() && FDragRow < FFieldList.Count();
+        FGrid->viewport()->unsetCursor();
+        FDragging = false;
+        const int from = FDragRow;
+        FDragRow = -1;
+        if (drop) {
+            ExchangeRows(from, target);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void TDBProperties::ExchangeRows(int AFrom, int ATo)
+{
+    FFieldList.Exchange(AFrom, ATo);
+    FIsStructureChanged = true;
+    ShowField(AFrom);
+    ShowField(ATo);
+    FGrid->setCurrentCell(ATo, colName);
 }
 
 void TDBProperties::OkBtnClick()

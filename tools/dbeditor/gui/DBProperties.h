@@ -9,6 +9,7 @@
 #include "tools/dbeditor/gui/WaitForm.h"
 
 #include <QDialog>
+#include <QPoint>
 
 class QComboBox;
 class QPushButton;
@@ -64,8 +65,18 @@ public:
     void SetFieldType(int ARow, const String& ATypeName);
     void SetFieldIndexed(int ARow, bool AIndexed);
     void OkBtnClick();
+    // A drop of one row on another: the two fields change places.
+    void ExchangeRows(int AFrom, int ATo);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The cell left after an edit is checked; a bad one keeps the selection.
+    void CurrentCellChanged(int ARow, int ACol, int APrevRow, int APrevCol);
+    bool ValidateCell(int ARow, int ACol);
+    bool ValidateEditCell();
+    void EscInCell();
     void FillGrid();
     void ShowField(int ARow);
     void CellChanged(int ARow, int ACol);
@@ -85,6 +96,14 @@ private:
     bool FIsIndexDefsChanged = false;
     bool FReadOnly = false;
     bool FFilling = false;
+    bool FIsEditCell = false;
+    int FEditRow = -1;
+    int FEditCol = -1;
+    bool FChecking = false;
+    String FPrevValue;
+    int FDragRow = -1;
+    bool FDragging = false;
+    QPoint FDragFrom;
     QTableWidget* FGrid = nullptr;
     QPushButton* FOk = nullptr;
     QPushButton* FCancel = nullptr;

@@ -1,4 +1,8 @@
 #include "tools/dbeditor/gui/MainForm.h"
+#include "tools/dbeditor/gui/MenuEditor.h"
+#include "tools/dbeditor/gui/MenuPanel.h"
+
+#include "database/library/gui/DBTreeViewMenu.h"
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBEditorRoutines.h"
@@ -296,6 +300,33 @@ void TMainForm::BuildWindow()
     FRecordViewAction->setToolTip(GetDBLangString(326));
     view->addActions({viewTable, FRecordViewAction});
 
+    FMenuPanel = new TMenuPanel(
+        TMenuPanelHost{
+            [this] { return FTable.get(); }, [this] { return FConnection.get(); },
+            [this] { return FShown; }, [this](TmrlDataset* ADataset) { ShowDataset(ADataset); },
+            [this] { PostPending(); }, [this] { RefreshShown(); },
+            [this] {
+                const String name = FTable ? FTable->TableName() : String();
+                CloseTable();
+                if (!name.isEmpty())
+                    OpenTable(name);
+            },
+            [this](TDBTreeViewMenuEditor& AEditor) {
+                AEditor.SetFlatBtn(FSettings.FlatButton);
+                // The editor's Help runs the window's own.
+                AEditor.HelpManual->setText(FHelpManual->text());
+                AEditor.HelpManual->setShortcut(FHelpManual->shortcut());
+                connect(AEditor.HelpManual, &QAction::triggered, FHelpManual, &QAction::trigger);
+                connect(AEditor.HelpAbout, &QAction::triggered, this, &TMainForm::HelpAbout);
+                AEditor.HelpWeb->setText(FSettings.HomePage);
+                AEditor.HelpWeb->setVisible(!FSettings.HomePage.isEmpty());
+                connect(AEditor.HelpWeb, &QAction::triggered, this,
+                        [this] { QDesktopServices::openUrl(QUrl(FSettings.HomePage)); });
+            }},
+        FFolders, FSettings.IsFafge, this);
+    FMenuPanel->FillMenu(menuBar()->addMenu(GetDBLangString(282)));
+    addDockWidget(Qt::LeftDockWidgetArea, FMenuPanel);
+
     QMenu* functions = menuBar()->addMenu(GetDBLangString(380));
     FFilterAction = action(381, {}, [this](bool on) { SetFilterOn(on); });
     FFilterAction->setCheckable(true);
@@ -304,14 +335,15 @@ void TMainForm::BuildWindow()
     functions->addActions({FFilterAction, FSQL});
 
     QMenu* help = menuBar()->addMenu(GetDBLangString(289));
-    help->addAction(action(289, Qt::Key_F1, [this] {
+    FHelpManual = action(289, Qt::Key_F1, [this] {
         // The system's reason, then the manual's path on the next line.
         if (!QFileInfo::exists(FSettings.ManualFile))
             ShowEditorError(QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral("&&") +
                             FSettings.ManualFile);
         else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FSettings.ManualFile)))
             ShowEditorError(QStringLiteral("No program opens this file&&") + FSettings.ManualFile);
-    }));
+    });
+    help->addAction(FHelpManual);
     if (!FSettings.HomePage.isEmpty())
         help->addAction(FSettings.HomePage, this,
                         [this] { QDesktopServices::openUrl(QUrl(FSettings.HomePage)); });
@@ -389,6 +421,7 @@ void TMainForm::BuildWindow()
     };
     FCentral->hide();
     setCentralWidget(FCentral);
+    FMenuPanel->AttachGrid(FGrid);
     connect(FModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateState(); });
     FModel->OnPostError = [this](TmrlDataset* ADataset, const Exception& AError) {
         return PostError(ADataset, AError);
@@ -408,6 +441,12 @@ void TMainForm::BuildWindow()
         popup.addAction(FDeleteRecord);
         popup.addAction(GetDBLangString(274))->setEnabled(false);
         popup.addAction(FInsertRecord);
+        // Move record: a browsed record that is not past the end, with the tree shown.
+        popup.addSeparator();
+        QAction* move = FMenuPanel->acMoveRecord;
+        move->setEnabled(FMenuPanel->acMenuShow->isChecked() && FShown && FShown->Active() &&
+                         !FShown->Eof() && FShown->State() == dsBrowse);
+        popup.addActions({move, FMenuPanel->acInsertRecord});
         popup.exec(FGrid->viewport()->mapToGlobal(APos));
     });
 
@@ -588,14 +627,19 @@ void TMainForm::InstallEvents(TmrlDataset* ADataset)
             throw EAbort(String());
     };
     // An insert without any value is dropped without a word.
-    ADataset->BeforePost = [](TmrlDataset* ADs) {
+    ADataset->BeforePost = [this](TmrlDataset* ADs) {
         if (ADs->State() != dsInsert)
             return;
-        for (int i = 0; i < ADs->FieldCount(); ++i)
-            if (!ADs->Fields(i)->IsNull())
-                return;
-        ADs->Cancel();
-        throw EAbort(String());
+        bool empty = true;
+        for (int i = 0; i < ADs->FieldCount() && empty; ++i)
+            empty = ADs->Fields(i)->IsNull();
+        if (empty) {
+            ADs->Cancel();
+            throw EAbort(String());
+        }
+        // A new record in the shown tree goes into the selected entry.
+        if (FMenuPanel)
+            FMenuPanel->ApplyLinkRule(ADs);
     };
     ADataset->AfterDelete = [this](TmrlDataset* ADs) {
         // The last record went: the new last one is current.
@@ -839,6 +883,12 @@ bool TMainForm::OpenTable(const String& AName)
     for (int i = 0; i < fields.Count(); ++i)
         FFilterField->addItem(fields.Strings(i));
     ShowDataset(FTable.get());
+    if (FMenuPanel->OpenMenuForTable() == -8) {
+        ShowEditorError(DBLangFormat(181, {FMenuPanel->TreeMenu->MenuTableName()}));
+        FMenuPanel->TableClosing();
+    } else if (FMenuPanel->acMenuActive->isChecked() && FMenuPanel->TreeMenu->dataset()) {
+        ShowDataset(FMenuPanel->TreeMenu->dataset());
+    }
     FCentral->show();
     FGrid->setFocus();
     return true;
@@ -859,6 +909,10 @@ void TMainForm::PostPending()
 void TMainForm::CloseTable()
 {
     PostPending();
+    // The tree's range and the hidden records are read from the table's connection.
+    if (FShown && FShown != FTable.get() && FShown != FFilter.get())
+        ShowDataset(nullptr);
+    FMenuPanel->TableClosing();
     try {
         if (FTable && FTable->Active()) {
             FModel->SetDataset(nullptr, nullptr);
@@ -877,6 +931,7 @@ void TMainForm::CloseAll()
     FRecNoEdit->setText(QStringLiteral("0"));
     FRecOfLabel->setText(DBLangFormat(172, {QStringLiteral("0")}));
     CloseTable();
+    FMenuPanel->DatabaseClosed();
     ShowDataset(nullptr);
     FTableNames->clear();
     FCentral->hide();
@@ -1076,6 +1131,7 @@ void TMainForm::SetFilterOn(bool AOn)
         FFilterBar->show();
         FFilterFunction->setFocus();
         FState = psFilter;
+        FMenuPanel->SetFilterMode(true);
         FilterFunctionChanged();
         // The whole table's commands wait until the filter is off.
         for (QAction* a : {FPack, FEmpty, FDeleteTable, FProperties, FImport})
@@ -1091,12 +1147,14 @@ void TMainForm::SetFilterOn(bool AOn)
         if (FFilter && FFilter->Active())
             FFilter->Close();
         FGrid->setToolTip(String());
+        FMenuPanel->SetFilterMode(false);
         if (FTable && FTable->Active()) {
             try {
                 FTable->Refresh();
             } catch (const Exception&) {
             }
-            ShowDataset(FTable.get());
+            TmrlDataset* range = FMenuPanel->TreeMenu->dataset();
+            ShowDataset(FMenuPanel->acMenuActive->isChecked() && range ? range : FTable.get());
         }
         SetTableCommands(FTable && FTable->Active());
     }

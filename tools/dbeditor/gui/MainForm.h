@@ -38,6 +38,7 @@ class TmrlTable;
 
 namespace kvndb {
 
+class TMenuPanel;
 class TSQLDialog;
 
 enum TProgStates {
@@ -160,6 +161,7 @@ public:
     QAction* CloseAction() const { return FClose; }
     QAction* SQLAction() const { return FSQL; }
     TSQLDialog* SQLDialog() const { return FSQLDialog.get(); }
+    TMenuPanel* MenuPanel() const { return FMenuPanel; }
     TSQLDialog* EnsureSQLDialog();
     const TCoolBarBandsInfo& Bands() const { return FBands; }
     String HintText() const;
@@ -266,6 +268,8 @@ private:
     TDBNavigator* FMoveLast = nullptr;
     TDBNavigator* FStateNavigator = nullptr;
     QAction* FRefresh = nullptr;
+    TMenuPanel* FMenuPanel = nullptr;
+    QAction* FHelpManual = nullptr;
     QToolButton* FRefreshButton = nullptr;
     bool RowSelected() const;
 };

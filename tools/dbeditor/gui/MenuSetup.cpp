@@ -6,6 +6,7 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "database/library/gui/DBTreeViewMenu.h"
+#include "database/library/gui/OpenDBDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -64,6 +65,8 @@ TMenuSetup::TMenuSetup(QWidget* AParent) : QDialog(AParent)
     OkBtn->setDefault(true);
     CancelBtn = new QPushButton(GetDBLangString(27), this);
     NoMenuBtn = new QPushButton(GetDBLangString(252), this);
+    OpenMenuBtn = new QPushButton(GetDBLangString(142), this);
+    OpenMenuBtn->setToolTip(GetDBLangString(136));
     auto* grid = new QGridLayout;
     grid->addWidget(FLinkMenuLab, 0, 0);
     grid->addWidget(FMenuLab1, 0, 1);
@@ -79,6 +82,7 @@ TMenuSetup::TMenuSetup(QWidget* AParent) : QDialog(AParent)
     grid->addWidget(FDBLab1, 5, 1);
     grid->addWidget(DBLinkCombo, 6, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OpenMenuBtn);
     buttons->addWidget(NoMenuBtn);
     buttons->addStretch();
     buttons->addWidget(OkBtn);
@@ -89,6 +93,19 @@ TMenuSetup::TMenuSetup(QWidget* AParent) : QDialog(AParent)
     connect(OkBtn, &QPushButton::clicked, this, &TMenuSetup::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(NoMenuBtn, &QPushButton::clicked, this, &TMenuSetup::NoMenuClick);
+    connect(OpenMenuBtn, &QPushButton::clicked, this, &TMenuSetup::OpenMenuClick);
+    MenuChooser = [this](String& ATable) {
+        TOpenDBDialog dialog(this);
+        dialog.SetTitle(GetDBLangString(132));
+        dialog.filter = GetDBLangString(585);
+        dialog.filterIndex = 3;
+        std::unique_ptr<TmrlDBConnection> chosen;
+        if (dialog.Execute(dlgOpenDatabase, false) && dialog.DBConnection()) {
+            chosen.reset(dialog.DBConnection());
+            ATable = dialog.TableName;
+        }
+        return chosen;
+    };
     connect(TableComboBox, &QComboBox::textActivated, this, &TMenuSetup::TableChanged);
     RestoreFormPlace(this, GMenuSetupPlace);
 }
@@ -110,7 +127,8 @@ bool TMenuSetup::Execute(TDBTreeViewMenu* ADBTreeMenu, bool AOnlyMenuProperties)
     if (AOnlyMenuProperties) {
         FMode = msMenuOnly;
         FTreeMenu = ADBTreeMenu;
-        for (QWidget* w : std::initializer_list<QWidget*>{FDBLab1, FToLab, DBLinkCombo, NoMenuBtn})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{FDBLab1, FToLab, DBLinkCombo, NoMenuBtn, OpenMenuBtn})
             w->hide();
         FLinkMenuLab->setText(GetDBLangString(581));
     } else {
@@ -176,6 +194,20 @@ void TMenuSetup::NoMenuClick()
     FTreeMenu->Menu().MenuTableName.clear();
     FTreeMenu->Menu().DBConnection = table ? table->DBConnection() : nullptr;
     FTreeMenu->SetSharedDBCOnnection(true);
+    FillMenuSide();
+}
+
+void TMenuSetup::OpenMenuClick()
+{
+    if (!MenuChooser)
+        return;
+    String table;
+    std::unique_ptr<TmrlDBConnection> chosen = MenuChooser(table);
+    if (!chosen)
+        return;
+    FTreeMenu->CloseMenu();
+    FTreeMenu->OpenMenuTable(table, chosen.get());
+    FMenuConnection = std::move(chosen);
     FillMenuSide();
 }
 

@@ -5,7 +5,11 @@
 // menu table's set-up file ([MenuSetup]) and, for the whole set-up, the component table's
 // ([MenuLink]).
 
+#include "platform/rtl/Types.h"
+
 #include <QDialog>
+
+#include <functional>
 
 #include <memory>
 
@@ -13,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class TDBTreeViewMenu;
+class TmrlDBConnection;
 
 namespace kvndb {
 
@@ -34,10 +39,15 @@ public:
 
     QComboBox *LinkComboBox = nullptr, *TextComboBox = nullptr, *IndexComboBox = nullptr,
               *TableComboBox = nullptr, *DBLinkCombo = nullptr;
-    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr, *NoMenuBtn = nullptr;
+    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr, *NoMenuBtn = nullptr,
+                *OpenMenuBtn = nullptr;
+    // Chooses the menu table of another database (Open Menu): its connection handed over and
+    // the table, or null. The library's open-database dialog unless replaced (tests).
+    std::function<std::unique_ptr<TmrlDBConnection>(String& ATable)> MenuChooser;
     TDBTreeViewMenu* TreeMenu() const { return FTreeMenu; }
 
     void NoMenuClick();
+    void OpenMenuClick();
     void OkBtnClick();
 
 private:
@@ -46,6 +56,8 @@ private:
     bool Check(QComboBox* ACombo, int AText);
 
     TDBTreeViewMenu* FTreeMenu = nullptr;
+    // Outlives the tree that reads through it.
+    std::unique_ptr<TmrlDBConnection> FMenuConnection;
     std::unique_ptr<TDBTreeViewMenu> FOwnTree;
     TmenuSetupModes FMode = msAll;
     QLabel *FMenuLab1 = nullptr, *FDBLab1 = nullptr, *FToLab = nullptr, *FLinkLab = nullptr,

@@ -2,15 +2,18 @@
 
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/gui/DBProperties.h"
+#include "tools/dbeditor/gui/DataLinkDialog.h"
 #include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
 
 #include "database/library/core/DBEditorRoutines.h"
 #include "database/library/core/DBStructure.h"
+#include "database/library/gui/OpenDBDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -82,29 +85,46 @@ TNewDBWizard::TNewDBWizard(QWidget* AParent) : QDialog(AParent)
         l = new QLabel(this);
         l->setAlignment(Qt::AlignCenter);
     }
-    // The data-link file is made by the connection window of File, Data link.
-    rbCreateUDL->hide();
+    const auto browse = [this](Word AText, const char* AName) {
+        auto* b = new QPushButton(GetDBLangString(AText), this);
+        b->setObjectName(QString::fromLatin1(AName));
+        return b;
+    };
+    btnBrowseDB = browse(209, "btnBrowseDB");
+    btnBrowseFrom = browse(100, "btnBrowseFrom");
+    btnBrowseTo = browse(209, "btnBrowseTo");
+    btnBrowseCopyFrom = browse(100, "btnBrowseCopyFrom");
+    btnBrowseCopyTo = browse(209, "btnBrowseCopyTo");
+    // A line of an edit and its browse button.
+    const auto withButton = [](QWidget* AEdit, QPushButton* AButton) {
+        auto* line = new QWidget;
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(AEdit, 1);
+        row->addWidget(AButton);
+        return line;
+    };
 
     FPages = new QStackedWidget(this);
     Page(FPages, {new QLabel(GetDBLangString(488)), rbAccessDB, rbCopyAccessDB, rbAccessTable,
                   rbCreateUDL});
     Page(FPages, {new QLabel(GetDBLangString(514)), rbSQLite, rbAccess2000, rbAccess2007,
-                  new QLabel(GetDBLangString(505)), NewAccessFile});
+                  new QLabel(GetDBLangString(505)), withButton(NewAccessFile, btnBrowseDB)});
     Page(FPages, {LbStatus[0], LbStatus[1], LbStatus[2], LbStatus[3]});
     Page(FPages, {new QLabel(GetDBLangString(493)), rbNewTable, rbCopyTableStructure, rbCopyTable});
     auto* names = new QWidget;
     auto* form = new QFormLayout(names);
-    form->addRow(GetDBLangString(499), FromDbEdit);
+    form->addRow(GetDBLangString(499), withButton(FromDbEdit, btnBrowseFrom));
     form->addRow(GetDBLangString(500), FromTableCombo);
-    form->addRow(GetDBLangString(501), ToDBedit);
+    form->addRow(GetDBLangString(501), withButton(ToDBedit, btnBrowseTo));
     form->addRow(GetDBLangString(500), ToTableCombo);
     Page(FPages, {names});
     auto* copy = new QWidget;
     auto* copyForm = new QFormLayout(copy);
     auto* copyFrom = new QLineEdit(copy);
     auto* copyTo = new QLineEdit(copy);
-    copyForm->addRow(GetDBLangString(210), copyFrom);
-    copyForm->addRow(GetDBLangString(211), copyTo);
+    copyForm->addRow(GetDBLangString(210), withButton(copyFrom, btnBrowseCopyFrom));
+    copyForm->addRow(GetDBLangString(211), withButton(copyTo, btnBrowseCopyTo));
     copyFrom->setObjectName(QStringLiteral("CopyFrom"));
     copyTo->setObjectName(QStringLiteral("CopyTo"));
     Page(FPages, {copy});
@@ -133,6 +153,35 @@ TNewDBWizard::TNewDBWizard(QWidget* AParent) : QDialog(AParent)
     connect(CancelBtn, &QPushButton::clicked, this, &TNewDBWizard::CancelBtnClick);
     for (QRadioButton* r : {rbSQLite, rbAccess2000, rbAccess2007})
         connect(r, &QRadioButton::clicked, this, &TNewDBWizard::UpdateAccessFileExt);
+    connect(btnBrowseDB, &QPushButton::clicked, this, &TNewDBWizard::btnBrowseDBClick);
+    for (QPushButton* b : {btnBrowseFrom, btnBrowseCopyFrom})
+        connect(b, &QPushButton::clicked, this, &TNewDBWizard::btnBrowseFromClick);
+    for (QPushButton* b : {btnBrowseTo, btnBrowseCopyTo})
+        connect(b, &QPushButton::clicked, this, &TNewDBWizard::btnBrowseToClick);
+    FileChooser = [this](bool ASave, const String& ATitle, const String& AFilter,
+                         const String& AStart) {
+        return ASave ? QFileDialog::getSaveFileName(this, ATitle, AStart, QtFileFilter(AFilter))
+                     : QFileDialog::getOpenFileName(this, ATitle, AStart, QtFileFilter(AFilter));
+    };
+    DataLinkPrompt = [this] {
+        TDataLinkDialog dialog(this);
+        return dialog.exec() == QDialog::Accepted ? dialog.ConnectionString() : String();
+    };
+    SourceChooser = [this](String& ADatabase, String& ATable) {
+        TOpenDBDialog dialog(this);
+        dialog.filter = GetDBLangString(585);
+        dialog.filterIndex = 3;
+        if (!dialog.Execute(dlgOpenDatabase, true))
+            return false;
+        TmrlDBConnection* conn = dialog.DBConnection();
+        if (!conn)
+            return false;
+        // The dialog's connection becomes the copy's source.
+        FFromDBConnection.reset(conn);
+        ADatabase = conn->GetDBName();
+        ATable = dialog.TableName;
+        return true;
+    };
     resize(520, 300);
     RestoreFormPlace(this, GWizardPlace);
 }
@@ -226,6 +275,11 @@ void TNewDBWizard::NextBtnClick()
                     GetDBLangString(504) + DatabaseExtension(Version())));
             FMode = crAccessDB;
             FState = stCreateAccessDB;
+        } else if (rbCreateUDL->isChecked() && !rbCreateUDL->isHidden()) {
+            FMode = crUDLFile;
+            if (CreateUDLFile())
+                accept();
+            return;
         } else if (rbCopyAccessDB->isChecked()) {
             auto* from = findChild<QLineEdit*>(QStringLiteral("CopyFrom"));
             if (from->text().isEmpty() && FDefaultDBConnection && FDefaultDBConnection->isSQLite())
@@ -315,6 +369,94 @@ bool TNewDBWizard::CreateAccessDB()
     }
     QApplication::restoreOverrideCursor();
     return ok;
+}
+
+bool TNewDBWizard::CreateUDLFile()
+{
+    const String connection = DataLinkPrompt ? DataLinkPrompt() : String();
+    if (connection.isEmpty())
+        return false;
+    String file = FileChooser ? FileChooser(true, GetDBLangString(502), GetDBLangString(477),
+                                            QDir::currentPath())
+                              : String();
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".udl");
+    try {
+        WriteUDLFile(file, connection);
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+        return false;
+    }
+    FResultType = resNewUDL;
+    FResultDatabase = file;
+    return true;
+}
+
+void TNewDBWizard::btnBrowseDBClick()
+{
+    if (!FileChooser)
+        return;
+    const String file = FileChooser(true, GetDBLangString(511), GetDBLangString(476),
+                                    QFileInfo(NewAccessFile->text()).path());
+    if (!file.isEmpty())
+        NewAccessFile->setText(file);
+}
+
+void TNewDBWizard::btnBrowseFromClick()
+{
+    if (FState == stCopyAccessDB) {
+        auto* from = findChild<QLineEdit*>(QStringLiteral("CopyFrom"));
+        const String start = from->text().isEmpty() ? String() : QFileInfo(from->text()).path();
+        const String file =
+            FileChooser ? FileChooser(false, GetDBLangString(210), GetDBLangString(476), start)
+                        : String();
+        if (!file.isEmpty())
+            from->setText(file);
+        return;
+    }
+    String database;
+    String table;
+    if (!SourceChooser || !SourceChooser(database, table))
+        return;
+    FromDbEdit->setText(database);
+    FromTableCombo->setEditText(table);
+    // A copy into another database keeps the source's name.
+    if (!table.isEmpty() && ToDBedit->text().compare(database, Qt::CaseInsensitive) != 0 &&
+        ToTableCombo->currentText() == GetDBLangString(504))
+        ToTableCombo->setEditText(table);
+}
+
+void TNewDBWizard::btnBrowseToClick()
+{
+    if (!FileChooser)
+        return;
+    const bool copyDB = FState == stCopyAccessDB;
+    QLineEdit* edit = copyDB ? findChild<QLineEdit*>(QStringLiteral("CopyTo")) : ToDBedit;
+    const String start = edit->text().isEmpty() ? String() : QFileInfo(edit->text()).path();
+    const String file =
+        FileChooser(copyDB, GetDBLangString(copyDB ? 211 : 512), GetDBLangString(476), start);
+    QCoreApplication::processEvents();
+    if (file.isEmpty())
+        return;
+    edit->setText(file);
+    if (copyDB)
+        return;
+    // The target's tables become the list of names to choose from.
+    try {
+        std::unique_ptr<TmrlDBConnection> owned;
+        TmrlDBConnection* target = OpenConnection(owned, file);
+        TStringList tables;
+        target->GetTableNames(&tables);
+        const String typed = ToTableCombo->currentText();
+        ToTableCombo->clear();
+        for (int i = 0; i < tables.Count(); ++i)
+            ToTableCombo->addItem(tables.Strings(i));
+        ToTableCombo->setEditText(typed);
+    } catch (const Exception& e) {
+        ShowEditorError(e.Message());
+    }
 }
 
 bool TNewDBWizard::CopyAccessDB()
@@ -458,7 +600,8 @@ void RegisterNewDatabaseHooks()
         wizard.SetDefaultDBConnection(AConnection);
         if (!wizard.Execute())
             return String();
-        if (wizard.ResultType() == resNewAccessDB || wizard.ResultType() == resCopyAccessDB)
+        if (wizard.ResultType() == resNewAccessDB || wizard.ResultType() == resCopyAccessDB ||
+            wizard.ResultType() == resNewUDL)
             return wizard.ResultDatabase();
         return AConnection ? AConnection->ConnectString() : String();
     };

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -79,6 +80,21 @@ public:
     void NextBtnClick();
     void PrevbtnClick();
     void CancelBtnClick();
+    // The browse buttons of the database, copy and table-name pages.
+    void btnBrowseDBClick();
+    void btnBrowseFromClick();
+    void btnBrowseToClick();
+
+    // Asks for a file (to save or to open) with a title, a "Text|*.a|..." filter and a start;
+    // empty when cancelled. The file dialogs unless replaced (tests).
+    std::function<String(bool ASave, const String& ATitle, const String& AFilter,
+                         const String& AStart)>
+        FileChooser;
+    // The connection window for a new data-link file: the connection string, empty on cancel.
+    std::function<String()> DataLinkPrompt;
+    // The source of a table copy: a database and a table chosen in the open-database dialog;
+    // false on cancel.
+    std::function<bool(String& ADatabase, String& ATable)> SourceChooser;
 
     QRadioButton *rbAccessDB = nullptr, *rbCopyAccessDB = nullptr, *rbAccessTable = nullptr,
                  *rbCreateUDL = nullptr;
@@ -87,6 +103,8 @@ public:
     QLineEdit *NewAccessFile = nullptr, *FromDbEdit = nullptr, *ToDBedit = nullptr;
     QComboBox *FromTableCombo = nullptr, *ToTableCombo = nullptr;
     QPushButton *NextBtn = nullptr, *Prevbtn = nullptr, *CancelBtn = nullptr;
+    QPushButton *btnBrowseDB = nullptr, *btnBrowseFrom = nullptr, *btnBrowseTo = nullptr,
+                *btnBrowseCopyFrom = nullptr, *btnBrowseCopyTo = nullptr;
     QProgressBar* ProgressBar = nullptr;
     std::array<QLabel*, 4> LbStatus{};
 
@@ -95,6 +113,7 @@ private:
     void UpdateAccessFileExt();
     TNewDBVersion Version() const;
     bool CreateAccessDB();
+    bool CreateUDLFile();
     bool CopyAccessDB();
     void InitTableNamePage();
     bool CreateAccessTable();

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -131,6 +135,57 @@ TEST_F(DBPropertiesTest, CellChecksAndASecondCounter)
         W.SetFieldType(1, "AutoInc");
         EXPECT_EQ(Messages.value(2), "Only one AutoInc field allowed!!");
         EXPECT_EQ(W.FieldList().Items(1)->datatype, ftWideString);
+    });
+}
+
+TEST_F(DBPropertiesTest, CellsAreCheckedAsTheyAreLeftAndRowsMoveByKeysEscAndDrags)
+{
+    Run(*Table, [this](TDBProperties& W) {
+        QTableWidget* grid = W.Grid();
+        const auto key = [](QWidget* ATo, int AKey) {
+            QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
+            QApplication::sendEvent(ATo, &press);
+        };
+        grid->setCurrentCell(0, 1);
+        grid->item(0, 1)->setText("9x");
+        grid->setCurrentCell(1, 1);
+        EXPECT_EQ(grid->currentRow(), 0);
+        EXPECT_EQ(Messages.value(0), DBLangFormat(197, {"9x"}));
+        grid->item(0, 1)->setText("Code");
+        grid->setCurrentCell(1, 1);
+        EXPECT_EQ(grid->currentRow(), 1);
+
+        // Insert makes a row before the current one; Esc in its empty name gives it up.
+        key(grid, Qt::Key_Insert);
+        ASSERT_EQ(W.FieldList().Count(), 3);
+        EXPECT_TRUE(W.FieldList().Items(1)->Name.isEmpty());
+        grid->editItem(grid->item(1, 1));
+        auto* editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        key(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(W.FieldList().Count(), 2);
+
+        // Down on the last row appends.
+        grid->setCurrentCell(1, 1);
+        key(grid, Qt::Key_Down);
+        EXPECT_EQ(W.FieldList().Count(), 3);
+        W.DeleteFieldClick();
+
+        // The name cell of the first row dragged onto the second.
+        const auto mouse = [grid](QEvent::Type AType, const QPoint& AAt, Qt::MouseButtons AHeld) {
+            QMouseEvent event(AType, QPointF(AAt), QPointF(grid->viewport()->mapToGlobal(AAt)),
+                              Qt::LeftButton, AHeld, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        };
+        const QPoint from = grid->visualItemRect(grid->item(0, 1)).center();
+        const QPoint to = grid->visualItemRect(grid->item(1, 1)).center();
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        EXPECT_EQ(W.FieldList().Items(0)->Name, "Name");
+        EXPECT_EQ(W.FieldList().Items(1)->Name, "Code");
+        EXPECT_EQ(Messages.size(), 1);
     });
 }
 

@@ -2,6 +2,7 @@
 // inside its modal loop.
 
 #include "tools/dbeditor/gui/MenuSetup.h"
+#include "tools/dbeditor/gui/tests/SampleDatabaseFixture.h"
 
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
@@ -22,29 +23,15 @@ using namespace kvndb;
 
 namespace {
 
-class MenuSetupTest : public ::testing::Test {
+class MenuSetupTest : public kvndb::testing::TSampleDatabaseFixture {
 protected:
     MenuSetupTest()
     {
-        EditorTexts().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        const QString data = qEnvironmentVariable("MRL_SOURCE_DIR") + "/data/Database/";
-        for (const char* name :
-             {"Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"}) {
-            QFile::copy(data + name, Dir.filePath(name));
-            QFile::setPermissions(Dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        Conn = std::make_unique<TmrlDBConnection>(Dir.filePath("Components.sqlite"), ctSQLite);
-        Conn->Open();
         Parts = std::make_unique<TmrlTable>(Conn.get());
         Parts->SetTableName("Parts");
         Parts->Open();
         Tree.OpenMenu(Dir.path() + "/", Dir.path() + "/", Parts.get());
-        SetDialogAnswerer([this](TDialogRequest& R) {
-            Messages << R.Text;
-            R.Result = 1;
-        });
     }
-    ~MenuSetupTest() override { SetDialogAnswerer({}); }
 
     bool Run(TMenuSetup& ADialog, bool AMenuOnly, const std::function<void()>& ASteps)
     {
@@ -67,11 +54,8 @@ protected:
                    : QString::fromUtf8(bytes);
     }
 
-    QTemporaryDir Dir;
-    std::unique_ptr<TmrlDBConnection> Conn;
     std::unique_ptr<TmrlTable> Parts;
     TDBTreeViewMenu Tree;
-    QStringList Messages;
 };
 
 TEST_F(MenuSetupTest, MenuOnlyChecksTheRolesAndWritesTheMenuSetUpAlone)
@@ -110,6 +94,40 @@ TEST_F(MenuSetupTest, TheWholeSetUpStoresItsOwnDatabaseByFileName)
     const QString parts = SetupFile("Components_Parts.IDB");
     EXPECT_TRUE(parts.contains("File=Components.sqlite")) << parts.toStdString();
     EXPECT_TRUE(parts.contains("DBTable=Menu"));
+}
+
+TEST_F(MenuSetupTest, OpenMenuTakesTheMenuTableOfAnotherDatabase)
+{
+    const QString other = Dir.filePath("Other.sqlite");
+    {
+        TmrlDBConnection make(QString(), ctADOConnectString);
+        make.CreateAccessDatabase(other, 0);
+        make.Open();
+        TmrlQuery q(&make);
+        q.SetSQLText("CREATE TABLE Tree (IDX TEXT(10), CODE TEXT(10), CAPTION TEXT(60))");
+        q.ExecSQL();
+    }
+    TMenuSetup dialog;
+    dialog.MenuChooser = [&](String& ATable) {
+        ATable = "Tree";
+        auto conn = std::make_unique<TmrlDBConnection>(other, ctSQLite);
+        conn->Open();
+        return conn;
+    };
+    EXPECT_TRUE(Run(dialog, false, [&] {
+        EXPECT_FALSE(dialog.OpenMenuBtn->isHidden());
+        dialog.OpenMenuClick();
+        EXPECT_EQ(dialog.TableComboBox->currentText(), "Tree");
+        EXPECT_EQ(dialog.IndexComboBox->count(), 3);
+        dialog.IndexComboBox->setCurrentText("IDX");
+        dialog.LinkComboBox->setCurrentText("CODE");
+        dialog.TextComboBox->setCurrentText("CAPTION");
+        dialog.OkBtnClick();
+    }));
+    const QString parts = SetupFile("Components_Parts.IDB");
+    EXPECT_TRUE(parts.contains("Other.sqlite")) << parts.toStdString();
+    EXPECT_TRUE(parts.contains("DBTable=Tree"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 TEST_F(MenuSetupTest, NoMenuThenOkKeepsTheLink)

@@ -5,6 +5,8 @@
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
 
+#include "database/library/core/DBConnection.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -173,6 +175,74 @@ TEST_F(NewDBWizardTest, ADatabaseCopyTakesTheSourcesExtension)
     EXPECT_EQ(w.ResultType(), resCopyAccessDB);
     EXPECT_EQ(w.ResultDatabase(), Dir.filePath("copy.sqlite"));
     EXPECT_TRUE(QFile::exists(Dir.filePath("copy_Parts.idb")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewDBWizardTest, ANewDataLinkFileIsWrittenWithoutAPassword)
+{
+    TNewDBWizard w;
+    const QString source = Source();
+    QStringList asked;
+    w.DataLinkPrompt = [&] { return "Provider=SQLite;Data Source=" + source; };
+    w.FileChooser = [&](bool ASave, const String& ATitle, const String&, const String&) {
+        asked << ATitle;
+        EXPECT_TRUE(ASave);
+        return Dir.filePath("parts");
+    };
+    EXPECT_TRUE(Run(w, [&] {
+        EXPECT_FALSE(w.rbCreateUDL->isHidden());
+        w.rbCreateUDL->setChecked(true);
+        w.NextBtnClick();
+    }));
+    EXPECT_EQ(w.ResultType(), resNewUDL);
+    EXPECT_EQ(w.ResultDatabase(), Dir.filePath("parts.udl"));
+    EXPECT_EQ(asked, QStringList{GetDBLangString(502)});
+    EXPECT_TRUE(ReadDataLinkFile(Dir.filePath("parts.udl")).contains(source));
+
+    // Cancelled in the connection window: nothing is asked or written.
+    TNewDBWizard cancelled;
+    cancelled.DataLinkPrompt = [] { return String(); };
+    cancelled.FileChooser = [&](bool, const String& ATitle, const String&, const String&) {
+        asked << ATitle;
+        return String();
+    };
+    EXPECT_FALSE(Run(cancelled, [&] {
+        cancelled.rbCreateUDL->setChecked(true);
+        cancelled.NextBtnClick();
+    }));
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(NewDBWizardTest, BrowsingForTheTargetListsItsTables)
+{
+    TNewDBWizard w;
+    const QString source = Source();
+    w.FileChooser = [&](bool ASave, const String& ATitle, const String&, const String&) {
+        EXPECT_FALSE(ASave);
+        EXPECT_EQ(ATitle, GetDBLangString(512));
+        return source;
+    };
+    w.SourceChooser = [&](String& ADatabase, String& ATable) {
+        ADatabase = source;
+        ATable = "Parts";
+        return true;
+    };
+    Run(w, [&] {
+        w.rbAccessTable->setChecked(true);
+        w.NextBtnClick();
+        w.rbCopyTable->setChecked(true);
+        w.NextBtnClick();
+        w.btnBrowseToClick();
+        EXPECT_EQ(w.ToDBedit->text(), source);
+        EXPECT_EQ(w.ToTableCombo->findText("Parts"), 0);
+        w.btnBrowseFromClick();
+        EXPECT_EQ(w.FromDbEdit->text(), source);
+        EXPECT_EQ(w.FromTableCombo->currentText(), "Parts");
+    });
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 } // namespace
