@@ -1,0 +1,361 @@
+// "Generate project" on the real program in process: template and symbols written by the
+// program's writer, the generated project saved by the program and read back by its reader.
+
+#include "plugins/panel/core/PanelGeneration.h"
+
+#include "automation/AutomationServices.h"
+#include "main/automation/oldapp/tests/OldAppFixture.h"
+
+#include "plugins/base/shell/PluginLanguage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QMultiMap>
+
+using namespace panel;
+using namespace kvn;
+
+namespace {
+
+// Module database rows by key and column.
+class TMapLookup final : public IModuleLookup {
+public:
+    QMap<QString, QMap<QString, QString>> Rows;
+    String FieldValue(const String& key, const String& column, const String& def) override
+    {
+        const auto row = Rows.constFind(key);
+        if (row == Rows.constEnd())
+            return def;
+        return row->value(column, def);
+    }
+};
+
+String English(int id)
+{
+    static TPluginLanguage language(QStringLiteral("Tessaro"), QStringLiteral("uk"));
+    static const bool ready = [] {
+        language.SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        language.SetLanguage(QStringLiteral("uk"));
+        return true;
+    }();
+    (void)ready;
+    return language.GetLanguageText(Word(id));
+}
+
+using TDraw = std::function<void(const safe::IKvnFigure&, const safe::IKvnDrawing&)>;
+
+void Line(const safe::IKvnFigure& figure, const safe::IKvnDrawing& drawing,
+          const std::vector<std::pair<int, int>>& points, int layer = 0, int pen = 0)
+{
+    const auto line = safe::IKvnLines(figure.Get_Lines()).Add();
+    safe::IKvnLine(line).Set_Layer(safe::IKvnLayers(drawing.Get_Layers()).Item(layer));
+    safe::IKVNLine5(line.Query<IKVNLine5>()).Set_PenIndex(pen);
+    for (const auto& [x, y] : points)
+        safe::IKvnLine(line).AddPoint(x, y, 0);
+}
+
+std::vector<std::pair<int, int>> Box(int left, int bottom, int right, int top)
+{
+    return {{left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}};
+}
+
+struct GenerationInProgram : oldapptest::OldAppFixture {
+    TMapLookup Lookup;
+    TConfigOption Options;
+    TPanelProject Project;
+    QStringList Shown;
+    std::vector<QRect> Pictures;
+    std::vector<bool> Hourglass;
+    QString Symbols;
+
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        Symbols = Dir.File("Symbols") + u'/';
+        QDir().mkpath(Symbols);
+        const std::pair<TFieldRole, const char*> fields[] = {
+            {TFieldRole::Key, "TSR_EAN"},
+            {TFieldRole::EAN, "TSR_EAN"},
+            {TFieldRole::MechType, "TSR_MECHTYPE"},
+            {TFieldRole::SymbolSize, "TSR_SYMBOLSIZE"},
+            {TFieldRole::PanelRows, "TSR_PANELROWS"},
+            {TFieldRole::Modules, "TSR_MODULES"},
+            {TFieldRole::Description, "TSR_DESCRIPTION"},
+            {TFieldRole::Type, "TSR_TYPE"},
+            {TFieldRole::Adjustment, "TSR_ADJUSTMENT"}};
+        for (const auto& [role, column] : fields)
+            Options.Field(role) = QString::fromLatin1(column);
+        Options.SystemDataRailLayer = 3;
+        Options.VariableComponent = "-";
+        Options.PathToSupplySymbol = Symbols + "SUPPLY.SYM";
+        Options.PathToTemplate = Path("Template.PRO");
+        // A module 18 mm wide with its feed above and its outgoing line below.
+        const TDraw module = [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+            Line(f, d, Box(0, -20000, 18000, 20000));
+            const safe::IKvnLibTypeConnections c(f.Get_Connections());
+            c.Add(9000, 20000, 0);
+            c.Add(9000, -20000, 0);
+        };
+        WriteSymbol("MCB.SYM", module);
+        WriteSymbol("KvnTsr_1M.SYM", module);
+        WriteSymbol("SUPPLY.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+            Line(f, d, Box(-3000, 0, 3000, 10000));
+            safe::IKvnLibTypeConnections(f.Get_Connections()).Add(0, 0, 0);
+        });
+        // A cabinet of one rail.
+        WriteSymbol("CAB.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+            Line(f, d, Box(0, 0, 400000, 300000));
+            Line(f, d, Box(50000, 155000, 266000, 200000), 3, 14);
+        });
+        Lookup.Rows["PAN1"] = {{"TSR_MECHTYPE", "TSR_SYM"},
+                               {"TSR_SYMBOLSIZE", "600X800X250"},
+                               {"TSR_PANELROWS", "2"},
+                               {"TSR_MODULES", "24"},
+                               {"TSR_DESCRIPTION", "Enclosure"}};
+        Lookup.Rows["PAN2"] = {{"TSR_MECHTYPE", "CAB.SYM"}, {"TSR_DESCRIPTION", "Cabinet"}};
+        // An empty adjustment is none; a missing row reads as -1, one step left.
+        Lookup.Rows["Q1ART"] = {{"TSR_MECHTYPE", "MCB.SYM"},
+                                {"TSR_TYPE", "B16"},
+                                {"TSR_DESCRIPTION", "Breaker"},
+                                {"TSR_ADJUSTMENT", ""}};
+        Lookup.Rows["AUX"] = {{"TSR_MECHTYPE", "MCB.SYM"}, {"TSR_TYPE", "HS"}};
+        Lookup.Rows["ADJ"] = {{"TSR_MECHTYPE", "MISSING.SYM"}, {"TSR_ADJUSTMENT", "0.5"}};
+        Project.Tree.Reset("power.bmp");
+    }
+
+    KvnPtr<IKvnDocument> Active()
+    {
+        return safe::IKvnApplication(AutomationApplication()).Get_ActiveDocument();
+    }
+
+    void WriteSymbol(const char* name, const TDraw& draw)
+    {
+        const std::int32_t h = NewProject(QByteArray("scratch_").append(name).append(".PRO"));
+        const safe::IKvnDrawing drawing(safe::IKvnDocument(Active()).Get_Drawing());
+        const auto type = safe::IKvnLibTypes(drawing.Get_LibTypes()).Add(QString::fromLatin1(name));
+        draw(safe::IKvnFigure(type.Query<IKvnFigure>()), drawing);
+        QVariant result;
+        bool handled = false;
+        safe::IKvnBase(type.Query<IKvnBase>())
+            .ExecuteByName("SaveToFile", QVariantList{Symbols + QString::fromLatin1(name)}, result,
+                           handled);
+        ASSERT_TRUE(handled) << name;
+        App.CloseProject(h, false);
+    }
+
+    // Pages of the given types (1 ground plane); the template file is written and closed.
+    void WriteTemplate(const std::vector<int>& types)
+    {
+        const std::int32_t h = NewProject("Template.PRO", int(types.size()));
+        const safe::IKvnPages pages(
+            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
+        for (size_t i = 0; i < types.size(); ++i) {
+            const safe::IKvnPage page(pages.Get_Item(int(i)));
+            page.Set_PageType(types[i]);
+            page.Set_PageNumber(QString::number(i + 5));
+        }
+        App.SaveWorkFile(h, Path("Template.PRO"));
+        App.CloseProject(h, false);
+    }
+
+    int AddModule(int parent, int handle, const char* name, const char* phases = "ALL*1N**1N")
+    {
+        TItemData::TArgs a;
+        a.Handle = handle;
+        a.SymbolName = QString::fromLatin1(name);
+        a.PhaseStr = QString::fromLatin1(phases);
+        a.PlaceStatus = TPlaceStatus::ps_Panel;
+        return Project.Tree.AddChild(parent, std::make_unique<TItemData>(a));
+    }
+
+    TMyPanel& AddPanel(const char* ean, const char* name, int rows, int perRow, QPoint at)
+    {
+        auto panel = std::make_unique<TMyPanel>();
+        panel->FEan = QString::fromLatin1(ean);
+        panel->FPanelNameInTab = QString::fromLatin1(name);
+        panel->FNumberOfRows = rows;
+        panel->FModulesPossibleOnEachRow = perRow;
+        panel->FModulePlaces.assign(size_t(rows), std::vector<TModulePlaces>(size_t(perRow * 2)));
+        panel->FPosition = {at.x(), at.y()};
+        Project.Panels.push_back(std::move(panel));
+        return *Project.Panels.back();
+    }
+
+    static void Place(TMyPanel& panel, int row, int first, int width, int handle,
+                      const char* article, const char* second = "")
+    {
+        for (int i = 0; i < width; ++i) {
+            TModulePlaces& p = panel.FModulePlaces[size_t(row)][size_t(first + i)];
+            p.Used = true;
+            p.FHandle = handle;
+            p.ModLength = width;
+            p.Article = QString::fromLatin1(article);
+            p.SecondArticle = QString::fromLatin1(second);
+        }
+    }
+
+    TGenerationEnv Env()
+    {
+        TGenerationEnv e;
+        e.Project = &Project;
+        e.Options = &Options;
+        e.Lookup = &Lookup;
+        e.App = AutomationApplication();
+        e.SymbolFolder = Symbols;
+        e.ProjectTSRPName = "UnTitled.TSRP";
+        e.Text = [](int id) { return English(id); };
+        e.ShowMessage = [this](const String& text) { Shown << text; };
+        e.PanelPictures = [this] { return Pictures; };
+        e.Hourglass = [this](bool on) { Hourglass.push_back(on); };
+        return e;
+    }
+
+    int DocumentCount()
+    {
+        return safe::IKvnDocuments(safe::IKvnApplication(AutomationApplication()).Get_Documents())
+            .Get_Count();
+    }
+};
+
+} // namespace
+
+namespace {
+
+struct TPlaced {
+    QString Name, Type, Article, Function;
+    TPoint3D At;
+    int Direction = 0;
+};
+
+// The symbols of a page by their name texts, in page order.
+QMultiMap<QString, TPlaced> SymbolsOf(const KvnPtr<IKvnPage>& page)
+{
+    QMultiMap<QString, TPlaced> all;
+    const safe::IKvnSymbols symbols(safe::IKvnPage(page).Get_Symbols());
+    for (int i = 0; i < symbols.Get_Count(); ++i) {
+        const safe::IKvnSymbol s(symbols.Get_Item(i));
+        const safe::IKvnSymbolTexts t(s.Get_SymbolTexts());
+        TPlaced p;
+        p.Name = safe::IKvnText(t.Get_NameText()).Get_Text();
+        p.Article = safe::IKvnText(t.Get_ArticleText()).Get_Text();
+        p.Function = safe::IKvnText(t.Get_FunctionText()).Get_Text();
+        p.Type = safe::IKvnLibType(s.Get_LibType()).Get_Name();
+        s.GetXYZ(p.At.X, p.At.Y, p.At.Z);
+        p.Direction = s.Get_Direction();
+        all.insert(p.Name, p);
+    }
+    return all;
+}
+
+} // namespace
+
+TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
+{
+    WriteTemplate({0, 1, 1, 0});
+    TMyPanel& generic = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+    TMyPanel& cabinet = AddPanel("PAN2", "Main", 1, 12, {160, 0});
+    Pictures = {QRect(0, 0, 150, 200), QRect(160, 0, 100, 75)};
+    const int q1 = AddModule(0, 11, "Q1");
+    AddModule(q1, 12, "-Q2", "ALL*123N**123N");
+    AddModule(q1, 13, "Q3");
+    AddModule(q1, 14, "Q4");
+    AddModule(0, 15, "Q5");
+    Place(generic, 0, 0, 2, 11, "Q1ART");
+    Place(generic, 0, 4, 2, 12, "Q1ART", "AUX");
+    Place(generic, 1, 0, 3, -1, "");
+    Place(generic, 1, 3, 2, 13, "ADJ");
+    Place(generic, 1, 5, 2, 14, "Q1ART");
+    Place(cabinet, 0, 0, 2, 15, "Q1ART");
+
+    TPanelGeneration g(Env());
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}))
+        << Shown.join('|').toStdString();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
+    EXPECT_FALSE(g.InProjectGenerating);
+    EXPECT_EQ(Hourglass, (std::vector<bool>{true, false}));
+    EXPECT_EQ(g.LayoutPageIndex, 1);
+    EXPECT_EQ(Project.Tree.Item(q1).FAutomationName, "-Q1");
+    EXPECT_EQ(generic.FPanelNameInTabGenericName, "-A1");
+    EXPECT_TRUE(cabinet.FPanelNameInTabGenericName.isEmpty());
+    EXPECT_EQ(generic.FAutomationSymbol, "#x600y800");
+    EXPECT_EQ(cabinet.FAutomationSymbol, "CAB.SYM");
+
+    const safe::IKvnDocument made(Active());
+    EXPECT_EQ(QFileInfo(made.Get_FileName()).completeBaseName(), "UnTitled");
+    // The box the panels were placed from, at the scale the page got.
+    const safe::IKvnPage layoutBefore(
+        safe::IKvnPages(safe::IKvnDrawing(made.Get_Drawing()).Get_Pages()).Get_Item(1));
+    const float scale = layoutBefore.Get_Scale();
+    TPageBox box;
+    App.GetPageBox(1, box.Left, box.Bottom, box.Right, box.Top);
+    for (int* v : {&box.Left, &box.Bottom, &box.Right, &box.Top})
+        *v = int(double(*v) / double(scale));
+    const int n = ScaleDivisor(scale);
+    EXPECT_GT(n, 1);
+    EXPECT_GT(box.Right - box.Left, 1040000);
+    EXPECT_GT(box.Top - box.Bottom, 800000);
+    EXPECT_FALSE(qint64(box.Right - box.Left) * (n - 1) / n > 1040000 &&
+                 qint64(box.Top - box.Bottom) * (n - 1) / n > 800000)
+        << "a larger scale would have done";
+    const int snap =
+        safe::IKvnDrawingPreferences(safe::IKvnDrawing(made.Get_Drawing()).Get_Preferences())
+            .Get_GrpNormalSnap();
+
+    made.SaveAs(Path("Generated.PRO"));
+    App.CloseProject(made.Get_Handle(), false);
+    const std::int32_t h = App.OpenProject(Path("Generated.PRO"));
+    ASSERT_NE(h, 0);
+    const safe::IKvnDrawing drawing(safe::IKvnDocument(Active()).Get_Drawing());
+    const safe::IKvnPages pages(drawing.Get_Pages());
+    ASSERT_EQ(pages.Get_Count(), 3);
+    QStringList numbers;
+    for (int i = 0; i < 3; ++i)
+        numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
+    EXPECT_EQ(numbers, (QStringList{"5", "6", "7"}));
+    EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(1))).Get_Title(), English(14));
+    EXPECT_FLOAT_EQ(safe::IKvnPage(pages.Get_Item(1)).Get_Scale(), scale);
+
+    const auto placed = SymbolsOf(pages.Get_Item(1));
+    EXPECT_EQ(placed.size(), 9) << placed.keys().join(',').toStdString();
+    TPoint3D panel1 = PanelInsertionPoint(box, 0, 0, {0, 800000, 600000, 0});
+    SnapPointToGrid(snap, panel1);
+    TPoint3D panel2 = PanelInsertionPoint(box, 160, 0, {0, 300000, 400000, 0});
+    SnapPointToGrid(snap, panel2);
+    ASSERT_EQ(placed.count("-A1"), 1);
+    EXPECT_EQ(placed.value("-A1").Type, "#x600y800");
+    EXPECT_EQ(placed.value("-A1").At, panel1);
+    EXPECT_EQ(placed.value("-A1").Article, "PAN1");
+    EXPECT_EQ(placed.value("-A1").Function, "Enclosure");
+    ASSERT_EQ(placed.count("Main"), 1);
+    EXPECT_EQ(placed.value("Main").At.X, panel2.X);
+    EXPECT_EQ(placed.value("Main").Function, "Cabinet");
+
+    const int rowY0 = panel1.Y + 480000 - 22500, rowY1 = panel1.Y + 365000 - 22500;
+    const int railLeft = panel1.X + 192000;
+    const auto at = [&](const char* name) { return placed.value(QString::fromLatin1(name)).At; };
+    EXPECT_EQ(at("-Q1"), (TPoint3D{railLeft, rowY0, 0}));
+    // Two empty places after the first module.
+    const QList<TPlaced> q2 = placed.values("-Q2");
+    ASSERT_EQ(q2.size(), 2);
+    const int q2Main = std::min(q2[0].At.X, q2[1].At.X);
+    EXPECT_EQ(q2Main, railLeft + 36000);
+    // The second symbol beside it.
+    EXPECT_EQ(std::max(q2[0].At.X, q2[1].At.X), q2Main + 10000);
+    // A blank of three places; the adjustment 0.5 lets the next one start 6 mm inside.
+    EXPECT_EQ(at("-Q3"), (TPoint3D{railLeft + 27000, rowY1, 0}));
+    EXPECT_EQ(placed.value("-Q3").Type.toUpper(), "KVNTSR_1M.SYM");
+    EXPECT_EQ(at("-Q4").X, railLeft + 27000 + 12000);
+    EXPECT_EQ(at("-Q5"), (TPoint3D{panel2.X + 50000, panel2.Y + 155000 + 22500, 0}));
+    EXPECT_EQ(placed.value("-Q1").Article, "Q1ART");
+    EXPECT_EQ(placed.value("-Q1").Function, "Breaker");
+
+    // The supply in line with the first module's feed, turned, on the panel's top edge.
+    const auto supply = std::find_if(placed.begin(), placed.end(), [](const TPlaced& p) {
+        return p.Type.toUpper() == "SUPPLY.SYM";
+    });
+    ASSERT_NE(supply, placed.end());
+    EXPECT_EQ(supply->At.X, railLeft + 9000);
+    EXPECT_EQ(supply->Direction % 3600, 1800);
+    App.CloseProject(h, false);
+}
