@@ -359,3 +359,197 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     EXPECT_EQ(supply->Direction % 3600, 1800);
     App.CloseProject(h, false);
 }
+
+TEST_F(GenerationInProgram, EarlyEndsLeaveTheProgramAndTheFormAsTheyShould)
+{
+    const TGenerationBoxes none{false, false, false, false, false};
+    const TGenerationBoxes panelOnly{true, false, false, false, false};
+    const TGenerationBoxes heatOnly{false, false, false, true, false};
+    {
+        SCOPED_TRACE("no box: the template is still opened, renumbered and named");
+        WriteTemplate({0, 1, 1, 0});
+        const int before = DocumentCount();
+        TPanelGeneration g(Env());
+        ASSERT_TRUE(g.ButtonToAutomationClick(none));
+        EXPECT_EQ(DocumentCount(), before + 1);
+        const safe::IKvnDocument made(Active());
+        EXPECT_EQ(QFileInfo(made.Get_FileName()).completeBaseName(), "UnTitled");
+        const safe::IKvnPages pages(safe::IKvnDrawing(made.Get_Drawing()).Get_Pages());
+        EXPECT_EQ(pages.Get_Count(), 4);
+        EXPECT_EQ(safe::IKvnDrawing(made.Get_Drawing()).Get_Title(), English(1));
+        App.CloseProject(made.Get_Handle(), false);
+    }
+    WriteTemplate({0, 0});
+    {
+        SCOPED_TRACE("no ground plane, panel asked: 311/312, the project stays open");
+        const int before = DocumentCount();
+        TPanelGeneration g(Env());
+        EXPECT_FALSE(g.ButtonToAutomationClick(panelOnly));
+        EXPECT_EQ(Shown, QStringList{English(311) + "\r\n\r\n" + English(312)});
+        EXPECT_EQ(DocumentCount(), before + 1);
+        EXPECT_FALSE(g.InProjectGenerating);
+        App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+    }
+    {
+        SCOPED_TRACE("no ground plane, heat only: the run goes on");
+        Shown.clear();
+        bool heatAsked = false;
+        TGenerationEnv e = Env();
+        e.CreatePowerDissipationPage = [&](TPanelGeneration& g) {
+            heatAsked = true;
+            EXPECT_TRUE(g.InProjectGenerating);
+        };
+        TPanelGeneration g(e);
+        EXPECT_TRUE(g.ButtonToAutomationClick(heatOnly));
+        EXPECT_TRUE(heatAsked);
+        EXPECT_TRUE(Shown.isEmpty());
+        App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+    }
+    WriteTemplate({0, 1, 0});
+    {
+        SCOPED_TRACE("unplaced modules, the user stops: nothing is opened");
+        const int before = DocumentCount();
+        TGenerationEnv e = Env();
+        e.ConfirmUnplaced = [] { return false; };
+        TPanelGeneration g(e);
+        EXPECT_FALSE(g.ButtonToAutomationClick(panelOnly));
+        EXPECT_EQ(DocumentCount(), before);
+    }
+    {
+        SCOPED_TRACE("a template that is not there");
+        Shown.clear();
+        Options.PathToTemplate = Path("Gone.PRO");
+        TPanelGeneration g(Env());
+        EXPECT_FALSE(g.ButtonToAutomationClick(none));
+        EXPECT_EQ(Shown, QStringList{"APPLICATION ERROR: Can't open : " + Path("Gone.PRO")});
+        Options.PathToTemplate = Path("Template.PRO");
+    }
+    {
+        SCOPED_TRACE("a program error in a later step: the run ends with its text");
+        Shown.clear();
+        Hourglass.clear();
+        AddPanel("PAN2", "Main", 1, 12, {0, 0});
+        const int before = DocumentCount();
+        TGenerationEnv e = Env();
+        e.ConnectionLines = [](TPanelGeneration&) {
+            throw EOleException(E_FAIL, QStringLiteral("No such line"));
+        };
+        TPanelGeneration g(e);
+        EXPECT_FALSE(g.ButtonToAutomationClick({true, true, false, false, false}));
+        EXPECT_EQ(Shown, QStringList{"APPLICATION ERROR: No such line"});
+        EXPECT_FALSE(g.InProjectGenerating);
+        EXPECT_EQ(Hourglass, (std::vector<bool>{true, false}));
+        EXPECT_EQ(DocumentCount(), before + 1) << "the generated project stays open";
+        App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+        Project.Panels.clear();
+    }
+}
+
+TEST_F(GenerationInProgram, MissingSymbolsStopBeforeAnythingIsDrawn)
+{
+    WriteTemplate({0, 1, 0});
+    Lookup.Rows["PAN3"] = {{"TSR_MECHTYPE", "NOPE.SYM"}, {"TSR_SYMBOLSIZE", "600X800X250"}};
+    Lookup.Rows["PAN4"] = {{"TSR_MECHTYPE", "NOPE.SYM"}, {"TSR_SYMBOLSIZE", "600X800"}};
+    Lookup.Rows["LOST"] = {{"TSR_MECHTYPE", "NOPE.SYM"}};
+    const int before = DocumentCount();
+    {
+        SCOPED_TRACE("a missing panel file with a size of three numbers passes");
+        TPanelGeneration g(Env());
+        ASSERT_TRUE(g.SetupNewProject());
+        AddPanel("PAN3", "Panel1", 1, 12, {0, 0});
+        String text;
+        EXPECT_TRUE(g.CheckPanelSymbols(text));
+        EXPECT_TRUE(text.isEmpty());
+        App.CloseProject(safe::IKvnDocument(g.GeneratedDocument).Get_Handle(), false);
+        Project.Panels.clear();
+    }
+    {
+        SCOPED_TRACE("two numbers: 354, the generated project is closed");
+        AddPanel("PAN4", "Panel1", 1, 12, {0, 0});
+        TPanelGeneration g(Env());
+        EXPECT_FALSE(g.ButtonToAutomationClick({true, false, false, false, false}));
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_EQ(Shown[0], "Error! Not valid symbolsize for Panel TSR_EAN = PAN4\nField = "
+                            "TSR_SYMBOLSIZE\nValue = 600X800");
+        EXPECT_EQ(DocumentCount(), before);
+        Project.Panels.clear();
+    }
+    {
+        SCOPED_TRACE("a module without its file and without the default: 355");
+        Shown.clear();
+        TMyPanel& panel = AddPanel("PAN3", "Panel1", 1, 12, {0, 0});
+        // A blank is never checked; a module over two places once.
+        Place(panel, 0, 0, 1, -3, "");
+        Place(panel, 0, 1, 3, 21, "LOST");
+        Options.DefaultModulesFileName = "None";
+        TPanelGeneration g(Env());
+        EXPECT_FALSE(g.ButtonToAutomationClick({true, false, false, false, false}));
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_EQ(Shown[0], "Error! Mechtype for module 'TSR_EAN' = 'LOST', is '" + Symbols +
+                                "NOPE.SYM' and does not exist.\nNeither does the default "
+                                "module '" +
+                                Symbols + "None_1_5M'.");
+        EXPECT_EQ(DocumentCount(), before);
+    }
+}
+
+TEST_F(GenerationInProgram, RailsThatDoNotMatchTheDatabase)
+{
+    WriteTemplate({0, 1, 0});
+    Pictures = {QRect(0, 0, 100, 75)};
+    // The cabinet has one rail in one column.
+    TMyPanel& two = AddPanel("PAN2", "Main", 2, 12, {0, 0});
+    two.FColumnsOfRows = 2;
+    AddModule(0, 11, "Q1");
+    Place(two, 0, 0, 2, 11, "Q1ART");
+    TPanelGeneration g(Env());
+    EXPECT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}));
+    ASSERT_EQ(Shown.size(), 2) << Shown.join('|').toStdString();
+    EXPECT_EQ(Shown[0], "The symbolfile for Main (CAB.SYM) has a different rail-count than "
+                        "specfied in the database.\r\n\r\nDatabase EAN = PAN2 has 2 rails.\r\n"
+                        "Symbolfile has 1 rails.\r\n\r\n" +
+                            English(312));
+    EXPECT_EQ(Shown[1], "Error! Columns defined in the database for panel CAB.SYM is 2. The "
+                        "panel seems to have rails drawn in 1 columns.\r\n\r\n" +
+                            English(333));
+    // The placement ended before the panel's modules; the later steps still ran.
+    EXPECT_EQ(Project.Panels[0]->FModulePlaces[0][0].AutomationHandle, 0u);
+    EXPECT_TRUE(Project.Tree.Item(1).FAutomationName.isEmpty());
+    EXPECT_EQ(QFileInfo(safe::IKvnDocument(Active()).Get_FileName()).completeBaseName(),
+              "UnTitled");
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
+
+TEST_F(GenerationInProgram, PanelNamesAsLocations)
+{
+    WriteTemplate({0, 1, 0});
+    Options.PanelNameReferenceDesignation = true;
+    Pictures = {QRect(0, 0, 100, 75), QRect(0, 100, 150, 200)};
+    TMyPanel& cabinet = AddPanel("PAN2", "Main", 1, 12, {0, 0});
+    TMyPanel& generic = AddPanel("PAN1", "Panel7", 2, 12, {0, 100});
+    const int q1 = AddModule(0, 11, "-Q1");
+    const int q2 = AddModule(0, 12, "Q2");
+    const int loose = AddModule(0, 13, "Q3");
+    Project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_NotHandled;
+    Place(cabinet, 0, 0, 2, 11, "Q1ART");
+    Place(generic, 0, 0, 2, 12, "Q1ART");
+    TPanelGeneration g(Env());
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}))
+        << Shown.join('|').toStdString();
+    const auto nameText = [&](unsigned handle) {
+        const auto s = safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing())
+                           .GetSymbolFromHandle(g.LayoutPageIndex, std::int32_t(handle));
+        return safe::IKvnNameText(
+            safe::IKvnSymbolTexts(safe::IKvnSymbol(s).Get_SymbolTexts()).Get_NameText());
+    };
+    const auto q1Text = nameText(cabinet.FModulePlaces[0][0].AutomationHandle);
+    EXPECT_EQ(q1Text.Get_LocationID(), "Main");
+    EXPECT_EQ(Project.Tree.Item(q1).FAutomationName, "Main!$#!$" + q1Text.Get_Text());
+    EXPECT_TRUE(q1Text.Get_Text().endsWith("-Q1"));
+    EXPECT_FALSE(q1Text.Get_Text().contains("--"));
+    const auto q2Text = nameText(generic.FModulePlaces[0][0].AutomationHandle);
+    EXPECT_EQ(q2Text.Get_LocationID(), "-A1");
+    EXPECT_EQ(Project.Tree.Item(q2).FAutomationName, "-A1!$#!$" + q2Text.Get_Text());
+    EXPECT_TRUE(Project.Tree.Item(loose).FAutomationName.isEmpty());
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
