@@ -553,3 +553,52 @@ TEST_F(GenerationInProgram, PanelNamesAsLocations)
     EXPECT_TRUE(Project.Tree.Item(loose).FAutomationName.isEmpty());
     App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
+
+TEST_F(GenerationInProgram, GroundPlanePagesOfTheTemplate)
+{
+    {
+        SCOPED_TRACE("a ground plane as the last page is never the second one");
+        WriteTemplate({0, 1, 1});
+        TPanelGeneration g(Env());
+        ASSERT_TRUE(g.SetupNewProject());
+        EXPECT_EQ(g.GroundPlanePageIndex, 1);
+        EXPECT_EQ(g.SecondPlanePageIndex, 2);
+        EXPECT_TRUE(g.GroundPlanePage);
+        EXPECT_FALSE(g.SecondGroundPlanePage);
+        App.CloseProject(safe::IKvnDocument(g.GeneratedDocument).Get_Handle(), false);
+    }
+    SCOPED_TRACE("the larger second page takes the place of the first");
+    {
+        const std::int32_t h = NewProject("Template.PRO", 4);
+        const safe::IKvnPages pages(
+            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
+        for (int i = 0; i < 4; ++i) {
+            const safe::IKvnPage page(pages.Get_Item(i));
+            page.Set_PageType(i == 1 || i == 2 ? 1 : 0);
+            page.Set_PageNumber(QString::number(i + 1));
+            safe::IKvnPageSetup(page.Get_PageSetup())
+                .Set_SizeName(i == 2 ? "A1|841000,594000,-20000,-10000,-10000,-10000"
+                                     : "A3|420000,297000,-20000,-10000,-10000,-10000");
+        }
+        App.SaveWorkFile(h, Path("Template.PRO"));
+        App.CloseProject(h, false);
+    }
+    // 500 x 300 mm: too wide for the A3 page, room on the A1 page.
+    Pictures = {QRect(0, 0, 125, 75)};
+    AddPanel("PAN2", "Main", 1, 12, {0, 0});
+    TPanelGeneration g(Env());
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}))
+        << Shown.join('|').toStdString();
+    EXPECT_EQ(g.LayoutPageIndex, 1);
+    const safe::IKvnPages pages(
+        safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
+    ASSERT_EQ(pages.Get_Count(), 3);
+    const safe::IKvnPage layout(pages.Get_Item(1));
+    EXPECT_EQ(layout.Get_PageNumber(), "2");
+    EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(1))).Get_Title(), English(14));
+    EXPECT_EQ(safe::IKvnPageSetup(layout.Get_PageSetup()).Get_Width(), 841000);
+    // A fitting arrangement keeps the scale.
+    EXPECT_FLOAT_EQ(layout.Get_Scale(), 1.0f);
+    EXPECT_EQ(SymbolsOf(pages.Get_Item(1)).size(), 1);
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
