@@ -1,5 +1,6 @@
 #include "FormTessaro.h"
 
+#include "ExportPage.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
@@ -142,6 +143,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     FormCreate();
     FHeatPage = std::make_unique<THeatPage>(*this);
     FLayoutPage = new TPanelLayoutPage(*this);
+    FExportPage = new TExportPage(*this);
 }
 
 TFormTessaro::~TFormTessaro()
@@ -1088,7 +1090,7 @@ void TFormTessaro::SetBusy(bool value)
 
 void TFormTessaro::ShowWorking(const String& text, int step)
 {
-    if (FInProjectGenerating || !FOptions)
+    if (FInProjectGenerating || (FExportPage && FExportPage->InProjectGenerating()) || !FOptions)
         return;
     if (text == FLabelWorking->text() || (step != -1 && step % 5 != 0))
         return;

@@ -2,16 +2,23 @@
 // program's writer, the generated project saved by the program and read back by its reader.
 
 #include "plugins/panel/core/PanelGeneration.h"
+#include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/ExportPage.h"
+#include "plugins/panel/gui/FormTessaro.h"
+#include "plugins/panel/gui/PanelDialogs.h"
 
 #include "automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QMultiMap>
+#include <QPushButton>
+#include <QTabWidget>
 
 using namespace panel;
 using namespace kvn;
@@ -129,8 +136,10 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
         return safe::IKvnApplication(AutomationApplication()).Get_ActiveDocument();
     }
 
-    void WriteSymbol(const char* name, const TDraw& draw)
+    void WriteSymbol(const char* name, const TDraw& draw, QString folder = {})
     {
+        if (folder.isEmpty())
+            folder = Symbols;
         const std::int32_t h = NewProject(QByteArray("scratch_").append(name).append(".PRO"));
         const safe::IKvnDrawing drawing(safe::IKvnDocument(Active()).Get_Drawing());
         const auto type = safe::IKvnLibTypes(drawing.Get_LibTypes()).Add(QString::fromLatin1(name));
@@ -138,15 +147,17 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
         QVariant result;
         bool handled = false;
         safe::IKvnBase(type.Query<IKvnBase>())
-            .ExecuteByName("SaveToFile", QVariantList{Symbols + QString::fromLatin1(name)}, result,
+            .ExecuteByName("SaveToFile", QVariantList{folder + QString::fromLatin1(name)}, result,
                            handled);
         ASSERT_TRUE(handled) << name;
         App.CloseProject(h, false);
     }
 
     // Pages of the given types (1 ground plane); the template file is written and closed.
-    void WriteTemplate(const std::vector<int>& types)
+    void WriteTemplate(const std::vector<int>& types, QString file = {})
     {
+        if (file.isEmpty())
+            file = Path("Template.PRO");
         const std::int32_t h = NewProject("Template.PRO", int(types.size()));
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
@@ -155,7 +166,7 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
             page.Set_PageType(types[i]);
             page.Set_PageNumber(QString::number(i + 5));
         }
-        App.SaveWorkFile(h, Path("Template.PRO"));
+        App.SaveWorkFile(h, file);
         App.CloseProject(h, false);
     }
 
@@ -601,4 +612,117 @@ TEST_F(GenerationInProgram, GroundPlanePagesOfTheTemplate)
     EXPECT_FLOAT_EQ(layout.Get_Scale(), 1.0f);
     EXPECT_EQ(SymbolsOf(pages.Get_Item(1)).size(), 1);
     App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
+
+namespace {
+
+struct TFormHost final : ITessaroHost {
+    String System, Work, Alias;
+    String SystemFolder() override { return System; }
+    String WorkFolder() override { return Work; }
+    String ProjectFolder() override { return Work; }
+    String ListFolder() override { return Work; }
+    String SymbolFolderAlias() override { return Alias; }
+    String NamePrefix(int) override { return {}; }
+    THostDatabaseSetup DatabaseSetup() override { return {}; }
+    void LockUserInterface(QWidget*, bool) override {}
+    void BindOldInterfaceToActiveProject() override {}
+    void AlignPageTimes() override {}
+    QRect MainWindowRect() override { return {}; }
+    KvnPtr<IKvnApplication> Application() override { return AutomationApplication(); }
+};
+
+} // namespace
+
+TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
+{
+    using paneltest::TModuleRow;
+    paneltest::TKit kit(Dir.File("kit"), paneltest::MappedWeight(),
+                        {TModuleRow("P1", "Maker", "PANEL", "0", "Enclosure", "BOX1"),
+                         TModuleRow("M1", "Maker", "MCB", "16", "Breaker 16", "B16")});
+    for (const auto& [role, value] :
+         {std::pair{TFieldRole::SymbolSize, "600X800X250"}, std::pair{TFieldRole::PanelRows, "2"},
+          std::pair{TFieldRole::Modules, "24"}})
+        paneltest::SetModuleField(kit.Database, "P1", role, QString::fromLatin1(value));
+    {
+        QFile tec(kit.System + "TsrTecData.txt");
+        ASSERT_TRUE(tec.open(QIODevice::WriteOnly));
+        tec.write("UK_Norm: EN 61439-1\r\n");
+    }
+    WriteTemplate({0, 1, 0}, kit.System + "PanelTemplate.PRO");
+    QFile::remove(kit.System + "Supply.SYM");
+    ASSERT_TRUE(QFile::copy(Symbols + "SUPPLY.SYM", kit.System + "Supply.SYM"));
+    TFormHost host;
+    host.System = kit.System;
+    host.Work = kit.Work;
+    host.Alias = Symbols;
+    QStringList said, asked;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TPanelDialogs::SetAsk([&](TQuestion kind, const String&, const String& text) {
+        EXPECT_EQ(kind, TQuestion::ContinueCancel);
+        asked << text;
+        return 2;
+    });
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = English;
+    args.LanguageStr = "UK_";
+    {
+        TFormTessaro form(args);
+        form.show();
+        ASSERT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        TPanelProject& project = form.Project();
+        auto panel = std::make_unique<TMyPanel>();
+        panel->FEan = "P1";
+        panel->FPanelNameInTab = "Panel1";
+        panel->FNumberOfRows = 2;
+        panel->FModulesPossibleOnEachRow = 12;
+        panel->FModulePlaces.assign(2, std::vector<TModulePlaces>(24));
+        Place(*panel, 0, 0, 2, 1, "M1");
+        project.Panels.push_back(std::move(panel));
+        TItemData::TArgs a;
+        a.Handle = 1;
+        a.Article = "M1";
+        a.SymbolName = "Q1";
+        a.PlaceStatus = TPlaceStatus::ps_Panel;
+        project.Tree.AddChild(0, std::make_unique<TItemData>(a));
+        a.Handle = 2;
+        a.PlaceStatus = TPlaceStatus::ps_Preview;
+        const int loose = project.Tree.AddChild(0, std::make_unique<TItemData>(a));
+
+        auto* tabs = form.findChild<QTabWidget*>("PageControl");
+        tabs->setCurrentWidget(form.findChild<QWidget*>("TabSheetExport"));
+        auto* button = form.findChild<QPushButton*>("ButtonToAutomation");
+        ASSERT_TRUE(button->isEnabled());
+        const int before = DocumentCount();
+        // A module left over and Cancel: nothing is opened.
+        button->click();
+        EXPECT_EQ(asked, QStringList{English(205)});
+        EXPECT_EQ(DocumentCount(), before);
+
+        project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_Panel;
+        button->click();
+        EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        EXPECT_EQ(asked.size(), 1);
+        ASSERT_EQ(DocumentCount(), before + 1);
+        ASSERT_TRUE(form.ExportPage()->Generation());
+        const TPanelGeneration& g = *form.ExportPage()->Generation();
+        EXPECT_FALSE(form.ExportPage()->InProjectGenerating());
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(tabs->currentWidget()->objectName(), "TabSheetExport");
+        const safe::IKvnDocument made(Active());
+        EXPECT_EQ(QFileInfo(made.Get_FileName()).completeBaseName(), "UnTitled");
+        const auto placed =
+            SymbolsOf(safe::IKvnPages(safe::IKvnDrawing(made.Get_Drawing()).Get_Pages())
+                          .Get_Item(g.LayoutPageIndex));
+        // The panel, the module of the kit's default symbol and the supply.
+        EXPECT_EQ(placed.size(), 3);
+        EXPECT_EQ(placed.value("-A1").Type, "#x600y800");
+        EXPECT_EQ(placed.value("-Q1").Type.toUpper(), "KVNTSR_1M.SYM");
+        App.CloseProject(made.Get_Handle(), false);
+        form.SetProjectModified(false);
+    }
+    TPanelDialogs::SetMessage(nullptr);
+    TPanelDialogs::SetAsk(nullptr);
 }
