@@ -106,6 +106,8 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
         };
         WriteSymbol("MCB.SYM", module);
         WriteSymbol("KvnTsr_1M.SYM", module);
+        // A file of the name that means "no file".
+        WriteSymbol("TSR_SYM", module);
         WriteSymbol("SUPPLY.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
             Line(f, d, Box(-3000, 0, 3000, 10000));
             safe::IKvnLibTypeConnections(f.Get_Connections()).Add(0, 0, 0);
@@ -128,6 +130,7 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
                                 {"TSR_ADJUSTMENT", ""}};
         Lookup.Rows["AUX"] = {{"TSR_MECHTYPE", "MCB.SYM"}, {"TSR_TYPE", "HS"}};
         Lookup.Rows["ADJ"] = {{"TSR_MECHTYPE", "MISSING.SYM"}, {"TSR_ADJUSTMENT", "0.5"}};
+        Lookup.Rows["NEG"] = {{"TSR_MECHTYPE", "MCB.SYM"}, {"TSR_ADJUSTMENT", "-0,5"}};
         Project.Tree.Reset("power.bmp");
     }
 
@@ -272,11 +275,16 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     AddModule(q1, 13, "Q3");
     AddModule(q1, 14, "Q4");
     AddModule(0, 15, "Q5");
+    AddModule(q1, 16, "Q6");
+    AddModule(q1, 17, "Q7");
     Place(generic, 0, 0, 2, 11, "Q1ART");
     Place(generic, 0, 4, 2, 12, "Q1ART", "AUX");
     Place(generic, 1, 0, 3, -1, "");
     Place(generic, 1, 3, 2, 13, "ADJ");
     Place(generic, 1, 5, 2, 14, "Q1ART");
+    Place(generic, 1, 7, 2, 16, "NEG");
+    // An article without its row.
+    Place(generic, 1, 9, 2, 17, "NOROW");
     Place(cabinet, 0, 0, 2, 15, "Q1ART");
 
     TPanelGeneration g(Env());
@@ -328,7 +336,7 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     EXPECT_FLOAT_EQ(safe::IKvnPage(pages.Get_Item(1)).Get_Scale(), scale);
 
     const auto placed = SymbolsOf(pages.Get_Item(1));
-    EXPECT_EQ(placed.size(), 9) << placed.keys().join(',').toStdString();
+    EXPECT_EQ(placed.size(), 11) << placed.keys().join(',').toStdString();
     TPoint3D panel1 = PanelInsertionPoint(box, 0, 0, {0, 800000, 600000, 0});
     SnapPointToGrid(snap, panel1);
     TPoint3D panel2 = PanelInsertionPoint(box, 160, 0, {0, 300000, 400000, 0});
@@ -357,6 +365,10 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     EXPECT_EQ(at("-Q3"), (TPoint3D{railLeft + 27000, rowY1, 0}));
     EXPECT_EQ(placed.value("-Q3").Type.toUpper(), "KVNTSR_1M.SYM");
     EXPECT_EQ(at("-Q4").X, railLeft + 27000 + 12000);
+    // -0.5 moves the symbol 6 mm left; no row reads -1, one step of 9 mm left.
+    const int q6 = railLeft + 27000 + 12000 + 18000 - 6000;
+    EXPECT_EQ(at("-Q6").X, q6);
+    EXPECT_EQ(at("-Q7").X, q6 + 18000 - 9000);
     EXPECT_EQ(at("-Q5"), (TPoint3D{panel2.X + 50000, panel2.Y + 155000 + 22500, 0}));
     EXPECT_EQ(placed.value("-Q1").Article, "Q1ART");
     EXPECT_EQ(placed.value("-Q1").Function, "Breaker");
@@ -389,6 +401,24 @@ TEST_F(GenerationInProgram, EarlyEndsLeaveTheProgramAndTheFormAsTheyShould)
         EXPECT_EQ(pages.Get_Count(), 4);
         EXPECT_EQ(safe::IKvnDrawing(made.Get_Drawing()).Get_Title(), English(1));
         App.CloseProject(made.Get_Handle(), false);
+    }
+    {
+        SCOPED_TRACE("project data and CE labels only with the option");
+        WriteTemplate({0, 1, 0});
+        for (const bool on : {false, true}) {
+            Options.InsertProjectData = on;
+            QStringList steps;
+            TGenerationEnv e = Env();
+            e.WriteProjectData = [&](TPanelGeneration&) { steps << "data"; };
+            e.PlaceCELabels = [&](TPanelGeneration&) { steps << "labels"; };
+            TPanelGeneration g(e);
+            // An empty panel list is drawn as nothing at all.
+            EXPECT_TRUE(g.ButtonToAutomationClick(panelOnly)) << Shown.join('|').toStdString();
+            const QStringList expected = on ? QStringList{"data", "labels"} : QStringList();
+            EXPECT_EQ(steps, expected) << on;
+            App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+        }
+        Options.InsertProjectData = false;
     }
     WriteTemplate({0, 0});
     {
@@ -572,6 +602,13 @@ TEST_F(GenerationInProgram, GroundPlanePagesOfTheTemplate)
         WriteTemplate({0, 1, 1});
         TPanelGeneration g(Env());
         ASSERT_TRUE(g.SetupNewProject());
+        Pictures = {QRect(0, 0, 200, 100), QRect(50, 30, 100, 120)};
+        int w = 0, h = 0;
+        bool portrait = true;
+        g.GetMaximumRequiredSize(w, h, portrait);
+        EXPECT_EQ(w, 800000);
+        EXPECT_EQ(h, 600000);
+        EXPECT_FALSE(portrait);
         EXPECT_EQ(g.GroundPlanePageIndex, 1);
         EXPECT_EQ(g.SecondPlanePageIndex, 2);
         EXPECT_TRUE(g.GroundPlanePage);
