@@ -763,3 +763,54 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
     TPanelDialogs::SetMessage(nullptr);
     TPanelDialogs::SetAsk(nullptr);
 }
+
+// The shipped sample on the shipped kit: its template, symbols and module database.
+TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
+{
+    TFormHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = Dir.File("work") + "/";
+    QDir().mkpath(host.Work);
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = English;
+    args.LanguageStr = "UK_";
+    {
+        TFormTessaro form(args);
+        form.show();
+        form.LoadPanelFile(host.System + "Samples/Distribution.TSRP");
+        ASSERT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        ASSERT_TRUE(form.Project().AllPlaced());
+        const int before = DocumentCount();
+        ASSERT_TRUE(form.ExportPage()->ButtonToAutomationClick());
+        EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        ASSERT_EQ(DocumentCount(), before + 1);
+        const int layout = form.ExportPage()->Generation()->LayoutPageIndex;
+        const safe::IKvnDocument made(Active());
+        EXPECT_EQ(QFileInfo(made.Get_FileName()).completeBaseName(), "Distribution");
+        made.SaveAs(Path("Distribution.PRO"));
+        App.CloseProject(made.Get_Handle(), false);
+        const std::int32_t h = App.OpenProject(Path("Distribution.PRO"));
+        ASSERT_NE(h, 0);
+        const safe::IKvnPages pages(
+            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
+        // Cover, one ground plane (the other deleted), list and heat pages.
+        EXPECT_EQ(pages.Get_Count(), 4);
+        EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
+                  English(14));
+        const auto placed = SymbolsOf(pages.Get_Item(layout));
+        QStringList types;
+        for (const TPlaced& p : placed)
+            types << p.Name + "=" + p.Type.toUpper();
+        types.sort();
+        EXPECT_EQ(types, (QStringList{"-A1=#X300Y400", "-Q1=TSR_RCD4.SYM", "-Q2=KVNTSR_1M.SYM",
+                                      "-Q3=KVNTSR_1M.SYM", "-Q4=KVNTSR_1M.SYM", "-Q5=KVNTSR_3M.SYM",
+                                      "-Q6=KVNTSR_3M.SYM", "-W=TSR_SUPPLY.SYM"}))
+            << types.join(' ').toStdString();
+        App.CloseProject(h, false);
+        form.SetProjectModified(false);
+    }
+    TPanelDialogs::SetMessage(nullptr);
+}
