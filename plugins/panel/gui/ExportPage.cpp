@@ -96,7 +96,9 @@ bool TExportPage::ButtonToAutomationClick()
             FForm.HeatPage()->SetScreenCursor(on ? Qt::WaitCursor : last);
         if (!on) {
             QApplication::processEvents();
+            // The new project took the program's window to the front; the form's keys come back.
             FForm.raise();
+            FForm.activateWindow();
         }
     };
     env.AlignPageTimes = [this] { FForm.AlignPageTimes(); };

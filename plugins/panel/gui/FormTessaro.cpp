@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -195,6 +196,8 @@ void TFormTessaro::BuildControls()
     });
 
     FPageControl = Named<QTabWidget>(split, "PageControl");
+    // Named, so a person's click on a tab can be found.
+    FPageControl->tabBar()->setObjectName(QStringLiteral("PageControlTabs"));
     auto* components = Page(FPageControl, "TabSheetComponents");
     auto* compLayout = new QVBoxLayout(components);
     compLayout->addWidget(Named<QLabel>(components, "LabelFavorites"));

@@ -796,8 +796,12 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         ASSERT_NE(h, 0);
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
-        // Cover, one ground plane (the other deleted), list and heat pages.
-        EXPECT_EQ(pages.Get_Count(), 4);
+        // Cover, one ground plane (the other deleted), list and heat pages, renumbered.
+        ASSERT_EQ(pages.Get_Count(), 4);
+        QStringList numbers;
+        for (int i = 0; i < 4; ++i)
+            numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
+        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
                   English(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));
