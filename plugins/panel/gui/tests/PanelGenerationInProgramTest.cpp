@@ -818,3 +818,47 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
     }
     TPanelDialogs::SetMessage(nullptr);
 }
+
+// The 20-panel project of 500 modules the project file tests use, generated as it stands.
+TEST_F(GenerationInProgram, TwentyPanelsOfFiveHundredModules)
+{
+    WriteTemplate({0, 1, 1, 0});
+    std::vector<paneltest::TModuleRow> rows;
+    const QString images = Dir.File("images") + "/";
+    QDir().mkpath(images);
+    paneltest::GenerateProject(Project, 20, 500, 0, images, &rows);
+    for (const paneltest::TModuleRow& r : rows)
+        Lookup.Rows[r.Ean] = {{"TSR_SYMBOLSIZE", r.SymbolSize},
+                              {"TSR_PANELROWS", r.PanelRows},
+                              {"TSR_MODULES", r.Modules},
+                              {"TSR_DESCRIPTION", r.Description},
+                              {"TSR_TYPE", r.Type},
+                              {"TSR_ADJUSTMENT", ""}};
+    int placed = 0;
+    for (const auto& panel : Project.Panels) {
+        Pictures.emplace_back(panel->FPosition.X, panel->FPosition.Y, 150, 200);
+        for (const auto& row : panel->FModulePlaces)
+            for (const TModulePlaces& p : row)
+                placed += p.Used && p.Status != TModulePlacesStatus::MPS_Right ? 1 : 0;
+    }
+    TPanelGeneration g(Env());
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}))
+        << Shown.join('|').toStdString();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g.LayoutPageIndex);
+    const auto symbols = SymbolsOf(page);
+    // The panels, every placed module and the supply.
+    EXPECT_EQ(symbols.size(), 20 + placed + 1);
+    // Every placed module is named as its symbol; the ones left over keep no name.
+    int named = 0, unnamed = 0;
+    for (int i = 1; i < Project.Tree.Count(); ++i) {
+        const String& name = Project.Tree.Item(i).FAutomationName;
+        named += !name.isEmpty() && symbols.contains(name) ? 1 : 0;
+        unnamed += name.isEmpty() ? 1 : 0;
+    }
+    EXPECT_EQ(named, placed);
+    EXPECT_EQ(unnamed, 500 - placed);
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
