@@ -84,7 +84,8 @@ for poles, phases in ((2, "1+N"), (4, "3+N")):
             description="Residual-current device %d-pole %d A 30 mA" % (poles, amps),
             type="RCD%d" % amps, paneltype="RCD%d" % amps, ean=str(ean), modules=str(poles),
             phases=phases, refid="F", reftemp="30", powermodule="3.5", modulmaxtemp="55",
-            calccode="C2", image="RCD%d.bmp" % poles, comptype="RCD", ip="IP20", weight="0.25")
+            calccode="C2", image="RCD%d.bmp" % poles, comptype="RCD", ip="IP20", weight="0.25",
+            mechtype="TSR_RCD%d.SYM" % poles)
 # Combined breaker and residual-current pairs, and inserts of half a module.
 for amps in (10, 16):
     ean += 1
@@ -109,7 +110,8 @@ for rows_text, modules, size in (("1", "12", "300X250X100"), ("2", "24", "300X40
         type="E" + rows_text.replace(":", "x"), paneltype="E" + rows_text.replace(":", "x"),
         ean=str(ean), paneldescription="Enclosure %s rows" % rows_text, modules=modules,
         panelrows=rows_text, symbolsize=size, powerpanel="25", image="Panel.bmp",
-        comptype="PANEL", ip="IP40", weight="4.5")
+        comptype="PANEL", ip="IP40", weight="4.5",
+        mechtype={"1": "TSR_E1.SYM", "2:2": "TSR_E2x2.SYM"}.get(rows_text, ""))
 db.executemany("INSERT INTO Modules VALUES (%s)" % ",".join("?" * len(roles)), rows)
 db.execute("CREATE TABLE TsrGroupMenu (GROUP_ID TEXT, DESCRIPTION TEXT, IMAGE TEXT, "
            "GROUP_REF_ID TEXT)")

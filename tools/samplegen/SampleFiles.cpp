@@ -104,6 +104,16 @@ QString PartsListTemplateFile()
     return QStringLiteral("Templates/Parts/Parts list.STD");
 }
 
+QString PanelKitSymbolFolder()
+{
+    return QStringLiteral("Tessaro/Symbols");
+}
+
+QString PanelTemplateFile()
+{
+    return QStringLiteral("Tessaro/PanelTemplate.PRO");
+}
+
 bool SaveSampleProject(TIoCadFile& AIo, TDrawing& AProject, const QString& ADataFolder)
 {
     const TNoBackups noBackups;
@@ -118,8 +128,9 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
 {
     TSampleFiles result;
     const QDir data(ADataFolder);
-    for (const QString& folder : {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0),
-                                  PartsListTemplateFile().section(u'/', 0, 1)})
+    for (const QString& folder :
+         {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0),
+          PartsListTemplateFile().section(u'/', 0, 1), PanelKitSymbolFolder()})
         if (!data.mkpath(folder)) {
             result.Error = QStringLiteral("%1 could not be made").arg(data.filePath(folder));
             return result;
@@ -188,6 +199,20 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
         return result;
     }
     result.Files << PartsListTemplateFile();
+
+    const auto kit = MakePanelKitSymbols(*project->DefTexts());
+    for (const auto& type : kit)
+        if (!save(*type, PanelKitSymbolFolder() + u'/' + type->LibName()))
+            return result;
+    auto panelTemplate = NewSampleDrawing();
+    DrawPanelTemplate(*panelTemplate, symbols, kit);
+    path = PanelTemplateFile();
+    if (!AIo.SaveADataFile(path, panelTemplate.get(), true, false, nullptr,
+                           panelTemplate->Pages()->Page(0))) {
+        result.Error = SaveFailure(AIo, data.filePath(path));
+        return result;
+    }
+    result.Files << PanelTemplateFile();
     return result;
 }
 

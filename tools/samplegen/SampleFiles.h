@@ -20,6 +20,9 @@ QString SampleProjectFile();
 QString SampleSymbolFolder();
 // The program's parts list template (the templates folder of a first start).
 QString PartsListTemplateFile();
+// The panel designer's kit: its symbol folder and its template.
+QString PanelKitSymbolFolder();
+QString PanelTemplateFile();
 
 // The files written, relative to ADataFolder (the symbols first, then the project and the
 // template); an error

@@ -769,4 +769,44 @@ void DrawPartsListTemplate(TDrawing& ADrawing,
     d.SetPageIndex(1);
 }
 
+void DrawPanelTemplate(TDrawing& ADrawing,
+                       const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols,
+                       const std::vector<std::unique_ptr<TGdrLibType>>& AKit)
+{
+    TDrawing& d = ADrawing;
+    for (const auto& type : ASymbols)
+        if (type->LibName() == QLatin1String("TITLE_A3.SYM"))
+            d.LibTypes()->InsertLibType(type->Copy(), false);
+    for (const auto& type : AKit)
+        if (type->LibName() == QLatin1String("CE_LABEL.SYM"))
+            d.LibTypes()->InsertLibType(type->Copy(), false);
+    d.SetTitle(QStringLiteral("Panel"));
+    TDocPage* cover = AddPage(d, "Cover");
+    AddPage(d, "Panel layout", pt_GroundPlane);
+    // A larger ground plane for arrangements the first does not take.
+    TDocPage* large = AddPage(d, "Panel layout A2", pt_GroundPlane);
+    large->SetSize(QStringLiteral("A2|ISOA"));
+    AddPage(d, "Component functions");
+    AddPage(d, "HEAT");
+    TGdrLibType* ce = d.LibTypes()->FindType(QStringLiteral("CE_LABEL.SYM"), 0, true, false);
+    auto* label = new TGdrSymbol(ce, true, true);
+    label->SetPosition({40000, 150000, 0});
+    cover->InsertSymbol(label);
+    auto headers = std::make_unique<TStringList>();
+    headers->Add(QStringLiteral("TITLE_A3.SYM"));
+    (void)d.SetPageHeaders1(std::move(headers));
+    const Integer moment = DateTimeToFileDate(SampleMoment());
+    d.SetInitTime(moment);
+    d.SetInitProgramVersion(QStringLiteral("V17.0"));
+    for (int i = 0; i < d.Pages()->Count(); ++i) {
+        TDocPage* page = d.Pages()->Page(i);
+        AddTitleBlock(d, *page, d.Pages()->Count());
+        page->SetInitTime(moment);
+        page->SetInitProgramVersion(QStringLiteral("V17.0"));
+        page->SetPageTime(moment);
+    }
+    d.SetInternalPIDIDs();
+    d.SetPageIndex(1);
+}
+
 } // namespace samplegen

@@ -30,6 +30,11 @@ void DrawSampleProject(TDrawing& ADrawing,
 // designation, quantity, article and description of one part a row.
 void DrawPartsListTemplate(TDrawing& ADrawing,
                            const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols);
+// The panel designer's template: a cover with the CE label, two ground-plane pages (A3 and A2),
+// a component-function list page and a "HEAT" page, each with the title block.
+void DrawPanelTemplate(TDrawing& ADrawing,
+                       const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols,
+                       const std::vector<std::unique_ptr<TGdrLibType>>& AKit);
 // The rows of its page.
 int PartsListTemplateRows();
 

@@ -61,6 +61,15 @@ public:
         FType->InsertLine(NewBox(ALow, AHigh, ls_Solid, AWidth));
         return *this;
     }
+    // A closed box on a layer of its own with a pen of its own (a panel's rail).
+    TTypeBuilder& LayerBox(TPt ALow, TPt AHigh, Byte ALayer, Integer APen)
+    {
+        TGdrLine* line = NewBox(ALow, AHigh, ls_Solid, Thin);
+        line->SetLay(ALayer);
+        line->SetPenIndex(TColor(APen));
+        FType->InsertLine(line);
+        return *this;
+    }
     TTypeBuilder& Arc(TPt ACentre, Integer ARadius, Integer AStart = 0, Integer AEnd = 3600)
     {
         FType->InsertArc(new TArc({ACentre.X, ACentre.Y, 0}, ARadius, AStart, AEnd, 0, Thin));
@@ -867,6 +876,83 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
     add(Footprint(ADefaults, "LAY_54.SYM", "Layout footprint, 3 modules (54 mm)", 54000, 90000));
     add(Footprint(ADefaults, "LAY_X.SYM", "Layout footprint, terminal (5.2 mm)", 5200, 45000));
     add(TitleBlock(ADefaults));
+    return types;
+}
+
+namespace {
+
+// A rail-mounted device Places half modules wide: its body on the rail, the feed above and the
+// outgoing line below, the origin at its left edge on the rail's middle.
+std::unique_ptr<TGdrLibType> KitModule(const TDefTexts& D, const QString& AFile, Integer APlaces,
+                                       const char* ATitle)
+{
+    const Integer w = APlaces * 9000;
+    TTypeBuilder b(D, AFile.toLatin1().constData(), st_Normal, ATitle, "-Q", {500, 42500});
+    b.Box({0, -40000}, {w, 40000});
+    b.Line({{w / 2, 40000}, {w / 2, 45000}}).Line({{w / 2, -40000}, {w / 2, -45000}});
+    b.Pin({w / 2, 45000}, "1", {-600, -1000});
+    b.Pin({w / 2, -45000}, "2", {-600, 1000});
+    b.HidePinNames();
+    return b.Done();
+}
+
+// An enclosure of AWidth x AHeight with rails of ALength in AColumns columns of ARows, centred as
+// a generic panel's are: pen 14 on the rail layer, drawn again on layer 0.
+std::unique_ptr<TGdrLibType> KitPanel(const TDefTexts& D, const char* AFile, const char* ATitle,
+                                      Integer AWidth, Integer AHeight, Integer ARows,
+                                      Integer AColumns, Integer ALength)
+{
+    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-A", {15000, AHeight - 7500});
+    b.Box({0, 0}, {AWidth, AHeight});
+    const Integer x0 = (AWidth - (AColumns * (ALength + 36000) - 36000)) / 2;
+    const Integer top = AHeight - (AHeight - (ARows * 115000 - 70000)) / 2;
+    for (const auto& [layer, pen] : {std::pair<Byte, Integer>{3, 14}, {0, 0}})
+        for (Integer c = 0; c < AColumns; ++c)
+            for (Integer r = 0; r < ARows; ++r) {
+                const Integer x = x0 + c * (ALength + 36000), y = top - r * 115000;
+                b.LayerBox({x, y - 45000}, {x + ALength, y}, layer, pen);
+            }
+    return b.Done();
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<TGdrLibType>> MakePanelKitSymbols(const TDefTexts& D)
+{
+    std::vector<std::unique_ptr<TGdrLibType>> types;
+    for (const auto& [places, name] : {std::pair<Integer, const char*>{1, "0_5M"},
+                                       {2, "1M"},
+                                       {3, "1_5M"},
+                                       {4, "2M"},
+                                       {6, "3M"},
+                                       {8, "4M"},
+                                       {12, "6M"}})
+        types.push_back(KitModule(D, QStringLiteral("KvnTsr_%1.SYM").arg(QLatin1String(name)),
+                                  places, "Rail-mounted device"));
+    types.push_back(
+        KitModule(D, QStringLiteral("TSR_RCD2.SYM"), 4, "Residual-current device, 2 poles"));
+    types.push_back(
+        KitModule(D, QStringLiteral("TSR_RCD4.SYM"), 8, "Residual-current device, 4 poles"));
+    types.push_back(KitPanel(D, "TSR_E1.SYM", "Enclosure, one row", 300000, 250000, 1, 1, 216000));
+    types.push_back(KitPanel(D, "TSR_E2x2.SYM", "Enclosure, two columns of two rows", 600000,
+                             400000, 2, 2, 216000));
+    {
+        TTypeBuilder b(D, "TSR_SUPPLY.SYM", st_Normal, "Supply", "-W", {4000, 5000});
+        b.Line({{0, 0}, {0, 10000}})
+            .Line({{-3000, 10000}, {3000, 10000}, {0, 15000}, {-3000, 10000}});
+        b.Pin({0, 0}, "1", {-600, 1000});
+        b.HidePinNames();
+        types.push_back(b.Done());
+    }
+    {
+        TTypeBuilder b(D, "CE_LABEL.SYM", st_NoneElectric, "CE label", "", {2000, 27000});
+        b.Box({0, 0}, {80000, 30000});
+        b.Text("CE", {70000, 22000}, 60);
+        b.Field(1, "Manufactor", {2000, 20000}, 30);
+        b.Field(2, "PanelType", {2000, 12000}, 30);
+        b.Field(3, "IP", {2000, 4000}, 30);
+        types.push_back(b.Done());
+    }
     return types;
 }
 

@@ -38,6 +38,10 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineProgramSymbols(const TDe
 // the heading of its symbol list page. Neither has a data field, so placing one asks nothing.
 std::vector<std::unique_ptr<TGdrLibType>>
 MakeDocumentationHeaderSymbols(const TDefTexts& ADefaults);
+// The panel designer's kit (Tessaro/Symbols): its default module symbols "KvnTsr_<width>.SYM"
+// from half a module to six, the residual-current devices and the two enclosures the kit's
+// database names, the supply symbol and the CE label with its fields.
+std::vector<std::unique_ptr<TGdrLibType>> MakePanelKitSymbols(const TDefTexts& ADefaults);
 
 // Pole spacing of the multi-pole symbols and the distance of a vertical symbol's pins from its
 // origin (both on the grid), so pages can draw wires to them.

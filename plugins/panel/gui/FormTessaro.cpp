@@ -1,5 +1,6 @@
 #include "FormTessaro.h"
 
+#include "ExportPage.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -142,6 +144,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     FormCreate();
     FHeatPage = std::make_unique<THeatPage>(*this);
     FLayoutPage = new TPanelLayoutPage(*this);
+    FExportPage = new TExportPage(*this);
 }
 
 TFormTessaro::~TFormTessaro()
@@ -193,6 +196,8 @@ void TFormTessaro::BuildControls()
     });
 
     FPageControl = Named<QTabWidget>(split, "PageControl");
+    // Named, so a person's click on a tab can be found.
+    FPageControl->tabBar()->setObjectName(QStringLiteral("PageControlTabs"));
     auto* components = Page(FPageControl, "TabSheetComponents");
     auto* compLayout = new QVBoxLayout(components);
     compLayout->addWidget(Named<QLabel>(components, "LabelFavorites"));
@@ -1088,7 +1093,7 @@ void TFormTessaro::SetBusy(bool value)
 
 void TFormTessaro::ShowWorking(const String& text, int step)
 {
-    if (FInProjectGenerating || !FOptions)
+    if (FInProjectGenerating || (FExportPage && FExportPage->InProjectGenerating()) || !FOptions)
         return;
     if (text == FLabelWorking->text() || (step != -1 && step % 5 != 0))
         return;

@@ -13,6 +13,8 @@
 
 #include "platform/rtl/Types.h"
 
+#include "libraries/automation/abi/AllSafe.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -58,6 +60,8 @@ public:
     virtual QRect MainWindowRect() = 0;
     // The program's database folder (folder 3 of the preferences), with a trailing separator.
     virtual String DatabaseFolder() { return {}; }
+    // The program's object model in this process; empty where there is none.
+    virtual kvn::KvnPtr<kvn::IKvnApplication> Application() { return {}; }
 };
 
 struct TFormTessaroArgs {
@@ -81,6 +85,7 @@ struct TFormTessaroSeams {
 
 class THeatPage;
 class TPanelLayoutPage;
+class TExportPage;
 
 class TFormTessaro : public QDialog {
 public:
@@ -148,6 +153,9 @@ public:
     THeatPage* HeatPage() const { return FHeatPage.get(); }
     // The layout page with the panels' pictures.
     TPanelLayoutPage* LayoutPage() const { return FLayoutPage; }
+    // The export page and "Generate project".
+    TExportPage* ExportPage() const { return FExportPage; }
+    const QRect& RememberedRect() const { return FRememberedRect; }
     // How many times ShowWorking changed the text; for the tests of its pacing.
     int WorkingUpdates() const { return FWorkingUpdates; }
 
@@ -241,6 +249,7 @@ private:
     class TStatusPanels* FStatusHint = nullptr;
     std::unique_ptr<THeatPage> FHeatPage;
     TPanelLayoutPage* FLayoutPage = nullptr;
+    TExportPage* FExportPage = nullptr;
 };
 
 } // namespace panel

@@ -33,6 +33,7 @@ public:
     void AlignPageTimes() override;
     QRect MainWindowRect() override;
     String DatabaseFolder() override;
+    kvn::KvnPtr<kvn::IKvnApplication> Application() override { return FApp; }
 
 private:
     String Folder(int index);

@@ -9,13 +9,17 @@
 #include "automation/oldapp/OldAppLists.h"
 #include "foundation/Version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -123,4 +127,64 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
     EXPECT_TRUE(Settings.contains("[FormTessaro]"));
     // The articles the pickers showed are the next start's.
     EXPECT_TRUE(Settings.contains("[LastUsed]"));
+}
+
+// "Generate project" of the plug-in the loader started: the shipped sample opened through the
+// form's Files menu and drawn into a new project of the program on the shipped kit.
+TEST_F(TessaroPlugin, GenerateProjectDrawsTheShippedSampleIntoTheProgram)
+{
+    using namespace kvn;
+    NewProject("Panel.PRO");
+    const auto Documents = [] {
+        return safe::IKvnDocuments(safe::IKvnApplication(AutomationApplication()).Get_Documents())
+            .Get_Count();
+    };
+    const int Before = Documents();
+    const QString Sample = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Samples/Distribution.TSRP";
+    bool Started = false;
+    int After = 0, Symbols = 0;
+    QString Name;
+    {
+        TModalWatcher Answer([&](QWidget* AModal) {
+            if (auto* Box = qobject_cast<QMessageBox*>(AModal)) {
+                ADD_FAILURE() << Box->text().toStdString();
+                Box->accept();
+                return;
+            }
+            if (auto* Files = qobject_cast<QFileDialog*>(AModal)) {
+                Files->selectFile(Sample);
+                QMetaObject::invokeMethod(Files, "accept");
+                return;
+            }
+            if (AModal->objectName() != u"FormTessaro" || Started)
+                return;
+            Started = true;
+            // From the form's own loop: the file dialog then runs while this watcher watches.
+            QTimer::singleShot(0, AModal, [&, AModal] {
+                AModal->findChild<QAction*>(QStringLiteral("MenuItemLoadPanel"))->trigger();
+                auto* Pages = AModal->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                Pages->setCurrentWidget(
+                    AModal->findChild<QWidget*>(QStringLiteral("TabSheetExport")));
+                auto* Button =
+                    AModal->findChild<QPushButton*>(QStringLiteral("ButtonToAutomation"));
+                if (Button && Button->isEnabled())
+                    Button->click();
+                After = Documents();
+                const safe::IKvnDocument Made(
+                    safe::IKvnApplication(AutomationApplication()).Get_ActiveDocument());
+                Name = QFileInfo(Made.Get_FileName()).completeBaseName();
+                Symbols = safe::IKvnSymbols(safe::IKvnPage(Made.Get_ActivePage()).Get_Symbols())
+                              .Get_Count();
+                AModal->close();
+            });
+        });
+        EXPECT_EQ(kvn::ExecutePluginModule(Tessaro(), String(), kvn::AutomationApplication()),
+                  nullptr);
+    }
+    EXPECT_TRUE(Started);
+    EXPECT_EQ(After, Before + 1);
+    EXPECT_EQ(Name, QStringLiteral("Distribution"));
+    // The enclosure, six modules and the supply on the layout page it shows.
+    EXPECT_EQ(Symbols, 8);
+    EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
 }

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+"""Journey: in the panel designer, Files > Open... loads the sample panel project; a click on the
+last tab shows the Export page, and its "Generate project" button opens the kit's
+template as a new project of the program, draws the enclosure, its modules and the supply on the
+layout page, renumbers the pages and names the project after the panel project (looked at in the
+screenshots). Escape closes the form; the generated project is the active one, showing its layout
+page."""
+
+import os
+import shutil
+
+import journey
+
+TITLE = "^Tessaro$"
+
+
+def click_control(j, name):
+    x, y, w, h = j.control_rect(name)
+    j.glide(x + w // 2, y + h // 2)
+    j.click()
+
+
+def shown(j, name):
+    try:
+        return j.control_rect(name)[2] > 0
+    except journey.dbus.DBusException:
+        return False
+
+
+def file_name(j):
+    return os.path.basename(str(j.call(j.document(), "IKvnDocument", "Get_FileName")))
+
+
+def steps(j):
+    project = j.path("work", "Distribution.TSRP")
+    shutil.copy(os.path.join(os.path.dirname(j.program), "Samples", "Distribution.TSRP"), project)
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    before = file_name(j)
+    j.menu_item("alt+t", "Tools", "Panel designer")
+    form = j.answer(TITLE)
+    journey.wait_for(lambda: j.active_window() == form, "the form active")
+
+    j.menu("alt+f", 1)
+    j.answer("^Open$")
+    j.type_file_name(project)
+    j.key("Return")
+    j.wait_window_gone("^Open$")
+    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+
+    # The last tab: the tab bar is as wide as its tabs.
+    x, y, w, h = j.control_rect("PageControlTabs")
+    j.glide(x + w - 12, y + h // 2)
+    j.click()
+    journey.wait_for(lambda: shown(j, "ButtonToAutomation"), "the Export page shown")
+    click_control(j, "ButtonToAutomation")
+    j.expect(lambda: file_name(j).startswith("Distribution"), True,
+             "the generated project named after the panel project (was %r)" % before)
+    journey.wait_for(lambda: j.active_window() == form, "the form in front again")
+    j.screenshot("panel_generate_form.png")
+
+    j.key("Escape")
+    j.wait_window_gone(TITLE)
+    title = str(j.call(j.page(), "IKvnFigure", "Get_Title"))
+    j.check(title == "Panel drawing", "the layout page shown: %r" % title)
+    names = sorted(j.symbol_names())
+    j.check(len(names) == 8, "the enclosure, six modules and the supply: %r" % names)
+    j.check("-A1" in names and "-Q1" in names, "the enclosure and the first module: %r" % names)
+    numbers = [str(j.call(p, "IKvnPage", "Get_PageNumber")) for p in j.pages()]
+    j.check(numbers == ["1", "2", "3", "4"], "the pages renumbered: %r" % numbers)
+    j.screenshot("panel_generate_layout.png")
+
+
+journey.run(steps)
