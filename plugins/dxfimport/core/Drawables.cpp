@@ -133,6 +133,8 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
         return std::make_unique<TAcadTextDrw>(AEntity);
     case 5:
         return std::make_unique<TAcadAttributeReferenceDrw>(AEntity);
+    case 13:
+        return std::make_unique<TAcadAttributeDrw>(AEntity);
     case 12:
     case 16:
         return std::make_unique<TAcadBlockReferenceDrw>(AEntity);
@@ -146,8 +148,8 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
     case 255:
         return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
     default:
-        // Attributes, meshes, regions, hatches and dimensions come with the
-        // block import; OLE frames and raster images are never drawn.
+        // Meshes, regions, hatches and dimensions come with the explosions; OLE
+        // frames and raster images are never drawn.
         if (Kind >= 21 && Kind <= 30)
             return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
         return nullptr;
@@ -490,13 +492,14 @@ void TAcadPViewportDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 bool TAcadEntityDrw::PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint,
                                const TTextData& AText, const TOdPoint3D& AOffset, TOdPoint3D& AIns,
-                               TOdPoint3D& AAlign, double& AHeight)
+                               TOdPoint3D& AAlign, double& AHeight, bool AKeepAlignmentPoint)
 {
     const int Alignment = TextAlignmentOf(AText);
     AIns = {APoint.X + AOffset.X, APoint.Y + AOffset.Y, APoint.Z + AOffset.Z};
-    AAlign = Alignment == 0 ? AIns
-                            : TOdPoint3D{AText.secondtextloc.X + AOffset.X,
-                                         AText.secondtextloc.Y + AOffset.Y, AIns.Z};
+    AAlign = Alignment == 0 && !AKeepAlignmentPoint
+                 ? AIns
+                 : TOdPoint3D{AText.secondtextloc.X + AOffset.X, AText.secondtextloc.Y + AOffset.Y,
+                              AIns.Z};
     const TOdGeMatrix3D M = ModelToEye(AV);
     AIns = M.Transform(AIns);
     AAlign = M.Transform(AAlign);
@@ -683,6 +686,43 @@ void TAcadBlockReferenceDrw::DrawAttributeReferences(TKvnGiViewportDraw& AV)
         Ref->SetAttributes(Ctx.DrawableTraits());
         Ref->ViewportDraw(AV);
     }
+}
+
+// ---- attribute definitions ----------------------------------------------------------------------
+
+void TAcadAttributeDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    TAcadEntityDrw::SetAttributes(ATraits);
+    if (DataOf<TAttDefData>(FEntity).attflag & 1)
+        ATraits.SetVisible(false);
+}
+
+void TAcadAttributeDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TAttDefData>(FEntity);
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    if (!Geometry)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    const String Tag = Geometry->GetUniqueTagString(D.tag);
+    Geometry->AddDrawnTag(Tag);
+    const TTextData& T = D.TextData;
+    TOdPoint3D Ins, Align;
+    double Height = 0;
+    // The alignment point is kept even for a left-aligned definition.
+    if (!PlaceText(AV, D.pt0, T, {}, Ins, Align, Height, true))
+        return;
+    Geometry->AttributeDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height, T.oblique,
+                          D.defaultval, Tag);
+}
+
+String TAcadAttributeDrw::GetInfoString() const
+{
+    const auto* D = std::get_if<TAttDefData>(&FEntity.Db().Data);
+    if (!D)
+        return TAcadEntityDrw::GetInfoString();
+    return TAcadEntityDrw::GetInfoString() + QStringLiteral("   ") + D->tag + u'=' + D->defaultval +
+           u'(' + D->prompt + u')';
 }
 
 // ---- attribute references -----------------------------------------------------------------------

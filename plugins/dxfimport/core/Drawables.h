@@ -14,7 +14,7 @@ class TKvnGiViewportDraw;
 // Kinds by exact class name; 255 for any other name and the empty one.
 int DrawableKindOf(const String& AEntityName);
 // None for a kind that is not drawn (OLE frames, raster images) and, until their drawables
-// exist, for block references, attributes, meshes, regions and hatches.
+// exist, for meshes, regions and hatches.
 std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity);
 // The drawable's information text, or the kind and handle when the kind has none.
 String EntityInfoString(const TDxfSourceEntity& AEntity);
@@ -45,8 +45,8 @@ protected:
     // A text's insertion and alignment points (moved by AOffset) and height through the
     // viewport, clip-tested, and the entity's text style made current; false when clipped.
     bool PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint, const TTextData& AText,
-                   const TOdPoint3D& AOffset, TOdPoint3D& AIns, TOdPoint3D& AAlign,
-                   double& AHeight);
+                   const TOdPoint3D& AOffset, TOdPoint3D& AIns, TOdPoint3D& AAlign, double& AHeight,
+                   bool AKeepAlignmentPoint = false);
     TDxfSourceEntity FEntity;
 };
 
@@ -115,6 +115,17 @@ public:
 class TAcadMTextDrw : public TAcadEntityDrw {
 public:
     using TAcadEntityDrw::TAcadEntityDrw;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    String GetInfoString() const override;
+};
+
+// An attribute definition of a block: the library type's data field, symbol text or pin its tag
+// is mapped to. Only the coordinate limits leave it out.
+class TAcadAttributeDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    bool ClipOuterLimitsOnly() const override { return true; }
+    void SetAttributes(TGiDrawableTraits& ATraits) override;
     void ViewportDraw(TOdGiViewportDraw& AV) override;
     String GetInfoString() const override;
 };

@@ -97,6 +97,11 @@ struct DrawablesHost : ::testing::Test {
         Host.reset();
     }
     safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
+    void UseMap(const QByteArray& AText)
+    {
+        Dir.Write(QStringLiteral("ACAD.MAP"), AText);
+        Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    }
 
     void Open(const TDxfText& AText)
     {
@@ -860,3 +865,131 @@ TEST_F(DrawablesHost, ABranchSymbolBecomesTheSystemsBranchFigure)
 }
 
 } // namespace
+
+QByteArray AttDef(const QByteArray& ATag, const QByteArray& AValue, double X, double Y)
+{
+    return Ent("ATTDEF", Pt(10, X, Y) + G(40, 2.5) + "1\n" + AValue + "\n3\nprompt\n2\n" + ATag +
+                             "\n70\n0\n");
+}
+QByteArray Attrib(const QByteArray& ATag, const QByteArray& AValue, double X, double Y,
+                  double AHeight = 2.5)
+{
+    return Ent("ATTRIB",
+               Pt(10, X, Y) + G(40, AHeight) + "1\n" + AValue + "\n2\n" + ATag + "\n70\n0\n");
+}
+// An insert followed by its attributes.
+QByteArray InsertWith(const QByteArray& ABlock, double X, double Y, double AScale,
+                      const QByteArray& AAttribs)
+{
+    return Ent("INSERT", "66\n1\n2\n" + ABlock + "\n" + Pt(10, X, Y) + G(41, AScale) +
+                             G(42, AScale) + G(43, AScale)) +
+           AAttribs + Ent("SEQEND", {});
+}
+safe::IKvnConnection Pin(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return safe::IKvnConnection(safe::IKvnConnections(AConnections).Get_Item(AIndex));
+}
+String PinName(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return safe::IKvnText(
+               safe::IKvnConnectionTexts(Pin(AConnections, AIndex).Get_Texts()).Get_PinNameText())
+        .Get_Text();
+}
+TKvnPoint3DEx PinAt(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return Pos(safe::IKvnStatusPoint(
+                   safe::IKvnConnections(AConnections).Get_Item(AIndex).Query<IKvnStatusPoint>())
+                   .Get_Position());
+}
+
+TEST_F(DrawablesHost, AttributeDefinitionsGiveTheLibraryTypeItsPinsTextsAndDataFields)
+{
+    UseMap("[TextTypes]\nPINNAME=P1;P2\nPINLABEL=LBL;LBL0\n"
+           "SYMBOLTYPE=TYPE\nSYMBOLDATAFIELD=DF\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("LBL0", "early", 0, 8) +
+                                 AttDef("P1", "X1*", 0, 0) + AttDef("LBL", "coil", 1, 1) +
+                                 AttDef("P2", "X2", 10, 0) + AttDef("TYPE", "", 0, 5) +
+                                 AttDef("DF", "", 3, 3) + AttDef("REMARK", "spare", 4, 4));
+    Import(TDxfText().WithBlocks(K).WithEntities(InsertAt("K", 100, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const safe::IKvnFigure Type(S[0].Get_LibType().Query<IKvnFigure>());
+    const KvnPtr<IKvnConnections> Pins = Type.Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 2);
+    EXPECT_EQ(PinName(Pins, 0), QStringLiteral("X1_")) << "wildcards become _";
+    EXPECT_EQ(PinName(Pins, 1), QStringLiteral("X2"));
+    EXPECT_EQ(PinAt(Pins, 1), (TKvnPoint3DEx{10000, 0, 0}));
+    EXPECT_EQ(safe::IKvnText(safe::IKvnConnectionTexts(Pin(Pins, 0).Get_Texts()).Get_PinLabelText())
+                  .Get_Text(),
+              QStringLiteral("coil"))
+        << "the label after the pin attaches to it";
+    EXPECT_EQ(
+        safe::IKvnText(safe::IKvnSymbolTexts(Type.Get_SymbolTexts()).ItemByType(4)).Get_Text(),
+        QStringLiteral("TYPE"))
+        << "an empty type shows its tag";
+    const safe::IKvnDatafields Fields(Type.Get_Datafields());
+    ASSERT_EQ(Fields.Get_Count(), 1);
+    EXPECT_EQ(safe::IKvnDatafield(Fields.Get_Item(0)).Get_FieldName(), QStringLiteral("DF"));
+    EXPECT_EQ(safe::IKvnTexts(Type.Get_Texts()).Get_Count(), 0)
+        << "neither the early label nor the unmapped tag leaves a text";
+    EXPECT_EQ(Ctx->LoadedBlocks()
+                  .GetAttribsFromLibtypeName(safe::IKvnLibType(S[0].Get_LibType()).Get_Name())
+                  ->Count(),
+              5)
+        << "both pins, the label, the type and the data field recorded";
+}
+
+TEST_F(DrawablesHost, TheFiftyFirstPinIsLeftOutWithAWarning)
+{
+    QByteArray Tags, Defs;
+    for (int I = 0; I <= 50; ++I) {
+        const QByteArray T = "T" + QByteArray::number(I);
+        Tags += (I ? ";" : "") + T;
+        Defs += AttDef(T, QByteArray::number(I), I, 0);
+    }
+    UseMap("[TextTypes]\nPINNAME=" + Tags + "\n");
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("MANY", TDxfText::Line("0", 0, 0, 60, 5) + Defs))
+               .WithEntities(InsertAt("MANY", 0, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const KvnPtr<IKvnConnections> Pins =
+        safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Connections();
+    EXPECT_EQ(safe::IKvnConnections(Pins).Get_Count(), 50);
+    const String Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_TRUE(Log.contains(QStringLiteral("MANY")) && Log.contains(QStringLiteral("T50")))
+        << Log.toStdString();
+}
+
+TEST_F(DrawablesHost, AttributeReferencesFillTheSymbolsPinsAndDataFields)
+{
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P9\nSYMBOLDATAFIELD=DF\n"
+           "AddTagStringToValuesOfUnmappedAttributes=1\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("P1", "1", 0, 0) +
+                                 AttDef("P2", "2", 10, 0) + AttDef("DF", "", 0, 0));
+    // P2 is written next to pin 1 but was recorded for pin 2; P9 has no recorded pin: the
+    // nearest pin within the limit, or none.
+    Import(TDxfText().WithBlocks(K).WithEntities(
+        InsertWith("K", 100, 0, 2, Attrib("P2", "A2", 100.5, 0) + Attrib("DF", "v", 110, 0, 5)) +
+        InsertWith("K", 200, 0, 1, Attrib("P9", "near", 205, 5)) +
+        InsertWith("K", 300, 0, 1, Attrib("P9", "far", 294, 5))));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    const KvnPtr<IKvnConnections> First = S[0].Get_Connections();
+    EXPECT_EQ(PinName(First, 1), QStringLiteral("A2")) << "the recorded pin wins";
+    EXPECT_EQ(PinName(First, 0), QStringLiteral("1"));
+    const safe::IKvnDatafields Fields(S[0].Get_Datafields());
+    ASSERT_EQ(Fields.Get_Count(), 1);
+    const safe::IKvnText Field(Fields.Get_Item(0).Query<IKvnText>());
+    EXPECT_EQ(Field.Get_Text(), QStringLiteral("v"));
+    EXPECT_EQ(Pos(Field.Get_Position()), (TKvnPoint3DEx{5000, 0, 0}))
+        << "in the symbol's coordinates at scale 2";
+    EXPECT_EQ(PinName(S[1].Get_Connections(), 0), QStringLiteral("near"))
+        << "5 mm and 5 mm from both pins: below twice the limit, the first pin";
+    EXPECT_EQ(PinName(S[2].Get_Connections(), 0), QStringLiteral("1"));
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 1u);
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("far(P9)")) << "6 mm and 5 mm: no pin";
+}
