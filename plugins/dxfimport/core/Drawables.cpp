@@ -2,10 +2,14 @@
 
 #include "CachedSearch.h"
 #include "DrawableTraits.h"
+#include "GsDevice.h"
 #include "KvnContext.h"
 #include "KvnGeometry.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
+
+#include "libraries/automation/abi/AllSafe.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -14,6 +18,8 @@
 #include <cmath>
 
 namespace dxfimport {
+
+using namespace kvn;
 
 namespace {
 
@@ -85,16 +91,25 @@ TOdVector3D Cross(const TOdVector3D& A, const TOdVector3D& B)
     return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
-// The entity's parts drawn through the view's drawables; false when that failed.
-bool DrawExplodedParts(TKvnGiViewportDraw& AV, const TDxfSourceEntity& AEntity)
+// The entity's parts; none when the explosion fails.
+std::unique_ptr<TExplodedEntities> ExplodedParts(TGiContext& AContext,
+                                                 const TDxfSourceEntity& AEntity)
 {
     try {
-        const auto Parts = AV.Context()->ExplodeEntity(AEntity);
-        AV.DrawEntitiesArray(*Parts);
-        return true;
+        return AContext.ExplodeEntity(AEntity);
     } catch (const std::exception&) {
-        return false;
+        return nullptr;
     }
+}
+
+// The entity's parts drawn through the view's drawables; false when there were none.
+bool DrawExplodedParts(TKvnGiViewportDraw& AV, const TDxfSourceEntity& AEntity)
+{
+    const auto Parts = ExplodedParts(*AV.Context(), AEntity);
+    if (!Parts)
+        return false;
+    AV.DrawEntitiesArray(*Parts);
+    return Parts->Count() > 0;
 }
 
 } // namespace
@@ -488,6 +503,91 @@ void TAcadPViewportDrw::ViewportDraw(TOdGiViewportDraw& AV)
     }
 }
 
+// ---- explosion --------------------------------------------------------------------------------
+
+bool TAcadEntityDrw::DrawExplodedIntoFigure(TKvnGiViewportDraw& AV)
+{
+    return DrawExplodedParts(AV, FEntity);
+}
+
+void TAcadEntityDrw::DrawExplodedAsNewLibType(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    if (!Geometry)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    TKvnState& State = Ctx.KvnState();
+    const KvnPtr<IKvnPage> Page = State.CurrentPage();
+    if (!Page)
+        throw EImportDWGError(GetInfoString() + QStringLiteral(": no page for its symbol"));
+    State.SaveState();
+    // A failure part way must not leave later entities in this library type.
+    struct TRestore {
+        TKvnState& S;
+        TKvnGiViewportGeometry& G;
+        ~TRestore()
+        {
+            G.SetCurrentlyExplodingBlockReferenceToNewBlock(false);
+            S.SetCurrentSymbol({});
+            S.SetCurrentSymbolIsTemp(false);
+            S.RestoreState();
+        }
+    } Restore{State, *Geometry};
+    const safe::IKvnDrawing Drawing(Ctx.KvnDrawing());
+    const KvnPtr<IKvnLibType> Created =
+        safe::IKvnApplication(Drawing.Get_Application()).CreateNewLibType();
+    const KvnPtr<IKvnSymbol> Symbol =
+        safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(Created);
+    if (!Symbol)
+        throw EImportDWGError(GetInfoString() + QStringLiteral(": cannot add its symbol"));
+    KvnPtr<IKvnLibType> LibType = safe::IKvnSymbol(Symbol).Get_LibType();
+    if (LibType)
+        Ctx.ReplaceStoredLibType(Created, LibType);
+    else
+        LibType = Created;
+    if (LogLevel() != 0)
+        Ctx.WarningMsgFmt(QStringLiteral("Entity %s imported exploded (not supported)"),
+                          {TVarRec(GetInfoString())}, wkUndefined);
+    const safe::IKvnLibType L(LibType);
+    L.Set_IsElectrical(false);
+    L.Set_IsMechanical(false);
+    L.Set_SymbolType1(14);
+    String BlockName;
+    if (dynamic_cast<TAcadBlockReferenceDrw*>(this)) {
+        const String Variant = TBlockVariants::GetLibtypeVariantName(FEntity);
+        L.Set_Name(Variant);
+        Ctx.LoadedBlocks().Add(LibType, Variant, std::make_unique<TLoadedBlockInfo>(), nullptr);
+        BlockName = FEntity.BlockName();
+    } else {
+        L.Set_Name(EntityNameStr() + FEntity.Handle());
+    }
+    L.Set_FileTime(DateTimeToFileDate(Now()));
+    State.SetCurrentFigure(LibType.Query<IKvnFigure>());
+    State.SetCurrentSymbol(Symbol);
+    State.SetCurrentSymbolIsTemp(true);
+    const String Layer = FEntity.Layer();
+    const String Mapped = Ctx.Mapping()->GetLayer(Layer, false);
+    const safe::IKvnLayers Layers(Drawing.Get_Layers());
+    const KvnPtr<IKvnLayer> HostLayer = ParseIndexLayerName(Mapped) >= 0
+                                            ? Layers.Item(ParseIndexLayerName(Mapped))
+                                            : Layers.ItemByName(Layer);
+    if (HostLayer)
+        safe::IKvnSymbol(Symbol).Set_Layer(HostLayer);
+    Geometry->SetCurrentlyExplodingBlockReferenceToNewBlock(true);
+    if (!DrawExplodedIntoFigure(AV) && LogLevel() != 0)
+        Ctx.WarningMsg(QStringLiteral("Unable to explode entity ") + EntityNameStr(), {},
+                       wkUndefined);
+    Geometry->SetCurrentlyExplodingBlockReferenceToNewBlock(false);
+    TKvnRect R{};
+    L.GetRect(0, R);
+    safe::IKvnSymbol(Symbol).GetRect(0, R);
+    if (!BlockName.isEmpty()) {
+        TOdPoint2D Offset;
+        SetupNewLibType(LibType, BlockName, Ctx, Offset);
+        MakeLibTypeNameUnique(LibType, Ctx);
+    }
+}
+
 // ---- texts ------------------------------------------------------------------------------------
 
 bool TAcadEntityDrw::PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint,
@@ -605,16 +705,54 @@ TAcadBlockReferenceDrw::TImportMode TAcadBlockReferenceDrw::ImportMode(TGiContex
     return TImportMode::ExplodeIntoFigure;
 }
 
-void TAcadBlockReferenceDrw::DrawExploded(TKvnGiViewportDraw& AV)
+bool TAcadBlockReferenceDrw::DrawExplodedIntoFigure(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    if (!Geometry)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    const std::vector<TDxfSourceEntity> Attributes = FEntity.Attributes();
+    if (const TDxfSourceEntity* Ref = Geometry->CurrentBlockReference()) {
+        const auto* D = std::get_if<TInsertData>(&Ref->Db().Data);
+        Geometry->SetCurrentExplodedBlockReferenceNameAndPosition(Ref->BlockName(),
+                                                                  D ? P3(D->pt0) : TOdPoint3D{});
+    } else {
+        Geometry->SetCurrentExplodedBlockReferenceNameAndPosition({}, {});
+    }
+    Geometry->SetCurrentBlockReference(nullptr);
+    struct TClear {
+        TKvnGiViewportGeometry& G;
+        bool Flag;
+        ~TClear()
+        {
+            G.AlwaysDrawAttDefs = Flag;
+            G.SetCurrentExplodedBlockReferenceNameAndPosition({}, {});
+        }
+    } Clear{*Geometry, Geometry->AlwaysDrawAttDefs};
+    const auto Parts = ExplodedParts(Ctx, FEntity);
+    AV.DrawEntitiesArray(Attributes);
+    Geometry->AlwaysDrawAttDefs = Geometry->CurrentBlock() < 0;
+    if (Parts)
+        AV.DrawEntitiesArray(*Parts);
+    return Parts && Parts->Count() > 0;
+}
+
+void TAcadBlockReferenceDrw::WarnAndExplode(TKvnGiViewportDraw& AV, TImportMode AMode)
 {
     TGiContext& Ctx = *AV.Context();
     if (LogLevel() != 0)
         Ctx.WarningMsgFmt(QStringLiteral("Block %s is imported exploded"),
                           {TVarRec(FEntity.BlockName())}, wkUndefined);
-    if (!DrawExplodedParts(AV, FEntity))
+    try {
+        if (AMode == TImportMode::ExplodeAsNewLibType)
+            DrawExplodedAsNewLibType(AV);
+        else
+            DrawExplodedIntoFigure(AV);
+    } catch (const std::exception&) {
         Ctx.WarningMsg(QStringLiteral("Error exploding entity ") + FEntity.Handle() + u' ' +
                            FEntity.BlockName(),
                        {}, wkUndefined);
+    }
 }
 
 void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
@@ -644,9 +782,7 @@ void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
         const TOdPoint3D Lo = M.Transform(P3(B.Min)), Hi = M.Transform(P3(B.Max));
         const TImportMode Mode = ImportMode(Ctx, P, Lo, Hi);
         if (Mode != TImportMode::Symbol) {
-            // A variant library type per reference comes with the explosion into new library
-            // types; until then both modes draw the parts into the current figure.
-            DrawExploded(V);
+            WarnAndExplode(V, Mode);
         } else if (!CheckPointsClipping(V, {Lo, Hi}, M)) {
             Geometry->BlockReferenceDC(P, 1, FEntity);
             DrawAttributeReferences(V);

@@ -38,7 +38,13 @@ public:
     String EntityNameStr() const;
     const TDxfSourceEntity& Entity() const { return FEntity; }
 
+    // The parts drawn into a library type of their own, shown as one symbol on the current
+    // page; the import state and the exploding flag come back on every way out.
+    void DrawExplodedAsNewLibType(TKvnGiViewportDraw& AV);
+
 protected:
+    // The parts drawn into the current figure; false when the explosion gave none.
+    virtual bool DrawExplodedIntoFigure(TKvnGiViewportDraw& AV);
     // The viewport draw as the import's own; anything else raises.
     static TKvnGiViewportDraw& KvnDraw(TOdGiViewportDraw& AV);
     static TOdGeMatrix3D ModelToEye(TOdGiViewportDraw& AV);
@@ -95,7 +101,6 @@ public:
 
 private:
     void DrawExploded(TKvnGiViewportDraw& AV);
-    void DrawAttributeReferences(TKvnGiViewportDraw& AV);
 };
 
 class TAcadPolylineDrw : public TAcadEntityDrw {
@@ -158,8 +163,12 @@ public:
     TImportMode ImportMode(TGiContext& AContext, const TOdPoint3D& AInsertion,
                            const TOdPoint3D& AMin, const TOdPoint3D& AMax) const;
 
+protected:
+    // The insert's attributes first, then its parts, under the exploded block's name.
+    bool DrawExplodedIntoFigure(TKvnGiViewportDraw& AV) override;
+
 private:
-    void DrawExploded(TKvnGiViewportDraw& AV);
+    void WarnAndExplode(TKvnGiViewportDraw& AV, TImportMode AMode);
     void DrawAttributeReferences(TKvnGiViewportDraw& AV);
 };
 

@@ -498,9 +498,22 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(T[0].Get_Text(), QStringLiteral("Motor"));
     EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
     EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
-    // COIL, inserted at (50, 60) with scales (2, 1), is drawn exploded: its line (1, 1)-(4, 1)
-    // from the base point (1, 1) lands at (50, 60)-(56, 60).
-    EXPECT_NE(std::find(L.begin(), L.end(), TPts{{50000, 60000, 0}, {56000, 60000, 0}}), L.end());
+    // COIL, inserted at (50, 60) with scales (2, 1), is exploded into a library type of its own
+    // shown by one symbol: its line (1, 1)-(4, 1) from the base point (1, 1) lies at
+    // (50, 60)-(56, 60).
+    const safe::IKvnSymbols Symbols(safe::IKvnPage(Page).Get_Symbols());
+    ASSERT_EQ(Symbols.Get_Count(), 1);
+    const KvnPtr<IKvnLibType> Coil = safe::IKvnSymbol(Symbols.Get_Item(0)).Get_LibType();
+    EXPECT_TRUE(safe::IKvnLibType(Coil).Get_Name().startsWith(QStringLiteral("COIL")));
+    EXPECT_EQ(safe::IKvnLibType(Coil).Get_SymbolType1(), 14);
+    EXPECT_FALSE(safe::IKvnLibType(Coil).Get_IsElectrical());
+    const safe::IKvnLines CoilLines(safe::IKvnFigure(Coil.Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(CoilLines.Get_Count(), 1);
+    const safe::IKvnPoints CoilPoints(safe::IKvnLine(CoilLines.Get_Item(0)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(CoilPoints.Get_Item(0)).Get_Position()),
+              (TKvnPoint3DEx{50000, 60000, 0}));
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(CoilPoints.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{56000, 60000, 0}));
     const String Log = Ctx->WarningLog.join(u'\n');
     EXPECT_FALSE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
     EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
@@ -992,4 +1005,35 @@ TEST_F(DrawablesHost, AttributeReferencesFillTheSymbolsPinsAndDataFields)
     const auto T = Texts();
     ASSERT_EQ(T.size(), 1u);
     EXPECT_EQ(T[0].Get_Text(), QStringLiteral("far(P9)")) << "6 mm and 5 mm: no pin";
+}
+
+TEST_F(DrawablesHost, AnUnevenlyScaledInsertBecomesALibraryTypeOfItsOwn)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\n");
+    const QByteArray K = TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5));
+    Import(TDxfText().WithBlocks(K).WithEntities(
+        InsertWith("K", 100, 50, 1, Attrib("NAME", "K1", 100, 50)) + InsertAt("K", 10, 10, 1, 2) +
+        InsertAt("K", 20, 20, 1, 3) + TDxfText::Line("0", 1, 1, 2, 2)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K1"));
+    const int Plain = safe::IKvnLibType(S[0].Get_LibType()).Get_Handle();
+    for (int I : {1, 2}) {
+        const safe::IKvnLibType L(S[std::size_t(I)].Get_LibType());
+        EXPECT_NE(L.Get_Handle(), Plain) << I;
+        EXPECT_EQ(L.Get_SymbolType1(), 14) << I;
+        EXPECT_FALSE(L.Get_IsElectrical() || L.Get_IsMechanical()) << I;
+    }
+    EXPECT_NE(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(),
+              safe::IKvnLibType(S[2].Get_LibType()).Get_Name())
+        << "one library type per reference";
+    const safe::IKvnLines Second(
+        safe::IKvnFigure(S[2].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(Second.Get_Count(), 1);
+    const safe::IKvnPoints P(safe::IKvnLine(Second.Get_Item(0)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{30000, 35000, 0}))
+        << "the parts placed as the reference shows them";
+    EXPECT_EQ(Lines(), (std::vector<TPts>{{{1000, 1000, 0}, {2000, 2000, 0}}}))
+        << "the entity after the explosions lands on the page again";
 }
