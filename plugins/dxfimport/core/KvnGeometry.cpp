@@ -1016,8 +1016,9 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
                                  wkInternalError);
         return;
     }
-    const double F = FContext->Mapping()->GetSymbolScaleFactor(D.xscale, D.yscale, D.zscale) *
-                     ATransformationScale;
+    double F = FContext->Mapping()->GetSymbolScaleFactor(D.xscale, D.yscale, D.zscale) *
+               ATransformationScale;
+    LimitSymbolScale(Symbol, F);
     try {
         S.Set_ScaleFactor(F);
     } catch (const Exception&) {
@@ -1025,13 +1026,75 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
     }
     S.Set_VMirrored(D.xscale < 0);
     S.Set_HMirrored(D.yscale < 0);
+    if (D.xscale < 0 || D.yscale < 0)
+        PlaceMirroredConnections(Symbol);
     FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Symbol, FContext->KvnDrawing(),
                                                                  IsHeader);
     ApplySymbolIniOffset(Symbol, Name);
     ApplyBranchFigureSettings(Symbol, Name);
     TKvnRect R{};
     S.GetRect(0, R);
+    SetBlockFreeText(Symbol);
     State.SetCurrentSymbol(Symbol);
+}
+
+void TKvnGiViewportGeometry::LimitSymbolScale(const KvnPtr<IKvnSymbol>& ASymbol, double& AScale)
+{
+    constexpr double Limit = 65535;
+    const KvnPtr<IKvnSymbolTexts> Texts = safe::IKvnSymbol(ASymbol).Get_SymbolTexts();
+    for (int Type = 3; Type <= 6; ++Type) {
+        const KvnPtr<IKvnText> T = SymbolTextOfType(Texts, Type);
+        if (!T)
+            continue;
+        const safe::IKvnTextFont Font(safe::IKvnText(T).Get_Font());
+        for (const int Size : {Font.Get_Width(), Font.Get_Height()})
+            if (Size > 0 && Size * AScale >= Limit)
+                AScale = std::min(AScale, Limit / Size);
+    }
+}
+
+void TKvnGiViewportGeometry::PlaceMirroredConnections(const KvnPtr<IKvnSymbol>& ASymbol)
+{
+    const safe::IKvnSymbol S(ASymbol);
+    const safe::IKvnConnections Own(
+        safe::IKvnFigure(S.Get_LibType().Query<IKvnFigure>()).Get_Connections());
+    const safe::IKvnConnections Placed(S.Get_Connections());
+    const TKvnPoint3DEx At = TKvnPoint3DEx::FromKvn(S.Get_Position());
+    const bool V = S.Get_VMirrored(), H = S.Get_HMirrored();
+    const double K = S.Get_ScaleFactor();
+    const int16_t Direction = int16_t(S.Get_Direction());
+    for (int I = 0; I < Own.Get_Count() && I < Placed.Get_Count(); ++I) {
+        TKvnPoint3DEx P = PositionOf(Own.Get_Item(I));
+        // The graphics are scaled; their pins go with them.
+        P = {NearestInt32((V ? -P.X : P.X) * K), NearestInt32((H ? -P.Y : P.Y) * K), P.Z};
+        RotatePoint(P, Direction);
+        P = {CheckedInt32(int64_t(P.X) + At.X), CheckedInt32(int64_t(P.Y) + At.Y),
+             CheckedInt32(int64_t(P.Z) + At.Z)};
+        safe::IKvnStatusPoint(Placed.Get_Item(I).Query<IKvnStatusPoint>()).Set_Position(P.ToKvn());
+    }
+}
+
+void TKvnGiViewportGeometry::SetBlockFreeText(const KvnPtr<IKvnSymbol>& ASymbol)
+{
+    const safe::IKvnSymbol S(ASymbol);
+    TLoadedAttribs* Attribs = FContext->LoadedBlocks().GetAttribsFromLibtypeName(
+        safe::IKvnLibType(S.Get_LibType()).Get_Name());
+    if (!Attribs)
+        return;
+    const String Tag = QStringLiteral("BlockFreeText1");
+    const TKvnTextOrigin* Origin = Attribs->FindTextOriginByTag(Tag, {});
+    if (!Origin)
+        return;
+    if (!Origin->IsConnectionText())
+        throw EImportDWGError(
+            QStringLiteral("BlockFreeText1 can only be used for connection point texts"));
+    const int Type = Origin->TextType.KvnTextType;
+    const safe::IKvnConnections Pins(S.Get_Connections());
+    if (Type < 7 || Type > 10 || Origin->ConnectionIndex >= Pins.Get_Count())
+        return;
+    if (const KvnPtr<IKvnText> T =
+            ConnectionTextOfType(Pins.Get_Item(Origin->ConnectionIndex), Type))
+        safe::IKvnText(T).Set_Text(Attribs->GetAttribValue(Tag));
 }
 
 void TKvnGiViewportGeometry::ApplySymbolIniOffset(const KvnPtr<IKvnSymbol>& ASymbol,

@@ -132,6 +132,12 @@ public:
     // [Symbol] OffsetX, OffsetY, OffsetZ of the block's ".INI" file in the symbol folder.
     void ApplySymbolIniOffset(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
                               const String& ABlockName);
+    // The scale lowered so that no text of the symbol reaches the host's size limit.
+    static void LimitSymbolScale(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol, double& AScale);
+    // The pins of a mirrored symbol placed from the library type's pins.
+    static void PlaceMirroredConnections(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol);
+    // The block's "BlockFreeText1" value into the pin text it was recorded for.
+    void SetBlockFreeText(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol);
     // A branch symbol: the mapping's state, the scale by the mounting-mode bend, the angle.
     void ApplyBranchFigureSettings(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
                                    const String& ABlockName);

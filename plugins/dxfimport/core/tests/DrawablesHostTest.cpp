@@ -1037,3 +1037,46 @@ TEST_F(DrawablesHost, AnUnevenlyScaledInsertBecomesALibraryTypeOfItsOwn)
     EXPECT_EQ(Lines(), (std::vector<TPts>{{{1000, 1000, 0}, {2000, 2000, 0}}}))
         << "the entity after the explosions lands on the page again";
 }
+
+TEST_F(DrawablesHost, MirroredInsertsPlaceTheirPinsAndLargeTextsLimitTheScale)
+{
+    UseMap("[TextTypes]\nPINNAME=P1\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 1, 5) + AttDef("P1", "1", 1, 0));
+    Import(TDxfText().WithBlocks(K).WithEntities(InsertAt("K", 100, 50, -1, 1) +
+                                                 InsertAt("K", 200, 50, 2, -2)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_TRUE(S[0].Get_VMirrored());
+    EXPECT_EQ(PinAt(S[0].Get_Connections(), 0), (TKvnPoint3DEx{99000, 50000, 0}));
+    EXPECT_TRUE(S[1].Get_HMirrored());
+    EXPECT_EQ(PinAt(S[1].Get_Connections(), 0), (TKvnPoint3DEx{202000, 50000, 0}))
+        << "at scale 2 the pin goes with the graphics";
+
+    const KvnPtr<IKvnNameText> Name = safe::IKvnSymbolTexts(S[0].Get_SymbolTexts()).Get_NameText();
+    ASSERT_TRUE(Name);
+    safe::IKvnTextFont(safe::IKvnText(Name.Query<IKvnText>()).Get_Font()).Set_Height(40000);
+    double Scale = 2;
+    TKvnGiViewportGeometry::LimitSymbolScale(S[0].Ptr(), Scale);
+    EXPECT_DOUBLE_EQ(Scale, 65535.0 / 40000);
+    Scale = 1;
+    TKvnGiViewportGeometry::LimitSymbolScale(S[0].Ptr(), Scale);
+    EXPECT_DOUBLE_EQ(Scale, 1);
+}
+
+TEST_F(DrawablesHost, APlcAddressOfABlockBecomesThePinLabelOfItsSymbols)
+{
+    UseMap("[System]\n");
+    const QByteArray K =
+        TDxfText::Block("PLC", TDxfText::Line("0", 0, 0, 10, 5) +
+                                   Ent("TEXT", Pt(10, 2, 2) + G(40, 2.5) + "1\nDI 1.2\n"));
+    Import(TDxfText().WithBlocks(K).WithEntities(InsertAt("PLC", 100, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const KvnPtr<IKvnConnections> Pins = S[0].Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 1);
+    EXPECT_EQ(safe::IKvnText(safe::IKvnConnectionTexts(Pin(Pins, 0).Get_Texts()).Get_PinLabelText())
+                  .Get_Text(),
+              QStringLiteral("DI 1.2"));
+    EXPECT_EQ(PinName(Pins, 0), QString()) << "the pin made for the label has no name";
+}
