@@ -462,8 +462,7 @@ KvnPtr<IKvnText> ConnectionTextOfType(const KvnPtr<IKvnConnection>& AConnection,
 
 TKvnPoint3DEx PositionOf(const KvnPtr<IKvnConnection>& AConnection)
 {
-    return TKvnPoint3DEx::FromKvn(
-        safe::IKvnStatusPoint(AConnection.Query<IKvnStatusPoint>()).Get_Position());
+    return TKvnPoint3DEx::FromKvn(safe::IKvnConnection(AConnection).Get_Position());
 }
 
 // The index of the name in a data-name array (folding case); a missing name is appended and the
@@ -1070,7 +1069,7 @@ void TKvnGiViewportGeometry::PlaceMirroredConnections(const KvnPtr<IKvnSymbol>& 
         RotatePoint(P, Direction);
         P = {CheckedInt32(int64_t(P.X) + At.X), CheckedInt32(int64_t(P.Y) + At.Y),
              CheckedInt32(int64_t(P.Z) + At.Z)};
-        safe::IKvnStatusPoint(Placed.Get_Item(I).Query<IKvnStatusPoint>()).Set_Position(P.ToKvn());
+        safe::IKvnConnection(Placed.Get_Item(I)).Set_Position(P.ToKvn());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "plugins/dxfimport/core/DrawableTraits.h"
 #include "plugins/dxfimport/core/Drawables.h"
+#include "plugins/dxfimport/core/FigureOffsets.h"
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
 
@@ -731,7 +732,8 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
         .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
     ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
     Data.ImportData().SymbolConvPath = Folder;
-    Dir.Write(QStringLiteral("symbols/Motor.ini"), "[Symbol]\nOffsetX=1000\nOffsetY=-500\n");
+    Dir.Write(QStringLiteral("symbols/Motor.ini"),
+              "[Symbol]\nOffsetX=1000\nOffsetY=-500\n[Libtype]\nRefpointOffsetX=2500\n");
     Import(TDxfText()
                .WithBlocks(TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 0)) +
                            TDxfText::Block("*U1", TDxfText::Line("0", 0, 0, 10, 0)))
@@ -741,7 +743,16 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
     EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
               Folder + QStringLiteral("/motor.sym"));
     EXPECT_EQ(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(), QStringLiteral("*U1"));
-    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{11000, 9500, 0})) << "moved by its .INI";
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{13500, 9500, 0}))
+        << "moved by its .INI: the symbol's offset and the reference point";
+    const safe::IKvnLines Motor(
+        safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(Motor.Get_Count(), 1);
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(
+                      safe::IKvnPoints(safe::IKvnLine(Motor.Get_Item(0)).Get_Points()).Get_Item(0))
+                      .Get_Position()),
+              (TKvnPoint3DEx{-2500, 0, 0}))
+        << "the reference point is the library type's origin";
     EXPECT_EQ(Pos(S[1].Get_Position()), (TKvnPoint3DEx{20000, 20000, 0}));
     ASSERT_NE(Ctx->LoadedBlocks().GetInfoFromBlockName(QStringLiteral("MOTOR")), nullptr);
     EXPECT_TRUE(Ctx->LoadedBlocks()
@@ -1079,4 +1090,57 @@ TEST_F(DrawablesHost, APlcAddressOfABlockBecomesThePinLabelOfItsSymbols)
                   .Get_Text(),
               QStringLiteral("DI 1.2"));
     EXPECT_EQ(PinName(Pins, 0), QString()) << "the pin made for the label has no name";
+}
+
+String PinNameTextX(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return String::number(
+        Pos(safe::IKvnText(
+                safe::IKvnConnectionTexts(Pin(AConnections, AIndex).Get_Texts()).Get_PinNameText())
+                .Get_Position())
+            .X);
+}
+
+TEST_F(DrawablesHost, LibraryTypeContentsMoveToTheOriginAndCoincidentPinsApart)
+{
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
+    const QByteArray Far = TDxfText::Block("FAR", TDxfText::Line("0", 12, 3, 20, 9));
+    const QByteArray Across = TDxfText::Block("ACROSS", TDxfText::Line("0", -2, 3, 20, 9));
+    const QByteArray Stacked =
+        TDxfText::Block("PINS", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("P1", "1", 5, 0) +
+                                    AttDef("P2", "2", 5, 0) + AttDef("P3", "3", 5, 0));
+    Import(TDxfText()
+               .WithBlocks(Far + Across + Stacked)
+               .WithEntities(InsertAt("FAR", 0, 0, 1, 1) + InsertAt("ACROSS", 0, 0, 1, 1) +
+                             InsertAt("PINS", 0, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    const auto FirstLine = [](const KvnPtr<IKvnLibType>& L) {
+        const safe::IKvnLines Lines(safe::IKvnFigure(L.Query<IKvnFigure>()).Get_Lines());
+        const safe::IKvnPoints P(safe::IKvnLine(Lines.Get_Item(0)).Get_Points());
+        return TPts{Pos(safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position()),
+                    Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position())};
+    };
+    TKvnPoint3DEx Offset;
+    ASSERT_TRUE(MoveLibTypeToOrigin(S[0].Get_LibType(), Offset));
+    EXPECT_EQ(Offset, (TKvnPoint3DEx{10000, 2500, 0})) << "cut to the 2.5 mm grid";
+    EXPECT_EQ(FirstLine(S[0].Get_LibType()), (TPts{{2000, 500, 0}, {10000, 6500, 0}}));
+    ASSERT_TRUE(MoveLibTypeToOrigin(S[1].Get_LibType(), Offset));
+    EXPECT_EQ(Offset, (TKvnPoint3DEx{0, 2500, 0})) << "crossing the Y axis: no move in X";
+
+    const KvnPtr<IKvnLibType> Type = S[2].Get_LibType();
+    const KvnPtr<IKvnConnections> Pins =
+        safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 3);
+    SeparateCoincidentConnections(Pins);
+    EXPECT_EQ(PinAt(Pins, 0).X, 7500);
+    EXPECT_EQ(PinAt(Pins, 1).X, 10000);
+    EXPECT_EQ(PinAt(Pins, 2).X, 5000);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(PinNameTextX(Pins, I), QStringLiteral("5000")) << "the texts stay " << I;
+
+    OffsetFigureObjects(Type.Query<IKvnFigure>(), 1000, 0);
+    EXPECT_EQ(PinAt(Pins, 2).X, 6000);
+    EXPECT_EQ(PinNameTextX(Pins, 2), QStringLiteral("6000")) << "a pin's texts move once";
+    EXPECT_EQ(FirstLine(Type), (TPts{{1000, 0, 0}, {11000, 5000, 0}}));
 }
