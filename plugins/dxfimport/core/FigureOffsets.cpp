@@ -81,7 +81,11 @@ void OffsetSymbolTexts(const KvnPtr<IKvnSymbolTexts>& ATexts, int32_t ADx, int32
 
 void OffsetStatusPoint(const KvnPtr<IKvnStatusPoint>& APoint, int32_t ADx, int32_t ADy)
 {
-    Shift(safe::IKvnStatusPoint(APoint), ADx, ADy);
+    // Through the connection's own interface the host takes its texts along.
+    if (const KvnPtr<IKvnConnection> C = APoint.Query<IKvnConnection>())
+        Shift(safe::IKvnConnection(C), ADx, ADy);
+    else
+        Shift(safe::IKvnStatusPoint(APoint), ADx, ADy);
 }
 
 void OffsetFigureObjects(const KvnPtr<IKvnFigure>& AFigure, int32_t ADx, int32_t ADy)

@@ -6,6 +6,7 @@
 #include "plugins/dxfimport/core/FigureOffsets.h"
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
+#include "plugins/dxfimport/core/PostImport.h"
 
 #include "plugins/dxfimport/core/tests/DxfText.h"
 
@@ -1143,4 +1144,43 @@ TEST_F(DrawablesHost, LibraryTypeContentsMoveToTheOriginAndCoincidentPinsApart)
     EXPECT_EQ(PinAt(Pins, 2).X, 6000);
     EXPECT_EQ(PinNameTextX(Pins, 2), QStringLiteral("6000")) << "a pin's texts move once";
     EXPECT_EQ(FirstLine(Type), (TPts{{1000, 0, 0}, {11000, 5000, 0}}));
+}
+
+TEST_F(DrawablesHost, PinsOfBlockLibraryTypesSnapToTheWireEndsNextToTheirNames)
+{
+    UseMap("[TextTypes]\nPINNAME=P1\n");
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 2, 1, 5) + AttDef("P1", "1", 0, 0));
+    };
+    // A wire end 2.4 mm from the pin name, one 2.5 mm away, and a symbol turned by 45 degrees.
+    Import(TDxfText()
+               .WithBlocks(B("NEAR") + B("FAR") + B("TURNED"))
+               .WithEntities(InsertAt("NEAR", 100, 50, 1, 1) + InsertAt("FAR", 200, 50, 1, 1) +
+                             InsertAt("TURNED", 300, 50, 1, 1, 45) +
+                             TDxfText::Line("0", 102.4, 50, 150, 50) +
+                             TDxfText::Line("0", 202.5, 50, 250, 50) +
+                             TDxfText::Line("0", 301, 50, 350, 50)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    std::vector<KvnPtr<IKvnLibType>> Types;
+    for (const auto& Each : S)
+        Types.push_back(Each.Get_LibType());
+    QStringList Warnings;
+    TPostImport(Drawing, Page, [&](const String& A) {
+        Warnings << A;
+    }).RecalcLibtypeConnections(Types);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    const auto OwnPin = [&](int I) {
+        return PinAt(safe::IKvnFigure(Types[std::size_t(I)].Query<IKvnFigure>()).Get_Connections(),
+                     0);
+    };
+    EXPECT_EQ(OwnPin(0), (TKvnPoint3DEx{2400, 0, 0}));
+    EXPECT_EQ(PinAt(S[0].Get_Connections(), 0), (TKvnPoint3DEx{102400, 50000, 0}));
+    EXPECT_EQ(PinNameTextX(S[0].Get_Connections(), 0), QStringLiteral("100000"))
+        << "the placed pin's name stays";
+    EXPECT_EQ(OwnPin(1), (TKvnPoint3DEx{0, 0, 0})) << "2.5 mm is too far";
+    EXPECT_EQ(OwnPin(2), (TKvnPoint3DEx{0, 0, 0})) << "a turned symbol is left alone";
+    EXPECT_EQ(TPostImport::FindNearestPoint({0, 0, 0}, {{1, 0, 0}, {0, 1, 0}}),
+              (TKvnPoint3DEx{0, 1, 0}))
+        << "the later of two equally near points";
 }
