@@ -1,6 +1,7 @@
 // Drawings imported through the device, the view, the drawables and the sink into the real
 // main window, and read back through the automation interfaces.
 
+#include "plugins/dxfimport/core/ConnectionOrder.h"
 #include "plugins/dxfimport/core/DrawableTraits.h"
 #include "plugins/dxfimport/core/Drawables.h"
 #include "plugins/dxfimport/core/FigureOffsets.h"
@@ -1183,4 +1184,53 @@ TEST_F(DrawablesHost, PinsOfBlockLibraryTypesSnapToTheWireEndsNextToTheirNames)
     EXPECT_EQ(TPostImport::FindNearestPoint({0, 0, 0}, {{1, 0, 0}, {0, 1, 0}}),
               (TKvnPoint3DEx{0, 1, 0}))
         << "the later of two equally near points";
+}
+
+TEST_F(DrawablesHost, LibraryTypePinsSortByNameAndTheirAttributesFollow)
+{
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
+    const auto B = [](const QByteArray& AName, const QByteArray& A, const QByteArray& B2,
+                      const QByteArray& C) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 30, 5) + AttDef("P1", A, 0, 0) +
+                                          AttDef("P2", B2, 10, 0) + AttDef("P3", C, 20, 0));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("ABC", "X2", "X1", "X3") + B("NUM", "X10", "X9", "X1"))
+               .WithEntities(InsertAt("ABC", 0, 0, 1, 1) + InsertAt("NUM", 0, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const auto Sorted = [&](const safe::IKvnSymbol& ASymbol) {
+        const KvnPtr<IKvnLibType> L = ASymbol.Get_LibType();
+        TLoadedAttribs* A =
+            Ctx->LoadedBlocks().GetAttribsFromLibtypeName(safe::IKvnLibType(L).Get_Name());
+        SortLibTypeConnections(L, Drawing, A);
+        const KvnPtr<IKvnConnections> Pins =
+            safe::IKvnFigure(L.Query<IKvnFigure>()).Get_Connections();
+        QStringList Names;
+        for (int I = 0; I < safe::IKvnConnections(Pins).Get_Count(); ++I)
+            Names << PinName(Pins, I) + u'@' + String::number(PinAt(Pins, I).X);
+        return std::make_pair(Names, A);
+    };
+    const auto [Abc, AbcAttribs] = Sorted(S[0]);
+    EXPECT_EQ(Abc, (QStringList{"X1@10000", "X2@0", "X3@20000"}));
+    ASSERT_TRUE(AbcAttribs);
+    EXPECT_EQ(AbcAttribs->FindTextOriginByTag(QStringLiteral("P1"), {})->ConnectionIndex, 1);
+    EXPECT_EQ(AbcAttribs->FindTextOriginByTag(QStringLiteral("P2"), {})->ConnectionIndex, 0);
+    EXPECT_EQ(AbcAttribs->FindTextOriginByTag(QStringLiteral("P3"), {})->ConnectionIndex, 2);
+    EXPECT_EQ(Sorted(S[1]).first, (QStringList{"X1@20000", "X9@10000", "X10@0"}));
+
+    // A snapshot of height 0 keeps the target's height.
+    const KvnPtr<IKvnText> Name =
+        safe::IKvnConnectionTexts(
+            Pin(safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Connections(), 0)
+                .Get_Texts())
+            .Get_PinNameText();
+    TTextSnapshot D;
+    ASSERT_TRUE(D.GetData(Name));
+    const int Height = safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height();
+    D.FontHeight = 0;
+    D.Value = QStringLiteral("Y");
+    D.SetData(Name);
+    EXPECT_EQ(safe::IKvnText(Name).Get_Text(), QStringLiteral("Y"));
+    EXPECT_EQ(safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height(), Height);
 }
