@@ -786,6 +786,7 @@ void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
         } else if (!CheckPointsClipping(V, {Lo, Hi}, M)) {
             Geometry->BlockReferenceDC(P, 1, FEntity);
             DrawAttributeReferences(V);
+            DrawPostponedAttributeReferences(V, P3(D.pt0));
         }
         Geometry->SetCurrentBlockReference(nullptr);
     } catch (const Exception& E) {
@@ -821,6 +822,45 @@ void TAcadBlockReferenceDrw::DrawAttributeReferences(TKvnGiViewportDraw& AV)
         Ref->BlockName = FEntity.BlockName();
         Ref->SetAttributes(Ctx.DrawableTraits());
         Ref->ViewportDraw(AV);
+    }
+}
+
+void TAcadBlockReferenceDrw::DrawPostponedAttributeReferences(TKvnGiViewportDraw& AV,
+                                                              const TOdPoint3D& AInsertion)
+{
+    TGiContext& Ctx = *AV.Context();
+    const String Name = FEntity.BlockName();
+    const KvnPtr<IKvnLibType> LibType = Ctx.LoadedBlocks().FindLibType(Name);
+    TLoadedAttribs* Attribs =
+        LibType
+            ? Ctx.LoadedBlocks().GetAttribsFromLibtypeName(safe::IKvnLibType(LibType).Get_Name())
+            : nullptr;
+    TPostponedAttRefs* Refs = Attribs ? Attribs->PostponedAttRefs() : nullptr;
+    if (!Refs)
+        return;
+    TGiView* View = Ctx.Device ? Ctx.Device->View() : nullptr;
+    try {
+        for (std::size_t I = 0; I < Refs->size(); ++I) {
+            std::unique_ptr<TPostponedAttRef> Ref = std::move((*Refs)[I]);
+            if (!Ref)
+                continue;
+            std::unique_ptr<IDrawable> Drawable = View && View->DrawableFactory
+                                                      ? View->DrawableFactory(Ref->AttRef)
+                                                      : DrawableForEntity(Ref->AttRef);
+            if (auto* A = dynamic_cast<TAcadAttributeReferenceDrw*>(Drawable.get())) {
+                A->SetAttributes(Ctx.DrawableTraits());
+                A->Offset = AInsertion;
+                A->BlockName = Ref->BlockName;
+                A->ViewportDraw(AV);
+            }
+            if (I % 10 == 0)
+                Ctx.ProgressStep();
+        }
+    } catch (const std::exception&) {
+        if (LogLevel() != 0)
+            Ctx.WarningMsgFmt(
+                QStringLiteral("Error drawing nested attribute references (Block %s)"),
+                {TVarRec(Name)}, wkErrorWasIgnored);
     }
 }
 

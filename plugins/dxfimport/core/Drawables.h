@@ -170,6 +170,9 @@ protected:
 private:
     void WarnAndExplode(TKvnGiViewportDraw& AV, TImportMode AMode);
     void DrawAttributeReferences(TKvnGiViewportDraw& AV);
+    // The attributes of nested blocks put aside while the block's library type was drawn;
+    // each is drawn once, by the first symbol of the block.
+    void DrawPostponedAttributeReferences(TKvnGiViewportDraw& AV, const TOdPoint3D& AInsertion);
 };
 
 // The polyline drawn as one host line: closed by a repeated first point, transformed, the

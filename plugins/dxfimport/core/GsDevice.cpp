@@ -424,6 +424,9 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
+    // The block keeps only the attributes put aside while it is drawn: another block's would
+    // land on its symbols.
+    FDrawContext->NestedBlocks().ClearPostponedAttRefs();
     const int SymbolType = safe::IKvnLibType(LibType).Get_SymbolType1();
     std::unique_ptr<TOdGiViewport> HeaderViewport;
     if (SymbolType == st_Ignore)

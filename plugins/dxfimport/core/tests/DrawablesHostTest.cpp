@@ -1234,3 +1234,22 @@ TEST_F(DrawablesHost, LibraryTypePinsSortByNameAndTheirAttributesFollow)
     EXPECT_EQ(safe::IKvnText(Name).Get_Text(), QStringLiteral("Y"));
     EXPECT_EQ(safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height(), Height);
 }
+
+TEST_F(DrawablesHost, AttributesOfANestedInsertNameTheFirstSymbolOfTheOuterBlock)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\n");
+    const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
+    const QByteArray Outer =
+        TDxfText::Block("OUTER", TDxfText::Line("0", 0, 0, 10, 5) +
+                                     InsertWith("INNER", 2, 3, 1, Attrib("NAME", "K7", 2, 3)));
+    const QByteArray Other = TDxfText::Block("OTHER", TDxfText::Line("0", 0, 0, 10, 5));
+    Import(TDxfText()
+               .WithBlocks(Inner + Outer + Other)
+               .WithEntities(InsertAt("OUTER", 100, 50, 1, 1) + InsertAt("OUTER", 200, 50, 1, 1) +
+                             InsertAt("OTHER", 300, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K7"));
+    EXPECT_NE(S[1].Get_Name(), QStringLiteral("K7")) << "drawn once";
+    EXPECT_NE(S[2].Get_Name(), QStringLiteral("K7")) << "another block never gets it";
+}
