@@ -2,9 +2,11 @@
 
 #include "DrawableTraits.h"
 #include "Drawables.h"
+#include "FigureOffsets.h"
 #include "GsDevice.h"
 #include "KvnContext.h"
 #include "KvnUnits.h"
+#include "Testing.h"
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,7 +16,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace dxfimport {
 
@@ -681,6 +686,9 @@ KvnPtr<IKvnText> TKvnGiViewportGeometry::CreateAttributeDefinitionText(
             Index = -1;
         }
         AValue.replace(u'*', u'_').replace(u'?', u'_');
+        if (C && std::none_of(ConnectionsToBeReplaced.begin(), ConnectionsToBeReplaced.end(),
+                              [&](const KvnPtr<IKvnConnection>& K) { return K.Get() == C.Get(); }))
+            ConnectionsToBeReplaced.push_back(C);
         LastConnection = C;
         LastConnectionIndex = Index;
     } else if (Type >= 8 && Type <= 10 && LastConnection) {
@@ -948,7 +956,254 @@ void TKvnGiViewportGeometry::SetCurrentlyExplodingBlockReferenceToNewBlock(bool 
 
 void TKvnGiViewportGeometry::SetCurrentBlock(int ABlockIndex)
 {
+    if (ABlockIndex != FCurrentBlock)
+        ConnectionsToBeReplaced.clear();
     FCurrentBlock = ABlockIndex;
+}
+
+namespace {
+
+struct TLineRecord {
+    std::vector<TKvnPoint3DEx> Points;
+    std::vector<int64_t> Properties;
+    bool operator==(const TLineRecord&) const = default;
+};
+
+int LayerNumber(const KvnPtr<IKvnLayer>& ALayer)
+{
+    return ALayer ? safe::IKvnLayer(ALayer).Get_Index() : -1;
+}
+
+TLineRecord LineRecord(const KvnPtr<IKvnLine>& ALine)
+{
+    const safe::IKvnLine L(ALine);
+    TLineRecord R;
+    const safe::IKvnPoints P(L.Get_Points());
+    for (int I = 0; I < P.Get_Count(); ++I)
+        R.Points.push_back(
+            TKvnPoint3DEx::FromKvn(safe::IKvnStatusPoint(P.Get_Item(I)).Get_Position()));
+    const KvnPtr<IKVNLine5> L5 = ALine.Query<IKVNLine5>();
+    R.Properties = {L.Get_LineStyle(),
+                    L5 ? safe::IKVNLine5(L5).Get_PenIndex() : L.Get_PenColor(),
+                    L.Get_PenWidth(),
+                    L.Get_Quantity(),
+                    L.Get_Filled(),
+                    L.Get_JumperLink(),
+                    L.Get_IsCableWire(),
+                    L.Get_PartLine(),
+                    L.Get_Extended(),
+                    L.Get_Open(),
+                    L.Get_Pattern(),
+                    L.Get_CurvedLine(),
+                    L.Get_Distance(),
+                    L.Get_Visible(),
+                    LayerNumber(L.Get_Layer())};
+    return R;
+}
+
+TLineRecord ArcRecord(const KvnPtr<IKvnArc>& AArc)
+{
+    const safe::IKvnArc A(AArc);
+    const KvnPtr<IKvnArc2> A2 = AArc.Query<IKvnArc2>();
+    const TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(A.Get_Position());
+    TLineRecord R;
+    R.Points = {P};
+    double Factor = A.Get_EllipseFactor();
+    int64_t FactorBits = 0;
+    std::memcpy(&FactorBits, &Factor, sizeof Factor);
+    R.Properties = {A.Get_Radius(),
+                    A.Get_StartAngle(),
+                    A.Get_EndAngle(),
+                    A.Get_PenWidth(),
+                    A.Get_Rotation(),
+                    A.Get_Filled(),
+                    FactorBits,
+                    A.Get_EllipseFactorValue(),
+                    A2 ? safe::IKvnArc2(A2).Get_ColorValue() : A.Get_Color(),
+                    LayerNumber(A.Get_Layer()),
+                    A.Get_IsCircle(),
+                    A.Get_Visible()};
+    return R;
+}
+
+// The later copies among AItems, deleted last first; each compared property read once.
+template <class TItem>
+void DeleteLaterCopies(const std::vector<TItem>& AItems,
+                       const std::function<TLineRecord(const TItem&)>& ARecord,
+                       const std::function<void(const TItem&)>& ADelete)
+{
+    constexpr std::size_t Limit = 100;
+    if (AItems.size() >= Limit)
+        return;
+    std::vector<TLineRecord> Records;
+    for (const TItem& I : AItems)
+        Records.push_back(ARecord(I));
+    std::vector<std::size_t> Copies;
+    for (std::size_t J = 1; J < Records.size(); ++J)
+        for (std::size_t I = 0; I < J; ++I)
+            if (Records[I] == Records[J]) {
+                Copies.push_back(J);
+                break;
+            }
+    for (auto It = Copies.rbegin(); It != Copies.rend(); ++It) {
+        try {
+            ADelete(AItems[*It]);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// The first point of the first line, else the first arc's or text's position, else the middle
+// of the library type's rectangle.
+TKvnPoint3DEx LibTypeReferencePoint(const KvnPtr<IKvnLibType>& ALibType)
+{
+    const safe::IKvnFigure F(ALibType.Query<IKvnFigure>());
+    const safe::IKvnLines Lines(F.Get_Lines());
+    for (int I = 0; I < Lines.Get_Count(); ++I) {
+        const safe::IKvnPoints P(safe::IKvnLine(Lines.Get_Item(I)).Get_Points());
+        if (P.Get_Count() > 0)
+            return TKvnPoint3DEx::FromKvn(safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position());
+        break;
+    }
+    const safe::IKvnArcs Arcs(F.Get_Arcs());
+    if (Arcs.Get_Count() > 0)
+        return TKvnPoint3DEx::FromKvn(safe::IKvnArc(Arcs.Item(0)).Get_Position());
+    const safe::IKvnTexts Texts(F.Get_Texts());
+    if (Texts.Get_Count() > 0)
+        return TKvnPoint3DEx::FromKvn(safe::IKvnText(Texts.Get_Item(0)).Get_Position());
+    TKvnRect R{};
+    safe::IKvnLibType(ALibType).GetRect(0, R);
+    if (R.Left == std::numeric_limits<int32_t>::max())
+        return {};
+    const int64_t X = (int64_t(R.Left) + R.Right) / 2, Y = (int64_t(R.Top) + R.Bottom) / 2;
+    if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX)
+        return {};
+    return {int32_t(X), int32_t(Y), 0};
+}
+
+} // namespace
+
+void RemoveDuplicates(const KvnPtr<IKvnFigure>& AFigure)
+{
+    const safe::IKvnFigure F(AFigure);
+    std::vector<KvnPtr<IKvnLine>> Lines;
+    const safe::IKvnLines L(F.Get_Lines());
+    for (int I = 0; I < L.Get_Count(); ++I)
+        Lines.push_back(L.Get_Item(I));
+    DeleteLaterCopies<KvnPtr<IKvnLine>>(
+        Lines, LineRecord, [](const KvnPtr<IKvnLine>& A) { safe::IKvnLine(A).Delete(); });
+    std::vector<KvnPtr<IKvnArc>> Arcs;
+    const safe::IKvnArcs A(F.Get_Arcs());
+    for (int I = 0; I < A.Get_Count(); ++I)
+        Arcs.push_back(A.Item(I));
+    DeleteLaterCopies<KvnPtr<IKvnArc>>(Arcs, ArcRecord,
+                                       [](const KvnPtr<IKvnArc>& X) { safe::IKvnArc(X).Delete(); });
+}
+
+TKvnPoint3DEx SnapToNearestLinePoint(const TKvnPoint3DEx& APoint, const KvnPtr<IKvnFigure>& AFigure)
+{
+    constexpr int64_t Half = 15000;
+    const TKvnPoint3DEx P{APoint.X, APoint.Y, 0};
+    try {
+        const auto Inside = [&](const TKvnPoint3DEx& Q) {
+            return std::llabs(int64_t(Q.X) - P.X) <= Half && std::llabs(int64_t(Q.Y) - P.Y) <= Half;
+        };
+        std::vector<std::vector<TKvnPoint3DEx>> Lines;
+        const safe::IKvnLines L(safe::IKvnFigure(AFigure).Get_Lines());
+        for (int I = 0; I < L.Get_Count(); ++I)
+            Lines.push_back(LineRecord(L.Get_Item(I)).Points);
+        std::vector<TKvnPoint3DEx> All;
+        for (const auto& Line : Lines)
+            All.insert(All.end(), Line.begin(), Line.end());
+        const auto Distance = [&](const TKvnPoint3DEx& Q) -> int64_t {
+            const double Dx = double(Q.X) - P.X, Dy = double(Q.Y) - P.Y;
+            if (Q.X == P.X || Q.Y == P.Y)
+                return int64_t(std::abs(Dx) + std::abs(Dy));
+            return int64_t(std::sqrt(Dx * Dx + Dy * Dy));
+        };
+        std::optional<TKvnPoint3DEx> Best;
+        int64_t BestDistance = 0;
+        for (const TKvnPoint3DEx& Q : All) {
+            const auto Same = [&](const TKvnPoint3DEx& O) { return O.X == Q.X && O.Y == Q.Y; };
+            if (!Inside(Q) || std::count_if(All.begin(), All.end(), Same) > 1)
+                continue;
+            const int64_t D = Distance(Q);
+            if (!Best || D < BestDistance) {
+                Best = Q;
+                BestDistance = D;
+            }
+        }
+        if (Best)
+            return {Best->X, Best->Y, 0};
+        // A point on a horizontal or vertical segment near the window.
+        std::optional<TKvnPoint3DEx> Offer;
+        int64_t OfferDistance = 0;
+        for (const auto& Line : Lines)
+            for (std::size_t I = 1; I < Line.size(); ++I) {
+                const TKvnPoint3DEx &A = Line[I - 1], &B = Line[I];
+                const bool Near =
+                    (Inside(A) && Inside(B)) ||
+                    !(std::max(A.X, B.X) < P.X - Half || std::min(A.X, B.X) > P.X + Half ||
+                      std::max(A.Y, B.Y) < P.Y - Half || std::min(A.Y, B.Y) > P.Y + Half);
+                if (!Near)
+                    continue;
+                std::optional<TKvnPoint3DEx> Q;
+                if (A.Y == B.Y && P.X >= std::min(A.X, B.X) && P.X <= std::max(A.X, B.X))
+                    Q = TKvnPoint3DEx{P.X, A.Y, 0};
+                else if (A.X == B.X && P.Y >= std::min(A.Y, B.Y) && P.Y <= std::max(A.Y, B.Y))
+                    Q = TKvnPoint3DEx{A.X, P.Y, 0};
+                if (!Q)
+                    continue;
+                const int64_t D = std::llabs(int64_t(Q->X) - P.X) + std::llabs(int64_t(Q->Y) - P.Y);
+                if (!Offer || D < OfferDistance) {
+                    Offer = Q;
+                    OfferDistance = D;
+                }
+            }
+        return Offer ? *Offer : P;
+    } catch (const std::exception&) {
+        return P;
+    }
+}
+
+void TKvnGiViewportGeometry::DrawBlockFinishUp()
+{
+    const KvnPtr<IKvnFigure>& Figure = FContext->KvnState().CurrentFigure();
+    const KvnPtr<IKvnLibType> LibType = Figure ? Figure.Query<IKvnLibType>() : nullptr;
+    if (!LibType)
+        return;
+    try {
+        RemoveDuplicates(Figure);
+        if (TTesting::ConnectionPosCalcDisabled())
+            return;
+        const TKvnPoint3DEx R = LibTypeReferencePoint(LibType);
+        // The pins go to the reference point, their texts stay where the definitions put them.
+        for (const KvnPtr<IKvnConnection>& C : ConnectionsToBeReplaced) {
+            const TKvnPoint3DEx D = R - PositionOf(C);
+            safe::IKvnConnection(C).Set_Position(R.ToKvn());
+            OffsetConnectionTexts(C, D, -1);
+        }
+        std::vector<TKvnPoint3DEx> Given;
+        constexpr std::size_t Snapped = 17;
+        for (std::size_t I = 0; I < ConnectionsToBeReplaced.size() && I < Snapped; ++I) {
+            const KvnPtr<IKvnConnection>& C = ConnectionsToBeReplaced[I];
+            const KvnPtr<IKvnText> Name = ConnectionTextOfType(C, 7);
+            if (!Name)
+                continue;
+            const TKvnPoint3DEx At = TKvnPoint3DEx::FromKvn(safe::IKvnText(Name).Get_Position());
+            TKvnPoint3DEx To = SnapToNearestLinePoint(At, Figure);
+            if (std::find(Given.begin(), Given.end(), To) != Given.end())
+                To = At;
+            Given.push_back(To);
+            const TKvnPoint3DEx D = To - PositionOf(C);
+            safe::IKvnConnection(C).Set_Position(To.ToKvn());
+            OffsetConnectionTexts(C, D, -1);
+        }
+        SeparateCoincidentConnections(safe::IKvnFigure(Figure).Get_Connections());
+        if (!ConnectionsToBeReplaced.empty())
+            FContext->LibtypesRecalcConnections.push_back(LibType);
+    } catch (const std::exception&) {
+    }
 }
 
 void TKvnGiViewportGeometry::SetCurrentExplodedBlockReferenceNameAndPosition(const String& AValue,

@@ -85,6 +85,14 @@ public:
 // The scale of a branch figure for the mapping's mounting-mode bend (host units).
 double BranchFigureFactor(int AMountingModeBend);
 
+// Lines and arcs equal in every compared property after an earlier one are deleted; a figure
+// of 100 lines (or arcs) or more is not examined.
+void RemoveDuplicates(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure);
+// The free line end of the figure nearest APoint within 15 mm, else the nearest point on a
+// horizontal or vertical segment there, else APoint; Z is 0.
+TKvnPoint3DEx SnapToNearestLinePoint(const TKvnPoint3DEx& APoint,
+                                     const kvn::KvnPtr<kvn::IKvnFigure>& AFigure);
+
 // The host's data number a data field of this kind is linked to.
 int DataNumberOfExtraTextType(TExtraTextType AExtra);
 // The value of a data-field attribute written where its kind says: project, page or symbol
@@ -124,7 +132,9 @@ public:
                               const TOdVector3D& ANormal, double ARotation, double AHeight,
                               double AOblique, const String& AMsg, const String& ATagString,
                               const String& ATagBlockName) override;
-    virtual void DrawBlockFinishUp() {}
+    // A library type drawn from a block: duplicated lines and arcs removed, the pins of its
+    // attribute definitions moved onto its graphics.
+    virtual void DrawBlockFinishUp();
     // A symbol of the block's library type on the current page, placed, turned, scaled and
     // mirrored like the reference; it becomes the current symbol.
     void BlockReferenceDC(const TOdPoint3D& AInsertionPoint, double ATransformationScale,
@@ -172,6 +182,8 @@ public:
     int LastConnectionIndex = -1;
     // Attribute definitions that give no host text are drawn as free texts.
     bool AlwaysDrawAttDefs = false;
+    // The pins made or found for the block's pin-name attribute definitions, in order.
+    std::vector<kvn::KvnPtr<kvn::IKvnConnection>> ConnectionsToBeReplaced;
 
     // A library type gets at most this many pins from attribute definitions.
     static constexpr int MaxAttributePins = 50;

@@ -8,6 +8,7 @@
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
 #include "plugins/dxfimport/core/PostImport.h"
+#include "plugins/dxfimport/core/Testing.h"
 
 #include "plugins/dxfimport/core/tests/DxfText.h"
 
@@ -92,6 +93,7 @@ struct DrawablesHost : ::testing::Test {
     }
     void TearDown() override
     {
+        TTesting::Reset();
         SetLogLevel(0);
         Ctx.reset();
         Doc.reset();
@@ -930,6 +932,7 @@ TKvnPoint3DEx PinAt(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
 
 TEST_F(DrawablesHost, AttributeDefinitionsGiveTheLibraryTypeItsPinsTextsAndDataFields)
 {
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
     UseMap("[TextTypes]\nPINNAME=P1;P2\nPINLABEL=LBL;LBL0\n"
            "SYMBOLTYPE=TYPE\nSYMBOLDATAFIELD=DF\n");
     const QByteArray K =
@@ -990,6 +993,7 @@ TEST_F(DrawablesHost, TheFiftyFirstPinIsLeftOutWithAWarning)
 
 TEST_F(DrawablesHost, AttributeReferencesFillTheSymbolsPinsAndDataFields)
 {
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
     UseMap("[TextTypes]\nPINNAME=P1;P2;P9\nSYMBOLDATAFIELD=DF\n"
            "AddTagStringToValuesOfUnmappedAttributes=1\n");
     const QByteArray K =
@@ -1053,6 +1057,7 @@ TEST_F(DrawablesHost, AnUnevenlyScaledInsertBecomesALibraryTypeOfItsOwn)
 
 TEST_F(DrawablesHost, MirroredInsertsPlaceTheirPinsAndLargeTextsLimitTheScale)
 {
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
     UseMap("[TextTypes]\nPINNAME=P1\n");
     const QByteArray K =
         TDxfText::Block("K", TDxfText::Line("0", 0, 0, 1, 5) + AttDef("P1", "1", 1, 0));
@@ -1105,6 +1110,7 @@ String PinNameTextX(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
 
 TEST_F(DrawablesHost, LibraryTypeContentsMoveToTheOriginAndCoincidentPinsApart)
 {
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
     UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
     const QByteArray Far = TDxfText::Block("FAR", TDxfText::Line("0", 12, 3, 20, 9));
     const QByteArray Across = TDxfText::Block("ACROSS", TDxfText::Line("0", -2, 3, 20, 9));
@@ -1149,6 +1155,7 @@ TEST_F(DrawablesHost, LibraryTypeContentsMoveToTheOriginAndCoincidentPinsApart)
 
 TEST_F(DrawablesHost, PinsOfBlockLibraryTypesSnapToTheWireEndsNextToTheirNames)
 {
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
     UseMap("[TextTypes]\nPINNAME=P1\n");
     const auto B = [](const QByteArray& AName) {
         return TDxfText::Block(AName, TDxfText::Line("0", 0, 2, 1, 5) + AttDef("P1", "1", 0, 0));
@@ -1188,6 +1195,7 @@ TEST_F(DrawablesHost, PinsOfBlockLibraryTypesSnapToTheWireEndsNextToTheirNames)
 
 TEST_F(DrawablesHost, LibraryTypePinsSortByNameAndTheirAttributesFollow)
 {
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
     UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
     const auto B = [](const QByteArray& AName, const QByteArray& A, const QByteArray& B2,
                       const QByteArray& C) {
@@ -1252,4 +1260,42 @@ TEST_F(DrawablesHost, AttributesOfANestedInsertNameTheFirstSymbolOfTheOuterBlock
     EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K7"));
     EXPECT_NE(S[1].Get_Name(), QStringLiteral("K7")) << "drawn once";
     EXPECT_NE(S[2].Get_Name(), QStringLiteral("K7")) << "another block never gets it";
+}
+
+TEST_F(DrawablesHost, AFinishedBlockLosesItsDuplicatesAndPutsItsPinsOnItsGraphics)
+{
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
+    // Two pin names at one line end: the first takes it, the second stays at its name; the
+    // third is 20 mm from every line.
+    const QByteArray K = TDxfText::Block(
+        "K", TDxfText::Line("0", 0, 0, 10, 0) + TDxfText::Line("0", 0, 0, 10, 0) + Arc(2.5, 0, 90) +
+                 Arc(2.5, 0, 90) + Arc(2.5, 0, 90) + AttDef("P1", "1", 11, 1) +
+                 AttDef("P2", "2", 11, 1) + AttDef("P3", "3", 30, 20));
+    QByteArray Many;
+    for (int I = 0; I < 100; ++I)
+        Many += TDxfText::Line("0", 0, 0, 10, 0);
+    Import(TDxfText()
+               .WithBlocks(K + TDxfText::Block("MANY", Many))
+               .WithEntities(InsertAt("K", 0, 0, 1, 1) + InsertAt("MANY", 100, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnFigure Type(S[0].Get_LibType().Query<IKvnFigure>());
+    EXPECT_EQ(safe::IKvnLines(Type.Get_Lines()).Get_Count(), 1) << "one of two equal lines";
+    EXPECT_EQ(safe::IKvnArcs(Type.Get_Arcs()).Get_Count(), 1) << "the first of three arcs";
+    const KvnPtr<IKvnConnections> Pins = Type.Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 3);
+    EXPECT_EQ(PinAt(Pins, 0), (TKvnPoint3DEx{10000, 0, 0})) << "the free line end";
+    EXPECT_EQ(PinAt(Pins, 1), (TKvnPoint3DEx{11000, 1000, 0})) << "the end was taken";
+    EXPECT_EQ(PinAt(Pins, 2), (TKvnPoint3DEx{30000, 20000, 0})) << "nothing within 15 mm";
+    EXPECT_EQ(PinNameTextX(Pins, 0), QStringLiteral("11000")) << "the pin's name stays";
+    EXPECT_EQ(safe::IKvnLines(safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines())
+                  .Get_Count(),
+              100)
+        << "a block of 100 lines is not examined";
+    ASSERT_EQ(Ctx->LibtypesRecalcConnections.size(), 1u);
+
+    const TKvnPoint3DEx Middle =
+        SnapToNearestLinePoint({6000, 50, 7}, safe::IKvnFigure(Type).Ptr());
+    EXPECT_EQ(Middle, (TKvnPoint3DEx{10000, 0, 0}))
+        << "a free end 4 mm away before a line middle 0.05 mm away, Z 0";
 }
