@@ -969,6 +969,14 @@ struct TLineRecord {
     bool operator==(const TLineRecord&) const = default;
 };
 
+// A real compared exactly, as the integers beside it.
+int64_t Bits(double AValue)
+{
+    int64_t R = 0;
+    std::memcpy(&R, &AValue, sizeof AValue);
+    return R;
+}
+
 int LayerNumber(const KvnPtr<IKvnLayer>& ALayer)
 {
     return ALayer ? safe::IKvnLayer(ALayer).Get_Index() : -1;
@@ -986,7 +994,7 @@ TLineRecord LineRecord(const KvnPtr<IKvnLine>& ALine)
     R.Properties = {L.Get_LineStyle(),
                     L5 ? safe::IKVNLine5(L5).Get_PenIndex() : L.Get_PenColor(),
                     L.Get_PenWidth(),
-                    L.Get_Quantity(),
+                    Bits(L.Get_Quantity()),
                     L.Get_Filled(),
                     L.Get_JumperLink(),
                     L.Get_IsCableWire(),
@@ -1008,16 +1016,13 @@ TLineRecord ArcRecord(const KvnPtr<IKvnArc>& AArc)
     const TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(A.Get_Position());
     TLineRecord R;
     R.Points = {P};
-    double Factor = A.Get_EllipseFactor();
-    int64_t FactorBits = 0;
-    std::memcpy(&FactorBits, &Factor, sizeof Factor);
     R.Properties = {A.Get_Radius(),
                     A.Get_StartAngle(),
                     A.Get_EndAngle(),
                     A.Get_PenWidth(),
                     A.Get_Rotation(),
                     A.Get_Filled(),
-                    FactorBits,
+                    Bits(A.Get_EllipseFactor()),
                     A.Get_EllipseFactorValue(),
                     A2 ? safe::IKvnArc2(A2).Get_ColorValue() : A.Get_Color(),
                     LayerNumber(A.Get_Layer()),
