@@ -291,7 +291,16 @@ bool TAcadEntityDrw::CheckPointsClipping(TKvnGiViewportDraw& AViewportDraw,
 void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
-    KvnDraw(AV).Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
+    TKvnGiViewportDraw& V = KvnDraw(AV);
+    // Splines are drawn from their parts; the other kinds are not taken apart yet.
+    if (FEntityType == SplineKind) {
+        if (IsInsideLibtype(*V.Context()))
+            DrawExplodedIntoFigure(V);
+        else
+            DrawExplodedAsNewLibType(V);
+        return;
+    }
+    V.Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
 }
 
 // ---- geometric kinds --------------------------------------------------------------------------

@@ -56,8 +56,8 @@ protected:
     TDxfSourceEntity FEntity;
 };
 
-// Kinds drawn by a later step (splines, dimensions, bodies, unknown names): reported as not
-// supported when drawn.
+// Kinds without a host counterpart: a spline is drawn from its parts, into a library type of
+// its own on a page; dimensions, bodies and unknown names are reported as not supported.
 class TAcadUnsupportedDrw : public TAcadEntityDrw {
 public:
     TAcadUnsupportedDrw(const TDxfSourceEntity& AEntity, int AKind)
@@ -65,6 +65,7 @@ public:
     {}
     void ViewportDraw(TOdGiViewportDraw& AV) override;
     int EntityType() const { return FEntityType; }
+    static constexpr int SplineKind = 17;
 
 private:
     int FEntityType;

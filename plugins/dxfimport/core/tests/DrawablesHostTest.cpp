@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -505,11 +506,20 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
     // COIL, inserted at (50, 60) with scales (2, 1), is exploded into a library type of its own
     // shown by one symbol: its line (1, 1)-(4, 1) from the base point (1, 1) lies at
-    // (50, 60)-(56, 60).
+    // (50, 60)-(56, 60). The spline is a symbol of its curve.
     const safe::IKvnSymbols Symbols(safe::IKvnPage(Page).Get_Symbols());
-    ASSERT_EQ(Symbols.Get_Count(), 1);
-    const KvnPtr<IKvnLibType> Coil = safe::IKvnSymbol(Symbols.Get_Item(0)).Get_LibType();
-    EXPECT_TRUE(safe::IKvnLibType(Coil).Get_Name().startsWith(QStringLiteral("COIL")));
+    ASSERT_EQ(Symbols.Get_Count(), 2);
+    KvnPtr<IKvnLibType> Coil;
+    QStringList Names;
+    for (int I = 0; I < Symbols.Get_Count(); ++I) {
+        const KvnPtr<IKvnLibType> Type = safe::IKvnSymbol(Symbols.Get_Item(I)).Get_LibType();
+        Names << safe::IKvnLibType(Type).Get_Name();
+        if (Names.last().startsWith(QStringLiteral("COIL")))
+            Coil = Type;
+    }
+    ASSERT_TRUE(Coil) << Names.join(u',').toStdString();
+    EXPECT_TRUE(Names.filter(QRegularExpression(QStringLiteral("^Spline"))).size() == 1)
+        << Names.join(u',').toStdString();
     EXPECT_EQ(safe::IKvnLibType(Coil).Get_SymbolType1(), 14);
     EXPECT_FALSE(safe::IKvnLibType(Coil).Get_IsElectrical());
     const safe::IKvnLines CoilLines(safe::IKvnFigure(Coil.Query<IKvnFigure>()).Get_Lines());
@@ -521,7 +531,6 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
               (TKvnPoint3DEx{56000, 60000, 0}));
     const String Log = Ctx->WarningLog.join(u'\n');
     EXPECT_FALSE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
-    EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
 
     Doc = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
     Ctx->SetDocument(Doc.get());
@@ -1298,4 +1307,49 @@ TEST_F(DrawablesHost, AFinishedBlockLosesItsDuplicatesAndPutsItsPinsOnItsGraphic
         SnapToNearestLinePoint({6000, 50, 7}, safe::IKvnFigure(Type).Ptr());
     EXPECT_EQ(Middle, (TKvnPoint3DEx{10000, 0, 0}))
         << "a free end 4 mm away before a line middle 0.05 mm away, Z 0";
+}
+
+TEST_F(DrawablesHost, ASplineOnAPageBecomesASymbolOfItsCurve)
+{
+    // Degree 2 over (0, 0), (10, 20), (20, 0): the curve (20t, 40t(1 - t)).
+    const QByteArray Spline = Ent(
+        "SPLINE", "70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n" +
+                      Pt(10, 0, 0) + Pt(10, 10, 20) + Pt(10, 20, 0));
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("CURVE", TDxfText::Line("0", 0, 0, 1, 1) + Spline))
+               .WithEntities(Spline + InsertAt("CURVE", 100, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnLibType Own(S[0].Get_LibType());
+    EXPECT_TRUE(Own.Get_Name().startsWith(QStringLiteral("Spline")))
+        << Own.Get_Name().toStdString();
+    EXPECT_EQ(Own.Get_SymbolType1(), 14);
+    EXPECT_FALSE(Own.Get_IsElectrical() || Own.Get_IsMechanical());
+    const safe::IKvnLines Curve(safe::IKvnFigure(Own.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(Curve.Get_Count(), 1) << "one polyline";
+    const safe::IKvnPoints P(safe::IKvnLine(Curve.Get_Item(0)).Get_Points());
+    ASSERT_GE(P.Get_Count(), 10);
+    std::vector<TKvnPoint3DEx> Pts;
+    for (int I = 0; I < P.Get_Count(); ++I)
+        Pts.push_back(Pos(safe::IKvnStatusPoint(P.Get_Item(I)).Get_Position()));
+    EXPECT_EQ(Pts.front(), (TKvnPoint3DEx{0, 0, 0}));
+    EXPECT_EQ(Pts.back(), (TKvnPoint3DEx{20000, 0, 0}));
+    // Every point of the curve lies within 0.01 mm (10 units, and a unit of rounding) of it.
+    double Worst = 0;
+    for (int K = 0; K <= 1000; ++K) {
+        const double T = K / 1000.0, X = 20000 * T, Y = 40000 * T * (1 - T);
+        double Best = 1e18;
+        for (std::size_t I = 1; I < Pts.size(); ++I) {
+            const double Ax = Pts[I - 1].X, Ay = Pts[I - 1].Y, Dx = Pts[I].X - Ax,
+                         Dy = Pts[I].Y - Ay;
+            const double U =
+                std::clamp(((X - Ax) * Dx + (Y - Ay) * Dy) / (Dx * Dx + Dy * Dy), 0.0, 1.0);
+            Best = std::min(Best, std::hypot(X - (Ax + U * Dx), Y - (Ay + U * Dy)));
+        }
+        Worst = std::max(Worst, Best);
+    }
+    EXPECT_LE(Worst, 11.0);
+    const safe::IKvnLines Inside(
+        safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    EXPECT_EQ(Inside.Get_Count(), 2) << "in a block the curve goes straight into its library type";
 }
