@@ -292,15 +292,16 @@ void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
     TKvnGiViewportDraw& V = KvnDraw(AV);
-    // Splines are drawn from their parts; the other kinds are not taken apart yet.
-    if (FEntityType == SplineKind) {
-        if (IsInsideLibtype(*V.Context()))
-            DrawExplodedIntoFigure(V);
-        else
-            DrawExplodedAsNewLibType(V);
+    // A kind the source takes apart is drawn from its parts; the others are told.
+    const auto Parts = ExplodedParts(*V.Context(), FEntity);
+    if (!Parts || Parts->Count() == 0) {
+        V.Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
         return;
     }
-    V.Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
+    if (IsInsideLibtype(*V.Context()))
+        DrawExplodedIntoFigure(V);
+    else
+        DrawExplodedAsNewLibType(V);
 }
 
 // ---- geometric kinds --------------------------------------------------------------------------

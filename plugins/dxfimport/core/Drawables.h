@@ -56,8 +56,9 @@ protected:
     TDxfSourceEntity FEntity;
 };
 
-// Kinds without a host counterpart: a spline is drawn from its parts, into a library type of
-// its own on a page; dimensions, bodies and unknown names are reported as not supported.
+// Kinds without a host counterpart: one the source takes apart (splines, 3-D polylines) is
+// drawn from its parts, on a page into a library type of its own; the others (dimensions,
+// bodies, unknown names) are reported as not supported.
 class TAcadUnsupportedDrw : public TAcadEntityDrw {
 public:
     TAcadUnsupportedDrw(const TDxfSourceEntity& AEntity, int AKind)
@@ -65,7 +66,6 @@ public:
     {}
     void ViewportDraw(TOdGiViewportDraw& AV) override;
     int EntityType() const { return FEntityType; }
-    static constexpr int SplineKind = 17;
 
 private:
     int FEntityType;

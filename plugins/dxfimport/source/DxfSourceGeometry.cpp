@@ -767,8 +767,24 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         return true;
     }
     if (const auto* P = std::get_if<TPLineData>(&E.Data)) {
-        if (P->polyflag & (8 | 16 | 64))
-            return false; // 3-D polylines and meshes are not taken apart here
+        if (P->polyflag & (16 | 64))
+            return false; // meshes are not taken apart here
+        if (P->polyflag & 8) {
+            // A 3-D polyline: its lines, in world coordinates.
+            std::vector<TPoint3DDouble> Pts;
+            for (const TDbEntity* X : Vertices())
+                if (const auto* D = std::get_if<TVertexData>(&X->Data); D && !(D->vertexflag & 16))
+                    Pts.push_back(D->pt0);
+            if ((P->polyflag & 1) && Pts.size() > 2)
+                Pts.push_back(Pts.front());
+            for (std::size_t I = 1; I < Pts.size(); ++I) {
+                TDbEntity L = Derived(*FDoc, E, "LINE", AD_ENT_LINE);
+                L.Header.extrusion = {0, 0, 1, 0};
+                L.Data = TLineData{Pts[I - 1], Pts[I]};
+                AOut.push_back(std::move(L));
+            }
+            return true;
+        }
         std::vector<TLWPLinePoint> V;
         for (const TDbEntity* X : Vertices())
             if (const auto* D = std::get_if<TVertexData>(&X->Data); D && !(D->vertexflag & 16))

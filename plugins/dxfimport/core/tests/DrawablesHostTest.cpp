@@ -506,9 +506,9 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
     // COIL, inserted at (50, 60) with scales (2, 1), is exploded into a library type of its own
     // shown by one symbol: its line (1, 1)-(4, 1) from the base point (1, 1) lies at
-    // (50, 60)-(56, 60). The spline is a symbol of its curve.
+    // (50, 60)-(56, 60). The spline and the 3-D polyline are symbols of their own too.
     const safe::IKvnSymbols Symbols(safe::IKvnPage(Page).Get_Symbols());
-    ASSERT_EQ(Symbols.Get_Count(), 2);
+    ASSERT_EQ(Symbols.Get_Count(), 3);
     KvnPtr<IKvnLibType> Coil;
     QStringList Names;
     for (int I = 0; I < Symbols.Get_Count(); ++I) {
@@ -1352,4 +1352,23 @@ TEST_F(DrawablesHost, ASplineOnAPageBecomesASymbolOfItsCurve)
     const safe::IKvnLines Inside(
         safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines());
     EXPECT_EQ(Inside.Get_Count(), 2) << "in a block the curve goes straight into its library type";
+}
+
+TEST_F(DrawablesHost, AThreeDimensionalPolylineBecomesASymbolOfItsLines)
+{
+    const auto Vertex = [](double X, double Y, double Z) {
+        return Ent("VERTEX", Pt(10, X, Y, Z) + "70\n32\n");
+    };
+    Import(TDxfText().WithEntities(Ent("POLYLINE", "66\n1\n70\n8\n" + Pt(10, 0, 0)) +
+                                   Vertex(0, 0, 0) + Vertex(10, 0, 5) + Vertex(10, 10, 5) +
+                                   Ent("SEQEND", {})));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const safe::IKvnLibType Own(S[0].Get_LibType());
+    EXPECT_EQ(Own.Get_SymbolType1(), 14);
+    const safe::IKvnLines L(safe::IKvnFigure(Own.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(L.Get_Count(), 2);
+    const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(1)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{10000, 10000, 5000}));
 }
