@@ -660,6 +660,18 @@ void ExplodeSegments(TDxfSourceDocument& Doc, const TDbEntity& E,
     }
 }
 
+// The lines from point to point, in world coordinates.
+void AddLines(TDxfSourceDocument& Doc, const TDbEntity& E, const std::vector<TPoint3DDouble>& Pts,
+              std::vector<TDbEntity>& Out)
+{
+    for (std::size_t I = 1; I < Pts.size(); ++I) {
+        TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
+        L.Header.extrusion = {0, 0, 1, 0};
+        L.Data = TLineData{Pts[I - 1], Pts[I]};
+        Out.push_back(std::move(L));
+    }
+}
+
 // A point of the curve: de Boor on the weighted control points (a weight below 0 counts as 1).
 TPoint3DDouble SplinePoint(const TSPLineData& S, double U)
 {
@@ -777,12 +789,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
                     Pts.push_back(D->pt0);
             if ((P->polyflag & 1) && Pts.size() > 2)
                 Pts.push_back(Pts.front());
-            for (std::size_t I = 1; I < Pts.size(); ++I) {
-                TDbEntity L = Derived(*FDoc, E, "LINE", AD_ENT_LINE);
-                L.Header.extrusion = {0, 0, 1, 0};
-                L.Data = TLineData{Pts[I - 1], Pts[I]};
-                AOut.push_back(std::move(L));
-            }
+            AddLines(*FDoc, E, Pts, AOut);
             return true;
         }
         std::vector<TLWPLinePoint> V;
@@ -810,12 +817,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
             AOut.push_back(std::move(L));
             return true;
         }
-        for (std::size_t I = 1; I < Pts.size(); ++I) {
-            TDbEntity L = Derived(*FDoc, E, "LINE", AD_ENT_LINE);
-            L.Header.extrusion = {0, 0, 1, 0};
-            L.Data = TLineData{Pts[I - 1], Pts[I]};
-            AOut.push_back(std::move(L));
-        }
+        AddLines(*FDoc, E, Pts, AOut);
         return true;
     }
     return false;
