@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Journey: page 2 of the sample exported by File > Export > DXF (this page only), then opened by
-Ctrl+O: a new project opens whose page has the lines of the page as they were exported and one
-symbol per insert of the file, named by its name attribute, the file read here by its own group
-pairs. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
+Ctrl+O with the import's mapping file for this program's own drawings (ACAD.MAP of the settings
+folder: the drawings come from this program, the name attribute "SN" is the symbol name): a new
+project opens whose page has the lines of the page as they were exported and one symbol per
+insert of the file, named by its name attribute, the file read here by its own group pairs. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
 message that asks for DXF; after each the sample's window is as it was."""
 
 import os
@@ -97,6 +98,8 @@ def steps(j):
     exported = inserts(target)
     j.check(len(exported) >= count, "an insert per symbol in the file: %r" % exported)
 
+    with open(j.path("settings", "ACAD.MAP"), "w") as f:
+        f.write("[System]\nApplication=Korvane\n[TextTypes]\nSYMBOLNAME=SN\n")
     sample = active_file(j)
     open_file(j, target)
     j.expect(lambda: active_file(j) != sample, True, "the drawing opened as a project of its own")

@@ -2,10 +2,14 @@
 
 #include "CachedSearch.h"
 #include "DrawableTraits.h"
+#include "GsDevice.h"
 #include "KvnContext.h"
 #include "KvnGeometry.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
+
+#include "libraries/automation/abi/AllSafe.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -14,6 +18,8 @@
 #include <cmath>
 
 namespace dxfimport {
+
+using namespace kvn;
 
 namespace {
 
@@ -85,16 +91,25 @@ TOdVector3D Cross(const TOdVector3D& A, const TOdVector3D& B)
     return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
-// The entity's parts drawn through the view's drawables; false when that failed.
-bool DrawExplodedParts(TKvnGiViewportDraw& AV, const TDxfSourceEntity& AEntity)
+// The entity's parts; none when the explosion fails.
+std::unique_ptr<TExplodedEntities> ExplodedParts(TGiContext& AContext,
+                                                 const TDxfSourceEntity& AEntity)
 {
     try {
-        const auto Parts = AV.Context()->ExplodeEntity(AEntity);
-        AV.DrawEntitiesArray(*Parts);
-        return true;
+        return AContext.ExplodeEntity(AEntity);
     } catch (const std::exception&) {
-        return false;
+        return nullptr;
     }
+}
+
+// The entity's parts drawn through the view's drawables; false when there were none.
+bool DrawExplodedParts(TKvnGiViewportDraw& AV, const TDxfSourceEntity& AEntity)
+{
+    const auto Parts = ExplodedParts(*AV.Context(), AEntity);
+    if (!Parts)
+        return false;
+    AV.DrawEntitiesArray(*Parts);
+    return Parts->Count() > 0;
 }
 
 } // namespace
@@ -133,6 +148,8 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
         return std::make_unique<TAcadTextDrw>(AEntity);
     case 5:
         return std::make_unique<TAcadAttributeReferenceDrw>(AEntity);
+    case 13:
+        return std::make_unique<TAcadAttributeDrw>(AEntity);
     case 12:
     case 16:
         return std::make_unique<TAcadBlockReferenceDrw>(AEntity);
@@ -146,8 +163,8 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
     case 255:
         return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
     default:
-        // Attributes, meshes, regions, hatches and dimensions come with the
-        // block import; OLE frames and raster images are never drawn.
+        // Meshes, regions, hatches and dimensions come with the explosions; OLE
+        // frames and raster images are never drawn.
         if (Kind >= 21 && Kind <= 30)
             return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
         return nullptr;
@@ -274,7 +291,17 @@ bool TAcadEntityDrw::CheckPointsClipping(TKvnGiViewportDraw& AViewportDraw,
 void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
-    KvnDraw(AV).Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
+    TKvnGiViewportDraw& V = KvnDraw(AV);
+    // A kind the source takes apart is drawn from its parts; the others are told.
+    const auto Parts = ExplodedParts(*V.Context(), FEntity);
+    if (!Parts || Parts->Count() == 0) {
+        V.Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
+        return;
+    }
+    if (IsInsideLibtype(*V.Context()))
+        DrawExplodedIntoFigure(V);
+    else
+        DrawExplodedAsNewLibType(V);
 }
 
 // ---- geometric kinds --------------------------------------------------------------------------
@@ -486,17 +513,103 @@ void TAcadPViewportDrw::ViewportDraw(TOdGiViewportDraw& AV)
     }
 }
 
+// ---- explosion --------------------------------------------------------------------------------
+
+bool TAcadEntityDrw::DrawExplodedIntoFigure(TKvnGiViewportDraw& AV)
+{
+    return DrawExplodedParts(AV, FEntity);
+}
+
+void TAcadEntityDrw::DrawExplodedAsNewLibType(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    if (!Geometry)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    TKvnState& State = Ctx.KvnState();
+    const KvnPtr<IKvnPage> Page = State.CurrentPage();
+    if (!Page)
+        throw EImportDWGError(GetInfoString() + QStringLiteral(": no page for its symbol"));
+    State.SaveState();
+    // A failure part way must not leave later entities in this library type.
+    struct TRestore {
+        TKvnState& S;
+        TKvnGiViewportGeometry& G;
+        ~TRestore()
+        {
+            G.SetCurrentlyExplodingBlockReferenceToNewBlock(false);
+            S.SetCurrentSymbol({});
+            S.SetCurrentSymbolIsTemp(false);
+            S.RestoreState();
+        }
+    } Restore{State, *Geometry};
+    const safe::IKvnDrawing Drawing(Ctx.KvnDrawing());
+    const KvnPtr<IKvnLibType> Created =
+        safe::IKvnApplication(Drawing.Get_Application()).CreateNewLibType();
+    const KvnPtr<IKvnSymbol> Symbol =
+        safe::IKvnSymbols(safe::IKvnPage(Page).Get_Symbols()).Add(Created);
+    if (!Symbol)
+        throw EImportDWGError(GetInfoString() + QStringLiteral(": cannot add its symbol"));
+    KvnPtr<IKvnLibType> LibType = safe::IKvnSymbol(Symbol).Get_LibType();
+    if (LibType)
+        Ctx.ReplaceStoredLibType(Created, LibType);
+    else
+        LibType = Created;
+    if (LogLevel() != 0)
+        Ctx.WarningMsgFmt(QStringLiteral("Entity %s imported exploded (not supported)"),
+                          {TVarRec(GetInfoString())}, wkUndefined);
+    const safe::IKvnLibType L(LibType);
+    L.Set_IsElectrical(false);
+    L.Set_IsMechanical(false);
+    L.Set_SymbolType1(14);
+    String BlockName;
+    if (dynamic_cast<TAcadBlockReferenceDrw*>(this)) {
+        const String Variant = TBlockVariants::GetLibtypeVariantName(FEntity);
+        L.Set_Name(Variant);
+        Ctx.LoadedBlocks().Add(LibType, Variant, std::make_unique<TLoadedBlockInfo>(), nullptr);
+        BlockName = FEntity.BlockName();
+    } else {
+        L.Set_Name(EntityNameStr() + FEntity.Handle());
+    }
+    L.Set_FileTime(DateTimeToFileDate(Now()));
+    State.SetCurrentFigure(LibType.Query<IKvnFigure>());
+    State.SetCurrentSymbol(Symbol);
+    State.SetCurrentSymbolIsTemp(true);
+    const String Layer = FEntity.Layer();
+    const String Mapped = Ctx.Mapping()->GetLayer(Layer, false);
+    const safe::IKvnLayers Layers(Drawing.Get_Layers());
+    const KvnPtr<IKvnLayer> HostLayer = ParseIndexLayerName(Mapped) >= 0
+                                            ? Layers.Item(ParseIndexLayerName(Mapped))
+                                            : Layers.ItemByName(Layer);
+    if (HostLayer)
+        safe::IKvnSymbol(Symbol).Set_Layer(HostLayer);
+    Geometry->SetCurrentlyExplodingBlockReferenceToNewBlock(true);
+    if (!DrawExplodedIntoFigure(AV) && LogLevel() != 0)
+        Ctx.WarningMsg(QStringLiteral("Unable to explode entity ") + EntityNameStr(), {},
+                       wkUndefined);
+    Geometry->SetCurrentlyExplodingBlockReferenceToNewBlock(false);
+    TKvnRect R{};
+    L.GetRect(0, R);
+    safe::IKvnSymbol(Symbol).GetRect(0, R);
+    if (!BlockName.isEmpty()) {
+        TOdPoint2D Offset;
+        SetupNewLibType(LibType, BlockName, Ctx, Offset);
+        MakeLibTypeNameUnique(LibType, Ctx);
+    }
+}
+
 // ---- texts ------------------------------------------------------------------------------------
 
 bool TAcadEntityDrw::PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint,
                                const TTextData& AText, const TOdPoint3D& AOffset, TOdPoint3D& AIns,
-                               TOdPoint3D& AAlign, double& AHeight)
+                               TOdPoint3D& AAlign, double& AHeight, bool AKeepAlignmentPoint)
 {
     const int Alignment = TextAlignmentOf(AText);
     AIns = {APoint.X + AOffset.X, APoint.Y + AOffset.Y, APoint.Z + AOffset.Z};
-    AAlign = Alignment == 0 ? AIns
-                            : TOdPoint3D{AText.secondtextloc.X + AOffset.X,
-                                         AText.secondtextloc.Y + AOffset.Y, AIns.Z};
+    AAlign = Alignment == 0 && !AKeepAlignmentPoint
+                 ? AIns
+                 : TOdPoint3D{AText.secondtextloc.X + AOffset.X, AText.secondtextloc.Y + AOffset.Y,
+                              AIns.Z};
     const TOdGeMatrix3D M = ModelToEye(AV);
     AIns = M.Transform(AIns);
     AAlign = M.Transform(AAlign);
@@ -602,16 +715,54 @@ TAcadBlockReferenceDrw::TImportMode TAcadBlockReferenceDrw::ImportMode(TGiContex
     return TImportMode::ExplodeIntoFigure;
 }
 
-void TAcadBlockReferenceDrw::DrawExploded(TKvnGiViewportDraw& AV)
+bool TAcadBlockReferenceDrw::DrawExplodedIntoFigure(TKvnGiViewportDraw& AV)
+{
+    TGiContext& Ctx = *AV.Context();
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    if (!Geometry)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    const std::vector<TDxfSourceEntity> Attributes = FEntity.Attributes();
+    if (const TDxfSourceEntity* Ref = Geometry->CurrentBlockReference()) {
+        const auto* D = std::get_if<TInsertData>(&Ref->Db().Data);
+        Geometry->SetCurrentExplodedBlockReferenceNameAndPosition(Ref->BlockName(),
+                                                                  D ? P3(D->pt0) : TOdPoint3D{});
+    } else {
+        Geometry->SetCurrentExplodedBlockReferenceNameAndPosition({}, {});
+    }
+    Geometry->SetCurrentBlockReference(nullptr);
+    struct TClear {
+        TKvnGiViewportGeometry& G;
+        bool Flag;
+        ~TClear()
+        {
+            G.AlwaysDrawAttDefs = Flag;
+            G.SetCurrentExplodedBlockReferenceNameAndPosition({}, {});
+        }
+    } Clear{*Geometry, Geometry->AlwaysDrawAttDefs};
+    const auto Parts = ExplodedParts(Ctx, FEntity);
+    AV.DrawEntitiesArray(Attributes);
+    Geometry->AlwaysDrawAttDefs = Geometry->CurrentBlock() < 0;
+    if (Parts)
+        AV.DrawEntitiesArray(*Parts);
+    return Parts && Parts->Count() > 0;
+}
+
+void TAcadBlockReferenceDrw::WarnAndExplode(TKvnGiViewportDraw& AV, TImportMode AMode)
 {
     TGiContext& Ctx = *AV.Context();
     if (LogLevel() != 0)
         Ctx.WarningMsgFmt(QStringLiteral("Block %s is imported exploded"),
                           {TVarRec(FEntity.BlockName())}, wkUndefined);
-    if (!DrawExplodedParts(AV, FEntity))
+    try {
+        if (AMode == TImportMode::ExplodeAsNewLibType)
+            DrawExplodedAsNewLibType(AV);
+        else
+            DrawExplodedIntoFigure(AV);
+    } catch (const std::exception&) {
         Ctx.WarningMsg(QStringLiteral("Error exploding entity ") + FEntity.Handle() + u' ' +
                            FEntity.BlockName(),
                        {}, wkUndefined);
+    }
 }
 
 void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
@@ -641,12 +792,11 @@ void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
         const TOdPoint3D Lo = M.Transform(P3(B.Min)), Hi = M.Transform(P3(B.Max));
         const TImportMode Mode = ImportMode(Ctx, P, Lo, Hi);
         if (Mode != TImportMode::Symbol) {
-            // A variant library type per reference comes with the explosion into new library
-            // types; until then both modes draw the parts into the current figure.
-            DrawExploded(V);
+            WarnAndExplode(V, Mode);
         } else if (!CheckPointsClipping(V, {Lo, Hi}, M)) {
             Geometry->BlockReferenceDC(P, 1, FEntity);
             DrawAttributeReferences(V);
+            DrawPostponedAttributeReferences(V, P3(D.pt0));
         }
         Geometry->SetCurrentBlockReference(nullptr);
     } catch (const Exception& E) {
@@ -683,6 +833,82 @@ void TAcadBlockReferenceDrw::DrawAttributeReferences(TKvnGiViewportDraw& AV)
         Ref->SetAttributes(Ctx.DrawableTraits());
         Ref->ViewportDraw(AV);
     }
+}
+
+void TAcadBlockReferenceDrw::DrawPostponedAttributeReferences(TKvnGiViewportDraw& AV,
+                                                              const TOdPoint3D& AInsertion)
+{
+    TGiContext& Ctx = *AV.Context();
+    const String Name = FEntity.BlockName();
+    const KvnPtr<IKvnLibType> LibType = Ctx.LoadedBlocks().FindLibType(Name);
+    TLoadedAttribs* Attribs =
+        LibType
+            ? Ctx.LoadedBlocks().GetAttribsFromLibtypeName(safe::IKvnLibType(LibType).Get_Name())
+            : nullptr;
+    TPostponedAttRefs* Refs = Attribs ? Attribs->PostponedAttRefs() : nullptr;
+    if (!Refs)
+        return;
+    TGiView* View = Ctx.Device ? Ctx.Device->View() : nullptr;
+    try {
+        for (std::size_t I = 0; I < Refs->size(); ++I) {
+            std::unique_ptr<TPostponedAttRef> Ref = std::move((*Refs)[I]);
+            if (!Ref)
+                continue;
+            std::unique_ptr<IDrawable> Drawable = View && View->DrawableFactory
+                                                      ? View->DrawableFactory(Ref->AttRef)
+                                                      : DrawableForEntity(Ref->AttRef);
+            if (auto* A = dynamic_cast<TAcadAttributeReferenceDrw*>(Drawable.get())) {
+                A->SetAttributes(Ctx.DrawableTraits());
+                A->Offset = AInsertion;
+                A->BlockName = Ref->BlockName;
+                A->ViewportDraw(AV);
+            }
+            if (I % 10 == 0)
+                Ctx.ProgressStep();
+        }
+    } catch (const std::exception&) {
+        if (LogLevel() != 0)
+            Ctx.WarningMsgFmt(
+                QStringLiteral("Error drawing nested attribute references (Block %s)"),
+                {TVarRec(Name)}, wkErrorWasIgnored);
+    }
+}
+
+// ---- attribute definitions ----------------------------------------------------------------------
+
+void TAcadAttributeDrw::SetAttributes(TGiDrawableTraits& ATraits)
+{
+    TAcadEntityDrw::SetAttributes(ATraits);
+    if (DataOf<TAttDefData>(FEntity).attflag & 1)
+        ATraits.SetVisible(false);
+}
+
+void TAcadAttributeDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    const auto& D = DataOf<TAttDefData>(FEntity);
+    auto* Geometry = dynamic_cast<TKvnGiViewportGeometry*>(AV.Geometry());
+    if (!Geometry)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    const String Tag = Geometry->GetUniqueTagString(D.tag);
+    Geometry->AddDrawnTag(Tag);
+    const TTextData& T = D.TextData;
+    TOdPoint3D Ins, Align;
+    double Height = 0;
+    // The alignment point is kept even for a left-aligned definition.
+    if (!PlaceText(AV, D.pt0, T, {}, Ins, Align, Height, true))
+        return;
+    Geometry->AttributeDC(Ins, Align, P3(FEntity.Extrusion()), T.rotang, Height, T.oblique,
+                          D.defaultval, Tag);
+}
+
+String TAcadAttributeDrw::GetInfoString() const
+{
+    const auto* D = std::get_if<TAttDefData>(&FEntity.Db().Data);
+    if (!D)
+        return TAcadEntityDrw::GetInfoString();
+    return TAcadEntityDrw::GetInfoString() + QStringLiteral("   ") + D->tag + u'=' + D->defaultval +
+           u'(' + D->prompt + u')';
 }
 
 // ---- attribute references -----------------------------------------------------------------------

@@ -14,7 +14,7 @@ class TKvnGiViewportDraw;
 // Kinds by exact class name; 255 for any other name and the empty one.
 int DrawableKindOf(const String& AEntityName);
 // None for a kind that is not drawn (OLE frames, raster images) and, until their drawables
-// exist, for block references, attributes, meshes, regions and hatches.
+// exist, for meshes, regions and hatches.
 std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity);
 // The drawable's information text, or the kind and handle when the kind has none.
 String EntityInfoString(const TDxfSourceEntity& AEntity);
@@ -38,20 +38,27 @@ public:
     String EntityNameStr() const;
     const TDxfSourceEntity& Entity() const { return FEntity; }
 
+    // The parts drawn into a library type of their own, shown as one symbol on the current
+    // page; the import state and the exploding flag come back on every way out.
+    void DrawExplodedAsNewLibType(TKvnGiViewportDraw& AV);
+
 protected:
+    // The parts drawn into the current figure; false when the explosion gave none.
+    virtual bool DrawExplodedIntoFigure(TKvnGiViewportDraw& AV);
     // The viewport draw as the import's own; anything else raises.
     static TKvnGiViewportDraw& KvnDraw(TOdGiViewportDraw& AV);
     static TOdGeMatrix3D ModelToEye(TOdGiViewportDraw& AV);
     // A text's insertion and alignment points (moved by AOffset) and height through the
     // viewport, clip-tested, and the entity's text style made current; false when clipped.
     bool PlaceText(TOdGiViewportDraw& AV, const TPoint3DDouble& APoint, const TTextData& AText,
-                   const TOdPoint3D& AOffset, TOdPoint3D& AIns, TOdPoint3D& AAlign,
-                   double& AHeight);
+                   const TOdPoint3D& AOffset, TOdPoint3D& AIns, TOdPoint3D& AAlign, double& AHeight,
+                   bool AKeepAlignmentPoint = false);
     TDxfSourceEntity FEntity;
 };
 
-// Kinds drawn by a later step (splines, dimensions, bodies, unknown names): reported as not
-// supported when drawn.
+// Kinds without a host counterpart: one the source takes apart (splines, 3-D polylines) is
+// drawn from its parts, on a page into a library type of its own; the others (dimensions,
+// bodies, unknown names) are reported as not supported.
 class TAcadUnsupportedDrw : public TAcadEntityDrw {
 public:
     TAcadUnsupportedDrw(const TDxfSourceEntity& AEntity, int AKind)
@@ -95,7 +102,6 @@ public:
 
 private:
     void DrawExploded(TKvnGiViewportDraw& AV);
-    void DrawAttributeReferences(TKvnGiViewportDraw& AV);
 };
 
 class TAcadPolylineDrw : public TAcadEntityDrw {
@@ -115,6 +121,17 @@ public:
 class TAcadMTextDrw : public TAcadEntityDrw {
 public:
     using TAcadEntityDrw::TAcadEntityDrw;
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    String GetInfoString() const override;
+};
+
+// An attribute definition of a block: the library type's data field, symbol text or pin its tag
+// is mapped to. Only the coordinate limits leave it out.
+class TAcadAttributeDrw : public TAcadEntityDrw {
+public:
+    using TAcadEntityDrw::TAcadEntityDrw;
+    bool ClipOuterLimitsOnly() const override { return true; }
+    void SetAttributes(TGiDrawableTraits& ATraits) override;
     void ViewportDraw(TOdGiViewportDraw& AV) override;
     String GetInfoString() const override;
 };
@@ -147,9 +164,16 @@ public:
     TImportMode ImportMode(TGiContext& AContext, const TOdPoint3D& AInsertion,
                            const TOdPoint3D& AMin, const TOdPoint3D& AMax) const;
 
+protected:
+    // The insert's attributes first, then its parts, under the exploded block's name.
+    bool DrawExplodedIntoFigure(TKvnGiViewportDraw& AV) override;
+
 private:
-    void DrawExploded(TKvnGiViewportDraw& AV);
+    void WarnAndExplode(TKvnGiViewportDraw& AV, TImportMode AMode);
     void DrawAttributeReferences(TKvnGiViewportDraw& AV);
+    // The attributes of nested blocks put aside while the block's library type was drawn;
+    // each is drawn once, by the first symbol of the block.
+    void DrawPostponedAttributeReferences(TKvnGiViewportDraw& AV, const TOdPoint3D& AInsertion);
 };
 
 // The polyline drawn as one host line: closed by a repeated first point, transformed, the

@@ -2,9 +2,11 @@
 
 #include "DrawableTraits.h"
 #include "Drawables.h"
+#include "FigureOffsets.h"
 #include "KvnContext.h"
 
 #include "foundation/TextUtils.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/KvnDefs.h"
 
@@ -422,6 +424,9 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
+    // The block keeps only the attributes put aside while it is drawn: another block's would
+    // land on its symbols.
+    FDrawContext->NestedBlocks().ClearPostponedAttRefs();
     const int SymbolType = safe::IKvnLibType(LibType).Get_SymbolType1();
     std::unique_ptr<TOdGiViewport> HeaderViewport;
     if (SymbolType == st_Ignore)
@@ -488,13 +493,8 @@ KvnPtr<IKvnLibType> TGsKvnDevice::FindOrLoadLibType(TGiContext& AContext, const 
     const TAcadMapFileDataImport& Map = *AContext.Mapping()->MapFileData();
     if (!Map.SymbolConvPath.isEmpty() && Map.SymbolConvKind == skFromBlockName) {
         TOdPoint2D Offset;
-        if (KvnPtr<IKvnLibType> L = GetLibTypeFromACADLibrary(AContext, ABlockName, Offset)) {
-            auto Info = std::make_unique<TLoadedBlockInfo>();
-            Info->LibTypeLoadedFromAcadLibrary = true;
-            Info->SymbolOffset = {NearestInt32(Offset.X), NearestInt32(Offset.Y), 0};
-            Blocks.Add(L, ABlockName, std::move(Info), std::make_unique<TLoadedAttribs>());
+        if (KvnPtr<IKvnLibType> L = GetLibTypeFromACADLibrary(AContext, ABlockName, Offset))
             return L;
-        }
     }
     std::unique_ptr<TLoadedAttribs> Attribs;
     KvnPtr<IKvnLibType> Result = LoadBlock(ABlockName, false, &Attribs, {});
@@ -510,6 +510,13 @@ KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromACADLibrary(TGiContext& AContext
     const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
     if (Folder.isEmpty() || ABlockName.contains(u'*') || ABlockName.contains(u'?'))
         return {};
+    // A symbol file is loaded and prepared once per import; later references reuse it.
+    TLoadedBlocks& Blocks = AContext.LoadedBlocks();
+    if (const TLoadedBlockInfo* Known = Blocks.GetInfoFromBlockName(ABlockName);
+        Known && Known->LibTypeLoadedFromAcadLibrary) {
+        ASymbolOffset = {double(Known->SymbolOffset.X), double(Known->SymbolOffset.Y)};
+        return Blocks.FindLibType(ABlockName);
+    }
     const String Path = SymbolFolderFile(Folder, ABlockName, QStringLiteral(".SYM"));
     if (Path.isEmpty())
         return {};
@@ -528,6 +535,10 @@ KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromACADLibrary(TGiContext& AContext
         safe::IKvnLibType(L).Set_Name(Path);
         if (LogLevel() == 9)
             AContext.InfoMsgFmt(QStringLiteral("Loading %s from AcadLibrary"), {TVarRec(Path)});
+        auto Info = std::make_unique<TLoadedBlockInfo>();
+        Info->LibTypeLoadedFromAcadLibrary = true;
+        Info->SymbolOffset = {NearestInt32(ASymbolOffset.X), NearestInt32(ASymbolOffset.Y), 0};
+        Blocks.Add(L, ABlockName, std::move(Info), std::make_unique<TLoadedAttribs>());
         return L;
     } catch (const Exception& E) {
         AContext.WarningMsgFmt(QStringLiteral("Cannot load symbol file %s (%s)"),
@@ -567,12 +578,28 @@ void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockNa
                      TGiContext& AContext, TOdPoint2D& ARefOffset)
 {
     const safe::IKvnLibType L(ALibType);
+    const String Before = L.Get_Name();
     L.Set_Name(ABlockName);
     L.Set_FileTime(DateTimeToFileDate(Now()));
     int SymbolType = 0;
     if (AContext.Mapping()->GetSymbolType(ABlockName, SymbolType))
         L.Set_SymbolType1(SymbolType);
     ARefOffset = {};
+    // The reference point a symbol file's ".INI" names becomes the library type's origin.
+    const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
+    if (Folder.isEmpty())
+        return;
+    const String Ini =
+        SymbolFolderFile(Folder, QFileInfo(Before).completeBaseName(), QStringLiteral(".INI"));
+    if (Ini.isEmpty())
+        return;
+    TMemIniFile File(Ini);
+    const int X = File.ReadInteger(QStringLiteral("Libtype"), QStringLiteral("RefpointOffsetX"), 0);
+    const int Y = File.ReadInteger(QStringLiteral("Libtype"), QStringLiteral("RefpointOffsetY"), 0);
+    if (X == 0 && Y == 0)
+        return;
+    OffsetLibTypeContents(ALibType, -X, -Y);
+    ARefOffset = {double(X), double(Y)};
 }
 
 bool CompareLibTypeGraphics(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnLibType>& A,

@@ -137,9 +137,16 @@ private:
     std::atomic<std::uint32_t> FRefs{0};
 };
 
+// The page step every import needs: the clip boxes drawn while the view was placed never stay
+// on the page. The registered page steps take it over.
+void DeleteClipBoxesStep(TGiContext& AContext, const KvnPtr<IKvnPage>&, double)
+{
+    AContext.DeleteClipRectBoxes();
+}
+
 TPostImportStep& PageSteps()
 {
-    static TPostImportStep S;
+    static TPostImportStep S = DeleteClipBoxesStep;
     return S;
 }
 
@@ -153,7 +160,7 @@ TPostImportStep& PageHeaderStep()
 
 void SetPostImportSteps(TPostImportStep APageSteps, TPostImportStep APageHeaderStep)
 {
-    PageSteps() = std::move(APageSteps);
+    PageSteps() = APageSteps ? std::move(APageSteps) : TPostImportStep(DeleteClipBoxesStep);
     PageHeaderStep() = std::move(APageHeaderStep);
 }
 

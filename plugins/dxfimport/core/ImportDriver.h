@@ -25,7 +25,8 @@ String TranslateComError(const std::exception& AError);
 String TrailingPageNumber(const String& AFileName);
 
 // The steps after a view's import (the page, at the drawing's scale) and the page-header step
-// after the callback; registered by the page steps, nothing runs without them.
+// after the callback, registered by the page steps. Without them a view's import only removes
+// its clip boxes, and no page-header step runs.
 using TPostImportStep = std::function<void(
     TGiContext& AContext, const kvn::KvnPtr<kvn::IKvnPage>& APage, double ADrawingScale)>;
 void SetPostImportSteps(TPostImportStep APageSteps, TPostImportStep APageHeaderStep);

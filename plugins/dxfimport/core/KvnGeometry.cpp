@@ -2,9 +2,11 @@
 
 #include "DrawableTraits.h"
 #include "Drawables.h"
+#include "FigureOffsets.h"
 #include "GsDevice.h"
 #include "KvnContext.h"
 #include "KvnUnits.h"
+#include "Testing.h"
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,7 +16,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace dxfimport {
 
@@ -427,10 +432,385 @@ void TKvnGiViewportGeometry::TextDC(const TOdPoint3D& APosition, const TOdPoint3
                                   AMaxWidth, AOblique, ARaw, AMsg);
 }
 
-void TKvnGiViewportGeometry::AttributeDC(const TOdPoint3D&, const TOdPoint3D&, const TOdVector3D&,
-                                         double, double, double, const String&, const String&)
+namespace {
+
+const String AlwaysPinNameTag = QStringLiteral("§§§TagNameAlwaysPinName§§§");
+
+// The symbol text of host types 3 to 6.
+KvnPtr<IKvnText> SymbolTextOfType(const KvnPtr<IKvnSymbolTexts>& ATexts, int AType)
 {
-    FContext->WarningMsg({}, QStringLiteral("AttributeDefinition"), wkEntityNotSupported);
+    const safe::IKvnSymbolTexts T(ATexts);
+    if (AType == 3) {
+        const KvnPtr<IKvnNameText> Name = T.Get_NameText();
+        return Name ? Name.Query<IKvnText>() : KvnPtr<IKvnText>();
+    }
+    return T.ItemByType(AType);
+}
+
+// The pin's name (7), function (8), label (9) or description (10) text.
+KvnPtr<IKvnText> ConnectionTextOfType(const KvnPtr<IKvnConnection>& AConnection, int AType)
+{
+    const safe::IKvnConnectionTexts T(safe::IKvnConnection(AConnection).Get_Texts());
+    switch (AType) {
+    case 7:
+        return T.Get_PinNameText();
+    case 8:
+        return T.Get_PinFunctionText();
+    case 9:
+        return T.Get_PinLabelText();
+    case 10:
+        return T.Get_PinDescriptionText();
+    default:
+        throw EImportDWGError(QStringLiteral("Not a connection text"));
+    }
+}
+
+TKvnPoint3DEx PositionOf(const KvnPtr<IKvnConnection>& AConnection)
+{
+    return TKvnPoint3DEx::FromKvn(safe::IKvnConnection(AConnection).Get_Position());
+}
+
+// The index of the name in a data-name array (folding case); a missing name is appended and the
+// array written back.
+int DataNameIndex(const QVariant& ANames, const String& AName,
+                  const std::function<void(const QVariant&)>& AWrite)
+{
+    QVariantList Names = ANames.toList();
+    for (int I = 0; I < Names.size(); ++I)
+        if (Names[I].toString().compare(AName, Qt::CaseInsensitive) == 0)
+            return I;
+    Names << AName;
+    AWrite(Names);
+    return int(Names.size()) - 1;
+}
+
+} // namespace
+
+int DataNumberOfExtraTextType(TExtraTextType AExtra)
+{
+    switch (AExtra) {
+    case et_UserName:
+        return 1;
+    case et_PrintDate:
+        return 2;
+    case et_ProjectDataField:
+        return 10;
+    case et_Filename:
+        return 12;
+    case et_PageDataField:
+        return 20;
+    case et_PageNumber:
+        return 22;
+    case et_PageTitle:
+        return 23;
+    case et_PrintScale:
+        return 26;
+    case et_FirstUsedPage:
+        return 28;
+    case et_LastUsedPage:
+        return 29;
+    case et_NextUsedPage:
+        return 30;
+    case et_PreviousUsedPage:
+        return 31;
+    case et_PageNumberOf:
+        return 32;
+    case et_HigherLevel:
+    case et_Location:
+        return 35;
+    default:
+        return 0;
+    }
+}
+
+void StoreDataFieldValue(TExtraTextType AExtra, const String& ATag, const String& AValue,
+                         TGiContext& AContext)
+{
+    const safe::IKvnDrawing Drawing(AContext.KvnDrawing());
+    const KvnPtr<IKvnPage>& Page = AContext.KvnState().CurrentPage();
+    switch (AExtra) {
+    case et_PageDataField: {
+        if (!Page)
+            return;
+        const int I = DataNameIndex(Drawing.Get_LocalAskData(), ATag,
+                                    [&](const QVariant& V) { Drawing.Set_LocalAskData(V); });
+        const safe::IKvnPage P(Page);
+        if (I < P.Get_LocalUserDataCount())
+            P.Set_LocalUserData(I, AValue);
+        else if (AContext.OnWarning)
+            AContext.OnWarning(QStringLiteral("OLE: Page data error"));
+        return;
+    }
+    case et_ProjectDataField: {
+        const int I = DataNameIndex(Drawing.Get_ProjectAskData(), ATag,
+                                    [&](const QVariant& V) { Drawing.Set_ProjectAskData(V); });
+        Drawing.Set_ProjectUserData(I, AValue);
+        return;
+    }
+    case et_SymbolDataField: {
+        const KvnPtr<IKvnSymbol>& Symbol = AContext.KvnState().CurrentSymbol();
+        if (!Symbol)
+            return;
+        const int I = DataNameIndex(Drawing.Get_SymbolAskData(), ATag,
+                                    [&](const QVariant& V) { Drawing.Set_SymbolAskData(V); });
+        if (const KvnPtr<IKvnSymbol2> S = Symbol.Query<IKvnSymbol2>())
+            safe::IKvnSymbol2(S).Set_DatafieldText(I, AValue);
+        return;
+    }
+    case et_HigherLevel:
+    case et_Location:
+        if (AValue.isEmpty() || !Page)
+            return;
+        if (AExtra == et_HigherLevel)
+            safe::IKvnPage(Page).Set_FunctionRefID(AValue);
+        else
+            safe::IKvnPage(Page).Set_LocationRefID(AValue);
+        AContext.DoInheritPageReferenceDesignations = true;
+        return;
+    case et_ProjectTitle:
+        Drawing.Set_Title(AValue);
+        return;
+    case et_PageTitle:
+        if (Page)
+            safe::IKvnFigure(Page.Query<IKvnFigure>()).Set_Title(AValue);
+        return;
+    default:
+        return;
+    }
+}
+
+KvnPtr<IKvnConnection> FindNearestConnection(const KvnPtr<IKvnSymbol>& ASymbol,
+                                             const TKvnPoint3DEx& APoint, int ALimit)
+{
+    const safe::IKvnConnections C(safe::IKvnSymbol(ASymbol).Get_Connections());
+    KvnPtr<IKvnConnection> Best;
+    int64_t BestDistance = 2 * int64_t(ALimit);
+    for (int I = 0; I < C.Get_Count(); ++I) {
+        const KvnPtr<IKvnConnection> Item = C.Get_Item(I);
+        const TKvnPoint3DEx P = PositionOf(Item);
+        const int64_t D = std::abs(int64_t(P.X) - APoint.X) + std::abs(int64_t(P.Y) - APoint.Y);
+        if (D < BestDistance) {
+            BestDistance = D;
+            Best = Item;
+        }
+    }
+    return Best;
+}
+
+void TKvnGiViewportGeometry::AttributeDC(const TOdPoint3D& APosition,
+                                         const TOdPoint3D& AAlignmentPoint,
+                                         const TOdVector3D& ANormal, double ARotation,
+                                         double AHeight, double AOblique, const String& AMsg,
+                                         const String& ATagString)
+{
+    String Value;
+    if (!MappedAttributeValue(ATagString, AMsg, Value))
+        return;
+    const KvnPtr<IKvnFigure>& Figure = FContext->KvnState().CurrentFigure();
+    const KvnPtr<IKvnLibType> LibType = Figure ? Figure.Query<IKvnLibType>() : nullptr;
+    if (!LibType) {
+        TextDC(APosition, AAlignmentPoint, ANormal, ARotation, AHeight, 0, AOblique, true,
+               FCurrentBlockReference ? Value : ATagString);
+        return;
+    }
+    const int Alignment = CurrentTextStyle().Alignment;
+    TKvnPoint3DEx Anchor;
+    try {
+        Anchor = TKvnUnits::ConvertPoint3D(Alignment == 0 || Alignment == 5 ? APosition
+                                                                            : AAlignmentPoint);
+    } catch (const Exception& E) {
+        if (LogLevel() >= 1) {
+            const auto* Sink = ConveyorGeometry();
+            const String Info =
+                Sink && Sink->CurrentDrawable ? EntityInfoString(*Sink->CurrentDrawable) : String();
+            FContext->WarningMsg(E.Message() + u' ' + Info, {}, wkInternalError);
+        }
+        return;
+    }
+    auto Origin = std::make_unique<TKvnTextOrigin>();
+    const KvnPtr<IKvnText> Text =
+        CreateAttributeDefinitionText(LibType, *Origin, Anchor, Value, ATagString);
+    if (Text) {
+        const String BlockName = FCurrentBlockReference ? FCurrentBlockReference->BlockName()
+                                                        : FCurrentExplodedBlockReferenceName;
+        FContext->LoadedAttribsOnCurrentBlock().Add(ATagString, BlockName, Value, Origin->Clone());
+        if (auto* Sink = dynamic_cast<TOdGiKvnConveyorGeometry*>(ConveyorGeometry()))
+            Sink->ApplyAttributeTextStyle(Text, ANormal, CurrentTextStyle(), AOblique, AHeight,
+                                          ARotation);
+        FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Text, FContext->KvnDrawing());
+    } else if (AlwaysDrawAttDefs) {
+        // The plain text path: a PLC-address value must not come back here.
+        TOdGiViewportGeometry::TextDC(APosition, AAlignmentPoint, ANormal, ARotation, AHeight, 0,
+                                      AOblique, true, Value);
+    }
+}
+
+bool TKvnGiViewportGeometry::MappedAttributeValue(const String& ATag, const String& AMsg,
+                                                  String& AValue) const
+{
+    const TAcadMappingImport& Mapping = *FContext->Mapping();
+    if (Mapping.MapFileData()->GetDoDeleteAttText(ATag))
+        return false;
+    AValue = AMsg;
+    Mapping.TextMapping(AValue);
+    return true;
+}
+
+KvnPtr<IKvnText> TKvnGiViewportGeometry::CreateAttributeDefinitionText(
+    const KvnPtr<IKvnLibType>& ALibType, TKvnTextOrigin& AOrigin, const TKvnPoint3DEx& APoint,
+    String& AValue, const String& ATag)
+{
+    TMappedTextType Kind = FContext->Mapping()->GetTextType(ATag);
+    if (Kind.KvnTextType == 0)
+        Kind.KvnTextType = 1;
+    AOrigin.TextType = Kind;
+    AOrigin.ConnectionIndex = -1;
+    const KvnPtr<IKvnFigure> Figure = ALibType.Query<IKvnFigure>();
+    KvnPtr<IKvnText> Text;
+    const int Type = Kind.KvnTextType;
+    if (Type == 2) {
+        Text = FindOrAddDataField(Figure, Kind.ExtraTextType, true, AValue, ATag);
+    } else if (Type >= 3 && Type <= 6) {
+        if (Kind.ExtraTextType == et_None)
+            Text = SymbolTextOfType(safe::IKvnFigure(Figure).Get_SymbolTexts(), Type);
+    } else if (Type == 7) {
+        const TLoadedBlockInfo* Info =
+            FContext->LoadedBlocks().GetInfo(safe::IKvnLibType(ALibType).Get_Name());
+        int Index = -1;
+        const KvnPtr<IKvnConnection> C = FindOrAddConnection(
+            ALibType, AValue, Info && Info->LibTypeLoadedFromAcadLibrary, Index, APoint, ATag);
+        if (C) {
+            AOrigin.ConnectionIndex = Index;
+            Text = ConnectionTextOfType(C, 7);
+        } else {
+            Index = -1;
+        }
+        AValue.replace(u'*', u'_').replace(u'?', u'_');
+        if (C && std::none_of(ConnectionsToBeReplaced.begin(), ConnectionsToBeReplaced.end(),
+                              [&](const KvnPtr<IKvnConnection>& K) { return K.Get() == C.Get(); }))
+            ConnectionsToBeReplaced.push_back(C);
+        LastConnection = C;
+        LastConnectionIndex = Index;
+    } else if (Type >= 8 && Type <= 10 && LastConnection) {
+        Text = ConnectionTextOfType(LastConnection, Type);
+        AOrigin.ConnectionIndex = LastConnectionIndex;
+    }
+    if (!Text)
+        return {};
+    const safe::IKvnText T(Text);
+    T.Set_Text(AValue);
+    if (T.Get_Text().isEmpty() && ATag != AlwaysPinNameTag)
+        T.Set_Text(ATag);
+    T.Set_Position(APoint.ToKvn());
+    return Text;
+}
+
+KvnPtr<IKvnText> TKvnGiViewportGeometry::FindOrAddDataField(const KvnPtr<IKvnFigure>& AFigure,
+                                                            TExtraTextType AExtra, bool ACreate,
+                                                            const String& AValue,
+                                                            const String& ATag)
+{
+    const safe::IKvnDatafields Fields(safe::IKvnFigure(AFigure).Get_Datafields());
+    KvnPtr<IKvnDatafield> Found;
+    for (int I = 0; I < Fields.Get_Count(); ++I) {
+        const KvnPtr<IKvnDatafield> F = Fields.Get_Item(I);
+        if (safe::IKvnDatafield(F).Get_FieldName().compare(ATag, Qt::CaseInsensitive) == 0)
+            Found = F;
+    }
+    if (!Found && ACreate) {
+        Found = Fields.Add({0, 0, 0}, String());
+        const safe::IKvnDatafield F(Found);
+        F.Set_FieldName(ATag);
+        safe::IKvnText(Found.Query<IKvnText>()).Set_Text(AValue);
+        // The host links only through a data link; an import without one keeps the field.
+        if (FContext->KvnDataLink())
+            F.LinkData(DataNumberOfExtraTextType(AExtra), FContext->KvnDataLink());
+        StoreDataFieldValue(AExtra, ATag, AValue, *FContext);
+    }
+    return Found ? Found.Query<IKvnText>() : nullptr;
+}
+
+KvnPtr<IKvnConnection>
+TKvnGiViewportGeometry::FindOrAddConnection(const KvnPtr<IKvnLibType>& ALibType,
+                                            const String& AValue, bool AFind, int& AIndex,
+                                            const TKvnPoint3DEx& APoint, const String& ATag)
+{
+    const String Block = safe::IKvnLibType(ALibType).Get_Name();
+    try {
+        const safe::IKvnLibTypeConnections C(
+            safe::IKvnFigure(ALibType.Query<IKvnFigure>()).Get_Connections());
+        if (AFind) {
+            if (AValue.isEmpty())
+                return {};
+            for (int I = 0; I < C.Get_Count(); ++I) {
+                const KvnPtr<IKvnConnection> Item = C.Get_Item(I);
+                const KvnPtr<IKvnText> Name = ConnectionTextOfType(Item, 7);
+                if (Name &&
+                    safe::IKvnText(Name).Get_Text().compare(AValue, Qt::CaseInsensitive) == 0) {
+                    AIndex = I;
+                    return Item;
+                }
+            }
+            return {};
+        }
+        if (C.Get_Count() >= MaxAttributePins) {
+            // The pin is lost; say so whatever the log level.
+            FContext->WarningMsgFmt(
+                QStringLiteral("Block %s: no pin for attribute %s (at most %d pins)"),
+                {TVarRec(Block), TVarRec(ATag), TVarRec(MaxAttributePins)}, wkUndefined);
+            return {};
+        }
+        const KvnPtr<IKvnConnection> Added = C.Add(APoint.X, APoint.Y, APoint.Z);
+        if (!Added)
+            return {};
+        safe::IKvnConnection(Added).InitTexts(FContext->KvnDrawing());
+        AIndex = C.Get_Count() - 1;
+        return Added;
+    } catch (const Exception& E) {
+        FContext->WarningMsgFmt(QStringLiteral("Block %s: no pin for attribute %s (%s)"),
+                                {TVarRec(Block), TVarRec(ATag), TVarRec(E.Message())}, wkUndefined);
+        return {};
+    }
+}
+
+KvnPtr<IKvnText> TKvnGiViewportGeometry::FindSymbolText(const KvnPtr<IKvnSymbol>& ASymbol,
+                                                        const String& ATag,
+                                                        const String& ATagBlockName,
+                                                        const TMappedTextType& AType,
+                                                        const TKvnPoint3DEx& AAnchor)
+{
+    const int Type = AType.KvnTextType;
+    const safe::IKvnSymbol S(ASymbol);
+    if (Type == 2) {
+        const safe::IKvnDatafields Fields(S.Get_Datafields());
+        for (int I = 0; I < Fields.Get_Count(); ++I) {
+            const KvnPtr<IKvnDatafield> F = Fields.Get_Item(I);
+            if (safe::IKvnDatafield(F).Get_FieldName().compare(ATag, Qt::CaseInsensitive) == 0)
+                return F.Query<IKvnText>();
+        }
+        return {};
+    }
+    if (Type >= 3 && Type <= 6)
+        return SymbolTextOfType(S.Get_SymbolTexts(), Type);
+    if (Type == 7) {
+        // The pin the library type recorded for the tag, else the nearest one.
+        KvnPtr<IKvnConnection> C;
+        const safe::IKvnConnections Pins(S.Get_Connections());
+        if (TLoadedAttribs* Attribs = FContext->LoadedBlocks().GetAttribsFromLibtypeName(
+                safe::IKvnLibType(S.Get_LibType()).Get_Name())) {
+            const TKvnTextOrigin* O = Attribs->FindTextOriginByTag(ATag, ATagBlockName);
+            if (O && O->ConnectionIndex >= 0 && O->ConnectionIndex < Pins.Get_Count())
+                C = Pins.Get_Item(O->ConnectionIndex);
+        }
+        if (!C)
+            C = FindNearestConnection(ASymbol, AAnchor,
+                                      FContext->Mapping()->MapFileData()->PinNameLimit);
+        LastConnection = C;
+        return C ? ConnectionTextOfType(C, 7) : nullptr;
+    }
+    if (Type >= 8 && Type <= 10 && LastConnection)
+        return ConnectionTextOfType(LastConnection, Type);
+    return {};
 }
 
 void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
@@ -438,13 +818,12 @@ void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
                                                   const TOdVector3D& ANormal, double ARotation,
                                                   double AHeight, double AOblique,
                                                   const String& AMsg, const String& ATagString,
-                                                  const String&)
+                                                  const String& ATagBlockName)
 {
-    TAcadMappingImport& Mapping = *FContext->Mapping();
-    if (Mapping.MapFileData()->GetDoDeleteAttText(ATagString))
+    String Msg;
+    if (!MappedAttributeValue(ATagString, AMsg, Msg))
         return;
-    String Msg = AMsg;
-    Mapping.TextMapping(Msg);
+    TAcadMappingImport& Mapping = *FContext->Mapping();
     TKvnState& State = FContext->KvnState();
     const KvnPtr<IKvnSymbol>& Symbol = State.CurrentSymbol();
     if (!Symbol || !FCurrentExplodedBlockReferenceName.isEmpty()) {
@@ -456,17 +835,9 @@ void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
     const int Alignment = CurrentTextStyle().Alignment;
     const TOdPoint3D Anchor = Alignment == 0 || Alignment == 5 ? APosition : AAlignmentPoint;
     KvnPtr<IKvnText> Text;
-    KvnPtr<IKvnNameText> NameText;
-    // The symbol's own texts by kind; data fields and pin texts come with the attribute
-    // definitions of the library type.
-    const safe::IKvnSymbolTexts SymbolTexts(safe::IKvnSymbol(Symbol).Get_SymbolTexts());
-    if (Type.KvnTextType == 3) {
-        NameText = SymbolTexts.Get_NameText();
-        if (NameText)
-            Text = NameText.Query<IKvnText>();
-    } else if (Type.KvnTextType >= 4 && Type.KvnTextType <= 6) {
-        Text = SymbolTexts.ItemByType(Type.KvnTextType);
-    }
+    if (Type.KvnTextType != 1 && Type.KvnTextType != 0)
+        Text = FindSymbolText(Symbol, ATagString, ATagBlockName, Type,
+                              TKvnUnits::ConvertPoint3D(Anchor));
     if (!Text) {
         if (Mapping.MapFileData()->AddTagStringToValuesOfUnmappedAttributes)
             Msg += u'(' + ATagString + u')';
@@ -475,8 +846,9 @@ void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
     }
     FContext->DrawableTraits().KvnObjectTraits().LayerName = QStringLiteral("#Index0");
     const safe::IKvnText T(Text);
+    const safe::IKvnSymbol S(Symbol);
     if (Type.KvnTextType == 3) {
-        const safe::IKvnNameText Name(NameText);
+        const safe::IKvnNameText Name(Text.Query<IKvnNameText>());
         if (Type.ExtraTextType == et_HigherLevel || Type.ExtraTextType == et_Location) {
             if (Type.ExtraTextType == et_HigherLevel)
                 Name.Set_FunctionID(Msg);
@@ -488,18 +860,41 @@ void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
         }
         // A name without designation parts keeps the ones the symbol had.
         const String Function = Name.Get_FunctionID(), Location = Name.Get_LocationID();
-        safe::IKvnSymbol(Symbol).Set_Name(Msg);
+        S.Set_Name(Msg);
         if (Name.Get_FunctionID().isEmpty() && Name.Get_LocationID().isEmpty()) {
             Name.Set_FunctionID(Function);
             Name.Set_LocationID(Location);
         }
-    } else if (T.Get_Text() != Msg) {
-        T.Set_Text(Msg);
+    } else {
+        if (T.Get_Text() != Msg)
+            T.Set_Text(Msg);
+        // Every pin of a terminal carries the terminal's pin name.
+        if (Type.KvnTextType == 7 &&
+            safe::IKvnLibType(S.Get_LibType()).Get_SymbolType1() == st_Terminal) {
+            const safe::IKvnConnections Pins(S.Get_Connections());
+            for (int I = 0; I < Pins.Get_Count(); ++I)
+                safe::IKvnConnection(Pins.Get_Item(I)).Set_PinName(T.Get_Text());
+        }
     }
-    T.Set_Position(TKvnUnits::ConvertPoint3D(Anchor).ToKvn());
+    if (Type.KvnTextType == 2)
+        StoreDataFieldValue(Type.ExtraTextType, ATagString, Msg, *FContext);
+    TKvnPoint3DEx P = TKvnUnits::ConvertPoint3D(Anchor);
+    double Height = AHeight, Rotation = ARotation;
+    if (Type.KvnTextType == 2) {
+        // A symbol's data fields are kept in the symbol's own coordinates.
+        const TKvnPoint3DEx At = TKvnPoint3DEx::FromKvn(S.Get_Position());
+        const double K = S.Get_ScaleFactor() != 0 ? S.Get_ScaleFactor() : 1.0;
+        const int D = S.Get_Direction();
+        P = {NearestInt32((double(P.X) - At.X) / K), NearestInt32((double(P.Y) - At.Y) / K),
+             CheckedInt32(int64_t(P.Z) - At.Z)};
+        RotatePoint(P, int16_t(-D));
+        Height = AHeight / K;
+        Rotation = ARotation - D / 10.0 * M_PI / 180.0;
+    }
+    T.Set_Position(P.ToKvn());
     if (auto* Sink = dynamic_cast<TOdGiKvnConveyorGeometry*>(ConveyorGeometry()))
-        Sink->ApplyAttributeTextStyle(Text, ANormal, CurrentTextStyle(), AOblique, AHeight,
-                                      ARotation);
+        Sink->ApplyAttributeTextStyle(Text, ANormal, CurrentTextStyle(), AOblique, Height,
+                                      Rotation);
     FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Text, FContext->KvnDrawing());
 }
 
@@ -561,7 +956,259 @@ void TKvnGiViewportGeometry::SetCurrentlyExplodingBlockReferenceToNewBlock(bool 
 
 void TKvnGiViewportGeometry::SetCurrentBlock(int ABlockIndex)
 {
+    if (ABlockIndex != FCurrentBlock)
+        ConnectionsToBeReplaced.clear();
     FCurrentBlock = ABlockIndex;
+}
+
+namespace {
+
+struct TLineRecord {
+    std::vector<TKvnPoint3DEx> Points;
+    std::vector<int64_t> Properties;
+    bool operator==(const TLineRecord&) const = default;
+};
+
+// A real compared exactly, as the integers beside it.
+int64_t Bits(double AValue)
+{
+    int64_t R = 0;
+    std::memcpy(&R, &AValue, sizeof AValue);
+    return R;
+}
+
+int LayerNumber(const KvnPtr<IKvnLayer>& ALayer)
+{
+    return ALayer ? safe::IKvnLayer(ALayer).Get_Index() : -1;
+}
+
+TLineRecord LineRecord(const KvnPtr<IKvnLine>& ALine)
+{
+    const safe::IKvnLine L(ALine);
+    TLineRecord R;
+    const safe::IKvnPoints P(L.Get_Points());
+    for (int I = 0; I < P.Get_Count(); ++I)
+        R.Points.push_back(
+            TKvnPoint3DEx::FromKvn(safe::IKvnStatusPoint(P.Get_Item(I)).Get_Position()));
+    const KvnPtr<IKVNLine5> L5 = ALine.Query<IKVNLine5>();
+    R.Properties = {L.Get_LineStyle(),
+                    L5 ? safe::IKVNLine5(L5).Get_PenIndex() : L.Get_PenColor(),
+                    L.Get_PenWidth(),
+                    Bits(L.Get_Quantity()),
+                    L.Get_Filled(),
+                    L.Get_JumperLink(),
+                    L.Get_IsCableWire(),
+                    L.Get_PartLine(),
+                    L.Get_Extended(),
+                    L.Get_Open(),
+                    L.Get_Pattern(),
+                    L.Get_CurvedLine(),
+                    L.Get_Distance(),
+                    L.Get_Visible(),
+                    LayerNumber(L.Get_Layer())};
+    return R;
+}
+
+TLineRecord ArcRecord(const KvnPtr<IKvnArc>& AArc)
+{
+    const safe::IKvnArc A(AArc);
+    const KvnPtr<IKvnArc2> A2 = AArc.Query<IKvnArc2>();
+    const TKvnPoint3DEx P = TKvnPoint3DEx::FromKvn(A.Get_Position());
+    TLineRecord R;
+    R.Points = {P};
+    R.Properties = {A.Get_Radius(),
+                    A.Get_StartAngle(),
+                    A.Get_EndAngle(),
+                    A.Get_PenWidth(),
+                    A.Get_Rotation(),
+                    A.Get_Filled(),
+                    Bits(A.Get_EllipseFactor()),
+                    A.Get_EllipseFactorValue(),
+                    A2 ? safe::IKvnArc2(A2).Get_ColorValue() : A.Get_Color(),
+                    LayerNumber(A.Get_Layer()),
+                    A.Get_IsCircle(),
+                    A.Get_Visible()};
+    return R;
+}
+
+// The later copies among AItems, deleted last first; each compared property read once.
+template <class TItem>
+void DeleteLaterCopies(const std::vector<TItem>& AItems,
+                       const std::function<TLineRecord(const TItem&)>& ARecord,
+                       const std::function<void(const TItem&)>& ADelete)
+{
+    constexpr std::size_t Limit = 100;
+    if (AItems.size() >= Limit)
+        return;
+    std::vector<TLineRecord> Records;
+    for (const TItem& I : AItems)
+        Records.push_back(ARecord(I));
+    std::vector<std::size_t> Copies;
+    for (std::size_t J = 1; J < Records.size(); ++J)
+        for (std::size_t I = 0; I < J; ++I)
+            if (Records[I] == Records[J]) {
+                Copies.push_back(J);
+                break;
+            }
+    for (auto It = Copies.rbegin(); It != Copies.rend(); ++It) {
+        try {
+            ADelete(AItems[*It]);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// The first point of the first line, else the first arc's or text's position, else the middle
+// of the library type's rectangle.
+TKvnPoint3DEx LibTypeReferencePoint(const KvnPtr<IKvnLibType>& ALibType)
+{
+    const safe::IKvnFigure F(ALibType.Query<IKvnFigure>());
+    const safe::IKvnLines Lines(F.Get_Lines());
+    for (int I = 0; I < Lines.Get_Count(); ++I) {
+        const safe::IKvnPoints P(safe::IKvnLine(Lines.Get_Item(I)).Get_Points());
+        if (P.Get_Count() > 0)
+            return TKvnPoint3DEx::FromKvn(safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position());
+        break;
+    }
+    const safe::IKvnArcs Arcs(F.Get_Arcs());
+    if (Arcs.Get_Count() > 0)
+        return TKvnPoint3DEx::FromKvn(safe::IKvnArc(Arcs.Item(0)).Get_Position());
+    const safe::IKvnTexts Texts(F.Get_Texts());
+    if (Texts.Get_Count() > 0)
+        return TKvnPoint3DEx::FromKvn(safe::IKvnText(Texts.Get_Item(0)).Get_Position());
+    TKvnRect R{};
+    safe::IKvnLibType(ALibType).GetRect(0, R);
+    if (R.Left == std::numeric_limits<int32_t>::max())
+        return {};
+    const int64_t X = (int64_t(R.Left) + R.Right) / 2, Y = (int64_t(R.Top) + R.Bottom) / 2;
+    if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX)
+        return {};
+    return {int32_t(X), int32_t(Y), 0};
+}
+
+} // namespace
+
+void RemoveDuplicates(const KvnPtr<IKvnFigure>& AFigure)
+{
+    const safe::IKvnFigure F(AFigure);
+    std::vector<KvnPtr<IKvnLine>> Lines;
+    const safe::IKvnLines L(F.Get_Lines());
+    for (int I = 0; I < L.Get_Count(); ++I)
+        Lines.push_back(L.Get_Item(I));
+    DeleteLaterCopies<KvnPtr<IKvnLine>>(
+        Lines, LineRecord, [](const KvnPtr<IKvnLine>& A) { safe::IKvnLine(A).Delete(); });
+    std::vector<KvnPtr<IKvnArc>> Arcs;
+    const safe::IKvnArcs A(F.Get_Arcs());
+    for (int I = 0; I < A.Get_Count(); ++I)
+        Arcs.push_back(A.Item(I));
+    DeleteLaterCopies<KvnPtr<IKvnArc>>(Arcs, ArcRecord,
+                                       [](const KvnPtr<IKvnArc>& X) { safe::IKvnArc(X).Delete(); });
+}
+
+TKvnPoint3DEx SnapToNearestLinePoint(const TKvnPoint3DEx& APoint, const KvnPtr<IKvnFigure>& AFigure)
+{
+    constexpr int64_t Half = 15000;
+    const TKvnPoint3DEx P{APoint.X, APoint.Y, 0};
+    try {
+        const auto Inside = [&](const TKvnPoint3DEx& Q) {
+            return std::llabs(int64_t(Q.X) - P.X) <= Half && std::llabs(int64_t(Q.Y) - P.Y) <= Half;
+        };
+        std::vector<std::vector<TKvnPoint3DEx>> Lines;
+        const safe::IKvnLines L(safe::IKvnFigure(AFigure).Get_Lines());
+        for (int I = 0; I < L.Get_Count(); ++I)
+            Lines.push_back(LineRecord(L.Get_Item(I)).Points);
+        std::vector<TKvnPoint3DEx> All;
+        for (const auto& Line : Lines)
+            All.insert(All.end(), Line.begin(), Line.end());
+        const auto Distance = [&](const TKvnPoint3DEx& Q) -> int64_t {
+            const double Dx = double(Q.X) - P.X, Dy = double(Q.Y) - P.Y;
+            if (Q.X == P.X || Q.Y == P.Y)
+                return int64_t(std::abs(Dx) + std::abs(Dy));
+            return int64_t(std::sqrt(Dx * Dx + Dy * Dy));
+        };
+        std::optional<TKvnPoint3DEx> Best;
+        int64_t BestDistance = 0;
+        for (const TKvnPoint3DEx& Q : All) {
+            const auto Same = [&](const TKvnPoint3DEx& O) { return O.X == Q.X && O.Y == Q.Y; };
+            if (!Inside(Q) || std::count_if(All.begin(), All.end(), Same) > 1)
+                continue;
+            const int64_t D = Distance(Q);
+            if (!Best || D < BestDistance) {
+                Best = Q;
+                BestDistance = D;
+            }
+        }
+        if (Best)
+            return {Best->X, Best->Y, 0};
+        // A point on a horizontal or vertical segment near the window.
+        std::optional<TKvnPoint3DEx> Offer;
+        int64_t OfferDistance = 0;
+        for (const auto& Line : Lines)
+            for (std::size_t I = 1; I < Line.size(); ++I) {
+                const TKvnPoint3DEx &A = Line[I - 1], &B = Line[I];
+                const bool Near =
+                    (Inside(A) && Inside(B)) ||
+                    !(std::max(A.X, B.X) < P.X - Half || std::min(A.X, B.X) > P.X + Half ||
+                      std::max(A.Y, B.Y) < P.Y - Half || std::min(A.Y, B.Y) > P.Y + Half);
+                if (!Near)
+                    continue;
+                std::optional<TKvnPoint3DEx> Q;
+                if (A.Y == B.Y && P.X >= std::min(A.X, B.X) && P.X <= std::max(A.X, B.X))
+                    Q = TKvnPoint3DEx{P.X, A.Y, 0};
+                else if (A.X == B.X && P.Y >= std::min(A.Y, B.Y) && P.Y <= std::max(A.Y, B.Y))
+                    Q = TKvnPoint3DEx{A.X, P.Y, 0};
+                if (!Q)
+                    continue;
+                const int64_t D = std::llabs(int64_t(Q->X) - P.X) + std::llabs(int64_t(Q->Y) - P.Y);
+                if (!Offer || D < OfferDistance) {
+                    Offer = Q;
+                    OfferDistance = D;
+                }
+            }
+        return Offer ? *Offer : P;
+    } catch (const std::exception&) {
+        return P;
+    }
+}
+
+void TKvnGiViewportGeometry::DrawBlockFinishUp()
+{
+    const KvnPtr<IKvnFigure>& Figure = FContext->KvnState().CurrentFigure();
+    const KvnPtr<IKvnLibType> LibType = Figure ? Figure.Query<IKvnLibType>() : nullptr;
+    if (!LibType)
+        return;
+    try {
+        RemoveDuplicates(Figure);
+        if (TTesting::ConnectionPosCalcDisabled())
+            return;
+        const TKvnPoint3DEx R = LibTypeReferencePoint(LibType);
+        // The pins go to the reference point, their texts stay where the definitions put them.
+        for (const KvnPtr<IKvnConnection>& C : ConnectionsToBeReplaced) {
+            const TKvnPoint3DEx D = R - PositionOf(C);
+            safe::IKvnConnection(C).Set_Position(R.ToKvn());
+            OffsetConnectionTexts(C, D, -1);
+        }
+        std::vector<TKvnPoint3DEx> Given;
+        constexpr std::size_t Snapped = 17;
+        for (std::size_t I = 0; I < ConnectionsToBeReplaced.size() && I < Snapped; ++I) {
+            const KvnPtr<IKvnConnection>& C = ConnectionsToBeReplaced[I];
+            const KvnPtr<IKvnText> Name = ConnectionTextOfType(C, 7);
+            if (!Name)
+                continue;
+            const TKvnPoint3DEx At = TKvnPoint3DEx::FromKvn(safe::IKvnText(Name).Get_Position());
+            TKvnPoint3DEx To = SnapToNearestLinePoint(At, Figure);
+            if (std::find(Given.begin(), Given.end(), To) != Given.end())
+                To = At;
+            Given.push_back(To);
+            const TKvnPoint3DEx D = To - PositionOf(C);
+            safe::IKvnConnection(C).Set_Position(To.ToKvn());
+            OffsetConnectionTexts(C, D, -1);
+        }
+        SeparateCoincidentConnections(safe::IKvnFigure(Figure).Get_Connections());
+        if (!ConnectionsToBeReplaced.empty())
+            FContext->LibtypesRecalcConnections.push_back(LibType);
+    } catch (const std::exception&) {
+    }
 }
 
 void TKvnGiViewportGeometry::SetCurrentExplodedBlockReferenceNameAndPosition(const String& AValue,
@@ -628,8 +1275,9 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
                                  wkInternalError);
         return;
     }
-    const double F = FContext->Mapping()->GetSymbolScaleFactor(D.xscale, D.yscale, D.zscale) *
-                     ATransformationScale;
+    double F = FContext->Mapping()->GetSymbolScaleFactor(D.xscale, D.yscale, D.zscale) *
+               ATransformationScale;
+    LimitSymbolScale(Symbol, F);
     try {
         S.Set_ScaleFactor(F);
     } catch (const Exception&) {
@@ -637,13 +1285,75 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
     }
     S.Set_VMirrored(D.xscale < 0);
     S.Set_HMirrored(D.yscale < 0);
+    if (D.xscale < 0 || D.yscale < 0)
+        PlaceMirroredConnections(Symbol);
     FContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Symbol, FContext->KvnDrawing(),
                                                                  IsHeader);
     ApplySymbolIniOffset(Symbol, Name);
     ApplyBranchFigureSettings(Symbol, Name);
     TKvnRect R{};
     S.GetRect(0, R);
+    SetBlockFreeText(Symbol);
     State.SetCurrentSymbol(Symbol);
+}
+
+void TKvnGiViewportGeometry::LimitSymbolScale(const KvnPtr<IKvnSymbol>& ASymbol, double& AScale)
+{
+    constexpr double Limit = 65535;
+    const KvnPtr<IKvnSymbolTexts> Texts = safe::IKvnSymbol(ASymbol).Get_SymbolTexts();
+    for (int Type = 3; Type <= 6; ++Type) {
+        const KvnPtr<IKvnText> T = SymbolTextOfType(Texts, Type);
+        if (!T)
+            continue;
+        const safe::IKvnTextFont Font(safe::IKvnText(T).Get_Font());
+        for (const int Size : {Font.Get_Width(), Font.Get_Height()})
+            if (Size > 0 && Size * AScale >= Limit)
+                AScale = std::min(AScale, Limit / Size);
+    }
+}
+
+void TKvnGiViewportGeometry::PlaceMirroredConnections(const KvnPtr<IKvnSymbol>& ASymbol)
+{
+    const safe::IKvnSymbol S(ASymbol);
+    const safe::IKvnConnections Own(
+        safe::IKvnFigure(S.Get_LibType().Query<IKvnFigure>()).Get_Connections());
+    const safe::IKvnConnections Placed(S.Get_Connections());
+    const TKvnPoint3DEx At = TKvnPoint3DEx::FromKvn(S.Get_Position());
+    const bool V = S.Get_VMirrored(), H = S.Get_HMirrored();
+    const double K = S.Get_ScaleFactor();
+    const int16_t Direction = int16_t(S.Get_Direction());
+    for (int I = 0; I < Own.Get_Count() && I < Placed.Get_Count(); ++I) {
+        TKvnPoint3DEx P = PositionOf(Own.Get_Item(I));
+        // The graphics are scaled; their pins go with them.
+        P = {NearestInt32((V ? -P.X : P.X) * K), NearestInt32((H ? -P.Y : P.Y) * K), P.Z};
+        RotatePoint(P, Direction);
+        P = {CheckedInt32(int64_t(P.X) + At.X), CheckedInt32(int64_t(P.Y) + At.Y),
+             CheckedInt32(int64_t(P.Z) + At.Z)};
+        safe::IKvnConnection(Placed.Get_Item(I)).Set_Position(P.ToKvn());
+    }
+}
+
+void TKvnGiViewportGeometry::SetBlockFreeText(const KvnPtr<IKvnSymbol>& ASymbol)
+{
+    const safe::IKvnSymbol S(ASymbol);
+    TLoadedAttribs* Attribs = FContext->LoadedBlocks().GetAttribsFromLibtypeName(
+        safe::IKvnLibType(S.Get_LibType()).Get_Name());
+    if (!Attribs)
+        return;
+    const String Tag = QStringLiteral("BlockFreeText1");
+    const TKvnTextOrigin* Origin = Attribs->FindTextOriginByTag(Tag, {});
+    if (!Origin)
+        return;
+    if (!Origin->IsConnectionText())
+        throw EImportDWGError(
+            QStringLiteral("BlockFreeText1 can only be used for connection point texts"));
+    const int Type = Origin->TextType.KvnTextType;
+    const safe::IKvnConnections Pins(S.Get_Connections());
+    if (Type < 7 || Type > 10 || Origin->ConnectionIndex >= Pins.Get_Count())
+        return;
+    if (const KvnPtr<IKvnText> T =
+            ConnectionTextOfType(Pins.Get_Item(Origin->ConnectionIndex), Type))
+        safe::IKvnText(T).Set_Text(Attribs->GetAttribValue(Tag));
 }
 
 void TKvnGiViewportGeometry::ApplySymbolIniOffset(const KvnPtr<IKvnSymbol>& ASymbol,

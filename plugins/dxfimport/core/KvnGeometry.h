@@ -5,6 +5,7 @@
 // drawables draw through.
 
 #include "GiBase.h"
+#include "LoadedBlocks.h"
 #include "MTextFormat.h"
 
 #include <QStringList>
@@ -84,6 +85,25 @@ public:
 // The scale of a branch figure for the mapping's mounting-mode bend (host units).
 double BranchFigureFactor(int AMountingModeBend);
 
+// Lines and arcs equal in every compared property after an earlier one are deleted; a figure
+// of 100 lines (or arcs) or more is not examined.
+void RemoveDuplicates(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure);
+// The free line end of the figure nearest APoint within 15 mm, else the nearest point on a
+// horizontal or vertical segment there, else APoint; Z is 0.
+TKvnPoint3DEx SnapToNearestLinePoint(const TKvnPoint3DEx& APoint,
+                                     const kvn::KvnPtr<kvn::IKvnFigure>& AFigure);
+
+// The host's data number a data field of this kind is linked to.
+int DataNumberOfExtraTextType(TExtraTextType AExtra);
+// The value of a data-field attribute written where its kind says: project, page or symbol
+// data, the page's designations, the drawing's or page's title.
+void StoreDataFieldValue(TExtraTextType AExtra, const String& ATag, const String& AValue,
+                         TGiContext& AContext);
+// The symbol's pin nearest to APoint (sum of the X and Y distances below twice ALimit); the
+// earlier one on equal distances.
+kvn::KvnPtr<kvn::IKvnConnection> FindNearestConnection(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
+                                                       const TKvnPoint3DEx& APoint, int ALimit);
+
 class TKvnGiViewportGeometry : public TOdGiViewportGeometry {
 public:
     // Registers itself as the context's current viewport geometry.
@@ -103,9 +123,8 @@ public:
     void TextDC(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
                 const TOdVector3D& ANormal, double ARotation, double AHeight, double AMaxWidth,
                 double AOblique, bool ARaw, const String& AMsg) override;
-    // Attribute definitions and references, block references and the finishing of a library
-    // type drawn from a block: the block import fills these in; here the definition and the
-    // reference are told as not supported and nothing is drawn.
+    // An attribute definition: in a library type the data field, symbol text, pin or pin text
+    // its tag is mapped to (its place recorded for the references); elsewhere a free text.
     virtual void AttributeDC(const TOdPoint3D& APosition, const TOdPoint3D& AAlignmentPoint,
                              const TOdVector3D& ANormal, double ARotation, double AHeight,
                              double AOblique, const String& AMsg, const String& ATagString);
@@ -113,7 +132,9 @@ public:
                               const TOdVector3D& ANormal, double ARotation, double AHeight,
                               double AOblique, const String& AMsg, const String& ATagString,
                               const String& ATagBlockName) override;
-    virtual void DrawBlockFinishUp() {}
+    // A library type drawn from a block: duplicated lines and arcs removed, the pins of its
+    // attribute definitions moved onto its graphics.
+    virtual void DrawBlockFinishUp();
     // A symbol of the block's library type on the current page, placed, turned, scaled and
     // mirrored like the reference; it becomes the current symbol.
     void BlockReferenceDC(const TOdPoint3D& AInsertionPoint, double ATransformationScale,
@@ -121,6 +142,12 @@ public:
     // [Symbol] OffsetX, OffsetY, OffsetZ of the block's ".INI" file in the symbol folder.
     void ApplySymbolIniOffset(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
                               const String& ABlockName);
+    // The scale lowered so that no text of the symbol reaches the host's size limit.
+    static void LimitSymbolScale(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol, double& AScale);
+    // The pins of a mirrored symbol placed from the library type's pins.
+    static void PlaceMirroredConnections(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol);
+    // The block's "BlockFreeText1" value into the pin text it was recorded for.
+    void SetBlockFreeText(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol);
     // A branch symbol: the mapping's state, the scale by the mounting-mode bend, the angle.
     void ApplyBranchFigureSettings(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
                                    const String& ABlockName);
@@ -153,8 +180,31 @@ public:
     // The pin the last pin-name attribute definition made or found; its texts attach to it.
     kvn::KvnPtr<kvn::IKvnConnection> LastConnection;
     int LastConnectionIndex = -1;
+    // Attribute definitions that give no host text are drawn as free texts.
+    bool AlwaysDrawAttDefs = false;
+    // The pins made or found for the block's pin-name attribute definitions, in order.
+    std::vector<kvn::KvnPtr<kvn::IKvnConnection>> ConnectionsToBeReplaced;
+
+    // A library type gets at most this many pins from attribute definitions.
+    static constexpr int MaxAttributePins = 50;
 
 private:
+    // False when the mapping deletes the tag's texts; else the value with the text mapping.
+    bool MappedAttributeValue(const String& ATag, const String& AMsg, String& AValue) const;
+    kvn::KvnPtr<kvn::IKvnText>
+    CreateAttributeDefinitionText(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType,
+                                  TKvnTextOrigin& AOrigin, const TKvnPoint3DEx& APoint,
+                                  String& AValue, const String& ATag);
+    kvn::KvnPtr<kvn::IKvnText> FindOrAddDataField(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure,
+                                                  TExtraTextType AExtra, bool ACreate,
+                                                  const String& AValue, const String& ATag);
+    kvn::KvnPtr<kvn::IKvnConnection>
+    FindOrAddConnection(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, const String& AValue,
+                        bool AFind, int& AIndex, const TKvnPoint3DEx& APoint, const String& ATag);
+    kvn::KvnPtr<kvn::IKvnText> FindSymbolText(const kvn::KvnPtr<kvn::IKvnSymbol>& ASymbol,
+                                              const String& ATag, const String& ATagBlockName,
+                                              const TMappedTextType& AType,
+                                              const TKvnPoint3DEx& AAnchor);
     TGiContext* FContext;
     std::optional<TDxfSourceEntity> FCurrentBlockReference;
     String FCurrentExplodedBlockReferenceName;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -659,6 +660,98 @@ void ExplodeSegments(TDxfSourceDocument& Doc, const TDbEntity& E,
     }
 }
 
+// The lines from point to point, in world coordinates.
+void AddLines(TDxfSourceDocument& Doc, const TDbEntity& E, const std::vector<TPoint3DDouble>& Pts,
+              std::vector<TDbEntity>& Out)
+{
+    for (std::size_t I = 1; I < Pts.size(); ++I) {
+        TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
+        L.Header.extrusion = {0, 0, 1, 0};
+        L.Data = TLineData{Pts[I - 1], Pts[I]};
+        Out.push_back(std::move(L));
+    }
+}
+
+// A point of the curve: de Boor on the weighted control points (a weight below 0 counts as 1).
+TPoint3DDouble SplinePoint(const TSPLineData& S, double U)
+{
+    const int P = S.degree;
+    const int N = int(S.ControlPoints.size());
+    int K = P;
+    while (K < N - 1 && U >= S.Knots[std::size_t(K + 1)])
+        ++K;
+    std::vector<std::array<double, 4>> D;
+    for (int J = 0; J <= P; ++J) {
+        const TControlPoint& C = S.ControlPoints[std::size_t(K - P + J)];
+        const double W = C.Weight < 0 ? 1.0 : C.Weight;
+        D.push_back({C.Pt.X * W, C.Pt.Y * W, C.Pt.Z * W, W});
+    }
+    for (int R = 1; R <= P; ++R)
+        for (int J = P; J >= R; --J) {
+            const double Lo = S.Knots[std::size_t(J + K - P)];
+            const double Hi = S.Knots[std::size_t(J + 1 + K - R)];
+            const double A = Hi == Lo ? 0.0 : (U - Lo) / (Hi - Lo);
+            for (int C = 0; C < 4; ++C)
+                D[std::size_t(J)][std::size_t(C)] =
+                    (1 - A) * D[std::size_t(J - 1)][std::size_t(C)] +
+                    A * D[std::size_t(J)][std::size_t(C)];
+        }
+    const auto& H = D[std::size_t(P)];
+    const double W = H[3] == 0 ? 1.0 : H[3];
+    return {H[0] / W, H[1] / W, H[2] / W};
+}
+
+double DistanceToChord(const TPoint3DDouble& M, const TPoint3DDouble& A, const TPoint3DDouble& B)
+{
+    const double Dx = B.X - A.X, Dy = B.Y - A.Y, Dz = B.Z - A.Z;
+    const double L2 = Dx * Dx + Dy * Dy + Dz * Dz;
+    double T = L2 == 0 ? 0 : ((M.X - A.X) * Dx + (M.Y - A.Y) * Dy + (M.Z - A.Z) * Dz) / L2;
+    T = std::clamp(T, 0.0, 1.0);
+    return std::hypot(M.X - (A.X + T * Dx), M.Y - (A.Y + T * Dy), M.Z - (A.Z + T * Dz));
+}
+
+// The curve between U0 and U1 as points within ATolerance of it (the end point not added).
+void SplineSpan(const TSPLineData& S, double U0, double U1, const TPoint3DDouble& A,
+                const TPoint3DDouble& B, int ADepth, std::vector<TPoint3DDouble>& AOut)
+{
+    constexpr double Tolerance = 0.01;
+    constexpr int MinDepth = 2, MaxDepth = 16;
+    const double Um = (U0 + U1) / 2;
+    const TPoint3DDouble M = SplinePoint(S, Um);
+    // The quarter points too, so that an S-shaped span is not taken for straight.
+    const bool Flat = DistanceToChord(M, A, B) <= Tolerance &&
+                      DistanceToChord(SplinePoint(S, (U0 + Um) / 2), A, B) <= Tolerance &&
+                      DistanceToChord(SplinePoint(S, (Um + U1) / 2), A, B) <= Tolerance;
+    if (ADepth >= MaxDepth || (ADepth >= MinDepth && Flat)) {
+        AOut.push_back(A);
+        return;
+    }
+    SplineSpan(S, U0, Um, A, M, ADepth + 1, AOut);
+    SplineSpan(S, Um, U1, M, B, ADepth + 1, AOut);
+}
+
+// The points of a spline's curve, or its fit points when it has no control points; empty when
+// the record does not describe a curve.
+std::vector<TPoint3DDouble> SplinePoints(const TSPLineData& S)
+{
+    const std::size_t N = S.ControlPoints.size();
+    if (N == 0)
+        return S.FitPoints.size() >= 2 ? S.FitPoints : std::vector<TPoint3DDouble>{};
+    if (S.degree < 1 || N < std::size_t(S.degree) + 1 || S.Knots.size() != N + S.degree + 1)
+        return {};
+    std::vector<TPoint3DDouble> Out;
+    const double First = S.Knots[std::size_t(S.degree)], Last = S.Knots[N];
+    // Span by span between distinct knots, so that no span is skipped.
+    for (std::size_t K = std::size_t(S.degree); K < N; ++K) {
+        const double U0 = S.Knots[K], U1 = S.Knots[K + 1];
+        if (U1 <= U0 || U0 < First || U1 > Last)
+            continue;
+        SplineSpan(S, U0, U1, SplinePoint(S, U0), SplinePoint(S, U1 - (U1 - U0) * 1e-12), 0, Out);
+    }
+    Out.push_back(SplinePoint(S, Last - (Last - First) * 1e-12));
+    return Out;
+}
+
 } // namespace
 
 bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
@@ -686,13 +779,45 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         return true;
     }
     if (const auto* P = std::get_if<TPLineData>(&E.Data)) {
-        if (P->polyflag & (8 | 16 | 64))
-            return false; // 3-D polylines and meshes are not taken apart here
+        if (P->polyflag & (16 | 64))
+            return false; // meshes are not taken apart here
+        if (P->polyflag & 8) {
+            // A 3-D polyline: its lines, in world coordinates.
+            std::vector<TPoint3DDouble> Pts;
+            for (const TDbEntity* X : Vertices())
+                if (const auto* D = std::get_if<TVertexData>(&X->Data); D && !(D->vertexflag & 16))
+                    Pts.push_back(D->pt0);
+            if ((P->polyflag & 1) && Pts.size() > 2)
+                Pts.push_back(Pts.front());
+            AddLines(*FDoc, E, Pts, AOut);
+            return true;
+        }
         std::vector<TLWPLinePoint> V;
         for (const TDbEntity* X : Vertices())
             if (const auto* D = std::get_if<TVertexData>(&X->Data); D && !(D->vertexflag & 16))
                 V.push_back({D->pt0.X, D->pt0.Y, D->Bulge, D->StartWidth, D->EndWidth});
         ExplodeSegments(*FDoc, E, V, P->z1, (P->polyflag & 1) != 0, AOut);
+        return true;
+    }
+    if (const auto* Sp = std::get_if<TSPLineData>(&E.Data)) {
+        const std::vector<TPoint3DDouble> Pts = SplinePoints(*Sp);
+        if (Pts.size() < 2)
+            return false;
+        // A curve in one plane parallel to XY becomes one polyline, any other one lines.
+        if (std::all_of(Pts.begin(), Pts.end(),
+                        [&](const TPoint3DDouble& Q) { return Q.Z == Pts.front().Z; })) {
+            TDbEntity L = Derived(*FDoc, E, "LWPOLYLINE", AD_ENT_LWPLINE_NO);
+            L.Header.extrusion = {0, 0, 1, 0};
+            TLWPlineData D;
+            D.elevation = Pts.front().Z;
+            for (const TPoint3DDouble& Q : Pts)
+                D.Points.push_back({Q.X, Q.Y, 0, 0, 0});
+            D.numpoints = int32(D.Points.size());
+            L.Data = std::move(D);
+            AOut.push_back(std::move(L));
+            return true;
+        }
+        AddLines(*FDoc, E, Pts, AOut);
         return true;
     }
     return false;

@@ -1,10 +1,14 @@
 // Drawings imported through the device, the view, the drawables and the sink into the real
 // main window, and read back through the automation interfaces.
 
+#include "plugins/dxfimport/core/ConnectionOrder.h"
 #include "plugins/dxfimport/core/DrawableTraits.h"
 #include "plugins/dxfimport/core/Drawables.h"
+#include "plugins/dxfimport/core/FigureOffsets.h"
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
+#include "plugins/dxfimport/core/PostImport.h"
+#include "plugins/dxfimport/core/Testing.h"
 
 #include "plugins/dxfimport/core/tests/DxfText.h"
 
@@ -19,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,7 @@ struct DrawablesHost : ::testing::Test {
     }
     void TearDown() override
     {
+        TTesting::Reset();
         SetLogLevel(0);
         Ctx.reset();
         Doc.reset();
@@ -97,6 +103,11 @@ struct DrawablesHost : ::testing::Test {
         Host.reset();
     }
     safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
+    void UseMap(const QByteArray& AText)
+    {
+        Dir.Write(QStringLiteral("ACAD.MAP"), AText);
+        Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
+    }
 
     void Open(const TDxfText& AText)
     {
@@ -493,12 +504,33 @@ TEST_F(DrawablesHost, OutsideDrawingsArriveExactly)
     EXPECT_EQ(T[0].Get_Text(), QStringLiteral("Motor"));
     EXPECT_EQ(Pos(T[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
     EXPECT_EQ(T[1].Get_Text().count(u'^'), 1) << "two lines";
-    // COIL, inserted at (50, 60) with scales (2, 1), is drawn exploded: its line (1, 1)-(4, 1)
-    // from the base point (1, 1) lands at (50, 60)-(56, 60).
-    EXPECT_NE(std::find(L.begin(), L.end(), TPts{{50000, 60000, 0}, {56000, 60000, 0}}), L.end());
+    // COIL, inserted at (50, 60) with scales (2, 1), is exploded into a library type of its own
+    // shown by one symbol: its line (1, 1)-(4, 1) from the base point (1, 1) lies at
+    // (50, 60)-(56, 60). The spline and the 3-D polyline are symbols of their own too.
+    const safe::IKvnSymbols Symbols(safe::IKvnPage(Page).Get_Symbols());
+    ASSERT_EQ(Symbols.Get_Count(), 3);
+    KvnPtr<IKvnLibType> Coil;
+    QStringList Names;
+    for (int I = 0; I < Symbols.Get_Count(); ++I) {
+        const KvnPtr<IKvnLibType> Type = safe::IKvnSymbol(Symbols.Get_Item(I)).Get_LibType();
+        Names << safe::IKvnLibType(Type).Get_Name();
+        if (Names.last().startsWith(QStringLiteral("COIL")))
+            Coil = Type;
+    }
+    ASSERT_TRUE(Coil) << Names.join(u',').toStdString();
+    EXPECT_TRUE(Names.filter(QRegularExpression(QStringLiteral("^Spline"))).size() == 1)
+        << Names.join(u',').toStdString();
+    EXPECT_EQ(safe::IKvnLibType(Coil).Get_SymbolType1(), 14);
+    EXPECT_FALSE(safe::IKvnLibType(Coil).Get_IsElectrical());
+    const safe::IKvnLines CoilLines(safe::IKvnFigure(Coil.Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(CoilLines.Get_Count(), 1);
+    const safe::IKvnPoints CoilPoints(safe::IKvnLine(CoilLines.Get_Item(0)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(CoilPoints.Get_Item(0)).Get_Position()),
+              (TKvnPoint3DEx{50000, 60000, 0}));
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(CoilPoints.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{56000, 60000, 0}));
     const String Log = Ctx->WarningLog.join(u'\n');
     EXPECT_FALSE(Log.contains(QStringLiteral("BlockReference"))) << Log.toStdString();
-    EXPECT_TRUE(Log.contains(QStringLiteral("Spline")));
 
     Doc = TDxfSourceDocument::Open(Fixture("cyrillic_R12.dxf"));
     Ctx->SetDocument(Doc.get());
@@ -713,7 +745,8 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
         .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
     ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
     Data.ImportData().SymbolConvPath = Folder;
-    Dir.Write(QStringLiteral("symbols/Motor.ini"), "[Symbol]\nOffsetX=1000\nOffsetY=-500\n");
+    Dir.Write(QStringLiteral("symbols/Motor.ini"),
+              "[Symbol]\nOffsetX=1000\nOffsetY=-500\n[Libtype]\nRefpointOffsetX=2500\n");
     Import(TDxfText()
                .WithBlocks(TDxfText::Block("MOTOR", TDxfText::Line("0", 0, 0, 10, 0)) +
                            TDxfText::Block("*U1", TDxfText::Line("0", 0, 0, 10, 0)))
@@ -723,7 +756,16 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
     EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
               Folder + QStringLiteral("/motor.sym"));
     EXPECT_EQ(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(), QStringLiteral("*U1"));
-    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{11000, 9500, 0})) << "moved by its .INI";
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{13500, 9500, 0}))
+        << "moved by its .INI: the symbol's offset and the reference point";
+    const safe::IKvnLines Motor(
+        safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(Motor.Get_Count(), 1);
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(
+                      safe::IKvnPoints(safe::IKvnLine(Motor.Get_Item(0)).Get_Points()).Get_Item(0))
+                      .Get_Position()),
+              (TKvnPoint3DEx{-2500, 0, 0}))
+        << "the reference point is the library type's origin";
     EXPECT_EQ(Pos(S[1].Get_Position()), (TKvnPoint3DEx{20000, 20000, 0}));
     ASSERT_NE(Ctx->LoadedBlocks().GetInfoFromBlockName(QStringLiteral("MOTOR")), nullptr);
     EXPECT_TRUE(Ctx->LoadedBlocks()
@@ -860,3 +902,473 @@ TEST_F(DrawablesHost, ABranchSymbolBecomesTheSystemsBranchFigure)
 }
 
 } // namespace
+
+QByteArray AttDef(const QByteArray& ATag, const QByteArray& AValue, double X, double Y)
+{
+    return Ent("ATTDEF", Pt(10, X, Y) + G(40, 2.5) + "1\n" + AValue + "\n3\nprompt\n2\n" + ATag +
+                             "\n70\n0\n");
+}
+QByteArray Attrib(const QByteArray& ATag, const QByteArray& AValue, double X, double Y,
+                  double AHeight = 2.5)
+{
+    return Ent("ATTRIB",
+               Pt(10, X, Y) + G(40, AHeight) + "1\n" + AValue + "\n2\n" + ATag + "\n70\n0\n");
+}
+// An insert followed by its attributes.
+QByteArray InsertWith(const QByteArray& ABlock, double X, double Y, double AScale,
+                      const QByteArray& AAttribs)
+{
+    return Ent("INSERT", "66\n1\n2\n" + ABlock + "\n" + Pt(10, X, Y) + G(41, AScale) +
+                             G(42, AScale) + G(43, AScale)) +
+           AAttribs + Ent("SEQEND", {});
+}
+safe::IKvnConnection Pin(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return safe::IKvnConnection(safe::IKvnConnections(AConnections).Get_Item(AIndex));
+}
+String PinName(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return safe::IKvnText(
+               safe::IKvnConnectionTexts(Pin(AConnections, AIndex).Get_Texts()).Get_PinNameText())
+        .Get_Text();
+}
+TKvnPoint3DEx PinAt(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return Pos(safe::IKvnStatusPoint(
+                   safe::IKvnConnections(AConnections).Get_Item(AIndex).Query<IKvnStatusPoint>())
+                   .Get_Position());
+}
+
+TEST_F(DrawablesHost, AttributeDefinitionsGiveTheLibraryTypeItsPinsTextsAndDataFields)
+{
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
+    UseMap("[TextTypes]\nPINNAME=P1;P2\nPINLABEL=LBL;LBL0\n"
+           "SYMBOLTYPE=TYPE\nSYMBOLDATAFIELD=DF\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("LBL0", "early", 0, 8) +
+                                 AttDef("P1", "X1*", 0, 0) + AttDef("LBL", "coil", 1, 1) +
+                                 AttDef("P2", "X2", 10, 0) + AttDef("TYPE", "", 0, 5) +
+                                 AttDef("DF", "", 3, 3) + AttDef("REMARK", "spare", 4, 4));
+    Import(TDxfText().WithBlocks(K).WithEntities(InsertAt("K", 100, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const safe::IKvnFigure Type(S[0].Get_LibType().Query<IKvnFigure>());
+    const KvnPtr<IKvnConnections> Pins = Type.Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 2);
+    EXPECT_EQ(PinName(Pins, 0), QStringLiteral("X1_")) << "wildcards become _";
+    EXPECT_EQ(PinName(Pins, 1), QStringLiteral("X2"));
+    EXPECT_EQ(PinAt(Pins, 1), (TKvnPoint3DEx{10000, 0, 0}));
+    EXPECT_EQ(safe::IKvnText(safe::IKvnConnectionTexts(Pin(Pins, 0).Get_Texts()).Get_PinLabelText())
+                  .Get_Text(),
+              QStringLiteral("coil"))
+        << "the label after the pin attaches to it";
+    EXPECT_EQ(
+        safe::IKvnText(safe::IKvnSymbolTexts(Type.Get_SymbolTexts()).ItemByType(4)).Get_Text(),
+        QStringLiteral("TYPE"))
+        << "an empty type shows its tag";
+    const safe::IKvnDatafields Fields(Type.Get_Datafields());
+    ASSERT_EQ(Fields.Get_Count(), 1);
+    EXPECT_EQ(safe::IKvnDatafield(Fields.Get_Item(0)).Get_FieldName(), QStringLiteral("DF"));
+    EXPECT_EQ(safe::IKvnTexts(Type.Get_Texts()).Get_Count(), 0)
+        << "neither the early label nor the unmapped tag leaves a text";
+    EXPECT_EQ(Ctx->LoadedBlocks()
+                  .GetAttribsFromLibtypeName(safe::IKvnLibType(S[0].Get_LibType()).Get_Name())
+                  ->Count(),
+              5)
+        << "both pins, the label, the type and the data field recorded";
+}
+
+TEST_F(DrawablesHost, TheFiftyFirstPinIsLeftOutWithAWarning)
+{
+    QByteArray Tags, Defs;
+    for (int I = 0; I <= 50; ++I) {
+        const QByteArray T = "T" + QByteArray::number(I);
+        Tags += (I ? ";" : "") + T;
+        Defs += AttDef(T, QByteArray::number(I), I, 0);
+    }
+    UseMap("[TextTypes]\nPINNAME=" + Tags + "\n");
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("MANY", TDxfText::Line("0", 0, 0, 60, 5) + Defs))
+               .WithEntities(InsertAt("MANY", 0, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const KvnPtr<IKvnConnections> Pins =
+        safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Connections();
+    EXPECT_EQ(safe::IKvnConnections(Pins).Get_Count(), 50);
+    const String Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_TRUE(Log.contains(QStringLiteral("MANY")) && Log.contains(QStringLiteral("T50")))
+        << Log.toStdString();
+}
+
+TEST_F(DrawablesHost, AttributeReferencesFillTheSymbolsPinsAndDataFields)
+{
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P9\nSYMBOLDATAFIELD=DF\n"
+           "AddTagStringToValuesOfUnmappedAttributes=1\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("P1", "1", 0, 0) +
+                                 AttDef("P2", "2", 10, 0) + AttDef("DF", "", 0, 0));
+    // P2 is written next to pin 1 but was recorded for pin 2; P9 has no recorded pin: the
+    // nearest pin within the limit, or none.
+    Import(TDxfText().WithBlocks(K).WithEntities(
+        InsertWith("K", 100, 0, 2, Attrib("P2", "A2", 100.5, 0) + Attrib("DF", "v", 110, 0, 5)) +
+        InsertWith("K", 200, 0, 1, Attrib("P9", "near", 205, 5)) +
+        InsertWith("K", 300, 0, 1, Attrib("P9", "far", 294, 5))));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    const KvnPtr<IKvnConnections> First = S[0].Get_Connections();
+    EXPECT_EQ(PinName(First, 1), QStringLiteral("A2")) << "the recorded pin wins";
+    EXPECT_EQ(PinName(First, 0), QStringLiteral("1"));
+    const safe::IKvnDatafields Fields(S[0].Get_Datafields());
+    ASSERT_EQ(Fields.Get_Count(), 1);
+    const safe::IKvnText Field(Fields.Get_Item(0).Query<IKvnText>());
+    EXPECT_EQ(Field.Get_Text(), QStringLiteral("v"));
+    EXPECT_EQ(Pos(Field.Get_Position()), (TKvnPoint3DEx{5000, 0, 0}))
+        << "in the symbol's coordinates at scale 2";
+    EXPECT_EQ(PinName(S[1].Get_Connections(), 0), QStringLiteral("near"))
+        << "5 mm and 5 mm from both pins: below twice the limit, the first pin";
+    EXPECT_EQ(PinName(S[2].Get_Connections(), 0), QStringLiteral("1"));
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 1u);
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("far(P9)")) << "6 mm and 5 mm: no pin";
+}
+
+TEST_F(DrawablesHost, AnUnevenlyScaledInsertBecomesALibraryTypeOfItsOwn)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\n");
+    const QByteArray K = TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5));
+    Import(TDxfText().WithBlocks(K).WithEntities(
+        InsertWith("K", 100, 50, 1, Attrib("NAME", "K1", 100, 50)) + InsertAt("K", 10, 10, 1, 2) +
+        InsertAt("K", 20, 20, 1, 3) + TDxfText::Line("0", 1, 1, 2, 2)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K1"));
+    const int Plain = safe::IKvnLibType(S[0].Get_LibType()).Get_Handle();
+    for (int I : {1, 2}) {
+        const safe::IKvnLibType L(S[std::size_t(I)].Get_LibType());
+        EXPECT_NE(L.Get_Handle(), Plain) << I;
+        EXPECT_EQ(L.Get_SymbolType1(), 14) << I;
+        EXPECT_FALSE(L.Get_IsElectrical() || L.Get_IsMechanical()) << I;
+    }
+    EXPECT_NE(safe::IKvnLibType(S[1].Get_LibType()).Get_Name(),
+              safe::IKvnLibType(S[2].Get_LibType()).Get_Name())
+        << "one library type per reference";
+    const safe::IKvnLines Second(
+        safe::IKvnFigure(S[2].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(Second.Get_Count(), 1);
+    const safe::IKvnPoints P(safe::IKvnLine(Second.Get_Item(0)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{30000, 35000, 0}))
+        << "the parts placed as the reference shows them";
+    EXPECT_EQ(Lines(), (std::vector<TPts>{{{1000, 1000, 0}, {2000, 2000, 0}}}))
+        << "the entity after the explosions lands on the page again";
+}
+
+TEST_F(DrawablesHost, MirroredInsertsPlaceTheirPinsAndLargeTextsLimitTheScale)
+{
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
+    UseMap("[TextTypes]\nPINNAME=P1\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 1, 5) + AttDef("P1", "1", 1, 0));
+    Import(TDxfText().WithBlocks(K).WithEntities(InsertAt("K", 100, 50, -1, 1) +
+                                                 InsertAt("K", 200, 50, 2, -2)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_TRUE(S[0].Get_VMirrored());
+    EXPECT_EQ(PinAt(S[0].Get_Connections(), 0), (TKvnPoint3DEx{99000, 50000, 0}));
+    EXPECT_TRUE(S[1].Get_HMirrored());
+    EXPECT_EQ(PinAt(S[1].Get_Connections(), 0), (TKvnPoint3DEx{202000, 50000, 0}))
+        << "at scale 2 the pin goes with the graphics";
+
+    const KvnPtr<IKvnNameText> Name = safe::IKvnSymbolTexts(S[0].Get_SymbolTexts()).Get_NameText();
+    ASSERT_TRUE(Name);
+    safe::IKvnTextFont(safe::IKvnText(Name.Query<IKvnText>()).Get_Font()).Set_Height(40000);
+    double Scale = 2;
+    TKvnGiViewportGeometry::LimitSymbolScale(S[0].Ptr(), Scale);
+    EXPECT_DOUBLE_EQ(Scale, 65535.0 / 40000);
+    Scale = 1;
+    TKvnGiViewportGeometry::LimitSymbolScale(S[0].Ptr(), Scale);
+    EXPECT_DOUBLE_EQ(Scale, 1);
+}
+
+TEST_F(DrawablesHost, APlcAddressOfABlockBecomesThePinLabelOfItsSymbols)
+{
+    UseMap("[System]\n");
+    const QByteArray K =
+        TDxfText::Block("PLC", TDxfText::Line("0", 0, 0, 10, 5) +
+                                   Ent("TEXT", Pt(10, 2, 2) + G(40, 2.5) + "1\nDI 1.2\n"));
+    Import(TDxfText().WithBlocks(K).WithEntities(InsertAt("PLC", 100, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const KvnPtr<IKvnConnections> Pins = S[0].Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 1);
+    EXPECT_EQ(safe::IKvnText(safe::IKvnConnectionTexts(Pin(Pins, 0).Get_Texts()).Get_PinLabelText())
+                  .Get_Text(),
+              QStringLiteral("DI 1.2"));
+    EXPECT_EQ(PinName(Pins, 0), QString()) << "the pin made for the label has no name";
+}
+
+String PinNameTextX(const KvnPtr<IKvnConnections>& AConnections, int AIndex)
+{
+    return String::number(
+        Pos(safe::IKvnText(
+                safe::IKvnConnectionTexts(Pin(AConnections, AIndex).Get_Texts()).Get_PinNameText())
+                .Get_Position())
+            .X);
+}
+
+TEST_F(DrawablesHost, LibraryTypeContentsMoveToTheOriginAndCoincidentPinsApart)
+{
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
+    const QByteArray Far = TDxfText::Block("FAR", TDxfText::Line("0", 12, 3, 20, 9));
+    const QByteArray Across = TDxfText::Block("ACROSS", TDxfText::Line("0", -2, 3, 20, 9));
+    const QByteArray Stacked =
+        TDxfText::Block("PINS", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("P1", "1", 5, 0) +
+                                    AttDef("P2", "2", 5, 0) + AttDef("P3", "3", 5, 0));
+    Import(TDxfText()
+               .WithBlocks(Far + Across + Stacked)
+               .WithEntities(InsertAt("FAR", 0, 0, 1, 1) + InsertAt("ACROSS", 0, 0, 1, 1) +
+                             InsertAt("PINS", 0, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    const auto FirstLine = [](const KvnPtr<IKvnLibType>& L) {
+        const safe::IKvnLines Lines(safe::IKvnFigure(L.Query<IKvnFigure>()).Get_Lines());
+        const safe::IKvnPoints P(safe::IKvnLine(Lines.Get_Item(0)).Get_Points());
+        return TPts{Pos(safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position()),
+                    Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position())};
+    };
+    TKvnPoint3DEx Offset;
+    ASSERT_TRUE(MoveLibTypeToOrigin(S[0].Get_LibType(), Offset));
+    EXPECT_EQ(Offset, (TKvnPoint3DEx{10000, 2500, 0})) << "cut to the 2.5 mm grid";
+    EXPECT_EQ(FirstLine(S[0].Get_LibType()), (TPts{{2000, 500, 0}, {10000, 6500, 0}}));
+    ASSERT_TRUE(MoveLibTypeToOrigin(S[1].Get_LibType(), Offset));
+    EXPECT_EQ(Offset, (TKvnPoint3DEx{0, 2500, 0})) << "crossing the Y axis: no move in X";
+
+    const KvnPtr<IKvnLibType> Type = S[2].Get_LibType();
+    const KvnPtr<IKvnConnections> Pins =
+        safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 3);
+    SeparateCoincidentConnections(Pins);
+    EXPECT_EQ(PinAt(Pins, 0).X, 7500);
+    EXPECT_EQ(PinAt(Pins, 1).X, 10000);
+    EXPECT_EQ(PinAt(Pins, 2).X, 5000);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(PinNameTextX(Pins, I), QStringLiteral("5000")) << "the texts stay " << I;
+
+    OffsetFigureObjects(Type.Query<IKvnFigure>(), 1000, 0);
+    EXPECT_EQ(PinAt(Pins, 2).X, 6000);
+    EXPECT_EQ(PinNameTextX(Pins, 2), QStringLiteral("6000")) << "a pin's texts move once";
+    EXPECT_EQ(FirstLine(Type), (TPts{{1000, 0, 0}, {11000, 5000, 0}}));
+}
+
+TEST_F(DrawablesHost, PinsOfBlockLibraryTypesSnapToTheWireEndsNextToTheirNames)
+{
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
+    UseMap("[TextTypes]\nPINNAME=P1\n");
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 2, 1, 5) + AttDef("P1", "1", 0, 0));
+    };
+    // A wire end 2.4 mm from the pin name, one 2.5 mm away, and a symbol turned by 45 degrees.
+    Import(TDxfText()
+               .WithBlocks(B("NEAR") + B("FAR") + B("TURNED"))
+               .WithEntities(InsertAt("NEAR", 100, 50, 1, 1) + InsertAt("FAR", 200, 50, 1, 1) +
+                             InsertAt("TURNED", 300, 50, 1, 1, 45) +
+                             TDxfText::Line("0", 102.4, 50, 150, 50) +
+                             TDxfText::Line("0", 202.5, 50, 250, 50) +
+                             TDxfText::Line("0", 301, 50, 350, 50)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    std::vector<KvnPtr<IKvnLibType>> Types;
+    for (const auto& Each : S)
+        Types.push_back(Each.Get_LibType());
+    QStringList Warnings;
+    TPostImport(Drawing, Page, [&](const String& A) {
+        Warnings << A;
+    }).RecalcLibtypeConnections(Types);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    const auto OwnPin = [&](int I) {
+        return PinAt(safe::IKvnFigure(Types[std::size_t(I)].Query<IKvnFigure>()).Get_Connections(),
+                     0);
+    };
+    EXPECT_EQ(OwnPin(0), (TKvnPoint3DEx{2400, 0, 0}));
+    EXPECT_EQ(PinAt(S[0].Get_Connections(), 0), (TKvnPoint3DEx{102400, 50000, 0}));
+    EXPECT_EQ(PinNameTextX(S[0].Get_Connections(), 0), QStringLiteral("100000"))
+        << "the placed pin's name stays";
+    EXPECT_EQ(OwnPin(1), (TKvnPoint3DEx{0, 0, 0})) << "2.5 mm is too far";
+    EXPECT_EQ(OwnPin(2), (TKvnPoint3DEx{0, 0, 0})) << "a turned symbol is left alone";
+    EXPECT_EQ(TPostImport::FindNearestPoint({0, 0, 0}, {{1, 0, 0}, {0, 1, 0}}),
+              (TKvnPoint3DEx{0, 1, 0}))
+        << "the later of two equally near points";
+}
+
+TEST_F(DrawablesHost, LibraryTypePinsSortByNameAndTheirAttributesFollow)
+{
+    TTesting::DisableConnectionPosCalc(); // the pins where the definitions put them
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
+    const auto B = [](const QByteArray& AName, const QByteArray& A, const QByteArray& B2,
+                      const QByteArray& C) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 30, 5) + AttDef("P1", A, 0, 0) +
+                                          AttDef("P2", B2, 10, 0) + AttDef("P3", C, 20, 0));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("ABC", "X2", "X1", "X3") + B("NUM", "X10", "X9", "X1"))
+               .WithEntities(InsertAt("ABC", 0, 0, 1, 1) + InsertAt("NUM", 0, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const auto Sorted = [&](const safe::IKvnSymbol& ASymbol) {
+        const KvnPtr<IKvnLibType> L = ASymbol.Get_LibType();
+        TLoadedAttribs* A =
+            Ctx->LoadedBlocks().GetAttribsFromLibtypeName(safe::IKvnLibType(L).Get_Name());
+        SortLibTypeConnections(L, Drawing, A);
+        const KvnPtr<IKvnConnections> Pins =
+            safe::IKvnFigure(L.Query<IKvnFigure>()).Get_Connections();
+        QStringList Names;
+        for (int I = 0; I < safe::IKvnConnections(Pins).Get_Count(); ++I)
+            Names << PinName(Pins, I) + u'@' + String::number(PinAt(Pins, I).X);
+        return std::make_pair(Names, A);
+    };
+    const auto [Abc, AbcAttribs] = Sorted(S[0]);
+    EXPECT_EQ(Abc, (QStringList{"X1@10000", "X2@0", "X3@20000"}));
+    ASSERT_TRUE(AbcAttribs);
+    EXPECT_EQ(AbcAttribs->FindTextOriginByTag(QStringLiteral("P1"), {})->ConnectionIndex, 1);
+    EXPECT_EQ(AbcAttribs->FindTextOriginByTag(QStringLiteral("P2"), {})->ConnectionIndex, 0);
+    EXPECT_EQ(AbcAttribs->FindTextOriginByTag(QStringLiteral("P3"), {})->ConnectionIndex, 2);
+    EXPECT_EQ(Sorted(S[1]).first, (QStringList{"X1@20000", "X9@10000", "X10@0"}));
+
+    // A snapshot of height 0 keeps the target's height.
+    const KvnPtr<IKvnText> Name =
+        safe::IKvnConnectionTexts(
+            Pin(safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Connections(), 0)
+                .Get_Texts())
+            .Get_PinNameText();
+    TTextSnapshot D;
+    ASSERT_TRUE(D.GetData(Name));
+    const int Height = safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height();
+    D.FontHeight = 0;
+    D.Value = QStringLiteral("Y");
+    D.SetData(Name);
+    EXPECT_EQ(safe::IKvnText(Name).Get_Text(), QStringLiteral("Y"));
+    EXPECT_EQ(safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height(), Height);
+}
+
+TEST_F(DrawablesHost, AttributesOfANestedInsertNameTheFirstSymbolOfTheOuterBlock)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\n");
+    const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
+    const QByteArray Outer =
+        TDxfText::Block("OUTER", TDxfText::Line("0", 0, 0, 10, 5) +
+                                     InsertWith("INNER", 2, 3, 1, Attrib("NAME", "K7", 2, 3)));
+    const QByteArray Other = TDxfText::Block("OTHER", TDxfText::Line("0", 0, 0, 10, 5));
+    Import(TDxfText()
+               .WithBlocks(Inner + Outer + Other)
+               .WithEntities(InsertAt("OUTER", 100, 50, 1, 1) + InsertAt("OUTER", 200, 50, 1, 1) +
+                             InsertAt("OTHER", 300, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("K7"));
+    EXPECT_NE(S[1].Get_Name(), QStringLiteral("K7")) << "drawn once";
+    EXPECT_NE(S[2].Get_Name(), QStringLiteral("K7")) << "another block never gets it";
+}
+
+TEST_F(DrawablesHost, AFinishedBlockLosesItsDuplicatesAndPutsItsPinsOnItsGraphics)
+{
+    UseMap("[TextTypes]\nPINNAME=P1;P2;P3\n");
+    // Two pin names at one line end: the first takes it, the second stays at its name; the
+    // third is 20 mm from every line.
+    const QByteArray K = TDxfText::Block(
+        "K", TDxfText::Line("0", 0, 0, 10, 0) + TDxfText::Line("0", 0, 0, 10, 0) + Arc(2.5, 0, 90) +
+                 Arc(2.5, 0, 90) + Arc(2.5, 0, 90) + AttDef("P1", "1", 11, 1) +
+                 AttDef("P2", "2", 11, 1) + AttDef("P3", "3", 30, 20));
+    QByteArray Many;
+    for (int I = 0; I < 100; ++I)
+        Many += TDxfText::Line("0", 0, 0, 10, 0);
+    Import(TDxfText()
+               .WithBlocks(K + TDxfText::Block("MANY", Many))
+               .WithEntities(InsertAt("K", 0, 0, 1, 1) + InsertAt("MANY", 100, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnFigure Type(S[0].Get_LibType().Query<IKvnFigure>());
+    EXPECT_EQ(safe::IKvnLines(Type.Get_Lines()).Get_Count(), 1) << "one of two equal lines";
+    EXPECT_EQ(safe::IKvnArcs(Type.Get_Arcs()).Get_Count(), 1) << "the first of three arcs";
+    const KvnPtr<IKvnConnections> Pins = Type.Get_Connections();
+    ASSERT_EQ(safe::IKvnConnections(Pins).Get_Count(), 3);
+    EXPECT_EQ(PinAt(Pins, 0), (TKvnPoint3DEx{10000, 0, 0})) << "the free line end";
+    EXPECT_EQ(PinAt(Pins, 1), (TKvnPoint3DEx{11000, 1000, 0})) << "the end was taken";
+    EXPECT_EQ(PinAt(Pins, 2), (TKvnPoint3DEx{30000, 20000, 0})) << "nothing within 15 mm";
+    EXPECT_EQ(PinNameTextX(Pins, 0), QStringLiteral("11000")) << "the pin's name stays";
+    EXPECT_EQ(safe::IKvnLines(safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines())
+                  .Get_Count(),
+              100)
+        << "a block of 100 lines is not examined";
+    ASSERT_EQ(Ctx->LibtypesRecalcConnections.size(), 1u);
+
+    const TKvnPoint3DEx Middle =
+        SnapToNearestLinePoint({6000, 50, 7}, safe::IKvnFigure(Type).Ptr());
+    EXPECT_EQ(Middle, (TKvnPoint3DEx{10000, 0, 0}))
+        << "a free end 4 mm away before a line middle 0.05 mm away, Z 0";
+}
+
+TEST_F(DrawablesHost, ASplineOnAPageBecomesASymbolOfItsCurve)
+{
+    // Degree 2 over (0, 0), (10, 20), (20, 0): the curve (20t, 40t(1 - t)).
+    const QByteArray Spline = Ent(
+        "SPLINE", "70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n" +
+                      Pt(10, 0, 0) + Pt(10, 10, 20) + Pt(10, 20, 0));
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("CURVE", TDxfText::Line("0", 0, 0, 1, 1) + Spline))
+               .WithEntities(Spline + InsertAt("CURVE", 100, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnLibType Own(S[0].Get_LibType());
+    EXPECT_TRUE(Own.Get_Name().startsWith(QStringLiteral("Spline")))
+        << Own.Get_Name().toStdString();
+    EXPECT_EQ(Own.Get_SymbolType1(), 14);
+    EXPECT_FALSE(Own.Get_IsElectrical() || Own.Get_IsMechanical());
+    const safe::IKvnLines Curve(safe::IKvnFigure(Own.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(Curve.Get_Count(), 1) << "one polyline";
+    const safe::IKvnPoints P(safe::IKvnLine(Curve.Get_Item(0)).Get_Points());
+    ASSERT_GE(P.Get_Count(), 10);
+    std::vector<TKvnPoint3DEx> Pts;
+    for (int I = 0; I < P.Get_Count(); ++I)
+        Pts.push_back(Pos(safe::IKvnStatusPoint(P.Get_Item(I)).Get_Position()));
+    EXPECT_EQ(Pts.front(), (TKvnPoint3DEx{0, 0, 0}));
+    EXPECT_EQ(Pts.back(), (TKvnPoint3DEx{20000, 0, 0}));
+    // Every point of the curve lies within 0.01 mm (10 units, and a unit of rounding) of it.
+    double Worst = 0;
+    for (int K = 0; K <= 1000; ++K) {
+        const double T = K / 1000.0, X = 20000 * T, Y = 40000 * T * (1 - T);
+        double Best = 1e18;
+        for (std::size_t I = 1; I < Pts.size(); ++I) {
+            const double Ax = Pts[I - 1].X, Ay = Pts[I - 1].Y, Dx = Pts[I].X - Ax,
+                         Dy = Pts[I].Y - Ay;
+            const double U =
+                std::clamp(((X - Ax) * Dx + (Y - Ay) * Dy) / (Dx * Dx + Dy * Dy), 0.0, 1.0);
+            Best = std::min(Best, std::hypot(X - (Ax + U * Dx), Y - (Ay + U * Dy)));
+        }
+        Worst = std::max(Worst, Best);
+    }
+    EXPECT_LE(Worst, 11.0);
+    const safe::IKvnLines Inside(
+        safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines());
+    EXPECT_EQ(Inside.Get_Count(), 2) << "in a block the curve goes straight into its library type";
+}
+
+TEST_F(DrawablesHost, AThreeDimensionalPolylineBecomesASymbolOfItsLines)
+{
+    const auto Vertex = [](double X, double Y, double Z) {
+        return Ent("VERTEX", Pt(10, X, Y, Z) + "70\n32\n");
+    };
+    Import(TDxfText().WithEntities(Ent("POLYLINE", "66\n1\n70\n8\n" + Pt(10, 0, 0)) +
+                                   Vertex(0, 0, 0) + Vertex(10, 0, 5) + Vertex(10, 10, 5) +
+                                   Ent("SEQEND", {})));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    const safe::IKvnLibType Own(S[0].Get_LibType());
+    EXPECT_EQ(Own.Get_SymbolType1(), 14);
+    const safe::IKvnLines L(safe::IKvnFigure(Own.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(L.Get_Count(), 2);
+    const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(1)).Get_Points());
+    EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
+              (TKvnPoint3DEx{10000, 10000, 5000}));
+}

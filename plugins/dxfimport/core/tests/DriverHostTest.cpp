@@ -138,7 +138,7 @@ TEST_F(DriverHost, ABareRequestMakesAProjectWithoutPageReferences)
     const safe::IKvnPageReference Refs(safe::IKvnPage(Page).Get_PageReference());
     EXPECT_FALSE(safe::IKvnBasePageRef(Refs.Get_XRef()).Get_Active());
     EXPECT_FALSE(safe::IKvnBasePageRef(Refs.Get_YRef()).Get_Active());
-    EXPECT_GE(LineCount(Page), 1) << "the saved extents imported";
+    EXPECT_EQ(LineCount(Page), 1) << "the saved extents imported, the clip boxes gone";
 }
 
 TEST_F(DriverHost, TwoViewsGoOntoTwoPagesAndOneMoreIsAdded)
@@ -164,8 +164,8 @@ TEST_F(DriverHost, TwoViewsGoOntoTwoPagesAndOneMoreIsAdded)
     ASSERT_EQ(P.Get_Count(), 3);
     EXPECT_EQ(safe::IKvnPage(P.Get_Item(0)).Get_PageNumber(), QStringLiteral("7"));
     EXPECT_EQ(safe::IKvnPage(P.Get_Item(1)).Get_PageNumber(), QStringLiteral("8"));
-    EXPECT_GE(LineCount(P.Get_Item(0)), 1);
-    EXPECT_GE(LineCount(P.Get_Item(1)), 1);
+    EXPECT_EQ(LineCount(P.Get_Item(0)), 1) << "the view's line; its clip boxes are gone";
+    EXPECT_EQ(LineCount(P.Get_Item(1)), 1);
     EXPECT_EQ(LineCount(P.Get_Item(2)), 0);
 }
 
