@@ -76,9 +76,20 @@ TCanvas::TCanvas(QPaintDevice* ADevice)
         FRasterStride = FImage->bytesPerLine() / qsizetype(sizeof(QRgb));
         FRasterWidth = FImage->width();
         FRasterHeight = FImage->height();
+        SetUpRaster();
     }
     if (FPainter.isActive())
         SetUpPainter();
+}
+
+void TCanvas::SetUpRaster()
+{
+    FThin.FRaster = TCanvasRaster{FRasterBits,   FRasterStride, FRasterWidth,
+                                  FRasterHeight, FArea.Left,    FArea.Top};
+    // The image's own corner pixel: the area lies inside the image.
+    FThin.FCorner = FRasterBits - Int64(FArea.Top) * FRasterStride - FArea.Left;
+    FThin.FRight = Int64(FArea.Left) + FRasterWidth;
+    FThin.FBottom = Int64(FArea.Top) + FRasterHeight;
 }
 
 void TCanvas::SetUpPainter()
@@ -110,6 +121,7 @@ TCanvas::TCanvas(QImage& AImage, const TRect& AArea) : FDevice(nullptr), FImage(
     FRasterBits = reinterpret_cast<QRgb*>(Bits) + Int64(Area.Top) * FRasterStride + Area.Left;
     FRasterWidth = Area.Width();
     FRasterHeight = Area.Height();
+    SetUpRaster();
     SetUpPainter();
 }
 
@@ -402,16 +414,15 @@ inline void WalkPixels(QRgb* Bits, Int64 At, Int64 Count, Int64 Num, Int64 Den, 
 }
 
 // The part of a line from A to B that lies inside the image (see WalkLine).
-template <TPenMode Mode>
-[[gnu::noinline]] void WalkClippedLine(const TRaster& R, const TRasterPoint& A,
-                                       const TRasterPoint& B, QRgb C)
+template <TPenMode Mode, typename TP>
+[[gnu::noinline]] void WalkClippedLine(const TRaster& R, const TP& A, const TP& B, QRgb C)
 {
     // Every pixel lies between the ends on each axis: with both ends past one edge (the strokes
     // of a text that the window's side cuts) nothing is drawn.
     if ((A.X < 0 && B.X < 0) || (A.Y < 0 && B.Y < 0) || (A.X >= R.Width && B.X >= R.Width) ||
         (A.Y >= R.Height && B.Y >= R.Height))
         return;
-    const Int64 DX = B.X - A.X, DY = B.Y - A.Y;
+    const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
     const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
     const bool XMajor = ADX >= ADY;
     const Int64 Major = XMajor ? ADX : ADY, Minor = XMajor ? ADY : ADX;
@@ -473,10 +484,11 @@ template <TPenMode Mode>
 
 // Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
 // ties away from the start; the end pixel is left out. Only the part inside the image is walked.
-template <TPenMode Mode>
-inline void WalkLine(const TRaster& R, const TRasterPoint& A, const TRasterPoint& B, QRgb C)
+// TP is the image's TPoint on a canvas over all of it, and TRasterPoint on one over an area.
+template <TPenMode Mode, typename TP>
+inline void WalkLine(const TRaster& R, const TP& A, const TP& B, QRgb C)
 {
-    const Int64 DX = B.X - A.X, DY = B.Y - A.Y;
+    const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
     const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
     const bool XMajor = ADX >= ADY;
     const Int64 Major = XMajor ? ADX : ADY, Minor = XMajor ? ADY : ADX;
@@ -492,7 +504,7 @@ inline void WalkLine(const TRaster& R, const TRasterPoint& A, const TRasterPoint
     // sets its start pixel, and a step of two also the pixel one step on along each axis that
     // moves (the half rounds away from the start): no walk is set up for them.
     if (Major <= 2) {
-        QRgb* P = R.Bits + A.Y * R.Stride + A.X;
+        QRgb* P = R.Bits + Int64(A.Y) * R.Stride + A.X;
         ApplyPen<Mode>(*P, C);
         if (Major == 2)
             ApplyPen<Mode>(P[((DY > 0) - (DY < 0)) * R.Stride + (DX > 0) - (DX < 0)], C);
@@ -771,12 +783,21 @@ constexpr TStrokeFiller StrokeFillers[] = {
 static_assert(std::size(StrokeFillers) == pmNotXor + 1);
 
 // The segments from From (when given) through Points in turn. Texts come as many short
-// polylines of a few pixels each, so the walk of a segment is inlined here.
-template <TPenMode Mode>
+// polylines of a few pixels each, so the walk of a segment is inlined here. Moved: the area drawn
+// on does not start at the image's corner, so each point is moved into it; most canvases draw on
+// all of their image, and their walk is left as it was.
+template <TPenMode Mode, bool Moved>
 void WalkPolyline(const TRaster& R, const TPoint* From, const TPoint* Points, Integer Count, QRgb C)
 {
     if (Count <= 0)
         return;
+    if constexpr (!Moved) {
+        if (From)
+            WalkLine<Mode>(R, *From, Points[0], C);
+        for (Integer i = 1; i < Count; ++i)
+            WalkLine<Mode>(R, Points[i - 1], Points[i], C);
+        return;
+    }
     TRasterPoint Last = InArea(R, Points[0]);
     if (From)
         WalkLine<Mode>(R, InArea(R, *From), Last, C);
@@ -790,25 +811,26 @@ void WalkPolyline(const TRaster& R, const TPoint* From, const TPoint* Points, In
 using TLineWalker = void (*)(const TRaster&, const TPoint*, const TPoint*, Integer, QRgb);
 
 // The walker of each pen mode, in the order of TPenMode; nil where the painter draws.
+template <bool Moved>
 constexpr TLineWalker LineWalkers[] = {
-    &WalkPolyline<pmBlack>,
-    &WalkPolyline<pmWhite>,
+    &WalkPolyline<pmBlack, Moved>,
+    &WalkPolyline<pmWhite, Moved>,
     nullptr, // pmNop
-    &WalkPolyline<pmNot>,
-    &WalkPolyline<pmCopy>,
-    &WalkPolyline<pmNotCopy>,
+    &WalkPolyline<pmNot, Moved>,
+    &WalkPolyline<pmCopy, Moved>,
+    &WalkPolyline<pmNotCopy, Moved>,
     nullptr, // pmMergePenNot
     nullptr, // pmMaskPenNot
     nullptr, // pmMergeNotPen
     nullptr, // pmMaskNotPen
-    &WalkPolyline<pmMerge>,
+    &WalkPolyline<pmMerge, Moved>,
     nullptr, // pmNotMerge
-    &WalkPolyline<pmMask>,
+    &WalkPolyline<pmMask, Moved>,
     nullptr, // pmNotMask
-    &WalkPolyline<pmXor>,
-    &WalkPolyline<pmNotXor>,
+    &WalkPolyline<pmXor, Moved>,
+    &WalkPolyline<pmNotXor, Moved>,
 };
-static_assert(std::size(LineWalkers) == pmNotXor + 1);
+static_assert(std::size(LineWalkers<false>) == pmNotXor + 1);
 
 // Pixels recorded by TCanvas::ThinPixels laid on, in the modes where setting a pixel twice
 // equals setting it once (the walk sets the pixels where strokes cross twice).
@@ -870,18 +892,23 @@ QRgb RasterColor(TColor C)
     return true;
 }
 
+TCanvas::TThinPolyline::TWalk TCanvas::LineWalker(TPenMode AMode) const
+{
+    return FArea.Left == 0 && FArea.Top == 0 ? LineWalkers<false>[AMode] : LineWalkers<true>[AMode];
+}
+
 bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
 {
     if (!SolidOnRaster())
         return false;
     // The painter writes into the same bits, so both see one picture.
-    const TRaster R = Raster();
+    const TRaster& R = Raster();
     const QRgb C = RasterColor(FPen.Color());
     // Thin lines first and without the wide lines' set-up: a page's texts are tens of thousands
     // of short thin polylines.
     if (FPen.Width() > 1)
         return WidePolyline(R, From, Points, Count, FPen.Width(), FPen.Mode(), C);
-    const TLineWalker Walk = LineWalkers[FPen.Mode()];
+    const TLineWalker Walk = LineWalker(FPen.Mode());
     if (!Walk)
         return false;
     Walk(R, From, Points, Count, C);
@@ -890,13 +917,12 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
 
 TCanvas::TThinPolyline TCanvas::ThinPolyline() const
 {
-    TThinPolyline Thin;
-    if (SolidOnRaster() && FPen.Width() <= 1) {
-        Thin.FWalk = LineWalkers[FPen.Mode()];
-        Thin.FStamp = Thin.FWalk ? PixelStamps[FPen.Mode()] : nullptr;
-        Thin.FRaster = Raster();
-        Thin.FColor = RasterColor(FPen.Color());
-    }
+    if (!SolidOnRaster() || FPen.Width() > 1)
+        return TThinPolyline{};
+    TThinPolyline Thin = FThin;
+    Thin.FWalk = LineWalker(FPen.Mode());
+    Thin.FStamp = Thin.FWalk ? PixelStamps[FPen.Mode()] : nullptr;
+    Thin.FColor = RasterColor(FPen.Color());
     return Thin;
 }
 
@@ -921,7 +947,7 @@ void TCanvas::ThinPixels(const TPoint* APoints, const std::uint32_t* ACounts,
     const TRaster R{Scratch.data(), W, W, H, 0, 0};
     const TPoint* P = Moved.data();
     for (std::size_t I = 0; I < APolylines; P += ACounts[I], ++I)
-        WalkPolyline<pmCopy>(R, nullptr, P, Integer(ACounts[I]), 1);
+        WalkPolyline<pmCopy, false>(R, nullptr, P, Integer(ACounts[I]), 1);
     for (Int64 Y = 0; Y < H; ++Y)
         for (Int64 X = 0; X < W; ++X)
             if (Scratch[std::size_t(Y * W + X)])

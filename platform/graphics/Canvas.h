@@ -93,15 +93,14 @@ public:
         // Whether the box (Right and Bottom its own) lies inside the image (the area drawn on).
         bool Holds(Int64 ALeft, Int64 ATop, Int64 ARight, Int64 ABottom) const
         {
-            return ALeft >= FRaster.Left && ATop >= FRaster.Top &&
-                   ARight < FRaster.Left + FRaster.Width && ABottom < FRaster.Top + FRaster.Height;
+            return ALeft >= FRaster.Left && ATop >= FRaster.Top && ARight < FRight &&
+                   ABottom < FBottom;
         }
         // The pixels at ACount offsets from (AX, AY), each set by the pen (Stamps true; every
         // one inside the image).
         void Stamp(Integer AX, Integer AY, const std::int32_t* AOffsets, std::size_t ACount) const
         {
-            FStamp(FRaster.Bits + (AY - FRaster.Top) * FRaster.Stride + (AX - FRaster.Left),
-                   AOffsets, ACount, FColor);
+            FStamp(FCorner + Int64(AY) * FRaster.Stride + AX, AOffsets, ACount, FColor);
         }
 
     private:
@@ -109,6 +108,8 @@ public:
         using TWalk = void (*)(const TCanvasRaster&, const TPoint*, const TPoint*, Integer, QRgb);
         using TStamp = void (*)(QRgb*, const std::int32_t*, std::size_t, QRgb);
         TCanvasRaster FRaster{};
+        QRgb* FCorner = nullptr; // the image's pixel (0, 0)
+        Int64 FRight = 0, FBottom = 0;
         QRgb FColor = 0;
         TWalk FWalk = nullptr;
         TStamp FStamp = nullptr;
@@ -154,7 +155,11 @@ public:
 private:
     // The screen rules' painter state, once the painter is open.
     void SetUpPainter();
+    // The raster of the fast lines, from the bits, stride and size once they are known.
+    void SetUpRaster();
     bool PrepareDraw(bool WithBrush);
+    // The one-pixel walker of a pen mode for this canvas's area; nil where the painter draws.
+    TThinPolyline::TWalk LineWalker(TPenMode AMode) const;
     // The lines between the points (from *From to the first one too, when given) as solid lines
     // straight into an RGB32 image, thin ones by the line rule, wide ones round-capped; false
     // when the pen or its mode needs the painter.
@@ -166,11 +171,7 @@ private:
     {
         return FRasterStride != 0 && (FPen.Style() == psSolid || FPen.Style() == psInsideFrame);
     }
-    TCanvasRaster Raster() const
-    {
-        return TCanvasRaster{FRasterBits,   FRasterStride, FRasterWidth,
-                             FRasterHeight, FArea.Left,    FArea.Top};
-    }
+    const TCanvasRaster& Raster() const { return FThin.FRaster; }
     // An exclusive-or polygon with a wide solid pen, wholly inside an RGB32 image: its pixels
     // depend only on its shape, pen and brush, so the painter draws each shape once into a
     // pattern that is then laid on with exclusive or (stroking the round joins is slow). False
@@ -213,6 +214,8 @@ private:
     qsizetype FRasterStride = 0;
     Integer FRasterWidth = 0;
     Integer FRasterHeight = 0;
+    // The raster and its bounds as ThinPolyline hands them out, made once.
+    TThinPolyline FThin;
 };
 
 // An image in memory with its own canvas.
