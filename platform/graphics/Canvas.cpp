@@ -1,7 +1,5 @@
 #include "platform/graphics/Canvas.h"
 
-#include "platform/graphics/BandPool.h"
-
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QRawFont>
@@ -1259,29 +1257,9 @@ void DrawImageInRegion(QPainter& APainter, const QImage& AImage, const QRegion& 
         Where &= System;
     uchar* const Bits = Target->bits();
     const qsizetype Line = Target->bytesPerLine();
-    const auto CopyRows = [&](const QRect& R, int ATop, int AEnd) {
-        for (int Y = ATop; Y < AEnd; ++Y)
+    for (const QRect& R : Where)
+        for (int Y = R.top(); Y <= R.bottom(); ++Y)
             std::memcpy(Bits + Y * Line + qsizetype(R.left()) * 4,
                         AImage.constScanLine(Y - Offset.y()) + qsizetype(R.left() - Offset.x()) * 4,
                         size_t(R.width()) * 4);
-    };
-    // A whole window's buffer is megabytes: one thread does not fill the memory's bandwidth.
-    constexpr qsizetype ParallelPixels = 512 * 1024;
-    qsizetype Pixels = 0;
-    for (const QRect& R : Where)
-        Pixels += qsizetype(R.width()) * R.height();
-    TBandPool& Pool = TBandPool::Shared();
-    if (Pixels < ParallelPixels || Pool.Threads() == 1) {
-        for (const QRect& R : Where)
-            CopyRows(R, R.top(), R.bottom() + 1);
-        return;
-    }
-    const int Bands = Pool.Threads();
-    Pool.Run(Bands, [&](int AIndex) {
-        for (const QRect& R : Where) {
-            const TRect Rows =
-                BandOfArea(TRect{R.left(), R.top(), R.right() + 1, R.bottom() + 1}, AIndex, Bands);
-            CopyRows(R, Rows.Top, Rows.Bottom);
-        }
-    });
 }

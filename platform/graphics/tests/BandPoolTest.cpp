@@ -2,8 +2,6 @@
 #include "platform/graphics/Canvas.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QRegion>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -217,29 +215,4 @@ TEST(BandPool, EveryBandRunsOnceAndTheFirstErrorComesBack)
     std::atomic<int> Inner{0};
     Pool.Run(4, [&](int) { Pool.Run(3, [&](int) { ++Inner; }); });
     EXPECT_EQ(Inner.load(), 12);
-}
-
-TEST(BandPool, ABufferCopiedThroughARegionOnThePoolLandsOnlyThere)
-{
-    // Large enough for the copy to be spread over the pool's threads.
-    QImage Source(1200, 900, QImage::Format_RGB32);
-    for (int Y = 0; Y < Source.height(); ++Y)
-        for (int X = 0; X < Source.width(); ++X)
-            Source.setPixel(X, Y, qRgb(X % 251, Y % 241, (X ^ Y) % 239));
-    QImage Target(1300, 1000, QImage::Format_RGB32);
-    Target.fill(Qt::black);
-    const QPoint Offset(7, 11);
-    const QRegion Region = QRegion(0, 0, 1200, 700) + QRegion(100, 650, 300, 400);
-    {
-        QPainter P(&Target);
-        P.translate(Offset);
-        DrawImageInRegion(P, Source, Region);
-    }
-    for (int Y = 0; Y < Target.height(); ++Y)
-        for (int X = 0; X < Target.width(); ++X) {
-            const QPoint At = QPoint(X, Y) - Offset;
-            const bool Inside = Region.contains(At) && Source.rect().contains(At);
-            ASSERT_EQ(Target.pixel(X, Y), Inside ? Source.pixel(At) : qRgb(0, 0, 0))
-                << X << ", " << Y;
-        }
 }
