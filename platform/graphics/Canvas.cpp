@@ -67,18 +67,60 @@ TCanvas::TCanvas(QPaintDevice* ADevice)
         FPainter.begin(FDevice);
     // The image keeps its size, format and bits while a painter is open on it: the painter
     // writes where it found them when it began.
+    if (FImage)
+        FArea = TRect{0, 0, FImage->width(), FImage->height()};
     if (FImage && FImage->format() == QImage::Format_RGB32) {
         FRasterBits = reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits()));
         FRasterStride = FImage->bytesPerLine() / qsizetype(sizeof(QRgb));
         FRasterWidth = FImage->width();
         FRasterHeight = FImage->height();
+        SetUpRaster();
     }
-    if (FPainter.isActive()) {
-        FPainter.setRenderHint(QPainter::Antialiasing, false);
-        FPainter.setRenderHint(QPainter::TextAntialiasing, false);
-        FPainter.setBackgroundMode(Qt::TransparentMode);
-        FFont.SetPixelsPerInch(PixelsPerInchY());
-    }
+    if (FPainter.isActive())
+        SetUpPainter();
+}
+
+void TCanvas::SetUpRaster()
+{
+    FThin.FRaster = TCanvasRaster{FRasterBits,   FRasterStride, FRasterWidth,
+                                  FRasterHeight, FArea.Left,    FArea.Top};
+    // The image's own corner pixel: the area lies inside the image.
+    FThin.FCorner = FRasterBits - Int64(FArea.Top) * FRasterStride - FArea.Left;
+    FThin.FRight = Int64(FArea.Left) + FRasterWidth;
+    FThin.FBottom = Int64(FArea.Top) + FRasterHeight;
+}
+
+void TCanvas::SetUpPainter()
+{
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
+    FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+    FPainter.setBackgroundMode(Qt::TransparentMode);
+    FFont.SetPixelsPerInch(PixelsPerInchY());
+}
+
+TCanvas::TCanvas(QImage& AImage, const TRect& AArea) : FDevice(nullptr), FImage(nullptr)
+{
+    const TRect Area{std::max(AArea.Left, 0), std::max(AArea.Top, 0),
+                     std::min(AArea.Right, AImage.width()),
+                     std::min(AArea.Bottom, AImage.height())};
+    if (AImage.format() != QImage::Format_RGB32 || Area.Width() <= 0 || Area.Height() <= 0)
+        return;
+    // The bits as they are, without a detach: every area canvas writes where the others do.
+    uchar* Bits = const_cast<uchar*>(AImage.constBits());
+    FAreaImage = std::make_unique<QImage>(Bits, AImage.width(), AImage.height(),
+                                          AImage.bytesPerLine(), QImage::Format_RGB32);
+    FAreaImage->setDotsPerMeterX(AImage.dotsPerMeterX());
+    FAreaImage->setDotsPerMeterY(AImage.dotsPerMeterY());
+    FDevice = FImage = FAreaImage.get();
+    FArea = Area;
+    FPainter.begin(FDevice);
+    FPainter.setClipRect(QRect(Area.Left, Area.Top, Area.Width(), Area.Height()));
+    FRasterStride = AImage.bytesPerLine() / qsizetype(sizeof(QRgb));
+    FRasterBits = reinterpret_cast<QRgb*>(Bits) + Int64(Area.Top) * FRasterStride + Area.Left;
+    FRasterWidth = Area.Width();
+    FRasterHeight = Area.Height();
+    SetUpRaster();
+    SetUpPainter();
 }
 
 TCanvas::~TCanvas()
@@ -101,6 +143,8 @@ TRect TCanvas::ClipRect() const
 {
     if (!FDevice)
         return TRect{};
+    if (FAreaImage)
+        return FArea;
     return TRect{0, 0, FDevice->width(), FDevice->height()};
 }
 
@@ -304,6 +348,17 @@ namespace {
 
 using TRaster = TCanvasRaster;
 
+// A point in the pixels of the area drawn on: the image's point less the area's corner, in 64
+// bits so that no point of the image's coordinates overflows.
+struct TRasterPoint {
+    Int64 X, Y;
+};
+
+inline TRasterPoint InArea(const TRaster& R, const TPoint& P)
+{
+    return TRasterPoint{P.X - R.Left, P.Y - R.Top};
+}
+
 // A pen mode's raster operation on one pixel.
 template <TPenMode Mode> inline void ApplyPen(QRgb& P, QRgb C)
 {
@@ -357,8 +412,8 @@ inline void WalkPixels(QRgb* Bits, Int64 At, Int64 Count, Int64 Num, Int64 Den, 
 }
 
 // The part of a line from A to B that lies inside the image (see WalkLine).
-template <TPenMode Mode>
-[[gnu::noinline]] void WalkClippedLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
+template <TPenMode Mode, typename TP>
+[[gnu::noinline]] void WalkClippedLine(const TRaster& R, const TP& A, const TP& B, QRgb C)
 {
     // Every pixel lies between the ends on each axis: with both ends past one edge (the strokes
     // of a text that the window's side cuts) nothing is drawn.
@@ -427,8 +482,9 @@ template <TPenMode Mode>
 
 // Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
 // ties away from the start; the end pixel is left out. Only the part inside the image is walked.
-template <TPenMode Mode>
-inline void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
+// TP is the image's TPoint on a canvas over all of it, and TRasterPoint on one over an area.
+template <TPenMode Mode, typename TP>
+inline void WalkLine(const TRaster& R, const TP& A, const TP& B, QRgb C)
 {
     const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
     const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
@@ -437,7 +493,7 @@ inline void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
     if (Major == 0)
         return;
     // Most lines join two points of the image, and then every pixel between lies in it too.
-    auto In = [](Integer V, Int64 Size) { return std::uint64_t(Int64(V)) < std::uint64_t(Size); };
+    auto In = [](Int64 V, Int64 Size) { return std::uint64_t(V) < std::uint64_t(Size); };
     if (!(In(A.X, R.Width) && In(A.Y, R.Height) && In(B.X, R.Width) && In(B.Y, R.Height))) {
         WalkClippedLine<Mode>(R, A, B, C);
         return;
@@ -497,12 +553,12 @@ const TDiscRows& DiscRows(double Radius)
 // the pieces' spans. Pixel (X, Y) is inked when its centre lies in the set. Span(Row, First,
 // Last) gets each row's pixels inside rows [RowLo, RowHi] and columns [ColLo, ColHi].
 template <typename TSpan>
-void WideLineSpans(const TPoint& A, const TPoint& B, double Radius, double RowLo, double RowHi,
-                   double ColLo, double ColHi, TSpan&& Span)
+void WideLineSpans(const TRasterPoint& A, const TRasterPoint& B, double Radius, double RowLo,
+                   double RowHi, double ColLo, double ColHi, TSpan&& Span)
 {
     if (!(Radius >= 0 && Radius < HUGE_VAL))
         return;
-    const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
+    const double AX = double(A.X), AY = double(A.Y), BX = double(B.X), BY = double(B.Y);
     // Wholly left or right of the columns: nothing to ink.
     if (std::max(AX, BX) + Radius < ColLo - 1 || std::min(AX, BX) - Radius > ColHi + 2)
         return;
@@ -564,7 +620,8 @@ void WideLineSpans(const TPoint& A, const TPoint& B, double Radius, double RowLo
 }
 
 template <TPenMode Mode>
-void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Radius, QRgb C)
+void WalkWideLine(const TRaster& R, const TRasterPoint& A, const TRasterPoint& B, double Radius,
+                  QRgb C)
 {
     WideLineSpans(A, B, Radius, 0, double(R.Height - 1), 0, double(R.Width - 1),
                   [&](Int64 Row, Int64 First, Int64 Last) {
@@ -603,14 +660,16 @@ public:
         if (FRuns.size() >= MaxEntries)
             FRuns.clear();
         std::vector<TStrokeRun> Rows;
-        const TPoint Origin{0, 0};
+        const TRasterPoint Origin{0, 0};
         constexpr double Far = 1e9;
         auto Collect = [&](Int64 Row, Int64 First, Int64 Last) {
             Rows.push_back({std::int32_t(Row), std::int32_t(First), std::int32_t(Last)});
         };
         for (Integer i = 1; i < Count; ++i) {
-            const TPoint A{Points[i - 1].X - Points[0].X, Points[i - 1].Y - Points[0].Y};
-            const TPoint B{Points[i].X - Points[0].X, Points[i].Y - Points[0].Y};
+            const TRasterPoint A{Int64(Points[i - 1].X) - Points[0].X,
+                                 Int64(Points[i - 1].Y) - Points[0].Y};
+            const TRasterPoint B{Int64(Points[i].X) - Points[0].X,
+                                 Int64(Points[i].Y) - Points[0].Y};
             WideLineSpans(i == 1 ? Origin : A, B, Radius, -Far, Far, -Far, Far, Collect);
         }
         std::sort(Rows.begin(), Rows.end(), [](const TStrokeRun& L, const TStrokeRun& R) {
@@ -661,21 +720,23 @@ bool CachedStroke(const TPoint* Points, Integer Count, double Radius)
 }
 
 template <TPenMode Mode>
-void FillStroke(const TRaster& R, const TPoint& At, const std::vector<TStrokeRun>& Runs, QRgb C)
+void FillStroke(const TRaster& R, const TPoint& AFirst, const std::vector<TStrokeRun>& Runs, QRgb C)
 {
+    const TRasterPoint At = InArea(R, AFirst);
     for (const TStrokeRun& Run : Runs) {
-        const Int64 Row = Int64(At.Y) + Run.Row;
+        const Int64 Row = At.Y + Run.Row;
         if (Row < 0 || Row >= R.Height)
             continue;
-        const Int64 First = std::max<Int64>(0, Int64(At.X) + Run.First);
-        const Int64 Last = std::min<Int64>(R.Width - 1, Int64(At.X) + Run.Last);
+        const Int64 First = std::max<Int64>(0, At.X + Run.First);
+        const Int64 Last = std::min<Int64>(R.Width - 1, At.X + Run.Last);
         QRgb* Line = R.Bits + Row * R.Stride;
         for (Int64 X = First; X <= Last; ++X)
             ApplyPen<Mode>(Line[X], C);
     }
 }
 
-using TWideLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, double, QRgb);
+using TWideLineWalker = void (*)(const TRaster&, const TRasterPoint&, const TRasterPoint&, double,
+                                 QRgb);
 using TStrokeFiller = void (*)(const TRaster&, const TPoint&, const std::vector<TStrokeRun>&, QRgb);
 
 // Only modes that give the same pixel when applied twice: the segments' discs overlap.
@@ -720,38 +781,54 @@ constexpr TStrokeFiller StrokeFillers[] = {
 static_assert(std::size(StrokeFillers) == pmNotXor + 1);
 
 // The segments from From (when given) through Points in turn. Texts come as many short
-// polylines of a few pixels each, so the walk of a segment is inlined here.
-template <TPenMode Mode>
+// polylines of a few pixels each, so the walk of a segment is inlined here. Moved: the area drawn
+// on does not start at the image's corner, so each point is moved into it; most canvases draw on
+// all of their image, and their walk is left as it was.
+template <TPenMode Mode, bool Moved>
 void WalkPolyline(const TRaster& R, const TPoint* From, const TPoint* Points, Integer Count, QRgb C)
 {
-    if (From && Count > 0)
-        WalkLine<Mode>(R, *From, Points[0], C);
-    for (Integer i = 1; i < Count; ++i)
-        WalkLine<Mode>(R, Points[i - 1], Points[i], C);
+    if (Count <= 0)
+        return;
+    if constexpr (!Moved) {
+        if (From)
+            WalkLine<Mode>(R, *From, Points[0], C);
+        for (Integer i = 1; i < Count; ++i)
+            WalkLine<Mode>(R, Points[i - 1], Points[i], C);
+        return;
+    }
+    TRasterPoint Last = InArea(R, Points[0]);
+    if (From)
+        WalkLine<Mode>(R, InArea(R, *From), Last, C);
+    for (Integer i = 1; i < Count; ++i) {
+        const TRasterPoint Next = InArea(R, Points[i]);
+        WalkLine<Mode>(R, Last, Next, C);
+        Last = Next;
+    }
 }
 
 using TLineWalker = void (*)(const TRaster&, const TPoint*, const TPoint*, Integer, QRgb);
 
 // The walker of each pen mode, in the order of TPenMode; nil where the painter draws.
+template <bool Moved>
 constexpr TLineWalker LineWalkers[] = {
-    &WalkPolyline<pmBlack>,
-    &WalkPolyline<pmWhite>,
+    &WalkPolyline<pmBlack, Moved>,
+    &WalkPolyline<pmWhite, Moved>,
     nullptr, // pmNop
-    &WalkPolyline<pmNot>,
-    &WalkPolyline<pmCopy>,
-    &WalkPolyline<pmNotCopy>,
+    &WalkPolyline<pmNot, Moved>,
+    &WalkPolyline<pmCopy, Moved>,
+    &WalkPolyline<pmNotCopy, Moved>,
     nullptr, // pmMergePenNot
     nullptr, // pmMaskPenNot
     nullptr, // pmMergeNotPen
     nullptr, // pmMaskNotPen
-    &WalkPolyline<pmMerge>,
+    &WalkPolyline<pmMerge, Moved>,
     nullptr, // pmNotMerge
-    &WalkPolyline<pmMask>,
+    &WalkPolyline<pmMask, Moved>,
     nullptr, // pmNotMask
-    &WalkPolyline<pmXor>,
-    &WalkPolyline<pmNotXor>,
+    &WalkPolyline<pmXor, Moved>,
+    &WalkPolyline<pmNotXor, Moved>,
 };
-static_assert(std::size(LineWalkers) == pmNotXor + 1);
+static_assert(std::size(LineWalkers<false>) == pmNotXor + 1);
 
 // Pixels recorded by TCanvas::ThinPixels laid on, in the modes where setting a pixel twice
 // equals setting it once (the walk sets the pixels where strokes cross twice).
@@ -807,10 +884,15 @@ QRgb RasterColor(TColor C)
         return true;
     }
     if (From && Count > 0)
-        Walk(R, *From, Points[0], Radius, C);
+        Walk(R, InArea(R, *From), InArea(R, Points[0]), Radius, C);
     for (Integer i = 1; i < Count; ++i)
-        Walk(R, Points[i - 1], Points[i], Radius, C);
+        Walk(R, InArea(R, Points[i - 1]), InArea(R, Points[i]), Radius, C);
     return true;
+}
+
+TCanvas::TThinPolyline::TWalk TCanvas::LineWalker(TPenMode AMode) const
+{
+    return FArea.Left == 0 && FArea.Top == 0 ? LineWalkers<false>[AMode] : LineWalkers<true>[AMode];
 }
 
 bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
@@ -818,13 +900,13 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
     if (!SolidOnRaster())
         return false;
     // The painter writes into the same bits, so both see one picture.
-    const TRaster R = Raster();
+    const TRaster& R = Raster();
     const QRgb C = RasterColor(FPen.Color());
     // Thin lines first and without the wide lines' set-up: a page's texts are tens of thousands
     // of short thin polylines.
     if (FPen.Width() > 1)
         return WidePolyline(R, From, Points, Count, FPen.Width(), FPen.Mode(), C);
-    const TLineWalker Walk = LineWalkers[FPen.Mode()];
+    const TLineWalker Walk = LineWalker(FPen.Mode());
     if (!Walk)
         return false;
     Walk(R, From, Points, Count, C);
@@ -833,13 +915,12 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
 
 TCanvas::TThinPolyline TCanvas::ThinPolyline() const
 {
-    TThinPolyline Thin;
-    if (SolidOnRaster() && FPen.Width() <= 1) {
-        Thin.FWalk = LineWalkers[FPen.Mode()];
-        Thin.FStamp = Thin.FWalk ? PixelStamps[FPen.Mode()] : nullptr;
-        Thin.FRaster = Raster();
-        Thin.FColor = RasterColor(FPen.Color());
-    }
+    if (!SolidOnRaster() || FPen.Width() > 1)
+        return TThinPolyline{};
+    TThinPolyline Thin = FThin;
+    Thin.FWalk = LineWalker(FPen.Mode());
+    Thin.FStamp = Thin.FWalk ? PixelStamps[FPen.Mode()] : nullptr;
+    Thin.FColor = RasterColor(FPen.Color());
     return Thin;
 }
 
@@ -861,10 +942,10 @@ void TCanvas::ThinPixels(const TPoint* APoints, const std::uint32_t* ACounts,
     Moved.resize(Total);
     for (std::size_t I = 0; I < Total; ++I)
         Moved[I] = TPoint{APoints[I].X - Box.Left, APoints[I].Y - Box.Top};
-    const TRaster R{Scratch.data(), W, W, H};
+    const TRaster R{Scratch.data(), W, W, H, 0, 0};
     const TPoint* P = Moved.data();
     for (std::size_t I = 0; I < APolylines; P += ACounts[I], ++I)
-        WalkPolyline<pmCopy>(R, nullptr, P, Integer(ACounts[I]), 1);
+        WalkPolyline<pmCopy, false>(R, nullptr, P, Integer(ACounts[I]), 1);
     for (Int64 Y = 0; Y < H; ++Y)
         for (Int64 X = 0; X < W; ++X)
             if (Scratch[std::size_t(Y * W + X)])
@@ -919,8 +1000,8 @@ bool TCanvas::XorPolygonFromPattern(const TPoint* Points, Integer Count)
     const Int64 Left = Box.Left, Right = Box.Right, Top = Box.Top, Bottom = Box.Bottom;
     // Room for the pen's round ends; the painter's own clipping at the image's edges stays out.
     const Int64 Margin = Int64(FPen.Width()) + 2;
-    if (Left - Margin < 0 || Top - Margin < 0 || Right + Margin >= FRasterWidth ||
-        Bottom + Margin >= FRasterHeight || Right - Left > MaxSide || Bottom - Top > MaxSide)
+    if (Left - Margin < FArea.Left || Top - Margin < FArea.Top || Right + Margin >= FArea.Right ||
+        Bottom + Margin >= FArea.Bottom || Right - Left > MaxSide || Bottom - Top > MaxSide)
         return false;
 
     const QPoint First(Points[0].X, Points[0].Y);
@@ -1023,7 +1104,9 @@ void TCanvas::Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, In
 
 TColor TCanvas::Pixel(Integer X, Integer Y) const
 {
-    if (!FImage || !FImage->valid(X, Y))
+    // An area canvas reads its own area only: the others' may be drawing.
+    if (!FImage || !FImage->valid(X, Y) || X < FArea.Left || X >= FArea.Right || Y < FArea.Top ||
+        Y >= FArea.Bottom)
         return clBlack;
     const QRgb P = FImage->pixel(X, Y);
     return RGB(std::uint8_t(qRed(P)), std::uint8_t(qGreen(P)), std::uint8_t(qBlue(P)));
@@ -1033,9 +1116,10 @@ void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
 {
     // Straight into the bits the painter writes too: grids set tens of thousands of dots.
     if (FRasterStride != 0) {
-        if (std::uint64_t(Int64(X)) < std::uint64_t(FRasterWidth) &&
-            std::uint64_t(Int64(Y)) < std::uint64_t(FRasterHeight))
-            FRasterBits[Y * FRasterStride + X] = RasterColor(C);
+        const Int64 AX = Int64(X) - FArea.Left, AY = Int64(Y) - FArea.Top;
+        if (std::uint64_t(AX) < std::uint64_t(FRasterWidth) &&
+            std::uint64_t(AY) < std::uint64_t(FRasterHeight))
+            FRasterBits[AY * FRasterStride + AX] = RasterColor(C);
         return;
     }
     if (FImage) {

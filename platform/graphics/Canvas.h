@@ -23,12 +23,16 @@
 // - Widths 0 and 1 draw one-pixel lines; wider pens have round ends and joins.
 // - Rectangles and ellipses take their box with Right and Bottom just outside.
 
-// The pixels that fast lines write: an RGB32 image, its row length in pixels and its size.
+// The pixels that fast lines write: the area of an RGB32 image drawn on, from its first pixel, the
+// image's row length in pixels, the area's size and where it lies in the image (the coordinates
+// drawn with are the image's).
 struct TCanvasRaster {
     QRgb* Bits;
     Int64 Stride;
     Int64 Width;
     Int64 Height;
+    Int64 Left = 0;
+    Int64 Top = 0;
 };
 
 // Draws on a QImage, a printer or a PDF writer. The paint device must outlive the canvas; the
@@ -36,6 +40,11 @@ struct TCanvasRaster {
 class TCanvas {
 public:
     explicit TCanvas(QPaintDevice* ADevice);
+    // Draws on the area AArea (Right and Bottom outside) of an RGB32 image only, in the image's
+    // coordinates; nothing outside it changes and the pixels inside are those a canvas over the
+    // whole image draws there. Canvases over areas that do not overlap may draw at the same
+    // time from different threads. The image keeps its size and bits while the canvas lives.
+    TCanvas(QImage& AImage, const TRect& AArea);
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -53,6 +62,7 @@ public:
     bool SupportsRasterOps() const { return FImage != nullptr; }
     Integer PixelsPerInchX() const;
     Integer PixelsPerInchY() const;
+    // The device's rectangle, or the area drawn on.
     TRect ClipRect() const;
 
     TPoint PenPos() const { return FPenPos; }
@@ -80,16 +90,17 @@ public:
         bool Stamps() const { return FStamp != nullptr; }
         // The image's row length in pixels, of the offsets Stamp takes.
         Int64 Stride() const { return FRaster.Stride; }
-        // Whether the box (Right and Bottom its own) lies inside the image.
+        // Whether the box (Right and Bottom its own) lies inside the image (the area drawn on).
         bool Holds(Int64 ALeft, Int64 ATop, Int64 ARight, Int64 ABottom) const
         {
-            return ALeft >= 0 && ATop >= 0 && ARight < FRaster.Width && ABottom < FRaster.Height;
+            return ALeft >= FRaster.Left && ATop >= FRaster.Top && ARight < FRight &&
+                   ABottom < FBottom;
         }
         // The pixels at ACount offsets from (AX, AY), each set by the pen (Stamps true; every
         // one inside the image).
         void Stamp(Integer AX, Integer AY, const std::int32_t* AOffsets, std::size_t ACount) const
         {
-            FStamp(FRaster.Bits + Int64(AY) * FRaster.Stride + AX, AOffsets, ACount, FColor);
+            FStamp(FCorner + Int64(AY) * FRaster.Stride + AX, AOffsets, ACount, FColor);
         }
 
     private:
@@ -97,6 +108,8 @@ public:
         using TWalk = void (*)(const TCanvasRaster&, const TPoint*, const TPoint*, Integer, QRgb);
         using TStamp = void (*)(QRgb*, const std::int32_t*, std::size_t, QRgb);
         TCanvasRaster FRaster{};
+        QRgb* FCorner = nullptr; // the image's pixel (0, 0)
+        Int64 FRight = 0, FBottom = 0;
         QRgb FColor = 0;
         TWalk FWalk = nullptr;
         TStamp FStamp = nullptr;
@@ -140,7 +153,13 @@ public:
     QPainter& Painter();
 
 private:
+    // The screen rules' painter state, once the painter is open.
+    void SetUpPainter();
+    // The raster of the fast lines, from the bits, stride and size once they are known.
+    void SetUpRaster();
     bool PrepareDraw(bool WithBrush);
+    // The one-pixel walker of a pen mode for this canvas's area; nil where the painter draws.
+    TThinPolyline::TWalk LineWalker(TPenMode AMode) const;
     // The lines between the points (from *From to the first one too, when given) as solid lines
     // straight into an RGB32 image, thin ones by the line rule, wide ones round-capped; false
     // when the pen or its mode needs the painter.
@@ -152,10 +171,7 @@ private:
     {
         return FRasterStride != 0 && (FPen.Style() == psSolid || FPen.Style() == psInsideFrame);
     }
-    TCanvasRaster Raster() const
-    {
-        return TCanvasRaster{FRasterBits, FRasterStride, FRasterWidth, FRasterHeight};
-    }
+    const TCanvasRaster& Raster() const { return FThin.FRaster; }
     // An exclusive-or polygon with a wide solid pen, wholly inside an RGB32 image: its pixels
     // depend only on its shape, pen and brush, so the painter draws each shape once into a
     // pattern that is then laid on with exclusive or (stroking the round joins is slow). False
@@ -172,8 +188,12 @@ private:
         QImage Pattern;
     };
 
+    // An area canvas paints through an image of its own over the same bits, clipped to the area:
+    // one painter per device, and each area's painter is its own.
+    std::unique_ptr<QImage> FAreaImage;
     QPaintDevice* FDevice;
     QImage* FImage;
+    TRect FArea{}; // the area drawn on; all of the image without one
     QPainter FPainter;
     TPen FPen;
     TBrush FBrush;
@@ -187,12 +207,15 @@ private:
     TBkMode FBkMode = bkOpaque;
     std::vector<QPoint> FPoints;
     std::vector<TXorPattern> FXorPatterns;
-    // An RGB32 image's row length in pixels and size, for the lines drawn without the painter;
-    // a stride of 0 when the device is something else.
+    // An RGB32 image's area drawn on (its first pixel), row length in pixels and the area's
+    // size, for the lines drawn without the painter; a stride of 0 when the device is something
+    // else.
     QRgb* FRasterBits = nullptr;
     qsizetype FRasterStride = 0;
     Integer FRasterWidth = 0;
     Integer FRasterHeight = 0;
+    // The raster and its bounds as ThinPolyline hands them out, made once.
+    TThinPolyline FThin;
 };
 
 // An image in memory with its own canvas.

@@ -1,7 +1,9 @@
 #include "platform/graphics/Canvas.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -570,4 +572,28 @@ TEST(Canvas, XorPolygonsOfWidePensGiveThePaintersPixelsAndTwiceErase)
                     C.Polygon(Points.data(), Integer(Points.size()));
                 }
             }
+}
+
+TEST(Canvas, ABufferCopiedThroughARegionLandsOnlyThere)
+{
+    QImage Source(1200, 900, QImage::Format_RGB32);
+    for (int Y = 0; Y < Source.height(); ++Y)
+        for (int X = 0; X < Source.width(); ++X)
+            Source.setPixel(X, Y, qRgb(X % 251, Y % 241, (X ^ Y) % 239));
+    QImage Target(1300, 1000, QImage::Format_RGB32);
+    Target.fill(Qt::black);
+    const QPoint Offset(7, 11);
+    const QRegion Region = QRegion(0, 0, 1200, 700) + QRegion(100, 650, 300, 400);
+    {
+        QPainter P(&Target);
+        P.translate(Offset);
+        DrawImageInRegion(P, Source, Region);
+    }
+    for (int Y = 0; Y < Target.height(); ++Y)
+        for (int X = 0; X < Target.width(); ++X) {
+            const QPoint At = QPoint(X, Y) - Offset;
+            const bool Inside = Region.contains(At) && Source.rect().contains(At);
+            ASSERT_EQ(Target.pixel(X, Y), Inside ? Source.pixel(At) : qRgb(0, 0, 0))
+                << X << ", " << Y;
+        }
 }

@@ -1,0 +1,127 @@
+#include "platform/graphics/BandPool.h"
+
+#include "platform/graphics/Canvas.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+TBandPool::TBandPool(int AThreads)
+{
+    for (int I = 1; I < AThreads; ++I)
+        FWorkers.emplace_back([this] { Work(); });
+}
+
+TBandPool::~TBandPool()
+{
+    {
+        const std::lock_guard<std::mutex> Lock(FLock);
+        FStop = true;
+    }
+    FWake.notify_all();
+    for (std::thread& T : FWorkers)
+        T.join();
+}
+
+int TBandPool::DefaultThreads()
+{
+    const unsigned Cores = std::thread::hardware_concurrency();
+    return std::clamp(int(Cores), 1, 8);
+}
+
+TBandPool& TBandPool::Shared()
+{
+    static TBandPool Pool(DefaultThreads());
+    return Pool;
+}
+
+void TBandPool::TakeBands(std::unique_lock<std::mutex>& ALock)
+{
+    while (FBand && FNext < FCount) {
+        const int Index = FNext++;
+        const std::function<void(int)>& Band = *FBand;
+        ++FRunning;
+        ALock.unlock();
+        std::exception_ptr Error;
+        try {
+            Band(Index);
+        } catch (...) {
+            Error = std::current_exception();
+        }
+        ALock.lock();
+        if (Error && !FError)
+            FError = Error;
+        if (--FRunning == 0 && FNext >= FCount)
+            FDone.notify_all();
+    }
+}
+
+void TBandPool::Work()
+{
+    std::unique_lock<std::mutex> Lock(FLock);
+    unsigned Seen = FJob;
+    for (;;) {
+        FWake.wait(Lock, [&] { return FStop || FJob != Seen; });
+        if (FStop)
+            return;
+        Seen = FJob;
+        TakeBands(Lock);
+    }
+}
+
+void TBandPool::Run(int ACount, const std::function<void(int)>& ABand)
+{
+    if (ACount <= 0)
+        return;
+    std::unique_lock<std::mutex> Lock(FLock);
+    // Nested or without workers: the bands run here, in order.
+    if (FBusy || FWorkers.empty() || ACount == 1) {
+        Lock.unlock();
+        for (int I = 0; I < ACount; ++I)
+            ABand(I);
+        return;
+    }
+    FBusy = true;
+    FBand = &ABand;
+    FCount = ACount;
+    FNext = 0;
+    FError = nullptr;
+    ++FJob;
+    FWake.notify_all();
+    TakeBands(Lock);
+    FDone.wait(Lock, [this] { return FRunning == 0 && FNext >= FCount; });
+    FBand = nullptr;
+    FBusy = false;
+    const std::exception_ptr Error = FError;
+    FError = nullptr;
+    Lock.unlock();
+    if (Error)
+        std::rethrow_exception(Error);
+}
+
+TRect BandOfArea(const TRect& AArea, int AIndex, int ACount)
+{
+    const Int64 Rows = std::max(0, AArea.Height());
+    const int Count = std::max(1, ACount);
+    const auto Edge = [&](int I) { return AArea.Top + std::int32_t(Rows * I / Count); };
+    return TRect{AArea.Left, Edge(AIndex), AArea.Right, Edge(AIndex + 1)};
+}
+
+void DrawInBands(QImage& AImage, const TRect& AArea, int ACount, TBandPool* APool,
+                 const std::function<void(TCanvas&, int)>& ADraw)
+{
+    const int Count = std::max(1, ACount);
+    const std::function<void(int)> Band = [&](int AIndex) {
+        const TRect Rows = BandOfArea(AArea, AIndex, Count);
+        if (Rows.Height() <= 0)
+            return;
+        TCanvas Canvas(AImage, Rows);
+        ADraw(Canvas, AIndex);
+    };
+    if (APool) {
+        APool->Run(Count, Band);
+        return;
+    }
+    for (int I = 0; I < Count; ++I)
+        Band(I);
+}
