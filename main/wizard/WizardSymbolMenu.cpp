@@ -1,6 +1,7 @@
 #include "wizard/WizardSymbolMenu.h"
 
 #include "files/ProjectData.h"
+#include "foundation/DBStrings.h"
 #include "foundation/Language.h"
 #include "foundation/SymbolTypeNames.h"
 #include "foundation/gui/FormPositions.h"
@@ -10,7 +11,6 @@
 #include "library/gui/PreviewItems.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
-#include "symbols/DBStrings.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "uicore/Dialogs.h"
