@@ -1,6 +1,7 @@
 // The component database in the data dialog: the look-up of the DB button, the article's web
 // links, description and preview, and the accessory tab.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/AccessoryDialog.h"
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
@@ -19,7 +20,6 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 #include "links/SymbolLink.h"
 #include "model/ApplicationData.h"
 #include "model/SymbolTexts.h"

@@ -1,12 +1,12 @@
 #include "wizard/WizardSymbolMenu.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "files/ProjectData.h"
 #include "foundation/DBStrings.h"
 #include "foundation/Language.h"
 #include "foundation/SymbolTypeNames.h"
 #include "foundation/gui/FormPositions.h"
 #include "library/Alias.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "platform/rtl/Classes.h"

@@ -1,6 +1,7 @@
 #include "library/gui/DBPickWindow.h"
 
 #include "connectivity/NetText.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -15,7 +16,6 @@
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/DrawGrid.h"
 #include "model/ApplicationData.h"
 #include "model/CompTexts.h"

@@ -1,6 +1,7 @@
 #include "library/gui/LoadPlacement.h"
 
 #include "connectivity/NetText.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/ProjectCallbacks.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
@@ -18,7 +19,6 @@
 #include "foundation/TextUtils.h"
 #include "library/DBUpdate.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 #include "library/MecLoadLists.h"
 #include "library/gui/AvailListWindow.h"
 #include "model/DrawControl.h"
