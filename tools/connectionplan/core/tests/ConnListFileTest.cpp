@@ -17,7 +17,7 @@ using namespace connplan;
 const char* const Header = "From;Type;Article;Function;Pin;To;Type;Article;Function;Pin;Wire\n";
 
 struct ConnListFile : ::testing::Test {
-    plantest::TPlainRefDes Names;
+    plantest::TPlainRefDes PlainNames;
     mrltest::TempDir Dir;
 
     String Write(const QByteArray& ABody)

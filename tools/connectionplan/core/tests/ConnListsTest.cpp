@@ -14,7 +14,7 @@ namespace {
 using namespace connplan;
 
 struct ConnLists : ::testing::Test {
-    plantest::TPlainRefDes Names;
+    plantest::TPlainRefDes PlainNames;
     TComponentConnectionList List;
 
     TKvnSymbol* Symbol(const String& AName, int32_t AHandle, const QStringList& APins = {"1"})

@@ -1,0 +1,34 @@
+#pragma once
+// Blackbox plan symbols: which pins go to which side of the rectangle, and the direct placement
+// name the program builds the rectangle from.
+
+#include "tools/plans/core/PlanSymbols.h"
+
+#include <memory>
+#include <vector>
+
+namespace connplan {
+
+// Indexes into the pins: side A (L in the name, first in the pin order) and side B (R).
+struct TBlackboxSides {
+    std::vector<int> A, B;
+};
+
+// By number: when the first pin's name is a number, the last run of digits of each name decides
+// (odd to A, even to B, none undecided); otherwise the pins alternate (odd index to A). Undecided
+// pins alternate in their order (odd position to A).
+TBlackboxSides SplitPinsByNumber(const plan::TKvnSymbolConnPointList& APins);
+// Pins found on the mechanical symbol (by name, any direction) go to A below its middle height,
+// else to B; the others are undecided and alternate as above.
+TBlackboxSides SplitPinsByPosition(const plan::TKvnSymbolConnPointList& APins,
+                                   const plan::TKvnSymbolConnPointList& AMechanicalPins,
+                                   int32_t AMiddleY);
+// Copies of the pins, side A first.
+std::unique_ptr<plan::TKvnSymbolConnPointList>
+BlackboxPinOrder(const plan::TKvnSymbolConnPointList& APins, const TBlackboxSides& ASides);
+
+// "#X<width>mmY<h>mm" with h = the larger side times the pitch (10 at least), then "L<n>" and
+// "R<m>" for the sides that have pins.
+String DirectPlacementName(int AL, int AR, uint32_t AWidth, int32_t APitch);
+
+} // namespace connplan
