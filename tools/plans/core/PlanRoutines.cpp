@@ -85,6 +85,14 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
             Values << (*L)[I];
         return {QVariant(Values)};
     }
+    if (M == "GetConnList") {
+        std::unique_ptr<TIntList> L;
+        const bool Ok = K.GetConnList(Arg(0), Arg(1), L);
+        QVariantList Values;
+        for (int I = 0; L && I < L->Count(); ++I)
+            Values << (*L)[I];
+        return {L ? QVariant(Values) : QVariant(), Ok};
+    }
     if (M == "GetTermListData") {
         int32_t S = 0, Conn = 0;
         K.GetTermListData(Arg(0), Arg(1), S, Conn);

@@ -1,0 +1,68 @@
+// The program's connection list read in process from the real program.
+
+#include "tools/connectionplan/core/HostConnList.h"
+
+#include "tools/plans/core/tests/PlanProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace connplan;
+using plantest::PlanProgramFixture;
+
+TEST_F(PlanProgramFixture, AnEmptyProjectGivesNoWiresAndTheListIsReleased)
+{
+    const TKvnRawConnList List = BuildRawConnList(*Host, true);
+    EXPECT_TRUE(List.empty());
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+}
+
+TEST_F(PlanProgramFixture, TheSampleWiresWithNamesAndJumperLinks)
+{
+    const int32_t Project =
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_NE(Project, 0);
+    TKvnRawConnList List = BuildRawConnList(*Host, true);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+    ASSERT_FALSE(List.empty());
+    int Terminals = 0;
+    for (const auto& Item : List)
+        for (const TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide}) {
+            EXPECT_NE(S->SymbolHandle, 0);
+            EXPECT_FALSE(S->FID.isEmpty()) << S->SymbolHandle;
+            if (S->SymbolType == 11)
+                ++Terminals;
+            else
+                EXPECT_EQ(S->LaskeID, -1);
+            EXPECT_NE(S->LaskeID, 0);
+        }
+    EXPECT_GT(Terminals, 0);
+    // The sample's terminals have one input and one output: none is split.
+    SplitTerminalsIntoPseudoSymbols(*Host, List);
+    for (const auto& Item : List)
+        EXPECT_FALSE(Item->FromSide.FPseudoSymbolData || Item->ToSide.FPseudoSymbolData);
+    // A side's symbol is read from the program with its pins.
+    const std::unique_ptr<TKvnSymbol> S = SymbolForSide(*Host, List.front()->FromSide);
+    EXPECT_EQ(S->Handle(), List.front()->FromSide.SymbolHandle);
+    EXPECT_GT(S->ConnectionsPoints().Count(), List.front()->FromSide.PinIndex);
+}
+
+TEST(PseudoSymbols, ASplitTerminalSideIsATerminalOfItsOwn)
+{
+    TPseudoSymbolData D;
+    D.SymbolType = 11;
+    D.PinName = "3";
+    D.OutputStatus = TKvnOutputStatus::osInput;
+    D.PseudoHandle = NextPseudoHandle();
+    const std::unique_ptr<TKvnSymbol> S = SymbolFromPseudoData(D);
+    ASSERT_TRUE(S->IsTerminalSymbol());
+    EXPECT_EQ(S->SubHandle, D.PseudoHandle);
+    EXPECT_EQ(S->Handle(), 0);
+    ASSERT_EQ(S->ConnectionsPoints().Count(), 2);
+    EXPECT_EQ(S->ConnectionsPoints()[1].Name, "3");
+    EXPECT_EQ(S->ConnectionsPoints()[1].OutputStatus, TKvnOutputStatus::osOutput);
+}
+
+} // namespace
