@@ -1,9 +1,14 @@
 #include "ConnListFile.h"
 
+#include "tools/plans/core/PlanRoutines.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolUtil.h"
 
 #include <QHash>
+
+#include <map>
+#include <unordered_map>
 
 namespace connplan {
 
@@ -100,7 +105,97 @@ int FindOrAddFilePin(const String& AConnectionName, TKvnOutputStatus AOutputStat
     return Pins.Count() - 1;
 }
 
+constexpr int TerminalType = 11;
+// Terminal-list data kinds: the terminal at its outer connection, the external and the internal
+// component.
+constexpr int TermListKinds[] = {4, 0, 9};
+
+class TTermListGuard {
+public:
+    explicit TTermListGuard(TKvn& AKvn) : FKvn(AKvn) {}
+    ~TTermListGuard()
+    {
+        try {
+            FKvn.FreeTermList();
+        } catch (const std::exception&) {
+            // A program gone in the middle of the read has no list left to release.
+        }
+    }
+    TTermListGuard(const TTermListGuard&) = delete;
+    TTermListGuard& operator=(const TTermListGuard&) = delete;
+
+private:
+    TKvn& FKvn;
+};
+
 } // namespace
+
+QStringList CollectTerminalNames(plan::TPlanHost& AHost)
+{
+    TKvn& Kvn = AHost.Kvn();
+    const std::vector<TKvnSymbolRef> Refs = Kvn.GetAllSymbolHandles();
+    std::vector<plan::TPlanCallSpec> Calls;
+    Calls.reserve(Refs.size());
+    for (const TKvnSymbolRef& R : Refs)
+        Calls.push_back({"GetSymbolType", {R.Page, R.Handle}});
+    const std::vector<QVariantList> Types = plan::RunHostCalls(Kvn, Calls);
+    std::vector<plan::TPlanCallSpec> Names;
+    for (size_t K = 0; K < Refs.size(); ++K)
+        if (Types[K].value(0).toInt() == TerminalType)
+            Names.push_back({"GetSymbolText", {Refs[K].Page, Refs[K].Handle}});
+    QStringList Result;
+    for (const QVariantList& Text : plan::RunHostCalls(Kvn, Names))
+        Result << Text.value(0).toString();
+    return Result;
+}
+
+std::vector<TFileTermRow> ReadFileTermRows(plan::TPlanHost& AHost)
+{
+    TKvn& Kvn = AHost.Kvn();
+    Kvn.CreateTermList();
+    const TTermListGuard Guard(Kvn);
+    const int Count = Kvn.GetTermListCount();
+    std::vector<plan::TPlanCallSpec> Calls;
+    for (int Row = 0; Row < Count; ++Row)
+        for (int Kind : TermListKinds)
+            Calls.push_back({"GetTermListData", {Row, Kind}});
+    const std::vector<QVariantList> Out = plan::RunHostCalls(Kvn, Calls);
+    // Each symbol's name and each pin's name asked once.
+    std::map<int32_t, size_t> SymbolAt;
+    std::map<std::pair<int32_t, int32_t>, size_t> PinAt;
+    std::vector<plan::TPlanCallSpec> Texts;
+    for (const QVariantList& O : Out) {
+        const int32_t H = O.value(0).toInt(), C = O.value(1).toInt();
+        if (SymbolAt.emplace(H, Texts.size()).second)
+            Texts.push_back({"GetSymbolText", {-1, H}});
+        if (PinAt.emplace(std::pair(H, C), Texts.size()).second)
+            Texts.push_back({"GetSymbolConnectionText", {-1, H, C}});
+    }
+    const std::vector<QVariantList> Names = plan::RunHostCalls(Kvn, Texts);
+    const auto Pair = [&](size_t K, String& AName, String& AConn) {
+        const int32_t H = Out[K].value(0).toInt(), C = Out[K].value(1).toInt();
+        AName = Names[SymbolAt[H]].value(0).toString();
+        AConn = Names[PinAt[std::pair(H, C)]].value(0).toString();
+    };
+    std::vector<TFileTermRow> Rows(size_t(std::max(0, Count)));
+    for (size_t Row = 0; Row < Rows.size(); ++Row) {
+        TFileTermRow& R = Rows[Row];
+        Pair(Row * 3, R.TermName, R.TermConn);
+        Pair(Row * 3 + 1, R.ExtName, R.ExtConn);
+        Pair(Row * 3 + 2, R.IntName, R.IntConn);
+    }
+    return Rows;
+}
+
+std::unique_ptr<TComponentConnectionList> BuildConnListFromFile(plan::TPlanHost& AHost,
+                                                                const TStrings* AIgnoredNames,
+                                                                const String& AFileName)
+{
+    const QStringList Terminals = CollectTerminalNames(AHost);
+    TConnListFileRecArray Records = ReadConnListFileRecords(AFileName);
+    SetTerminalSideDirections(Records, ReadFileTermRows(AHost));
+    return BuildConnListFromRecords(AIgnoredNames, Records, Terminals);
+}
 
 void ParseConnListFileLine(const String& ALine, TConnListFileRec& ARec, const String& AFileName,
                            int ALineNo)

@@ -30,4 +30,14 @@ std::unique_ptr<TComponentConnectionList>
 BuildConnListFromRecords(const TStrings* AIgnoredNames, const TConnListFileRecArray& ARecords,
                          const QStringList& ATerminalNames);
 
+// The names of the current project's terminals (duplicates kept), in two runs.
+QStringList CollectTerminalNames(plan::TPlanHost& AHost);
+// The program's terminal list as names: the terminal at its outer connection, the external and
+// the internal component, each with its connection's name. The list is released after.
+std::vector<TFileTermRow> ReadFileTermRows(plan::TPlanHost& AHost);
+// The list from a connection-list file, terminals found and directed through the program.
+std::unique_ptr<TComponentConnectionList> BuildConnListFromFile(plan::TPlanHost& AHost,
+                                                                const TStrings* AIgnoredNames,
+                                                                const String& AFileName);
+
 } // namespace connplan

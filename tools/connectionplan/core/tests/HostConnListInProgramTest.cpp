@@ -2,6 +2,8 @@
 
 #include "tools/connectionplan/core/HostConnList.h"
 
+#include "tools/connectionplan/core/ConnListFile.h"
+
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,38 @@ TEST(PseudoSymbols, ASplitTerminalSideIsATerminalOfItsOwn)
     ASSERT_EQ(S->ConnectionsPoints().Count(), 2);
     EXPECT_EQ(S->ConnectionsPoints()[1].Name, "3");
     EXPECT_EQ(S->ConnectionsPoints()[1].OutputStatus, TKvnOutputStatus::osOutput);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanProgramFixture, AConnectionListFileFindsTheSampleTerminals)
+{
+    const int32_t Project =
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_NE(Project, 0);
+    const std::vector<TFileTermRow> Rows = ReadFileTermRows(*Host);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    const auto Row = std::find_if(Rows.begin(), Rows.end(), [](const TFileTermRow& R) {
+        return !R.TermName.isEmpty() && !R.ExtName.isEmpty() && !R.IntName.isEmpty();
+    });
+    ASSERT_NE(Row, Rows.end());
+    EXPECT_TRUE(CollectTerminalNames(*Host).contains(Row->TermName));
+
+    mrltest::TempDir Files;
+    const QString Line = QStringLiteral("\"%1\";;;;\"%2\";\"%3\";;;;\"%4\";W1\n");
+    Files.Write("list.txt",
+                ("header\n" + Line.arg(Row->TermName, Row->TermConn, Row->ExtName, Row->ExtConn) +
+                 Line.arg(Row->IntName, Row->IntConn, Row->TermName, Row->TermConn))
+                    .toUtf8());
+    const std::unique_ptr<TComponentConnectionList> L =
+        BuildConnListFromFile(*Host, nullptr, Files.File("list.txt"));
+    ASSERT_GE(L->Count(), 2);
+    ASSERT_TRUE(L->GetItem(0).Symbol->IsTerminalSymbol());
+    // Toward the external component the terminal's output pin, toward the internal its input.
+    EXPECT_EQ(L->GetItem(0).Connections->GetItem(0).PinIndex, 1);
+    EXPECT_EQ(L->GetItem(1).Connections->GetItem(0).ConnectedPinIndex, 0);
 }
 
 } // namespace
