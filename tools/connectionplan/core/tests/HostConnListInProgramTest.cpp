@@ -3,6 +3,7 @@
 #include "tools/connectionplan/core/HostConnList.h"
 
 #include "tools/connectionplan/core/ConnListFile.h"
+#include "tools/connectionplan/core/HostBuilder.h"
 
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
@@ -97,6 +98,78 @@ TEST_F(PlanProgramFixture, AConnectionListFileFindsTheSampleTerminals)
     // Toward the external component the terminal's output pin, toward the internal its input.
     EXPECT_EQ(L->GetItem(0).Connections->GetItem(0).PinIndex, 1);
     EXPECT_EQ(L->GetItem(1).Connections->GetItem(0).ConnectedPinIndex, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanProgramFixture, TheSampleComponentsWithTheirWires)
+{
+    const int32_t Project =
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_NE(Project, 0);
+    const QStringList Names = CollectConnectedComponentNames(*Host, nullptr, nullptr, {});
+    ASSERT_FALSE(Names.isEmpty());
+    EXPECT_EQ(QStringList(Names).removeDuplicates(), 0);
+
+    std::unique_ptr<TComponentConnectionList> L =
+        BuildConnListFromHost(*Host, nullptr, nullptr, {}, {});
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+    ASSERT_GT(L->Count(), 0);
+    QHash<int32_t, int> Ends;
+    for (int I = 0; I < L->Count(); ++I) {
+        const TConnListItem& Item = L->GetItem(I);
+        EXPECT_FALSE(Item.Symbol->IsPowerrailSymbol());
+        for (int C = 0; C < Item.Connections->Count(); ++C) {
+            const TCCIConnListItem& Conn = Item.Connections->GetItem(C);
+            EXPECT_TRUE(L->IsRegistered(Conn.ConnectedSymbol));
+            ++Ends[Conn.ListRow];
+        }
+    }
+    // A wire between two components is listed at both.
+    EXPECT_TRUE(std::any_of(Ends.begin(), Ends.end(), [](int N) { return N == 2; }));
+    L->Sort();
+    MarkRepeatedConnections(*L);
+    QHash<int32_t, int> Marked;
+    for (int I = 0; I < L->Count(); ++I)
+        for (int C = 0; C < L->GetItem(I).Connections->Count(); ++C)
+            if (L->GetItem(I).Connections->GetItem(C).Repeated)
+                ++Marked[L->GetItem(I).Connections->GetItem(C).ListRow];
+    EXPECT_FALSE(Marked.isEmpty());
+    for (auto It = Marked.begin(); It != Marked.end(); ++It)
+        EXPECT_EQ(It.value(), 1) << It.key();
+
+    // Nothing named: nothing stays.
+    TStringList None;
+    None.Add("-nothing here");
+    KeepIncludedComponents(*L, &None);
+    EXPECT_EQ(L->Count(), 0);
+}
+
+TEST(MapPinIndex, ByNameForComponentsByDirectionForTerminals)
+{
+    const auto Make = [](bool ATerminal, std::vector<std::pair<const char*, TKvnOutputStatus>> P) {
+        std::unique_ptr<TKvnSymbol> S = ATerminal ? std::make_unique<plan::TKvnTerminalSymbol>()
+                                                  : std::make_unique<TKvnSymbol>();
+        auto Pins = std::make_unique<plan::TKvnSymbolConnPointList>();
+        for (const auto& [Name, Status] : P) {
+            Pins->Items.emplace_back();
+            Pins->Items.back().Name = Name;
+            Pins->Items.back().OutputStatus = Status;
+        }
+        S->SetConnectionsPoints(std::move(Pins));
+        return S;
+    };
+    const TKvnOutputStatus In = TKvnOutputStatus::osInput, Out = TKvnOutputStatus::osOutput;
+    const std::unique_ptr<TKvnSymbol> K = Make(false, {{"A1", In}, {"a2", In}});
+    const std::unique_ptr<TKvnSymbol> P = Make(false, {{"A2", Out}, {"A1", Out}});
+    EXPECT_EQ(MapPinIndex(*K, *P, 1, false), 0);
+    EXPECT_EQ(MapPinIndex(*K, *P, 5, false), -1);
+    const std::unique_ptr<TKvnSymbol> T = Make(true, {{"1", In}, {"1", Out}});
+    const std::unique_ptr<TKvnSymbol> Q = Make(true, {{"1", Out}, {"1", In}, {"2", In}});
+    EXPECT_EQ(MapPinIndex(*T, *Q, 0, false), 2); // the last of that direction
+    EXPECT_EQ(MapPinIndex(*T, *Q, 0, true), 1);  // by name and direction
 }
 
 } // namespace
