@@ -1,5 +1,9 @@
 #include "Blackbox.h"
 
+#include "tools/plans/core/PlanRoutines.h"
+
+#include "plugins/base/ToolUtil.h"
+
 #include <algorithm>
 
 namespace connplan {
@@ -7,6 +11,37 @@ namespace connplan {
 namespace {
 
 constexpr int MinimumHeight = 10;
+// The name text's origin beside a direct placement symbol; -1 leaves a value as it is.
+constexpr int NameOrigin = 4;
+constexpr int RefDesOptionFlip = 8;
+
+// Old-interface setters sent together; their answers are only waited for.
+void SendCalls(TKvn& AKvn, const std::vector<plan::TPlanCallSpec>& ACalls)
+{
+    AKvn.BulkCalls(
+        int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
+        [&](int K) { return ACalls[size_t(K)].In; },
+        [&](int K) -> QVariantList {
+            const plan::TPlanCallSpec& C = ACalls[size_t(K)];
+            const auto I = [&C](int N) { return int32_t(C.In.value(N).toInt()); };
+            const auto T = [&C](int N) { return C.In.value(N).toString(); };
+            const std::string_view M = C.Member;
+            if (M == "SetSymbolText")
+                AKvn.SetSymbolText(I(0), I(1), T(2), T(3), T(4), T(5));
+            else if (M == "SetReferenceID")
+                AKvn.TKvnOle::SetReferenceID(I(0), I(1), T(2), T(3), T(4), T(5));
+            else if (M == "SetSymbolConnectionText")
+                AKvn.SetSymbolConnectionText(I(0), I(1), I(2), T(3), T(4), T(5), T(6));
+            else if (M == "SetSymbolNameData")
+                AKvn.SetSymbolNameData(I(0), I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9));
+            else if (M == "SetSymbolNamePos")
+                AKvn.SetSymbolNamePos(I(0), I(1), I(2), I(3), I(4));
+            else
+                throw Exception(
+                    QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
+            return {};
+        });
+}
 
 // The parity of the last run of digits; -1 without digits.
 int LastNumberParity(const String& AName)
@@ -80,6 +115,50 @@ String DirectPlacementName(int AL, int AR, uint32_t AWidth, int32_t APitch)
     if (AR > 0)
         Name += QStringLiteral("R%1").arg(AR);
     return Name;
+}
+
+std::unique_ptr<TKvnSymbol> PlaceDirectPlacementSymbol(plan::TPlanHost& AHost, int AL, int AR,
+                                                       const TBlackboxSettings& ASettings)
+{
+    TKvn& Kvn = AHost.Kvn();
+    const int32_t H =
+        Kvn.CreateSymbol(DirectPlacementName(AL, AR, ASettings.Width, ASettings.Pitch));
+    if (H == 0)
+        throw ETools(QStringLiteral("Error creating Direct placement symbol"));
+    int32_t X = 0, Y = 0, Z = 0, Layer = 0;
+    Kvn.GetSymbolPos(-1, H, X, Y, Z, Layer);
+    SendCalls(Kvn, {{"SetSymbolNameData", {-1, H, -1, -1, NameOrigin, -1, -1, -1, -1, -1}},
+                    {"SetSymbolNamePos", {-1, H, X, Y, Z}}});
+    AHost.Forget(H);
+    AHost.PrefetchSymbols({H});
+    return plan::CreateKvnSymbol(AHost, 0, H);
+}
+
+std::unique_ptr<TKvnSymbol> PlaceBlackbox(plan::TPlanHost& AHost, const TSymbolArticleData& AData,
+                                          const plan::TKvnSymbolConnPointList& APins,
+                                          const TBlackboxSettings& ASettings)
+{
+    const TBlackboxSides Sides = SplitPinsByNumber(APins);
+    std::unique_ptr<plan::TKvnSymbolConnPointList> Pins = BlackboxPinOrder(APins, Sides);
+    std::unique_ptr<TKvnSymbol> S =
+        PlaceDirectPlacementSymbol(AHost, int(Sides.A.size()), int(Sides.B.size()), ASettings);
+    TKvn& Kvn = AHost.Kvn();
+    const int32_t H = S->Handle();
+    const int HostPins = S->ConnectionsPoints().Count();
+    std::vector<plan::TPlanCallSpec> Calls{
+        {"SetSymbolText", {0, H, String(), AData.TypeText, AData.Article, AData.FunctionText}},
+        {"SetReferenceID",
+         {0, H, AData.RefDes.Func, AData.RefDes.Loc, AData.RefDes.CName, AData.RefDes.SubName}}};
+    for (int I = 0; I < HostPins; ++I)
+        Calls.push_back({"SetSymbolConnectionText",
+                         {0, H, I, I < Pins->Count() ? (*Pins)[I].Name : String(), String(),
+                          String(), String()}});
+    SendCalls(Kvn, Calls);
+    Kvn.SetSymbolRefDesOptions(0, H, Kvn.GetSymbolRefDesOptions(0, H) ^ RefDesOptionFlip);
+    S->SetConnectionsPoints(std::move(Pins));
+    S->SetTexts(AData.RefDes, AData.FunctionText, AData.TypeText, AData.Article);
+    S->FullRefID = plan::SymbolFullNames(Kvn, AHost.SourceDoc(), {H}).front();
+    return S;
 }
 
 } // namespace connplan

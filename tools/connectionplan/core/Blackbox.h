@@ -2,6 +2,8 @@
 // Blackbox plan symbols: which pins go to which side of the rectangle, and the direct placement
 // name the program builds the rectangle from.
 
+#include "ConnLists.h"
+
 #include "tools/plans/core/PlanSymbols.h"
 
 #include <memory>
@@ -30,5 +32,20 @@ BlackboxPinOrder(const plan::TKvnSymbolConnPointList& APins, const TBlackboxSide
 // "#X<width>mmY<h>mm" with h = the larger side times the pitch (10 at least), then "L<n>" and
 // "R<m>" for the sides that have pins.
 String DirectPlacementName(int AL, int AR, uint32_t AWidth, int32_t APitch);
+
+struct TBlackboxSettings {
+    uint32_t Width = 30;
+    int32_t Pitch = 10;
+};
+
+// Places the rectangle the name codes on page 0 of the current project and reads it back;
+// "Error creating Direct placement symbol" when the program places nothing.
+std::unique_ptr<TKvnSymbol> PlaceDirectPlacementSymbol(plan::TPlanHost& AHost, int AL, int AR,
+                                                       const TBlackboxSettings& ASettings);
+// The component as a blackbox in the current project: its pins by number on the two sides, its
+// texts, designation and pin names sent in one run after the placement.
+std::unique_ptr<TKvnSymbol> PlaceBlackbox(plan::TPlanHost& AHost, const TSymbolArticleData& AData,
+                                          const plan::TKvnSymbolConnPointList& APins,
+                                          const TBlackboxSettings& ASettings);
 
 } // namespace connplan

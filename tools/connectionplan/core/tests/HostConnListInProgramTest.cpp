@@ -2,6 +2,7 @@
 
 #include "tools/connectionplan/core/HostConnList.h"
 
+#include "tools/connectionplan/core/Blackbox.h"
 #include "tools/connectionplan/core/ConnListFile.h"
 #include "tools/connectionplan/core/HostBuilder.h"
 
@@ -170,6 +171,39 @@ TEST(MapPinIndex, ByNameForComponentsByDirectionForTerminals)
     const std::unique_ptr<TKvnSymbol> Q = Make(true, {{"1", Out}, {"1", In}, {"2", In}});
     EXPECT_EQ(MapPinIndex(*T, *Q, 0, false), 2); // the last of that direction
     EXPECT_EQ(MapPinIndex(*T, *Q, 0, true), 1);  // by name and direction
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanProgramFixture, ABlackboxIsPlacedWithItsPinsInSideOrder)
+{
+    plan::TKvnSymbolConnPointList Pins;
+    for (const char* N : {"1", "2", "3", "4", "PE"}) {
+        Pins.Items.emplace_back();
+        Pins.Items.back().Name = N;
+    }
+    TSymbolArticleData Data;
+    Data.RefDes.CName = "K7";
+    Data.Article = "ART-7";
+    Data.TypeText = "Relay";
+    const std::unique_ptr<TKvnSymbol> S = PlaceBlackbox(*Host, Data, Pins, {20, 5});
+    ASSERT_NE(S->Handle(), 0);
+    EXPECT_EQ(S->ConnectionsPoints().CommaText(), "1,3,2,4,PE");
+    ASSERT_EQ(Kvn->GetSymbolConnectionCount(0, S->Handle()), 5);
+    QStringList Names;
+    for (int I = 0; I < 5; ++I)
+        Names << Kvn->GetSymbolConnectionName(0, S->Handle(), I);
+    EXPECT_EQ(Names, (QStringList{"1", "3", "2", "4", "PE"}));
+    String N, T, A, F;
+    Kvn->GetSymbolText(0, S->Handle(), N, T, A, F);
+    EXPECT_EQ(A, "ART-7");
+    EXPECT_EQ(T, "Relay");
+
+    // One pin a side at pitch 5: the rectangle is 10 mm high, the least.
+    const std::unique_ptr<TKvnSymbol> Small = PlaceDirectPlacementSymbol(*Host, 1, 1, {30, 5});
+    EXPECT_EQ(Kvn->GetSymbolConnectionCount(0, Small->Handle()), 2);
 }
 
 } // namespace
