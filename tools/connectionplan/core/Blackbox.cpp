@@ -117,48 +117,90 @@ String DirectPlacementName(int AL, int AR, uint32_t AWidth, int32_t APitch)
     return Name;
 }
 
+namespace {
+
+// The direct placement symbols of those names placed, their name texts beside them, read back.
+std::vector<int32_t> PlaceDirectPlacementSymbols(plan::TPlanHost& AHost,
+                                                 const std::vector<String>& ANames)
+{
+    TKvn& Kvn = AHost.Kvn();
+    const std::vector<int32_t> Handles = Kvn.CreateSymbols(ANames);
+    if (std::find(Handles.begin(), Handles.end(), 0) != Handles.end())
+        throw ETools(QStringLiteral("Error creating Direct placement symbol"));
+    std::vector<plan::TPlanCallSpec> Calls;
+    for (int32_t H : Handles)
+        Calls.push_back({"GetSymbolPos", {-1, H}});
+    const std::vector<QVariantList> Pos = plan::RunHostCalls(Kvn, Calls);
+    Calls.clear();
+    for (size_t K = 0; K < Handles.size(); ++K) {
+        const int32_t H = Handles[K];
+        Calls.push_back({"SetSymbolNameData", {-1, H, -1, -1, NameOrigin, -1, -1, -1, -1, -1}});
+        Calls.push_back(
+            {"SetSymbolNamePos", {-1, H, Pos[K].value(0), Pos[K].value(1), Pos[K].value(2)}});
+    }
+    SendCalls(Kvn, Calls);
+    for (int32_t H : Handles)
+        AHost.Forget(H);
+    AHost.PrefetchSymbols(Handles);
+    return Handles;
+}
+
+} // namespace
+
 std::unique_ptr<TKvnSymbol> PlaceDirectPlacementSymbol(plan::TPlanHost& AHost, int AL, int AR,
                                                        const TBlackboxSettings& ASettings)
 {
+    const std::vector<int32_t> H = PlaceDirectPlacementSymbols(
+        AHost, {DirectPlacementName(AL, AR, ASettings.Width, ASettings.Pitch)});
+    return plan::CreateKvnSymbol(AHost, 0, H.front());
+}
+
+std::vector<std::unique_ptr<TKvnSymbol>>
+PlaceBlackboxes(plan::TPlanHost& AHost, const std::vector<TBlackboxRequest>& ARequests,
+                const TBlackboxSettings& ASettings)
+{
+    std::vector<std::unique_ptr<plan::TKvnSymbolConnPointList>> Pins;
+    std::vector<String> Names;
+    for (const TBlackboxRequest& R : ARequests) {
+        const TBlackboxSides Sides = SplitPinsByNumber(*R.Pins);
+        Pins.push_back(BlackboxPinOrder(*R.Pins, Sides));
+        Names.push_back(DirectPlacementName(int(Sides.A.size()), int(Sides.B.size()),
+                                            ASettings.Width, ASettings.Pitch));
+    }
+    const std::vector<int32_t> Handles = PlaceDirectPlacementSymbols(AHost, Names);
     TKvn& Kvn = AHost.Kvn();
-    const int32_t H =
-        Kvn.CreateSymbol(DirectPlacementName(AL, AR, ASettings.Width, ASettings.Pitch));
-    if (H == 0)
-        throw ETools(QStringLiteral("Error creating Direct placement symbol"));
-    int32_t X = 0, Y = 0, Z = 0, Layer = 0;
-    Kvn.GetSymbolPos(-1, H, X, Y, Z, Layer);
-    SendCalls(Kvn, {{"SetSymbolNameData", {-1, H, -1, -1, NameOrigin, -1, -1, -1, -1, -1}},
-                    {"SetSymbolNamePos", {-1, H, X, Y, Z}}});
-    AHost.Forget(H);
-    AHost.PrefetchSymbols({H});
-    return plan::CreateKvnSymbol(AHost, 0, H);
+    std::vector<std::unique_ptr<TKvnSymbol>> Symbols;
+    std::vector<plan::TPlanCallSpec> Calls;
+    for (size_t K = 0; K < ARequests.size(); ++K) {
+        const TSymbolArticleData& D = ARequests[K].Data;
+        const int32_t H = Handles[K];
+        Symbols.push_back(plan::CreateKvnSymbol(AHost, 0, H));
+        Calls.push_back({"SetSymbolText", {0, H, String(), D.TypeText, D.Article, D.FunctionText}});
+        Calls.push_back({"SetReferenceID",
+                         {0, H, D.RefDes.Func, D.RefDes.Loc, D.RefDes.CName, D.RefDes.SubName}});
+        const int HostPins = Symbols.back()->ConnectionsPoints().Count();
+        for (int I = 0; I < HostPins; ++I)
+            Calls.push_back({"SetSymbolConnectionText",
+                             {0, H, I, I < Pins[K]->Count() ? (*Pins[K])[I].Name : String(),
+                              String(), String(), String()}});
+    }
+    SendCalls(Kvn, Calls);
+    plan::FlipRefDesOptions(Kvn, 0, Handles, RefDesOptionFlip);
+    const std::vector<String> FullNames = plan::SymbolFullNames(Kvn, AHost.SourceDoc(), Handles);
+    for (size_t K = 0; K < Symbols.size(); ++K) {
+        const TSymbolArticleData& D = ARequests[K].Data;
+        Symbols[K]->SetConnectionsPoints(std::move(Pins[K]));
+        Symbols[K]->SetTexts(D.RefDes, D.FunctionText, D.TypeText, D.Article);
+        Symbols[K]->FullRefID = FullNames[K];
+    }
+    return Symbols;
 }
 
 std::unique_ptr<TKvnSymbol> PlaceBlackbox(plan::TPlanHost& AHost, const TSymbolArticleData& AData,
                                           const plan::TKvnSymbolConnPointList& APins,
                                           const TBlackboxSettings& ASettings)
 {
-    const TBlackboxSides Sides = SplitPinsByNumber(APins);
-    std::unique_ptr<plan::TKvnSymbolConnPointList> Pins = BlackboxPinOrder(APins, Sides);
-    std::unique_ptr<TKvnSymbol> S =
-        PlaceDirectPlacementSymbol(AHost, int(Sides.A.size()), int(Sides.B.size()), ASettings);
-    TKvn& Kvn = AHost.Kvn();
-    const int32_t H = S->Handle();
-    const int HostPins = S->ConnectionsPoints().Count();
-    std::vector<plan::TPlanCallSpec> Calls{
-        {"SetSymbolText", {0, H, String(), AData.TypeText, AData.Article, AData.FunctionText}},
-        {"SetReferenceID",
-         {0, H, AData.RefDes.Func, AData.RefDes.Loc, AData.RefDes.CName, AData.RefDes.SubName}}};
-    for (int I = 0; I < HostPins; ++I)
-        Calls.push_back({"SetSymbolConnectionText",
-                         {0, H, I, I < Pins->Count() ? (*Pins)[I].Name : String(), String(),
-                          String(), String()}});
-    SendCalls(Kvn, Calls);
-    Kvn.SetSymbolRefDesOptions(0, H, Kvn.GetSymbolRefDesOptions(0, H) ^ RefDesOptionFlip);
-    S->SetConnectionsPoints(std::move(Pins));
-    S->SetTexts(AData.RefDes, AData.FunctionText, AData.TypeText, AData.Article);
-    S->FullRefID = plan::SymbolFullNames(Kvn, AHost.SourceDoc(), {H}).front();
-    return S;
+    return std::move(PlaceBlackboxes(AHost, {{AData, &APins}}, ASettings).front());
 }
 
 } // namespace connplan

@@ -47,5 +47,14 @@ std::unique_ptr<TKvnSymbol> PlaceDirectPlacementSymbol(plan::TPlanHost& AHost, i
 std::unique_ptr<TKvnSymbol> PlaceBlackbox(plan::TPlanHost& AHost, const TSymbolArticleData& AData,
                                           const plan::TKvnSymbolConnPointList& APins,
                                           const TBlackboxSettings& ASettings);
+// Many components at once: the placements in one run, then the texts, designations and pin names
+// of all in one, the read-back in the host's two, the designation options in a few.
+struct TBlackboxRequest {
+    TSymbolArticleData Data;
+    const plan::TKvnSymbolConnPointList* Pins = nullptr;
+};
+std::vector<std::unique_ptr<TKvnSymbol>>
+PlaceBlackboxes(plan::TPlanHost& AHost, const std::vector<TBlackboxRequest>& ARequests,
+                const TBlackboxSettings& ASettings);
 
 } // namespace connplan
