@@ -4,6 +4,7 @@
 
 #include "tools/connectionplan/core/Blackbox.h"
 #include "tools/connectionplan/core/ConnListFile.h"
+#include "tools/connectionplan/core/ConnPlanSymbols.h"
 #include "tools/connectionplan/core/HostBuilder.h"
 
 #include "tools/plans/core/tests/PlanProgramFixture.h"
@@ -204,6 +205,44 @@ TEST_F(PlanProgramFixture, ABlackboxIsPlacedWithItsPinsInSideOrder)
     // One pin a side at pitch 5: the rectangle is 10 mm high, the least.
     const std::unique_ptr<TKvnSymbol> Small = PlaceDirectPlacementSymbol(*Host, 1, 1, {30, 5});
     EXPECT_EQ(Kvn->GetSymbolConnectionCount(0, Small->Handle()), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanProgramFixture, TheSamplePlanSymbolsCarryTheWires)
+{
+    const int32_t Project =
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_NE(Project, 0);
+    std::unique_ptr<TComponentConnectionList> Source =
+        BuildConnListFromHost(*Host, nullptr, nullptr, {}, {});
+    mrltest::TempDir Files;
+    TConfigPirrow Config(Files.File(QStringLiteral("Pirrow.ini")));
+    Config.TopToBottom = true;
+    Config.TerminalSymbolfile = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM");
+    QStringList Errors;
+    TGenerationContext Context;
+    Context.ErrorLog = [&Errors](const String& AText) { Errors << AText; };
+    std::vector<std::unique_ptr<TKvnSymbol>> Plan =
+        CreatePlanSymbols(Source->Components(), *Host, Config, Context);
+    ASSERT_FALSE(Plan.empty());
+    for (const auto& P : Plan)
+        EXPECT_NE(P->Handle(), 0);
+    std::unique_ptr<TComponentConnectionList> L =
+        MapToPlanSymbols(*Source, std::move(Plan), nullptr, Config, Context);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_GT(L->Count(), 0);
+    for (int I = 0; I < L->Count(); ++I) {
+        TConnListItem& Item = L->GetItem(I);
+        for (int C = 0; C < Item.Connections->Count(); ++C) {
+            const TCCIConnListItem& Conn = Item.Connections->GetItem(C);
+            EXPECT_GE(Conn.PinIndex, 0) << Item.Symbol->GetFullName().toStdString();
+            EXPECT_LT(Conn.PinIndex, Item.Symbol->ConnectionsPoints().Count());
+            EXPECT_TRUE(L->IsRegistered(Conn.ConnectedSymbol));
+        }
+    }
 }
 
 } // namespace
