@@ -1,5 +1,7 @@
 #include "ConnPlanSymbols.h"
 
+#include "ConnListFile.h"
+
 #include "foundation/TextUtils.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -13,6 +15,7 @@ namespace connplan {
 namespace {
 
 constexpr Word TextTerminalNotPlaced = 20064;
+constexpr Word TextGettingComponentData = 53503;
 constexpr int RefDesOptionFlip = 8;
 constexpr int QuarterTurn = 900;
 
@@ -44,6 +47,19 @@ std::unique_ptr<plan::TKvnSymbolConnPointList> SortedByName(const plan::TKvnSymb
 TSymbolArticleData DataOf(const TKvnSymbol& S)
 {
     return {S.ReferenceDesignation, S.TypeText, S.Article, S.FunctionText};
+}
+
+// The program symbol copied from the source project to page 0 of the plan project and read back.
+std::unique_ptr<TKvnSymbol> CopySourceSymbol(plan::TPlanHost& ADest, int32_t AHandle,
+                                             int32_t ASourceProject, int32_t ADestProject)
+{
+    const int32_t H =
+        ADest.Kvn().TKvnOle::CopySymbol(ASourceProject, ADestProject, -1, 0, AHandle, 0, 0, 0, 1);
+    if (H == 0)
+        return nullptr;
+    ADest.Forget(H);
+    ADest.PrefetchSymbols({H});
+    return plan::CreateKvnSymbol(ADest, 0, H);
 }
 
 } // namespace
@@ -121,10 +137,10 @@ std::unique_ptr<TKvnSymbol> PlaceTerminalSymbol(plan::TPlanHost& ADest,
     return S;
 }
 
-std::vector<std::unique_ptr<TKvnSymbol>> CreatePlanSymbols(const TKvnSymbolList& ASymbols,
-                                                           plan::TPlanHost& ADest,
-                                                           const TConfigPirrow& AConfig,
-                                                           const TGenerationContext& AContext)
+std::vector<std::unique_ptr<TKvnSymbol>>
+CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_t ASourceProject,
+                  int32_t ADestProject, const TConfigPirrow& AConfig,
+                  const TGenerationContext& AContext)
 {
     if (AConfig.SymbolFromDB)
         throw ETools(QStringLiteral("Plan symbols from the component database are not available "
@@ -132,6 +148,8 @@ std::vector<std::unique_ptr<TKvnSymbol>> CreatePlanSymbols(const TKvnSymbolList&
     // Merge.
     std::vector<std::unique_ptr<TKvnSymbol>> Merged;
     std::vector<TKvnSymbol*> MergedView;
+    // The first program symbol merged into each: what a terminal falls back to.
+    std::vector<int32_t> FirstHandle;
     for (int K = 0; K < ASymbols.Count(); ++K) {
         TKvnSymbol& S = *ASymbols[K];
         const int Found = FindPlanSymbol(MergedView, S, false, true);
@@ -149,10 +167,14 @@ std::vector<std::unique_ptr<TKvnSymbol>> CreatePlanSymbols(const TKvnSymbolList&
             M = N.get();
             Merged.push_back(std::move(N));
             MergedView.push_back(M);
+            FirstHandle.push_back(0);
         } else {
             M = MergedView[size_t(Found)];
             S.UniqueID = M->UniqueID;
         }
+        int32_t& First = FirstHandle[size_t(Found < 0 ? Merged.size() - 1 : size_t(Found))];
+        if (First == 0 && S.Handle() > 0)
+            First = S.Handle();
         auto& Into = M->ConnectionsPoints();
         for (const auto& P : S.ConnectionsPoints().Items)
             if (Into.FindByName(P.Name, P.OutputStatus) < 0)
@@ -170,6 +192,8 @@ std::vector<std::unique_ptr<TKvnSymbol>> CreatePlanSymbols(const TKvnSymbolList&
             continue;
         if (M.IsTerminalSymbol()) {
             Placed[I] = PlaceTerminalSymbol(ADest, M.ConnectionsPoints(), DataOf(M), AConfig);
+            if (!Placed[I] && ASourceProject != 0 && FirstHandle[I] > 0)
+                Placed[I] = CopySourceSymbol(ADest, FirstHandle[I], ASourceProject, ADestProject);
             continue;
         }
         Sorted.push_back(SortedByName(M.ConnectionsPoints()));
@@ -242,6 +266,28 @@ MapToPlanSymbols(TComponentConnectionList& ASource,
     KeepIncludedComponents(*Result, AIncluded);
     MarkRepeatedConnections(*Result);
     return Result;
+}
+
+std::unique_ptr<TComponentConnectionList>
+BuildComponentConnectionList(plan::TPlanHost& ASource, plan::TPlanHost& ADest,
+                             int32_t ASourceProject, int32_t ADestProject, int AMode,
+                             const TStrings* AIncluded, const TStrings* AIgnored,
+                             const plan::TCriteriasRec& ACriterias, const String& AFileName,
+                             const TConfigPirrow& AConfig, const TGenerationContext& AContext)
+{
+    ASource.Kvn().SetOleProject(ASourceProject);
+    std::unique_ptr<TComponentConnectionList> Source =
+        AFileName.isEmpty()
+            ? BuildConnListFromHost(ASource, AIncluded, AIgnored, ACriterias, AContext)
+            : BuildConnListFromFile(ASource, AIgnored, AFileName);
+    if (AContext.Progress)
+        AContext.Progress(GetToolString(TextGettingComponentData));
+    if (AMode != 0)
+        AddNotConnectedComponents(*Source, ASource, AMode == 2);
+    ADest.Kvn().SetOleProject(ADestProject);
+    std::vector<std::unique_ptr<TKvnSymbol>> Plan = CreatePlanSymbols(
+        Source->Components(), ADest, ASourceProject, ADestProject, AConfig, AContext);
+    return MapToPlanSymbols(*Source, std::move(Plan), AIncluded, AConfig, AContext);
 }
 
 } // namespace connplan

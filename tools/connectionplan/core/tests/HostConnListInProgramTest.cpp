@@ -9,6 +9,8 @@
 
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
+#include "plugins/base/ToolLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,7 +228,7 @@ TEST_F(PlanProgramFixture, TheSamplePlanSymbolsCarryTheWires)
     TGenerationContext Context;
     Context.ErrorLog = [&Errors](const String& AText) { Errors << AText; };
     std::vector<std::unique_ptr<TKvnSymbol>> Plan =
-        CreatePlanSymbols(Source->Components(), *Host, Config, Context);
+        CreatePlanSymbols(Source->Components(), *Host, 0, 0, Config, Context);
     ASSERT_FALSE(Plan.empty());
     for (const auto& P : Plan)
         EXPECT_NE(P->Handle(), 0);
@@ -243,6 +245,38 @@ TEST_F(PlanProgramFixture, TheSamplePlanSymbolsCarryTheWires)
             EXPECT_TRUE(L->IsRegistered(Conn.ConnectedSymbol));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanProgramFixture, TheWholeBuildPlacesIntoThePlanProject)
+{
+    ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    ToolStrings().SetLanguage(QStringLiteral("uk"));
+    const int32_t Plan = Kvn->GetActiveProjectHandle();
+    const int32_t Sample =
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_NE(Sample, 0);
+    plan::TPlanHost Source(*Kvn, Kvn->GetProjectFromHandle(Sample).Get());
+    plan::TPlanHost Dest(*Kvn, Kvn->GetProjectFromHandle(Plan).Get());
+    mrltest::TempDir Files;
+    TConfigPirrow Config(Files.File(QStringLiteral("Pirrow.ini")));
+    Config.TopToBottom = true;
+    Config.TerminalSymbolfile = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM");
+    QStringList Progress;
+    TGenerationContext Context;
+    Context.Progress = [&Progress](const String& AText) { Progress << AText; };
+    const std::unique_ptr<TComponentConnectionList> L = BuildComponentConnectionList(
+        Source, Dest, Sample, Plan, 2, nullptr, nullptr, {}, String(), Config, Context);
+    ASSERT_GT(L->Count(), 0);
+    // The plan symbols are on the plan project's first page.
+    const std::vector<int32_t> OnPlan = Kvn->GetSymbolHandles(0);
+    for (int I = 0; I < L->Count(); ++I)
+        EXPECT_NE(std::find(OnPlan.begin(), OnPlan.end(), L->GetItem(I).Symbol->Handle()),
+                  OnPlan.end());
+    EXPECT_EQ(Progress, QStringList{"Getting component data..."});
 }
 
 } // namespace
