@@ -15,6 +15,13 @@
 
 namespace {
 
+// Plan settings whose terminal symbol file is the sample library's terminal.
+void UseSampleTerminals(connplan::TConfigPirrow& AConfig)
+{
+    AConfig.TopToBottom = true;
+    AConfig.TerminalSymbolfile = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM");
+}
+
 using namespace connplan;
 using plantest::PlanProgramFixture;
 
@@ -222,8 +229,7 @@ TEST_F(PlanProgramFixture, TheSamplePlanSymbolsCarryTheWires)
         BuildConnListFromHost(*Host, nullptr, nullptr, {}, {});
     mrltest::TempDir Files;
     TConfigPirrow Config(Files.File(QStringLiteral("Pirrow.ini")));
-    Config.TopToBottom = true;
-    Config.TerminalSymbolfile = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM");
+    UseSampleTerminals(Config);
     QStringList Errors;
     TGenerationContext Context;
     Context.ErrorLog = [&Errors](const String& AText) { Errors << AText; };
@@ -263,8 +269,7 @@ TEST_F(PlanProgramFixture, TheWholeBuildPlacesIntoThePlanProject)
     plan::TPlanHost Dest(*Kvn, Kvn->GetProjectFromHandle(Plan).Get());
     mrltest::TempDir Files;
     TConfigPirrow Config(Files.File(QStringLiteral("Pirrow.ini")));
-    Config.TopToBottom = true;
-    Config.TerminalSymbolfile = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM");
+    UseSampleTerminals(Config);
     QStringList Progress;
     TGenerationContext Context;
     Context.Progress = [&Progress](const String& AText) { Progress << AText; };
