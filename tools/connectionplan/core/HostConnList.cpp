@@ -1,6 +1,7 @@
 #include "HostConnList.h"
 
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermList.h"
 
 #include "plugins/base/KvnOle.h"
 #include "plugins/base/ToolUtil.h"
@@ -89,6 +90,7 @@ TKvnRawConnList BuildRawConnList(TPlanHost& AHost, bool AAssignJumperIDs)
             FillSide(Item->ToSide, E, 4);
             Item->WireNoHandle = E[8];
             Item->WireNoPageIndex = E[9];
+            Item->FPartLineTexts = plan::ReadPartLineTexts(AHost, E[10]);
             for (int32_t H : {E[0], E[4]})
                 if (Seen.insert(H).second)
                     Handles.push_back(H);
