@@ -128,22 +128,34 @@ void AssignJumperIDs(TPlanHost& AHost, TKvnRawConnList& AList)
         Calls.push_back({"GetTermListData", {Row, JumperLinkData}});
     }
     const std::vector<QVariantList> Out = plan::RunHostCalls(Kvn, Calls);
-    std::unordered_map<int32_t, int32_t> Jumper;
+    std::vector<std::pair<int32_t, int32_t>> Rows;
     for (int Row = 0; Row < Count; ++Row) {
         const std::vector<int32_t> E = Elements(Out[size_t(Row) * 2].value(0), 12);
-        const int32_t Terminal = E[4] != 0 ? E[4] : E[6];
-        const int32_t Value = Out[size_t(Row) * 2 + 1].value(0).toInt();
-        const auto [At, New] = Jumper.emplace(Terminal, Value);
+        Rows.emplace_back(E[4] != 0 ? E[4] : E[6], Out[size_t(Row) * 2 + 1].value(0).toInt());
+    }
+    const std::unordered_map<int32_t, int32_t> Jumper = JumperLinksOfRows(Rows);
+    for (auto& Item : AList)
+        for (TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide})
+            if (S->SymbolType == TerminalType)
+                S->LaskeID = JumperIDOf(Jumper, S->SymbolHandle);
+}
+
+std::unordered_map<int32_t, int32_t>
+JumperLinksOfRows(const std::vector<std::pair<int32_t, int32_t>>& ARows)
+{
+    std::unordered_map<int32_t, int32_t> Links;
+    for (const auto& [Terminal, Value] : ARows) {
+        const auto [At, New] = Links.emplace(Terminal, Value);
         if (!New && Value != 0)
             At->second = Value;
     }
-    for (auto& Item : AList)
-        for (TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide}) {
-            if (S->SymbolType != TerminalType)
-                continue;
-            const auto Found = Jumper.find(S->SymbolHandle);
-            S->LaskeID = Found == Jumper.end() || Found->second == 0 ? -1 : Found->second;
-        }
+    return Links;
+}
+
+int32_t JumperIDOf(const std::unordered_map<int32_t, int32_t>& ALinks, int32_t ATerminal)
+{
+    const auto Found = ALinks.find(ATerminal);
+    return Found == ALinks.end() || Found->second == 0 ? -1 : Found->second;
 }
 
 bool IsSplitTerminal(TPlanHost& AHost, int32_t AHandle)
@@ -151,15 +163,20 @@ bool IsSplitTerminal(TPlanHost& AHost, int32_t AHandle)
     const plan::TPlanSymbolRead& R = AHost.ReadSymbol(AHandle);
     if (R.SymbolType != TerminalType)
         return false;
-    const size_t N = std::min(R.PinNames.size(), R.PinIOStatus.size());
+    return IsSplitPinSet(R.PinNames, R.PinIOStatus);
+}
+
+bool IsSplitPinSet(const std::vector<String>& ANames, const std::vector<int32_t>& AIOStatus)
+{
+    const size_t N = std::min(ANames.size(), AIOStatus.size());
     std::vector<TKvnOutputStatus> Status(N);
     for (size_t I = 0; I < N; ++I)
-        Status[I] = plan::OutputStatusOfIO(R.PinIOStatus[I] & 255);
+        Status[I] = plan::OutputStatusOfIO(AIOStatus[I] & 255);
     for (size_t I = 0; I < N; ++I) {
         if (Status[I] == TKvnOutputStatus::osNone)
             continue;
         for (size_t J = I + 1; J < N; ++J) {
-            if (R.PinNames[I].compare(R.PinNames[J], Qt::CaseInsensitive) == 0)
+            if (ANames[I].compare(ANames[J], Qt::CaseInsensitive) == 0)
                 continue;
             const bool InDiffers = (Status[I] == TKvnOutputStatus::osInput) !=
                                    (Status[J] == TKvnOutputStatus::osInput);
@@ -234,13 +251,16 @@ std::unique_ptr<TKvnSymbol> SymbolForSide(TPlanHost& AHost, const TKvnRawConnLis
     if (ASide.FPseudoSymbolData)
         return SymbolFromPseudoData(*ASide.FPseudoSymbolData);
     std::unique_ptr<TKvnSymbol> S = plan::CreateKvnSymbol(AHost, -1, ASide.SymbolHandle);
-    if (S->IsPowerrailSymbol()) {
-        auto& Pins = S->ConnectionsPoints().Items;
-        for (auto& P : Pins)
-            if (P.Name.isEmpty() && !Pins.empty())
-                P.Name = Pins.front().Name;
-    }
+    if (S->IsPowerrailSymbol())
+        NameUnnamedPowerRailPins(S->ConnectionsPoints());
     return S;
+}
+
+void NameUnnamedPowerRailPins(plan::TKvnSymbolConnPointList& APins)
+{
+    for (auto& P : APins.Items)
+        if (P.Name.isEmpty())
+            P.Name = APins.Items.front().Name;
 }
 
 } // namespace connplan
