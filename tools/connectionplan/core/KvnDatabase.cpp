@@ -75,6 +75,8 @@ String ExpandWithDatabaseReader(const String& AText, const String& ARecNo,
     return kvndbdlg::ExpandDBFileReferences(AText, ARecNo);
 }
 
+} // namespace
+
 int CountCableWires(const String& AText)
 {
     String Rest = AText;
@@ -86,8 +88,6 @@ int CountCableWires(const String& AText)
         ++Count;
     return Count;
 }
-
-} // namespace
 
 void RegisterDatabaseFileReader()
 {

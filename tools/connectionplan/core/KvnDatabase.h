@@ -27,6 +27,9 @@ String GetDatabaseFolder(const String& ASettingsFile, const String& AProgramFold
 String ExpandPathMacros(const String& AText, const String& AProgramFolder,
                         const String& AHomeFolder);
 
+// The ","-separated items of a cable's wire text (range notations expanded); 0 when blank.
+int CountCableWires(const String& AText);
+
 // "FILE=" references of database texts are read by the binding's routine, the program's own.
 void RegisterDatabaseFileReader();
 

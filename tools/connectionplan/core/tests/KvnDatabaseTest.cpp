@@ -80,6 +80,13 @@ TEST(KvnDatabase, ComponentsReadDataFilesThroughTheBinding)
     EXPECT_EQ(ExpandDBFileReferences("K1;FILE=syms.txt;K9", "1", Report), "K1;A;B;;K9");
     EXPECT_EQ(ExpandDBFileReferences("K1;FILE=wires.cbl;K9", "1", Report), "K1;BK,BU,;K9");
     EXPECT_TRUE(Errors.isEmpty());
+    // Cable wires: counted and uncounted, and how many there are.
+    Library.Write("wires.txt", "1,2\r\n3,4\r\n");
+    EXPECT_EQ(kvndbdlg::ExpandDBFileReference("FILE=wires.txt,3"), "1,2,3");
+    const String All = kvndbdlg::ExpandDBFileReference("FILE=wires.txt");
+    EXPECT_EQ(All, "1,2,3,4,");
+    EXPECT_EQ(CountCableWires(All), 4);
+    EXPECT_EQ(CountCableWires("  "), 0);
     // A missing file: the rest of the field stays, the error method and the log name it.
     SetLogSink([&Logged](const String& ALine) { Logged << ALine; });
     TKvnDBComponent C(nullptr, "R5");
