@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 // here in SQLite, mapped like the shipped sample): one character typed into the article box (the
 // user-interface thread only restarts the settling timer) and the settled look-up (links,
 // description, preview). The form is shown and answered at once, as a test's answerer does.
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "document/ProjectGenerator.h"
-#include "library/KvnDBDlg.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "symbols/SymbolList.h"

@@ -8,10 +8,10 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "library/DBUpdate.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 
 #include <benchmark/benchmark.h>
 

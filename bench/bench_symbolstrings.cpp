@@ -1,7 +1,7 @@
 // Symbol strings of the component database: parsing a string of 1,000 entries (plain entries,
 // or-sections with alternatives and name groups).
+#include "foundation/DBStrings.h"
 #include "platform/rtl/Classes.h"
-#include "symbols/DBStrings.h"
 
 #include <QStringList>
 

@@ -6,10 +6,10 @@
 // The data field composes its text with the symbol string as pretext and the ";" parts of the
 // pin-name string as its values, and collects several values within the bound.
 
+#include "foundation/DBStrings.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 #include "startup/RegisterAll.h"
-#include "symbols/DBStrings.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFieldNumbers.h"
 #include "symbols/Symbol.h"

@@ -1,12 +1,12 @@
 #include "automation/RegisterServices.h"
 
 #include "automation/AutomationServices.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/SharedTypes.h"
 #include "library/Alias.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/StatusLine.h"

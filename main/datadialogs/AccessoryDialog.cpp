@@ -1,5 +1,6 @@
 #include "datadialogs/AccessoryDialog.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "foundation/DefsObject.h"
@@ -8,7 +9,6 @@
 #include "foundation/Paths.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
-#include "library/KvnDBDlg.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,5 +1,6 @@
 #include "datadialogs/DataDialog.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialogConns.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
@@ -17,7 +18,6 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
 #include "platform/rtl/Classes.h"

@@ -1,6 +1,7 @@
 // The component database in the data dialog: the look-up of the DB button, the article's web
 // links, description and preview, and the accessory tab.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/AccessoryDialog.h"
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
@@ -11,6 +12,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "foundation/DBStrings.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -18,14 +20,12 @@
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 #include "links/SymbolLink.h"
 #include "model/ApplicationData.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Accessory.h"
-#include "symbols/DBStrings.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

@@ -1,5 +1,6 @@
 #include "datadialogs/NameInputDialog.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "document/Drawing.h"
 #include "foundation/DefsObject.h"
@@ -7,7 +8,6 @@
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "uikit/MrlEdit.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "datadialogs/PipeClassCommands.h"
 
 #include "commandcontrol/DocumentWindow.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/PipeClass.h"
 #include "datadialogs/PipeClassDialog.h"
 #include "docwindow/DocWindow.h"
@@ -10,7 +11,6 @@
 #include "foundation/ProgramState.h"
 #include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
-#include "library/KvnDBDlg.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "selection/SelectStatus.h"

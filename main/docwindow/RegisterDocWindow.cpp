@@ -16,6 +16,7 @@
 #include "foundation/ProgramState.h"
 #include "platform/graphics/Metafiles.h"
 #include "symbols/LibType.h"
+#include "symbols/LibTypeCode.h"
 #include "symbols/Reference.h"
 #include "uicore/Dialogs.h"
 
@@ -156,6 +157,13 @@ void RegisterDocWindow()
         return Io->SaveDataFile(AFileName, false, true, nullptr, &APage, &ADrawing);
     };
     SetProjectFileServices(std::move(Files));
+    // "#" names code a figure (a rectangle with its pins, a terminal ...) built from the name.
+    TSymbolSourceServices Sources = SymbolSourceServices();
+    Sources.MakeFigure = [](const String& AName, TDrawing& ADrawing, int AUnitIndex,
+                            bool AMechanical, Integer ASnap) {
+        return DecodeLibTypeText(AName, ADrawing.DefTexts(), AUnitIndex, ASnap, AMechanical);
+    };
+    SetSymbolSourceServices(std::move(Sources));
     RegisterPasswordQuestions();
     SetActiveDefTextsProvider([]() -> TDefTexts* {
         TDocWindow* Window = LastActivatedDocWindow();
@@ -237,7 +245,7 @@ THookList DocWindowHooks()
         {"the auto-available symbols handler", "handlers", &HasAutoShowAvailHandler},
         {"the page data dialog before a unit is saved", "datadialogs",
          [] { return bool(DocFileDialogs().UnitData); }},
-        {"the built-in \"#\" symbol figures", "model_figures",
+        {"the built-in \"#\" symbol figures", "docwindow",
          [] { return bool(SymbolSourceServices().MakeFigure); }},
         {"the place-potential dialog", "datadialogs",
          [] { return bool(SymbolCommandDialogs().ShowPlacePotentialDialog); }},

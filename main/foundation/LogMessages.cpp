@@ -12,6 +12,7 @@ Q_LOGGING_CATEGORY(LogCategory, "mrl.log")
 std::mutex SinkMutex;
 TTextSink LogSink;
 TTextSink MessageHandler;
+TTextSink ErrorHandler;
 std::atomic<bool> ToDebugger{false};
 
 TTextSink Copy(const TTextSink& sink)
@@ -80,4 +81,18 @@ bool HasPlainMessageHandler()
 TTextSink PlainMessageHandler()
 {
     return Copy(MessageHandler);
+}
+
+void ShowErrorMessage(const String& text)
+{
+    const TTextSink handler = Copy(ErrorHandler);
+    if (handler)
+        handler(text);
+    else
+        ShowPlainMessage(text);
+}
+
+void SetErrorMessageHandler(TTextSink handler)
+{
+    Store(ErrorHandler, std::move(handler));
 }

@@ -27,3 +27,7 @@ void SetPlainMessageHandler(TTextSink handler);
 bool HasPlainMessageHandler();
 // The handler set now (empty when none), so that whoever replaces it for a while can put it back.
 TTextSink PlainMessageHandler();
+// An error box with the text, as the user interface registers it; unset, the text goes to
+// ShowPlainMessage.
+void ShowErrorMessage(const String& text);
+void SetErrorMessageHandler(TTextSink handler);

@@ -1,13 +1,13 @@
 #include "library/DatabaseData.h"
 
 #include "connectivity/NetText.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "foundation/StringLists.h"
-#include "library/KvnDBDlg.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>

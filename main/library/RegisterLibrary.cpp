@@ -1,13 +1,13 @@
 #include "library/RegisterLibrary.h"
 
 #include "cadfile/CadFileServices.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocDatabase.h"
 #include "document/DocPageTitle.h"
 #include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "library/Alias.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 #include "library/KvnFilesCache.h"
 #include "routing/RouterServices.h"
 
@@ -39,7 +39,9 @@ void RegisterPageComponentDatabase()
         return kvndbdlg::GetDBAssignedFieldName(AKind);
     };
     database.GetDBFieldValue = &kvndbdlg::GetDBFieldValue;
-    database.ExpandDBFileReferences = &kvndbdlg::ExpandDBFileReferences;
+    database.ExpandDBFileReferences = [](const String& AValue) {
+        return kvndbdlg::ExpandDBFileReferences(AValue);
+    };
     SetPageComponentDatabase(std::move(database));
 }
 
@@ -64,7 +66,9 @@ void RegisterProjectDatabase()
     binding.FindArticle = &kvndbdlg::FindDBArticle;
     binding.GatherValues = &kvndbdlg::GetFieldValues;
     binding.FieldValue = &kvndbdlg::GetDBFieldValue;
-    binding.ExpandFileReferences = &kvndbdlg::ExpandDBFileReferences;
+    binding.ExpandFileReferences = [](const String& AValue) {
+        return kvndbdlg::ExpandDBFileReferences(AValue);
+    };
     // The caches are those of the project database whose run is in progress.
     binding.InMultipleLookup = [] { return TDatabaseData::CurrentRun() != nullptr; };
     binding.Cached = [](const String& AArticle) {

@@ -1,5 +1,6 @@
 #include "lists/CompHandlers.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -9,7 +10,6 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
-#include "library/KvnDBDlg.h"
 #include "lists/DataLink.h"
 #include "model/ApplicationData.h"
 #include "model/Lines.h"

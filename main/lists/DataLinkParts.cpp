@@ -3,6 +3,7 @@
 #include "lists/DataLink.h"
 
 #include "connectivity/ConnRows.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
@@ -11,7 +12,6 @@
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 #include "links/LinkSettings.h"
 #include "lists/ConnectionSort.h"
 #include "model/ObjectLists.h"

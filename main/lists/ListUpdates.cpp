@@ -1,5 +1,6 @@
 #include "lists/ListUpdates.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -11,7 +12,6 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
-#include "library/KvnDBDlg.h"
 #include "lists/CompHandlers.h"
 #include "lists/ConnHandlers.h"
 #include "lists/IndexHandler.h"

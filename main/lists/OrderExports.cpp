@@ -1,5 +1,6 @@
 #include "lists/OrderExports.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/ProjectCallbacks.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -11,7 +12,6 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
-#include "library/KvnDBDlg.h"
 #include "lists/CompHandlers.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"

@@ -2,11 +2,11 @@
 // folder, told the folders, program type and settings, switched on and, at the end, saved and
 // unloaded.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
-#include "library/KvnDBDlg.h"
 #include "mainwindow/MainForm.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DesignModeServices.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
@@ -13,7 +14,6 @@
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
 #include "foundation/gui/FormPositions.h"
-#include "library/KvnDBDlg.h"
 #include "library/PickMenuFiles.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"

@@ -2,12 +2,12 @@
 
 #include "objectlists/ObjectListerRows.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "editing/UndoItem.h"
 #include "editing/UndoList.h"
 #include "library/DBUpdate.h"
-#include "library/KvnDBDlg.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "symbols/DataField.h"

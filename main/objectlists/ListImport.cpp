@@ -1,5 +1,6 @@
 #include "objectlists/ListImport.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/Drawing.h"
@@ -11,7 +12,6 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
-#include "library/KvnDBDlg.h"
 #include "lists/ExcelIO.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"

@@ -1,5 +1,6 @@
 #include "objectlists/ListImportMatch.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
@@ -7,7 +8,6 @@
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/TextUtils.h"
-#include "library/KvnDBDlg.h"
 #include "lists/CompHandlers.h"
 #include "lists/ListUpdates.h"
 #include "model/ApplicationData.h"

@@ -1,5 +1,6 @@
 #include "options/DatabasePage.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DBUpdateDialog.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
@@ -9,7 +10,6 @@
 #include "foundation/Paths.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
-#include "library/KvnDBDlg.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/Classes.h"
 

@@ -1,5 +1,6 @@
 #include "options/PageSetupPage.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "document/PageMetrics.h"
@@ -9,7 +10,6 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Units.h"
-#include "library/KvnDBDlg.h"
 #include "options/DataGrid.h"
 #include "options/DataPageRules.h"
 #include "options/MeasureEdits.h"

@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 
 #include <QStringList>
@@ -415,7 +416,18 @@ Integer Fit(Int64 V)
 TGdrText* DefaultCopy(const TDefTexts* ADefTexts, Integer AType)
 {
     const TGdrText* T = ADefTexts ? ADefTexts->GetText(AType) : nullptr;
-    return T ? T->Copy() : nullptr;
+    if (!T)
+        return nullptr;
+    // The default texts are plain texts; a symbol's name slot holds a name text, which the
+    // placed symbol's designation and the automation interfaces read.
+    if (AType == tt_SymbolName && !dynamic_cast<const TNameText*>(T)) {
+        auto* Name = new TNameText(ot_Symbol, T->TheText(), T->StoredWidth(), T->Height(),
+                                   T->Direction(), T->Origin(), T->PenIndex(), T->Position());
+        Name->TGdrText::Assign(T);
+        Name->SetTextType(tt_SymbolName);
+        return Name;
+    }
+    return T->Copy();
 }
 
 class TBuilder {

@@ -1,8 +1,8 @@
 // The placed symbol's entry in a parsed component of the component database.
 
+#include "foundation/DBStrings.h"
 #include "foundation/TextUtils.h"
 #include "symbols/Connections.h"
-#include "symbols/DBStrings.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 

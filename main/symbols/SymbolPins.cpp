@@ -1,11 +1,11 @@
 // Placed symbol: pin names and labels from lists and database sections, pin comparisons and the
 // short forms of the pin names.
 
+#include "foundation/DBStrings.h"
 #include "foundation/ListItems.h"
 #include "foundation/SymbolStrings.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Exceptions.h"
-#include "symbols/DBStrings.h"
 #include "symbols/IOStatus.h"
 #include "symbols/Symbol.h"
 

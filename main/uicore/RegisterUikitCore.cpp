@@ -57,6 +57,7 @@ void RegisterUikitCore()
     });
     SetLanguageErrorHandler([](const String& AText) { ErrorMessageBox(AText); });
     SetPlainMessageHandler([](const String& AText) { ShowMessage(AText, mtPlain); });
+    SetErrorMessageHandler([](const String& AText) { ErrorMessageBox(AText); });
     SetDrawMessageHandler([](const String& AText) { ErrorMessageBox(AText); });
     SetTextDrawFailureHandler([](const String& AText) { ShowMessage(AText, mtWarning); });
     SetErrorMessageProc([](const String& AText) { ErrorMessageBox(AText); });

@@ -1,5 +1,6 @@
 #include "wizard/FormWizardComp.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "dialogs/SymbolWizard.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
@@ -10,7 +11,6 @@
 #include "foundation/ProgramState.h"
 #include "foundation/SymbolTypeNames.h"
 #include "library/Alias.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "library/gui/SymbolLibraryMenu.h"

@@ -3,10 +3,10 @@
 
 #include "wizard/FormWizardComp.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/PreviewItems.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"

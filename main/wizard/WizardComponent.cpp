@@ -1,7 +1,7 @@
 #include "wizard/WizardComponent.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/DataBaseFieldTypes.h"
-#include "library/KvnDBDlg.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextEncoding.h"

@@ -1,9 +1,9 @@
 #include "wizard/WizardDatabase.h"
 
 #include "cadfile/CadFileServices.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "library/KvnDBDlg.h"
 #include "platform/rtl/Exceptions.h"
 #include "uicore/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"

@@ -2,8 +2,8 @@
 
 #include "wizard/FormWizardComp.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DocWindow.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/PreviewItems.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"

@@ -1,7 +1,7 @@
 #include "wizard/WizardMultiEdit.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/Language.h"
-#include "library/KvnDBDlg.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardDatabase.h"
 #include "wizard/WizardKindValues.h"

@@ -1,9 +1,9 @@
 // The multiple-edit page of the component wizard: filter lines, the records found in a
 // read-only grid, and the articles they give.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "library/KvnDBDlg.h"
 #include "uicore/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardMultiEdit.h"

@@ -2,11 +2,11 @@
 // on the table's fields, so they are made when the wizard is shown, one group per field, each
 // control named prefix + field index ("SLD", "TSR" on the two mapped pages) and found by name.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "library/gui/SymbolLibraryMenu.h"

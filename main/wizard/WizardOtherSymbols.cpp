@@ -1,6 +1,6 @@
 #include "wizard/WizardOtherSymbols.h"
 
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "wizard/WizardDatabase.h"
 
 #include <QFileInfo>

@@ -678,6 +678,27 @@ int32_t TKvn::CreateSymbol(const String& AFilename)
     return Handle;
 }
 
+std::vector<int32_t> TKvn::CreateSymbols(const std::vector<String>& AFilenames)
+{
+    std::vector<std::pair<int, int>> At;
+    At.reserve(AFilenames.size());
+    for (size_t K = 0; K < AFilenames.size(); ++K) {
+        At.emplace_back(FTempSymPosX, FTempSymPosY);
+        AdvanceTempPosition(150000);
+    }
+    return Bulk<int32_t>(
+        int(AFilenames.size()), "PlaceSymbol",
+        [&](int K) {
+            return QVariantList{AFilenames[size_t(K)], 0, At[size_t(K)].first,
+                                At[size_t(K)].second,  0, 255};
+        },
+        [](const QVariantList& O) { return int32_t(O.value(0).toInt()); },
+        [&](int K) {
+            return PlaceSymbol(AFilenames[size_t(K)], 0, At[size_t(K)].first, At[size_t(K)].second,
+                               0, 255);
+        });
+}
+
 int32_t TKvn::PlaceDynamicSymbol(const String& AFilename, int APageNo, int AX, int AY, int AZ,
                                  int ALayer, int ARepeatCount)
 {

@@ -170,6 +170,8 @@ public:
     // Symbols. CreateSymbol places a temporary symbol on page 0 at the next free temporary
     // position.
     int32_t CreateSymbol(const String& AFilename);
+    // CreateSymbol of each file, in one run.
+    std::vector<int32_t> CreateSymbols(const std::vector<String>& AFilenames);
     int32_t PlaceDynamicSymbol(const String& AFilename, int APageNo, int AX, int AY, int AZ,
                                int ALayer, int ARepeatCount);
     using TKvnOle::PlaceDynamicSymbol;

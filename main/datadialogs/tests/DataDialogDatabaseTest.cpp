@@ -1,11 +1,11 @@
 // The DB button and the link menu of the data dialog over a copy of the sample component
 // database, read through the program's binding of the database library.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "datadialogs/tests/DataDialogTestProject.h"
-#include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "symbols/DataField.h"
 #include "tests/testmain/TestSupport.h"

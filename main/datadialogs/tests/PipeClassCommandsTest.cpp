@@ -3,6 +3,7 @@
 
 #include "datadialogs/PipeClassCommands.h"
 #include "commandcontrol/DocumentWindow.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/PipeClassDialog.h"
 #include "document/DocPage.h"
@@ -11,7 +12,6 @@
 #include "docwindow/DocWindowServices.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
-#include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "main/document/tests/DocumentTestHelpers.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"

@@ -1,6 +1,7 @@
 #include "library/gui/ArticleExchange.h"
 
 #include "connectivity/NetText.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/ProjectCallbacks.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -9,7 +10,6 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "library/KvnDBDlg.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"

@@ -1,6 +1,7 @@
 #include "library/gui/AvailListWindow.h"
 
 #include "connectivity/NetText.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -12,7 +13,6 @@
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/MonitorFit.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
 #include "model/ApplicationData.h"

@@ -2,6 +2,7 @@
 
 #include "connectivity/NetText.h"
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -14,7 +15,6 @@
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/ArticleExchange.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"

@@ -1,5 +1,6 @@
 #include "library/gui/GridSymbols.h"
 
+#include "foundation/DBStrings.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -18,7 +19,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
-#include "symbols/DBStrings.h"
 #include "symbols/IOStatus.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"

@@ -1,8 +1,8 @@
 #include "library/gui/PickMenuDialogs.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/PreviewItems.h"
 #include "model/CompTexts.h"
 #include "platform/rtl/SysUtils.h"

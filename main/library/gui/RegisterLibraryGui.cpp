@@ -2,6 +2,7 @@
 
 #include "commandcontrol/DispatchedHandlers.h"
 #include "commandcontrol/DocumentWindow.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "document/DocPage.h"
@@ -13,7 +14,6 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "library/Alias.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/AvailListWindow.h"
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DBUpdateCommand.h"

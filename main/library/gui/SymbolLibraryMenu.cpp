@@ -1,5 +1,6 @@
 #include "library/gui/SymbolLibraryMenu.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -14,7 +15,6 @@
 #include "foundation/SymbolTypeNames.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/Alias.h"
-#include "library/KvnDBDlg.h"
 #include "library/KvnFilesCache.h"
 #include "library/LibraryThreads.h"
 #include "library/PreviewCacheNames.h"

@@ -5,9 +5,9 @@
 
 #include "cadfile/ProjectFileIo.h"
 #include "cadfile/tests/CadFileTestSupport.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "library/DatabaseData.h"
-#include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"

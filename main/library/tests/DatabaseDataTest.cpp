@@ -4,9 +4,9 @@
 #include "library/DatabaseData.h"
 
 #include "cadfile/tests/CadFileTestSupport.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "foundation/LogMessages.h"
-#include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 

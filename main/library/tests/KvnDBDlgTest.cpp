@@ -1,8 +1,9 @@
 // The binding of the database library: loading and binding by name, the not-loaded answers,
 // "FILE=" references, the editor's arguments and the real library on the sample database.
 
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 
+#include "foundation/LogMessages.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/IniFiles.h"
@@ -172,11 +173,20 @@ TEST_F(FileReferences, ListsAndCountedItemsComeFromTheLibraryFolder)
              TCase{"FILE=n.txt,5", "1,2,3,4,"},
              TCase{"FILE=n.txt,0", "1,2,3,4,"},
              TCase{"A;FILE=n.txt,x;B", "A;1,2,3,4,;B"},
-             TCase{"A;FILE=missing.txt;B", ""},
+             TCase{"A;FILE=missing.txt;B", "A;B"},
              TCase{"no reference", "no reference"},
          })
         EXPECT_EQ(kvndbdlg::ExpandDBFileReferences(c.Value), c.Expected) << c.Value.toStdString();
     EXPECT_TRUE(Shown.Boxes.isEmpty()) << Shown.Boxes.join("\n").toStdString();
+
+    // A missing file leaves only its reference out, and the log names the file and the record.
+    QStringList Logged;
+    SetLogSink([&Logged](const String& ALine) { Logged << ALine; });
+    EXPECT_EQ(kvndbdlg::ExpandDBFileReferences("K1;FILE=gone.txt;K9", "R7"), "K1;K9");
+    SetLogSink({});
+    ASSERT_EQ(Logged.size(), 1);
+    EXPECT_TRUE(Logged[0].contains("gone.txt") && Logged[0].contains("R7"))
+        << Logged[0].toStdString();
 }
 
 TEST_F(FileReferences, ReferencesOutsideTheLibraryFoldersAreRefusedByName)

@@ -1,7 +1,7 @@
 #include "library/tests/LibraryTestSupport.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/LogMessages.h"
-#include "library/KvnDBDlg.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 

@@ -1,5 +1,6 @@
 #include "lists/gui/DataFieldDialog.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -7,7 +8,6 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "links/TextLink.h"
 #include "lists/DataNumbers.h"
 #include "lists/gui/DataFieldOptions.h"

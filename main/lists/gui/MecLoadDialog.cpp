@@ -1,5 +1,6 @@
 #include "lists/gui/MecLoadDialog.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
@@ -13,7 +14,6 @@
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "library/MecLoadLists.h"
 #include "lists/gui/FormButtons.h"
 #include "platform/rtl/SysUtils.h"

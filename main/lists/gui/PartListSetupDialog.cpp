@@ -1,5 +1,6 @@
 #include "lists/gui/PartListSetupDialog.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -13,7 +14,6 @@
 #include "foundation/Units.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "lists/DataNumbers.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,5 +1,5 @@
 #include "ComponentListFixture.h"
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ListPagesFixture.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/ProgramState.h"
-#include "library/KvnDBDlg.h"
 #include "lists/CompHandlers.h"
 #include "lists/ListUpdates.h"
 #include "tests/testmain/TestSupport.h"

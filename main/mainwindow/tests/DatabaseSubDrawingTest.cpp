@@ -4,10 +4,10 @@
 
 #include "cadfile/tests/CadFileTestSupport.h"
 #include "connectivity/tests/NetDrawing.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
 #include "handlers/AreaHandler.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/ArticleExchange.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSupport.h"

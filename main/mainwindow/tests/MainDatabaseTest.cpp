@@ -4,9 +4,9 @@
 #include "commandcontrol/tests/ControlTestSupport.h"
 
 #include "commandcontrol/CmdCtrl.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/GlobalSettings.h"
-#include "library/KvnDBDlg.h"
 #include "mainwindow/MainForm.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"

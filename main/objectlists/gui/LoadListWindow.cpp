@@ -2,6 +2,7 @@
 
 #include "objectlists/gui/LoadListWindows.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
@@ -15,7 +16,6 @@
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerServices.h"
-#include "library/KvnDBDlg.h"
 #include "library/LibraryThreads.h"
 #include "library/gui/LoadPlacement.h"
 #include "platform/rtl/SysUtils.h"

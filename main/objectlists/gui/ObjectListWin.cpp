@@ -1,6 +1,7 @@
 #include "objectlists/gui/ObjectListWin.h"
 
 #include "commandcontrol/MainActions.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
@@ -24,7 +25,6 @@
 #include "foundation/gui/ListViewHelpers.h"
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
-#include "library/KvnDBDlg.h"
 #include "lists/ExcelIO.h"
 #include "lists/gui/XPrinter.h"
 #include "model/ApplicationData.h"

@@ -5,6 +5,7 @@
 #include "objectlists/gui/KvnColumnGrid.h"
 #include "objectlists/gui/ObjectListerModel.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "designations/RefIDStrings.h"
 #include "designations/ReferenceIDs.h"
 #include "document/Drawing.h"
@@ -18,7 +19,6 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/Gui.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "lists/gui/ListWin.h"
 #include "model/SymbolTexts.h"
 #include "selection/SelectStatus.h"

@@ -8,6 +8,7 @@
 #include "objectlists/ObjectListerProvider.h"
 #include "objectlists/gui/ObjectListerModel.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "designations/ReferenceIDs.h"
 #include "dialogs/NameDialog.h"
@@ -19,7 +20,6 @@
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/UiHelpers.h"
-#include "library/KvnDBDlg.h"
 #include "links/SymbTextLink.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Symbol.h"

@@ -3,6 +3,7 @@
 #include "foundation/PenColors.h"
 #include "model/Arcs.h"
 #include "symbols/LibTypeCode.h"
+#include "symbols/NameText.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,9 @@ TEST(SymbolCode, Rectangle)
     EXPECT_EQ(Name->Origin(), to_RB);
     EXPECT_EQ(Name->Position(), (T3DLongPoint{-11000, 5000, 0}));
     EXPECT_TRUE(Name->Visible());
+    // The name slot holds a name text, as a symbol file's does: a placed symbol's designation
+    // is read from it.
+    EXPECT_NE(dynamic_cast<const TNameText*>(Name), nullptr);
 
     auto Upper = Decode("#X20mmY10mmC3");
     auto Lower = Decode("#x20mmy10mmc3");

@@ -1,9 +1,9 @@
 // The wizard writing components into a real component database, read back by python3's sqlite3.
 
 #include "wizard/WizardDatabase.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "foundation/Language.h"
-#include "library/KvnDBDlg.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 #include "wizard/tests/WizardDbFixture.h"

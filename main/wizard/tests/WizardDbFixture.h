@@ -3,7 +3,7 @@
 // The sample component database with the wizard's own columns (reference id, kind, mechanical
 // symbol), opened through the real database library, and read back by python3's sqlite3.
 
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "tests/testmain/TestSupport.h"

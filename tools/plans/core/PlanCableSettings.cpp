@@ -79,6 +79,36 @@ TSettingsIni::TSettingsIni(TCustomIniFile* AIni, const String& AInifilename)
 
 TSettingsIni::~TSettingsIni() = default;
 
+bool TSectionKeys::Bool(const char* AKey, bool ADefault) const
+{
+    return FIni.ReadBool(FSection, QLatin1String(AKey), ADefault);
+}
+
+int32_t TSectionKeys::Int(const char* AKey, int32_t ADefault) const
+{
+    return FIni.ReadInteger(FSection, QLatin1String(AKey), ADefault);
+}
+
+String TSectionKeys::Text(const char* AKey, const String& ADefault) const
+{
+    return FIni.ReadString(FSection, QLatin1String(AKey), ADefault);
+}
+
+void TSectionKeys::PutBool(const char* AKey, bool AValue) const
+{
+    FIni.WriteBool(FSection, QLatin1String(AKey), AValue);
+}
+
+void TSectionKeys::PutInt(const char* AKey, int32_t AValue) const
+{
+    FIni.WriteInteger(FSection, QLatin1String(AKey), AValue);
+}
+
+void TSectionKeys::PutText(const char* AKey, const String& AValue) const
+{
+    FIni.WriteString(FSection, QLatin1String(AKey), AValue);
+}
+
 String ReadMultiLineIniString(TCustomIniFile& AIni, const String& ASection, const String& APrefix,
                               const String& ADefault)
 {

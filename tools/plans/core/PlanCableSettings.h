@@ -40,6 +40,22 @@ private:
     TCustomIniFile* FIni = nullptr;
 };
 
+// One section's keys, as the settings services read and write them.
+class TSectionKeys {
+public:
+    TSectionKeys(TCustomIniFile& AIni, const String& ASection) : FIni(AIni), FSection(ASection) {}
+    bool Bool(const char* AKey, bool ADefault) const;
+    int32_t Int(const char* AKey, int32_t ADefault) const;
+    String Text(const char* AKey, const String& ADefault) const;
+    void PutBool(const char* AKey, bool AValue) const;
+    void PutInt(const char* AKey, int32_t AValue) const;
+    void PutText(const char* AKey, const String& AValue) const;
+
+private:
+    TCustomIniFile& FIni;
+    String FSection;
+};
+
 // The 14 stored symbol-text switches; reading sets CableName and leaves the other ten alone.
 void WriteSymbolTexts(TCustomIniFile& AIni, const String& ASection, const TSymbolTextsVisible& A);
 void ReadSymbolTexts(TCustomIniFile& AIni, const String& ASection, TSymbolTextsVisible& A,

@@ -20,7 +20,8 @@ enum TDiagramType : uint8_t {
 // The generation thread class a configuration is drawn by; the plan kinds register its maker.
 enum class TDiagramClass : uint8_t {
     CableDiagram,
-    Ostrell
+    Ostrell,
+    ConnectionPlan
 };
 
 struct TSymbolTextsVisible {

@@ -11,6 +11,7 @@
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
+#include "libraries/automation/abi/OleSymbolTextsProxy.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/IntList.h"
 #include "plugins/base/ToolLanguage.h"
@@ -72,6 +73,11 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetSymbolConnectionPosRel(Arg(0), Arg(1), Arg(2), X, Y, Z);
         return {X, Y, Z};
     }
+    if (M == "GetSymbolPos") {
+        int32_t X = 0, Y = 0, Z = 0, L = 0;
+        K.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);
+        return {X, Y, Z, L};
+    }
     if (M == "GetSymbolBox") {
         int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         K.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);
@@ -84,6 +90,14 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         for (int I = 0; L && I < L->Count(); ++I)
             Values << (*L)[I];
         return {QVariant(Values)};
+    }
+    if (M == "GetConnList") {
+        std::unique_ptr<TIntList> L;
+        const bool Ok = K.GetConnList(Arg(0), Arg(1), L);
+        QVariantList Values;
+        for (int I = 0; L && I < L->Count(); ++I)
+            Values << (*L)[I];
+        return {L ? QVariant(Values) : QVariant(), Ok};
     }
     if (M == "GetTermListData") {
         int32_t S = 0, Conn = 0;
@@ -189,6 +203,45 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
         Result[Found[Named[K]]].FullName = FullNames[K];
     // The wrappers handed out go with the connection: the transport has no pipelined release.
     return Result;
+}
+
+void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+{
+    if (AHandles.empty())
+        return;
+    if (AKvn.InProcess()) {
+        for (int32_t H : AHandles)
+            AKvn.SetSymbolRefDesOptions(APage, H, AKvn.GetSymbolRefDesOptions(APage, H) ^ AFlags);
+        return;
+    }
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        return;
+    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const std::vector<kvn::bus::TKvnBusObject> Symbols =
+        Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
+            return Drawing.Send_GetSymbolFromHandle(APage, AHandles[K]);
+        });
+    const std::vector<kvn::bus::TKvnBusObject> Texts =
+        Windows<kvn::bus::TKvnBusObject>(Symbols.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Get_SymbolTexts();
+        });
+    const std::vector<kvn::bus::TKvnBusObject> Names =
+        Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
+        });
+    const std::vector<int32_t> Options = Windows<int32_t>(Names.size(), [&](size_t K) {
+        return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
+    });
+    // The setters' answers carry nothing; a window of them is waited for as one.
+    for (size_t Start = 0; Start < Names.size(); Start += KvnBulkWindow) {
+        std::vector<kvn::bus::TBusPending<void>> Open;
+        for (size_t K = Start; K < std::min(Names.size(), Start + KvnBulkWindow); ++K)
+            Open.push_back(
+                kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(Options[K] ^ AFlags));
+        for (const kvn::bus::TBusPending<void>& P : Open)
+            P.Result();
+    }
 }
 
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,

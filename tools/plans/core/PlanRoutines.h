@@ -46,6 +46,10 @@ struct TSymbolObjectTexts {
 std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
                                                       const std::vector<int32_t>& AHandles);
 
+// The designation display options of those symbols of the active project (page APage) each
+// xor AFlags: in process one symbol after the other, over the bus in windowed runs.
+void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
+
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);

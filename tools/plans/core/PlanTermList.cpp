@@ -366,32 +366,6 @@ void ResolveDuplicateSymbols(TKvnSymbolList& ASymbols, std::vector<String>& ANam
     }
 }
 
-std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHandle)
-{
-    if (AHandle == 0 || !AHost.SourceDoc())
-        return nullptr;
-    const kvn::KvnPtr<kvn::IKvnDrawing> Drawing =
-        kvn::safe::IKvnDocument(AHost.SourceDoc()).Get_Drawing();
-    const kvn::KvnPtr<kvn::IKvnLine> Line =
-        Drawing ? kvn::safe::IKvnDrawing(Drawing).GetLineFromHandle(-1, AHandle)
-                : kvn::KvnPtr<kvn::IKvnLine>();
-    const kvn::KvnPtr<kvn::IKvnLineTexts> Texts =
-        Line ? kvn::safe::IKvnLine(Line).Get_LineTexts() : kvn::KvnPtr<kvn::IKvnLineTexts>();
-    if (!Texts)
-        return nullptr;
-    const kvn::safe::IKvnLineTexts T(Texts);
-    const auto TextOf = [](const auto& APtr) {
-        return APtr ? kvn::safe::IKvnText(APtr.template Query<kvn::IKvnText>()).Get_Text()
-                    : String();
-    };
-    auto Result = std::make_unique<TPartLineTexts>();
-    Result->NameText = TextOf(T.Get_NameText());
-    Result->Articletext = TextOf(T.Get_ArticleText());
-    Result->TypeText = TextOf(T.Get_TypeText());
-    Result->FunctionText = TextOf(T.Get_FunctionText());
-    return Result;
-}
-
 void AddTermConnection(TPlanHost& AHost, TKvnConnectionList& AList, TKvnSymbolList& ASymbols,
                        TKvnSymbolList& AWireNos, bool AExternal, int ACableIndex,
                        const String& AWireNoName, const String& ASymbolName,
@@ -604,6 +578,32 @@ std::unique_ptr<TKvnTerminalPlanData> BuildData(TPlanHost& AHost, TKvnRawTermLis
 }
 
 } // namespace
+
+std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHandle)
+{
+    if (AHandle == 0 || !AHost.SourceDoc())
+        return nullptr;
+    const kvn::KvnPtr<kvn::IKvnDrawing> Drawing =
+        kvn::safe::IKvnDocument(AHost.SourceDoc()).Get_Drawing();
+    const kvn::KvnPtr<kvn::IKvnLine> Line =
+        Drawing ? kvn::safe::IKvnDrawing(Drawing).GetLineFromHandle(-1, AHandle)
+                : kvn::KvnPtr<kvn::IKvnLine>();
+    const kvn::KvnPtr<kvn::IKvnLineTexts> Texts =
+        Line ? kvn::safe::IKvnLine(Line).Get_LineTexts() : kvn::KvnPtr<kvn::IKvnLineTexts>();
+    if (!Texts)
+        return nullptr;
+    const kvn::safe::IKvnLineTexts T(Texts);
+    const auto TextOf = [](const auto& APtr) {
+        return APtr ? kvn::safe::IKvnText(APtr.template Query<kvn::IKvnText>()).Get_Text()
+                    : String();
+    };
+    auto Result = std::make_unique<TPartLineTexts>();
+    Result->NameText = TextOf(T.Get_NameText());
+    Result->Articletext = TextOf(T.Get_ArticleText());
+    Result->TypeText = TextOf(T.Get_TypeText());
+    Result->FunctionText = TextOf(T.Get_FunctionText());
+    return Result;
+}
 
 std::unique_ptr<TKvnTerminalPlanData> BuildTerminalPlanData(TPlanHost& AHost,
                                                             TKvnRawTermListData& ARaw,

@@ -39,6 +39,10 @@ struct TPlanRun {
     void Report(int AText, int ACount, int AWhat) const;
 };
 
+// The texts of the line with that handle (any page) from the source document; none without a
+// line, without its texts, or over the bus (no source document).
+std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHandle);
+
 struct TKvnRawTermListDataItem {
     int32_t CableUniqueID = -1;
     int32_t TerminalH = 0;

@@ -1,8 +1,8 @@
 // The document window's article look-ups against a copy of the sample database.
 
+#include "database/library/client/KvnDBDlg.h"
 #include "docwindow/DocCommandServices.h"
 #include "foundation/GlobalSettings.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSettings.h"

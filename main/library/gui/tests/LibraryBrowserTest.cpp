@@ -7,12 +7,12 @@
 #include "library/tests/LibraryTestSupport.h"
 
 #include "cadfile/RegisterCadFile.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/Alias.h"
-#include "library/KvnDBDlg.h"
 #include "library/KvnFilesCache.h"
 #include "library/PreviewCacheNames.h"
 #include "library/SymbolHistory.h"

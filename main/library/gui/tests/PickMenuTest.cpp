@@ -7,11 +7,11 @@
 #include "datadialogs/InfoDialog.h"
 #include "docwindow/DocWindowFileServices.h"
 
+#include "database/library/client/KvnDBDlg.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/GridSymbols.h"
 #include "library/gui/RegisterLibraryGui.h"

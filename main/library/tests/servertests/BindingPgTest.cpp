@@ -1,7 +1,7 @@
 // The binding of the database library over a PostgreSQL server (the private server of the test
 // run): the table is made with psql, the library reaches it through a data-link file.
 
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 
 #include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSettings.h"

@@ -1,4 +1,4 @@
-#include "symbols/DBStrings.h"
+#include "foundation/DBStrings.h"
 
 #include "foundation/Counters.h"
 #include "foundation/ListItems.h"

@@ -1,6 +1,5 @@
-#include "library/KvnDBDlg.h"
+#include "database/library/client/KvnDBDlg.h"
 
-#include "connectivity/NetText.h"
 #include "database/library/HollinExports.h"
 #include "files/KvnFiles.h"
 #include "foundation/DefsObject.h"
@@ -13,7 +12,6 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/system/SharedLibrary.h"
-#include "uicore/Dialogs.h"
 
 #include <QCursor>
 #include <QDir>
@@ -31,6 +29,38 @@ namespace {
 constexpr Word txFileReadError = 1424;
 constexpr Word txFileOutsideLibraries = 62210;
 constexpr Word txArticleFoundFailed = 62211;
+// Logged only, never shown: no number of its own.
+constexpr Word txDataFileMissing = 0;
+
+// The binding's own texts: every host shows them, also one without the program's language table.
+String BindingText(Word AId, const QStringList& AValues)
+{
+    String Text;
+    switch (AId) {
+    case txFileReadError:
+        Text = QStringLiteral("The file %s cannot be read");
+        break;
+    case txFileOutsideLibraries:
+        Text = QStringLiteral("The file reference %s lies outside the library folders and was not "
+                              "read");
+        break;
+    case txDataFileMissing:
+        Text = QStringLiteral("The data file %s of the record %s does not exist and was left out");
+        break;
+    default:
+        Text = QStringLiteral("The database could not mark the article %s as found: %s");
+        break;
+    }
+    qsizetype At = 0;
+    for (const String& V : AValues) {
+        At = Text.indexOf(QStringLiteral("%s"), At);
+        if (At < 0)
+            break;
+        Text.replace(At, 2, V);
+        At += V.size();
+    }
+    return Text;
+}
 
 // The exports in binding order; SetDataBaseData, the first, is required. The table interface
 // and the exports the program never calls are left unbound.
@@ -367,7 +397,8 @@ void SetDBArticleFound(const String& AArticle)
         // Reported once per load: the call repeats for every symbol of a run.
         if (!Binding().ArticleFoundReported) {
             Binding().ArticleFoundReported = true;
-            ShowPlainMessage(NetText(txArticleFoundFailed, {AArticle, String::fromUtf8(E.what())}));
+            ShowPlainMessage(
+                BindingText(txArticleFoundFailed, {AArticle, String::fromUtf8(E.what())}));
         }
     }
 }
@@ -993,25 +1024,42 @@ bool InsideAllowed(const String& APath, bool ACanonical)
     return false;
 }
 
+} // namespace
+
 // The file a reference names, found without regard to case; empty when it does not exist or,
-// with a message, when it lies outside the library folders.
-String LocateReferencedFile(const String& AName)
+// with a message, when it lies outside the library folders (ARefused set).
+String LocateDBDataFile(const String& AName, bool* ARefused, bool AShowRefusal)
 {
+    if (ARefused)
+        *ARefused = true;
     const String native = QDir::cleanPath(ExpandRelativePath(StoredToNativePath(DatabaseFolder()),
                                                              StoredToNativePath(AName.trimmed())));
     if (!QFileInfo(native).isAbsolute() || !InsideAllowed(native, false)) {
-        ErrorMessageBox(NetText(txFileOutsideLibraries, {AName}));
+        if (AShowRefusal)
+            ShowErrorMessage(BindingText(txFileOutsideLibraries, {AName}));
         return {};
     }
     String found;
+    if (ARefused)
+        *ARefused = false;
     if (!FindFileNoCase(native, found) || !QFileInfo(found).isFile())
         return {};
     // A link inside the folder may still lead out of it.
     if (!InsideAllowed(QFileInfo(found).canonicalFilePath(), true)) {
-        ErrorMessageBox(NetText(txFileOutsideLibraries, {AName}));
+        if (ARefused)
+            *ARefused = true;
+        if (AShowRefusal)
+            ShowErrorMessage(BindingText(txFileOutsideLibraries, {AName}));
         return {};
     }
     return found;
+}
+
+namespace {
+
+String LocateReferencedFile(const String& AName)
+{
+    return LocateDBDataFile(AName, nullptr);
 }
 
 // Reads the file's lines; false after the error box when reading failed.
@@ -1029,7 +1077,7 @@ bool ReadReferencedLines(const String& APath, QStringList& ALines)
         file.CloseFile();
         return true;
     } catch (const std::exception&) {
-        ErrorMessageBox(NetText(txFileReadError, {APath}));
+        ShowErrorMessage(BindingText(txFileReadError, {APath}));
         return false;
     }
 }
@@ -1047,7 +1095,7 @@ String MapDBFileSpecialChars(const String& ALine)
     return line;
 }
 
-String ExpandDBFileReferences(const String& AValue)
+String ExpandDBFileReferences(const String& AValue, const String& ARecord)
 {
     const String value = AValue.trimmed();
     const qsizetype at = value.indexOf(QStringLiteral("FILE="));
@@ -1059,9 +1107,18 @@ String ExpandDBFileReferences(const String& AValue)
     const String suffix = end < 0 ? String() : value.mid(end);
     if (reference.contains(u','))
         return prefix + ExpandDBFileReference(reference) + suffix;
-    const String path = LocateReferencedFile(reference.mid(5));
-    if (path.isEmpty())
-        return {};
+    bool refused = false;
+    const String path = LocateDBDataFile(reference.mid(5), &refused);
+    if (path.isEmpty()) {
+        // The rest of the field stays usable; only the reference is left out.
+        if (!refused)
+            LogMessage(BindingText(txDataFileMissing,
+                                   {reference.mid(5).trimmed(),
+                                    ARecord.isEmpty() ? GetArticleOrAltArticleVal() : ARecord}));
+        // One separator between the parts kept, so no empty entry takes the reference's place.
+        return prefix.endsWith(u';') && suffix.startsWith(u';') ? prefix + suffix.mid(1)
+                                                                : prefix + suffix;
+    }
     const QChar separator =
         GetFileNamePart(1, path).toUpper() == QStringLiteral(".CBL") ? u',' : u';';
     QStringList lines;

@@ -170,7 +170,12 @@ QStringList BuildDatabaseEditorArguments();
 
 // "FILE=" references of a field value, read from files under the database library folder and
 // the configured library folders only.
-String ExpandDBFileReferences(const String& AValue);
+// A missing file is left out (the rest of the value kept) and logged with ARecord, the current
+// record's article when empty.
+String ExpandDBFileReferences(const String& AValue, const String& ARecord = String());
+// The file a reference names inside the allowed folders (found without regard to case); empty
+// when missing or, with the error box and ARefused set, when outside them.
+String LocateDBDataFile(const String& AName, bool* ARefused, bool AShowRefusal = true);
 String ExpandDBFileReference(const String& APart);
 String MapDBFileSpecialChars(const String& ALine);
 // The folders a "FILE=" reference may name a file in; the settings' library folders unless set
