@@ -3,10 +3,16 @@
 // in a few waits, and the program's terminal list freed on every way out.
 // Arguments: the program, the sample project.
 
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
 
+#include "tools/plans/core/tests/PlanTestDiagram.h"
 #include "tools/toolclient/Kvn.h"
+
+#include "foundation/UnicodeFile.h"
+#include "plugins/base/PlanGlobals.h"
 
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
@@ -18,7 +24,7 @@
 #include "plugins/base/ToolUtil.h"
 #include "plugins/base/bustest/BusProgram.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,11 +160,61 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
 }
 
+TEST_F(PlansDataOverTheBus, ANewPlanIsGeneratedInItsWorkerAndAppendedInBatch)
+{
+    // The command line the connection was made with, and batch mode.
+    const QStringList Arguments = ToolArguments();
+    SetToolArguments(QStringList(Arguments) << QStringLiteral("/BATCH"));
+    const String Ini = Folder.filePath(QStringLiteral("Ostrell.ini"));
+    EnsureUnicodeFile(Ini);
+    TTermUIC::SetInifileName(Ini);
+    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    TTermUIC::ResetConfig(false);
+    const std::unique_ptr<TConfigTerm> Config = CreateDefaultTermConfig(false, Ini);
+    Config->PageHeader1.clear();
+    Config->PageHeader2.clear();
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile =
+        QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols/IEC_X.SYM");
+    plantest::TTestPlan Plan;
+    Plan.Pages = 3;
+    RegisterDiagramClass(TDiagramClass::Ostrell,
+                         [&](TCommonConfig* C, bool U, bool M, const TUpdateData& D) {
+                             return std::make_unique<plantest::TTestDiagram>(C, U, M, D, Plan);
+                         });
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> Before = Kvn->Pages();
+    const bool Ok = GenerateOnePlan(false, Config.get(), {});
+    RegisterDiagramClass(TDiagramClass::Ostrell, {});
+    SetToolArguments(Arguments);
+    SetPlanVersionText({});
+    ASSERT_TRUE(Ok);
+    Kvn->SetOleProject(Kvn->GetActiveProject());
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> After = Kvn->Pages();
+    const size_t Title = Before.back().Function == 13 ? 0 : 1;
+    ASSERT_EQ(After.size(), Before.size() + Title + 3);
+    if (Title) {
+        EXPECT_EQ(After[Before.size()].Function, 13);
+    }
+    for (size_t P = After.size() - 3; P < After.size(); ++P)
+        EXPECT_EQ(After[P].Function, 11) << P;
+    EXPECT_EQ(Plan.Saves, 1);
+    std::unique_ptr<TStringList> Lines;
+    EXPECT_TRUE(
+        Kvn->ApplicationDataReadSection(int(After.size() - 3), QStringLiteral("Ostrell"), Lines));
+    ASSERT_TRUE(Lines);
+    EXPECT_FALSE(Lines->Values(QStringLiteral("TimeStamp")).isEmpty());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: plans_data_bus_test <program> <sample project>\n");
