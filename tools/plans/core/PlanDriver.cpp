@@ -1,6 +1,7 @@
 #include "PlanDriver.h"
 
 #include "PlanDebug.h"
+#include "PlanRefDes.h"
 #include "PlanRoutines.h"
 #include "PlanSymbols.h"
 
@@ -248,6 +249,7 @@ void TCommonDiagram::GeneratePlan()
         FOrigProjectHandle = K.GetActiveProject();
         FHost =
             std::make_unique<TPlanHost>(K, K.InProcess() ? K.GetActiveOleProject().Get() : nullptr);
+        ReadRefDesFormats(K, FOrigProjectHandle);
         Progress(GetToolString(15106));
         FFirstPageNumberInProjectPlan =
             FUpdate ? K.GetPageNumber(FUpdateData.FFirstPageExistingPlan) : String();
@@ -260,6 +262,8 @@ void TCommonDiagram::GeneratePlan()
                 K.CreateProject(FCommonConfig->NewProjectName, FCommonConfig->NewProjectFilename);
             if (NewProject == 0)
                 throw Exception(GetToolString(20073));
+            CopyRefDesDisplayFormats(K, FOrigProjectHandle, NewProject);
+            CopyRefDesDefinitions(K, FOrigProjectHandle, NewProject);
             BringWindowsToFront();
             K.SetOleProject(NewProject);
             K.DropPageCache();

@@ -13,6 +13,8 @@
 #include "tools/toolkit/UICBase.h"
 
 #include "foundation/gui/CrashReporter.h"
+#include "libraries/automation/abi/AllSafe.h"
+#include "plugins/base/RefDes.h"
 
 #include "foundation/UnicodeFile.h"
 #include "platform/rtl/Classes.h"
@@ -299,6 +301,47 @@ TEST_F(PlanDriverInProgram, ThePageBoxAddPageAndTheTerminalSymbolStopTheRunWithT
         Config->Assign(*Saved);
         Config->TerminalSymbolfile = Saved->TerminalSymbolfile;
     }
+}
+
+TEST_F(PlanDriverInProgram, TheSourcesDesignationSettingsGoWithTheRun)
+{
+    const int32_t Source = MakeSource(1, 0, 0);
+    const auto RefDesOf = [&](int32_t AProject) {
+        const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(AProject);
+        return kvn::safe::IKvnDrawing(kvn::safe::IKvnDocument(Doc).Get_Drawing())
+            .Get_ReferenceDesignations();
+    };
+    const auto ByName = [](const kvn::KvnPtr<kvn::IKvnReferenceDesignations>& AObject,
+                           const char* AName, const QVariant& AParams) {
+        QVariant Result;
+        bool Handled = false;
+        kvn::safe::IKvnBase(AObject.Query<kvn::IKvnBase>())
+            .ExecuteByName(QString::fromLatin1(AName), AParams, Result, Handled);
+        EXPECT_TRUE(Handled) << AName;
+        return Result;
+    };
+    const auto SourceRefDes = RefDesOf(Source);
+    ByName(SourceRefDes, "SetDisplayFormat1", QStringLiteral("%F %L"));
+    kvn::safe::IKvnReferenceDesignations(SourceRefDes)
+        .Merge(0, QStringLiteral("=A1"), QStringLiteral("Pumps"));
+    kvn::safe::IKvnReferenceDesignations(SourceRefDes)
+        .Merge(1, QStringLiteral("+K2"), QStringLiteral("Cabinet"));
+    String Asked;
+    const auto Watch = Answer(QMessageBox::No, Asked);
+    const auto D = Diagram(false);
+    D->Run(*Kvn);
+    ASSERT_TRUE(D->GeneratedOk());
+    EXPECT_EQ(RefDesDisplayFormat1(), QStringLiteral("%F %L")) << "read for the run";
+    const auto Generated = RefDesOf(D->DiagramsProjectHandle());
+    EXPECT_EQ(ByName(Generated, "GetDisplayFormat1", {}).toString(), QStringLiteral("%F %L"));
+    const kvn::safe::IKvnReferenceDesignations Copied(Generated);
+    const kvn::KvnPtr<kvn::IKvnReferenceDesignation> Function =
+        Copied.FindByText(0, QStringLiteral("=A1"));
+    ASSERT_TRUE(Function);
+    EXPECT_EQ(kvn::safe::IKvnReferenceDesignation(Function).Get_Description(),
+              QStringLiteral("Pumps"));
+    EXPECT_TRUE(Copied.FindByText(1, QStringLiteral("+K2")));
+    ResetRefDesDisplay();
 }
 
 // AddPage below the page count refuses; the diagram raises it from Show.
