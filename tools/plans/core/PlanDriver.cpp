@@ -8,6 +8,11 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "tools/toolkit/PlanHelpers.h"
 #include "tools/toolkit/ToolCrashReporter.h"
 
@@ -58,6 +63,15 @@ void RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
     CheckAnswers(Out, ACalls);
 }
 
+// The program names a page's header by its file name only.
+bool SameFileName(const String& A, const String& B)
+{
+    const auto Name = [](const String& S) {
+        return S.mid(std::max(S.lastIndexOf(u'/'), S.lastIndexOf(u'\\')) + 1);
+    };
+    return Name(A).compare(Name(B), Qt::CaseInsensitive) == 0;
+}
+
 void Check(bool AOk, const char* AWhat)
 {
     if (!AOk)
@@ -76,6 +90,42 @@ void ActivateProject(TKvn& AKvn, int AHandle)
             App->Set_ActiveDocument(Document);
     }
 }
+
+// Header AIndex of a page of the program's active project through the object model, over the
+// bus: the file of its library type (empty when the page has fewer headers), and setting it.
+struct TBusPageHeaders {
+    kvn::bus::TKvnBusObject Drawing;
+    kvn::bus::TKvnBusObject Page;
+
+    TBusPageHeaders(TKvn& AKvn, int APage)
+    {
+        namespace bus = kvn::bus;
+        Drawing = bus::IKvnDocumentProxy(AKvn.GetActiveOleProjectBus()).Get_Drawing();
+        Page = bus::IKvnPagesProxy(bus::IKvnDrawingProxy(Drawing).Get_Pages()).Get_Item(APage);
+    }
+    String File(int AIndex) const
+    {
+        namespace bus = kvn::bus;
+        try {
+            const bus::TKvnBusObject Header = bus::IKvnPage2Proxy(Page).Get_PageHeaders(AIndex);
+            if (Header.IsNil())
+                return String();
+            const bus::TKvnBusObject LibType = bus::IKvnSymbolProxy(Header).Get_LibType();
+            return LibType.IsNil() ? String() : bus::IKvnLibTypeProxy(LibType).Get_Name();
+        } catch (const std::exception&) {
+            return String();
+        }
+    }
+    void Set(int AIndex, const String& AFile) const
+    {
+        namespace bus = kvn::bus;
+        bus::TKvnBusObject LibType;
+        if (!AFile.isEmpty())
+            LibType =
+                bus::IKvnLibTypesProxy(bus::IKvnDrawingProxy(Drawing).Get_LibTypes()).Load(AFile);
+        bus::IKvnPage2Proxy(Page).SetPageHeaderLibTypeAt(AIndex, LibType);
+    }
+};
 
 std::map<TDiagramClass, TDiagramMaker>& Makers()
 {
@@ -422,11 +472,10 @@ void TCommonDiagram::PreparePageBox()
             if (!K.PlaceHeader(P, C.PageHeader1))
                 throw ETools(GetToolString(20071));
         }
-        if (!C.PageHeader2.isEmpty() &&
-            HeaderFile(P, 1).compare(C.PageHeader2, Qt::CaseInsensitive) != 0) {
+        if (!C.PageHeader2.isEmpty() && !SameFileName(HeaderFile(P, 1), C.PageHeader2)) {
             K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, C.PageHeader2);
             SetHeader(P, 1, C.PageHeader2);
-            if (HeaderFile(P, 1).compare(C.PageHeader2, Qt::CaseInsensitive) != 0)
+            if (!SameFileName(HeaderFile(P, 1), C.PageHeader2))
                 throw ETools(GetToolString(20071));
         }
     }
@@ -461,6 +510,8 @@ String TCommonDiagram::HeaderFile(int APage, int AIndex)
         K.GetHeaderFileName(APage, Name);
         return Name;
     }
+    if (!K.InProcess())
+        return TBusPageHeaders(K, APage).File(AIndex);
     return K.GetPageHeaderFilename(K.GetActiveOleProject().Get(), APage, AIndex);
 }
 
@@ -471,8 +522,10 @@ void TCommonDiagram::SetHeader(int APage, int AIndex, const String& AFile)
         Check(K.PlaceHeader(APage, AFile), "PlaceHeader");
         return;
     }
-    if (!K.InProcess())
-        throw Exception(QStringLiteral("A second page header is set in process only"));
+    if (!K.InProcess()) {
+        TBusPageHeaders(K, APage).Set(AIndex, AFile);
+        return;
+    }
     K.SetPageHeader(K.GetActiveOleProject().Get(), APage, AIndex, AFile);
 }
 
@@ -493,7 +546,7 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
                 K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AHeader1);
                 SetHeader(AN, 0, AHeader1);
             }
-            if (K.InProcess() && HeaderFile(AN, 1) != AHeader2) {
+            if (!SameFileName(HeaderFile(AN, 1), AHeader2)) {
                 try {
                     if (!AHeader2.isEmpty())
                         K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AHeader2);

@@ -15,9 +15,11 @@
 #include "plugins/base/PlanGlobals.h"
 
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
@@ -171,8 +173,12 @@ TEST_F(PlansDataOverTheBus, ANewPlanIsGeneratedInItsWorkerAndAppendedInBatch)
     SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
     TTermUIC::ResetConfig(false);
     const std::unique_ptr<TConfigTerm> Config = CreateDefaultTermConfig(false, Ini);
+    // The second header goes through the object model's page over the bus. A symbol without
+    // data fields stands in for it: a title block's fields would be asked for in the
+    // program's own window.
     Config->PageHeader1.clear();
-    Config->PageHeader2.clear();
+    Config->PageHeader2 =
+        QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols/IEC_NO.SYM");
     Config->NewProjectName = QStringLiteral("Plan");
     Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
     Config->TerminalSymbolfile =
@@ -201,6 +207,16 @@ TEST_F(PlansDataOverTheBus, ANewPlanIsGeneratedInItsWorkerAndAppendedInBatch)
     for (size_t P = After.size() - 3; P < After.size(); ++P)
         EXPECT_EQ(After[P].Function, 11) << P;
     EXPECT_EQ(Plan.Saves, 1);
+    namespace bus = kvn::bus;
+    const bus::IKvnPagesProxy Pages(
+        bus::IKvnDrawingProxy(bus::IKvnDocumentProxy(Kvn->GetActiveOleProjectBus()).Get_Drawing())
+            .Get_Pages());
+    for (int P = int(After.size()) - 3; P < int(After.size()); ++P) {
+        const bus::TKvnBusObject Header = bus::IKvnPage2Proxy(Pages.Get_Item(P)).Get_PageHeaders(1);
+        ASSERT_FALSE(Header.IsNil()) << P;
+        EXPECT_EQ(bus::IKvnLibTypeProxy(bus::IKvnSymbolProxy(Header).Get_LibType()).Get_Name(),
+                  QStringLiteral("IEC_NO.SYM"));
+    }
     std::unique_ptr<TStringList> Lines;
     EXPECT_TRUE(
         Kvn->ApplicationDataReadSection(int(After.size() - 3), QStringLiteral("Ostrell"), Lines));

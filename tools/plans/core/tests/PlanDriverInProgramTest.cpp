@@ -12,9 +12,11 @@
 #include "tools/plans/core/PlanTermSettings.h"
 #include "tools/toolkit/UICBase.h"
 
+#include "document/DocDataFields.h"
 #include "foundation/gui/CrashReporter.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "plugins/base/RefDes.h"
+#include "uicore/Dialogs.h"
 
 #include "foundation/UnicodeFile.h"
 #include "platform/rtl/Classes.h"
@@ -161,6 +163,34 @@ TEST_F(PlanDriverInProgram, NoTitlePageWhenTheLastPageIsOneAndBatchAppendsUnaske
     EXPECT_EQ(Pages[1].Function, 13);
     EXPECT_EQ(Pages[2].Function, 11);
     EXPECT_EQ(Pages[3].Function, 11);
+}
+
+TEST_F(PlanDriverInProgram, PlanPagesCarryBothHeaders)
+{
+    SetToolArguments({QStringLiteral("/BATCH")});
+    // The generated project takes the header's data fields when the program asks.
+    SetDialogAnswerer([this](TDialogRequest& ARequest) {
+        Messages << ARequest.Text;
+        ARequest.Result =
+            ARequest.FormClass == QLatin1String("TMissingFieldsDialog") ? MissingFieldsYes : 1;
+    });
+    const int32_t Source = MakeSource(1, 0, 0);
+    const String Header = mrltest::SourceDir() + QStringLiteral("/data/Symbols/TITLE_A3.SYM");
+    Config->PageHeader1 = Config->PageHeader2 = Header;
+    Plan.Pages = 2;
+    const auto D = Diagram(false);
+    D->Run(*Kvn);
+    ASSERT_TRUE(D->GeneratedOk()) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(PagesOf(Source).size(), 4u);
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(Source);
+    for (int P = 2; P < 4; ++P) {
+        String First;
+        Kvn->GetHeaderFileName(P, First);
+        EXPECT_TRUE(First.endsWith(QStringLiteral("TITLE_A3.SYM"), Qt::CaseInsensitive)) << P;
+        EXPECT_TRUE(Kvn->GetPageHeaderFilename(Doc.Get(), P, 1)
+                        .endsWith(QStringLiteral("TITLE_A3.SYM"), Qt::CaseInsensitive))
+            << P;
+    }
 }
 
 TEST_F(PlanDriverInProgram, AnsweredNoTheGeneratedProjectStaysOpenAndTheSourceUntouched)
