@@ -48,7 +48,9 @@ void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlan
 {
     for (size_t K = 0; K < AOut.size(); ++K) {
         const std::string_view M = ACalls[K].Member;
-        const bool Answers = M == "CopyPage" || M == "SetPageNumber" || M == "SetReferenceID";
+        const bool Answers = M == "CopyPage" || M == "CopyEmptyPage" || M == "SetPageNumber" ||
+                             M == "SetReferenceID" ||
+                             (M == "PlaceHeader" && !ACalls[K].In.value(1).toString().isEmpty());
         if (Answers && !(AOut[K].isEmpty() ? false : AOut[K].back().toBool()))
             throw Exception(QStringLiteral("%1 failed").arg(QString::fromLatin1(ACalls[K].Member)));
     }
@@ -529,27 +531,49 @@ void TCommonDiagram::SetHeader(int APage, int AIndex, const String& AFile)
     K.SetPageHeader(K.GetActiveOleProject().Get(), APage, AIndex, AFile);
 }
 
+void TCommonDiagram::TransferHeader(const String& AFile)
+{
+    if (AFile.isEmpty() || FTransferredHeaders.contains(AFile))
+        return;
+    Kvn().TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AFile);
+    FTransferredHeaders << AFile;
+}
+
 void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHeader2)
 {
     TKvn& K = Kvn();
-    if (AN < K.GetPageCount())
+    // The count is known after a page added here; anything else makes it read again.
+    if (FDestPageCount < 0 || FDestPageCountOf != FDiagramsProjectHandle) {
+        K.SetOleProject(FDiagramsProjectHandle);
+        FDestPageCount = K.GetPageCount();
+        FDestPageCountOf = FDiagramsProjectHandle;
+    }
+    if (AN < FDestPageCount)
         throw Exception(QStringLiteral("NewPage cannot insert page, only add"));
+    FDestPageCount = -1;
     const int F = GetPlanPageFunction();
     try {
+        std::vector<TPlanCallSpec> Calls;
         if (FUpdate) {
-            Check(K.CopyEmptyPage(FOrigProjectHandle, FDiagramsProjectHandle,
-                                  FUpdateData.FFirstPageExistingPlan, AN),
-                  "CopyEmptyPage");
-            ClearPageRefDes(AN);
+            Calls = {{"CopyEmptyPage",
+                      {FOrigProjectHandle, FDiagramsProjectHandle,
+                       FUpdateData.FFirstPageExistingPlan, AN}},
+                     {"SetReferenceID", {AN, 0, String(), String(), String(), String()}},
+                     {"SetPageReference", {AN, 0}}};
+            if (AN == 1)
+                Calls.push_back({"SetPageNumber", {1, FFirstPageNumberInProjectPlan}});
+            Calls.push_back({"GetHeaderFileName", {AN}});
+            const std::vector<QVariantList> Out = RunHostCalls(K, Calls);
+            K.DropPageCache();
+            CheckAnswers(Out, Calls);
             RemoveConfigOnPage(AN);
-            if (HeaderFile(AN, 0) != AHeader1 && !AHeader1.isEmpty()) {
-                K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AHeader1);
+            if (Out.back().value(0).toString() != AHeader1 && !AHeader1.isEmpty()) {
+                TransferHeader(AHeader1);
                 SetHeader(AN, 0, AHeader1);
             }
             if (!SameFileName(HeaderFile(AN, 1), AHeader2)) {
                 try {
-                    if (!AHeader2.isEmpty())
-                        K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AHeader2);
+                    TransferHeader(AHeader2);
                     SetHeader(AN, 1, AHeader2);
                 } catch (const std::exception& E) {
                     // A remark of the run: the worker opens no box of its own.
@@ -558,26 +582,24 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
                              QString::fromUtf8(E.what()));
                 }
             }
-            if (AN == 1)
-                K.SetPageNumber(1, FFirstPageNumberInProjectPlan);
         } else {
-            K.SetOleProject(FDiagramsProjectHandle);
-            K.NewPage(AN);
+            TransferHeader(AHeader1);
+            TransferHeader(AHeader2);
+            Calls.push_back({"NewPage", {AN}});
             if (!AHeader1.isEmpty()) {
-                K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AHeader1);
-                SetHeader(AN, 0, AHeader1);
+                Calls.push_back({"PlaceHeader", {AN, String()}});
+                Calls.push_back({"PlaceHeader", {AN, AHeader1}});
             }
-            if (!AHeader2.isEmpty()) {
-                K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AHeader2);
-                SetHeader(AN, 1, AHeader2);
-            }
-            RunChecked(K, {{"SetPageTitle", {AN, FCommonConfig->PageTitle}},
-                           {"SetPageFunction", {AN, F}}});
+            Calls.push_back({"SetPageTitle", {AN, FCommonConfig->PageTitle}});
+            Calls.push_back({"SetPageFunction", {AN, F}});
             if (AN == 1)
-                K.SetPageNumber(1, QStringLiteral("1"));
+                Calls.push_back({"SetPageNumber", {1, QStringLiteral("1")}});
+            Calls.push_back({"SetPageReference", {AN, 0}});
+            RunChecked(K, Calls);
+            if (!AHeader2.isEmpty())
+                SetHeader(AN, 1, AHeader2);
         }
-        K.SetPageReference(AN, 0);
-        K.DropPageCache();
+        FDestPageCount = AN + 1;
     } catch (const std::exception&) {
         throw Exception(GetToolString(20067));
     }

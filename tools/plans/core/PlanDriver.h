@@ -146,6 +146,8 @@ private:
     // The second header of page APage of the generated project: empty when it has fewer.
     String HeaderFile(int APage, int AIndex);
     void SetHeader(int APage, int AIndex, const String& AFile);
+    // A header's library type goes into the generated project once a run.
+    void TransferHeader(const String& AFile);
     // Old-plan pages First … Last of the source carry the plan's function and are there.
     void CheckOldPlanPages(int AFirst, int ALast, int AFunction);
 
@@ -173,6 +175,9 @@ private:
     TKvn* FKvn = nullptr;
     std::unique_ptr<TPlanHost> FHost;
     TPageJournal FJournal;
+    QStringList FTransferredHeaders;
+    int FDestPageCount = -1;
+    int FDestPageCountOf = 0;
 };
 
 // Makes the generation thread of a plan kind; the plan kinds register theirs at start-up.

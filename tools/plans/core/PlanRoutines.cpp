@@ -118,6 +118,23 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
     }
     if (M == "SetReferenceID")
         return {K.TKvnOle::SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
+    if (M == "CopyEmptyPage")
+        return {K.TKvnOle::CopyEmptyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
+    if (M == "SetPageReference") {
+        K.SetPageReference(Arg(0), Arg(1));
+        return {};
+    }
+    if (M == "NewPage") {
+        K.TKvnOle::NewPage(Arg(0));
+        return {};
+    }
+    if (M == "PlaceHeader")
+        return {K.Call([&](const auto& App) { return App.PlaceHeader(Arg(0), Text(1)); })};
+    if (M == "GetHeaderFileName") {
+        String F;
+        K.GetHeaderFileName(Arg(0), F);
+        return {F};
+    }
     throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
 }
 
