@@ -554,7 +554,16 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
     const int F = GetPlanPageFunction();
     try {
         std::vector<TPlanCallSpec> Calls;
-        if (FUpdate) {
+        if (FUpdate && FTemplatePage >= 0 && FTemplateHeaders == QStringList{AHeader1, AHeader2}) {
+            // A later page is an empty copy of the first one made here: the same headers, no
+            // designation and no settings, in one run.
+            Calls = {{"CopyEmptyPage",
+                      {FDiagramsProjectHandle, FDiagramsProjectHandle, FTemplatePage, AN}},
+                     {"SetPageReference", {AN, 0}}};
+            if (AN == 1)
+                Calls.push_back({"SetPageNumber", {1, FFirstPageNumberInProjectPlan}});
+            RunChecked(K, Calls);
+        } else if (FUpdate) {
             Calls = {{"CopyEmptyPage",
                       {FOrigProjectHandle, FDiagramsProjectHandle,
                        FUpdateData.FFirstPageExistingPlan, AN}},
@@ -582,6 +591,8 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
                              QString::fromUtf8(E.what()));
                 }
             }
+            FTemplatePage = AN;
+            FTemplateHeaders = QStringList{AHeader1, AHeader2};
         } else {
             TransferHeader(AHeader1);
             TransferHeader(AHeader2);

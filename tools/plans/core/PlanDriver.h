@@ -177,6 +177,9 @@ private:
     TPageJournal FJournal;
     QStringList FTransferredHeaders;
     int FDestPageCount = -1;
+    // The first page an update added, and its headers: the pattern of the pages after it.
+    int FTemplatePage = -1;
+    QStringList FTemplateHeaders;
     int FDestPageCountOf = 0;
 };
 

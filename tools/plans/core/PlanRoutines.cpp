@@ -118,6 +118,8 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
     }
     if (M == "SetReferenceID")
         return {K.TKvnOle::SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
+    if (M == "PlaceText")
+        return {K.PlaceText(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
     if (M == "CopyEmptyPage")
         return {K.TKvnOle::CopyEmptyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
     if (M == "SetPageReference") {

@@ -3,6 +3,7 @@
 // terminal plan's section of the page.
 
 #include "tools/plans/core/PlanDriver.h"
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermSettings.h"
 
 #include "tools/toolclient/Kvn.h"
@@ -57,11 +58,14 @@ public:
     void CheckConfigOk() override {}
     void Show() override
     {
+        std::vector<TPlanCallSpec> Texts;
         for (int I = 0; I < FPlan.Pages; ++I) {
             AddPage(FirstPage() + I, CommonConfig()->PageHeader1, CommonConfig()->PageHeader2);
-            Kvn().PlaceText(QStringLiteral("Plan page %1").arg(I + 1), FirstPage() + I, 50000,
-                            50000, 0, 0);
+            Texts.push_back(
+                {"PlaceText",
+                 {QStringLiteral("Plan page %1").arg(I + 1), FirstPage() + I, 50000, 50000, 0, 0}});
         }
+        RunHostCalls(Kvn(), Texts);
     }
     void SaveConfig(int APage) override
     {
