@@ -22,10 +22,10 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermSettings.h"
-#include "tools/plans/core/tests/PlanTestDiagram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +93,39 @@ TFixture& Project()
     return *F;
 }
 
+// A terminal plan of N pages, each with its page number as a text, drawn in one run.
+class TBenchPlan : public plan::TCommonDiagram {
+public:
+    TBenchPlan(plan::TCommonConfig* AConfig, bool AUpdate, const plan::TUpdateData& AData,
+               int APages)
+        : TCommonDiagram(AConfig, AUpdate, false, AData), FPages(APages)
+    {}
+    String GetCaption() override { return QStringLiteral("Benchmark plan"); }
+    void ExecuteRequestData() override {}
+    void ExecuteCalculation() override {}
+    bool IsTermDiagram() const override { return true; }
+    void TransferSymbols(int, int) override {}
+    void RemoveAllKvnSymbols() override {}
+    void CheckConfigOk() override {}
+    void Show() override
+    {
+        std::vector<plan::TPlanCallSpec> Numbers;
+        for (int P = FirstPage(); P < FirstPage() + FPages; ++P) {
+            AddPage(P, CommonConfig()->PageHeader1, CommonConfig()->PageHeader2);
+            Numbers.push_back({"PlaceText", {QString::number(P), P, 20000, 20000, 0, 0}});
+        }
+        plan::RunHostCalls(Kvn(), Numbers);
+    }
+    void SaveConfig(int APage) override
+    {
+        plan::SavePlanConfigOnPage(Kvn(), APage, *CommonConfig());
+    }
+    void RemoveConfigOnPage(int APage) override { plan::RemovePlanConfigOnPage(Kvn(), APage); }
+
+private:
+    int FPages;
+};
+
 struct TPeer : TBenchPeer {
     TPeer() : TBenchPeer("bench_plans_driver") {}
 };
@@ -117,9 +150,7 @@ bool RunPlan(benchmark::State& AState, bool AUpdate, const plan::TUpdateData& AD
         const auto Unset = qScopeGuard([] { SetRefDesFormatter({}); });
         if (ASetUp)
             ASetUp(AKvn);
-        plantest::TTestPlan Plan;
-        Plan.Pages = APages;
-        plantest::TTestDiagram Diagram(F.Config.get(), AUpdate, false, AData, Plan);
+        TBenchPlan Diagram(F.Config.get(), AUpdate, AData, APages);
         AKvn.GetActiveProject();
         const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips();
         const std::uint64_t Calls = plan::HostRunCallCount();
@@ -154,10 +185,8 @@ void BM_UpdateFiftyPagePlanBySixty(benchmark::State& AState)
             AKvn.DropPageCache();
             if (AKvn.GetPageCount() == Pages)
                 return;
-            plantest::TTestPlan Plan;
-            Plan.Pages = PlanPages;
-            plantest::TTestDiagram Shrink(Project().Config.get(), true, false,
-                                          {PlanFirst, PlanFirst + 59, -1, -1, 0}, Plan);
+            TBenchPlan Shrink(Project().Config.get(), true, {PlanFirst, PlanFirst + 59, -1, -1, 0},
+                              PlanPages);
             Shrink.Run(AKvn);
         };
         if (!RunPlan(AState, true, {PlanFirst, PlanFirst + PlanPages - 1, -1, -1, 0}, 60, Back,

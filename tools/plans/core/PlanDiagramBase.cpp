@@ -1,6 +1,8 @@
 #include "PlanDiagramBase.h"
 
+#include "PlanCableSettings.h"
 #include "PlanRoutines.h"
+#include "PlanTermSettings.h"
 
 #include "tools/toolclient/Kvn.h"
 
@@ -103,6 +105,23 @@ bool IsGeneratedPlanProject(TKvn& AKvn)
             return true;
     }
     return false;
+}
+
+void SavePlanConfigOnPage(TKvn& AKvn, int APage, const TCommonConfig& AConfig)
+{
+    if (dynamic_cast<const TConfigTerm*>(&AConfig))
+        TermPageStore().SaveToPage(AKvn, APage);
+    else if (dynamic_cast<const TConfigCable*>(&AConfig))
+        CablePageStore().SaveToPage(AKvn, APage);
+    else
+        RaiseInvalidCast();
+}
+
+void RemovePlanConfigOnPage(TKvn& AKvn, int APage)
+{
+    const TStringList None;
+    for (const char* Section : {"Ostrell", "CablePlan", "OSTRELLC"})
+        AKvn.ApplicationDataWriteSection(APage, QString::fromLatin1(Section), &None);
 }
 
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig)

@@ -26,6 +26,13 @@ bool IsGeneratedPlanProject(TKvn& AKvn);
 // A track number per position, from 1 up, so that different names whose ranges of positions
 // overlap get different numbers; -1 for an empty name.
 std::vector<int> CableTrackNumbers(const QStringList& ANames);
+// The configuration as the settings section of page APage of the old interface's project: a
+// terminal plan's as "Ostrell", a cable plan's as "CablePlan" (EInvalidCast otherwise), with the
+// moment as "TimeStamp".
+void SavePlanConfigOnPage(TKvn& AKvn, int APage, const TCommonConfig& AConfig);
+// Removes the plans' settings sections ("Ostrell", "CablePlan", "OSTRELLC") from that page.
+void RemovePlanConfigOnPage(TKvn& AKvn, int APage);
+
 // The page box (top above bottom) moved inwards by the plan's margins: a terminal plan's own,
 // else a cable plan's common ones (EInvalidCast for any other configuration).
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig);
