@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
 }
 
-TEST_F(PlansDataOverTheBus, ANewPlanIsGeneratedInItsWorkerAndAppendedInBatch)
+TEST_F(PlansDataOverTheBus, APlanIsAppendedThenUpdatedInItsWorkerAndAFailedUpdateUndone)
 {
     // The command line the connection was made with, and batch mode.
     const QStringList Arguments = ToolArguments();
@@ -189,13 +190,14 @@ TEST_F(PlansDataOverTheBus, ANewPlanIsGeneratedInItsWorkerAndAppendedInBatch)
                          [&](TCommonConfig* C, bool U, bool M, const TUpdateData& D) {
                              return std::make_unique<plantest::TTestDiagram>(C, U, M, D, Plan);
                          });
+    const auto Restore = qScopeGuard([&] {
+        RegisterDiagramClass(TDiagramClass::Ostrell, {});
+        SetToolArguments(Arguments);
+        SetPlanVersionText({});
+    });
     Kvn->DropPageCache();
     const std::vector<TKvnPageInfo> Before = Kvn->Pages();
-    const bool Ok = GenerateOnePlan(false, Config.get(), {});
-    RegisterDiagramClass(TDiagramClass::Ostrell, {});
-    SetToolArguments(Arguments);
-    SetPlanVersionText({});
-    ASSERT_TRUE(Ok);
+    ASSERT_TRUE(GenerateOnePlan(false, Config.get(), {}));
     Kvn->SetOleProject(Kvn->GetActiveProject());
     Kvn->DropPageCache();
     const std::vector<TKvnPageInfo> After = Kvn->Pages();
@@ -222,6 +224,25 @@ TEST_F(PlansDataOverTheBus, ANewPlanIsGeneratedInItsWorkerAndAppendedInBatch)
         Kvn->ApplicationDataReadSection(int(After.size() - 3), QStringLiteral("Ostrell"), Lines));
     ASSERT_TRUE(Lines);
     EXPECT_FALSE(Lines->Values(QStringLiteral("TimeStamp")).isEmpty());
+
+    // The plan updated by 4 pages: first failing after its pages went in, then for real.
+    const int First = int(After.size()) - 3, Last = int(After.size()) - 1;
+    Plan.Pages = 4;
+    Plan.FailInSave = true;
+    EXPECT_FALSE(GenerateOnePlan(true, Config.get(), {First, Last, -1, -1, 0}));
+    Kvn->DropPageCache();
+    std::vector<TKvnPageInfo> Now = Kvn->Pages();
+    ASSERT_EQ(Now.size(), After.size()) << "the inserted pages are gone again";
+    for (size_t P = 0; P < Now.size(); ++P)
+        EXPECT_EQ(Now[P].Number, After[P].Number) << P;
+    Plan.FailInSave = false;
+    ASSERT_TRUE(GenerateOnePlan(true, Config.get(), {First, Last, -1, -1, 0}));
+    Kvn->DropPageCache();
+    Now = Kvn->Pages();
+    ASSERT_EQ(Now.size(), After.size() + 1);
+    EXPECT_EQ(Now[size_t(First)].Number, After[size_t(First)].Number);
+    for (size_t P = 0; P < Now.size(); ++P)
+        EXPECT_FALSE(Now[P].Number.contains(QChar(0xa4))) << P;
 }
 
 } // namespace
