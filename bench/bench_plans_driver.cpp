@@ -94,11 +94,11 @@ TFixture& Project()
 }
 
 // A terminal plan of N pages, each with its page number as a text, drawn in one run.
-class TBenchPlan : public plan::TCommonDiagram {
+class TBenchPlan : public plan::TCommonDiagramTC {
 public:
     TBenchPlan(plan::TCommonConfig* AConfig, bool AUpdate, const plan::TUpdateData& AData,
                int APages)
-        : TCommonDiagram(AConfig, AUpdate, false, AData), FPages(APages)
+        : TCommonDiagramTC(AConfig, AUpdate, false, AData), FPages(APages)
     {}
     String GetCaption() override { return QStringLiteral("Benchmark plan"); }
     void ExecuteRequestData() override {}
@@ -106,7 +106,6 @@ public:
     bool IsTermDiagram() const override { return true; }
     void TransferSymbols(int, int) override {}
     void RemoveAllKvnSymbols() override {}
-    void CheckConfigOk() override {}
     void Show() override
     {
         std::vector<plan::TPlanCallSpec> Numbers;
@@ -116,11 +115,6 @@ public:
         }
         plan::RunHostCalls(Kvn(), Numbers);
     }
-    void SaveConfig(int APage) override
-    {
-        plan::SavePlanConfigOnPage(Kvn(), APage, *CommonConfig());
-    }
-    void RemoveConfigOnPage(int APage) override { plan::RemovePlanConfigOnPage(Kvn(), APage); }
 
 private:
     int FPages;

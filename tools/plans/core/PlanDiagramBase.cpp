@@ -5,6 +5,7 @@
 #include "PlanTermSettings.h"
 
 #include "tools/toolclient/Kvn.h"
+#include "tools/toolkit/UICBase.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -107,21 +108,25 @@ bool IsGeneratedPlanProject(TKvn& AKvn)
     return false;
 }
 
-void SavePlanConfigOnPage(TKvn& AKvn, int APage, const TCommonConfig& AConfig)
+void SavePlanConfigOnPage(TKvn& AKvn, int APage, bool ACablePlan)
 {
-    if (dynamic_cast<const TConfigTerm*>(&AConfig))
-        TermPageStore().SaveToPage(AKvn, APage);
-    else if (dynamic_cast<const TConfigCable*>(&AConfig))
-        CablePageStore().SaveToPage(AKvn, APage);
-    else
-        RaiseInvalidCast();
+    (ACablePlan ? CablePageStore() : TermPageStore()).SaveToPage(AKvn, APage);
 }
 
 void RemovePlanConfigOnPage(TKvn& AKvn, int APage)
 {
-    const TStringList None;
     for (const char* Section : {"Ostrell", "CablePlan", "OSTRELLC"})
-        AKvn.ApplicationDataWriteSection(APage, QString::fromLatin1(Section), &None);
+        RemovePageConfigSection(AKvn, QString::fromLatin1(Section), APage);
+}
+
+void TCommonDiagramTC::SaveConfig(int APage)
+{
+    SavePlanConfigOnPage(Kvn(), APage, IsCableDiagram());
+}
+
+void TCommonDiagramTC::RemoveConfigOnPage(int APage)
+{
+    RemovePlanConfigOnPage(Kvn(), APage);
 }
 
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig)

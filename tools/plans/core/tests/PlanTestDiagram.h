@@ -2,6 +2,7 @@
 // A small plan for the driver's tests: N pages of one text each, its settings stored as the
 // terminal plan's section of the page.
 
+#include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermSettings.h"
@@ -22,11 +23,11 @@ struct TTestPlan {
     int Saves = 0;
 };
 
-class TTestDiagram : public TCommonDiagram {
+class TTestDiagram : public TCommonDiagramTC {
 public:
     TTestDiagram(TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate, const TUpdateData& AData,
                  TTestPlan& APlan)
-        : TCommonDiagram(AConfig, AUpdate, AMultiUpdate, AData), FPlan(APlan)
+        : TCommonDiagramTC(AConfig, AUpdate, AMultiUpdate, AData), FPlan(APlan)
     {}
     String GetCaption() override { return QStringLiteral("Test plan"); }
     void ExecuteRequestData() override {}
@@ -34,10 +35,8 @@ public:
     bool IsTermDiagram() const override { return true; }
     void TransferSymbols(int, int) override {}
     void RemoveAllKvnSymbols() override {}
-    void CheckConfigOk() override {}
     void Show() override;
     void SaveConfig(int APage) override;
-    void RemoveConfigOnPage(int APage) override;
 
 private:
     TTestPlan& FPlan;

@@ -22,12 +22,7 @@ void TTestDiagram::SaveConfig(int APage)
     ++FPlan.Saves;
     if (FPlan.FailInSave)
         throw ETools(QStringLiteral("The settings could not be stored"));
-    SavePlanConfigOnPage(Kvn(), APage, *CommonConfig());
-}
-
-void TTestDiagram::RemoveConfigOnPage(int APage)
-{
-    RemovePlanConfigOnPage(Kvn(), APage);
+    TCommonDiagramTC::SaveConfig(APage);
 }
 
 } // namespace plantest
