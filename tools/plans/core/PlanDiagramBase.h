@@ -8,9 +8,11 @@
 
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TKvn;
 class TStringList;
 
@@ -75,6 +77,14 @@ struct TOutput {
 // The page box (top above bottom) moved inwards by the plan's margins: a terminal plan's own,
 // else a cable plan's common ones (EInvalidCast for any other configuration).
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig);
+
+// Rows of text in a modal grid window of at most 400 by 400 pixels (window thread only): ARow(-1)
+// the column titles, ARow(0 … ACount - 1) the rows, filling stops at a row that is none. True
+// when it was closed with OK (Return); with Ctrl held as it closes it is shown again, not modal,
+// and stays open.
+using TGridRowFunc = std::function<std::unique_ptr<TStringList>(int AIndex)>;
+bool ShowRowsInGridDialog(QWidget* AOwner, int ACount, const String& ACaption,
+                          const TGridRowFunc& ARow);
 
 // The cable and terminal plans' diagram base: every configuration is accepted here, the
 // settings go on a page as the plan kind's.
