@@ -585,10 +585,10 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
                     TransferHeader(AHeader2);
                     SetHeader(AN, 1, AHeader2);
                 } catch (const std::exception& E) {
-                    // A remark of the run: the worker opens no box of its own.
-                    ErrorLog(QStringLiteral("\u00a41Requires KVNELCAD.EXE 11.0.1.1 or above\r\n"
-                                            "Error msg: ") +
-                             QString::fromUtf8(E.what()));
+                    MessageDlg(QStringLiteral("Requires KVNELCAD.EXE 11.0.1.1 or above\r\n"
+                                              "Error msg: ") +
+                                   QString::fromUtf8(E.what()),
+                               TToolDialogType::Error, QMessageBox::Ok);
                 }
             }
             FTemplatePage = AN;
@@ -872,7 +872,8 @@ void TCommonDiagram::MoveUndrawnSymbolsOntoPage()
             Moves.push_back(
                 {"MoveSymbol", {0, Handles[I], 0, int(30000 + 10000 * I), 50000, 0, -1}});
             if (DebugSwitches().TestChecks)
-                ErrorLog(QStringLiteral("\u00a41TEST: Symbol not drawn"));
+                MessageDlg(QStringLiteral("TEST: Symbol not drawn"), TToolDialogType::Error,
+                           QMessageBox::Ok);
         }
     }
     RunChecked(K, Moves);
