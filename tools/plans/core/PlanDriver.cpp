@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QMutex>
+#include <QPushButton>
 #include <QWidget>
 
 #include <climits>
@@ -202,12 +203,18 @@ void TCommonDiagram::ErrorLog(const String& AText)
         FErrorLog(AText);
 }
 
-void TCommonDiagram::BuildDiagram(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
-                                  TProgressProc AProgress)
+void TCommonDiagram::SetProcs(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
+                              TProgressProc AProgress)
 {
     FExecFormCommand = std::move(AExecFormCommand);
     FErrorLog = std::move(AErrorLog);
     FProgress = std::move(AProgress);
+}
+
+void TCommonDiagram::BuildDiagram(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
+                                  TProgressProc AProgress)
+{
+    SetProcs(std::move(AExecFormCommand), std::move(AErrorLog), std::move(AProgress));
     start();
 }
 
@@ -948,10 +955,14 @@ void TGenerateDiagrams::DrawAllDiagrams()
             CreateDiagram(Config, FUpdate, FEnumPlans.Count() > 1, U);
         ++Number;
         String Caption = Thread->GetCaption();
-        if (!Window)
+        if (!Window) {
             Window = CreateExecutionForm(Thread.get(), Caption, QStringLiteral("..."));
-        else
+        } else {
             Window->SetThreadObject(Thread.get());
+            // The plan before disallowed Abort for its commit; this one may be aborted again.
+            Window->FlushPending();
+            Window->ButtonAbort->setEnabled(true);
+        }
         Previous.reset();
         if (FEnumPlans.Count() > 1)
             Caption += QStringLiteral(" (%1)").arg(Number);

@@ -93,6 +93,9 @@ public:
     // own facade; the calling thread's connection stays as it is.
     void BuildDiagram(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
                       TProgressProc AProgress);
+    // The procedures without starting the worker (a host that runs the plan itself).
+    void SetProcs(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
+                  TProgressProc AProgress);
     // The whole run on the calling thread over AKvn (a host that runs the program in process).
     void Run(TKvn& AKvn);
 

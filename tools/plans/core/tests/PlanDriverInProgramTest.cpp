@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -418,8 +419,19 @@ TEST_F(PlanDriverInProgram, ASetShiftsTheLaterRangesAndStopsAtTheFirstFailure)
                              Plan.Pages = Seen.size() == 1 ? 5 : 2;
                              return std::make_unique<TTestDiagram>(C, U, M, D, Plan);
                          });
+    // Each plan starts with Abort allowed, and gets the window's procedures.
+    std::vector<bool> AbortAllowed;
+    SetDiagramRunner([&](TCommonDiagram& ADiagram, TFormExecution& AWindow) {
+        AbortAllowed.push_back(AWindow.ButtonAbort->isEnabled());
+        ADiagram.SetProcs([&AWindow](TExecFormCommand C) { AWindow.Command(C); },
+                          [&AWindow](const String& T) { AWindow.LogProc(T); },
+                          [&AWindow](const String& T) { AWindow.ProgressProc(T); });
+        ADiagram.Run(*Kvn);
+    });
     TGenerateDiagrams Set({Config.get(), Second.get()}, {{1, 3, -1, -1, 0}, {5, 7, 6, 6, 0}}, true);
     Set.DrawAllDiagrams();
+    EXPECT_EQ(AbortAllowed, std::vector<bool>({true, true}));
+    SetDiagramRunner([this](TCommonDiagram& ADiagram, TFormExecution&) { ADiagram.Run(*Kvn); });
     EXPECT_TRUE(Set.Ok());
     ASSERT_EQ(Seen.size(), 2u);
     EXPECT_EQ(Seen[1].FFirstPageExistingPlan, 7);
