@@ -1,5 +1,6 @@
 #include "tools/plans/app/PlanStart.h"
 
+#include "tools/plans/core/PlanDriver.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/HostConnection.h"
 #include "tools/toolclient/Kvn.h"
@@ -377,6 +378,7 @@ int PlanProgramMain(int argc, char** argv)
     if (Started == PlanRunEventLoop)
         Code = App.exec();
     EndPlanProgram();
+    plan::FinishPlanRun();
     delete GMainWindow.data();
     SetGlobalKvn(nullptr);
     return Code == 0 ? 0 : 1;

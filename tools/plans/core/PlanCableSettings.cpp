@@ -1,6 +1,7 @@
 #include "PlanCableSettings.h"
 
 #include "PlanCriteria.h"
+#include "PlanPageStore.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -482,6 +483,12 @@ void TCableUIC::LoadConfig(const TConfigCable* ADefault, TCustomIniFile* AIni)
     FillListFromCommaText(C.IncludedKvnItems(), ReadMultiLineIniString(I, S, Included, String()));
     C.StandardSorted = !C.IncludedKvnItems() || C.IncludedKvnItems()->Count() == 0;
     C.Initialized = true;
+}
+
+TUICBase& CablePageStore()
+{
+    static TPlanPageStore<TCableUIC, TConfigCable> Store;
+    return Store;
 }
 
 } // namespace plan

@@ -89,4 +89,8 @@ struct TCableUIC {
     static void SaveNonConfig();
 };
 
+// TCableUIC as the storage protocol's service, for the copy of the settings on a plan's page
+// (SaveToPage, LoadFromPage); the window transfers are the settings window's.
+TUICBase& CablePageStore();
+
 } // namespace plan

@@ -2,6 +2,7 @@
 // The settings every plan kind shares; the plan kinds' configurations derive from it.
 
 #include "tools/toolclient/Criteria.h"
+#include "tools/toolkit/UICBase.h"
 
 #include "platform/rtl/Classes.h"
 
@@ -37,11 +38,11 @@ struct TSymbolTextsVisible {
     bool operator==(const TSymbolTextsVisible&) const = default;
 };
 
-class TCommonConfig {
+class TCommonConfig : public TUICConfig {
 public:
     // Makes AInifilename a UTF-16 file (an empty one when missing) before anything reads it.
     explicit TCommonConfig(const String& AInifilename);
-    virtual ~TCommonConfig() = default;
+    ~TCommonConfig() override = default;
     TCommonConfig(const TCommonConfig&) = delete;
     TCommonConfig& operator=(const TCommonConfig&) = delete;
 
@@ -56,7 +57,6 @@ public:
     TStringList* IncludedKvnItems() const { return FIncludedKvnItems.get(); }
     TStringList* IgnoredKvnItems() const { return FIgnoredKvnItems.get(); }
 
-    bool Initialized = false;
     String ModuleVersion;
     int32_t Snap = 0;
     TDiagramType DiagramType = dtUninitialized;

@@ -1,14 +1,24 @@
 #include "PlanDiagramBase.h"
 
+#include "PlanCableSettings.h"
 #include "PlanRoutines.h"
+#include "PlanTermSettings.h"
 
 #include "tools/toolclient/Kvn.h"
+#include "tools/toolkit/UICBase.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/KvnOle.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -103,6 +113,90 @@ bool IsGeneratedPlanProject(TKvn& AKvn)
             return true;
     }
     return false;
+}
+
+void SavePlanConfigOnPage(TKvn& AKvn, int APage, bool ACablePlan)
+{
+    (ACablePlan ? CablePageStore() : TermPageStore()).SaveToPage(AKvn, APage);
+}
+
+void RemovePlanConfigOnPage(TKvn& AKvn, int APage)
+{
+    for (const char* Section : {"Ostrell", "CablePlan", "OSTRELLC"})
+        RemovePageConfigSection(AKvn, QString::fromLatin1(Section), APage);
+}
+
+namespace {
+
+// The grid window: Return closes it with OK, Escape without.
+class TGridWindow : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override
+    {
+        if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
+            accept();
+        else
+            QDialog::keyPressEvent(AEvent);
+    }
+};
+
+} // namespace
+
+bool ShowRowsInGridDialog(QWidget* AOwner, int ACount, const String& ACaption,
+                          const TGridRowFunc& ARow)
+{
+    auto* Window = new TGridWindow(AOwner);
+    Window->setWindowTitle(ACaption);
+    auto* Grid = new QTableWidget(Window);
+    auto* Layout = new QVBoxLayout(Window);
+    Layout->setContentsMargins(4, 4, 4, 4);
+    Layout->addWidget(Grid);
+    const std::unique_ptr<TStringList> Titles = ARow(-1);
+    const int Columns = Titles ? Titles->Count() : 0;
+    Grid->setColumnCount(Columns);
+    for (int C = 0; C < Columns; ++C)
+        Grid->setHorizontalHeaderItem(C, new QTableWidgetItem((*Titles)[C]));
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(14);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setRowCount(std::max(0, ACount));
+    for (int R = 0; R < ACount; ++R) {
+        const std::unique_ptr<TStringList> Row = ARow(R);
+        if (!Row)
+            break;
+        for (int C = 0; C < std::min(Columns, Row->Count()); ++C)
+            Grid->setItem(R, C, new QTableWidgetItem((*Row)[C]));
+    }
+    Grid->resizeColumnsToContents();
+    int Wide = Grid->verticalHeader()->width() + 2 * Grid->frameWidth();
+    for (int C = 0; C < Columns; ++C)
+        Wide += Grid->columnWidth(C);
+    const int High =
+        Grid->horizontalHeader()->height() + 14 * std::max(0, ACount) + 2 * Grid->frameWidth();
+    Window->resize(std::min(400, Wide + 8), std::min(400, High + 8));
+    const bool Accepted = Window->exec() == QDialog::Accepted;
+    // Ctrl as it closes keeps the rows in view beside what runs next.
+    if (QApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
+        Window->setAttribute(Qt::WA_DeleteOnClose);
+        Window->show();
+    } else {
+        delete Window;
+    }
+    return Accepted;
+}
+
+void TCommonDiagramTC::SaveConfig(int APage)
+{
+    SavePlanConfigOnPage(Kvn(), APage, IsCableDiagram());
+}
+
+void TCommonDiagramTC::RemoveConfigOnPage(int APage)
+{
+    RemovePlanConfigOnPage(Kvn(), APage);
 }
 
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig)

@@ -2,12 +2,17 @@
 // Small pieces of the cable and terminal plans' common diagram base.
 
 #include "PlanConfigTC.h"
+#include "PlanDriver.h"
+
+#include "plugins/base/RefDes.h"
 
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TKvn;
 class TStringList;
 
@@ -26,8 +31,70 @@ bool IsGeneratedPlanProject(TKvn& AKvn);
 // A track number per position, from 1 up, so that different names whose ranges of positions
 // overlap get different numbers; -1 for an empty name.
 std::vector<int> CableTrackNumbers(const QStringList& ANames);
+// The process-wide configuration of the plan kind as the settings section of page APage of the
+// old interface's project ("CablePlan" for a cable plan, else "Ostrell"), with "TimeStamp".
+void SavePlanConfigOnPage(TKvn& AKvn, int APage, bool ACablePlan);
+// Removes the plans' settings sections ("Ostrell", "CablePlan", "OSTRELLC") from that page.
+void RemovePlanConfigOnPage(TKvn& AKvn, int APage);
+
+// How the line from a symbol pin to the cable runs.
+enum class TLineDirection : uint8_t {
+    ldDirect,
+    ldAroundUp,
+    ldAroundDown,
+    ldUp,
+    ldDown,
+    ldNotSet
+};
+
+struct TCableInfo {
+    bool WithReference = false;
+    TRefDes RefDes;
+    String Filename, ArticleText, TypeText, FunctionText;
+    double Quantity = 0;
+    String FullName() const { return RefDes.GetDisplayText(); }
+};
+
+// One line of a plan side, from a symbol pin to a cable wire.
+struct TOutput {
+    virtual ~TOutput() = default;
+    int32_t SymbolIndex = 0;
+    // None when the output has no cable.
+    std::unique_ptr<TCableInfo> CableInfo;
+    TLineDirection SymbolLineDirection = TLineDirection::ldDirect;
+    int32_t PinNo = 0;
+    int32_t CableHandle = 0;
+    int32_t CableWireIndex = 0;
+    String CableWireName, CableWireFunc, CableWireDesc, CableWireLabel;
+    int32_t SymbolLowerOffset = 0, SymbolUpperOffset = 0;
+    int32_t AroundLineOffset = 0, AroundLineOffsetX = 0;
+    int32_t AbsCableSymbolPosY = 0;
+    String WireNo, Signal, WireNoFilename;
+    bool ActualCableFromSide = false;
+    bool CableFromSide = false;
+};
+
 // The page box (top above bottom) moved inwards by the plan's margins: a terminal plan's own,
 // else a cable plan's common ones (EInvalidCast for any other configuration).
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig);
+
+// Rows of text in a modal grid window of at most 400 by 400 pixels (window thread only): ARow(-1)
+// the column titles, ARow(0 … ACount - 1) the rows, filling stops at a row that is none. True
+// when it was closed with OK (Return); with Ctrl held as it closes it is shown again, not modal,
+// and stays open.
+using TGridRowFunc = std::function<std::unique_ptr<TStringList>(int AIndex)>;
+bool ShowRowsInGridDialog(QWidget* AOwner, int ACount, const String& ACaption,
+                          const TGridRowFunc& ARow);
+
+// The cable and terminal plans' diagram base: every configuration is accepted here, the
+// settings go on a page as the plan kind's.
+class TCommonDiagramTC : public TCommonDiagram {
+    Q_OBJECT
+public:
+    using TCommonDiagram::TCommonDiagram;
+    void CheckConfigOk() override {}
+    void SaveConfig(int APage) override;
+    void RemoveConfigOnPage(int APage) override;
+};
 
 } // namespace plan

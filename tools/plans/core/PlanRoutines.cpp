@@ -104,6 +104,53 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetTermListData(Arg(0), Arg(1), S, Conn);
         return {S, Conn};
     }
+    const auto Text = [&](int I) { return C.In.value(I).toString(); };
+    if (M == "GetSymbolPos") {
+        int32_t X = 0, Y = 0, Z = 0, L = 0;
+        K.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);
+        return {X, Y, Z, L};
+    }
+    if (M == "MoveSymbol") {
+        K.MoveSymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6));
+        return {};
+    }
+    if (M == "CopyPage")
+        return {K.TKvnOle::CopyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
+    if (M == "SetPageNumber")
+        return {K.TKvnOle::SetPageNumber(Arg(0), Text(1))};
+    if (M == "RemovePage") {
+        K.TKvnOle::RemovePage(Arg(0));
+        return {};
+    }
+    if (M == "SetPageTitle") {
+        K.SetPageTitle(Arg(0), Text(1));
+        return {};
+    }
+    if (M == "SetPageFunction") {
+        K.TKvnOle::SetPageFunction(Arg(0), Arg(1));
+        return {};
+    }
+    if (M == "SetReferenceID")
+        return {K.TKvnOle::SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
+    if (M == "PlaceText")
+        return {K.PlaceText(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
+    if (M == "CopyEmptyPage")
+        return {K.TKvnOle::CopyEmptyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
+    if (M == "SetPageReference") {
+        K.SetPageReference(Arg(0), Arg(1));
+        return {};
+    }
+    if (M == "NewPage") {
+        K.TKvnOle::NewPage(Arg(0));
+        return {};
+    }
+    if (M == "PlaceHeader")
+        return {K.Call([&](const auto& App) { return App.PlaceHeader(Arg(0), Text(1)); })};
+    if (M == "GetHeaderFileName") {
+        String F;
+        K.GetHeaderFileName(Arg(0), F);
+        return {F};
+    }
     throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "PlanCableSettings.h"
 #include "PlanCriteria.h"
+#include "PlanPageStore.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -391,6 +392,12 @@ void TTermUIC::LoadConfig(const TConfigTerm* ADefault, TCustomIniFile* AIni)
     C.Cbl_SpaceBtwTermRow = N("SpaceBtwTermRowCbl", D.Cbl_SpaceBtwTermRow);
     C.MinSymbolSpaceCbl = N("MinSymbolSpaceC", D.MinSymbolSpaceCbl);
     C.Initialized = true;
+}
+
+TUICBase& TermPageStore()
+{
+    static TPlanPageStore<TTermUIC, TConfigTerm> Store;
+    return Store;
 }
 
 } // namespace plan

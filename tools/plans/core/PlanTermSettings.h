@@ -27,4 +27,8 @@ struct TTermUIC {
     static void SaveNonConfig();
 };
 
+// TTermUIC as the storage protocol's service, for the copy of the settings on a plan's page
+// (SaveToPage, LoadFromPage); the window transfers are the settings window's.
+TUICBase& TermPageStore();
+
 } // namespace plan

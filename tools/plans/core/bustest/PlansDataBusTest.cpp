@@ -3,25 +3,34 @@
 // in a few waits, and the program's terminal list freed on every way out.
 // Arguments: the program, the sample project.
 
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
 
+#include "tools/plans/core/tests/PlanTestDiagram.h"
 #include "tools/toolclient/Kvn.h"
 
+#include "foundation/UnicodeFile.h"
+#include "plugins/base/PlanGlobals.h"
+
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/base/bustest/BusProgram.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -154,11 +163,95 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
 }
 
+TEST_F(PlansDataOverTheBus, APlanIsAppendedThenUpdatedInItsWorkerAndAFailedUpdateUndone)
+{
+    // The command line the connection was made with, and batch mode.
+    const QStringList Arguments = ToolArguments();
+    SetToolArguments(QStringList(Arguments) << QStringLiteral("/BATCH"));
+    const String Ini = Folder.filePath(QStringLiteral("Ostrell.ini"));
+    EnsureUnicodeFile(Ini);
+    TTermUIC::SetInifileName(Ini);
+    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    TTermUIC::ResetConfig(false);
+    const std::unique_ptr<TConfigTerm> Config = CreateDefaultTermConfig(false, Ini);
+    // The second header goes through the object model's page over the bus. A symbol without
+    // data fields stands in for it: a title block's fields would be asked for in the
+    // program's own window.
+    Config->PageHeader1.clear();
+    Config->PageHeader2 =
+        QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols/IEC_NO.SYM");
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile =
+        QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols/IEC_X.SYM");
+    plantest::TTestPlan Plan;
+    Plan.Pages = 3;
+    RegisterDiagramClass(TDiagramClass::Ostrell,
+                         [&](TCommonConfig* C, bool U, bool M, const TUpdateData& D) {
+                             return std::make_unique<plantest::TTestDiagram>(C, U, M, D, Plan);
+                         });
+    const auto Restore = qScopeGuard([&] {
+        RegisterDiagramClass(TDiagramClass::Ostrell, {});
+        SetToolArguments(Arguments);
+        SetPlanVersionText({});
+    });
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> Before = Kvn->Pages();
+    ASSERT_TRUE(GenerateOnePlan(false, Config.get(), {}));
+    Kvn->SetOleProject(Kvn->GetActiveProject());
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> After = Kvn->Pages();
+    const size_t Title = Before.back().Function == 13 ? 0 : 1;
+    ASSERT_EQ(After.size(), Before.size() + Title + 3);
+    if (Title) {
+        EXPECT_EQ(After[Before.size()].Function, 13);
+    }
+    for (size_t P = After.size() - 3; P < After.size(); ++P)
+        EXPECT_EQ(After[P].Function, 11) << P;
+    EXPECT_EQ(Plan.Saves, 1);
+    namespace bus = kvn::bus;
+    const bus::IKvnPagesProxy Pages(
+        bus::IKvnDrawingProxy(bus::IKvnDocumentProxy(Kvn->GetActiveOleProjectBus()).Get_Drawing())
+            .Get_Pages());
+    for (int P = int(After.size()) - 3; P < int(After.size()); ++P) {
+        const bus::TKvnBusObject Header = bus::IKvnPage2Proxy(Pages.Get_Item(P)).Get_PageHeaders(1);
+        ASSERT_FALSE(Header.IsNil()) << P;
+        EXPECT_EQ(bus::IKvnLibTypeProxy(bus::IKvnSymbolProxy(Header).Get_LibType()).Get_Name(),
+                  QStringLiteral("IEC_NO.SYM"));
+    }
+    std::unique_ptr<TStringList> Lines;
+    EXPECT_TRUE(
+        Kvn->ApplicationDataReadSection(int(After.size() - 3), QStringLiteral("Ostrell"), Lines));
+    ASSERT_TRUE(Lines);
+    EXPECT_FALSE(Lines->Values(QStringLiteral("TimeStamp")).isEmpty());
+
+    // The plan updated by 4 pages: first failing after its pages went in, then for real.
+    const int First = int(After.size()) - 3, Last = int(After.size()) - 1;
+    Plan.Pages = 4;
+    Plan.FailInSave = true;
+    EXPECT_FALSE(GenerateOnePlan(true, Config.get(), {First, Last, -1, -1, 0}));
+    Kvn->DropPageCache();
+    std::vector<TKvnPageInfo> Now = Kvn->Pages();
+    ASSERT_EQ(Now.size(), After.size()) << "the inserted pages are gone again";
+    for (size_t P = 0; P < Now.size(); ++P)
+        EXPECT_EQ(Now[P].Number, After[P].Number) << P;
+    Plan.FailInSave = false;
+    ASSERT_TRUE(GenerateOnePlan(true, Config.get(), {First, Last, -1, -1, 0}));
+    Kvn->DropPageCache();
+    Now = Kvn->Pages();
+    ASSERT_EQ(Now.size(), After.size() + 1);
+    EXPECT_EQ(Now[size_t(First)].Number, After[size_t(First)].Number);
+    for (size_t P = 0; P < Now.size(); ++P)
+        EXPECT_FALSE(Now[P].Number.contains(QChar(0xa4))) << P;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: plans_data_bus_test <program> <sample project>\n");

@@ -4,6 +4,12 @@
 
 #include "PlanProgramFixture.h"
 
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanTermSettings.h"
+
+#include "foundation/UnicodeFile.h"
+#include "plugins/base/ToolLanguage.h"
+
 #include "platform/rtl/Classes.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +42,38 @@ TEST_F(PlanProgramFixture, TerminalNamesOfTheSampleOnceEachAndTheListKept)
     Kvn->FreeTermList();
     ASSERT_TRUE(Names);
     EXPECT_EQ(Names->CommaText(), QStringLiteral("-X1.1,-X1.2,-X1.3,-X1.PE"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanProgramFixture, APlanKindsSettingsGoOnAPageAndAreRemovedAgain)
+{
+    ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    ToolStrings().SetLanguage(QStringLiteral("uk"));
+    for (const char* Name : {"Ostrell.ini", "CblPlan.ini"})
+        EnsureUnicodeFile(Dir.File(QString::fromLatin1(Name)));
+    plan::TTermUIC::SetInifileName(Dir.File(QStringLiteral("Ostrell.ini")));
+    plan::TCableUIC::SetInifileName(Dir.File(QStringLiteral("CblPlan.ini")));
+    plan::SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    plan::TTermUIC::ResetConfig(false);
+    plan::TCableUIC::ResetConfig(false);
+    const auto Section = [&](const char* AName) {
+        std::unique_ptr<TStringList> Lines;
+        Kvn->ApplicationDataReadSection(0, QString::fromLatin1(AName), Lines);
+        return Lines ? Lines->Values(QStringLiteral("TimeStamp")) : String();
+    };
+    plan::SavePlanConfigOnPage(*Kvn, 0, true);
+    EXPECT_FALSE(Section("CablePlan").isEmpty());
+    EXPECT_TRUE(Section("Ostrell").isEmpty());
+    plan::SavePlanConfigOnPage(*Kvn, 0, false);
+    EXPECT_FALSE(Section("Ostrell").isEmpty());
+    plan::RemovePlanConfigOnPage(*Kvn, 0);
+    EXPECT_TRUE(Section("CablePlan").isEmpty());
+    EXPECT_TRUE(Section("Ostrell").isEmpty());
+    plan::RemovePlanConfigOnPage(*Kvn, 0);
+    plan::SetPlanVersionText({});
 }
 
 } // namespace

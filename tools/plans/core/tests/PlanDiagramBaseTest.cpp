@@ -5,7 +5,17 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
 
+#include "platform/rtl/Classes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +65,67 @@ TEST(PlanDiagramBase, MarginsOfTheConfigurationsKind)
         TDiagramClass GetDiagramClass() const override { return TDiagramClass::Ostrell; }
     } Other(File);
     EXPECT_THROW(ShrinkByPlanMargins(Box, Other), EInvalidCast);
+}
+
+} // namespace
+
+namespace {
+
+using namespace plan;
+
+// Runs AAct on the grid window once its modal loop runs.
+void OnGridWindow(std::function<void(QDialog&, QTableWidget&)> AAct)
+{
+    QTimer::singleShot(0, [AAct] {
+        auto* Window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(Window, nullptr);
+        auto* Grid = Window->findChild<QTableWidget*>();
+        ASSERT_NE(Grid, nullptr);
+        AAct(*Window, *Grid);
+    });
+}
+
+plan::TGridRowFunc Rows(int AFilled, int AColumns = 2)
+{
+    return [AFilled, AColumns](int AIndex) -> std::unique_ptr<TStringList> {
+        if (AIndex >= AFilled)
+            return nullptr;
+        auto Row = std::make_unique<TStringList>();
+        for (int C = 0; C < AColumns; ++C)
+            Row->Add(AIndex < 0 ? QStringLiteral("Title %1").arg(C)
+                                : QStringLiteral("r%1c%2").arg(AIndex).arg(C));
+        return Row;
+    };
+}
+
+TEST(PlanGridWindow, TitlesAndRowsUpToTheFirstMissingRowAndReturnIsOk)
+{
+    String Caption, Title, Cell;
+    int Filled = 0;
+    QSize Size;
+    OnGridWindow([&](QDialog& W, QTableWidget& G) {
+        Caption = W.windowTitle();
+        Title = G.horizontalHeaderItem(1)->text();
+        Cell = G.item(1, 1)->text();
+        for (int R = 0; R < G.rowCount(); ++R)
+            Filled += G.item(R, 0) != nullptr;
+        Size = W.size();
+        QTest::keyClick(&W, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowRowsInGridDialog(nullptr, 5, QStringLiteral("Rows"), Rows(3)));
+    EXPECT_EQ(Caption, QStringLiteral("Rows"));
+    EXPECT_EQ(Title, QStringLiteral("Title 1"));
+    EXPECT_EQ(Cell, QStringLiteral("r1c1"));
+    EXPECT_EQ(Filled, 3);
+
+    // Many wide rows: the window stays within 400 by 400; Escape is not OK.
+    OnGridWindow([&](QDialog& W, QTableWidget&) {
+        Size = W.size();
+        QTest::keyClick(&W, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ShowRowsInGridDialog(nullptr, 200, QStringLiteral("Many"), Rows(200, 12)));
+    EXPECT_LE(Size.width(), 400);
+    EXPECT_LE(Size.height(), 400);
 }
 
 } // namespace

@@ -1,0 +1,241 @@
+#pragma once
+// The generation driver: one plan generated in a worker thread into a project made for the run,
+// then appended to the source project, put in place of the plan it updates, or left open; and
+// the plan sets that run several plans under one progress window.
+
+#include "PlanConfig.h"
+#include "PlanSubst.h"
+
+#include "tools/toolkit/FormExecution.h"
+
+#include "platform/graphics/GraphicsTypes.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TKvn;
+
+namespace plan {
+
+class TPlanHost;
+class TKvnSymbolFigure;
+
+// Page indexes of the source project.
+struct TUpdateData {
+    int32_t FFirstPageExistingPlan = -1;
+    int32_t FLastPageExistingPlan = -1;
+    // -1 in From: no page of the old plan is kept as it is.
+    int32_t FLeavesAsIsPagesFrom = -1;
+    int32_t FLeavesAsIsPagesTo = -1;
+    int32_t FAddedPages = 0;
+};
+using TUpdateDataArray = std::vector<TUpdateData>;
+// Not owned.
+using TCommonConfigArray = std::vector<TCommonConfig*>;
+
+// The page changes made in the source project while a plan goes into it, undone newest first
+// so the project is as before when the run fails before its commit.
+class TPageJournal {
+public:
+    void Inserted(int APage) { FSteps.push_back({APage, false, String()}); }
+    void Renumbered(int APage, const String& AOldNumber)
+    {
+        FSteps.push_back({APage, true, AOldNumber});
+    }
+    bool Empty() const { return FSteps.empty(); }
+    void Clear() { FSteps.clear(); }
+    // In one run on the current project of the old interface.
+    void Undo(TKvn& AKvn);
+
+private:
+    struct TStep {
+        int Page;
+        bool Renumber;
+        String OldNumber;
+    };
+    std::vector<TStep> FSteps;
+};
+
+class TCommonDiagram : public TToolsThread {
+    Q_OBJECT
+public:
+    TCommonDiagram(TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate,
+                   const TUpdateData& AUpdateData);
+    // Waits for the worker: its run uses the diagram's members.
+    ~TCommonDiagram() override;
+
+    virtual String GetCaption() = 0;
+    virtual void SetConfig(TCommonConfig* AConfig) { FCommonConfig = AConfig; }
+    virtual void ExecuteRequestData() = 0;
+    virtual void ExecuteCalculation() = 0;
+    virtual bool IsCableDiagram() const { return false; }
+    virtual bool IsTermDiagram() const { return false; }
+    virtual bool IsPirrowDiagram() const { return false; }
+    virtual void PreparePageBox();
+    virtual void TransferSymbols(int ASrcProject, int ADestProject) = 0;
+    virtual void RemoveAllKvnSymbols() = 0;
+    // A tool exception as a warning (the page range first in a multi-plan run); any other to
+    // the crash reporter. Called by the run; the boxes go to the window thread.
+    virtual void ShowGenerationError(std::exception_ptr AError);
+    virtual void CheckConfigOk() = 0;
+    // Adds and draws the plan pages through AddPage.
+    virtual void Show() = 0;
+    // The configuration on that page of the old interface's current project.
+    virtual void SaveConfig(int APage) = 0;
+    virtual void RemoveConfigOnPage(int APage) = 0;
+    virtual void SortKvnData() {}
+    virtual void CreateTermFigureFixed();
+    virtual String GetProgType() const;
+
+    // Keeps the three procedures (the progress window's) and starts the worker, which binds its
+    // own facade; the calling thread's connection stays as it is.
+    void BuildDiagram(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
+                      TProgressProc AProgress);
+    // The procedures without starting the worker (a host that runs the plan itself).
+    void SetProcs(TExecFormCommandProc AExecFormCommand, TProgressProc AErrorLog,
+                  TProgressProc AProgress);
+    // The whole run on the calling thread over AKvn (a host that runs the program in process).
+    void Run(TKvn& AKvn);
+
+    // Page AN of the generated project with its headers; only at the end of it.
+    void AddPage(int AN, const String& AHeader1, const String& AHeader2);
+    // The substitute file for a symbol, or empty.
+    String SubstituteSymbol(const String& ASymbolFile, const String& ANameText);
+    void CreateSymbolSubstList();
+    void ReportNotAcceptedSubsts();
+    int GetPlanPageFunction() const;
+
+    bool DrawIt() const { return FDrawIt; }
+    void SetDrawIt(bool AValue) { FDrawIt = AValue; }
+    int FirstPage() const { return FFirstPage; }
+    TKvnSymbolFigure* TermFigureFixed() const { return FTermFigureFixed.get(); }
+    int AddedPagesAfterUpdate() const { return FAddedPagesAfterUpdate; }
+    int OrigProjectHandle() const { return FOrigProjectHandle; }
+    int DiagramsProjectHandle() const { return FDiagramsProjectHandle; }
+    const TRect& RelPagebox() const { return FRelPagebox; }
+    const TRect& AbsPagebox() const { return FAbsPagebox; }
+    bool GeneratedOk() const { return FGeneratedOk; }
+    bool InternalError() const { return FInternalError; }
+    bool Update() const { return FUpdate; }
+    bool MultiUpdate() const { return FMultiUpdate; }
+    const TUpdateData& UpdateData() const { return FUpdateData; }
+    TCommonConfig* CommonConfig() const { return FCommonConfig; }
+    const QStringList& NotAcceptedSubsts() const { return FNotAcceptedSubsts; }
+
+    // The run's facade and host: valid while the run is on.
+    TKvn& Kvn() const;
+    TPlanHost& Host() const;
+
+    // Sends a command to the progress window, when there is one.
+    void ExecFormCommand(TExecFormCommand ACommand);
+    void Progress(const String& AText);
+    void ErrorLog(const String& AText);
+
+protected:
+    void Execute() override;
+
+private:
+    void GeneratePlan();
+    void ApplySymbolTextsVisible(const TSymbolTextsVisible& AVisible);
+    void CopyLeaveAsIsPages();
+    void ReplaceExistingPlan();
+    void AddPlanToProject();
+    void MoveUndrawnSymbolsOntoPage();
+    void ClearPageRefDes(int APage);
+    void BringWindowsToFront();
+    bool AskAddToProject();
+    // The second header of page APage of the generated project: empty when it has fewer.
+    String HeaderFile(int APage, int AIndex);
+    void SetHeader(int APage, int AIndex, const String& AFile);
+    // A header's library type goes into the generated project once a run.
+    void TransferHeader(const String& AFile);
+    // Old-plan pages First … Last of the source carry the plan's function and are there.
+    void CheckOldPlanPages(int AFirst, int ALast, int AFunction);
+
+    bool FDrawIt = true;
+    int FFirstPage = 1;
+    bool FMultiUpdate = false;
+    std::unique_ptr<TKvnSymbolFigure> FTermFigureFixed;
+    int FAddedPagesAfterUpdate = 0;
+    TCommonConfig* FCommonConfig = nullptr;
+    String FFirstPageNumberInProjectPlan;
+    bool FUpdate = false;
+    TUpdateData FUpdateData;
+    std::unique_ptr<TSymbolSubstList> FSymbolSubstList;
+    QStringList FNotAcceptedSubsts;
+    int FOrigProjectHandle = 0;
+    int FDiagramsProjectHandle = 0;
+    TRect FRelPagebox{0, 0, 0, 0};
+    TRect FAbsPagebox{0, 0, 0, 0};
+    bool FGeneratedOk = false;
+    bool FInternalError = false;
+
+    TExecFormCommandProc FExecFormCommand;
+    TProgressProc FErrorLog;
+    TProgressProc FProgress;
+    TKvn* FKvn = nullptr;
+    std::unique_ptr<TPlanHost> FHost;
+    TPageJournal FJournal;
+    QStringList FTransferredHeaders;
+    int FDestPageCount = -1;
+    // The first page an update added, and its headers: the pattern of the pages after it.
+    int FTemplatePage = -1;
+    QStringList FTemplateHeaders;
+    int FDestPageCountOf = 0;
+};
+
+// Makes the generation thread of a plan kind; the plan kinds register theirs at start-up.
+using TDiagramMaker = std::function<std::unique_ptr<TCommonDiagram>(
+    TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate, const TUpdateData& AUpdateData)>;
+void RegisterDiagramClass(TDiagramClass AClass, TDiagramMaker AMaker);
+// "No generation for this plan kind" when none is registered.
+std::unique_ptr<TCommonDiagram> CreateDiagram(TCommonConfig* AConfig, bool AUpdate,
+                                              bool AMultiUpdate, const TUpdateData& AUpdateData);
+
+// How a plan set runs each plan: by default in its worker under the set's progress window. A
+// host running the program in process hands its own (the plan run on its thread).
+using TDiagramRunner = std::function<void(TCommonDiagram& ADiagram, TFormExecution& AWindow)>;
+void SetDiagramRunner(TDiagramRunner ARunner);
+
+class TEnumPlans {
+public:
+    // "Range check error" when there is less update data than configurations.
+    TEnumPlans(const TCommonConfigArray& AConfigs, const TUpdateDataArray& AUpdateData);
+    TCommonConfig* CurrentConfig() const;
+    TUpdateData CurrentUpdateData() const;
+    void Next() { ++FIndex; }
+    bool Eof() const { return FIndex >= int(FConfigArray.size()); }
+    int Count() const { return int(FUpdateDataArray.size()); }
+
+private:
+    TCommonConfigArray FConfigArray;
+    TUpdateDataArray FUpdateDataArray;
+    int FIndex = 0;
+};
+
+class TGenerateDiagrams {
+public:
+    TGenerateDiagrams(const TCommonConfigArray& AConfigs, const TUpdateDataArray& AUpdateData,
+                      bool AUpdate);
+    void DrawAllDiagrams();
+    bool Ok() const { return FOk; }
+    // The window's captions of the plans run (for the windows that follow the run).
+    const QStringList& Captions() const { return FCaptions; }
+
+private:
+    bool FUpdate;
+    TEnumPlans FEnumPlans;
+    bool FOk = true;
+    QStringList FCaptions;
+};
+
+bool GeneratePlans(bool AUpdate, const TCommonConfigArray& AConfigs,
+                   const TUpdateDataArray& AUpdateData);
+bool GenerateOnePlan(bool AUpdate, TCommonConfig* AConfig, const TUpdateData& AUpdateData);
+
+// The texts of the program's end: one log line when a list of the program was left built.
+void FinishPlanRun();
+
+} // namespace plan

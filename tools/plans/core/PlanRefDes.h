@@ -1,0 +1,19 @@
+#pragma once
+// The designation settings of a project through the object model, in process or over the bus:
+// the syntax and display formats a plan run works with, and their copy into the project the run
+// makes.
+
+class TKvn;
+
+namespace plan {
+
+// The project's syntax and display formats into the process-wide values; a project that does
+// not answer leaves the default syntax, and "FLN" for a format it does not answer.
+void ReadRefDesFormats(TKvn& AKvn, int AProjectHandle);
+// Both display formats of ASource set on ADest; any failure is ignored.
+void CopyRefDesDisplayFormats(TKvn& AKvn, int ASource, int ADest);
+// The designations of the three aspects merged into ADest with their descriptions (aspects 0
+// and 1 only where the list interface is missing).
+void CopyRefDesDefinitions(TKvn& AKvn, int ASource, int ADest);
+
+} // namespace plan
