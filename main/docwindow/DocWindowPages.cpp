@@ -106,11 +106,13 @@ void TDocWindow::NewPage(int APageNo, TPageFunction APageFunction)
                               Made);
         }
     } else if (FCurPage) {
+        // An appended page follows the number of the page before it: numbered "1" each, the
+        // pages a caller appends one after another could not be told apart in the tabs.
         FDrawing->NewPage(FCurPage->SizeName(), FCurPage->PageType(), FCurPage->Scale(),
                           FCurPage->TextCorner(), FCurPage->Grid(), FCurPage->ISOangle(), No,
-                          FCurPage->PageReference(), false, Made);
+                          FCurPage->PageReference(), true, Made);
     } else {
-        FDrawing->NewPage(String(), pt_Schematic, 1.0, 0, 5000, 0, No, nullptr, false, Made);
+        FDrawing->NewPage(String(), pt_Schematic, 1.0, 0, 5000, 0, No, nullptr, true, Made);
     }
     if (Made)
         FCurPage = Made;

@@ -47,6 +47,42 @@ template <class T> struct TFound {
     explicit operator bool() const { return Object != nullptr; }
 };
 
+// Erases a free text on the page shown before a change and draws it after, as symbols are: the
+// window otherwise showed the old text until the page was drawn again.
+class TTextRedraw {
+public:
+    TTextRedraw(TDocWindow* AWindow, const TDocPage* APage, TGdrText* AText, bool AErase = true)
+    {
+        if (!AText || !IsShownPage(AWindow, APage))
+            return;
+        FWindow = AWindow;
+        FText = AText;
+        try {
+            if (AErase)
+                FText->UnDraw(FWindow->DrawControl());
+        } catch (const std::exception& E) {
+            LogMessage(QStringLiteral("IApp: erasing a text failed: %1").arg(E.what()));
+        }
+    }
+    ~TTextRedraw()
+    {
+        if (!FWindow)
+            return;
+        try {
+            FText->Draw(FWindow->DrawControl());
+        } catch (const std::exception& E) {
+            LogMessage(QStringLiteral("IApp: drawing a text failed: %1").arg(E.what()));
+        }
+        FWindow->update();
+    }
+    TTextRedraw(const TTextRedraw&) = delete;
+    TTextRedraw& operator=(const TTextRedraw&) = delete;
+
+private:
+    TDocWindow* FWindow = nullptr;
+    TGdrText* FText = nullptr;
+};
+
 // A line, text or picture by handle in the current project: on page APageNo, or for a negative
 // number on the page that holds it. AList gives the page's list of that kind (may be nil).
 template <class T, class TListOf>
@@ -313,6 +349,7 @@ std::int32_t TApp::S_PlaceText(const QString& AText, std::int32_t Page, std::int
         Text->SetLay(Byte(ALayer & 0xFF));
         TGdrText* Placed = Text.get();
         P->InsertText(Text.release());
+        TTextRedraw Redraw(Win, P, Placed, false);
         Placed->SetTheText(AText);
         Placed->SetPosition({X, Y, Z});
         return HandleOf(Placed);
@@ -328,6 +365,7 @@ void TApp::S_SetTextData(std::int32_t APageNo, std::int32_t TextHandle, std::int
                          std::int32_t AAngle)
 {
     const TFound<TGdrText> F = FindText(APageNo, TextHandle);
+    TTextRedraw Redraw(F.Window, F.Page, F.Object);
     if (F)
         ApplyTextData(F.Object,
                       {AWidth, AHeight, AOrigin, AOutLine, AColor, ABold, AVisible, AAngle});
@@ -355,8 +393,10 @@ bool TApp::S_GetText(std::int32_t APageNo, std::int32_t ATextHandle, QString& AS
 bool TApp::S_SetText(std::int32_t APageNo, std::int32_t ATextHandle, const QString& AStr)
 {
     try {
-        if (const TFound<TGdrText> F = FindText(APageNo, ATextHandle))
+        if (const TFound<TGdrText> F = FindText(APageNo, ATextHandle)) {
+            TTextRedraw Redraw(F.Window, F.Page, F.Object);
             F.Object->SetTheText(AStr);
+        }
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("IApp.SetText: %1").arg(E.what()));
     }

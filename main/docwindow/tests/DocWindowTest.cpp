@@ -388,6 +388,18 @@ TEST_F(DocWindowTest, PageChangesLimitTheNumberAndForgetRemovedPages)
         EXPECT_NE(Window->PageHistory()->Page(I), Second);
 }
 
+// A page appended by a page change past the end takes the number after the page before it, and
+// its tab shows it.
+TEST_F(DocWindowTest, AnAppendedPageIsNumberedAfterThePageBeforeIt)
+{
+    Window->resize(800, 500);
+    Window->ChangePage(2, false, false);
+    Window->ChangePage(3, false, false);
+    Page(3)->SetPageNumber(QStringLiteral("A9"));
+    Window->ChangePage(4, false, false);
+    EXPECT_EQ(Window->PageTabSet()->Tabs(), QStringList({"1", "2", "A9", "A10"}));
+}
+
 TEST_F(DocWindowTest, PageChangeFiresThePageChangedEvent)
 {
     int Fired = 0;

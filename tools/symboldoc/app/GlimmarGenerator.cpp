@@ -23,6 +23,13 @@ namespace {
 
 constexpr int32_t Outside = -5000000;
 constexpr int PageFunctionSymbolDoc = 15;
+// A title in none of the asked languages falls back to English.
+constexpr int32_t EnglishTitle = 1033;
+// The languages of the titles in all languages, in the order they are listed.
+constexpr std::array<int32_t, 34> TitleLanguages = {
+    0,    1028, 2052, 3076, 4100, 5124, 1029, 1030, 1043, 2067, 1033, 2057,
+    3081, 4105, 5129, 7177, 6153, 1061, 1036, 1031, 1039, 1038, 1062, 1063,
+    1044, 2068, 1045, 1046, 2070, 1049, 1053, 1055, 1058, 1048};
 
 String CutAtDot(const String& AText)
 {
@@ -458,6 +465,119 @@ void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbol
         S.Y2 = Number(A[At], 3);
         ++At;
     }
+    ReadLanguageTitles(ASymbols);
+}
+
+void TGlimmarGenerator::ReadLanguageTitles(std::vector<TLoadingSymbol>& ASymbols)
+{
+    const bool All = FConfig.TitlesAllLanguages;
+    const int32_t Language = FConfig.SymbolTitleLCID;
+    std::vector<int32_t> Languages;
+    if (All)
+        Languages.assign(TitleLanguages.begin(), TitleLanguages.end());
+    else if (Language != -1)
+        Languages = {Language, EnglishTitle};
+    else
+        Languages = {EnglishTitle};
+    // With the default title only the empty ones need their type.
+    std::vector<TSymbol*> Of;
+    std::vector<int32_t> Handles;
+    for (TLoadingSymbol& L : ASymbols)
+        if (All || Language != -1 || L.Symbol->Descr.isEmpty()) {
+            Of.push_back(L.Symbol.get());
+            Handles.push_back(L.Symbol->No);
+        }
+    if (Of.empty())
+        return;
+    const std::vector<std::vector<String>> Titles = LibTypeTitles(Handles, Languages);
+    for (size_t K = 0; K < Of.size(); ++K) {
+        const std::vector<String>& T = Titles[K];
+        if (All) {
+            String Lines;
+            for (size_t J = 0; J < Languages.size(); ++J)
+                if (!T[J].isEmpty())
+                    Lines += QStringLiteral("^(%1)").arg(Languages[J]) + T[J];
+            Of[K]->Descr = Lines;
+        } else if (Language != -1) {
+            Of[K]->Descr = T[0].isEmpty() ? T[1] : T[0];
+        } else {
+            Of[K]->Descr = T[0];
+        }
+    }
+}
+
+kvn::bus::TKvnBusObject TGlimmarGenerator::ActiveBusDrawing() const
+{
+    if (const kvn::bus::IKvnApplicationProxy* App = FKvn.ApplicationBus()) {
+        const kvn::bus::TKvnBusObject Document = App->Get_ActiveDocument();
+        if (!Document.IsNil())
+            return kvn::bus::IKvnDocumentProxy(Document).Get_Drawing();
+    }
+    return {};
+}
+
+std::vector<std::vector<String>>
+TGlimmarGenerator::LibTypeTitles(const std::vector<int32_t>& AHandles,
+                                 const std::vector<int32_t>& ALanguages)
+{
+    std::vector<std::vector<String>> Titles(AHandles.size(),
+                                            std::vector<String>(ALanguages.size()));
+    // A symbol whose type cannot be reached keeps empty titles.
+    if (const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing()) {
+        for (size_t K = 0; K < AHandles.size(); ++K) {
+            try {
+                const kvn::KvnPtr<kvn::IKvnLibType> Type =
+                    kvn::safe::IKvnSymbol(
+                        kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(-1, AHandles[K]))
+                        .Get_LibType();
+                const kvn::safe::IKvnFigure Figure(Type.Query<kvn::IKvnFigure>());
+                for (size_t J = 0; J < ALanguages.size(); ++J)
+                    Titles[K][J] = Figure.Get_LanguageTitle(ALanguages[J]);
+            } catch (const std::exception&) {
+                Titles[K].assign(ALanguages.size(), String());
+            }
+        }
+        return Titles;
+    }
+    const kvn::bus::TKvnBusObject BusDrawing = ActiveBusDrawing();
+    if (BusDrawing.IsNil())
+        return Titles;
+    // Three runs: the symbols, their types, then every title of every type.
+    const auto Objects = [](const std::vector<TPhaseAnswer>& AAnswers, size_t AIndex) {
+        return AAnswers[AIndex].Failed
+                   ? kvn::bus::TKvnBusObject()
+                   : AAnswers[AIndex].Out.value(0).value<kvn::bus::TKvnBusObject>();
+    };
+    std::vector<TPhaseCall> Calls;
+    for (const int32_t H : AHandles)
+        Calls.push_back({"GetSymbolFromHandle", {-1, H}, {}, BusDrawing, "IKvnDrawing"});
+    const std::vector<TPhaseAnswer> Symbols = RunPhase(FKvn, Calls, FPhaseWindow);
+    Calls.clear();
+    std::vector<size_t> Of;
+    for (size_t K = 0; K < Symbols.size(); ++K) {
+        const kvn::bus::TKvnBusObject Symbol = Objects(Symbols, K);
+        if (!Symbol.IsNil()) {
+            Calls.push_back({"Get_LibType", {}, {}, Symbol, "IKvnSymbol"});
+            Of.push_back(K);
+        }
+    }
+    const std::vector<TPhaseAnswer> Types = RunPhase(FKvn, Calls, FPhaseWindow);
+    Calls.clear();
+    std::vector<size_t> Typed;
+    for (size_t J = 0; J < Types.size(); ++J) {
+        const kvn::bus::TKvnBusObject Type = Objects(Types, J);
+        if (Type.IsNil())
+            continue;
+        for (const int32_t L : ALanguages)
+            Calls.push_back({"Get_LanguageTitle", {L}, {}, Type, "IKvnFigure"});
+        Typed.push_back(Of[J]);
+    }
+    const std::vector<TPhaseAnswer> Read = RunPhase(FKvn, Calls, FPhaseWindow);
+    size_t At = 0;
+    for (const size_t K : Typed)
+        for (size_t J = 0; J < ALanguages.size(); ++J)
+            Titles[K][J] = Text(Read[At++], 0);
+    return Titles;
 }
 
 void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
@@ -484,11 +604,7 @@ void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
     kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing();
     kvn::bus::TKvnBusObject BusDrawing;
     if (!Drawing)
-        if (const kvn::bus::IKvnApplicationProxy* App = FKvn.ApplicationBus()) {
-            const kvn::bus::TKvnBusObject Document = App->Get_ActiveDocument();
-            if (!Document.IsNil())
-                BusDrawing = kvn::bus::IKvnDocumentProxy(Document).Get_Drawing();
-        }
+        BusDrawing = ActiveBusDrawing();
     std::vector<TPhaseCall> Calls;
     StartPage(Calls, 0);
     Check(RunPhase(FKvn, Calls, FPhaseWindow));

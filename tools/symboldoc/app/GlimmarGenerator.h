@@ -84,6 +84,14 @@ private:
     // The placed symbols' data fields, pin names and texts finished, their titles and boxes
     // read: three pipelined runs for a window of symbols.
     void FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbols, bool APinTexts);
+    // The titles in the configured language or in all languages from the library types; a
+    // default title left empty takes the English one.
+    void ReadLanguageTitles(std::vector<TLoadingSymbol>& ASymbols);
+    // Per handle the type's title in each language (empty where the type cannot be reached).
+    std::vector<std::vector<String>> LibTypeTitles(const std::vector<int32_t>& AHandles,
+                                                   const std::vector<int32_t>& ALanguages);
+    // The active document's drawing over the bus; nil in process or without a document.
+    kvn::bus::TKvnBusObject ActiveBusDrawing() const;
     // The pages, then each window of symbols moved with its texts: a few pipelined runs.
     void PlacePages(const TSymPosList& APositions);
     void LockNames(const std::vector<int32_t>& ATexts, std::vector<bool>& AFailed,

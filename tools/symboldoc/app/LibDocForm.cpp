@@ -10,6 +10,12 @@
 #include "tools/toolkit/EditValid.h"
 
 #include "foundation/Paths.h"
+#include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
@@ -1120,20 +1126,67 @@ namespace {
 constexpr int SymbolKindMeasure = 30;
 constexpr int SymbolKindBranch = 32;
 
-// The page headers of the pages: one pipelined run.
+// The library file names of both page headers of each page (absent ones skipped), through the
+// object model: over the bus each step is one pipelined run for all pages.
 QStringList PageHeaderFiles(TKvn& AKvn, const std::vector<int>& APages)
 {
-    const std::vector<QVariantList> Headers = AKvn.BulkCalls(
-        int(APages.size()), [](int) { return "GetHeaderFileName"; },
-        [&](int K) { return QVariantList{APages[size_t(K)]}; },
-        [&](int K) -> QVariantList {
-            String Name;
-            AKvn.GetHeaderFileName(APages[size_t(K)], Name);
-            return {Name};
-        });
     QStringList Names;
-    for (const QVariantList& H : Headers)
-        Names << H.value(0).toString();
+    if (const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = AKvn.ActiveDrawing()) {
+        const kvn::safe::IKvnPages Pages(kvn::safe::IKvnDrawing(Drawing).Get_Pages());
+        for (const int P : APages) {
+            const kvn::safe::IKvnPage2 Page(Pages.Get_Item(P).Query<kvn::IKvnPage2>());
+            for (int32_t I = 0, N = Page.Get_PageHeaderCount(); I < N; ++I)
+                if (const kvn::KvnPtr<kvn::IKvnSymbol> Header = Page.Get_PageHeaders(I))
+                    Names << kvn::safe::IKvnLibType(kvn::safe::IKvnSymbol(Header).Get_LibType())
+                                 .Get_Name();
+        }
+        return Names;
+    }
+    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
+    const kvn::bus::TKvnBusObject Document =
+        App ? App->Get_ActiveDocument() : kvn::bus::TKvnBusObject();
+    if (Document.IsNil() || APages.empty())
+        return Names;
+    const kvn::bus::TKvnBusObject Pages =
+        kvn::bus::IKvnDrawingProxy(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing()).Get_Pages();
+    const auto Object = [](const TPhaseAnswer& A) {
+        return A.Failed ? kvn::bus::TKvnBusObject()
+                        : A.Out.value(0).value<kvn::bus::TKvnBusObject>();
+    };
+    // Each step asks the objects the step before answered.
+    const auto Step = [&](const std::vector<kvn::bus::TKvnBusObject>& AObjects, const char* AMember,
+                          const char* AInterface) {
+        std::vector<TPhaseCall> Calls;
+        for (const kvn::bus::TKvnBusObject& O : AObjects)
+            Calls.push_back({AMember, {}, {}, O, AInterface});
+        const std::vector<TPhaseAnswer> A = RunPhase(AKvn, Calls, int(Calls.size()));
+        Check(A);
+        return A;
+    };
+    std::vector<TPhaseCall> Calls;
+    for (const int P : APages)
+        Calls.push_back({"Get_Item", {P}, {}, Pages, "IKvnPages"});
+    std::vector<TPhaseAnswer> A = RunPhase(AKvn, Calls, int(Calls.size()));
+    Check(A);
+    std::vector<kvn::bus::TKvnBusObject> PageObjects;
+    for (const TPhaseAnswer& Page : A)
+        PageObjects.push_back(Object(Page));
+    A = Step(PageObjects, "Get_PageHeaderCount", "IKvnPage2");
+    Calls.clear();
+    for (size_t K = 0; K < PageObjects.size(); ++K)
+        for (int32_t I = 0, N = Number(A[K], 0); I < N; ++I)
+            Calls.push_back({"Get_PageHeaders", {I}, {}, PageObjects[K], "IKvnPage2"});
+    A = RunPhase(AKvn, Calls, int(Calls.size()));
+    Check(A);
+    std::vector<kvn::bus::TKvnBusObject> Headers;
+    for (const TPhaseAnswer& H : A)
+        if (const kvn::bus::TKvnBusObject Header = Object(H); !Header.IsNil())
+            Headers.push_back(Header);
+    std::vector<kvn::bus::TKvnBusObject> Types;
+    for (const TPhaseAnswer& T : Step(Headers, "Get_LibType", "IKvnSymbol"))
+        Types.push_back(Object(T));
+    for (const TPhaseAnswer& N : Step(Types, "Get_Name", "IKvnLibType"))
+        Names << Text(N, 0);
     return Names;
 }
 

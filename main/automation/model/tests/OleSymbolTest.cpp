@@ -2,6 +2,7 @@
 // the project's list, on real document windows of the main window.
 
 #include "automation/model/OleSymbol.h"
+#include "automation/model/OleDrawing.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
 #include "automation/model/OlePage.h"
@@ -430,6 +431,32 @@ TEST_P(Symbols, AReferenceIsSetThroughTheSymbolsLink)
     EXPECT_TRUE(C(Reference, "IKvnReference", "Get_InColumn").Value().toBool());
     ASSERT_EQ(S(Symbol, "Set_WithReference", {false}).Code, S_OK);
     EXPECT_FALSE(S(Symbol, "Get_WithReference").Value().toBool());
+}
+
+// A placed symbol's type answers its titles per language through its figure interface, as
+// documentation tools read them; the default title stays apart.
+TEST_P(Symbols, APlacedSymbolsTypeAnswersItsLanguageTitles)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    ASSERT_EQ(C(Type, "IKvnFigure", "Set_LanguageTitle", {1031, QStringLiteral("Schütz")}).Code,
+              S_OK);
+    ASSERT_EQ(C(Type, "IKvnFigure", "Set_LanguageTitle", {1033, QStringLiteral("Contactor")}).Code,
+              S_OK);
+    const QString Default = C(Type, "IKvnFigure", "Get_Title").Value().toString();
+    const TRef Symbol = Add(Type);
+    const TRef Owner = Share(TKvnDrawing::GetOleWrapper(Drawing(), Window, nullptr));
+    const int Handle = C(Symbol, "IKvnBase", "Get_Handle").Value().toInt();
+    const TRef Found = C(Owner, "IKvnDrawing", "GetSymbolFromHandle", {-1, Handle}).Object();
+    ASSERT_FALSE(Found.IsNull());
+    const TRef Its = C(Found, "IKvnSymbol", "Get_LibType").Object();
+    ASSERT_FALSE(Its.IsNull());
+    const auto Title = [&](int ALanguage) {
+        return C(Its, "IKvnFigure", "Get_LanguageTitle", {ALanguage}).Value().toString();
+    };
+    EXPECT_EQ(Title(1031), QStringLiteral("Schütz"));
+    EXPECT_EQ(Title(1033), QStringLiteral("Contactor"));
+    EXPECT_EQ(Title(1036), QString());
+    EXPECT_EQ(C(Its, "IKvnFigure", "Get_Title").Value().toString(), Default);
 }
 
 // The page's symbols, then the contact figure its relay shows as a virtual symbol: the

@@ -14,6 +14,7 @@
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "model/tests/LineTestSupport.h"
+#include "platform/graphics/Canvas.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ExtObj.h"
 #include "symbols/LibType.h"
@@ -174,6 +175,46 @@ TEST_F(OldAppLines, FreeTextsArePlacedReadAndChanged)
     Page(1)->SetScale(2.0);
     EXPECT_EQ(Object<TGdrText>(App.PlaceText(QStringLiteral("b"), 1, 0, 0, 0, 0))->Height(),
               Height / 2);
+}
+
+// A text placed, styled or changed by a caller shows on the page on screen at once, drawn as the
+// page's own redraw draws it.
+TEST_F(OldAppLines, FreeTextsShowOnThePageOnScreenWithoutARedraw)
+{
+    int Shown = 0;
+    while (Page(Shown) != Win()->CurPage())
+        ++Shown;
+    ASSERT_TRUE(kvn::oldapp::IsShownPage(Win(), Page(Shown)));
+    const auto Screen = [this] { return Win()->BackBuffer().Image().copy(); };
+    const auto Ink = [](const QImage& AImage) {
+        int N = 0;
+        for (int Y = 0; Y < AImage.height(); ++Y)
+            for (int X = 0; X < AImage.width(); ++X)
+                N += AImage.pixel(X, Y) != qRgb(255, 255, 255) ? 1 : 0;
+        return N;
+    };
+    const int Blank = Ink(Screen());
+    const std::int32_t H =
+        App.PlaceText(QStringLiteral("MOTOR M1 PUMP P2"), Shown, 100000, 150000, 0, 1);
+    ASSERT_NE(H, 0);
+    const int Placed = Ink(Screen());
+    EXPECT_GT(Placed, Blank);
+    App.SetTextData(Shown, H, 8000, 16000, -1, -1, -1, -1, 1, -1);
+    const int Larger = Ink(Screen());
+    EXPECT_GT(Larger, Placed);
+    App.SetText(Shown, H, QStringLiteral("M"));
+    const QImage Changed = Screen();
+    EXPECT_LT(Ink(Changed), Larger);
+    EXPECT_GT(Ink(Changed), Blank);
+    // A redraw shows the same: erasing the old text may take a few pixels of what lay beneath
+    // (as for symbols), far fewer than the text itself.
+    Win()->FullScreenRedraw();
+    const QImage Full = Screen();
+    int Differ = 0;
+    for (int Y = 0; Y < Full.height(); ++Y)
+        for (int X = 0; X < Full.width(); ++X)
+            Differ += Full.pixel(X, Y) != Changed.pixel(X, Y) ? 1 : 0;
+    EXPECT_LT(Differ, (Ink(Changed) - Blank) / 4);
 }
 
 TEST_F(OldAppLines, PicturesAreSizedByTheirLoadedAspect)

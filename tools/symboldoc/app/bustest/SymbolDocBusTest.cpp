@@ -10,6 +10,8 @@
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleFigureProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "platform/rtl/Classes.h"
@@ -177,8 +179,23 @@ TEST(SymbolDocOverTheBus, InBatchModeTheProjectModeKeepsTheDocumentationAndTheUs
     for (int I = 0; I < Names->Count(); ++I)
         Files << Names->Strings(I);
     ASSERT_FALSE(Files.isEmpty());
+    // German titles on the project's types, which the documentation takes along.
+    QStringList Titles;
+    {
+        const kvn::bus::IKvnDrawingProxy Drawing(
+            kvn::bus::IKvnDocumentProxy(Kvn->ApplicationBus()->Get_ActiveDocument()).Get_Drawing());
+        const kvn::bus::IKvnLibTypesProxy Types(Drawing.Get_LibTypes());
+        for (int I = 0, N = Types.Get_Count(); I < N; ++I) {
+            const kvn::bus::TKvnBusObject Type = Types.Get_Item(I);
+            const QString Name = QFileInfo(kvn::bus::IKvnLibTypeProxy(Type).Get_Name()).fileName();
+            kvn::bus::IKvnFigureProxy(Type).Set_LanguageTitle(1031,
+                                                              QStringLiteral("Titel ") + Name);
+            Titles << QStringLiteral("Titel ") + Name;
+        }
+    }
     TConfigGlimmar Config = LibraryConfig(Dir);
     Config.SymbolsInProject = true;
+    Config.SymbolTitleLCID = 1031;
     // Batch mode answers the question whether to add the pages with Cancel.
     SetToolArguments(ToolArguments() << QStringLiteral("/BATCH"));
     ResetPlanGlobals();
@@ -188,6 +205,17 @@ TEST(SymbolDocOverTheBus, InBatchModeTheProjectModeKeepsTheDocumentationAndTheUs
     ASSERT_TRUE(Kvn);
     EXPECT_NE(Kvn->GetActiveProject(), User) << "the documentation stays open";
     EXPECT_GT(ReadBack(*Kvn).first.size(), 0);
+    QStringList Shown;
+    for (int P = 0; P < Kvn->GetPageCount(); ++P)
+        for (int K = 0; K < Kvn->GetTextCount(P); ++K) {
+            String Text;
+            Kvn->GetText(P, Kvn->GetTextHandle(P, K), Text);
+            Shown << Text.remove(u'^');
+        }
+    int Found = 0;
+    for (const QString& T : Titles)
+        Found += Shown.contains(T) ? 1 : 0;
+    EXPECT_GE(Found, Files.size()) << Shown.join(u'|').toStdString();
     ASSERT_TRUE(Kvn->SetOleProject(User));
     Kvn->DropPageCache();
     EXPECT_EQ(Kvn->GetPageCount(), UserPages);

@@ -7,6 +7,7 @@
 
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
+#include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
@@ -196,6 +197,53 @@ TEST_F(Generator, ASymbolTooBigIsListedAndRemovedUnlessScaledToFit)
     TooBig.clear();
     EXPECT_EQ(Run(Files), rcOk);
     EXPECT_TRUE(TooBig.isEmpty());
+}
+
+// Titles come from the symbols' library types: one language with English in its place where
+// the type has none, or every language the type has, in the listed order.
+TEST_F(Generator, TitlesInALanguageOrInAllLanguagesComeFromTheLibraryTypes)
+{
+    NewProject("titles.pro");
+    const auto WithTitles = [this](const char* AName,
+                                   const std::vector<std::pair<int, QString>>& ATitles) {
+        const kvn::KvnPtr<kvn::IKvnLibType> Type =
+            kvn::safe::IKvnLibTypes(kvn::safe::IKvnDrawing(Kvn->ActiveDrawing()).Get_LibTypes())
+                .Load(Symbols() + u'/' + QString::fromLatin1(AName));
+        const kvn::safe::IKvnFigure Figure(Type.Query<kvn::IKvnFigure>());
+        for (const auto& [Language, Title] : ATitles)
+            Figure.Set_LanguageTitle(Language, Title);
+        const QString File = Path(AName);
+        kvn::safe::IKvnLibtype3(Type.Query<kvn::IKvnLibtype3>()).SaveToFile(File, 0);
+        return File;
+    };
+    const QStringList Files{WithTitles("IEC_K3.SYM", {{1031, QStringLiteral("Schütz")},
+                                                      {1033, QStringLiteral("Contactor")}}),
+                            WithTitles("IEC_NO.SYM", {{1033, QStringLiteral("Make contact")}})};
+    const auto Texts = [this] {
+        QStringList All;
+        for (int P = 0; P < App.GetPageCount(); ++P)
+            for (int K = 0; K < App.GetTextCount(P); ++K) {
+                QString T;
+                App.GetText(P, App.GetTextHandle(P, K), T);
+                All << T;
+            }
+        return All;
+    };
+
+    Config.SymbolTitleLCID = 1031;
+    ASSERT_EQ(Run(Files), rcOk) << (Errors + Asked + TooBig).join(u'|').toStdString();
+    QStringList Shown = Texts();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Schütz"))) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Make contact"))) << Shown.join(u'|').toStdString();
+    EXPECT_FALSE(Shown.contains(QStringLiteral("Contactor")));
+
+    Config.TitlesAllLanguages = true;
+    ASSERT_EQ(Run(Files), rcOk) << (Errors + Asked + TooBig).join(u'|').toStdString();
+    Shown = Texts();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("^(1033)Contactor^(1031)Schütz")))
+        << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("^(1033)Make contact")))
+        << Shown.join(u'|').toStdString();
 }
 
 // Project mode: the user's project holds the symbols; its pages are counted before and after.

@@ -12,6 +12,7 @@
 
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
+#include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/IniFiles.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,6 +139,37 @@ TEST_F(LibDoc, WithAProjectItsSymbolsAreChosenAndCounted)
     ASSERT_EQ(Runs[0].size(), 1);
     EXPECT_TRUE(Runs[0][0].endsWith(QStringLiteral("IEC_K3.SYM"), Qt::CaseInsensitive));
     EXPECT_TRUE(RunConfigs[0].SymbolsInProject);
+}
+
+// The walk takes both headers of a page with the headers switch, with and without the page
+// filter; a page that is no diagram page gives nothing under the filter.
+TEST_F(LibDoc, TheWalkTakesBothHeadersOfAPage)
+{
+    NewProject("user.pro", 2);
+    const QString Symbols = mrltest::SourceDir() + QStringLiteral("/data/Symbols/");
+    ASSERT_NE(App.PlaceSymbol(Symbols + QStringLiteral("IEC_K3.SYM"), 0, 50000, 50000, 0, 0), 0);
+    ASSERT_NE(App.PlaceSymbol(Symbols + QStringLiteral("IEC_M3.SYM"), 1, 50000, 50000, 0, 0), 0);
+    App.SetPageFunction(1, 13);
+    const kvn::safe::IKvnDrawing Drawing(GlobalKvn()->ActiveDrawing());
+    const kvn::safe::IKvnLibTypes Types(Drawing.Get_LibTypes());
+    const kvn::safe::IKvnPage2 First(
+        kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0).Query<kvn::IKvnPage2>());
+    First.SetPageHeaderLibTypeAt(0, Types.Load(Symbols + QStringLiteral("A3GLIMMAR.SYM")));
+    First.SetPageHeaderLibTypeAt(1, Types.Load(Symbols + QStringLiteral("A4GLIMMARL.SYM")));
+    ASSERT_EQ(First.Get_PageHeaderCount(), 2);
+    const auto Walk = [](bool AOnlyDiagramPages, bool AHeaders) {
+        QStringList Names;
+        for (const QString& F : CollectProjectSymbolFiles(*GlobalKvn(), QStringLiteral("*"), false,
+                                                          AOnlyDiagramPages, AHeaders, true)
+                                    .value_or(QStringList()))
+            Names << QFileInfo(F).fileName().toUpper();
+        Names.sort();
+        return Names;
+    };
+    EXPECT_EQ(Walk(true, true), QStringList({"A3GLIMMAR.SYM", "A4GLIMMARL.SYM", "IEC_K3.SYM"}));
+    EXPECT_EQ(Walk(true, false), QStringList({"IEC_K3.SYM"}));
+    EXPECT_EQ(Walk(false, true),
+              QStringList({"A3GLIMMAR.SYM", "A4GLIMMARL.SYM", "IEC_K3.SYM", "IEC_M3.SYM"}));
 }
 
 TEST_F(LibDoc, OkRefusesWhatCannotRun)
