@@ -104,6 +104,9 @@ void TVerlanto::Set_OnProgressA(kvn::KvnPluginProgress) {}
 bool TVerlanto::Execute()
 {
     RequireKvnApplication();
+    // Both of its windows need a user, the dictionaries window too.
+    if (!Get_UIInteractive())
+        throw Exception(NoSilentModeText(Descriptor().Name));
     LoadTranslateConfig();
     WindowTitle() = QStringLiteral("Translate");
     // The user's language choice is the host's settings folder's, not the program folder's.

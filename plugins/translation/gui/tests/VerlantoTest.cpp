@@ -111,12 +111,22 @@ TEST_F(VerlantoPlugIn, TheDictionariesSwitchShowsTheDictionariesWindowInTheGiven
 
 TEST_F(VerlantoPlugIn, AFailedRunKeepsItsMessageAndSavesNoConfiguration)
 {
-    // Only a whole item switches, so this run goes for the main form.
-    Prepare(QStringLiteral("x-DICTIONARIESy"));
-    EXPECT_THROW(Module->Execute(), kvn::EOleException);
-    EXPECT_EQ(Module->GetLastError(),
-              QStringLiteral("Verlanto: the translation window is not available"));
-    EXPECT_FALSE(QFileInfo::exists(IniFile()));
+    const struct {
+        const char* Params;
+        bool Interactive;
+        const char* Message;
+    } Cases[] = {
+        // Only a whole item switches, so this run goes for the main form.
+        {"x-DICTIONARIESy", true, "Verlanto: the translation window is not available"},
+        {"-DICTIONARIES", false, "Verlanto needs its window and has no silent mode"},
+    };
+    for (const auto& Case : Cases) {
+        Prepare(QString::fromUtf8(Case.Params));
+        Module->PluginAnsiInterface().Set_UIInteractive(Case.Interactive);
+        EXPECT_THROW(Module->Execute(), kvn::EOleException) << Case.Params;
+        EXPECT_EQ(Module->GetLastError(), QString::fromUtf8(Case.Message));
+        EXPECT_FALSE(QFileInfo::exists(IniFile())) << Case.Params;
+    }
 }
 
 } // namespace
