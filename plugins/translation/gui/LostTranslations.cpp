@@ -61,6 +61,8 @@ TFormLostTranslations* ShowLostTranslations(QWidget* AOwner, const String& ACapt
         }
         Form->move(Place);
     }
+    // The columns share the window's width once it has one.
+    Form->TranslationsGridFrame->AutosizeGridColumnsStart();
     return Form;
 }
 

@@ -25,9 +25,13 @@ namespace {
 constexpr int NodeRole = Qt::UserRole;
 constexpr int StateRole = Qt::UserRole + 1;
 
+// A tree shows captions as they are: the menu texts lose their accelerator marks.
 String Kvn(Word AId)
 {
-    return GetKvnString(AId);
+    String Text = GetKvnString(AId);
+    Text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    Text.remove(u'&');
+    return Text.replace(u'\x01', u'&');
 }
 
 String Tool(Word AId)

@@ -5,6 +5,7 @@
 #include "plugins/translation/gui/TranslationGrid.h"
 
 #include "plugins/translation/core/tests/TranslationFixtures.h"
+#include "plugins/translation/gui/tests/ScreenshotSupport.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -79,6 +80,7 @@ TEST_F(LostTranslationsTest, NoCellCanBeEditedAndTheGridsSettingsGoBack)
     EXPECT_EQ(Grid.ImportExportPath(), QStringLiteral("/exchange"));
     EXPECT_FALSE(Grid.PanelBottom->isVisibleTo(Form));
     ASSERT_EQ(Grid.StringGrid->model()->rowCount(), 2);
+    Screenshot(Form, QStringLiteral("translation_lost_translations"));
     for (int Col = 0; Col < Grid.StringGrid->model()->columnCount(); ++Col) {
         Grid.StringGrid->setCurrentIndex(Grid.StringGrid->model()->index(0, Col));
         Grid.SetEditMode(true);

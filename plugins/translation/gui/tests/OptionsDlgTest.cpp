@@ -4,6 +4,7 @@
 #include "plugins/translation/gui/OptionsDlg.h"
 
 #include "plugins/translation/core/tests/TranslationFixtures.h"
+#include "plugins/translation/gui/tests/ScreenshotSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,11 +62,16 @@ TEST_F(OptionsDlgTest, TheTreeHoldsTheSixGroupsAndTheirNodes)
         const QTreeWidgetItem* Top = Form.TreeView1->topLevelItem(Group);
         EXPECT_FALSE(Top->text(0).isEmpty()) << Group;
         EXPECT_EQ(Top->childCount(), Children[Group]) << Top->text(0).toStdString();
-        for (int Child = 0; Child < Top->childCount(); ++Child)
-            EXPECT_FALSE(Top->child(Child)->text(0).isEmpty());
+        for (int Child = 0; Child < Top->childCount(); ++Child) {
+            const String Caption = Top->child(Child)->text(0);
+            EXPECT_FALSE(Caption.isEmpty());
+            EXPECT_FALSE(Caption.contains(u'&')) << Caption.toStdString();
+        }
         Nodes += Top->childCount();
     }
     EXPECT_EQ(Nodes, Form.Hierarchy().Count());
+    Form.show();
+    translationtest::Screenshot(&Form, QStringLiteral("translation_options"));
 }
 
 TEST_F(OptionsDlgTest, ANodeWithoutCaptionOrTextTypeIsRefused)
