@@ -2,9 +2,11 @@
 // What the translation tests share: the program folder's language texts, batch mode (questions
 // answered Abort, messages logged), and project texts with their origins.
 
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/translation/core/ProjectText.h"
+#include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/Translation.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -37,6 +39,20 @@ protected:
 
     mrltest::TempDir Dir;
     mrltest::ScopedEnv State{"XDG_STATE_HOME", Dir.File(QStringLiteral("state"))};
+};
+
+// The same with the test's folder as the home folder, the program folder as the system folder and
+// an empty configuration loaded.
+class TConfiguredTranslationTest : public TTranslationTest {
+protected:
+    void SetUp() override
+    {
+        TTranslationTest::SetUp();
+        KvnDefs().SetHomeDirectory(Dir.Path() + u'/');
+        KvnDefs().SetSystemDirectory(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        Dir.Write(QStringLiteral("Translate.ini"), "");
+        LoadTranslateConfig();
+    }
 };
 
 inline TProjectText* AddProjectText(TTranslation& ATranslation, const String& AValue)

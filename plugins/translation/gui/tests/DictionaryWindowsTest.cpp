@@ -30,21 +30,17 @@ using namespace translationtest;
 
 constexpr TLangID Danish = 1030, English = 1033, German = 1031;
 
-class DictionaryWindowsTest : public TTranslationTest {
+class DictionaryWindowsTest : public TConfiguredTranslationTest {
 protected:
     void SetUp() override
     {
-        TTranslationTest::SetUp();
-        KvnDefs().SetHomeDirectory(Dir.Path() + u'/');
-        KvnDefs().SetSystemDirectory(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        Dir.Write(QStringLiteral("Translate.ini"), "");
-        LoadTranslateConfig();
+        TConfiguredTranslationTest::SetUp();
         SetActiveDictionaries(TActiveDictionaries());
     }
     void TearDown() override
     {
         SetDictionaryWindowOpener({});
-        TTranslationTest::TearDown();
+        TConfiguredTranslationTest::TearDown();
     }
     String NewDictionary(const QString& AName, TLangID AFrom, const TLangIDArray& ATo)
     {
