@@ -11,6 +11,10 @@
 
 #include <QFileInfo>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdlib>
 #include <vector>
 
@@ -23,7 +27,15 @@ namespace {
 // global pointer, never destroyed.
 std::vector<std::unique_ptr<TSharedLibrary>>& KeptLibraries()
 {
-    static auto* kept = new std::vector<std::unique_ptr<TSharedLibrary>>;
+    static auto* kept = [] {
+        auto* libraries = new std::vector<std::unique_ptr<TSharedLibrary>>;
+#if defined(__SANITIZE_ADDRESS__)
+        // A plug-in has its own copy of this list, whose pointer goes when the plug-in is
+        // unloaded; the libraries it holds stay mapped on purpose.
+        __lsan_ignore_object(libraries);
+#endif
+        return libraries;
+    }();
     return *kept;
 }
 

@@ -359,6 +359,11 @@ TLibDocForm::TLibDocForm(TUIC_Glimmar& AUIC, TConfigGlimmar& AConfig, const Stri
 
 TLibDocForm::~TLibDocForm()
 {
+    // The base class deletes the children after this part of the window is gone; a list that
+    // closes then must not call back into it.
+    for (QComboBox* Combo : findChildren<QComboBox*>())
+        if (auto* Notifying = dynamic_cast<TNotifyingCombo*>(Combo))
+            Notifying->BeforePopup = Notifying->AfterPopup = nullptr;
     FCounter.reset();
     FUIC.SetForm(nullptr);
 }
