@@ -105,6 +105,12 @@ int Ask(const String& ACaption, const String& AText, int ADlgType, const QList<W
 
 } // namespace
 
+double DisplayScale()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchX() / 96.0 : 1.0;
+}
+
 void SetDialogIniFile(const String& AFileName)
 {
     GDialogIniFile = AFileName;

@@ -11,6 +11,8 @@ class TDBNavigator;
 
 namespace kvndb {
 
+// Horizontal screen resolution over 96: the factor designed pixel sizes are scaled by.
+double DisplayScale();
 // The dialog settings file; set once at start.
 void SetDialogIniFile(const String& AFileName);
 const String& DialogIniFile();
