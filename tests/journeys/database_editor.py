@@ -10,6 +10,7 @@ reaches the menu table, and the editor ends with its window.
 What the files hold is read back with python3's sqlite3; the screens are kept."""
 
 import os
+import shutil
 import sqlite3
 import subprocess
 

@@ -1,6 +1,7 @@
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/ExpWizard.h"
+#include "tools/dbeditor/gui/ImpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
 #include "tools/dbeditor/gui/MainForm.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -34,20 +36,31 @@
 using namespace kvndb;
 using dbeditor_test::Python;
 
-// "/A" through the main window: three tables, archives for two, the question about the third
-// answered with its first button (skip); the run counts as done and the log names all three.
-TEST(ImportHooks, ZipUpdateFromTheCommandLine)
+namespace {
+
+// The editor's English texts and its folders: the program's, and a home made in AHome.
+TEditorFolders EditorFolders(const QString& AHome)
 {
-    QTemporaryDir dir;
     const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
     EditorTexts().SetProgramFolder(program);
     EditorTexts().SelectLanguage("uk");
     TEditorFolders folders;
     folders.System = program + "/";
-    folders.Home = dir.filePath("home") + "/";
+    folders.Home = AHome + "/";
     QDir().mkpath(folders.Home);
     folders.SettingsFile = folders.Home + "Kvndb.INI";
     folders.DialogIniFile = folders.Home + "kvndbdlg.ini";
+    return folders;
+}
+
+} // namespace
+
+// "/A" through the main window: three tables, archives for two, the question about the third
+// answered with its first button (skip); the run counts as done and the log names all three.
+TEST(ImportHooks, ZipUpdateFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    const TEditorFolders folders = EditorFolders(dir.filePath("home"));
     const QString db = dir.filePath("stock.sqlite");
     const QString zips = dir.filePath("zips");
     QDir().mkpath(zips);
@@ -92,6 +105,44 @@ for t in ('AA', 'CC'):
     const QString text = QString::fromUtf8(log.readAll());
     for (const char* table : {"AA: updated 0, added 2", "BB: skipped", "CC: updated 0, added 2"})
         EXPECT_TRUE(text.contains(table)) << text.toStdString();
+}
+
+// A file named on the command line goes through the wizard like File, Import, without the file
+// dialog: its page comes up on that file.
+TEST(ImportHooks, ACommandLineFileOpensTheWizardOnIt)
+{
+    QTemporaryDir dir;
+    const TEditorFolders folders = EditorFolders(dir.path());
+    const QString db = dir.filePath("stock.sqlite");
+    const QString csv = dir.filePath("in.csv");
+    Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                          "c.execute('create table Stock (K TEXT PRIMARY KEY, V TEXT)')\n"
+                          "c.commit()\nopen(sys.argv[2],'w').write('k1;a\\n')"),
+           {db, csv});
+    TmrlDBConnection conn(db, ctAccess);
+    conn.Open();
+    TmrlTable table(&conn);
+    table.SetTableName("Stock");
+    table.Open();
+    RegisterImportHooks(folders);
+    QStringList shown;
+    QString file;
+    std::function<void()> answer = [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        shown << modal->metaObject()->className();
+        if (auto* wizard = qobject_cast<TImpwizard*>(modal))
+            file = wizard->ImpRecord().ImportFileName();
+        modal->reject();
+    };
+    QTimer::singleShot(0, answer);
+    EXPECT_FALSE(EditorHooks().ImportIntoTable(nullptr, &table, csv, folders.SettingsFile));
+    EditorHooks() = TEditorHooks();
+    EXPECT_EQ(shown, QStringList{"kvndb::TImpwizard"});
+    EXPECT_EQ(file, csv);
 }
 
 // The import window: three records, one of them present, updates off: two added, one logged as
