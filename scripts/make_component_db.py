@@ -44,6 +44,8 @@ con.execute("""CREATE TABLE Parts (ARTNO TEXT(30) CONSTRAINT pk_ARTNO PRIMARY KE
     APPROVED BOOLEAN, STATUS TEXT(20), MENULINK TEXT(10), DATASHEET TEXT(200), PREVIEW TEXT(200))""")
 con.execute("CREATE INDEX ix_TYP ON Parts (TYP)")
 con.execute("CREATE TABLE Menu (MENUINDEX TEXT(20), MENULINK TEXT(10), MENUTEXT TEXT(80))")
+# Renumbering updates one point at a time by its index; without this each step scans the table.
+con.execute("CREATE INDEX ix_MENUINDEX ON Menu (MENUINDEX)")
 con.executemany("INSERT INTO Menu VALUES (?, ?, ?)", menu)
 
 rows = []

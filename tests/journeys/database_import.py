@@ -7,8 +7,11 @@ key page, the revision page with revision control switched on, then the import w
 a supplier's database whose field is longer than the table's, marked on the field page.
 Then "kvndb <db> /A <folder>" as its own process: archives for two of three tables, the question
 about the third answered with its first button (skip), exit code 0 and the batch log naming all
-three. What the files hold is read back with python3's sqlite3; the screens are kept."""
+three. File, Export with the first field dragged by the mouse from the exported list into the
+free one: the written file lacks it, read back with Python's csv module. What the files hold is
+read back with python3's sqlite3; the screens are kept."""
 
+import csv
 import os
 import sqlite3
 import subprocess
@@ -17,6 +20,7 @@ import zipfile
 
 import editor_journey
 import journey
+import pictures
 
 
 class ImportJourney(editor_journey.EditorJourney):
@@ -85,6 +89,7 @@ def file_import(j):
     j.expect(lambda: j.value("SELECT MAKER FROM Parts WHERE ARTNO = 'NEW-003'"), "Nordvik",
              "the maker of an added part")
     table_import(j)
+    export_drag(j)
     j.key("alt+f")
     j.key("x")
     journey.wait_for(lambda: j.process.poll() is not None, "the editor to end")
@@ -93,12 +98,17 @@ def file_import(j):
     j.check(code == 0, "the editor ended with %d" % code)
 
 
-def choose_file(j, path):
-    """File, Import and the path typed into the file dialog; back when the dialog is gone."""
+def file_command(j, letter, title):
+    """The File menu's entry of that letter on the editor's window; the window it opens."""
     j.answer("^Kvndb - ")
     j.key("alt+f")
-    j.key("i")
-    dialog = j.answer("^Import wizard$")
+    j.key(letter)
+    return j.answer(title)
+
+
+def choose_file(j, path):
+    """File, Import and the path typed into the file dialog; back when the dialog is gone."""
+    dialog = file_command(j, "i", "^Import wizard$")
     j.key("ctrl+a")
     j.type(path)
     j.key("Return")
@@ -129,6 +139,46 @@ def table_import(j):
     j.answer("^Kvndb - ")
     j.check(j.value("SELECT TYP FROM Parts WHERE ARTNO = 'NEW-001'") is None,
             "nothing imported after Cancel")
+
+
+def white_lists(j, box):
+    """The white lists of the window narrower than half of it, left to right."""
+    return sorted(b for b in pictures.white_boxes(pictures.rows(j, box))
+                  if b[2] < box[2] // 2 and b[3] >= 60)
+
+
+def export_drag(j):
+    """File, Export: on the field page the first exported field is dragged into the free list;
+    Next writes the file without it."""
+    wizard = file_command(j, "e", "^Export$")
+    j.key("alt+n")
+    box = j.geometry(wizard)
+    lists = journey.wait_for(lambda: (lambda found: found if len(found) >= 2 else None)(
+        white_lists(j, box)), "the two field lists")
+    free, exported = lists[0], lists[-1]
+    j.screenshot("export_fields_before_drag.png")
+    x, y = box[0], box[1]
+    j.glide(x + exported[0] + 30, y + exported[1] + 9)
+    j.press()
+    j.glide(x + free[0] + free[2] // 2, y + free[1] + free[3] // 2, steps=16)
+    j.release()
+    top_row = (x + free[0], y + free[1], free[2], 20)
+    journey.wait_for(lambda: j.picture(top_row) != b"\xff" * (free[2] * 20 * 3),
+                     "the field shown in the free list")
+    j.screenshot("export_fields_dropped.png")
+    j.key("alt+n")
+    j.wait_window_gone("^Export$")
+    written = os.path.join(os.path.dirname(j.database), "Parts.TXT")
+    with sqlite3.connect(j.database) as db:
+        names = [r[1] for r in db.execute("PRAGMA table_info(Parts)")]
+        first = db.execute("SELECT ARTNO FROM Parts ORDER BY ROWID LIMIT 1").fetchone()[0]
+    # The default code page is the ANSI one ("mm²" is one byte).
+    with open(written, newline="", encoding="latin-1") as f:
+        line = f.readline()
+    widths = {d: len(next(csv.reader([line], delimiter=d))) for d in ",;\t"}
+    j.check(len(names) - 1 in widths.values(),
+            "one field fewer than the table's %d: %r" % (len(names), widths))
+    j.check(first not in line, "the dragged field left out: %r" % line)
 
 
 def zip_update(j):

@@ -117,9 +117,15 @@ void TGui::UpdateDBNavigatorImages(QToolBar* ANavigator)
         for (int b = 0; b < 10; ++b)
             if (Action->objectName() == QLatin1String(NavigatorButtonNames[b])) {
                 Action->setProperty("ImageIndex", NavigatorImages[b]);
-                Action->setIcon(
-                    ImageListIcon(*FSmallImageList, SmallDisabledImages, NavigatorImages[b]));
+                Action->setIcon(NavigatorIcon(b));
             }
+}
+
+QIcon TGui::NavigatorIcon(int AButton) const
+{
+    if (AButton < 0 || AButton >= 10)
+        return {};
+    return ImageListIcon(*FSmallImageList, SmallDisabledImages, NavigatorImages[AButton]);
 }
 
 QImage TGui::DropDownImage(QSize ASize) const

@@ -60,6 +60,8 @@ public:
     void UpdateSpeedButtonImage(QAbstractButton* ASender, int AIndex);
     // The icons of the navigator's actions (named as NavigatorButtonNames): images 12 to 21.
     void UpdateDBNavigatorImages(QToolBar* ANavigator);
+    // The two-state icon of one navigator button (index in NavigatorButtonNames' order).
+    QIcon NavigatorIcon(int AButton) const;
     // The drop-down arrow and the sort arrows of the grid's titles at the size.
     QImage DropDownImage(QSize ASize) const;
     QImage SortArrowImage(bool AAscending, QSize ASize) const;

@@ -475,6 +475,12 @@ void ModifyTable(TmrlTable& Table, const TDBFieldList& List, const QStringList& 
     transaction.Commit();
 }
 
+bool IsFieldNameChar(QChar C, bool AccessNames)
+{
+    return AccessNames ? C.unicode() > 31 && !QStringView(u"!\".[]`").contains(C)
+                       : C.isLetterOrNumber() || C == u'_';
+}
+
 std::optional<TCellError> CheckFieldName(const String& Name, bool AccessNames, int MaxLength)
 {
     if (Name.isEmpty())
@@ -484,13 +490,9 @@ std::optional<TCellError> CheckFieldName(const String& Name, bool AccessNames, i
     const QChar first = Name[0];
     if (first == u' ' || first.isDigit() || first == u'_')
         return TCellError{197, Name, 0};
-    for (int i = 0; i < Name.size(); ++i) {
-        const QChar c = Name[i];
-        const bool ok = AccessNames ? c.unicode() > 31 && !QStringView(u"!\".[]`").contains(c)
-                                    : c.isLetterOrNumber() || c == u'_';
-        if (!ok)
+    for (int i = 0; i < Name.size(); ++i)
+        if (!IsFieldNameChar(Name[i], AccessNames))
             return TCellError{332, Name, i + 1};
-    }
     return std::nullopt;
 }
 

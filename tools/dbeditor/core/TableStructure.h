@@ -80,6 +80,8 @@ struct TCellError {
     int Position = 0;
 };
 // AccessNames: the characters of Access field names; otherwise letters, digits and "_".
+// A character a field name may hold (Access names refuse only controls and !".[]`).
+bool IsFieldNameChar(QChar C, bool AccessNames);
 std::optional<TCellError> CheckFieldName(const String& Name, bool AccessNames, int MaxLength);
 std::optional<TCellError> CheckFieldSize(const String& Cell, bool Indexed);
 

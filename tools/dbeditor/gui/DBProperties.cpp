@@ -62,12 +62,15 @@ enum TColumn {
     colIndex
 };
 
+const char* const NameEditor = "nameEditor";
+
 // Name and size editors limited as the column asks; Esc reported once the editor has gone.
 class TCellDelegate : public QStyledItemDelegate {
 public:
     TCellDelegate(QObject* AParent, std::function<int(int ACol)> AMaxLength,
-                  std::function<void()> AOnEsc)
-        : QStyledItemDelegate(AParent), FMaxLength(std::move(AMaxLength)), FOnEsc(std::move(AOnEsc))
+                  std::function<void()> AOnEsc, std::function<bool()> AAccessNames)
+        : QStyledItemDelegate(AParent), FMaxLength(std::move(AMaxLength)),
+          FOnEsc(std::move(AOnEsc)), FAccessNames(std::move(AAccessNames))
     {}
     QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
                           const QModelIndex& AIndex) const override
@@ -75,6 +78,7 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(FMaxLength(AIndex.column()));
+            line->setProperty(NameEditor, AIndex.column() == colName);
             if (AIndex.column() == colSize)
                 line->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("\\d*")), line));
@@ -87,6 +91,13 @@ protected:
     {
         const bool esc = AEvent->type() == QEvent::KeyPress &&
                          static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape;
+        // A name takes only the characters its database allows; pasted text is checked on leaving.
+        if (AEvent->type() == QEvent::KeyPress && AEditor->property(NameEditor).toBool()) {
+            const String typed = static_cast<QKeyEvent*>(AEvent)->text();
+            if (typed.size() == 1 && typed[0].unicode() > 31 &&
+                !IsFieldNameChar(typed[0], FAccessNames()))
+                return true;
+        }
         const bool done = QStyledItemDelegate::eventFilter(AEditor, AEvent);
         if (esc)
             QTimer::singleShot(0, parent(), FOnEsc);
@@ -96,6 +107,7 @@ protected:
 private:
     std::function<int(int)> FMaxLength;
     std::function<void()> FOnEsc;
+    std::function<bool()> FAccessNames;
 };
 
 } // namespace
@@ -176,7 +188,7 @@ TDBProperties::TDBProperties(QWidget* AParent) : QDialog(AParent)
                        ? dblib::MaxNameLength(*FTable->DBConnection())
                        : 64;
         },
-        [this] { EscInCell(); }));
+        [this] { EscInCell(); }, [this] { return AccessNames(); }));
     FGrid->installEventFilter(this);
     FGrid->viewport()->installEventFilter(this);
     RestoreFormPlace(this, GPropertiesPlace);
@@ -295,15 +307,14 @@ void TDBProperties::SetReadOnly()
     QPalette p = FGrid->palette();
     p.setColor(QPalette::Text, p.color(QPalette::Disabled, QPalette::Text));
     FGrid->setPalette(p);
-    for (int r = 0; r < FGrid->rowCount(); ++r)
-        for (int c : {colType, colIndex})
-            if (QWidget* w = FGrid->cellWidget(r, c))
-                w->setEnabled(false);
+    ShowCellCombo(-1, -1);
 }
 
 void TDBProperties::FillGrid()
 {
     FFilling = true;
+    // Rows may move; the choice box is made again over the selected cell.
+    ShowCellCombo(-1, -1);
     FGrid->setRowCount(FFieldList.Count());
     for (int r = 0; r < FFieldList.Count(); ++r)
         ShowField(r);
@@ -324,28 +335,43 @@ void TDBProperties::ShowField(int ARow)
     cell(colKey, f.IsPKey ? QStringLiteral("\u25B6") : String(), false);
     cell(colName, f.Name, true);
     cell(colSize, IsText(f.datatype) ? String::number(f.Width) : String(), IsText(f.datatype));
-    auto* type = new QComboBox(FGrid);
-    for (TFieldType t : TypeChoices())
-        type->addItem(TypeName(t));
-    if (type->findText(TypeName(f.datatype)) < 0)
-        type->addItem(TypeName(f.datatype));
-    type->setCurrentText(TypeName(f.datatype));
-    connect(type, &QComboBox::textActivated, this, [this, type](const QString& AText) {
-        for (int r = 0; r < FGrid->rowCount(); ++r)
-            if (FGrid->cellWidget(r, colType) == type)
-                SetFieldType(r, AText);
-    });
-    FGrid->setCellWidget(ARow, colType, type);
-    auto* index = new QComboBox(FGrid);
-    index->addItems({GetDBLangString(194), GetDBLangString(195)});
-    index->setCurrentIndex(f.IsIndex ? 0 : 1);
-    connect(index, &QComboBox::activated, this, [this, index](int AChoice) {
-        for (int r = 0; r < FGrid->rowCount(); ++r)
-            if (FGrid->cellWidget(r, colIndex) == index)
-                SetFieldIndexed(r, AChoice == 0);
-    });
-    FGrid->setCellWidget(ARow, colIndex, index);
+    cell(colType, TypeName(f.datatype), false);
+    cell(colIndex, GetDBLangString(f.IsIndex ? 194 : 195), false);
+    if (FGrid->currentRow() == ARow)
+        ShowCellCombo(ARow, FGrid->currentColumn());
     FFilling = filling;
+}
+
+void TDBProperties::ShowCellCombo(int ARow, int ACol)
+{
+    // One choice box at a time, over the selected cell; it scrolls with its cell.
+    if (FComboRow >= 0)
+        FGrid->removeCellWidget(FComboRow, FComboCol);
+    FComboRow = -1;
+    if (FReadOnly || ARow < 0 || ARow >= FFieldList.Count() ||
+        (ACol != colType && ACol != colIndex))
+        return;
+    const TDBField& f = *FFieldList.Items(ARow);
+    auto* combo = new QComboBox(FGrid);
+    if (ACol == colType) {
+        combo->setObjectName(QStringLiteral("FieldComboBox"));
+        for (TFieldType t : TypeChoices())
+            combo->addItem(TypeName(t));
+        if (combo->findText(TypeName(f.datatype)) < 0)
+            combo->addItem(TypeName(f.datatype));
+        combo->setCurrentText(TypeName(f.datatype));
+        connect(combo, &QComboBox::textActivated, this,
+                [this, ARow](const QString& AText) { SetFieldType(ARow, AText); });
+    } else {
+        combo->setObjectName(QStringLiteral("ComboBox1"));
+        combo->addItems({GetDBLangString(194), GetDBLangString(195)});
+        combo->setCurrentIndex(f.IsIndex ? 0 : 1);
+        connect(combo, &QComboBox::activated, this,
+                [this, ARow](int AChoice) { SetFieldIndexed(ARow, AChoice == 0); });
+    }
+    FGrid->setCellWidget(ARow, ACol, combo);
+    FComboRow = ARow;
+    FComboCol = ACol;
 }
 
 void TDBProperties::CellChanged(int ARow, int ACol)
@@ -541,6 +567,7 @@ void TDBProperties::CurrentCellChanged(int ARow, int ACol, int APrevRow, int APr
         return;
     if (ARow >= 0 && ACol >= 0 && FGrid->item(ARow, ACol))
         FPrevValue = FGrid->item(ARow, ACol)->text();
+    ShowCellCombo(ARow, ACol);
 }
 
 void TDBProperties::EscInCell()

@@ -79,6 +79,7 @@ private:
     void EscInCell();
     void FillGrid();
     void ShowField(int ARow);
+    void ShowCellCombo(int ARow, int ACol);
     void CellChanged(int ARow, int ACol);
     bool ValidateAll();
     bool SaveStructure();
@@ -98,6 +99,8 @@ private:
     bool FFilling = false;
     bool FIsEditCell = false;
     int FEditRow = -1;
+    int FComboRow = -1;
+    int FComboCol = -1;
     int FEditCol = -1;
     bool FChecking = false;
     String FPrevValue;

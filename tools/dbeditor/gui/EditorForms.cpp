@@ -64,7 +64,8 @@ void Place(QWidget* AForm, const TFormPlace& APlace)
     AForm->move(p);
 }
 
-bool WritePlace(QWidget* AForm, const TFormPlace& APlace, bool APositionOnly)
+// Integers into the form's section; false with the message kept when the file cannot be written.
+bool WriteIntegers(const QWidget* AForm, const QList<QPair<String, int>>& AValues)
 {
     GLastError.clear();
     if (GDialogIniFile.isEmpty())
@@ -73,19 +74,25 @@ bool WritePlace(QWidget* AForm, const TFormPlace& APlace, bool APositionOnly)
         EnsureUnicodeFile(GDialogIniFile);
         TIniFile ini(ResolveFileName(GDialogIniFile), TIniEncoding::Utf16LE);
         const String s = Section(AForm);
-        if (!APositionOnly)
-            ini.WriteInteger(s, QStringLiteral("State"), APlace.State);
-        ini.WriteInteger(s, QStringLiteral("Left"), APlace.Left);
-        ini.WriteInteger(s, QStringLiteral("Top"), APlace.Top);
-        if (!APositionOnly) {
-            ini.WriteInteger(s, QStringLiteral("Width"), APlace.Width);
-            ini.WriteInteger(s, QStringLiteral("Height"), APlace.Height);
-        }
+        for (const auto& [key, value] : AValues)
+            ini.WriteInteger(s, key, value);
         return true;
     } catch (const Exception& e) {
         GLastError = e.Message();
         return false;
     }
+}
+
+bool WritePlace(QWidget* AForm, const TFormPlace& APlace, bool APositionOnly)
+{
+    if (APositionOnly)
+        return WriteIntegers(
+            AForm, {{QStringLiteral("Left"), APlace.Left}, {QStringLiteral("Top"), APlace.Top}});
+    return WriteIntegers(AForm, {{QStringLiteral("State"), APlace.State},
+                                 {QStringLiteral("Left"), APlace.Left},
+                                 {QStringLiteral("Top"), APlace.Top},
+                                 {QStringLiteral("Width"), APlace.Width},
+                                 {QStringLiteral("Height"), APlace.Height}});
 }
 
 int Ask(const String& ACaption, const String& AText, int ADlgType, const QList<Word>& AButtons)
@@ -98,6 +105,12 @@ int Ask(const String& ACaption, const String& AText, int ADlgType, const QList<W
 
 } // namespace
 
+double DisplayScale()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchX() / 96.0 : 1.0;
+}
+
 void SetDialogIniFile(const String& AFileName)
 {
     GDialogIniFile = AFileName;
@@ -106,6 +119,24 @@ void SetDialogIniFile(const String& AFileName)
 const String& DialogIniFile()
 {
     return GDialogIniFile;
+}
+
+int ReadFormInteger(const QWidget* AForm, const String& AKey, int ADefault)
+{
+    String file;
+    if (GDialogIniFile.isEmpty() || !FindFileNoCase(GDialogIniFile, file))
+        return ADefault;
+    try {
+        TMemIniFile ini(file);
+        return ini.ReadInteger(Section(AForm), AKey, ADefault);
+    } catch (const Exception&) {
+        return ADefault;
+    }
+}
+
+bool WriteFormInteger(const QWidget* AForm, const String& AKey, int AValue)
+{
+    return WriteIntegers(AForm, {{AKey, AValue}});
 }
 
 const String& LastFormPlaceError()

@@ -11,6 +11,8 @@ class TDBNavigator;
 
 namespace kvndb {
 
+// Horizontal screen resolution over 96: the factor designed pixel sizes are scaled by.
+double DisplayScale();
 // The dialog settings file; set once at start.
 void SetDialogIniFile(const String& AFileName);
 const String& DialogIniFile();
@@ -21,6 +23,9 @@ bool SaveFormPlace(QWidget* AForm, TFormPlace& APlace);
 // Position only, for dialogs.
 void RestoreDialogPlace(QWidget* AForm, TFormPlace& APlace);
 bool SaveDialogPlace(QWidget* AForm, TFormPlace& APlace);
+// A value kept beside a form's place in its section; the default when the file or key is missing.
+int ReadFormInteger(const QWidget* AForm, const String& AKey, int ADefault);
+bool WriteFormInteger(const QWidget* AForm, const String& AKey, int AValue);
 // The message of the exception that stopped the last write.
 const String& LastFormPlaceError();
 

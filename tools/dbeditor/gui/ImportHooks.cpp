@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -89,39 +88,9 @@ TUnattendedCallbacks Callbacks(const TEditorFolders& Folders)
     return c;
 }
 
-// The import of a file into the open table by the definition stored for it.
-bool ImportFile(QWidget* AOwner, TmrlTable* ATable, const String& AImportFile,
-                const TEditorFolders& Folders)
-{
-    if (!ATable)
-        return false;
-    const String file = AImportFile;
-    if (file.isEmpty())
-        return false;
-    TDBImpRecord rec;
-    rec.SystemFolder = Folders.System;
-    rec.HomeFolder = Folders.Home;
-    rec.SetImportFileName(file);
-    rec.SetImportType(impCSV);
-    if (rec.OpenImportFile() != 0) {
-        ShowEditorError(DBLangFormat(31, {file}));
-        return false;
-    }
-    const String inner = rec.ImpFile()->ExtractedFileName();
-    if (!rec.LoadSetup(ATable, inner.isEmpty() ? file : inner)) {
-        ShowEditorError(
-            DBLangFormat(54, {QFileInfo(file).fileName(), ATable->GetDBAndTableName()}));
-        return false;
-    }
-    TImportForm form(AOwner);
-    form.AutoImport = true;
-    form.Import(&rec, ATable);
-    const TImportCounts& n = form.Outcome().Counts;
-    return n.UpDateNr + n.AddNr + n.DeleteNr > 0;
-}
-
-// File, Import: the wizard asks for the file and its format.
-bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
+// File, Import (no file: the wizard asks for one) and the command line's import of a named file:
+// the wizard's page or the source's set-up window, then the import window.
+bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& AFile, const String& ASettingsFile,
                const TEditorFolders& Folders)
 {
     if (!ATable)
@@ -134,7 +103,7 @@ bool RunWizard(QWidget* AOwner, TmrlTable* ATable, const String& ASettingsFile,
     wizard.RunSetup = [&wizard](TImportSetupKind Kind, TDBImpRecord& Rec, TmrlTable& Table) {
         return RunImportSetup(Kind, Rec, Table, wizard.impFilter(), &wizard);
     };
-    return ImportIntoTable(wizard, ATable, String(), ASettingsFile) == 1;
+    return ImportIntoTable(wizard, ATable, AFile, ASettingsFile) == 1;
 }
 
 void ExportShown(QWidget* AOwner, TmrlDataset* ADataset, const String& AFileName,
@@ -160,10 +129,7 @@ void RegisterImportHooks(const TEditorFolders& AFolders)
     };
     hooks.ImportIntoTable = [AFolders](QWidget* AOwner, TmrlTable* ATable, const String& AFile,
                                        const String& ASettingsFile) {
-        // The command line names the file: it runs by the definition stored for it.
-        if (AFile.isEmpty())
-            return RunWizard(AOwner, ATable, ASettingsFile, AFolders);
-        return ImportFile(AOwner, ATable, AFile, AFolders);
+        return RunWizard(AOwner, ATable, AFile, ASettingsFile, AFolders);
     };
     hooks.ExportDataset = ExportShown;
 }

@@ -45,12 +45,6 @@ TFormPlace GSetupPlace;
 constexpr int GridCols = 6;
 const char* const DragMime = "application/x-kvndb-setup-field";
 
-double DisplayScale()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->logicalDotsPerInchX() / 96.0 : 1.0;
-}
-
 struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -128,6 +128,7 @@ TMainForm::TMainForm(const TEditorFolders& AFolders, const TEditorSettings& ASet
     BuildWindow();
     InstallSearchEvents();
     RestoreFormPlace(this, GMainPlace);
+    FMenuPanel->InitialWidth = ReadFormInteger(this, QStringLiteral("TreeMenuWidth"), -1);
     FBands.SetCoolBar(this);
     FHint->setText(FFolders.SettingsFile);
     TableChooser = [this](TmrlDBConnection* AConnection) {
@@ -322,6 +323,11 @@ void TMainForm::BuildWindow()
                 AEditor.HelpWeb->setVisible(!FSettings.HomePage.isEmpty());
                 connect(AEditor.HelpWeb, &QAction::triggered, this,
                         [this] { QDesktopServices::openUrl(QUrl(FSettings.HomePage)); });
+            },
+            [this](bool ATreeOn) { TreeSwitched(ATreeOn); },
+            [this](bool AOn) {
+                FTreeProgress->setVisible(AOn);
+                FHint->setVisible(!AOn);
             }},
         FFolders, FSettings.IsFafge, this);
     FMenuPanel->FillMenu(menuBar()->addMenu(GetDBLangString(282)));
@@ -498,6 +504,11 @@ void TMainForm::BuildWindow()
     statusBar()->addWidget(FStateNavigator);
     statusBar()->addWidget(FRefreshButton);
     statusBar()->addWidget(FHint, 1);
+    FTreeProgress = new QProgressBar(this);
+    FTreeProgress->setObjectName(QStringLiteral("ProgressBar"));
+    FTreeProgress->hide();
+    statusBar()->addWidget(FTreeProgress, 1);
+    FMenuPanel->TreeMenu->ProgressBar = FTreeProgress;
     FRecOfLabel->setText(DBLangFormat(172, {QStringLiteral("0")}));
     connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
         if (FShown && AIndex.isValid())
@@ -588,7 +599,7 @@ void TMainForm::SetTableCommands(bool AEnabled)
     FCopy->setEnabled(AEnabled);
     FPaste->setEnabled(AEnabled && !FReadOnly);
     FSaveXml->setEnabled(AEnabled);
-    FSortMenu->setEnabled(AEnabled);
+    FSortMenu->setEnabled(AEnabled && !FMenuPanel->TreeMenu->Active());
     FFindButton->setEnabled(AEnabled);
     FRecordViewAction->setEnabled(AEnabled);
     FPack->setEnabled(FConnection && FConnection->Connected() && FConnection->isSQLite() &&
@@ -664,6 +675,20 @@ void TMainForm::ShowDataset(TmrlDataset* ADataset)
         SetRecordView(ADataset != nullptr);
     UpdateRecordPanel();
     UpdateState();
+}
+
+void TMainForm::TreeSwitched(bool ATreeOn)
+{
+    // The tree's dataset keeps the menu's order; the table takes its sort again.
+    const bool table = FTable && FTable->Active() && FShown == FTable.get();
+    FSortMenu->setEnabled(!ATreeOn && table && FState != psFilter);
+    const String sort = table ? FTable->Sort() : String();
+    if (ATreeOn || sort.isEmpty())
+        return;
+    FTable->SetSort(sort.section(u' ', 0, -2) + QStringLiteral(" ASC"));
+    FTable->First();
+    FModel->Reload();
+    UpdateRecordPanel();
 }
 
 void TMainForm::UpdateRecordPanel()
@@ -1676,6 +1701,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
     }
     CloseAll();
     SaveFormPlace(this, GMainPlace);
+    WriteFormInteger(this, QStringLiteral("TreeMenuWidth"), FMenuPanel->width());
     QMainWindow::closeEvent(AEvent);
 }
 

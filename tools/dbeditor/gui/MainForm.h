@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QTableView;
 class QToolBar;
 class QToolButton;
@@ -180,6 +181,7 @@ private:
     void InstallEvents(TmrlDataset* ADataset);
     void ShowDataset(TmrlDataset* ADataset);
     void UpdateRecordPanel();
+    void TreeSwitched(bool ATreeOn);
     void UpdateState();
     void LayoutFilterBar();
     void FilterFunctionChanged();
@@ -230,6 +232,7 @@ private:
     QLabel* FRecOfLabel = nullptr;
     QLabel* FStateLabel = nullptr;
     QLabel* FHint = nullptr;
+    QProgressBar* FTreeProgress = nullptr;
     QComboBox* FFilterField = nullptr;
     QComboBox* FFilterFunction = nullptr;
     QLineEdit* FFilterValue1 = nullptr;

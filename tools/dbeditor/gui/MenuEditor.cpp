@@ -9,6 +9,8 @@
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
+#include "database/library/gui/DBGui.h"
+#include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 #include "database/library/gui/OpenDBDialog.h"
 
@@ -30,10 +32,15 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kvndb {
 
@@ -268,6 +275,9 @@ void TDBTreeViewMenuEditor::BuildWindow()
     connect(RecNoEdit, &QLineEdit::returnPressed, this, [this] { GoToRecord(RecNoEdit->text()); });
     RecOfLabel = new QLabel(this);
     auto* recGroup = new QWidget(this);
+    recGroup->setObjectName(QStringLiteral("RecordGroup"));
+    // The bar is too low for a framed title: the group's title is its accessible name.
+    recGroup->setAccessibleName(GetDBLangString(175));
     auto* recLayout = new QHBoxLayout(recGroup);
     recLayout->setContentsMargins(0, 0, 0, 0);
     recLayout->addWidget(button(acFirst, "FirstBtn"));
@@ -280,6 +290,7 @@ void TDBTreeViewMenuEditor::BuildWindow()
     InsertButton = new QToolButton(this);
     InsertButton->setObjectName(QStringLiteral("InsertBtn"));
     InsertButton->setText(GetDBLangString(295));
+    InsertButton->setToolTip(GetDBLangString(295));
     // The button offers the pop-up's ways of making an entry, not Delete.
     connect(InsertButton, &QToolButton::clicked, this, [this] {
         acDelete->setVisible(false);
@@ -296,6 +307,30 @@ void TDBTreeViewMenuEditor::BuildWindow()
     stateLayout->addWidget(button(acCancel, "CancelBtn"));
     status->addWidget(recGroup);
     status->addWidget(stateGroup);
+    const double scale = DisplayScale();
+    status->setFixedHeight(int(std::lround(26 * scale)));
+    FRecordPanelWidth = int(std::lround(250 * scale));
+    FRecordGroup = recGroup;
+    FStatusBar = status;
+    status->installEventFilter(this);
+    // The navigator's own glyphs; the pop-up's entries keep their texts.
+    dblib::TGui* gui = dblib::DBGui();
+    for (auto [a, b] : {std::pair{acFirst, nbFirst},
+                        {acPrior, nbPrior},
+                        {acNext, nbNext},
+                        {acLast, nbLast},
+                        {acPost, nbPost},
+                        {acCancel, nbCancel}})
+        a->setIcon(gui->NavigatorIcon(b));
+    for (auto [name, b] : {std::pair{"DeleteBtn", nbDelete}, {"InsertBtn", nbInsert}})
+        if (auto* button = findChild<QToolButton*>(QLatin1String(name))) {
+            if (button->defaultAction())
+                button->defaultAction()->setIcon(gui->NavigatorIcon(b));
+            else
+                button->setIcon(gui->NavigatorIcon(b));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+    LayoutStatusBar();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1024,10 +1059,24 @@ void TDBTreeViewMenuEditor::FieldKey(QWidget* AControl, int AKey, Qt::KeyboardMo
     }
 }
 
+void TDBTreeViewMenuEditor::LayoutStatusBar()
+{
+    // The record group is 6 pixels narrower than its panel, never wider than the bar allows.
+    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = std::max(0, FStatusBar->width() - scroll);
+    const int width =
+        FStatusBar->width() > 0 ? std::min(FRecordPanelWidth - 6, room) : FRecordPanelWidth - 6;
+    FRecordGroup->setFixedWidth(std::max(0, width));
+}
+
 bool TDBTreeViewMenuEditor::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::Resize && AWatched == RecordEdit) {
         LayoutRecordBox();
+        return false;
+    }
+    if (AEvent->type() == QEvent::Resize && AWatched == FStatusBar) {
+        LayoutStatusBar();
         return false;
     }
     if (AEvent->type() == QEvent::MouseButtonPress) {

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
+class QStatusBar;
 class QToolButton;
 class QTreeWidgetItem;
 class TDBTreeViewMenu;
@@ -102,6 +103,7 @@ private:
     bool LoadTable();
     void BuildRecordBox();
     void LayoutRecordBox();
+    void LayoutStatusBar();
     void SetDirty(bool ADirty);
     void UpdateCommands();
     void UpdateCounter();
@@ -123,6 +125,9 @@ private:
     bool fIsDirty = false;
     bool FLoading = false;
     bool FExit = false;
+    QWidget* FRecordGroup = nullptr;
+    QStatusBar* FStatusBar = nullptr;
+    int FRecordPanelWidth = 250;
     String FRowIndex;
     QWidget* FRecordBox = nullptr;
     QLineEdit* FMenuIndexEdit = nullptr;

@@ -8,6 +8,7 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBMenuTable.h"
+#include "database/library/gui/DBGui.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 
 #include "foundation/gui/UiHelpers.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -33,6 +35,7 @@ namespace {
 
 const char* const GridRecordMime = "application/x-kvndb-record";
 const char* const HiddenCodeMime = "application/x-kvndb-hidden-code";
+constexpr int ExpandedImage = 2;
 
 // The kinds Move record compares: texts, numbers, bytes and counters.
 bool IsComparedKind(TFieldType AType)
@@ -91,6 +94,11 @@ TMenuPanel::TMenuPanel(TMenuPanelHost AHost, const TEditorFolders& AFolders, boo
     TreeMenu->setAcceptDrops(true);
     TreeMenu->viewport()->setAcceptDrops(true);
     TreeMenu->viewport()->installEventFilter(this);
+    connect(TreeMenu, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* AItem) {
+        QIcon icon(QPixmap::fromImage(dblib::DBGui()->SmallImageList()->Image(ExpandedImage)));
+        icon.addPixmap(AItem->icon(0).pixmap(16, QIcon::Selected), QIcon::Selected);
+        AItem->setIcon(0, icon);
+    });
     CheckListGrid = new QListWidget(this);
     CheckListGrid->setObjectName(QStringLiteral("CheckListGrid"));
     CheckListGrid->setMaximumWidth(140);
@@ -162,6 +170,15 @@ void TMenuPanel::FillMenu(QMenu* AMenu)
     AMenu->addActions({acMenuSettings, acMenuEditor});
 }
 
+void TMenuPanel::showEvent(QShowEvent* AEvent)
+{
+    QDockWidget::showEvent(AEvent);
+    // A hidden dock takes no size from its window.
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget()); window && InitialWidth > 0)
+        window->resizeDocks({this}, {InitialWidth}, Qt::Horizontal);
+    InitialWidth = -1;
+}
+
 void TMenuPanel::AttachGrid(QTableView* AGrid)
 {
     FGrid = AGrid;
@@ -184,7 +201,7 @@ int TMenuPanel::OpenMenuForTable()
         TreeMenu->SetActive(acMenuActive->isChecked());
         if (isHidden())
             SetShow(true);
-        TreeMenu->LoadMenu(!acMenuShowUsed->isChecked());
+        LoadTree(false);
         if (QTreeWidgetItem* first = TreeMenu->topLevelItem(0))
             TreeMenu->setCurrentItem(first);
         EnableMenuCommands(true);
@@ -268,6 +285,8 @@ void TMenuPanel::SetActive(bool AOn)
         }
         FHost.ShowDataset(table);
     }
+    if (FHost.TreeSwitched)
+        FHost.TreeSwitched(TreeMenu->Active());
     if (!acMenuShow->isChecked() && acMenuActive->isChecked())
         SetShow(true);
 }
@@ -283,7 +302,26 @@ bool TMenuPanel::Reload()
 {
     FHost.PostPending();
     THourglass wait;
-    return TreeMenu->UpdateMenu(!acMenuShowUsed->isChecked());
+    return LoadTree(true);
+}
+
+bool TMenuPanel::LoadTree(bool AUpdate)
+{
+    if (FHost.ShowProgress)
+        FHost.ShowProgress(true);
+    struct THide {
+        const std::function<void(bool)>& Show;
+        ~THide()
+        {
+            if (Show)
+                Show(false);
+        }
+    } hide{FHost.ShowProgress};
+    const bool all = !acMenuShowUsed->isChecked();
+    if (AUpdate)
+        return TreeMenu->UpdateMenu(all);
+    TreeMenu->LoadMenu(all);
+    return true;
 }
 
 QStringList TMenuPanel::HiddenCodes() const

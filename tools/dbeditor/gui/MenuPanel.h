@@ -40,6 +40,10 @@ struct TMenuPanelHost {
     std::function<void()> ReopenTable;
     // The window's flat look and Help commands for the menu editor.
     std::function<void(TDBTreeViewMenuEditor&)> PrepareEditor;
+    // The tree was switched on or off (Sort is for the table alone).
+    std::function<void(bool)> TreeSwitched;
+    // The tree's progress bar stands over the window's hint while the tree loads.
+    std::function<void(bool)> ShowProgress;
 };
 
 class TMenuPanel : public QDockWidget {
@@ -87,6 +91,8 @@ public:
     // The link codes of the table that no entry of the menu has.
     QStringList HiddenCodes() const;
 
+    // The width the panel takes when it is first shown (the window's saved one).
+    int InitialWidth = -1;
     TDBTreeViewMenu* TreeMenu = nullptr;
     QListWidget* CheckListGrid = nullptr;
     QAction *acMenuShow = nullptr, *acMenuActive = nullptr, *acMenuShowUsed = nullptr,
@@ -98,9 +104,12 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     void StartDrag(bool AFromList);
+    // The whole tree read again (or updated, keeping its state) under the progress bar.
+    bool LoadTree(bool AUpdate);
     void DropAt(const QPoint& APos, bool AFromList);
 
     TMenuPanelHost FHost;

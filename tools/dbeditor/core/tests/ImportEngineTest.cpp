@@ -5,6 +5,7 @@
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/spreadsheet/Spreadsheet.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,51 @@ TEST(ImportEngine, TenThousandLinesIntoComponents)
                        "sum(MAKER='Bulk') from Parts"),
               "10000|10000|10000|10000");
     EXPECT_EQ(db.Query("select PRICE from Parts where ARTNO='BULK-9999'"), "9999.5");
+}
+
+// A workbook from the program's own writer as a table source: the titles come from its first
+// row, the empty rows 5 to 7 are passed over and the import goes on at row 8.
+TEST(ImportEngine, WorkbookSourceTakesItsTitlesAndSkipsEmptyRows)
+{
+    TPartsFixture db;
+    const QString existing = db.Query("select min(ARTNO) from Parts");
+    const QString book = db.Dir.filePath(QStringLiteral("prices.xlsx"));
+    const TGrid cells = {
+        {"ARTNO", "PRICE"}, {existing, "1.5"}, {"XL-3", "3.5"}, {"XL-4", "4.5"}, {}, {},
+        {"", " "},          {"XL-8", "8.5"}};
+    WriteWorkbook(book,
+                  {{QStringLiteral("Prices"), &cells, {TColumnKind::Text, TColumnKind::Number}}});
+    const auto source = [&](TDBImpRecord& ARec) {
+        ARec.SetDBConnection(new TmrlDBConnection(book, ctUnknown), false);
+        ARec.DBConnection()->Open();
+        ARec.SetImportType(impExcel);
+        ARec.SetImportFilterType(ftTable);
+        ARec.SetImportFileName(QStringLiteral("Prices$"));
+        db.Map(ARec, {{"ARTNO", 0}, {"PRICE", 1}});
+    };
+    TDBImpRecord rec;
+    source(rec);
+    ASSERT_EQ(rec.OpenImportFileEx(), 0);
+    QStringList names;
+    rec.GetSourceFieldNames(names);
+    EXPECT_EQ(names, (QStringList{"ARTNO", "PRICE"}));
+    QStringList keys;
+    for (bool first = true; rec.GetNextRecord(first) == 0;)
+        keys << rec.SourceTable()->Fields(0)->AsString();
+    EXPECT_EQ(keys, (QStringList{existing, "XL-3", "XL-4", "XL-8"}));
+    rec.CloseImportFile();
+
+    TDBImpRecord run;
+    source(run);
+    ASSERT_EQ(run.OpenImportFileEx(), 0);
+    TImportRun import(run, *db.Table);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_TRUE(import.Run(false));
+    EXPECT_EQ(import.Counts().UpDateNr, 1);
+    EXPECT_EQ(import.Counts().AddNr, 3);
+    EXPECT_EQ(db.Query("select ARTNO, PRICE from Parts where ARTNO in ('" + existing +
+                       "', 'XL-8') order by PRICE"),
+              existing + "|1.5\nXL-8|8.5");
 }
 
 TEST(CsvExport, QuotingEncodingsZipAndPreview)

@@ -189,6 +189,49 @@ TEST_F(DBPropertiesTest, CellsAreCheckedAsTheyAreLeftAndRowsMoveByKeysEscAndDrag
     });
 }
 
+TEST_F(DBPropertiesTest, OneChoiceBoxOverTheSelectedCellAndNamesRefuseKeysAsTyped)
+{
+    Run(*Table, [this](TDBProperties& W) {
+        QTableWidget* grid = W.Grid();
+        const auto combos = [grid] {
+            int n = 0;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    n += grid->cellWidget(r, c) != nullptr;
+            return n;
+        };
+        EXPECT_EQ(combos(), 0);
+        grid->setCurrentCell(1, 2);
+        auto* type = qobject_cast<QComboBox*>(grid->cellWidget(1, 2));
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->currentText(), "WideString");
+        type->textActivated("Boolean");
+        EXPECT_EQ(W.FieldList().Items(1)->datatype, ftBoolean);
+        EXPECT_EQ(grid->item(1, 2)->text(), "Boolean");
+        grid->setCurrentCell(0, 4);
+        EXPECT_EQ(grid->cellWidget(1, 2), nullptr);
+        auto* index = qobject_cast<QComboBox*>(grid->cellWidget(0, 4));
+        ASSERT_NE(index, nullptr);
+        index->activated(0);
+        EXPECT_TRUE(W.FieldList().Items(0)->IsIndex);
+        EXPECT_EQ(grid->item(0, 4)->text(), GetDBLangString(194));
+        EXPECT_EQ(combos(), 1);
+
+        // A full stop is refused as it is typed, the other keys go in.
+        grid->setCurrentCell(0, 1);
+        grid->item(0, 1)->setText(QString());
+        grid->editItem(grid->item(0, 1));
+        auto* editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        for (const QChar c : QStringLiteral("Ab.c")) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &press);
+        }
+        EXPECT_EQ(editor->text(), "Abc");
+        EXPECT_TRUE(Messages.isEmpty());
+    });
+}
+
 TEST_F(DBPropertiesTest, AViewIsShownReadOnly)
 {
     TmrlTable view(Conn.get());
@@ -200,6 +243,8 @@ TEST_F(DBPropertiesTest, AViewIsShownReadOnly)
         EXPECT_TRUE(W.AddNewField()->isHidden());
         EXPECT_EQ(W.CancelBtn()->text(), GetDBLangString(261));
         EXPECT_TRUE(W.windowTitle().endsWith(u' ' + GetDBLangString(302)));
+        W.Grid()->setCurrentCell(0, 2);
+        EXPECT_EQ(W.Grid()->cellWidget(0, 2), nullptr);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "tools/dbeditor/gui/ImportHooks.h"
 #include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/ExpWizard.h"
+#include "tools/dbeditor/gui/ImpWizard.h"
 #include "tools/dbeditor/gui/ImportForm.h"
 #include "tools/dbeditor/gui/MainForm.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -34,20 +36,53 @@
 using namespace kvndb;
 using dbeditor_test::Python;
 
-// "/A" through the main window: three tables, archives for two, the question about the third
-// answered with its first button (skip); the run counts as done and the log names all three.
-TEST(ImportHooks, ZipUpdateFromTheCommandLine)
+namespace {
+
+// The editor's English texts and its folders: the program's, and a home made in AHome.
+TEditorFolders EditorFolders(const QString& AHome)
 {
-    QTemporaryDir dir;
     const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
     EditorTexts().SetProgramFolder(program);
     EditorTexts().SelectLanguage("uk");
     TEditorFolders folders;
     folders.System = program + "/";
-    folders.Home = dir.filePath("home") + "/";
+    folders.Home = AHome + "/";
     QDir().mkpath(folders.Home);
     folders.SettingsFile = folders.Home + "Kvndb.INI";
     folders.DialogIniFile = folders.Home + "kvndbdlg.ini";
+    return folders;
+}
+
+// The table Stock (K the key, V) in a new SQLite file, with its rows ("('k2','old')" or none)
+// and an import file of those lines beside it, open.
+struct TStock {
+    TStock(const QTemporaryDir& ADir, const QString& ARows, const QString& ALines)
+        : Db(ADir.filePath("stock.sqlite")), Csv(ADir.filePath("in.csv")),
+          Made(Python(QStringLiteral(
+                          "import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                          "c.execute('create table Stock (K TEXT PRIMARY KEY, V TEXT)')\n"
+                          "rows=sys.argv[3]\nrows and c.execute('insert into Stock values '+rows)\n"
+                          "c.commit()\nopen(sys.argv[2],'w').write(sys.argv[4])"),
+                      {Db, Csv, ARows, ALines})),
+          Conn(Db, ctAccess), Table(&Conn)
+    {
+        Conn.Open();
+        Table.SetTableName("Stock");
+        Table.Open();
+    }
+    QString Db, Csv, Made;
+    TmrlDBConnection Conn;
+    TmrlTable Table;
+};
+
+} // namespace
+
+// "/A" through the main window: three tables, archives for two, the question about the third
+// answered with its first button (skip); the run counts as done and the log names all three.
+TEST(ImportHooks, ZipUpdateFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    const TEditorFolders folders = EditorFolders(dir.filePath("home"));
     const QString db = dir.filePath("stock.sqlite");
     const QString zips = dir.filePath("zips");
     QDir().mkpath(zips);
@@ -94,6 +129,35 @@ for t in ('AA', 'CC'):
         EXPECT_TRUE(text.contains(table)) << text.toStdString();
 }
 
+// A file named on the command line goes through the wizard like File, Import, without the file
+// dialog: its page comes up on that file.
+TEST(ImportHooks, ACommandLineFileOpensTheWizardOnIt)
+{
+    QTemporaryDir dir;
+    const TEditorFolders folders = EditorFolders(dir.path());
+    TStock stock(dir, QString(), "k1;a\n");
+    RegisterImportHooks(folders);
+    QStringList shown;
+    QString file;
+    std::function<void()> answer = [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        shown << modal->metaObject()->className();
+        if (auto* wizard = qobject_cast<TImpwizard*>(modal))
+            file = wizard->ImpRecord().ImportFileName();
+        modal->reject();
+    };
+    QTimer::singleShot(0, answer);
+    EXPECT_FALSE(
+        EditorHooks().ImportIntoTable(nullptr, &stock.Table, stock.Csv, folders.SettingsFile));
+    EditorHooks() = TEditorHooks();
+    EXPECT_EQ(shown, QStringList{"kvndb::TImpwizard"});
+    EXPECT_EQ(file, stock.Csv);
+}
+
 // The import window: three records, one of them present, updates off: two added, one logged as
 // existing; the window stays open after the run until Close (or Escape) ends it with OK.
 TEST(ImportHooks, TheImportWindowCountsAndLogs)
@@ -102,18 +166,8 @@ TEST(ImportHooks, TheImportWindowCountsAndLogs)
     const QString program = qEnvironmentVariable("MRL_PROGRAM_DIR");
     EditorTexts().SetProgramFolder(program);
     EditorTexts().SelectLanguage("uk");
-    const QString db = dir.filePath("stock.sqlite");
-    const QString csv = dir.filePath("in.csv");
-    Python(QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
-                          "c.execute('create table Stock (K TEXT PRIMARY KEY, V TEXT)')\n"
-                          "c.execute(\"insert into Stock values ('k2','old')\")\nc.commit()\n"
-                          "open(sys.argv[2],'w').write('k1;a\\nk2;b\\nk3;c\\n')"),
-           {db, csv});
-    TmrlDBConnection conn(db, ctAccess);
-    conn.Open();
-    TmrlTable table(&conn);
-    table.SetTableName("Stock");
-    table.Open();
+    TStock stock(dir, "('k2','old')", "k1;a\nk2;b\nk3;c\n");
+    const QString csv = stock.Csv;
     TDBImpRecord rec;
     rec.SetImportFileName(csv);
     rec.SetImportType(impCSV);
@@ -129,7 +183,7 @@ TEST(ImportHooks, TheImportWindowCountsAndLogs)
         EXPECT_TRUE(form.isVisible()) << "the window stays open after the run";
         form.reject();
     });
-    EXPECT_EQ(form.Import(&rec, &table), QDialog::Accepted);
+    EXPECT_EQ(form.Import(&rec, &stock.Table), QDialog::Accepted);
     EXPECT_EQ(afterRun, GetDBLangString(26));
     EXPECT_EQ(form.CounterText(0), "2"); // added
     EXPECT_EQ(form.CounterText(2), "3"); // total

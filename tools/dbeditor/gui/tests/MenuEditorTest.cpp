@@ -2,6 +2,7 @@
 // menu table is read back with plain SQL.
 
 #include "tools/dbeditor/gui/MenuEditor.h"
+#include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/tests/SampleDatabaseFixture.h"
 
 #include "tools/dbeditor/core/EditorTexts.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace kvndb;
 
@@ -92,6 +97,30 @@ TEST_F(MenuEditorTest, OpensTheMenuWithARecordBoxOfItsFields)
         EXPECT_TRUE(E.acFileProperties->isEnabled());
     }));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(MenuEditorTest, TheStatusBarHasItsScaledSizesAndTheNavigatorGlyphs)
+{
+    EXPECT_TRUE(Run("Menu", [](TDBTreeViewMenuEditor& E) {
+        auto* bar = E.findChild<QStatusBar*>();
+        auto* group = E.findChild<QWidget*>("RecordGroup");
+        ASSERT_TRUE(bar && group);
+        const double scale = DisplayScale();
+        EXPECT_EQ(bar->height(), int(std::lround(26 * scale)));
+        EXPECT_EQ(group->accessibleName(), GetDBLangString(175));
+        E.resize(900, 400);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(group->width(), int(std::lround(250 * scale)) - 6);
+        // A bar narrower than the panel squeezes the group.
+        bar->resize(120, bar->height());
+        EXPECT_LT(group->width(), 120);
+        for (const char* name : {"FirstBtn", "PriorBtn", "NextBtn", "LastBtn", "DeleteBtn",
+                                 "InsertBtn", "PostBtn", "CancelBtn"}) {
+            auto* button = E.findChild<QToolButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(button->icon().isNull()) << name;
+        }
+    }));
 }
 
 TEST_F(MenuEditorTest, ANewMenuTableStartsWithOneEntry)

@@ -2,11 +2,13 @@
 // grid, drops onto the tree, hidden records, Move record and the link rule of new records.
 
 #include "tools/dbeditor/gui/MenuPanel.h"
+#include "tools/dbeditor/gui/EditorForms.h"
 #include "tools/dbeditor/gui/MainForm.h"
 #include "tools/dbeditor/gui/tests/SampleDatabaseFixture.h"
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBLanguage.h"
+#include "database/library/gui/DBGui.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTableView>
+#include <QTreeWidgetItem>
 
 using namespace kvndb;
 
@@ -235,6 +240,60 @@ TEST_F(MenuPanelTest, ANewRecordTakesTheSelectedEntrysCode)
     items->FieldByName("MENULINK")->SetAsString("06");
     items->Post();
     EXPECT_EQ(Value("SELECT MENULINK FROM Items WHERE NAME = 'typed'"), "06");
+}
+
+TEST_F(MenuPanelTest, SortProgressExpandedImageAndPanelWidthFollowTheTree)
+{
+    SetDialogIniFile(Folders.DialogIniFile);
+    struct TReset {
+        ~TReset() { SetDialogIniFile(String()); }
+    } reset;
+    {
+        auto form = Open("Parts");
+        TMenuPanel* panel = form->MenuPanel();
+        auto* sort = form->findChild<QMenu*>("EditSort");
+        auto* bar = form->findChild<QProgressBar*>("ProgressBar");
+        ASSERT_TRUE(sort && bar);
+        EXPECT_FALSE(sort->isEnabled());
+        // Off: the table's sort is applied again, ascending.
+        form->Table()->SetSort("TYP DESC");
+        panel->SetActive(false);
+        EXPECT_TRUE(sort->isEnabled());
+        EXPECT_EQ(form->Table()->Sort(), "TYP ASC");
+        panel->SetActive(true);
+        EXPECT_FALSE(sort->isEnabled());
+
+        form->show();
+        int shownSteps = 0;
+        QObject::connect(bar, &QProgressBar::valueChanged, [&](int AValue) {
+            if (AValue > 0 && bar->isVisible())
+                ++shownSteps;
+        });
+        EXPECT_TRUE(panel->Reload());
+        EXPECT_GT(shownSteps, 0);
+        EXPECT_TRUE(bar->isHidden());
+
+        QTreeWidgetItem* group = nullptr;
+        for (int i = 0; i < panel->TreeMenu->topLevelItemCount() && !group; ++i)
+            if (panel->TreeMenu->topLevelItem(i)->childCount() > 0)
+                group = panel->TreeMenu->topLevelItem(i);
+        ASSERT_NE(group, nullptr);
+        group->setExpanded(false);
+        group->setExpanded(true);
+        EXPECT_EQ(group->icon(0).pixmap(16).toImage(),
+                  QPixmap::fromImage(dblib::DBGui()->SmallImageList()->Image(2))
+                      .toImage()
+                      .scaled(16, 16));
+
+        form->resizeDocks({panel}, {233}, Qt::Horizontal);
+        QApplication::processEvents();
+        ASSERT_EQ(panel->width(), 233);
+        form->close();
+    }
+    auto form = Open("Parts");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->MenuPanel()->width(), 233);
 }
 
 } // namespace
