@@ -166,8 +166,8 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
             const bool Terminal = M.IsTerminalSymbol();
             const std::unique_ptr<plan::TKvnSymbolConnPointList> Pins =
                 Terminal ? M.ConnectionsPoints().Copy() : SortedByName(M.ConnectionsPoints());
-            Placed[I] =
-                PlaceDatabaseSymbol(ADest, Data, *Pins, Terminal, Terminal, AConfig, AContext);
+            Placed[I] = PlaceDatabaseSymbol(ADest, Data, *Pins, Terminal, Terminal, ASourceProject,
+                                            ADestProject, AConfig, AContext);
             if (Placed[I] && !Terminal && !AConfig.TopToBottom)
                 ADest.Kvn().RotateSymbol(0, Placed[I]->Handle(), QuarterTurn);
         } else if (M.IsTerminalSymbol()) {
@@ -181,7 +181,11 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
         if (AConfig.SymbolFromDB)
             continue;
         Sorted.push_back(SortedByName(M.ConnectionsPoints()));
-        Boxes.push_back({DataOf(M), Sorted.back().get()});
+        Boxes.push_back({DataOf(M), Sorted.back().get(), std::nullopt});
+        if (AConfig.DBPinPosition)
+            Boxes.back().Sides =
+                ChooseBlackboxSides(ADest, Boxes.back().Data, *Sorted.back(), ASourceProject,
+                                    ADestProject, AConfig, AContext);
         BoxOf.push_back(I);
     }
     std::vector<std::unique_ptr<TKvnSymbol>> Made = PlaceBlackboxes(ADest, Boxes, Settings);

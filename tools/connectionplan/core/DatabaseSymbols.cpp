@@ -17,6 +17,8 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <algorithm>
+
 namespace connplan {
 
 namespace {
@@ -29,6 +31,8 @@ constexpr Word TextPinMissing = 61952;
 constexpr Word TextPinMissingAfterRename = 61953;
 constexpr Word TextArticleNotFound = 61954;
 constexpr int SettingsFolderIndex = -2;
+constexpr int CircuitPage = 1;
+constexpr double MechanicalScale = 0.5;
 // I/O status main indexes of a terminal's input and output side; the extension index of both.
 constexpr int32_t MainInput = 1, MainOutput = 2, ExtensionIndex = 2;
 
@@ -245,19 +249,91 @@ bool AssignTerminalSideNames(TKvn& AKvn, int32_t AHandle,
     return (LastOut >= 0 && OutConn < 0) || (LastIn >= 0 && InConn < 0);
 }
 
-std::unique_ptr<TKvnSymbol> PlaceDatabaseSymbol(plan::TPlanHost& ADest,
-                                                const TSymbolArticleData& AData,
-                                                const plan::TKvnSymbolConnPointList& APins,
-                                                bool AIsTerminal, bool ACheckTerminalIO,
-                                                const TConfigPirrow& AConfig,
-                                                const TGenerationContext& AContext)
+std::unique_ptr<TKvnSymbol> PlaceMechanicalSymbol(plan::TPlanHost& ADest, const String& AName,
+                                                  const String& AArticle, int32_t ASourceProject,
+                                                  int32_t ADestProject,
+                                                  const TGenerationContext& AContext)
+{
+    TKvn& Kvn = ADest.Kvn();
+    int32_t H = 0;
+    if (ASourceProject != 0) {
+        Kvn.SetOleProject(ASourceProject);
+        const int Pages = Kvn.GetPageCount();
+        for (int Page = 0; Page < Pages && H == 0; ++Page) {
+            if (Kvn.GetPageType(Page) != CircuitPage)
+                continue;
+            const std::vector<int32_t> Handles = Kvn.GetSymbolHandles(Page);
+            const std::vector<TKvnSymText> Texts = Kvn.GetSymbolTexts(Page, Handles);
+            const auto Found = std::find_if(Texts.begin(), Texts.end(), [&](const TKvnSymText& T) {
+                return T.Name == AName && T.Article == AArticle;
+            });
+            if (Found == Texts.end())
+                continue;
+            H = Kvn.CopySymbol(ASourceProject, ADestProject, Page,
+                               Handles[size_t(Found - Texts.begin())]);
+            Kvn.SetOleProject(ADestProject);
+            if (H != 0)
+                Kvn.SetSymbolText(0, H, AName, Found->TypeText, AArticle, Found->FunctionText);
+            break;
+        }
+        Kvn.SetOleProject(ADestProject);
+    }
+    if (H == 0) {
+        TKvnDatabase& Db = PlanDatabase().Get(AContext);
+        if (Db.FindArticleAndGetFieldValues(AArticle) < 1)
+            return nullptr;
+        const String File = Db.GetMecType();
+        if (File.isEmpty())
+            return nullptr;
+        H = Kvn.PlaceSymbol(File, 0, 0, 0, 0, 1);
+        if (H == 0)
+            return nullptr;
+    }
+    Kvn.SetSymbolScale(-1, H, MechanicalScale);
+    ADest.Forget(H);
+    ADest.PrefetchSymbols({H});
+    return plan::CreateKvnSymbol(ADest, 0, H);
+}
+
+TBlackboxSides ChooseBlackboxSides(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
+                                   const plan::TKvnSymbolConnPointList& APins,
+                                   int32_t ASourceProject, int32_t ADestProject,
+                                   const TConfigPirrow& AConfig, const TGenerationContext& AContext)
+{
+    if (!AConfig.DBPinPosition || AData.Article.isEmpty())
+        return SplitPinsByNumber(APins);
+    // A symbol's name text holds its name and sub name; the aspects and their prefixes are the
+    // designation's display form, which no name text equals.
+    const TRefDes& R = AData.RefDes;
+    const String Name = R.SubName.isEmpty() ? R.CName : R.CName + u'.' + R.SubName;
+    const std::unique_ptr<TKvnSymbol> Mec =
+        PlaceMechanicalSymbol(ADest, Name, AData.Article, ASourceProject, ADestProject, AContext);
+    if (!Mec)
+        return SplitPinsByNumber(APins);
+    Mec->CalcLineDirs();
+    const TRect Box = Mec->TrueSymbolBox();
+    // Read for its pin heights only: as a temporary symbol it leaves the plan with its object.
+    Mec->Temporary = true;
+    return SplitPinsByPosition(APins, Mec->ConnectionsPoints(),
+                               Box.Bottom + (Box.Top - Box.Bottom) / 2);
+}
+
+std::unique_ptr<TKvnSymbol>
+PlaceDatabaseSymbol(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
+                    const plan::TKvnSymbolConnPointList& APins, bool AIsTerminal,
+                    bool ACheckTerminalIO, int32_t ASourceProject, int32_t ADestProject,
+                    const TConfigPirrow& AConfig, const TGenerationContext& AContext)
 {
     TKvn& Kvn = ADest.Kvn();
     TKvnDatabase& Db = PlanDatabase().ForPlacement(Kvn, AConfig, AContext);
     const TBlackboxSettings Box{AConfig.BlackboxWidth, AConfig.BlackboxSpaceBtwPins};
+    const auto Blackbox = [&]() {
+        return PlaceBlackbox(ADest, AData, APins, Box,
+                             ChooseBlackboxSides(ADest, AData, APins, ASourceProject, ADestProject,
+                                                 AConfig, AContext));
+    };
     const auto Replacement = [&]() {
-        return AIsTerminal ? PlaceTerminalSymbol(ADest, APins, AData, AConfig)
-                           : PlaceBlackbox(ADest, AData, APins, Box);
+        return AIsTerminal ? PlaceTerminalSymbol(ADest, APins, AData, AConfig) : Blackbox();
     };
     String SymbolFile, PinData;
     if (!AData.Article.isEmpty()) {
@@ -310,7 +386,7 @@ std::unique_ptr<TKvnSymbol> PlaceDatabaseSymbol(plan::TPlanHost& ADest,
             S.reset();
             LogReplacement(AContext,
                            Formatted(TextPinMissingAfterRename, {Missing, Name, SymbolFile}));
-            return PlaceBlackbox(ADest, AData, APins, Box);
+            return Blackbox();
         }
         return S;
     }

@@ -56,14 +56,29 @@ void NormaliseTerminalIOStatus(TKvn& AKvn, int32_t AHandle);
 bool AssignTerminalSideNames(TKvn& AKvn, int32_t AHandle,
                              const plan::TKvnSymbolConnPointList& APins);
 
+// For reading pin heights only: the component's symbol of that name and article on a circuit
+// page of the source project copied into the plan project, else the article's mechanical symbol
+// from the database placed there; scaled to a half. None when neither is there. The plan
+// project is current afterwards.
+std::unique_ptr<TKvnSymbol> PlaceMechanicalSymbol(plan::TPlanHost& ADest, const String& AName,
+                                                  const String& AArticle, int32_t ASourceProject,
+                                                  int32_t ADestProject,
+                                                  const TGenerationContext& AContext);
+// A blackbox's sides: with DBPinPosition and an article by the pins' heights on the mechanical
+// symbol (placed for that and removed again), else by number.
+TBlackboxSides ChooseBlackboxSides(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
+                                   const plan::TKvnSymbolConnPointList& APins,
+                                   int32_t ASourceProject, int32_t ADestProject,
+                                   const TConfigPirrow& AConfig,
+                                   const TGenerationContext& AContext);
+
 // The article's symbol file placed on page 0 of the current (plan) project and given the
 // component's texts; with pin data its points are renamed from the database. Falls back to the
 // terminal symbol file or a blackbox (logged) when the article, the file or a pin is missing.
-std::unique_ptr<TKvnSymbol> PlaceDatabaseSymbol(plan::TPlanHost& ADest,
-                                                const TSymbolArticleData& AData,
-                                                const plan::TKvnSymbolConnPointList& APins,
-                                                bool AIsTerminal, bool ACheckTerminalIO,
-                                                const TConfigPirrow& AConfig,
-                                                const TGenerationContext& AContext);
+std::unique_ptr<TKvnSymbol>
+PlaceDatabaseSymbol(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
+                    const plan::TKvnSymbolConnPointList& APins, bool AIsTerminal,
+                    bool ACheckTerminalIO, int32_t ASourceProject, int32_t ADestProject,
+                    const TConfigPirrow& AConfig, const TGenerationContext& AContext);
 
 } // namespace connplan

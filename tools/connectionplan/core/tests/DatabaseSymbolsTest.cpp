@@ -106,7 +106,7 @@ struct DatabaseSymbols : plantest::PlanProgramFixture {
         Data.RefDes.CName = "K1";
         Data.Article = QString::fromLatin1(AArticle);
         Data.TypeText = "type";
-        return PlaceDatabaseSymbol(*Host, Data, Pins, ATerminal, false, Config, Context);
+        return PlaceDatabaseSymbol(*Host, Data, Pins, ATerminal, false, 0, 0, Config, Context);
     }
     static QStringList Names(TKvnSymbol& S)
     {
@@ -152,10 +152,11 @@ TEST_F(DatabaseSymbols, WhatTheDatabaseCannotGiveFallsBackToABlackboxAndIsLogged
         EXPECT_EQ(Placed, C.Pins) << C.Article;
         ASSERT_EQ(Logged.size(), 1) << C.Article;
         EXPECT_TRUE(Logged[0].startsWith(C.Message)) << Logged[0].toStdString();
-        if (C.Article == std::string_view("TST-K3"))
+        if (C.Article == std::string_view("TST-K3")) {
             EXPECT_TRUE(Logged[0].endsWith(" is missing on blackbox symbol " +
                                            mrltest::SourceDir() + "/data/Symbols/IEC_K3.SYM"))
                 << Logged[0].toStdString();
+        }
     }
 }
 
@@ -194,6 +195,42 @@ TEST_F(DatabaseSymbols, AMissingSymbolFieldOrTheProgramsDatabaseOffEndsTheBuild)
     } catch (const ETools& E) {
         EXPECT_EQ(E.Message(), "Database field SYMBOL not found\n(disconnected)");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatabaseSymbols, ABlackboxTakesItsSidesFromTheMechanicalSymbolsPinHeights)
+{
+    Config.DBPinPosition = true;
+    const int32_t Project = Kvn->GetActiveProjectHandle();
+    const int32_t Source = PlanProgramFixture::Place("IEC_K3.SYM", 100000, 100000);
+    Kvn->SetPageType(0, 1);
+    Kvn->SetSymbolText(0, Source, String(), "Contactor", "ART-M", String());
+    Kvn->TKvnOle::SetReferenceID(0, Source, "", "", "K1", "");
+    const size_t Before = Kvn->GetSymbolHandles(0).size();
+    plan::TKvnSymbolConnPointList Pins;
+    for (const char* N : {"1", "2", "3", "4", "5", "6"}) {
+        plan::TKvnSymConnPoint P;
+        P.Name = QString::fromLatin1(N);
+        Pins.Items.push_back(P);
+    }
+    TSymbolArticleData Data;
+    Data.RefDes.CName = "K1";
+    Data.Article = "ART-M";
+    // The pins' rows, not their numbers, decide: the lower row is side A.
+    TBlackboxSides Sides =
+        ChooseBlackboxSides(*Host, Data, Pins, Project, Project, Config, Context);
+    EXPECT_EQ(Sides.A, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(Sides.B, (std::vector<int>{0, 2, 4}));
+    // The copy read for its heights is gone again.
+    EXPECT_EQ(Kvn->GetSymbolHandles(0).size(), Before);
+    // Neither in the project nor with a mechanical symbol in the database: by number.
+    Data.Article = "EST-F1004";
+    Sides = ChooseBlackboxSides(*Host, Data, Pins, Project, Project, Config, Context);
+    EXPECT_EQ(Sides.A, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(Kvn->GetSymbolHandles(0).size(), Before);
 }
 
 } // namespace
