@@ -33,8 +33,9 @@ constexpr Word TextArticleNotFound = 61954;
 constexpr int SettingsFolderIndex = -2;
 constexpr int CircuitPage = 1;
 constexpr double MechanicalScale = 0.5;
-// I/O status main indexes of a terminal's input and output side; the extension index of both.
-constexpr int32_t MainInput = 1, MainOutput = 2, ExtensionIndex = 2;
+// I/O status main indexes the program reads as a terminal's output and input side (the status
+// byte's high half); the extension index of both.
+constexpr int32_t MainOutput = 1, MainInput = 2, ExtensionIndex = 2;
 
 String Formatted(Word AText, std::initializer_list<TVarRec> AArgs)
 {
@@ -208,14 +209,14 @@ void NormaliseTerminalIOStatus(TKvn& AKvn, int32_t AHandle)
         return;
     const kvn::TKvnIOStatus In{MainInput, ExtensionIndex}, Out{MainOutput, ExtensionIndex};
     if (!HasOutput && Count == 1) {
-        SetConnectionIOStatuses(AKvn, AHandle, {In});
+        SetConnectionIOStatuses(AKvn, AHandle, {Out});
         return;
     }
     const bool FirstIsInput =
         AKvn.GetTerminalConnectionIOStatus(AHandle, 0) == TKvnOutputStatus::osInput;
-    std::vector<kvn::TKvnIOStatus> Set{FirstIsInput ? Out : In};
+    std::vector<kvn::TKvnIOStatus> Set{FirstIsInput ? In : Out};
     if (Count > 1)
-        Set.push_back(FirstIsInput ? In : Out);
+        Set.push_back(FirstIsInput ? Out : In);
     SetConnectionIOStatuses(AKvn, AHandle, Set);
 }
 

@@ -7,9 +7,11 @@
 
 #include "database/library/client/KvnDBDlg.h"
 #include "foundation/GlobalSettings.h"
+#include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/IniFiles.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
+#include "symbols/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +233,56 @@ TEST_F(DatabaseSymbols, ABlackboxTakesItsSidesFromTheMechanicalSymbolsPinHeights
     Sides = ChooseBlackboxSides(*Host, Data, Pins, Project, Project, Config, Context);
     EXPECT_EQ(Sides.A, (std::vector<int>{0, 2, 4}));
     EXPECT_EQ(Kvn->GetSymbolHandles(0).size(), Before);
+}
+
+} // namespace
+
+namespace {
+
+// Pin rules of two main and two extension indexes, as the nets subsystem loads them.
+struct TTwoByTwoRules final : IPinRules {
+    Integer MainCount() const override { return 2; }
+    Integer ExtCount() const override { return 2; }
+    String MainName(Integer AIndex) const override { return QString::number(AIndex); }
+    String ExtName(Integer AIndex) const override { return QString::number(AIndex); }
+};
+
+// The I/O statuses of a placed symbol's connections set through the object model.
+void SetStatuses(TKvn& AKvn, int32_t AHandle, std::initializer_list<int32_t> AMains)
+{
+    const kvn::safe::IKvnConnections Conns(
+        kvn::safe::IKvnSymbol(
+            kvn::safe::IKvnDrawing(AKvn.ActiveDrawing()).GetSymbolFromHandle(-1, AHandle))
+            .Get_Connections());
+    int32_t I = 0;
+    for (int32_t Main : AMains)
+        kvn::safe::IKvnConnection(Conns.Get_Item(I++)).Set_IOStatus({Main, 2});
+}
+
+using plantest::PlanProgramFixture;
+
+TEST_F(PlanProgramFixture, ATerminalWithOneSideGetsAnInputAndAnOutput)
+{
+    using S = TKvnOutputStatus;
+    const struct {
+        std::initializer_list<int32_t> Before;
+        S First, Second;
+    } Cases[] = {
+        // Main index 1 reads as output, 2 as input: two outputs, two inputs, one of each.
+        {{1, 1}, S::osOutput, S::osInput},
+        {{2, 2}, S::osInput, S::osOutput},
+        {{2, 1}, S::osInput, S::osOutput},
+    };
+    TTwoByTwoRules Rules;
+    SetPinRules(&Rules);
+    for (const auto& C : Cases) {
+        const int32_t H = Place("IEC_X.SYM", 0, 0);
+        SetStatuses(*Kvn, H, C.Before);
+        NormaliseTerminalIOStatus(*Kvn, H);
+        EXPECT_EQ(Kvn->GetTerminalConnectionIOStatus(H, 0), C.First) << *C.Before.begin();
+        EXPECT_EQ(Kvn->GetTerminalConnectionIOStatus(H, 1), C.Second) << *C.Before.begin();
+    }
+    SetPinRules(nullptr);
 }
 
 } // namespace
