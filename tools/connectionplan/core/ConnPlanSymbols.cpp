@@ -36,6 +36,16 @@ bool SamePosition(const TKvnSymbol& A, const TKvnSymbol& B)
            A.ComponentPosNumber == B.ComponentPosNumber;
 }
 
+// A symbol's name carries its sub name, so the symbols of one component differ by name: without
+// sub names they are compared by their designation and group.
+bool SameComponentAnySubName(const TKvnSymbol& A, const TKvnSymbol& B)
+{
+    if (A.UniqueID != -1 && B.UniqueID != -1 && A.UniqueID != B.UniqueID)
+        return false;
+    return A.ReferenceDesignation.IsEqual(B.ReferenceDesignation, true) &&
+           A.ComponentGroupNumber == B.ComponentGroupNumber;
+}
+
 std::unique_ptr<plan::TKvnSymbolConnPointList> SortedByName(const plan::TKvnSymbolConnPointList& A)
 {
     std::unique_ptr<plan::TKvnSymbolConnPointList> R = A.Copy();
@@ -74,10 +84,11 @@ int FindPlanSymbol(const std::vector<TKvnSymbol*>& AList, const TKvnSymbol& ASym
             if (E.IsSameComponent(ASymbol) && SamePosition(E, ASymbol) &&
                 (AIsDatabaseTerminal || SharePin(E, ASymbol)))
                 return int(I);
-        } else if (E.IsSameComponent(ASymbol) &&
-                   (!AMatchSubName ||
-                    E.ReferenceDesignation.SubName.compare(ASymbol.ReferenceDesignation.SubName,
-                                                           Qt::CaseInsensitive) == 0)) {
+        } else if (AMatchSubName
+                       ? E.IsSameComponent(ASymbol) &&
+                             E.ReferenceDesignation.SubName.compare(
+                                 ASymbol.ReferenceDesignation.SubName, Qt::CaseInsensitive) == 0
+                       : SameComponentAnySubName(E, ASymbol)) {
             return int(I);
         }
     }

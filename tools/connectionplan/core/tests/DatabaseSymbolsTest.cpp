@@ -3,6 +3,8 @@
 
 #include "tools/connectionplan/core/DatabaseSymbols.h"
 
+#include "tools/connectionplan/core/ConnPlanSymbols.h"
+
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
 #include "database/library/client/KvnDBDlg.h"
@@ -283,6 +285,46 @@ TEST_F(PlanProgramFixture, ATerminalWithOneSideGetsAnInputAndAnOutput)
         EXPECT_EQ(Kvn->GetTerminalConnectionIOStatus(H, 1), C.Second) << *C.Before.begin();
     }
     SetPinRules(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatabaseSymbols, SubNamesOfOneComponentMergeOnlyForDatabaseSymbols)
+{
+    for (const bool FromDB : {true, false}) {
+        Config.SymbolFromDB = FromDB;
+        TKvnSymbolList Source;
+        for (const auto& [Sub, Pins] :
+             {std::pair{"1", QStringList{"1", "2"}}, std::pair{"2", QStringList{"3", "4"}}}) {
+            std::unique_ptr<TKvnSymbol> S = plan::NewSymbolOfType(0, nullptr);
+            TRefDes R;
+            R.CName = "K1";
+            R.SubName = QString::fromLatin1(Sub);
+            S->SetTexts(R, String(), "Contactor", "TST-K3");
+            auto Points = std::make_unique<plan::TKvnSymbolConnPointList>();
+            for (const String& N : Pins) {
+                plan::TKvnSymConnPoint P;
+                P.Name = N;
+                Points->Items.push_back(P);
+            }
+            S->SetConnectionsPoints(std::move(Points));
+            Source.Add(std::move(S));
+        }
+        const std::vector<std::unique_ptr<TKvnSymbol>> Plan =
+            CreatePlanSymbols(Source, *Host, 0, 0, Config, Context);
+        if (FromDB) {
+            // One plan symbol: the article's symbol file, which has every pin of both.
+            ASSERT_EQ(Plan.size(), 1u);
+            EXPECT_EQ(Plan[0]->ConnectionsPoints().Count(), 6);
+            EXPECT_TRUE(Plan[0]->ReferenceDesignation.SubName.isEmpty());
+        } else {
+            ASSERT_EQ(Plan.size(), 2u);
+            EXPECT_EQ(Plan[1]->ReferenceDesignation.SubName, "2");
+        }
+        EXPECT_TRUE(Logged.isEmpty()) << Logged.join('\n').toStdString();
+    }
 }
 
 } // namespace
