@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <QtGlobal>
 
@@ -68,6 +70,35 @@ ScopedEnv::~ScopedEnv()
         qputenv(FName.constData(), FOld);
     else
         qunsetenv(FName.constData());
+}
+
+QString PgStateFile(const QString& AState, const char* AName)
+{
+    QFile F(AState + "/" + AName);
+    return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()).trimmed() : QString();
+}
+
+QString PgSql(const QString& AState, const QString& ASql)
+{
+    QProcess P;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert("PGPASSWORD", "mrl-test-pw");
+    P.setProcessEnvironment(Env);
+    P.start("psql", {"-h", PgStateFile(AState, "socket"), "-p", PgStateFile(AState, "port"), "-U",
+                     "mrltest", "-d", "mrltest", "-v", "ON_ERROR_STOP=1", "-q", "-c", ASql});
+    if (!P.waitForFinished(-1) || P.exitCode() != 0)
+        return QString::fromUtf8(P.readAllStandardError()) + P.errorString();
+    return QString();
+}
+
+QByteArray PgDataLink(const QString& AState)
+{
+    return ("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+            "Provider=PostgreSQL;Data Source=" +
+            PgStateFile(AState, "socket") + ";Port=" + PgStateFile(AState, "port") +
+            ";Initial Catalog=mrltest;User ID=mrltest;Password=mrl-test-pw;Persist Security "
+            "Info=True\r\n")
+        .toUtf8();
 }
 
 } // namespace mrltest

@@ -20,6 +20,14 @@ constexpr int WaitLimitMs = 5 * 60 * 1000;
 // Handles events until ADone holds; false only when it still does not after WaitLimitMs.
 bool WaitUntil(const std::function<bool()>& ADone);
 
+// The private PostgreSQL server of the test run, whose state folder AState the server script
+// fills: one of its files ("socket", "port"; empty when the server is not running), and
+// statements run by psql as the test role (the error output when psql failed, else empty).
+QString PgStateFile(const QString& AState, const char* AName);
+QString PgSql(const QString& AState, const QString& ASql);
+// A data-link file's text that reaches that server as the test role.
+QByteArray PgDataLink(const QString& AState);
+
 // A fresh temporary folder per test, removed afterwards.
 class TempDir {
 public:

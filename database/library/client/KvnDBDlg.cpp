@@ -981,6 +981,11 @@ void SetDBFileFolders(std::function<QStringList()> AFolders)
     Binding().FileFolders = std::move(AFolders);
 }
 
+bool DBFileFoldersKnown()
+{
+    return Binding().FileFolders || Defs();
+}
+
 namespace {
 
 QStringList AllowedFolders()

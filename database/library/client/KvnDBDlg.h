@@ -179,7 +179,9 @@ String LocateDBDataFile(const String& AName, bool* ARefused, bool AShowRefusal =
 String ExpandDBFileReference(const String& APart);
 String MapDBFileSpecialChars(const String& ALine);
 // The folders a "FILE=" reference may name a file in; the settings' library folders unless set
-// (tests).
+// (tests, and tool programs, which have no program settings).
 void SetDBFileFolders(std::function<QStringList()> AFolders);
+// True when such folders are set or the program's settings give them.
+bool DBFileFoldersKnown();
 
 } // namespace kvndbdlg

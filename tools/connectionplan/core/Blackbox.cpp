@@ -162,7 +162,7 @@ PlaceBlackboxes(plan::TPlanHost& AHost, const std::vector<TBlackboxRequest>& ARe
     std::vector<std::unique_ptr<plan::TKvnSymbolConnPointList>> Pins;
     std::vector<String> Names;
     for (const TBlackboxRequest& R : ARequests) {
-        const TBlackboxSides Sides = SplitPinsByNumber(*R.Pins);
+        const TBlackboxSides Sides = R.Sides ? *R.Sides : SplitPinsByNumber(*R.Pins);
         Pins.push_back(BlackboxPinOrder(*R.Pins, Sides));
         Names.push_back(DirectPlacementName(int(Sides.A.size()), int(Sides.B.size()),
                                             ASettings.Width, ASettings.Pitch));
@@ -198,9 +198,11 @@ PlaceBlackboxes(plan::TPlanHost& AHost, const std::vector<TBlackboxRequest>& ARe
 
 std::unique_ptr<TKvnSymbol> PlaceBlackbox(plan::TPlanHost& AHost, const TSymbolArticleData& AData,
                                           const plan::TKvnSymbolConnPointList& APins,
-                                          const TBlackboxSettings& ASettings)
+                                          const TBlackboxSettings& ASettings,
+                                          std::optional<TBlackboxSides> ASides)
 {
-    return std::move(PlaceBlackboxes(AHost, {{AData, &APins}}, ASettings).front());
+    return std::move(
+        PlaceBlackboxes(AHost, {{AData, &APins, std::move(ASides)}}, ASettings).front());
 }
 
 } // namespace connplan

@@ -7,6 +7,7 @@
 #include "tools/plans/core/PlanSymbols.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace connplan {
@@ -46,12 +47,15 @@ std::unique_ptr<TKvnSymbol> PlaceDirectPlacementSymbol(plan::TPlanHost& AHost, i
 // texts, designation and pin names sent in one run after the placement.
 std::unique_ptr<TKvnSymbol> PlaceBlackbox(plan::TPlanHost& AHost, const TSymbolArticleData& AData,
                                           const plan::TKvnSymbolConnPointList& APins,
-                                          const TBlackboxSettings& ASettings);
+                                          const TBlackboxSettings& ASettings,
+                                          std::optional<TBlackboxSides> ASides = std::nullopt);
 // Many components at once: the placements in one run, then the texts, designations and pin names
 // of all in one, the read-back in the host's two, the designation options in a few.
 struct TBlackboxRequest {
     TSymbolArticleData Data;
     const plan::TKvnSymbolConnPointList* Pins = nullptr;
+    // Decided already (from a mechanical symbol); else the pins are split by number.
+    std::optional<TBlackboxSides> Sides;
 };
 std::vector<std::unique_ptr<TKvnSymbol>>
 PlaceBlackboxes(plan::TPlanHost& AHost, const std::vector<TBlackboxRequest>& ARequests,

@@ -1,6 +1,7 @@
 #include "ConnPlanSymbols.h"
 
 #include "ConnListFile.h"
+#include "DatabaseSymbols.h"
 
 #include "foundation/TextUtils.h"
 #include "plugins/base/ToolLanguage.h"
@@ -33,6 +34,16 @@ bool SamePosition(const TKvnSymbol& A, const TKvnSymbol& B)
 {
     return A.ComponentPosNumber == -1 || B.ComponentPosNumber == -1 ||
            A.ComponentPosNumber == B.ComponentPosNumber;
+}
+
+// A symbol's name carries its sub name, so the symbols of one component differ by name: without
+// sub names they are compared by their designation and group.
+bool SameComponentAnySubName(const TKvnSymbol& A, const TKvnSymbol& B)
+{
+    if (A.UniqueID != -1 && B.UniqueID != -1 && A.UniqueID != B.UniqueID)
+        return false;
+    return A.ReferenceDesignation.IsEqual(B.ReferenceDesignation, true) &&
+           A.ComponentGroupNumber == B.ComponentGroupNumber;
 }
 
 std::unique_ptr<plan::TKvnSymbolConnPointList> SortedByName(const plan::TKvnSymbolConnPointList& A)
@@ -73,10 +84,11 @@ int FindPlanSymbol(const std::vector<TKvnSymbol*>& AList, const TKvnSymbol& ASym
             if (E.IsSameComponent(ASymbol) && SamePosition(E, ASymbol) &&
                 (AIsDatabaseTerminal || SharePin(E, ASymbol)))
                 return int(I);
-        } else if (E.IsSameComponent(ASymbol) &&
-                   (!AMatchSubName ||
-                    E.ReferenceDesignation.SubName.compare(ASymbol.ReferenceDesignation.SubName,
-                                                           Qt::CaseInsensitive) == 0)) {
+        } else if (AMatchSubName
+                       ? E.IsSameComponent(ASymbol) &&
+                             E.ReferenceDesignation.SubName.compare(
+                                 ASymbol.ReferenceDesignation.SubName, Qt::CaseInsensitive) == 0
+                       : SameComponentAnySubName(E, ASymbol)) {
             return int(I);
         }
     }
@@ -96,35 +108,7 @@ std::unique_ptr<TKvnSymbol> PlaceTerminalSymbol(plan::TPlanHost& ADest,
     Kvn.TKvnOle::SetReferenceID(0, H, AData.RefDes.Func, AData.RefDes.Loc, AData.RefDes.CName,
                                 AData.RefDes.SubName);
     Kvn.SetSymbolRefDesOptions(0, H, Kvn.GetSymbolRefDesOptions(0, H) ^ RefDesOptionFlip);
-    // The last source pin of each direction names the last placed connection of that direction.
-    int LastOut = -1, LastIn = -1;
-    bool WantOut = false, WantIn = false;
-    for (int I = 0; I < APins.Count(); ++I) {
-        if (APins[I].OutputStatus == TKvnOutputStatus::osOutput) {
-            LastOut = I;
-            WantOut = true;
-        } else if (APins[I].OutputStatus == TKvnOutputStatus::osInput) {
-            LastIn = I;
-            WantIn = true;
-        }
-    }
-    int OutConn = -1, InConn = -1;
-    const int Count = Kvn.GetSymbolConnectionCount(0, H);
-    for (int C = 0; C < Count; ++C) {
-        int32_t Status = 0;
-        Kvn.GetSymbolConnectionIOstatus(0, H, C, Status);
-        const TKvnOutputStatus S = plan::OutputStatusOfIO(Status & 255);
-        if (S == TKvnOutputStatus::osOutput)
-            OutConn = C;
-        else if (S == TKvnOutputStatus::osInput)
-            InConn = C;
-    }
-    if (LastOut >= 0 && OutConn >= 0)
-        Kvn.SetSymbolConnectionText(0, H, OutConn, APins[LastOut].Name, String(), String(),
-                                    String());
-    if (LastIn >= 0 && InConn >= 0)
-        Kvn.SetSymbolConnectionText(0, H, InConn, APins[LastIn].Name, String(), String(), String());
-    if ((WantOut && OutConn < 0) || (WantIn && InConn < 0)) {
+    if (AssignTerminalSideNames(Kvn, H, APins)) {
         Kvn.RemoveSymbol(-1, H);
         return nullptr;
     }
@@ -142,9 +126,6 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
                   int32_t ADestProject, const TConfigPirrow& AConfig,
                   const TGenerationContext& AContext)
 {
-    if (AConfig.SymbolFromDB)
-        throw ETools(QStringLiteral("Plan symbols from the component database are not available "
-                                    "yet: switch off symbols from the database"));
     // Merge.
     std::vector<std::unique_ptr<TKvnSymbol>> Merged;
     std::vector<TKvnSymbol*> MergedView;
@@ -152,7 +133,7 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
     std::vector<int32_t> FirstHandle;
     for (int K = 0; K < ASymbols.Count(); ++K) {
         TKvnSymbol& S = *ASymbols[K];
-        const int Found = FindPlanSymbol(MergedView, S, false, true);
+        const int Found = FindPlanSymbol(MergedView, S, false, !AConfig.SymbolFromDB);
         TKvnSymbol* M = nullptr;
         if (Found < 0) {
             std::unique_ptr<TKvnSymbol> N = plan::NewSymbolOfType(S.SymbolType, nullptr);
@@ -190,14 +171,32 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
         TKvnSymbol& M = *Merged[I];
         if (M.IsCableSymbol())
             continue;
-        if (M.IsTerminalSymbol()) {
+        if (AConfig.SymbolFromDB) {
+            TSymbolArticleData Data = DataOf(M);
+            Data.RefDes.SubName.clear();
+            const bool Terminal = M.IsTerminalSymbol();
+            const std::unique_ptr<plan::TKvnSymbolConnPointList> Pins =
+                Terminal ? M.ConnectionsPoints().Copy() : SortedByName(M.ConnectionsPoints());
+            Placed[I] = PlaceDatabaseSymbol(ADest, Data, *Pins, Terminal, Terminal, ASourceProject,
+                                            ADestProject, AConfig, AContext);
+            if (Placed[I] && !Terminal && !AConfig.TopToBottom)
+                ADest.Kvn().RotateSymbol(0, Placed[I]->Handle(), QuarterTurn);
+        } else if (M.IsTerminalSymbol()) {
             Placed[I] = PlaceTerminalSymbol(ADest, M.ConnectionsPoints(), DataOf(M), AConfig);
+        }
+        if (M.IsTerminalSymbol()) {
             if (!Placed[I] && ASourceProject != 0 && FirstHandle[I] > 0)
                 Placed[I] = CopySourceSymbol(ADest, FirstHandle[I], ASourceProject, ADestProject);
             continue;
         }
+        if (AConfig.SymbolFromDB)
+            continue;
         Sorted.push_back(SortedByName(M.ConnectionsPoints()));
-        Boxes.push_back({DataOf(M), Sorted.back().get()});
+        Boxes.push_back({DataOf(M), Sorted.back().get(), std::nullopt});
+        if (AConfig.DBPinPosition)
+            Boxes.back().Sides =
+                ChooseBlackboxSides(ADest, Boxes.back().Data, *Sorted.back(), ASourceProject,
+                                    ADestProject, AConfig, AContext);
         BoxOf.push_back(I);
     }
     std::vector<std::unique_ptr<TKvnSymbol>> Made = PlaceBlackboxes(ADest, Boxes, Settings);
@@ -285,6 +284,10 @@ BuildComponentConnectionList(plan::TPlanHost& ASource, plan::TPlanHost& ADest,
     if (AMode != 0)
         AddNotConnectedComponents(*Source, ASource, AMode == 2);
     ADest.Kvn().SetOleProject(ADestProject);
+    // The database reader is kept for the next build, but closed after each one.
+    struct TCloseDatabase {
+        ~TCloseDatabase() { PlanDatabase().Close(); }
+    } CloseDatabase;
     std::vector<std::unique_ptr<TKvnSymbol>> Plan = CreatePlanSymbols(
         Source->Components(), ADest, ASourceProject, ADestProject, AConfig, AContext);
     return MapToPlanSymbols(*Source, std::move(Plan), AIncluded, AConfig, AContext);

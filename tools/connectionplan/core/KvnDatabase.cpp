@@ -149,7 +149,12 @@ void ConnectDatabaseLibrary()
     }
     kvndbdlg::SetDBProgramType(Index);
     kvndbdlg::SetDBReadOnly(true);
-    kvndbdlg::szSetHollinrary(GetDatabaseFolder(Settings, C.ProgramFolder, C.HomeFolder));
+    const String Folder = GetDatabaseFolder(Settings, C.ProgramFolder, C.HomeFolder);
+    kvndbdlg::szSetHollinrary(Folder);
+    // A tool has no program settings to name the library folders: "FILE=" data files are looked
+    // for in the database folder, else every reference would be left out.
+    if (!kvndbdlg::DBFileFoldersKnown())
+        kvndbdlg::SetDBFileFolders([Folder] { return QStringList{Folder}; });
     C.ProgramTypeName = QLatin1String(ProgramTypeNames[Index]);
     kvndbdlg::szSetAppIniFileSection(C.ProgramTypeName);
     kvndbdlg::szLoadDbSetupFromIniFIle(Settings);

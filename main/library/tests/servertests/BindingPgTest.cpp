@@ -8,8 +8,6 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -17,22 +15,12 @@ namespace {
 
 QString StateFile(const char* AName)
 {
-    QFile f(QString(MRL_PG_STATE) + "/" + AName);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    return mrltest::PgStateFile(MRL_PG_STATE, AName);
 }
 
-// Runs the statements as the test role; the error output when psql failed.
 QString Psql(const QString& ASql)
 {
-    QProcess P;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert("PGPASSWORD", "mrl-test-pw");
-    P.setProcessEnvironment(Env);
-    P.start("psql", {"-h", StateFile("socket"), "-p", StateFile("port"), "-U", "mrltest", "-d",
-                     "mrltest", "-v", "ON_ERROR_STOP=1", "-q", "-c", ASql});
-    if (!P.waitForFinished(-1) || P.exitCode() != 0)
-        return QString::fromUtf8(P.readAllStandardError()) + P.errorString();
-    return QString();
+    return mrltest::PgSql(MRL_PG_STATE, ASql);
 }
 
 class DatabaseBindingPg : public ::testing::Test {
@@ -48,14 +36,7 @@ protected:
                  "INSERT INTO binding_parts VALUES ('DEL-K1001', NULL, 'Contactor K01', 'KM3'), "
                  "('ARK-KA1011', 'ALT-0011', 'Relay KA11', 'KA'), ('IT''S', NULL, 'Quote', 'Q')");
         ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
-        Folder.Write(
-            "server.udl",
-            ("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-             "Provider=PostgreSQL;Data Source=" +
-             StateFile("socket") + ";Port=" + StateFile("port") +
-             ";Initial Catalog=mrltest;User ID=mrltest;Password=mrl-test-pw;Persist Security "
-             "Info=True\r\n")
-                .toUtf8());
+        Folder.Write("server.udl", mrltest::PgDataLink(MRL_PG_STATE));
         Ini = ("[Database]\nDatabaseOn=Yes\nDatabaseFile=" + Folder.File("server.udl") +
                "\nDBTable=binding_parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
                "TypeField=TYP\nSymbolField=SYMBOL\n")
