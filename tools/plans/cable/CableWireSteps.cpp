@@ -1,8 +1,13 @@
 #include "CableWireSteps.h"
 
+#include "tools/toolkit/PlanHelpers.h"
+
+#include "platform/rtl/Classes.h"
+
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace plan {
@@ -42,18 +47,26 @@ String FileKey(const String& AName)
     return AName.mid(Slash + 1).toCaseFolded();
 }
 
-bool SamePinNames(const TKvnCableEnd& A, const TKvnCableEnd& B)
-{
-    if (A.PinCount() != B.PinCount())
-        return false;
-    if (A.KvnSymConns.get() == B.KvnSymConns.get())
-        return true;
-    for (int i = 0; i < A.PinCount(); ++i) {
-        if (A.KvnSymConns->GetItem(i).NameText != B.KvnSymConns->GetItem(i).NameText)
-            return false;
+// Ends with equal pin names get one number, so the pair test compares numbers.
+class TPinNameIds {
+public:
+    int IdOf(const TKvnCableEnd& AEnd)
+    {
+        QStringList Names;
+        for (int i = 0; i < AEnd.PinCount(); ++i)
+            Names << AEnd.KvnSymConns->GetItem(i).NameText;
+        // The count keeps a single empty name apart from no pins.
+        const String Key = QString::number(Names.size()) + u'\n' + Names.join(u'\n');
+        if (const auto It = FIds.constFind(Key); It != FIds.constEnd())
+            return *It;
+        const int Id = static_cast<int>(FIds.size());
+        FIds.insert(Key, Id);
+        return Id;
     }
-    return true;
-}
+
+private:
+    QHash<String, int> FIds;
+};
 
 void KeepWires(std::unique_ptr<TKvnCablewireList>& AList, const QStringList& ANames,
                const std::function<const String&(const TKvnCablewire&)>& AKey)
@@ -84,6 +97,79 @@ void KeepWires(std::unique_ptr<TKvnCablewireList>& AList, const QStringList& ANa
         }
     }
     AList = std::move(Kept);
+}
+
+QStringList CommaItems(const String& AText)
+{
+    TStringList Items;
+    SetCommaList(Items, AText);
+    QStringList Out;
+    for (int i = 0; i < Items.Count(); ++i)
+        Out << Items[i];
+    return Out;
+}
+
+// Row k of a one-line run takes the element at place k of the key's order; empty elements
+// keep their places.
+std::vector<int> SortedPlaces(const QStringList& AKeys)
+{
+    std::vector<int> Filled;
+    for (int i = 0; i < AKeys.size(); ++i) {
+        if (!AKeys[i].isEmpty())
+            Filled.push_back(i);
+    }
+    std::vector<int> Sorted = Filled;
+    std::stable_sort(Sorted.begin(), Sorted.end(),
+                     [&AKeys](int a, int b) { return ComparePinNames(AKeys[a], AKeys[b]) < 0; });
+    std::vector<int> Places(static_cast<size_t>(AKeys.size()));
+    for (int i = 0; i < AKeys.size(); ++i)
+        Places[static_cast<size_t>(i)] = i;
+    for (size_t m = 0; m < Filled.size(); ++m)
+        Places[static_cast<size_t>(Filled[m])] = Sorted[m];
+    return Places;
+}
+
+void PickCommaPins(TKvnCableEnd& AEnd, int AElement)
+{
+    for (int p = 0; p < AEnd.PinCount(); ++p) {
+        String& Name = AEnd.KvnSymConns->GetItem(p).NameText;
+        if (!Name.contains(u','))
+            continue;
+        const QStringList Items = CommaItems(Name);
+        if (AElement >= 0 && AElement < Items.size())
+            Name = Items[AElement];
+    }
+}
+
+void PickWireName(TKvnCablewire& AWire, int AElement)
+{
+    const QStringList Names = CommaItems(AWire.CableWireName);
+    if (AElement >= 0 && AElement < Names.size())
+        AWire.CableWireName = Names[AElement];
+}
+
+String FirstPinName(const TKvnCableEnd& AEnd)
+{
+    return AEnd.PinCount() > 0 ? AEnd.KvnSymConns->GetItem(0).NameText : String();
+}
+
+// Positions within each run of one-line wires; ANewRun says where a run starts.
+void NumberOneLineWires(
+    TKvnCablewireList& AList,
+    const std::function<bool(const TKvnCablewire&, const TKvnCablewire&)>& ANewRun)
+{
+    int i = 0;
+    for (int n = 0; n < AList.Count(); ++n) {
+        TKvnCablewire& W = *AList.GetItem(n);
+        if (!IsOneLineWire(W)) {
+            i = 0;
+            continue;
+        }
+        if (n > 0 && ANewRun(*AList.GetItem(n - 1), W))
+            i = 0;
+        if (W.OneLineWireIndex == -1)
+            W.OneLineWireIndex = i++;
+    }
 }
 
 } // namespace
@@ -133,10 +219,13 @@ void CalcUniqueSymbolIndexes(TKvnCablewireList& AList, bool AFromSide)
     QHash<QPair<String, int32_t>, int> PinUse;
     std::vector<String> CableNames;
     std::vector<String> FileKeys;
+    std::vector<int> PinIds;
+    TPinNameIds Ids;
     for (int i = 0; i < AList.Count(); ++i) {
         CableNames.push_back(AList.GetItem(i)->CableName());
         TKvnCableEnd& E = AList.GetItem(i)->CableEnd(AFromSide);
         FileKeys.push_back(FileKey(E.SymbolFilename));
+        PinIds.push_back(E.SymbolHandle != 0 ? Ids.IdOf(E) : -1);
         E.UniqueSymbolIndex = -1;
         ++PinUse[{E.FullName, E.SymbolPinIndex}];
         if (E.SymbolHandle != 0)
@@ -154,7 +243,7 @@ void CalcUniqueSymbolIndexes(TKvnCablewireList& AList, bool AFromSide)
             return false;
         if (E.SymbolIsPowerrail)
             return E2.SymbolHandle == E.SymbolHandle && E2.SymbolPinIndex == E.SymbolPinIndex;
-        if (!SamePinNames(E, E2) ||
+        if (PinIds[static_cast<size_t>(j)] != PinIds[static_cast<size_t>(k)] ||
             FileKeys[static_cast<size_t>(j)] != FileKeys[static_cast<size_t>(k)])
             return false;
         if (E.SymbolIsTerm || E2.SymbolIsTerm) {
@@ -219,6 +308,67 @@ bool IsOneLineWire(const TKvnCablewire& AWire)
         return AWire.CableWireName.contains(u',');
     const TKvnCableEnd& F = AWire.FromSide;
     return F.PinCount() > 0 && F.KvnSymConns->GetItem(0).NameText.contains(u',');
+}
+
+} // namespace plan
+
+namespace plan {
+
+void SplitOneLineWires(TKvnCablewireList& AList, int APrimSortOrder)
+{
+    NumberOneLineWires(AList, [](const TKvnCablewire& P, const TKvnCablewire& W) {
+        if (P.CableHandle != 0 && W.CableHandle != 0)
+            return P.CableHandle != W.CableHandle;
+        return P.FromSide.SymbolHandle != W.FromSide.SymbolHandle;
+    });
+    QStringList Keys; // a row without its key uses the row before's
+    for (int n = 0; n < AList.Count(); ++n) {
+        TKvnCablewire& W = *AList.GetItem(n);
+        const int k = W.OneLineWireIndex;
+        if (k == -1)
+            continue;
+        int r = 0;
+        if (W.CableHandle != 0) {
+            const TKvnCableEnd* KeyEnd = APrimSortOrder == 0   ? &W.ToSide
+                                         : APrimSortOrder == 5 ? &W.FromSide
+                                                               : nullptr;
+            if (APrimSortOrder == 2)
+                Keys = CommaItems(W.CableWireName);
+            else if (KeyEnd && KeyEnd->HasPinName() && KeyEnd->SymbolPinIndex < KeyEnd->PinCount())
+                Keys = CommaItems(KeyEnd->PinName());
+            const std::vector<int> Places = SortedPlaces(Keys);
+            if (k < static_cast<int>(Places.size()))
+                r = Places[static_cast<size_t>(k)];
+            PickWireName(W, r);
+        }
+        PickCommaPins(W.FromSide, r);
+        PickCommaPins(W.ToSide, r);
+    }
+}
+
+void SplitOneLineTerminalWires(TKvnCablewireList& AList)
+{
+    NumberOneLineWires(AList, [](const TKvnCablewire& P, const TKvnCablewire& W) {
+        return P.FromSide.SymbolHandle != W.FromSide.SymbolHandle;
+    });
+    TStringList Keys;
+    TStringList PinNames;
+    for (int n = 0; n < AList.Count(); ++n) {
+        Keys.Add(AList.GetItem(n)->FromSide.FullName);
+        PinNames.Add(FirstPinName(AList.GetItem(n)->FromSide));
+    }
+    DistributeCommaPinNames(Keys, PinNames);
+    for (int n = 0; n < AList.Count(); ++n) {
+        TKvnCablewire& W = *AList.GetItem(n);
+        if (W.OneLineWireIndex == -1)
+            continue;
+        const String Name = PinNames[n];
+        const int a = static_cast<int>(CommaItems(FirstPinName(W.FromSide)).indexOf(Name));
+        for (int p = 0; p < W.FromSide.PinCount(); ++p)
+            W.FromSide.KvnSymConns->GetItem(p).NameText = Name;
+        PickCommaPins(W.ToSide, a);
+        PickWireName(W, a);
+    }
 }
 
 } // namespace plan

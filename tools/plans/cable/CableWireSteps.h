@@ -30,5 +30,12 @@ void SelectIncludedTerminals(std::unique_ptr<TKvnCablewireList>& AList,
 void MoveScreenWiresToCableEnd(TKvnCablewireList& AList);
 // With a cable its wire name is a comma list, without one the from end's first pin name is.
 bool IsOneLineWire(const TKvnCablewire& AWire);
+// One-line wires of the cable list (a run per cable, or per from symbol without cable) get their
+// position in the run; each takes the name, and its ends' comma-list pins the element, that its
+// position picks in the order of the sort key (to pin 0, wire name 2, from pin 5).
+void SplitOneLineWires(TKvnCablewireList& AList, int APrimSortOrder);
+// One-line wires of the terminal list (a run per terminal): the terminal's pin names are
+// handed out one per row, and the to end's comma-list pins and the wire name follow.
+void SplitOneLineTerminalWires(TKvnCablewireList& AList);
 
 } // namespace plan

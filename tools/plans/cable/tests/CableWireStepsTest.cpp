@@ -313,4 +313,77 @@ TEST_F(CableWireSteps, OneLineWires)
     EXPECT_FALSE(IsOneLineWire(*B));
 }
 
+TEST_F(CableWireSteps, OneLineCableWiresTakeTheirNamesInTheOrderOfTheSortKey)
+{
+    // Three rows of one cable wire "1,2,3" (from a plug whose pins say so), then another cable.
+    const TEndSpec Plug{5, "X5", 0, "P.SYM", false, false, {"3,1,2"}};
+    const TEndSpec Motor{6, "M1", 0, "M.SYM", false, false, {"W,U,V"}};
+    const struct {
+        int SortOrder;
+        QStringList Names, FromPins, ToPins;
+    } Cases[] = {
+        {2, {"1", "2", "3"}, {"3", "1", "2"}, {"W", "U", "V"}},
+        {5, {"2", "3", "1"}, {"1", "2", "3"}, {"U", "V", "W"}},
+        {0, {"2", "3", "1"}, {"1", "2", "3"}, {"U", "V", "W"}},
+    };
+    for (const auto& C : Cases) {
+        TKvnCablewireList L(true);
+        for (int i = 0; i < 3; ++i) {
+            auto* W = MakeWire("W1", 0, Plug, Motor);
+            W->CableWireName = "1,2,3";
+            L.Add(W);
+        }
+        L.Add(MakeWire("W2", 0, Plug, Motor)); // an ordinary wire keeps its names
+        SplitOneLineWires(L, C.SortOrder);
+        QStringList Names, From, To;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(L.GetItem(i)->OneLineWireIndex, i);
+            Names << L.GetItem(i)->CableWireName;
+            From << L.GetItem(i)->FromSide.PinName();
+            To << L.GetItem(i)->ToSide.PinName();
+        }
+        EXPECT_EQ(Names, C.Names) << C.SortOrder;
+        EXPECT_EQ(From, C.FromPins) << C.SortOrder;
+        EXPECT_EQ(To, C.ToPins) << C.SortOrder;
+        EXPECT_EQ(L.GetItem(3)->OneLineWireIndex, -1);
+        EXPECT_EQ(L.GetItem(3)->CableWireName, "1");
+    }
+}
+
+TEST_F(CableWireSteps, OneLineRunsStartAnewAtAnotherCable)
+{
+    TKvnCablewireList L(true);
+    for (const char* Cable : {"W1", "W1", "W2", "W2"}) {
+        auto* W = MakeWire(Cable, 0, {5, "X5", 0, "P.SYM", false, false, {"1,2"}});
+        W->CableWireName = "a,b";
+        L.Add(W);
+    }
+    SplitOneLineWires(L, 2);
+    QStringList Names;
+    for (int i = 0; i < L.Count(); ++i)
+        Names << QString::number(L.GetItem(i)->OneLineWireIndex) + L.GetItem(i)->CableWireName;
+    EXPECT_EQ(Names, (QStringList{"0a", "1b", "0a", "1b"}));
+}
+
+TEST_F(CableWireSteps, OneLineTerminalRowsShareOutTheTerminalsPins)
+{
+    // A terminal whose pin says "1,2,3", one row per wire, reaching a plug "A,B,C".
+    TKvnCablewireList L(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* W = MakeWire("W1", i, {7, "X1:1", 0, "KL.SYM", true, false, {"1,2,3", "1,2,3"}},
+                           {8, "X9", 0, "P.SYM", false, false, {"A,B,C"}});
+        W->CableWireName = "bn,bk,gy";
+        L.Add(W);
+    }
+    L.Add(MakeWire("W1", 3, {9, "X1:2", 0, "KL.SYM", true, false, {"4"}}));
+    SplitOneLineTerminalWires(L);
+    QStringList Rows;
+    for (int i = 0; i < L.Count(); ++i) {
+        const TKvnCablewire& W = *L.GetItem(i);
+        Rows << QString::number(W.OneLineWireIndex) + u' ' + W.FromSide.KvnSymConns->CommaText() +
+                    u' ' + W.ToSide.PinName() + u' ' + W.CableWireName;
+    }
+    EXPECT_EQ(Rows, (QStringList{"0 1, 1 A bn", "1 2, 2 B bk", "2 3, 3 C gy", "-1 4  4"}));
+}
+
 } // namespace
