@@ -47,25 +47,38 @@ String FileKey(const String& AName)
     return AName.mid(Slash + 1).toCaseFolded();
 }
 
-// Ends with equal pin names get one number, so the pair test compares numbers.
+bool SamePinNames(const TKvnCableEnd& A, const TKvnCableEnd& B)
+{
+    if (A.PinCount() != B.PinCount())
+        return false;
+    for (int i = 0; i < A.PinCount(); ++i) {
+        if (A.KvnSymConns->GetItem(i).NameText != B.KvnSymConns->GetItem(i).NameText)
+            return false;
+    }
+    return true;
+}
+
+// Ends with equal pin names get one number, so the pair test compares numbers; the names are
+// hashed in place, without joining them.
 class TPinNameIds {
 public:
     int IdOf(const TKvnCableEnd& AEnd)
     {
-        QStringList Names;
+        size_t Hash = qHash(AEnd.PinCount());
         for (int i = 0; i < AEnd.PinCount(); ++i)
-            Names << AEnd.KvnSymConns->GetItem(i).NameText;
-        // The count keeps a single empty name apart from no pins.
-        const String Key = QString::number(Names.size()) + u'\n' + Names.join(u'\n');
-        if (const auto It = FIds.constFind(Key); It != FIds.constEnd())
-            return *It;
-        const int Id = static_cast<int>(FIds.size());
-        FIds.insert(Key, Id);
-        return Id;
+            Hash = qHashMulti(Hash, AEnd.KvnSymConns->GetItem(i).NameText);
+        std::vector<std::pair<const TKvnCableEnd*, int>>& Bucket = FBuckets[Hash];
+        for (const auto& [End, Id] : Bucket) {
+            if (SamePinNames(*End, AEnd))
+                return Id;
+        }
+        Bucket.emplace_back(&AEnd, FCount);
+        return FCount++;
     }
 
 private:
-    QHash<String, int> FIds;
+    QHash<size_t, std::vector<std::pair<const TKvnCableEnd*, int>>> FBuckets;
+    int FCount = 0;
 };
 
 void KeepWires(std::unique_ptr<TKvnCablewireList>& AList, const QStringList& ANames,
