@@ -1372,3 +1372,89 @@ TEST_F(DrawablesHost, AThreeDimensionalPolylineBecomesASymbolOfItsLines)
     EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
               (TKvnPoint3DEx{10000, 10000, 5000}));
 }
+
+namespace {
+
+// A hatch of vertical lines 2 apart over the square (0, 0) to (10, 10).
+QByteArray LineHatch()
+{
+    return Ent("HATCH", Pt(10, 0, 0) +
+                            "2\nUSER\n70\n0\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n" +
+                            G(10, 0) + G(20, 0) + G(10, 10) + G(20, 0) + G(10, 10) + G(20, 10) +
+                            G(10, 0) + G(20, 10) +
+                            "97\n0\n75\n1\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n90\n43\n0\n44\n"
+                            "0\n45\n-2\n46\n0\n79\n0\n98\n0\n");
+}
+
+} // namespace
+
+TEST_F(DrawablesHost, HatchesAreLeftOutUnlessTheMappingExplodesThem)
+{
+    SetLogLevel(1);
+    Import(TDxfText().WithEntities(LineHatch()));
+    EXPECT_TRUE(Symbols(Page).empty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Ctx->WarningLog.isEmpty()) << Ctx->WarningLog.join(u'\n').toStdString();
+
+    UseMap("[ImportMisc]\nImportHatchesExploded=1\n");
+    Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("HATCHED", LineHatch()))
+               .WithEntities(LineHatch() + InsertAt("HATCHED", 100, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnLibType Own(S[0].Get_LibType());
+    EXPECT_TRUE(Own.Get_Name().startsWith(QStringLiteral("Hatch"))) << Own.Get_Name().toStdString();
+    EXPECT_EQ(Own.Get_SymbolType1(), 14);
+    const safe::IKvnLines L(safe::IKvnFigure(Own.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(L.Get_Count(), 5);
+    std::vector<int> Xs;
+    for (int I = 0; I < L.Get_Count(); ++I) {
+        const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(I)).Get_Points());
+        Xs.push_back(int(Pos(safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position()).X));
+    }
+    std::sort(Xs.begin(), Xs.end());
+    EXPECT_EQ(Xs, (std::vector<int>{0, 2000, 4000, 6000, 8000}));
+    EXPECT_EQ(safe::IKvnLines(safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines())
+                  .Get_Count(),
+              5)
+        << "inside a block the pattern goes straight into its library type";
+}
+
+TEST_F(DrawablesHost, MeshesDimensionsRegionsAndBodies)
+{
+    SetLogLevel(1);
+    const auto Vertex = [](double X, double Y) {
+        return Ent("VERTEX", Pt(10, X, Y, 0) + "70\n64\n");
+    };
+    const QByteArray Mesh = Ent("POLYLINE", "66\n1\n70\n16\n71\n2\n72\n2\n" + Pt(10, 0, 0)) +
+                            Vertex(0, 0) + Vertex(10, 0) + Vertex(0, 10) + Vertex(10, 10) +
+                            Ent("SEQEND", {});
+    const QByteArray Dimension = Ent("DIMENSION", "2\n*D1\n" + Pt(10, 0, 20) + "70\n0\n");
+    // A point each, so that the view takes them in.
+    const QByteArray Region = Ent("REGION", "5\nB0\n70\n1\n1\nmodeller data\n" + Pt(10, 5, 5));
+    const QByteArray Body = Ent("BODY", "5\nB1\n70\n1\n1\nmodeller data\n" + Pt(10, 5, 5));
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("*D1", TDxfText::Line("0", 0, 0, 40, 0) +
+                                                      TDxfText::Line("0", 0, 0, 0, 20)))
+               .WithEntities(Mesh + Dimension + Region + Body));
+    // The mesh's four grid lines go straight onto the page.
+    EXPECT_EQ(Lines().size(), 4u);
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u) << Ctx->WarningLog.join(u'\n').toStdString();
+    // The dimension: a library type of its block's lines.
+    const safe::IKvnLibType Dim(S[0].Get_LibType());
+    EXPECT_EQ(
+        safe::IKvnLines(safe::IKvnFigure(Dim.Ptr().Query<IKvnFigure>()).Get_Lines()).Get_Count(),
+        2);
+    // The body: nothing to take apart, so an empty library type and a warning.
+    const safe::IKvnLibType Empty(S[1].Get_LibType());
+    EXPECT_EQ(Empty.Get_Name(), QStringLiteral("BodyB1"));
+    const KvnPtr<IKvnLines> None = safe::IKvnFigure(Empty.Ptr().Query<IKvnFigure>()).Get_Lines();
+    EXPECT_TRUE(!None || safe::IKvnLines(None).Get_Count() == 0);
+    const QStringList& Log = Ctx->WarningLog;
+    EXPECT_TRUE(Log.contains(QStringLiteral("Error reading AcDbRegion B0")))
+        << Log.join(u'\n').toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Unable to explode entity Body")))
+        << Log.join(u'\n').toStdString();
+}
