@@ -1,6 +1,7 @@
 // The DXF import of block references onto one page of the main window, in process: 2,000
 // inserts of 200 blocks (three lines each), each insert with 5 attributes. Every block becomes
-// one library type, every insert a symbol; the host calls per insert are counted.
+// one library type, every insert a symbol; the host calls per insert are counted. Also a
+// hatch of 10,000 pattern lines, exploded into a library type of its own.
 
 #include "BenchDxfHost.h"
 
@@ -81,5 +82,49 @@ void BM_InsertsOntoOnePage(benchmark::State& AState)
     AState.SetItemsProcessed(int64_t(AState.iterations()) * InsertCount);
 }
 BENCHMARK(BM_InsertsOntoOnePage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int HatchLines = 10000;
+
+// A 1000 x 1000 square of vertical lines 0.1 apart.
+QByteArray HatchDrawing()
+{
+    return "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nUSER\n70\n0\n"
+           "71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n1000\n20\n0\n"
+           "10\n1000\n20\n1000\n10\n0\n20\n1000\n97\n0\n75\n1\n76\n1\n52\n0\n41\n1\n"
+           "77\n0\n78\n1\n53\n90\n43\n0.05\n44\n0\n45\n-0.1\n46\n0\n79\n0\n98\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+void BM_HatchOfTenThousandLines(benchmark::State& AState)
+{
+    const auto Host = BenchDxfHostDrawing();
+    QTemporaryDir Dir;
+    const String File = Dir.filePath(QStringLiteral("hatch.dxf"));
+    {
+        QFile F(File);
+        F.open(QIODevice::WriteOnly);
+        F.write(HatchDrawing());
+    }
+    const auto Doc = TDxfSourceDocument::Open(File);
+    TAcadMapFileData Map;
+    Map.ImportData().ImportHatchesExploded = true;
+    long long Calls = 0;
+    for (auto _ : AState)
+        Calls = BenchDxfImportOnce(
+            AState, Host, *Doc, Map, [&](const kvn::KvnPtr<kvn::IKvnPage>& APage, TGiContext&) {
+                const kvn::safe::IKvnSymbols S(kvn::safe::IKvnPage(APage).Get_Symbols());
+                const kvn::KvnPtr<kvn::IKvnLines> L =
+                    S.Get_Count() == 1 ? kvn::safe::IKvnFigure(kvn::safe::IKvnSymbol(S.Get_Item(0))
+                                                                   .Get_LibType()
+                                                                   .Query<kvn::IKvnFigure>())
+                                             .Get_Lines()
+                                       : kvn::KvnPtr<kvn::IKvnLines>();
+                if (!L || kvn::safe::IKvnLines(L).Get_Count() != HatchLines)
+                    AState.SkipWithError("the hatch did not become one symbol of its lines");
+            });
+    AState.counters["sink host calls per line"] = double(Calls) / HatchLines;
+    AState.SetItemsProcessed(int64_t(AState.iterations()) * HatchLines);
+}
+BENCHMARK(BM_HatchOfTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
