@@ -420,6 +420,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
             ? safe::IKvnLibTypes(AParent).Add(Name)
             : safe::IKvnApplication(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Application())
                   .CreateNewLibType();
+    ParkSymbolTexts(LibType);
     TOdPoint2D RefOffset;
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
@@ -454,6 +455,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
         } catch (const Exception&) {
         }
     }
+    PlaceParkedSymbolTexts(LibType, FDrawContext->Mapping()->MapFileData()->SetNormalSnap);
     TKvnRect R{};
     safe::IKvnLibType(LibType).GetRect(32, R);
     MakeLibTypeNameUnique(LibType, *FDrawContext);
@@ -574,6 +576,50 @@ String SymbolFolderFile(const String& AFolder, const String& ABlockName, const S
     return {};
 }
 
+namespace {
+
+// Where the texts of a new library type wait until an attribute places them.
+constexpr TKvnPoint3D ParkedAt{-1073741823, -1073741823, -1073741823};
+
+std::vector<safe::IKvnText> SymbolTextsOf(const KvnPtr<IKvnLibType>& ALibType)
+{
+    std::vector<safe::IKvnText> Out;
+    const safe::IKvnSymbolTexts T(safe::IKvnFigure(ALibType.Query<IKvnFigure>()).Get_SymbolTexts());
+    for (int I = 0; I < T.Get_Count(); ++I)
+        Out.emplace_back(T.Get_Item(I));
+    return Out;
+}
+
+bool IsParked(const TKvnPoint3D& P)
+{
+    return P.X == ParkedAt.X && P.Y == ParkedAt.Y && P.Z == ParkedAt.Z;
+}
+
+} // namespace
+
+void ParkSymbolTexts(const KvnPtr<IKvnLibType>& ALibType)
+{
+    for (const safe::IKvnText& T : SymbolTextsOf(ALibType))
+        T.Set_Position(ParkedAt);
+}
+
+void PlaceParkedSymbolTexts(const KvnPtr<IKvnLibType>& ALibType, int ASnap)
+{
+    TKvnRect R{};
+    safe::IKvnLibType(ALibType).GetRect(0, R);
+    const int32_t Left = std::min(R.Left, R.Right), Bottom = std::min(R.Top, R.Bottom);
+    // An empty library type answers its rectangle's unset extremes.
+    auto Coordinate = [ASnap](int32_t V) {
+        if (V < -2147483646 || V == 2147483647)
+            V = 0;
+        return ASnap != 0 ? V / ASnap * ASnap : V;
+    };
+    const TKvnPoint3D At{Coordinate(Left), Coordinate(Bottom), 0};
+    for (const safe::IKvnText& T : SymbolTextsOf(ALibType))
+        if (IsParked(T.Get_Position()))
+            T.Set_Position(At);
+}
+
 void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName,
                      TGiContext& AContext, TOdPoint2D& ARefOffset)
 {
@@ -584,6 +630,8 @@ void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockNa
     int SymbolType = 0;
     if (AContext.Mapping()->GetSymbolType(ABlockName, SymbolType))
         L.Set_SymbolType1(SymbolType);
+    if (L.Get_SymbolType1() == st_Signal)
+        StyleSignalTexts(ALibType);
     ARefOffset = {};
     // The reference point a symbol file's ".INI" names becomes the library type's origin.
     const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
@@ -600,6 +648,24 @@ void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockNa
         return;
     OffsetLibTypeContents(ALibType, -X, -Y);
     ARefOffset = {double(X), double(Y)};
+}
+
+void StyleSignalTexts(const KvnPtr<IKvnLibType>& ALibType)
+{
+    const KvnPtr<IKvnNameText> Name =
+        safe::IKvnSymbolTexts(safe::IKvnFigure(ALibType.Query<IKvnFigure>()).Get_SymbolTexts())
+            .Get_NameText();
+    const int32_t X = Name ? safe::IKvnText(Name.Query<IKvnText>()).Get_Position().X : 0;
+    for (const safe::IKvnText& T : SymbolTextsOf(ALibType)) {
+        if (T.Get_TextType() != 11)
+            continue;
+        const safe::IKvnTextFont Font(T.Get_Font());
+        Font.Set_Height(18);
+        Font.Set_Width(12);
+        T.Set_Color(4);
+        T.Set_Alignment(6);
+        T.Set_Position({X, -500, T.Get_Position().Z});
+    }
 }
 
 bool CompareLibTypeGraphics(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnLibType>& A,

@@ -1458,3 +1458,47 @@ TEST_F(DrawablesHost, MeshesDimensionsRegionsAndBodies)
     EXPECT_TRUE(Log.contains(QStringLiteral("Unable to explode entity Body")))
         << Log.join(u'\n').toStdString();
 }
+
+TEST_F(DrawablesHost, TextsNoAttributePlacedGoToTheLowerLeftOfTheGraphics)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\n");
+    const auto NameAt = [](const safe::IKvnSymbol& ASymbol) {
+        const KvnPtr<IKvnNameText> Name =
+            safe::IKvnSymbolTexts(
+                safe::IKvnFigure(ASymbol.Get_LibType().Query<IKvnFigure>()).Get_SymbolTexts())
+                .Get_NameText();
+        return Pos(safe::IKvnText(Name.Query<IKvnText>()).Get_Position());
+    };
+    const auto Blocks =
+        TDxfText::Block("PLAIN", TDxfText::Line("0", 3, 4, 10, 8)) +
+        TDxfText::Block("NAMED", TDxfText::Line("0", 3, 4, 10, 8) + AttDef("NAME", "K1", 20, 30));
+    const auto Inserts = InsertAt("PLAIN", 0, 0, 1, 1) + InsertAt("NAMED", 50, 0, 1, 1);
+    Import(TDxfText().WithBlocks(Blocks).WithEntities(Inserts));
+    auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(NameAt(S[0]), (TKvnPoint3DEx{3000, 4000, 0}));
+    EXPECT_EQ(NameAt(S[1]), (TKvnPoint3DEx{20000, 30000, 0})) << "the attribute's place stays";
+    // No graphics: the rectangle's unset extremes give the origin.
+    const KvnPtr<IKvnLibType> Empty =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("E"));
+    ParkSymbolTexts(Empty);
+    PlaceParkedSymbolTexts(Empty, -1);
+    const KvnPtr<IKvnNameText> EmptyName =
+        safe::IKvnSymbolTexts(safe::IKvnFigure(Empty.Query<IKvnFigure>()).Get_SymbolTexts())
+            .Get_NameText();
+    EXPECT_EQ(Pos(safe::IKvnText(EmptyName.Query<IKvnText>()).Get_Position()),
+              (TKvnPoint3DEx{0, 0, 0}));
+
+    // With a snap the corner is truncated to a multiple of it.
+    Drawing = Host->NewDrawing(1);
+    Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
+    UseMap("[System]\nSetNormalSnap=2500\n");
+    Ctx = std::make_unique<TGiContext>();
+    Ctx->LoadedDrawingInfo = &Info;
+    Ctx->Interactive = false;
+    Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
+    Import(TDxfText().WithBlocks(Blocks).WithEntities(Inserts));
+    S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(NameAt(S[0]), (TKvnPoint3DEx{2500, 2500, 0}));
+}
