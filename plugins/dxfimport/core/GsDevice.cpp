@@ -1,9 +1,11 @@
 #include "GsDevice.h"
 
+#include "ConnectionOrder.h"
 #include "DrawableTraits.h"
 #include "Drawables.h"
 #include "FigureOffsets.h"
 #include "KvnContext.h"
+#include "LibtypeSubstitution.h"
 
 #include "foundation/TextUtils.h"
 #include "platform/rtl/IniFiles.h"
@@ -498,6 +500,24 @@ KvnPtr<IKvnLibType> TGsKvnDevice::FindOrLoadLibType(TGiContext& AContext, const 
         if (KvnPtr<IKvnLibType> L = GetLibTypeFromACADLibrary(AContext, ABlockName, Offset))
             return L;
     }
+    if (!Map.SymbolConvPath.isEmpty() && Map.SymbolConvKind == skFromLibtypeGraphics) {
+        // The block drawn once into a free-standing library type, only to be compared.
+        std::unique_ptr<TLoadedAttribs> Temporary;
+        const KvnPtr<IKvnLibType> T = LoadBlock(ABlockName, true, &Temporary, {});
+        TKvnPoint3DEx Shift{};
+        if (Map.OptimizeLibTypes)
+            MoveLibTypeToOrigin(T, Shift);
+        SortLibTypeConnections(T, AContext.KvnDrawing(), Temporary.get());
+        TOdPoint2D Offset;
+        if (KvnPtr<IKvnLibType> L = GetLibTypeBySameGraphics(AContext, T, Offset)) {
+            auto Info = std::make_unique<TLoadedBlockInfo>();
+            Info->LibTypeLoadedFromAcadLibrary = true;
+            Info->SymbolOffset = {CheckedInt32(Shift.X + int64_t(NearestInt32(Offset.X))),
+                                  CheckedInt32(Shift.Y + int64_t(NearestInt32(Offset.Y))), 0};
+            Blocks.Add(L, ABlockName, std::move(Info), std::move(Temporary));
+            return L;
+        }
+    }
     std::unique_ptr<TLoadedAttribs> Attribs;
     KvnPtr<IKvnLibType> Result = LoadBlock(ABlockName, false, &Attribs, {});
     Blocks.Add(Result, ABlockName, std::make_unique<TLoadedBlockInfo>(), std::move(Attribs));
@@ -547,6 +567,35 @@ KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromACADLibrary(TGiContext& AContext
                                {TVarRec(Path), TVarRec(E.Message())}, wkUndefined);
         return {};
     }
+}
+
+KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeBySameGraphics(TGiContext& AContext,
+                                                           const KvnPtr<IKvnLibType>& ALibType,
+                                                           TOdPoint2D& ASymbolOffset)
+{
+    ASymbolOffset = {};
+    const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
+    if (Folder.isEmpty())
+        return {};
+    if (!AContext.LibtypeSubstition)
+        AContext.LibtypeSubstition =
+            std::make_unique<TLibtypeSubstition>(AContext.KvnDrawing(), Folder);
+    auto& Substitution = static_cast<TLibtypeSubstition&>(*AContext.LibtypeSubstition);
+    const KvnPtr<IKvnLibType> Same =
+        Substitution.FindLibtypeWithSameGraphics(AContext.KvnDrawing(), ALibType);
+    if (!Same)
+        return {};
+    Substitution.SetAsContainedInProject(Same);
+    // The program names a loaded symbol file by its file name; the file is in the folder.
+    const String Name = safe::IKvnLibType(Same).Get_Name();
+    const String File = QFileInfo(Name).isRelative() ? QDir(Folder).filePath(Name) : Name;
+    const KvnPtr<IKvnLibType> L =
+        safe::IKvnLibTypes(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes()).Load(File);
+    if (!L)
+        return {};
+    SetupNewLibType(L, safe::IKvnLibType(L).Get_Name(), AContext, ASymbolOffset);
+    MakeLibTypeNameUnique(L, AContext);
+    return L;
 }
 
 String SymbolFolderFile(const String& AFolder, const String& ABlockName, const String& AExt)

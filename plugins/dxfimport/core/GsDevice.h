@@ -101,6 +101,11 @@ public:
 private:
     // The registry's library type, the symbol folder's, or the block drawn into a new one.
     kvn::KvnPtr<kvn::IKvnLibType> FindOrLoadLibType(TGiContext& AContext, const String& ABlockName);
+    // The library type of the symbol folder with the graphics of ALibType, loaded into the
+    // drawing and prepared for the block; nil when none looks the same.
+    kvn::KvnPtr<kvn::IKvnLibType>
+    GetLibTypeBySameGraphics(TGiContext& AContext, const kvn::KvnPtr<kvn::IKvnLibType>& ALibType,
+                             TOdPoint2D& ASymbolOffset);
 
     TGiContext* FDrawContext;
     std::unique_ptr<TGsView> FView;

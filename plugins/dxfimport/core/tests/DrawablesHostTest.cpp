@@ -7,6 +7,7 @@
 #include "plugins/dxfimport/core/FigureOffsets.h"
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
+#include "plugins/dxfimport/core/LibtypeSubstitution.h"
 #include "plugins/dxfimport/core/PostImport.h"
 #include "plugins/dxfimport/core/Testing.h"
 
@@ -101,6 +102,18 @@ struct DrawablesHost : ::testing::Test {
         Page = {};
         Drawing = {};
         Host.reset();
+    }
+    // A new drawing to import into, with a context of its own on the current mapping.
+    void NewTarget()
+    {
+        Ctx.reset();
+        Drawing = Host->NewDrawing(1);
+        Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
+        Ctx = std::make_unique<TGiContext>();
+        Ctx->LoadedDrawingInfo = &Info;
+        Ctx->Interactive = false;
+        Ctx->OnAskError = [](const String&) { return QMessageBox::Ignore; };
+        Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
     }
     safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
     void UseMap(const QByteArray& AText)
@@ -1490,15 +1503,93 @@ TEST_F(DrawablesHost, TextsNoAttributePlacedGoToTheLowerLeftOfTheGraphics)
               (TKvnPoint3DEx{0, 0, 0}));
 
     // With a snap the corner is truncated to a multiple of it.
-    Drawing = Host->NewDrawing(1);
-    Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
     UseMap("[System]\nSetNormalSnap=2500\n");
-    Ctx = std::make_unique<TGiContext>();
-    Ctx->LoadedDrawingInfo = &Info;
-    Ctx->Interactive = false;
-    Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
+    NewTarget();
     Import(TDxfText().WithBlocks(Blocks).WithEntities(Inserts));
     S = Symbols(Page);
     ASSERT_EQ(S.size(), 2u);
     EXPECT_EQ(NameAt(S[0]), (TKvnPoint3DEx{2500, 2500, 0}));
+}
+
+TEST_F(DrawablesHost, ABlockDrawnLikeASymbolFileBecomesThatFile)
+{
+    // The symbol folder holds library types an earlier import made and the program wrote.
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("across", TDxfText::Line("0", 0, 0, 10, 0)) +
+                           TDxfText::Block("diagonal", TDxfText::Line("0", 0, 0, 5, 5)))
+               .WithEntities(InsertAt("across", 0, 0, 1, 1) + InsertAt("diagonal", 50, 0, 1, 1)));
+    for (const auto& X : Symbols(Page)) {
+        const safe::IKvnLibType L(X.Get_LibType());
+        safe::IKvnLibtype3(L.Ptr().Query<IKvnLibtype3>())
+            .SaveToFile(Folder + u'/' + L.Get_Name() + QStringLiteral(".sym"), 0);
+    }
+    Data.ImportData().SymbolConvPath = Folder;
+    Data.ImportData().SymbolConvKind = skFromLibtypeGraphics;
+    NewTarget();
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const int TypesBefore = Types.Get_Count();
+    // SLANT lies 12.5 mm right of the origin: moved there, it is the diagonal.
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("SLANT", TDxfText::Line("0", 12.5, 0, 17.5, 5)) +
+                           TDxfText::Block("OTHER", TDxfText::Line("0", 0, 0, 3, 7)))
+               .WithEntities(InsertAt("SLANT", 100, 50, 1, 1) + InsertAt("SLANT", 200, 50, 1, 1) +
+                             InsertAt("OTHER", 300, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    const String Diagonal = QStringLiteral("diagonal.sym"); // the program's name for the file
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(), Diagonal);
+    EXPECT_TRUE(safe::IKvnLibType(S[0].Get_LibType()).Get_Handle() ==
+                safe::IKvnLibType(S[1].Get_LibType()).Get_Handle())
+        << "the second reference reuses it";
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{112500, 50000, 0}))
+        << "placed where the block's graphics were";
+    EXPECT_EQ(safe::IKvnLibType(S[2].Get_LibType()).Get_Name(), QStringLiteral("OTHER"));
+    ASSERT_TRUE(Ctx->LibtypeSubstition);
+    const auto& Sub = static_cast<const TLibtypeSubstition&>(*Ctx->LibtypeSubstition);
+    ASSERT_EQ(Sub.LibtypesContainedInProject().size(), 1u);
+    ASSERT_EQ(Sub.LibtypesLoaded().size(), 1u);
+    EXPECT_EQ(safe::IKvnLibType(Sub.LibtypesLoaded()[0]).Get_Name(), QStringLiteral("across.sym"));
+    // The file nothing used leaves the drawing with the import.
+    Ctx.reset();
+    QStringList Names;
+    for (int I = 0; I < Types.Get_Count(); ++I)
+        Names << safe::IKvnLibType(Types.Get_Item(I)).Get_Name();
+    EXPECT_TRUE(Names.contains(Diagonal));
+    EXPECT_FALSE(Names.contains(QStringLiteral("across.sym"))) << Names.join(u',').toStdString();
+    EXPECT_EQ(Types.Get_Count(), TypesBefore + 2) << "the diagonal and OTHER";
+}
+
+TEST_F(DrawablesHost, SymbolsThatLookAlikeShareOneLibraryType)
+{
+    const auto Block = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 5, 5));
+    };
+    Import(TDxfText()
+               .WithBlocks(Block("ONE") + Block("TWO") +
+                           TDxfText::Block("THREE", TDxfText::Line("0", 0, 0, 5, 0)))
+               .WithEntities(InsertAt("ONE", 0, 0, 1, 1) + InsertAt("TWO", 50, 0, 1, 1) +
+                             InsertAt("THREE", 100, 0, 1, 1)));
+    auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    std::vector<KvnPtr<IKvnSymbol>> List;
+    for (const auto& X : S)
+        List.push_back(X.Ptr());
+    TLibtypeSubstition::SetSameLibtypeIfSameGraphics(List,
+                                                     safe::IKvnDrawing(Drawing).Get_LibTypes());
+    S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    QStringList Names;
+    for (const auto& X : S)
+        Names << safe::IKvnLibType(X.Get_LibType()).Get_Name();
+    Names.sort();
+    // ONE and TWO each take the other's look-alike; THREE has none.
+    EXPECT_EQ(Names.count(QStringLiteral("THREE")), 1) << Names.join(u',').toStdString();
+    EXPECT_EQ(Names.count(QStringLiteral("ONE")) + Names.count(QStringLiteral("TWO")), 2);
+    std::vector<int> Xs;
+    for (const auto& X : S)
+        Xs.push_back(int(Pos(X.Get_Position()).X));
+    std::sort(Xs.begin(), Xs.end());
+    EXPECT_EQ(Xs, (std::vector<int>{0, 50000, 100000})) << "replaced symbols keep their places";
 }
