@@ -731,21 +731,28 @@ void MakeLibTypeNameUnique(const KvnPtr<IKvnLibType>& ALibType, TGiContext& ACon
 {
     const safe::IKvnLibType Own(ALibType);
     const int OwnHandle = Own.Get_Handle();
+    // The other library types' names are read once; only namesakes are compared.
     const safe::IKvnLibTypes All(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes());
+    std::vector<std::pair<String, KvnPtr<IKvnLibType>>> Others;
+    const int Count = All.Get_Count();
+    Others.reserve(std::size_t(Count));
+    for (int I = 0; I < Count; ++I) {
+        const KvnPtr<IKvnLibType> Other = All.Get_Item(I);
+        const safe::IKvnLibType O(Other);
+        if (O.Get_Handle() != OwnHandle)
+            Others.emplace_back(O.Get_Name(), Other);
+    }
+    String Name = Own.Get_Name();
     for (int Try = 0; Try < 1001; ++Try) {
-        const String Name = Own.Get_Name();
-        bool Clash = false;
-        for (int I = 0; I < All.Get_Count() && !Clash; ++I) {
-            const KvnPtr<IKvnLibType> Other = All.Get_Item(I);
-            const safe::IKvnLibType O(Other);
-            Clash = O.Get_Handle() != OwnHandle &&
-                    O.Get_Name().compare(Name, Qt::CaseInsensitive) == 0 &&
-                    !CompareLibTypeGraphics(AContext.KvnDrawing(), ALibType, Other, false);
-        }
+        const bool Clash = std::any_of(Others.begin(), Others.end(), [&](const auto& O) {
+            return O.first.compare(Name, Qt::CaseInsensitive) == 0 &&
+                   !CompareLibTypeGraphics(AContext.KvnDrawing(), ALibType, O.second, false);
+        });
         if (!Clash)
             return;
         const qsizetype Dot = Name.lastIndexOf(u'.');
-        Own.Set_Name(Dot < 0 ? Name + u'\'' : Name.left(Dot) + u'\'' + Name.mid(Dot));
+        Name = Dot < 0 ? Name + u'\'' : Name.left(Dot) + u'\'' + Name.mid(Dot);
+        Own.Set_Name(Name);
     }
 }
 
