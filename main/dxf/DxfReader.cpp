@@ -1308,7 +1308,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
                 P.Offset.X = At(45);
                 P.Offset.Y = At(46);
                 const int N = int(At(79));
-                for (int K = 0; K < N && J < Tail.size() && Tail[J]->Code == 49; ++K)
+                for (int Dash = 0; Dash < N && J < Tail.size() && Tail[J]->Code == 49; ++Dash)
                     P.Dashes.push_back(At(49));
                 D.PatternLines.push_back(std::move(P));
             }
