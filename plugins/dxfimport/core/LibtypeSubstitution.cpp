@@ -137,4 +137,95 @@ void TLibtypeSubstition::SetSameLibtypeIfSameGraphics(
     }
 }
 
+void TTextProperties::SetPropertiesFrom(const KvnPtr<IKvnText>& AText)
+{
+    const safe::IKvnText T(AText);
+    Color = T.Get_Color();
+    Origin = T.Get_Alignment();
+    Font.Read(T.Get_Font());
+    FieldWidth = T.Get_FieldWidth();
+    WrapText = T.Get_WrapText();
+    Rotation = T.Get_Direction();
+    Visible = T.Get_Visible();
+}
+
+void TTextProperties::ApplyPropertiesTo(const KvnPtr<IKvnText>& AText) const
+{
+    const safe::IKvnText T(AText);
+    T.Set_Color(Color);
+    T.Set_Alignment(Origin);
+    Font.Write(T.Get_Font());
+    T.Set_FieldWidth(FieldWidth);
+    T.Set_WrapText(WrapText);
+    T.Set_Direction(Rotation);
+    T.Set_Visible(Visible);
+}
+
+namespace {
+
+const String PlcLabel = QStringLiteral("_PLC label_");
+
+KvnPtr<IKvnText> PinLabelOf(const KvnPtr<IKvnConnection>& AConnection)
+{
+    return safe::IKvnConnectionTexts(safe::IKvnConnection(AConnection).Get_Texts())
+        .Get_PinLabelText();
+}
+
+} // namespace
+
+void TLibtypeSubstition::SetSameLibtypeIfAlmostSameGraphics(
+    const std::vector<KvnPtr<IKvnSymbol>>& ASymbols, const KvnPtr<IKvnLibTypes>& ALibTypes)
+{
+    TTextProperties Look;
+    const TLibTypeList Working = AllLibTypes(ALibTypes);
+    for (auto It = ASymbols.rbegin(); It != ASymbols.rend(); ++It) {
+        const safe::IKvnSymbol Symbol(*It);
+        const KvnPtr<IKvnLibType> Own = Symbol.Get_LibType();
+        const safe::IKvnTexts Texts(safe::IKvnFigure(Own.Query<IKvnFigure>()).Get_Texts());
+        if (Texts.Get_Count() != 1)
+            continue;
+        const KvnPtr<IKvnText> Text = Texts.Get_Item(0);
+        Look.SetPropertiesFrom(Text);
+        const String Value = safe::IKvnText(Text).Get_Text();
+        const TKvnPoint3D At = Symbol.Get_Position();
+        const TKvnPoint3D InType = safe::IKvnText(Text).Get_Position();
+        const TKvnPoint3D T{At.X + InType.X, At.Y + InType.Y, At.Z + InType.Z};
+        const KvnPtr<IKvnDrawing> Drawing = DrawingOf(*It);
+        const KvnPtr<IKvnLibType> Found = FindLibtypeFromGraphics(Drawing, Own, true, Working);
+        if (!Found)
+            continue;
+        const safe::IKvnFigure FoundFigure(Found.Query<IKvnFigure>());
+        const safe::IKvnConnections Pins(FoundFigure.Get_Connections());
+        const bool Changed =
+            Pins.Get_Count() > 0 &&
+            safe::IKvnText(PinLabelOf(Pins.Get_Item(Pins.Get_Count() - 1))).Get_Text() == PlcLabel;
+        if (!Changed) {
+            const KvnPtr<IKvnConnection> Pin =
+                safe::IKvnLibTypeConnections(
+                    FoundFigure.Get_Connections().Query<IKvnLibTypeConnections>())
+                    .Add(InType.X, InType.Y, InType.Z);
+            safe::IKvnText(PinLabelOf(Pin)).Set_Text(PlcLabel);
+            safe::IKvnTexts(FoundFigure.Get_Texts()).Delete(0);
+        }
+        try {
+            const KvnPtr<IKvnSymbol> New = ReplaceWithLibType(Drawing, *It, Found);
+            const safe::IKvnConnections Placed(safe::IKvnSymbol(New).Get_Connections());
+            const safe::IKvnConnections Defined(
+                safe::IKvnFigure(safe::IKvnSymbol(New).Get_LibType().Query<IKvnFigure>())
+                    .Get_Connections());
+            for (int I = 0; I < Defined.Get_Count(); ++I) {
+                if (safe::IKvnText(PinLabelOf(Defined.Get_Item(I))).Get_Text() != PlcLabel)
+                    continue;
+                const KvnPtr<IKvnText> Label = PinLabelOf(Placed.Get_Item(I));
+                safe::IKvnText(Label).Set_Position(T);
+                safe::IKvnText(Label).Set_Text(Value);
+                Look.ApplyPropertiesTo(Label);
+                break;
+            }
+        } catch (const std::exception&) {
+            // This symbol stays as it is; the others go on.
+        }
+    }
+}
+
 } // namespace dxfimport

@@ -4,6 +4,7 @@
 // target drawing once, and a library type drawn from a block is replaced by the first one that
 // looks the same; the same comparison gives alike symbols of a page one library type.
 
+#include "plugins/dxfimport/core/ConnectionOrder.h"
 #include "plugins/dxfimport/core/KvnContext.h"
 
 #include "libraries/automation/abi/AllInterfaces.h"
@@ -13,6 +14,19 @@
 namespace dxfimport {
 
 using TLibTypeList = std::vector<kvn::KvnPtr<kvn::IKvnLibType>>;
+
+// The look of one host text, carried to another.
+struct TTextProperties {
+    int Color = 0, Origin = 0;
+    TFontLook Font;
+    int FieldWidth = 0;
+    bool WrapText = false;
+    int Rotation = 0;
+    bool Visible = true;
+
+    void SetPropertiesFrom(const kvn::KvnPtr<kvn::IKvnText>& AText);
+    void ApplyPropertiesTo(const kvn::KvnPtr<kvn::IKvnText>& AText) const;
+};
 
 class TLibtypeSubstition : public TLibtypeSubstitionBase {
 public:
@@ -42,6 +56,12 @@ public:
     static void
     SetSameLibtypeIfSameGraphics(const std::vector<kvn::KvnPtr<kvn::IKvnSymbol>>& ASymbols,
                                  const kvn::KvnPtr<kvn::IKvnLibTypes>& ALibTypes);
+
+    // Symbols whose library type holds exactly one free text get a library type alike but
+    // for texts; the text becomes the label of a pin "_PLC label_" added to it once.
+    static void
+    SetSameLibtypeIfAlmostSameGraphics(const std::vector<kvn::KvnPtr<kvn::IKvnSymbol>>& ASymbols,
+                                       const kvn::KvnPtr<kvn::IKvnLibTypes>& ALibTypes);
 
 private:
     kvn::KvnPtr<kvn::IKvnDrawing> FDrawing;

@@ -1258,7 +1258,7 @@ TEST_F(DrawablesHost, LibraryTypePinsSortByNameAndTheirAttributesFollow)
     TTextSnapshot D;
     ASSERT_TRUE(D.GetData(Name));
     const int Height = safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height();
-    D.FontHeight = 0;
+    D.Font.Height = 0;
     D.Value = QStringLiteral("Y");
     D.SetData(Name);
     EXPECT_EQ(safe::IKvnText(Name).Get_Text(), QStringLiteral("Y"));
@@ -1592,4 +1592,48 @@ TEST_F(DrawablesHost, SymbolsThatLookAlikeShareOneLibraryType)
         Xs.push_back(int(Pos(X.Get_Position()).X));
     std::sort(Xs.begin(), Xs.end());
     EXPECT_EQ(Xs, (std::vector<int>{0, 50000, 100000})) << "replaced symbols keep their places";
+}
+
+TEST_F(DrawablesHost, SymbolsAlikeButForOneTextShareOneLibraryTypeWithAPlcLabel)
+{
+    const auto Block = [](const QByteArray& AName, const QByteArray& ATexts) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 5, 5) + ATexts);
+    };
+    const auto At = [](const QByteArray& AText, double X, double Y) {
+        return Ent("TEXT", Pt(10, X, Y) + G(40, 2.5) + "1\n" + AText + "\n");
+    };
+    Import(TDxfText()
+               .WithBlocks(Block("A", At("I0.0", 1, 1)) + Block("B", At("I0.1", 1, 1)) +
+                           Block("TWO", At("x", 1, 1) + At("y", 2, 2)))
+               .WithEntities(InsertAt("A", 0, 0, 1, 1) + InsertAt("B", 50, 0, 1, 1) +
+                             InsertAt("TWO", 100, 0, 1, 1)));
+    std::vector<KvnPtr<IKvnSymbol>> List;
+    for (const auto& X : Symbols(Page))
+        List.push_back(X.Ptr());
+    ASSERT_EQ(List.size(), 3u);
+    TLibtypeSubstition::SetSameLibtypeIfAlmostSameGraphics(
+        List, safe::IKvnDrawing(Drawing).Get_LibTypes());
+    std::optional<safe::IKvnSymbol> AtB;
+    for (const auto& X : Symbols(Page))
+        if (Pos(X.Get_Position()).X == 50000)
+            AtB = X;
+    ASSERT_TRUE(AtB);
+    const safe::IKvnLibType Type(AtB->Get_LibType());
+    EXPECT_EQ(Type.Get_Name(), QStringLiteral("A"));
+    const safe::IKvnFigure Figure(Type.Ptr().Query<IKvnFigure>());
+    const safe::IKvnConnections Pins(Figure.Get_Connections());
+    ASSERT_EQ(Pins.Get_Count(), 1) << "changed once";
+    EXPECT_EQ(PinAt(Pins.Ptr(), 0), (TKvnPoint3DEx{1000, 1000, 0}));
+    EXPECT_EQ(safe::IKvnTexts(Figure.Get_Texts()).Get_Count(), 0);
+    const safe::IKvnText Label(
+        safe::IKvnConnectionTexts(
+            safe::IKvnConnection(safe::IKvnConnections(AtB->Get_Connections()).Get_Item(0))
+                .Get_Texts())
+            .Get_PinLabelText());
+    EXPECT_EQ(Label.Get_Text(), QStringLiteral("I0.1"));
+    EXPECT_EQ(Pos(Label.Get_Position()), (TKvnPoint3DEx{51000, 1000, 0}));
+    // Two free texts: left alone.
+    for (const auto& X : Symbols(Page))
+        if (Pos(X.Get_Position()).X == 100000)
+            EXPECT_EQ(safe::IKvnLibType(X.Get_LibType()).Get_Name(), QStringLiteral("TWO"));
 }
