@@ -280,12 +280,19 @@ struct THatchBoundaryData {
     std::vector<THatchEdge> Edges;       // an edge path
     std::vector<THandleStr> Boundaries;
 };
+// One line family of a hatch pattern, as the file gives it (already scaled and turned).
+struct THatchPatternLine {
+    double Angle = 0; // degrees
+    TPointDouble Base, Offset;
+    std::vector<double> Dashes; // > 0 drawn, < 0 gap, 0 dot
+};
 struct THatchDbData {
     TPoint3DDouble pt0;
     double angle = 0, ScaleOrSpacing = 1, PixelSize = 0;
     String Name = QStringLiteral("SOLID");
     std::vector<TPointDouble> SeedPoints;
     std::vector<THatchBoundaryData> Paths;
+    std::vector<THatchPatternLine> PatternLines;
     int16 Associative = 0, Solidfill = 1, Style = 0, PatternType = 1, DoubleHatch = 0,
           NumDefLines = 0;
 };

@@ -1291,6 +1291,28 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.ScaleOrSpacing = After.Real(41, 1);
         D.DoubleHatch = int16(After.Int(77));
         D.PixelSize = After.Real(47);
+        if (const TRawTag* S = After.Find(78)) {
+            std::size_t J = 1;
+            while (J < Tail.size() && Tail[J] != S)
+                ++J;
+            D.NumDefLines = int16(After.Int(78));
+            ++J;
+            auto At = [&](int Code) {
+                return J < Tail.size() && Tail[J]->Code == Code ? RealOf(Tail[J++]) : 0.0;
+            };
+            for (int L = 0; L < D.NumDefLines && J < Tail.size() && Tail[J]->Code == 53; ++L) {
+                THatchPatternLine P;
+                P.Angle = At(53);
+                P.Base.X = At(43);
+                P.Base.Y = At(44);
+                P.Offset.X = At(45);
+                P.Offset.Y = At(46);
+                const int N = int(At(79));
+                for (int Dash = 0; Dash < N && J < Tail.size() && Tail[J]->Code == 49; ++Dash)
+                    P.Dashes.push_back(At(49));
+                D.PatternLines.push_back(std::move(P));
+            }
+        }
         if (const TRawTag* S = After.Find(98)) {
             std::size_t J = 1;
             while (J < Tail.size() && Tail[J] != S)

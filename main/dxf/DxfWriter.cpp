@@ -623,7 +623,17 @@ void TWriter::Hatch(const THatchDbData& D)
         E.Real(52, D.angle * RadToDeg);
         E.Real(41, D.ScaleOrSpacing);
         E.Int(77, D.DoubleHatch);
-        E.Int(78, 0);
+        E.Int(78, qint64(D.PatternLines.size()));
+        for (const THatchPatternLine& L : D.PatternLines) {
+            E.Real(53, L.Angle);
+            E.Real(43, L.Base.X);
+            E.Real(44, L.Base.Y);
+            E.Real(45, L.Offset.X);
+            E.Real(46, L.Offset.Y);
+            E.Int(79, qint64(L.Dashes.size()));
+            for (const double Dash : L.Dashes)
+                E.Real(49, Dash);
+        }
     }
     E.Int(98, qint64(D.SeedPoints.size()));
     for (const TPointDouble& S : D.SeedPoints)

@@ -24,6 +24,33 @@ std::array<KvnPtr<IKvnText>, 4> TextsOf(const KvnPtr<IKvnConnection>& AConnectio
 
 } // namespace
 
+void TFontLook::Read(const KvnPtr<IKvnTextFont>& AFont)
+{
+    const safe::IKvnTextFont F(AFont);
+    // A font the host cannot name is left as the target has it.
+    try {
+        Name = F.Get_Name();
+    } catch (const std::exception&) {
+        Name.clear();
+    }
+    Bold = F.Get_Bold();
+    Italic = F.Get_Italic();
+    Height = F.Get_Height();
+    Width = F.Get_Width();
+}
+
+void TFontLook::Write(const KvnPtr<IKvnTextFont>& AFont) const
+{
+    const safe::IKvnTextFont F(AFont);
+    if (!Name.isEmpty())
+        F.Set_Name(Name);
+    F.Set_Bold(Bold);
+    F.Set_Italic(Italic);
+    if (Height != 0)
+        F.Set_Height(Height);
+    F.Set_Width(Width);
+}
+
 bool TTextSnapshot::GetData(const KvnPtr<IKvnText>& AText)
 {
     if (!AText)
@@ -31,17 +58,7 @@ bool TTextSnapshot::GetData(const KvnPtr<IKvnText>& AText)
     const safe::IKvnText T(AText);
     Value = T.Get_Text();
     Origin = T.Get_Alignment();
-    const safe::IKvnTextFont Font(T.Get_Font());
-    // A font the host cannot name is left as the target has it.
-    try {
-        FontName = Font.Get_Name();
-    } catch (const std::exception&) {
-        FontName.clear();
-    }
-    FontBold = Font.Get_Bold();
-    FontItalic = Font.Get_Italic();
-    FontHeight = Font.Get_Height();
-    FontWidth = Font.Get_Width();
+    Font.Read(T.Get_Font());
     TextType = T.Get_TextType();
     FieldWidth = T.Get_FieldWidth();
     WrapText = T.Get_WrapText();
@@ -61,14 +78,7 @@ void TTextSnapshot::SetData(const KvnPtr<IKvnText>& AText) const
     const safe::IKvnText T(AText);
     T.Set_Text(Value);
     T.Set_Alignment(Origin);
-    const safe::IKvnTextFont Font(T.Get_Font());
-    if (!FontName.isEmpty())
-        Font.Set_Name(FontName);
-    Font.Set_Bold(FontBold);
-    Font.Set_Italic(FontItalic);
-    if (FontHeight != 0)
-        Font.Set_Height(FontHeight);
-    Font.Set_Width(FontWidth);
+    Font.Write(T.Get_Font());
     T.Set_FieldWidth(FieldWidth);
     T.Set_WrapText(WrapText);
     T.Set_LinkID(LinkID);

@@ -13,13 +13,21 @@
 
 namespace dxfimport {
 
+// The font of a host text; a name the program cannot give and a height of 0 are not written.
+struct TFontLook {
+    String Name;
+    bool Bold = false, Italic = false;
+    int Height = 0, Width = 0;
+
+    void Read(const kvn::KvnPtr<kvn::IKvnTextFont>& AFont);
+    void Write(const kvn::KvnPtr<kvn::IKvnTextFont>& AFont) const;
+};
+
 // A snapshot of one host text (named apart from the drawing records' text data).
 struct TTextSnapshot {
     String Value;
     int Origin = 0;
-    String FontName;
-    bool FontBold = false, FontItalic = false;
-    int FontHeight = 0, FontWidth = 0;
+    TFontLook Font;
     int TextType = 0;
     int FieldWidth = 0;
     bool WrapText = false;

@@ -159,12 +159,17 @@ std::unique_ptr<IDrawable> DrawableForEntity(const TDxfSourceEntity& AEntity)
         return std::make_unique<TAcadTraceDrw>(AEntity);
     case 19:
         return std::make_unique<TAcad3DFaceDrw>(AEntity);
+    case 9:
+        return std::make_unique<TAcadPolygonMeshDrw>(AEntity);
+    case 18:
+        return std::make_unique<TAcadRegionDrw>(AEntity);
+    case 20:
+        return std::make_unique<TAcadHatchDrw>(AEntity);
     case 17:
     case 255:
         return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
     default:
-        // Meshes, regions, hatches and dimensions come with the explosions; OLE
-        // frames and raster images are never drawn.
+        // OLE frames and raster images are never drawn.
         if (Kind >= 21 && Kind <= 30)
             return std::make_unique<TAcadUnsupportedDrw>(AEntity, Kind);
         return nullptr;
@@ -292,16 +297,58 @@ void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
     TKvnGiViewportDraw& V = KvnDraw(AV);
-    // A kind the source takes apart is drawn from its parts; the others are told.
-    const auto Parts = ExplodedParts(*V.Context(), FEntity);
-    if (!Parts || Parts->Count() == 0) {
-        V.Context()->WarningMsg({}, GetEntityTypeName(FEntity), wkEntityNotSupported);
-        return;
-    }
     if (IsInsideLibtype(*V.Context()))
         DrawExplodedIntoFigure(V);
     else
         DrawExplodedAsNewLibType(V);
+}
+
+void TAcadHatchDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    if (!KvnDraw(AV).Context()->Mapping()->MapFileData()->ImportHatchesExploded)
+        return;
+    TAcadUnsupportedDrw::ViewportDraw(AV);
+}
+
+bool TAcadHatchDrw::DrawExplodedIntoFigure(TKvnGiViewportDraw& AV)
+{
+    const auto Parts = ExplodedParts(*AV.Context(), FEntity);
+    if (!Parts)
+        return false;
+    // The source stops at the cap, so a pattern that reaches it has lost lines.
+    if (std::size_t(Parts->Count()) >= MaxHatchLines)
+        AV.Context()->WarningMsgFmt(QStringLiteral("Hatch %s has more than %d pattern lines"),
+                                    {TVarRec(FEntity.Handle()), TVarRec(int(MaxHatchLines))},
+                                    wkUndefined);
+    AV.DrawEntitiesArray(*Parts);
+    return Parts->Count() > 0;
+}
+
+void TAcadRegionDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    TKvnGiViewportDraw& V = KvnDraw(AV);
+    // A region's graphics are its modeller data, which no explosion here reads.
+    std::unique_ptr<TExplodedEntities> Parts;
+    try {
+        Parts = V.Context()->ExplodeEntity(FEntity);
+    } catch (const std::exception&) {
+        Parts.reset();
+    }
+    if (!Parts || Parts->Count() == 0) {
+        V.Context()->WarningMsg(QStringLiteral("Error reading AcDbRegion ") + FEntity.Handle(), {},
+                                wkErrorWasIgnored);
+        return;
+    }
+    V.DrawEntitiesArray(*Parts);
+}
+
+void TAcadPolygonMeshDrw::ViewportDraw(TOdGiViewportDraw& AV)
+{
+    TAcadEntityDrw::ViewportDraw(AV);
+    TKvnGiViewportDraw& V = KvnDraw(AV);
+    const auto Parts = V.Context()->ExplodeEntity(FEntity);
+    V.DrawEntitiesArray(*Parts);
 }
 
 // ---- geometric kinds --------------------------------------------------------------------------

@@ -56,9 +56,9 @@ protected:
     TDxfSourceEntity FEntity;
 };
 
-// Kinds without a host counterpart: one the source takes apart (splines, 3-D polylines) is
-// drawn from its parts, on a page into a library type of its own; the others (dimensions,
-// bodies, unknown names) are reported as not supported.
+// Kinds without a host counterpart (splines, dimensions, leaders, bodies, unknown names) are
+// drawn from their parts, on a page into a library type of their own; a kind the source cannot
+// take apart leaves that library type empty.
 class TAcadUnsupportedDrw : public TAcadEntityDrw {
 public:
     TAcadUnsupportedDrw(const TDxfSourceEntity& AEntity, int AKind)
@@ -71,6 +71,14 @@ private:
     int FEntityType;
 };
 
+// Hatches are drawn only when the mapping asks for them, as their exploded parts.
+class TAcadHatchDrw : public TAcadUnsupportedDrw {
+public:
+    explicit TAcadHatchDrw(const TDxfSourceEntity& AEntity) : TAcadUnsupportedDrw(AEntity, 20) {}
+    void ViewportDraw(TOdGiViewportDraw& AV) override;
+    bool DrawExplodedIntoFigure(TKvnGiViewportDraw& AV) override;
+};
+
 #define MRL_DXF_DRAWABLE(Name)                                                                     \
     class Name : public TAcadEntityDrw {                                                           \
     public:                                                                                        \
@@ -78,6 +86,8 @@ private:
         void ViewportDraw(TOdGiViewportDraw& AV) override;                                         \
     };
 MRL_DXF_DRAWABLE(TAcadLineDrw)
+MRL_DXF_DRAWABLE(TAcadRegionDrw)
+MRL_DXF_DRAWABLE(TAcadPolygonMeshDrw)
 MRL_DXF_DRAWABLE(TAcadCircleDrw)
 MRL_DXF_DRAWABLE(TAcadEllipseDrw)
 MRL_DXF_DRAWABLE(TAcadPointDrw)

@@ -1,9 +1,11 @@
 #include "GsDevice.h"
 
+#include "ConnectionOrder.h"
 #include "DrawableTraits.h"
 #include "Drawables.h"
 #include "FigureOffsets.h"
 #include "KvnContext.h"
+#include "LibtypeSubstitution.h"
 
 #include "foundation/TextUtils.h"
 #include "platform/rtl/IniFiles.h"
@@ -420,6 +422,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
             ? safe::IKvnLibTypes(AParent).Add(Name)
             : safe::IKvnApplication(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_Application())
                   .CreateNewLibType();
+    ParkSymbolTexts(LibType);
     TOdPoint2D RefOffset;
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
@@ -454,6 +457,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
         } catch (const Exception&) {
         }
     }
+    PlaceParkedSymbolTexts(LibType, FDrawContext->Mapping()->MapFileData()->SetNormalSnap);
     TKvnRect R{};
     safe::IKvnLibType(LibType).GetRect(32, R);
     MakeLibTypeNameUnique(LibType, *FDrawContext);
@@ -495,6 +499,24 @@ KvnPtr<IKvnLibType> TGsKvnDevice::FindOrLoadLibType(TGiContext& AContext, const 
         TOdPoint2D Offset;
         if (KvnPtr<IKvnLibType> L = GetLibTypeFromACADLibrary(AContext, ABlockName, Offset))
             return L;
+    }
+    if (!Map.SymbolConvPath.isEmpty() && Map.SymbolConvKind == skFromLibtypeGraphics) {
+        // The block drawn once into a free-standing library type, only to be compared.
+        std::unique_ptr<TLoadedAttribs> Temporary;
+        const KvnPtr<IKvnLibType> T = LoadBlock(ABlockName, true, &Temporary, {});
+        TKvnPoint3DEx Shift{};
+        if (Map.OptimizeLibTypes)
+            MoveLibTypeToOrigin(T, Shift);
+        SortLibTypeConnections(T, AContext.KvnDrawing(), Temporary.get());
+        TOdPoint2D Offset;
+        if (KvnPtr<IKvnLibType> L = GetLibTypeBySameGraphics(AContext, T, Offset)) {
+            auto Info = std::make_unique<TLoadedBlockInfo>();
+            Info->LibTypeLoadedFromAcadLibrary = true;
+            Info->SymbolOffset = {CheckedInt32(Shift.X + int64_t(NearestInt32(Offset.X))),
+                                  CheckedInt32(Shift.Y + int64_t(NearestInt32(Offset.Y))), 0};
+            Blocks.Add(L, ABlockName, std::move(Info), std::move(Temporary));
+            return L;
+        }
     }
     std::unique_ptr<TLoadedAttribs> Attribs;
     KvnPtr<IKvnLibType> Result = LoadBlock(ABlockName, false, &Attribs, {});
@@ -547,6 +569,35 @@ KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromACADLibrary(TGiContext& AContext
     }
 }
 
+KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeBySameGraphics(TGiContext& AContext,
+                                                           const KvnPtr<IKvnLibType>& ALibType,
+                                                           TOdPoint2D& ASymbolOffset)
+{
+    ASymbolOffset = {};
+    const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
+    if (Folder.isEmpty())
+        return {};
+    if (!AContext.LibtypeSubstition)
+        AContext.LibtypeSubstition =
+            std::make_unique<TLibtypeSubstition>(AContext.KvnDrawing(), Folder);
+    auto& Substitution = static_cast<TLibtypeSubstition&>(*AContext.LibtypeSubstition);
+    const KvnPtr<IKvnLibType> Same =
+        Substitution.FindLibtypeWithSameGraphics(AContext.KvnDrawing(), ALibType);
+    if (!Same)
+        return {};
+    Substitution.SetAsContainedInProject(Same);
+    // The program names a loaded symbol file by its file name; the file is in the folder.
+    const String Name = safe::IKvnLibType(Same).Get_Name();
+    const String File = QFileInfo(Name).isRelative() ? QDir(Folder).filePath(Name) : Name;
+    const KvnPtr<IKvnLibType> L =
+        safe::IKvnLibTypes(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes()).Load(File);
+    if (!L)
+        return {};
+    SetupNewLibType(L, safe::IKvnLibType(L).Get_Name(), AContext, ASymbolOffset);
+    MakeLibTypeNameUnique(L, AContext);
+    return L;
+}
+
 String SymbolFolderFile(const String& AFolder, const String& ABlockName, const String& AExt)
 {
     const String Base = ABlockName.trimmed();
@@ -574,6 +625,50 @@ String SymbolFolderFile(const String& AFolder, const String& ABlockName, const S
     return {};
 }
 
+namespace {
+
+// Where the texts of a new library type wait until an attribute places them.
+constexpr TKvnPoint3D ParkedAt{-1073741823, -1073741823, -1073741823};
+
+std::vector<safe::IKvnText> SymbolTextsOf(const KvnPtr<IKvnLibType>& ALibType)
+{
+    std::vector<safe::IKvnText> Out;
+    const safe::IKvnSymbolTexts T(safe::IKvnFigure(ALibType.Query<IKvnFigure>()).Get_SymbolTexts());
+    for (int I = 0; I < T.Get_Count(); ++I)
+        Out.emplace_back(T.Get_Item(I));
+    return Out;
+}
+
+bool IsParked(const TKvnPoint3D& P)
+{
+    return P.X == ParkedAt.X && P.Y == ParkedAt.Y && P.Z == ParkedAt.Z;
+}
+
+} // namespace
+
+void ParkSymbolTexts(const KvnPtr<IKvnLibType>& ALibType)
+{
+    for (const safe::IKvnText& T : SymbolTextsOf(ALibType))
+        T.Set_Position(ParkedAt);
+}
+
+void PlaceParkedSymbolTexts(const KvnPtr<IKvnLibType>& ALibType, int ASnap)
+{
+    TKvnRect R{};
+    safe::IKvnLibType(ALibType).GetRect(0, R);
+    const int32_t Left = std::min(R.Left, R.Right), Bottom = std::min(R.Top, R.Bottom);
+    // An empty library type answers its rectangle's unset extremes.
+    auto Coordinate = [ASnap](int32_t V) {
+        if (V < -2147483646 || V == 2147483647)
+            V = 0;
+        return ASnap != 0 ? V / ASnap * ASnap : V;
+    };
+    const TKvnPoint3D At{Coordinate(Left), Coordinate(Bottom), 0};
+    for (const safe::IKvnText& T : SymbolTextsOf(ALibType))
+        if (IsParked(T.Get_Position()))
+            T.Set_Position(At);
+}
+
 void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName,
                      TGiContext& AContext, TOdPoint2D& ARefOffset)
 {
@@ -584,6 +679,8 @@ void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockNa
     int SymbolType = 0;
     if (AContext.Mapping()->GetSymbolType(ABlockName, SymbolType))
         L.Set_SymbolType1(SymbolType);
+    if (L.Get_SymbolType1() == st_Signal)
+        StyleSignalTexts(ALibType);
     ARefOffset = {};
     // The reference point a symbol file's ".INI" names becomes the library type's origin.
     const String Folder = AContext.Mapping()->MapFileData()->SymbolConvPath;
@@ -602,6 +699,24 @@ void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockNa
     ARefOffset = {double(X), double(Y)};
 }
 
+void StyleSignalTexts(const KvnPtr<IKvnLibType>& ALibType)
+{
+    const KvnPtr<IKvnNameText> Name =
+        safe::IKvnSymbolTexts(safe::IKvnFigure(ALibType.Query<IKvnFigure>()).Get_SymbolTexts())
+            .Get_NameText();
+    const int32_t X = Name ? safe::IKvnText(Name.Query<IKvnText>()).Get_Position().X : 0;
+    for (const safe::IKvnText& T : SymbolTextsOf(ALibType)) {
+        if (T.Get_TextType() != 11)
+            continue;
+        const safe::IKvnTextFont Font(T.Get_Font());
+        Font.Set_Height(18);
+        Font.Set_Width(12);
+        T.Set_Color(4);
+        T.Set_Alignment(6);
+        T.Set_Position({X, -500, T.Get_Position().Z});
+    }
+}
+
 bool CompareLibTypeGraphics(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnLibType>& A,
                             const KvnPtr<IKvnLibType>& B, bool AIgnoreTexts)
 {
@@ -616,21 +731,28 @@ void MakeLibTypeNameUnique(const KvnPtr<IKvnLibType>& ALibType, TGiContext& ACon
 {
     const safe::IKvnLibType Own(ALibType);
     const int OwnHandle = Own.Get_Handle();
+    // The other library types' names are read once; only namesakes are compared.
     const safe::IKvnLibTypes All(safe::IKvnDrawing(AContext.KvnDrawing()).Get_LibTypes());
+    std::vector<std::pair<String, KvnPtr<IKvnLibType>>> Others;
+    const int Count = All.Get_Count();
+    Others.reserve(std::size_t(Count));
+    for (int I = 0; I < Count; ++I) {
+        const KvnPtr<IKvnLibType> Other = All.Get_Item(I);
+        const safe::IKvnLibType O(Other);
+        if (O.Get_Handle() != OwnHandle)
+            Others.emplace_back(O.Get_Name(), Other);
+    }
+    String Name = Own.Get_Name();
     for (int Try = 0; Try < 1001; ++Try) {
-        const String Name = Own.Get_Name();
-        bool Clash = false;
-        for (int I = 0; I < All.Get_Count() && !Clash; ++I) {
-            const KvnPtr<IKvnLibType> Other = All.Get_Item(I);
-            const safe::IKvnLibType O(Other);
-            Clash = O.Get_Handle() != OwnHandle &&
-                    O.Get_Name().compare(Name, Qt::CaseInsensitive) == 0 &&
-                    !CompareLibTypeGraphics(AContext.KvnDrawing(), ALibType, Other, false);
-        }
+        const bool Clash = std::any_of(Others.begin(), Others.end(), [&](const auto& O) {
+            return O.first.compare(Name, Qt::CaseInsensitive) == 0 &&
+                   !CompareLibTypeGraphics(AContext.KvnDrawing(), ALibType, O.second, false);
+        });
         if (!Clash)
             return;
         const qsizetype Dot = Name.lastIndexOf(u'.');
-        Own.Set_Name(Dot < 0 ? Name + u'\'' : Name.left(Dot) + u'\'' + Name.mid(Dot));
+        Name = Dot < 0 ? Name + u'\'' : Name.left(Dot) + u'\'' + Name.mid(Dot);
+        Own.Set_Name(Name);
     }
 }
 

@@ -101,6 +101,11 @@ public:
 private:
     // The registry's library type, the symbol folder's, or the block drawn into a new one.
     kvn::KvnPtr<kvn::IKvnLibType> FindOrLoadLibType(TGiContext& AContext, const String& ABlockName);
+    // The library type of the symbol folder with the graphics of ALibType, loaded into the
+    // drawing and prepared for the block; nil when none looks the same.
+    kvn::KvnPtr<kvn::IKvnLibType>
+    GetLibTypeBySameGraphics(TGiContext& AContext, const kvn::KvnPtr<kvn::IKvnLibType>& ALibType,
+                             TOdPoint2D& ASymbolOffset);
 
     TGiContext* FDrawContext;
     std::unique_ptr<TGsView> FView;
@@ -116,6 +121,12 @@ bool CompareLibTypeGraphics(const kvn::KvnPtr<kvn::IKvnDrawing>& ADrawing,
 // graphics, an apostrophe goes before the name's extension: X.SYM becomes X'.SYM; at most 1001
 // tries.
 void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiContext& AContext);
+// The texts of a new library type are parked off the drawing; those no attribute placed go to
+// the lower left corner of its graphics (coordinates truncated to a multiple of ASnap unless 0).
+void ParkSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
+void PlaceParkedSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, int ASnap);
+// A signal symbol's signal texts (type 11) in the signal style, under its name text.
+void StyleSignalTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 // Name and file time for the block; the reference-point offset (none yet) is returned.
 void SetupNewLibType(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, const String& ABlockName,
                      TGiContext& AContext, TOdPoint2D& ARefOffset);

@@ -1300,9 +1300,9 @@ void TKvnGiViewportGeometry::BlockReferenceDC(const TOdPoint3D& AInsertionPoint,
 void TKvnGiViewportGeometry::LimitSymbolScale(const KvnPtr<IKvnSymbol>& ASymbol, double& AScale)
 {
     constexpr double Limit = 65535;
-    const KvnPtr<IKvnSymbolTexts> Texts = safe::IKvnSymbol(ASymbol).Get_SymbolTexts();
-    for (int Type = 3; Type <= 6; ++Type) {
-        const KvnPtr<IKvnText> T = SymbolTextOfType(Texts, Type);
+    const safe::IKvnSymbolTexts Texts(safe::IKvnSymbol(ASymbol).Get_SymbolTexts());
+    for (int I = 0; I < Texts.Get_Count(); ++I) {
+        const KvnPtr<IKvnText> T = Texts.Get_Item(I);
         if (!T)
             continue;
         const safe::IKvnTextFont Font(safe::IKvnText(T).Get_Font());

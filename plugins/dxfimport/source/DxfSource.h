@@ -66,6 +66,9 @@ enum class TDxfProxyKind {
 
 // One entity: a block's entity in the database, or one made by an explosion (then owned by the
 // list the explosion returned).
+// A hatch's pattern explodes into at most this many lines.
+constexpr std::size_t MaxHatchLines = 100000;
+
 class TDxfSourceEntity {
 public:
     TDxfSourceEntity(TDxfSourceDocument* ADoc, const TDbEntity* AEntity, int ABlock, int AIndex);
@@ -123,6 +126,10 @@ public:
     // polyline into lines and arcs. False for other kinds.
     bool Explode(std::vector<TDbEntity>& AOut) const;
 
+private:
+    bool ExplodeProxy(std::vector<TDbEntity>& AOut) const;
+
+public:
 private:
     friend class TDxfSourceDocument;
     TDxfSourceDocument* FDoc;

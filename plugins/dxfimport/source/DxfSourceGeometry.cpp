@@ -13,6 +13,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double TwoPi = 2 * std::numbers::pi;
+constexpr double DegToRad = std::numbers::pi / 180;
 // Width of one character of the program's stroke font, per unit of text height.
 constexpr double CharWidth = 0.66;
 
@@ -752,6 +753,238 @@ std::vector<TPoint3DDouble> SplinePoints(const TSPLineData& S)
     return Out;
 }
 
+// A boundary path as a closed polygon in the hatch's plane; arcs in steps of at most 5 degrees.
+std::vector<TPointDouble> HatchPathPolygon(const THatchBoundaryData& Path)
+{
+    std::vector<TPointDouble> Out;
+    auto Arc = [&](double Cx, double Cy, double Rx, double Ry, double Rot, double A0, double A1) {
+        const int N = std::max(2, int(std::ceil(std::abs(A1 - A0) / (5 * DegToRad))));
+        const double Cr = std::cos(Rot), Sr = std::sin(Rot);
+        for (int K = 0; K <= N; ++K) {
+            const double A = A0 + (A1 - A0) * K / N;
+            const double X = Rx * std::cos(A), Y = Ry * std::sin(A);
+            Out.push_back({Cx + X * Cr - Y * Sr, Cy + X * Sr + Y * Cr});
+        }
+    };
+    // Angles of an edge: counter-clockwise from start to end, or turned round when clockwise.
+    auto Sweep = [](double S, double E, bool Ccw, double& A0, double& A1) {
+        S *= DegToRad;
+        E *= DegToRad;
+        if (!Ccw) {
+            S = -S;
+            E = -E;
+        }
+        while (E <= S)
+            E += TwoPi;
+        A0 = Ccw ? S : -S;
+        A1 = Ccw ? E : -E;
+    };
+    if (Path.PathFlag & 2) {
+        const auto& V = Path.Vertices;
+        for (std::size_t I = 0; I < V.size(); ++I) {
+            const TLWPLinePoint& A = V[I];
+            const TLWPLinePoint& B = V[(I + 1) % V.size()];
+            if (A.Bulge == 0 || (I + 1 == V.size() && !Path.Closed)) {
+                Out.push_back({A.X, A.Y});
+                continue;
+            }
+            const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+            const double K = (1 - A.Bulge * A.Bulge) / (4 * A.Bulge);
+            const double Cx = (A.X + B.X) / 2 - Dy * K, Cy = (A.Y + B.Y) / 2 + Dx * K;
+            const double R = std::hypot(A.X - Cx, A.Y - Cy);
+            const double S = std::atan2(A.Y - Cy, A.X - Cx);
+            Arc(Cx, Cy, R, R, 0, S, S + 4 * std::atan(A.Bulge));
+            Out.pop_back();
+        }
+        return Out;
+    }
+    for (const THatchEdge& Ed : Path.Edges) {
+        const auto& V = Ed.Values;
+        double A0 = 0, A1 = 0;
+        if (Ed.Type == 1 && V.size() >= 4) {
+            Out.push_back({V[0], V[1]});
+            Out.push_back({V[2], V[3]});
+        } else if (Ed.Type == 2 && V.size() >= 6) {
+            Sweep(V[3], V[4], V[5] != 0, A0, A1);
+            Arc(V[0], V[1], V[2], V[2], 0, A0, A1);
+        } else if (Ed.Type == 3 && V.size() >= 8) {
+            const double R = std::hypot(V[2], V[3]);
+            Sweep(V[5], V[6], V[7] != 0, A0, A1);
+            Arc(V[0], V[1], R, R * V[4], std::atan2(V[3], V[2]), A0, A1);
+        }
+    }
+    return Out;
+}
+
+// The stretches of the line P + t*D inside the polygons, by the even-odd rule.
+std::vector<std::pair<double, double>>
+InsideStretches(const std::vector<std::vector<TPointDouble>>& Polys, const TPointDouble& P,
+                const TPointDouble& D)
+{
+    std::vector<double> T;
+    for (const auto& Poly : Polys)
+        for (std::size_t I = 0; I < Poly.size(); ++I) {
+            const TPointDouble& A = Poly[I];
+            const TPointDouble& B = Poly[(I + 1) % Poly.size()];
+            // Signed sides of the line; half-open so that a shared vertex counts once.
+            const double Sa = (A.X - P.X) * D.Y - (A.Y - P.Y) * D.X;
+            const double Sb = (B.X - P.X) * D.Y - (B.Y - P.Y) * D.X;
+            if ((Sa > 0) == (Sb > 0))
+                continue;
+            const double F = Sa / (Sa - Sb);
+            const double X = A.X + (B.X - A.X) * F, Y = A.Y + (B.Y - A.Y) * F;
+            T.push_back((X - P.X) * D.X + (Y - P.Y) * D.Y);
+        }
+    std::sort(T.begin(), T.end());
+    std::vector<std::pair<double, double>> Out;
+    for (std::size_t I = 0; I + 1 < T.size(); I += 2)
+        if (T[I + 1] > T[I])
+            Out.emplace_back(T[I], T[I + 1]);
+    return Out;
+}
+
+void AddHatchLine(TDxfSourceDocument& Doc, const TDbEntity& E, const TDxfTransform& O, double Z,
+                  const TPointDouble& A, const TPointDouble& B, std::vector<TDbEntity>& Out)
+{
+    TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
+    L.Header.extrusion = {0, 0, 1, 0};
+    L.Data = TLineData{O.Apply({A.X, A.Y, Z}), O.Apply({B.X, B.Y, Z})};
+    Out.push_back(std::move(L));
+}
+
+// A hatch as solids fanned over each boundary, or as its pattern lines inside the boundary.
+void ExplodeHatch(TDxfSourceDocument& Doc, const TDbEntity& E, const THatchDbData& H,
+                  std::vector<TDbEntity>& Out)
+{
+    const TDxfTransform O = TDxfTransform::Ocs(Normal(E));
+    std::vector<std::vector<TPointDouble>> Polys;
+    for (const THatchBoundaryData& Path : H.Paths) {
+        std::vector<TPointDouble> Poly = HatchPathPolygon(Path);
+        if (Poly.size() >= 3)
+            Polys.push_back(std::move(Poly));
+    }
+    const double Z = H.pt0.Z;
+    if (H.Solidfill != 0) {
+        for (const auto& Poly : Polys)
+            for (std::size_t I = 1; I + 1 < Poly.size(); ++I) {
+                TDbEntity S = Derived(Doc, E, "SOLID", AD_ENT_SOLID);
+                const TPoint3DDouble A = O.Apply({Poly[0].X, Poly[0].Y, Z});
+                const TPoint3DDouble B = O.Apply({Poly[I].X, Poly[I].Y, Z});
+                const TPoint3DDouble C = O.Apply({Poly[I + 1].X, Poly[I + 1].Y, Z});
+                S.Header.extrusion = {0, 0, 1, 0};
+                S.Data = TSolidData{A, B, C, C};
+                Out.push_back(std::move(S));
+            }
+        return;
+    }
+    double MinX = 1e300, MinY = 1e300, MaxX = -1e300, MaxY = -1e300;
+    for (const auto& Poly : Polys)
+        for (const TPointDouble& P : Poly) {
+            MinX = std::min(MinX, P.X);
+            MinY = std::min(MinY, P.Y);
+            MaxX = std::max(MaxX, P.X);
+            MaxY = std::max(MaxY, P.Y);
+        }
+    if (Polys.empty())
+        return;
+    for (const THatchPatternLine& L : H.PatternLines) {
+        const TPointDouble D{std::cos(L.Angle * DegToRad), std::sin(L.Angle * DegToRad)};
+        const TPointDouble Nrm{-D.Y, D.X};
+        const double Step = L.Offset.X * Nrm.X + L.Offset.Y * Nrm.Y;
+        const double Shift = L.Offset.X * D.X + L.Offset.Y * D.Y;
+        if (std::abs(Step) < 1e-9)
+            continue;
+        // The family's lines that cross the boundary's box.
+        double Lo = 1e300, Hi = -1e300;
+        for (const double X : {MinX, MaxX})
+            for (const double Y : {MinY, MaxY}) {
+                const double S = (X - L.Base.X) * Nrm.X + (Y - L.Base.Y) * Nrm.Y;
+                Lo = std::min(Lo, S / Step);
+                Hi = std::max(Hi, S / Step);
+            }
+        double Period = 0;
+        for (const double Dash : L.Dashes)
+            Period += std::abs(Dash);
+        for (double K = std::ceil(Lo); K <= std::floor(Hi); ++K) {
+            const TPointDouble P{L.Base.X + K * L.Offset.X, L.Base.Y + K * L.Offset.Y};
+            for (const auto& [T0, T1] : InsideStretches(Polys, P, D)) {
+                auto At = [&](double T) { return TPointDouble{P.X + T * D.X, P.Y + T * D.Y}; };
+                if (Period <= 0) {
+                    if (Out.size() >= MaxHatchLines)
+                        return;
+                    AddHatchLine(Doc, E, O, Z, At(T0), At(T1), Out);
+                    continue;
+                }
+                // Dashes run from the line's own origin, which moves by the offset along it.
+                const double Origin = K * Shift;
+                double T = Origin + std::floor((T0 - Origin) / Period) * Period;
+                while (T < T1) {
+                    for (const double Dash : L.Dashes) {
+                        const double A = std::max(T, T0), B = std::min(T + std::abs(Dash), T1);
+                        if (Dash > 0 && B > A) {
+                            if (Out.size() >= MaxHatchLines)
+                                return;
+                            AddHatchLine(Doc, E, O, Z, At(A), At(B), Out);
+                        }
+                        T += std::abs(Dash);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The grid lines of a polygon mesh: M rows of N vertices, each direction closed by its flag.
+void AddMeshLines(TDxfSourceDocument& Doc, const TDbEntity& E, const TPLineData& P,
+                  const std::vector<TPoint3DDouble>& V, std::vector<TDbEntity>& Out)
+{
+    const std::size_t M = std::size_t(std::max<int16>(P.meshm, 0));
+    const std::size_t N = std::size_t(std::max<int16>(P.meshn, 0));
+    if (M == 0 || N == 0 || V.size() < M * N)
+        return;
+    auto Line = [&](std::vector<TPoint3DDouble> Pts, bool Closed) {
+        if (Closed && Pts.size() > 2)
+            Pts.push_back(Pts.front());
+        AddLines(Doc, E, Pts, Out);
+    };
+    for (std::size_t R = 0; R < M; ++R)
+        Line({V.begin() + long(R * N), V.begin() + long((R + 1) * N)}, (P.polyflag & 32) != 0);
+    for (std::size_t C = 0; C < N; ++C) {
+        std::vector<TPoint3DDouble> Col;
+        for (std::size_t R = 0; R < M; ++R)
+            Col.push_back(V[R * N + C]);
+        Line(Col, (P.polyflag & 1) != 0);
+    }
+}
+
+// The visible edges of a polyface mesh's faces; a negative index hides the edge it starts.
+void AddPolyfaceLines(TDxfSourceDocument& Doc, const TDbEntity& E,
+                      const std::vector<const TDbEntity*>& Vertices, std::vector<TDbEntity>& Out)
+{
+    std::vector<TPoint3DDouble> Points;
+    std::vector<const TVertexData*> Faces;
+    for (const TDbEntity* X : Vertices)
+        if (const auto* D = std::get_if<TVertexData>(&X->Data)) {
+            if (D->vertexflag & 64)
+                Points.push_back(D->pt0);
+            else if (D->vertexflag & 128)
+                Faces.push_back(D);
+        }
+    for (const TVertexData* F : Faces) {
+        std::vector<int> Idx;
+        for (const int16 I : F->polyfacevert)
+            if (I != 0)
+                Idx.push_back(I);
+        for (std::size_t K = 0; Idx.size() > 1 && K < Idx.size(); ++K) {
+            const int A = Idx[K], B = Idx[(K + 1) % Idx.size()];
+            const std::size_t Ia = std::size_t(std::abs(A)) - 1, Ib = std::size_t(std::abs(B)) - 1;
+            if (A < 0 || Ia >= Points.size() || Ib >= Points.size())
+                continue;
+            AddLines(Doc, E, {Points[Ia], Points[Ib]}, Out);
+        }
+    }
+}
+
 } // namespace
 
 bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
@@ -779,8 +1012,18 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         return true;
     }
     if (const auto* P = std::get_if<TPLineData>(&E.Data)) {
-        if (P->polyflag & (16 | 64))
-            return false; // meshes are not taken apart here
+        if (P->polyflag & 64) {
+            AddPolyfaceLines(*FDoc, E, Vertices(), AOut);
+            return !AOut.empty();
+        }
+        if (P->polyflag & 16) {
+            std::vector<TPoint3DDouble> Pts;
+            for (const TDbEntity* X : Vertices())
+                if (const auto* D = std::get_if<TVertexData>(&X->Data))
+                    Pts.push_back(D->pt0);
+            AddMeshLines(*FDoc, E, *P, Pts, AOut);
+            return !AOut.empty();
+        }
         if (P->polyflag & 8) {
             // A 3-D polyline: its lines, in world coordinates.
             std::vector<TPoint3DDouble> Pts;
@@ -820,5 +1063,55 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         AddLines(*FDoc, E, Pts, AOut);
         return true;
     }
-    return false;
+    if (const auto* H = std::get_if<THatchDbData>(&E.Data)) {
+        ExplodeHatch(*FDoc, E, *H, AOut);
+        return !AOut.empty();
+    }
+    return ExplodeProxy(AOut);
+}
+
+bool TDxfSourceEntity::ExplodeProxy(std::vector<TDbEntity>& AOut) const
+{
+    const TDbEntity& E = *FEntity;
+    switch (ProxyKind()) {
+    case TDxfProxyKind::Dimension: {
+        // The drawing of a dimension is its block, already in world coordinates.
+        const int B = FDoc->Database().FindBlockByName(DimensionBlock());
+        if (B < 0)
+            return false;
+        const TDbBlock& Block = FDoc->Database().Blocks[std::size_t(B)];
+        for (std::size_t J = 0; J < Block.Entities.size(); ++J)
+            if (Block.Entities[J].Header.enttype != AD_ENT_BLOCK &&
+                Block.Entities[J].Header.enttype != AD_ENT_ATTRIB)
+                PlaceEntity(*FDoc, Block, J, TPlacement{}, AOut);
+        return !AOut.empty();
+    }
+    case TDxfProxyKind::Leader: {
+        const std::vector<TPoint3DDouble> Pts = ProxyPoints(10);
+        if (Pts.size() < 2)
+            return false;
+        AddLines(*FDoc, E, Pts, AOut);
+        return true;
+    }
+    case TDxfProxyKind::Tolerance: {
+        const String Text = ProxyString(1);
+        if (Text.isEmpty())
+            return false;
+        // The frame's text height is the dimension style's; its default by the unit system.
+        const bool Metric = FDoc->Database().Header.Measurement != 0;
+        TTextRecData T;
+        T.pt0 = ProxyPoint(10);
+        const TPoint3DDouble Dir = ProxyPoint(11, {1, 0, 0});
+        T.TextData.rotang = std::atan2(Dir.Y, Dir.X);
+        T.TextData.height = Metric ? 2.5 : 0.18;
+        T.textstr = Text;
+        TDbEntity N = Derived(*FDoc, E, "TEXT", AD_ENT_TEXT);
+        N.Header.extrusion = {0, 0, 1, 0};
+        N.Data = std::move(T);
+        AOut.push_back(std::move(N));
+        return true;
+    }
+    default:
+        return false;
+    }
 }

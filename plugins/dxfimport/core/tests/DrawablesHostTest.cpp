@@ -7,6 +7,7 @@
 #include "plugins/dxfimport/core/FigureOffsets.h"
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
+#include "plugins/dxfimport/core/LibtypeSubstitution.h"
 #include "plugins/dxfimport/core/PostImport.h"
 #include "plugins/dxfimport/core/Testing.h"
 
@@ -101,6 +102,18 @@ struct DrawablesHost : ::testing::Test {
         Page = {};
         Drawing = {};
         Host.reset();
+    }
+    // A new drawing to import into, with a context of its own on the current mapping.
+    void NewTarget()
+    {
+        Ctx.reset();
+        Drawing = Host->NewDrawing(1);
+        Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
+        Ctx = std::make_unique<TGiContext>();
+        Ctx->LoadedDrawingInfo = &Info;
+        Ctx->Interactive = false;
+        Ctx->OnAskError = [](const String&) { return QMessageBox::Ignore; };
+        Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
     }
     safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
     void UseMap(const QByteArray& AText)
@@ -1245,7 +1258,7 @@ TEST_F(DrawablesHost, LibraryTypePinsSortByNameAndTheirAttributesFollow)
     TTextSnapshot D;
     ASSERT_TRUE(D.GetData(Name));
     const int Height = safe::IKvnTextFont(safe::IKvnText(Name).Get_Font()).Get_Height();
-    D.FontHeight = 0;
+    D.Font.Height = 0;
     D.Value = QStringLiteral("Y");
     D.SetData(Name);
     EXPECT_EQ(safe::IKvnText(Name).Get_Text(), QStringLiteral("Y"));
@@ -1371,4 +1384,256 @@ TEST_F(DrawablesHost, AThreeDimensionalPolylineBecomesASymbolOfItsLines)
     const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(1)).Get_Points());
     EXPECT_EQ(Pos(safe::IKvnStatusPoint(P.Get_Item(1)).Get_Position()),
               (TKvnPoint3DEx{10000, 10000, 5000}));
+}
+
+namespace {
+
+// A hatch of vertical lines 2 apart over the square (0, 0) to (10, 10).
+QByteArray LineHatch()
+{
+    return Ent("HATCH", Pt(10, 0, 0) +
+                            "2\nUSER\n70\n0\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n" +
+                            G(10, 0) + G(20, 0) + G(10, 10) + G(20, 0) + G(10, 10) + G(20, 10) +
+                            G(10, 0) + G(20, 10) +
+                            "97\n0\n75\n1\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n90\n43\n0\n44\n"
+                            "0\n45\n-2\n46\n0\n79\n0\n98\n0\n");
+}
+
+} // namespace
+
+TEST_F(DrawablesHost, HatchesAreLeftOutUnlessTheMappingExplodesThem)
+{
+    SetLogLevel(1);
+    Import(TDxfText().WithEntities(LineHatch()));
+    EXPECT_TRUE(Symbols(Page).empty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Ctx->WarningLog.isEmpty()) << Ctx->WarningLog.join(u'\n').toStdString();
+
+    UseMap("[ImportMisc]\nImportHatchesExploded=1\n");
+    Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("HATCHED", LineHatch()))
+               .WithEntities(LineHatch() + InsertAt("HATCHED", 100, 0, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnLibType Own(S[0].Get_LibType());
+    EXPECT_TRUE(Own.Get_Name().startsWith(QStringLiteral("Hatch"))) << Own.Get_Name().toStdString();
+    EXPECT_EQ(Own.Get_SymbolType1(), 14);
+    const safe::IKvnLines L(safe::IKvnFigure(Own.Ptr().Query<IKvnFigure>()).Get_Lines());
+    ASSERT_EQ(L.Get_Count(), 5);
+    std::vector<int> Xs;
+    for (int I = 0; I < L.Get_Count(); ++I) {
+        const safe::IKvnPoints P(safe::IKvnLine(L.Get_Item(I)).Get_Points());
+        Xs.push_back(int(Pos(safe::IKvnStatusPoint(P.Get_Item(0)).Get_Position()).X));
+    }
+    std::sort(Xs.begin(), Xs.end());
+    EXPECT_EQ(Xs, (std::vector<int>{0, 2000, 4000, 6000, 8000}));
+    EXPECT_EQ(safe::IKvnLines(safe::IKvnFigure(S[1].Get_LibType().Query<IKvnFigure>()).Get_Lines())
+                  .Get_Count(),
+              5)
+        << "inside a block the pattern goes straight into its library type";
+}
+
+TEST_F(DrawablesHost, MeshesDimensionsRegionsAndBodies)
+{
+    SetLogLevel(1);
+    const auto Vertex = [](double X, double Y) {
+        return Ent("VERTEX", Pt(10, X, Y, 0) + "70\n64\n");
+    };
+    const QByteArray Mesh = Ent("POLYLINE", "66\n1\n70\n16\n71\n2\n72\n2\n" + Pt(10, 0, 0)) +
+                            Vertex(0, 0) + Vertex(10, 0) + Vertex(0, 10) + Vertex(10, 10) +
+                            Ent("SEQEND", {});
+    const QByteArray Dimension = Ent("DIMENSION", "2\n*D1\n" + Pt(10, 0, 20) + "70\n0\n");
+    // A point each, so that the view takes them in.
+    const QByteArray Region = Ent("REGION", "5\nB0\n70\n1\n1\nmodeller data\n" + Pt(10, 5, 5));
+    const QByteArray Body = Ent("BODY", "5\nB1\n70\n1\n1\nmodeller data\n" + Pt(10, 5, 5));
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("*D1", TDxfText::Line("0", 0, 0, 40, 0) +
+                                                      TDxfText::Line("0", 0, 0, 0, 20)))
+               .WithEntities(Mesh + Dimension + Region + Body));
+    // The mesh's four grid lines go straight onto the page.
+    EXPECT_EQ(Lines().size(), 4u);
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u) << Ctx->WarningLog.join(u'\n').toStdString();
+    // The dimension: a library type of its block's lines.
+    const safe::IKvnLibType Dim(S[0].Get_LibType());
+    EXPECT_EQ(
+        safe::IKvnLines(safe::IKvnFigure(Dim.Ptr().Query<IKvnFigure>()).Get_Lines()).Get_Count(),
+        2);
+    // The body: nothing to take apart, so an empty library type and a warning.
+    const safe::IKvnLibType Empty(S[1].Get_LibType());
+    EXPECT_EQ(Empty.Get_Name(), QStringLiteral("BodyB1"));
+    const KvnPtr<IKvnLines> None = safe::IKvnFigure(Empty.Ptr().Query<IKvnFigure>()).Get_Lines();
+    EXPECT_TRUE(!None || safe::IKvnLines(None).Get_Count() == 0);
+    const QStringList& Log = Ctx->WarningLog;
+    EXPECT_TRUE(Log.contains(QStringLiteral("Error reading AcDbRegion B0")))
+        << Log.join(u'\n').toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Unable to explode entity Body")))
+        << Log.join(u'\n').toStdString();
+}
+
+TEST_F(DrawablesHost, TextsNoAttributePlacedGoToTheLowerLeftOfTheGraphics)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\n");
+    const auto NameAt = [](const safe::IKvnSymbol& ASymbol) {
+        const KvnPtr<IKvnNameText> Name =
+            safe::IKvnSymbolTexts(
+                safe::IKvnFigure(ASymbol.Get_LibType().Query<IKvnFigure>()).Get_SymbolTexts())
+                .Get_NameText();
+        return Pos(safe::IKvnText(Name.Query<IKvnText>()).Get_Position());
+    };
+    const auto Blocks =
+        TDxfText::Block("PLAIN", TDxfText::Line("0", 3, 4, 10, 8)) +
+        TDxfText::Block("NAMED", TDxfText::Line("0", 3, 4, 10, 8) + AttDef("NAME", "K1", 20, 30));
+    const auto Inserts = InsertAt("PLAIN", 0, 0, 1, 1) + InsertAt("NAMED", 50, 0, 1, 1);
+    Import(TDxfText().WithBlocks(Blocks).WithEntities(Inserts));
+    auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(NameAt(S[0]), (TKvnPoint3DEx{3000, 4000, 0}));
+    EXPECT_EQ(NameAt(S[1]), (TKvnPoint3DEx{20000, 30000, 0})) << "the attribute's place stays";
+    // No graphics: the rectangle's unset extremes give the origin.
+    const KvnPtr<IKvnLibType> Empty =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("E"));
+    ParkSymbolTexts(Empty);
+    PlaceParkedSymbolTexts(Empty, -1);
+    const KvnPtr<IKvnNameText> EmptyName =
+        safe::IKvnSymbolTexts(safe::IKvnFigure(Empty.Query<IKvnFigure>()).Get_SymbolTexts())
+            .Get_NameText();
+    EXPECT_EQ(Pos(safe::IKvnText(EmptyName.Query<IKvnText>()).Get_Position()),
+              (TKvnPoint3DEx{0, 0, 0}));
+
+    // With a snap the corner is truncated to a multiple of it.
+    UseMap("[System]\nSetNormalSnap=2500\n");
+    NewTarget();
+    Import(TDxfText().WithBlocks(Blocks).WithEntities(Inserts));
+    S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(NameAt(S[0]), (TKvnPoint3DEx{2500, 2500, 0}));
+}
+
+TEST_F(DrawablesHost, ABlockDrawnLikeASymbolFileBecomesThatFile)
+{
+    // The symbol folder holds library types an earlier import made and the program wrote.
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("across", TDxfText::Line("0", 0, 0, 10, 0)) +
+                           TDxfText::Block("diagonal", TDxfText::Line("0", 0, 0, 5, 5)))
+               .WithEntities(InsertAt("across", 0, 0, 1, 1) + InsertAt("diagonal", 50, 0, 1, 1)));
+    for (const auto& X : Symbols(Page)) {
+        const safe::IKvnLibType L(X.Get_LibType());
+        safe::IKvnLibtype3(L.Ptr().Query<IKvnLibtype3>())
+            .SaveToFile(Folder + u'/' + L.Get_Name() + QStringLiteral(".sym"), 0);
+    }
+    Data.ImportData().SymbolConvPath = Folder;
+    Data.ImportData().SymbolConvKind = skFromLibtypeGraphics;
+    NewTarget();
+    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
+    const int TypesBefore = Types.Get_Count();
+    // SLANT lies 12.5 mm right of the origin: moved there, it is the diagonal.
+    Import(TDxfText()
+               .WithBlocks(TDxfText::Block("SLANT", TDxfText::Line("0", 12.5, 0, 17.5, 5)) +
+                           TDxfText::Block("OTHER", TDxfText::Line("0", 0, 0, 3, 7)))
+               .WithEntities(InsertAt("SLANT", 100, 50, 1, 1) + InsertAt("SLANT", 200, 50, 1, 1) +
+                             InsertAt("OTHER", 300, 50, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    const String Diagonal = QStringLiteral("diagonal.sym"); // the program's name for the file
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(), Diagonal);
+    EXPECT_TRUE(safe::IKvnLibType(S[0].Get_LibType()).Get_Handle() ==
+                safe::IKvnLibType(S[1].Get_LibType()).Get_Handle())
+        << "the second reference reuses it";
+    EXPECT_EQ(Pos(S[0].Get_Position()), (TKvnPoint3DEx{112500, 50000, 0}))
+        << "placed where the block's graphics were";
+    EXPECT_EQ(safe::IKvnLibType(S[2].Get_LibType()).Get_Name(), QStringLiteral("OTHER"));
+    ASSERT_TRUE(Ctx->LibtypeSubstition);
+    const auto& Sub = static_cast<const TLibtypeSubstition&>(*Ctx->LibtypeSubstition);
+    ASSERT_EQ(Sub.LibtypesContainedInProject().size(), 1u);
+    ASSERT_EQ(Sub.LibtypesLoaded().size(), 1u);
+    EXPECT_EQ(safe::IKvnLibType(Sub.LibtypesLoaded()[0]).Get_Name(), QStringLiteral("across.sym"));
+    // The file nothing used leaves the drawing with the import.
+    Ctx.reset();
+    QStringList Names;
+    for (int I = 0; I < Types.Get_Count(); ++I)
+        Names << safe::IKvnLibType(Types.Get_Item(I)).Get_Name();
+    EXPECT_TRUE(Names.contains(Diagonal));
+    EXPECT_FALSE(Names.contains(QStringLiteral("across.sym"))) << Names.join(u',').toStdString();
+    EXPECT_EQ(Types.Get_Count(), TypesBefore + 2) << "the diagonal and OTHER";
+}
+
+TEST_F(DrawablesHost, SymbolsThatLookAlikeShareOneLibraryType)
+{
+    const auto Block = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 5, 5));
+    };
+    Import(TDxfText()
+               .WithBlocks(Block("ONE") + Block("TWO") +
+                           TDxfText::Block("THREE", TDxfText::Line("0", 0, 0, 5, 0)))
+               .WithEntities(InsertAt("ONE", 0, 0, 1, 1) + InsertAt("TWO", 50, 0, 1, 1) +
+                             InsertAt("THREE", 100, 0, 1, 1)));
+    auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    std::vector<KvnPtr<IKvnSymbol>> List;
+    for (const auto& X : S)
+        List.push_back(X.Ptr());
+    TLibtypeSubstition::SetSameLibtypeIfSameGraphics(List,
+                                                     safe::IKvnDrawing(Drawing).Get_LibTypes());
+    S = Symbols(Page);
+    ASSERT_EQ(S.size(), 3u);
+    QStringList Names;
+    for (const auto& X : S)
+        Names << safe::IKvnLibType(X.Get_LibType()).Get_Name();
+    Names.sort();
+    // ONE and TWO each take the other's look-alike; THREE has none.
+    EXPECT_EQ(Names.count(QStringLiteral("THREE")), 1) << Names.join(u',').toStdString();
+    EXPECT_EQ(Names.count(QStringLiteral("ONE")) + Names.count(QStringLiteral("TWO")), 2);
+    std::vector<int> Xs;
+    for (const auto& X : S)
+        Xs.push_back(int(Pos(X.Get_Position()).X));
+    std::sort(Xs.begin(), Xs.end());
+    EXPECT_EQ(Xs, (std::vector<int>{0, 50000, 100000})) << "replaced symbols keep their places";
+}
+
+TEST_F(DrawablesHost, SymbolsAlikeButForOneTextShareOneLibraryTypeWithAPlcLabel)
+{
+    const auto Block = [](const QByteArray& AName, const QByteArray& ATexts) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 5, 5) + ATexts);
+    };
+    const auto At = [](const QByteArray& AText, double X, double Y) {
+        return Ent("TEXT", Pt(10, X, Y) + G(40, 2.5) + "1\n" + AText + "\n");
+    };
+    Import(TDxfText()
+               .WithBlocks(Block("A", At("I0.0", 1, 1)) + Block("B", At("I0.1", 1, 1)) +
+                           Block("TWO", At("x", 1, 1) + At("y", 2, 2)))
+               .WithEntities(InsertAt("A", 0, 0, 1, 1) + InsertAt("B", 50, 0, 1, 1) +
+                             InsertAt("TWO", 100, 0, 1, 1)));
+    std::vector<KvnPtr<IKvnSymbol>> List;
+    for (const auto& X : Symbols(Page))
+        List.push_back(X.Ptr());
+    ASSERT_EQ(List.size(), 3u);
+    TLibtypeSubstition::SetSameLibtypeIfAlmostSameGraphics(
+        List, safe::IKvnDrawing(Drawing).Get_LibTypes());
+    std::optional<safe::IKvnSymbol> AtB;
+    for (const auto& X : Symbols(Page))
+        if (Pos(X.Get_Position()).X == 50000)
+            AtB = X;
+    ASSERT_TRUE(AtB);
+    const safe::IKvnLibType Type(AtB->Get_LibType());
+    EXPECT_EQ(Type.Get_Name(), QStringLiteral("A"));
+    const safe::IKvnFigure Figure(Type.Ptr().Query<IKvnFigure>());
+    const safe::IKvnConnections Pins(Figure.Get_Connections());
+    ASSERT_EQ(Pins.Get_Count(), 1) << "changed once";
+    EXPECT_EQ(PinAt(Pins.Ptr(), 0), (TKvnPoint3DEx{1000, 1000, 0}));
+    EXPECT_EQ(safe::IKvnTexts(Figure.Get_Texts()).Get_Count(), 0);
+    const safe::IKvnText Label(
+        safe::IKvnConnectionTexts(
+            safe::IKvnConnection(safe::IKvnConnections(AtB->Get_Connections()).Get_Item(0))
+                .Get_Texts())
+            .Get_PinLabelText());
+    EXPECT_EQ(Label.Get_Text(), QStringLiteral("I0.1"));
+    EXPECT_EQ(Pos(Label.Get_Position()), (TKvnPoint3DEx{51000, 1000, 0}));
+    // Two free texts: left alone.
+    for (const auto& X : Symbols(Page))
+        if (Pos(X.Get_Position()).X == 100000)
+            EXPECT_EQ(safe::IKvnLibType(X.Get_LibType()).Get_Name(), QStringLiteral("TWO"));
 }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -370,3 +372,144 @@ TEST(DxfSource, FrameAddedToABlockWidensItsExtents)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<TDbEntity> PartsOf(TDxfSourceDocument& ADoc, const char* AKind, int ANth = 0)
+{
+    std::vector<TDbEntity> Parts;
+    for (const auto& E : ModelEntities(ADoc))
+        if (E.KindName() == QLatin1String(AKind) && ANth-- == 0) {
+            EXPECT_TRUE(E.Explode(Parts)) << AKind;
+            return Parts;
+        }
+    ADD_FAILURE() << "no " << AKind;
+    return Parts;
+}
+
+QStringList KindsOf(const std::vector<TDbEntity>& AParts)
+{
+    QStringList Out;
+    for (const auto& P : AParts)
+        Out << P.KindName;
+    return Out;
+}
+
+} // namespace
+
+TEST(DxfSource, DimensionLeaderToleranceAndMeshesExplode)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("explode_R2000.dxf"));
+    // A dimension is its block's drawing, where it already stands.
+    std::optional<TDxfSourceEntity> Dim;
+    for (const auto& E : ModelEntities(*Doc))
+        if (E.KindName() == QLatin1String("DIMENSION"))
+            Dim = E;
+    ASSERT_TRUE(Dim);
+    const auto* Block = Doc->FindBlock(Dim->BlockName());
+    ASSERT_TRUE(Block);
+    std::vector<TDbEntity> Parts;
+    ASSERT_TRUE(Dim->Explode(Parts));
+    EXPECT_EQ(int(Parts.size()), Block->Count());
+    TDxfBox Placed;
+    for (const auto& P : Parts)
+        Placed.Add(EntityBox(*Doc, P));
+    EXPECT_NEAR(Placed.Min.X, Block->Extents().Min.X, 1e-6);
+    EXPECT_NEAR(Placed.Max.Y, Block->Extents().Max.Y, 1e-6);
+
+    Parts = PartsOf(*Doc, "LEADER");
+    ASSERT_EQ(KindsOf(Parts), (QStringList{"LINE", "LINE"}));
+    EXPECT_EQ(std::get<TLineData>(Parts[1].Data).pt1.X, 70);
+
+    Parts = PartsOf(*Doc, "TOLERANCE");
+    ASSERT_EQ(KindsOf(Parts), QStringList{"TEXT"});
+    const auto& Text = std::get<TTextRecData>(Parts[0].Data);
+    EXPECT_EQ(Text.textstr, QStringLiteral("{\\Fgdt;j}%%v0.1"));
+    EXPECT_EQ(Text.pt0.X, 80);
+    EXPECT_NEAR(Text.TextData.rotang, std::numbers::pi / 2, 1e-12);
+    EXPECT_EQ(Text.TextData.height,
+              Doc->GetVariable(QStringLiteral("MEASUREMENT")).toInt() ? 2.5 : 0.18);
+
+    // A 2 x 3 mesh: two rows of two lines, three columns of one; a polyface quad: four edges.
+    EXPECT_EQ(PartsOf(*Doc, "POLYLINE", 0).size(), 7u);
+    Parts = PartsOf(*Doc, "POLYLINE", 1);
+    ASSERT_EQ(KindsOf(Parts), (QStringList{"LINE", "LINE", "LINE", "LINE"}));
+    EXPECT_EQ(std::get<TLineData>(Parts[3].Data).pt1.Y, 50);
+}
+
+TEST(DxfSource, HatchExplodesIntoPatternLinesInsideItsBoundaryOrSolids)
+{
+    auto Doc = TDxfSourceDocument::Open(Fixture("explode_R2000.dxf"));
+    // Vertical lines 2 apart across a 40 x 20 square: 20 of them, each the square's height.
+    std::vector<TDbEntity> Parts = PartsOf(*Doc, "HATCH", 0);
+    ASSERT_EQ(Parts.size(), 20u);
+    for (const auto& P : Parts) {
+        const auto& L = std::get<TLineData>(P.Data);
+        EXPECT_EQ(L.pt0.X, L.pt1.X);
+        EXPECT_GE(L.pt0.X, 200);
+        EXPECT_LT(L.pt0.X, 240);
+        EXPECT_NEAR(std::abs(L.pt1.Y - L.pt0.Y), 20, 1e-9);
+    }
+    // Dashes of 6 on, 4 off from x = 0, on the lines y = 5 and y = 10 of a 20 x 10 box.
+    Parts = PartsOf(*Doc, "HATCH", 1);
+    std::vector<std::array<double, 3>> Dashes;
+    for (const auto& P : Parts) {
+        const auto& L = std::get<TLineData>(P.Data);
+        Dashes.push_back({L.pt0.Y, std::min(L.pt0.X, L.pt1.X), std::max(L.pt0.X, L.pt1.X)});
+    }
+    std::sort(Dashes.begin(), Dashes.end());
+    const std::vector<std::array<double, 3>> Expected = {
+        {5, 300, 306}, {5, 310, 316}, {10, 300, 306}, {10, 310, 316}};
+    ASSERT_EQ(Dashes.size(), Expected.size());
+    for (std::size_t I = 0; I < Expected.size(); ++I)
+        for (std::size_t K = 0; K < 3; ++K)
+            EXPECT_NEAR(Dashes[I][K], Expected[I][K], 1e-9) << I;
+    // A solid fill: the rectangle fanned into two triangles covering its area.
+    Parts = PartsOf(*Doc, "HATCH", 2);
+    ASSERT_EQ(KindsOf(Parts), (QStringList{"SOLID", "SOLID"}));
+    double Area = 0;
+    for (const auto& P : Parts) {
+        const auto& S = std::get<TSolidData>(P.Data);
+        Area += std::abs((S.pt1.X - S.pt0.X) * (S.pt2.Y - S.pt0.Y) -
+                         (S.pt2.X - S.pt0.X) * (S.pt1.Y - S.pt0.Y)) /
+                2;
+    }
+    EXPECT_NEAR(Area, 200, 1e-9);
+}
+
+TEST(DxfSource, DenseHatchPatternStopsAtTheLineCap)
+{
+    mrltest::TempDir Dir;
+    // Lines 0.001 apart across a 1000-wide square would be a million.
+    QByteArray Dxf =
+        "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nUSER\n70\n0\n"
+        "71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n1000\n20\n0\n"
+        "10\n1000\n20\n1000\n10\n0\n20\n1000\n97\n0\n75\n1\n76\n1\n52\n0\n41\n1\n"
+        "77\n0\n78\n1\n53\n90\n43\n0\n44\n0\n45\n-0.001\n46\n0\n79\n0\n98\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    Dir.Write(QStringLiteral("dense.dxf"), Dxf);
+    auto Doc = TDxfSourceDocument::Open(Dir.File(QStringLiteral("dense.dxf")));
+    EXPECT_EQ(PartsOf(*Doc, "HATCH").size(), MaxHatchLines);
+}
+
+TEST(DxfSource, SavedHatchKeepsItsPatternLines)
+{
+    if (!HasEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    mrltest::TempDir Dir;
+    auto Doc = TDxfSourceDocument::Open(Fixture("explode_R2000.dxf"));
+    const QString Out = Dir.File(QStringLiteral("saved.dxf"));
+    Doc->SaveAs(Out, 25);
+    QJsonArray Patterns;
+    for (const auto& V : OutsideEntities(Out))
+        if (V.toObject()[QLatin1String("kind")].toString() == QLatin1String("HATCH"))
+            Patterns << V.toObject()[QLatin1String("pattern")];
+    ASSERT_EQ(Patterns.size(), 3);
+    const QJsonArray Dashed = Patterns[1].toArray().at(0).toArray();
+    EXPECT_EQ(QJsonDocument(Dashed).toJson(QJsonDocument::Compact),
+              QByteArray("[0,[0,0],[0,5],[6,-4]]"));
+    EXPECT_TRUE(Patterns[2].isUndefined() || Patterns[2].isNull()) << "a solid fill has none";
+    // And the saved file explodes as the original does.
+    auto Again = TDxfSourceDocument::Open(Out);
+    EXPECT_EQ(PartsOf(*Again, "HATCH", 1).size(), 4u);
+}

@@ -1,6 +1,7 @@
 """Writes the drawing-source fixtures with ezdxf (run by hand; the files are committed): one
 drawing of every modelled kind in R12, R2000, R2010 and R2018 and as binary R2000, a Cyrillic
-text in R12 (ANSI_1251) and R2010, and a paper-space viewport with a standard scale."""
+text in R12 (ANSI_1251) and R2010, a paper-space viewport with a standard scale, and the kinds
+drawn only by taking them apart (dimension, leader, tolerance, meshes, hatches)."""
 import os
 import sys
 
@@ -61,6 +62,33 @@ def cyrillic(version):
     return doc
 
 
+def explode(version):
+    """The kinds that are drawn only by taking them apart."""
+    doc = ezdxf.new(version, setup=True)
+    msp = doc.modelspace()
+    dim = msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(40, 0))
+    dim.render()
+    msp.add_leader([(50, 0), (60, 10), (70, 10)])
+    msp.new_entity("TOLERANCE", {"insert": (80, 0), "content": "{\\Fgdt;j}%%v0.1", "extrusion": (0, 0, 1),
+                                 "x_axis_vector": (0, 1, 0), "dimstyle": "Standard"})
+    mesh = msp.add_polymesh(size=(2, 3))
+    for m in range(2):
+        for n in range(3):
+            mesh.set_mesh_vertex((m, n), (100 + 10 * n, 10 * m, 0))
+    face = msp.add_polyface()
+    face.append_face([(0, 50, 0), (10, 50, 0), (10, 60, 0), (0, 60, 0)])
+    # A 40 x 20 square hatched by vertical lines 2 apart, and one by dashes.
+    lines = msp.add_hatch()
+    lines.set_pattern_fill("USER", definition=[[90, (0, 0), (-2, 0), []]])
+    lines.paths.add_polyline_path([(200, 0), (240, 0), (240, 20), (200, 20)], is_closed=True)
+    dashes = msp.add_hatch()
+    dashes.set_pattern_fill("USER", definition=[[0, (0, 0), (0, 5), [6, -4]]])
+    dashes.paths.add_polyline_path([(300, 0), (320, 0), (320, 10), (300, 10)], is_closed=True)
+    solid = msp.add_hatch(color=2)
+    solid.paths.add_polyline_path([(400, 0), (420, 0), (420, 10), (400, 10)], is_closed=True)
+    return doc
+
+
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "fixtures")
     for version in ("R12", "R2000", "R2010", "R2018"):
@@ -68,3 +96,4 @@ if __name__ == "__main__":
     drawing("R2000").saveas(os.path.join(folder, "source_R2000_binary.dxf"), fmt="bin")
     cyrillic("R12").saveas(os.path.join(folder, "cyrillic_R12.dxf"))
     cyrillic("R2010").saveas(os.path.join(folder, "cyrillic_R2010.dxf"))
+    explode("R2000").saveas(os.path.join(folder, "explode_R2000.dxf"))

@@ -1,5 +1,6 @@
 """Prints every model-space entity of a DXF file as ezdxf reads it, one JSON object each:
-handle, kind, layer, colour index, true colour, line type, line weight and bounding box."""
+handle, kind, layer, colour index, true colour, line type, line weight, bounding box, a text's
+text and a hatch's pattern lines."""
 import json
 import sys
 
@@ -26,6 +27,9 @@ def main(path):
             row["max"] = list(box.extmax)
         if e.dxftype() == "TEXT":
             row["text"] = e.dxf.text
+        if e.dxftype() == "HATCH" and e.pattern:
+            row["pattern"] = [[l.angle, list(l.base_point), list(l.offset), list(l.dash_length_items)]
+                              for l in e.pattern.lines]
         out.append(row)
     print(json.dumps(out))
 
