@@ -38,18 +38,22 @@ void PlacePreviewNode(TModuleTree& Tree, int Node, int Lane, TScreenPoint& Posit
 }
 
 void LayoutPreviewTree(TModuleTree& Tree,
-                       const std::function<TPictureDimension(int Node)>& PictureSize)
+                       const std::function<std::optional<TPictureDimension>(int Node)>& PictureSize)
 {
     if (Tree.Count() == 0)
         return;
+    const auto place = [&](int node, int lane, TScreenPoint& p) {
+        if (const auto size = PictureSize(node))
+            PlacePreviewNode(Tree, node, lane, p, *size);
+    };
     TScreenPoint p{0, 0};
-    PlacePreviewNode(Tree, 0, 0, p, PictureSize(0));
+    place(0, 0, p);
     if (!HasChildren(Tree, 0))
         return;
     int node = 1;
     int lane = 0;
     for (;;) {
-        PlacePreviewNode(Tree, node, lane, p, PictureSize(node));
+        place(node, lane, p);
         if (node == Tree.Count() - 1)
             return;
         const int r = Tree.Item(node).FRect.Right;
@@ -219,6 +223,18 @@ String PreviewLabelText(const TItemData& Item, TPreviewLabel Kind, const String&
         break;
     }
     return text.remove(u' ');
+}
+
+void UpdateModulesBelow(TModuleTree& Tree)
+{
+    // One pass from the end: each node's sum is complete before its parent takes it.
+    std::vector<int> sums(Tree.Count(), 0);
+    for (int i = Tree.Count() - 1; i >= 0; --i) {
+        sums[i] += Tree.Item(i).FModuleWidth;
+        Tree.Item(i).FModulesBelow = sums[i] / 2;
+        if (Tree.Parent(i) >= 0)
+            sums[Tree.Parent(i)] += sums[i];
+    }
 }
 
 TModuleCounts ModuleCounts(const TPanelProject& Project)

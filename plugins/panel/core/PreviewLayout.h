@@ -7,6 +7,7 @@
 #include "PanelModel.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace panel {
@@ -22,9 +23,11 @@ struct TPreviewLine {
 void PlacePreviewNode(TModuleTree& Tree, int Node, int Lane, TScreenPoint& Position,
                       TPictureDimension Size);
 
-// Positions every node; PictureSize gives the size of a node's picture.
-void LayoutPreviewTree(TModuleTree& Tree,
-                       const std::function<TPictureDimension(int Node)>& PictureSize);
+// Positions every node; PictureSize gives the size of a node's picture, none when it could not
+// be loaded (the node keeps its old fields and takes no room).
+void LayoutPreviewTree(
+    TModuleTree& Tree,
+    const std::function<std::optional<TPictureDimension>(int Node)>& PictureSize);
 
 // Centres each lane's narrower pictures on its widest and keeps 20 pixels between lanes.
 void ArrangePreviewLanes(TModuleTree& Tree);
@@ -57,6 +60,9 @@ enum class TPreviewLabel {
 };
 // The label text of an item, blanks removed; PhaseLetter is the text put before the phases.
 String PreviewLabelText(const TItemData& Item, TPreviewLabel Kind, const String& PhaseLetter);
+
+// Every node's (root included) modules below: its subtree's width in whole modules.
+void UpdateModulesBelow(TModuleTree& Tree);
 
 struct TModuleCounts {
     double Total = 0;

@@ -19,7 +19,12 @@ std::unique_ptr<TItemData> Item(int handle, int width = 2)
 // Picture widths by node; every picture is 60 high.
 auto Sizes(std::map<int, int> widths)
 {
-    return [widths](int node) { return TPictureDimension{60, widths.at(node)}; };
+    return [widths](int node) -> std::optional<TPictureDimension> {
+        const auto w = widths.find(node);
+        if (w == widths.end())
+            return std::nullopt;
+        return TPictureDimension{60, w->second};
+    };
 }
 
 TScreenRect Rect(int l, int t, int r, int b)
@@ -162,4 +167,22 @@ TEST(PreviewLayout, ModuleCountsInModules)
     EXPECT_DOUBLE_EQ(c.Total, 4);
     EXPECT_DOUBLE_EQ(c.Placed, 2);
     EXPECT_DOUBLE_EQ(c.Unplaced, 2);
+}
+
+TEST(PreviewLayout, ModulesBelowInWholeModulesAndAMissingPictureTakesNoRoom)
+{
+    TModuleTree tree;
+    tree.Reset(String());
+    const int a = tree.AddChild(0, Item(1, 3));
+    tree.AddChild(a, Item(2, 2));
+    const int b = tree.AddChild(0, Item(3, 1));
+    UpdateModulesBelow(tree);
+    EXPECT_EQ(tree.Item(0).FModulesBelow, 3);
+    EXPECT_EQ(tree.Item(a).FModulesBelow, 2);
+    EXPECT_EQ(tree.Item(b).FModulesBelow, 0);
+
+    // A's picture is missing: it keeps its fields and its child takes its place.
+    LayoutPreviewTree(tree, Sizes({{0, 40}, {2, 40}, {3, 40}}));
+    EXPECT_EQ(tree.Item(a).FLane, -1);
+    EXPECT_EQ(tree.Item(a + 1).FRect, Rect(0, 80, 40, 140));
 }
