@@ -4,6 +4,7 @@
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
+#include "PreviewPage.h"
 
 #include "plugins/base/shell/FormPosition.h"
 #include "plugins/panel/core/PanelDialogRules.h"
@@ -228,6 +229,7 @@ void TFormTessaro::BuildControls()
     busy->addWidget(FLabelWorking);
     FPanelBusy->adjustSize();
     FPanelBusy->hide();
+    FPreviewPage = new TPreviewPage(*this);
 }
 
 void TFormTessaro::BuildMenus()
@@ -531,6 +533,10 @@ bool TFormTessaro::StartUp()
     ApplyLanguageTexts();
     FPageControl->setCurrentIndex(0);
     ResetModuleTree();
+    // Nothing to calculate for the bare root, and the pages doing it come later.
+    FPreviewPage->ButtonPressedSkipHeatCalc = true;
+    FPreviewPage->UpdatePreviewImage(false);
+    FPreviewPage->ButtonPressedSkipHeatCalc = false;
     // 21.
     FModified = false;
     FIsNewProject = true;
@@ -1366,6 +1372,12 @@ void TFormTessaro::NewProject()
         ShowMessageReady(error);
         FQuitModule = true;
     }
+    UpdatePreviewImage(false);
+}
+
+bool TFormTessaro::UpdatePreviewImage(bool loadingState)
+{
+    return FPreviewPage->UpdatePreviewImage(loadingState);
 }
 
 void TFormTessaro::LoadPanelFile(const String& fileName)
@@ -1402,6 +1414,10 @@ void TFormTessaro::LoadPanelFile(const String& fileName)
         NewProject();
         return;
     }
+    // An added picture missing while loading gives a new project instead.
+    FModified = false;
+    if (!UpdatePreviewImage(true))
+        return;
     FOldFormatFound = result.OldFormat;
     // A converted file counts as changed, so that closing offers to save it anew.
     FModified = result.OldFormat;

@@ -81,11 +81,14 @@ struct TFormTessaroSeams {
     std::function<void(class TFormTessaro&)> InitPickers;
     // The settings dialog; true when the module must restart.
     std::function<bool(class TFormTessaro&)> RunSettings;
+    // The export buttons that depend on the tree (a later part), after every preview rebuild.
+    std::function<void(class TFormTessaro&)> UpdateOtherExportButtons;
 };
 
 class THeatPage;
 class TPanelLayoutPage;
 class TExportPage;
+class TPreviewPage;
 
 class TFormTessaro : public QDialog {
 public:
@@ -153,6 +156,10 @@ public:
     THeatPage* HeatPage() const { return FHeatPage.get(); }
     // The layout page with the panels' pictures.
     TPanelLayoutPage* LayoutPage() const { return FLayoutPage; }
+    // The distribution tree's preview and its module-view buttons.
+    TPreviewPage* PreviewPage() const { return FPreviewPage; }
+    // Rebuilds the preview (see TPreviewPage::UpdatePreviewImage).
+    bool UpdatePreviewImage(bool loadingState = false);
     // The export page and "Generate project".
     TExportPage* ExportPage() const { return FExportPage; }
     const QRect& RememberedRect() const { return FRememberedRect; }
@@ -250,6 +257,7 @@ private:
     std::unique_ptr<THeatPage> FHeatPage;
     TPanelLayoutPage* FLayoutPage = nullptr;
     TExportPage* FExportPage = nullptr;
+    TPreviewPage* FPreviewPage = nullptr;
 };
 
 } // namespace panel

@@ -823,6 +823,7 @@ void TModulePickers::AutoPlaceModules(int direction)
     // Placements are part of the project: closing must not lose them without the question.
     if (panel::AutoPlaceModules(FForm.Project(), index, direction) > 0)
         FForm.SetProjectModified(true);
+    FForm.UpdatePreviewImage(false);
     UpdateAutoPlacementButtons(-1);
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PreviewPage.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
 #include "plugins/panel/core/ProjectFile.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -368,13 +370,15 @@ TEST(FormTessaro, WorkingTextsAtEveryFifthStep)
 {
     TFormFixture f;
     TFormTessaro& form = f.Show();
+    // The start-up's own texts (the first preview) come before.
+    const int before = form.WorkingUpdates();
     for (int step = 1; step <= 12; ++step)
         form.ShowWorking(QStringLiteral("Step %1").arg(step), step);
-    EXPECT_EQ(form.WorkingUpdates(), 2);
+    EXPECT_EQ(form.WorkingUpdates(), before + 2);
     EXPECT_EQ(f.Child<QLabel>("LabelWorking")->text(), "Step 10");
     form.ShowWorking("Any", -1);
     form.ShowWorking("Any", -1);
-    EXPECT_EQ(form.WorkingUpdates(), 3);
+    EXPECT_EQ(form.WorkingUpdates(), before + 3);
 }
 
 TEST(FormTessaro, EntryChecksAndFunctionKeys)
@@ -465,4 +469,139 @@ TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
     EXPECT_EQ(form.findChild<QLineEdit*>("EditPDCustomerName")->text(), "Sample customer");
     EXPECT_FALSE(form.ProjectModified());
     TPanelDialogs::SetMessage(nullptr);
+}
+
+namespace {
+
+void Click(QWidget* w, QEvent::Type type)
+{
+    QMouseEvent e(type, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A module item with a picture of the kit.
+std::unique_ptr<TItemData> PreviewItem(const TFormFixture& f, int handle, int width = 2)
+{
+    TItemData::TArgs a;
+    a.Handle = handle;
+    a.ModuleWidth = width;
+    a.PictureFileName = f.Kit.Images + "W2.bmp";
+    a.Amps = "16";
+    return std::make_unique<TItemData>(a);
+}
+
+} // namespace
+
+TEST(FormPreview, RootAloneThenALoadedProject)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    ASSERT_EQ(page.Pictures().size(), 1u);
+    EXPECT_EQ(page.Pictures()[0].Name, "ImgDynamicSymbol0");
+    EXPECT_TRUE(page.LineArray().empty());
+    EXPECT_FALSE(f.Child<QPushButton>("ShowAmpsButton")->isEnabled());
+    EXPECT_FALSE(f.Child<QPushButton>("ShowButtonPhaseCalculate")->isEnabled());
+    EXPECT_EQ(f.Child<QPushButton>("ShowButtonPhaseCalculate")->property("hintText").toString(),
+              "Balance phases for modules in distribution tree");
+
+    // A project written and opened again draws every module, joined by lines.
+    std::vector<paneltest::TModuleRow> rows;
+    paneltest::GenerateProject(form.Project(), 1, 15, 0, f.Kit.Images, &rows);
+    form.Project().Tree.Item(3).FPlaceStatus = TPlaceStatus::ps_Panel;
+    const String file = f.Host.Projects + "Fifteen.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.LoadPanelFile(file);
+    ASSERT_EQ(form.Project().Tree.Count(), 16) << f.Said.join('|').toStdString();
+    // The modules are not in the kit's database (told), but every picture was drawn.
+    EXPECT_FALSE(f.Said.join('|').contains("Error!")) << f.Said.join('|').toStdString();
+    const TModuleTree& tree = form.Project().Tree;
+    for (int i = 0; i < tree.Count(); ++i) {
+        const TPreviewPicture* pic = page.PictureNamed(tree.Item(i).FImageName);
+        ASSERT_NE(pic, nullptr) << i;
+        EXPECT_EQ(pic->Rect.left(), tree.Item(i).FRect.Left);
+        EXPECT_EQ(pic->Rect.height(), tree.Item(i).FPictureDimension.PicHeight);
+    }
+    // Every node but the root hangs on at least one line.
+    EXPECT_GE(page.LineArray().size(), 15u);
+    // A placed module is drawn darker than the same picture unplaced.
+    QImage plain(tree.Item(3).FPictureFileName);
+    const QImage& placed = page.PictureNamed(tree.Item(3).FImageName)->Image;
+    EXPECT_LT(qGray(placed.pixel(1, 1)), qGray(plain.pixel(1, 1)));
+    EXPECT_TRUE(f.Child<QPushButton>("ShowAmpsButton")->isEnabled());
+    EXPECT_TRUE(f.Child<QLabel>("StatusBarDebugPanel2")->text().startsWith("Total = "));
+    EXPECT_GE(page.Canvas()->width(), tree.Item(tree.Count() - 1).FRect.Right);
+}
+
+TEST(FormPreview, HeldButtonsShowLabelsAndALateChildDropsTheAddedPicture)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int a = tree.AddChild(0, PreviewItem(f, 1));
+    tree.AddChild(0, PreviewItem(f, 2));
+    tree.Item(a).F2Article = "EAN2";
+    tree.Item(a).F2OrgAmp = "40";
+    tree.Item(a).F2Amp = "25";
+    tree.Item(a).FAddedPicture = "Lamp.bmp";
+    tree.Item(a).FCompFunktionText = "Lights";
+    QImage lamp(24, 24, QImage::Format_RGB32);
+    lamp.fill(Qt::yellow);
+    QDir().mkpath(form.Options()->PathToGroupImages);
+    ASSERT_TRUE(lamp.save(form.Options()->PathToGroupImages + "Lamp.bmp"));
+    form.UpdatePreviewImage(false);
+    ASSERT_NE(page.PictureNamed("ImgDynamicSymbol4"), nullptr);
+
+    auto* amps = f.Child<QPushButton>("ShowAmpsButton");
+    ASSERT_TRUE(amps->isEnabled());
+    Click(amps, QEvent::MouseButtonPress);
+    EXPECT_TRUE(page.IsHeld(TPreviewPage::ShowAmps));
+    ASSERT_EQ(page.Labels().size(), 2u);
+    EXPECT_EQ(page.Labels()[0].Text, "40/25");
+    EXPECT_EQ(page.Labels()[1].Text, "16");
+    Click(amps, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(page.IsHeld(TPreviewPage::ShowAmps));
+    EXPECT_TRUE(page.Labels().empty());
+
+    tree.AddChild(a, PreviewItem(f, 3));
+    form.UpdatePreviewImage(false);
+    EXPECT_TRUE(tree.Item(a).FAddedPicture.isEmpty());
+    EXPECT_EQ(page.Pictures().size(), 4u);
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+}
+
+TEST(FormPreview, ANestedRebuildReturnsAtOnceAndAMissingAddedPictureStopsTheLoad)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    form.Project().Tree.AddChild(0, PreviewItem(f, 1));
+    // The working text lets queued events run inside the rebuild.
+    form.ShowWorking("Other", -1);
+    const int before = page.Rebuilds();
+    bool nested = false;
+    int rebuildsInside = -1;
+    QTimer::singleShot(0, &form, [&] {
+        nested = form.UpdatePreviewImage(false);
+        rebuildsInside = page.Rebuilds();
+    });
+    EXPECT_TRUE(form.UpdatePreviewImage(false));
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(rebuildsInside, before + 1);
+    EXPECT_EQ(page.Rebuilds(), before + 1);
+    EXPECT_FALSE(page.IsBusy());
+
+    form.Project().Tree.Item(1).FAddedPicture = "Missing.bmp";
+    const String file = f.Host.Projects + "Missing.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.LoadPanelFile(file);
+    EXPECT_TRUE(f.Said.join('|').contains("Error! Loading file:\r\n"))
+        << f.Said.join('|').toStdString();
+    EXPECT_EQ(form.Project().Tree.Count(), 1);
+    EXPECT_TRUE(form.IsNewProject());
+    EXPECT_EQ(page.Pictures().size(), 1u);
 }
