@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -65,19 +66,26 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        // Only what the scroll box shows is painted.
+        const QRect shown = event->rect();
         QPainter painter(this);
         if (!FPage.FBackground.isNull())
             painter.drawImage(0, 0, FPage.FBackground);
         if (!FPage.FDot.isNull()) {
-            for (const TPreviewLine& line : FPage.FLines)
-                painter.drawImage(ToQRect(PreviewLineRect(line)), FPage.FDot);
+            for (const TPreviewLine& line : FPage.FLines) {
+                const QRect r = ToQRect(PreviewLineRect(line));
+                if (r.intersects(shown))
+                    painter.drawImage(r, FPage.FDot);
+            }
         }
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         for (const QRect& leader : FPage.FLeaders)
             painter.drawLine(leader.topLeft(), leader.bottomLeft());
         for (const TPreviewPicture& pic : FPage.FPictures) {
+            if (!pic.Rect.adjusted(-40, 0, 40, 40).intersects(shown))
+                continue;
             if (!pic.Image.isNull())
                 painter.drawImage(pic.Rect, pic.Image);
             if (!pic.Caption.isEmpty()) {
