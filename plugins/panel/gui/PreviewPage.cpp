@@ -12,7 +12,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -143,7 +143,8 @@ void TPreviewPage::BuildControls(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto* buttons = new QHBoxLayout;
+    // Two rows: the tab is narrow.
+    auto* buttons = new QGridLayout;
     const int captions[] = {707, 708, 709, 710};
     const int hints[] = {805, 809, 806, 807};
     for (int b = 0; b < 4; ++b) {
@@ -157,7 +158,7 @@ void TPreviewPage::BuildControls(QWidget* page)
                 [this, b] { ShowButtonPressed(static_cast<TShowButton>(b), true); });
         connect(button, &QPushButton::released, this,
                 [this, b] { ShowButtonPressed(static_cast<TShowButton>(b), false); });
-        buttons->addWidget(button);
+        buttons->addWidget(button, b / 3, b % 3);
         FShowButtons[static_cast<size_t>(b)] = button;
     }
     FBalance = new QPushButton(T(711), page);
@@ -170,8 +171,7 @@ void TPreviewPage::BuildControls(QWidget* page)
             FForm.HeatPage()->BalancePhases();
         UpdatePreviewImage(false);
     });
-    buttons->addWidget(FBalance);
-    buttons->addStretch(1);
+    buttons->addWidget(FBalance, 1, 1, 1, 2);
     layout->addLayout(buttons);
 
     FScrollBox = new QScrollArea(page);
