@@ -4,6 +4,7 @@
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
+#include "PanelView.h"
 #include "PreviewPage.h"
 
 #include "plugins/base/shell/FormPosition.h"
@@ -230,6 +231,11 @@ void TFormTessaro::BuildControls()
     FPanelBusy->adjustSize();
     FPanelBusy->hide();
     FPreviewPage = new TPreviewPage(*this);
+    FPanelView = new TPanelViewPage(*this);
+    connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
+        if (FPageControl->currentWidget()->objectName() == QStringLiteral("TabSheetPanel"))
+            FPanelView->TabSetPanelChange();
+    });
 }
 
 void TFormTessaro::BuildMenus()

@@ -89,6 +89,7 @@ class THeatPage;
 class TPanelLayoutPage;
 class TExportPage;
 class TPreviewPage;
+class TPanelViewPage;
 
 class TFormTessaro : public QDialog {
 public:
@@ -158,6 +159,8 @@ public:
     TPanelLayoutPage* LayoutPage() const { return FLayoutPage; }
     // The distribution tree's preview and its module-view buttons.
     TPreviewPage* PreviewPage() const { return FPreviewPage; }
+    // The Panel page's view of the selected panel.
+    TPanelViewPage* PanelView() const { return FPanelView; }
     // Rebuilds the preview (see TPreviewPage::UpdatePreviewImage).
     bool UpdatePreviewImage(bool loadingState = false);
     // The export page and "Generate project".
@@ -258,6 +261,7 @@ private:
     TPanelLayoutPage* FLayoutPage = nullptr;
     TExportPage* FExportPage = nullptr;
     TPreviewPage* FPreviewPage = nullptr;
+    TPanelViewPage* FPanelView = nullptr;
 };
 
 } // namespace panel

@@ -3,12 +3,15 @@
 #include "FormTessaro.h"
 #include "HeatPage.h"
 #include "ModulePickers.h"
+#include "PanelView.h"
+#include "PanelWidgets.h"
 
 #include "plugins/panel/core/PanelSettings.h"
 #include "plugins/panel/core/PanelText.h"
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -20,22 +23,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace panel {
 
 namespace {
-
-// Colours of the settings are stored with blue in the high byte.
-QColor WinColor(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-QRect ToQRect(const TScreenRect& r)
-{
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-}
 
 const char* const ShowButtonNames[] = {"ShowAmpsButton", "ShowNamesButton", "ShowPhasesButton",
                                        "ShowModulesBelowButton"};
@@ -47,11 +40,7 @@ class TPreviewCanvas : public QWidget {
 public:
     TPreviewCanvas(TPreviewPage& page, QWidget* parent) : QWidget(parent), FPage(page)
     {
-        setObjectName(QStringLiteral("ImagePreview"));
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
+        MakeCanvas(this, QStringLiteral("ImagePreview"));
     }
 
     void FitContents()
@@ -256,7 +245,13 @@ bool TPreviewPage::UpdatePreviewImage(bool LoadingState)
     DrawPreviewLines();
     ShowModuleCounts();
     FLabels.clear();
-    // The panel view of a selected panel tab is rebuilt by the panel page when it is shown.
+    if (TPanelViewPage* view = FForm.PanelView()) {
+        auto* pages = FForm.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        auto* labels = FForm.findChild<QCheckBox*>(QStringLiteral("CheckBoxLabels"));
+        if (view->SelectedPanel() >= 0 && pages && pages->currentIndex() == 1 && labels &&
+            labels->isChecked())
+            view->RebuildPanelView(view->SelectedPanel());
+    }
     if (FHeld[ShowAmps] || (heat && heat->InMoveComponent))
         ShowPreviewLabels(TPreviewLabel::Amps);
     if (FHeld[ShowNames])
