@@ -2,7 +2,8 @@
 // from a corner (target 20 ms), one rail drag-over on a 96-place row (target 1 ms), and the
 // naming and insertion of a module dropped on a 500-module tree with its symbol answers given
 // (the host's symbol load is not part of it); the preview of a 500-module tree rebuilt in the
-// form over the shipped kit, the power-dissipation page hidden (target 16 ms).
+// form over the shipped kit, the power-dissipation page hidden (target 16 ms); the panel view of
+// a full 4-rail, 96-place panel (target 16 ms). Each includes one repaint.
 
 #include "BenchPanelKit.h"
 #include "BenchSupport.h"
@@ -11,8 +12,10 @@
 #include "plugins/panel/core/PanelSettings.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelView.h"
 #include "plugins/panel/gui/PreviewPage.h"
 
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -114,6 +117,49 @@ void BM_UpdatePreviewImage(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(f.Form->PreviewPage()->LineArray().size());
 }
 BENCHMARK(BM_UpdatePreviewImage)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildPanelView(benchmark::State& state)
+{
+    auto& f = BenchFixture<TFormBench>();
+    auto& panels = f.Form->Project().Panels;
+    if (panels.empty()) {
+        panels.push_back(BigPanel(4, 96));
+        // Modules of two places from the tree fill every rail.
+        int handle = 1;
+        for (auto& row : panels[0]->FModulePlaces) {
+            for (int p = 0; p + 1 < static_cast<int>(row.size()); p += 2, ++handle) {
+                for (int i = 0; i < 2; ++i) {
+                    TModulePlaces& mp = row[static_cast<size_t>(p + i)];
+                    mp.Used = true;
+                    mp.FHandle = handle;
+                    mp.ModLength = 2;
+                    mp.PicShown = f.Form->Options()->PathToWidth2;
+                    mp.Status = PlaceStatusAt(2, p, p + i);
+                }
+            }
+        }
+    }
+    // The kit's sizes are drawing units: a module 18000 pixels wide puts every picture outside
+    // the shown part. The second run uses a module of 36 pixels, so that all of it is painted.
+    TConfigOption& o = *f.Form->Options();
+    const int moduleWidth = o.SystemDataModuleWidth, railHeight = o.SystemDataRailHeight;
+    if (state.range(0)) {
+        o.SystemDataModuleWidth = 36;
+        o.SystemDataRailHeight = 230;
+    }
+    f.Form->findChild<QTabWidget*>("PageControl")
+        ->setCurrentWidget(f.Form->findChild<QWidget*>("TabSheetPanel"));
+    TPanelViewPage& view = *f.Form->PanelView();
+    for (auto _ : state) {
+        if (!view.RebuildPanelView(0))
+            state.SkipWithError("the rebuild failed");
+        view.Canvas()->repaint();
+    }
+    state.counters["pictures"] = static_cast<double>(view.Layout().Modules.size());
+    o.SystemDataModuleWidth = moduleWidth;
+    o.SystemDataRailHeight = railHeight;
+}
+BENCHMARK(BM_RebuildPanelView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AutoPlaceModules(benchmark::State& state)
 {
