@@ -59,6 +59,12 @@ def steps(j):
     j.expect(lambda: j.find_colour(preview, (0, 128, 0), tolerance=40) is None, True,
              "the phases gone when the button is let go")
 
+    # The second page tab: the panel view of the project's panel.
+    j.click_control("PageControl -1 1")
+    journey.wait_for(lambda: j.shown("ScrollBoxPanel"), "the panel view")
+    j.click_control("CheckBoxDoubleSize", dx=8)
+    j.screenshot("panel_designer_panel.png", j.geometry(form))
+
     j.key("Escape")
     j.wait_window_gone(TITLE)
     ini = settings(j)

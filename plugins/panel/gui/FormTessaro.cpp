@@ -1378,6 +1378,7 @@ void TFormTessaro::NewProject()
         ShowMessageReady(error);
         FQuitModule = true;
     }
+    FPanelView->FillPanelTabs();
     UpdatePreviewImage(false);
 }
 
@@ -1424,6 +1425,7 @@ void TFormTessaro::LoadPanelFile(const String& fileName)
     FModified = false;
     if (!UpdatePreviewImage(true))
         return;
+    FPanelView->FillPanelTabs();
     FOldFormatFound = result.OldFormat;
     // A converted file counts as changed, so that closing offers to save it anew.
     FModified = result.OldFormat;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -184,6 +185,22 @@ void TPanelViewPage::TabSetPanelChange()
         ClearPanelView();
     else
         RebuildPanelView(panel);
+}
+
+void TPanelViewPage::FillPanelTabs()
+{
+    auto* tabs = FForm.findChild<QTabBar*>(QStringLiteral("TabSetPanel"));
+    if (!tabs)
+        return;
+    {
+        const QSignalBlocker quiet(tabs);
+        while (tabs->count() > 0)
+            tabs->removeTab(0);
+        for (const auto& p : FForm.Project().Panels)
+            tabs->addTab(p->FPanelNameInTab);
+        tabs->setCurrentIndex(tabs->count() > 0 ? 0 : -1);
+    }
+    TabSetPanelChange();
 }
 
 void TPanelViewPage::ClearPanelView()

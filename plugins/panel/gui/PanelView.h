@@ -38,6 +38,8 @@ public:
     int SelectedPanel() const;
     void TabSetPanelChange();
     void ClearPanelView();
+    // One tab per panel of the project, the first selected, after a project is read or made.
+    void FillPanelTabs();
     void ClearPanelClick();
     void DeletePanelClick();
     int SizeFactor() const;

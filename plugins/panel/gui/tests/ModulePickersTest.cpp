@@ -734,4 +734,17 @@ TEST(ModulePickers, PanelViewShowsThePlacedModulesDoublesAndClears)
     EXPECT_FALSE(form.Project().AllPlaced());
     EXPECT_EQ(form.Project().Tree.Item(1).FPlaceStatus, TPlaceStatus::ps_Preview);
     EXPECT_TRUE(form.ProjectModified());
+
+    // Read back, the project's panel has its tab again and is shown.
+    f.Child<QToolButton>("SpeedButtonFromUpLeft")->click();
+    const String file = f.Kit.Work + "Placed.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.NewProject();
+    EXPECT_EQ(f.Child<QTabBar>("TabSetPanel")->count(), 0);
+    EXPECT_EQ(view.ShownPanel(), -1);
+    form.LoadPanelFile(file);
+    ASSERT_EQ(f.Child<QTabBar>("TabSetPanel")->count(), 1);
+    EXPECT_EQ(view.ShownPanel(), 0);
+    EXPECT_EQ(view.Layout().Modules.size(), 3u);
 }
