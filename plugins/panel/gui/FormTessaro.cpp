@@ -3,9 +3,12 @@
 #include "ExportPage.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
+#include "ListButtons.h"
 #include "PanelDialogs.h"
 #include "PanelView.h"
+#include "PanelWidgets.h"
 #include "PreviewPage.h"
+#include "SelectAmps.h"
 
 #include "plugins/base/shell/FormPosition.h"
 #include "plugins/panel/core/PanelDialogRules.h"
@@ -232,6 +235,7 @@ void TFormTessaro::BuildControls()
     FPanelBusy->hide();
     FPreviewPage = new TPreviewPage(*this);
     FPanelView = new TPanelViewPage(*this);
+    FListButtons = new TListButtons(*this);
     connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
         if (FPageControl->currentWidget()->objectName() == QStringLiteral("TabSheetPanel"))
             FPanelView->TabSetPanelChange();
@@ -1379,7 +1383,32 @@ void TFormTessaro::NewProject()
         FQuitModule = true;
     }
     FPanelView->FillPanelTabs();
+    FListButtons->FillExtrasList();
     UpdatePreviewImage(false);
+}
+
+bool TFormTessaro::RunSelectAmps(const String& ean, const String& s1, const String& s2,
+                                 const String& s3, const String& allReadySelected,
+                                 String& selectedEan, String& newAmp, String& newType)
+{
+    const bool wasBusy = FPanelBusy->isVisible();
+    if (wasBusy)
+        SetBusy(false);
+    String chosenEan, chosenAmp, chosenType;
+    {
+        TFormSelectAmps dialog(this, *FDM, *FOptions, ean, s1, s2, s3, allReadySelected, FArgs.Text,
+                               FPositionsFile);
+        RunDialog(dialog);
+        chosenEan = dialog.SelectedModuleEan;
+        chosenAmp = dialog.NewAmp;
+        chosenType = dialog.NewType;
+    }
+    if (wasBusy)
+        SetBusy(true);
+    selectedEan = chosenEan;
+    newAmp = chosenAmp;
+    newType = chosenType;
+    return !selectedEan.isEmpty();
 }
 
 bool TFormTessaro::UpdatePreviewImage(bool loadingState)
@@ -1426,6 +1455,7 @@ void TFormTessaro::LoadPanelFile(const String& fileName)
     if (!UpdatePreviewImage(true))
         return;
     FPanelView->FillPanelTabs();
+    FListButtons->FillExtrasList();
     FOldFormatFound = result.OldFormat;
     // A converted file counts as changed, so that closing offers to save it anew.
     FModified = result.OldFormat;

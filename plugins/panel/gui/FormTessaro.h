@@ -90,6 +90,7 @@ class TPanelLayoutPage;
 class TExportPage;
 class TPreviewPage;
 class TPanelViewPage;
+class TListButtons;
 
 class TFormTessaro : public QDialog {
 public:
@@ -161,6 +162,13 @@ public:
     TPreviewPage* PreviewPage() const { return FPreviewPage; }
     // The Panel page's view of the selected panel.
     TPanelViewPage* PanelView() const { return FPanelView; }
+    // The favourites' and extras' list buttons.
+    TListButtons* ListButtons() const { return FListButtons; }
+    // The amps selection over the module database, out of the busy state while it is open;
+    // false when nothing was chosen.
+    bool RunSelectAmps(const String& ean, const String& s1, const String& s2, const String& s3,
+                       const String& allReadySelected, String& selectedEan, String& newAmp,
+                       String& newType);
     // Rebuilds the preview (see TPreviewPage::UpdatePreviewImage).
     bool UpdatePreviewImage(bool loadingState = false);
     // The export page and "Generate project".
@@ -262,6 +270,7 @@ private:
     TExportPage* FExportPage = nullptr;
     TPreviewPage* FPreviewPage = nullptr;
     TPanelViewPage* FPanelView = nullptr;
+    TListButtons* FListButtons = nullptr;
 };
 
 } // namespace panel

@@ -1,7 +1,10 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/ListButtons.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelWidgets.h"
 #include "plugins/panel/gui/PreviewPage.h"
+#include "plugins/panel/gui/SelectAmps.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
 #include "plugins/panel/core/ProjectFile.h"
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -604,4 +609,83 @@ TEST(FormPreview, ANestedRebuildReturnsAtOnceAndAMissingAddedPictureStopsTheLoad
     EXPECT_EQ(form.Project().Tree.Count(), 1);
     EXPECT_TRUE(form.IsNewProject());
     EXPECT_EQ(page.Pictures().size(), 1u);
+}
+
+TEST(FormLists, FavouritesAndExtrasMoveAndDelete)
+{
+    TFormFixture f({{"Favorites", {"Fav0=4011", "Fav1=9998", "Fav2=9999"}}});
+    TFormTessaro& form = f.Show();
+    auto* favourites = f.Child<QListWidget>("ListBoxFavorites");
+    auto* up = f.Child<QToolButton>("SpeedButtonFavUp");
+    auto* down = f.Child<QToolButton>("SpeedButtonFavDown");
+    auto* remove = f.Child<QToolButton>("SpeedButtonFavDelete");
+    EXPECT_FALSE(remove->isEnabled());
+    favourites->setCurrentRow(0);
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_TRUE(down->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    const String first = favourites->item(0)->text();
+    down->click();
+    EXPECT_EQ(favourites->item(1)->text(), first);
+    EXPECT_EQ(favourites->currentRow(), 1);
+    favourites->setCurrentRow(2);
+    EXPECT_FALSE(down->isEnabled());
+    remove->click();
+    ASSERT_EQ(favourites->count(), 2);
+    EXPECT_EQ(favourites->currentRow(), 1);
+
+    // A placed extra taken off the list frees its places and marks the project.
+    TPanelProject& project = form.Project();
+    TMyPanel::TArgs a;
+    a.NumberOfRows = "1";
+    a.ModulesPossibleInPanel = "6";
+    project.Panels.push_back(std::make_unique<TMyPanel>(a, "ROWS", T, nullptr));
+    auto& row = project.Panels[0]->FModulePlaces[0];
+    row.assign(12, TModulePlaces());
+    row[0].Used = row[1].Used = true;
+    row[0].FHandle = row[1].FHandle = 77;
+    TExtraLine placed, loose;
+    placed.Text = "Terminal";
+    placed.Extra.ExtraHandle = 77;
+    placed.Extra.ExtraPlaceStatus = TExtraStatus::es_Placed;
+    loose.Text = "Lamp";
+    loose.Extra.ExtraHandle = 78;
+    project.Extras = {placed, loose};
+    form.ListButtons()->FillExtrasList();
+    auto* extras = f.Child<QListWidget>("ListBoxExtra");
+    ASSERT_EQ(extras->count(), 2);
+    extras->setCurrentRow(1);
+    form.SetProjectModified(false);
+    f.Child<QToolButton>("SpeedButtonExtraUp")->click();
+    EXPECT_EQ(project.Extras[0].Text, "Lamp");
+    EXPECT_TRUE(form.ProjectModified());
+    form.SetProjectModified(false);
+    extras->setCurrentRow(1);
+    f.Child<QToolButton>("SpeedButtonExtraDelete")->click();
+    ASSERT_EQ(project.Extras.size(), 1u);
+    EXPECT_EQ(project.Extras[0].Text, "Lamp");
+    EXPECT_FALSE(row[0].Used);
+    EXPECT_FALSE(row[1].Used);
+    EXPECT_TRUE(form.ProjectModified());
+    // The last entry went: the new last one is selected.
+    EXPECT_EQ(extras->currentRow(), 0);
+}
+
+TEST(FormLists, AmpsSelectionLeavesTheBusyStateWhileOpen)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    bool busyInside = true;
+    DialogRunner<TFormSelectAmps>() = [&](TFormSelectAmps&) {
+        busyInside = f.Child<QFrame>("PanelBusy")->isVisible();
+    };
+    form.SetBusy(true);
+    String ean, amp, type;
+    // The fixture's database has no fuse inserts: nothing is chosen.
+    EXPECT_FALSE(form.RunSelectAmps("4011", "a", "b", "c", {}, ean, amp, type));
+    DialogRunner<TFormSelectAmps>() = nullptr;
+    EXPECT_FALSE(busyInside);
+    EXPECT_TRUE(f.Child<QFrame>("PanelBusy")->isVisible());
+    form.SetBusy(false);
+    EXPECT_TRUE(ean.isEmpty());
 }
