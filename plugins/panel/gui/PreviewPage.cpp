@@ -2,7 +2,9 @@
 
 #include "FormTessaro.h"
 #include "HeatPage.h"
+#include "ModuleDialogs.h"
 #include "ModulePickers.h"
+#include "MoveComponent.h"
 #include "PanelView.h"
 #include "PanelWidgets.h"
 
@@ -17,6 +19,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -55,6 +59,15 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::RightButton)
+            return;
+        const int node = FPage.FForm.Project().Tree.NodeAtPoint(e->pos().x(), e->pos().y());
+        if (QMenu* menu = FPage.ShowPreviewContextMenu(node))
+            menu->popup(e->globalPosition().toPoint());
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         // Only what the scroll box shows is painted.
@@ -455,6 +468,119 @@ void TPreviewPage::HideMarkingPreview()
     FMarkingShown = false;
     if (FCanvas)
         FCanvas->update();
+}
+
+QMenu* TPreviewPage::ShowPreviewContextMenu(int node)
+{
+    const TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return nullptr;
+    auto* menu = FCanvas->findChild<QMenu*>(QStringLiteral("PopupMenuPreview"));
+    if (!menu) {
+        menu = new QMenu(FCanvas);
+        menu->setObjectName(QStringLiteral("PopupMenuPreview"));
+    }
+    menu->clear();
+    const auto item = [&](const char* name, int text, void (TPreviewPage::*action)(int)) {
+        QAction* a = menu->addAction(T(text));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setData(node);
+        // Queued: the menu is gone before a dialog opens or the node is deleted.
+        connect(
+            a, &QAction::triggered, this, [this, action, node] { (this->*action)(node); },
+            Qt::QueuedConnection);
+    };
+    item("DynMenuItemDeleteModule", 108, &TPreviewPage::DeleteModule);
+    if (tree.Sibling(node, -1) >= 0 || tree.Sibling(node, 1) >= 0)
+        item("DynMenuItemMoveComponent", 112, &TPreviewPage::MoveComponent);
+    item("DynMenuItemSetupPhases", 109, &TPreviewPage::SetupPhases);
+    // Amps, the attached module and the function picture come with their actions.
+    return menu;
+}
+
+void TPreviewPage::DeleteModule(int node)
+{
+    TPanelProject& project = FForm.Project();
+    if (node <= 0 || node >= project.Tree.Count())
+        return;
+    for (int i = node; i < project.Tree.SubtreeEnd(node); ++i) {
+        for (auto& panel : project.Panels)
+            panel->FreePlacesOf(project.Tree.Item(i).FHandle);
+    }
+    project.Tree.Delete(node);
+    UpdatePreviewImage(false);
+    if (FForm.PanelView())
+        FForm.PanelView()->TabSetPanelChange();
+    // Closing must not lose the deletion without the question.
+    FForm.SetProjectModified(true);
+}
+
+void TPreviewPage::MoveComponent(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    const String& description = tree.Item(node).FDescription;
+    THeatPage* heat = FForm.HeatPage();
+    bool modified = false;
+    {
+        // The calculations wait while the module moves, whatever way the dialog ends.
+        struct TMoving {
+            THeatPage* Heat;
+            explicit TMoving(THeatPage* h) : Heat(h)
+            {
+                if (Heat)
+                    Heat->InMoveComponent = true;
+            }
+            ~TMoving()
+            {
+                if (Heat)
+                    Heat->InMoveComponent = false;
+            }
+        } moving(heat);
+        TFormMoveComponent dialog(
+            &FForm, tree, node, GetField(description, 0), GetField(description, 3),
+            [this](int at) {
+                ButtonPressedSkipHeatCalc = true;
+                UpdatePreviewImage(false);
+                ButtonPressedSkipHeatCalc = false;
+                SetAnimationAroundModule(at);
+            },
+            [this](int id) { return T(id); }, FForm.PositionsFile());
+        RunDialog(dialog);
+        modified = dialog.ModificationMade;
+    }
+    if (modified)
+        FForm.SetProjectModified(true);
+    UpdatePreviewImage(false);
+    if (FForm.PanelView())
+        FForm.PanelView()->TabSetPanelChange();
+}
+
+void TPreviewPage::SetupPhases(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    TItemData& item = tree.Item(node);
+    const int parent = tree.Parent(node);
+    String result;
+    SetAnimationAroundModule(node);
+    {
+        TFormPhaseSetup dialog(
+            &FForm, item.FDescription, item.FPhasesSetup,
+            parent >= 0 ? tree.Item(parent).FPhasesSetup : String(),
+            FForm.Options()->SystemDataEarthControlable, [this](int id) { return T(id); },
+            FForm.PositionsFile());
+        RunDialog(dialog);
+        result = dialog.ReturnString;
+    }
+    SetAnimationAroundModule(-1);
+    if (result.isEmpty() || result == item.FPhasesSetup)
+        return;
+    item.FPhasesSetup = result;
+    FForm.SetProjectModified(true);
+    UpdatePreviewImage(false);
 }
 
 } // namespace panel

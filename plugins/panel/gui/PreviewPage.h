@@ -17,6 +17,7 @@
 #include <array>
 #include <vector>
 
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -71,6 +72,13 @@ public:
     // Frames a drawn picture by name; an unknown name changes nothing.
     void ShowMarkingFrame(const String& ControlName);
     void HideMarkingPreview();
+
+    // The context menu of a node's picture (none for the root); the caller pops it up.
+    QMenu* ShowPreviewContextMenu(int node);
+    // Deletes the node with its subtree and frees their places.
+    void DeleteModule(int node);
+    void MoveComponent(int node);
+    void SetupPhases(int node);
 
     // What the last rebuild drew.
     const std::vector<TPreviewLine>& LineArray() const { return FLines; }

@@ -1,6 +1,8 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/HeatPage.h"
 #include "plugins/panel/gui/ListButtons.h"
+#include "plugins/panel/gui/MoveComponent.h"
 #include "plugins/panel/gui/PanelDialogs.h"
 #include "plugins/panel/gui/PanelWidgets.h"
 #include "plugins/panel/gui/PreviewPage.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -688,4 +691,62 @@ TEST(FormLists, AmpsSelectionLeavesTheBusyStateWhileOpen)
     EXPECT_TRUE(f.Child<QFrame>("PanelBusy")->isVisible());
     form.SetBusy(false);
     EXPECT_TRUE(ean.isEmpty());
+}
+
+TEST(FormPreview, ContextMenuPerNodeDeleteAndMove)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TPanelProject& project = form.Project();
+    const int a = project.Tree.AddChild(0, PreviewItem(f, 1));
+    project.Tree.AddChild(a, PreviewItem(f, 2));
+    project.Tree.AddChild(0, PreviewItem(f, 3));
+    form.UpdatePreviewImage(false);
+    const auto names = [&](int node) {
+        QStringList n;
+        if (QMenu* menu = page.ShowPreviewContextMenu(node)) {
+            for (QAction* action : menu->actions())
+                n << action->objectName();
+        }
+        return n;
+    };
+    EXPECT_TRUE(names(0).isEmpty());
+    EXPECT_EQ(names(a), QStringList({"DynMenuItemDeleteModule", "DynMenuItemMoveComponent",
+                                     "DynMenuItemSetupPhases"}));
+    // The only child has no sibling to move past.
+    EXPECT_EQ(names(a + 1), QStringList({"DynMenuItemDeleteModule", "DynMenuItemSetupPhases"}));
+
+    // Moved right past its sibling: marked; the calculations wait while the dialog is open.
+    bool movingInside = false;
+    DialogRunner<TFormMoveComponent>() = [&](TFormMoveComponent& d) {
+        movingInside = form.HeatPage()->InMoveComponent;
+        d.SpeedButtonMoveRightClick();
+        d.accept();
+    };
+    form.SetProjectModified(false);
+    page.MoveComponent(a);
+    DialogRunner<TFormMoveComponent>() = nullptr;
+    EXPECT_TRUE(movingInside);
+    EXPECT_FALSE(form.HeatPage()->InMoveComponent);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(project.Tree.Item(1).FHandle, 3);
+
+    // Deleting a placed module with its subtree frees every place and marks the project.
+    TMyPanel::TArgs args;
+    args.NumberOfRows = "1";
+    args.ModulesPossibleInPanel = "6";
+    project.Panels.push_back(std::make_unique<TMyPanel>(args, "ROWS", T, nullptr));
+    auto& row = project.Panels[0]->FModulePlaces[0];
+    row.assign(12, TModulePlaces());
+    row[0].Used = row[3].Used = true;
+    row[0].FHandle = 1;
+    row[3].FHandle = 2;
+    form.SetProjectModified(false);
+    page.DeleteModule(project.Tree.IndexOfHandle(1));
+    EXPECT_EQ(project.Tree.Count(), 2);
+    EXPECT_FALSE(row[0].Used);
+    EXPECT_FALSE(row[3].Used);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(page.Pictures().size(), 2u);
 }
