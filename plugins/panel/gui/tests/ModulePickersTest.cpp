@@ -747,4 +747,22 @@ TEST(ModulePickers, PanelViewShowsThePlacedModulesDoublesAndClears)
     ASSERT_EQ(f.Child<QTabBar>("TabSetPanel")->count(), 1);
     EXPECT_EQ(view.ShownPanel(), 0);
     EXPECT_EQ(view.Layout().Modules.size(), 3u);
+
+    // "Delete panel" on the first of two: its modules go back, the second panel is shown.
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    auto* tabs = f.Child<QTabBar>("TabSetPanel");
+    ASSERT_EQ(tabs->count(), 2);
+    tabs->setCurrentIndex(0);
+    const String second = form.Project().Panels[1]->FPanelNameInTab;
+    form.SetProjectModified(false);
+    TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 1; });
+    f.Child<QPushButton>("DeleteButton1")->click();
+    TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 2; });
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), second);
+    EXPECT_EQ(view.ShownPanel(), 0);
+    EXPECT_TRUE(view.Layout().Modules.empty());
+    EXPECT_EQ(form.Project().Tree.Item(1).FPlaceStatus, TPlaceStatus::ps_Preview);
+    EXPECT_TRUE(form.ProjectModified());
 }
