@@ -8,6 +8,7 @@
 #include "PanelView.h"
 #include "PanelWidgets.h"
 
+#include "plugins/panel/core/PanelDialogRules.h"
 #include "plugins/panel/core/PanelSettings.h"
 #include "plugins/panel/core/PanelText.h"
 
@@ -494,7 +495,8 @@ QMenu* TPreviewPage::ShowPreviewContextMenu(int node)
     if (tree.Sibling(node, -1) >= 0 || tree.Sibling(node, 1) >= 0)
         item("DynMenuItemMoveComponent", 112, &TPreviewPage::MoveComponent);
     item("DynMenuItemSetupPhases", 109, &TPreviewPage::SetupPhases);
-    // Amps, the attached module and the function picture come with their actions.
+    item("DynMenuItemSetupAmps", 111, &TPreviewPage::SetupAmps);
+    // The attached module and the function picture come with their actions.
     return menu;
 }
 
@@ -581,6 +583,53 @@ void TPreviewPage::SetupPhases(int node)
     item.FPhasesSetup = result;
     FForm.SetProjectModified(true);
     UpdatePreviewImage(false);
+}
+
+void TPreviewPage::SetupAmps(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    TItemData& item = tree.Item(node);
+    TConfigOption& o = *FForm.Options();
+    String powerModule, range;
+    FForm.GetModuleFieldValue(item.FArticle, o.Field(TFieldRole::PowerModule), powerModule,
+                              QStringLiteral("-1"));
+    if (powerModule != QStringLiteral("FB"))
+        FForm.GetModuleFieldValue(item.FArticle, o.Field(TFieldRole::Amps), range, String());
+    const bool second = !item.F2Article.isEmpty();
+    const String present = second ? item.F2Amp : item.FRefAmps;
+    String result;
+    SetAnimationAroundModule(node);
+    {
+        TFormAmpsSetup dialog(
+            &FForm, second ? item.F2TypeDesc : item.FDescription,
+            second ? item.F2OrgAmp : item.FORGRefAmps, present, range,
+            [this](int id) { return T(id); }, FForm.PositionsFile());
+        RunDialog(dialog);
+        result = dialog.ReturnString;
+    }
+    SetAnimationAroundModule(-1);
+    const bool refresh = AmpsNeedRefresh(present, result);
+    if (result != present) {
+        QStringList fields = DescriptionHead(item.FDescription, 5);
+        if (second) {
+            item.F2Amp = result;
+            const String shown =
+                item.F2OrgAmp != item.F2Amp ? item.F2OrgAmp + u'/' + item.F2Amp : item.F2Amp;
+            fields << T(54) + item.F2Article << T(53) + shown << T(56) + item.F2TypeDesc;
+        } else {
+            item.FRefAmps = result;
+            fields[2] = ShownAmps(item.FORGRefAmps, item.FRefAmps);
+        }
+        item.FDescription = fields.join(FieldSeparator);
+        FForm.SetProjectModified(true);
+    }
+    if (refresh) {
+        UpdatePreviewImage(false);
+        if (FForm.PanelView())
+            FForm.PanelView()->TabSetPanelChange();
+    }
 }
 
 } // namespace panel

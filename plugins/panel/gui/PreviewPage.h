@@ -79,6 +79,7 @@ public:
     void DeleteModule(int node);
     void MoveComponent(int node);
     void SetupPhases(int node);
+    void SetupAmps(int node);
 
     // What the last rebuild drew.
     const std::vector<TPreviewLine>& LineArray() const { return FLines; }

@@ -2,6 +2,7 @@
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/HeatPage.h"
 #include "plugins/panel/gui/ListButtons.h"
+#include "plugins/panel/gui/ModuleDialogs.h"
 #include "plugins/panel/gui/MoveComponent.h"
 #include "plugins/panel/gui/PanelDialogs.h"
 #include "plugins/panel/gui/PanelWidgets.h"
@@ -713,9 +714,10 @@ TEST(FormPreview, ContextMenuPerNodeDeleteAndMove)
     };
     EXPECT_TRUE(names(0).isEmpty());
     EXPECT_EQ(names(a), QStringList({"DynMenuItemDeleteModule", "DynMenuItemMoveComponent",
-                                     "DynMenuItemSetupPhases"}));
+                                     "DynMenuItemSetupPhases", "DynMenuItemSetupAmps"}));
     // The only child has no sibling to move past.
-    EXPECT_EQ(names(a + 1), QStringList({"DynMenuItemDeleteModule", "DynMenuItemSetupPhases"}));
+    EXPECT_EQ(names(a + 1), QStringList({"DynMenuItemDeleteModule", "DynMenuItemSetupPhases",
+                                         "DynMenuItemSetupAmps"}));
 
     // Moved right past its sibling: marked; the calculations wait while the dialog is open.
     bool movingInside = false;
@@ -749,4 +751,41 @@ TEST(FormPreview, ContextMenuPerNodeDeleteAndMove)
     EXPECT_FALSE(row[3].Used);
     EXPECT_TRUE(form.ProjectModified());
     EXPECT_EQ(page.Pictures().size(), 2u);
+}
+
+TEST(FormPreview, SetupAmpsRewritesTheDescription)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int node = tree.AddChild(0, PreviewItem(f, 1));
+    TItemData& item = tree.Item(node);
+    item.FDescription = "MCB###Maker###16###Breaker###4011";
+    item.FORGRefAmps = "16";
+    item.FRefAmps = "16";
+    form.UpdatePreviewImage(false);
+    // The dialog's own rules are tested with it; here it answers as a person's OK would.
+    String answer;
+    DialogRunner<TFormAmpsSetup>() = [&](TFormAmpsSetup& d) { d.ReturnString = answer; };
+    struct Step {
+        String amps, description;
+        bool redrawn;
+    };
+    const Step steps[] = {
+        {"20", "MCB###Maker###16/20###Breaker###4011", true},
+        {"16", "MCB###Maker###16###Breaker###4011", true},
+        {"16.0", "MCB###Maker###16###Breaker###4011", false},
+    };
+    for (const Step& s : steps) {
+        answer = s.amps;
+        const int before = page.Rebuilds();
+        form.SetProjectModified(false);
+        page.SetupAmps(node);
+        EXPECT_EQ(item.FRefAmps, s.amps);
+        EXPECT_EQ(item.FDescription, s.description) << s.amps.toStdString();
+        EXPECT_EQ(page.Rebuilds() > before, s.redrawn) << s.amps.toStdString();
+        EXPECT_TRUE(form.ProjectModified());
+    }
+    DialogRunner<TFormAmpsSetup>() = nullptr;
 }
