@@ -200,6 +200,8 @@ void TPanelViewPage::FillPanelTabs()
             tabs->addTab(p->FPanelNameInTab);
         tabs->setCurrentIndex(tabs->count() > 0 ? 0 : -1);
     }
+    // Filled while its page is hidden, the bar would keep the height it had without tabs.
+    tabs->updateGeometry();
     TabSetPanelChange();
 }
 

@@ -747,6 +747,12 @@ TEST(ModulePickers, PanelViewShowsThePlacedModulesDoublesAndClears)
     ASSERT_EQ(f.Child<QTabBar>("TabSetPanel")->count(), 1);
     EXPECT_EQ(view.ShownPanel(), 0);
     EXPECT_EQ(view.Layout().Modules.size(), 3u);
+    // Filled while the page was hidden, the bar shows its tab once the page is.
+    f.Child<QTabWidget>("PageControl")->setCurrentWidget(f.Child<QWidget>("TabSheetPanel"));
+    auto* bar = f.Child<QTabBar>("TabSetPanel");
+    for (int i = 0; i < 100 && bar->height() == 0; ++i)
+        QApplication::processEvents();
+    EXPECT_GT(bar->height(), 0);
 
     // "Delete panel" on the first of two: its modules go back, the second panel is shown.
     f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
