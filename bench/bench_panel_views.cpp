@@ -1,9 +1,23 @@
 // The panel designer's placement rules: automatic placement of 500 candidates into a panel
 // from a corner (target 20 ms), one rail drag-over on a 96-place row (target 1 ms), and the
 // naming and insertion of a module dropped on a 500-module tree with its symbol answers given
-// (the host's symbol load is not part of it).
+// (the host's symbol load is not part of it); the preview of a 500-module tree rebuilt in the
+// form over the shipped kit, the power-dissipation page hidden (target 16 ms); the panel view of
+// a full 4-rail, 96-place panel (target 16 ms). Each includes one repaint.
+
+#include "BenchPanelKit.h"
+#include "BenchSupport.h"
 
 #include "plugins/panel/core/PanelPlacement.h"
+#include "plugins/panel/core/PanelSettings.h"
+#include "plugins/panel/gui/FormTessaro.h"
+#include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelView.h"
+#include "plugins/panel/gui/PreviewPage.h"
+
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +55,111 @@ std::unique_ptr<TMyPanel> BigPanel(int rows, int places)
     return std::make_unique<TMyPanel>(
         a, QStringLiteral("ROWS"), [](int) { return String(); }, nullptr);
 }
+
+struct TBenchHost final : ITessaroHost {
+    String System, Work;
+    String SystemFolder() override { return System; }
+    String WorkFolder() override { return Work; }
+    String ProjectFolder() override { return Work; }
+    String ListFolder() override { return Work; }
+    String SymbolFolderAlias() override { return {}; }
+    String NamePrefix(int) override { return {}; }
+    THostDatabaseSetup DatabaseSetup() override { return {}; }
+    void LockUserInterface(QWidget*, bool) override {}
+    void BindOldInterfaceToActiveProject() override {}
+    void AlignPageTimes() override {}
+    QRect MainWindowRect() override { return {}; }
+};
+
+// The form over the shipped kit with a 500-module tree of the kit's pictures.
+struct TFormBench {
+    QTemporaryDir Dir;
+    TBenchHost Host;
+    std::unique_ptr<TFormTessaro> Form;
+
+    TFormBench()
+    {
+        BenchApplication("bench_panel_views");
+        Host.System = BenchProgramDir() + u'/';
+        Host.Work = Dir.path() + u'/';
+        CopyPanelKit(Host.System, Host.Work, [](QSqlQuery&) {});
+        TPanelDialogs::SetMessage(
+            [](const String&, const String& m) { qFatal("bench_panel_views: %s", qPrintable(m)); });
+        TFormTessaroArgs args;
+        args.Host = &Host;
+        args.Text = [](int id) { return QStringLiteral("<%1>").arg(id); };
+        args.LanguageStr = QStringLiteral("UK_");
+        Form = std::make_unique<TFormTessaro>(args);
+        if (Form->QuitModule())
+            qFatal("bench_panel_views: the kit did not start");
+        Form->show();
+        FillTree(Form->Project());
+        const TConfigOption& o = *Form->Options();
+        for (int i = 1; i < Form->Project().Tree.Count(); ++i) {
+            TItemData& item = Form->Project().Tree.Item(i);
+            item.FPictureFileName = i % 2 ? o.PathToWidth2 : o.PathToWidth4;
+            if (i % 3 == 0)
+                item.FPlaceStatus = TPlaceStatus::ps_Panel;
+        }
+    }
+};
+
+void BM_UpdatePreviewImage(benchmark::State& state)
+{
+    auto& f = BenchFixture<TFormBench>();
+    for (auto _ : state) {
+        if (!f.Form->UpdatePreviewImage(false))
+            state.SkipWithError("the rebuild failed");
+        // The rebuild is only seen once painted.
+        f.Form->PreviewPage()->Canvas()->repaint();
+    }
+    state.counters["pictures"] = static_cast<double>(f.Form->PreviewPage()->Pictures().size());
+    state.counters["lines"] = static_cast<double>(f.Form->PreviewPage()->LineArray().size());
+}
+BENCHMARK(BM_UpdatePreviewImage)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildPanelView(benchmark::State& state)
+{
+    auto& f = BenchFixture<TFormBench>();
+    auto& panels = f.Form->Project().Panels;
+    if (panels.empty()) {
+        panels.push_back(BigPanel(4, 96));
+        // Modules of two places from the tree fill every rail.
+        int handle = 1;
+        for (auto& row : panels[0]->FModulePlaces) {
+            for (int p = 0; p + 1 < static_cast<int>(row.size()); p += 2, ++handle) {
+                for (int i = 0; i < 2; ++i) {
+                    TModulePlaces& mp = row[static_cast<size_t>(p + i)];
+                    mp.Used = true;
+                    mp.FHandle = handle;
+                    mp.ModLength = 2;
+                    mp.PicShown = f.Form->Options()->PathToWidth2;
+                    mp.Status = PlaceStatusAt(2, p, p + i);
+                }
+            }
+        }
+    }
+    // The kit's sizes are drawing units: a module 18000 pixels wide puts every picture outside
+    // the shown part. The second run uses a module of 36 pixels, so that all of it is painted.
+    TConfigOption& o = *f.Form->Options();
+    const int moduleWidth = o.SystemDataModuleWidth, railHeight = o.SystemDataRailHeight;
+    if (state.range(0)) {
+        o.SystemDataModuleWidth = 36;
+        o.SystemDataRailHeight = 230;
+    }
+    f.Form->findChild<QTabWidget*>("PageControl")
+        ->setCurrentWidget(f.Form->findChild<QWidget*>("TabSheetPanel"));
+    TPanelViewPage& view = *f.Form->PanelView();
+    for (auto _ : state) {
+        if (!view.RebuildPanelView(0))
+            state.SkipWithError("the rebuild failed");
+        view.Canvas()->repaint();
+    }
+    state.counters["pictures"] = static_cast<double>(view.Layout().Modules.size());
+    o.SystemDataModuleWidth = moduleWidth;
+    o.SystemDataRailHeight = railHeight;
+}
+BENCHMARK(BM_RebuildPanelView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AutoPlaceModules(benchmark::State& state)
 {

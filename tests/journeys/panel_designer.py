@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Journey: Tools > Panel designer on the sample opens the panel designer's form above the main
 window, the program locked behind it; its own menu still answers the keys: Alt+F, Open... and the
-sample panel project typed into the file dialog load it (looked at in the screenshot). Escape
+sample panel project typed into the file dialog load it (looked at in the screenshot): the distribution tree's preview draws the project's
+modules, and holding "Phases" down writes each module's phases over it in the phase colour
+(looked at). Escape
 closes the form without a question, as nothing changed; the program's settings folder then holds
 the designer's settings with the project at the top of its history and the form's size, and the
 main window answers the keys again."""
@@ -42,6 +44,26 @@ def steps(j):
     j.wait_window_gone("^Open$")
     journey.wait_for(lambda: j.active_window() == form, "the form active again")
     j.screenshot("panel_designer_project.png")
+
+    journey.wait_for(lambda: j.shown("ScrollBoxPreview"), "the distribution tree's preview")
+    preview = j.control_rect("ScrollBoxPreview")
+    j.expect(lambda: j.region_colours(preview) > 2, True, "module pictures in the preview")
+    x, y, w, h = j.control_rect("ShowPhasesButton")
+    j.glide(x + w // 2, y + h // 2)
+    j.press()
+    # The phase labels' colour of the settings, green.
+    j.expect(lambda: j.find_colour(preview, (0, 128, 0), tolerance=40) is not None, True,
+             "the phases written over the modules")
+    j.screenshot("panel_designer_phases.png", j.geometry(form))
+    j.release()
+    j.expect(lambda: j.find_colour(preview, (0, 128, 0), tolerance=40) is None, True,
+             "the phases gone when the button is let go")
+
+    # The second page tab: the panel view of the project's panel.
+    j.click_control("PageControl -1 1")
+    journey.wait_for(lambda: j.shown("ScrollBoxPanel"), "the panel view")
+    j.click_control("CheckBoxDoubleSize", dx=8)
+    j.screenshot("panel_designer_panel.png", j.geometry(form))
 
     j.key("Escape")
     j.wait_window_gone(TITLE)

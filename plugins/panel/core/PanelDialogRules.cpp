@@ -150,4 +150,40 @@ bool HasCustomPanelName(const String& Name, const String& Word)
     return !IsIntegerText(Name.mid(Word.size()), true);
 }
 
+namespace {
+
+// Decimal separator normalised, as a number; none when it is no number.
+std::optional<double> AmpsNumber(const String& text)
+{
+    bool ok = false;
+    const double v = String(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+bool AmpsNeedRefresh(const String& Before, const String& After)
+{
+    const auto a = AmpsNumber(Before);
+    const auto b = AmpsNumber(After);
+    if (!a || !b)
+        return true;
+    return String::number(*a, 'f', 2) != String::number(*b, 'f', 2);
+}
+
+String ShownAmps(const String& OrgAmps, const String& RefAmps)
+{
+    if (OrgAmps == RefAmps)
+        return RefAmps;
+    return AmpsNeedRefresh(OrgAmps, RefAmps) ? OrgAmps + u'/' + RefAmps : OrgAmps;
+}
+
+QStringList DescriptionHead(const String& Description, int Count)
+{
+    QStringList fields = Description.split(FieldSeparator).mid(0, Count);
+    while (fields.size() < Count)
+        fields << String();
+    return fields;
+}
+
 } // namespace panel

@@ -50,6 +50,15 @@ String AmpsValueFault(const TAmpsLimits& limits, String& Edit,
 // The amps a taken value is written as: with a decimal separator two decimals ("6.50").
 String AmpsSetupResult(const String& Edit);
 
+// Whether a changed amps value needs a redraw: their numbers differ (to two decimals), or one of
+// them is no number.
+bool AmpsNeedRefresh(const String& Before, const String& After);
+// The amps a description shows: "org/ref" when both texts and numbers differ, org when only the
+// texts differ, else ref.
+String ShownAmps(const String& OrgAmps, const String& RefAmps);
+// The first Count fields of a description, missing ones empty.
+QStringList DescriptionHead(const String& Description, int Count);
+
 // ---- Group pictures ---------------------------------------------------------------------------
 
 // One entry of the added-picture list: the picture with its folder (empty: no picture).

@@ -3,7 +3,12 @@
 #include "ExportPage.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
+#include "ListButtons.h"
 #include "PanelDialogs.h"
+#include "PanelView.h"
+#include "PanelWidgets.h"
+#include "PreviewPage.h"
+#include "SelectAmps.h"
 
 #include "plugins/base/shell/FormPosition.h"
 #include "plugins/panel/core/PanelDialogRules.h"
@@ -228,6 +233,13 @@ void TFormTessaro::BuildControls()
     busy->addWidget(FLabelWorking);
     FPanelBusy->adjustSize();
     FPanelBusy->hide();
+    FPreviewPage = new TPreviewPage(*this);
+    FPanelView = new TPanelViewPage(*this);
+    FListButtons = new TListButtons(*this);
+    connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
+        if (FPageControl->currentWidget()->objectName() == QStringLiteral("TabSheetPanel"))
+            FPanelView->TabSetPanelChange();
+    });
 }
 
 void TFormTessaro::BuildMenus()
@@ -531,6 +543,10 @@ bool TFormTessaro::StartUp()
     ApplyLanguageTexts();
     FPageControl->setCurrentIndex(0);
     ResetModuleTree();
+    // Nothing to calculate for the bare root, and the pages doing it come later.
+    FPreviewPage->ButtonPressedSkipHeatCalc = true;
+    FPreviewPage->UpdatePreviewImage(false);
+    FPreviewPage->ButtonPressedSkipHeatCalc = false;
     // 21.
     FModified = false;
     FIsNewProject = true;
@@ -1366,6 +1382,38 @@ void TFormTessaro::NewProject()
         ShowMessageReady(error);
         FQuitModule = true;
     }
+    FPanelView->FillPanelTabs();
+    FListButtons->FillExtrasList();
+    UpdatePreviewImage(false);
+}
+
+bool TFormTessaro::RunSelectAmps(const String& ean, const String& s1, const String& s2,
+                                 const String& s3, const String& allReadySelected,
+                                 String& selectedEan, String& newAmp, String& newType)
+{
+    const bool wasBusy = FPanelBusy->isVisible();
+    if (wasBusy)
+        SetBusy(false);
+    String chosenEan, chosenAmp, chosenType;
+    {
+        TFormSelectAmps dialog(this, *FDM, *FOptions, ean, s1, s2, s3, allReadySelected, FArgs.Text,
+                               FPositionsFile);
+        RunDialog(dialog);
+        chosenEan = dialog.SelectedModuleEan;
+        chosenAmp = dialog.NewAmp;
+        chosenType = dialog.NewType;
+    }
+    if (wasBusy)
+        SetBusy(true);
+    selectedEan = chosenEan;
+    newAmp = chosenAmp;
+    newType = chosenType;
+    return !selectedEan.isEmpty();
+}
+
+bool TFormTessaro::UpdatePreviewImage(bool loadingState)
+{
+    return FPreviewPage->UpdatePreviewImage(loadingState);
 }
 
 void TFormTessaro::LoadPanelFile(const String& fileName)
@@ -1402,6 +1450,12 @@ void TFormTessaro::LoadPanelFile(const String& fileName)
         NewProject();
         return;
     }
+    // An added picture missing while loading gives a new project instead.
+    FModified = false;
+    if (!UpdatePreviewImage(true))
+        return;
+    FPanelView->FillPanelTabs();
+    FListButtons->FillExtrasList();
     FOldFormatFound = result.OldFormat;
     // A converted file counts as changed, so that closing offers to save it anew.
     FModified = result.OldFormat;

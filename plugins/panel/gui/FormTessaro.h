@@ -81,11 +81,16 @@ struct TFormTessaroSeams {
     std::function<void(class TFormTessaro&)> InitPickers;
     // The settings dialog; true when the module must restart.
     std::function<bool(class TFormTessaro&)> RunSettings;
+    // The export buttons that depend on the tree (a later part), after every preview rebuild.
+    std::function<void(class TFormTessaro&)> UpdateOtherExportButtons;
 };
 
 class THeatPage;
 class TPanelLayoutPage;
 class TExportPage;
+class TPreviewPage;
+class TPanelViewPage;
+class TListButtons;
 
 class TFormTessaro : public QDialog {
 public:
@@ -153,6 +158,19 @@ public:
     THeatPage* HeatPage() const { return FHeatPage.get(); }
     // The layout page with the panels' pictures.
     TPanelLayoutPage* LayoutPage() const { return FLayoutPage; }
+    // The distribution tree's preview and its module-view buttons.
+    TPreviewPage* PreviewPage() const { return FPreviewPage; }
+    // The Panel page's view of the selected panel.
+    TPanelViewPage* PanelView() const { return FPanelView; }
+    // The favourites' and extras' list buttons.
+    TListButtons* ListButtons() const { return FListButtons; }
+    // The amps selection over the module database, out of the busy state while it is open;
+    // false when nothing was chosen.
+    bool RunSelectAmps(const String& ean, const String& s1, const String& s2, const String& s3,
+                       const String& allReadySelected, String& selectedEan, String& newAmp,
+                       String& newType);
+    // Rebuilds the preview (see TPreviewPage::UpdatePreviewImage).
+    bool UpdatePreviewImage(bool loadingState = false);
     // The export page and "Generate project".
     TExportPage* ExportPage() const { return FExportPage; }
     const QRect& RememberedRect() const { return FRememberedRect; }
@@ -250,6 +268,9 @@ private:
     std::unique_ptr<THeatPage> FHeatPage;
     TPanelLayoutPage* FLayoutPage = nullptr;
     TExportPage* FExportPage = nullptr;
+    TPreviewPage* FPreviewPage = nullptr;
+    TPanelViewPage* FPanelView = nullptr;
+    TListButtons* FListButtons = nullptr;
 };
 
 } // namespace panel

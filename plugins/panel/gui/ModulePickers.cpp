@@ -1,4 +1,5 @@
 #include "ModulePickers.h"
+#include "PanelView.h"
 
 #include "PanelWidgets.h"
 
@@ -204,7 +205,12 @@ void TModulePickers::BuildComponentsPage()
 void TModulePickers::BuildPanelPage()
 {
     auto* page = FForm.findChild<QWidget*>(QStringLiteral("TabSheetPanel"));
-    auto* layout = new QVBoxLayout(page);
+    // The panel view below has the page's layout already; the pickers go above it.
+    auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
+    const bool withView = layout != nullptr;
+    if (!layout)
+        layout = new QVBoxLayout(page);
+    int at = 0;
     auto* row = new QHBoxLayout;
     FPanelManufactor = List(page, QStringLiteral("ComboBoxPanelManufactor"));
     FPanelModules = List(page, QStringLiteral("ComboBoxPanelModules"));
@@ -219,11 +225,11 @@ void TModulePickers::BuildPanelPage()
     row->addWidget(FPanelDescription, 1);
     row->addWidget(add);
     row->addWidget(db);
-    layout->addLayout(row);
+    layout->insertLayout(at++, row);
     FTabSetPanel = NamedWidget<QTabBar>(page, QStringLiteral("TabSetPanel"));
     FTabSetPanel->setShape(QTabBar::RoundedSouth);
     FTabSetPanel->setExpanding(false);
-    layout->addWidget(FTabSetPanel);
+    layout->insertWidget(at++, FTabSetPanel);
     auto* corners = NamedWidget<QGroupBox>(page, QStringLiteral("GroupBoxAutoplacement"));
     auto* cornerRow = new QHBoxLayout(corners);
     static const char* const cornerNames[] = {"SpeedButtonFromUpLeft", "SpeedButtonFromUpRight",
@@ -239,10 +245,14 @@ void TModulePickers::BuildPanelPage()
         connect(b, &QToolButton::clicked, this, [this, d] { AutoPlaceModules(d); });
     }
     cornerRow->addStretch(1);
-    layout->addWidget(corners);
-    layout->addStretch(1);
-    connect(FTabSetPanel, &QTabBar::currentChanged, this,
-            [this] { UpdateAutoPlacementButtons(-1); });
+    layout->insertWidget(at++, corners);
+    if (!withView)
+        layout->addStretch(1);
+    connect(FTabSetPanel, &QTabBar::currentChanged, this, [this] {
+        if (FForm.PanelView())
+            FForm.PanelView()->TabSetPanelChange();
+        UpdateAutoPlacementButtons(-1);
+    });
     connect(FPanelManufactor, &QComboBox::activated, this,
             [this] { ComboBoxPanelManufactorChange(); });
     connect(FPanelModules, &QComboBox::activated, this, [this] { ComboBoxPanelModulesChange(); });
@@ -823,6 +833,9 @@ void TModulePickers::AutoPlaceModules(int direction)
     // Placements are part of the project: closing must not lose them without the question.
     if (panel::AutoPlaceModules(FForm.Project(), index, direction) > 0)
         FForm.SetProjectModified(true);
+    FForm.UpdatePreviewImage(false);
+    if (FForm.PanelView())
+        FForm.PanelView()->TabSetPanelChange();
     UpdateAutoPlacementButtons(-1);
 }
 

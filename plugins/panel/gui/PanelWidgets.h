@@ -5,11 +5,15 @@
 
 #include "plugins/base/shell/FormPosition.h"
 
+#include "plugins/panel/core/PanelText.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 namespace panel {
 
@@ -52,6 +56,27 @@ template <class D> void RunDialog(D& dialog)
         DialogRunner<D>()(dialog);
     else
         dialog.exec();
+}
+
+// A colour of the settings: blue in the high byte.
+inline QColor WinColor(int c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+inline QRect ToQRect(const TScreenRect& r)
+{
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+// A view's canvas: named, painted on white.
+inline void MakeCanvas(QWidget* canvas, const QString& name)
+{
+    canvas->setObjectName(name);
+    canvas->setAutoFillBackground(true);
+    QPalette p = canvas->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    canvas->setPalette(p);
 }
 
 } // namespace panel

@@ -105,3 +105,20 @@ TEST(PanelDialogRules, GroupPictureLabels)
     EXPECT_EQ(AddedPictureEntries(files, labels, "UK_", " --- No picture --- "), expected);
     EXPECT_EQ(AddedPictureEntries(files, {}, "UK_", "-")[1].Label, "breaker");
 }
+
+TEST(PanelDialogRules, AmpsShownAndRefreshed)
+{
+    struct Case {
+        String org, ref, shown;
+    };
+    const Case shown[] = {
+        {"16", "20", "16/20"}, {"16", "16", "16"}, {"16", "16.0", "16"}, {"16", "x", "16/x"}};
+    for (const Case& c : shown)
+        EXPECT_EQ(ShownAmps(c.org, c.ref), c.shown) << c.ref.toStdString();
+    EXPECT_FALSE(AmpsNeedRefresh("16", "16.0"));
+    EXPECT_FALSE(AmpsNeedRefresh("6,5", "6.50"));
+    EXPECT_TRUE(AmpsNeedRefresh("16", "20"));
+    EXPECT_TRUE(AmpsNeedRefresh("16", ""));
+    EXPECT_EQ(DescriptionHead("MCB###Maker", 3), QStringList({"MCB", "Maker", ""}));
+    EXPECT_EQ(DescriptionHead("a###b###c###d###e###f", 5).size(), 5);
+}

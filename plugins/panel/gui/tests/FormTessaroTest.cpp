@@ -1,6 +1,13 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/HeatPage.h"
+#include "plugins/panel/gui/ListButtons.h"
+#include "plugins/panel/gui/ModuleDialogs.h"
+#include "plugins/panel/gui/MoveComponent.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelWidgets.h"
+#include "plugins/panel/gui/PreviewPage.h"
+#include "plugins/panel/gui/SelectAmps.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
 #include "plugins/panel/core/ProjectFile.h"
@@ -13,13 +20,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -368,13 +379,15 @@ TEST(FormTessaro, WorkingTextsAtEveryFifthStep)
 {
     TFormFixture f;
     TFormTessaro& form = f.Show();
+    // The start-up's own texts (the first preview) come before.
+    const int before = form.WorkingUpdates();
     for (int step = 1; step <= 12; ++step)
         form.ShowWorking(QStringLiteral("Step %1").arg(step), step);
-    EXPECT_EQ(form.WorkingUpdates(), 2);
+    EXPECT_EQ(form.WorkingUpdates(), before + 2);
     EXPECT_EQ(f.Child<QLabel>("LabelWorking")->text(), "Step 10");
     form.ShowWorking("Any", -1);
     form.ShowWorking("Any", -1);
-    EXPECT_EQ(form.WorkingUpdates(), 3);
+    EXPECT_EQ(form.WorkingUpdates(), before + 3);
 }
 
 TEST(FormTessaro, EntryChecksAndFunctionKeys)
@@ -465,4 +478,314 @@ TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
     EXPECT_EQ(form.findChild<QLineEdit*>("EditPDCustomerName")->text(), "Sample customer");
     EXPECT_FALSE(form.ProjectModified());
     TPanelDialogs::SetMessage(nullptr);
+}
+
+namespace {
+
+void Click(QWidget* w, QEvent::Type type)
+{
+    QMouseEvent e(type, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A module item with a picture of the kit.
+std::unique_ptr<TItemData> PreviewItem(const TFormFixture& f, int handle, int width = 2)
+{
+    TItemData::TArgs a;
+    a.Handle = handle;
+    a.ModuleWidth = width;
+    a.PictureFileName = f.Kit.Images + "W2.bmp";
+    a.Amps = "16";
+    return std::make_unique<TItemData>(a);
+}
+
+} // namespace
+
+TEST(FormPreview, RootAloneThenALoadedProject)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    ASSERT_EQ(page.Pictures().size(), 1u);
+    EXPECT_EQ(page.Pictures()[0].Name, "ImgDynamicSymbol0");
+    EXPECT_TRUE(page.LineArray().empty());
+    EXPECT_FALSE(f.Child<QPushButton>("ShowAmpsButton")->isEnabled());
+    EXPECT_FALSE(f.Child<QPushButton>("ShowButtonPhaseCalculate")->isEnabled());
+    EXPECT_EQ(f.Child<QPushButton>("ShowButtonPhaseCalculate")->property("hintText").toString(),
+              "Balance phases for modules in distribution tree");
+
+    // A project written and opened again draws every module, joined by lines.
+    std::vector<paneltest::TModuleRow> rows;
+    paneltest::GenerateProject(form.Project(), 1, 15, 0, f.Kit.Images, &rows);
+    form.Project().Tree.Item(3).FPlaceStatus = TPlaceStatus::ps_Panel;
+    const String file = f.Host.Projects + "Fifteen.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.LoadPanelFile(file);
+    ASSERT_EQ(form.Project().Tree.Count(), 16) << f.Said.join('|').toStdString();
+    // The modules are not in the kit's database (told), but every picture was drawn.
+    EXPECT_FALSE(f.Said.join('|').contains("Error!")) << f.Said.join('|').toStdString();
+    const TModuleTree& tree = form.Project().Tree;
+    for (int i = 0; i < tree.Count(); ++i) {
+        const TPreviewPicture* pic = page.PictureNamed(tree.Item(i).FImageName);
+        ASSERT_NE(pic, nullptr) << i;
+        EXPECT_EQ(pic->Rect.left(), tree.Item(i).FRect.Left);
+        EXPECT_EQ(pic->Rect.height(), tree.Item(i).FPictureDimension.PicHeight);
+    }
+    // Every node but the root hangs on at least one line.
+    EXPECT_GE(page.LineArray().size(), 15u);
+    // A placed module is drawn darker than the same picture unplaced.
+    QImage plain(tree.Item(3).FPictureFileName);
+    const QImage& placed = page.PictureNamed(tree.Item(3).FImageName)->Image;
+    EXPECT_LT(qGray(placed.pixel(1, 1)), qGray(plain.pixel(1, 1)));
+    EXPECT_TRUE(f.Child<QPushButton>("ShowAmpsButton")->isEnabled());
+    EXPECT_TRUE(f.Child<QLabel>("StatusBarDebugPanel2")->text().startsWith("Total = "));
+    EXPECT_GE(page.Canvas()->width(), tree.Item(tree.Count() - 1).FRect.Right);
+}
+
+TEST(FormPreview, HeldButtonsShowLabelsAndALateChildDropsTheAddedPicture)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int a = tree.AddChild(0, PreviewItem(f, 1));
+    tree.AddChild(0, PreviewItem(f, 2));
+    tree.Item(a).F2Article = "EAN2";
+    tree.Item(a).F2OrgAmp = "40";
+    tree.Item(a).F2Amp = "25";
+    tree.Item(a).FAddedPicture = "Lamp.bmp";
+    tree.Item(a).FCompFunktionText = "Lights";
+    QImage lamp(24, 24, QImage::Format_RGB32);
+    lamp.fill(Qt::yellow);
+    QDir().mkpath(form.Options()->PathToGroupImages);
+    ASSERT_TRUE(lamp.save(form.Options()->PathToGroupImages + "Lamp.bmp"));
+    form.UpdatePreviewImage(false);
+    ASSERT_NE(page.PictureNamed("ImgDynamicSymbol4"), nullptr);
+
+    auto* amps = f.Child<QPushButton>("ShowAmpsButton");
+    ASSERT_TRUE(amps->isEnabled());
+    Click(amps, QEvent::MouseButtonPress);
+    EXPECT_TRUE(page.IsHeld(TPreviewPage::ShowAmps));
+    ASSERT_EQ(page.Labels().size(), 2u);
+    EXPECT_EQ(page.Labels()[0].Text, "40/25");
+    EXPECT_EQ(page.Labels()[1].Text, "16");
+    Click(amps, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(page.IsHeld(TPreviewPage::ShowAmps));
+    EXPECT_TRUE(page.Labels().empty());
+
+    tree.AddChild(a, PreviewItem(f, 3));
+    form.UpdatePreviewImage(false);
+    EXPECT_TRUE(tree.Item(a).FAddedPicture.isEmpty());
+    EXPECT_EQ(page.Pictures().size(), 4u);
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+}
+
+TEST(FormPreview, ANestedRebuildReturnsAtOnceAndAMissingAddedPictureStopsTheLoad)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    form.Project().Tree.AddChild(0, PreviewItem(f, 1));
+    // The working text lets queued events run inside the rebuild.
+    form.ShowWorking("Other", -1);
+    const int before = page.Rebuilds();
+    bool nested = false;
+    int rebuildsInside = -1;
+    QTimer::singleShot(0, &form, [&] {
+        nested = form.UpdatePreviewImage(false);
+        rebuildsInside = page.Rebuilds();
+    });
+    EXPECT_TRUE(form.UpdatePreviewImage(false));
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(rebuildsInside, before + 1);
+    EXPECT_EQ(page.Rebuilds(), before + 1);
+    EXPECT_FALSE(page.IsBusy());
+
+    form.Project().Tree.Item(1).FAddedPicture = "Missing.bmp";
+    const String file = f.Host.Projects + "Missing.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.LoadPanelFile(file);
+    EXPECT_TRUE(f.Said.join('|').contains("Error! Loading file:\r\n"))
+        << f.Said.join('|').toStdString();
+    EXPECT_EQ(form.Project().Tree.Count(), 1);
+    EXPECT_TRUE(form.IsNewProject());
+    EXPECT_EQ(page.Pictures().size(), 1u);
+}
+
+TEST(FormLists, FavouritesAndExtrasMoveAndDelete)
+{
+    TFormFixture f({{"Favorites", {"Fav0=4011", "Fav1=9998", "Fav2=9999"}}});
+    TFormTessaro& form = f.Show();
+    auto* favourites = f.Child<QListWidget>("ListBoxFavorites");
+    auto* up = f.Child<QToolButton>("SpeedButtonFavUp");
+    auto* down = f.Child<QToolButton>("SpeedButtonFavDown");
+    auto* remove = f.Child<QToolButton>("SpeedButtonFavDelete");
+    EXPECT_FALSE(remove->isEnabled());
+    favourites->setCurrentRow(0);
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_TRUE(down->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    const String first = favourites->item(0)->text();
+    down->click();
+    EXPECT_EQ(favourites->item(1)->text(), first);
+    EXPECT_EQ(favourites->currentRow(), 1);
+    favourites->setCurrentRow(2);
+    EXPECT_FALSE(down->isEnabled());
+    remove->click();
+    ASSERT_EQ(favourites->count(), 2);
+    EXPECT_EQ(favourites->currentRow(), 1);
+
+    // A placed extra taken off the list frees its places and marks the project.
+    TPanelProject& project = form.Project();
+    TMyPanel::TArgs a;
+    a.NumberOfRows = "1";
+    a.ModulesPossibleInPanel = "6";
+    project.Panels.push_back(std::make_unique<TMyPanel>(a, "ROWS", T, nullptr));
+    auto& row = project.Panels[0]->FModulePlaces[0];
+    row.assign(12, TModulePlaces());
+    row[0].Used = row[1].Used = true;
+    row[0].FHandle = row[1].FHandle = 77;
+    TExtraLine placed, loose;
+    placed.Text = "Terminal";
+    placed.Extra.ExtraHandle = 77;
+    placed.Extra.ExtraPlaceStatus = TExtraStatus::es_Placed;
+    loose.Text = "Lamp";
+    loose.Extra.ExtraHandle = 78;
+    project.Extras = {placed, loose};
+    form.ListButtons()->FillExtrasList();
+    auto* extras = f.Child<QListWidget>("ListBoxExtra");
+    ASSERT_EQ(extras->count(), 2);
+    extras->setCurrentRow(1);
+    form.SetProjectModified(false);
+    f.Child<QToolButton>("SpeedButtonExtraUp")->click();
+    EXPECT_EQ(project.Extras[0].Text, "Lamp");
+    EXPECT_TRUE(form.ProjectModified());
+    form.SetProjectModified(false);
+    extras->setCurrentRow(1);
+    f.Child<QToolButton>("SpeedButtonExtraDelete")->click();
+    ASSERT_EQ(project.Extras.size(), 1u);
+    EXPECT_EQ(project.Extras[0].Text, "Lamp");
+    EXPECT_FALSE(row[0].Used);
+    EXPECT_FALSE(row[1].Used);
+    EXPECT_TRUE(form.ProjectModified());
+    // The last entry went: the new last one is selected.
+    EXPECT_EQ(extras->currentRow(), 0);
+}
+
+TEST(FormLists, AmpsSelectionLeavesTheBusyStateWhileOpen)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    bool busyInside = true;
+    DialogRunner<TFormSelectAmps>() = [&](TFormSelectAmps&) {
+        busyInside = f.Child<QFrame>("PanelBusy")->isVisible();
+    };
+    form.SetBusy(true);
+    String ean, amp, type;
+    // The fixture's database has no fuse inserts: nothing is chosen.
+    EXPECT_FALSE(form.RunSelectAmps("4011", "a", "b", "c", {}, ean, amp, type));
+    DialogRunner<TFormSelectAmps>() = nullptr;
+    EXPECT_FALSE(busyInside);
+    EXPECT_TRUE(f.Child<QFrame>("PanelBusy")->isVisible());
+    form.SetBusy(false);
+    EXPECT_TRUE(ean.isEmpty());
+}
+
+TEST(FormPreview, ContextMenuPerNodeDeleteAndMove)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TPanelProject& project = form.Project();
+    const int a = project.Tree.AddChild(0, PreviewItem(f, 1));
+    project.Tree.AddChild(a, PreviewItem(f, 2));
+    project.Tree.AddChild(0, PreviewItem(f, 3));
+    form.UpdatePreviewImage(false);
+    const auto names = [&](int node) {
+        QStringList n;
+        if (QMenu* menu = page.ShowPreviewContextMenu(node)) {
+            for (QAction* action : menu->actions())
+                n << action->objectName();
+        }
+        return n;
+    };
+    EXPECT_TRUE(names(0).isEmpty());
+    EXPECT_EQ(names(a), QStringList({"DynMenuItemDeleteModule", "DynMenuItemMoveComponent",
+                                     "DynMenuItemSetupPhases", "DynMenuItemSetupAmps"}));
+    // The only child has no sibling to move past.
+    EXPECT_EQ(names(a + 1), QStringList({"DynMenuItemDeleteModule", "DynMenuItemSetupPhases",
+                                         "DynMenuItemSetupAmps"}));
+
+    // Moved right past its sibling: marked; the calculations wait while the dialog is open.
+    bool movingInside = false;
+    DialogRunner<TFormMoveComponent>() = [&](TFormMoveComponent& d) {
+        movingInside = form.HeatPage()->InMoveComponent;
+        d.SpeedButtonMoveRightClick();
+        d.accept();
+    };
+    form.SetProjectModified(false);
+    page.MoveComponent(a);
+    DialogRunner<TFormMoveComponent>() = nullptr;
+    EXPECT_TRUE(movingInside);
+    EXPECT_FALSE(form.HeatPage()->InMoveComponent);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(project.Tree.Item(1).FHandle, 3);
+
+    // Deleting a placed module with its subtree frees every place and marks the project.
+    TMyPanel::TArgs args;
+    args.NumberOfRows = "1";
+    args.ModulesPossibleInPanel = "6";
+    project.Panels.push_back(std::make_unique<TMyPanel>(args, "ROWS", T, nullptr));
+    auto& row = project.Panels[0]->FModulePlaces[0];
+    row.assign(12, TModulePlaces());
+    row[0].Used = row[3].Used = true;
+    row[0].FHandle = 1;
+    row[3].FHandle = 2;
+    form.SetProjectModified(false);
+    page.DeleteModule(project.Tree.IndexOfHandle(1));
+    EXPECT_EQ(project.Tree.Count(), 2);
+    EXPECT_FALSE(row[0].Used);
+    EXPECT_FALSE(row[3].Used);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(page.Pictures().size(), 2u);
+}
+
+TEST(FormPreview, SetupAmpsRewritesTheDescription)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int node = tree.AddChild(0, PreviewItem(f, 1));
+    TItemData& item = tree.Item(node);
+    item.FDescription = "MCB###Maker###16###Breaker###4011";
+    item.FORGRefAmps = "16";
+    item.FRefAmps = "16";
+    form.UpdatePreviewImage(false);
+    // The dialog's own rules are tested with it; here it answers as a person's OK would.
+    String answer;
+    DialogRunner<TFormAmpsSetup>() = [&](TFormAmpsSetup& d) { d.ReturnString = answer; };
+    struct Step {
+        String amps, description;
+        bool redrawn;
+    };
+    const Step steps[] = {
+        {"20", "MCB###Maker###16/20###Breaker###4011", true},
+        {"16", "MCB###Maker###16###Breaker###4011", true},
+        {"16.0", "MCB###Maker###16###Breaker###4011", false},
+    };
+    for (const Step& s : steps) {
+        answer = s.amps;
+        const int before = page.Rebuilds();
+        form.SetProjectModified(false);
+        page.SetupAmps(node);
+        EXPECT_EQ(item.FRefAmps, s.amps);
+        EXPECT_EQ(item.FDescription, s.description) << s.amps.toStdString();
+        EXPECT_EQ(page.Rebuilds() > before, s.redrawn) << s.amps.toStdString();
+        EXPECT_TRUE(form.ProjectModified());
+    }
+    DialogRunner<TFormAmpsSetup>() = nullptr;
 }

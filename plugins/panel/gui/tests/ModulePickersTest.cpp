@@ -6,6 +6,7 @@
 #include "plugins/panel/gui/FormSetting.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/PanelView.h"
 #include "plugins/panel/gui/PanelWidgets.h"
 #include "plugins/panel/gui/RecordSelection.h"
 #include "plugins/panel/gui/SelectAmps.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -682,4 +684,91 @@ TEST(ModulePickers, TheShippedKitFillsEveryPicker)
     EXPECT_FALSE(ini.ReadString("LastUsed", "Panel", "").isEmpty());
     TPanelDialogs::SetMessage(nullptr);
     TFormTessaro::Seams() = {};
+}
+
+TEST(ModulePickers, PanelViewShowsThePlacedModulesDoublesAndClears)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    form.resize(1000, 700);
+    for (int i = 1; i <= 3; ++i) {
+        TItemData::TArgs a;
+        a.Handle = i;
+        a.Article = "4011";
+        a.Description = "MCB###Maker###16###Breaker " + QString::number(i);
+        a.ModuleWidth = 4;
+        a.PictureFileName = f.Kit.Images + "W2.bmp";
+        // The second under the first, for the connection line.
+        form.Project().Tree.AddChild(i == 2 ? 1 : 0, std::make_unique<TItemData>(a));
+    }
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    f.Child<QTabWidget>("PageControl")->setCurrentWidget(f.Child<QWidget>("TabSheetPanel"));
+    TPanelViewPage& view = *form.PanelView();
+    ASSERT_EQ(view.ShownPanel(), 0);
+    auto* clear = f.Child<QPushButton>("ClearButton1");
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_TRUE(view.Layout().Modules.empty());
+    const int width = view.Layout().Frame.Right - view.Layout().Frame.Left;
+
+    f.Child<QToolButton>("SpeedButtonFromUpLeft")->click();
+    ASSERT_EQ(view.Layout().Modules.size(), 3u);
+    EXPECT_EQ(view.Layout().Modules[1].Name, "ImgPanelDynamicName0_4");
+    EXPECT_EQ(view.Layout().Modules[1].Hint, "MCB###Maker###16###Breaker 2");
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+
+    // Double size: twice the frame, the buttons below it.
+    const int buttonTop = clear->y();
+    f.Child<QCheckBox>("CheckBoxDoubleSize")->setChecked(true);
+    EXPECT_EQ(view.Layout().Frame.Right - view.Layout().Frame.Left, 2 * width);
+    EXPECT_GT(clear->y(), buttonTop);
+    f.Child<QCheckBox>("CheckBoxShowConnections")->setChecked(true);
+    EXPECT_EQ(view.Connections().size(), 1u);
+
+    form.SetProjectModified(false);
+    TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 1; });
+    clear->click();
+    TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 2; });
+    EXPECT_TRUE(view.Layout().Modules.empty());
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_FALSE(form.Project().AllPlaced());
+    EXPECT_EQ(form.Project().Tree.Item(1).FPlaceStatus, TPlaceStatus::ps_Preview);
+    EXPECT_TRUE(form.ProjectModified());
+
+    // Read back, the project's panel has its tab again and is shown.
+    f.Child<QToolButton>("SpeedButtonFromUpLeft")->click();
+    const String file = f.Kit.Work + "Placed.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.NewProject();
+    EXPECT_EQ(f.Child<QTabBar>("TabSetPanel")->count(), 0);
+    EXPECT_EQ(view.ShownPanel(), -1);
+    form.LoadPanelFile(file);
+    ASSERT_EQ(f.Child<QTabBar>("TabSetPanel")->count(), 1);
+    EXPECT_EQ(view.ShownPanel(), 0);
+    EXPECT_EQ(view.Layout().Modules.size(), 3u);
+    // Filled while the page was hidden, the bar shows its tab once the page is.
+    f.Child<QTabWidget>("PageControl")->setCurrentWidget(f.Child<QWidget>("TabSheetPanel"));
+    auto* bar = f.Child<QTabBar>("TabSetPanel");
+    for (int i = 0; i < 100 && bar->height() == 0; ++i)
+        QApplication::processEvents();
+    EXPECT_GT(bar->height(), 0);
+
+    // "Delete panel" on the first of two: its modules go back, the second panel is shown.
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    auto* tabs = f.Child<QTabBar>("TabSetPanel");
+    ASSERT_EQ(tabs->count(), 2);
+    tabs->setCurrentIndex(0);
+    const String second = form.Project().Panels[1]->FPanelNameInTab;
+    form.SetProjectModified(false);
+    TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 1; });
+    f.Child<QPushButton>("DeleteButton1")->click();
+    TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 2; });
+    ASSERT_EQ(form.Project().Panels.size(), 1u);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), second);
+    EXPECT_EQ(view.ShownPanel(), 0);
+    EXPECT_TRUE(view.Layout().Modules.empty());
+    EXPECT_EQ(form.Project().Tree.Item(1).FPlaceStatus, TPlaceStatus::ps_Preview);
+    EXPECT_TRUE(form.ProjectModified());
 }
