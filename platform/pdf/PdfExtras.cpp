@@ -325,7 +325,8 @@ bool IsFlateOnly(QH ADict)
 bool Deflate(const unsigned char* AData, std::size_t ASize, std::string& AOut)
 {
     z_stream Z{};
-    if (deflateInit(&Z, PdfCompressionLevel) != Z_OK)
+    // deflateInit's own parameters, past the writer's scope.
+    if (deflateInit2(&Z, PdfCompressionLevel, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     AOut.resize(deflateBound(&Z, uLong(ASize)));
     Z.next_in = const_cast<unsigned char*>(AData);
@@ -419,7 +420,31 @@ std::size_t BytesHash(const unsigned char* AData, std::size_t ASize)
         std::string_view(reinterpret_cast<const char*>(AData), ASize));
 }
 
+// The level of TPdfWriterDeflate on this thread; -1: none.
+thread_local int WriterLevel = -1;
+
 } // namespace
+
+// zlib's own entry, defined here so that the writer's library, which calls it to begin each
+// stream, finds this one first: the same call as zlib's, with the scope's level.
+extern "C" __attribute__((visibility("default"))) int
+deflateInit_(z_streamp AStream, int ALevel, const char* AVersion, int AStreamSize)
+{
+    if (WriterLevel >= 0)
+        ALevel = WriterLevel;
+    return deflateInit2_(AStream, ALevel, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, AVersion,
+                         AStreamSize);
+}
+
+TPdfWriterDeflate::TPdfWriterDeflate(int ALevel) : FOld(WriterLevel)
+{
+    WriterLevel = std::clamp(ALevel, 0, 9);
+}
+
+TPdfWriterDeflate::~TPdfWriterDeflate()
+{
+    WriterLevel = FOld;
+}
 
 struct TPdfStreamPacker::TInflater {
     z_stream Z{};
