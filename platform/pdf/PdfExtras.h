@@ -89,8 +89,10 @@ private:
     int FOld;
 };
 
-// The level of a PDF writer's deflate when the pass follows.
-constexpr int PdfWriterDeflateLevel = 1;
+// The level of a PDF writer's deflate when the pass follows: stored. The temporary file then
+// holds the plain page streams (178 MB for 500 dense pages, 44 MB in the end); level 1 took 1.7 s
+// more of the 500 pages' 9.7 s.
+constexpr int PdfWriterDeflateLevel = 0;
 
 // The device a PDF writer writes its file through when the pass follows: every flate stream
 // that goes by is inflated and deflated anew, at the pass's level, by worker threads while the
