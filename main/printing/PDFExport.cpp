@@ -619,6 +619,8 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         std::vector<std::vector<TPdfText>> PageTexts;
         int Chapter = -1; // the outline entry of the current chapter page
         {
+            // The pass deflates the page streams anew: the writer's deflate only needs speed.
+            const TPdfWriterDeflate QuickDeflate(PdfWriterDeflateLevel);
             QPdfWriter Writer(&Packer);
             Writer.setResolution(FInputRes);
             Writer.setCreator(ProgramTitle());

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -35,9 +36,53 @@ struct TPageFrame {
     double Scale = 1; // points per canvas pixel
 };
 
+// V with ADecimals decimals at most, without trailing zeros ("12.5", "-3", "0"). Formatted
+// with integers: printf's conversion was a tenth of the pass's time.
+void AppendFixed(std::string& S, double V, int ADecimals)
+{
+    static constexpr long long Scales[] = {1, 10, 100, 1000, 10000};
+    const int Decimals = std::clamp(ADecimals, 0, 4);
+    const long long Scale = Scales[Decimals];
+    if (!std::isfinite(V)) {
+        S += '0';
+        return;
+    }
+    if (std::abs(V) >= 1e14) {
+        char B[400];
+        S.append(B, std::size_t(std::max(0, std::snprintf(B, sizeof B, "%.0f", V))));
+        return;
+    }
+    long long N = std::llround(V * double(Scale));
+    if (N == 0) {
+        S += '0';
+        return;
+    }
+    if (N < 0) {
+        S += '-';
+        N = -N;
+    }
+    char B[32];
+    S.append(B, std::to_chars(B, B + sizeof B, N / Scale).ptr);
+    long long Frac = N % Scale;
+    int Digits = Decimals;
+    while (Digits > 0 && Frac % 10 == 0) {
+        Frac /= 10;
+        --Digits;
+    }
+    if (Digits == 0)
+        return;
+    S += '.';
+    const std::size_t At = S.size();
+    S.append(std::size_t(Digits), '0');
+    for (int i = Digits - 1; i >= 0; --i, Frac /= 10)
+        S[At + std::size_t(i)] = char('0' + Frac % 10);
+}
+
 QH Real(double V)
 {
-    return QH::newReal(V, 3);
+    std::string S;
+    AppendFixed(S, V, 3);
+    return QH::newReal(S);
 }
 
 QH Text(const String& S)
@@ -147,6 +192,47 @@ constexpr short Widths[224] = {
 // Text space: the capitals' height of that font.
 constexpr double CapHeight = 0.718;
 
+// What the writer does when it recompresses: the plain data through deflate at the same level
+// with zlib's defaults, hence the same bytes.
+bool Deflate(const unsigned char* AData, std::size_t ASize, std::string& AOut)
+{
+    z_stream Z{};
+    // deflateInit's own parameters, past the writer's scope.
+    if (deflateInit2(&Z, PdfCompressionLevel, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    AOut.resize(deflateBound(&Z, uLong(ASize)));
+    Z.next_in = const_cast<unsigned char*>(AData);
+    Z.avail_in = uInt(ASize);
+    Z.next_out = reinterpret_cast<unsigned char*>(AOut.data());
+    Z.avail_out = uInt(AOut.size());
+    const int R = deflate(&Z, Z_FINISH);
+    AOut.resize(Z.total_out);
+    deflateEnd(&Z);
+    return R == Z_STREAM_END;
+}
+
+std::size_t DeflateThreads()
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+// AWork(0) ... AWork(ACount - 1) on up to DeflateThreads() threads, this one among them.
+template <class F> void ForEachOnThreads(std::size_t ACount, F AWork)
+{
+    std::atomic<std::size_t> Next{0};
+    auto Work = [&] {
+        for (std::size_t i = Next++; i < ACount; i = Next++)
+            AWork(i);
+    };
+    const std::size_t Threads = std::min(DeflateThreads(), ACount);
+    std::vector<std::thread> Pool;
+    for (std::size_t t = 1; t < Threads; ++t)
+        Pool.emplace_back(Work);
+    Work();
+    for (std::thread& T : Pool)
+        T.join();
+}
+
 QH TextFont(QPDF& Pdf)
 {
     QH F = QH::newDictionary();
@@ -159,18 +245,7 @@ QH TextFont(QPDF& Pdf)
 
 void AppendNumber(std::string& S, double V)
 {
-    char B[32];
-    const double R = std::abs(V) < 1e-6 ? 0 : V;
-    std::snprintf(B, sizeof B, "%.4f", R);
-    std::string_view T(B);
-    // Trailing zeros say nothing and make every page longer.
-    while (T.find('.') != std::string_view::npos && (T.back() == '0' || T.back() == '.')) {
-        const bool Dot = T.back() == '.';
-        T.remove_suffix(1);
-        if (Dot)
-            break;
-    }
-    S += T.empty() || T == "-" ? std::string_view("0") : T;
+    AppendFixed(S, V, 4);
     S += ' ';
 }
 
@@ -214,9 +289,15 @@ std::string TextLayer(const TPageFrame& F, const std::vector<TPdfText>& ATexts)
     return S;
 }
 
-void AddTextLayer(QPDF& Pdf, const TPageFrame& F, const std::vector<TPdfText>& ATexts, QH& AFont)
+// A page's text layer, deflated when that succeeded.
+struct TLayerData {
+    std::string Data;
+    bool Deflated = false;
+};
+
+void AddTextLayer(QPDF& Pdf, const TPageFrame& F, const TLayerData& ALayer, QH& AFont)
 {
-    if (ATexts.empty())
+    if (ALayer.Data.empty())
         return;
     if (!AFont.isInitialized())
         AFont = TextFont(Pdf);
@@ -236,7 +317,10 @@ void AddTextLayer(QPDF& Pdf, const TPageFrame& F, const std::vector<TPdfText>& A
     Fonts.replaceKey("/FTextLayer", AFont);
     // The drawing's own state is closed first, so the layer starts in the page's own space.
     P.addPageContents(QH::newStream(&Pdf, "q\n"), true);
-    P.addPageContents(QH::newStream(&Pdf, TextLayer(F, ATexts)), false);
+    QH Layer = QH::newStream(&Pdf);
+    Layer.replaceStreamData(
+        ALayer.Data, ALayer.Deflated ? QH::newName("/FlateDecode") : QH::newNull(), QH::newNull());
+    P.addPageContents(Layer, false);
 }
 
 void Apply(QPDF& Pdf, const TPdfExtras& E)
@@ -294,9 +378,23 @@ void Apply(QPDF& Pdf, const TPdfExtras& E)
         }
     }
 
+    // The layers are formatted and deflated several at a time (as the writer would deflate them);
+    // libqpdf's objects are touched by this thread only.
+    const std::size_t Layered = std::min(E.Pages.size(), Frames.size());
+    std::vector<TLayerData> Layers(Layered);
+    ForEachOnThreads(Layered, [&](std::size_t i) {
+        if (E.Pages[i].Texts.empty())
+            return;
+        std::string Plain = TextLayer(Frames[i], E.Pages[i].Texts);
+        TLayerData& L = Layers[i];
+        L.Deflated =
+            Deflate(reinterpret_cast<const unsigned char*>(Plain.data()), Plain.size(), L.Data);
+        if (!L.Deflated)
+            L.Data = std::move(Plain);
+    });
     QH Font;
-    for (std::size_t i = 0; i < E.Pages.size() && i < Frames.size(); ++i)
-        AddTextLayer(Pdf, Frames[i], E.Pages[i].Texts, Font);
+    for (std::size_t i = 0; i < Layered; ++i)
+        AddTextLayer(Pdf, Frames[i], Layers[i], Font);
 
     if (!E.Outline.empty()) {
         QH Root = Pdf.getRoot();
@@ -320,24 +418,6 @@ bool IsFlateOnly(QH ADict)
     return P.isNull() || (P.isArray() && P.getArrayNItems() == 1 && P.getArrayItem(0).isNull());
 }
 
-// What the writer does when it recompresses: the plain data through deflate at the same level
-// with zlib's defaults, hence the same bytes.
-bool Deflate(const unsigned char* AData, std::size_t ASize, std::string& AOut)
-{
-    z_stream Z{};
-    if (deflateInit(&Z, PdfCompressionLevel) != Z_OK)
-        return false;
-    AOut.resize(deflateBound(&Z, uLong(ASize)));
-    Z.next_in = const_cast<unsigned char*>(AData);
-    Z.avail_in = uInt(ASize);
-    Z.next_out = reinterpret_cast<unsigned char*>(AOut.data());
-    Z.avail_out = uInt(AOut.size());
-    const int R = deflate(&Z, Z_FINISH);
-    AOut.resize(Z.total_out);
-    deflateEnd(&Z);
-    return R == Z_STREAM_END;
-}
-
 struct TDeflateJob {
     QH Stream;
     std::shared_ptr<Buffer> Plain;
@@ -345,27 +425,12 @@ struct TDeflateJob {
     bool Done = false;
 };
 
-std::size_t DeflateThreads()
-{
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-}
-
 void DeflateAll(std::vector<TDeflateJob>& AJobs)
 {
-    std::atomic<std::size_t> Next{0};
-    auto Work = [&] {
-        for (std::size_t i = Next++; i < AJobs.size(); i = Next++) {
-            TDeflateJob& J = AJobs[i];
-            J.Done = Deflate(J.Plain->getBuffer(), J.Plain->getSize(), J.Packed);
-        }
-    };
-    const std::size_t Threads = std::min(DeflateThreads(), AJobs.size());
-    std::vector<std::thread> Pool;
-    for (std::size_t t = 1; t < Threads; ++t)
-        Pool.emplace_back(Work);
-    Work();
-    for (std::thread& T : Pool)
-        T.join();
+    ForEachOnThreads(AJobs.size(), [&AJobs](std::size_t i) {
+        TDeflateJob& J = AJobs[i];
+        J.Done = Deflate(J.Plain->getBuffer(), J.Plain->getSize(), J.Packed);
+    });
     for (TDeflateJob& J : AJobs)
         if (J.Done)
             J.Stream.replaceStreamData(J.Packed, QH::newName("/FlateDecode"), QH::newNull());
@@ -419,7 +484,31 @@ std::size_t BytesHash(const unsigned char* AData, std::size_t ASize)
         std::string_view(reinterpret_cast<const char*>(AData), ASize));
 }
 
+// The level of TPdfWriterDeflate on this thread; -1: none.
+thread_local int WriterLevel = -1;
+
 } // namespace
+
+// zlib's own entry, defined here so that the writer's library, which calls it to begin each
+// stream, finds this one first: the same call as zlib's, with the scope's level.
+extern "C" __attribute__((visibility("default"))) int
+deflateInit_(z_streamp AStream, int ALevel, const char* AVersion, int AStreamSize)
+{
+    if (WriterLevel >= 0)
+        ALevel = WriterLevel;
+    return deflateInit2_(AStream, ALevel, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, AVersion,
+                         AStreamSize);
+}
+
+TPdfWriterDeflate::TPdfWriterDeflate(int ALevel) : FOld(WriterLevel)
+{
+    WriterLevel = std::clamp(ALevel, 0, 9);
+}
+
+TPdfWriterDeflate::~TPdfWriterDeflate()
+{
+    WriterLevel = FOld;
+}
 
 struct TPdfStreamPacker::TInflater {
     z_stream Z{};

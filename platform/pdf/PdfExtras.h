@@ -74,6 +74,26 @@ struct TPdfExtras {
 // 1.6 % larger; a command file's 100 exports of 50 pages took 46.6 s against 55.8 s.
 constexpr int PdfCompressionLevel = 5;
 
+// While it lives, the zlib streams begun on this thread (a PDF writer's page streams) deflate at
+// ALevel instead of the level their code asks for. The pass deflates every flate stream anew, so
+// the writer's own deflate only has to be quick: at zlib's default it was half the drawing
+// thread's time. Scopes nest; other threads keep their levels.
+class TPdfWriterDeflate {
+public:
+    explicit TPdfWriterDeflate(int ALevel);
+    ~TPdfWriterDeflate();
+    TPdfWriterDeflate(const TPdfWriterDeflate&) = delete;
+    TPdfWriterDeflate& operator=(const TPdfWriterDeflate&) = delete;
+
+private:
+    int FOld;
+};
+
+// The level of a PDF writer's deflate when the pass follows: stored. The temporary file then
+// holds the plain page streams (178 MB for 500 dense pages, 44 MB in the end); level 1 took 1.7 s
+// more of the 500 pages' 9.7 s.
+constexpr int PdfWriterDeflateLevel = 0;
+
 // The device a PDF writer writes its file through when the pass follows: every flate stream
 // that goes by is inflated and deflated anew, at the pass's level, by worker threads while the
 // writer draws on, so the pass finds the work done. What it writes reaches the file unchanged.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -311,7 +313,8 @@ std::map<QString, QJsonObject> RawStreams(const QString& AFile)
 }
 
 // The streams come out as qpdf's own recompression at the pass's level writes them, byte for byte,
-// whether the pass packs them itself or takes them from the packer the writer wrote through.
+// whether the pass packs them itself or takes them from the packer the writer wrote through, at
+// the writer's level or its quick one.
 TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
 {
     mrltest::TempDir Dir;
@@ -332,19 +335,29 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
 
     const QString Out = Dir.File(QStringLiteral("out.pdf"));
     WritePdfExtras(In, Out, TPdfExtras());
-    const QString Through = Dir.File(QStringLiteral("through.pdf")),
-                  PackedOut = Dir.File(QStringLiteral("packed.pdf"));
-    TPdfStreamPacker Packer(Through);
-    ASSERT_TRUE(Packer.open(QIODevice::WriteOnly));
-    {
-        QPdfWriter W(&Packer);
-        DrawTwelvePages(W);
-    }
-    Packer.close();
-    EXPECT_FALSE(Packer.WriteFailed());
-    WritePdfExtras(Through, PackedOut, TPdfExtras(), &Packer);
+    // Through the packer, the writer at its quick level first: the level ends with its scope.
+    auto ThroughPacker = [&](const QString& AName, bool AQuick) {
+        const QString Through = Dir.File(AName + QStringLiteral(".raw"));
+        TPdfStreamPacker Packer(Through);
+        EXPECT_TRUE(Packer.open(QIODevice::WriteOnly));
+        {
+            std::optional<TPdfWriterDeflate> Quick;
+            if (AQuick)
+                Quick.emplace(PdfWriterDeflateLevel);
+            QPdfWriter W(&Packer);
+            DrawTwelvePages(W);
+        }
+        Packer.close();
+        EXPECT_FALSE(Packer.WriteFailed());
+        WritePdfExtras(Through, Dir.File(AName), TPdfExtras(), &Packer);
+        return QFileInfo(Through).size();
+    };
+    const qint64 QuickRaw = ThroughPacker(QStringLiteral("quick.pdf"), true);
+    const qint64 DefaultRaw = ThroughPacker(QStringLiteral("packed.pdf"), false);
+    EXPECT_GT(QuickRaw, DefaultRaw) << "the writer's level was not taken";
 
-    for (const QString& File : {Out, PackedOut}) {
+    for (const QString& File :
+         {Out, Dir.File(QStringLiteral("packed.pdf")), Dir.File(QStringLiteral("quick.pdf"))}) {
         SCOPED_TRACE(File.toStdString());
         const auto Ours = RawStreams(File);
         ASSERT_GE(Ours.size(), 12u);
