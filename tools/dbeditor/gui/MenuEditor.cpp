@@ -323,12 +323,12 @@ void TDBTreeViewMenuEditor::BuildWindow()
                         {acCancel, nbCancel}})
         a->setIcon(gui->NavigatorIcon(b));
     for (auto [name, b] : {std::pair{"DeleteBtn", nbDelete}, {"InsertBtn", nbInsert}})
-        if (auto* button = findChild<QToolButton*>(QLatin1String(name))) {
-            if (button->defaultAction())
-                button->defaultAction()->setIcon(gui->NavigatorIcon(b));
+        if (auto* speed = findChild<QToolButton*>(QLatin1String(name))) {
+            if (speed->defaultAction())
+                speed->defaultAction()->setIcon(gui->NavigatorIcon(b));
             else
-                button->setIcon(gui->NavigatorIcon(b));
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                speed->setIcon(gui->NavigatorIcon(b));
+            speed->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
     LayoutStatusBar();
 
