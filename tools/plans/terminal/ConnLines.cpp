@@ -137,14 +137,15 @@ TCConnLine* TCConnLineList::Add(int ASymLeft, int AConnLeft, int AOrigPinIndexLe
     line->FDebugIDLeft = AIDLeft;
     line->FDebugIDRight = AIDRight;
     line->SetInfo(std::move(AInfo));
-    int left = -1;
-    int right = -1;
-    for (const TCConnLine* other : FItems) {
-        if (other->SymBoxLeftIndex == ASymLeft && other->ConnLeftIndex == AConnLeft)
-            left = std::max(left, other->Calc.MultiConnNoLeft);
-        if (other->SymBoxRightIndex == ASymRight && other->ConnRightIndex == AConnRight)
-            right = std::max(right, other->Calc.MultiConnNoRight);
-    }
+    // Numbered from the lines added before at the same pins, without a walk over the list.
+    auto next = [](std::map<std::pair<int, int>, int>& ALast, int ABox, int APin) {
+        auto [it, isNew] = ALast.try_emplace({ABox, APin}, 0);
+        if (!isNew)
+            ++it->second;
+        return it->second - 1;
+    };
+    const int left = next(FLastNoLeft, ASymLeft, AConnLeft);
+    const int right = next(FLastNoRight, ASymRight, AConnRight);
     line->Calc.MultiConnNoLeft = left + 1;
     line->Calc.MultiConnNoRight = right + 1;
     FItems.push_back(line.get());

@@ -7,7 +7,9 @@
 
 #include "tools/plans/core/PlanData.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace termplan {
@@ -109,6 +111,8 @@ private:
     std::vector<TCConnLine*> FItems;
     bool FOwnsObjects;
     TEnumConnLineList FEnum{*this};
+    // The largest number given so far at each box and pin, per side.
+    std::map<std::pair<int, int>, int> FLastNoLeft, FLastNoRight;
 };
 
 // One line of a gap for the track calculation: the heights of its two ends.

@@ -4,7 +4,7 @@
 // above and under itself for lines that cannot leave straight. Lengths are 1/1000 mm; inside a
 // row positions grow downwards.
 
-#include "tools/plans/core/PlanConfig.h"
+#include "tools/plans/core/PlanConfigTC.h"
 
 #include "platform/rtl/Types.h"
 #include "plugins/base/IntList.h"
@@ -14,10 +14,9 @@
 
 namespace termplan {
 
-enum TPlacementMethod {
-    pmMinumumLineBreaks,
-    pmAdjecentTerminals
-};
+using plan::pmAdjecentTerminals;
+using plan::pmMinumumLineBreaks;
+using plan::TPlacementMethod;
 
 // Read-only for every symbol-row calculation of one plan.
 struct TSymbolRowConfig {
