@@ -6,6 +6,7 @@
 #include "tools/plans/terminal/RowPrepare.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "tests/testmain/TestSupport.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ using namespace termplan::testing;
 
 TEST(RowPrepare, SymbolRowSettingsFromThePlanSettings)
 {
-    plan::TConfigTerm config{QStringLiteral("Ostrell.ini")};
+    // The settings write their file.
+    mrltest::TempDir dir;
+    plan::TConfigTerm config{dir.File(QStringLiteral("Ostrell.ini"))};
     config.SpaceLines = 11;
     config.MinSymbolSpaceTP = 12;
     config.SpaceBtwTermRow = 13;
@@ -75,7 +78,9 @@ TEST(RowPrepare, ColumnArrangements)
         EXPECT_EQ(arrangement.TermColumn, c.TermColumn) << c.ExtInt << c.ExternalOnLeft;
     }
 
-    plan::TConfigTerm config{QStringLiteral("Ostrell.ini")};
+    // The settings write their file.
+    mrltest::TempDir dir;
+    plan::TConfigTerm config{dir.File(QStringLiteral("Ostrell.ini"))};
     config.ShowCableSymbolExt = true;
     config.DottedExtLines = true;
     config.DottedExtLinesStyle = 7;
