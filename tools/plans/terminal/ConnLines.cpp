@@ -66,7 +66,10 @@ std::vector<int> InsertionPass(const std::vector<int>& AOrder, const TRelations&
 
 void TCConnLine::SetInfo(std::unique_ptr<TCConnLineInfo> AInfo)
 {
-    FInfo = AInfo ? std::move(AInfo) : std::make_unique<TCConnLineInfo>();
+    if (AInfo)
+        FInfo = std::move(AInfo);
+    else
+        FInfo = std::make_shared<TCConnLineInfo>();
 }
 
 int32_t TCConnLine::CalcMultiConnOffset(bool ALeft, const TSymbolRowConfig& AConfig) const

@@ -49,13 +49,15 @@ public:
     TCConnLineInfo& Info() { return *FInfo; }
     const TCConnLineInfo& Info() const { return *FInfo; }
     void SetInfo(std::unique_ptr<TCConnLineInfo> AInfo);
+    // A page's copy of a plan line stands for the same record.
+    void ShareInfo(const TCConnLine& AOther) { FInfo = AOther.FInfo; }
     int SymBoxIndex(bool ALeft) const { return ALeft ? SymBoxLeftIndex : SymBoxRightIndex; }
     int ConnIndex(bool ALeft) const { return ALeft ? ConnLeftIndex : ConnRightIndex; }
     // The fan-out shift of one end among the lines of its pin.
     int32_t CalcMultiConnOffset(bool ALeft, const TSymbolRowConfig& AConfig) const;
 
 private:
-    std::unique_ptr<TCConnLineInfo> FInfo = std::make_unique<TCConnLineInfo>();
+    std::shared_ptr<TCConnLineInfo> FInfo = std::make_shared<TCConnLineInfo>();
 };
 
 class TCConnLineList;

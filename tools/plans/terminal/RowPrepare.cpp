@@ -214,8 +214,10 @@ void SortColumnByConnectionOrder(TCSymBoxList& ALeft, TCSymBoxList& ARight,
                                  plan::TKvnSymbolList* ALeftSymbols,
                                  plan::TKvnSymbolList* ARightSymbols, bool ASortRight,
                                  TCConnLineList& ALines,
-                                 const std::function<void(const String&)>& AErrorLog)
+                                 const std::function<void(const String&)>& AErrorLog,
+                                 TIntList* ALeftIndexes, TIntList* ARightIndexes)
 {
+    TIntList* indexes = ASortRight ? ARightIndexes : ALeftIndexes;
     TCSymBoxList& column = ASortRight ? ARight : ALeft;
     plan::TKvnSymbolList* symbols = ASortRight ? ARightSymbols : ALeftSymbols;
     if (column.Count() <= 1)
@@ -230,6 +232,8 @@ void SortColumnByConnectionOrder(TCSymBoxList& ALeft, TCSymBoxList& ARight,
     column.SortByOrderList(order);
     if (symbols)
         symbols->SortByOrderList(order);
+    if (indexes)
+        indexes->SortByOrderList(order);
     std::vector<int> newIndex(std::size_t(order.Count()));
     for (int i = 0; i < order.Count(); ++i)
         newIndex[std::size_t(order[i])] = i;

@@ -62,13 +62,15 @@ void CheckSymbolRowData(const TCSymBoxListArray& ASymBoxLists,
                         const TCConnLineListArray& AConnLineLists);
 
 // The column on one side of ALines (ASortRight) in the order of its lines, with its plan
-// symbols and the lines' box indexes; unchanged unless every box has a line. An order that
-// does not cover the column goes to AErrorLog when given.
+// symbols (or index lists) and the lines' box indexes; unchanged unless every box has a line. An
+// order that does not cover the column goes to AErrorLog when given.
 void SortColumnByConnectionOrder(TCSymBoxList& ALeft, TCSymBoxList& ARight,
                                  plan::TKvnSymbolList* ALeftSymbols,
                                  plan::TKvnSymbolList* ARightSymbols, bool ASortRight,
                                  TCConnLineList& ALines,
-                                 const std::function<void(const String&)>& AErrorLog = {});
+                                 const std::function<void(const String&)>& AErrorLog = {},
+                                 TIntList* ALeftIndexes = nullptr,
+                                 TIntList* ARightIndexes = nullptr);
 
 // Numbers every box's ICGroupID: boxes joined through the gaps share a group, and so does every
 // box between two boxes of one group in a column.

@@ -382,6 +382,15 @@ int TCSymBoxList::AddRef(TCSymBox* ABox)
     return Count() - 1;
 }
 
+void TCSymBoxList::InsertRef(int AIndex, TCSymBox* ABox)
+{
+    if (AIndex < 0 || AIndex > Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    FItems.insert(FItems.begin() + AIndex, ABox);
+    FWidth = -1.0;
+    FFullWidth = -1.0;
+}
+
 void TCSymBoxList::SetSpecialSymbols()
 {
     for (int i = 0; i < Count(); ++i)

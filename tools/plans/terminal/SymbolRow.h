@@ -170,6 +170,8 @@ public:
     int PrimGroupID = -1;
     TCSymBoxSubGroups SubGroups;
     TCSymbolType SymbolType = bstOther;
+    // Repeated on a later page than its own.
+    bool Duplet = false;
 
     bool SpecialSymbol() const { return FSpecial; }
     void SetSpecialSymbol(bool AValue);
@@ -232,6 +234,7 @@ public:
             const TSymbolRowConfig& AConfig);
     // A box not owned by this list (a page's view of a plan's column).
     int AddRef(TCSymBox* ABox);
+    void InsertRef(int AIndex, TCSymBox* ABox);
     // The first box of each run of equal symbol names is drawn in its special form.
     void SetSpecialSymbols();
     double GetWidth();
