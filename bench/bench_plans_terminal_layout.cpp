@@ -2,8 +2,9 @@
 // strips, each wired to an external and an internal symbol (4,000 symbols, every third external
 // symbol shared by two terminals), built into three columns with their lines, made ready for
 // paging (column order, interconnected groups), then placed and given tracks one strip at a time
-// as the pages would be (target with the paging: 1 s of CPU).
+// as the pages would be; then the same row cut into pages by the paging (target: 1 s of CPU).
 #include "tools/plans/terminal/Placement.h"
+#include "tools/plans/terminal/RowPages.h"
 #include "tools/plans/terminal/RowPrepare.h"
 
 #include "plugins/base/PlanGlobals.h"
@@ -169,5 +170,41 @@ void BM_TerminalRowLayout(benchmark::State& state)
     state.counters["placements"] /= double(state.iterations());
 }
 BENCHMARK(BM_TerminalRowLayout)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same row cut into pages of an A3 height by the paging, each page's lines given tracks.
+void BM_TerminalRowPaging(benchmark::State& state)
+{
+    PlanGlobals().SetSnap(2500);
+    for (auto _ : state) {
+        TRow row;
+        const TCSymBoxListArray columns = {&row.Ext, &row.Terms, &row.Int};
+        const TCConnLineListArray lines = {&row.ExtLines, &row.IntLines};
+        PrepareSymbolRows(columns, {}, lines, 1);
+        TSymbolRowPages pages(columns, lines, {TLineOptions{}, TLineOptions{}}, 1, row.Config);
+        TRect rect;
+        rect.Top = 250000;
+        rect.Bottom = 0;
+        int count = 0;
+        int tracks = 0;
+        while (auto page = pages.NextPage(rect)) {
+            ++count;
+            for (int g = 0; g < 2; ++g) {
+                const auto pageColumns = page->SymBoxListArray();
+                const auto pageLines = page->ConnLineListArray();
+                const TLineBtwColList points = CalcLinePointsBtwColumns(
+                    *pageColumns[std::size_t(g)], *pageColumns[std::size_t(g) + 1],
+                    *pageLines[std::size_t(g)],
+                    page->Placements().PlacementsArray()[std::size_t(g)],
+                    page->Placements().PlacementsArray()[std::size_t(g) + 1], row.Config);
+                int maxOffset = 0;
+                benchmark::DoNotOptimize(CalcLineOffsets(points, maxOffset));
+                tracks += maxOffset + 1;
+            }
+        }
+        state.counters["pages"] = count;
+        state.counters["tracks"] = tracks;
+    }
+}
+BENCHMARK(BM_TerminalRowPaging)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
