@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -86,13 +88,18 @@ struct TRow {
                     groups, false, Size(10000, 12000), nullptr, OnePin(4000, rdFront, i), nullptr,
                     Config);
         }
-        // Terminal t and t + 1 of a pair share the two-pin symbol; the rest one each.
+        // Terminal t and t + 2 share the two-pin symbol; the rest one each. The lines go in
+        // terminal order, as the plan builds them.
+        std::vector<std::array<int, 3>> ends; // terminal, symbol, pin
         for (int e = 0; e < Ext.Count(); ++e) {
             const int t = Ext[e]->ConnList(false)->operator[](0)->FConnectionOrderIndex;
-            ExtLines.Add(e, 0, 0, t, 0, 0, QString(), QString(), nullptr);
+            ends.push_back({t, e, 0});
             if (Ext[e]->ConnList(false)->Count() == 2 && t + 2 < Terminals)
-                ExtLines.Add(e, 1, 1, t + 2, 0, 0, QString(), QString(), nullptr);
+                ends.push_back({t + 2, e, 1});
         }
+        std::sort(ends.begin(), ends.end());
+        for (const auto& [t, e, pin] : ends)
+            ExtLines.Add(e, pin, pin, t, 0, 0, QString(), QString(), nullptr);
         for (int t = 0; t < Terminals; ++t) {
             IntLines.Add(t, 0, 0, t, 0, 0, QString(), QString(), nullptr);
             // The internal symbols beyond one per terminal share the first terminals' pins.
