@@ -156,4 +156,20 @@ TEST_F(RowPagesTest, JumpersOverThePageEndKeepTheirNumbers)
     EXPECT_TRUE(pages[0]->LaskerBefore()[1].empty());
 }
 
+TEST_F(RowPagesTest, NewStripOnAPageForgetsCarriedJumpers)
+{
+    Term(QStringLiteral("-X1"), 0, false, 5);
+    Term(QStringLiteral("-X2"), 1, false, 9);
+    Term(QStringLiteral("-X2"), 1, false, 9);
+    PrepareSymbolRows({&Terms, &Ext}, {}, {&Lines}, 0);
+    TCSymbolRowPage page({&Terms, &Ext}, {&Lines}, {0, -1}, {2, 0}, {}, -1, Config, true);
+    std::vector<TJumperList> used = {{{7, 3}}, {}};
+    page.ContinueJumpers({&Terms, &Ext}, used);
+    EXPECT_EQ(page.LaskerBefore()[0], (TJumperList{{7, 3}}));
+    EXPECT_EQ(page.LaskerAfter()[0].AsArray(), (TIntArray{9}));
+    // Jumper 7 came in with -X1 and is forgotten where -X2 starts; -X2's jumper runs on with
+    // the next free number.
+    EXPECT_EQ(used[0], (TJumperList{{9, 4}}));
+}
+
 } // namespace
