@@ -1633,7 +1633,9 @@ TEST_F(DrawablesHost, SymbolsAlikeButForOneTextShareOneLibraryTypeWithAPlcLabel)
     EXPECT_EQ(Label.Get_Text(), QStringLiteral("I0.1"));
     EXPECT_EQ(Pos(Label.Get_Position()), (TKvnPoint3DEx{51000, 1000, 0}));
     // Two free texts: left alone.
-    for (const auto& X : Symbols(Page))
-        if (Pos(X.Get_Position()).X == 100000)
+    for (const auto& X : Symbols(Page)) {
+        if (Pos(X.Get_Position()).X == 100000) {
             EXPECT_EQ(safe::IKvnLibType(X.Get_LibType()).Get_Name(), QStringLiteral("TWO"));
+        }
+    }
 }
