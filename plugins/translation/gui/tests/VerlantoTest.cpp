@@ -3,6 +3,7 @@
 
 #include "plugins/translation/core/tests/SampleProgram.h"
 #include "plugins/translation/gui/VerlantoObj.h"
+#include "plugins/translation/gui/tests/WizardScript.h"
 
 #include "main/automation/PluginModule.h"
 
@@ -23,6 +24,7 @@
 namespace {
 
 namespace S = kvn::safe;
+using translationtest::TWizardScript;
 
 TEST(Verlanto, TheDictionariesSwitchIsAWholeParameterItem)
 {
@@ -133,57 +135,6 @@ TEST_F(VerlantoPlugIn, AFailedRunKeepsItsMessageAndSavesNoConfiguration)
         EXPECT_FALSE(QFileInfo::exists(IniFile())) << Case.Params;
     }
 }
-
-// Answers a run's windows as they show: message boxes are recorded and answered (Ignore where
-// offered, else the first button), and each step acts on the wizard once its condition holds;
-// after the last the wizard is closed.
-class TWizardScript {
-public:
-    struct TStep {
-        std::function<bool(QWidget&)> Ready;
-        std::function<void(QWidget&)> Act;
-    };
-    explicit TWizardScript(std::vector<TStep> ASteps) : FSteps(std::move(ASteps)) { Poll(); }
-    QStringList Messages;
-
-private:
-    void Poll()
-    {
-        // Re-armed first: a step's click runs nested loops that this poll must keep serving.
-        QTimer::singleShot(5, [this] { Step(); });
-    }
-    void Step()
-    {
-        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            Poll();
-            Messages << Box->text();
-            QAbstractButton* Ignore = Box->button(QMessageBox::Ignore);
-            (Ignore ? Ignore : Box->buttons().value(0))->click();
-            return;
-        }
-        QWidget* Form = nullptr;
-        for (QWidget* Window : QApplication::topLevelWidgets())
-            if (Window->objectName() == QLatin1String("FormMainForm") && Window->isVisible())
-                Form = Window;
-        if (!Form) {
-            Poll();
-            return;
-        }
-        if (FNext == FSteps.size()) {
-            Form->close();
-            return;
-        }
-        Poll();
-        TStep& Current = FSteps[FNext];
-        if (Current.Ready && !Current.Ready(*Form))
-            return;
-        ++FNext;
-        Current.Act(*Form);
-    }
-
-    std::vector<TStep> FSteps;
-    std::size_t FNext = 0;
-};
 
 template <typename T> T* Child(QWidget& AForm, const char* AName)
 {
