@@ -3,6 +3,7 @@
 
 #include "plugins/translation/gui/MainForm.h"
 #include "plugins/translation/core/Dictionaries.h"
+#include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/core/tests/SampleProgram.h"
 #include "plugins/translation/gui/TranslationFrame.h"
@@ -184,6 +185,54 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
     EXPECT_EQ(Translated, Translation.TextCount());
     ASSERT_TRUE(Source.open(QIODevice::ReadOnly));
     EXPECT_EQ(Source.readAll(), Before);
+}
+
+TEST_F(MainFormTest, NextTranslatesWithTheActiveDictionary)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = OpenSample();
+    ASSERT_TRUE(Document);
+    // A dictionary that knows every text of the sample, in French.
+    const String DicFile = Home.Path() + QStringLiteral("/words.mdb");
+    translation::TDictionaryFiler::CreateNew(DicFile, 1033, {1036});
+    {
+        translation::TTranslation Source;
+        Source.SetLanguage(1033);
+        Source.AddLanguages(1036);
+        Source.InitFromProjectSync(Document.Get(), nullptr);
+        for (int I = 0; I < Source.TextCount(); ++I) {
+            translation::TText* Text = Source.GetText(I);
+            Text->Translations().SetItem(1036, QStringLiteral("FR ") + Text->Value());
+        }
+        translation::TTextDictionaryDB Dictionary;
+        Dictionary.OpenFile(DicFile, nullptr);
+        const auto Add = translation::AddTextsToDictionary(Source, Dictionary, nullptr, {}, {},
+                                                           translation::TTextFilter::tfAll);
+        ASSERT_EQ(translation::TFrameTranslation::WaitForRun(*Add), 0);
+    }
+    ASSERT_TRUE(translation::ActiveDictionaries().AddFromFile(DicFile));
+
+    TFormMainForm Wizard(nullptr);
+    Wizard.show();
+    Wizard.ChkShowOnlyLanguagesWithDictionary->setChecked(true);
+    Wizard.FillLanguageLists(true, 1033, 1036);
+    translationtest::TWizardScript Answers({}, false);
+    Wizard.BtnNextClick();
+    ASSERT_EQ(Wizard.CurrentPage(), 2);
+    ASSERT_TRUE(Wizard.TranslationFrame().ActiveDictionary());
+    const translation::TTranslation& Translation = Wizard.TranslationFrame().Translation();
+    ASSERT_GT(Translation.TextCount(), 0);
+    EXPECT_EQ(Translation.DoCount(translation::TTextFilter::tfWithMissingTranslations), 0);
+    ASSERT_EQ(Answers.Messages.size(), 1);
+    EXPECT_TRUE(Answers.Messages[0].startsWith(
+        QStringLiteral("%1 texts were translated using the dictionary")
+            .arg(Translation.TextCount())))
+        << Answers.Messages[0].toStdString();
+    // Languages and the check box are remembered for the next run.
+    translation::LoadTranslateConfig();
+    const translation::TMisc& Misc = translation::GetTranslateConfig().App().Misc();
+    EXPECT_EQ(Misc.LastSrcLanguage, 1033);
+    EXPECT_EQ(Misc.LastDstLanguage, 1036);
+    EXPECT_TRUE(Misc.ShowOnlyLanguagesWithDictionary);
 }
 
 } // namespace
