@@ -5,6 +5,7 @@
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
+#include "plugins/translation/gui/FormRectSaver.h"
 #include "plugins/translation/gui/OptionsDlg.h"
 #include "plugins/translation/gui/ProgressHelper.h"
 #include "plugins/translation/gui/TranslationFrame.h"
@@ -314,9 +315,40 @@ void TFormMainForm::keyPressEvent(QKeyEvent* AEvent)
     // The developer's error key: only in a test run of the host.
     const Qt::KeyboardModifiers Mods = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
     if (AEvent->key() == Qt::Key_F12 && (AEvent->modifiers() & Mods) == Mods &&
-        QCoreApplication::arguments().contains(QStringLiteral("/TEST"), Qt::CaseInsensitive))
+        ErrorKeyEnabled(QCoreApplication::arguments()))
         throw Exception(QStringLiteral("User activated error"));
+    // On the translation page Escape belongs to the grid's editing, not to closing.
+    if (AEvent->key() == Qt::Key_Escape && CurrentPage() == pgTranslation)
+        return;
     QDialog::keyPressEvent(AEvent);
+}
+
+bool TFormMainForm::ErrorKeyEnabled(const QStringList& AArguments)
+{
+    return AArguments.contains(QStringLiteral("/TEST"), Qt::CaseInsensitive);
+}
+
+bool TFormMainForm::CloseQuery()
+{
+    TCustomTranslationGrid* Grid = FTranslationFrame->GridFrame();
+    bool CanClose = Grid->FormCloseQueryHandler();
+    // Asked even when the grid refused, as the refusal alone does not say why.
+    if (Grid->ModifiedTranslations())
+        CanClose = QMessageBox::warning(this, windowTitle(), TlGetLanguageText(45192),
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+                   CanClose;
+    return CanClose;
+}
+
+void TFormMainForm::done(int AResult)
+{
+    if (!CloseQuery())
+        return;
+    if (CurrentPage() == pgTranslation) {
+        TFormRectSaver::SaveFormRect(this);
+        StoreSettings();
+    }
+    QDialog::done(AResult);
 }
 
 void TFormMainForm::BtnNextClick()
@@ -434,7 +466,7 @@ void TFormMainForm::SetupTranslationPage()
     StoreSettings();
     setMinimumWidth(500);
     BtnCancel->setAutoDefault(false);
-    resize(600, 400);
+    TFormRectSaver::LoadFormRect(this, TRect{x(), y(), 600, 400});
     BtnOk->setText(TlGetLanguageText(45211));
 }
 

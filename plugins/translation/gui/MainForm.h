@@ -38,6 +38,11 @@ public:
     void BtnNextClick();
     int CurrentPage() const;
     TFrameTranslation& TranslationFrame() const { return *FTranslationFrame; }
+    // Every close (Cancel, Escape, the close box, Execute) passes here: the grid may keep the
+    // form open, changed translations are confirmed, then the settings are stored.
+    void done(int AResult) override;
+    // The error key raises only in a test run of the host ("/TEST" on its command line).
+    static bool ErrorKeyEnabled(const QStringList& AArguments);
 
     QStackedWidget* PageControl1;
     QWidget* TabStart;
@@ -70,6 +75,7 @@ private:
     void Execute();
     void StoreSettings();
     void ShowOptions();
+    bool CloseQuery();
 
     TFrameTranslation* FTranslationFrame;
     std::unique_ptr<TLanguageObjects> FLangObjects;

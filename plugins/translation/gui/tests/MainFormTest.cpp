@@ -6,7 +6,9 @@
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/core/tests/SampleProgram.h"
+#include "plugins/translation/gui/FormRectSaver.h"
 #include "plugins/translation/gui/TranslationFrame.h"
+#include "plugins/translation/gui/TranslationGrid.h"
 #include "plugins/translation/gui/tests/WizardScript.h"
 
 #include "plugins/base/KvnDefs.h"
@@ -15,8 +17,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +237,59 @@ TEST_F(MainFormTest, NextTranslatesWithTheActiveDictionary)
     EXPECT_EQ(Misc.LastSrcLanguage, 1033);
     EXPECT_EQ(Misc.LastDstLanguage, 1036);
     EXPECT_TRUE(Misc.ShowOnlyLanguagesWithDictionary);
+}
+
+TEST_F(MainFormTest, ChangedTranslationsAreConfirmedOnEveryClose)
+{
+    ASSERT_TRUE(OpenSample());
+    TFormMainForm Wizard(nullptr);
+    Wizard.show();
+    Wizard.SetFromLanguage(1033);
+    Wizard.SetToLanguage(1036);
+    Wizard.UpdateEnabledState();
+    {
+        translationtest::TWizardScript Answers({}, false);
+        Wizard.BtnNextClick();
+    }
+    ASSERT_EQ(Wizard.CurrentPage(), 2);
+    Wizard.TranslationFrame().GridFrame()->SetModifiedTranslations(true);
+    const struct {
+        QMessageBox::StandardButton Answer;
+        bool Closed;
+    } Cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const auto& Case : Cases) {
+        String Question;
+        QTimer::singleShot(0, [&] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(Box);
+            Question = Box->text();
+            Box->button(Case.Answer)->click();
+        });
+        Wizard.close();
+        EXPECT_EQ(Question, QStringLiteral("Translations were changed. Close without making the "
+                                           "translated project?"));
+        EXPECT_EQ(Wizard.isVisible(), !Case.Closed);
+    }
+    // Closing from the translation page kept the pair and the window's place.
+    translation::LoadTranslateConfig();
+    EXPECT_EQ(translation::GetTranslateConfig().App().Misc().LastDstLanguage, 1036);
+    EXPECT_TRUE(QFile::exists(translation::FormRectFileName()));
+}
+
+TEST_F(MainFormTest, TheErrorKeyNeedsATestRunOfTheHost)
+{
+    const struct {
+        QStringList Arguments;
+        bool Enabled;
+    } Cases[] = {
+        {{QStringLiteral("mrlcad")}, false},
+        {{QStringLiteral("mrlcad"), QStringLiteral("/TEST")}, true},
+        {{QStringLiteral("mrlcad"), QStringLiteral("/test")}, true},
+        {{QStringLiteral("mrlcad"), QStringLiteral("/TESTS")}, false},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(TFormMainForm::ErrorKeyEnabled(Case.Arguments), Case.Enabled)
+            << Case.Arguments.join(u' ').toStdString();
 }
 
 } // namespace
