@@ -292,4 +292,35 @@ TEST_F(MainFormTest, TheErrorKeyNeedsATestRunOfTheHost)
             << Case.Arguments.join(u' ').toStdString();
 }
 
+TEST_F(MainFormTest, TheFrameHandsTheGridItsSettingsAndTakesThemBack)
+{
+    translation::TTranslateConfig& Config = translation::GetTranslateConfig();
+    Config.App().Folders().LastImportExportFilePath = QStringLiteral("/exchange/in");
+    {
+        translation::TFrameTranslation Frame(nullptr);
+        EXPECT_EQ(Frame.GridFrame()->ImportExportPath(), QStringLiteral("/exchange/in"));
+        Frame.GridFrame()->SetImportExportPath(QStringLiteral("/exchange/out"));
+        // A second start while a dictionary translation runs does nothing, not even a message.
+        Frame.GridFrame()->SetTaskState(translation::TTaskState::tsIsTranslatingUsingDictionary);
+        Frame.TranslateUsingDictionary();
+        EXPECT_TRUE(Frame.LastMessage().isEmpty());
+        EXPECT_EQ(Frame.GridFrame()->TaskState(),
+                  translation::TTaskState::tsIsTranslatingUsingDictionary);
+    }
+    EXPECT_EQ(Config.App().Folders().LastImportExportFilePath, QStringLiteral("/exchange/out"));
+}
+
+TEST_F(MainFormTest, WithoutADocumentTheFrameRefusesToStart)
+{
+    translation::TFrameTranslation Frame(nullptr);
+    translation::TLangIDList Targets;
+    Targets.Add(1036);
+    try {
+        Frame.InitFrame(1033, Targets, nullptr);
+        ADD_FAILURE() << "started without a document";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("No active document"));
+    }
+}
+
 } // namespace
