@@ -107,7 +107,7 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     CmbLanguageFrom->setObjectName(QStringLiteral("CmbLanguageFrom"));
     CmbLanguageTo->setObjectName(QStringLiteral("CmbLanguageTo"));
     ChkShowOnlyLanguagesWithDictionary = new QCheckBox(TlGetLanguageText(45221));
-    BtnOptions = new QPushButton(KvnGetLanguageText(17));
+    BtnOptions = new QPushButton(TlGetLanguageText(17));
     auto* Start = new QGridLayout(TabStart);
     Start->addWidget(LabelFromLanguage, 0, 0);
     Start->addWidget(CmbLanguageFrom, 0, 1);
@@ -142,8 +142,8 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     ProgressBar = new QProgressBar;
     ProgressBar->setMaximum(100);
     ProgressBar->hide();
-    BtnCancel = new QPushButton(KvnGetLanguageText(2));
-    BtnOk = new QPushButton(KvnGetLanguageText(1));
+    BtnCancel = new QPushButton(TlGetLanguageText(2));
+    BtnOk = new QPushButton(TlGetLanguageText(1));
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setAutoDefault(false);
     auto* Bottom = new QHBoxLayout;
@@ -407,7 +407,7 @@ void TFormMainForm::SetupLoadingPage()
                                     QStringLiteral("\n\n") + TlGetLanguageText(45067) +
                                     QStringLiteral("\n") + TlGetLanguageText(45068);
                 QApplication::restoreOverrideCursor();
-                const auto Answer = QMessageBox::warning(this, KvnGetLanguageText(31), Text,
+                const auto Answer = QMessageBox::warning(this, TlGetLanguageText(31), Text,
                                                          QMessageBox::Cancel | QMessageBox::Ignore);
                 QApplication::setOverrideCursor(Qt::WaitCursor);
                 ACancel = Answer != QMessageBox::Ignore;

@@ -116,6 +116,9 @@ void TFrameTranslation::InitFrame(TLangID ALang, const TLangIDList& AToLanguages
         if (QAction* Action = FGridFrame->Action(QString::fromLatin1(Name)))
             Action->setVisible(true);
     FGridFrame->Init(ALang, FTranslation->ToLanguages(), &FTranslation->Texts());
+    // The view starts as the equal-texts choice shows it.
+    if (QAction* Join = FGridFrame->Action(QStringLiteral("ActionShowEqualTextsOnceOnly")))
+        FGridFrame->Model().SetJoinDublets(Join->isChecked());
 }
 
 void TFrameTranslation::LoadProjectTexts()

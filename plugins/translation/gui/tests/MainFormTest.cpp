@@ -86,6 +86,9 @@ TEST_F(MainFormTest, OnlyTheActiveDictionariesPairsAreOfferedWithTheCheckBox)
         EXPECT_EQ(Items(Wizard.CmbLanguageFrom), Case.From) << Case.Source;
         EXPECT_EQ(Items(Wizard.CmbLanguageTo), Case.To) << Case.Source;
     }
+    // The buttons' captions are the tool texts.
+    EXPECT_EQ(Wizard.BtnCancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(Wizard.BtnOptions->text(), QStringLiteral("&Options"));
     Wizard.FillLanguageLists(false, 1030, 1033);
     EXPECT_GT(Wizard.CmbLanguageFrom->count(), 50);
     EXPECT_EQ(Wizard.CmbLanguageFrom->count(), Wizard.CmbLanguageTo->count());
