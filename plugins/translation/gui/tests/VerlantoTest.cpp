@@ -3,12 +3,20 @@
 
 #include "plugins/translation/core/tests/SampleProgram.h"
 #include "plugins/translation/gui/VerlantoObj.h"
+#include "plugins/translation/gui/tests/WizardScript.h"
 
 #include "main/automation/PluginModule.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,6 +24,7 @@
 namespace {
 
 namespace S = kvn::safe;
+using translationtest::TWizardScript;
 
 TEST(Verlanto, TheDictionariesSwitchIsAWholeParameterItem)
 {
@@ -116,8 +125,6 @@ TEST_F(VerlantoPlugIn, AFailedRunKeepsItsMessageAndSavesNoConfiguration)
         bool Interactive;
         const char* Message;
     } Cases[] = {
-        // Only a whole item switches, so this run goes for the main form.
-        {"x-DICTIONARIESy", true, "Verlanto: the translation window is not available"},
         {"-DICTIONARIES", false, "Verlanto needs its window and has no silent mode"},
     };
     for (const auto& Case : Cases) {
@@ -127,6 +134,105 @@ TEST_F(VerlantoPlugIn, AFailedRunKeepsItsMessageAndSavesNoConfiguration)
         EXPECT_EQ(Module->GetLastError(), QString::fromUtf8(Case.Message));
         EXPECT_FALSE(QFileInfo::exists(IniFile())) << Case.Params;
     }
+}
+
+template <typename T> T* Child(QWidget& AForm, const char* AName)
+{
+    return AForm.findChild<T*>(QString::fromLatin1(AName));
+}
+
+// Danish to English on the start page.
+void ChooseDanishToEnglish(QWidget& AForm)
+{
+    auto* From = Child<QComboBox>(AForm, "CmbLanguageFrom");
+    auto* To = Child<QComboBox>(AForm, "CmbLanguageTo");
+    From->setCurrentIndex(From->findData(1030));
+    To->setCurrentIndex(To->findData(1033));
+}
+
+TEST_F(VerlantoPlugIn, WithoutADocumentTheStartPageIsDisabled)
+{
+    Prepare(QString());
+    bool NextEnabled = true;
+    bool ListsEnabled = true;
+    TWizardScript Script(
+        {{{}, [&](QWidget& AForm) {
+              ChooseDanishToEnglish(AForm);
+              NextEnabled = Child<QPushButton>(AForm, "BtnOk")->isEnabled();
+              ListsEnabled =
+                  Child<QComboBox>(AForm, "CmbLanguageFrom")->isEnabled() ||
+                  Child<QComboBox>(AForm, "CmbLanguageTo")->isEnabled() ||
+                  Child<QCheckBox>(AForm, "ChkShowOnlyLanguagesWithDictionary")->isEnabled() ||
+                  Child<QLabel>(AForm, "LabelToLanguage")->isEnabled();
+          }}});
+    EXPECT_TRUE(Module->Execute());
+    EXPECT_FALSE(NextEnabled);
+    EXPECT_FALSE(ListsEnabled);
+}
+
+TEST_F(VerlantoPlugIn, AnUnsavedProjectStaysOpenAndIsToBeSaved)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = OpenSample();
+    ASSERT_TRUE(Document);
+    S::IKvnDocument(Document).Set_Saved(false);
+    Prepare(QString());
+    int Page = -1;
+    TWizardScript Script({{{},
+                           [](QWidget& AForm) {
+                               ChooseDanishToEnglish(AForm);
+                               Child<QPushButton>(AForm, "BtnOk")->click();
+                           }},
+                          {{}, [&](QWidget& AForm) {
+                               Page = Child<QStackedWidget>(AForm, "PageControl1")->currentIndex();
+                           }}});
+    EXPECT_TRUE(Module->Execute());
+    EXPECT_EQ(Script.Messages,
+              QStringList{QStringLiteral("Please save the project before translating it")});
+    EXPECT_EQ(Page, 0);
+    const S::IKvnApplication Application(kvn::AutomationApplication());
+    EXPECT_EQ(Application.Get_ActiveDocument().Get(), Document.Get());
+    EXPECT_FALSE(S::IKvnDocument(Document).Get_Saved());
+}
+
+TEST_F(VerlantoPlugIn, NextReloadsTheProjectAndShowsItsTextsForTranslation)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = OpenSample();
+    ASSERT_TRUE(Document);
+    const String FileName = S::IKvnDocument(Document).Get_FileName();
+    Prepare(QString());
+    String Summary;
+    int Rows = 0;
+    TWizardScript Script(
+        {{{},
+          [](QWidget& AForm) {
+              ChooseDanishToEnglish(AForm);
+              Child<QPushButton>(AForm, "BtnOk")->click();
+          }},
+         {[](QWidget& AForm) {
+              return Child<QStackedWidget>(AForm, "PageControl1")->currentIndex() == 2;
+          },
+          [&](QWidget& AForm) {
+              Summary = Child<QLabel>(AForm, "LabelTop")->text();
+              Rows = AForm.findChild<QTableView*>()->model()->rowCount();
+              // Nothing is translated yet, so Execute points at the missing translations.
+              Child<QPushButton>(AForm, "BtnOk")->click();
+          }}});
+    EXPECT_TRUE(Module->Execute());
+    ASSERT_EQ(Script.Messages.size(), 2);
+    // No dictionary is active, then the missing translations.
+    EXPECT_EQ(
+        Script.Messages[0],
+        QStringLiteral("There is no active dictionary for translating from Danish to English"));
+    EXPECT_EQ(Script.Messages[1], QStringLiteral("Some texts have no translation yet"));
+    EXPECT_GT(Rows, 1);
+    EXPECT_TRUE(Summary.startsWith(QStringLiteral("The project holds ")));
+    // The project was closed and opened again from its file.
+    const S::IKvnApplication Application(kvn::AutomationApplication());
+    const kvn::KvnPtr<kvn::IKvnDocument> Reloaded = Application.Get_ActiveDocument();
+    ASSERT_TRUE(Reloaded);
+    EXPECT_NE(Reloaded.Get(), Document.Get());
+    EXPECT_EQ(S::IKvnDocument(Reloaded).Get_FileName(), FileName);
+    EXPECT_TRUE(QFileInfo::exists(IniFile()));
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// The plug-in's wizard: the language pair on the start page, loading the reloaded project's
+// texts and the active dictionary, then the translation page, whose Execute writes the
+// translated project into the program.
+
+#include "plugins/translation/core/Languages.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace translation {
+
+class TFrameTranslation;
+class TProgressHelper;
+
+class TFormMainForm : public QDialog {
+public:
+    explicit TFormMainForm(QWidget* AParent);
+    ~TFormMainForm() override;
+
+    TLangID FromLanguage() const;
+    TLangID ToLanguage() const;
+    void SetFromLanguage(TLangID AValue);
+    void SetToLanguage(TLangID AValue);
+
+    // The combo lists; with AOnlyWithDictionary only the pairs the active dictionaries offer.
+    void FillLanguageLists(bool AOnlyWithDictionary, TLangID ASource, TLangID ATarget);
+    void UpdateEnabledState();
+    void SwapLanguages();
+    void BtnNextClick();
+    int CurrentPage() const;
+    TFrameTranslation& TranslationFrame() const { return *FTranslationFrame; }
+    // Every close (Cancel, Escape, the close box, Execute) passes here: the grid may keep the
+    // form open, changed translations are confirmed, then the settings are stored.
+    void done(int AResult) override;
+    // The error key raises only in a test run of the host ("/TEST" on its command line).
+    static bool ErrorKeyEnabled(const QStringList& AArguments);
+
+    QStackedWidget* PageControl1;
+    QWidget* TabStart;
+    QWidget* TabLoadingProjectTexts;
+    QWidget* TabTranslation;
+    QComboBox* CmbLanguageFrom;
+    QComboBox* CmbLanguageTo;
+    QLabel* LabelFromLanguage;
+    QLabel* LabelToLanguage;
+    QCheckBox* ChkShowOnlyLanguagesWithDictionary;
+    QPushButton* BtnOptions;
+    QLabel* LabelLoading;
+    QProgressBar* ProgressBarLoadingProjectTexts;
+    QLabel* LabelOpeningDictionary;
+    QProgressBar* ProgressBarOpeningDictionary;
+    QLabel* LabelTop;
+    QProgressBar* ProgressBar;
+    QPushButton* BtnCancel;
+    QPushButton* BtnOk;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+
+private:
+    void ReloadActiveProject();
+    void SetupLoadingPage();
+    void SetupTranslationPage();
+    void UpdateSummary();
+    void Execute();
+    void StoreSettings();
+    void ShowOptions();
+    bool CloseQuery();
+
+    TFrameTranslation* FTranslationFrame;
+    std::unique_ptr<TLanguageObjects> FLangObjects;
+    std::unique_ptr<TLangStringList> FAllLanguages;
+    TProgressHelper* FProgressHelper;
+};
+
+// The main form's factory for the plug-in's run.
+void RegisterMainForm();
+
+} // namespace translation
