@@ -8,7 +8,6 @@ tabs, clicked. Opened again, a column dragged by its header and moved back one
 place in the column-order dialog gives the settings file each order."""
 
 import configparser
-import subprocess
 
 import journey
 
@@ -51,14 +50,6 @@ def target_cell(rows):
     return None
 
 
-def active(j):
-    """The active window; None while the window manager passes the focus on."""
-    try:
-        return j.active_window()
-    except subprocess.CalledProcessError:
-        return None
-
-
 def steps(j):
     # Two named symbols of page 2 get a data field each over the bus; the sample holds none.
     j.go_to_page("2")
@@ -96,9 +87,9 @@ def steps(j):
     j.click_control("ButtonApply")
     # The program's answer names the changes; Return takes it.
     box = journey.wait_for(lambda: (lambda w: w if w not in (None, window, j.main_window) else None)(
-        active(j)), "the answer to Apply shown")
+        j.active()), "the answer to Apply shown")
     j.key("Return")
-    journey.wait_for(lambda: active(j) not in (None, box), "the answer taken")
+    journey.wait_for(lambda: j.active() not in (None, box), "the answer taken")
 
     wanted = [(before[0][0], VALUE)] + before[1:]
     j.expect(lambda: fields(j, symbol), wanted,

@@ -28,6 +28,8 @@ def steps(j):
     journey.wait_for(lambda: not set(j.windows("^MrlCAD$")) & question, "the question to close")
     j.check(j.selected_symbol() is None, "the click with Alt selected " + str(j.selected_symbol()))
 
+    # A click before the window manager gives the keys back would only activate the window.
+    journey.wait_for(lambda: j.active() == j.main_window, "the main window active again")
     j.click()
     j.expect(lambda: j.selected_symbol(), NAME, "a click on the symbol selects it")
 

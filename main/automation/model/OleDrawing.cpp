@@ -525,6 +525,8 @@ KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_ReplaceSymbol(const KvnPtr<kvn::IKvnSymbo
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
     if (Flags < 0)
         throw ERangeError(QStringLiteral("Range check error"));
+    if (Old == New)
+        RaiseOleError(QStringLiteral("A symbol cannot replace itself"), this, E_INVALIDARG);
     TGdrSymbol* Placed = nullptr;
     TDocPage* OldPage = Drawing().SymbolFindPage(Old);
     if (OldPage) {
@@ -549,8 +551,11 @@ KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_ReplaceSymbol(const KvnPtr<kvn::IKvnSymbo
             OldPage->InsertSymbol(Old);
         }
     }
-    if (TDocPage* NewPage = Drawing().SymbolFindPage(New))
+    // The page's new symbol only gave its copy; taken off again, nothing holds it.
+    if (TDocPage* NewPage = Drawing().SymbolFindPage(New)) {
         NewPage->Symbols()->RemoveSymbol(nullptr, New, NewPage->Joins(), false);
+        delete New;
+    }
     if (!Placed)
         return {};
     return FactoryWrapper<kvn::IKvnSymbol>("TKvnPageSymbol", Placed, OwnerDocumentRef());

@@ -283,6 +283,13 @@ class Journey:
     def active_window(self):
         return int(self.xdotool("getactivewindow").strip())
 
+    def active(self):
+        """The active window; None while the window manager passes the focus on."""
+        try:
+            return self.active_window()
+        except subprocess.CalledProcessError:
+            return None
+
     def stacking(self):
         """The ids of the windows the window manager manages, from the bottom of its stacking
         order to the top."""

@@ -179,6 +179,7 @@ TEST_P(Drawings, ReplaceSymbolPlacesACopyWhereTheOldOneWas)
         GTEST_SKIP() << "no symbol wrappers in this build";
     const TRef NewRef = Dr("GetSymbolFromHandle", {1, Id(Other)}).Object();
     const std::uint32_t OldId = Id(Symbol);
+    const std::uint32_t OtherId = Id(Other);
     const T3DLongPoint At = Symbol->Position();
     const int OnFirst = Net.Page(0)->SymbolCount();
     EXPECT_NE(Dr("ReplaceSymbol", {Arg(OldRef.Object()), Arg(NewRef), -1}).Code, S_OK);
@@ -195,9 +196,10 @@ TEST_P(Drawings, ReplaceSymbolPlacesACopyWhereTheOldOneWas)
     ASSERT_NE(Copy, nullptr);
     EXPECT_TRUE(Net.Page(0)->SymbolFound(Copy));
     EXPECT_EQ(Copy->Position(), At);
-    // The new symbol left its page.
-    EXPECT_FALSE(Net.Page(1)->SymbolFound(Other));
-    delete Other;
+    // The new symbol gave its copy and is gone with its page place (it was leaked before).
+    EXPECT_EQ(Handles().Lookup(OtherId), nullptr);
+    EXPECT_EQ(Dr("ReplaceSymbol", {Arg(Placed.Object()), Arg(Placed.Object()), 0}).Code,
+              E_INVALIDARG);
 }
 
 TEST_P(Drawings, UncheckedLookupsKeepTheirArgumentOrdersAndNeverFollowANumber)
