@@ -4,6 +4,7 @@
 
 #include "BenchPanelKit.h"
 #include "BenchSupport.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/ModulePickers.h"
@@ -28,24 +29,9 @@ String Text(int id)
     return id == 62 ? QStringLiteral("* All *") : QStringLiteral("<%1>").arg(id);
 }
 
-struct TBenchHost final : ITessaroHost {
-    String System, Work;
-    String SystemFolder() override { return System; }
-    String WorkFolder() override { return Work; }
-    String ProjectFolder() override { return Work; }
-    String ListFolder() override { return Work; }
-    String SymbolFolderAlias() override { return {}; }
-    String NamePrefix(int) override { return {}; }
-    THostDatabaseSetup DatabaseSetup() override { return {}; }
-    void LockUserInterface(QWidget*, bool) override {}
-    void BindOldInterfaceToActiveProject() override {}
-    void AlignPageTimes() override {}
-    QRect MainWindowRect() override { return {}; }
-};
-
 struct TPickersBench {
     QTemporaryDir Dir;
-    TBenchHost Host;
+    paneltest::TFolderHost Host;
     std::unique_ptr<TFormTessaro> Form;
 
     TPickersBench()

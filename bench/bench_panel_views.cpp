@@ -7,6 +7,7 @@
 
 #include "BenchPanelKit.h"
 #include "BenchSupport.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "plugins/panel/core/PanelPlacement.h"
 #include "plugins/panel/core/PanelSettings.h"
@@ -56,25 +57,10 @@ std::unique_ptr<TMyPanel> BigPanel(int rows, int places)
         a, QStringLiteral("ROWS"), [](int) { return String(); }, nullptr);
 }
 
-struct TBenchHost final : ITessaroHost {
-    String System, Work;
-    String SystemFolder() override { return System; }
-    String WorkFolder() override { return Work; }
-    String ProjectFolder() override { return Work; }
-    String ListFolder() override { return Work; }
-    String SymbolFolderAlias() override { return {}; }
-    String NamePrefix(int) override { return {}; }
-    THostDatabaseSetup DatabaseSetup() override { return {}; }
-    void LockUserInterface(QWidget*, bool) override {}
-    void BindOldInterfaceToActiveProject() override {}
-    void AlignPageTimes() override {}
-    QRect MainWindowRect() override { return {}; }
-};
-
 // The form over the shipped kit with a 500-module tree of the kit's pictures.
 struct TFormBench {
     QTemporaryDir Dir;
-    TBenchHost Host;
+    paneltest::TFolderHost Host;
     std::unique_ptr<TFormTessaro> Form;
 
     TFormBench()

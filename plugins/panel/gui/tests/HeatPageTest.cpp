@@ -7,6 +7,7 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/HeatPrint.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "platform/print/PrinterUtils.h"
 #include "platform/print/tests/CupsTestSupport.h"
@@ -35,33 +36,6 @@ using paneltest::Column;
 using paneltest::TModuleRow;
 
 namespace {
-
-struct THost final : ITessaroHost {
-    String System, Work;
-    String SystemFolder() override { return System; }
-    String WorkFolder() override { return Work; }
-    String ProjectFolder() override { return Work; }
-    String ListFolder() override { return Work; }
-    String SymbolFolderAlias() override { return {}; }
-    String NamePrefix(int) override { return {}; }
-    THostDatabaseSetup DatabaseSetup() override { return {}; }
-    void LockUserInterface(QWidget*, bool) override {}
-    void BindOldInterfaceToActiveProject() override {}
-    void AlignPageTimes() override {}
-    QRect MainWindowRect() override { return {}; }
-};
-
-String T(int id)
-{
-    static TPluginLanguage language(QStringLiteral("Tessaro"), QStringLiteral("uk"));
-    static const bool ready = [] {
-        language.SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        language.SetLanguage(QStringLiteral("uk"));
-        return true;
-    }();
-    (void)ready;
-    return language.GetLanguageText(Word(id));
-}
 
 QString RunTool(const QString& program, const QStringList& args)
 {
@@ -106,7 +80,7 @@ struct THeatPageFixture {
         });
         TFormTessaroArgs args;
         args.Host = &Host;
-        args.Text = T;
+        args.Text = paneltest::KitText;
         args.LanguageStr = "UK_";
         Form = std::make_unique<TFormTessaro>(args);
         Form->show();
@@ -163,7 +137,7 @@ struct THeatPageFixture {
 
     mrltest::TempDir Dir;
     paneltest::TKit Kit;
-    THost Host;
+    paneltest::TFolderHost Host;
     QStringList Said;
     QStringList FileNames;
     std::unique_ptr<TFormTessaro> Form;
@@ -192,14 +166,14 @@ TEST(HeatPage, ShowsResultsWarningAndGrid)
     EXPECT_EQ(f.Child<QComboBox>("ComboBoxInternalWiresLoss")->currentText(), "30%");
     const THeatResult& r = f.Page->LastResult();
     EXPECT_EQ(f.Label("LabelPanelsCalculatedBy"),
-              T(413) + FloatToTrimmedStr(r.Temperature, 2) + " \u00B0C");
+              paneltest::KitText(413) + FloatToTrimmedStr(r.Temperature, 2) + " \u00B0C");
     EXPECT_EQ(f.Label("LabelTotalDissipation"),
-              T(418) + FloatToTrimmedStr(r.PowerLoss * 1.3, 2) + " W");
-    EXPECT_EQ(f.Label("LabelWarning"), T(70));
+              paneltest::KitText(418) + FloatToTrimmedStr(r.PowerLoss * 1.3, 2) + " W");
+    EXPECT_EQ(f.Label("LabelWarning"), paneltest::KitText(70));
     QTableWidget* grid = f.Child<QTableWidget>("StringGridHeat");
     EXPECT_EQ(grid->columnCount(), 9);
     EXPECT_EQ(grid->rowCount(), 5);
-    EXPECT_EQ(f.Cell(1, 1), T(409));
+    EXPECT_EQ(f.Cell(1, 1), paneltest::KitText(409));
     EXPECT_EQ(f.Cell(2, 1), "B16");
     ASSERT_EQ(grid->rowCount(), 5);
     EXPECT_EQ(grid->item(2, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
@@ -209,33 +183,34 @@ TEST(HeatPage, ShowsResultsWarningAndGrid)
     f.Child<QComboBox>("ComboBoxAmbientTemp")->setCurrentIndex(8);
     EXPECT_TRUE(f.Form->ProjectModified());
     EXPECT_EQ(f.Form->Project().Options.AmbientTemp, 8);
-    EXPECT_TRUE(f.Label("LabelCalculatedInternalTemp").startsWith(T(68) + T(414) + "(40 + "));
-    EXPECT_EQ(f.Label("LabelWarning"),
-              T(69) + T(502) + " = 'B16' has a max. temperature of 45.0 \u00B0C");
+    EXPECT_TRUE(f.Label("LabelCalculatedInternalTemp")
+                    .startsWith(paneltest::KitText(68) + paneltest::KitText(414) + "(40 + "));
+    EXPECT_EQ(f.Label("LabelWarning"), paneltest::KitText(69) + paneltest::KitText(502) +
+                                           " = 'B16' has a max. temperature of 45.0 \u00B0C");
 
     // Advanced information adds the derated and line currents and mirrors the export option.
     f.Child<QCheckBox>("CheckBoxAdvGrid")->click();
     EXPECT_TRUE(f.Child<QCheckBox>("CheckBoxUseAdvHeatOption")->isChecked());
     EXPECT_EQ(grid->columnCount(), 15);
-    EXPECT_EQ(f.Cell(0, 6), T(47) + "1");
+    EXPECT_EQ(f.Cell(0, 6), paneltest::KitText(47) + "1");
 
     // The status bar shows the feeder's line currents.
     f.Page->CalculateAmps("");
-    EXPECT_EQ(f.Child<QLabel>("StatusBarHintPanel1")->text(), T(47) + "1: 16 A");
-    EXPECT_EQ(f.Child<QLabel>("StatusBarHintPanel2")->text(), T(47) + "2: 10 A");
+    EXPECT_EQ(f.Child<QLabel>("StatusBarHintPanel1")->text(), paneltest::KitText(47) + "1: 16 A");
+    EXPECT_EQ(f.Child<QLabel>("StatusBarHintPanel2")->text(), paneltest::KitText(47) + "2: 10 A");
 }
 
 TEST(HeatPage, TheSampleProjectOnTheShippedKit)
 {
     mrltest::TempDir work;
-    THost host;
+    paneltest::TFolderHost host;
     host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
     host.Work = work.Path() + "/";
     QStringList said;
     TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
     TFormTessaroArgs args;
     args.Host = &host;
-    args.Text = T;
+    args.Text = paneltest::KitText;
     args.LanguageStr = "UK_";
     TFormTessaro form(args);
     form.show();
@@ -251,7 +226,7 @@ TEST(HeatPage, TheSampleProjectOnTheShippedKit)
     auto* grid = form.findChild<QTableWidget*>("StringGridHeat");
     EXPECT_EQ(grid->rowCount(), 8);
     EXPECT_EQ(grid->item(2, 1)->text(), "RCD40");
-    EXPECT_EQ(form.findChild<QLabel*>("LabelWarning")->text(), T(70));
+    EXPECT_EQ(form.findChild<QLabel*>("LabelWarning")->text(), paneltest::KitText(70));
     TPanelDialogs::SetMessage(nullptr);
 }
 
@@ -261,13 +236,13 @@ TEST(HeatPage, EarlyEndsLeaveTheLabelsBareAndTheFormFree)
         THeatPageFixture f;
         f.Populate(2, false);
         f.ShowPage();
-        EXPECT_EQ(f.Label("LabelCantShowHeatCalculation"), T(421));
+        EXPECT_EQ(f.Label("LabelCantShowHeatCalculation"), paneltest::KitText(421));
         EXPECT_FALSE(f.Child<QLabel>("LabelCantShowHeatCalculation")->isHidden());
         EXPECT_FALSE(f.Child<QTableWidget>("StringGridHeat")->isEnabled());
         EXPECT_FALSE(f.Page->HeatResultsShown());
         EXPECT_TRUE(f.Form->isEnabled());
         f.Page->ButtonPrintClick();
-        EXPECT_EQ(f.Said, QStringList{T(420)});
+        EXPECT_EQ(f.Said, QStringList{paneltest::KitText(420)});
     }
     {
         THeatPageFixture f;
@@ -275,7 +250,7 @@ TEST(HeatPage, EarlyEndsLeaveTheLabelsBareAndTheFormFree)
         f.Populate(2);
         f.ShowPage();
         ASSERT_EQ(f.Said.size(), 1);
-        EXPECT_TRUE(f.Said[0].startsWith(T(329))) << f.Said[0].toStdString();
+        EXPECT_TRUE(f.Said[0].startsWith(paneltest::KitText(329))) << f.Said[0].toStdString();
         EXPECT_FALSE(f.Page->HeatResultsShown());
         EXPECT_TRUE(f.Form->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -288,7 +263,7 @@ TEST(HeatPage, EarlyEndsLeaveTheLabelsBareAndTheFormFree)
         f.ShowPage();
         EXPECT_FALSE(f.Page->CanCalculateHeat());
         f.Child<QComboBox>("ComboBoxInternalWiresLoss")->setCurrentIndex(3);
-        EXPECT_EQ(f.Label("LabelCantShowHeatCalculation"), T(426));
+        EXPECT_EQ(f.Label("LabelCantShowHeatCalculation"), paneltest::KitText(426));
         EXPECT_EQ(f.Label("LabelCantShowHeatCalculationNext"),
                   "Run 'Check database' to correct this error..");
         EXPECT_FALSE(f.Page->HeatResultsShown());
@@ -341,7 +316,7 @@ TEST(HeatPage, DeveloperControls)
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(dump.readAll()).split("\r\n");
     EXPECT_EQ(lines.size(), 22);
-    EXPECT_EQ(lines[1], T(502) + ";" + T(409) + ";B16;B10;B16;");
+    EXPECT_EQ(lines[1], paneltest::KitText(502) + ";" + paneltest::KitText(409) + ";B16;B10;B16;");
     // A cancelled dialog writes nothing.
     f.Child<QPushButton>("ButtonSaveGrid")->click();
 
@@ -366,18 +341,19 @@ TEST(HeatPagePrint, RowsTitlesAndFootersOnPdf)
     printer.setPageSize(QPageSize(QSizeF(193, 280), QPageSize::Millimeter));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     f.Page->ButtonPrintClick();
-    EXPECT_EQ(f.Said.last(), T(406));
+    EXPECT_EQ(f.Said.last(), paneltest::KitText(406));
     EXPECT_EQ(PdfPages(pdf), 3);
     const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
     const QStringList pages = text.split('\f');
     ASSERT_GE(pages.size(), 3);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_TRUE(pages[p].contains(T(402))) << p;
-        EXPECT_TRUE(pages[p].contains(T(413))) << p << pages[p].left(900).toStdString();
+        EXPECT_TRUE(pages[p].contains(paneltest::KitText(402))) << p;
+        EXPECT_TRUE(pages[p].contains(paneltest::KitText(413)))
+            << p << pages[p].left(900).toStdString();
         EXPECT_TRUE(pages[p].contains(QString("Side: %1 of 3").arg(p + 1))) << p;
         EXPECT_TRUE(pages[p].contains("SimpleView")) << p;
     }
-    EXPECT_TRUE(pages[0].contains(T(409)));
+    EXPECT_TRUE(pages[0].contains(paneltest::KitText(409)));
     // The second page starts with row 45: module 44.
     EXPECT_TRUE(pages[1].contains(QRegularExpression("\\n\\s*44\\s+B10")))
         << pages[1].toStdString();
@@ -404,7 +380,7 @@ TEST(HeatPagePrint, DatabaseViewPrintsTwoJobsOnTheQueue)
     f.Child<QCheckBox>("CheckBoxDBView")->click();
     ASSERT_TRUE(cups.MakeCurrent());
     f.Page->ButtonPrintClick();
-    EXPECT_EQ(f.Said.last(), T(406));
+    EXPECT_EQ(f.Said.last(), paneltest::KitText(406));
     // Both jobs reach the queue's folder.
     ASSERT_FALSE(cups.WaitForPdf().isEmpty()) << cups.FailReason.toStdString();
     const QStringList pdfs =
@@ -437,11 +413,11 @@ TEST(HeatPagePrint, LayoutFigures)
     job.Foot = "file";
     job.DBView = true;
     job.AdvGrid = true;
-    const String foot = HeatPrintFooter(job, 4, 6, T);
+    const String foot = HeatPrintFooter(job, 4, 6, paneltest::KitText);
     EXPECT_TRUE(foot.startsWith("file        AdvView        DBView=ON        "));
     EXPECT_TRUE(foot.endsWith("                Side: 4 of 6"));
     job.PhaseGridVisible = true;
-    EXPECT_TRUE(HeatPrintFooter(job, 1, 1, T)
+    EXPECT_TRUE(HeatPrintFooter(job, 1, 1, paneltest::KitText)
                     .startsWith("file        " +
                                 QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
 }
@@ -479,7 +455,7 @@ TEST(HeatPage, ChooseHeatPageKeepsOne)
         const int kept = f.Page->ChooseHeatPage(doc);
         ASSERT_EQ(doc.Pages.size(), 3u);
         EXPECT_EQ(kept, c.Expected) << c.Adv;
-        EXPECT_EQ(doc.Pages[kept].Title, T(402));
+        EXPECT_EQ(doc.Pages[kept].Title, paneltest::KitText(402));
         EXPECT_EQ(doc.Pages[kept].Right, c.KeptRight);
     }
     TPages none;

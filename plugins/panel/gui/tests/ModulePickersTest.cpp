@@ -1,5 +1,6 @@
 #include "plugins/panel/gui/ModulePickers.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
 #include "plugins/panel/gui/FormRename.h"
@@ -39,33 +40,6 @@ using namespace panel;
 using paneltest::TModuleRow;
 
 namespace {
-
-String Uk(int id)
-{
-    static TPluginLanguage language(QStringLiteral("Tessaro"), QStringLiteral("uk"));
-    static const bool ready = [] {
-        language.SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        language.SetLanguage(QStringLiteral("uk"));
-        return true;
-    }();
-    (void)ready;
-    return language.GetLanguageText(Word(id));
-}
-
-struct TKitHost final : ITessaroHost {
-    String System, Work;
-    String SystemFolder() override { return System; }
-    String WorkFolder() override { return Work; }
-    String ProjectFolder() override { return Work; }
-    String ListFolder() override { return Work; }
-    String SymbolFolderAlias() override { return {}; }
-    String NamePrefix(int) override { return {}; }
-    THostDatabaseSetup DatabaseSetup() override { return {}; }
-    void LockUserInterface(QWidget*, bool) override {}
-    void BindOldInterfaceToActiveProject() override {}
-    void AlignPageTimes() override {}
-    QRect MainWindowRect() override { return {}; }
-};
 
 // Modules of two makers, one with a phases text outside the codes, an extra of one and a half
 // modules, and panel rows: offered, half places on one and on two rails, a bad size.
@@ -110,7 +84,7 @@ struct TPickerFixture {
     {
         TFormTessaroArgs args;
         args.Host = &Host;
-        args.Text = Uk;
+        args.Text = paneltest::KitText;
         args.LanguageStr = "UK_";
         Form = new TFormTessaro(args);
         Form->show();
@@ -145,7 +119,7 @@ struct TPickerFixture {
 
     mrltest::TempDir Dir;
     paneltest::TKit Kit;
-    TKitHost Host;
+    paneltest::TFolderHost Host;
     TFormTessaro* Form = nullptr;
     QStringList Said;
 };
@@ -222,8 +196,9 @@ TEST(ModulePickers, FaultyArticleAfterStartUpNamesTheColumnAndValue)
     EXPECT_EQ(f.State().R1EAN, "5011");
     EXPECT_TRUE(f.Pickers().IsFaulty(1));
     ASSERT_EQ(f.Said.size(), 1);
-    EXPECT_EQ(f.Said[0], Uk(329) + "TSR_PHASES\r\n\r\n" + Uk(330) + "5\r\n\r\n" +
-                             Uk(344).replace("%s", Uk(561)));
+    EXPECT_EQ(f.Said[0], paneltest::KitText(329) + "TSR_PHASES\r\n\r\n" + paneltest::KitText(330) +
+                             "5\r\n\r\n" +
+                             paneltest::KitText(344).replace("%s", paneltest::KitText(561)));
     f.Choose("ComboBoxR1CompF", "MCB");
     EXPECT_FALSE(f.Pickers().IsFaulty(1));
     EXPECT_FALSE(f.Child<QLabel>("ImageR1")->isHidden());
@@ -240,22 +215,25 @@ TEST(ModulePickers, PanelsWithHalfPlacesAreAddedOnOneRailOnly)
     ASSERT_EQ(form.Project().Panels.size(), 1u);
     EXPECT_EQ(form.Project().Panels[0]->FEan, "7003");
     auto* tabs = f.Child<QTabBar>("TabSetPanel");
-    EXPECT_EQ(tabs->tabText(0), Uk(11) + "1");
+    EXPECT_EQ(tabs->tabText(0), paneltest::KitText(11) + "1");
     EXPECT_TRUE(form.ProjectModified());
 
     f.Pickers().SelectPanelByEAN("7004");
     f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
     EXPECT_EQ(form.Project().Panels.size(), 1u);
     ASSERT_EQ(f.Said.size(), 1);
-    EXPECT_EQ(f.Said[0], Uk(318).replace("%s", "7004") + "\r\n" + Uk(319) + "\r\n" +
-                             Uk(320).replace(Uk(320).indexOf("%s"), 2, "7004").replace("%s", "2"));
+    EXPECT_EQ(f.Said[0], paneltest::KitText(318).replace("%s", "7004") + "\r\n" +
+                             paneltest::KitText(319) + "\r\n" +
+                             paneltest::KitText(320)
+                                 .replace(paneltest::KitText(320).indexOf("%s"), 2, "7004")
+                                 .replace("%s", "2"));
 
     f.Choose("ComboBoxPanelModules", "24");
     EXPECT_EQ(f.State().PanelEAN, "7002");
     f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
     ASSERT_EQ(form.Project().Panels.size(), 2u);
     EXPECT_EQ(tabs->currentIndex(), 1);
-    EXPECT_EQ(tabs->tabText(1), Uk(11) + "2");
+    EXPECT_EQ(tabs->tabText(1), paneltest::KitText(11) + "2");
 }
 
 TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
@@ -270,7 +248,7 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
     // Types a name into the dialog and leaves it by a key.
     const auto answer = [&](const String& name, int key) {
         DialogRunner<TFormRename>() = [name, key, first](TFormRename& d) {
-            EXPECT_EQ(d.windowTitle(), Uk(61));
+            EXPECT_EQ(d.windowTitle(), paneltest::KitText(61));
             auto* edit = d.findChild<QLineEdit*>("EditPanelName");
             EXPECT_EQ(edit->text(), first);
             edit->setText(name);
@@ -292,7 +270,7 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
         answer(bad, Qt::Key_Return);
         f.Pickers().RenamePanelTab(0);
     }
-    EXPECT_EQ(f.Said, QStringList(2, Uk(346).replace("%s", "###")));
+    EXPECT_EQ(f.Said, QStringList(2, paneltest::KitText(346).replace("%s", "###")));
     EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, first);
     EXPECT_FALSE(form.ProjectModified());
 
@@ -359,7 +337,7 @@ TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
     EXPECT_EQ(at(0)->size(), QSize(150, 200));
     EXPECT_EQ(at(0)->pos(), QPoint(10, 10));
     EXPECT_EQ(at(1)->pos(), QPoint(170, 10));
-    EXPECT_EQ(at(0)->toolTip(), Uk(11) + "1");
+    EXPECT_EQ(at(0)->toolTip(), paneltest::KitText(11) + "1");
     const int third = 330 + 150 <= boxWidth ? 330 : 10;
     EXPECT_EQ(at(2)->pos().x(), third);
     EXPECT_EQ(form.Project().Panels[2]->FPosition.X, third);
@@ -400,7 +378,7 @@ TEST(ModulePickers, SelectAmpsListsTheFuseInsertsInNaturalOrder)
     QSqlDatabase::removeDatabase("selectamps");
     const String before = form.DM()->Statement().Sql;
     TFormSelectAmps d(&form, *form.DM(), *form.Options(), "5011", "RCD", "Maker, 5, 40", "Residual",
-                      "4012", Uk, String());
+                      "4012", paneltest::KitText, String());
     auto* combo = d.findChild<QComboBox*>("ComboBoxSelectModule");
     QStringList lines;
     for (int i = 0; i < combo->count(); ++i)
@@ -443,7 +421,7 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     // row selected.
     EXPECT_TRUE(f.Pickers().RunSelectFromDB(TComponentMode::cm_Module).isEmpty());
     EXPECT_EQ(types, QStringList({"B16", "B16-3", "B20", "C10", "C16", "R40"}));
-    EXPECT_EQ(status, Uk(1604).replace("%s", "6"));
+    EXPECT_EQ(status, paneltest::KitText(1604).replace("%s", "6"));
     EXPECT_EQ(results, 7);
     EXPECT_EQ(dm.Statement().Sql, before);
 
@@ -477,9 +455,9 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
         d.Choose();
     });
     EXPECT_TRUE(f.Pickers().RunSelectFromDB(TComponentMode::cm_Panel).isEmpty());
-    EXPECT_EQ(status, Uk(1604).replace("%s", "0"));
+    EXPECT_EQ(status, paneltest::KitText(1604).replace("%s", "0"));
     ASSERT_EQ(f.Said.size(), 1);
-    EXPECT_TRUE(f.Said[0].startsWith(Uk(304) + " SFDB")) << f.Said[0].toStdString();
+    EXPECT_TRUE(f.Said[0].startsWith(paneltest::KitText(304) + " SFDB")) << f.Said[0].toStdString();
 }
 
 TEST(ModulePickers, RecordSelectionColumnsFollowTheDialogsWidth)
@@ -542,8 +520,8 @@ TEST(ModulePickers, MissingComponentsReportIsAReadOnlyText)
         report->close();
     });
     f.Form->findChild<QAction*>("MenuItemRepportMissingComponents")->trigger();
-    EXPECT_EQ(title, Uk(2101));
-    EXPECT_EQ(text, Uk(2100));
+    EXPECT_EQ(title, paneltest::KitText(2101));
+    EXPECT_EQ(text, paneltest::KitText(2100));
     EXPECT_TRUE(readOnly);
 }
 
@@ -556,7 +534,7 @@ TEST(FormSetting, RefusedWithAProjectOpen)
     form.Project().Extras.push_back(TExtraLine{"x", {}});
     form.MenuItemSetupClick();
     EXPECT_FALSE(ran);
-    EXPECT_EQ(f.Said, QStringList({Uk(45)}));
+    EXPECT_EQ(f.Said, QStringList({paneltest::KitText(45)}));
 }
 
 TEST(FormSetting, ChangesTrackedAndAppliedWithTheHostsEntry)
@@ -569,7 +547,7 @@ TEST(FormSetting, ChangesTrackedAndAppliedWithTheHostsEntry)
         EXPECT_EQ(d.findChild<QComboBox*>("ComboBoxTableNames")->currentText(), "Modules");
         auto* amps = d.findChild<QComboBox*>("ComboBoxAmps");
         auto* ean = d.findChild<QComboBox*>("ComboBoxEAN");
-        EXPECT_EQ(ean->itemText(0), Uk(43));
+        EXPECT_EQ(ean->itemText(0), paneltest::KitText(43));
         EXPECT_EQ(ean->currentText(), "TSR_EAN");
         EXPECT_EQ(amps->currentText(), "TSR_AMPS");
         auto* apply = d.findChild<QPushButton*>("ButtonApply");
@@ -591,17 +569,18 @@ TEST(FormSetting, ChangesTrackedAndAppliedWithTheHostsEntry)
         image->setCurrentIndex(-1);
         d.ButtonApplyClick();
         ASSERT_FALSE(f.Said.isEmpty());
-        EXPECT_EQ(f.Said.last(), Uk(208));
+        EXPECT_EQ(f.Said.last(), paneltest::KitText(208));
         EXPECT_FALSE(d.RequireRestart);
         image->setCurrentIndex(kept);
-        TPickerFixture::Choose(d.findChild<QComboBox*>("ComboBoxDescription"), Uk(43));
+        TPickerFixture::Choose(d.findChild<QComboBox*>("ComboBoxDescription"),
+                               paneltest::KitText(43));
         apply->click();
         EXPECT_TRUE(d.RequireRestart);
         d.accept();
     });
     form.MenuItemSetupClick();
     ASSERT_FALSE(f.Said.isEmpty());
-    EXPECT_EQ(f.Said.last(), Uk(209));
+    EXPECT_EQ(f.Said.last(), paneltest::KitText(209));
     EXPECT_FALSE(form.isVisible());
     TMemIniFile ini(f.Kit.Work + "Tessaro.ini");
     EXPECT_EQ(ini.ReadString("DBFields1", "UK_Description", ""), "SameAsAutomation");
@@ -637,7 +616,7 @@ TEST(FormSetting, BrowsingAnotherDatabaseIsUndoneWithoutApply)
     form.MenuItemSetupClick();
     EXPECT_TRUE(form.isVisible());
     ASSERT_FALSE(offered.isEmpty());
-    EXPECT_EQ(offered[0], Uk(44) + "|" + Uk(2500));
+    EXPECT_EQ(offered[0], paneltest::KitText(44) + "|" + paneltest::KitText(2500));
     EXPECT_EQ(form.Options()->DBSetting.DataSource, f.Kit.Database);
     // The module reads its own database again.
     ASSERT_TRUE(form.DM()->OpenQuery(form.DM()->BuildModuleQuery({})));
@@ -648,7 +627,7 @@ TEST(FormSetting, BrowsingAnotherDatabaseIsUndoneWithoutApply)
 TEST(ModulePickers, TheShippedKitFillsEveryPicker)
 {
     mrltest::TempDir work;
-    TKitHost host;
+    paneltest::TFolderHost host;
     host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
     host.Work = work.Path() + "/";
     QStringList said;
@@ -656,7 +635,7 @@ TEST(ModulePickers, TheShippedKitFillsEveryPicker)
     TModulePickers::Install();
     TFormTessaroArgs args;
     args.Host = &host;
-    args.Text = Uk;
+    args.Text = paneltest::KitText;
     args.LanguageStr = "UK_";
     {
         TFormTessaro form(args);

@@ -6,6 +6,7 @@
 #include "plugins/panel/gui/ExportPage.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
@@ -37,18 +38,6 @@ public:
         return row->value(column, def);
     }
 };
-
-String English(int id)
-{
-    static TPluginLanguage language(QStringLiteral("Tessaro"), QStringLiteral("uk"));
-    static const bool ready = [] {
-        language.SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        language.SetLanguage(QStringLiteral("uk"));
-        return true;
-    }();
-    (void)ready;
-    return language.GetLanguageText(Word(id));
-}
 
 using TDraw = std::function<void(const safe::IKvnFigure&, const safe::IKvnDrawing&)>;
 
@@ -218,7 +207,7 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
         e.App = AutomationApplication();
         e.SymbolFolder = Symbols;
         e.ProjectTSRPName = "UnTitled.TSRP";
-        e.Text = [](int id) { return English(id); };
+        e.Text = [](int id) { return paneltest::KitText(id); };
         e.ShowMessage = [this](const String& text) { Shown << text; };
         e.PanelPictures = [this] { return Pictures; };
         e.Hourglass = [this](bool on) { Hourglass.push_back(on); };
@@ -332,7 +321,8 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     for (int i = 0; i < 3; ++i)
         numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
     EXPECT_EQ(numbers, (QStringList{"5", "6", "7"}));
-    EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(1))).Get_Title(), English(14));
+    EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(1))).Get_Title(),
+              paneltest::KitText(14));
     EXPECT_FLOAT_EQ(safe::IKvnPage(pages.Get_Item(1)).Get_Scale(), scale);
 
     const auto placed = SymbolsOf(pages.Get_Item(1));
@@ -399,7 +389,7 @@ TEST_F(GenerationInProgram, EarlyEndsLeaveTheProgramAndTheFormAsTheyShould)
         EXPECT_EQ(QFileInfo(made.Get_FileName()).completeBaseName(), "UnTitled");
         const safe::IKvnPages pages(safe::IKvnDrawing(made.Get_Drawing()).Get_Pages());
         EXPECT_EQ(pages.Get_Count(), 4);
-        EXPECT_EQ(safe::IKvnDrawing(made.Get_Drawing()).Get_Title(), English(1));
+        EXPECT_EQ(safe::IKvnDrawing(made.Get_Drawing()).Get_Title(), paneltest::KitText(1));
         App.CloseProject(made.Get_Handle(), false);
     }
     {
@@ -426,7 +416,8 @@ TEST_F(GenerationInProgram, EarlyEndsLeaveTheProgramAndTheFormAsTheyShould)
         const int before = DocumentCount();
         TPanelGeneration g(Env());
         EXPECT_FALSE(g.ButtonToAutomationClick(panelOnly));
-        EXPECT_EQ(Shown, QStringList{English(311) + "\r\n\r\n" + English(312)});
+        EXPECT_EQ(Shown,
+                  QStringList{paneltest::KitText(311) + "\r\n\r\n" + paneltest::KitText(312)});
         EXPECT_EQ(DocumentCount(), before + 1);
         EXPECT_FALSE(g.InProjectGenerating);
         App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
@@ -549,10 +540,10 @@ TEST_F(GenerationInProgram, RailsThatDoNotMatchTheDatabase)
     EXPECT_EQ(Shown[0], "The symbolfile for Main (CAB.SYM) has a different rail-count than "
                         "specfied in the database.\r\n\r\nDatabase EAN = PAN2 has 2 rails.\r\n"
                         "Symbolfile has 1 rails.\r\n\r\n" +
-                            English(312));
+                            paneltest::KitText(312));
     EXPECT_EQ(Shown[1], "Error! Columns defined in the database for panel CAB.SYM is 2. The "
                         "panel seems to have rails drawn in 1 columns.\r\n\r\n" +
-                            English(333));
+                            paneltest::KitText(333));
     // The placement ended before the panel's modules; the later steps still ran.
     EXPECT_EQ(Project.Panels[0]->FModulePlaces[0][0].AutomationHandle, 0u);
     EXPECT_TRUE(Project.Tree.Item(1).FAutomationName.isEmpty());
@@ -643,7 +634,8 @@ TEST_F(GenerationInProgram, GroundPlanePagesOfTheTemplate)
     ASSERT_EQ(pages.Get_Count(), 3);
     const safe::IKvnPage layout(pages.Get_Item(1));
     EXPECT_EQ(layout.Get_PageNumber(), "2");
-    EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(1))).Get_Title(), English(14));
+    EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(1))).Get_Title(),
+              paneltest::KitText(14));
     EXPECT_EQ(safe::IKvnPageSetup(layout.Get_PageSetup()).Get_Width(), 841000);
     // A fitting arrangement keeps the scale.
     EXPECT_FLOAT_EQ(layout.Get_Scale(), 1.0f);
@@ -702,7 +694,7 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
     });
     TFormTessaroArgs args;
     args.Host = &host;
-    args.Text = English;
+    args.Text = paneltest::KitText;
     args.LanguageStr = "UK_";
     {
         TFormTessaro form(args);
@@ -734,7 +726,7 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         const int before = DocumentCount();
         // A module left over and Cancel: nothing is opened.
         button->click();
-        EXPECT_EQ(asked, QStringList{English(205)});
+        EXPECT_EQ(asked, QStringList{paneltest::KitText(205)});
         EXPECT_EQ(DocumentCount(), before);
 
         project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_Panel;
@@ -775,7 +767,7 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
     TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
     TFormTessaroArgs args;
     args.Host = &host;
-    args.Text = English;
+    args.Text = paneltest::KitText;
     args.LanguageStr = "UK_";
     {
         TFormTessaro form(args);
@@ -803,7 +795,7 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
         EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
-                  English(14));
+                  paneltest::KitText(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));
         QStringList types;
         for (const TPlaced& p : placed)
