@@ -35,3 +35,22 @@ inline QString CopyPanelKit(const QString& program, const QString& work,
     copy.write(text);
     return database;
 }
+
+#include "plugins/panel/gui/FormTessaro.h"
+
+// The host of the panel designer's benchmarks: a system and a work folder, every other request
+// answered empty (the tests keep their own, which benchmarks may not include).
+struct TBenchPanelHost final : panel::ITessaroHost {
+    String System, Work;
+    String SystemFolder() override { return System; }
+    String WorkFolder() override { return Work; }
+    String ProjectFolder() override { return Work; }
+    String ListFolder() override { return Work; }
+    String SymbolFolderAlias() override { return {}; }
+    String NamePrefix(int) override { return {}; }
+    panel::THostDatabaseSetup DatabaseSetup() override { return {}; }
+    void LockUserInterface(QWidget*, bool) override {}
+    void BindOldInterfaceToActiveProject() override {}
+    void AlignPageTimes() override {}
+    QRect MainWindowRect() override { return {}; }
+};

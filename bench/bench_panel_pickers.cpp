@@ -4,7 +4,6 @@
 
 #include "BenchPanelKit.h"
 #include "BenchSupport.h"
-#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/ModulePickers.h"
@@ -31,7 +30,7 @@ String Text(int id)
 
 struct TPickersBench {
     QTemporaryDir Dir;
-    paneltest::TFolderHost Host;
+    TBenchPanelHost Host;
     std::unique_ptr<TFormTessaro> Form;
 
     TPickersBench()

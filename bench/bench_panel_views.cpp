@@ -7,7 +7,6 @@
 
 #include "BenchPanelKit.h"
 #include "BenchSupport.h"
-#include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "plugins/panel/core/PanelPlacement.h"
 #include "plugins/panel/core/PanelSettings.h"
@@ -60,7 +59,7 @@ std::unique_ptr<TMyPanel> BigPanel(int rows, int places)
 // The form over the shipped kit with a 500-module tree of the kit's pictures.
 struct TFormBench {
     QTemporaryDir Dir;
-    paneltest::TFolderHost Host;
+    TBenchPanelHost Host;
     std::unique_ptr<TFormTessaro> Form;
 
     TFormBench()
