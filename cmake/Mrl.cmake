@@ -9,7 +9,7 @@
 #   TEST_DEPS), which <target>_tests links and other libraries name in their TEST_DEPS. It leaves
 #   the test main and its mrltest helpers to the test program, which links them last.
 #
-# mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI] [FIXTURE <fixture>])
+# mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI] [FIXTURE <fixture>] [LOCK <name>])
 #   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
 #   Every test program links the program's libraries through one shared library, mrl_testlibs
 #   (mrl_test_libraries(), called once all libraries are declared): each test program reaches
@@ -76,7 +76,7 @@ function(mrl_library name)
 endfunction()
 
 function(mrl_tests name)
-  cmake_parse_arguments(ARG "GUI" "FIXTURE" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "FIXTURE;LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # mrl_testlibs first: its definitions keep the static libraries after it out of the program.
   target_link_libraries(${name} PRIVATE mrl_testlibs)
@@ -94,6 +94,10 @@ function(mrl_tests name)
   set(fixture)
   if(ARG_FIXTURE)
     set(fixture FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
+  # LOCK: the program's tests run one at a time (they share names a server keeps per schema).
+  if(ARG_LOCK)
+    list(APPEND fixture RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
