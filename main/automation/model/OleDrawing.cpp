@@ -841,11 +841,12 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 18> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap",      "GrpNormalSnap", "GrpFineSnap",
-    "CurrentSnap", "ProgramType",       "SysCmd",           "SysFunc",       "UndoSteps",
-    "ScreenPoint", "DesignCheckResult", "MenuItems",        "WidgetText",    "ControlRect",
-    "ControlText", "WidgetRect",        "UserInterfaceLock"};
+constexpr std::array<const char*, 19> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap",   "GrpNormalSnap",
+    "GrpFineSnap", "CurrentSnap",       "ProgramType",   "SysCmd",
+    "SysFunc",     "UndoSteps",         "ScreenPoint",   "DesignCheckResult",
+    "MenuItems",   "WidgetText",        "ControlRect",   "ControlText",
+    "WidgetRect",  "UserInterfaceLock", "ActiveMenuItem"};
 
 // The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
 constexpr std::array<int, 6> NamesWithArgument = {10, 12, 13, 14, 15, 16};
@@ -940,6 +941,13 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         AValue = QVariantList{qlonglong(kvn::oldapp::UserInterfaceLockToken()),
                               kvn::oldapp::UserInterfaceLocked()};
         return;
+    case 18:
+        // The item the keys have reached in the open menu: a script checks it before Return,
+        // since keys sent while the menu still opens reach the window behind it.
+        if (ASet)
+            RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
+        AValue = ActiveMenuItem();
+        return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
     default:
@@ -1028,6 +1036,15 @@ void TKvnOleSysVar::GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue
             Shown << Lines->index(Row, 0).data(Qt::DisplayRole).toString();
     }
     AValue = Shown;
+}
+
+// The open popup menu's active item without hot key and shortcut; empty when no menu is open
+// or none of its items is active yet.
+String TKvnOleSysVar::ActiveMenuItem()
+{
+    const auto* Menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+    const QAction* Item = Menu ? Menu->activeAction() : nullptr;
+    return Item ? StripHotkey(Item->text().section(u'\t', 0, 0)) : String();
 }
 
 // "MenuItems Title": the items of the main window's menu of that title that the arrow keys

@@ -199,6 +199,7 @@ private:
     static void GetScreenPoint(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
     static void GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue);
     static void GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
+    static String ActiveMenuItem();
     static void GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
                               QVariant& AValue);
     static void GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,

@@ -540,8 +540,17 @@ class Journey:
         """A menu opened by its key, its item reached by downs presses of the down key from the
         first enabled item (disabled items are skipped) and chosen by Return."""
         self.open_menu(opener)
+        self.wait_menu_item(None)
         self.key(*["Down"] * downs)
         self.key("Return")
+
+    def wait_menu_item(self, text):
+        """Waits until the open menu's active item is that text (any item for None): keys sent
+        before the menu takes the keyboard reach the window behind it."""
+        def reached():
+            item = str(self.system_variable("ActiveMenuItem"))
+            return item if item and (text is None or item == text) else None
+        return wait_for(reached, "the menu item %r to be active" % text if text else "the menu")
 
     def menu_item(self, opener, title, text):
         """A menu opened by its key, the item of that text (without its hot key and shortcut)
@@ -551,7 +560,10 @@ class Journey:
         items = [str(t) for t in self.system_variable("MenuItems " + title)]
         if text not in items:
             raise JourneyFailure("no item %r in the %s menu: %r" % (text, title, items))
-        self.key(*["Down"] * items.index(text))
+        self.wait_menu_item(items[0])
+        for item in items[1:items.index(text) + 1]:
+            self.key("Down")
+            self.wait_menu_item(item)
         self.key("Return")
 
     def select_area(self, left, bottom, right, top):

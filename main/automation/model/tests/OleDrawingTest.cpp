@@ -754,6 +754,19 @@ TEST_P(WindowDrawing, MenuItemsAreTheItemsTheKeysReach)
     Top->setEnabled(true);
     EXPECT_EQ(Dr("Get_SystemVariable", {"MenuItems Nothing"}).Code, E_INVALIDARG);
     EXPECT_EQ(Dr("Set_SystemVariable", {"MenuItems Functions", QVariantList{}}).Code, E_INVALIDARG);
+    // The item the keys reached in the open menu, without its hot key; nothing once it closes.
+    EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), QString());
+    Functions->popup(QPoint(10, 10));
+    QAction* SecondItem = nullptr;
+    for (QAction* Item : Functions->actions())
+        if (!Item->isSeparator() && Item->isVisible() && Item->isEnabled() &&
+            StripHotkey(Item->text().section(u'\t', 0, 0)) == Reached.value(1))
+            SecondItem = Item;
+    ASSERT_NE(SecondItem, nullptr);
+    Functions->setActiveAction(SecondItem);
+    EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), Reached.value(1));
+    Functions->close();
+    EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), QString());
 }
 
 // "WidgetText NAME": what a script driving the program by keys reads back of the open dialog's
