@@ -4,6 +4,7 @@
 
 #include "plugins/base/ToolUtil.h"
 
+#include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
@@ -37,18 +38,26 @@ inline bool WaitFor(const std::function<bool()>& ACondition)
 
 // A client made as soon as the running program has registered: its constructor connects, and a
 // loaded machine may need more than one attempt. Null when the program never registered.
-template <class TClient> std::unique_ptr<TClient> ConnectedClient()
+template <class TClient, class... TArgs> std::unique_ptr<TClient> ConnectedClient(TArgs&&... AArgs)
 {
     std::unique_ptr<TClient> client;
     WaitFor([&] {
         try {
-            client = std::make_unique<TClient>();
+            client = std::make_unique<TClient>(AArgs...);
             return true;
         } catch (const Exception&) {
             return false;
         }
     });
     return client;
+}
+
+// The round trips a step waited for: a reader pays a fixed number of runs, not one a row.
+template <class F> std::uint64_t RoundTripsOf(F&& AStep)
+{
+    const std::uint64_t before = kvn::bus::AwaitedRoundTrips();
+    AStep();
+    return kvn::bus::AwaitedRoundTrips() - before;
 }
 
 // The name ExecuteModule takes for a plug-in library: its ".DLL" name in its folder.

@@ -225,15 +225,8 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
 TEST(ToolClientOverTheBus, DesignationTextsAreAskedOnceEachAndPrefetchedInOneRun)
 {
     TProgram Program;
-    std::unique_ptr<TKvn> Kvn;
-    ASSERT_TRUE(bustest::WaitFor([&] {
-        try {
-            Kvn = std::make_unique<TKvn>(QString(), false);
-            return true;
-        } catch (const Exception&) {
-            return false;
-        }
-    }));
+    std::unique_ptr<TKvn> Kvn = bustest::ConnectedClient<TKvn>(QString(), false);
+    ASSERT_TRUE(Kvn);
     SetGlobalKvn(Kvn.release());
     ResetRefDesDisplay();
     const TRefDes K1 = TRefDes::MakeRefDes(QStringLiteral("K1"), QStringLiteral("=A1"),

@@ -53,15 +53,8 @@ struct PlansDataOverTheBus : ::testing::Test {
     {
         Program =
             std::make_unique<bustest::TProgram>(ProgramPath, QStringLiteral("[SystemData]\n"));
-        std::unique_ptr<TKvn> Made;
-        ASSERT_TRUE(bustest::WaitFor([&] {
-            try {
-                Made = std::make_unique<TKvn>(QString(), false);
-                return true;
-            } catch (const Exception&) {
-                return false;
-            }
-        }));
+        std::unique_ptr<TKvn> Made = bustest::ConnectedClient<TKvn>(QString(), false);
+        ASSERT_TRUE(Made);
         Kvn = Made.get();
         // The current facade formats the designations.
         SetGlobalKvn(Made.release());
@@ -81,12 +74,7 @@ struct PlansDataOverTheBus : ::testing::Test {
 
 const TPlanRun Running{{}, [] { return false; }, {}};
 
-template <class F> std::uint64_t RoundTripsOf(F&& AStep)
-{
-    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
-    AStep();
-    return kvn::bus::AwaitedRoundTrips() - Before;
-}
+using bustest::RoundTripsOf;
 
 TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
 {

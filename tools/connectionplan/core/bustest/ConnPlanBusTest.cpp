@@ -1,0 +1,169 @@
+// The connection plan's lists built from the real program under a private session bus (the test
+// runs under dbus-run-session): the sample project's wires, jumper links and components read in
+// a fixed number of waits with the program's lists released, and the plan symbols placed into a
+// new plan project over the bus.
+// Arguments: the program, the sample project, the sample terminal symbol.
+
+#include "tools/connectionplan/core/ConnPlanSymbols.h"
+#include "tools/connectionplan/core/HostConnList.h"
+
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "platform/rtl/Classes.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/bustest/BusProgram.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QString ProgramPath;
+QString SampleProject;
+QString TerminalSymbol;
+
+using namespace connplan;
+
+struct ConnPlanOverTheBus : ::testing::Test {
+    std::unique_ptr<bustest::TProgram> Program;
+    QTemporaryDir Folder;
+    TKvn* Kvn = nullptr;
+    int32_t Sample = 0;
+
+    void SetUp() override
+    {
+        Program =
+            std::make_unique<bustest::TProgram>(ProgramPath, QStringLiteral("[SystemData]\n"));
+        std::unique_ptr<TKvn> Made = bustest::ConnectedClient<TKvn>(QString(), false);
+        ASSERT_TRUE(Made);
+        Kvn = Made.get();
+        // The tool's facade formats the designations, as the program's tools set it up.
+        SetGlobalKvn(Made.release());
+        const QString Copy = Folder.filePath(QStringLiteral("Plan.PRO"));
+        ASSERT_TRUE(QFile::copy(SampleProject, Copy));
+        Sample = Kvn->OpenProject(Copy);
+        ASSERT_NE(Sample, 0);
+    }
+    void TearDown() override
+    {
+        SetGlobalKvn(nullptr);
+        Program.reset();
+    }
+};
+
+using bustest::RoundTripsOf;
+
+TEST_F(ConnPlanOverTheBus, TheSampleWiresAndComponentsInAFewWaits)
+{
+    plan::TPlanHost Host(*Kvn);
+    TKvnRawConnList Raw;
+    const std::uint64_t RawWaits = RoundTripsOf([&] { Raw = BuildRawConnList(Host, true); });
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    ASSERT_FALSE(Raw.empty());
+    // Runs of rows, not a wait a row.
+    EXPECT_LE(RawWaits, 30u) << Raw.size() << " rows";
+    int Terminals = 0;
+    for (const auto& Item : Raw)
+        for (const TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide}) {
+            EXPECT_NE(S->SymbolHandle, 0);
+            EXPECT_FALSE(S->FID.isEmpty());
+            if (S->SymbolType == 11)
+                ++Terminals;
+            else
+                EXPECT_EQ(S->LaskeID, -1);
+        }
+    EXPECT_GT(Terminals, 0);
+
+    plan::TPlanHost Again(*Kvn);
+    std::unique_ptr<TComponentConnectionList> L;
+    const std::uint64_t Waits =
+        RoundTripsOf([&] { L = BuildConnListFromHost(Again, nullptr, nullptr, {}, {}); });
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+    ASSERT_GT(L->Count(), 0);
+    EXPECT_LE(Waits, 60u) << L->Count() << " components";
+    QHash<int32_t, int> Ends;
+    for (int I = 0; I < L->Count(); ++I) {
+        const TConnListItem& Item = L->GetItem(I);
+        EXPECT_FALSE(Item.Symbol->IsPowerrailSymbol());
+        EXPECT_FALSE(Item.Symbol->GetFullName().isEmpty());
+        for (int C = 0; C < Item.Connections->Count(); ++C) {
+            EXPECT_TRUE(L->IsRegistered(Item.Connections->GetItem(C).ConnectedSymbol));
+            ++Ends[Item.Connections->GetItem(C).ListRow];
+        }
+    }
+    // A wire between two components is listed at both.
+    EXPECT_TRUE(std::any_of(Ends.begin(), Ends.end(), [](int N) { return N == 2; }));
+
+    const QStringList Names = CollectConnectedComponentNames(Again, nullptr, nullptr, {});
+    ASSERT_FALSE(Names.isEmpty());
+    EXPECT_EQ(QStringList(Names).removeDuplicates(), 0);
+}
+
+TEST_F(ConnPlanOverTheBus, TheWholeBuildPlacesThePlanSymbolsIntoThePlanProject)
+{
+    // The plan project: a new one, as the plan program makes it.
+    namespace bus = kvn::bus;
+    const bus::IKvnDocumentsProxy Documents(Kvn->ApplicationBus()->Get_Documents());
+    const int32_t Empty = bus::IKvnDocumentProxy(Documents.Add(QString(), QString())).Get_Handle();
+    ASSERT_NE(Empty, 0);
+    ASSERT_NE(Empty, Sample);
+    plan::TPlanHost Source(*Kvn);
+    plan::TPlanHost Dest(*Kvn);
+    TConfigPirrow Config(Folder.filePath(QStringLiteral("Pirrow.ini")));
+    Config.TopToBottom = true;
+    Config.TerminalSymbolfile = TerminalSymbol;
+    QStringList Progress, Errors;
+    TGenerationContext Context;
+    Context.Progress = [&Progress](const String& AText) { Progress << AText; };
+    Context.ErrorLog = [&Errors](const String& AText) { Errors << AText; };
+    const std::unique_ptr<TComponentConnectionList> L = BuildComponentConnectionList(
+        Source, Dest, Sample, Empty, 2, nullptr, nullptr, {}, String(), Config, Context);
+    ASSERT_GT(L->Count(), 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    EXPECT_EQ(Progress, QStringList{"Getting component data..."});
+    // The plan project is current, and the plan symbols stand on its first page.
+    EXPECT_EQ(Kvn->GetActiveProjectHandle(), Empty);
+    const std::vector<int32_t> OnPlan = Kvn->GetSymbolHandles(0);
+    for (int I = 0; I < L->Count(); ++I) {
+        const TConnListItem& Item = L->GetItem(I);
+        EXPECT_NE(std::find(OnPlan.begin(), OnPlan.end(), Item.Symbol->Handle()), OnPlan.end())
+            << Item.Symbol->GetFullName().toStdString();
+        for (int C = 0; C < Item.Connections->Count(); ++C) {
+            EXPECT_GE(Item.Connections->GetItem(C).PinIndex, 0);
+            EXPECT_LT(Item.Connections->GetItem(C).PinIndex,
+                      Item.Symbol->ConnectionsPoints().Count());
+        }
+    }
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: connplan_bus_test <program> <sample project> <terminal symbol>\n");
+        return 2;
+    }
+    ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    SampleProject = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    TerminalSymbol = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
+    ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
+    ToolStrings().SetLanguage(QStringLiteral("uk"));
+    return RUN_ALL_TESTS();
+}
