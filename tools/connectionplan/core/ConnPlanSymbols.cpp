@@ -73,6 +73,11 @@ std::unique_ptr<TKvnSymbol> CopySourceSymbol(plan::TPlanHost& ADest, int32_t AHa
     return plan::CreateKvnSymbol(ADest, 0, H);
 }
 
+bool IsDatabaseTerminal(const TDatabaseTerminals& AList, const TKvnSymbol& ASymbol)
+{
+    return std::find(AList.begin(), AList.end(), &ASymbol) != AList.end();
+}
+
 } // namespace
 
 int FindPlanSymbol(const std::vector<TKvnSymbol*>& AList, const TKvnSymbol& ASymbol,
@@ -124,16 +129,19 @@ std::unique_ptr<TKvnSymbol> PlaceTerminalSymbol(plan::TPlanHost& ADest,
 std::vector<std::unique_ptr<TKvnSymbol>>
 CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_t ASourceProject,
                   int32_t ADestProject, const TConfigPirrow& AConfig,
-                  const TGenerationContext& AContext)
+                  const TGenerationContext& AContext, const TDatabaseTerminals& ADatabaseTerminals)
 {
     // Merge.
     std::vector<std::unique_ptr<TKvnSymbol>> Merged;
     std::vector<TKvnSymbol*> MergedView;
     // The first program symbol merged into each: what a terminal falls back to.
     std::vector<int32_t> FirstHandle;
+    // Merged terminals that came from a database terminal.
+    std::vector<bool> FromDatabase;
     for (int K = 0; K < ASymbols.Count(); ++K) {
         TKvnSymbol& S = *ASymbols[K];
-        const int Found = FindPlanSymbol(MergedView, S, false, !AConfig.SymbolFromDB);
+        const bool DatabaseTerminal = IsDatabaseTerminal(ADatabaseTerminals, S);
+        const int Found = FindPlanSymbol(MergedView, S, DatabaseTerminal, !AConfig.SymbolFromDB);
         TKvnSymbol* M = nullptr;
         if (Found < 0) {
             std::unique_ptr<TKvnSymbol> N = plan::NewSymbolOfType(S.SymbolType, nullptr);
@@ -149,6 +157,7 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
             Merged.push_back(std::move(N));
             MergedView.push_back(M);
             FirstHandle.push_back(0);
+            FromDatabase.push_back(DatabaseTerminal && S.IsTerminalSymbol());
         } else {
             M = MergedView[size_t(Found)];
             S.UniqueID = M->UniqueID;
@@ -177,8 +186,9 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
             const bool Terminal = M.IsTerminalSymbol();
             const std::unique_ptr<plan::TKvnSymbolConnPointList> Pins =
                 Terminal ? M.ConnectionsPoints().Copy() : SortedByName(M.ConnectionsPoints());
-            Placed[I] = PlaceDatabaseSymbol(ADest, Data, *Pins, Terminal, Terminal, ASourceProject,
-                                            ADestProject, AConfig, AContext);
+            Placed[I] =
+                PlaceDatabaseSymbol(ADest, Data, *Pins, Terminal, Terminal && !FromDatabase[I],
+                                    ASourceProject, ADestProject, AConfig, AContext);
             if (Placed[I] && !Terminal && !AConfig.TopToBottom)
                 ADest.Kvn().RotateSymbol(0, Placed[I]->Handle(), QuarterTurn);
         } else if (M.IsTerminalSymbol()) {
@@ -223,7 +233,8 @@ CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_
 std::unique_ptr<TComponentConnectionList>
 MapToPlanSymbols(TComponentConnectionList& ASource,
                  std::vector<std::unique_ptr<TKvnSymbol>> APlanSymbols, const TStrings* AIncluded,
-                 const TConfigPirrow& AConfig, const TGenerationContext& AContext)
+                 const TConfigPirrow& AConfig, const TGenerationContext& AContext,
+                 const TDatabaseTerminals& ADatabaseTerminals)
 {
     auto Result = std::make_unique<TComponentConnectionList>();
     std::vector<TKvnSymbol*> Plan;
@@ -231,7 +242,7 @@ MapToPlanSymbols(TComponentConnectionList& ASource,
         Plan.push_back(Result->Adopt(std::move(P)));
     const bool MatchSub = !AConfig.SymbolFromDB;
     const auto PlanOf = [&](const TKvnSymbol& S) -> TKvnSymbol* {
-        const int I = FindPlanSymbol(Plan, S, false, MatchSub);
+        const int I = FindPlanSymbol(Plan, S, IsDatabaseTerminal(ADatabaseTerminals, S), MatchSub);
         if (I < 0)
             AContext.Log(QStringLiteral("Unexpected error (terminal without input/output): ") +
                          S.GetFullName());
@@ -255,8 +266,12 @@ MapToPlanSymbols(TComponentConnectionList& ASource,
             TKvnSymbol* Q = PlanOf(*Conn.ConnectedSymbol);
             if (!Q)
                 continue;
-            Conns.Add(Q, MapPinIndex(*Conn.ConnectedSymbol, *Q, Conn.ConnectedPinIndex, false),
-                      Conn.PageIndex, MapPinIndex(*Item.Symbol, *P, Conn.PinIndex, false),
+            Conns.Add(Q,
+                      MapPinIndex(*Conn.ConnectedSymbol, *Q, Conn.ConnectedPinIndex,
+                                  IsDatabaseTerminal(ADatabaseTerminals, *Conn.ConnectedSymbol)),
+                      Conn.PageIndex,
+                      MapPinIndex(*Item.Symbol, *P, Conn.PinIndex,
+                                  IsDatabaseTerminal(ADatabaseTerminals, *Item.Symbol)),
                       Conn.WireNoFilename, Conn.WireNoName, Conn.LaskeID, Conn.FPartLineTexts.get(),
                       Conn.ListRow, true);
         }
@@ -288,9 +303,13 @@ BuildComponentConnectionList(plan::TPlanHost& ASource, plan::TPlanHost& ADest,
     struct TCloseDatabase {
         ~TCloseDatabase() { PlanDatabase().Close(); }
     } CloseDatabase;
-    std::vector<std::unique_ptr<TKvnSymbol>> Plan = CreatePlanSymbols(
-        Source->Components(), ADest, ASourceProject, ADestProject, AConfig, AContext);
-    return MapToPlanSymbols(*Source, std::move(Plan), AIncluded, AConfig, AContext);
+    const TDatabaseTerminals DatabaseTerminals =
+        CollectDatabaseTerminals(ADest, ADestProject, Source->Components(), AConfig, AContext);
+    std::vector<std::unique_ptr<TKvnSymbol>> Plan =
+        CreatePlanSymbols(Source->Components(), ADest, ASourceProject, ADestProject, AConfig,
+                          AContext, DatabaseTerminals);
+    return MapToPlanSymbols(*Source, std::move(Plan), AIncluded, AConfig, AContext,
+                            DatabaseTerminals);
 }
 
 } // namespace connplan

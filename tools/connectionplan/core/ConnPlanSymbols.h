@@ -24,21 +24,27 @@ std::unique_ptr<TKvnSymbol> PlaceTerminalSymbol(plan::TPlanHost& ADest,
                                                 const TSymbolArticleData& AData,
                                                 const TConfigPirrow& AConfig);
 
+// The source terminals whose database symbol has all their pins (CollectDatabaseTerminals).
+using TDatabaseTerminals = std::vector<const TKvnSymbol*>;
+
 // One plan symbol per merged component of ASymbols, placed in the current project (the plan
 // project); the source symbols get the merged symbol's UniqueID. Cables get none. A terminal
 // whose symbol file lacks a side is copied from the source project (ASourceProject to
-// ADestProject; 0: not copied): the first program symbol merged into it.
+// ADestProject; 0: not copied): the first program symbol merged into it. A database terminal
+// merges without a shared pin and keeps its database symbol's sides as they are.
 std::vector<std::unique_ptr<TKvnSymbol>>
 CreatePlanSymbols(const TKvnSymbolList& ASymbols, plan::TPlanHost& ADest, int32_t ASourceProject,
                   int32_t ADestProject, const TConfigPirrow& AConfig,
-                  const TGenerationContext& AContext);
+                  const TGenerationContext& AContext,
+                  const TDatabaseTerminals& ADatabaseTerminals = {});
 
 // The component connection list onto plan symbols: sorted, the chosen components kept and the
 // repeated connections marked.
 std::unique_ptr<TComponentConnectionList>
 MapToPlanSymbols(TComponentConnectionList& ASource,
                  std::vector<std::unique_ptr<TKvnSymbol>> APlanSymbols, const TStrings* AIncluded,
-                 const TConfigPirrow& AConfig, const TGenerationContext& AContext);
+                 const TConfigPirrow& AConfig, const TGenerationContext& AContext,
+                 const TDatabaseTerminals& ADatabaseTerminals = {});
 
 // The whole build: the source project read (from the program, or from AFileName when given), the
 // components without wires added by AMode (0 none, 1 all, 2 terminals), the plan symbols placed

@@ -10,6 +10,8 @@
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleConnectionProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleFigureProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
 #include "platform/rtl/IniFiles.h"
@@ -402,6 +404,152 @@ PlaceDatabaseSymbol(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
         return Replacement();
     }
     return S;
+}
+
+TKvnOutputStatus DirectionOfMainIndex(int32_t AMainIndex)
+{
+    if (AMainIndex == 1)
+        return TKvnOutputStatus::osOutput;
+    if (AMainIndex == 2)
+        return TKvnOutputStatus::osInput;
+    return TKvnOutputStatus::osNone;
+}
+
+std::optional<std::vector<TLibTypePin>> ReadLibTypePins(TKvn& AKvn, int32_t AProject,
+                                                        const String& AFile)
+{
+    std::vector<TLibTypePin> Pins;
+    try {
+        if (AKvn.ApplicationBus()) {
+            namespace bus = kvn::bus;
+            const bus::TKvnBusObject Doc = AKvn.GetProjectFromHandleBus(AProject);
+            if (Doc.IsNil())
+                return std::nullopt;
+            const bus::TKvnBusObject Type =
+                bus::IKvnLibTypesProxy(
+                    bus::IKvnDrawingProxy(bus::IKvnDocumentProxy(Doc).Get_Drawing()).Get_LibTypes())
+                    .Load(AFile);
+            if (Type.IsNil())
+                return std::nullopt;
+            const bus::IKvnConnectionsProxy Conns(bus::IKvnFigureProxy(Type).Get_Connections());
+            const int Count = Conns.Get_Count();
+            std::vector<bus::TBusPending<bus::TKvnBusObject>> Items;
+            for (int K = 0; K < Count; ++K)
+                Items.push_back(Conns.Send_Get_Item(K));
+            std::vector<bus::TBusPending<QString>> Names;
+            std::vector<bus::TBusPending<kvn::TKvnIOStatus>> States;
+            for (const auto& Item : Items) {
+                const bus::IKvnConnectionProxy C(Item.Result());
+                Names.push_back(C.Send_Get_PinName());
+                States.push_back(C.Send_Get_IOStatus());
+            }
+            for (int K = 0; K < Count; ++K)
+                Pins.push_back({Names[size_t(K)].Result(),
+                                DirectionOfMainIndex(States[size_t(K)].Result().MainIndex)});
+            return Pins;
+        }
+        const kvn::KvnPtr<kvn::IKvnDocument> Doc = AKvn.GetProjectFromHandle(AProject);
+        if (!Doc)
+            return std::nullopt;
+        const kvn::KvnPtr<kvn::IKvnLibType> Type =
+            kvn::safe::IKvnLibTypes(
+                kvn::safe::IKvnDrawing(kvn::safe::IKvnDocument(Doc).Get_Drawing()).Get_LibTypes())
+                .Load(AFile);
+        const kvn::KvnPtr<kvn::IKvnFigure> Figure =
+            Type ? Type.Query<kvn::IKvnFigure>() : kvn::KvnPtr<kvn::IKvnFigure>();
+        if (!Figure)
+            return std::nullopt;
+        const kvn::safe::IKvnConnections Conns(kvn::safe::IKvnFigure(Figure).Get_Connections());
+        for (int K = 0, Count = Conns.Get_Count(); K < Count; ++K) {
+            const kvn::safe::IKvnConnection C(Conns.Get_Item(K));
+            Pins.push_back({C.Get_PinName(), DirectionOfMainIndex(C.Get_IOStatus().MainIndex)});
+        }
+    } catch (const std::exception&) {
+        // A file the program cannot load gives no library type.
+        return std::nullopt;
+    }
+    return Pins;
+}
+
+int FindLibTypePin(const std::vector<TLibTypePin>& APins, const String& AName,
+                   TKvnOutputStatus ADirection)
+{
+    for (size_t K = 0; K < APins.size(); ++K)
+        if (APins[K].Direction == ADirection &&
+            APins[K].Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return int(K);
+    return -1;
+}
+
+int FindDatabasePin(const TDBPins& ADBPins, const std::vector<TLibTypePin>& ALibPins,
+                    const plan::TKvnSymConnPoint& APin)
+{
+    for (int K = 0; K < ADBPins.Count(); ++K) {
+        if (ADBPins.GetItem(K).Name.compare(APin.Name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (APin.OutputStatus == TKvnOutputStatus::osUninitialized)
+            return K;
+        const TKvnOutputStatus Direction =
+            size_t(K) < ALibPins.size() ? ALibPins[size_t(K)].Direction : TKvnOutputStatus::osNone;
+        if (Direction == APin.OutputStatus)
+            return K;
+    }
+    return -1;
+}
+
+bool TerminalPinsMatch(const plan::TKvnSymbolConnPointList& APins, const TDBPins* ADBPins,
+                       const std::optional<std::vector<TLibTypePin>>& ALibPins)
+{
+    if (ADBPins) {
+        const std::vector<TLibTypePin> None;
+        const std::vector<TLibTypePin>& Lib = ALibPins ? *ALibPins : None;
+        return std::all_of(APins.Items.begin(), APins.Items.end(),
+                           [&](const auto& P) { return FindDatabasePin(*ADBPins, Lib, P) >= 0; });
+    }
+    return ALibPins && std::all_of(APins.Items.begin(), APins.Items.end(), [&](const auto& P) {
+               return FindLibTypePin(*ALibPins, P.Name, P.OutputStatus) >= 0;
+           });
+}
+
+bool TerminalPinsMatchDatabase(plan::TPlanHost& ADest, int32_t ADestProject, TKvnSymbol& ATerminal,
+                               const TConfigPirrow& AConfig, const TGenerationContext& AContext)
+{
+    if (ATerminal.Article.isEmpty())
+        return false;
+    TKvnDatabase& Db = PlanDatabase().ForPlacement(ADest.Kvn(), AConfig, AContext);
+    if (Db.FindArticleAndGetFieldValues(ATerminal.Article) < 1)
+        return false;
+    const String SymbolFile = Db.CheckFieldExists(AConfig.DBSymbolField)
+                                  ? Db.GetFieldValue(AConfig.DBSymbolField)
+                                  : String();
+    if (SymbolFile.isEmpty())
+        return false;
+    const String PinData = AConfig.DBPinData ? Db.GetPinData() : String();
+    const std::optional<std::vector<TLibTypePin>> LibPins =
+        ReadLibTypePins(ADest.Kvn(), ADestProject, SymbolFile);
+    if (PinData.isEmpty())
+        return TerminalPinsMatch(ATerminal.ConnectionsPoints(), nullptr, LibPins);
+    TDBMecSymbol Mec(nullptr);
+    Mec.Load(SymbolFile, PinData, {}, false, String());
+    return TerminalPinsMatch(ATerminal.ConnectionsPoints(), &Mec.PinData.Pins, LibPins);
+}
+
+std::vector<const TKvnSymbol*> CollectDatabaseTerminals(plan::TPlanHost& ADest,
+                                                        int32_t ADestProject,
+                                                        const TKvnSymbolList& ASymbols,
+                                                        const TConfigPirrow& AConfig,
+                                                        const TGenerationContext& AContext)
+{
+    std::vector<const TKvnSymbol*> Result;
+    if (!AConfig.SymbolFromDB || !AConfig.TermsFromDB)
+        return Result;
+    for (int K = 0; K < ASymbols.Count() && !AContext.IsStopped(); ++K) {
+        TKvnSymbol& S = *ASymbols[K];
+        if (S.IsTerminalSymbol() &&
+            TerminalPinsMatchDatabase(ADest, ADestProject, S, AConfig, AContext))
+            Result.push_back(&S);
+    }
+    return Result;
 }
 
 } // namespace connplan

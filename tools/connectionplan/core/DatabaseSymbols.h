@@ -8,6 +8,8 @@
 #include "PirrowConfig.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace connplan {
 
@@ -80,5 +82,40 @@ PlaceDatabaseSymbol(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
                     const plan::TKvnSymbolConnPointList& APins, bool AIsTerminal,
                     bool ACheckTerminalIO, int32_t ASourceProject, int32_t ADestProject,
                     const TConfigPirrow& AConfig, const TGenerationContext& AContext);
+
+// A connection of a symbol file's library type: its pin name and direction.
+struct TLibTypePin {
+    String Name;
+    TKvnOutputStatus Direction = TKvnOutputStatus::osNone;
+};
+// The direction of an I/O status main index, read as the program reads the status byte (main 1
+// is its output bit, 2 its input bit).
+TKvnOutputStatus DirectionOfMainIndex(int32_t AMainIndex);
+// The connections of the symbol file's library type in that project's drawing, found there or
+// loaded into it; none when the file gives no library type.
+std::optional<std::vector<TLibTypePin>> ReadLibTypePins(TKvn& AKvn, int32_t AProject,
+                                                        const String& AFile);
+// The first library-type connection of that name (case ignored) and direction; -1.
+int FindLibTypePin(const std::vector<TLibTypePin>& APins, const String& AName,
+                   TKvnOutputStatus ADirection);
+// The first database pin of the pin's name (case ignored) whose direction, from the library
+// type's connection of the same index, is the pin's; osUninitialized matches by name alone; -1.
+int FindDatabasePin(const TDBPins& ADBPins, const std::vector<TLibTypePin>& ALibPins,
+                    const plan::TKvnSymConnPoint& APin);
+// Whether every pin of a terminal is found: among the database pins when there are pin data,
+// else among the library type's connections (false without a library type).
+bool TerminalPinsMatch(const plan::TKvnSymbolConnPointList& APins, const TDBPins* ADBPins,
+                       const std::optional<std::vector<TLibTypePin>>& ALibPins);
+// The terminal's article in the database with its symbol file (and pin data with DBPinData),
+// and every pin found there.
+bool TerminalPinsMatchDatabase(plan::TPlanHost& ADest, int32_t ADestProject, TKvnSymbol& ATerminal,
+                               const TConfigPirrow& AConfig, const TGenerationContext& AContext);
+// The terminals of ASymbols whose pins match the database: they are placed from it as they are
+// and merged without a shared pin. Only when terminals come from the database.
+std::vector<const TKvnSymbol*> CollectDatabaseTerminals(plan::TPlanHost& ADest,
+                                                        int32_t ADestProject,
+                                                        const TKvnSymbolList& ASymbols,
+                                                        const TConfigPirrow& AConfig,
+                                                        const TGenerationContext& AContext);
 
 } // namespace connplan

@@ -5,6 +5,7 @@
 // Arguments: the program, the sample project, the sample terminal symbol.
 
 #include "tools/connectionplan/core/ConnPlanSymbols.h"
+#include "tools/connectionplan/core/DatabaseSymbols.h"
 #include "tools/connectionplan/core/HostConnList.h"
 
 #include "tools/toolclient/Kvn.h"
@@ -145,6 +146,22 @@ TEST_F(ConnPlanOverTheBus, TheWholeBuildPlacesThePlanSymbolsIntoThePlanProject)
         }
     }
     EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+}
+
+// The library type's connections a database terminal is checked against, read over the bus (their
+// directions are pin-rule indexes, which this program runs without).
+TEST_F(ConnPlanOverTheBus, ALibraryTypesConnectionsAreReadWithTheirDirections)
+{
+    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+    const std::optional<std::vector<TLibTypePin>> Pins =
+        ReadLibTypePins(*Kvn, Sample, TerminalSymbol);
+    // The project looked up, the type loaded, then its connections in two runs.
+    EXPECT_LE(kvn::bus::AwaitedRoundTrips() - Before, 16u);
+    ASSERT_TRUE(Pins);
+    ASSERT_EQ(Pins->size(), 2u);
+    EXPECT_EQ((*Pins)[0].Name, QStringLiteral("1"));
+    EXPECT_EQ((*Pins)[1].Name, QStringLiteral("2"));
+    EXPECT_FALSE(ReadLibTypePins(*Kvn, Sample, Folder.filePath(QStringLiteral("NONE.SYM"))));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,10 @@ struct DatabaseSymbols : plantest::PlanProgramFixture {
                  "('TST-GONE','Gone',?,'')\",(sys.argv[2]+'NONE.SYM',))\n"
                  "c.execute(\"insert into Parts(ARTNO,TYP,SYMBOL,PINS) values "
                  "('TST-PINS','Renamed',?,'L1,T1,L2,T2,L3,T3')\",(sys.argv[2]+'IEC_K3.SYM',))\n"
+                 "c.execute(\"insert into Parts(ARTNO,TYP,SYMBOL,PINS) values "
+                 "('TST-X','Terminal',?,'')\",(sys.argv[2]+'IEC_X.SYM',))\n"
+                 "c.execute(\"insert into Parts(ARTNO,TYP,SYMBOL,PINS) values "
+                 "('TST-XP','Terminal',?,'A,B')\",(sys.argv[2]+'IEC_X.SYM',))\n"
                  "c.commit()\n",
                  Folder.File("Components.sqlite"), Symbols});
         ASSERT_TRUE(P.waitForFinished(-1) && P.exitCode() == 0) << P.readAllStandardError().data();
@@ -325,6 +330,104 @@ TEST_F(DatabaseSymbols, SubNamesOfOneComponentMergeOnlyForDatabaseSymbols)
         }
         EXPECT_TRUE(Logged.isEmpty()) << Logged.join('\n').toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A terminal of an article whose symbol has all its pins is placed from the database as it is.
+TEST_F(DatabaseSymbols, ATerminalIsADatabaseTerminalWhenTheDatabaseHasAllItsPins)
+{
+    TTwoByTwoRules Rules;
+    SetPinRules(&Rules);
+    const auto Restore = qScopeGuard([] { SetPinRules(nullptr); });
+    const int32_t Project = Kvn->GetActiveProjectHandle();
+    const String File = mrltest::SourceDir() + "/data/Symbols/IEC_X.SYM";
+    const std::optional<std::vector<TLibTypePin>> Lib = ReadLibTypePins(*Kvn, Project, File);
+    ASSERT_TRUE(Lib);
+    ASSERT_EQ(Lib->size(), 2u);
+    EXPECT_FALSE(ReadLibTypePins(*Kvn, Project, Folder.File("NONE.SYM")));
+
+    const auto Terminal = [](const char* AArticle,
+                             std::vector<std::pair<String, TKvnOutputStatus>> APins) {
+        std::unique_ptr<TKvnSymbol> S = plan::NewSymbolOfType(11, nullptr);
+        S->SymbolType = 11;
+        TRefDes R;
+        R.CName = "X1";
+        S->SetTexts(R, String(), "Terminal", QString::fromLatin1(AArticle));
+        auto Points = std::make_unique<plan::TKvnSymbolConnPointList>();
+        for (const auto& [Name, Direction] : APins) {
+            plan::TKvnSymConnPoint P;
+            P.Name = Name;
+            P.OutputStatus = Direction;
+            Points->Items.push_back(P);
+        }
+        S->SetConnectionsPoints(std::move(Points));
+        return S;
+    };
+    const TLibTypePin &In = (*Lib)[0], &Out = (*Lib)[1];
+    const TKvnOutputStatus Any = TKvnOutputStatus::osUninitialized;
+    const struct {
+        const char* Article;
+        bool PinData;
+        std::vector<std::pair<String, TKvnOutputStatus>> Pins;
+        bool Matches;
+    } Cases[] = {
+        // The library type's connections by name and direction.
+        {"TST-X", false, {{In.Name, In.Direction}, {Out.Name, Out.Direction}}, true},
+        {"TST-X", false, {{In.Name.toLower(), In.Direction}}, true},
+        {"TST-X", false, {{In.Name, In.Direction}, {"9", Out.Direction}}, false},
+        {"TST-X", false, {{Out.Name, In.Direction}}, Out.Direction == In.Direction},
+        // The database's pin names, each with the direction of the connection at its place.
+        {"TST-XP", true, {{"a", In.Direction}, {"B", Out.Direction}}, true},
+        {"TST-XP", true, {{"B", Any}}, true},
+        {"TST-XP", true, {{"A", In.Direction}, {"C", Out.Direction}}, false},
+        // Without pin data the library type's names count.
+        {"TST-XP", false, {{"A", In.Direction}}, false},
+        {"NO-SUCH", false, {{In.Name, In.Direction}}, false},
+        {"", false, {{In.Name, In.Direction}}, false},
+    };
+    for (const auto& C : Cases) {
+        Config.DBPinData = C.PinData;
+        std::unique_ptr<TKvnSymbol> T = Terminal(C.Article, C.Pins);
+        EXPECT_EQ(TerminalPinsMatchDatabase(*Host, Project, *T, Config, Context), C.Matches)
+            << C.Article << " " << T->ConnectionsPoints().CommaText().toStdString();
+    }
+    // The read runs by the program's reading of the status byte: the two sides differ.
+    EXPECT_NE(In.Direction, Out.Direction);
+    EXPECT_EQ(DirectionOfMainIndex(1), TKvnOutputStatus::osOutput);
+    EXPECT_EQ(DirectionOfMainIndex(2), TKvnOutputStatus::osInput);
+    EXPECT_EQ(DirectionOfMainIndex(0), TKvnOutputStatus::osNone);
+
+    // Only terminals, and only when terminals come from the database.
+    Config.DBPinData = false;
+    TKvnSymbolList Source;
+    Source.Add(Terminal("TST-X", {{In.Name, In.Direction}}));
+    Source.Add(Terminal("NO-SUCH", {{In.Name, In.Direction}}));
+    std::unique_ptr<TKvnSymbol> K = plan::NewSymbolOfType(0, nullptr);
+    K->SetTexts(TRefDes::MakeRefDes("K1", "", "", ""), String(), "Contactor", "TST-X");
+    K->SetConnectionsPoints(std::make_unique<plan::TKvnSymbolConnPointList>());
+    Source.Add(std::move(K));
+    EXPECT_EQ(CollectDatabaseTerminals(*Host, Project, Source, Config, Context),
+              TDatabaseTerminals{Source[0]});
+
+    // Two sides of one database terminal share no pin and still make one plan symbol; the same
+    // terminal not from the database stays two.
+    TKvnSymbolList Sides;
+    Sides.Add(Terminal("TST-X", {{In.Name, In.Direction}}));
+    Sides.Add(Terminal("TST-X", {{Out.Name, Out.Direction}}));
+    const TDatabaseTerminals Both =
+        CollectDatabaseTerminals(*Host, Project, Sides, Config, Context);
+    ASSERT_EQ(Both.size(), 2u);
+    EXPECT_EQ(CreatePlanSymbols(Sides, *Host, 0, 0, Config, Context, Both).size(), 1u);
+    EXPECT_EQ(Sides[0]->UniqueID, Sides[1]->UniqueID);
+    CreatePlanSymbols(Sides, *Host, 0, 0, Config, Context);
+    EXPECT_NE(Sides[0]->UniqueID, Sides[1]->UniqueID);
+
+    Config.SymbolFromDB = false;
+    EXPECT_TRUE(CollectDatabaseTerminals(*Host, Project, Source, Config, Context).empty());
+    EXPECT_TRUE(Logged.isEmpty()) << Logged.join('\n').toStdString();
 }
 
 } // namespace
