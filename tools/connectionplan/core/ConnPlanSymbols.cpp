@@ -290,6 +290,7 @@ BuildComponentConnectionList(plan::TPlanHost& ASource, plan::TPlanHost& ADest,
                              const TConfigPirrow& AConfig, const TGenerationContext& AContext)
 {
     ASource.Kvn().SetOleProject(ASourceProject);
+    ASource.SetSourceProject(ASourceProject);
     std::unique_ptr<TComponentConnectionList> Source =
         AFileName.isEmpty()
             ? BuildConnListFromHost(ASource, AIncluded, AIgnored, ACriterias, AContext)

@@ -78,7 +78,7 @@ TKvnRawConnList BuildRawConnList(TPlanHost& AHost, bool AAssignJumperIDs)
         for (int Row = 0; Row < Count; ++Row)
             Calls.push_back({"GetConnList", {Row, ConnListFlags}});
         const std::vector<QVariantList> Rows = plan::RunHostCalls(Kvn, Calls);
-        std::vector<int32_t> Handles;
+        std::vector<int32_t> Handles, PartLines;
         std::unordered_set<int32_t> Seen;
         for (int Row = 0; Row < Count; ++Row) {
             const QVariant& Array = Rows[size_t(Row)].value(0);
@@ -90,12 +90,16 @@ TKvnRawConnList BuildRawConnList(TPlanHost& AHost, bool AAssignJumperIDs)
             FillSide(Item->ToSide, E, 4);
             Item->WireNoHandle = E[8];
             Item->WireNoPageIndex = E[9];
-            Item->FPartLineTexts = plan::ReadPartLineTexts(AHost, E[10]);
+            PartLines.push_back(E[10]);
             for (int32_t H : {E[0], E[4]})
                 if (Seen.insert(H).second)
                     Handles.push_back(H);
             List.push_back(std::move(Item));
         }
+        std::vector<std::unique_ptr<plan::TPartLineTexts>> LineTexts =
+            plan::ReadPartLineTextsOf(AHost, PartLines);
+        for (size_t K = 0; K < List.size(); ++K)
+            List[K]->FPartLineTexts = std::move(LineTexts[K]);
         // The symbol names once per handle, in one run.
         std::vector<plan::TPlanCallSpec> Names;
         Names.reserve(Handles.size());

@@ -13,11 +13,6 @@ class TStrings;
 
 namespace plan {
 
-struct TPartLineTexts {
-    String NameText, FunctionText, Articletext, TypeText;
-    bool operator==(const TPartLineTexts&) const = default;
-};
-
 class TKvnSymbolList;
 
 class TKvnConnection {

@@ -308,6 +308,7 @@ void TCommonDiagram::GeneratePlan()
         FOrigProjectHandle = K.GetActiveProject();
         FHost =
             std::make_unique<TPlanHost>(K, K.InProcess() ? K.GetActiveOleProject().Get() : nullptr);
+        FHost->SetSourceProject(FOrigProjectHandle);
         ReadRefDesFormats(K, FOrigProjectHandle);
         Progress(GetToolString(15106));
         FFirstPageNumberInProjectPlan =

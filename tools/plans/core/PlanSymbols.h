@@ -215,6 +215,12 @@ struct TPlanSymbolRead {
     std::vector<int32_t> PinIOStatus;
 };
 
+// The texts of the part line a wire runs on.
+struct TPartLineTexts {
+    String NameText, FunctionText, Articletext, TypeText;
+    bool operator==(const TPartLineTexts&) const = default;
+};
+
 // The running program as the plan readers reach it: the thread's facade, the source document
 // (in process; none over the bus) and the run's cache of symbol reads.
 class TPlanHost {
@@ -222,6 +228,13 @@ public:
     explicit TPlanHost(TKvn& AKvn, kvn::IKvnDocument* ASourceDoc = nullptr);
     TKvn& Kvn() const { return FKvn; }
     kvn::IKvnDocument* SourceDoc() const { return FSourceDoc; }
+    // Over the bus the source project is known by its handle (0: not known).
+    int32_t SourceProject() const { return FSourceProject; }
+    void SetSourceProject(int32_t AProject) { FSourceProject = AProject; }
+    // Part-line texts read ahead in a few runs (ReadPartLineTextsOf), which ReadPartLineTexts
+    // then answers from.
+    void PrefetchPartLineTexts(const std::vector<int32_t>& AHandles);
+    const TPartLineTexts* PrefetchedPartLineTexts(int32_t AHandle, bool& AKnown) const;
 
     // The symbols' texts, file, group, designation, type and pins in two pipelined runs, for the
     // handles not read yet.
@@ -237,7 +250,9 @@ public:
 private:
     TKvn& FKvn;
     kvn::IKvnDocument* FSourceDoc;
+    int32_t FSourceProject = 0;
     std::unordered_map<int32_t, TPlanSymbolRead> FSymbols;
+    std::unordered_map<int32_t, std::unique_ptr<TPartLineTexts>> FPartLineTexts;
 };
 
 class TKvnSymbol {

@@ -8,6 +8,11 @@
 #include "tools/toolkit/ToolsThread.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolTextsProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -15,6 +20,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -531,6 +537,11 @@ std::unique_ptr<TKvnTerminalPlanData> BuildData(TPlanHost& AHost, TKvnRawTermLis
     ResolveDuplicateSymbols(*Data->ExternalSymbols, ExtRows.Names, ARaw, true);
     ResolveDuplicateSymbols(*Data->InternalSymbols, IntRows.Names, ARaw, false);
 
+    std::vector<int32_t> PartLines;
+    for (const TKvnRawTermListDataItem& R : ARaw)
+        PartLines.insert(PartLines.end(), {R.ExtPartLineHandle, R.IntPartLineHandle});
+    AHost.PrefetchPartLineTexts(PartLines);
+
     std::vector<std::unique_ptr<TKvnTerminalSymbol>> Terminals;
     for (int Row = 0; Row < int(N); ++Row) {
         Terminals.push_back(CreateKvnTerminalSymbol(AHost, -1, ARaw[size_t(Row)].TerminalH));
@@ -581,7 +592,10 @@ std::unique_ptr<TKvnTerminalPlanData> BuildData(TPlanHost& AHost, TKvnRawTermLis
 
 std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHandle)
 {
-    if (AHandle == 0 || !AHost.SourceDoc())
+    bool Known = false;
+    if (const TPartLineTexts* Read = AHost.PrefetchedPartLineTexts(AHandle, Known))
+        return std::make_unique<TPartLineTexts>(*Read);
+    if (Known || AHandle == 0 || !AHost.SourceDoc())
         return nullptr;
     const kvn::KvnPtr<kvn::IKvnDrawing> Drawing =
         kvn::safe::IKvnDocument(AHost.SourceDoc()).Get_Drawing();
@@ -602,6 +616,116 @@ std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHan
     Result->Articletext = TextOf(T.Get_ArticleText());
     Result->TypeText = TextOf(T.Get_TypeText());
     Result->FunctionText = TextOf(T.Get_FunctionText());
+    return Result;
+}
+
+void TPlanHost::PrefetchPartLineTexts(const std::vector<int32_t>& AHandles)
+{
+    std::vector<int32_t> Wanted;
+    std::unordered_set<int32_t> Seen;
+    for (int32_t H : AHandles)
+        if (H != 0 && !FPartLineTexts.count(H) && Seen.insert(H).second)
+            Wanted.push_back(H);
+    if (Wanted.empty() || !FKvn.ApplicationBus())
+        return;
+    std::vector<std::unique_ptr<TPartLineTexts>> Read = ReadPartLineTextsOf(*this, Wanted);
+    for (size_t K = 0; K < Wanted.size(); ++K)
+        FPartLineTexts[Wanted[K]] = std::move(Read[K]);
+}
+
+const TPartLineTexts* TPlanHost::PrefetchedPartLineTexts(int32_t AHandle, bool& AKnown) const
+{
+    const auto It = FPartLineTexts.find(AHandle);
+    AKnown = It != FPartLineTexts.end();
+    return AKnown ? It->second.get() : nullptr;
+}
+
+std::vector<std::unique_ptr<TPartLineTexts>>
+ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
+{
+    std::vector<std::unique_ptr<TPartLineTexts>> Result(AHandles.size());
+    const kvn::bus::IKvnApplicationProxy* App = AHost.Kvn().ApplicationBus();
+    if (!App || AHost.SourceDoc()) {
+        for (size_t K = 0; K < AHandles.size(); ++K)
+            Result[K] = ReadPartLineTexts(AHost, AHandles[K]);
+        return Result;
+    }
+    namespace bus = kvn::bus;
+    if (AHost.SourceProject() == 0 ||
+        std::none_of(AHandles.begin(), AHandles.end(), [](int32_t H) { return H != 0; }))
+        return Result;
+    const bus::TKvnBusObject Doc = AHost.Kvn().GetProjectFromHandleBus(AHost.SourceProject());
+    if (Doc.IsNil())
+        return Result;
+    const bus::IKvnDrawingProxy Drawing(bus::IKvnDocumentProxy(Doc).Get_Drawing());
+    // One step for every item of the list, sent a window at a time: each step a few waits.
+    const auto Step = [](std::vector<bus::TKvnBusObject>& AItems, auto&& ASend) {
+        for (size_t Start = 0; Start < AItems.size(); Start += size_t(KvnBulkWindow)) {
+            const size_t End = std::min(AItems.size(), Start + size_t(KvnBulkWindow));
+            std::vector<std::pair<size_t, bus::TBusPending<bus::TKvnBusObject>>> Open;
+            for (size_t K = Start; K < End; ++K)
+                if (std::optional<bus::TBusPending<bus::TKvnBusObject>> Call = ASend(K))
+                    Open.emplace_back(K, std::move(*Call));
+            for (auto& [K, Call] : Open) {
+                try {
+                    AItems[K] = Call.Result();
+                } catch (const std::exception&) {
+                    // A handle that names no line gives no texts.
+                    AItems[K] = bus::TKvnBusObject();
+                }
+            }
+        }
+    };
+    using TPending = std::optional<bus::TBusPending<bus::TKvnBusObject>>;
+    std::vector<bus::TKvnBusObject> Lines(AHandles.size());
+    Step(Lines, [&](size_t K) -> TPending {
+        if (AHandles[K] == 0)
+            return std::nullopt;
+        return Drawing.Send_GetLineFromHandle(-1, AHandles[K]);
+    });
+    std::vector<bus::TKvnBusObject> Texts(Lines.size());
+    Step(Texts, [&](size_t K) -> TPending {
+        if (Lines[K].IsNil())
+            return std::nullopt;
+        return bus::IKvnLineProxy(Lines[K]).Send_Get_LineTexts();
+    });
+    // Name, article, type and function text of each line, then their strings.
+    std::vector<bus::TKvnBusObject> Parts(Texts.size() * 4);
+    Step(Parts, [&](size_t K) -> TPending {
+        const bus::TKvnBusObject& T = Texts[K / 4];
+        if (T.IsNil())
+            return std::nullopt;
+        const bus::IKvnLineTextsProxy L(T);
+        switch (K % 4) {
+        case 0:
+            return L.Send_Get_NameText();
+        case 1:
+            return L.Send_Get_ArticleText();
+        case 2:
+            return L.Send_Get_TypeText();
+        default:
+            return L.Send_Get_FunctionText();
+        }
+    });
+    std::vector<String> Strings(Parts.size());
+    for (size_t Start = 0; Start < Parts.size(); Start += size_t(KvnBulkWindow)) {
+        const size_t End = std::min(Parts.size(), Start + size_t(KvnBulkWindow));
+        std::vector<std::pair<size_t, bus::TBusPending<QString>>> Open;
+        for (size_t K = Start; K < End; ++K)
+            if (!Parts[K].IsNil())
+                Open.emplace_back(K, bus::IKvnTextProxy(Parts[K]).Send_Get_Text());
+        for (auto& [K, Call] : Open)
+            Strings[K] = Call.Result();
+    }
+    for (size_t K = 0; K < Texts.size(); ++K) {
+        if (Texts[K].IsNil())
+            continue;
+        Result[K] = std::make_unique<TPartLineTexts>();
+        Result[K]->NameText = Strings[K * 4];
+        Result[K]->Articletext = Strings[K * 4 + 1];
+        Result[K]->TypeText = Strings[K * 4 + 2];
+        Result[K]->FunctionText = Strings[K * 4 + 3];
+    }
     return Result;
 }
 

@@ -42,6 +42,10 @@ struct TPlanRun {
 // The texts of the line with that handle (any page) from the source document; none without a
 // line, without its texts, or over the bus (no source document).
 std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHandle);
+// The same for many lines (0: none): in process one by one, over the bus from the source
+// project (TPlanHost::SourceProject; none when not known) in four windowed runs.
+std::vector<std::unique_ptr<TPartLineTexts>>
+ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles);
 
 struct TKvnRawTermListDataItem {
     int32_t CableUniqueID = -1;

@@ -7,6 +7,8 @@
 #include "tools/connectionplan/core/ConnPlanSymbols.h"
 #include "tools/connectionplan/core/DatabaseSymbols.h"
 #include "tools/connectionplan/core/HostConnList.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermList.h"
 
 #include "tools/toolclient/Kvn.h"
 
@@ -66,6 +68,7 @@ using bustest::RoundTripsOf;
 TEST_F(ConnPlanOverTheBus, TheSampleWiresAndComponentsInAFewWaits)
 {
     plan::TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Sample);
     TKvnRawConnList Raw;
     const std::uint64_t RawWaits = RoundTripsOf([&] { Raw = BuildRawConnList(Host, true); });
     EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
@@ -146,6 +149,58 @@ TEST_F(ConnPlanOverTheBus, TheWholeBuildPlacesThePlanSymbolsIntoThePlanProject)
         }
     }
     EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+}
+
+// The texts of part lines come from the source project in a few runs: the sample's motor cable,
+// drawn on two pages, is the one line that has them.
+TEST_F(ConnPlanOverTheBus, PartLineTextsAreReadInAFewRuns)
+{
+    plan::TPlanHost Host(*Kvn);
+    std::vector<plan::TPlanCallSpec> Calls;
+    const int Pages = int(Kvn->Pages().size());
+    for (int Page = 0; Page < Pages; ++Page) {
+        for (int K = 0, Count = Kvn->GetLineCount(Page); K < Count; ++K)
+            Calls.push_back({"GetLineHandle", {Page, K}});
+    }
+    std::vector<int32_t> Handles{0};
+    for (const QVariantList& Answer : plan::RunHostCalls(*Kvn, Calls))
+        Handles.push_back(Answer.value(0).toInt());
+    ASSERT_GT(Handles.size(), 10u);
+    // Without the source project's handle nothing is read over the bus.
+    for (const auto& Texts : plan::ReadPartLineTextsOf(Host, Handles))
+        EXPECT_FALSE(Texts);
+    Host.SetSourceProject(Sample);
+    std::vector<std::unique_ptr<plan::TPartLineTexts>> Read;
+    const std::uint64_t Waits =
+        RoundTripsOf([&] { Read = plan::ReadPartLineTextsOf(Host, Handles); });
+    EXPECT_LE(Waits, 12u) << Handles.size() << " lines";
+    ASSERT_EQ(Read.size(), Handles.size());
+    EXPECT_FALSE(Read[0]);
+    std::vector<plan::TPartLineTexts> Found;
+    int32_t Cable = 0, Plain = 0;
+    for (size_t K = 0; K < Read.size(); ++K)
+        if (Read[K]) {
+            Found.push_back(*Read[K]);
+            Cable = Handles[K];
+        } else if (Handles[K] != 0) {
+            Plain = Handles[K];
+        }
+    ASSERT_EQ(Found.size(), 2u);
+    for (const plan::TPartLineTexts& Texts : Found) {
+        EXPECT_EQ(Texts.NameText, QStringLiteral("-W1"));
+        EXPECT_EQ(Texts.TypeText, QStringLiteral("4G1.5 mm²"));
+    }
+    // Read ahead once, the single reads are answered without a call.
+    Host.PrefetchPartLineTexts(Handles);
+    std::unique_ptr<plan::TPartLineTexts> One, None;
+    EXPECT_EQ(RoundTripsOf([&] {
+                  One = plan::ReadPartLineTexts(Host, Cable);
+                  None = plan::ReadPartLineTexts(Host, Plain);
+              }),
+              0u);
+    ASSERT_TRUE(One);
+    EXPECT_EQ(*One, Found.back());
+    EXPECT_FALSE(None);
 }
 
 // The library type's connections a database terminal is checked against, read over the bus (their

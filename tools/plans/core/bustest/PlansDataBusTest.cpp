@@ -48,6 +48,7 @@ struct PlansDataOverTheBus : ::testing::Test {
     std::unique_ptr<bustest::TProgram> Program;
     QTemporaryDir Folder;
     TKvn* Kvn = nullptr;
+    int32_t Project = 0;
 
     void SetUp() override
     {
@@ -61,7 +62,8 @@ struct PlansDataOverTheBus : ::testing::Test {
         ResetRefDesDisplay();
         const QString Copy = Folder.filePath(QStringLiteral("Plan.PRO"));
         ASSERT_TRUE(QFile::copy(SampleProject, Copy));
-        ASSERT_NE(Kvn->OpenProject(Copy), 0);
+        Project = Kvn->OpenProject(Copy);
+        ASSERT_NE(Project, 0);
     }
     void TearDown() override
     {
@@ -79,6 +81,7 @@ using bustest::RoundTripsOf;
 TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
 {
     TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
     std::unique_ptr<TKvnTerminalPlanData> Data;
     const std::uint64_t Waits = RoundTripsOf(
         [&] { Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running); });
