@@ -389,7 +389,12 @@ void TFormExchangeFile::ProcessCommandLine(const QStringList& AArguments)
         return;
     FParamInitialized = true;
     for (const String& Argument : AArguments) {
-        if (Argument.isEmpty() || Argument.startsWith(u'-') || Argument.startsWith(u'/'))
+        if (Argument.isEmpty() || Argument.startsWith(u'-'))
+            continue;
+        // A full name begins with "/" here as switches do: a file is one that exists or has the
+        // exchange file's extension.
+        if (Argument.startsWith(u'/') && !QFileInfo(Argument).isFile() &&
+            !Argument.endsWith(QStringLiteral(".KVN-TXF"), Qt::CaseInsensitive))
             continue;
         TWaitCursor Wait;
         Guarded([&] { Open(Argument); });

@@ -74,7 +74,7 @@ public:
     void Open(const String& AFilename);
     // Asks for a file; a modified document is offered for saving first.
     void OpenFile();
-    // The first argument that is no switch is opened; errors are shown.
+    // The first argument that is no switch is opened (once); errors are shown.
     void ProcessCommandLine(const QStringList& AArguments);
     // The old file becomes ".BAK" once the new one is complete.
     void SaveWithBackup();

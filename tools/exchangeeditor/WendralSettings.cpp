@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextEncoding.h"
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolUtil.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ String UserWendralIniFileName()
 
 String ShippedWendralIniFileName()
 {
-    return GetProgramDir() + QStringLiteral("Wendral.INI");
+    return QDir(KvnDefs().SystemDirectory()).filePath(QStringLiteral("Wendral.INI"));
 }
 
 void EnsureUtf16IniFile(const String& AFileName)

@@ -8,7 +8,7 @@ namespace exchangeeditor {
 
 // ~/.config/mrlcad/Wendral.INI (the XDG configuration folder).
 String UserWendralIniFileName();
-// Wendral.INI of the program folder.
+// Wendral.INI of the program folder (the system folder of KvnDefs).
 String ShippedWendralIniFileName();
 // A file not starting with the UTF-16LE mark is copied once to "<name>.bak" (an existing one
 // stays) and written again in UTF-16LE with the mark; a missing one is made holding only the
