@@ -193,6 +193,8 @@ TFormExchangeFile::TFormExchangeFile(const String& AHomeFolder, QWidget* AParent
     setMenuBar(Menu);
     Menu->show();
     FGrid->ToolBarExchangeFile->show();
+    // Without a document the bars stay at the top of the empty window.
+    FGrid->layout()->setAlignment(FGrid->PanelDocument, Qt::AlignTop);
     FGrid->ChkShowEqualTextOnceOnly->show();
     for (const char* Name : {"ActionSave", "ActionOpen", "ActionSaveAs", "ActionExit"})
         Action(Name)->setVisible(true);
