@@ -26,10 +26,10 @@ protected:
     String Record() const { return Dir.File(QStringLiteral("call")); }
     QStringList Recorded() const
     {
-        QFile File(Record());
-        if (!File.open(QIODevice::ReadOnly))
+        QFile Recording(Record());
+        if (!Recording.open(QIODevice::ReadOnly))
             return {};
-        QStringList Parts = QString::fromUtf8(File.readAll()).split(QChar(0));
+        QStringList Parts = QString::fromUtf8(Recording.readAll()).split(QChar(0));
         Parts.removeLast();
         return Parts;
     }
