@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -98,8 +99,19 @@ TEST_F(EditorTest, OpensShowsAndClosesOneFile)
     // Equal texts share a row; no column but the languages.
     EXPECT_EQ(W.Grid()->Model().rowCount(), 3);
     EXPECT_EQ(W.Grid()->Columns(), 0u);
-    EXPECT_FALSE(W.ProgressBar()->isVisible());
     EXPECT_FALSE(W.Modified());
+    // A long operation shows its caption and bar in the status bar, and only while it runs.
+    EXPECT_FALSE(W.ProgressBar()->isVisible());
+    {
+        const std::shared_ptr<IProgressManager> Progress =
+            W.GetProgressManager(QStringLiteral("Open"));
+        EXPECT_TRUE(W.ProgressBar()->isVisible());
+        EXPECT_EQ(W.ProgressBarLabel()->text(), QStringLiteral("Open"));
+        Progress->Progress(1.0);
+        EXPECT_EQ(W.ProgressBar()->value(), 100);
+    }
+    EXPECT_FALSE(W.ProgressBar()->isVisible());
+    EXPECT_FALSE(W.ProgressBarLabel()->isVisible());
     try {
         W.Open(File);
         ADD_FAILURE() << "a second file opened";
