@@ -1,6 +1,7 @@
 // "Generate project" of the panel designer in the program in process: a 20-panel project of
 // 500 modules laid out on a generated project without lines and extra pages (target 2 s), and
-// the page numbers and page times of a 1,000-page project made one (target 1 s).
+// the page numbers and page times of a 1,000-page project made one (target 1 s). The first
+// reports the calls the generation makes through the automation wrappers.
 
 #include "BenchProgramInProcess.h"
 
@@ -174,10 +175,13 @@ void BM_Generate20PanelsOf500Modules(benchmark::State& state)
 {
     TGenerateBench& B = BenchFixture<TGenerateBench>();
     int symbols = 0;
+    std::uint64_t calls = 0;
     for (auto _ : state) {
         TPanelGeneration g(B.Env());
+        const std::uint64_t before = KvnCallCount().load();
         if (!g.ButtonToAutomationClick({true, false, false, false, false}))
             state.SkipWithError("the generation ended early");
+        calls = KvnCallCount().load() - before;
         state.PauseTiming();
         const KvnPtr<IKvnDocument> made = B.Active();
         const auto page =
@@ -189,6 +193,7 @@ void BM_Generate20PanelsOf500Modules(benchmark::State& state)
     }
     // 20 panels, 500 modules and the supply.
     state.counters["symbols"] = symbols;
+    state.counters["automation_calls"] = double(calls);
     if (symbols != 521)
         state.SkipWithError("not every symbol reached the layout page");
 }

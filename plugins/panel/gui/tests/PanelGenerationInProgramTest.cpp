@@ -229,6 +229,7 @@ struct TPlaced {
     QString Name, Type, Article, Function;
     TPoint3D At;
     int Direction = 0;
+    double Quantity = 0;
 };
 
 // The symbols of a page by their name texts, in page order.
@@ -237,7 +238,8 @@ QMultiMap<QString, TPlaced> SymbolsOf(const KvnPtr<IKvnPage>& page)
     QMultiMap<QString, TPlaced> all;
     const safe::IKvnSymbols symbols(safe::IKvnPage(page).Get_Symbols());
     for (int i = 0; i < symbols.Get_Count(); ++i) {
-        const safe::IKvnSymbol s(symbols.Get_Item(i));
+        const KvnPtr<IKvnSymbol> raw = symbols.Get_Item(i);
+        const safe::IKvnSymbol s(raw);
         const safe::IKvnSymbolTexts t(s.Get_SymbolTexts());
         TPlaced p;
         p.Name = safe::IKvnText(t.Get_NameText()).Get_Text();
@@ -246,6 +248,12 @@ QMultiMap<QString, TPlaced> SymbolsOf(const KvnPtr<IKvnPage>& page)
         p.Type = safe::IKvnLibType(s.Get_LibType()).Get_Name();
         s.GetXYZ(p.At.X, p.At.Y, p.At.Z);
         p.Direction = s.Get_Direction();
+        // The object model only writes the quantity; the symbol reads it by name.
+        QVariant quantity;
+        bool handled = false;
+        safe::IKvnBase(raw.Query<IKvnBase>())
+            .ExecuteByName(QStringLiteral("GetQuantity"), {}, quantity, handled);
+        p.Quantity = quantity.toDouble();
         all.insert(p.Name, p);
     }
     return all;
@@ -349,8 +357,10 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     ASSERT_EQ(q2.size(), 2);
     const int q2Main = std::min(q2[0].At.X, q2[1].At.X);
     EXPECT_EQ(q2Main, railLeft + 36000);
-    // The second symbol beside it.
-    EXPECT_EQ(std::max(q2[0].At.X, q2[1].At.X), q2Main + 10000);
+    // The second symbol beside it, with the module's phase count as its quantity.
+    const TPlaced& q2Second = q2[0].At.X > q2[1].At.X ? q2[0] : q2[1];
+    EXPECT_EQ(q2Second.At.X, q2Main + 10000);
+    EXPECT_DOUBLE_EQ(q2Second.Quantity, 3);
     // A blank of three places; the adjustment 0.5 lets the next one start 6 mm inside.
     EXPECT_EQ(at("-Q3"), (TPoint3D{railLeft + 27000, rowY1, 0}));
     EXPECT_EQ(placed.value("-Q3").Type.toUpper(), "KVNTSR_1M.SYM");
