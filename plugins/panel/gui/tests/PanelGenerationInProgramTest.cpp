@@ -2,6 +2,7 @@
 // program's writer, the generated project saved by the program and read back by its reader.
 
 #include "plugins/panel/core/PanelGeneration.h"
+#include "plugins/panel/core/PanelLineDrawing.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/ExportPage.h"
 #include "plugins/panel/gui/FormTessaro.h"
@@ -14,11 +15,13 @@
 #include "plugins/base/shell/PluginLanguage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QMultiMap>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 using namespace panel;
@@ -740,6 +743,8 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         EXPECT_EQ(DocumentCount(), before);
 
         project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_Panel;
+        // The tree now calls a module placed that no place holds: no line could reach it.
+        form.findChild<QCheckBox*>("CheckBoxDrawConnections")->setChecked(false);
         button->click();
         EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
         EXPECT_EQ(asked.size(), 1);
@@ -862,5 +867,119 @@ TEST_F(GenerationInProgram, TwentyPanelsOfFiveHundredModules)
     }
     EXPECT_EQ(named, placed);
     EXPECT_EQ(unnamed, 500 - placed);
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
+
+namespace {
+
+struct TDrawnLine {
+    std::vector<TPoint3D> Points;
+    int Pen = 0;
+    bool Electrical = false;
+};
+
+std::vector<TDrawnLine> LinesOf(const KvnPtr<IKvnPage>& page)
+{
+    std::vector<TDrawnLine> all;
+    const safe::IKvnLines lines(safe::IKvnPage(page).Get_Lines());
+    for (int i = 0; i < lines.Get_Count(); ++i) {
+        const auto line = lines.Get_Item(i);
+        TDrawnLine d;
+        d.Pen = safe::IKVNLine5(line.Query<IKVNLine5>()).Get_PenIndex();
+        d.Electrical = safe::IKvnLine(line).Get_Electrical();
+        const safe::IKvnPoints points(safe::IKvnLine(line).Get_Points());
+        for (int k = 0; k < points.Get_Count(); ++k) {
+            TPoint3D p;
+            safe::IKvnStatusPoint(points.Get_Item(k)).GetXYZ(p.X, p.Y, p.Z);
+            d.Points.push_back(p);
+        }
+        all.push_back(d);
+    }
+    return all;
+}
+
+} // namespace
+
+struct ConnectionLinesInProgram : GenerationInProgram {
+    // A feeder on the top row with the given modules below it, and a second feeder beside it;
+    // generated with lines of one pen per net.
+    std::unique_ptr<TPanelGeneration> Generate(const std::vector<const char*>& below)
+    {
+        WriteTemplate({0, 1, 1, 0});
+        TMyPanel& panel = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+        Pictures = {QRect(0, 0, 150, 200)};
+        const int q1 = AddModule(0, 11, "Q1");
+        Place(panel, 0, 0, 2, 11, "Q1ART");
+        Project.Tree.Item(q1).FArticle = "Q1ART";
+        for (size_t i = 0; i < below.size(); ++i) {
+            const int handle = 12 + int(i);
+            const int node = AddModule(q1, handle, "Q");
+            Project.Tree.Item(node).FArticle = QString::fromLatin1(below[i]);
+            Place(panel, 1, 3 * int(i), 2, handle, below[i]);
+        }
+        const int q5 = AddModule(0, 30, "Q5");
+        Project.Tree.Item(q5).FArticle = "Q1ART";
+        Place(panel, 0, 4, 2, 30, "Q1ART");
+        Options.SystemDataLineColor = -1;
+        auto g = std::make_unique<TPanelGeneration>(Env());
+        EXPECT_TRUE(g->ButtonToAutomationClick({true, true, false, false, false}));
+        EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
+        return g;
+    }
+};
+
+TEST_F(ConnectionLinesInProgram, LinesFollowTheTreeAndMatchTheProgramsNets)
+{
+    const auto g = Generate({"Q1ART", "Q1ART", "Q1ART"});
+    // Every tree net is the net the program traces over the drawn lines.
+    TConnectionLines check(*g);
+    EXPECT_TRUE(check.CheckIfEachNetIsConnected());
+
+    const safe::IKvnDocument made(Active());
+    made.SaveAs(Path("Lines.PRO"));
+    App.CloseProject(made.Get_Handle(), false);
+    const std::int32_t h = App.OpenProject(Path("Lines.PRO"));
+    ASSERT_NE(h, 0);
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g->LayoutPageIndex);
+    const auto lines = LinesOf(page);
+    // More pieces than the five wanted lines: routed, not straight.
+    EXPECT_GT(lines.size(), 5u);
+    QSet<int> pens;
+    for (const TDrawnLine& l : lines) {
+        EXPECT_TRUE(l.Electrical);
+        ASSERT_GE(l.Points.size(), 2u);
+        for (size_t k = 0; k + 1 < l.Points.size(); ++k)
+            EXPECT_TRUE(l.Points[k].X == l.Points[k + 1].X || l.Points[k].Y == l.Points[k + 1].Y);
+        pens << l.Pen;
+    }
+    // One pen per net: the supply's net and the feeder's.
+    EXPECT_EQ(pens, (QSet<int>{0, 1}));
+    App.CloseProject(h, false);
+}
+
+TEST_F(ConnectionLinesInProgram, ANetTheProgramTracesOtherwiseGetsStraightLines)
+{
+    // A module with a second pin on its feed: the program's net meets that symbol twice.
+    WriteSymbol("JOINED.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+        Line(f, d, Box(0, -20000, 18000, 20000));
+        const safe::IKvnLibTypeConnections c(f.Get_Connections());
+        c.Add(9000, 20000, 0);
+        c.Add(9000, -20000, 0);
+        c.Add(9000, 20000, 0);
+    });
+    Lookup.Rows["JOINART"] = {{"TSR_MECHTYPE", "JOINED.SYM"}, {"TSR_ADJUSTMENT", ""}};
+    const auto g = Generate({"JOINART", "Q1ART"});
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g->LayoutPageIndex);
+    // The routed lines are gone: one straight line per wanted connection.
+    const auto lines = LinesOf(page);
+    EXPECT_EQ(lines.size(), 4u);
+    for (const TDrawnLine& l : lines) {
+        EXPECT_EQ(l.Points.size(), 2u);
+        EXPECT_TRUE(l.Electrical);
+    }
     App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
