@@ -848,8 +848,18 @@ TEST_F(GenerationInProgram, TwentyPanelsOfFiveHundredModules)
             for (const TModulePlaces& p : row)
                 placed += p.Used && p.Status != TModulePlacesStatus::MPS_Right ? 1 : 0;
     }
+    // The project generator calls every module placed; the ones that found no place are not.
+    QSet<int> held;
+    for (const auto& panel : Project.Panels)
+        for (const auto& row : panel->FModulePlaces)
+            for (const TModulePlaces& p : row)
+                if (p.Used)
+                    held << p.FHandle;
+    for (int i = 1; i < Project.Tree.Count(); ++i)
+        if (!held.contains(Project.Tree.Item(i).FHandle))
+            Project.Tree.Item(i).FPlaceStatus = TPlaceStatus::ps_NotHandled;
     TPanelGeneration g(Env());
-    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}))
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, true, false, false, false}))
         << Shown.join('|').toStdString();
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
     const auto page =
@@ -867,6 +877,8 @@ TEST_F(GenerationInProgram, TwentyPanelsOfFiveHundredModules)
     }
     EXPECT_EQ(named, placed);
     EXPECT_EQ(unnamed, 500 - placed);
+    // With lines: one for each module under a placed feeder at least, routed or straight.
+    EXPECT_GE(safe::IKvnLines(safe::IKvnPage(page).Get_Lines()).Get_Count(), placed);
     App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
 
