@@ -659,6 +659,8 @@ void TLineRouter::MoveLinesYValues()
 
 bool TLineRouter::SpreadLineY(int n, int r)
 {
+    // Every overlapping later route moves, each compared with its new place afterwards.
+    bool moved = false;
     const auto range = [](const TPoint3D& a, const TPoint3D& b) {
         return std::pair{std::min(a.X, b.X), std::max(a.X, b.X)};
     };
@@ -678,11 +680,11 @@ bool TLineRouter::SpreadLineY(int n, int r)
                     const auto [c, e] = range(b[size_t(l)], b[size_t(l + 1)]);
                     if ((f <= c && c <= h) || (f <= e && e <= h)) {
                         MoveLineY(t, u, y);
-                        return true;
+                        moved = true;
                     }
                 }
     }
-    return false;
+    return moved;
 }
 
 void TLineRouter::MoveLineY(int n, int r, int y)
@@ -754,6 +756,8 @@ bool TLineRouter::TouchesLaneLine(const TPoint3D& A, const TPoint3D& B) const
 
 bool TLineRouter::SpreadLineX(int n, int r)
 {
+    // Every overlapping later route moves, each compared with its new place afterwards.
+    bool moved = false;
     for (int k = 0; k + 1 < RouteLength(Route(n, r)); ++k) {
         const TArOfPoint3d& a = Route(n, r);
         if (a[size_t(k)].X != a[size_t(k + 1)].X)
@@ -772,12 +776,12 @@ bool TLineRouter::SpreadLineX(int n, int r)
                     const int e = std::max(b[size_t(l)].Y, b[size_t(l + 1)].Y);
                     if ((f <= c && c <= h) || (f <= e && e <= h)) {
                         MoveLineX(t, x);
-                        return true;
+                        moved = true;
                     }
                 }
             }
     }
-    return false;
+    return moved;
 }
 
 void TLineRouter::MoveLineX(int n, int x)

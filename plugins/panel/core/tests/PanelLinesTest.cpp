@@ -305,6 +305,15 @@ TEST_F(Lines, HorizontalSpreading)
     // Around the shorter one without an end inside it: left where it is.
     EXPECT_EQ(Route(2, 0), (TArOfPoint3d{P(-10000, 100000), P(200000, 100000)}));
 
+    // Every overlapping route of a later net moves, not only the first found.
+    Nets({{{P(1000, 100000), P(200000, 100000)}},
+          {{P(20000, 50000), P(20000, 100000), P(40000, 100000)},
+           {P(60000, 100000), P(40000, 100000)}}});
+    R.LaneLines.clear();
+    R.MoveLinesYValues();
+    EXPECT_EQ(Route(1, 0).back(), P(40000, 105000));
+    EXPECT_EQ(Route(1, 1), (TArOfPoint3d{P(60000, 105000), P(40000, 105000)}));
+
     // A module just above the first point sends the move down.
     R.ArraySymbols = {Module(50000, 120000)};
     Nets({{{P(0, 100000), P(100000, 100000)}}, {{P(50000, 100000), P(150000, 100000)}}});
