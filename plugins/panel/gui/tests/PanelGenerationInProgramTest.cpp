@@ -995,3 +995,111 @@ TEST_F(ConnectionLinesInProgram, ANetTheProgramTracesOtherwiseGetsStraightLines)
     }
     App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
+
+TEST_F(ConnectionLinesInProgram, WantedLinesFromTheTree)
+{
+    WriteSymbol("SUPPLY2.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+        Line(f, d, Box(-3000, 0, 3000, 10000));
+        safe::IKvnLibTypeConnections(f.Get_Connections()).Add(0, 0, 0);
+        safe::IKvnLibTypeConnections(f.Get_Connections()).Add(0, 10000, 0);
+    });
+    WriteSymbol("THREE.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+        Line(f, d, Box(0, -20000, 18000, 20000));
+        const safe::IKvnLibTypeConnections c(f.Get_Connections());
+        c.Add(9000, 20000, 0);
+        c.Add(9000, -20000, 0);
+        c.Add(3000, -20000, 0);
+    });
+    Lookup.Rows["THREE"] = {{"TSR_MECHTYPE", "THREE.SYM"}, {"TSR_ADJUSTMENT", ""}};
+    WriteTemplate({0, 1, 1, 0});
+    TMyPanel& panel = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+    Pictures = {QRect(0, 0, 150, 200)};
+    // Q1 feeds Q2, Q5 and the unplaced Q3, whose child Q4 is placed.
+    const int q1 = AddModule(0, 11, "Q1");
+    const int q2 = AddModule(q1, 12, "Q2");
+    const int q3 = AddModule(q1, 13, "Q3");
+    AddModule(q3, 14, "Q4");
+    AddModule(q1, 15, "Q5");
+    for (int i = 1; i < Project.Tree.Count(); ++i)
+        Project.Tree.Item(i).FArticle = "Q1ART";
+    Project.Tree.Item(q3).FPlaceStatus = TPlaceStatus::ps_Preview;
+    Place(panel, 0, 0, 2, 11, "Q1ART");
+    Place(panel, 1, 0, 2, 12, "Q1ART");
+    Place(panel, 1, 3, 2, 14, "Q1ART");
+    Place(panel, 1, 6, 2, 15, "Q1ART");
+
+    struct TSeen {
+        bool Result = false;
+        std::vector<TMyLines3D> Lines;
+        std::vector<TArraySymbol> Symbols;
+        bool NetsMatch = false;
+    };
+    const auto generate = [this](int direction) {
+        Project.Options.PowerDirection = direction;
+        TSeen seen;
+        TGenerationEnv e = Env();
+        e.ConnectionLines = [&seen](TPanelGeneration& g) {
+            TConnectionLines c(g);
+            seen.Result = c.GetLinesBetweenSymbols();
+            seen.Lines = c.Router.LinesToBeDrawn;
+            seen.Symbols = g.ArraySymbols;
+            c.Run();
+            seen.NetsMatch = c.CheckIfEachNetIsConnected();
+        };
+        TPanelGeneration g(e);
+        EXPECT_TRUE(g.ButtonToAutomationClick({true, true, false, false, false}));
+        App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+        return seen;
+    };
+    // A module's pins by height; module entries follow the rails: Q1, then Q2 on the second.
+    const auto pin = [](const TSeen& s, size_t module, bool upper) {
+        const auto& c = s.Symbols.at(module).ConnPoints;
+        return *std::max_element(c.begin(), c.end(), [upper](const TPoint3D& x, const TPoint3D& y) {
+            return upper ? x.Y < y.Y : x.Y > y.Y;
+        });
+    };
+    for (const int direction : {0, 1}) {
+        // At the bottom the lines run from the feeder's upper to the module's lower pin.
+        SCOPED_TRACE(direction == 0 ? "supply at the top" : "supply at the bottom");
+        const bool top = direction == 0;
+        const TSeen s = generate(direction);
+        ASSERT_TRUE(s.Result) << Shown.join('|').toStdString();
+        // The supply to Q1, Q1 to Q2 and Q5; nothing under the unplaced Q3.
+        ASSERT_EQ(s.Lines.size(), 3u);
+        EXPECT_EQ(s.Lines[0].OrgStartStop.Point2, pin(s, 2, top));
+        EXPECT_EQ(s.Lines[1].OrgStartStop.Point1, pin(s, 2, !top));
+        EXPECT_EQ(s.Lines[1].OrgStartStop.Point2, pin(s, 3, top));
+        EXPECT_EQ(s.Lines[1].Point1IsUp, top);
+        EXPECT_TRUE(s.NetsMatch);
+    }
+    {
+        SCOPED_TRACE("a feeder of three pins: the net check cannot tell which");
+        Place(panel, 1, 0, 2, 12, "THREE");
+        const int q6 = AddModule(q2, 16, "Q6");
+        Project.Tree.Item(q6).FArticle = "Q1ART";
+        Place(panel, 1, 9, 2, 16, "Q1ART");
+        const TSeen s = generate(0);
+        EXPECT_TRUE(s.Result) << Shown.join('|').toStdString();
+        EXPECT_EQ(s.Lines.size(), 4u);
+        EXPECT_FALSE(s.NetsMatch);
+    }
+    {
+        SCOPED_TRACE("a supply of two pins: 321 with its type, no lines");
+        Shown.clear();
+        Options.PathToSupplySymbol = Symbols + "SUPPLY2.SYM";
+        const TSeen s = generate(0);
+        EXPECT_FALSE(s.Result);
+        ASSERT_FALSE(Shown.isEmpty());
+        EXPECT_EQ(Shown[0], paneltest::KitText(321).replace("%s", "SUPPLY2.SYM"))
+            << Shown.join('|').toStdString();
+        EXPECT_TRUE(s.Lines.empty());
+    }
+    {
+        SCOPED_TRACE("only the root: nothing wanted");
+        Shown.clear();
+        Project.Tree.Reset("power.bmp");
+        const TSeen s = generate(0);
+        EXPECT_TRUE(s.Result);
+        EXPECT_TRUE(s.Lines.empty());
+    }
+}
