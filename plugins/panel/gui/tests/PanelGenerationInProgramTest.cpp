@@ -1103,3 +1103,55 @@ TEST_F(ConnectionLinesInProgram, WantedLinesFromTheTree)
         EXPECT_TRUE(s.Lines.empty());
     }
 }
+
+TEST_F(ConnectionLinesInProgram, LooseEndsAndTheSupplySnap)
+{
+    WriteTemplate({0, 1, 1, 0});
+    TMyPanel& panel = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+    Pictures = {QRect(0, 0, 150, 200)};
+    AddModule(0, 11, "Q1");
+    Place(panel, 0, 0, 2, 11, "Q1ART");
+    TPanelGeneration g(Env());
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}));
+    const KvnPtr<IKvnPage> layout =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g.LayoutPageIndex);
+    const safe::IKvnPage page(layout);
+    const auto add = [&page](const TPoint3D& a, const TPoint3D& b) {
+        const safe::IKvnLine l(safe::IKvnLines(page.Get_Lines()).Add());
+        l.AddPoint(a.X, a.Y, 0);
+        l.AddPoint(b.X, b.Y, 0);
+    };
+    TConnectionLines c(g);
+    {
+        SCOPED_TRACE("three loose ends: the first joined to the nearer, the third left");
+        const TPoint3D b{5000000, 100000, 0};
+        add({5000000, 0, 0}, b);
+        add(b, {5000000, 300000, 0});
+        add(b, {5010000, 100000, 0});
+        c.JoinLooseLineEnds();
+        const auto lines = LinesOf(layout);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[3].Points, (std::vector<TPoint3D>{{5000000, 0, 0}, {5010000, 100000, 0}}));
+    }
+    {
+        SCOPED_TRACE("the supply onto the nearest line point below it, then left there");
+        const auto supply =
+            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing())
+                .GetSymbolFromHandle(g.LayoutPageIndex, std::int32_t(g.AutomationSupplyHandle));
+        ASSERT_TRUE(supply);
+        TPoint3D at;
+        safe::IKvnSymbol(supply).GetXYZ(at.X, at.Y, at.Z);
+        add({at.X, at.Y - 50000, 0}, {at.X + 10000, at.Y - 50000, 0});
+        c.SnapSupplySymbol();
+        TPoint3D now;
+        safe::IKvnSymbol(supply).GetXYZ(now.X, now.Y, now.Z);
+        EXPECT_EQ(now, (TPoint3D{at.X, at.Y - 50000, 0}));
+        EXPECT_EQ(g.AutomationSupplyOldConnPoint, at);
+        add({at.X, at.Y - 60000, 0}, {at.X, at.Y - 45000, 0});
+        c.SnapSupplySymbol();
+        safe::IKvnSymbol(supply).GetXYZ(now.X, now.Y, now.Z);
+        EXPECT_EQ(now, (TPoint3D{at.X, at.Y - 50000, 0}));
+    }
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
