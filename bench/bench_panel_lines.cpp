@@ -1,7 +1,7 @@
 // The connection lines of the 20-panel project of 500 modules: the routing without the program,
 // from the lanes to the pieces to draw (target 200 ms), and the drawing, the supply snap, the
 // joins and the net check in the program in process (target 2 s), with the automation calls
-// they make.
+// they make; and the whole line step as the generation runs it.
 
 #include "PanelBenchProject.h"
 
@@ -68,6 +68,8 @@ BENCHMARK(BM_Route500LinesIn20Panels)->Unit(benchmark::kMillisecond);
 void BM_DrawAndCheck500LinesInTheProgram(benchmark::State& state)
 {
     TGenerateBench& B = BenchFixture<TGenerateBench>();
+    // 0: the drawing and the check after the routing; 1: the line step as the generation runs it.
+    const bool whole = state.range(0) == 1;
     std::uint64_t calls = 0;
     bool matched = false;
     int lines = 0;
@@ -76,6 +78,16 @@ void BM_DrawAndCheck500LinesInTheProgram(benchmark::State& state)
         TGenerationEnv e = B.Env();
         e.ConnectionLines = [&](TPanelGeneration& g) {
             TConnectionLines c(g);
+            if (whole) {
+                // The whole step, with its fall-back to straight lines when a net differs.
+                state.ResumeTiming();
+                const std::uint64_t before = KvnCallCount().load();
+                c.Run();
+                calls = KvnCallCount().load() - before;
+                state.PauseTiming();
+                matched = c.CheckIfEachNetIsConnected();
+                return;
+            }
             c.GetLinesBetweenSymbols();
             RouteAll(c.Router);
             state.ResumeTiming();
@@ -102,6 +114,6 @@ void BM_DrawAndCheck500LinesInTheProgram(benchmark::State& state)
     state.counters["lines"] = lines;
     state.counters["nets_match"] = matched ? 1 : 0;
 }
-BENCHMARK(BM_DrawAndCheck500LinesInTheProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawAndCheck500LinesInTheProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
