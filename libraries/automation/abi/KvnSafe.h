@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -102,9 +104,18 @@ inline HResult (*&KvnErrorInfoReader())(KvnBStr*, KvnBStr*)
     return Reader;
 }
 
+// Calls made through the throwing wrappers in this process, for benchmarks that report how
+// many calls a routine needs; relaxed, so it costs next to nothing.
+inline std::atomic<std::uint64_t>& KvnCallCount()
+{
+    static std::atomic<std::uint64_t> Count{0};
+    return Count;
+}
+
 // Throws EOleException for a failing result, with the error information of the call.
 inline void KvnCheck(HResult hr, const void* /*callee*/)
 {
+    KvnCallCount().fetch_add(1, std::memory_order_relaxed);
     if (Succeeded(hr))
         return;
     QString description, source;

@@ -1,4 +1,5 @@
 #include "PanelGeneration.h"
+#include "PanelLineDrawing.h"
 
 #include "PanelDialogRules.h"
 #include "PanelPlacement.h"
@@ -15,9 +16,6 @@ namespace panel {
 
 using namespace kvn;
 
-namespace {
-
-// The "%s" of a text in order; "\n" written in the text table is a line break.
 String Format(String text, const QStringList& args)
 {
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
@@ -31,6 +29,8 @@ String Format(String text, const QStringList& args)
     }
     return text;
 }
+
+namespace {
 
 TDrawRect ToRect(const TKvnRect& r)
 {
@@ -423,8 +423,12 @@ void TPanelGeneration::LayoutDriver(bool drawConnections)
     if (!PlaceModules())
         return;
     SetSymbolNames();
-    if (drawConnections && FEnv.ConnectionLines)
-        FEnv.ConnectionLines(*this);
+    if (drawConnections) {
+        if (FEnv.ConnectionLines)
+            FEnv.ConnectionLines(*this);
+        else
+            DrawConnectionLines(*this);
+    }
     RemoveLastDBSection();
     if (const auto old = OldApp())
         safe::IApp(old).UpdateList(-1);

@@ -142,6 +142,9 @@ private:
 
 // ---- Rules without the program ------------------------------------------------------------
 
+// The "%s" of a language text in order; "\n" written in the text table is a line break.
+String Format(String text, const QStringList& args);
+
 // A module width in places as a symbol name part: 1 -> "0_5M", 3 -> "1_5M", 4 -> "2M".
 String ModuleWidthText(int width);
 

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace oldapptest;
 
@@ -142,7 +143,8 @@ TEST_F(TessaroPlugin, GenerateProjectDrawsTheShippedSampleIntoTheProgram)
     const int Before = Documents();
     const QString Sample = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Samples/Distribution.TSRP";
     bool Started = false;
-    int After = 0, Symbols = 0;
+    int After = 0, Symbols = 0, Lines = 0;
+    bool Orthogonal = true;
     QString Name;
     {
         TModalWatcher Answer([&](QWidget* AModal) {
@@ -175,6 +177,16 @@ TEST_F(TessaroPlugin, GenerateProjectDrawsTheShippedSampleIntoTheProgram)
                 Name = QFileInfo(Made.Get_FileName()).completeBaseName();
                 Symbols = safe::IKvnSymbols(safe::IKvnPage(Made.Get_ActivePage()).Get_Symbols())
                               .Get_Count();
+                const safe::IKvnLines Drawn(safe::IKvnPage(Made.Get_ActivePage()).Get_Lines());
+                Lines = Drawn.Get_Count();
+                for (int i = 0; i < Lines; ++i) {
+                    const safe::IKvnPoints Points(safe::IKvnLine(Drawn.Get_Item(i)).Get_Points());
+                    std::vector<TKvnPoint3D> P;
+                    for (int k = 0; k < Points.Get_Count(); ++k)
+                        P.push_back(safe::IKvnStatusPoint(Points.Get_Item(k)).Get_Position());
+                    for (size_t k = 0; k + 1 < P.size(); ++k)
+                        Orthogonal = Orthogonal && (P[k].X == P[k + 1].X || P[k].Y == P[k + 1].Y);
+                }
                 AModal->close();
             });
         });
@@ -186,5 +198,8 @@ TEST_F(TessaroPlugin, GenerateProjectDrawsTheShippedSampleIntoTheProgram)
     EXPECT_EQ(Name, QStringLiteral("Distribution"));
     // The enclosure, six modules and the supply on the layout page it shows.
     EXPECT_EQ(Symbols, 8);
+    // The six modules' lines routed around the rails, not the straight fallback.
+    EXPECT_GT(Lines, 6);
+    EXPECT_TRUE(Orthogonal);
     EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
 }

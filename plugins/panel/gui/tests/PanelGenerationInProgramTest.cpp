@@ -2,6 +2,7 @@
 // program's writer, the generated project saved by the program and read back by its reader.
 
 #include "plugins/panel/core/PanelGeneration.h"
+#include "plugins/panel/core/PanelLineDrawing.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/ExportPage.h"
 #include "plugins/panel/gui/FormTessaro.h"
@@ -14,11 +15,13 @@
 #include "plugins/base/shell/PluginLanguage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QMultiMap>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 using namespace panel;
@@ -229,6 +232,7 @@ struct TPlaced {
     QString Name, Type, Article, Function;
     TPoint3D At;
     int Direction = 0;
+    double Quantity = 0;
 };
 
 // The symbols of a page by their name texts, in page order.
@@ -237,7 +241,8 @@ QMultiMap<QString, TPlaced> SymbolsOf(const KvnPtr<IKvnPage>& page)
     QMultiMap<QString, TPlaced> all;
     const safe::IKvnSymbols symbols(safe::IKvnPage(page).Get_Symbols());
     for (int i = 0; i < symbols.Get_Count(); ++i) {
-        const safe::IKvnSymbol s(symbols.Get_Item(i));
+        const KvnPtr<IKvnSymbol> raw = symbols.Get_Item(i);
+        const safe::IKvnSymbol s(raw);
         const safe::IKvnSymbolTexts t(s.Get_SymbolTexts());
         TPlaced p;
         p.Name = safe::IKvnText(t.Get_NameText()).Get_Text();
@@ -246,6 +251,12 @@ QMultiMap<QString, TPlaced> SymbolsOf(const KvnPtr<IKvnPage>& page)
         p.Type = safe::IKvnLibType(s.Get_LibType()).Get_Name();
         s.GetXYZ(p.At.X, p.At.Y, p.At.Z);
         p.Direction = s.Get_Direction();
+        // The object model only writes the quantity; the symbol reads it by name.
+        QVariant quantity;
+        bool handled = false;
+        safe::IKvnBase(raw.Query<IKvnBase>())
+            .ExecuteByName(QStringLiteral("GetQuantity"), {}, quantity, handled);
+        p.Quantity = quantity.toDouble();
         all.insert(p.Name, p);
     }
     return all;
@@ -349,8 +360,10 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     ASSERT_EQ(q2.size(), 2);
     const int q2Main = std::min(q2[0].At.X, q2[1].At.X);
     EXPECT_EQ(q2Main, railLeft + 36000);
-    // The second symbol beside it.
-    EXPECT_EQ(std::max(q2[0].At.X, q2[1].At.X), q2Main + 10000);
+    // The second symbol beside it, with the module's phase count as its quantity.
+    const TPlaced& q2Second = q2[0].At.X > q2[1].At.X ? q2[0] : q2[1];
+    EXPECT_EQ(q2Second.At.X, q2Main + 10000);
+    EXPECT_DOUBLE_EQ(q2Second.Quantity, 3);
     // A blank of three places; the adjustment 0.5 lets the next one start 6 mm inside.
     EXPECT_EQ(at("-Q3"), (TPoint3D{railLeft + 27000, rowY1, 0}));
     EXPECT_EQ(placed.value("-Q3").Type.toUpper(), "KVNTSR_1M.SYM");
@@ -730,6 +743,8 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         EXPECT_EQ(DocumentCount(), before);
 
         project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_Panel;
+        // The tree now calls a module placed that no place holds: no line could reach it.
+        form.findChild<QCheckBox*>("CheckBoxDrawConnections")->setChecked(false);
         button->click();
         EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
         EXPECT_EQ(asked.size(), 1);
@@ -833,8 +848,18 @@ TEST_F(GenerationInProgram, TwentyPanelsOfFiveHundredModules)
             for (const TModulePlaces& p : row)
                 placed += p.Used && p.Status != TModulePlacesStatus::MPS_Right ? 1 : 0;
     }
+    // The project generator calls every module placed; the ones that found no place are not.
+    QSet<int> held;
+    for (const auto& panel : Project.Panels)
+        for (const auto& row : panel->FModulePlaces)
+            for (const TModulePlaces& p : row)
+                if (p.Used)
+                    held << p.FHandle;
+    for (int i = 1; i < Project.Tree.Count(); ++i)
+        if (!held.contains(Project.Tree.Item(i).FHandle))
+            Project.Tree.Item(i).FPlaceStatus = TPlaceStatus::ps_NotHandled;
     TPanelGeneration g(Env());
-    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}))
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, true, false, false, false}))
         << Shown.join('|').toStdString();
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
     const auto page =
@@ -852,5 +877,281 @@ TEST_F(GenerationInProgram, TwentyPanelsOfFiveHundredModules)
     }
     EXPECT_EQ(named, placed);
     EXPECT_EQ(unnamed, 500 - placed);
+    // With lines: one for each module under a placed feeder at least, routed or straight.
+    EXPECT_GE(safe::IKvnLines(safe::IKvnPage(page).Get_Lines()).Get_Count(), placed);
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
+
+namespace {
+
+struct TDrawnLine {
+    std::vector<TPoint3D> Points;
+    int Pen = 0;
+    bool Electrical = false;
+};
+
+std::vector<TDrawnLine> LinesOf(const KvnPtr<IKvnPage>& page)
+{
+    std::vector<TDrawnLine> all;
+    const safe::IKvnLines lines(safe::IKvnPage(page).Get_Lines());
+    for (int i = 0; i < lines.Get_Count(); ++i) {
+        const auto line = lines.Get_Item(i);
+        TDrawnLine d;
+        d.Pen = safe::IKVNLine5(line.Query<IKVNLine5>()).Get_PenIndex();
+        d.Electrical = safe::IKvnLine(line).Get_Electrical();
+        const safe::IKvnPoints points(safe::IKvnLine(line).Get_Points());
+        for (int k = 0; k < points.Get_Count(); ++k) {
+            TPoint3D p;
+            safe::IKvnStatusPoint(points.Get_Item(k)).GetXYZ(p.X, p.Y, p.Z);
+            d.Points.push_back(p);
+        }
+        all.push_back(d);
+    }
+    return all;
+}
+
+} // namespace
+
+struct ConnectionLinesInProgram : GenerationInProgram {
+    // A feeder on the top row with the given modules below it, and a second feeder beside it;
+    // generated with lines of one pen per net.
+    std::unique_ptr<TPanelGeneration> Generate(const std::vector<const char*>& below)
+    {
+        WriteTemplate({0, 1, 1, 0});
+        TMyPanel& panel = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+        Pictures = {QRect(0, 0, 150, 200)};
+        const int q1 = AddModule(0, 11, "Q1");
+        Place(panel, 0, 0, 2, 11, "Q1ART");
+        Project.Tree.Item(q1).FArticle = "Q1ART";
+        for (size_t i = 0; i < below.size(); ++i) {
+            const int handle = 12 + int(i);
+            const int node = AddModule(q1, handle, "Q");
+            Project.Tree.Item(node).FArticle = QString::fromLatin1(below[i]);
+            Place(panel, 1, 3 * int(i), 2, handle, below[i]);
+        }
+        const int q5 = AddModule(0, 30, "Q5");
+        Project.Tree.Item(q5).FArticle = "Q1ART";
+        Place(panel, 0, 4, 2, 30, "Q1ART");
+        Options.SystemDataLineColor = -1;
+        auto g = std::make_unique<TPanelGeneration>(Env());
+        EXPECT_TRUE(g->ButtonToAutomationClick({true, true, false, false, false}));
+        EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
+        return g;
+    }
+};
+
+TEST_F(ConnectionLinesInProgram, LinesFollowTheTreeAndMatchTheProgramsNets)
+{
+    const auto g = Generate({"Q1ART", "Q1ART", "Q1ART"});
+    // Every tree net is the net the program traces over the drawn lines.
+    TConnectionLines check(*g);
+    EXPECT_TRUE(check.CheckIfEachNetIsConnected());
+
+    const safe::IKvnDocument made(Active());
+    made.SaveAs(Path("Lines.PRO"));
+    App.CloseProject(made.Get_Handle(), false);
+    const std::int32_t h = App.OpenProject(Path("Lines.PRO"));
+    ASSERT_NE(h, 0);
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g->LayoutPageIndex);
+    const auto lines = LinesOf(page);
+    // More pieces than the five wanted lines: routed, not straight.
+    EXPECT_GT(lines.size(), 5u);
+    QSet<int> pens;
+    for (const TDrawnLine& l : lines) {
+        EXPECT_TRUE(l.Electrical);
+        ASSERT_GE(l.Points.size(), 2u);
+        for (size_t k = 0; k + 1 < l.Points.size(); ++k)
+            EXPECT_TRUE(l.Points[k].X == l.Points[k + 1].X || l.Points[k].Y == l.Points[k + 1].Y);
+        pens << l.Pen;
+    }
+    // One pen per net: the supply's net and the feeder's.
+    EXPECT_EQ(pens, (QSet<int>{0, 1}));
+    App.CloseProject(h, false);
+}
+
+TEST_F(ConnectionLinesInProgram, ANetTheProgramTracesOtherwiseGetsStraightLines)
+{
+    // A module with a second pin on its feed: the program's net meets that symbol twice.
+    WriteSymbol("JOINED.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+        Line(f, d, Box(0, -20000, 18000, 20000));
+        const safe::IKvnLibTypeConnections c(f.Get_Connections());
+        c.Add(9000, 20000, 0);
+        c.Add(9000, -20000, 0);
+        c.Add(9000, 20000, 0);
+    });
+    Lookup.Rows["JOINART"] = {{"TSR_MECHTYPE", "JOINED.SYM"}, {"TSR_ADJUSTMENT", ""}};
+    const auto g = Generate({"JOINART", "Q1ART"});
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g->LayoutPageIndex);
+    // The routed lines are gone: one straight line per wanted connection.
+    const auto lines = LinesOf(page);
+    EXPECT_EQ(lines.size(), 4u);
+    for (const TDrawnLine& l : lines) {
+        EXPECT_EQ(l.Points.size(), 2u);
+        EXPECT_TRUE(l.Electrical);
+    }
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+}
+
+TEST_F(ConnectionLinesInProgram, WantedLinesFromTheTree)
+{
+    WriteSymbol("SUPPLY2.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+        Line(f, d, Box(-3000, 0, 3000, 10000));
+        safe::IKvnLibTypeConnections(f.Get_Connections()).Add(0, 0, 0);
+        safe::IKvnLibTypeConnections(f.Get_Connections()).Add(0, 10000, 0);
+    });
+    WriteSymbol("THREE.SYM", [](const safe::IKvnFigure& f, const safe::IKvnDrawing& d) {
+        Line(f, d, Box(0, -20000, 18000, 20000));
+        const safe::IKvnLibTypeConnections c(f.Get_Connections());
+        c.Add(9000, 20000, 0);
+        c.Add(9000, -20000, 0);
+        c.Add(3000, -20000, 0);
+    });
+    Lookup.Rows["THREE"] = {{"TSR_MECHTYPE", "THREE.SYM"}, {"TSR_ADJUSTMENT", ""}};
+    WriteTemplate({0, 1, 1, 0});
+    TMyPanel& panel = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+    Pictures = {QRect(0, 0, 150, 200)};
+    // Q1 feeds Q2, Q5 and the unplaced Q3, whose child Q4 is placed.
+    const int q1 = AddModule(0, 11, "Q1");
+    const int q2 = AddModule(q1, 12, "Q2");
+    const int q3 = AddModule(q1, 13, "Q3");
+    AddModule(q3, 14, "Q4");
+    AddModule(q1, 15, "Q5");
+    for (int i = 1; i < Project.Tree.Count(); ++i)
+        Project.Tree.Item(i).FArticle = "Q1ART";
+    Project.Tree.Item(q3).FPlaceStatus = TPlaceStatus::ps_Preview;
+    Place(panel, 0, 0, 2, 11, "Q1ART");
+    Place(panel, 1, 0, 2, 12, "Q1ART");
+    Place(panel, 1, 3, 2, 14, "Q1ART");
+    Place(panel, 1, 6, 2, 15, "Q1ART");
+
+    struct TSeen {
+        bool Result = false;
+        std::vector<TMyLines3D> Lines;
+        std::vector<TArraySymbol> Symbols;
+        bool NetsMatch = false;
+    };
+    const auto generate = [this](int direction) {
+        Project.Options.PowerDirection = direction;
+        TSeen seen;
+        TGenerationEnv e = Env();
+        e.ConnectionLines = [&seen](TPanelGeneration& g) {
+            TConnectionLines c(g);
+            seen.Result = c.GetLinesBetweenSymbols();
+            seen.Lines = c.Router.LinesToBeDrawn;
+            seen.Symbols = g.ArraySymbols;
+            c.Run();
+            seen.NetsMatch = c.CheckIfEachNetIsConnected();
+        };
+        TPanelGeneration g(e);
+        EXPECT_TRUE(g.ButtonToAutomationClick({true, true, false, false, false}));
+        App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+        return seen;
+    };
+    // A module's pins by height; module entries follow the rails: Q1, then Q2 on the second.
+    const auto pin = [](const TSeen& s, size_t module, bool upper) {
+        const auto& c = s.Symbols.at(module).ConnPoints;
+        return *std::max_element(c.begin(), c.end(), [upper](const TPoint3D& x, const TPoint3D& y) {
+            return upper ? x.Y < y.Y : x.Y > y.Y;
+        });
+    };
+    for (const int direction : {0, 1}) {
+        // At the bottom the lines run from the feeder's upper to the module's lower pin.
+        SCOPED_TRACE(direction == 0 ? "supply at the top" : "supply at the bottom");
+        const bool top = direction == 0;
+        const TSeen s = generate(direction);
+        ASSERT_TRUE(s.Result) << Shown.join('|').toStdString();
+        // The supply to Q1, Q1 to Q2 and Q5; nothing under the unplaced Q3.
+        ASSERT_EQ(s.Lines.size(), 3u);
+        EXPECT_EQ(s.Lines[0].OrgStartStop.Point2, pin(s, 2, top));
+        EXPECT_EQ(s.Lines[1].OrgStartStop.Point1, pin(s, 2, !top));
+        EXPECT_EQ(s.Lines[1].OrgStartStop.Point2, pin(s, 3, top));
+        EXPECT_EQ(s.Lines[1].Point1IsUp, top);
+        EXPECT_TRUE(s.NetsMatch);
+    }
+    {
+        SCOPED_TRACE("a feeder of three pins: the net check cannot tell which");
+        Place(panel, 1, 0, 2, 12, "THREE");
+        const int q6 = AddModule(q2, 16, "Q6");
+        Project.Tree.Item(q6).FArticle = "Q1ART";
+        Place(panel, 1, 9, 2, 16, "Q1ART");
+        const TSeen s = generate(0);
+        EXPECT_TRUE(s.Result) << Shown.join('|').toStdString();
+        EXPECT_EQ(s.Lines.size(), 4u);
+        EXPECT_FALSE(s.NetsMatch);
+    }
+    {
+        SCOPED_TRACE("a supply of two pins: 321 with its type, no lines");
+        Shown.clear();
+        Options.PathToSupplySymbol = Symbols + "SUPPLY2.SYM";
+        const TSeen s = generate(0);
+        EXPECT_FALSE(s.Result);
+        ASSERT_FALSE(Shown.isEmpty());
+        EXPECT_EQ(Shown[0], paneltest::KitText(321).replace("%s", "SUPPLY2.SYM"))
+            << Shown.join('|').toStdString();
+        EXPECT_TRUE(s.Lines.empty());
+    }
+    {
+        SCOPED_TRACE("only the root: nothing wanted");
+        Shown.clear();
+        Project.Tree.Reset("power.bmp");
+        const TSeen s = generate(0);
+        EXPECT_TRUE(s.Result);
+        EXPECT_TRUE(s.Lines.empty());
+    }
+}
+
+TEST_F(ConnectionLinesInProgram, LooseEndsAndTheSupplySnap)
+{
+    WriteTemplate({0, 1, 1, 0});
+    TMyPanel& panel = AddPanel("PAN1", "Panel1", 2, 12, {0, 0});
+    Pictures = {QRect(0, 0, 150, 200)};
+    AddModule(0, 11, "Q1");
+    Place(panel, 0, 0, 2, 11, "Q1ART");
+    TPanelGeneration g(Env());
+    ASSERT_TRUE(g.ButtonToAutomationClick({true, false, false, false, false}));
+    const KvnPtr<IKvnPage> layout =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g.LayoutPageIndex);
+    const safe::IKvnPage page(layout);
+    const auto add = [&page](const TPoint3D& a, const TPoint3D& b) {
+        const safe::IKvnLine l(safe::IKvnLines(page.Get_Lines()).Add());
+        l.AddPoint(a.X, a.Y, 0);
+        l.AddPoint(b.X, b.Y, 0);
+    };
+    TConnectionLines c(g);
+    {
+        SCOPED_TRACE("three loose ends: the first joined to the nearer, the third left");
+        const TPoint3D b{5000000, 100000, 0};
+        add({5000000, 0, 0}, b);
+        add(b, {5000000, 300000, 0});
+        add(b, {5010000, 100000, 0});
+        c.JoinLooseLineEnds();
+        const auto lines = LinesOf(layout);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[3].Points, (std::vector<TPoint3D>{{5000000, 0, 0}, {5010000, 100000, 0}}));
+    }
+    {
+        SCOPED_TRACE("the supply onto the nearest line point below it, then left there");
+        const auto supply =
+            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing())
+                .GetSymbolFromHandle(g.LayoutPageIndex, std::int32_t(g.AutomationSupplyHandle));
+        ASSERT_TRUE(supply);
+        TPoint3D at;
+        safe::IKvnSymbol(supply).GetXYZ(at.X, at.Y, at.Z);
+        add({at.X, at.Y - 50000, 0}, {at.X + 10000, at.Y - 50000, 0});
+        c.SnapSupplySymbol();
+        TPoint3D now;
+        safe::IKvnSymbol(supply).GetXYZ(now.X, now.Y, now.Z);
+        EXPECT_EQ(now, (TPoint3D{at.X, at.Y - 50000, 0}));
+        EXPECT_EQ(g.AutomationSupplyOldConnPoint, at);
+        add({at.X, at.Y - 60000, 0}, {at.X, at.Y - 45000, 0});
+        c.SnapSupplySymbol();
+        safe::IKvnSymbol(supply).GetXYZ(now.X, now.Y, now.Z);
+        EXPECT_EQ(now, (TPoint3D{at.X, at.Y - 50000, 0}));
+    }
     App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
