@@ -44,7 +44,7 @@ const QString& Seeded()
                "100000 - (SELECT count(*) FROM Parts)) INSERT INTO Parts SELECT "
                "printf('B-%07d', x), NULL, 'Type ' || (x % 500), 'Function', 'A longer "
                "description of the part', 'Maker ' || (x % 97), 'SYM', '1;2', x * 0.25, x % 2, "
-               "'ok', printf('%02d%02d', x % 50 + 1, x % 99 + 1), NULL, NULL FROM c");
+               "'ok', printf('%02d%02d', x % 50 + 1, x % 99 + 1), NULL, NULL, NULL FROM c");
         q.exec("DELETE FROM Menu");
         for (int top = 1; top <= 50; ++top) {
             q.exec(QString("INSERT INTO Menu VALUES ('%1', '%1', 'Group %1')")

@@ -94,7 +94,8 @@ struct TWalkBench : TProgramInProcessBench {
             place(QStringLiteral("Symbols/IEC_FUSE.SYM"), 20000, 790000, QStringLiteral("-F1"));
         Wire(lines, PinAt(signal, true), PinAt(fuse, true));
         const int contacts = 40;
-        const int lampsPer = (components - 1 - contacts) / contacts;
+        // The lamps shared out, the first contacts one more, so the feeder holds exactly so many.
+        const int lamps = components - 1 - contacts;
         int made = 1;
         for (int k = 0; k < contacts && made < components; ++k) {
             const int x = 40000 + (k % 8) * 140000;
@@ -103,7 +104,8 @@ struct TWalkBench : TProgramInProcessBench {
                                                      QStringLiteral("-K%1").arg(k + 1));
             ++made;
             Wire(lines, PinAt(fuse, false), PinAt(contact, true));
-            for (int l = 0; l < lampsPer && made < components; ++l, ++made) {
+            const int lampsHere = lamps / contacts + (k < lamps % contacts ? 1 : 0);
+            for (int l = 0; l < lampsHere && made < components; ++l, ++made) {
                 const KvnPtr<IKvnSymbol> lamp =
                     place(QStringLiteral("Symbols/IEC_LAMP.SYM"), x + 1250 + l * 2500, y - 60000,
                           QStringLiteral("-H%1.%2").arg(k + 1).arg(l + 1));

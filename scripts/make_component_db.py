@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample component database the program ships: data/Database/Components.sqlite
 with a component table "Parts" of invented components, the menu table "Menu", links in field
-values, and the per-table settings files Components_Parts.IDB and Components_Menu.IDB (UTF-16
+values, a single-line symbol per family for the single-line diagram tool, and the per-table
+settings files Components_Parts.IDB and Components_Menu.IDB (UTF-16
 INI files). Run by hand; the results are committed.
 
     scripts/make_component_db.py [output folder]
@@ -36,12 +37,17 @@ families = [
     ("A", "PLC module", "05", "PLC16", "{{1,2}}#8", "Digital module, {n} channels 24 V"),
     ("W", "Cable", "06", "W", "1,2,3,PE", "Control cable {n}x{s} mm²"),
 ]
+# The single-line symbol of each family (the library's SLD_*.SYM); sensors and PLC modules have
+# none, so a diagram through them shows the placeholder.
+single_line = {"K": "SLD_CONTACTOR.SYM", "KA": "SLD_CONTACTOR.SYM", "Q": "SLD_QF.SYM", "F": "SLD_QF.SYM",
+               "X": "SLD_TERMINAL.SYM", "W": "SLD_CABLE.SYM"}
 
 con = sqlite3.connect(db_file)
 con.execute("PRAGMA user_version = 1")
 con.execute("""CREATE TABLE Parts (ARTNO TEXT(30) CONSTRAINT pk_ARTNO PRIMARY KEY, ALTART TEXT(30), TYP TEXT(60),
     FUNC TEXT(60), DESCR TEXT, MAKER TEXT(40), SYMBOL TEXT(60), PINS TEXT(200), PRICE REAL,
-    APPROVED BOOLEAN, STATUS TEXT(20), MENULINK TEXT(10), DATASHEET TEXT(200), PREVIEW TEXT(200))""")
+    APPROVED BOOLEAN, STATUS TEXT(20), MENULINK TEXT(10), DATASHEET TEXT(200), PREVIEW TEXT(200),
+    SLDSYMBOL TEXT(60))""")
 con.execute("CREATE INDEX ix_TYP ON Parts (TYP)")
 con.execute("CREATE TABLE Menu (MENUINDEX TEXT(20), MENULINK TEXT(10), MENUTEXT TEXT(80))")
 # Renumbering updates one point at a time by its index; without this each step scans the table.
@@ -62,7 +68,7 @@ while len(rows) < 320:
     rows.append((article, f"ALT-{number:04d}" if number % 11 == 0 else None, type_name, func, text.format(**values),
                  maker, symbol, pins, round(rng.uniform(2, 400), 2), 1 if status == "approved" else 0, status, link,
                  f"https://datasheets.example.com/{article.lower()}.pdf" if number % 3 == 0 else None,
-                 f"%DOCS%\\previews\\{symbol}.png" if number % 5 == 0 else None))
+                 f"%DOCS%\\previews\\{symbol}.png" if number % 5 == 0 else None, single_line.get(prefix)))
 # The PLC -A1 of the sample project (tools/samplegen) carries this article: its sections are
 # the sample library's PLC points with their I/O status, two inputs and two outputs more than
 # the project places, so the program offers the rest.
@@ -73,7 +79,7 @@ sample = {
 }
 rows = [row[:6] + sample[row[0]] + row[8:] if row[0] in sample else row for row in rows]
 assert sum(row[0] in sample for row in rows) == len(sample)
-con.executemany("INSERT INTO Parts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
+con.executemany("INSERT INTO Parts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
 con.commit()
 con.execute("VACUUM")
 con.close()
@@ -91,6 +97,7 @@ TypeField=TYP
 FunctionField=FUNC
 DescriptionField=DESCR
 SymbolField=SYMBOL
+SLDSymbolField=SLDSYMBOL
 PinNameField=PINS
 FabrikatField=MAKER
 ApprovedField=STATUS

@@ -84,13 +84,17 @@ public:
     TTypeBuilder& Field(Integer ANumber, const char* AText, TPt APos, Integer AHeight,
                         TTextOrigin AOrigin = to_LC)
     {
-        if (!FType->DataFields())
-            FType->SetDataFields(new TDataFields());
-        auto* field = new TDataField(QString::fromUtf8(AText), 0, AHeight, 0, AOrigin, 0,
-                                     {APos.X, APos.Y, 0});
-        field->SetTextType(tt_DataField);
-        field->SetDataNo(ANumber);
-        FType->InsertText(field);
+        AddField(ANumber, AText, APos, AHeight, AOrigin);
+        return *this;
+    }
+    // A field of a list row that the list's update fills; the first field of a row starts it.
+    TTypeBuilder& ListField(Integer ANumber, const char* AName, TPt APos, Integer AHeight,
+                            bool AStartsRow)
+    {
+        TDataField* field = AddField(ANumber, AName, APos, AHeight, to_LC);
+        field->SetNextData(AStartsRow);
+        // A list shows the values its update writes, not the fields' names.
+        field->SetShowData(true);
         return *this;
     }
     // A pin with its name beside it; the other pin texts stay the project's defaults.
@@ -206,6 +210,19 @@ public:
     }
 
 private:
+    TDataField* AddField(Integer ANumber, const char* AText, TPt APos, Integer AHeight,
+                         TTextOrigin AOrigin)
+    {
+        if (!FType->DataFields())
+            FType->SetDataFields(new TDataFields());
+        auto* field = new TDataField(QString::fromUtf8(AText), 0, AHeight, 0, AOrigin, 0,
+                                     {APos.X, APos.Y, 0});
+        field->SetTextType(tt_DataField);
+        field->SetDataNo(ANumber);
+        FType->InsertText(field);
+        return field;
+    }
+
     const TDefTexts& FDefaults;
     TSymbolType FSymbolType;
     std::unique_ptr<TGdrLibType> FType;
@@ -717,16 +734,26 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeDocumentationHeaderSymbols(const T
         types.push_back(b.Done());
     }
     {
-        // The headings over the list's columns: the symbol's file name and its title.
+        // The symbol list on a parts-list page: a row per symbol, its file name in the article
+        // text (63) and its title in the function text (64), as the documentation writes them.
         TTypeBuilder b(D, "A4GLIMMARL.SYM", st_Head, "Symbol list header A4", "", {-60000, 2000},
                        to_CC);
         constexpr Integer W = 180000;
-        constexpr Integer H = 16000;
-        b.Box({-W, 0}, {0, H}, Wide);
-        b.Line({{-W + 60000, 0}, {-W + 60000, H}});
-        b.Text("SYMBOL LIST", {-W + 30000, 8000}, 35);
-        b.Text("File name", {-W + 62000, 8000}, 25, to_LC);
-        b.Text("Title", {-W + 120000, 8000}, 25, to_LC);
+        constexpr Integer RowsTop = 168000;
+        constexpr Integer HeadingTop = 178000;
+        constexpr Integer Top = 192000;
+        constexpr Integer TitleX = -W + 62000;
+        b.Box({-W, 0}, {0, Top}, Wide);
+        b.Line({{-W, HeadingTop}, {0, HeadingTop}});
+        b.Line({{-W, RowsTop}, {0, RowsTop}});
+        b.Line({{TitleX - 2000, 0}, {TitleX - 2000, HeadingTop}});
+        b.Text("SYMBOL LIST", {-W / 2, (HeadingTop + Top) / 2}, 35);
+        b.Text("File name", {-W + 2000, (RowsTop + HeadingTop) / 2}, 25, to_LC);
+        b.Text("Title", {TitleX, (RowsTop + HeadingTop) / 2}, 25, to_LC);
+        for (Integer y = RowsTop - 6000; y >= 4000; y -= 7000) {
+            b.ListField(63, "File name", {-W + 2000, y}, 25, true);
+            b.ListField(64, "Title", {TitleX, y}, 25, false);
+        }
         types.push_back(b.Done());
     }
     return types;

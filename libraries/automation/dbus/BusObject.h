@@ -63,6 +63,10 @@ private:
 // window fill the socket's buffers, not more.
 inline constexpr int PipelineWindow = 256;
 
+// Every collection also answers interface "Collection": Count, Range(start, count) (the items as
+// objects, at most CollectionRangeLimit a call) and Ids (the handles of all items).
+inline constexpr int CollectionRangeLimit = 1000;
+
 // A pipelined run: ASend(k) sends call k (a TBusPending<T>, from a proxy's Send_ member), at
 // most AWindow are unanswered, and AReceive(k, result) takes the results in call order. A failed
 // call throws its EOleException where its answer is read; the calls after it are dropped.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace kvn::bus {
@@ -29,9 +30,22 @@ const QHash<QString, QString>& ScalarSignatures()
         {QStringLiteral("Date"), QStringLiteral("d")},
         {QStringLiteral("BSTR"), QStringLiteral("s")},
         {QStringLiteral("OleVariant"), QStringLiteral("v")},
+        // Only the collection paging answers these; nothing sends them.
+        {QStringLiteral("ObjectList"), QStringLiteral("ao")},
+        {QStringLiteral("HandleList"), QStringLiteral("au")},
     };
     return Table;
 }
+
+// The paging every collection answers beside its own interface: the server has it by hand, not
+// from the IDL, so the client has its description by hand too.
+const TBusMember CollectionMembers[] = {
+    {"Count", "", "Integer"},
+    {"Range", "Integer,Integer", "ObjectList"},
+    {"Ids", "", "HandleList"},
+};
+const TBusInterface CollectionInterface = {
+    "Collection", "", CollectionMembers, int(std::size(CollectionMembers)), "", ""};
 
 void Check(int AResult)
 {
@@ -277,8 +291,9 @@ QStringList BusTypes(const char* AList)
 
 const TBusMember* FindBusMember(const QString& AInterface, const QString& AMember)
 {
-    for (const TBusInterface* I = FindBusInterface(AInterface); I;
-         I = FindBusInterface(QString::fromLatin1(I->Parent)))
+    for (const TBusInterface* I = AInterface == u"Collection" ? &CollectionInterface
+                                                              : FindBusInterface(AInterface);
+         I; I = FindBusInterface(QString::fromLatin1(I->Parent)))
         for (int K = 0; K < I->MemberCount; ++K)
             if (AMember == QLatin1String(I->Members[K].Name))
                 return &I->Members[K];
@@ -327,6 +342,8 @@ void AppendValue(sd_bus_message* M, const QVariant& AValue, const QString& AType
         return AppendVariant(M, AValue, APublish);
     case 'o':
         return AppendPath(M, APublish(AValue));
+    case 'a':
+        Unfit(QStringLiteral("An array of %1 cannot be sent").arg(Sig.mid(1)));
     default: {
         // A record: its fields as a structure; the value is a list of the field values.
         const TBusRecord* R = FindBusRecord(AType);
@@ -353,6 +370,12 @@ QVariant ReadValue(sd_bus_message* M, const QString& AType, const TResolve& ARes
         if (Type != 'o')
             Unfit(QStringLiteral("Object path expected"));
         return AResolve(ReadScalar(M, 'o', ABudget).toString());
+    case 'a': {
+        const char* Contents = nullptr;
+        if (PeekType(M, &Contents) != 'a' || Sig.mid(1) != QLatin1String(Contents))
+            Unfit(QStringLiteral("\"%1\" expected").arg(Sig));
+        return ReadArray(M, Contents, AResolve, ABudget).toList();
+    }
     case '(': {
         if (Type != 'r' || sd_bus_message_enter_container(
                                M, 'r', Sig.mid(1, Sig.size() - 2).toLatin1().constData()) < 0)

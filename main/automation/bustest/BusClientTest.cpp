@@ -6,6 +6,9 @@
 
 #include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "libraries/automation/dbus/BusValues.h"
 
@@ -187,6 +190,43 @@ TEST(ProgramOverTheBus, PipelinedCallsAnswerInOrderAndAFailureStaysWithItsCall)
         }
         EXPECT_EQ(First.Result(), QStringLiteral("Name"));
     }
+}
+
+TEST(ProgramOverTheBus, ACollectionPagesItsItemsAndHandles)
+{
+    TProgram Program;
+    bus::IKvnApplication3Proxy App(Program.Connect(client::TConnection::Peer));
+    const bus::IKvnDocumentProxy Document(
+        bus::IKvnDocumentsProxy(App.Get_Documents())
+            .Add(QString(), Program.Settings.filePath("Paged.PRO")));
+    const bus::IKvnPagesProxy Pages(bus::IKvnDrawingProxy(Document.Get_Drawing()).Get_Pages());
+    while (Pages.Get_Count() < 3)
+        Pages.Add(0, QString());
+    const QString Collection = QStringLiteral("Collection");
+    ASSERT_EQ(Pages.Call(Collection, QStringLiteral("Count"), {}).value(0).toInt(), 3);
+    // Sent together, read in order: the items from the start given, as far as there are any.
+    const bus::TBusPendingCall All = Pages.Send(Collection, QStringLiteral("Range"), {0, 1000});
+    const bus::TBusPendingCall Tail = Pages.Send(Collection, QStringLiteral("Range"), {1, 5});
+    const bus::TBusPendingCall Past = Pages.Send(Collection, QStringLiteral("Range"), {7, 5});
+    const bus::TBusPendingCall Ids = Pages.Send(Collection, QStringLiteral("Ids"), {});
+    const QVariantList Items = All.Result().value(0).toList();
+    ASSERT_EQ(Items.size(), 3);
+    for (int K = 0; K < 3; ++K)
+        EXPECT_EQ(bus::IKvnPageProxy(Items[K].value<bus::TKvnBusObject>()).Get_PageNumber(),
+                  bus::IKvnPageProxy(Pages.Get_Item(K)).Get_PageNumber());
+    EXPECT_EQ(Tail.Result().value(0).toList().size(), 2);
+    EXPECT_TRUE(Past.Result().value(0).toList().isEmpty());
+    const QVariantList Handles = Ids.Result().value(0).toList();
+    ASSERT_EQ(Handles.size(), 3);
+    EXPECT_NE(Handles[0].toUInt(), 0u);
+    EXPECT_NE(Handles[0], Handles[1]);
+    try {
+        Pages.Call(Collection, QStringLiteral("Range"), {0, bus::CollectionRangeLimit + 1});
+        ADD_FAILURE() << "a page past the limit was answered";
+    } catch (const EOleException& E) {
+        EXPECT_EQ(E.Code(), E_INVALIDARG);
+    }
+    EXPECT_THROW(Pages.Send(Collection, QStringLiteral("Items"), {}), EOleException);
 }
 
 TEST(ProgramOverTheBus, APeerThatGoesTakesItsWrappersWithIt)

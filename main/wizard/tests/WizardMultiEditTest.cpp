@@ -136,7 +136,7 @@ TEST_F(WizardMultiEdit, TheGridShowsTheRecordsFoundReadOnly)
     while (model.canFetchMore())
         model.fetchMore();
     EXPECT_EQ(model.rowCount(), count);
-    EXPECT_EQ(model.columnCount(), 17);
+    EXPECT_EQ(model.columnCount(), 18);
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 

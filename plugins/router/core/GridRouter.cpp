@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace RRouter {
@@ -87,16 +88,23 @@ void TQueue::Pop(Integer& ax, Integer& ay, std::int64_t& aDist, TDirection& aCod
     const std::uint64_t moved = Items[std::size_t(N)];
     --N;
     const std::size_t n = std::size_t(N);
+    // The hole goes down the cheaper children to the bottom, and the moved item back up past
+    // every child not cheaper than it: the places of stopping at the first such child, with one
+    // comparison a level and no unpredictable branch. The freed slot stands in for a missing
+    // right child.
+    Dists[n + 1] = std::numeric_limits<std::int64_t>::max();
     std::size_t i = 1;
     while (2 * i <= n) {
         std::size_t child = 2 * i;
-        if (child + 1 <= n && Dists[child + 1] < Dists[child])
-            ++child;
-        if (!(Dists[child] < movedDist))
-            break;
+        child += std::size_t(Dists[child + 1] < Dists[child]);
         Dists[i] = Dists[child];
         Items[i] = Items[child];
         i = child;
+    }
+    while (i > 1 && !(Dists[i / 2] < movedDist)) {
+        Dists[i] = Dists[i / 2];
+        Items[i] = Items[i / 2];
+        i /= 2;
     }
     Dists[i] = movedDist;
     Items[i] = moved;

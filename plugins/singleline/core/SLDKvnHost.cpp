@@ -2,6 +2,9 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace sld {
 
 using namespace kvn;
@@ -160,11 +163,27 @@ void TKvnDrawHost::SetPageSize(int page, const String& sizeName, bool landscape)
 std::unique_ptr<ISLDDrawnSymbol> TKvnDrawHost::PlaceSymbol(int page, const String& file,
                                                            const TKvnPoint3D& at)
 {
-    KvnPtr<IKvnSymbol> symbol;
-    try {
-        symbol = safe::IKvnPage(Page(page)).PlaceSymbol(at.X, at.Y, at.Z, file);
-    } catch (const EOleException&) {
-        return nullptr;
+    const auto place = [&](const String& name) {
+        try {
+            return safe::IKvnPage(Page(page)).PlaceSymbol(at.X, at.Y, at.Z, name);
+        } catch (const EOleException&) {
+            return KvnPtr<IKvnSymbol>();
+        }
+    };
+    KvnPtr<IKvnSymbol> symbol = place(file);
+    // The placeholder and the phase marker ship beside the program, not in the symbol folder the
+    // user chose: a bare name the symbol folder lacks is looked for in the program folder.
+    if (!symbol && !file.contains(u'/') && !file.contains(u'\\')) {
+        try {
+            const String folder = safe::IKvnApplicationPreferences(
+                                      safe::IKvnApplication(FApplication).Get_Preferences())
+                                      .Get_LibraryFolder(-1);
+            const String name =
+                QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".SYM") : file;
+            if (!folder.isEmpty())
+                symbol = place(QDir(folder).filePath(name));
+        } catch (const EOleException&) {
+        }
     }
     if (!symbol)
         return nullptr;

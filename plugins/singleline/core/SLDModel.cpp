@@ -124,7 +124,28 @@ bool TSLDModel::BuildFeederTree(const QStringList& dataLines, const QStringList&
     }
 
     BuildTreeFromEdges();
+    TreeViewComponents = DebugTreeView();
     return true;
+}
+
+std::vector<TTreeViewNode> TSLDModel::DebugTreeView() const
+{
+    std::vector<TTreeViewNode> view;
+    const int expandedEnd = FeederTree.empty() ? 0 : 1 + CountDescendants(0);
+    for (size_t i = 0; i < FeederTree.size(); ++i) {
+        const TFeederNode& node = FeederTree[i];
+        const int bracket = node.Text.indexOf(u')');
+        view.push_back({node.Level, ShowIDs || bracket < 0 ? node.Text : node.Text.mid(bracket + 1),
+                        int(i) < expandedEnd});
+    }
+    return view;
+}
+
+void TSLDModel::StripTreeNodeIDs(std::vector<TTreeViewNode>& nodes)
+{
+    for (TTreeViewNode& node : nodes)
+        if (const int at = node.Text.indexOf(QStringLiteral(") ")); at >= 0)
+            node.Text = node.Text.mid(at + 2);
 }
 
 void TSLDModel::BuildTreeFromEdges()

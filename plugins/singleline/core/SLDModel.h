@@ -95,6 +95,14 @@ struct TFeederNode {
     String Text; // "(" + id + ") " + caption
 };
 
+// A node of the feeder tree's debug view: its level, its text as shown and whether it shows
+// its children.
+struct TTreeViewNode {
+    int Level = 0;
+    String Text;
+    bool Expanded = false;
+};
+
 // A symbol the host placed for measuring.
 struct TSLDPlacedSymbol {
     TKvnRect Box{0, 0, 0, 0}; // box kind 0
@@ -130,6 +138,8 @@ public:
     std::vector<TSymbolData> SymbolData;
     std::vector<TConnSimple> ConnSimple;
     std::vector<TFeederNode> FeederTree;
+    // The debug view's copy of the feeder tree, made by BuildFeederTree; no window shows it.
+    std::vector<TTreeViewNode> TreeViewComponents;
     std::vector<TDiagramSymbols> DiagramSymbols;
     std::vector<TDiagramLines> DiagramLines;
     std::vector<TDiagramSymbols> SymbolTemplates;
@@ -157,6 +167,7 @@ public:
     bool MergeRepeatedIDs = true;
     bool OpenCabinetNext = false;
     bool NoPageSplitWarned = false;
+    bool ShowIDs = false; // "Show ID-numbers" of the debug view
 
     String Text(Word id) const;
     void ShowMessage(const String& text);
@@ -180,6 +191,12 @@ public:
     String CabinetNameOfPage(int page, const String& noNameCaption) const;
     void FillCabinetExtents(const String& defaultName);
     static int NodeID(const TFeederNode& node);
+    // The feeder tree as the debug view shows it: without "Show ID-numbers" each text loses
+    // what stands up to its first ")" (the blank after it stays); the first top-level node is
+    // expanded with all its descendants.
+    std::vector<TTreeViewNode> DebugTreeView() const;
+    // Every node text loses what stands up to and including its first ") ".
+    static void StripTreeNodeIDs(std::vector<TTreeViewNode>& nodes);
 
     // --- primitives ---
     // A line record with its extents; AddDiagramLine also records its ends.

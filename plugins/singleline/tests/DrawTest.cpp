@@ -281,6 +281,23 @@ TEST_F(DrawTest, DialogRunTexts)
 }
 
 // The marker needs its symbol file; a symbol without connections gets none and a warning.
+// The marker ships beside the program: a symbol folder of the user's without it still finds it
+// there.
+TEST_F(DrawTest, ThePhaseMarkerIsFoundBesideTheProgram)
+{
+    const safe::IKvnApplicationPreferences preferences(
+        safe::IKvnApplication(AutomationApplication()).Get_Preferences());
+    preferences.Set_LibraryFolder(1, mrltest::SourceDir() + QStringLiteral("/data/Symbols/"));
+    NewProject("folder.PRO");
+    TSLDDrawer drawer(*Model, *Host);
+    std::unique_ptr<ISLDDrawnSymbol> fuse =
+        Host->PlaceSymbol(0, SymbolPath("IEC_FUSE.SYM"), {50000, 50000, 0});
+    ASSERT_TRUE(fuse);
+    drawer.AddPhaseText(0, *fuse, QStringLiteral("L1"), 5000);
+    EXPECT_TRUE(Reporter.Messages.isEmpty()) << Reporter.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Named(0, QStringLiteral("L1")));
+}
+
 TEST_F(DrawTest, PhaseMarkers)
 {
     NewProject("sld.PRO");

@@ -1131,6 +1131,130 @@ namespace {
 constexpr int SymbolKindMeasure = 30;
 constexpr int SymbolKindBranch = 32;
 
+// The objects a run of calls answers, each call's result; a failed call raises.
+std::vector<kvn::bus::TKvnBusObject> Objects(TKvn& AKvn, const std::vector<TPhaseCall>& ACalls)
+{
+    const std::vector<TPhaseAnswer> A = RunPhase(AKvn, ACalls, int(ACalls.size()));
+    Check(A);
+    std::vector<kvn::bus::TKvnBusObject> Result;
+    for (const TPhaseAnswer& Answer : A)
+        Result.push_back(Answer.Out.value(0).value<kvn::bus::TKvnBusObject>());
+    return Result;
+}
+
+// One call of AMember on each object, all in one run.
+std::vector<TPhaseCall> EachObject(const std::vector<kvn::bus::TKvnBusObject>& AObjects,
+                                   const char* AMember, const char* AInterface)
+{
+    std::vector<TPhaseCall> Calls;
+    for (const kvn::bus::TKvnBusObject& O : AObjects)
+        Calls.push_back({AMember, {}, {}, O, AInterface});
+    return Calls;
+}
+
+// The active project's pages collection over the bus; none in process or without a project.
+kvn::bus::TKvnBusObject BusPages(TKvn& AKvn)
+{
+    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
+    const kvn::bus::TKvnBusObject Document =
+        App ? App->Get_ActiveDocument() : kvn::bus::TKvnBusObject();
+    if (Document.IsNil())
+        return {};
+    return kvn::bus::IKvnDrawingProxy(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing())
+        .Get_Pages();
+}
+
+// The items of each remote collection through its paging: the counts in one run, then every
+// page of items in another, however many collections.
+std::vector<std::vector<kvn::bus::TKvnBusObject>>
+CollectionItems(TKvn& AKvn, const std::vector<kvn::bus::TKvnBusObject>& ACollections)
+{
+    std::vector<TPhaseAnswer> A =
+        RunPhase(AKvn, EachObject(ACollections, "Count", "Collection"), int(ACollections.size()));
+    Check(A);
+    std::vector<TPhaseCall> Calls;
+    std::vector<size_t> Owner;
+    for (size_t K = 0; K < ACollections.size(); ++K)
+        for (int32_t Start = 0, N = Number(A[K], 0); Start < N;
+             Start += kvn::bus::CollectionRangeLimit) {
+            Calls.push_back({"Range",
+                             {Start, kvn::bus::CollectionRangeLimit},
+                             {},
+                             ACollections[K],
+                             "Collection"});
+            Owner.push_back(K);
+        }
+    A = RunPhase(AKvn, Calls, int(Calls.size()));
+    Check(A);
+    std::vector<std::vector<kvn::bus::TKvnBusObject>> Items(ACollections.size());
+    for (size_t K = 0; K < A.size(); ++K)
+        for (const QVariant& Item : A[K].Out.value(0).toList())
+            Items[Owner[K]].push_back(Item.value<kvn::bus::TKvnBusObject>());
+    return Items;
+}
+
+// The library file names of both page headers of each page over the bus, one run a step.
+QStringList PageHeaderFilesOverBus(TKvn& AKvn, const std::vector<kvn::bus::TKvnBusObject>& APages)
+{
+    QStringList Names;
+    std::vector<TPhaseAnswer> A =
+        RunPhase(AKvn, EachObject(APages, "Get_PageHeaderCount", "IKvnPage2"), int(APages.size()));
+    Check(A);
+    std::vector<TPhaseCall> Calls;
+    for (size_t K = 0; K < APages.size(); ++K)
+        for (int32_t I = 0, N = Number(A[K], 0); I < N; ++I)
+            Calls.push_back({"Get_PageHeaders", {I}, {}, APages[K], "IKvnPage2"});
+    std::vector<kvn::bus::TKvnBusObject> Headers;
+    for (const kvn::bus::TKvnBusObject& H : Objects(AKvn, Calls))
+        if (!H.IsNil())
+            Headers.push_back(H);
+    const std::vector<kvn::bus::TKvnBusObject> Types =
+        Objects(AKvn, EachObject(Headers, "Get_LibType", "IKvnSymbol"));
+    A = RunPhase(AKvn, EachObject(Types, "Get_Name", "IKvnLibType"), int(Types.size()));
+    Check(A);
+    for (const TPhaseAnswer& N : A)
+        Names << Text(N, 0);
+    return Names;
+}
+
+// The walk over the bus through the collections' paging: the pages, their kind, their symbols'
+// kinds and library types, each step one pipelined run for the whole project.
+QStringList WalkDiagramPagesOverBus(TKvn& AKvn, const kvn::bus::TKvnBusObject& APages,
+                                    bool AIncludeHeaders)
+{
+    const std::vector<kvn::bus::TKvnBusObject> Pages = CollectionItems(AKvn, {APages}).front();
+    std::vector<TPhaseCall> Calls = EachObject(Pages, "Get_PageType", "IKvnPage");
+    for (const TPhaseCall& C : EachObject(Pages, "Get_PageFunction", "IKvnPage"))
+        Calls.push_back(C);
+    std::vector<TPhaseAnswer> A = RunPhase(AKvn, Calls, int(Calls.size()));
+    Check(A);
+    std::vector<kvn::bus::TKvnBusObject> Kept;
+    for (size_t K = 0; K < Pages.size(); ++K)
+        if (Number(A[K], 0) == 0 && Number(A[Pages.size() + K], 0) == 0)
+            Kept.push_back(Pages[K]);
+    std::vector<kvn::bus::TKvnBusObject> Symbols;
+    for (const std::vector<kvn::bus::TKvnBusObject>& OnPage :
+         CollectionItems(AKvn, Objects(AKvn, EachObject(Kept, "Get_Symbols", "IKvnPage"))))
+        Symbols.insert(Symbols.end(), OnPage.begin(), OnPage.end());
+    Calls = EachObject(Symbols, "Get_SymbolType1", "IKvnSymbol");
+    A = RunPhase(AKvn, Calls, int(Calls.size()));
+    Check(A);
+    std::vector<kvn::bus::TKvnBusObject> Documented;
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (const int Kind = Number(A[K], 0); Kind != SymbolKindMeasure && Kind != SymbolKindBranch)
+            Documented.push_back(Symbols[K]);
+    const std::vector<kvn::bus::TKvnBusObject> Types =
+        Objects(AKvn, EachObject(Documented, "Get_LibType", "IKvnSymbol"));
+    A = RunPhase(AKvn, EachObject(Types, "Get_Name", "IKvnLibType"), int(Types.size()));
+    Check(A);
+    QStringList Names;
+    for (const TPhaseAnswer& N : A)
+        Names << Text(N, 0);
+    if (AIncludeHeaders)
+        Names << PageHeaderFilesOverBus(AKvn, Kept);
+    return Names;
+}
+
 // The library file names of both page headers of each page (absent ones skipped), through the
 // object model: over the bus each step is one pipelined run for all pages.
 QStringList PageHeaderFiles(TKvn& AKvn, const std::vector<int>& APages)
@@ -1147,52 +1271,13 @@ QStringList PageHeaderFiles(TKvn& AKvn, const std::vector<int>& APages)
         }
         return Names;
     }
-    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
-    const kvn::bus::TKvnBusObject Document =
-        App ? App->Get_ActiveDocument() : kvn::bus::TKvnBusObject();
-    if (Document.IsNil() || APages.empty())
+    const kvn::bus::TKvnBusObject Pages = BusPages(AKvn);
+    if (Pages.IsNil() || APages.empty())
         return Names;
-    const kvn::bus::TKvnBusObject Pages =
-        kvn::bus::IKvnDrawingProxy(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing()).Get_Pages();
-    const auto Object = [](const TPhaseAnswer& A) {
-        return A.Failed ? kvn::bus::TKvnBusObject()
-                        : A.Out.value(0).value<kvn::bus::TKvnBusObject>();
-    };
-    // Each step asks the objects the step before answered.
-    const auto Step = [&](const std::vector<kvn::bus::TKvnBusObject>& AObjects, const char* AMember,
-                          const char* AInterface) {
-        std::vector<TPhaseCall> Calls;
-        for (const kvn::bus::TKvnBusObject& O : AObjects)
-            Calls.push_back({AMember, {}, {}, O, AInterface});
-        const std::vector<TPhaseAnswer> A = RunPhase(AKvn, Calls, int(Calls.size()));
-        Check(A);
-        return A;
-    };
     std::vector<TPhaseCall> Calls;
     for (const int P : APages)
         Calls.push_back({"Get_Item", {P}, {}, Pages, "IKvnPages"});
-    std::vector<TPhaseAnswer> A = RunPhase(AKvn, Calls, int(Calls.size()));
-    Check(A);
-    std::vector<kvn::bus::TKvnBusObject> PageObjects;
-    for (const TPhaseAnswer& Page : A)
-        PageObjects.push_back(Object(Page));
-    A = Step(PageObjects, "Get_PageHeaderCount", "IKvnPage2");
-    Calls.clear();
-    for (size_t K = 0; K < PageObjects.size(); ++K)
-        for (int32_t I = 0, N = Number(A[K], 0); I < N; ++I)
-            Calls.push_back({"Get_PageHeaders", {I}, {}, PageObjects[K], "IKvnPage2"});
-    A = RunPhase(AKvn, Calls, int(Calls.size()));
-    Check(A);
-    std::vector<kvn::bus::TKvnBusObject> Headers;
-    for (const TPhaseAnswer& H : A)
-        if (const kvn::bus::TKvnBusObject Header = Object(H); !Header.IsNil())
-            Headers.push_back(Header);
-    std::vector<kvn::bus::TKvnBusObject> Types;
-    for (const TPhaseAnswer& T : Step(Headers, "Get_LibType", "IKvnSymbol"))
-        Types.push_back(Object(T));
-    for (const TPhaseAnswer& N : Step(Types, "Get_Name", "IKvnLibType"))
-        Names << Text(N, 0);
-    return Names;
+    return PageHeaderFilesOverBus(AKvn, Objects(AKvn, Calls));
 }
 
 // The file names of the pages' symbols (but measures and branches) and, with AIncludeHeaders,
@@ -1215,6 +1300,8 @@ QStringList WalkProjectPages(TKvn& AKvn, bool AOnlyDiagramPages, bool AIncludeHe
         return Names;
     }
     // Diagram pages are those of type and function 0.
+    if (const kvn::bus::TKvnBusObject Pages = BusPages(AKvn); !Pages.IsNil())
+        return WalkDiagramPagesOverBus(AKvn, Pages, AIncludeHeaders);
     const int PageCount = AKvn.GetPageCount();
     const std::vector<QVariantList> Parms = AKvn.BulkCalls(
         PageCount, [](int) { return "GetPageParms"; }, [](int K) { return QVariantList{K}; },

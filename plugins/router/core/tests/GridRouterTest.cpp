@@ -169,6 +169,29 @@ TEST(GridRouterTest, EqualLengthsTakeTheFewestBends)
     EXPECT_EQ(run.Length(), 340000);
 }
 
+TEST(GridRouterTest, OneBendFewerWinsWhileLessThanTheBendPenaltyLonger)
+{
+    // Over the wall and down between it and the roof: 3 bends, 370 mm. Over the roof: 2 bends,
+    // 2 * roof - 100 mm longer.
+    struct TCase {
+        Integer RoofTop;
+        std::size_t Segments;
+        std::int64_t Length;
+    };
+    const TPnt from{0, 0};
+    const TPnt to{300000, 30000};
+    const TRouter order(from, to, TPreferences::prNone, TPreferences::prNone);
+    for (const TCase& c : {TCase{90000, 3u, 450000}, TCase{110000, 4u, 370000}}) {
+        const TRun run = RouteLink(
+            from, to,
+            {Obst(100000, -1000000, 200000, 50000), Obst(210000, 40000, 280000, c.RoofTop)});
+        EXPECT_TRUE(run.Error.isEmpty());
+        ExpectChain(run.Segments, order.Pt, order.Ps);
+        EXPECT_EQ(run.Segments.size(), c.Segments) << c.RoofTop;
+        EXPECT_EQ(run.Length(), c.Length) << c.RoofTop;
+    }
+}
+
 TEST(GridRouterTest, ObstaclesBlockTheirInsideAndPermissibleOnesCostMore)
 {
     struct TCase {

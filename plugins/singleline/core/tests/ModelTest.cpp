@@ -92,6 +92,28 @@ TEST(SLDModelLoad, TreeOrderOrphansAndSignalLeaves)
     EXPECT_EQ(run->CountEntriesWithoutSymbolFile(), 1);
 }
 
+TEST(SLDModelLoad, TheDebugViewShowsTheTreeWithOrWithoutIds)
+{
+    TRun run;
+    ASSERT_TRUE(run->BuildFeederTree({"0:R:::::0", "1:C1::::::", "2:Q2::::Q.sym:::", "5:S5::::::"},
+                                     {"0:1", "1:2", "9:5"}));
+    const auto Shown = [](const std::vector<TTreeViewNode>& AView) {
+        QStringList Out;
+        for (const TTreeViewNode& N : AView)
+            Out << QStringLiteral("%1:%2%3").arg(N.Level).arg(N.Text, N.Expanded ? "+" : "");
+        return Out;
+    };
+    // The orphan is a second top-level node: only the first one opens with its descendants.
+    EXPECT_EQ(Shown(run->TreeViewComponents), QStringList({"0: R+", "1: C1+", "2: Q2+", "0: S5"}));
+    run->ShowIDs = true;
+    std::vector<TTreeViewNode> View = run->DebugTreeView();
+    EXPECT_EQ(Shown(View), QStringList({"0:(0) R+", "1:(1) C1+", "2:(2) Q2+", "0:(5) S5"}));
+    View.push_back({1, QStringLiteral("(7)x) y"), false});
+    View.push_back({1, QStringLiteral("no id"), false});
+    TSLDModel::StripTreeNodeIDs(View);
+    EXPECT_EQ(Shown(View), QStringList({"0:R+", "1:C1+", "2:Q2+", "0:S5", "1:y", "1:no id"}));
+}
+
 TEST(SLDModelLoad, LookUpsClimbTheTreeAndFlagMissingIds)
 {
     TRun run;

@@ -349,7 +349,7 @@ TEST(SampleRebuild, EveryRowAndValueStays)
             "100000 - (SELECT count(*) FROM Parts)) INSERT INTO Parts SELECT printf('B-%07d', "
             "x), NULL, 'Type ' || (x % 500), 'Function', 'A longer description', 'Maker ' || "
             "(x % 97), 'SYM', '1;2', x * 0.25, x % 2, 'ok', printf('%04d', x % 9999), NULL, "
-            "NULL FROM c"));
+            "NULL, NULL FROM c"));
     }
     ASSERT_TRUE(QFile::copy(before, after));
     {
@@ -373,7 +373,7 @@ TEST(SampleRebuild, EveryRowAndValueStays)
     QProcess python;
     python.start("python3", {"-c", R"py(
 import sqlite3, sys
-cols = "ARTNO, ALTART, TYP, FUNC, DESCR, {}, SYMBOL, PINS, PRICE, APPROVED, STATUS, MENULINK, DATASHEET, PREVIEW"
+cols = "ARTNO, ALTART, TYP, FUNC, DESCR, {}, SYMBOL, PINS, PRICE, APPROVED, STATUS, MENULINK, DATASHEET, PREVIEW, SLDSYMBOL"
 old = sqlite3.connect(sys.argv[1]).execute("SELECT " + cols.format("MAKER") + " FROM Parts ORDER BY ARTNO").fetchall()
 db = sqlite3.connect(sys.argv[2])
 new = db.execute("SELECT " + cols.format("MANUFACTURER") + " FROM Parts ORDER BY ARTNO").fetchall()
@@ -386,7 +386,7 @@ print(len(old), old == new, empty, " ".join(types), " ".join(idx))
     ASSERT_TRUE(python.waitForFinished(-1));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
               "100000 True 0 TEXT(20) TEXT(30) TEXT(30) TEXT(60) TEXT(120) TEXT TEXT(40) "
-              "TEXT(60) TEXT(200) REAL BOOLEAN TEXT(20) TEXT(10) TEXT(200) TEXT(200) "
+              "TEXT(60) TEXT(200) REAL BOOLEAN TEXT(20) TEXT(10) TEXT(200) TEXT(200) TEXT(60) "
               "ix_TYP sqlite_autoindex_Parts_1")
         << python.readAllStandardError().toStdString();
 }

@@ -611,7 +611,7 @@ print(len(types), types[0].get('name'), types[0].find(s + 'datatype').get(dt + '
       types[8].find(s + 'datatype').get(dt + 'type'))
 )",
                         xml),
-              "14 ARTNO 30 320 Contactor K01 False float");
+              "15 ARTNO 30 320 Contactor K01 False float");
     EXPECT_EQ(QDir(Dir.path()).entryList({"parts.xml*"}, QDir::Files), QStringList{"parts.xml"});
 
     // A field name that is no XML name is written as c<n> with its name beside it; a file that

@@ -5,6 +5,8 @@
 // project, glimmar.
 
 #include "tools/symboldoc/app/GlimmarRun.h"
+#include "tools/symboldoc/app/LibDocForm.h"
+#include "tools/symboldoc/core/SymbolCollection.h"
 
 #include "tools/toolclient/Kvn.h"
 
@@ -12,10 +14,13 @@
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleFigureProxy.h"
 #include "libraries/automation/abi/OleLibTypeProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -219,6 +224,54 @@ TEST(SymbolDocOverTheBus, InBatchModeTheProjectModeKeepsTheDocumentationAndTheUs
     ASSERT_TRUE(Kvn->SetOleProject(User));
     Kvn->DropPageCache();
     EXPECT_EQ(Kvn->GetPageCount(), UserPages);
+    SetGlobalKvn(nullptr);
+}
+
+TEST(SymbolDocOverTheBus, TheWalkByCollectionsNamesWhatTheOldInterfaceNames)
+{
+    TProgram Program;
+    TKvn* Kvn = Connect();
+    ASSERT_TRUE(Kvn);
+    QTemporaryDir Dir;
+    ASSERT_NE(OpenSample(*Kvn, Dir), 0);
+    // The reference: the diagram pages' symbols one call at a time, but measures and branches.
+    QStringList Reference, Headers;
+    const kvn::bus::IKvnPagesProxy Pages(
+        kvn::bus::IKvnDrawingProxy(
+            kvn::bus::IKvnDocumentProxy(Kvn->ApplicationBus()->Get_ActiveDocument()).Get_Drawing())
+            .Get_Pages());
+    for (int P = 0; P < Kvn->GetPageCount(); ++P) {
+        int32_t Size = 0, Type = 0, Function = 0;
+        double Scale = 0;
+        Kvn->GetPageParms(P, Size, Type, Function, Scale);
+        if (Type != 0 || Function != 0)
+            continue;
+        for (int K = 0; K < Kvn->GetSymbolCount(P); ++K) {
+            const int32_t Handle = Kvn->GetSymbolHandle(P, K);
+            int32_t Kind = 0;
+            Kvn->TKvnOle::GetSymbolType(P, Handle, Kind);
+            String Name;
+            Kvn->GetSymbolFileName(P, Handle, Name);
+            if (Kind != 30 && Kind != 32)
+                Reference << Name;
+        }
+        const kvn::bus::IKvnPage2Proxy Page(Pages.Get_Item(P));
+        for (int I = 0; I < Page.Get_PageHeaderCount(); ++I)
+            Headers << kvn::bus::IKvnLibTypeProxy(
+                           kvn::bus::IKvnSymbolProxy(Page.Get_PageHeaders(I)).Get_LibType())
+                           .Get_Name();
+    }
+    ASSERT_FALSE(Reference.isEmpty());
+    ASSERT_FALSE(Headers.isEmpty());
+    const String SymbolDir = Kvn->GetProgramEnv(QStringLiteral("SymbolDir"));
+    for (const bool WithHeaders : {false, true}) {
+        EXPECT_EQ(symboldoc::CollectProjectSymbolFiles(*Kvn, QStringLiteral("*"), false, true,
+                                                       WithHeaders, true),
+                  symboldoc::FilterProjectSymbolFiles(WithHeaders ? Reference + Headers : Reference,
+                                                      QStringLiteral("*"), false, SymbolDir,
+                                                      KvnDefs()))
+            << WithHeaders;
+    }
     SetGlobalKvn(nullptr);
 }
 

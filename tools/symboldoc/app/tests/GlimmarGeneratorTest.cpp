@@ -140,6 +140,51 @@ TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
             << S.toStdString() << " in " << Texts.join(u'|').toStdString();
 }
 
+TEST_F(Generator, TheSymbolListPageListsEveryFileNameWithItsTitle)
+{
+    Config.MakeList = true;
+    Config.ListPageheader = Symbols() + QStringLiteral("/A4GLIMMARL.SYM");
+    ASSERT_EQ(Run(SomeSymbols), rcOk) << (Errors + Asked).join(u'|').toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    // The list is the last page; its values stay when the pages become documentation pages.
+    const int Last = Kvn->GetPageCount() - 1;
+    QStringList Texts;
+    for (int P = 0; P < Last; ++P)
+        for (int K = 0; K < Kvn->GetTextCount(P); ++K) {
+            String T;
+            Kvn->GetText(P, Kvn->GetTextHandle(P, K), T);
+            Texts << T.remove(u'^');
+        }
+    const kvn::safe::IKvnPage2 Page(
+        kvn::safe::IKvnPages(kvn::safe::IKvnDrawing(Kvn->ActiveDrawing()).Get_Pages())
+            .Get_Item(Last)
+            .Query<kvn::IKvnPage2>());
+    ASSERT_EQ(Page.Get_PageHeaderCount(), 1);
+    const kvn::safe::IKvnDatafields Fields(
+        kvn::safe::IKvnSymbol(Page.Get_PageHeaders(0)).Get_Datafields());
+    // Rows of a file name and a title; the rows left over stay empty.
+    QStringList Listed;
+    for (int32_t K = 0; K + 1 < Fields.Get_Count(); K += 2) {
+        const kvn::safe::IKvnDatafield Name(Fields.Get_Item(K));
+        const kvn::safe::IKvnDatafield Title(Fields.Get_Item(K + 1));
+        ASSERT_EQ(Name.Get_DataNo(), 63);
+        ASSERT_EQ(Title.Get_DataNo(), 64);
+        if (Name.Get_Text().isEmpty()) {
+            EXPECT_TRUE(Title.Get_Text().isEmpty()) << K;
+            continue;
+        }
+        Listed << Name.Get_Text();
+        EXPECT_FALSE(Title.Get_Text().isEmpty()) << Name.Get_Text().toStdString();
+        EXPECT_TRUE(Texts.contains(Title.Get_Text())) << Title.Get_Text().toStdString();
+    }
+    QStringList Expected;
+    for (const QString& S : SomeSymbols)
+        Expected << QFileInfo(S).completeBaseName();
+    Listed.sort();
+    Expected.sort();
+    EXPECT_EQ(Listed, Expected);
+}
+
 TEST_F(Generator, AnAbortBetweenSymbolsClosesTheNewProjectUnsaved)
 {
     const int32_t Before = Kvn->GetActiveProject();
