@@ -21,11 +21,6 @@
 
 class TDrawing;
 
-// One value per column; nothing in the program sets one, so every column has 0.
-struct TDBColumnInfo {
-    Integer Value = 0;
-};
-
 class TDatabaseData : public TObject,
                       public IProjectDatabase,
                       public IProjectDatabaseData,
@@ -196,6 +191,12 @@ private:
     QSet<String> FNotFoundArticles;
     std::optional<QStringList> FRunColumns;
     TDrawing* FOwnerDrawing = nullptr;
+    // One value per column; nothing in the program sets one, so every column has 0. A member
+    // type: the database library has a column record of this name, and one test library holds
+    // both.
+    struct TDBColumnInfo {
+        Integer Value = 0;
+    };
     QHash<String, TDBColumnInfo> FColumnInfo;
     std::array<String, DBFieldKindCount + 1> FFieldTypes;
     bool FIsDatasetValid = false;
