@@ -32,6 +32,8 @@ void Report(const std::function<void(const String&)>& AProc, const String& AText
         AProc(AText);
 }
 
+} // namespace
+
 void CopyFirstTerminalLineDirs(plan::TKvnTerminalList& ATerms, const TCalcLineDirsProc& ACalc)
 {
     if (ATerms.Count() == 0 || !ATerms[0].Terminal)
@@ -57,8 +59,6 @@ void CopyFirstTerminalLineDirs(plan::TKvnTerminalList& ATerms, const TCalcLineDi
         }
     }
 }
-
-} // namespace
 
 TCSymbolColumns TPageSymbolColumns::Columns() const
 {

@@ -67,6 +67,9 @@ plan::TCoordSystem RowCoordSystem(bool ATopToBottom);
 // Computes one symbol's line directions.
 using TCalcLineDirsProc = std::function<void(plan::TKvnSymbol&)>;
 
+// The first terminal's line directions and pin positions go to the same pins of every terminal.
+void CopyFirstTerminalLineDirs(plan::TKvnTerminalList& ATerms, const TCalcLineDirsProc& ACalc);
+
 // The first terminal's line directions and pin positions go to the same pins of every terminal
 // ("Terminal <name> has fewer pins than the first terminal <name>" as ETools otherwise); a symbol
 // whose line directions were not computed gets them.

@@ -1,6 +1,7 @@
 // The calculation's steps around the paging: terminal turns, line directions, cable groups and
 // the page loop with its drawer, pages, repeated symbols and log lines.
 
+#include "RecordingDrawer.h"
 #include "SymbolRowFixture.h"
 
 #include "tools/plans/terminal/TerminalCalc.h"
@@ -124,27 +125,6 @@ TEST(TerminalCalc, CableIndexPerSymbolTakesTheLastConnection)
     EXPECT_EQ(CableIndexPerSymbol(Terms, 3, true), (std::vector<int>{6, -1, 1}));
     EXPECT_EQ(CableIndexPerSymbol(Terms, 3, false), (std::vector<int>{-1, 9, -1}));
 }
-
-// Records what the page loop hands on.
-struct TRecordingDrawer : IRowPageDrawer {
-    struct TPageSeen {
-        int Number;
-        std::vector<std::vector<int32_t>> Handles;
-    };
-    std::vector<TPageSeen> Pages;
-    void DrawSymbolRowPage(int APageNumber, TCSymbolRowPage&, const TCSymbolColumnsRec& ASymbols,
-                           const TLineOptionsArray&, const TSymbolRowConfig&, const TRect&) override
-    {
-        TPageSeen Seen{APageNumber, {}};
-        for (const plan::TKvnSymbolList* L : ASymbols.Symbols) {
-            std::vector<int32_t> H;
-            for (const plan::TKvnSymbol* S : L->Symbols())
-                H.push_back(S->Handle());
-            Seen.Handles.push_back(H);
-        }
-        Pages.push_back(Seen);
-    }
-};
 
 class PageLoopTest : public SymbolRowTest {
 protected:
