@@ -181,6 +181,12 @@ std::unique_ptr<TCSymBoxList> CreateTerminalColumn(plan::TKvnTerminalPlanData& A
     auto Column = std::make_unique<TCSymBoxList>(
         QStringLiteral("Klemrække"), String(),
         sbDisallowRepeationOfSymbolOnDifferendPages | sbIsTerminalRow, true);
+    if (AContext.PrefetchColumn) {
+        std::vector<TKvnSymbol*> Symbols;
+        for (const auto& Item : Terms.Items)
+            Symbols.push_back(Item->Terminal.get());
+        AContext.PrefetchColumn(Symbols);
+    }
     const String Terminals = GetToolString(TextTerminals);
     int Strip = 0;
     for (int I = 0; I < Terms.Count(); ++I) {
@@ -213,6 +219,8 @@ std::unique_ptr<TCSymBoxList> CreateSymbolColumn(plan::TKvnTerminalPlanData& ADa
     const plan::TKvnTerminalList& Terms = *AData.TerminalList;
     auto Column = std::make_unique<TCSymBoxList>(
         AExternal ? QStringLiteral("EXTERNAL") : QStringLiteral("INTERNAL"), AHeadline, 0, true);
+    if (AContext.PrefetchColumn)
+        AContext.PrefetchColumn(Symbols.Symbols());
     const std::vector<int> Cables = CableIndexPerSymbol(Terms, Symbols.Count(), AExternal);
     int CableGroup = 0;
     for (int K = 0; K < Symbols.Count(); ++K) {

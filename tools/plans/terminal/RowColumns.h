@@ -26,6 +26,8 @@ struct TRowColumnsContext {
     TSymbolRowConfig RowConfig;
     TSpecialSizeProc SpecialSize;
     TCalcLineDirsProc CalcLineDirs;
+    // Reads what a column's symbols will be asked for in runs (boxes, special forms).
+    std::function<void(const std::vector<plan::TKvnSymbol*>&)> PrefetchColumn;
     const TPageLoopHost* Host = nullptr;
 };
 
