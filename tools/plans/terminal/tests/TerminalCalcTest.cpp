@@ -126,11 +126,8 @@ TEST(TerminalCalc, CableIndexPerSymbolTakesTheLastConnection)
     EXPECT_EQ(CableIndexPerSymbol(Terms, 3, false), (std::vector<int>{-1, 9, -1}));
 }
 
-class PageLoopTest : public SymbolRowTest {
+class PageLoopTest : public TwoColumnsTest {
 protected:
-    TCSymBoxList Terms{QStringLiteral("Klemrække"), QString(),
-                       sbIsTerminalRow | sbDisallowRepeationOfSymbolOnDifferendPages, true};
-    TCSymBoxList Ext{QStringLiteral("EXTERNAL"), QString(), 0, true};
     TCConnLineList Lines{QStringLiteral("TERM/EXT"), true};
     plan::TKvnSymbolList TermSymbols{true}, ExtSymbols{true};
     std::vector<String> Log, ProgressSeen;
@@ -140,7 +137,7 @@ protected:
 
     void SetUp() override
     {
-        SymbolRowTest::SetUp();
+        TwoColumnsTest::SetUp();
         ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
         ToolStrings().SetLanguage(QStringLiteral("uk"));
         Host.Progress = [this](const String& T) { ProgressSeen.push_back(T); };
