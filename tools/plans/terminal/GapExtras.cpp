@@ -3,6 +3,8 @@
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/toolkit/PlanHelpers.h"
 
+#include "tools/plans/terminal/RowArith.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
@@ -18,13 +20,6 @@ namespace {
 
 constexpr int TextCableTextsOverlap = 15320;
 constexpr int32_t ScreenCorner = 5000;
-
-int32_t Narrow(int64_t AValue)
-{
-    if (AValue < INT32_MIN || AValue > INT32_MAX)
-        throw EIntOverflow(QStringLiteral("Integer overflow"));
-    return int32_t(AValue);
-}
 
 int Group(const TCSymBoxList& AColumn, int ABox)
 {

@@ -2,7 +2,7 @@
 
 #include "tools/toolkit/PlanHelpers.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "tools/plans/terminal/RowArith.h"
 
 namespace termplan {
 
@@ -14,10 +14,7 @@ constexpr int32_t FanOutStep = 2500;
 
 int32_t Add(int64_t A, int64_t B)
 {
-    const int64_t R = A + B;
-    if (R < INT32_MIN || R > INT32_MAX)
-        throw EIntOverflow(QStringLiteral("Integer overflow"));
-    return int32_t(R);
+    return Narrow(A + B);
 }
 
 bool Known(TDirection ADir)

@@ -1,4 +1,5 @@
 #include "tools/plans/terminal/TerminalCalc.h"
+#include "tools/plans/terminal/RowArith.h"
 
 #include "tools/plans/core/PlanDriver.h"
 
@@ -17,14 +18,6 @@ namespace {
 constexpr int TextCalculatingPage = 15072;
 constexpr int TextLinesNotDrawn = 15108;
 constexpr int TextPlanOverPageBorders = 20065;
-
-int32_t AddChecked(int32_t A, int64_t B)
-{
-    const int64_t R = int64_t(A) + B;
-    if (R < INT32_MIN || R > INT32_MAX)
-        throw EIntOverflow(QStringLiteral("Integer overflow"));
-    return int32_t(R);
-}
 
 void Report(const std::function<void(const String&)>& AProc, const String& AText)
 {
@@ -204,8 +197,8 @@ int GeneratePages(const TGeneratePagesArgs& AArgs, const TSymbolRowConfig& AConf
     CheckTerminated(AHost);
     // The headline band is added here; the page drawing takes it off again.
     TRect Area = AArgs.PlaceRectUCS;
-    Area.Top = AddChecked(Area.Top, -5000 + 2 * int64_t(AConfig.HeadlineHeight));
-    Area.Bottom = AddChecked(Area.Bottom, 5000);
+    Area.Top = Narrow(int64_t(Area.Top) - 5000 + 2 * int64_t(AConfig.HeadlineHeight));
+    Area.Bottom = Narrow(int64_t(Area.Bottom) + 5000);
 
     const String Calculating = GetToolString(TextCalculatingPage);
     Report(AHost.Progress, Calculating + QStringLiteral("1"));
