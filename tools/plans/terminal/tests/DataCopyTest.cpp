@@ -1,5 +1,7 @@
 // Connection pin indexes mended after the data's symbols were re-created from other files.
 
+#include "PlanSymbolFixture.h"
+
 #include "tools/plans/terminal/DataCopy.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +12,9 @@ using namespace termplan;
 
 template <class T> std::unique_ptr<T> WithPins(const std::vector<TKvnOutputStatus>& AStatus)
 {
-    auto S = std::make_unique<T>();
-    auto Pins = std::make_unique<plan::TKvnSymbolConnPointList>();
-    for (const TKvnOutputStatus St : AStatus) {
-        plan::TKvnSymConnPoint P;
-        P.OutputStatus = St;
-        Pins->Items.push_back(P);
-    }
-    S->SetConnectionsPoints(std::move(Pins));
-    return S;
+    return termplan::testing::SymbolWithPins<T>(
+        int(AStatus.size()),
+        [&AStatus](int I, plan::TKvnSymConnPoint& P) { P.OutputStatus = AStatus[std::size_t(I)]; });
 }
 
 TEST(DataCopy, WrongPinIndexesMoveToTheFirstPinOfTheSidesStatus)

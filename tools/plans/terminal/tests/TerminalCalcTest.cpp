@@ -1,6 +1,7 @@
 // The calculation's steps around the paging: terminal turns, line directions, cable groups and
 // the page loop with its drawer, pages, repeated symbols and log lines.
 
+#include "PlanSymbolFixture.h"
 #include "RecordingDrawer.h"
 #include "SymbolRowFixture.h"
 
@@ -45,27 +46,14 @@ TEST(TerminalCalc, TerminalRotationAngleInBothRowSystems)
 std::unique_ptr<plan::TKvnTerminalListItem> TermItem(const String& AName, int APins)
 {
     auto Item = std::make_unique<plan::TKvnTerminalListItem>();
-    Item->Terminal = std::make_unique<plan::TKvnTerminalSymbol>();
+    Item->Terminal = SymbolWithPins<plan::TKvnTerminalSymbol>(APins);
     Item->Terminal->ReferenceDesignation.CName = AName;
-    auto Pins = std::make_unique<plan::TKvnSymbolConnPointList>();
-    for (int P = 0; P < APins; ++P) {
-        plan::TKvnSymConnPoint Pin;
-        Pin.Name = QString::number(P + 1);
-        Pins->Items.push_back(Pin);
-    }
-    Item->Terminal->SetConnectionsPoints(std::move(Pins));
     return Item;
 }
 
 std::unique_ptr<plan::TKvnSymbol> SymbolWithPin(TDirection ADir)
 {
-    auto S = std::make_unique<plan::TKvnSymbol>();
-    auto Pins = std::make_unique<plan::TKvnSymbolConnPointList>();
-    plan::TKvnSymConnPoint Pin;
-    Pin.LineDir = ADir;
-    Pins->Items.push_back(Pin);
-    S->SetConnectionsPoints(std::move(Pins));
-    return S;
+    return SymbolWithPins(1, [ADir](int, plan::TKvnSymConnPoint& P) { P.LineDir = ADir; });
 }
 
 TEST(TerminalCalc, LineDirectionsOfTheFirstTerminalGoToEveryTerminal)
