@@ -23,6 +23,11 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
                                Arg(8), Arg(9));
         return {};
     }
+    if (M == "GetSymbolPos") {
+        int32_t X = 0, Y = 0, Z = 0, L = 0;
+        AKvn.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);
+        return {X, Y, Z, L};
+    }
     if (M == "GetSymbolBox") {
         int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         AKvn.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);

@@ -1,6 +1,7 @@
 // The columns built from terminal-plan data: row measures, pins with lines, the lines of a gap
 // and the whole row handed to the pages.
 
+#include "PlanSettingsFixture.h"
 #include "RecordingDrawer.h"
 
 #include "tools/plans/terminal/RowColumns.h"
@@ -211,11 +212,8 @@ TEST_F(RowColumnsTest, BadConnectionsAreNamed)
 TEST_F(RowColumnsTest, RowOfTwoColumnsGoesToOnePage)
 {
     SmallRow();
-    mrltest::TempDir Dir;
-    plan::TConfigTerm Settings{Dir.File(QStringLiteral("Ostrell.ini"))};
-    Settings.ExtInt = plan::eiExternal;
-    Settings.ExternalOnLeft = false;
-    Settings.TopToBottom = true;
+    termplan::testing::TExternalRightSettings Plan;
+    plan::TConfigTerm& Settings = Plan.Config;
     TPageLoopHost Host;
     std::vector<String> Progress;
     Host.Progress = [&Progress](const String& T) { Progress.push_back(T); };

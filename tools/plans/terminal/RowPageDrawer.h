@@ -1,0 +1,34 @@
+#pragma once
+// The page drawer of a terminal plan: a symbol row page drawn into the generated project in runs
+// of calls per column and gap: the special forms' names, the page title, the symbols moved onto
+// their boxes, the lines routed and drawn, joins and one repaint.
+
+#include "tools/plans/terminal/PageSetup.h"
+#include "tools/plans/terminal/TerminalCalc.h"
+
+class TKvn;
+
+namespace termplan {
+
+// The first terminal's name of the page's terminal column; empty without terminals.
+String TerminalPageTitle(const TCSymBoxListArray& AColumns);
+
+class TDrawSymbolRowPage : public IRowPageDrawer {
+public:
+    // APageRef names a page of the generated project in the error log.
+    TDrawSymbolRowPage(TKvn& AKvn, std::function<void(const String&)> AErrorLog,
+                       std::function<String(int)> APageRef);
+
+    void DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APage,
+                           const TCSymbolColumnsRec& ASymbols,
+                           const TLineOptionsArray& ALineOptions, const TSymbolRowConfig& AConfig,
+                           const TRect& APlaceRectWCS) override;
+
+private:
+    TKvn& FKvn;
+    std::function<void(const String&)> FErrorLog;
+    std::function<String(int)> FPageRef;
+    bool FNoDraw;
+};
+
+} // namespace termplan
