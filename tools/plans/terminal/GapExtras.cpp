@@ -1,6 +1,7 @@
 #include "tools/plans/terminal/GapExtras.h"
 
 #include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/PlanHelpers.h"
 
 #include "tools/plans/terminal/RowArith.h"
@@ -193,6 +194,23 @@ std::vector<TJumperDraw> PlanJumpers(const TCSymBoxList& AColumn, const TJumperL
             Drawn[std::size_t(J)] = true;
             J = Q;
         }
+    }
+    return Result;
+}
+
+TIntList JumperPins(const plan::TKvnSymbolList& ATerminals)
+{
+    TIntList Result;
+    for (plan::TKvnSymbol* T : ATerminals.Symbols()) {
+        if (T->Handle() == 0)
+            continue;
+        const plan::TKvnSymbolConnPointList& Pins = T->ConnectionsPoints();
+        for (int P = 0; P < Pins.Count(); ++P) {
+            if (Pins[P].OutputStatus != TKvnOutputStatus::osInput &&
+                Pins[P].OutputStatus != TKvnOutputStatus::osOutput)
+                Result.Add(P);
+        }
+        break;
     }
     return Result;
 }

@@ -61,6 +61,10 @@ struct TJumperDraw {
 std::vector<TJumperDraw> PlanJumpers(const TCSymBoxList& AColumn, const TJumperList& ALaskerBefore,
                                      const TIntList& ALaskerAfter);
 
+// The pins jumpers join: of the first terminal with a program handle, those neither input nor
+// output, in pin order.
+TIntList JumperPins(const plan::TKvnSymbolList& ATerminals);
+
 // Row points (column-axis x, then the row end AHeight or 0) of a jumper over a page end: the
 // end, the end of its non-electrical stub and where its number goes.
 struct TJumperEnd {

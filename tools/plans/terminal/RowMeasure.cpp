@@ -23,6 +23,11 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
                                Arg(8), Arg(9));
         return {};
     }
+    if (M == "SetTextData") {
+        AKvn.SetTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
+                         Arg(9));
+        return {};
+    }
     if (M == "GetSymbolPos") {
         int32_t X = 0, Y = 0, Z = 0, L = 0;
         AKvn.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);

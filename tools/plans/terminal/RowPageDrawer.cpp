@@ -1,5 +1,6 @@
 #include "tools/plans/terminal/RowPageDrawer.h"
 
+#include "tools/plans/terminal/GapExtras.h"
 #include "tools/plans/terminal/LineRoute.h"
 #include "tools/plans/terminal/RowArith.h"
 #include "tools/plans/terminal/RowMeasure.h"
@@ -8,8 +9,10 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "platform/rtl/Rounding.h"
+#include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
+#include "tools/toolkit/PlanHelpers.h"
 
 namespace termplan {
 
@@ -19,13 +22,7 @@ namespace {
 
 constexpr int TextLinesNotDrawn = 15108;
 constexpr int TextPage = 15088;
-
-// A placed symbol: its insertion point and its box relative to it.
-struct TPlaced {
-    bool Present = false;
-    TPoint Q;
-    TRect Box;
-};
+constexpr int TextNoJumperPins = 15107;
 
 } // namespace
 
@@ -100,7 +97,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     const TPoint O = Layout.DiagramOrigin();
     const bool V = CS.XDir.X != 0;
     // Where each box's symbol goes, column by column.
-    std::vector<std::vector<TPlaced>> Placed(static_cast<std::size_t>(N));
+    std::vector<std::vector<TPlacedSymbol>> Placed(static_cast<std::size_t>(N));
     Calls.clear();
     std::vector<TKvnSymbol*> Moved;
     for (int C = 0; C < N; ++C) {
@@ -153,8 +150,9 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         for (int K = 0; K < Lines.Count(); ++K) {
             TCConnLine& L = *Lines[K];
             const int LB = L.SymBoxLeftIndex, RB = L.SymBoxRightIndex;
-            const TPlaced* Left = LB >= 0 ? &Placed[std::size_t(G)][std::size_t(LB)] : nullptr;
-            const TPlaced* Rightp =
+            const TPlacedSymbol* Left =
+                LB >= 0 ? &Placed[std::size_t(G)][std::size_t(LB)] : nullptr;
+            const TPlacedSymbol* Rightp =
                 RB >= 0 ? &Placed[std::size_t(G + 1)][std::size_t(RB)] : nullptr;
             const bool Both = Left && Left->Present && Rightp && Rightp->Present;
             if (!Both && !L.Info().IsScreen)
@@ -207,11 +205,116 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         if (!Specs.empty())
             plan::CreatePageLines(FKvn, APageNumber, Specs);
     }
+    for (int C = 0; C < N; ++C) {
+        const TDrawColumnParams P = Layout.ColumnParams(C);
+        if ((P.SymBoxList->Options & sbIsTerminalRow) && P.Symbols)
+            DrawJumpers(APageNumber, P, Placed[std::size_t(C)], Layout);
+    }
+    // Every column with a headline gets it: the texts in one run, their look in a second.
+    std::vector<plan::TPlanCallSpec> Texts;
+    for (int C = 0; C < N; ++C) {
+        const TDrawColumnParams P = Layout.ColumnParams(C);
+        if (P.SymBoxList->Headline.isEmpty())
+            continue;
+        const TPoint At = Layout.ToPage(
+            Narrow(int64_t(P.XStart) + P.ColumnWidth / 2),
+            Narrow(int64_t(P.Height) + AConfig.HeadlineHeight + 5000 + PlanGlobals().Snap()));
+        Texts.push_back({"PlaceText", {P.SymBoxList->Headline, APageNumber, At.X, At.Y, 0, 1}});
+    }
+    const std::vector<QVariantList> PlacedTexts = plan::RunHostCalls(FKvn, Texts);
+    Calls.clear();
+    for (const QVariantList& T : PlacedTexts) {
+        Calls.push_back({"SetTextData",
+                         {APageNumber, T.value(0).toInt(), 0, AConfig.HeadlineHeight, V ? 1 : 7, 0,
+                          -1, 1, 1, V ? 0 : 2700}});
+    }
+    RunRowCalls(FKvn, Calls);
+
     FKvn.CreateJoins(APageNumber);
     FKvn.UpdateDrawing();
     if (!APage.CheckAllDrawn() && FErrorLog)
         FErrorLog(GetToolString(TextLinesNotDrawn) + u' ' + GetToolString(TextPage) + u' ' +
                   PageRef);
+}
+
+void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams,
+                                     const std::vector<TPlacedSymbol>& APlaced,
+                                     const TSymbolRowPageLayout& ALayout)
+{
+    static const TJumperList NoneBefore;
+    static const TIntList NoneAfter;
+    const TJumperList& Before = AParams.LaskerBefore ? *AParams.LaskerBefore : NoneBefore;
+    const TIntList& After = AParams.LaskerAfter ? *AParams.LaskerAfter : NoneAfter;
+    const std::vector<TJumperDraw> Jumpers = PlanJumpers(*AParams.SymBoxList, Before, After);
+    if (Jumpers.empty())
+        return;
+    const plan::TKvnSymbolList& Terms = *AParams.Symbols;
+    const TIntList Pins = JumperPins(Terms);
+    if (Pins.Count() == 0) {
+        if (FErrorLog)
+            FErrorLog(GetToolString(TextNoJumperPins));
+        return;
+    }
+    const String NoPins = GetToolString(TextNoJumperPins);
+    FKvn.SetLineOptions(0, 0, 500);
+    std::vector<plan::TPlanCallSpec> Numbers;
+    for (const TJumperDraw& J : Jumpers) {
+        TKvnSymbol& A = *Terms[J.From];
+        TKvnSymbol& Z = *Terms[J.To];
+        int L = J.Level;
+        if (L < 0 || L >= Pins.Count()) {
+            if (FErrorLog)
+                FErrorLog(NoPins + QStringLiteral("  ") + A.GetFullName() + u' ' + Z.GetFullName());
+            L = 0;
+        }
+        const int Pin = Pins[L];
+        // A pin point of a terminal placed on this page.
+        const auto PinPoint = [&APlaced, Pin](TKvnSymbol& T, int ABox, TPoint& AResult) {
+            const plan::TKvnSymbolConnPointList& TP = T.ConnectionsPoints();
+            if (Pin >= TP.Count() || !APlaced[std::size_t(ABox)].Present)
+                return false;
+            const TPoint Q = APlaced[std::size_t(ABox)].Q;
+            AResult = {Narrow(int64_t(Q.X) + TP[Pin].Pos().X),
+                       Narrow(int64_t(Q.Y) + TP[Pin].Pos().Y)};
+            return true;
+        };
+        TPoint PA, PZ;
+        if (!PinPoint(A, J.From, PA)) {
+            if (FErrorLog)
+                FErrorLog(NoPins + A.GetFullName());
+            continue;
+        }
+        if (!PinPoint(Z, J.To, PZ)) {
+            if (FErrorLog)
+                FErrorLog(NoPins + u' ' + Z.GetFullName());
+            continue;
+        }
+        if (J.Kind == jkWithinPage) {
+            DrawHostPolyline(FKvn, APage, 1, {PA, PZ}, 0);
+            continue;
+        }
+        const bool FromEarlier = J.Kind == jkFromEarlierPage;
+        const TPoint Ref = FromEarlier ? PA : PZ;
+        const TPoint Row = plan::InverseTransformPoint(
+            Narrow(int64_t(Ref.X) - ALayout.DiagramOrigin().X),
+            Narrow(int64_t(Ref.Y) - ALayout.DiagramOrigin().Y), ALayout.CoordSystem());
+        const TJumperEnd E = JumperEndPoints(Row.X, AParams.Height, FromEarlier);
+        const TPoint E0 = ALayout.ToPage(E.End.X, E.End.Y);
+        const TPoint E1 = ALayout.ToPage(E.Stub.X, E.Stub.Y);
+        const TPoint E2 = ALayout.ToPage(E.Number.X, E.Number.Y);
+        Numbers.push_back({"PlaceText", {QString::number(J.Number), APage, E2.X, E2.Y, 0, 1}});
+        DrawHostPolyline(FKvn, APage, 1,
+                         FromEarlier ? std::vector<TPoint>{E0, PZ} : std::vector<TPoint>{PA, E0},
+                         0);
+        FKvn.SetElectricalLines(false);
+        DrawHostPolyline(FKvn, APage, 1, {E0, E1}, 0);
+        FKvn.SetElectricalLines(true);
+    }
+    std::vector<plan::TPlanCallSpec> Data;
+    for (const QVariantList& T : plan::RunHostCalls(FKvn, Numbers))
+        Data.push_back({"SetTextData", {APage, T.value(0).toInt(), -1, -1, 4, -1, -1, -1, -1, -1}});
+    RunRowCalls(FKvn, Data);
+    FKvn.SetLineOptions(0, 0, 250);
 }
 
 } // namespace termplan

@@ -13,6 +13,13 @@ namespace termplan {
 // The first terminal's name of the page's terminal column; empty without terminals.
 String TerminalPageTitle(const TCSymBoxListArray& AColumns);
 
+// A symbol placed on the page: its insertion point and its box relative to it.
+struct TPlacedSymbol {
+    bool Present = false;
+    TPoint Q;
+    TRect Box;
+};
+
 class TDrawSymbolRowPage : public IRowPageDrawer {
 public:
     // APageRef names a page of the generated project in the error log.
@@ -25,6 +32,11 @@ public:
                            const TRect& APlaceRectWCS) override;
 
 private:
+    // Jumpers between the terminals of a terminal column, and over the page ends.
+    void DrawJumpers(int APage, const TDrawColumnParams& AParams,
+                     const std::vector<TPlacedSymbol>& APlaced,
+                     const TSymbolRowPageLayout& ALayout);
+
     TKvn& FKvn;
     std::function<void(const String&)> FErrorLog;
     std::function<String(int)> FPageRef;

@@ -67,11 +67,13 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
         C->TermPinIndex = Out;
         C->OutputStatus = TKvnOutputStatus::osOutput;
         Item->ExternalConnections.push_back(std::move(C));
+        Item->LaskeID = 4;
         Data.TerminalList->Items.push_back(std::move(Item));
         Data.ExternalSymbols->Add(Symbol("IEC_COIL.SYM", I == 0 ? "K1" : "K2", 150000 + 80000 * I));
     }
     termplan::testing::TExternalRightSettings Plan;
     plan::TConfigTerm& Settings = Plan.Config;
+    Settings.HeadlineExt = QStringLiteral("Motors");
     TPageLoopHost Loop;
     Loop.ErrorLog = [this](const String& T) { Log.push_back(T); };
     Loop.FirstPage = 0;
@@ -83,8 +85,9 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     const TRect Place{20000, 270000, 400000, 20000};
     const int32_t LinesBefore = Kvn->GetLineCount(0);
     ASSERT_EQ(CalculateRows(Data, Settings, Context, Place, Place, Drawer), 1);
-    EXPECT_TRUE(Log.empty()) << (Log.empty() ? std::string() : Log.front().toStdString());
-    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2) << "one line per connection";
+    // The two terminals share a jumper, but this terminal symbol has no pins for one.
+    EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
+    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2) << "one line per connection, no jumper";
 
     std::vector<TPoint> Positions;
     for (const auto& Item : Data.TerminalList->Items) {
