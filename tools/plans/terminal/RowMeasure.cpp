@@ -23,6 +23,17 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
                                Arg(8), Arg(9));
         return {};
     }
+    const auto Text = [&ACall](int I) { return ACall.In.value(I).toString(); };
+    if (M == "PlaceSymbol")
+        return {AKvn.PlaceSymbol(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
+    if (M == "SetSymbolText") {
+        AKvn.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
+        return {};
+    }
+    if (M == "ConnectSymbol") {
+        AKvn.ConnectSymbol(Arg(0), Arg(1));
+        return {};
+    }
     if (M == "SetTextData") {
         AKvn.SetTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
                          Arg(9));

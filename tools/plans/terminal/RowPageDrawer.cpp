@@ -147,35 +147,53 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         const int32_t Band = CeilToSnap(
             Narrow(int64_t(P.XStart) + P.ColumnWidth - P.LineWidth / 2 + (V ? O.X : O.Y)));
         std::vector<plan::TPageLineSpec> Specs;
+        // Each line's reference point relative to the origin: its height across the rows.
+        std::vector<TPoint> Ref(std::size_t(Lines.Count()));
+        const auto PinOf = [](TKvnSymbol& S, const TCSymBox& Box, bool ARightPins, int AConn,
+                              plan::TDirection& ADir) {
+            const TCConnList* Conns = Box.ConnList(!ARightPins);
+            ADir = plan::dirNoValue;
+            if (!Conns || AConn < 0 || (*Conns)[AConn]->OrigPinNo < 0)
+                return TPoint{0, 0};
+            const plan::TKvnSymConnPoint& Pin = S.ConnectionsPoints()[(*Conns)[AConn]->OrigPinNo];
+            ADir = Pin.LineDir;
+            return TPoint{Pin.Pos().X, Pin.Pos().Y};
+        };
+        const auto ToRefPoint = [&O, V](TPoint R) {
+            return V ? TPoint{Narrow(int64_t(R.X) - O.X), Narrow(int64_t(R.Y) - O.Y)}
+                     : TPoint{Narrow(int64_t(R.X) - O.Y), Narrow(int64_t(R.Y) - O.X)};
+        };
         for (int K = 0; K < Lines.Count(); ++K) {
             TCConnLine& L = *Lines[K];
             const int LB = L.SymBoxLeftIndex, RB = L.SymBoxRightIndex;
-            const TPlacedSymbol* Left =
-                LB >= 0 ? &Placed[std::size_t(G)][std::size_t(LB)] : nullptr;
+            const TPlacedSymbol* Left = LB >= 0 && Placed[std::size_t(G)][std::size_t(LB)].Present
+                                            ? &Placed[std::size_t(G)][std::size_t(LB)]
+                                            : nullptr;
             const TPlacedSymbol* Rightp =
-                RB >= 0 ? &Placed[std::size_t(G + 1)][std::size_t(RB)] : nullptr;
-            const bool Both = Left && Left->Present && Rightp && Rightp->Present;
-            if (!Both && !L.Info().IsScreen)
+                RB >= 0 && Placed[std::size_t(G + 1)][std::size_t(RB)].Present
+                    ? &Placed[std::size_t(G + 1)][std::size_t(RB)]
+                    : nullptr;
+            if (!(Left && Rightp) && !L.Info().IsScreen)
                 continue;
             L.HasBeenDrawn = true;
-            if (L.Info().IsScreen || FNoDraw)
-                continue;
-            TKvnSymbol& SL = *(*P.Symbols)[LB];
-            TKvnSymbol& SR = *(*P.NextSymbols)[RB];
-            const auto PinOf = [](TKvnSymbol& S, const TCSymBox& Box, bool ARightPins, int AConn,
-                                  plan::TDirection& ADir) {
-                const TCConnList* Conns = Box.ConnList(!ARightPins);
-                ADir = plan::dirNoValue;
-                if (!Conns || AConn < 0 || (*Conns)[AConn]->OrigPinNo < 0)
-                    return TPoint{0, 0};
-                const plan::TKvnSymConnPoint& Pin =
-                    S.ConnectionsPoints()[(*Conns)[AConn]->OrigPinNo];
-                ADir = Pin.LineDir;
-                return TPoint{Pin.Pos().X, Pin.Pos().Y};
-            };
             plan::TDirection DL = plan::dirNoValue, DR = plan::dirNoValue;
-            const TPoint PL = PinOf(SL, *(*P.SymBoxList)[LB], true, L.ConnLeftIndex, DL);
-            const TPoint PR = PinOf(SR, *(*P.NextSymBoxList)[RB], false, L.ConnRightIndex, DR);
+            const TPoint PL =
+                Left ? PinOf(*(*P.Symbols)[LB], *(*P.SymBoxList)[LB], true, L.ConnLeftIndex, DL)
+                     : TPoint{};
+            const TPoint PR = Rightp ? PinOf(*(*P.NextSymbols)[RB], *(*P.NextSymBoxList)[RB], false,
+                                             L.ConnRightIndex, DR)
+                                     : TPoint{};
+            if (L.Info().IsScreen) {
+                // The screen's pin point; its line comes with the cable.
+                const TPoint R = Left && L.ConnLeftIndex != -1
+                                     ? TPoint{Narrow(int64_t(Left->Q.X) + PL.X),
+                                              Narrow(int64_t(Left->Q.Y) + PL.Y)}
+                                 : Rightp ? TPoint{Narrow(int64_t(Rightp->Q.X) + PR.X),
+                                                   Narrow(int64_t(Rightp->Q.Y) + PR.Y)}
+                                          : TPoint{};
+                Ref[std::size_t(K)] = ToRefPoint(R);
+                continue;
+            }
             if (DL == plan::dirNoValue)
                 plan::RotateDirection(DL = DR, 1800);
             if (DR == plan::dirNoValue)
@@ -196,14 +214,21 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             const TLineEndPoints ER = CalcLineEndPoints(
                 Rightp->Q, PR, Rightp->Box, !Gl, V, DR, L.CalcMultiConnOffset(false, AConfig),
                 Offset(*(*P.NextSymBoxList)[RB], false, L.ConnRightIndex));
+            const std::vector<TPoint> Route = LineRoute(EL, ER, Narrow(int64_t(Band) + Shift), V);
+            const TPoint& Track = P.ColumnKind == 0 ? Route[5] : Route[6];
+            Ref[std::size_t(K)] = ToRefPoint({0, V ? Track.Y : Track.X});
+            if (FNoDraw)
+                continue;
             plan::TPageLineSpec Spec;
             Spec.Layer = 1;
-            for (const TPoint& Pt : ThinRoute(LineRoute(EL, ER, Narrow(int64_t(Band) + Shift), V)))
+            for (const TPoint& Pt : ThinRoute(Route))
                 Spec.Points.push_back({Pt.X, Pt.Y, 0});
             Specs.push_back(std::move(Spec));
         }
         if (!Specs.empty())
             plan::CreatePageLines(FKvn, APageNumber, Specs);
+        if (P.LineOptions.ShowWireNo && P.WireNoSymbols)
+            PlaceWireNoSymbols(APageNumber, P, Ref, CableBandCentre(P, AConfig), Layout);
     }
     for (int C = 0; C < N; ++C) {
         const TDrawColumnParams P = Layout.ColumnParams(C);
@@ -235,6 +260,56 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     if (!APage.CheckAllDrawn() && FErrorLog)
         FErrorLog(GetToolString(TextLinesNotDrawn) + u' ' + GetToolString(TextPage) + u' ' +
                   PageRef);
+}
+
+int32_t TDrawSymbolRowPage::CableBandCentre(const TDrawColumnParams& AParams,
+                                            const TSymbolRowConfig& AConfig)
+{
+    const int64_t Half = int64_t(AConfig.SpaceBetweenLines) * AParams.MaxLineOffset / 2;
+    if (AParams.ColumnKind == 0) {
+        const int64_t F = int64_t(std::trunc(AParams.SymBoxList->GetFullWidth()));
+        return FloorToSnapF(
+            double(AParams.XStart + F + (AParams.ColumnWidth - F - AParams.LineWidth) / 2));
+    }
+    if (!AParams.NextSymBoxList)
+        return 0;
+    const int64_t F = int64_t(std::trunc(AParams.NextSymBoxList->GetFullWidth()));
+    return FloorToSnapF(double(AParams.XStart + int64_t(AParams.ColumnWidth) +
+                               (AParams.NextColumnWidth - F + Half) / 2));
+}
+
+void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
+                                            const std::vector<TPoint>& ARef, int32_t ACentre,
+                                            const TSymbolRowPageLayout& ALayout)
+{
+    const TPoint O = ALayout.DiagramOrigin();
+    const bool V = ALayout.CoordSystem().XDir.X != 0;
+    std::vector<plan::TPlanCallSpec> Calls;
+    std::vector<TKvnSymbol*> Symbols;
+    for (int K = 0; K < AParams.ConnLines->Count(); ++K) {
+        const int W = (*AParams.ConnLines)[K]->Info().WireNoIndex;
+        if (W == -1 || W >= AParams.WireNoSymbols->Count())
+            continue;
+        TKvnSymbol* S = (*AParams.WireNoSymbols)[W];
+        const TPoint& R = ARef[std::size_t(K)];
+        const TPoint At = V ? TPoint{Narrow(int64_t(ACentre) + O.X), Narrow(int64_t(R.Y) + O.Y)}
+                            : TPoint{Narrow(int64_t(R.Y) + O.X), Narrow(int64_t(ACentre) + O.Y)};
+        Calls.push_back({"PlaceSymbol", {S->Filename, APage, At.X, At.Y, 0, 1}});
+        Symbols.push_back(S);
+        S->Temporary = true;
+    }
+    const std::vector<QVariantList> Handles = RunRowCalls(FKvn, Calls);
+    Calls.clear();
+    for (std::size_t K = 0; K < Symbols.size(); ++K) {
+        const int32_t H = Handles[K].value(0).toInt();
+        const TKvnSymbol& S = *Symbols[K];
+        Calls.push_back(
+            {"SetSymbolText", {APage, H, S.Name(), S.TypeText, S.Article, S.FunctionText}});
+        if (!V)
+            Calls.push_back({"RotateSymbol", {APage, H, 900}});
+        Calls.push_back({"ConnectSymbol", {APage, H}});
+    }
+    RunRowCalls(FKvn, Calls);
 }
 
 void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams,

@@ -32,6 +32,13 @@ public:
                            const TRect& APlaceRectWCS) override;
 
 private:
+    // The cable band's centre across the columns for the gap after AParams' column.
+    static int32_t CableBandCentre(const TDrawColumnParams& AParams,
+                                   const TSymbolRowConfig& AConfig);
+    // A wire-number symbol at the band centre of every line that has one, in two runs.
+    void PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
+                            const std::vector<TPoint>& ARef, int32_t ACentre,
+                            const TSymbolRowPageLayout& ALayout);
     // Jumpers between the terminals of a terminal column, and over the page ends.
     void DrawJumpers(int APage, const TDrawColumnParams& AParams,
                      const std::vector<TPlacedSymbol>& APlaced,

@@ -66,6 +66,7 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
         C->SymbolPinIndex = 0;
         C->TermPinIndex = Out;
         C->OutputStatus = TKvnOutputStatus::osOutput;
+        C->WireNoSymbolIndex = I == 0 ? 0 : -1;
         Item->ExternalConnections.push_back(std::move(C));
         Item->LaskeID = 4;
         Data.TerminalList->Items.push_back(std::move(Item));
@@ -74,6 +75,12 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     termplan::testing::TExternalRightSettings Plan;
     plan::TConfigTerm& Settings = Plan.Config;
     Settings.HeadlineExt = QStringLiteral("Motors");
+    Settings.ShowWireNoSymbolExt = true;
+    // The first line's wire number, a library symbol not placed yet.
+    auto WireNo = std::make_unique<plan::TKvnSymbol>();
+    WireNo->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/WIRENO.SYM");
+    WireNo->ReferenceDesignation.CName = QStringLiteral("W7");
+    Data.ExternalWireNos->Add(std::move(WireNo));
     TPageLoopHost Loop;
     Loop.ErrorLog = [this](const String& T) { Log.push_back(T); };
     Loop.FirstPage = 0;
@@ -84,10 +91,12 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     TDrawSymbolRowPage Drawer(*Kvn, Loop.ErrorLog, {});
     const TRect Place{20000, 270000, 400000, 20000};
     const int32_t LinesBefore = Kvn->GetLineCount(0);
+    const int32_t SymbolsBefore = Kvn->GetSymbolCount(0);
     ASSERT_EQ(CalculateRows(Data, Settings, Context, Place, Place, Drawer), 1);
     // The two terminals share a jumper, but this terminal symbol has no pins for one.
     EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
     EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2) << "one line per connection, no jumper";
+    EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 1) << "the wire number";
 
     std::vector<TPoint> Positions;
     for (const auto& Item : Data.TerminalList->Items) {
