@@ -5,6 +5,7 @@
 #include "tools/plans/terminal/RowArith.h"
 #include "tools/plans/terminal/RowMeasure.h"
 
+#include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/Kvn.h"
 
@@ -141,6 +142,18 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         }
     }
 
+    if (plan::DebugSwitches().TestOutlines) {
+        // Each column's frame without its line band, for inspection.
+        FKvn.SetLineOptions(14, -1, -1);
+        for (int C = 0; C < N; ++C) {
+            const TDrawColumnParams P = Layout.ColumnParams(C);
+            const TPoint A = Layout.ToPage(P.XStart, 0);
+            const TPoint B =
+                Layout.ToPage(Narrow(int64_t(P.XStart) + P.ColumnWidth - P.LineWidth), P.Height);
+            DrawHostPolyline(FKvn, APageNumber, 2, {A, {B.X, A.Y}, B, {A.X, B.Y}, A}, 0);
+        }
+        FKvn.SetLineOptions(0, -1, -1);
+    }
     for (int G = 0; G + 1 < N; ++G) {
         const TDrawColumnParams P = Layout.ColumnParams(G);
         TCConnLineList& Lines = *P.ConnLines;

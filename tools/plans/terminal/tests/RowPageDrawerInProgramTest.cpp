@@ -6,6 +6,7 @@
 #include "tools/plans/terminal/RowColumns.h"
 #include "tools/plans/terminal/RowPageDrawer.h"
 
+#include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 #include "tools/plans/terminal/DataCopy.h"
 
@@ -34,6 +35,7 @@ struct RowPageDrawerInProgram : plantest::PlanProgramFixture {
     }
     void TearDown() override
     {
+        plan::DebugSwitches().TestOutlines = false;
         PlanGlobals().SetSnap(FOldSnap);
         PlanProgramFixture::TearDown();
     }
@@ -90,12 +92,14 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     Context.Host = &Loop;
     TDrawSymbolRowPage Drawer(*Kvn, Loop.ErrorLog, {});
     const TRect Place{20000, 270000, 400000, 20000};
+    plan::DebugSwitches().TestOutlines = true;
     const int32_t LinesBefore = Kvn->GetLineCount(0);
     const int32_t SymbolsBefore = Kvn->GetSymbolCount(0);
     ASSERT_EQ(CalculateRows(Data, Settings, Context, Place, Place, Drawer), 1);
     // The two terminals share a jumper, but this terminal symbol has no pins for one.
     EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
-    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2) << "one line per connection, no jumper";
+    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2 + 2)
+        << "one line per connection, no jumper, a test frame per column";
     EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 1) << "the wire number";
 
     std::vector<TPoint> Positions;
