@@ -30,6 +30,20 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
         AKvn.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
         return {};
     }
+    if (M == "PlaceCableWire")
+        return {AKvn.PlaceCableWire(Arg(0), Arg(1), ACall.In.value(2).toBool(), Arg(3), Arg(4),
+                                    Arg(5))};
+    if (M == "SetReferenceID")
+        return {AKvn.SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
+    if (M == "GetSymbolConnectionText") {
+        String N, F, L, D;
+        AKvn.GetSymbolConnectionText(Arg(0), Arg(1), Arg(2), N, F, L, D);
+        return {N, F, L, D};
+    }
+    if (M == "SetSymbolConnectionText") {
+        AKvn.SetSymbolConnectionText(Arg(0), Arg(1), Arg(2), Text(3), Text(4), Text(5), Text(6));
+        return {};
+    }
     if (M == "ConnectSymbol") {
         AKvn.ConnectSymbol(Arg(0), Arg(1));
         return {};

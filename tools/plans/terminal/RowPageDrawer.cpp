@@ -240,6 +240,9 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         }
         if (!Specs.empty())
             plan::CreatePageLines(FKvn, APageNumber, Specs);
+        if (P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols)
+            PlaceCableSymbols(APageNumber, P, Ref, CableBandWidth(P, AConfig),
+                              CableBandCentre(P, AConfig), AConfig, Layout);
         if (P.LineOptions.ShowWireNo && P.WireNoSymbols)
             PlaceWireNoSymbols(APageNumber, P, Ref, CableBandCentre(P, AConfig), Layout);
     }
@@ -289,6 +292,108 @@ int32_t TDrawSymbolRowPage::CableBandCentre(const TDrawColumnParams& AParams,
     const int64_t F = int64_t(std::trunc(AParams.NextSymBoxList->GetFullWidth()));
     return FloorToSnapF(double(AParams.XStart + int64_t(AParams.ColumnWidth) +
                                (AParams.NextColumnWidth - F + Half) / 2));
+}
+
+int32_t TDrawSymbolRowPage::CableBandWidth(const TDrawColumnParams& AParams,
+                                           const TSymbolRowConfig& AConfig)
+{
+    const int64_t Half = int64_t(AConfig.SpaceBetweenLines) * AParams.MaxLineOffset / 2;
+    if (AParams.ColumnKind == 0)
+        return Narrow(AParams.ColumnWidth -
+                      int64_t(std::trunc(AParams.SymBoxList->GetFullWidth() - AParams.LineWidth)) -
+                      Half);
+    if (!AParams.NextSymBoxList)
+        return 0;
+    return Narrow(AParams.NextColumnWidth -
+                  int64_t(std::trunc(AParams.NextSymBoxList->GetFullWidth())) - Half);
+}
+
+void TDrawSymbolRowPage::PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
+                                           const std::vector<TPoint>& ARef, int32_t ABandWidth,
+                                           int32_t ACentre, const TSymbolRowConfig& AConfig,
+                                           const TSymbolRowPageLayout& ALayout)
+{
+    const TPoint O = ALayout.DiagramOrigin();
+    const bool V = ALayout.CoordSystem().XDir.X != 0;
+    const TCableSpacing Spacing =
+        CentreCableOffsets(*AParams.CableOffsets, ABandWidth, AConfig.CableLineOffset, FErrorLog);
+    const std::vector<TCableWire> Wires = PlanCableWires(*AParams.ConnLines, Spacing, ARef, V);
+    const auto At = [&](const TCableWire& W, int32_t AAlong) {
+        const TPoint& R = ARef[std::size_t(W.Line)];
+        const int64_t Across = int64_t(ACentre) + W.Offset;
+        return V ? TPoint{Narrow(Across + O.X), Narrow(int64_t(R.Y) + AAlong + O.Y)}
+                 : TPoint{Narrow(int64_t(R.Y) - AAlong + O.X), Narrow(Across + O.Y)};
+    };
+    // The cables' symbols in one run, their texts and turns in a second.
+    std::vector<plan::TPlanCallSpec> Calls;
+    std::vector<int> NewCables;
+    for (const TCableWire& W : Wires) {
+        if (!W.NewSymbol || W.Cable >= AParams.CableSymbols->Count())
+            continue;
+        TKvnSymbol& Cab = *(*AParams.CableSymbols)[W.Cable];
+        const TPoint P = At(W, AConfig.CableSpaceRefToWire);
+        Calls.push_back({"PlaceSymbol", {Cab.Filename, APage, P.X, P.Y, 0, 1}});
+        NewCables.push_back(W.Cable);
+        Cab.Temporary = true;
+    }
+    const std::vector<QVariantList> Handles = RunRowCalls(FKvn, Calls);
+    std::map<int, int32_t> CableHandle;
+    Calls.clear();
+    for (std::size_t K = 0; K < NewCables.size(); ++K) {
+        const int32_t H = Handles[K].value(0).toInt();
+        const TKvnSymbol& Cab = *(*AParams.CableSymbols)[NewCables[K]];
+        CableHandle[NewCables[K]] = H;
+        if (H == 0)
+            continue;
+        const TRefDes& D = Cab.ReferenceDesignation;
+        Calls.push_back(
+            {"SetSymbolText", {APage, H, Cab.Name(), Cab.TypeText, Cab.Article, Cab.FunctionText}});
+        Calls.push_back({"SetReferenceID", {APage, H, D.Func, D.Loc, D.CName, D.SubName}});
+        if (!V)
+            Calls.push_back({"RotateSymbol", {APage, H, 900}});
+    }
+    RunRowCalls(FKvn, Calls);
+    // One wire per line of a cable, then the wires connected and named.
+    Calls.clear();
+    std::vector<const TCableWire*> Placing;
+    for (const TCableWire& W : Wires) {
+        const int32_t H = CableHandle.count(W.Cable) ? CableHandle[W.Cable] : 0;
+        if (H == 0)
+            continue;
+        const TPoint P = At(W, 0);
+        Calls.push_back({"PlaceCableWire", {APage, H, true, P.X, P.Y, 0}});
+        Placing.push_back(&W);
+    }
+    const std::vector<QVariantList> WireNos = RunRowCalls(FKvn, Calls);
+    Calls.clear();
+    std::vector<std::pair<int32_t, int>> Named;
+    std::vector<String> Names;
+    for (std::size_t K = 0; K < Placing.size(); ++K) {
+        const TCableWire& W = *Placing[K];
+        const int32_t H = CableHandle[W.Cable];
+        const int Wire = WireNos[K].value(0).toInt();
+        const String& WireName = (*AParams.ConnLines)[W.Line]->Info().CableWireName;
+        if (Wire == -1) {
+            // Said always: the plan would show the cable with a wire missing.
+            if (FErrorLog)
+                FErrorLog(QStringLiteral("Unable to place cablewire ") +
+                          (*AParams.CableSymbols)[W.Cable]->Name() + u':' + WireName);
+            continue;
+        }
+        Calls.push_back({"ConnectSymbol", {APage, H}});
+        Calls.push_back({"GetSymbolConnectionText", {-1, H, Wire}});
+        Named.push_back({H, Wire});
+        Names.push_back(WireName);
+    }
+    const std::vector<QVariantList> Texts = RunRowCalls(FKvn, Calls);
+    Calls.clear();
+    for (std::size_t K = 0; K < Named.size(); ++K) {
+        const QVariantList& T = Texts[2 * K + 1];
+        Calls.push_back(
+            {"SetSymbolConnectionText",
+             {-1, Named[K].first, Named[K].second, Names[K], T.value(1), T.value(2), T.value(3)}});
+    }
+    RunRowCalls(FKvn, Calls);
 }
 
 void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,

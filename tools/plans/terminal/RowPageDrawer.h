@@ -35,6 +35,13 @@ private:
     // The cable band's centre across the columns for the gap after AParams' column.
     static int32_t CableBandCentre(const TDrawColumnParams& AParams,
                                    const TSymbolRowConfig& AConfig);
+    // The cable band's width for the gap after AParams' column.
+    static int32_t CableBandWidth(const TDrawColumnParams& AParams,
+                                  const TSymbolRowConfig& AConfig);
+    // Each cable's symbol on its first line and one wire per line, in runs.
+    void PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
+                           const std::vector<TPoint>& ARef, int32_t ABandWidth, int32_t ACentre,
+                           const TSymbolRowConfig& AConfig, const TSymbolRowPageLayout& ALayout);
     // A wire-number symbol at the band centre of every line that has one, in two runs.
     void PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
                             const std::vector<TPoint>& ARef, int32_t ACentre,

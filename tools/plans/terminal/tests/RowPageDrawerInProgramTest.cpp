@@ -69,6 +69,8 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
         C->TermPinIndex = Out;
         C->OutputStatus = TKvnOutputStatus::osOutput;
         C->WireNoSymbolIndex = I == 0 ? 0 : -1;
+        C->CableSymbolIndex = 0;
+        C->CableWireName = QString::number(I + 1);
         Item->ExternalConnections.push_back(std::move(C));
         Item->LaskeID = 4;
         Data.TerminalList->Items.push_back(std::move(Item));
@@ -78,6 +80,14 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     plan::TConfigTerm& Settings = Plan.Config;
     Settings.HeadlineExt = QStringLiteral("Motors");
     Settings.ShowWireNoSymbolExt = true;
+    Settings.ShowCableSymbolExt = true;
+    // The cable symbol stands beyond its first wire, so its wires all leave it downwards.
+    Settings.CablespaceRefToWire = 5000;
+    // Both lines run in one cable, a library symbol not placed yet.
+    auto Cable = std::make_unique<plan::TKvnCableSymbol>();
+    Cable->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_W.SYM");
+    Cable->ReferenceDesignation.CName = QStringLiteral("W1");
+    Data.ExternalCables->Add(std::move(Cable));
     // The first line's wire number, a library symbol not placed yet.
     auto WireNo = std::make_unique<plan::TKvnSymbol>();
     WireNo->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/WIRENO.SYM");
@@ -100,7 +110,7 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
     EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2 + 2)
         << "one line per connection, no jumper, a test frame per column";
-    EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 1) << "the wire number";
+    EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 2) << "the wire number and the cable";
 
     std::vector<TPoint> Positions;
     for (const auto& Item : Data.TerminalList->Items) {
