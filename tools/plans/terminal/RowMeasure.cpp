@@ -33,6 +33,13 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
     if (M == "PlaceCableWire")
         return {AKvn.PlaceCableWire(Arg(0), Arg(1), ACall.In.value(2).toBool(), Arg(3), Arg(4),
                                     Arg(5))};
+    if (M == "PlaceCableScreen")
+        return {AKvn.PlaceCableScreen(Arg(0), Arg(1))};
+    if (M == "GetSymbolConnectionPosRel") {
+        int32_t X = 0, Y = 0, Z = 0;
+        AKvn.GetSymbolConnectionPosRel(Arg(0), Arg(1), Arg(2), X, Y, Z);
+        return {X, Y, Z};
+    }
     if (M == "SetReferenceID")
         return {AKvn.SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
     if (M == "GetSymbolConnectionText") {

@@ -240,9 +240,12 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         }
         if (!Specs.empty())
             plan::CreatePageLines(FKvn, APageNumber, Specs);
-        if (P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols)
-            PlaceCableSymbols(APageNumber, P, Ref, CableBandWidth(P, AConfig),
-                              CableBandCentre(P, AConfig), AConfig, Layout);
+        if (P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols) {
+            const std::map<int, int32_t> Cables =
+                PlaceCableSymbols(APageNumber, P, Ref, CableBandWidth(P, AConfig),
+                                  CableBandCentre(P, AConfig), AConfig, Layout);
+            DrawCableScreens(APageNumber, P, Ref, Cables, Layout);
+        }
         if (P.LineOptions.ShowWireNo && P.WireNoSymbols)
             PlaceWireNoSymbols(APageNumber, P, Ref, CableBandCentre(P, AConfig), Layout);
     }
@@ -308,10 +311,12 @@ int32_t TDrawSymbolRowPage::CableBandWidth(const TDrawColumnParams& AParams,
                   int64_t(std::trunc(AParams.NextSymBoxList->GetFullWidth())) - Half);
 }
 
-void TDrawSymbolRowPage::PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
-                                           const std::vector<TPoint>& ARef, int32_t ABandWidth,
-                                           int32_t ACentre, const TSymbolRowConfig& AConfig,
-                                           const TSymbolRowPageLayout& ALayout)
+std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
+                                                             const TDrawColumnParams& AParams,
+                                                             const std::vector<TPoint>& ARef,
+                                                             int32_t ABandWidth, int32_t ACentre,
+                                                             const TSymbolRowConfig& AConfig,
+                                                             const TSymbolRowPageLayout& ALayout)
 {
     const TPoint O = ALayout.DiagramOrigin();
     const bool V = ALayout.CoordSystem().XDir.X != 0;
@@ -394,6 +399,49 @@ void TDrawSymbolRowPage::PlaceCableSymbols(int APage, const TDrawColumnParams& A
              {-1, Named[K].first, Named[K].second, Names[K], T.value(1), T.value(2), T.value(3)}});
     }
     RunRowCalls(FKvn, Calls);
+    return CableHandle;
+}
+
+void TDrawSymbolRowPage::DrawCableScreens(int APage, const TDrawColumnParams& AParams,
+                                          const std::vector<TPoint>& ARef,
+                                          const std::map<int, int32_t>& ACables,
+                                          const TSymbolRowPageLayout& ALayout)
+{
+    const TPoint O = ALayout.DiagramOrigin();
+    const bool V = ALayout.CoordSystem().XDir.X != 0;
+    std::vector<plan::TPlanCallSpec> Calls;
+    std::vector<int> Lines;
+    for (int K = 0; K < AParams.ConnLines->Count(); ++K) {
+        const TCConnLineInfo& Info = (*AParams.ConnLines)[K]->Info();
+        const auto It = ACables.find(Info.CableIndex);
+        if (!Info.IsScreen || It == ACables.end() || It->second == 0)
+            continue;
+        Calls.push_back({"PlaceCableScreen", {APage, It->second}});
+        Lines.push_back(K);
+    }
+    const std::vector<QVariantList> Pins = RunRowCalls(FKvn, Calls);
+    Calls.clear();
+    std::vector<int> Drawn;
+    for (std::size_t K = 0; K < Lines.size(); ++K) {
+        const int Pin = Pins[K].value(0).toInt();
+        if (Pin == -1)
+            continue;
+        const int32_t H = ACables.at((*AParams.ConnLines)[Lines[K]]->Info().CableIndex);
+        Calls.push_back({"GetSymbolPos", {-1, H}});
+        Calls.push_back({"GetSymbolConnectionPosRel", {-1, H, Pin}});
+        Drawn.push_back(Lines[K]);
+    }
+    const std::vector<QVariantList> Points = RunRowCalls(FKvn, Calls);
+    for (std::size_t K = 0; K < Drawn.size(); ++K) {
+        const QVariantList& Pos = Points[2 * K];
+        const QVariantList& Rel = Points[2 * K + 1];
+        const TPoint S{Narrow(int64_t(Pos.value(0).toInt()) + Rel.value(0).toInt()),
+                       Narrow(int64_t(Pos.value(1).toInt()) + Rel.value(1).toInt())};
+        const TPoint& R = ARef[std::size_t(Drawn[K])];
+        const TPoint T = V ? TPoint{Narrow(int64_t(R.X) + O.X), Narrow(int64_t(R.Y) + O.Y)}
+                           : TPoint{Narrow(int64_t(R.X) + O.Y), Narrow(int64_t(R.Y) + O.X)};
+        DrawHostPolyline(FKvn, APage, 1, ScreenLinePoints(S, T, V), 0);
+    }
 }
 
 void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,

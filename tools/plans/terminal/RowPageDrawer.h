@@ -6,6 +6,8 @@
 #include "tools/plans/terminal/PageSetup.h"
 #include "tools/plans/terminal/TerminalCalc.h"
 
+#include <map>
+
 class TKvn;
 
 namespace termplan {
@@ -39,9 +41,15 @@ private:
     static int32_t CableBandWidth(const TDrawColumnParams& AParams,
                                   const TSymbolRowConfig& AConfig);
     // Each cable's symbol on its first line and one wire per line, in runs.
-    void PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
-                           const std::vector<TPoint>& ARef, int32_t ABandWidth, int32_t ACentre,
-                           const TSymbolRowConfig& AConfig, const TSymbolRowPageLayout& ALayout);
+    // Returns the cable symbols placed, by cable index.
+    std::map<int, int32_t> PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
+                                             const std::vector<TPoint>& ARef, int32_t ABandWidth,
+                                             int32_t ACentre, const TSymbolRowConfig& AConfig,
+                                             const TSymbolRowPageLayout& ALayout);
+    // The screen line of every screen line of the gap whose cable got a symbol.
+    void DrawCableScreens(int APage, const TDrawColumnParams& AParams,
+                          const std::vector<TPoint>& ARef, const std::map<int, int32_t>& ACables,
+                          const TSymbolRowPageLayout& ALayout);
     // A wire-number symbol at the band centre of every line that has one, in two runs.
     void PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
                             const std::vector<TPoint>& ARef, int32_t ACentre,
