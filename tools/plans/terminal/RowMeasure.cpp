@@ -33,6 +33,14 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
     if (M == "PlaceCableWire")
         return {AKvn.PlaceCableWire(Arg(0), Arg(1), ACall.In.value(2).toBool(), Arg(3), Arg(4),
                                     Arg(5))};
+    if (M == "MoveSymbol") {
+        AKvn.MoveSymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6));
+        return {};
+    }
+    if (M == "SetSymbolType") {
+        AKvn.SetSymbolType(Arg(0), Arg(1), Arg(2));
+        return {};
+    }
     if (M == "PlaceCableScreen")
         return {AKvn.PlaceCableScreen(Arg(0), Arg(1))};
     if (M == "GetSymbolConnectionPosRel") {

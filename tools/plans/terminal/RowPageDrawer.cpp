@@ -100,7 +100,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     // Where each box's symbol goes, column by column.
     std::vector<std::vector<TPlacedSymbol>> Placed(static_cast<std::size_t>(N));
     Calls.clear();
-    std::vector<TKvnSymbol*> Moved;
+    std::vector<TKvnSymbol*> CallSymbol; // the symbol of each call
     for (int C = 0; C < N; ++C) {
         const TDrawColumnParams P = Layout.ColumnParams(C);
         TCSymBoxList& Boxes = *P.SymBoxList;
@@ -122,22 +122,27 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             const TPoint Q = SymbolInsertionAt(Centre.X + O.X, Centre.Y + O.Y, Rel);
             Placed[std::size_t(C)][std::size_t(B)] = {true, Q, Rel};
             Calls.push_back({"MoveSymbol", {S->Page(), S->Handle(), APageNumber, Q.X, Q.Y, 0, 1}});
-            Moved.push_back(S);
+            CallSymbol.push_back(S);
             S->SetPage(APageNumber);
+            if (plan::BecomesPlainSymbol(*S)) {
+                Calls.push_back({"SetSymbolType", {APageNumber, S->Handle(), 0}});
+                CallSymbol.push_back(S);
+            }
         }
     }
     try {
-        plan::RunHostCalls(FKvn, Calls);
+        RunRowCalls(FKvn, Calls);
     } catch (const std::exception&) {
         // One symbol the program does not move must not cost the others their place: each is
         // moved again on its own, and the one that fails is named in the log.
         for (std::size_t K = 0; K < Calls.size(); ++K) {
             try {
-                plan::RunHostCalls(FKvn, {Calls[K]});
+                RunRowCalls(FKvn, {Calls[K]});
             } catch (const std::exception& E) {
                 if (FErrorLog)
-                    FErrorLog(QStringLiteral("Unable to place symbol %1 on page %2: %3")
-                                  .arg(Moved[K]->Name(), PageRef, QString::fromUtf8(E.what())));
+                    FErrorLog(
+                        QStringLiteral("Unable to place symbol %1 on page %2: %3")
+                            .arg(CallSymbol[K]->Name(), PageRef, QString::fromUtf8(E.what())));
             }
         }
     }
