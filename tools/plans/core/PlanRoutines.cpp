@@ -411,7 +411,7 @@ void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPo
     CreatePageLine3D(AKvn, APage, ALayer, Points);
 }
 
-void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol)
+bool BecomesPlainSymbol(const TKvnSymbol& ASymbol)
 {
     switch (ASymbol.SymbolType) {
     case 3:
@@ -420,11 +420,16 @@ void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol)
     case 7:
     case 8:
     case 10:
-        AKvn.SetSymbolType(ASymbol.Page(), ASymbol.Handle(), 0);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol)
+{
+    if (BecomesPlainSymbol(ASymbol))
+        AKvn.SetSymbolType(ASymbol.Page(), ASymbol.Handle(), 0);
 }
 
 String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage)

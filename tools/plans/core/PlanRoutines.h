@@ -71,6 +71,8 @@ void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPo
 class TKvnSymbol;
 // Symbols of kinds 3, 4, 5, 7, 8 and 10 placed by a plan become plain symbols of the program.
 void MakePlainSymbol(TKvn& AKvn, const TKvnSymbol& ASymbol);
+// Whether MakePlainSymbol changes that symbol's type (for runs that reset many).
+bool BecomesPlainSymbol(const TKvnSymbol& ASymbol);
 // "Page 1 - 5": tool text 15088, the first page's number, the last's with its chapter.
 String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage);
 

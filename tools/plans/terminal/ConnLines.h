@@ -31,6 +31,8 @@ struct TCConnLineInfo {
     String CableWireName;
     int WireNoIndex = -1;
     std::unique_ptr<TPartLineTexts> FPartLineTexts;
+    // The connection's own texts in the plan data (not copied).
+    const plan::TPartLineTexts* PartLineTexts = nullptr;
 };
 
 class TCConnLine {

@@ -11,17 +11,14 @@ namespace {
 using namespace termplan;
 using namespace termplan::testing;
 
-class RowPagesTest : public SymbolRowTest {
+class RowPagesTest : public TwoColumnsTest {
 protected:
-    TCSymBoxList Terms{QStringLiteral("Klemrække"), QString(),
-                       sbIsTerminalRow | sbDisallowRepeationOfSymbolOnDifferendPages, true};
-    TCSymBoxList Ext{QStringLiteral("EXTERNAL"), QString(), 0, true};
     TCConnLineList Lines{QStringLiteral("TERM/EXT"), true};
 
     void TearDown() override
     {
         plan::DebugSwitches().OneGroup = false;
-        SymbolRowTest::TearDown();
+        TwoColumnsTest::TearDown();
     }
     int Term(const String& AStrip, int AStripNo, bool AWired = true, int AJumper = -1)
     {

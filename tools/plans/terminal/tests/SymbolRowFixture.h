@@ -70,4 +70,12 @@ protected:
     int FOldSnap = -1;
 };
 
+// A terminal column and the external column beside it.
+class TwoColumnsTest : public SymbolRowTest {
+protected:
+    TCSymBoxList Terms{QStringLiteral("Klemrække"), QString(),
+                       sbIsTerminalRow | sbDisallowRepeationOfSymbolOnDifferendPages, true};
+    TCSymBoxList Ext{QStringLiteral("EXTERNAL"), QString(), 0, true};
+};
+
 } // namespace termplan::testing

@@ -1,0 +1,68 @@
+#pragma once
+// The page drawer of a terminal plan: a symbol row page drawn into the generated project in runs
+// of calls per column and gap: the special forms' names, the page title, the symbols moved onto
+// their boxes, the lines routed and drawn, joins and one repaint.
+
+#include "tools/plans/terminal/PageSetup.h"
+#include "tools/plans/terminal/TerminalCalc.h"
+
+#include <map>
+
+class TKvn;
+
+namespace termplan {
+
+// The first terminal's name of the page's terminal column; empty without terminals.
+String TerminalPageTitle(const TCSymBoxListArray& AColumns);
+
+// A symbol placed on the page: its insertion point and its box relative to it.
+struct TPlacedSymbol {
+    bool Present = false;
+    TPoint Q;
+    TRect Box;
+};
+
+class TDrawSymbolRowPage : public IRowPageDrawer {
+public:
+    // APageRef names a page of the generated project in the error log.
+    TDrawSymbolRowPage(TKvn& AKvn, std::function<void(const String&)> AErrorLog,
+                       std::function<String(int)> APageRef);
+
+    void DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APage,
+                           const TCSymbolColumnsRec& ASymbols,
+                           const TLineOptionsArray& ALineOptions, const TSymbolRowConfig& AConfig,
+                           const TRect& APlaceRectWCS) override;
+
+private:
+    // The cable band's centre across the columns for the gap after AParams' column.
+    static int32_t CableBandCentre(const TDrawColumnParams& AParams,
+                                   const TSymbolRowConfig& AConfig);
+    // The cable band's width for the gap after AParams' column.
+    static int32_t CableBandWidth(const TDrawColumnParams& AParams,
+                                  const TSymbolRowConfig& AConfig);
+    // Each cable's symbol on its first line and one wire per line, in runs.
+    // Returns the cable symbols placed, by cable index.
+    std::map<int, int32_t> PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
+                                             const std::vector<TPoint>& ARef, int32_t ABandWidth,
+                                             int32_t ACentre, const TSymbolRowConfig& AConfig,
+                                             const TSymbolRowPageLayout& ALayout);
+    // The screen line of every screen line of the gap whose cable got a symbol.
+    void DrawCableScreens(int APage, const TDrawColumnParams& AParams,
+                          const std::vector<TPoint>& ARef, const std::map<int, int32_t>& ACables,
+                          const TSymbolRowPageLayout& ALayout);
+    // A wire-number symbol at the band centre of every line that has one, in two runs.
+    void PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
+                            const std::vector<TPoint>& ARef, int32_t ACentre,
+                            const TSymbolRowPageLayout& ALayout);
+    // Jumpers between the terminals of a terminal column, and over the page ends.
+    void DrawJumpers(int APage, const TDrawColumnParams& AParams,
+                     const std::vector<TPlacedSymbol>& APlaced,
+                     const TSymbolRowPageLayout& ALayout);
+
+    TKvn& FKvn;
+    std::function<void(const String&)> FErrorLog;
+    std::function<String(int)> FPageRef;
+    bool FNoDraw;
+};
+
+} // namespace termplan

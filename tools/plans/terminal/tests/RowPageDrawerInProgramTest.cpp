@@ -1,0 +1,136 @@
+// A terminal plan's row drawn into the real main window's program, in process: two terminals
+// wired to two coils, columns built from the placed symbols, one page drawn.
+
+#include "PlanSettingsFixture.h"
+
+#include "tools/plans/terminal/RowColumns.h"
+#include "tools/plans/terminal/RowPageDrawer.h"
+
+#include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/tests/PlanProgramFixture.h"
+#include "tools/plans/terminal/DataCopy.h"
+
+#include "tools/toolclient/Kvn.h"
+
+#include "plugins/base/PlanGlobals.h"
+#include "plugins/base/ToolLanguage.h"
+#include "tests/testmain/TestSupport.h"
+
+namespace {
+
+using namespace termplan;
+
+struct RowPageDrawerInProgram : plantest::PlanProgramFixture {
+    plan::TKvnTerminalPlanData Data;
+    std::vector<String> Log;
+    int FOldSnap = 0;
+
+    void SetUp() override
+    {
+        PlanProgramFixture::SetUp();
+        FOldSnap = PlanGlobals().Snap();
+        PlanGlobals().SetSnap(2500);
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        ToolStrings().SetLanguage(QStringLiteral("uk"));
+    }
+    void TearDown() override
+    {
+        plan::DebugSwitches().TestOutlines = false;
+        PlanGlobals().SetSnap(FOldSnap);
+        PlanProgramFixture::TearDown();
+    }
+    std::unique_ptr<plan::TKvnSymbol> Symbol(const char* AFile, const char* AName, int32_t AX)
+    {
+        const int32_t H = Place(AFile, AX, 250000);
+        Kvn->SetSymbolText(-1, H, QString::fromLatin1(AName), QString(), QString(), QString());
+        auto S = plan::CreateKvnSymbol(*Host, 0, H);
+        // The program answers the symbol's own box (kind 2) on the page, not relative to the
+        // insertion point as the full box: taken relative here.
+        const TRect R = S->GetRawSymbolBox();
+        const TPoint3D P = S->GetPos();
+        S->SetCachedBox(2, {R.Left - P.X, R.Top - P.Y, R.Right - P.X, R.Bottom - P.Y});
+        S->CalcLineDirs();
+        return S;
+    }
+};
+
+TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoinedByLines)
+{
+    for (int I = 0; I < 2; ++I) {
+        auto Item = std::make_unique<plan::TKvnTerminalListItem>();
+        auto T = Symbol("IEC_X.SYM", "X1", 30000 + 20000 * I);
+        Item->Terminal.reset(static_cast<plan::TKvnTerminalSymbol*>(T.release()));
+        ASSERT_TRUE(Item->Terminal->IsTerminalSymbol());
+        const int Out = FindPinByStatus(*Item->Terminal, TKvnOutputStatus::osOutput);
+        ASSERT_GE(Out, 0);
+        auto C = std::make_unique<plan::TKvnConnection>();
+        C->ConnectedSymbolIndex = I;
+        C->SymbolPinIndex = 0;
+        C->TermPinIndex = Out;
+        C->OutputStatus = TKvnOutputStatus::osOutput;
+        C->WireNoSymbolIndex = I == 0 ? 0 : -1;
+        C->CableSymbolIndex = 0;
+        C->CableWireName = QString::number(I + 1);
+        Item->ExternalConnections.push_back(std::move(C));
+        Item->LaskeID = 4;
+        Data.TerminalList->Items.push_back(std::move(Item));
+        Data.ExternalSymbols->Add(Symbol("IEC_COIL.SYM", I == 0 ? "K1" : "K2", 150000 + 80000 * I));
+    }
+    termplan::testing::TExternalRightSettings Plan;
+    plan::TConfigTerm& Settings = Plan.Config;
+    Settings.HeadlineExt = QStringLiteral("Motors");
+    Settings.ShowWireNoSymbolExt = true;
+    Settings.ShowCableSymbolExt = true;
+    // The cable symbol stands beyond its first wire, so its wires all leave it downwards.
+    Settings.CablespaceRefToWire = 5000;
+    // Both lines run in one cable, a library symbol not placed yet.
+    auto Cable = std::make_unique<plan::TKvnCableSymbol>();
+    Cable->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_W.SYM");
+    Cable->ReferenceDesignation.CName = QStringLiteral("W1");
+    Data.ExternalCables->Add(std::move(Cable));
+    // The first line's wire number, a library symbol not placed yet.
+    auto WireNo = std::make_unique<plan::TKvnSymbol>();
+    WireNo->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/WIRENO.SYM");
+    WireNo->ReferenceDesignation.CName = QStringLiteral("W7");
+    Data.ExternalWireNos->Add(std::move(WireNo));
+    TPageLoopHost Loop;
+    Loop.ErrorLog = [this](const String& T) { Log.push_back(T); };
+    Loop.FirstPage = 0;
+    TRowColumnsContext Context;
+    Context.CS = RowCoordSystem(true);
+    Context.RowConfig = CreateSymbolRowConfig(Settings);
+    Context.Host = &Loop;
+    TDrawSymbolRowPage Drawer(*Kvn, Loop.ErrorLog, {});
+    const TRect Place{20000, 270000, 400000, 20000};
+    plan::DebugSwitches().TestOutlines = true;
+    const int32_t LinesBefore = Kvn->GetLineCount(0);
+    const int32_t SymbolsBefore = Kvn->GetSymbolCount(0);
+    ASSERT_EQ(CalculateRows(Data, Settings, Context, Place, Place, Drawer), 1);
+    // The two terminals share a jumper, but this terminal symbol has no pins for one.
+    EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
+    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2 + 2)
+        << "one line per connection, no jumper, a test frame per column";
+    EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 2) << "the wire number and the cable";
+
+    std::vector<TPoint> Positions;
+    for (const auto& Item : Data.TerminalList->Items) {
+        const TPoint3D P = Item->Terminal->GetPos();
+        Positions.push_back({P.X, P.Y});
+    }
+    for (plan::TKvnSymbol* S : Data.ExternalSymbols->Symbols()) {
+        const TPoint3D P = S->GetPos();
+        Positions.push_back({P.X, P.Y});
+    }
+    for (const TPoint& P : Positions) {
+        EXPECT_GE(P.X, Place.Left);
+        EXPECT_LE(P.X, Place.Right);
+        EXPECT_GE(P.Y, Place.Bottom);
+        EXPECT_LE(P.Y, Place.Top);
+    }
+    // Terminals in the first column, the coils right of them; the row runs down the page.
+    EXPECT_LT(Positions[0].X, Positions[2].X);
+    EXPECT_GT(Positions[0].Y, Positions[1].Y);
+    EXPECT_EQ(Positions[0].X % 2500, 0) << "on the snap";
+}
+
+} // namespace
