@@ -19,7 +19,7 @@ constexpr int32_t PinIsOutputBit = 0x10;
 } // namespace
 
 void ReadCableEnds(TPlanHost& AHost, TKvnCablewireList& AList,
-                   const std::function<void(const String&)>& AErrorLog)
+                   const std::function<void(const String&)>& AErrorLog, bool ADetachCables)
 {
     std::vector<int32_t> Handles;
     std::unordered_map<int32_t, size_t> Seen;
@@ -88,8 +88,9 @@ void ReadCableEnds(TPlanHost& AHost, TKvnCablewireList& AList,
             E.SymbolIsTerm = F.SymbolIsTerm;
             E.SymbolIsPowerrail = F.SymbolIsPowerrail;
             E.KvnSymConns = F.KvnSymConns->Clone();
-            if (AHost.ReadSymbol(E.SymbolHandle).SymbolType == SymbolTypeCable) {
-                AErrorLog(Format(GetToolString(TextCableMismatch), {E.NameText()}));
+            if (ADetachCables && AHost.ReadSymbol(E.SymbolHandle).SymbolType == SymbolTypeCable) {
+                if (AErrorLog)
+                    AErrorLog(Format(GetToolString(TextCableMismatch), {E.NameText()}));
                 E.SymbolHandle = 0;
                 E.SymbolPinIndex = -1;
                 continue;
