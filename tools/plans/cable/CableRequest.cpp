@@ -15,7 +15,6 @@
 #include "plugins/base/ToolUtil.h"
 #include "tools/toolkit/PlanHelpers.h"
 
-#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,76 +108,56 @@ template <class T> void AppendOnce(std::vector<T>& AList, std::unordered_set<T>&
         AList.push_back(AValue);
 }
 
-// Name (as the source drawing gives it), designation, file, texts and quantity of each cable;
-// the names of wire-number and signal symbols; the texts of each (cable, wire).
+// Name (as the source drawing gives it), designation, file, texts, wire texts and quantity of
+// each cable, and the names of wire-number and signal symbols: all but the quantities through
+// the host's symbol reads.
 class TCableTexts {
 public:
     TCableTexts(TPlanHost& AHost, const std::vector<int32_t>& ACables) : FHost(AHost)
     {
         FHost.PrefetchSymbols(ACables);
-        const std::vector<String> Full =
-            SymbolFullNames(FHost.Kvn(), NamesDoc(FHost).Get(), ACables);
         const std::vector<double> Quantities = CableQuantities(FHost, ACables);
         for (size_t K = 0; K < ACables.size(); ++K)
-            FCables[ACables[K]] = {Full[K], Quantities[K]};
+            FQuantities[ACables[K]] = Quantities[K];
     }
 
-    void ReadWireTexts(const std::vector<std::pair<int32_t, int>>& AWires)
-    {
-        const std::vector<TKvnPinText> Texts = FHost.Kvn().GetConnectionTexts(-1, AWires);
-        for (size_t K = 0; K < AWires.size(); ++K)
-            FWireTexts[AWires[K]] = Texts[K];
-    }
-
-    void ReadSymbolNames(const std::vector<int32_t>& AHandles)
-    {
-        FHost.PrefetchSymbols(AHandles);
-        const std::vector<String> Full =
-            SymbolFullNames(FHost.Kvn(), NamesDoc(FHost).Get(), AHandles);
-        for (size_t K = 0; K < AHandles.size(); ++K)
-            FNames[AHandles[K]] = Full[K];
-    }
+    void ReadSymbolNames(const std::vector<int32_t>& AHandles) { FHost.PrefetchSymbols(AHandles); }
 
     void FillCable(TKvnCablewire& AWire)
     {
         const TPlanSymbolRead& R = FHost.ReadSymbol(AWire.CableHandle);
-        const TCable& C = FCables.at(AWire.CableHandle);
-        AWire.CableFullName = C.FullName;
+        AWire.CableFullName = R.FullRefID;
         AWire.CableRefDes = R.RefDes;
         AWire.CableFilename = R.Filename;
         AWire.CableType = R.Texts.TypeText;
         AWire.CableArticle = R.Texts.Article;
         AWire.CableFunction = R.Texts.FunctionText;
-        AWire.Quantity = C.Quantity;
+        AWire.Quantity = FQuantities.at(AWire.CableHandle);
     }
 
-    void FillWire(TKvnCablewire& AWire) const
+    void FillWire(TKvnCablewire& AWire)
     {
-        const auto It = FWireTexts.find({AWire.CableHandle, AWire.CableWireIndex});
-        if (It == FWireTexts.end())
+        if (AWire.CableHandle == 0)
             return;
-        AWire.CableWireName = It->second.Name;
-        AWire.CableWireFunc = It->second.FunctionText;
-        AWire.CableWireLabel = It->second.Label;
-        AWire.CableWireDesc = It->second.Description;
+        const std::vector<TKvnPinText>& Pins = FHost.ReadSymbol(AWire.CableHandle).PinTexts;
+        if (AWire.CableWireIndex < 0 || AWire.CableWireIndex >= int(Pins.size()))
+            return;
+        const TKvnPinText& T = Pins[size_t(AWire.CableWireIndex)];
+        AWire.CableWireName = T.Name;
+        AWire.CableWireFunc = T.FunctionText;
+        AWire.CableWireLabel = T.Label;
+        AWire.CableWireDesc = T.Description;
     }
 
-    String Name(int32_t AHandle) const
+    String Name(int32_t AHandle)
     {
-        const auto It = FNames.find(AHandle);
-        return It == FNames.end() ? String() : It->second;
+        return AHandle ? FHost.ReadSymbol(AHandle).FullRefID : String();
     }
     String Filename(int32_t AHandle) { return FHost.ReadSymbol(AHandle).Filename; }
 
 private:
-    struct TCable {
-        String FullName;
-        double Quantity = 0;
-    };
     TPlanHost& FHost;
-    std::unordered_map<int32_t, TCable> FCables;
-    std::map<std::pair<int32_t, int>, TKvnPinText> FWireTexts;
-    std::unordered_map<int32_t, String> FNames;
+    std::unordered_map<int32_t, double> FQuantities;
 };
 
 String ProgressName(const TKvnCablewire& AWire, bool ATermDiagram)
@@ -293,11 +272,19 @@ std::unique_ptr<TKvnCablewireList> ReadCableListWires(TPlanHost& AHost, const TF
     if (ARun.Run.IsStopped())
         return nullptr;
 
-    TCableTexts Texts(AHost, Cables);
     const QStringList Included = Names(AFilter.Included);
+    if (Included.isEmpty()) {
+        // Every kept row's ends are read anyway: one read of all symbols saves a run's waits.
+        std::vector<int32_t> Symbols = Cables;
+        for (const std::vector<int32_t>& V : Rows)
+            if (Kept.count(V[2]))
+                for (const int32_t H : {V[0], V[4]})
+                    if (H != 0)
+                        Symbols.push_back(H);
+        AHost.PrefetchSymbols(Symbols);
+    }
+    TCableTexts Texts(AHost, Cables);
     auto List = std::make_unique<TKvnCablewireList>(true);
-    std::vector<std::pair<int32_t, int>> Wires;
-    std::set<std::pair<int32_t, int>> SeenWires;
     std::vector<int32_t> WireNos;
     std::unordered_set<int32_t> SeenWireNos;
     std::vector<int> WireRows;
@@ -320,8 +307,6 @@ std::unique_ptr<TKvnCablewireList> ReadCableListWires(TPlanHost& AHost, const TF
         W->FromSide.SignalSymbolHandle = W->ToSide.SignalSymbolHandle = Data(Row, 1);
         W->ToSide.PartLineHandle = Data(Row, 2);
         W->FromSide.PartLineHandle = Data(Row, 3);
-        if (SeenWires.insert({W->CableHandle, W->CableWireIndex}).second)
-            Wires.emplace_back(W->CableHandle, W->CableWireIndex);
         if (Data(Row, 0) != 0)
             AppendOnce(WireNos, SeenWireNos, Data(Row, 0));
         WireRows.push_back(Row);
@@ -329,7 +314,6 @@ std::unique_ptr<TKvnCablewireList> ReadCableListWires(TPlanHost& AHost, const TF
     }
     if (ARun.Run.IsStopped())
         return nullptr;
-    Texts.ReadWireTexts(Wires);
     bool WireNosRead = true;
     try {
         Texts.ReadSymbolNames(WireNos);
@@ -391,8 +375,6 @@ ReadTerminalListWires(TPlanHost& AHost, const TFilterRec& AFilter, bool AOnlyOnc
     Texts.ReadSymbolNames(Named);
 
     auto List = std::make_unique<TKvnCablewireList>(true);
-    std::vector<std::pair<int32_t, int>> Wires;
-    std::set<std::pair<int32_t, int>> SeenWires;
     for (const TKvnRawTermListDataItem& R : Raw) {
         auto W = std::make_unique<TKvnCablewire>();
         W->OneLineWireIndex = R.OneLineWireIndex;
@@ -404,8 +386,6 @@ ReadTerminalListWires(TPlanHost& AHost, const TFilterRec& AFilter, bool AOnlyOnc
             W->WireNo = Texts.Name(Pick(R.ExtWireNoSymbolH, R.IntWireNoSymbolH));
             W->Signal = Texts.Name(Pick(R.ExtSignalH, R.IntSignalH));
             W->CableWireIndex = Pick(R.ExtCableWireIndex, R.IntCableWireIndex);
-            if (SeenWires.insert({W->CableHandle, W->CableWireIndex}).second)
-                Wires.emplace_back(W->CableHandle, W->CableWireIndex);
         } else {
             W->CableWireIndex = -1;
         }
@@ -425,7 +405,6 @@ ReadTerminalListWires(TPlanHost& AHost, const TFilterRec& AFilter, bool AOnlyOnc
         }
         List->Add(W.release());
     }
-    Texts.ReadWireTexts(Wires);
     ReadCableEnds(AHost, *List, ARun.ErrorLog, false);
     for (int K = 0; K < List->Count(); ++K) {
         TKvnCablewire& W = *List->GetItem(K);
