@@ -1,0 +1,156 @@
+#include "CableOutputs.h"
+
+#include "tools/plans/core/PlanConfigTC.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <map>
+#include <set>
+
+namespace plan {
+
+namespace {
+
+constexpr int TextErrorCalculatingPosition = 20081;
+constexpr int TextNoneFulfil = 53509;
+constexpr int TextTerminals = 15069;
+constexpr int TextCables = 15091;
+
+String CableFullName(const TCableOutput& AOutput)
+{
+    return AOutput.CableInfo ? AOutput.CableInfo->FullName() : String();
+}
+
+String EndText(const TKvnCableEnd& AEnd)
+{
+    return AEnd.HasPinName() ? AEnd.NameText() + u':' + AEnd.PinName() : AEnd.NameText();
+}
+
+} // namespace
+
+bool TCableOutput::IsSameCable(const TCableOutput& AOutput) const
+{
+    return CableFullName(*this).compare(CableFullName(AOutput), Qt::CaseInsensitive) == 0;
+}
+
+String TCableOutput::CableText() const
+{
+    return CableInfo ? CableInfo->RefDes.GetDisplayText() : String();
+}
+
+TCableOutput& TCableOutputList::Add(std::unique_ptr<TCableOutput> AOutput)
+{
+    FItems.push_back(std::move(AOutput));
+    return *FItems.back();
+}
+
+void CheckSideOutputCounts(const TCableOutputList& AFrom, const TCableOutputList& ATo)
+{
+    if (AFrom.Count() != ATo.Count())
+        throw Exception(GetToolString(TextErrorCalculatingPosition));
+}
+
+void CalcCableGroups(TCableOutputList& AFrom, TCableOutputList& ATo)
+{
+    if (AFrom.Count() < 2)
+        return;
+    for (TCableOutputList* Side : {&AFrom, &ATo})
+        for (int K = 0; K < Side->Count(); ++K)
+            Side->GetOutput(K)->FCableGroupID = 1;
+}
+
+void CalcCableOffsets(TCableOutputList& AFrom, TCableOutputList& ATo)
+{
+    CheckSideOutputCounts(AFrom, ATo);
+    CalcCableGroups(AFrom, ATo);
+    const int N = AFrom.Count();
+    QStringList Names;
+    for (int K = 0; K < N; ++K)
+        Names << AFrom.GetOutput(K)->CableText();
+    std::vector<int> Track = CableTrackNumbers(Names);
+    for (TCableOutputList* Side : {&ATo, &AFrom}) {
+        std::vector<String> Text(static_cast<size_t>(N), String());
+        // Only outputs to one symbol form a pair: each output's partners, ascending.
+        std::map<int32_t, std::vector<int>> BySymbol;
+        for (int K = 0; K < N; ++K) {
+            Text[size_t(K)] = Side->GetOutput(K)->CableText();
+            BySymbol[Side->GetOutput(K)->SymbolIndex].push_back(K);
+        }
+        for (int I = 0; I < N; ++I) {
+            for (const int J : BySymbol[Side->GetOutput(I)->SymbolIndex]) {
+                const String& B = Text[size_t(J)];
+                if (J == I || Text[size_t(I)] == B || Track[size_t(I)] != Track[size_t(J)])
+                    continue;
+                const int T = Track[size_t(I)];
+                for (int K = 0; K < N; ++K)
+                    if (Track[size_t(K)] >= T && Text[size_t(K)] != B)
+                        ++Track[size_t(K)];
+            }
+        }
+    }
+    for (TCableOutputList* Side : {&ATo, &AFrom})
+        for (int K = 0; K < N; ++K)
+            Side->GetOutput(K)->FCableOffset = Track[size_t(K)] - 1;
+}
+
+void CalcWireOffsets(TCableOutputList& AOutputs)
+{
+    std::map<std::pair<int32_t, int32_t>, std::vector<TCableOutput*>> OnPin;
+    for (int K = 0; K < AOutputs.Count(); ++K) {
+        TCableOutput* O = AOutputs.GetOutput(K);
+        OnPin[{O->SymbolIndex, O->PinNo}].push_back(O);
+    }
+    for (auto& [Pin, Outputs] : OnPin) {
+        for (size_t K = 0; K + 1 < Outputs.size(); ++K)
+            Outputs[K]->FCableWireOffset = int32_t(K + 1);
+        Outputs.back()->FCableWireOffset = 0;
+    }
+}
+
+String CableDiagramCaption(bool ATermDiagram, bool AUpdate)
+{
+    if (ATermDiagram)
+        return GetToolString(AUpdate ? 15099 : 15081);
+    return GetToolString(AUpdate ? 51084 : 51025);
+}
+
+void CableConfigFromTermConfig(const TConfigTerm& ATerm, TConfigCable& ACable)
+{
+    ACable.Assign(ATerm);
+    ACable.AlwaysUseUserdefTermSymbol = true;
+    ACable.FromSideOnTopOrLeft = (!ATerm.ExternalOnLeft && ATerm.ExtInt == eiExternal) ||
+                                 (ATerm.ExternalOnLeft && ATerm.ExtInt == eiInternal);
+    ACable.ToFromSides = tfBoth;
+}
+
+void CheckRequestedWires(const TKvnCablewireList* AList, bool ATermDiagram)
+{
+    if (AList && AList->Count() == 0)
+        throw ETools(Format(GetToolString(TextNoneFulfil),
+                            {GetToolString(ATermDiagram ? TextTerminals : TextCables).toLower()}));
+}
+
+QStringList CablewireDebugRow(const TKvnCablewireList& AList, int AIndex)
+{
+    if (AIndex == -1)
+        return {QStringLiteral("FROM"), QStringLiteral("CABLE"), QStringLiteral("TO")};
+    const TKvnCablewire& W = *AList.GetItem(AIndex);
+    return {EndText(W.FromSide), W.CableName(), EndText(W.ToSide)};
+}
+
+void TransferCableSymbols(TKvn& AKvn, const TKvnCablewireList& AList, int ASourceProject,
+                          int ADestProject)
+{
+    std::set<String> Done;
+    for (int K = 0; K < AList.Count(); ++K) {
+        const TKvnCablewire& W = *AList.GetItem(K);
+        for (const String& File : {W.CableFilename, W.WireNoFilename})
+            if (!File.isEmpty() && Done.insert(File).second)
+                AKvn.TransferLibType(ASourceProject, ADestProject, File);
+    }
+}
+
+} // namespace plan

@@ -1,0 +1,78 @@
+#pragma once
+// The cable diagram's outputs (one cable wire as one side shows it) and the steps on them that
+// need no symbol: same-cable test, cable groups, the tracks of the cables' vertical lines, the
+// numbering of wires on one pin. And the diagram's small pieces around the request: its caption,
+// the configuration a terminal plan in cable notation is drawn with, the check of the request's
+// result, the debug rows and the transfer of the wires' symbol files.
+
+#include "CablePlanClasses.h"
+
+#include "tools/plans/core/PlanDiagramBase.h"
+
+#include <QStringList>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+class TKvn;
+
+namespace plan {
+
+class TConfigTerm;
+class TConfigCable;
+
+struct TCableOutput : TOutput {
+    int32_t FVertLineIntersectY = INT_MAX;
+    int32_t FCableOffset = -1;
+    int32_t FCableWireOffset = 0;
+    int32_t FWireCount = 0;
+    String CableFilename;
+    String CableWiresStr;
+    bool IsScreen = false;
+    int32_t PartLineHandle = 0;
+    bool FHasExternalStatus = false;
+    int32_t FCableGroupID = -1;
+
+    // The cables' full names equal without regard to case; no cable counts as an empty name.
+    bool IsSameCable(const TCableOutput& AOutput) const;
+    // The designation text of the output's cable, empty without one.
+    String CableText() const;
+};
+
+class TCableOutputList {
+public:
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TCableOutput* GetOutput(int AIndex) const { return FItems.at(size_t(AIndex)).get(); }
+    TCableOutput& Add(std::unique_ptr<TCableOutput> AOutput);
+
+private:
+    std::vector<std::unique_ptr<TCableOutput>> FItems;
+};
+
+// Both sides show the same wires: "Error calculating symbol position" when their counts differ.
+void CheckSideOutputCounts(const TCableOutputList& AFrom, const TCableOutputList& ATo);
+// Every output of both sides in group 1 when there are two or more.
+void CalcCableGroups(TCableOutputList& AFrom, TCableOutputList& ATo);
+// Each cable's track for its vertical line (FCableOffset from 0, alike on both sides): cables
+// whose runs overlap get different tracks, and two different cables reaching one symbol on the
+// same track move every other cable at or above it one track up.
+void CalcCableOffsets(TCableOutputList& AFrom, TCableOutputList& ATo);
+// The outputs on one symbol pin, in list order, numbered 1, 2, ... and the last 0.
+void CalcWireOffsets(TCableOutputList& AOutputs);
+
+// Tool texts 15099/15081 for a terminal plan in cable notation, else 51084/51025, by update.
+String CableDiagramCaption(bool ATermDiagram, bool AUpdate);
+// A terminal plan's settings as a cable plan's: both sides, the user's terminal symbol, and the
+// from side first when the external side is wanted on the right.
+void CableConfigFromTermConfig(const TConfigTerm& ATerm, TConfigCable& ACable);
+// A request that gave no wire (a stopped one gives none, not an empty list) raises tool text
+// 53509 naming terminals or cables.
+void CheckRequestedWires(const TKvnCablewireList* AList, bool ATermDiagram);
+// The debug grid's row of a wire: "from:pin", the cable, "to:pin"; row -1 the titles.
+QStringList CablewireDebugRow(const TKvnCablewireList& AList, int AIndex);
+// The wires' cable and wire-number symbol files into the generated project, each file once.
+void TransferCableSymbols(TKvn& AKvn, const TKvnCablewireList& AList, int ASourceProject,
+                          int ADestProject);
+
+} // namespace plan

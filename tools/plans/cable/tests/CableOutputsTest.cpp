@@ -1,0 +1,165 @@
+// The cable diagram's outputs: tracks of the cables' vertical lines, wires on one pin, and the
+// small steps around the request.
+
+#include "tools/plans/cable/CableOutputs.h"
+
+#include "tools/plans/core/PlanConfigTC.h"
+#include "tools/plans/core/tests/PlainRefDes.h"
+
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plan;
+
+struct CableOutputs : ::testing::Test {
+    plantest::TPlainRefDes Plain;
+    void SetUp() override
+    {
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        ToolStrings().SetLanguage(QStringLiteral("uk"));
+    }
+};
+
+// One output per (cable, symbol, pin); an empty cable name gives an output without cable.
+void AddOutputs(TCableOutputList& AList,
+                std::initializer_list<std::tuple<const char*, int, int>> AOutputs)
+{
+    for (const auto& [Cable, Symbol, Pin] : AOutputs) {
+        auto O = std::make_unique<TCableOutput>();
+        if (*Cable) {
+            O->CableInfo = std::make_unique<TCableInfo>();
+            O->CableInfo->RefDes.CName = QString::fromLatin1(Cable);
+        }
+        O->SymbolIndex = Symbol;
+        O->PinNo = Pin;
+        AList.Add(std::move(O));
+    }
+}
+
+std::vector<int> Offsets(const TCableOutputList& AList, int32_t TCableOutput::*AField)
+{
+    std::vector<int> R;
+    for (int K = 0; K < AList.Count(); ++K)
+        R.push_back(AList.GetOutput(K)->*AField);
+    return R;
+}
+
+TEST_F(CableOutputs, TwoCablesAtOneSymbolOnOneTrackEndOnDifferentTracks)
+{
+    // From side: each cable to a symbol of its own; their runs do not overlap, so all share
+    // track 1. To side: A and B end at one symbol, C elsewhere.
+    TCableOutputList From, To;
+    AddOutputs(From, {{"A", 0, 0}, {"A", 0, 1}, {"B", 1, 0}, {"C", 2, 0}});
+    AddOutputs(To, {{"A", 5, 0}, {"A", 5, 1}, {"B", 5, 2}, {"C", 6, 0}});
+    CalcCableOffsets(From, To);
+    // B keeps its track, every other cable at or above it moves up.
+    const std::vector<int> Expected{1, 1, 0, 1};
+    EXPECT_EQ(Offsets(To, &TCableOutput::FCableOffset), Expected);
+    EXPECT_EQ(Offsets(From, &TCableOutput::FCableOffset), Expected);
+    EXPECT_EQ(Offsets(From, &TCableOutput::FCableGroupID), std::vector<int>(4, 1));
+
+    // Overlapping runs get their own tracks without any shared symbol.
+    TCableOutputList From2, To2;
+    AddOutputs(From2, {{"A", 0, 0}, {"B", 1, 0}, {"A", 2, 0}});
+    AddOutputs(To2, {{"A", 3, 0}, {"B", 4, 0}, {"A", 5, 0}});
+    CalcCableOffsets(From2, To2);
+    EXPECT_EQ(Offsets(To2, &TCableOutput::FCableOffset), (std::vector<int>{0, 1, 0}));
+
+    // A single output is in no group; sides of different lengths are refused.
+    TCableOutputList One, OneTo, Two;
+    AddOutputs(One, {{"A", 0, 0}});
+    AddOutputs(OneTo, {{"A", 0, 0}});
+    AddOutputs(Two, {{"A", 0, 0}, {"A", 0, 1}});
+    CalcCableOffsets(One, OneTo);
+    EXPECT_EQ(One.GetOutput(0)->FCableGroupID, -1);
+    EXPECT_EQ(One.GetOutput(0)->FCableOffset, 0);
+    try {
+        CalcCableOffsets(One, Two);
+        ADD_FAILURE() << "sides of different lengths passed";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "Error calculating symbol position");
+    }
+}
+
+TEST_F(CableOutputs, WiresOnOnePinAreNumberedTheLastZero)
+{
+    TCableOutputList L;
+    AddOutputs(L, {{"A", 0, 1}, {"A", 0, 2}, {"A", 0, 1}, {"B", 0, 1}, {"B", 1, 1}, {"", -1, -1}});
+    CalcWireOffsets(L);
+    EXPECT_EQ(Offsets(L, &TCableOutput::FCableWireOffset), (std::vector<int>{1, 0, 2, 0, 0, 0}));
+}
+
+TEST_F(CableOutputs, SameCableIgnoresCaseAndAnOutputWithoutCableIsAnEmptyName)
+{
+    TCableOutputList L;
+    AddOutputs(L, {{"w1", 0, 0}, {"W1", 0, 0}, {"W2", 0, 0}, {"", 0, 0}, {"", 0, 0}});
+    const auto Same = [&](int A, int B) { return L.GetOutput(A)->IsSameCable(*L.GetOutput(B)); };
+    EXPECT_TRUE(Same(0, 1));
+    EXPECT_FALSE(Same(1, 2));
+    EXPECT_TRUE(Same(3, 4));
+    EXPECT_FALSE(Same(3, 0));
+}
+
+TEST_F(CableOutputs, ATerminalPlanIsDrawnWithBothSidesAndTheUsersTerminalSymbol)
+{
+    mrltest::TempDir Dir;
+    const String File = Dir.File(QStringLiteral("Ostrell.ini"));
+    struct TCase {
+        bool ExternalOnLeft;
+        TExtInt ExtInt;
+        bool FromFirst;
+    };
+    for (const TCase& C : {TCase{false, eiExternal, true}, TCase{true, eiInternal, true},
+                           TCase{true, eiExternal, false}, TCase{false, eiInternal, false},
+                           TCase{false, eiBoth, false}}) {
+        TConfigTerm Term(File);
+        Term.ExternalOnLeft = C.ExternalOnLeft;
+        Term.ExtInt = C.ExtInt;
+        Term.SpaceLines = 7500;
+        TConfigCable Cable(File);
+        Cable.ToFromSides = tfFrom;
+        CableConfigFromTermConfig(Term, Cable);
+        EXPECT_EQ(Cable.FromSideOnTopOrLeft, C.FromFirst) << C.ExternalOnLeft << C.ExtInt;
+        EXPECT_TRUE(Cable.AlwaysUseUserdefTermSymbol);
+        EXPECT_EQ(Cable.ToFromSides, tfBoth);
+        EXPECT_EQ(Cable.SpaceLines, 7500);
+        EXPECT_EQ(Cable.ExtInt, C.ExtInt);
+    }
+    EXPECT_EQ(CableDiagramCaption(false, false), "Creating graphical cableplan");
+    EXPECT_EQ(CableDiagramCaption(true, true), "Updating graphical terminal plan");
+}
+
+TEST_F(CableOutputs, AnEmptyRequestNamesWhatWasAskedForAndDebugRowsNameTheEnds)
+{
+    TKvnCablewireList L(true);
+    CheckRequestedWires(nullptr, false); // a stopped request
+    for (const bool Term : {false, true}) {
+        try {
+            CheckRequestedWires(&L, Term);
+            ADD_FAILURE() << "an empty request passed";
+        } catch (const ETools& E) {
+            EXPECT_EQ(E.Message(), Term ? "No terminals fulfill the criteria"
+                                        : "No cables fulfill the criteria");
+        }
+    }
+    auto* W = new TKvnCablewire;
+    W->CableRefDes.CName = QStringLiteral("W1");
+    W->FromSide.RefDes.CName = QStringLiteral("X1");
+    W->FromSide.SymbolPinIndex = 0;
+    W->FromSide.KvnSymConns = std::make_unique<TKvnSymConnList>();
+    TKvnSymConn Pin;
+    Pin.NameText = QStringLiteral("2");
+    W->FromSide.KvnSymConns->Add(Pin);
+    W->ToSide.RefDes.CName = QStringLiteral("M1");
+    L.Add(W);
+    CheckRequestedWires(&L, false);
+    EXPECT_EQ(CablewireDebugRow(L, -1), (QStringList{"FROM", "CABLE", "TO"}));
+    EXPECT_EQ(CablewireDebugRow(L, 0), (QStringList{"-X1:2", "-W1", "-M1"}));
+}
+
+} // namespace
