@@ -1,11 +1,10 @@
-// Cable wires asked of the real program in process: two cables whose cores run from terminals to
-// contacts, one of them with a screen.
+// Cable wires asked of the real program in process, on the two cables of CableTestProject.h.
 
 #include "tools/plans/cable/CableRequest.h"
 
+#include "tools/plans/cable/tests/CableTestProject.h"
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
-#include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
 
@@ -19,44 +18,17 @@ using namespace plan;
 
 struct CableRequestInProgram : plantest::PlanProgramFixture {
     int32_t W1 = 0, W2 = 0, Screen = -1;
-    std::vector<int32_t> Terminals, Contacts;
 
     void SetUp() override
     {
         PlanProgramFixture::SetUp();
         ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
         ToolStrings().SetLanguage(QStringLiteral("uk"));
-        App.SetElectricalLines(true);
-        // Each cable crosses two wires from a terminal's lower pin to a contact's upper pin.
-        constexpr int32_t CoresY = 135000;
-        for (int K = 0; K < 4; ++K) {
-            const int32_t X = 60000 + 10000 * K;
-            Terminals.push_back(Place("IEC_X.SYM", X, 150000));
-            App.SetSymbolText(0, Terminals.back(), QStringLiteral("-X%1").arg(K + 1), {}, {}, {});
-            Contacts.push_back(Place("IEC_NO.SYM", X, 120000));
-            App.SetSymbolText(0, Contacts.back(), QStringLiteral("-M%1").arg(K + 1), {}, {}, {});
-            ASSERT_NE(App.PlaceLine(0, 0, X, 147500, 0, X, CoresY, 0), 0);
-            ASSERT_NE(App.PlaceLine(0, 0, X, CoresY, 0, X, 125000, 0), 0);
-        }
-        for (int C = 0; C < 2; ++C) {
-            const int32_t W = Place("IEC_W.SYM", 50000 + 20000 * C, CoresY);
-            App.SetSymbolText(0, W, QStringLiteral("-W%1").arg(C + 1), {}, {}, {});
-            for (int Core = 0; Core < 2; ++Core)
-                ASSERT_EQ(App.PlaceCableWire(0, W, true, 60000 + 10000 * (2 * C + Core), CoresY, 0),
-                          Core);
-            (C == 0 ? W1 : W2) = W;
-        }
-        // W1's second core is its screen.
-        Screen = 1;
-        const kvn::safe::IKvnDrawing Drawing(
-            kvn::safe::IKvnDocument(Kvn->GetActiveOleProject()).Get_Drawing());
-        const kvn::safe::IKvnSymbol Cable(Drawing.GetSymbolFromHandle(-1, W1));
-        kvn::safe::IKvnConnection(
-            kvn::safe::IKvnConnections(Cable.Get_Connections()).Get_Item(Screen))
-            .Set_CableScreen(true);
-        const kvn::KvnPtr<kvn::IKvnSymbol> Second = Drawing.GetSymbolFromHandle(-1, W2);
-        kvn::safe::IKvnSymbol3(Second.Query<kvn::IKvnSymbol3>()).Set_Quantity(2.5);
-        App.CreateJoins(0);
+        const cabletest::TTwoCables P =
+            cabletest::DrawTwoCables(*Kvn, mrltest::SourceDir() + QStringLiteral("/data/Symbols"));
+        W1 = P.W1;
+        W2 = P.W2;
+        Screen = P.Screen;
     }
 
     std::unique_ptr<TKvnCablewireList> ReadCables(const TStrings* AIncluded = nullptr)
