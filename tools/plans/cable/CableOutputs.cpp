@@ -24,6 +24,14 @@ String CableFullName(const TCableOutput& AOutput)
     return AOutput.CableInfo ? AOutput.CableInfo->FullName() : String();
 }
 
+// A cleared designation shows nothing, whatever the display format.
+bool HasDesignation(const TRefDes& ARefDes)
+{
+    const bool Cleared = ARefDes.CName.isEmpty() && ARefDes.SubName.isEmpty() &&
+                         ARefDes.Func.isEmpty() && ARefDes.Loc.isEmpty() && ARefDes.Prod.isEmpty();
+    return !Cleared && !ARefDes.GetDisplayText().isEmpty();
+}
+
 String EndText(const TKvnCableEnd& AEnd)
 {
     return AEnd.HasPinName() ? AEnd.NameText() + u':' + AEnd.PinName() : AEnd.NameText();
@@ -139,6 +147,18 @@ QStringList CablewireDebugRow(const TKvnCablewireList& AList, int AIndex)
         return {QStringLiteral("FROM"), QStringLiteral("CABLE"), QStringLiteral("TO")};
     const TKvnCablewire& W = *AList.GetItem(AIndex);
     return {EndText(W.FromSide), W.CableName(), EndText(W.ToSide)};
+}
+
+void ReportMissingCablewires(const TKvnCablewireList& AList,
+                             const std::function<void(const String&)>& AErrorLog)
+{
+    for (int K = 0; K < AList.Count(); ++K) {
+        const TKvnCablewire& W = *AList.GetItem(K);
+        if (!W.AddedToPage && HasDesignation(W.FromSide.RefDes) && HasDesignation(W.ToSide.RefDes))
+            AErrorLog(Format(QStringLiteral("An error caused the cablewire %s:%s not to be "
+                                            "included in the graphical plan!"),
+                             {W.CableName(), W.CableWireName}));
+    }
 }
 
 void TransferCableSymbols(TKvn& AKvn, const TKvnCablewireList& AList, int ASourceProject,

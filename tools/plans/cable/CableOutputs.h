@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,10 @@ void CableConfigFromTermConfig(const TConfigTerm& ATerm, TConfigCable& ACable);
 void CheckRequestedWires(const TKvnCablewireList* AList, bool ATermDiagram);
 // The debug grid's row of a wire: "from:pin", the cable, "to:pin"; row -1 the titles.
 QStringList CablewireDebugRow(const TKvnCablewireList& AList, int AIndex);
+// Every wire no page took (AddedToPage unset) whose two ends have designations, one error-log
+// line each: a plan lacking wires says so.
+void ReportMissingCablewires(const TKvnCablewireList& AList,
+                             const std::function<void(const String&)>& AErrorLog);
 // The wires' cable and wire-number symbol files into the generated project, each file once.
 void TransferCableSymbols(TKvn& AKvn, const TKvnCablewireList& AList, int ASourceProject,
                           int ADestProject);

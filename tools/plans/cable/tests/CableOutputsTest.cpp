@@ -160,6 +160,23 @@ TEST_F(CableOutputs, AnEmptyRequestNamesWhatWasAskedForAndDebugRowsNameTheEnds)
     CheckRequestedWires(&L, false);
     EXPECT_EQ(CablewireDebugRow(L, -1), (QStringList{"FROM", "CABLE", "TO"}));
     EXPECT_EQ(CablewireDebugRow(L, 0), (QStringList{"-X1:2", "-W1", "-M1"}));
+
+    // A wire no page took is logged whatever the switches; one that did, or with an end
+    // without designation, is not.
+    W->CableWireName = QStringLiteral("BN");
+    for (const int Kind : {0, 1}) {
+        auto* V = new TKvnCablewire;
+        V->CableRefDes.CName = QStringLiteral("W2");
+        V->FromSide.RefDes.CName = QStringLiteral("X2");
+        V->ToSide.RefDes.CName = Kind == 0 ? QStringLiteral("M2") : QString();
+        V->AddedToPage = Kind == 0;
+        L.Add(V);
+    }
+    QStringList Log;
+    ReportMissingCablewires(L, [&Log](const String& A) { Log << A; });
+    EXPECT_EQ(Log, (QStringList{
+                       "An error caused the cablewire -W1:BN not to be included in the graphical "
+                       "plan!"}));
 }
 
 } // namespace
