@@ -1,0 +1,114 @@
+// The connection lines of a cable plan page as point lists, and the page's screen record.
+
+#include "tools/plans/cable/CableLines.h"
+
+#include "tools/plans/core/PlanConfigTC.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "plugins/base/PlanGlobals.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plan;
+using P = std::vector<TPoint>;
+
+struct CableLines : ::testing::Test {
+    mrltest::TempDir Dir;
+    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
+    int32_t OldSnap = 0;
+    void SetUp() override
+    {
+        OldSnap = PlanGlobals().Snap();
+        PlanGlobals().SetSnap(2500);
+        Config.Snap = 2500;
+        Config.TopToBottom = true;
+        Config.SpaceLines = 2500;
+        Config.SpaceLineToSymbol = 5000;
+    }
+    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
+    static TLineStart Start(int32_t AWireOffset, bool ATopToBottom = true, int32_t APinX = 10000)
+    {
+        TLineStart S;
+        S.Pin = {APinX, 50000};
+        S.X = 60000;
+        S.Off = 2500;
+        S.WireOffset = AWireOffset;
+        S.TopToBottom = ATopToBottom;
+        return S;
+    }
+};
+
+TEST_F(CableLines, WiresOnOnePinFanOutAndDirectLinesStepAside)
+{
+    // Three outputs on one pin are numbered 1, 2, 0: shifts +1, -1 and 0 snaps.
+    for (const auto& [Offset, Shift] : {std::pair{0, 0}, {1, 1}, {2, -1}, {3, 2}, {4, 3}})
+        EXPECT_EQ(WireShift(Offset), Shift) << Offset;
+
+    TCableLine L = DirectLine(Start(0), 2500);
+    EXPECT_EQ(L.Points, (P{{10000, 50000}, {62500, 50000}}));
+    EXPECT_EQ(L.MeetsCableAt, 50000);
+    L = DirectLine(Start(1), 2500);
+    EXPECT_EQ(L.Points, (P{{10000, 50000}, {12500, 52500}, {62500, 52500}}));
+    EXPECT_EQ(L.MeetsCableAt, 52500);
+    L = DirectLine(Start(1, false), 2500);
+    EXPECT_EQ(L.Points, (P{{50000, 10000}, {52500, 12500}, {52500, 62500}})) << "turned";
+    L = DirectLine(Start(2, true, 100000), 2500);
+    EXPECT_EQ(L.Points.at(1), (TPoint{97500, 47500})) << "towards a cable on the left";
+}
+
+TEST_F(CableLines, UpAndDownLinesGoRoundTheBoxEdge)
+{
+    TCableLine L = UpLine(Start(0), 57000, 1, Config);
+    EXPECT_EQ(L.Points, (P{{10000, 50000}, {10000, 65000}, {62500, 65000}}));
+    EXPECT_EQ(L.MeetsCableAt, 65000);
+    L = UpLine(Start(2), 57000, 1, Config);
+    EXPECT_EQ(L.Points, (P{{10000, 50000}, {7500, 52500}, {7500, 65000}, {62500, 65000}}));
+    L = DownLine(Start(0), 43000, 0, Config);
+    EXPECT_EQ(L.Points, (P{{10000, 50000}, {10000, 37500}, {62500, 37500}}));
+    EXPECT_EQ(L.MeetsCableAt, 37500);
+}
+
+TEST_F(CableLines, AroundLinesPassTheFarSideOfTheColumn)
+{
+    TAroundSymbol S;
+    S.BoxBottom = 43000;
+    S.HeightInSnap = 15000;
+    S.ColumnCentre = 15000;
+    S.ColumnWidth = 20000;
+    for (const bool Down : {true, false}) {
+        TCableOutputList Outputs;
+        auto O = std::make_unique<TCableOutput>();
+        O->SymbolIndex = 0;
+        O->SymbolUpperOffset = O->SymbolLowerOffset = -1;
+        O->SymbolLineDirection = Down ? TLineDirection::ldAroundDown : TLineDirection::ldAroundUp;
+        Outputs.Add(std::move(O));
+        const TCableLine L = AroundLine(Start(0), Outputs, 0, S, 0, 0, Down, Config);
+        const int32_t Y = Down ? 37500 : 62500;
+        EXPECT_EQ(L.Points, (P{{10000, 50000}, {0, 50000}, {0, Y}, {62500, Y}})) << Down;
+        EXPECT_EQ(L.MeetsCableAt, Y);
+    }
+}
+
+TEST_F(CableLines, ScreensOfAPageAndRanges)
+{
+    TShowCableInfoList L;
+    L.Add(7, {1, 2});
+    EXPECT_THROW(L.Add(7, {3, 4}), Exception);
+    L.Replace(7, {5, 6});
+    L.Replace(8, {9, 9});
+    EXPECT_TRUE(L.HandleExists(7));
+    EXPECT_FALSE(L.HandleExists(8));
+    EXPECT_EQ(L.GetScreenConnectedSymbolPinPos(7), (TPoint{5, 6}));
+    EXPECT_EQ(L.GetScreenConnectedSymbolPinPos(8), TPoint());
+
+    EXPECT_TRUE(RangesOverlap(0, 10, 5, 20));
+    EXPECT_TRUE(RangesOverlap(5, 6, 0, 10));
+    EXPECT_TRUE(RangesOverlap(0, 10, 10, 20));
+    EXPECT_FALSE(RangesOverlap(0, 10, 11, 20));
+    EXPECT_FALSE(RangesOverlap(11, 20, 0, 10));
+}
+
+} // namespace
