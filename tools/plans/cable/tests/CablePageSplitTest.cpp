@@ -1,0 +1,107 @@
+// The split of a cable plan's outputs into pages.
+
+#include "tools/plans/cable/CablePageSplit.h"
+
+#include "tools/plans/core/PlanConfigTC.h"
+#include "tools/plans/core/tests/PlainRefDes.h"
+
+#include "plugins/base/PlanGlobals.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plan;
+using TPages = std::vector<std::pair<int, int>>;
+
+struct CablePageSplit : ::testing::Test {
+    plantest::TPlainRefDes Plain;
+    mrltest::TempDir Dir;
+    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
+    int32_t OldSnap = 0;
+    // Outputs of the two columns, built by Column.
+    TCableOutputList LeftOutputs, RightOutputs;
+    TSplitSide Left, Right;
+    int CannotFit = 0;
+
+    void SetUp() override
+    {
+        OldSnap = PlanGlobals().Snap();
+        PlanGlobals().SetSnap(2500);
+        Config.Cbl_SpaceBtwCables = 0;
+        Config.Cbl_SpaceBtwTermRow = 0;
+        Config.FromSideOnTopOrLeft = true;
+        Left.Outputs = &LeftOutputs;
+        Right.Outputs = &RightOutputs;
+    }
+    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
+
+    // One output per cable name (empty: no cable), output k on symbol k.
+    static void Column(TSplitSide& ASide, TCableOutputList& AOutputs,
+                       std::initializer_list<const char*> ACables, int32_t ASpace, bool ADraw,
+                       bool ATerminals = false, std::vector<QString> ANames = {})
+    {
+        for (const char* Cable : ACables) {
+            auto O = std::make_unique<TCableOutput>();
+            O->SymbolIndex = AOutputs.Count();
+            if (*Cable) {
+                O->CableHandle = 100;
+                O->CableInfo = std::make_unique<TCableInfo>();
+                O->CableInfo->RefDes.CName = QString::fromLatin1(Cable);
+            }
+            TSplitSymbol S;
+            S.SymSpace = ASpace;
+            S.HasHandle = true;
+            S.IsTerminal = ATerminals;
+            S.Name = ANames.empty() ? QString() : ANames[size_t(AOutputs.Count())];
+            ASide.Symbols.push_back(S);
+            AOutputs.Add(std::move(O));
+        }
+        ASide.Draw = ADraw;
+    }
+    TPages Split(int32_t AAvail, bool AStop = false)
+    {
+        return SplitIntoPages(
+            Left, Right, AAvail, Config, [AStop] { return AStop; }, [this] { ++CannotFit; });
+    }
+};
+
+TEST_F(CablePageSplit, ACableLongerThanThePageBreaksAtTheLastCableChange)
+{
+    Column(Left, LeftOutputs, {"W1", "W1", "W2", "W2", "W2"}, 10000, true);
+    Column(Right, RightOutputs, {"W1", "W1", "W2", "W2", "W2"}, 10000, false);
+    EXPECT_EQ(Split(50000), (TPages{{0, 1}, {2, 4}}));
+    EXPECT_EQ(Split(500000), (TPages{{0, 4}}));
+    EXPECT_TRUE(Split(50000, true).empty()) << "a stopped split makes no page";
+    EXPECT_EQ(CannotFit, 0);
+}
+
+TEST_F(CablePageSplit, AnOutputTooLongForAPageGetsAPageOfItsOwn)
+{
+    Column(Left, LeftOutputs, {"W1", "W1"}, 60000, true);
+    Column(Right, RightOutputs, {"W1", "W1"}, 10000, true);
+    EXPECT_EQ(Split(50000), (TPages{{0, 0}, {1, 1}}));
+    EXPECT_EQ(CannotFit, 1) << "the last output takes its page unmeasured";
+}
+
+TEST_F(CablePageSplit, NewPagesOnANewCableOrANewTerminalStrip)
+{
+    Column(Left, LeftOutputs, {"W1", "W1", "W2"}, 5000, true);
+    Column(Right, RightOutputs, {"W1", "W1", "W2"}, 5000, true);
+    EXPECT_EQ(Split(200000), (TPages{{0, 2}}));
+    Config.NewPageOnNewCable = true;
+    EXPECT_EQ(Split(200000), (TPages{{0, 1}, {2, 2}}));
+}
+
+TEST_F(CablePageSplit, TerminalStripsBreakPagesOfWiresWithoutCable)
+{
+    Column(Left, LeftOutputs, {"", "", "", ""}, 10000, true, true, {"-X1", "-X1", "-X2", "-X2"});
+    Column(Right, RightOutputs, {"", "", "", ""}, 10000, false);
+    EXPECT_EQ(Split(200000), (TPages{{0, 3}}));
+    EXPECT_EQ(Split(35000), (TPages{{0, 1}, {2, 3}})) << "a full page breaks at the strip change";
+    Config.NewPageOnNewTermRow = true;
+    EXPECT_EQ(Split(200000), (TPages{{0, 1}, {2, 3}}));
+}
+
+} // namespace
