@@ -14,6 +14,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKvn;
@@ -39,6 +40,22 @@ struct TCableOutput : TOutput {
     bool IsSameCable(const TCableOutput& AOutput) const;
     // The designation text of the output's cable, empty without one.
     String CableText() const;
+};
+
+// What the side layout, the page widths and the page split read of a side's symbol, handed over
+// by the side from its plan symbol.
+struct TSideSymbol {
+    bool HasHandle = false;
+    bool IsTerminal = false;
+    // The plan symbol's name: terminals of one strip share it.
+    String Name;
+    // Its box in its shown form, in column coordinates.
+    int32_t Width = 0, Height = 0;
+    // The normal size record's height, and on the snap grid; the special one's when it has one.
+    int32_t NormalRelHeight = 0, NormalHeightInSnap = 0;
+    std::optional<int32_t> SpecialHeightInSnap;
+    // Its length along the column in its shown form.
+    int32_t SymSpace = 0;
 };
 
 class TCableOutputList {

@@ -54,14 +54,14 @@ TRect DiagramPageBox(const TRect& ARelPagebox, const TConfigCable& AConfig)
                 R.Right - AConfig.TopMargin, R.Bottom + AConfig.HorMargin);
 }
 
-TColumnWidth CalcSymbolColumnWidth(const std::vector<TColumnSymbol>& ASymbols,
+TColumnWidth CalcSymbolColumnWidth(const std::vector<TSideSymbol>& ASymbols,
                                    const TConfigCable& AConfig, bool ADraw, int32_t APageBoxHeight)
 {
     if (!ADraw)
         return {};
     const int32_t H = std::abs(APageBoxHeight);
     int32_t Need = 0, Least = 0;
-    for (const TColumnSymbol& S : ASymbols) {
+    for (const TSideSymbol& S : ASymbols) {
         if (!S.HasHandle)
             continue;
         const int32_t W = std::abs(S.Width), Ht = std::abs(S.Height);

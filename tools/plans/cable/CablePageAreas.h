@@ -2,6 +2,8 @@
 // The widths a cable plan page gives its two columns and the cable area between them, and the
 // page's drawing box. Lengths in 1/1000 mm.
 
+#include "CableOutputs.h"
+
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -32,18 +34,12 @@ int32_t TotalPageAreaWidth(const TPageAreaSizes& ASizes, const TDrawnColumns& AD
 // the margins turn with it.
 TRect DiagramPageBox(const TRect& ARelPagebox, const TConfigCable& AConfig);
 
-// A symbol of a column as its width needs see it: its box in its shown form.
-struct TColumnSymbol {
-    bool HasHandle = false;
-    bool IsTerminal = false;
-    int32_t Width = 0, Height = 0;
-};
 struct TColumnWidth {
     int32_t Need = 0, Min = 0;
 };
 // The symbol column's wanted and least width (0 for a side not drawn): terminals take their
 // larger extent, turnable symbols may lie along the column; the least is at least 20000.
-TColumnWidth CalcSymbolColumnWidth(const std::vector<TColumnSymbol>& ASymbols,
+TColumnWidth CalcSymbolColumnWidth(const std::vector<TSideSymbol>& ASymbols,
                                    const TConfigCable& AConfig, bool ADraw, int32_t APageBoxHeight);
 
 // The reservation of a page's widths from the wanted (AWanted) and least (AMin) widths of the

@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t PageReserve = 2500;
 constexpr int32_t AlignedCableGap = 10000;
 
-const TSplitSymbol* SymbolOf(const TSplitSide& ASide, int AOutput)
+const TSideSymbol* SymbolOf(const TSplitSide& ASide, int AOutput)
 {
     const int32_t S = ASide.Outputs->GetOutput(AOutput)->SymbolIndex;
     return S >= 0 && S < int32_t(ASide.Symbols.size()) ? &ASide.Symbols[size_t(S)] : nullptr;
@@ -36,8 +36,8 @@ bool TermRowChanged(const TSplitSide& ASide, int AOutput, int AStart)
 {
     if (AOutput <= AStart)
         return false;
-    const TSplitSymbol* S = SymbolOf(ASide, AOutput);
-    const TSplitSymbol* Prev = SymbolOf(ASide, AOutput - 1);
+    const TSideSymbol* S = SymbolOf(ASide, AOutput);
+    const TSideSymbol* Prev = SymbolOf(ASide, AOutput - 1);
     return S && S->HasHandle && S->IsTerminal && Prev && Prev->HasHandle && Prev->IsTerminal &&
            S->Name != Prev->Name;
 }
@@ -69,15 +69,15 @@ std::vector<std::pair<int, int>> SplitIntoPages(const TSplitSide& ALeft, const T
             break;
         }
         int32_t UsedL = 0, UsedR = 0;
-        std::set<const TSplitSymbol*> CountedL, CountedR;
+        std::set<const TSideSymbol*> CountedL, CountedR;
         int LastBreak = -1;
         bool Force = false;
         int Full = -1;
         for (int G = Start; G <= End; ++G) {
             if (AStopped && AStopped())
                 return Pages;
-            const TSplitSymbol* SymL = SymbolOf(ALeft, G);
-            const TSplitSymbol* SymR = SymbolOf(ARight, G);
+            const TSideSymbol* SymL = SymbolOf(ALeft, G);
+            const TSideSymbol* SymR = SymbolOf(ARight, G);
             if (SymL && ALeft.Draw && CountedL.insert(SymL).second)
                 UsedL = CeilToSnap(UsedL + SymL->SymSpace);
             if (SymR && ARight.Draw && CountedR.insert(SymR).second)

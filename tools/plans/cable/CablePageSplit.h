@@ -15,16 +15,9 @@ namespace plan {
 
 class TConfigCable;
 
-// What the split needs of a side's symbol.
-struct TSplitSymbol {
-    int32_t SymSpace = 0; // its length along the column in its shown form
-    bool HasHandle = false;
-    bool IsTerminal = false;
-    String Name; // the plan symbol's name: terminals of one strip share it
-};
 struct TSplitSide {
     const TCableOutputList* Outputs = nullptr;
-    std::vector<TSplitSymbol> Symbols;
+    std::vector<TSideSymbol> Symbols;
     bool Draw = false;
 };
 

@@ -175,7 +175,7 @@ int32_t CalcAroundLineWidth(const TCableOutputList& AOutputs, int ASymbolCount, 
 }
 
 std::vector<TSymbolSpace> CalcSymbolSpaces(const TCableOutputList& AOutputs,
-                                           const std::vector<TSymbolSpaceFacts>& ASymbols,
+                                           const std::vector<TSideSymbol>& ASymbols,
                                            const TConfigTC& AConfig, bool ADraw,
                                            int32_t APageBoxHeight)
 {
@@ -185,7 +185,7 @@ std::vector<TSymbolSpace> CalcSymbolSpaces(const TCableOutputList& AOutputs,
     const int32_t Cap = std::abs(APageBoxHeight) - 2 * AConfig.HorMargin - 4 * AConfig.Snap;
     const int Count = int(ASymbols.size());
     for (int S = 0; S < Count; ++S) {
-        const TSymbolSpaceFacts& F = ASymbols[size_t(S)];
+        const TSideSymbol& F = ASymbols[size_t(S)];
         if (!F.HasHandle) {
             Spaces[size_t(S)] = {OpenEndSpace, OpenEndSpace};
             continue;
@@ -199,9 +199,9 @@ std::vector<TSymbolSpace> CalcSymbolSpaces(const TCableOutputList& AOutputs,
         const int32_t H = Lines.Down || Around.Down ? AConfig.SpaceLineToSymbol : 0;
         const int32_t L = Lines.Up && Around.Up ? AConfig.SpaceLines : 0;
         const int32_t M = Lines.Down && Around.Down ? AConfig.SpaceLines : 0;
-        const TSymbolSpaceFacts* Prev =
+        const TSideSymbol* Prev =
             S > 0 && ASymbols[size_t(S - 1)].HasHandle ? &ASymbols[size_t(S - 1)] : nullptr;
-        const TSymbolSpaceFacts* Next =
+        const TSideSymbol* Next =
             S + 1 < Count && ASymbols[size_t(S + 1)].HasHandle ? &ASymbols[size_t(S + 1)] : nullptr;
         int32_t Gap = 0;
         if (Lines.Up || Lines.Down || Around.Up || Around.Down ||

@@ -48,15 +48,6 @@ int32_t AroundLineWidth(const TCableOutputList& AOutputs, int ASymbol, int32_t A
 int32_t CalcAroundLineWidth(const TCableOutputList& AOutputs, int ASymbolCount,
                             int32_t ASpaceLines);
 
-// What a symbol's space depends on beyond its lines.
-struct TSymbolSpaceFacts {
-    bool HasHandle = false;
-    bool IsTerminal = false;
-    // The normal size record's height, and on the snap grid; the special one's when it has one.
-    int32_t NormalRelHeight = 0;
-    int32_t NormalHeightInSnap = 0;
-    std::optional<int32_t> SpecialHeightInSnap;
-};
 struct TSymbolSpace {
     int32_t Normal = 0, Special = 0;
 };
@@ -64,7 +55,7 @@ struct TSymbolSpace {
 // drawn, 5000 without handle, else its height with its lines, gaps and the room between
 // symbols, at most the page's usable height (APageBoxHeight less margins and four snaps).
 std::vector<TSymbolSpace> CalcSymbolSpaces(const TCableOutputList& AOutputs,
-                                           const std::vector<TSymbolSpaceFacts>& ASymbols,
+                                           const std::vector<TSideSymbol>& ASymbols,
                                            const TConfigTC& AConfig, bool ADraw,
                                            int32_t APageBoxHeight);
 // The around lines of symbol ASymbol numbered per group (AroundLineOffset) and across both

@@ -133,15 +133,15 @@ TEST_F(CablePageAreas, DrawingAreasOfAPage)
 TEST_F(CablePageAreas, SymbolColumnWidthAndPageBox)
 {
     const auto Column = [](bool ATerminal, int32_t AW, int32_t AH) {
-        TColumnSymbol S;
+        TSideSymbol S;
         S.HasHandle = true;
         S.IsTerminal = ATerminal;
         S.Width = AW;
         S.Height = AH;
         return S;
     };
-    const std::vector<TColumnSymbol> Symbols{Column(true, 8000, 12000), Column(false, 30000, 10000),
-                                             Column(false, 10000, 50000), TColumnSymbol()};
+    const std::vector<TSideSymbol> Symbols{Column(true, 8000, 12000), Column(false, 30000, 10000),
+                                           Column(false, 10000, 50000), TSideSymbol()};
     Config.AllowRotation = true;
     TColumnWidth W = CalcSymbolColumnWidth(Symbols, Config, true, 200000);
     EXPECT_EQ(W.Need, 50000);

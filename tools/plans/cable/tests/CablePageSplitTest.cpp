@@ -50,7 +50,7 @@ struct CablePageSplit : ::testing::Test {
                 O->CableInfo = std::make_unique<TCableInfo>();
                 O->CableInfo->RefDes.CName = QString::fromLatin1(Cable);
             }
-            TSplitSymbol S;
+            TSideSymbol S;
             S.SymSpace = ASpace;
             S.HasHandle = true;
             S.IsTerminal = ATerminals;

@@ -124,7 +124,7 @@ TEST_F(CableSideLayout, SymbolSpaces)
     const TCableOutputList List = Outputs({{0}, {1}, {2}, {3, L::ldUp, 0}});
     const auto Facts = [](bool AHandle, bool ATerminal, int32_t AHeight, int32_t AInSnap,
                           std::optional<int32_t> ASpecial = {}) {
-        TSymbolSpaceFacts F;
+        TSideSymbol F;
         F.HasHandle = AHandle;
         F.IsTerminal = ATerminal;
         F.NormalRelHeight = AHeight;
@@ -132,7 +132,7 @@ TEST_F(CableSideLayout, SymbolSpaces)
         F.SpecialHeightInSnap = ASpecial;
         return F;
     };
-    const std::vector<TSymbolSpaceFacts> Symbols{
+    const std::vector<TSideSymbol> Symbols{
         Facts(false, false, 0, 0),              // an open end
         Facts(true, true, 4000, 5000),          // a small terminal before another terminal
         Facts(true, true, 10000, 10000, 15000), // a terminal with a special form before a device
