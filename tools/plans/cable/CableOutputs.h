@@ -56,6 +56,10 @@ struct TSideSymbol {
     std::optional<int32_t> SpecialHeightInSnap;
     // Its length along the column in its shown form.
     int32_t SymSpace = 0;
+    // Top and bottom of its true box along the column, from its origin.
+    int32_t BoxTop = 0, BoxBottom = 0;
+    // The cables that reach it.
+    int ConnectedCables = 0;
 };
 
 class TCableOutputList {

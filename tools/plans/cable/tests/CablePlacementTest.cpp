@@ -1,0 +1,139 @@
+// The places of a cable plan page's symbols along the column.
+
+#include "tools/plans/cable/CablePlacement.h"
+
+#include "tools/plans/core/PlanConfigTC.h"
+#include "tools/plans/core/tests/PlainRefDes.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "plugins/base/PlanGlobals.h"
+#include "plugins/base/ToolLanguage.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plan;
+
+struct CablePlacement : ::testing::Test {
+    plantest::TPlainRefDes Plain;
+    mrltest::TempDir Dir;
+    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
+    int32_t OldSnap = 0;
+    TCableOutputList FromOutputs, ToOutputs;
+    std::vector<TSideSymbol> FromSymbols, ToSymbols;
+    TPlaceSide From, To;
+    const TRect Page = Rect(0, 297000, 420000, 0);
+
+    void SetUp() override
+    {
+        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        ToolStrings().SetLanguage(QStringLiteral("uk"));
+        OldSnap = PlanGlobals().Snap();
+        PlanGlobals().SetSnap(2500);
+        Config.Snap = 2500;
+        Config.TopToBottom = true;
+        Config.TopMargin = 17000;
+        Config.BottomMargin = 10000;
+        Config.SpaceLineToSymbol = 5000;
+        Config.SpaceLines = 2500;
+        Config.Cbl_SpaceBtwCables = 0;
+        Config.Cbl_SpaceBtwTermRow = 0;
+        From = {&FromOutputs, &FromSymbols, true, {}};
+        To = {&ToOutputs, &ToSymbols, true, {}};
+    }
+    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
+
+    static void Output(TCableOutputList& AList, const char* ACable, int ASymbol)
+    {
+        auto O = std::make_unique<TCableOutput>();
+        O->SymbolIndex = ASymbol;
+        O->SymbolUpperOffset = O->SymbolLowerOffset = -1;
+        if (*ACable) {
+            O->CableHandle = 1;
+            O->CableInfo = std::make_unique<TCableInfo>();
+            O->CableInfo->RefDes.CName = QString::fromLatin1(ACable);
+        }
+        AList.Add(std::move(O));
+    }
+    static TSideSymbol Symbol(const char* AName, bool ATerminal = false)
+    {
+        TSideSymbol S;
+        S.HasHandle = true;
+        S.IsTerminal = ATerminal;
+        S.Name = QString::fromLatin1(AName);
+        S.SymSpace = 10000;
+        S.BoxTop = 5000;
+        S.BoxBottom = -5000;
+        S.ConnectedCables = 1;
+        return S;
+    }
+    // Cable W1's two wires: from two contacts to one terminal.
+    void OneCableOnTwoSymbolsAndOne()
+    {
+        FromSymbols = {Symbol("-K1"), Symbol("-K2")};
+        ToSymbols = {Symbol("-X1", true)};
+        Output(FromOutputs, "W1", 0);
+        Output(FromOutputs, "W1", 1);
+        Output(ToOutputs, "W1", 0);
+        Output(ToOutputs, "W1", 0);
+    }
+};
+
+TEST_F(CablePlacement, TheShorterSideOfACableGroupMovesToTheOthersMiddle)
+{
+    OneCableOnTwoSymbolsAndOne();
+    CalcSymbolPositionsY(From, To, Page, Config);
+    // From 280000 down: the from side uses 20000, the to side 10000; the to side's middle is
+    // 5000 higher and moves down by it.
+    EXPECT_EQ(From.AbsPosY, (std::vector<int32_t>{275000, 265000}));
+    EXPECT_EQ(To.AbsPosY, (std::vector<int32_t>{270000}));
+
+    // An up line or a symbol with two cables keeps the group in place.
+    FromOutputs.GetOutput(0)->SymbolUpperOffset = 0;
+    CalcSymbolPositionsY(From, To, Page, Config);
+    EXPECT_EQ(To.AbsPosY, (std::vector<int32_t>{275000}));
+    FromOutputs.GetOutput(0)->SymbolUpperOffset = -1;
+    ToSymbols[0].ConnectedCables = 2;
+    CalcSymbolPositionsY(From, To, Page, Config);
+    EXPECT_EQ(To.AbsPosY, (std::vector<int32_t>{275000}));
+}
+
+TEST_F(CablePlacement, CablesAndTerminalStripsAreSetApartAndATurnedPlanMirrored)
+{
+    Config.Cbl_SpaceBtwCables = 5000;
+    Config.Cbl_SpaceBtwTermRow = 2500;
+    FromSymbols = {Symbol("-X1", true), Symbol("-X2", true), Symbol("-K1")};
+    ToSymbols = {Symbol("-M1"), Symbol("-M2"), Symbol("-M3")};
+    To.Draw = false;
+    Output(FromOutputs, "", 0);
+    Output(FromOutputs, "", 1);   // another strip
+    Output(FromOutputs, "W1", 2); // a cable
+    for (int K = 0; K < 3; ++K)
+        Output(ToOutputs, K == 2 ? "W1" : "", K);
+    CalcSymbolPositionsY(From, To, Page, Config);
+    EXPECT_EQ(From.AbsPosY, (std::vector<int32_t>{275000, 262500, 247500}));
+    EXPECT_EQ(To.AbsPosY[0], INT_MIN) << "a side not drawn places nothing";
+
+    Config.TopToBottom = false;
+    CalcSymbolPositionsY(From, To, Page, Config);
+    // Down from the page top less the bottom margin (287000, snapped 285000) with the box bottom
+    // below the origin, then mirrored about the page top and its margin.
+    const int32_t Mirror = 2 * 17000 + 297000 + 2 * 2500;
+    EXPECT_EQ(From.AbsPosY[0], Mirror - 280000);
+}
+
+TEST_F(CablePlacement, ASymbolNoOutputReachesIsAnError)
+{
+    OneCableOnTwoSymbolsAndOne();
+    ToSymbols.push_back(Symbol("-K9"));
+    try {
+        CalcSymbolPositionsY(From, To, Page, Config);
+        ADD_FAILURE() << "an unplaced symbol passed";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "Error calculating symbol position (-K9)");
+    }
+}
+
+} // namespace
