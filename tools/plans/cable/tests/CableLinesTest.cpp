@@ -2,33 +2,16 @@
 
 #include "tools/plans/cable/CableLines.h"
 
-#include "tools/plans/core/PlanConfigTC.h"
+#include "tools/plans/cable/tests/CableLayoutFixture.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "plugins/base/PlanGlobals.h"
-#include "tests/testmain/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace plan;
 using P = std::vector<TPoint>;
 
-struct CableLines : ::testing::Test {
-    mrltest::TempDir Dir;
-    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
-    int32_t OldSnap = 0;
-    void SetUp() override
-    {
-        OldSnap = PlanGlobals().Snap();
-        PlanGlobals().SetSnap(2500);
-        Config.Snap = 2500;
-        Config.TopToBottom = true;
-        Config.SpaceLines = 2500;
-        Config.SpaceLineToSymbol = 5000;
-    }
-    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
+struct CableLines : cabletest::CableLayoutFixture {
     static TLineStart Start(int32_t AWireOffset, bool ATopToBottom = true, int32_t APinX = 10000)
     {
         TLineStart S;

@@ -2,30 +2,19 @@
 
 #include "tools/plans/cable/CablePageAreas.h"
 
-#include "tools/plans/core/PlanConfigTC.h"
-
-#include "plugins/base/PlanGlobals.h"
-#include "plugins/base/ToolLanguage.h"
-#include "tests/testmain/TestSupport.h"
-
-#include <gtest/gtest.h>
+#include "tools/plans/cable/tests/CableLayoutFixture.h"
 
 namespace {
 
 using namespace plan;
 
-struct CablePageAreas : ::testing::Test {
-    mrltest::TempDir Dir;
-    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
-    int32_t OldSnap = 0;
+struct CablePageAreas : cabletest::CableLayoutFixture {
     TPageAreaSizes Wanted, Least;
     QStringList Log;
     void SetUp() override
     {
-        OldSnap = PlanGlobals().Snap();
-        PlanGlobals().SetSnap(2500);
+        CableLayoutFixture::SetUp();
         Config.ToFromSides = tfBoth;
-        Config.TopToBottom = true;
         Wanted.Left = {30000, 0, 40000, 10000};
         Wanted.Right = {20000, 0, 30000, 10000};
         Wanted.Cables = 50000;
@@ -33,7 +22,6 @@ struct CablePageAreas : ::testing::Test {
         Least.Right = {10000, 0, 30000, 5000};
         Least.Cables = 20000;
     }
-    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
     TPageAreaSizes Reserve(int32_t AWidth, bool AIsMain = true)
     {
         return ReservePageAreaSizes(Wanted, Least, AWidth, Config, AIsMain,
@@ -100,8 +88,6 @@ TEST_F(CablePageAreas, OnlyTheDrawnColumnCounts)
 
 TEST_F(CablePageAreas, DrawingAreasOfAPage)
 {
-    ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-    ToolStrings().SetLanguage(QStringLiteral("uk"));
     TPageAreaSizes Reserved;
     Reserved.Left = {10000, 20000, 60000, 10000};
     Reserved.Right = {10000, 20000, 50000, 10000};

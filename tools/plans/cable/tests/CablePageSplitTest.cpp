@@ -2,24 +2,14 @@
 
 #include "tools/plans/cable/CablePageSplit.h"
 
-#include "tools/plans/core/PlanConfigTC.h"
-#include "tools/plans/core/tests/PlainRefDes.h"
-
-#include "plugins/base/PlanGlobals.h"
-#include "tests/testmain/TestSupport.h"
-
-#include <gtest/gtest.h>
+#include "tools/plans/cable/tests/CableLayoutFixture.h"
 
 namespace {
 
 using namespace plan;
 using TPages = std::vector<std::pair<int, int>>;
 
-struct CablePageSplit : ::testing::Test {
-    plantest::TPlainRefDes Plain;
-    mrltest::TempDir Dir;
-    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
-    int32_t OldSnap = 0;
+struct CablePageSplit : cabletest::CableLayoutFixture {
     // Outputs of the two columns, built by Column.
     TCableOutputList LeftOutputs, RightOutputs;
     TSplitSide Left, Right;
@@ -27,15 +17,11 @@ struct CablePageSplit : ::testing::Test {
 
     void SetUp() override
     {
-        OldSnap = PlanGlobals().Snap();
-        PlanGlobals().SetSnap(2500);
-        Config.Cbl_SpaceBtwCables = 0;
-        Config.Cbl_SpaceBtwTermRow = 0;
+        CableLayoutFixture::SetUp();
         Config.FromSideOnTopOrLeft = true;
         Left.Outputs = &LeftOutputs;
         Right.Outputs = &RightOutputs;
     }
-    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
 
     // One output per cable name (empty: no cable), output k on symbol k.
     static void Column(TSplitSide& ASide, TCableOutputList& AOutputs,
@@ -43,20 +29,13 @@ struct CablePageSplit : ::testing::Test {
                        bool ATerminals = false, std::vector<QString> ANames = {})
     {
         for (const char* Cable : ACables) {
-            auto O = std::make_unique<TCableOutput>();
-            O->SymbolIndex = AOutputs.Count();
-            if (*Cable) {
-                O->CableHandle = 100;
-                O->CableInfo = std::make_unique<TCableInfo>();
-                O->CableInfo->RefDes.CName = QString::fromLatin1(Cable);
-            }
             TSideSymbol S;
             S.SymSpace = ASpace;
             S.HasHandle = true;
             S.IsTerminal = ATerminals;
             S.Name = ANames.empty() ? QString() : ANames[size_t(AOutputs.Count())];
             ASide.Symbols.push_back(S);
-            AOutputs.Add(std::move(O));
+            AddOutput(AOutputs, Cable, AOutputs.Count());
         }
         ASide.Draw = ADraw;
     }

@@ -2,25 +2,15 @@
 
 #include "tools/plans/cable/CablePlacement.h"
 
-#include "tools/plans/core/PlanConfigTC.h"
-#include "tools/plans/core/tests/PlainRefDes.h"
+#include "tools/plans/cable/tests/CableLayoutFixture.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "plugins/base/PlanGlobals.h"
-#include "plugins/base/ToolLanguage.h"
-#include "tests/testmain/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace plan;
 
-struct CablePlacement : ::testing::Test {
-    plantest::TPlainRefDes Plain;
-    mrltest::TempDir Dir;
-    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
-    int32_t OldSnap = 0;
+struct CablePlacement : cabletest::CableLayoutFixture {
     TCableOutputList FromOutputs, ToOutputs;
     std::vector<TSideSymbol> FromSymbols, ToSymbols;
     TPlaceSide From, To;
@@ -28,34 +18,15 @@ struct CablePlacement : ::testing::Test {
 
     void SetUp() override
     {
-        ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        ToolStrings().SetLanguage(QStringLiteral("uk"));
-        OldSnap = PlanGlobals().Snap();
-        PlanGlobals().SetSnap(2500);
-        Config.Snap = 2500;
-        Config.TopToBottom = true;
+        CableLayoutFixture::SetUp();
         Config.TopMargin = 17000;
         Config.BottomMargin = 10000;
-        Config.SpaceLineToSymbol = 5000;
-        Config.SpaceLines = 2500;
-        Config.Cbl_SpaceBtwCables = 0;
-        Config.Cbl_SpaceBtwTermRow = 0;
         From = {&FromOutputs, &FromSymbols, true, {}};
         To = {&ToOutputs, &ToSymbols, true, {}};
     }
-    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
-
     static void Output(TCableOutputList& AList, const char* ACable, int ASymbol)
     {
-        auto O = std::make_unique<TCableOutput>();
-        O->SymbolIndex = ASymbol;
-        O->SymbolUpperOffset = O->SymbolLowerOffset = -1;
-        if (*ACable) {
-            O->CableHandle = 1;
-            O->CableInfo = std::make_unique<TCableInfo>();
-            O->CableInfo->RefDes.CName = QString::fromLatin1(ACable);
-        }
-        AList.Add(std::move(O));
+        AddOutput(AList, ACable, ASymbol);
     }
     static TSideSymbol Symbol(const char* AName, bool ATerminal = false)
     {

@@ -3,34 +3,20 @@
 
 #include "tools/plans/cable/CableSideLayout.h"
 
-#include "tools/plans/core/PlanConfigTC.h"
-
-#include "plugins/base/PlanGlobals.h"
-#include "tests/testmain/TestSupport.h"
-
-#include <gtest/gtest.h>
+#include "tools/plans/cable/tests/CableLayoutFixture.h"
 
 namespace {
 
 using namespace plan;
 using L = TLineDirection;
 
-struct CableSideLayout : ::testing::Test {
-    mrltest::TempDir Dir;
-    TConfigCable Config{Dir.File(QStringLiteral("CblPlan.ini"))};
-    int32_t OldSnap = 0;
+struct CableSideLayout : cabletest::CableLayoutFixture {
     void SetUp() override
     {
-        OldSnap = PlanGlobals().Snap();
-        PlanGlobals().SetSnap(2500);
-        Config.Snap = 2500;
-        Config.TopToBottom = true;
-        Config.SpaceLines = 2500;
-        Config.SpaceLineToSymbol = 5000;
+        CableLayoutFixture::SetUp();
         Config.MinSymbolSpaceCbl = 2500;
         Config.HorMargin = 10000;
     }
-    void TearDown() override { PlanGlobals().SetSnap(OldSnap); }
 };
 
 struct TOut {
