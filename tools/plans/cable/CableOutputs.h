@@ -9,6 +9,8 @@
 
 #include "tools/plans/core/PlanDiagramBase.h"
 
+#include "platform/graphics/GraphicsTypes.h"
+
 #include <QStringList>
 
 #include <climits>
@@ -60,6 +62,8 @@ struct TSideSymbol {
     int32_t BoxTop = 0, BoxBottom = 0;
     // The cables that reach it.
     int ConnectedCables = 0;
+    // Its plan symbol's raw box (all 0 without handle) and its size record's box, across.
+    TRect RawBox, SizeBox;
 };
 
 class TCableOutputList {

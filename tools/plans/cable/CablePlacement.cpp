@@ -6,6 +6,7 @@
 #include "tools/toolkit/PlanHelpers.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
 #include "plugins/base/ToolLanguage.h"
 
 #include <algorithm>
@@ -185,6 +186,35 @@ void CalcSymbolPositionsY(TPlaceSide& AFrom, TPlaceSide& ATo, const TRect& ARelP
             }
         }
     }
+}
+
+std::pair<double, double> SymbolColumnsX(const TRect& ADiagramPageBox,
+                                         const TPageAreaSizes& ADrawAreas, int32_t ALeftWidth,
+                                         int32_t ARightWidth)
+{
+    const TSidePageAreaSizes& L = ADrawAreas.Left;
+    const TSidePageAreaSizes& R = ADrawAreas.Right;
+    return {ADiagramPageBox.Left + L.TextColumn + L.AroundLines + ALeftWidth / 2.0,
+            ADiagramPageBox.Right - R.TextColumn - R.AroundLines - ARightWidth / 2.0};
+}
+
+std::vector<int32_t> PlaceSymbolsX(const std::vector<TSideSymbol>& ASymbols, double AX,
+                                   bool ALeftSide)
+{
+    std::vector<int32_t> Places;
+    for (const TSideSymbol& Sym : ASymbols) {
+        const TRect R = Sym.HasHandle ? Sym.RawBox : TRect();
+        const double Half = (R.Right - R.Left) / 2.0;
+        double X = RoundHalfEven(AX - R.Left - Half);
+        if (Sym.HasHandle && !Sym.IsTerminal) {
+            const TRect& S = Sym.SizeBox;
+            const double A = RoundHalfEven(R.Left - Half);
+            if (A - R.Left - S.Left > Half || Half < S.Right - (A - R.Right))
+                X = RoundHalfEven(AX - S.Left - std::abs(S.Right - S.Left) / 2.0);
+        }
+        Places.push_back(ALeftSide ? FloorToSnap(int32_t(X)) : CeilToSnap(int32_t(X)));
+    }
+    return Places;
 }
 
 } // namespace plan

@@ -107,4 +107,35 @@ TEST_F(CablePlacement, ASymbolNoOutputReachesIsAnError)
     }
 }
 
+TEST_F(CablePlacement, SymbolsAreCentredAcrossTheirColumn)
+{
+    TPageAreaSizes Areas;
+    Areas.Left = {20000, 10000, 0, 0};
+    Areas.Right = {30000, 5000, 0, 0};
+    const auto [XL, XR] = SymbolColumnsX(Rect(10000, 280000, 410000, 10000), Areas, 15001, 20000);
+    EXPECT_DOUBLE_EQ(XL, 10000 + 20000 + 10000 + 7500.5);
+    EXPECT_DOUBLE_EQ(XR, 410000 - 30000 - 5000 - 10000);
+
+    const auto Across = [](bool AHandle, bool ATerminal, TRect ARaw, TRect ASize) {
+        TSideSymbol S;
+        S.HasHandle = AHandle;
+        S.IsTerminal = ATerminal;
+        S.RawBox = ARaw;
+        S.SizeBox = ASize;
+        return S;
+    };
+    const TRect Raw = Rect(0, 10000, 10000, 0);
+    const TRect Wide = Rect(-12000, 10000, 8000, 0);
+    const std::vector<TSideSymbol> Symbols{
+        Across(true, false, Rect(-5000, 10000, 5000, 0), Rect(-5000, 10000, 5000, 0)),
+        Across(true, true, Raw, Wide),   // a terminal: its raw box decides
+        Across(true, false, Raw, Wide),  // its size box lies off the raw one: that box decides
+        Across(false, false, Raw, Wide), // no handle: no box
+    };
+    EXPECT_EQ(PlaceSymbolsX(Symbols, 100000, true),
+              (std::vector<int32_t>{100000, 95000, 100000, 100000}));
+    EXPECT_EQ(PlaceSymbolsX(Symbols, 100000, false),
+              (std::vector<int32_t>{100000, 95000, 102500, 100000}));
+}
+
 } // namespace
