@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace plan {
 
@@ -135,6 +136,77 @@ TCableLine AroundLine(const TLineStart& A, const TCableOutputList& AOutputs, int
     if (W == 0 || P2 == P1)
         return Line({A.Pin, P2, P3, P4}, P4.Y, Ttb);
     return Line({A.Pin, P1, P2, P3, P4}, P4.Y, Ttb);
+}
+
+TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& ARight,
+                         const TDrawnColumns& ADrawn, int32_t ACableLineOffset)
+{
+    TCableRuns Runs;
+    const int N = ALeft.Count();
+    if (N == 0)
+        return Runs;
+    const auto Y = [](const TCableOutputList& AList, int K) {
+        return AList.GetOutput(K)->FVertLineIntersectY;
+    };
+    const auto Name = [](const TCableOutputList& AList, int K) {
+        const TCableOutput* O = AList.GetOutput(K);
+        return O->CableInfo ? O->CableInfo->FullName() : String();
+    };
+    int32_t MinL = Y(ALeft, 0), MaxL = MinL, MinR = Y(ARight, 0), MaxR = MinR;
+    if (!ADrawn.Left) {
+        MinL = MinR;
+        MaxL = MaxR;
+    } else if (!ADrawn.Right) {
+        MinR = MinL;
+        MaxR = MaxL;
+    }
+    QStringList Names;
+    int Run = 0;
+    for (int J = 0; J < N; ++J) {
+        if (ADrawn.Left && !ALeft.GetOutput(J)->IsScreen) {
+            MinL = std::min(MinL, Y(ALeft, J));
+            MaxL = std::max(MaxL, Y(ALeft, J));
+        }
+        if (ADrawn.Right && !ARight.GetOutput(J)->IsScreen) {
+            MinR = std::min(MinR, Y(ARight, J));
+            MaxR = std::max(MaxR, Y(ARight, J));
+        }
+        if (J + 1 < N && Name(ALeft, J + 1) == Name(ALeft, J) &&
+            Name(ARight, J + 1) == Name(ARight, J)) {
+            ++Run;
+            continue;
+        }
+        const int32_t Top = MinR < MinL && ADrawn.Left ? MinL : ADrawn.Right ? MinR : MinL;
+        const int32_t Bottom = MaxL < MaxR && ADrawn.Left ? MaxL : ADrawn.Right ? MaxR : MaxL;
+        if (Top == INT_MAX)
+            continue;
+        int32_t Mid = CeilToSnap(Top + (Bottom - Top) / 2);
+        if (ADrawn.Left && ADrawn.Right && !RangesOverlap(MinL, MaxL, MinR, MaxR))
+            Mid = MinL < MinR ? MaxL : MinL;
+        if (Run <= 1)
+            Mid = CeilToSnap(Top);
+        const int32_t Off = ALeft.GetOutput(J)->FCableOffset * ACableLineOffset;
+        const String Cable = Name(ALeft, J);
+        if (!Names.contains(Cable, Qt::CaseInsensitive)) {
+            Names << Cable;
+            Runs.Centres.push_back(Mid);
+            if (ALeft.GetOutput(J)->CableHandle != 0)
+                Runs.Lines.push_back({Mid, ADrawn.Left ? Off : 0, ADrawn.Right ? Off : 0, J});
+            Runs.Infos.emplace_back(Mid, J);
+        }
+        MinL = MinR = INT_MAX;
+        MaxL = MaxR = -100000;
+        Run = 1;
+    }
+    return Runs;
+}
+
+int32_t CableInfoX(int32_t AXL, int32_t AXR, const TDrawnColumns& ADrawn)
+{
+    constexpr int32_t BesideTheEdge = 5000;
+    if (ADrawn.Left && ADrawn.Right)
+        return AXL + (AXR - AXL) / 2;
+    return ADrawn.Left ? AXR - BesideTheEdge : AXL + BesideTheEdge;
 }
 
 void TShowCableInfoList::Add(int32_t AHandle, TPoint AScreenPinPos)

@@ -4,10 +4,12 @@
 // the column (x across, y along) and handed out in page coordinates: exchanged when the plan is
 // turned (not top to bottom). Lengths in 1/1000 mm.
 
+#include "CablePageAreas.h"
 #include "CableSideLayout.h"
 
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <utility>
 #include <vector>
 
 namespace plan {
@@ -53,6 +55,25 @@ struct TAroundSymbol {
 TCableLine AroundLine(const TLineStart& AStart, const TCableOutputList& AOutputs, int ASymbol,
                       const TAroundSymbol& ASymbolFacts, int32_t AOffset, int32_t AOffsetX,
                       bool ADown, const TConfigTC& AConfig);
+
+// A page's cable runs (consecutive outputs of one cable on both columns): where each run's
+// horizontal cable line lies along the column (at its first line for a run of one output, else
+// between the columns' lines), from the cable edge of each drawn column less its track offset;
+// each cable name once (case ignored). Centres are the runs' levels for the vertical lines,
+// Infos the (level, output) pairs that get an information symbol.
+struct THorCableLine {
+    int32_t Mid = 0, OffL = 0, OffR = 0;
+    int Output = 0;
+};
+struct TCableRuns {
+    std::vector<THorCableLine> Lines;
+    std::vector<int32_t> Centres;
+    std::vector<std::pair<int32_t, int>> Infos;
+};
+TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& ARight,
+                         const TDrawnColumns& ADrawn, int32_t ACableLineOffset);
+// Across, the information symbols' place: between the cable edges, or 5000 beside the one edge.
+int32_t CableInfoX(int32_t AXL, int32_t AXR, const TDrawnColumns& ADrawn);
 
 // The cables of a page whose screen ends on a pin of the page, with that pin's position.
 class TShowCableInfoList {

@@ -94,4 +94,39 @@ TEST_F(CableLines, ScreensOfAPageAndRanges)
     EXPECT_FALSE(RangesOverlap(11, 20, 0, 10));
 }
 
+TEST_F(CableLines, EachCableRunGetsOneHorizontalLineAndInformationSymbol)
+{
+    TCableOutputList Left, Right;
+    struct TRow {
+        const char* Cable;
+        int32_t Y;
+        bool Screen;
+    };
+    for (const TRow& R :
+         {TRow{"W1", 100000, false}, TRow{"W2", 80000, false}, TRow{"W2", 75000, false},
+          TRow{"W2", 70000, false}, TRow{"W2", 10000, true}, TRow{"w1", 60000, false}}) {
+        for (TCableOutputList* Side : {&Left, &Right}) {
+            TCableOutput& O = AddOutput(*Side, R.Cable, 0);
+            O.FVertLineIntersectY = R.Y;
+            O.IsScreen = R.Screen;
+            O.FCableOffset = R.Cable[1] == '2' ? 1 : 0;
+        }
+    }
+    TCableRuns Runs = CalcCableRuns(Left, Right, {true, true}, 2500);
+    // A run of one output at its line; a longer one between its lines, the screen not counted;
+    // "w1" is W1 again and gets nothing.
+    EXPECT_EQ(Runs.Centres, (std::vector<int32_t>{100000, 75000}));
+    ASSERT_EQ(Runs.Lines.size(), 2u);
+    EXPECT_EQ(Runs.Lines[1].Mid, 75000);
+    EXPECT_EQ(Runs.Lines[1].OffL, 2500);
+    EXPECT_EQ(Runs.Lines[1].Output, 4);
+    EXPECT_EQ(Runs.Infos, (std::vector<std::pair<int32_t, int>>{{100000, 0}, {75000, 4}}));
+    Runs = CalcCableRuns(Left, Right, {true, false}, 2500);
+    EXPECT_EQ(Runs.Lines[1].OffR, 0) << "no offset on a column not drawn";
+
+    EXPECT_EQ(CableInfoX(100000, 300000, {true, true}), 200000);
+    EXPECT_EQ(CableInfoX(100000, 300000, {true, false}), 295000);
+    EXPECT_EQ(CableInfoX(100000, 300000, {false, true}), 105000);
+}
+
 } // namespace
