@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace plan {
 
@@ -18,6 +19,7 @@ constexpr int TextErrorCalculatingPosition = 20081;
 constexpr int TextNoneFulfil = 53509;
 constexpr int TextTerminals = 15069;
 constexpr int TextCables = 15091;
+constexpr int TextNoCables = 60010;
 
 String CableFullName(const TCableOutput& AOutput)
 {
@@ -53,6 +55,82 @@ TCableOutput& TCableOutputList::Add(std::unique_ptr<TCableOutput> AOutput)
 {
     FItems.push_back(std::move(AOutput));
     return *FItems.back();
+}
+
+TSideOutputs MakeOutputList(const TKvnCablewireList& AWires, bool AFromSide, TToFromSides ASides,
+                            const std::vector<TSideSymbol>& ASymbols,
+                            const std::function<bool(int32_t)>& AWithReference,
+                            const TUserDefTermSymbolData* AUserDefTerm,
+                            const std::function<void(const String&)>& AErrorLog,
+                            const std::function<bool()>& AStopped)
+{
+    TSideOutputs R;
+    R.ConnectedPins.resize(ASymbols.size());
+    std::unordered_map<int32_t, int> SymbolOfIndex;
+    for (int S = int(ASymbols.size()) - 1; S >= 0; --S)
+        SymbolOfIndex[ASymbols[size_t(S)].UniqueSymbolIndex] = S;
+    for (int K = 0; K < AWires.Count(); ++K) {
+        if (AStopped && AStopped())
+            return R;
+        const TKvnCablewire& W = *AWires.GetItem(K);
+        const bool From = W.FromSide.SymbolHandle != 0, To = W.ToSide.SymbolHandle != 0;
+        if (!(ASides == tfFrom ? From : ASides == tfTo ? To : From || To))
+            continue;
+        const TKvnCableEnd& E = W.CableEnd(AFromSide);
+        auto O = std::make_unique<TCableOutput>();
+        O->AbsCableSymbolPosY = -1;
+        O->CableHandle = W.CableHandle;
+        O->CableInfo = std::make_unique<TCableInfo>();
+        O->CableInfo->Quantity = W.Quantity;
+        O->CableInfo->WithReference =
+            W.CableHandle != 0 && AWithReference && AWithReference(W.CableHandle);
+        O->CableInfo->RefDes = W.CableRefDes;
+        O->CableInfo->FunctionText = W.CableFunction;
+        O->CableInfo->TypeText = W.CableType;
+        O->CableInfo->ArticleText = W.CableArticle;
+        O->CableWireIndex = W.CableWireIndex;
+        O->CableWireName = W.CableWireName;
+        O->CableWireLabel = W.CableWireLabel;
+        O->CableWireDesc = W.CableWireDesc;
+        O->CableWireFunc = W.CableWireFunc;
+        O->CableFilename = W.CableFilename;
+        O->FVertLineIntersectY = 0;
+        O->PinNo = E.SymbolPinIndex;
+        O->SymbolIndex = -1;
+        O->SymbolLineDirection = TLineDirection::ldUp;
+        O->SymbolLowerOffset = O->SymbolUpperOffset = -1;
+        O->WireNo = W.WireNo;
+        O->WireNoFilename = W.WireNoFilename;
+        O->Signal = W.Signal;
+        O->CableWiresStr = W.WiresStr;
+        O->CableFromSide = AFromSide;
+        O->ActualCableFromSide = E.IsActuallyCableFromSide;
+        O->FHasExternalStatus = E.SymbolIsTermAndPinIsOutput;
+        O->IsScreen = W.CableWireIsScreen;
+        O->PartLineHandle = E.PartLineHandle;
+        if (const auto It = SymbolOfIndex.find(E.UniqueSymbolIndex); It != SymbolOfIndex.end())
+            O->SymbolIndex = It->second;
+        else if (AErrorLog)
+            AErrorLog(Format(QStringLiteral("The symbol of the cablewire %s:%s was not found; "
+                                            "the wire is not drawn"),
+                             {W.CableName(), W.CableWireName}));
+        R.Outputs.Add(std::move(O));
+    }
+    if (R.Outputs.Count() == 0)
+        throw ETools(GetToolString(TextNoCables));
+    for (int K = 0; K < R.Outputs.Count(); ++K) {
+        TCableOutput& O = *R.Outputs.GetOutput(K);
+        if (O.SymbolIndex == -1)
+            continue;
+        const TSideSymbol& S = ASymbols[size_t(O.SymbolIndex)];
+        if (AUserDefTerm && S.HasHandle && S.IsTerminal && O.PinNo != -1)
+            O.PinNo = O.FHasExternalStatus ? AUserDefTerm->ExtPinNo : AUserDefTerm->IntPinNo;
+        if (S.HasHandle && S.IsPowerrail)
+            O.PinNo = 0;
+        if (O.PinNo != -1)
+            R.ConnectedPins[size_t(O.SymbolIndex)].push_back(O.PinNo);
+    }
+    return R;
 }
 
 void CheckSideOutputCounts(const TCableOutputList& AFrom, const TCableOutputList& ATo)

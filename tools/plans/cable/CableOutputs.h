@@ -7,6 +7,7 @@
 
 #include "CablePlanClasses.h"
 
+#include "tools/plans/core/PlanConfigTC.h"
 #include "tools/plans/core/PlanDiagramBase.h"
 
 #include "platform/graphics/GraphicsTypes.h"
@@ -49,6 +50,9 @@ struct TCableOutput : TOutput {
 struct TSideSymbol {
     bool HasHandle = false;
     bool IsTerminal = false;
+    bool IsPowerrail = false;
+    // The ends it stands for.
+    int32_t UniqueSymbolIndex = -1;
     // The plan symbol's name: terminals of one strip share it.
     String Name;
     // Its box in its shown form, in column coordinates.
@@ -75,6 +79,27 @@ public:
 private:
     std::vector<std::unique_ptr<TCableOutput>> FItems;
 };
+
+// The pins of the user's terminal symbol, -1 where it has none.
+struct TUserDefTermSymbolData {
+    int32_t ExtPinNo = -1, IntPinNo = -1;
+};
+struct TSideOutputs {
+    TCableOutputList Outputs;
+    // Per symbol, the pins that carry a plan wire (once per wire).
+    std::vector<std::vector<int32_t>> ConnectedPins;
+};
+// One output per wire the side shows (by ASides: its end on a symbol, or either end for both
+// sides), on the first symbol that stands for the wire's end. A wire whose symbol is not found
+// keeps no symbol and is written to the error log (it is not drawn). With AUserDefTerm the
+// outputs on terminals take its external or internal pin, on power rails pin 0. No output
+// raises tool text 60010. AWithReference tells whether a cable symbol shows its designation.
+TSideOutputs MakeOutputList(const TKvnCablewireList& AWires, bool AFromSide, TToFromSides ASides,
+                            const std::vector<TSideSymbol>& ASymbols,
+                            const std::function<bool(int32_t)>& AWithReference,
+                            const TUserDefTermSymbolData* AUserDefTerm,
+                            const std::function<void(const String&)>& AErrorLog,
+                            const std::function<bool()>& AStopped);
 
 // Both sides show the same wires: "Error calculating symbol position" when their counts differ.
 void CheckSideOutputCounts(const TCableOutputList& AFrom, const TCableOutputList& ATo);

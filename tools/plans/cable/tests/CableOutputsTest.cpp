@@ -179,4 +179,90 @@ TEST_F(CableOutputs, AnEmptyRequestNamesWhatWasAskedForAndDebugRowsNameTheEnds)
                        "plan!"}));
 }
 
+// Wires from the terminal -X1 (or an open end) to -M1 and -M2 of cable W1; ends by unique index.
+std::unique_ptr<TKvnCablewireList> ThreeWires()
+{
+    auto List = std::make_unique<TKvnCablewireList>(true);
+    TKvnCablewireList& L = *List;
+    struct TEnd {
+        int32_t Handle, Pin, Unique;
+    };
+    for (const auto& [From, To] :
+         {std::pair{TEnd{11, 0, 0}, TEnd{21, 1, 0}}, std::pair{TEnd{11, 1, 0}, TEnd{22, 0, 1}},
+          std::pair{TEnd{0, -1, 2}, TEnd{21, 1, 0}}}) {
+        auto* W = new TKvnCablewire;
+        W->CableHandle = 5;
+        W->CableRefDes.CName = QStringLiteral("W1");
+        W->CableWireName = QString::number(L.Count() + 1);
+        W->Quantity = 2;
+        W->FromSide.SymbolHandle = From.Handle;
+        W->FromSide.SymbolPinIndex = From.Pin;
+        W->FromSide.UniqueSymbolIndex = From.Unique;
+        W->FromSide.SymbolIsTermAndPinIsOutput = L.Count() == 0;
+        W->ToSide.SymbolHandle = To.Handle;
+        W->ToSide.SymbolPinIndex = To.Pin;
+        W->ToSide.UniqueSymbolIndex = To.Unique;
+        L.Add(W);
+    }
+    return List;
+}
+
+TSideSymbol SideSymbol(int32_t AUnique, bool AHandle, bool ATerminal = false,
+                       bool APowerrail = false)
+{
+    TSideSymbol S;
+    S.UniqueSymbolIndex = AUnique;
+    S.HasHandle = AHandle;
+    S.IsTerminal = ATerminal;
+    S.IsPowerrail = APowerrail;
+    return S;
+}
+
+TEST_F(CableOutputs, EachShownWireGetsAnOutputOnTheSymbolOfItsEnd)
+{
+    const std::unique_ptr<TKvnCablewireList> Wires = ThreeWires();
+    const TKvnCablewireList& L = *Wires;
+    QStringList Log;
+    const auto Logged = [&Log](const String& A) { Log << A; };
+    const auto WithRef = [](int32_t) { return true; };
+    // The to side: every wire has a to end.
+    const std::vector<TSideSymbol> To{SideSymbol(0, true), SideSymbol(1, true)};
+    TSideOutputs R = MakeOutputList(L, false, tfTo, To, WithRef, nullptr, Logged, {});
+    ASSERT_EQ(R.Outputs.Count(), 3);
+    EXPECT_EQ(Offsets(R.Outputs, &TCableOutput::SymbolIndex), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(R.ConnectedPins, (std::vector<std::vector<int32_t>>{{1, 1}, {0}}));
+    const TCableOutput& First = *R.Outputs.GetOutput(0);
+    EXPECT_EQ(First.CableInfo->Quantity, 2);
+    EXPECT_TRUE(First.CableInfo->WithReference);
+    EXPECT_EQ(First.CableWireName, "1");
+    EXPECT_EQ(First.SymbolLineDirection, TLineDirection::ldUp);
+    EXPECT_FALSE(First.CableFromSide);
+    EXPECT_TRUE(Log.isEmpty());
+
+    // Only the from ends drawn: the open end's wire has no output; the terminal's outputs take
+    // the user's terminal symbol's pins by their external state.
+    const std::vector<TSideSymbol> From{SideSymbol(0, true, true), SideSymbol(2, false)};
+    const TUserDefTermSymbolData UserDef{3, 4};
+    R = MakeOutputList(L, true, tfFrom, From, WithRef, &UserDef, Logged, {});
+    ASSERT_EQ(R.Outputs.Count(), 2);
+    EXPECT_EQ(Offsets(R.Outputs, &TCableOutput::PinNo), (std::vector<int>{3, 4}));
+    R = MakeOutputList(L, true, tfFrom, {SideSymbol(0, true, false, true)}, WithRef, nullptr,
+                       Logged, {});
+    EXPECT_EQ(Offsets(R.Outputs, &TCableOutput::PinNo), (std::vector<int>{0, 0})) << "power rail";
+
+    // A symbol not found: no symbol, one log line; no wire shown at all: refused.
+    R = MakeOutputList(L, false, tfTo, {SideSymbol(0, true)}, WithRef, nullptr, Logged, {});
+    EXPECT_EQ(R.Outputs.GetOutput(1)->SymbolIndex, -1);
+    EXPECT_EQ(Log, (QStringList{"The symbol of the cablewire -W1:2 was not found; the wire is "
+                                "not drawn"}));
+    TKvnCablewireList Open(true);
+    Open.Add(new TKvnCablewire);
+    try {
+        MakeOutputList(Open, false, tfBoth, {}, WithRef, nullptr, Logged, {});
+        ADD_FAILURE() << "a side without output passed";
+    } catch (const ETools& E) {
+        EXPECT_EQ(E.Message(), "There are no cables in the project or no cables were selected");
+    }
+}
+
 } // namespace
