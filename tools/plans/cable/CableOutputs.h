@@ -68,6 +68,8 @@ struct TSideSymbol {
     int ConnectedCables = 0;
     // Its plan symbol's raw box (all 0 without handle) and its size record's box, across.
     TRect RawBox, SizeBox;
+    // Its plan symbol's connection point names (none without handle).
+    std::vector<String> PinNames;
 };
 
 class TCableOutputList {

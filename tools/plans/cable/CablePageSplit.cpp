@@ -142,4 +142,46 @@ std::vector<std::pair<int, int>> SplitIntoPages(const TSplitSide& ALeft, const T
     return Pages;
 }
 
+namespace {
+
+// The plan symbol's name of the output's pin; empty without symbol, handle, pins or pin.
+String OutputPinName(const TSplitSide& ASide, int AOutput)
+{
+    const TSideSymbol* S = SymbolOf(ASide, AOutput);
+    const int32_t Pin = ASide.Outputs->GetOutput(AOutput)->PinNo;
+    if (!S || !S->HasHandle || Pin < 0 || Pin >= int32_t(S->PinNames.size()))
+        return {};
+    return S->PinNames[size_t(Pin)];
+}
+
+bool ShowsWire(const TSplitSide& ASide, int AOutput, const TKvnCablewire& AWire, bool AFromSide)
+{
+    const TCableOutput& O = *ASide.Outputs->GetOutput(AOutput);
+    const TKvnCableEnd& E = AWire.CableEnd(AFromSide);
+    const TSideSymbol* S = SymbolOf(ASide, AOutput);
+    return CableOf(ASide, AOutput) == AWire.CableName() &&
+           O.CableWireIndex == AWire.CableWireIndex &&
+           (!S || S->UniqueSymbolIndex == E.UniqueSymbolIndex) &&
+           OutputPinName(ASide, AOutput) == (E.HasPinName() ? E.PinName() : String());
+}
+
+} // namespace
+
+std::unique_ptr<TKvnCablewireList> PageCablewires(TKvnCablewireList& AMain, const TSplitSide& AFrom,
+                                                  const TSplitSide& ATo, int AStart, int AEnd)
+{
+    auto Page = std::make_unique<TKvnCablewireList>(false);
+    for (int K = 0; K < AMain.Count(); ++K) {
+        TKvnCablewire* W = AMain.GetItem(K);
+        for (int X = AStart; X <= AEnd; ++X) {
+            if (ShowsWire(AFrom, X, *W, true) && ShowsWire(ATo, X, *W, false)) {
+                W->AddedToPage = true;
+                Page->Add(W);
+                break;
+            }
+        }
+    }
+    return Page;
+}
+
 } // namespace plan

@@ -8,6 +8,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,5 +34,11 @@ std::vector<std::pair<int, int>> SplitIntoPages(const TSplitSide& ALeft, const T
                                                 int32_t AAvail, const TConfigCable& AConfig,
                                                 const std::function<bool()>& AStopped,
                                                 const std::function<void()>& ACannotFit);
+
+// The main list's wires that outputs AStart … AEnd of the from and to sides show (same cable,
+// wire, symbols and pin names), in the main list's order, each once and marked AddedToPage. The
+// list holds the main list's wires and frees none.
+std::unique_ptr<TKvnCablewireList> PageCablewires(TKvnCablewireList& AMain, const TSplitSide& AFrom,
+                                                  const TSplitSide& ATo, int AStart, int AEnd);
 
 } // namespace plan

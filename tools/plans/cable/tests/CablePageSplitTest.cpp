@@ -83,4 +83,56 @@ TEST_F(CablePageSplit, TerminalStripsBreakPagesOfWiresWithoutCable)
     EXPECT_EQ(Split(200000), (TPages{{0, 1}, {2, 3}}));
 }
 
+TEST_F(CablePageSplit, APageTakesTheWiresItsOutputsShow)
+{
+    TKvnCablewireList Main(true);
+    const auto Pins = [](std::initializer_list<const char*> ANames) {
+        auto L = std::make_unique<TKvnSymConnList>();
+        for (const char* N : ANames) {
+            TKvnSymConn C;
+            C.NameText = QString::fromLatin1(N);
+            L->Add(C);
+        }
+        return L;
+    };
+    for (const auto& [Cable, Wire] : {std::pair{"W1", 0}, std::pair{"W1", 1}, std::pair{"W2", 0}}) {
+        auto* W = new TKvnCablewire;
+        W->CableRefDes.CName = QString::fromLatin1(Cable);
+        W->CableWireIndex = Wire;
+        W->FromSide.UniqueSymbolIndex = 0;
+        W->FromSide.SymbolPinIndex = 0;
+        W->FromSide.KvnSymConns = Pins({"1", "2"});
+        W->ToSide.UniqueSymbolIndex = 1;
+        W->ToSide.SymbolPinIndex = 1;
+        W->ToSide.KvnSymConns = Pins({"A1", "A2"});
+        Main.Add(W);
+    }
+    // The page's two outputs show W1's wire 0 and W2's wire 0.
+    for (const auto& [Side, Outputs, Pin, Unique, Names] :
+         {std::tuple{&Left, &LeftOutputs, 0, 0, std::vector<QString>{"1", "2"}},
+          std::tuple{&Right, &RightOutputs, 1, 1, std::vector<QString>{"A1", "A2"}}}) {
+        for (const char* Cable : {"W1", "W2"}) {
+            TCableOutput& O = AddOutput(*Outputs, Cable, 0, Pin);
+            O.CableWireIndex = 0;
+        }
+        TSideSymbol S;
+        S.HasHandle = true;
+        S.UniqueSymbolIndex = Unique;
+        S.PinNames = Names;
+        Side->Symbols = {S};
+    }
+    std::unique_ptr<TKvnCablewireList> Page = PageCablewires(Main, Left, Right, 0, 1);
+    ASSERT_EQ(Page->Count(), 2);
+    EXPECT_EQ(Page->GetItem(0), Main.GetItem(0));
+    EXPECT_EQ(Page->GetItem(1), Main.GetItem(2));
+    EXPECT_FALSE(Page->OwnsObjects());
+    EXPECT_TRUE(Main.GetItem(0)->AddedToPage);
+    EXPECT_FALSE(Main.GetItem(1)->AddedToPage);
+
+    // Another pin name on the plan symbol: the wire is not this output's.
+    Right.Symbols[0].PinNames = {"A1", "X"};
+    EXPECT_EQ(PageCablewires(Main, Left, Right, 0, 1)->Count(), 0);
+    EXPECT_EQ(PageCablewires(Main, Left, Right, 1, 0)->Count(), 0) << "no outputs";
+}
+
 } // namespace
