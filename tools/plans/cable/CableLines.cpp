@@ -209,6 +209,34 @@ int32_t CableInfoX(int32_t AXL, int32_t AXR, const TDrawnColumns& ADrawn)
     return ADrawn.Left ? AXR - BesideTheEdge : AXL + BesideTheEdge;
 }
 
+std::vector<TWireTextPlace> WireTextPlaces(const TCableOutputList& AOutputs, int32_t AX,
+                                           bool ALeftSide, int32_t ACableLineOffset,
+                                           int32_t AWiresWidth, const TConfigTC& AConfig)
+{
+    constexpr int NameRightAligned = 2, NameLeftAligned = 0;
+    const int32_t Snap = AConfig.Snap;
+    std::vector<TWireTextPlace> Places;
+    for (int K = 0; K < AOutputs.Count(); ++K) {
+        const TCableOutput& O = *AOutputs.GetOutput(K);
+        if (O.FVertLineIntersectY == -1 || O.IsScreen)
+            continue;
+        const int32_t Off = ACableLineOffset * O.FCableOffset;
+        const int32_t Y = O.FVertLineIntersectY;
+        const int32_t NameX = ALeftSide ? AX + Off - Snap : Snap + AX - Off;
+        const int32_t Quarter3 = (AWiresWidth - Snap) / 4 * 3;
+        const int32_t NoX = ALeftSide ? AX - Quarter3 : AX + Quarter3;
+        TWireTextPlace P;
+        P.Output = K;
+        P.HasName = !O.CableWireName.isEmpty();
+        P.HasNo = AConfig.Cbl_ShowWireNo && !O.WireNoFilename.isEmpty() && !O.WireNo.isEmpty();
+        P.Name = Page({NameX, Y}, AConfig.TopToBottom);
+        P.No = Page({NoX, Y}, AConfig.TopToBottom);
+        P.Alignment = ALeftSide ? NameRightAligned : NameLeftAligned;
+        Places.push_back(P);
+    }
+    return Places;
+}
+
 void TShowCableInfoList::Add(int32_t AHandle, TPoint AScreenPinPos)
 {
     if (HandleExists(AHandle))

@@ -75,6 +75,20 @@ TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& 
 // Across, the information symbols' place: between the cable edges, or 5000 beside the one edge.
 int32_t CableInfoX(int32_t AXL, int32_t AXR, const TDrawnColumns& ADrawn);
 
+// Where a side's wire names and wire-number symbols go: beside the cable line at each output's
+// meeting point (not for screens or outputs without one), the names right-aligned in the left
+// column (alignment 2) and left-aligned in the right one (0); the numbers (only with ShowWireNo
+// and a number symbol) three quarters across the wire band AWiresWidth. Page coordinates.
+struct TWireTextPlace {
+    int Output = 0;
+    bool HasName = false, HasNo = false;
+    TPoint Name, No;
+    int Alignment = 0;
+};
+std::vector<TWireTextPlace> WireTextPlaces(const TCableOutputList& AOutputs, int32_t AX,
+                                           bool ALeftSide, int32_t ACableLineOffset,
+                                           int32_t AWiresWidth, const TConfigTC& AConfig);
+
 // The cables of a page whose screen ends on a pin of the page, with that pin's position.
 class TShowCableInfoList {
 public:

@@ -129,4 +129,35 @@ TEST_F(CableLines, EachCableRunGetsOneHorizontalLineAndInformationSymbol)
     EXPECT_EQ(CableInfoX(100000, 300000, {false, true}), 105000);
 }
 
+TEST_F(CableLines, WireNamesAndNumbersBesideTheCableLine)
+{
+    TCableOutputList List;
+    for (const auto& [Name, No, Y, Screen] :
+         {std::tuple{"BK", "12", 50000, false}, std::tuple{"", "", 40000, false},
+          std::tuple{"SH", "", 30000, true}, std::tuple{"BN", "", -1, false}}) {
+        TCableOutput& O = AddOutput(List, "W1", 0);
+        O.CableWireName = QString::fromLatin1(Name);
+        O.WireNo = QString::fromLatin1(No);
+        O.WireNoFilename = *No ? QStringLiteral("WNO.SYM") : QString();
+        O.FVertLineIntersectY = Y;
+        O.IsScreen = Screen;
+        O.FCableOffset = 1;
+    }
+    Config.Cbl_ShowWireNo = true;
+    std::vector<TWireTextPlace> Places = WireTextPlaces(List, 100000, true, 5000, 22500, Config);
+    ASSERT_EQ(Places.size(), 2u) << "no screen, no output without a meeting point";
+    EXPECT_TRUE(Places[0].HasName);
+    EXPECT_TRUE(Places[0].HasNo);
+    EXPECT_EQ(Places[0].Name, (TPoint{100000 + 5000 - 2500, 50000}));
+    EXPECT_EQ(Places[0].No, (TPoint{100000 - 15000, 50000}));
+    EXPECT_EQ(Places[0].Alignment, 2);
+    EXPECT_FALSE(Places[1].HasName);
+    EXPECT_FALSE(Places[1].HasNo);
+    Config.TopToBottom = false;
+    Places = WireTextPlaces(List, 100000, false, 5000, 22500, Config);
+    EXPECT_EQ(Places[0].Name, (TPoint{50000, 2500 + 100000 - 5000})) << "turned, right column";
+    EXPECT_EQ(Places[0].No, (TPoint{50000, 100000 + 15000}));
+    EXPECT_EQ(Places[0].Alignment, 0);
+}
+
 } // namespace
