@@ -239,6 +239,25 @@ void ReportMissingCablewires(const TKvnCablewireList& AList,
     }
 }
 
+QStringList GetCableNames(const TCableOutputList& AFromOutputs)
+{
+    QStringList Names;
+    for (int K = 0; K < AFromOutputs.Count(); ++K) {
+        const String Name = AFromOutputs.GetOutput(K)->CableText();
+        if (!Names.contains(Name, Qt::CaseInsensitive))
+            Names << Name;
+    }
+    return Names;
+}
+
+String GetPageTitleText(const TKvnCablewireList& APageWires, bool ATermDiagram)
+{
+    if (APageWires.Count() == 0)
+        return {};
+    const TKvnCablewire& W = *APageWires.GetItem(0);
+    return ATermDiagram ? W.FromSide.NameText() : W.CableName();
+}
+
 void TransferCableSymbols(TKvn& AKvn, const TKvnCablewireList& AList, int ASourceProject,
                           int ADestProject)
 {

@@ -128,6 +128,12 @@ QStringList CablewireDebugRow(const TKvnCablewireList& AList, int AIndex);
 // line each: a plan lacking wires says so.
 void ReportMissingCablewires(const TKvnCablewireList& AList,
                              const std::function<void(const String&)>& AErrorLog);
+// The designations of the outputs' cables, each once (case ignored), in output order.
+QStringList GetCableNames(const TCableOutputList& AFromOutputs);
+// A page's title: its first wire's cable name, or for a terminal plan its from end's name; empty
+// for a page without wires.
+String GetPageTitleText(const TKvnCablewireList& APageWires, bool ATermDiagram);
+
 // The wires' cable and wire-number symbol files into the generated project, each file once.
 void TransferCableSymbols(TKvn& AKvn, const TKvnCablewireList& AList, int ASourceProject,
                           int ADestProject);

@@ -99,6 +99,7 @@ TEST_F(CableOutputs, SameCableIgnoresCaseAndAnOutputWithoutCableIsAnEmptyName)
     TCableOutputList L;
     AddOutputs(L, {{"w1", 0, 0}, {"W1", 0, 0}, {"W2", 0, 0}, {"", 0, 0}, {"", 0, 0}});
     const auto Same = [&](int A, int B) { return L.GetOutput(A)->IsSameCable(*L.GetOutput(B)); };
+    EXPECT_EQ(GetCableNames(L), (QStringList{"-w1", "-W2", ""})) << "each cable once";
     EXPECT_TRUE(Same(0, 1));
     EXPECT_FALSE(Same(1, 2));
     EXPECT_TRUE(Same(3, 4));
@@ -172,6 +173,9 @@ TEST_F(CableOutputs, AnEmptyRequestNamesWhatWasAskedForAndDebugRowsNameTheEnds)
         V->AddedToPage = Kind == 0;
         L.Add(V);
     }
+    EXPECT_EQ(GetPageTitleText(L, false), "-W1");
+    EXPECT_EQ(GetPageTitleText(L, true), "-X1");
+    EXPECT_EQ(GetPageTitleText(TKvnCablewireList(false), false), "");
     QStringList Log;
     ReportMissingCablewires(L, [&Log](const String& A) { Log << A; });
     EXPECT_EQ(Log, (QStringList{
