@@ -1,12 +1,34 @@
 // The cable plan's preparation of a requested wire list, without the program: the unique
 // symbol numbers of 10,000 wires (ends at terminals, devices and one large plug), the wire
-// lists of their cables and the one-line split.
+// lists of their cables and the one-line split. And the wire request over a peer connection to
+// the program's bus server in this process, on a generated project of 150 pages with a cable
+// each (1,000 wires from terminals to components). The client runs on a thread of its own,
+// since the server answers from this thread's event loop. Counters: the waits the client
+// awaited and the calls of its runs.
 
+#include "BenchConnProject.h"
+#include "BenchMainForm.h"
+#include "BenchPeer.h"
+#include "BenchSupport.h"
+#include "BenchToolPeer.h"
+
+#include "tools/plans/cable/CableRequest.h"
 #include "tools/plans/cable/CableWireSteps.h"
 
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
+#include "docwindow/DocWindow.h"
+#include "mainwindow/MainForm.h"
 #include "plugins/base/RefDes.h"
+#include "symbols/SymbolList.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbols.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -87,5 +109,113 @@ void BM_CableWiresStrAndSplit(benchmark::State& State)
     }
 }
 BENCHMARK(BM_CableWiresStrAndSplit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+constexpr int CablePages = 150;
+// 100 cables of seven wires and 50 of six: 1,000 wires.
+int WiresOnPage(int APage)
+{
+    return APage < 100 ? 7 : 6;
+}
+
+// Moves the symbol so that its pin lies at the point.
+void PinAt(TGdrSymbol* ASymbol, int APin, T3DLongPoint APoint)
+{
+    const T3DLongPoint Pin = TBenchPlacer::Pin(ASymbol, APin);
+    const T3DLongPoint At = ASymbol->Position();
+    ASymbol->SetPosition({At.X + APoint.X - Pin.X, At.Y + APoint.Y - Pin.Y, At.Z});
+}
+
+struct TCableProject {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    TCableProject()
+    {
+        Form = MakeBenchMainForm("bench_plans_cable", Home);
+        Form->show();
+        TGeneratedProjectShape Shape;
+        Shape.Pages = CablePages;
+        Shape.SymbolsPerPage = 7;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        auto D = MakeGeneratedProject(Shape);
+        TBenchPlacer Placer(*D);
+        TGdrLibType* Terminal = Placer.Type("LTERM.SYM", st_Terminal, 2);
+        TGdrLibType* Cable7 = Placer.Type("LCABLE7.SYM", st_Cable, 7);
+        TGdrLibType* Cable6 = Placer.Type("LCABLE6.SYM", st_Cable, 6);
+        for (int I = 0; I < D->Pages()->Count(); ++I) {
+            TDocPage* P = D->Pages()->Page(I);
+            const int Wires = WiresOnPage(I);
+            TGdrSymbol* W =
+                TBenchPlacer::Place(P, Wires == 7 ? Cable7 : Cable6, {340000, 200000, 0},
+                                    QStringLiteral("-W%1").arg(I + 1));
+            for (int K = 0; K < Wires; ++K) {
+                TGdrSymbol* Component = P->Symbols()->Symbol(K);
+                Component->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I * 7 + K + 1));
+                TGdrSymbol* X = TBenchPlacer::Place(P, Terminal, {300000, 40000 + K * 20000, 0},
+                                                    QStringLiteral("-X%1").arg(I / 10 + 1),
+                                                    QString::number(I % 10 * 7 + K + 1));
+                X->Connections()->GetItem(0)->SetIOStatusIndex(0x12);
+                X->Connections()->GetItem(1)->SetIOStatusIndex(0x22);
+                // The terminal above the cable's pin, the component below it.
+                const T3DLongPoint Core = TBenchPlacer::Pin(W, K);
+                PinAt(X, 0, {Core.X, Core.Y + 30000, 0});
+                PinAt(Component, 0, {Core.X, Core.Y - 30000, 0});
+                TBenchPlacer::Wire(P, TBenchPlacer::Pin(X, 0), Core);
+                TBenchPlacer::Wire(P, Core, TBenchPlacer::Pin(Component, 0));
+            }
+            P->CreateJoins();
+        }
+        OpenBenchProject(Form, std::move(D));
+    }
+};
+
+struct TCablePeer : TBenchPeer {
+    TCablePeer() : TBenchPeer("bench_plans_cable") {}
+};
+
+void BM_CableWireRequestOverThePeer(benchmark::State& AState)
+{
+    TCablePeer& Peer = BenchFixture<TCablePeer>();
+    static auto* Project = new TCableProject;
+    (void)Project;
+    std::uint64_t Waits = 0, Calls = 0;
+    int Wires = 0, Ends = 0;
+    for (auto _ : AState) {
+        const bool Ok = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
+            ResetRefDesDisplay();
+            SetRefDesFormatter(
+                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
+                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
+                    return AKvn.FormatRefDes(R);
+                });
+            const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
+            const std::uint64_t Called = HostRunCallCount();
+            TPlanHost Host(AKvn);
+            TCableRequestRun Run;
+            Run.Run.Stopped = [] { return false; };
+            const auto L = ReadCableListWires(Host, {}, 0, false, Run);
+            Waits = kvn::bus::AwaitedRoundTrips() - Waited;
+            Calls = HostRunCallCount() - Called;
+            Wires = L ? L->Count() : 0;
+            Ends = 0;
+            for (int K = 0; L && K < L->Count(); ++K)
+                Ends +=
+                    L->GetItem(K)->FromSide.PinCount() > 0 && L->GetItem(K)->ToSide.PinCount() > 0;
+            SetRefDesFormatter({});
+        });
+        if (!Ok)
+            return;
+    }
+    AState.counters["wires"] = Wires;
+    AState.counters["ends_read"] = Ends;
+    AState.counters["waits"] = double(Waits);
+    AState.counters["calls"] = double(Calls);
+    AState.counters["target_ms"] = 2000;
+    AState.counters["target_waits"] = 60;
+}
+BENCHMARK(BM_CableWireRequestOverThePeer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace

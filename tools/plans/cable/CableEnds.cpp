@@ -19,7 +19,7 @@ constexpr int32_t PinIsOutputBit = 0x10;
 } // namespace
 
 void ReadCableEnds(TPlanHost& AHost, TKvnCablewireList& AList,
-                   const std::function<void(const String&)>& AErrorLog)
+                   const std::function<void(const String&)>& AErrorLog, bool ADetachCables)
 {
     std::vector<int32_t> Handles;
     std::unordered_map<int32_t, size_t> Seen;
@@ -33,18 +33,8 @@ void ReadCableEnds(TPlanHost& AHost, TKvnCablewireList& AList,
     if (Handles.empty())
         return;
     AHost.PrefetchSymbols(Handles);
-    std::vector<std::pair<int32_t, int>> Pins;
-    for (const int32_t H : Handles) {
-        const TPlanSymbolRead& R = AHost.ReadSymbol(H);
-        for (int p = 0; p < static_cast<int>(R.PinNames.size()); ++p)
-            Pins.emplace_back(H, p);
-    }
-    const std::vector<TKvnPinText> PinTexts = AHost.Kvn().GetConnectionTexts(-1, Pins);
-    const std::vector<String> FullNames = SymbolFullNames(AHost.Kvn(), AHost.SourceDoc(), Handles);
-
     // One filled end per symbol, copied into the ends that show it.
     std::vector<TKvnCableEnd> Filled(Handles.size());
-    size_t PinRow = 0;
     for (size_t s = 0; s < Handles.size(); ++s) {
         const TPlanSymbolRead& R = AHost.ReadSymbol(Handles[s]);
         TKvnCableEnd& E = Filled[s];
@@ -53,17 +43,17 @@ void ReadCableEnds(TPlanHost& AHost, TKvnCablewireList& AList,
         E.TypeText = R.Texts.TypeText;
         E.ArticleText = R.Texts.Article;
         E.RefDes = R.RefDes;
-        E.FullName = s < FullNames.size() ? FullNames[s] : String();
+        E.FullName = R.FullRefID;
         E.SymbolIsTerm = R.SymbolType == SymbolTypeTerminal;
         E.SymbolIsPowerrail = R.SymbolType == SymbolTypePowerrail;
         E.KvnSymConns = std::make_unique<TKvnSymConnList>();
-        for (size_t p = 0; p < R.PinNames.size(); ++p, ++PinRow) {
+        for (size_t p = 0; p < R.PinNames.size(); ++p) {
             TKvnSymConn C;
             C.NameText = R.PinNames[p];
-            if (PinRow < PinTexts.size()) {
-                C.FunctionText = PinTexts[PinRow].FunctionText;
-                C.LabelText = PinTexts[PinRow].Label;
-                C.Description = PinTexts[PinRow].Description;
+            if (p < R.PinTexts.size()) {
+                C.FunctionText = R.PinTexts[p].FunctionText;
+                C.LabelText = R.PinTexts[p].Label;
+                C.Description = R.PinTexts[p].Description;
             }
             C.IOStatus = p < R.PinIOStatus.size() ? R.PinIOStatus[p] : 0;
             if (E.SymbolIsPowerrail && p > 0)
@@ -88,8 +78,9 @@ void ReadCableEnds(TPlanHost& AHost, TKvnCablewireList& AList,
             E.SymbolIsTerm = F.SymbolIsTerm;
             E.SymbolIsPowerrail = F.SymbolIsPowerrail;
             E.KvnSymConns = F.KvnSymConns->Clone();
-            if (AHost.ReadSymbol(E.SymbolHandle).SymbolType == SymbolTypeCable) {
-                AErrorLog(Format(GetToolString(TextCableMismatch), {E.NameText()}));
+            if (ADetachCables && AHost.ReadSymbol(E.SymbolHandle).SymbolType == SymbolTypeCable) {
+                if (AErrorLog)
+                    AErrorLog(Format(GetToolString(TextCableMismatch), {E.NameText()}));
                 E.SymbolHandle = 0;
                 E.SymbolPinIndex = -1;
                 continue;

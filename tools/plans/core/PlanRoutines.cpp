@@ -104,6 +104,19 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetTermListData(Arg(0), Arg(1), S, Conn);
         return {S, Conn};
     }
+    if (M == "GetCableList") {
+        std::unique_ptr<TIntList> L;
+        K.GetCableList(Arg(0), L);
+        QVariantList Values;
+        for (int I = 0; L && I < L->Count(); ++I)
+            Values << (*L)[I];
+        return {QVariant(Values)};
+    }
+    if (M == "GetCableListData") {
+        int32_t S = 0, Conn = 0;
+        K.GetCableListData(Arg(0), Arg(1), S, Conn);
+        return {S, Conn};
+    }
     const auto Text = [&](int I) { return C.In.value(I).toString(); };
     if (M == "GetSymbolPos") {
         int32_t X = 0, Y = 0, Z = 0, L = 0;

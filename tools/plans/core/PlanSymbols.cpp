@@ -588,7 +588,10 @@ void TPlanHost::PrefetchSymbols(const std::vector<int32_t>& AHandles)
     const std::vector<QVariantList> PinOut = RunHostCalls(FKvn, PinCalls);
     for (size_t K = 0; K < Pins.size(); ++K) {
         TPlanSymbolRead& R = FSymbols[Pins[K].first];
-        R.PinNames.push_back(PinOut[2 * K].value(0).toString());
+        const QVariantList& Texts = PinOut[2 * K];
+        R.PinNames.push_back(Texts.value(0).toString());
+        R.PinTexts.push_back({Texts.value(0).toString(), Texts.value(1).toString(),
+                              Texts.value(2).toString(), Texts.value(3).toString()});
         R.PinIOStatus.push_back(PinOut[2 * K + 1].value(0).toInt());
     }
 }

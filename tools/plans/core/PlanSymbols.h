@@ -213,6 +213,8 @@ struct TPlanSymbolRead {
     bool WithReference = false;
     std::vector<String> PinNames;
     std::vector<int32_t> PinIOStatus;
+    // Function text, label and description of each pin, from the same reads as the names.
+    std::vector<TKvnPinText> PinTexts;
 };
 
 // The texts of the part line a wire runs on.

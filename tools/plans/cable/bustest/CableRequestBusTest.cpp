@@ -1,0 +1,148 @@
+// The cable wire request against the real program under a private session bus (the test runs
+// under dbus-run-session): two cables drawn over the bus, read from the cable list and the
+// terminal list in a few waits, the program's lists freed.
+// Arguments: the program, the symbol folder.
+
+#include "tools/plans/cable/CableRequest.h"
+
+#include "tools/plans/cable/tests/CableTestProject.h"
+#include "tools/plans/core/PlanSymbols.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/dbus/BusObject.h"
+#include "platform/rtl/Classes.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/bustest/BusProgram.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+QString ProgramPath;
+QString SymbolFolder;
+
+using namespace plan;
+
+struct CableRequestOverTheBus : ::testing::Test {
+    std::unique_ptr<bustest::TProgram> Program;
+    QTemporaryDir Folder;
+    TKvn* Kvn = nullptr;
+    cabletest::TTwoCables Drawn;
+
+    void SetUp() override
+    {
+        Program = std::make_unique<bustest::TProgram>(
+            ProgramPath,
+            QStringLiteral("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n"));
+        std::unique_ptr<TKvn> Made;
+        ASSERT_TRUE(bustest::WaitFor([&] {
+            try {
+                Made = std::make_unique<TKvn>(QString(), false);
+                return true;
+            } catch (const Exception&) {
+                return false;
+            }
+        }));
+        Kvn = Made.get();
+        // The current facade formats the designations.
+        SetGlobalKvn(Made.release());
+        ResetRefDesDisplay();
+        ASSERT_NE(Kvn->CreateProject(QStringLiteral("Cables"),
+                                     Folder.filePath(QStringLiteral("Cables.PRO"))),
+                  0);
+        Drawn = cabletest::DrawTwoCables(*Kvn, SymbolFolder);
+    }
+    void TearDown() override
+    {
+        SetGlobalKvn(nullptr);
+        SetRefDesFormatter({});
+        ResetRefDesDisplay();
+        Program.reset();
+    }
+};
+
+TCableRequestRun Running()
+{
+    TCableRequestRun R;
+    R.Run.Stopped = [] { return false; };
+    return R;
+}
+
+TEST_F(CableRequestOverTheBus, CableAndTerminalListsGiveTheWiresInAFewWaits)
+{
+    TPlanHost Host(*Kvn);
+    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+    const std::unique_ptr<TKvnCablewireList> L = ReadCableListWires(Host, {}, 0, false, Running());
+    const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips() - Before;
+    ASSERT_TRUE(L);
+    // A fixed number of runs, whatever the number of wires.
+    EXPECT_LE(Waits, 40u);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().CableListInitialized);
+    ASSERT_EQ(L->Count(), 4) << L->CommaText().toStdString();
+    int Screens = 0;
+    for (int K = 0; K < L->Count(); ++K) {
+        const TKvnCablewire& W = *L->GetItem(K);
+        SCOPED_TRACE(K);
+        Screens += W.CableWireIsScreen;
+        const bool Second = W.CableHandle == Drawn.W2;
+        EXPECT_EQ(W.CableFullName, Second ? "-W2" : "-W1");
+        EXPECT_EQ(W.Quantity, Second ? Drawn.Quantity : 0.0);
+        EXPECT_FALSE(W.CableWireName.isEmpty());
+        EXPECT_EQ(W.CableFilename, Host.ReadSymbol(W.CableHandle).Filename);
+        // Each core joins a terminal and the contact below it.
+        const TKvnCableEnd& Term = W.FromSide.SymbolIsTerm ? W.FromSide : W.ToSide;
+        const TKvnCableEnd& Contact = W.FromSide.SymbolIsTerm ? W.ToSide : W.FromSide;
+        ASSERT_TRUE(Term.FullName.startsWith("-X")) << Term.FullName.toStdString();
+        EXPECT_EQ(Contact.FullName, QString(Term.FullName).replace("-X", "-M"));
+        EXPECT_GT(Term.PinCount(), 0);
+        EXPECT_GT(Contact.PinCount(), 0);
+    }
+    EXPECT_EQ(Screens, 1);
+
+    TStringList Included;
+    Included.Add(QStringLiteral("-X1"));
+    TPlanHost Again(*Kvn);
+    const std::unique_ptr<TKvnCablewireList> T =
+        ReadTerminalListWires(Again, {&Included, nullptr, {}}, false, false, eiExternal, Running());
+    ASSERT_TRUE(T);
+    ASSERT_GT(T->Count(), 0);
+    bool AcrossTheCable = false;
+    for (int K = 0; K < T->Count(); ++K) {
+        const TKvnCablewire& W = *T->GetItem(K);
+        EXPECT_EQ(W.FromSide.FullName, "-X1");
+        if (W.CableHandle == Drawn.W1) {
+            AcrossTheCable = true;
+            EXPECT_EQ(W.ToSide.FullName, "-M1");
+        }
+    }
+    EXPECT_TRUE(AcrossTheCable);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().CableListInitialized);
+
+    EXPECT_EQ(GetCriteriaCableNames(Again, {}, false), (QStringList{"-W1", "-W2"}));
+    EXPECT_EQ(GetCriteriaCableWireNames(Again, {}, false, 0, false).size(), 4);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: plans_cable_bus_test <program> <symbol folder>\n");
+        return 2;
+    }
+    ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    SymbolFolder = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
+    ToolStrings().SetLanguage(QStringLiteral("uk"));
+    return RUN_ALL_TESTS();
+}
