@@ -5,6 +5,8 @@
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
 
+#include "plugins/panel/core/GeneratedPages.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +29,8 @@ bool Checked(TFormTessaro& form, const char* name)
 
 TExportPage::TExportPage(TFormTessaro& form) : QObject(&form), FForm(form)
 {
+    // The project data list is not built yet: its step stays out until it is.
+    InstallGeneratedPageSteps(FSteps, nullptr);
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonToAutomation")))
         connect(b, &QPushButton::clicked, this, [this] { ButtonToAutomationClick(); });
     if (auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl")))

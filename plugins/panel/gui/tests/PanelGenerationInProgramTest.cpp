@@ -788,12 +788,15 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         ASSERT_NE(h, 0);
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
-        // Cover, one ground plane (the other deleted), list and heat pages, renumbered.
-        ASSERT_EQ(pages.Get_Count(), 4);
+        // Cover, one ground plane (the other deleted), the generated list behind the ground
+        // planes, the template's list and heat pages, renumbered.
+        ASSERT_EQ(pages.Get_Count(), 5);
         QStringList numbers;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
-        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
+        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
+                  paneltest::KitText(2000));
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
                   paneltest::KitText(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));
