@@ -49,6 +49,8 @@ void TExportPage::TabSheetExportOptionsShow()
         b->setEnabled(!project.Panels.empty() || project.Tree.Count() > 1);
     if (auto* adv = FForm.findChild<QCheckBox*>(QStringLiteral("CheckBoxUseAdvHeatOption")))
         adv->setEnabled(Checked(FForm, "CheckBoxWithHeat"));
+    if (TFormTessaro::Seams().UpdateOtherExportButtons)
+        TFormTessaro::Seams().UpdateOtherExportButtons(FForm);
 }
 
 bool TExportPage::UserInteractIsAllSymbolsPlaced()

@@ -1,0 +1,156 @@
+// The export page's label file and calculation-program export on the form over a kit, the
+// launcher a recording script of a private program folder.
+
+#include "plugins/panel/gui/OtherExports.h"
+
+#include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/FormTessaro.h"
+#include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
+
+#include "platform/rtl/TextEncoding.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace panel;
+using paneltest::TModuleRow;
+
+namespace {
+
+QString ReadText(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    TTextEncoding encoding = TTextEncoding::Utf8;
+    return DecodeText(f.readAll(), encoding);
+}
+
+struct TExportsFixture {
+    TExportsFixture()
+        : Kit(Dir.Path(), paneltest::MappedWeight(),
+              {TModuleRow("P1", "Maker", "PANEL", "0", "Enclosure", "BOX1"),
+               TModuleRow("M1", "Maker", "MCB", "16", "Breaker 16", "B16"),
+               TModuleRow("M2", "Maker", "hpfi", "40", "RCD 40", "F40")})
+    {
+        Dir.Write("program/TsrTecData.txt", "UK_Norm: EN 61439-1\r\n");
+        Host.System = Kit.System;
+        Host.Work = Kit.Work;
+        TPanelDialogs::SetMessage([this](const String&, const String& text) { Said << text; });
+        TPanelDialogs::SetFileName([this](bool, const String&, const String&, const String&) {
+            ++Dialogs;
+            return FileNames.isEmpty() ? String() : FileNames.takeFirst();
+        });
+        TFormTessaroArgs args;
+        args.Host = &Host;
+        args.Text = paneltest::KitText;
+        args.LanguageStr = "UK_";
+        Form = std::make_unique<TFormTessaro>(args);
+        Form->show();
+        Exports = TOtherExports::Of(*Form);
+    }
+    ~TExportsFixture()
+    {
+        Form.reset();
+        TPanelDialogs::SetMessage(nullptr);
+        TPanelDialogs::SetFileName(nullptr);
+    }
+    void Add(const char* article, const char* name, const char* function, bool placed)
+    {
+        TItemData::TArgs a;
+        a.Handle = Form->Project().Tree.Count();
+        a.Article = QString::fromLatin1(article);
+        a.Amps = "16";
+        a.ModuleWidth = 2;
+        a.PlaceStatus = placed ? TPlaceStatus::ps_Panel : TPlaceStatus::ps_Preview;
+        const int node = Form->Project().Tree.AddChild(0, std::make_unique<TItemData>(a));
+        Form->Project().Tree.Item(node).FSymbolName = QString::fromLatin1(name);
+        Form->Project().Tree.Item(node).FCompFunktionText = QString::fromLatin1(function);
+    }
+    template <class W> W* Child(const char* name)
+    {
+        return Form->findChild<W*>(QString::fromLatin1(name));
+    }
+    mrltest::TempDir Dir;
+    paneltest::TKit Kit;
+    paneltest::TFolderHost Host;
+    std::unique_ptr<TFormTessaro> Form;
+    TOtherExports* Exports = nullptr;
+    QStringList Said, FileNames;
+    int Dialogs = 0;
+};
+
+TEST(OtherExports, LabelFileFromTheForm)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Exports);
+    f.Add("M1", "Q1", "Light", false);
+    f.Child<QPushButton>("ButtonToFile")->click();
+    EXPECT_EQ(f.Said, QStringList{paneltest::KitText(350)});
+    EXPECT_EQ(f.Dialogs, 0);
+
+    f.Said.clear();
+    f.Add("M2", "-F1", "Sockets", true);
+    f.Child<QComboBox>("ComboBoxSeparators")->setCurrentIndex(1);
+    f.Child<QComboBox>("ComboBoxLabelsPrint")->setCurrentIndex(2);
+    f.Child<QCheckBox>("CheckBoxIncludeHeadersFile")->setChecked(true);
+    // A cancelled dialog writes nothing; a name without extension gets the dialog's.
+    f.Child<QPushButton>("ButtonToFile")->click();
+    f.FileNames << f.Dir.File("labels");
+    f.Child<QPushButton>("ButtonToFile")->click();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    EXPECT_EQ(ReadText(f.Dir.File("labels.TXT")),
+              "\"Component name\",\"Function\"\r\n\"-F1\";\"Sockets\"\r\n");
+}
+
+TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Exports);
+    f.Add("M1", "-Q1", "Light", true);
+    f.Add("M2", "-F1", "Sockets", true);
+    f.Exports->UpdateOtherExportButtons();
+    EXPECT_TRUE(f.Child<QPushButton>("ButtonExportToEuroLink")->isEnabled());
+
+    const QString record = f.Dir.File("args.txt");
+    const QString launcher = f.Kit.System + "dresmo";
+    {
+        QFile script(launcher);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                                    "'%1.part' && mv '%1.part' '%1'\n")
+                         .arg(record)
+                         .toUtf8());
+    }
+    QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    f.Child<QCheckBox>("CheckBoxStartEuroLink")->setChecked(true);
+    f.Child<QPushButton>("ButtonExportToEuroLink")->click();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    EXPECT_EQ(f.Dialogs, 0);
+    // Waits for the script's rename, not for a time.
+    while (!QFile::exists(record))
+        QThread::msleep(5);
+    const QString target = f.Kit.Work + "TempFileForEuroLink." + paneltest::KitText(1311);
+    EXPECT_EQ(
+        ReadText(record).split('\n', Qt::SkipEmptyParts),
+        (QStringList{"/N" + f.Kit.Work, "/IDEuroLink", "/FILEEuroLink.exe", "/PARM" + target}));
+    EXPECT_EQ(ReadText(f.Kit.Work + "TsrEuroLi.txt"), "GRUPPE=2\r\nAUTO=5\r\nHPFI=6\r\nSIKH=2\r\n");
+    const QStringList lines = ReadText(target).split("\r\n");
+    EXPECT_TRUE(lines.contains("Name: -Q1 Light"));
+    EXPECT_EQ(lines.filter("Type: "), (QStringList{"Type: 1", "Type: 5", "Type: 6"}));
+
+    // Without the launcher the start is told with the program and its arguments.
+    QFile::remove(launcher);
+    f.Child<QPushButton>("ButtonExportToEuroLink")->click();
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_TRUE(f.Said[0].contains(launcher)) << f.Said[0].toStdString();
+    EXPECT_TRUE(f.Said[0].contains("/IDEuroLink")) << f.Said[0].toStdString();
+}
+
+} // namespace
