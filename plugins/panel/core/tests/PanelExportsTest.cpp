@@ -263,27 +263,14 @@ TEST(PanelExports, LauncherStartedWithArgumentVector)
 {
     QTemporaryDir dir;
     const QString record = dir.filePath(QStringLiteral("args.txt"));
-    const QString launcher = dir.filePath(QStringLiteral("Dresmo"));
-    {
-        QFile script(launcher);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
-                                    "'%1.part' && mv '%1.part' '%1'\n")
-                         .arg(record)
-                         .toUtf8());
-    }
-    QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString launcher =
+        paneltest::WriteRecordingLauncher(dir.filePath(QStringLiteral("Dresmo")), record);
     EXPECT_EQ(LauncherFile(dir.path()), launcher);
 
     const QString target = dir.filePath(QStringLiteral("Temp File; $(x) \"q\".EUL"));
     const QStringList arguments = EuroLinkLauncherArguments(dir.path() + "/work folder/", target);
     ASSERT_TRUE(StartLauncher(dir.path(), arguments));
-    // Waits for the script's rename, not for a time.
-    while (!QFile::exists(record))
-        QThread::msleep(5);
-    QFile recorded(record);
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(paneltest::RecordedArguments(record),
               (QStringList{"/N" + dir.path() + "/work folder/", "/IDEuroLink", "/FILEEuroLink.exe",
                            "/PARM" + target}));
 

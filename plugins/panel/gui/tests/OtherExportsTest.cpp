@@ -119,26 +119,14 @@ TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
     EXPECT_TRUE(f.Child<QPushButton>("ButtonExportToEuroLink")->isEnabled());
 
     const QString record = f.Dir.File("args.txt");
-    const QString launcher = f.Kit.System + "dresmo";
-    {
-        QFile script(launcher);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
-                                    "'%1.part' && mv '%1.part' '%1'\n")
-                         .arg(record)
-                         .toUtf8());
-    }
-    QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString launcher = paneltest::WriteRecordingLauncher(f.Kit.System + "dresmo", record);
     f.Child<QCheckBox>("CheckBoxStartEuroLink")->setChecked(true);
     f.Child<QPushButton>("ButtonExportToEuroLink")->click();
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
     EXPECT_EQ(f.Dialogs, 0);
-    // Waits for the script's rename, not for a time.
-    while (!QFile::exists(record))
-        QThread::msleep(5);
     const QString target = f.Kit.Work + "TempFileForEuroLink." + paneltest::KitText(1311);
     EXPECT_EQ(
-        ReadText(record).split('\n', Qt::SkipEmptyParts),
+        paneltest::RecordedArguments(record),
         (QStringList{"/N" + f.Kit.Work, "/IDEuroLink", "/FILEEuroLink.exe", "/PARM" + target}));
     EXPECT_EQ(ReadText(f.Kit.Work + "TsrEuroLi.txt"), "GRUPPE=2\r\nAUTO=5\r\nHPFI=6\r\nSIKH=2\r\n");
     const QStringList lines = ReadText(target).split("\r\n");
