@@ -1,10 +1,12 @@
 // The generated pages of the panel designer in the program in process: the CE labels of 50
 // panels arranged over copies of their page (target 1 s), and the component-function list of
-// 500 modules and 50 extras over copies of a ground-plane page.
+// 500 modules and 50 extras over copies of a ground-plane page; the check of 10,000 module
+// records at every level with their symbols looked up by the program (target 1 s).
 
 #include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "plugins/panel/core/DatabaseCheck.h"
 #include "plugins/panel/core/GeneratedPages.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +33,8 @@ struct TPagesBench : TProgramInProcessBench {
             a.Handle = i + 1;
             const int node = Project.Tree.AddChild(0, std::make_unique<TItemData>(a));
             Project.Tree.Item(node).FSymbolName = QStringLiteral("-Q%1").arg(i + 1);
-            Project.Tree.Item(node).FCompFunktionText = QStringLiteral("Outgoing circuit %1").arg(i);
+            Project.Tree.Item(node).FCompFunktionText =
+                QStringLiteral("Outgoing circuit %1").arg(i);
         }
         for (int i = 0; i < 50; ++i) {
             TExtraLine line;
@@ -133,5 +136,52 @@ void BM_CompFuncListOf550Rows(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_CompFuncListOf550Rows)->Unit(benchmark::kMillisecond);
+
+void BM_CheckOf10000Records(benchmark::State& state)
+{
+    TPagesBench& B = BenchFixture<TPagesBench>();
+    for (int i = 0; i < FieldRoleCount; ++i)
+        B.Options.Fields[i] = FieldRoleName(TFieldRole(i));
+    B.Options.DefinePanel = QStringLiteral("PANEL");
+    B.Options.DefineExtras = QStringLiteral("EXTRA");
+    std::vector<TCheckRecord> records(10000);
+    for (int i = 0; i < 10000; ++i) {
+        TCheckRecord& r = records[size_t(i)];
+        auto set = [&](TFieldRole role, const QString& v) { r[size_t(role)] = v; };
+        set(TFieldRole::Key, QStringLiteral("E%1").arg(i % 9000));
+        set(TFieldRole::Manufactor, QStringLiteral("Maker"));
+        set(TFieldRole::CompFunction,
+            i % 100 == 0 ? QStringLiteral("PANEL") : QStringLiteral("MCB"));
+        set(TFieldRole::Amps, i % 7 == 0 ? QStringLiteral("0") : QStringLiteral("10-16"));
+        set(TFieldRole::Modules, QStringLiteral("24"));
+        set(TFieldRole::PanelRows, QStringLiteral("2"));
+        set(TFieldRole::SymbolSize, QStringLiteral("100X400X200"));
+        set(TFieldRole::Phases, QStringLiteral("3+N"));
+        set(TFieldRole::MechType, QStringLiteral("KvnTsr_%1M").arg(i % 6));
+        set(TFieldRole::Kelsing, QStringLiteral("SLD_%1§x").arg(i % 6));
+        set(TFieldRole::Adjustment, QStringLiteral("0.5"));
+    }
+    const auto aliases =
+        safe::IKvnApplicationPreferences(safe::IKvnApplication(B.Application).Get_Preferences())
+            .Get_SymbolFolderAliases();
+    TDatabaseCheckSetup setup;
+    setup.Options = &B.Options;
+    setup.Checked = {true, true, true};
+    setup.Separator = QStringLiteral(",");
+    setup.Text = [](int id) { return QStringLiteral("<%1>").arg(id); };
+    setup.ResolveSymbol = [&aliases](const String& name) {
+        return safe::IKvnSymbolFolderAliases(aliases).GetFullFileName(name, {});
+    };
+    setup.FileExists = [](const String&) { return true; };
+    int found = 0;
+    for (auto _ : state) {
+        TDatabaseCheck check(setup);
+        for (const TCheckRecord& r : records)
+            check.CheckRecord(r);
+        found = int(check.Findings().size());
+    }
+    state.counters["findings"] = found;
+}
+BENCHMARK(BM_CheckOf10000Records)->Unit(benchmark::kMillisecond);
 
 } // namespace

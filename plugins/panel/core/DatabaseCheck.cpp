@@ -1,6 +1,10 @@
 #include "DatabaseCheck.h"
 
+#include "database/library/core/DBConnection.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -174,6 +178,56 @@ String CheckStatement(const TConfigOption& options,
            quote(options.DBSetting.TableName) + QStringLiteral(" WHERE ") +
            quote(options.Field(R::Manufactor)) + QStringLiteral(" <> ? AND ") +
            quote(options.Field(R::CompFunction)) + QStringLiteral(" <> ?");
+}
+
+bool WriteFieldValueToDatabase(TmrlDBConnection& connection, const TConfigOption& options,
+                               const String& key, const String& column, const String& value,
+                               const std::function<String(int)>& text, String& error)
+{
+    if (!connection.CanModify()) {
+        error = text(351);
+        return false;
+    }
+    const String keyColumn = options.Field(R::Key);
+    const String table = connection.QuoteTableName(options.DBSetting.TableName);
+    const String where =
+        QStringLiteral(" WHERE ") + connection.QuoteFieldName(keyColumn) + QStringLiteral(" = ?");
+    QSqlQuery q(connection.Database());
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table + where)) {
+        error = text(304) + text(341) + QStringLiteral("\r\n\r\n") + q.lastError().text();
+        return false;
+    }
+    q.addBindValue(key);
+    if (!q.exec() || !q.next()) {
+        error = text(304) + text(341) + QStringLiteral("\r\n\r\n") + q.lastError().text();
+        return false;
+    }
+    const int count = q.value(0).toInt();
+    if (count == 0) {
+        error = text(304) + Format(text(340), {keyColumn, key});
+        return false;
+    }
+    if (count > 1) {
+        error = text(554);
+        return false;
+    }
+    QSqlQuery update(connection.Database());
+    if (!update.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                        connection.QuoteFieldName(column) + QStringLiteral(" = ?") + where)) {
+        error = text(304) + text(341) + QStringLiteral("\r\n\r\n") + update.lastError().text();
+        return false;
+    }
+    update.addBindValue(value);
+    update.addBindValue(key);
+    if (!update.exec()) {
+        error = text(304) + text(341) + QStringLiteral("\r\n\r\n") + update.lastError().text();
+        return false;
+    }
+    if (update.numRowsAffected() != 1) {
+        error = text(352);
+        return false;
+    }
+    return true;
 }
 
 TDatabaseCheck::TDatabaseCheck(TDatabaseCheckSetup setup) : FSetup(std::move(setup)) {}

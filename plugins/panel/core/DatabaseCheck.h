@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+class TmrlDBConnection;
+
 namespace panel {
 
 enum class TImportanceValue {
@@ -70,6 +72,15 @@ const std::vector<TFieldRole>& CheckColumns();
 // quoted by quote and both values bound as empty texts.
 String CheckStatement(const TConfigOption& options,
                       const std::function<String(const String&)>& quote);
+
+// Writes value into column of the one record whose key column equals key, by a bound UPDATE.
+// False with error: text 351 on a connection that cannot be modified (a read-only one, or the
+// copy an Access file is read through), text 304 + 340 for a key no record has, text 554 for a
+// key several records have (the edit would reach the wrong one), text 304 + 341 and the
+// engine's error when the statement fails.
+bool WriteFieldValueToDatabase(TmrlDBConnection& connection, const TConfigOption& options,
+                               const String& key, const String& column, const String& value,
+                               const std::function<String(int)>& text, String& error);
 
 class TDatabaseCheck {
 public:
