@@ -169,15 +169,16 @@ const std::vector<TFieldRole>& CheckColumns()
 }
 
 String CheckStatement(const TConfigOption& options,
-                      const std::function<String(const String&)>& quote)
+                      const std::function<String(const String&)>& quoteField,
+                      const std::function<String(const String&)>& quoteTable)
 {
     QStringList names;
     for (const R role : CheckColumns())
-        names << quote(options.Field(role));
+        names << quoteField(options.Field(role));
     return QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") +
-           quote(options.DBSetting.TableName) + QStringLiteral(" WHERE ") +
-           quote(options.Field(R::Manufactor)) + QStringLiteral(" <> ? AND ") +
-           quote(options.Field(R::CompFunction)) + QStringLiteral(" <> ?");
+           quoteTable(options.DBSetting.TableName) + QStringLiteral(" WHERE ") +
+           quoteField(options.Field(R::Manufactor)) + QStringLiteral(" <> ? AND ") +
+           quoteField(options.Field(R::CompFunction)) + QStringLiteral(" <> ?");
 }
 
 bool WriteFieldValueToDatabase(TmrlDBConnection& connection, const TConfigOption& options,

@@ -69,9 +69,10 @@ struct TDatabaseCheckSetup {
 // The check statement's columns in its order.
 const std::vector<TFieldRole>& CheckColumns();
 // "SELECT <columns> FROM <table> WHERE <manufacturer> <> ? AND <function> <> ?", the names
-// quoted by quote and both values bound as empty texts.
+// quoted and both values bound as empty texts.
 String CheckStatement(const TConfigOption& options,
-                      const std::function<String(const String&)>& quote);
+                      const std::function<String(const String&)>& quoteField,
+                      const std::function<String(const String&)>& quoteTable);
 
 // Writes value into column of the one record whose key column equals key, by a bound UPDATE.
 // False with error: text 351 on a connection that cannot be modified (a read-only one, or the

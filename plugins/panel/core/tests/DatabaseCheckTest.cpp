@@ -232,8 +232,8 @@ TEST(DatabaseCheck, TenThousandRowsOfSQLite)
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        const String statement =
-            CheckStatement(f.Options, [](const String& n) { return '"' + n + '"'; });
+        const auto quote = [](const String& n) { return '"' + n + '"'; };
+        const String statement = CheckStatement(f.Options, quote, quote);
         ASSERT_TRUE(q.prepare(statement)) << statement.toStdString();
         q.addBindValue(QString(""));
         q.addBindValue(QString(""));

@@ -1,7 +1,9 @@
 // The export page's label file and calculation-program export on the form over a kit, the
-// launcher a recording script of a private program folder.
+// launcher a recording script of a private program folder; the settings dialog's database
+// check over the same kit.
 
 #include "plugins/panel/gui/OtherExports.h"
+#include "plugins/panel/gui/CheckDatabaseTab.h"
 
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/FormTessaro.h"
@@ -11,10 +13,16 @@
 #include "platform/rtl/TextEncoding.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -139,6 +147,44 @@ TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
     ASSERT_EQ(f.Said.size(), 1);
     EXPECT_TRUE(f.Said[0].contains(launcher)) << f.Said[0].toStdString();
     EXPECT_TRUE(f.Said[0].contains("/IDEuroLink")) << f.Said[0].toStdString();
+}
+
+TEST(CheckDatabaseTab, ReportOverTheKit)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Form->DM());
+    TCheckDatabaseTab tab({f.Form->DM(), f.Form->Options(), paneltest::KitText,
+                           [](const String& name) { return name; }, nullptr},
+                          nullptr);
+    auto* levels = tab.findChild<QListWidget*>("CheckListBoxImportance");
+    auto* run = tab.findChild<QPushButton*>("ButtonRunCheck");
+    auto* grid = tab.findChild<QTableWidget*>("StringGridCheckDB");
+    ASSERT_TRUE(levels && run && grid);
+    EXPECT_TRUE(run->isEnabled());
+    levels->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(run->isEnabled());
+    levels->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(run->isEnabled());
+
+    // Ctrl with an empty separator shows the edit and runs nothing.
+    tab.ButtonRunCheckClick(true);
+    EXPECT_TRUE(tab.findChild<QWidget*>("PanelBadSep")->isVisibleTo(&tab));
+    EXPECT_TRUE(tab.Findings().empty());
+    EXPECT_EQ(grid->rowCount(), 0);
+
+    // Functional: no symbol resolves, so every module's symbol is missing.
+    tab.ButtonRunCheckClick(false);
+    EXPECT_FALSE(tab.findChild<QWidget*>("PanelBadSep")->isVisibleTo(&tab));
+    ASSERT_FALSE(tab.Findings().empty());
+    EXPECT_EQ(grid->rowCount(), int(tab.Findings().size()));
+    EXPECT_EQ(grid->item(0, 0)->text(), "(2)");
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(),
+              paneltest::KitText(540) + " " + f.Form->Options()->Field(TFieldRole::Key));
+    EXPECT_EQ(tab.findChild<QLabel*>("StatusBarCheckDB1")->text(),
+              paneltest::KitText(534) + QString::number(tab.Findings().size()));
+    tab.CopyCell(0, 5);
+    EXPECT_EQ(QApplication::clipboard()->text(), tab.Findings()[0].MyEAN);
+    EXPECT_EQ(tab.CopyText(0, 7), "");
 }
 
 } // namespace
