@@ -380,6 +380,139 @@ void PlaceCELabels(TPanelGeneration& g)
     t.Page(spare).Delete();
 }
 
+namespace {
+
+// Texts of a table measured or drawn in a symbol type.
+struct TTableFigure {
+    safe::IKvnFigure Figure;
+    const TConfigOption& O;
+    int FontWidth = 0;
+
+    int AddText(int x, int y, const String& text, bool bold) const
+    {
+        const safe::IKvnText t(safe::IKvnTexts(Figure.Get_Texts()).Add(TKvnPoint3D{x, y, 0}, text));
+        const safe::IKvnTextFont font(t.Get_Font());
+        font.Set_Name(O.StringGridDrawFont);
+        font.Set_Height(O.StringGridDrawFontHeight);
+        font.Set_Width(FontWidth);
+        if (bold)
+            font.Set_Bold(true);
+        TKvnRect r{};
+        t.GetTextRect(1, r);
+        return r.Right;
+    }
+    void AddLine(int x1, int x2, int y, bool thick) const
+    {
+        const safe::IKvnLine line(safe::IKvnLines(Figure.Get_Lines()).Add());
+        line.AddPoint(x1, y, 0);
+        line.AddPoint(x2, y, 0);
+        line.Set_PenWidth(thick ? 500 : 250);
+        line.Set_LineStyle(thick ? 0 : 9);
+    }
+};
+
+safe::IKvnFigure FigureOf(const KvnPtr<IKvnLibType>& type)
+{
+    return safe::IKvnFigure(type.Query<IKvnFigure>());
+}
+
+// The rows with the type and description columns cut.
+std::vector<QStringList> CutRows(std::vector<QStringList> rows, int typeCut, int descriptionCut)
+{
+    for (const auto& [column, cut] : {std::pair{1, typeCut}, std::pair{2, descriptionCut}}) {
+        if (cut <= 0)
+            continue;
+        QStringList texts;
+        for (const QStringList& row : rows)
+            texts << row.value(column);
+        CutColumnTexts(texts, cut);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (column < rows[r].size())
+                rows[r][column] = texts[int(r)];
+    }
+    return rows;
+}
+
+} // namespace
+
+void CreatePowerDissipationPage(TPanelGeneration& g, const TDissipationTable& table)
+{
+    if (table.Rows.empty())
+        return;
+    const TTarget t(g);
+    const TConfigOption& o = *g.Env().Options;
+    const int index = table.PageIndex >= 0 ? table.PageIndex : t.PageCount() - 1;
+    const safe::IKvnPage page = t.Page(index);
+    page.Set_PageType(0);
+    page.Set_PageFunction(1);
+    page.Set_Scale(1.0f);
+    const TPageBox box = t.RawBox(index);
+    const int xd = o.StringGridDrawXDistance, yd = o.StringGridDrawYDistance;
+    const int rowsPerPage = DissipationRowsPerPage(int(table.Rows.size()), box.Top, box.Bottom, yd);
+    if (rowsPerPage <= 0) {
+        t.Message(Format(t.Text(TextPageHoldsNoRow), {page.Get_PageNumber()}));
+        return;
+    }
+    const safe::IKvnLibTypes types(safe::IKvnDrawing(t.Drawing).Get_LibTypes());
+    const TTableFigure scratch{
+        FigureOf(types.Add(QStringLiteral("TempPDSymbol"))), o,
+        DissipationFontWidth(o.StringGridDrawFontWidth, o.StringGridDrawFontHeight)};
+    // Column starts and the width W after the last column.
+    const auto measure = [&](const std::vector<QStringList>& rows, std::vector<int>& starts) {
+        starts.clear();
+        int x = 0, columns = 0;
+        for (const QStringList& row : rows)
+            columns = std::max(columns, int(row.size()));
+        for (int c = 0; c < columns; ++c) {
+            starts.push_back(x);
+            int right = x;
+            for (size_t r = 0; r < rows.size(); ++r)
+                right = std::max(
+                    right, scratch.AddText(x, -38000 - int(r) * yd, rows[r].value(c), r == 0));
+            x = right + xd;
+        }
+        return x;
+    };
+    std::vector<int> starts;
+    int typeCut = 0, descriptionCut = 0;
+    std::vector<QStringList> rows = table.Rows;
+    int width = measure(rows, starts);
+    if (int overflow = 2 * xd + width - box.Right; overflow > 0) {
+        descriptionCut = DissipationCut(overflow, scratch.FontWidth);
+        rows = CutRows(table.Rows, 0, descriptionCut);
+        width = measure(rows, starts);
+        if (overflow = 2 * xd + width - box.Right; overflow > 0) {
+            typeCut = DissipationCut(overflow, scratch.FontWidth);
+            rows = CutRows(table.Rows, typeCut, descriptionCut);
+            width = measure(rows, starts);
+        }
+    }
+    const std::vector<int> pageStarts = DissipationPageStarts(int(rows.size()) - 1, rowsPerPage);
+    for (size_t i = 1; i < pageStarts.size(); ++i)
+        t.CopyPageBehind(index);
+    for (size_t p = 0; p < pageStarts.size(); ++p) {
+        const int first = pageStarts[p];
+        const bool last = p + 1 == pageStarts.size();
+        const int end = last ? int(rows.size()) : pageStarts[p + 1];
+        const auto type = types.Add(QStringLiteral("SymbolPowerDissipation") + IntToStr(first));
+        const TTableFigure f{FigureOf(type), o, scratch.FontWidth};
+        const int titleRight = f.AddText(0, 0, t.Text(402).toUpper(), true);
+        f.AddLine(0, titleRight + 1500, -900, true);
+        for (int k = 0; k < table.Lines.size(); ++k)
+            f.AddText(k < 4 ? 1500 : 3000, -5000 * (k + 1), table.Lines[k], false);
+        for (size_t c = 0; c < starts.size(); ++c)
+            f.AddText(starts[c], -38000, rows[0].value(int(c)), true);
+        for (int r = first; r < end; ++r)
+            for (size_t c = 0; c < starts.size(); ++c)
+                f.AddText(starts[c], -38000 - (r - first + 1) * yd, rows[size_t(r)].value(int(c)),
+                          false);
+        for (const TDissipationRule& rule : DissipationRules(end - first, yd, last))
+            f.AddLine(0, width - xd + 3000, rule.Y, rule.Thick);
+        const auto symbol = safe::IKvnSymbols(t.Page(index + int(p)).Get_Symbols()).Add(type);
+        safe::IKvnSymbol(symbol).SetXYZ(box.Left + 2500, box.Top - 10000, 0);
+    }
+}
+
 void InstallGeneratedPageSteps(TGenerationEnv& env,
                                std::function<std::vector<TProjectDataPair>()> pairs)
 {

@@ -28,6 +28,21 @@ void WriteProjectData(TPanelGeneration& g, const std::vector<TProjectDataPair>& 
 // the chosen label sheet; nothing without a label (the last page is never searched).
 void PlaceCELabels(TPanelGeneration& g);
 
+// The heat result as the power-dissipation page shows it.
+struct TDissipationTable {
+    // The heat grid's rows, the header row first; columns 1 and 2 are type and description.
+    std::vector<QStringList> Rows;
+    // The title block's six lines under the title, top down.
+    QStringList Lines;
+    // The page; -1: the last page.
+    int PageIndex = -1;
+};
+// The heat table on the power-dissipation page and behind it on copies of that page for the rows
+// that do not fit, the type and description columns cut when it is too wide; each page's part
+// is one symbol "SymbolPowerDissipation<first row>". A page that holds no row is told (text
+// 440) and nothing is drawn.
+void CreatePowerDissipationPage(TPanelGeneration& g, const TDissipationTable& table);
+
 // The steps above in the generation's environment; pairs gives the project data at the run
 // (without it the project data step stays out).
 void InstallGeneratedPageSteps(TGenerationEnv& env,

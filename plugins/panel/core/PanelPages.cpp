@@ -101,7 +101,7 @@ int DissipationRowsPerPage(int rowCount, int top, int bottom, int yDistance)
         if (y + top < bottom + 10000)
             return r - 3;
     }
-    return 0;
+    return rowCount;
 }
 
 std::vector<int> DissipationPageStarts(int tableRows, int rowsPerPage)

@@ -59,8 +59,8 @@ int DissipationCut(int overflow, int fontWidth);
 // Every text cut to the longest one's length less cut, with "." behind.
 void CutColumnTexts(QStringList& texts, int cut);
 // Table rows per page: the header row r = 0 included, the rows stand at -38000 + YD - r * YD
-// below the page's top; the first that passes the bottom margin gives r - 3. 0: every one of the
-// rowCount rows (header included) fits.
+// below the page's top; the first that passes the bottom margin gives r - 3 (0 or less: a page
+// holds no row). rowCount when every row fits.
 int DissipationRowsPerPage(int rowCount, int top, int bottom, int yDistance);
 // The first table row (from 1) of every page that receives rows: a page takes rowsPerPage rows,
 // the last all that remain when at most rowsPerPage + 1 do. rowsPerPage 0: one page.

@@ -5,6 +5,8 @@
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
 
+#include "DissipationPage.h"
+
 #include "plugins/panel/core/GeneratedPages.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ TExportPage::TExportPage(TFormTessaro& form) : QObject(&form), FForm(form)
 {
     // The project data list is not built yet: its step stays out until it is.
     InstallGeneratedPageSteps(FSteps, nullptr);
+    InstallDissipationPageStep(FSteps, form);
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonToAutomation")))
         connect(b, &QPushButton::clicked, this, [this] { ButtonToAutomationClick(); });
     if (auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl")))

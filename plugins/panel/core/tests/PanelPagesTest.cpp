@@ -67,7 +67,7 @@ TEST(PanelPages, DissipationPages)
 
     // A page whose top lies 105000 above its bottom takes ten rows.
     EXPECT_EQ(DissipationRowsPerPage(26, 105000, 0, 5000), 10);
-    EXPECT_EQ(DissipationRowsPerPage(10, 105000, 0, 5000), 0);
+    EXPECT_EQ(DissipationRowsPerPage(10, 105000, 0, 5000), 10);
     EXPECT_LE(DissipationRowsPerPage(26, 50000, 0, 5000), 0);
 
     struct {

@@ -283,3 +283,50 @@ TEST_F(GeneratedPagesInProgram, PageWithRoomForNoRowIsTold)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeneratedPagesInProgram, DissipationTableOverThreePagesWithItsWideColumnCut)
+{
+    NewProject("Heat.PRO", 2);
+    TPageBox box;
+    App.GetPageBox(1, box.Left, box.Bottom, box.Right, box.Top);
+    const int perPage = DissipationRowsPerPage(1000, box.Top, box.Bottom, 5000);
+    ASSERT_GT(perPage, 1);
+    TDissipationTable table;
+    table.Rows.push_back({"Name", "Type", "Description", "W"});
+    for (int i = 0; i < 2 * perPage + 5; ++i)
+        table.Rows.push_back({QString("-Q%1").arg(i + 1), "B16",
+                              QString("A description far too long for the page ").repeated(8),
+                              "2.5"});
+    table.Lines = QStringList{"a", "b", "c", "d", "e", "f"};
+    TPanelGeneration g(Env());
+    CreatePowerDissipationPage(g, table);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
+    ASSERT_EQ(Pages().Get_Count(), 4);
+    QStringList types;
+    for (int page = 1; page < 4; ++page) {
+        const safe::IKvnSymbols symbols(safe::IKvnPage(PageAt(page)).Get_Symbols());
+        ASSERT_EQ(symbols.Get_Count(), 1) << page;
+        types << safe::IKvnLibType(safe::IKvnSymbol(symbols.Get_Item(0)).Get_LibType()).Get_Name();
+    }
+    EXPECT_EQ(types, (QStringList{"SymbolPowerDissipation1",
+                                  QString("SymbolPowerDissipation%1").arg(perPage + 1),
+                                  QString("SymbolPowerDissipation%1").arg(2 * perPage + 1)}));
+    // The description texts were cut to fit, a "." behind each.
+    const safe::IKvnSymbol first(
+        safe::IKvnSymbols(safe::IKvnPage(PageAt(1)).Get_Symbols()).Get_Item(0));
+    const safe::IKvnTexts texts(
+        safe::IKvnFigure(safe::IKvnSymbol(first).Get_LibType().Query<IKvnFigure>()).Get_Texts());
+    QStringList descriptions;
+    for (int i = 0; i < texts.Get_Count(); ++i) {
+        const QString text = safe::IKvnText(texts.Get_Item(i)).Get_Text();
+        if (text.startsWith("A description"))
+            descriptions << text;
+    }
+    ASSERT_EQ(descriptions.size(), perPage);
+    EXPECT_TRUE(descriptions[0].endsWith('.')) << descriptions[0].toStdString();
+    EXPECT_LT(descriptions[0].size(), table.Rows[1][2].size());
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "plugins/base/shell/PluginLanguage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -721,6 +722,8 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
 
         auto* tabs = form.findChild<QTabWidget*>("PageControl");
         tabs->setCurrentWidget(form.findChild<QWidget*>("TabSheetExport"));
+        // The panel has no places to calculate the heat with: no dissipation page.
+        form.findChild<QCheckBox*>("CheckBoxWithHeat")->setChecked(false);
         auto* button = form.findChild<QPushButton*>("ButtonToAutomation");
         ASSERT_TRUE(button->isEnabled());
         const int before = DocumentCount();
@@ -797,6 +800,14 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
+        // The heat table on the template's heat page, the last one.
+        const safe::IKvnSymbols heat(safe::IKvnPage(pages.Get_Item(4)).Get_Symbols());
+        QStringList heatTypes;
+        for (int i = 0; i < heat.Get_Count(); ++i)
+            heatTypes
+                << safe::IKvnLibType(safe::IKvnSymbol(heat.Get_Item(i)).Get_LibType()).Get_Name();
+        EXPECT_TRUE(heatTypes.contains("SymbolPowerDissipation1"))
+            << heatTypes.join(' ').toStdString();
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
                   paneltest::KitText(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));
