@@ -1,7 +1,8 @@
 // The generated pages of the panel designer in the program in process: the CE labels of 50
 // panels arranged over copies of their page (target 1 s), and the component-function list of
 // 500 modules and 50 extras over copies of a ground-plane page; the check of 10,000 module
-// records at every level with their symbols looked up by the program (target 1 s).
+// records at every level with their symbols looked up by the program (target 1 s); the
+// power-dissipation page of 500 rows (target 1 s).
 
 #include "BenchProgramInProcess.h"
 
@@ -136,6 +137,33 @@ void BM_CompFuncListOf550Rows(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_CompFuncListOf550Rows)->Unit(benchmark::kMillisecond);
+
+void BM_DissipationPageOf500Rows(benchmark::State& state)
+{
+    TPagesBench& B = BenchFixture<TPagesBench>();
+    TDissipationTable table;
+    table.Rows.push_back({"No.", "Type", "Description", "In", "Pv", "SF", "P"});
+    for (int i = 0; i < 500; ++i)
+        table.Rows.push_back({QString::number(i + 1), QStringLiteral("B16"),
+                              QStringLiteral("Miniature circuit breaker %1").arg(i),
+                              QStringLiteral("16"), QStringLiteral("2.1"), QStringLiteral("0.8"),
+                              QStringLiteral("1.3")});
+    table.Lines = QStringList{"a", "b", "c", "d", "e", "f"};
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto doc = B.Document();
+        TPanelGeneration g(B.Env());
+        state.ResumeTiming();
+        CreatePowerDissipationPage(g, table);
+        state.PauseTiming();
+        pages = TPagesBench::PageCount(doc);
+        TPagesBench::Close(doc);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DissipationPageOf500Rows)->Unit(benchmark::kMillisecond);
 
 void BM_CheckOf10000Records(benchmark::State& state)
 {
