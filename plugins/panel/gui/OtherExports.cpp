@@ -30,6 +30,9 @@ String WithExtension(const String& name, const String& extension)
 TOtherExports::TOtherExports(TFormTessaro& form) : QObject(&form), FForm(form)
 {
     setObjectName(QStringLiteral("OtherExports"));
+    // Any typed text is a separator.
+    if (auto* separators = form.findChild<QComboBox*>(QStringLiteral("ComboBoxSeparators")))
+        separators->setEditable(true);
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonToFile")))
         connect(b, &QPushButton::clicked, this, [this] { ButtonToFileClick(); });
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonExportToEuroLink")))

@@ -115,6 +115,12 @@ TEST(OtherExports, LabelFileFromTheForm)
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
     EXPECT_EQ(ReadText(f.Dir.File("labels.TXT")),
               "\"Component name\",\"Function\"\r\n\"-F1\";\"Sockets\"\r\n");
+    // A typed separator of several characters goes in as typed.
+    f.Child<QComboBox>("ComboBoxSeparators")->setEditText(" | ");
+    f.FileNames << f.Dir.File("typed.TXT");
+    f.Child<QPushButton>("ButtonToFile")->click();
+    EXPECT_EQ(ReadText(f.Dir.File("typed.TXT")),
+              "\"Component name\",\"Function\"\r\n\"-F1\" | \"Sockets\"\r\n");
 }
 
 TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
