@@ -1,8 +1,10 @@
-// The component-function list, the project data and the CE labels drawn into a project of the
-// real program in process.
+// The component-function list, the project data, the CE labels and the heat table drawn into a
+// project of the real program in process; the check of the program folder's single-line
+// library.
 
 #include "plugins/panel/core/GeneratedPages.h"
 #include "plugins/panel/core/PanelPages.h"
+#include "plugins/panel/core/SLDLibrary.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/tests/FolderHost.h"
 
@@ -327,6 +329,29 @@ TEST_F(GeneratedPagesInProgram, DissipationTableOverThreePagesWithItsWideColumnC
     ASSERT_EQ(descriptions.size(), perPage);
     EXPECT_TRUE(descriptions[0].endsWith('.')) << descriptions[0].toStdString();
     EXPECT_LT(descriptions[0].size(), table.Rows[1][2].size());
+}
+
+} // namespace
+
+namespace {
+
+// The single-line library of the program folder, loaded by the real loader.
+TEST(SLDLibrary, CheckLoadsTheProgramFoldersLibrary)
+{
+    QStringList said;
+    const auto say = [&](const String& text) { said << text; };
+    String dummy;
+    EXPECT_TRUE(CheckSLDPlugin(qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Kelsing.so", dummy,
+                               paneltest::KitText, say));
+    EXPECT_EQ(dummy, "SLDDummy");
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+
+    mrltest::TempDir dir;
+    EXPECT_FALSE(CheckSLDPlugin(dir.File("Kelsing.so"), dummy, paneltest::KitText, say));
+    EXPECT_TRUE(said.isEmpty());
+    dir.Write("Kelsing.so", "no library");
+    EXPECT_FALSE(CheckSLDPlugin(dir.File("Kelsing.so"), dummy, paneltest::KitText, say));
+    EXPECT_EQ(said, QStringList{paneltest::KitText(337)});
 }
 
 } // namespace
