@@ -67,7 +67,8 @@ def steps(j):
     j.check(len(names) == 8, "the enclosure, six modules and the supply: %r" % names)
     j.check("-A1" in names and "-Q1" in names, "the enclosure and the first module: %r" % names)
     numbers = [str(j.call(p, "IKvnPage", "Get_PageNumber")) for p in j.pages()]
-    j.check(numbers == ["1", "2", "3", "4"], "the pages renumbered: %r" % numbers)
+    # The generated component-function list stands behind the layout page.
+    j.check(numbers == ["1", "2", "3", "4", "5"], "the pages renumbered: %r" % numbers)
     j.screenshot("panel_generate_layout.png")
 
 

@@ -5,6 +5,10 @@
 #include "LayoutPage.h"
 #include "PanelDialogs.h"
 
+#include "DissipationPage.h"
+
+#include "plugins/panel/core/GeneratedPages.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +31,9 @@ bool Checked(TFormTessaro& form, const char* name)
 
 TExportPage::TExportPage(TFormTessaro& form) : QObject(&form), FForm(form)
 {
+    // The project data list is not built yet: its step stays out until it is.
+    InstallGeneratedPageSteps(FSteps, nullptr);
+    InstallDissipationPageStep(FSteps, form);
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonToAutomation")))
         connect(b, &QPushButton::clicked, this, [this] { ButtonToAutomationClick(); });
     if (auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl")))
@@ -45,6 +52,8 @@ void TExportPage::TabSheetExportOptionsShow()
         b->setEnabled(!project.Panels.empty() || project.Tree.Count() > 1);
     if (auto* adv = FForm.findChild<QCheckBox*>(QStringLiteral("CheckBoxUseAdvHeatOption")))
         adv->setEnabled(Checked(FForm, "CheckBoxWithHeat"));
+    if (TFormTessaro::Seams().UpdateOtherExportButtons)
+        TFormTessaro::Seams().UpdateOtherExportButtons(FForm);
 }
 
 bool TExportPage::UserInteractIsAllSymbolsPlaced()

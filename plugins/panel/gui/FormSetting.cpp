@@ -1,5 +1,7 @@
 #include "FormSetting.h"
 
+#include "CheckDatabaseTab.h"
+
 #include "PanelWidgets.h"
 
 #include "FormTessaro.h"
@@ -8,6 +10,7 @@
 #include "plugins/panel/core/PanelText.h"
 
 #include "database/library/core/DBConnection.h"
+#include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -80,6 +83,10 @@ void TFormSetting::BuildControls()
     root->addWidget(FPages);
     auto* tab = NamedWidget<QWidget>(FPages, "TabSheetSettings");
     FPages->addTab(tab, T(529));
+    FPages->addTab(new TCheckDatabaseTab({FArgs.DM, FArgs.Options, FArgs.Text, FArgs.ResolveSymbol,
+                                          [this](const String& text) { Say(text); }},
+                                         FPages),
+                   T(561));
     auto* tabLayout = new QVBoxLayout(tab);
     auto* group = NamedWidget<QGroupBox>(tab, "GroupBoxSettings");
     group->setTitle(T(530));
@@ -375,6 +382,14 @@ bool RunFormSetting(TFormTessaro& form)
     args.DatabaseFolder = form.Host() ? form.Host()->DatabaseFolder() : String();
     args.PositionsFile = form.PositionsFile();
     args.Caption = form.Options() ? form.Options()->SystemDataProgramTitle : String();
+    if (const auto app =
+            form.Host() ? form.Host()->Application() : kvn::KvnPtr<kvn::IKvnApplication>())
+        args.ResolveSymbol = [app](const String& name) {
+            const auto prefs = kvn::safe::IKvnApplication(app).Get_Preferences();
+            return kvn::safe::IKvnSymbolFolderAliases(
+                       kvn::safe::IKvnApplicationPreferences(prefs).Get_SymbolFolderAliases())
+                .GetFullFileName(name, {});
+        };
     TFormSetting dialog(args, &form);
     if (SettingRunner())
         SettingRunner()(dialog);

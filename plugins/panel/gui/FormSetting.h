@@ -38,6 +38,8 @@ struct TFormSettingArgs {
     String PositionsFile;
     // Messages are plain boxes under this caption.
     String Caption;
+    // The file the program resolves a symbol name to (the name itself when it has none).
+    std::function<String(const String&)> ResolveSymbol;
 };
 
 class TFormSetting : public QDialog {

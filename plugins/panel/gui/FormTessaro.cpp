@@ -4,6 +4,7 @@
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "ListButtons.h"
+#include "OtherExports.h"
 #include "PanelDialogs.h"
 #include "PanelView.h"
 #include "PanelWidgets.h"
@@ -150,6 +151,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     FHeatPage = std::make_unique<THeatPage>(*this);
     FLayoutPage = new TPanelLayoutPage(*this);
     FExportPage = new TExportPage(*this);
+    new TOtherExports(*this);
 }
 
 TFormTessaro::~TFormTessaro()

@@ -2,6 +2,7 @@
 // an Access file (read through the library's import copy) and the PostgreSQL server of the test
 // run. The same rows go into each; a column left out must fail the mapping check by its name.
 
+#include "plugins/panel/core/DatabaseCheck.h"
 #include "plugins/panel/core/ModuleDatabase.h"
 #include "plugins/panel/core/PickerQueries.h"
 #include "plugins/panel/core/ProjectFile.h"
@@ -339,5 +340,45 @@ INSTANTIATE_TEST_SUITE_P(, ModuleDatabaseEngines,
                                  return std::string("PostgreSQL");
                              }
                          });
+
+} // namespace
+
+namespace {
+
+// The check's write-back: one bound UPDATE of the record with the key; a doublet key and a
+// connection that cannot be modified are refused and change nothing.
+TEST_P(ModuleDatabaseEngines, CheckWritesBackOneRecord)
+{
+    std::vector<TModuleRow> rows = Rows();
+    rows.push_back(TModuleRow("4011", "Other", "MCB", "20", "Doublet", "B20"));
+    Write(rows);
+    ASSERT_TRUE(Connect()) << Messages.join('|').toStdString();
+    const QString amps = Options.Field(TFieldRole::Amps);
+    String error;
+    // The module reads through a read-only connection (an Access file through its copy).
+    EXPECT_FALSE(
+        WriteFieldValueToDatabase(*Db.Connection(), Options, "5001", amps, "63", Text, error));
+    EXPECT_EQ(error, Text(351));
+    if (GetParam() == TEngine::Access)
+        return;
+    TmrlDBConnection writable(Options.DBSetting.ConnString, ctADOConnectString, false);
+    writable.Open();
+    ASSERT_TRUE(writable.Connected());
+    ASSERT_TRUE(WriteFieldValueToDatabase(writable, Options, "40'12", amps, "1'6\"", Text, error))
+        << error.toStdString();
+    EXPECT_FALSE(WriteFieldValueToDatabase(writable, Options, "4011", amps, "99", Text, error));
+    EXPECT_EQ(error, Text(554));
+    EXPECT_FALSE(WriteFieldValueToDatabase(writable, Options, "4099", amps, "99", Text, error));
+    EXPECT_TRUE(error.startsWith(Text(304))) << error.toStdString();
+    QSqlQuery q(Db.Connection()->Database());
+    ASSERT_TRUE(q.exec("SELECT " + Db.Quote(Options.Field(TFieldRole::EAN)) + "," + Db.Quote(amps) +
+                       " FROM " + Db.QuoteTable(Options.DBSetting.TableName)));
+    QStringList all;
+    while (q.next())
+        all << q.value(0).toString() + "=" + q.value(1).toString();
+    all.sort();
+    EXPECT_EQ(all, (QStringList{"40'12=1'6\"", "4011=16", "4011=20", "5001=40", "7001=", "8001=16",
+                                "9001="}));
+}
 
 } // namespace

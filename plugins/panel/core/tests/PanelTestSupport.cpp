@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -285,6 +286,28 @@ void SetModuleField(const QString& database, const QString& ean, TFieldRole role
         ASSERT_TRUE(q.exec());
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QString WriteRecordingLauncher(const QString& file, const QString& record)
+{
+    QFile script(file);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly)) << file.toStdString();
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                                "'%1.part' && mv '%1.part' '%1'\n")
+                     .arg(record)
+                     .toUtf8());
+    script.close();
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return file;
+}
+
+QStringList RecordedArguments(const QString& record)
+{
+    while (!QFile::exists(record))
+        QThread::msleep(5);
+    QFile in(record);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace paneltest

@@ -67,4 +67,10 @@ void GenerateProject(panel::TPanelProject& project, int panels, int modules, int
 void SetModuleField(const QString& database, const QString& ean, panel::TFieldRole role,
                     const QString& value);
 
+// A launcher for the program folder that writes its arguments, one a line, to record (renamed
+// into place when complete); the file it wrote.
+QString WriteRecordingLauncher(const QString& file, const QString& record);
+// The recorded arguments once the launcher has written them (waits for the file, not a time).
+QStringList RecordedArguments(const QString& record);
+
 } // namespace paneltest

@@ -734,6 +734,8 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
 
         auto* tabs = form.findChild<QTabWidget*>("PageControl");
         tabs->setCurrentWidget(form.findChild<QWidget*>("TabSheetExport"));
+        // The panel has no places to calculate the heat with: no dissipation page.
+        form.findChild<QCheckBox*>("CheckBoxWithHeat")->setChecked(false);
         auto* button = form.findChild<QPushButton*>("ButtonToAutomation");
         ASSERT_TRUE(button->isEnabled());
         const int before = DocumentCount();
@@ -803,12 +805,23 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         ASSERT_NE(h, 0);
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
-        // Cover, one ground plane (the other deleted), list and heat pages, renumbered.
-        ASSERT_EQ(pages.Get_Count(), 4);
+        // Cover, one ground plane (the other deleted), the generated list behind the ground
+        // planes, the template's list and heat pages, renumbered.
+        ASSERT_EQ(pages.Get_Count(), 5);
         QStringList numbers;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
-        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
+        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
+                  paneltest::KitText(2000));
+        // The heat table on the template's heat page, the last one.
+        const safe::IKvnSymbols heat(safe::IKvnPage(pages.Get_Item(4)).Get_Symbols());
+        QStringList heatTypes;
+        for (int i = 0; i < heat.Get_Count(); ++i)
+            heatTypes
+                << safe::IKvnLibType(safe::IKvnSymbol(heat.Get_Item(i)).Get_LibType()).Get_Name();
+        EXPECT_TRUE(heatTypes.contains("SymbolPowerDissipation1"))
+            << heatTypes.join(' ').toStdString();
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
                   paneltest::KitText(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));

@@ -1,0 +1,35 @@
+#pragma once
+
+// The "Other exports" group of the export page: the label texts saved to a file, and the
+// structure file of the outside calculation program, saved or handed to it through the
+// launcher. The files and command lines are panel_core's (PanelExports.h).
+
+#include "plugins/panel/core/PanelExports.h"
+
+#include <QObject>
+
+namespace panel {
+
+class TFormTessaro;
+
+class TOtherExports : public QObject {
+public:
+    explicit TOtherExports(TFormTessaro& form);
+    // The form's own, null before it is made.
+    static TOtherExports* Of(const TFormTessaro& form);
+
+    void ButtonToFileClick();
+    void ExportEuroLink();
+    // The calculation export needs modules, the marking export placed articles or panels.
+    void UpdateOtherExportButtons();
+
+    // The setup file of the calculation export in the work folder.
+    String EuroLinkSetupFile() const;
+    // Its records, the file written with its defaults when missing; false after the message.
+    bool ReadEuroLinkSetup(std::vector<TEuroLinkSetupData>& setup);
+
+private:
+    TFormTessaro& FForm;
+};
+
+} // namespace panel

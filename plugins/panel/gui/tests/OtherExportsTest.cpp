@@ -1,0 +1,196 @@
+// The export page's label file and calculation-program export on the form over a kit, the
+// launcher a recording script of a private program folder; the settings dialog's database
+// check over the same kit.
+
+#include "plugins/panel/gui/OtherExports.h"
+#include "plugins/panel/gui/CheckDatabaseTab.h"
+
+#include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/FormTessaro.h"
+#include "plugins/panel/gui/PanelDialogs.h"
+#include "plugins/panel/gui/tests/FolderHost.h"
+
+#include "platform/rtl/TextEncoding.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace panel;
+using paneltest::TModuleRow;
+
+namespace {
+
+QString ReadText(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    TTextEncoding encoding = TTextEncoding::Utf8;
+    return DecodeText(f.readAll(), encoding);
+}
+
+struct TExportsFixture {
+    TExportsFixture()
+        : Kit(Dir.Path(), paneltest::MappedWeight(),
+              {TModuleRow("P1", "Maker", "PANEL", "0", "Enclosure", "BOX1"),
+               TModuleRow("M1", "Maker", "MCB", "16", "Breaker 16", "B16"),
+               TModuleRow("M2", "Maker", "hpfi", "40", "RCD 40", "F40")})
+    {
+        Dir.Write("program/TsrTecData.txt", "UK_Norm: EN 61439-1\r\n");
+        Host.System = Kit.System;
+        Host.Work = Kit.Work;
+        TPanelDialogs::SetMessage([this](const String&, const String& text) { Said << text; });
+        TPanelDialogs::SetFileName([this](bool, const String&, const String&, const String&) {
+            ++Dialogs;
+            return FileNames.isEmpty() ? String() : FileNames.takeFirst();
+        });
+        TFormTessaroArgs args;
+        args.Host = &Host;
+        args.Text = paneltest::KitText;
+        args.LanguageStr = "UK_";
+        Form = std::make_unique<TFormTessaro>(args);
+        Form->show();
+        Exports = TOtherExports::Of(*Form);
+    }
+    ~TExportsFixture()
+    {
+        Form.reset();
+        TPanelDialogs::SetMessage(nullptr);
+        TPanelDialogs::SetFileName(nullptr);
+    }
+    void Add(const char* article, const char* name, const char* function, bool placed)
+    {
+        TItemData::TArgs a;
+        a.Handle = Form->Project().Tree.Count();
+        a.Article = QString::fromLatin1(article);
+        a.Amps = "16";
+        a.ModuleWidth = 2;
+        a.PlaceStatus = placed ? TPlaceStatus::ps_Panel : TPlaceStatus::ps_Preview;
+        const int node = Form->Project().Tree.AddChild(0, std::make_unique<TItemData>(a));
+        Form->Project().Tree.Item(node).FSymbolName = QString::fromLatin1(name);
+        Form->Project().Tree.Item(node).FCompFunktionText = QString::fromLatin1(function);
+    }
+    template <class W> W* Child(const char* name)
+    {
+        return Form->findChild<W*>(QString::fromLatin1(name));
+    }
+    mrltest::TempDir Dir;
+    paneltest::TKit Kit;
+    paneltest::TFolderHost Host;
+    std::unique_ptr<TFormTessaro> Form;
+    TOtherExports* Exports = nullptr;
+    QStringList Said, FileNames;
+    int Dialogs = 0;
+};
+
+TEST(OtherExports, LabelFileFromTheForm)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Exports);
+    f.Add("M1", "Q1", "Light", false);
+    f.Child<QPushButton>("ButtonToFile")->click();
+    EXPECT_EQ(f.Said, QStringList{paneltest::KitText(350)});
+    EXPECT_EQ(f.Dialogs, 0);
+
+    f.Said.clear();
+    f.Add("M2", "-F1", "Sockets", true);
+    f.Child<QComboBox>("ComboBoxSeparators")->setCurrentIndex(1);
+    f.Child<QComboBox>("ComboBoxLabelsPrint")->setCurrentIndex(2);
+    f.Child<QCheckBox>("CheckBoxIncludeHeadersFile")->setChecked(true);
+    // A cancelled dialog writes nothing; a name without extension gets the dialog's.
+    f.Child<QPushButton>("ButtonToFile")->click();
+    f.FileNames << f.Dir.File("labels");
+    f.Child<QPushButton>("ButtonToFile")->click();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    EXPECT_EQ(ReadText(f.Dir.File("labels.TXT")),
+              "\"Component name\",\"Function\"\r\n\"-F1\";\"Sockets\"\r\n");
+    // A typed separator of several characters goes in as typed.
+    f.Child<QComboBox>("ComboBoxSeparators")->setEditText(" | ");
+    f.FileNames << f.Dir.File("typed.TXT");
+    f.Child<QPushButton>("ButtonToFile")->click();
+    EXPECT_EQ(ReadText(f.Dir.File("typed.TXT")),
+              "\"Component name\",\"Function\"\r\n\"-F1\" | \"Sockets\"\r\n");
+}
+
+TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Exports);
+    f.Add("M1", "-Q1", "Light", true);
+    f.Add("M2", "-F1", "Sockets", true);
+    f.Exports->UpdateOtherExportButtons();
+    EXPECT_TRUE(f.Child<QPushButton>("ButtonExportToEuroLink")->isEnabled());
+
+    const QString record = f.Dir.File("args.txt");
+    const QString launcher = paneltest::WriteRecordingLauncher(f.Kit.System + "dresmo", record);
+    f.Child<QCheckBox>("CheckBoxStartEuroLink")->setChecked(true);
+    f.Child<QPushButton>("ButtonExportToEuroLink")->click();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    EXPECT_EQ(f.Dialogs, 0);
+    const QString target = f.Kit.Work + "TempFileForEuroLink." + paneltest::KitText(1311);
+    EXPECT_EQ(
+        paneltest::RecordedArguments(record),
+        (QStringList{"/N" + f.Kit.Work, "/IDEuroLink", "/FILEEuroLink.exe", "/PARM" + target}));
+    EXPECT_EQ(ReadText(f.Kit.Work + "TsrEuroLi.txt"), "GRUPPE=2\r\nAUTO=5\r\nHPFI=6\r\nSIKH=2\r\n");
+    const QStringList lines = ReadText(target).split("\r\n");
+    EXPECT_TRUE(lines.contains("Name: -Q1 Light"));
+    EXPECT_EQ(lines.filter("Type: "), (QStringList{"Type: 1", "Type: 5", "Type: 6"}));
+
+    // Without the launcher the start is told with the program and its arguments.
+    QFile::remove(launcher);
+    f.Child<QPushButton>("ButtonExportToEuroLink")->click();
+    ASSERT_EQ(f.Said.size(), 1);
+    EXPECT_TRUE(f.Said[0].contains(launcher)) << f.Said[0].toStdString();
+    EXPECT_TRUE(f.Said[0].contains("/IDEuroLink")) << f.Said[0].toStdString();
+}
+
+TEST(CheckDatabaseTab, ReportOverTheKit)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Form->DM());
+    TCheckDatabaseTab tab({f.Form->DM(), f.Form->Options(), paneltest::KitText,
+                           [](const String& name) { return name; }, nullptr},
+                          nullptr);
+    auto* levels = tab.findChild<QListWidget*>("CheckListBoxImportance");
+    auto* run = tab.findChild<QPushButton*>("ButtonRunCheck");
+    auto* grid = tab.findChild<QTableWidget*>("StringGridCheckDB");
+    ASSERT_TRUE(levels && run && grid);
+    EXPECT_TRUE(run->isEnabled());
+    levels->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(run->isEnabled());
+    levels->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(run->isEnabled());
+
+    // Ctrl with an empty separator shows the edit and runs nothing.
+    tab.ButtonRunCheckClick(true);
+    EXPECT_TRUE(tab.findChild<QWidget*>("PanelBadSep")->isVisibleTo(&tab));
+    EXPECT_TRUE(tab.Findings().empty());
+    EXPECT_EQ(grid->rowCount(), 0);
+
+    // Functional: no symbol resolves, so every module's symbol is missing.
+    tab.ButtonRunCheckClick(false);
+    EXPECT_FALSE(tab.findChild<QWidget*>("PanelBadSep")->isVisibleTo(&tab));
+    ASSERT_FALSE(tab.Findings().empty());
+    EXPECT_EQ(grid->rowCount(), int(tab.Findings().size()));
+    EXPECT_EQ(grid->item(0, 0)->text(), "(2)");
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(),
+              paneltest::KitText(540) + " " + f.Form->Options()->Field(TFieldRole::Key));
+    EXPECT_EQ(tab.findChild<QLabel*>("StatusBarCheckDB1")->text(),
+              paneltest::KitText(534) + QString::number(tab.Findings().size()));
+    tab.CopyCell(0, 5);
+    EXPECT_EQ(QApplication::clipboard()->text(), tab.Findings()[0].MyEAN);
+    EXPECT_EQ(tab.CopyText(0, 7), "");
+}
+
+} // namespace
