@@ -413,6 +413,10 @@ void SplitLayersToPages(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnPa
     const int32_t PageType = Source.Get_PageType();
     const int32_t PageFunction = Source.Get_PageFunction();
     const KvnPtr<IKvnLayer> Target = Layers.Item(1);
+    // The host's Select takes the layer only with an area: the area of all the page holds.
+    const TKvnRect All = Source.PageRect(0);
+    TKvnLongRect Area{All.Left, All.Top, All.Right, All.Bottom};
+    NormalizeLongRect(Area);
     // The program always keeps 256 layers; the split takes the first 255 of them.
     for (int N = 0; N < SplitLayerCount; ++N) {
         const KvnPtr<IKvnLayer> Layer = Layers.Item(N);
@@ -426,7 +430,11 @@ void SplitLayersToPages(const KvnPtr<IKvnDrawing>& ADrawing, const KvnPtr<IKvnPa
         Page.Set_PageType(PageType);
         Page.Set_PageFunction(PageFunction);
         Page.Set_PageNumber(safe::IKvnLayer(Layer).Get_Name());
-        Doc.Select(ASourcePage, Layer, String());
+        if (Area.Left <= Area.Right)
+            Doc.SelectInArea(Area.Left - 1, Area.Bottom - 1, -1, Area.Right + 1, Area.Top + 1, 1,
+                             ASourcePage, Layer, String());
+        else
+            Doc.Select(ASourcePage, Layer, String());
         safe::IKvnSelectStatus(Doc.Get_SelectStatus()).MoveSelection(0, 0, 0, Target, NewPage);
     }
 }
