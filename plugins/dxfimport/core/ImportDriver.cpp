@@ -277,6 +277,22 @@ TView TDwgImportDrawing::GetUserView()
     return FUserView;
 }
 
+String TDwgImportDrawing::GetFileInfo(const String& AFileName)
+{
+    TDxfSourceDocument* Doc = FDocument.get();
+    if (!Doc || FFileName != AFileName)
+        Doc = &OpenDrawing(AFileName, false);
+    return FileInfoText(Doc, AFileName, FMapFileData->ImportData().DirectoryIsProject);
+}
+
+TViewList TDwgImportDrawing::GetFileInfoViews()
+{
+    TBusy Busy(FKvnApplication);
+    if (!FDocument)
+        throw Exception(QStringLiteral("Document not open"));
+    return FileInfoViews(*FDocument);
+}
+
 void TDwgImportDrawing::Progress(int APosition)
 {
     bool Abort = false;

@@ -4,6 +4,7 @@
 // asks), the target project and page made sure of, the chosen view drawn through the context
 // and the device, the after-import callback told; and the run that drives it per chosen view.
 
+#include "FileInfo.h"
 #include "ImportRun.h"
 #include "KvnContext.h"
 
@@ -74,6 +75,16 @@ public:
     void CloseDrawing();
     // The view of the current load: an empty rectangle is the saved drawing extents.
     TView GetUserView();
+    // The dialog's information text: the file opened as it is unless it is the open one.
+    String GetFileInfo(const String& AFileName);
+    // The views of the open drawing; "Document not open" without one.
+    TViewList GetFileInfoViews();
+    // The dialog's file-information worker, kept with the driver.
+    void SetFileInfoObj(std::unique_ptr<TGetFileInfoObj> AObject)
+    {
+        FFileInfoObj = std::move(AObject);
+    }
+    TGetFileInfoObj* FileInfoObj() const { return FFileInfoObj.get(); }
 
 private:
     void ImportFile(const String& AFileName, TLoadInfo& ARequest, bool ALast);
@@ -94,6 +105,7 @@ private:
     std::unique_ptr<QTemporaryDir> FCopy;
     String FCopyFile;
     int FOpenCount = 0;
+    std::unique_ptr<TGetFileInfoObj> FFileInfoObj;
 };
 
 // The run the plug-in registers: no dialog yet, the stored views; warnings and statistics to
