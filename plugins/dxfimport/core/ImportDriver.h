@@ -15,6 +15,8 @@
 
 namespace dxfimport {
 
+// The program's home folder (the user's when the program has not set one).
+String HomeFolder();
 // "ACAD.INI" [LoadData] MapFilename in the home folder: blank gives "ACAD.MAP", a bare name is
 // taken from the home folder.
 String DefaultMapFile();
@@ -58,6 +60,13 @@ public:
     TDriverProgressEvent OnProgress;
     bool Interactive = false;
 
+    // The host a driver made before the load request was known works for.
+    void Bind(const kvn::KvnPtr<kvn::IKvnApplication>& AApplication,
+              const kvn::KvnPtr<kvn::IBraskCallback>& ACallback)
+    {
+        FKvnApplication = AApplication;
+        FCallBack = ACallback;
+    }
     void SetMapFile(const String& AFileName);
     const String& MapFile() const { return FMapFile; }
     TAcadMapFileData& MapFileData() { return *FMapFileData; }
@@ -108,7 +117,13 @@ private:
     std::unique_ptr<TGetFileInfoObj> FFileInfoObj;
 };
 
-// The run the plug-in registers: no dialog yet, the stored views; warnings and statistics to
+// One run over the request's views (the saved drawing extents without any) through a driver
+// whose events are set; a failure is logged with the drawing and mapping file and raised with
+// its message rewritten.
+void RunDriver(TDwgImportDrawing& ADriver, const TImportRequest& ARequest,
+               TLoadedDrawingInfo& AInfo);
+
+// The windowless run: no dialog, the stored views; warnings and statistics to
 // the plug-in's log, prompts answered with their defaults.
 class TDwgImportRun : public TImportRun {
 public:

@@ -38,7 +38,7 @@ TAppId DecodedAppIdOf(TGiContext& AContext)
     if (AContext.LoadedDrawingInfo)
         return AContext.LoadedDrawingInfo->DecodedAsAppID;
     const TAcadMapFileDataImport* Map = MapDataOf(AContext);
-    return Map ? TAppId(Map->AppID) : ap_Acad;
+    return Map ? TAppId(Map->AppID) : TAppId(ap_Acad);
 }
 
 template <class TItems, class F> void ForEach(const TItems& AItems, F AVisit)
@@ -135,7 +135,7 @@ void PostImportSteps(TGiContext& AContext, const KvnPtr<IKvnPage>& APage, double
     AContext.DeleteClipRectBoxes();
     if (APage) {
         TFitPageInput Fit;
-        Fit.MapAppId = Map ? TAppId(Map->AppID) : ap_Acad;
+        Fit.MapAppId = Map ? TAppId(Map->AppID) : TAppId(ap_Acad);
         Fit.DecodedAppId = DecodedAppIdOf(AContext);
         Fit.DrawingScale = ADrawingScale;
         Fit.OnWarning = AContext.OnWarning;

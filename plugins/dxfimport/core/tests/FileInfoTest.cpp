@@ -7,6 +7,7 @@
 
 #include "plugins/base/ToolLanguage.h"
 
+#include "plugins/dxfimport/core/tests/ViewFixtures.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace {
 
 using namespace dxfimport;
 
-String Fixture(const char* AName)
-{
-    return mrltest::SourceDir() + QStringLiteral("/plugins/dxfimport/core/tests/fixtures/") +
-           QLatin1String(AName);
-}
+using dxftest::ViewFixture;
 
 struct FileInfo : ::testing::Test {
     void SetUp() override
@@ -35,10 +32,10 @@ TEST_F(FileInfo, TextsNameTheKindOfFileAndAnotherWritingProgram)
     EXPECT_EQ(FileTypeName(-1), QStringLiteral("(unknown format)"));
     EXPECT_EQ(FileTypeName(2), QStringLiteral("(unknown)"));
 
-    auto Plain = TDxfSourceDocument::Open(Fixture("plain_R12.dxf"));
+    auto Plain = TDxfSourceDocument::Open(ViewFixture("plain_R12.dxf"));
     EXPECT_EQ(FileInfoText(Plain.get(), Plain->FileName(), false),
               QStringLiteral("Import AutoCAD\u00ae Release 12/LT R2 DXF file"));
-    auto Eplan = TDxfSourceDocument::Open(Fixture("eplan_R12.dxf"));
+    auto Eplan = TDxfSourceDocument::Open(ViewFixture("eplan_R12.dxf"));
     EXPECT_EQ(FileInfoText(Eplan.get(), Eplan->FileName(), false),
               QStringLiteral("Import AutoCAD\u00ae Release 12/LT R2 DXF file (EPLAN)"));
     EXPECT_EQ(FileInfoText(nullptr, QString(), false), QString());
@@ -53,7 +50,7 @@ TEST_F(FileInfo, TextsNameTheKindOfFileAndAnotherWritingProgram)
 
 TEST_F(FileInfo, ViewsListExtentsEveryShownViewportAndTheNamedViews)
 {
-    auto Doc = TDxfSourceDocument::Open(Fixture("views_R2000.dxf"));
+    auto Doc = TDxfSourceDocument::Open(ViewFixture("views_R2000.dxf"));
     const TViewList L = FileInfoViews(*Doc);
     QStringList Captions;
     for (const TViewEntry& E : L)
@@ -119,9 +116,9 @@ TEST_F(FileInfo, TheDriverOpensTheFileForItsTextAndListsItsViews)
 {
     TDwgImportDrawing Driver({}, {});
     EXPECT_THROW(Driver.GetFileInfoViews(), Exception);
-    EXPECT_EQ(Driver.GetFileInfo(Fixture("plain_R12.dxf")),
+    EXPECT_EQ(Driver.GetFileInfo(ViewFixture("plain_R12.dxf")),
               QStringLiteral("Import AutoCAD\u00ae Release 12/LT R2 DXF file"));
-    EXPECT_EQ(Driver.GetFileInfo(Fixture("plain_R12.dxf")).isEmpty(), false);
+    EXPECT_EQ(Driver.GetFileInfo(ViewFixture("plain_R12.dxf")).isEmpty(), false);
     EXPECT_EQ(Driver.OpenCount(), 1);
     EXPECT_EQ(Driver.GetFileInfoViews().front().Caption,
               QStringLiteral("Drawing extents in modelspace"));
