@@ -102,9 +102,11 @@ bool TDwgImportRunX::ShowImportDialog(const String& AFileName, String& AMapFile,
     AViews = Dialog.UserViews();
     if (Ok && Driver.FileInfoObj()->Failed()) {
         const TGetFileInfoObj& W = *Driver.FileInfoObj();
-        const String Message = W.LastExceptionClass() == QStringLiteral("EInvalidDWGVersion")
-                                   ? VersionText()
-                                   : W.LastExceptionMessage();
+        // The version text alone would hide which file failed and where: its message follows.
+        const String Message =
+            W.LastExceptionClass() == QStringLiteral("EInvalidDWGVersion")
+                ? VersionText() + QStringLiteral("\n\n") + W.LastExceptionMessage()
+                : W.LastExceptionMessage();
         ToolMessageBox(Message, ToolText(43100, "DWG/DXF import"), TToolDialogType::Error, 0,
                        QMessageBox::Ok);
         return false;
