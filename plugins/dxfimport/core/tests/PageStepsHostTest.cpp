@@ -241,3 +241,71 @@ TEST_F(PageStepsHost, LayerModeFlagsComeFromTheHost)
 }
 
 } // namespace
+
+namespace {
+
+using namespace dxfimport;
+using namespace kvn;
+
+TEST_F(PageStepsHost, LibraryTypeDataFieldsTakeTheProgramsTexts)
+{
+    const KvnPtr<IKvnLibType> Type =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("D"));
+    const safe::IKvnDatafields Fields(safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Datafields());
+    const KvnPtr<IKvnDatafield> Known = Fields.Add({0, 0, 0}, QStringLiteral("old"));
+    const KvnPtr<IKvnDatafield> Other = Fields.Add({0, 5000, 0}, QStringLiteral("kept"));
+    const int KnownNo = safe::IKvnDatafield(Known).Get_DataNo();
+    const int OtherNo = safe::IKvnDatafield(Other).Get_DataNo();
+    SetLibTypeDataFieldTexts(Drawing);
+    const safe::IKvnApplication App(safe::IKvnDrawing(Drawing).Get_Application());
+    const auto TextOf = [](const KvnPtr<IKvnDatafield>& F) {
+        return safe::IKvnText(F.Query<IKvnText>()).Get_Text();
+    };
+    const auto Want = [&](int ANo, const char* AOld) {
+        const int T = DataFieldLanguageText(ANo);
+        return T ? App.LoadString(T) : QLatin1String(AOld);
+    };
+    EXPECT_EQ(TextOf(Known), Want(KnownNo, "old")) << KnownNo;
+    EXPECT_EQ(TextOf(Other), Want(OtherNo, "kept")) << OtherNo;
+}
+
+TEST_F(PageStepsHost, PagesWithoutAHeaderGetTheFirstPagesForADrawingOfElProCad)
+{
+    const KvnPtr<IKvnLibType> Frame =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("FRAME"));
+    safe::IKvnLines(safe::IKvnFigure(Frame.Query<IKvnFigure>()).Get_Lines()).Add();
+    safe::IKvnPage(Page).SetPageHeaderLibType(Frame);
+    const KvnPtr<IKvnSymbol> First = safe::IKvnPage(Page).Get_PageHeader();
+    if (!First)
+        GTEST_SKIP() << "the host gives no header for a library type of its own";
+    safe::IKvnStatusPoint(First.Query<IKvnStatusPoint>()).Set_Position({5000, 2500, 0});
+    const KvnPtr<IKvnPage> Second = Pages().Add(0, String());
+    safe::IKvnPageSetup(safe::IKvnPage(Second).Get_PageSetup())
+        .Set_SizeName(QLatin1String(PaperFormat(2).Name));
+
+    TAcadMapFileData Map;
+    Map.ImportData().AppID = ap_Elprocad;
+    TLoadedDrawingInfo Info;
+    Info.DecodedAsAppID = ap_Elprocad;
+    TGiContext Ctx;
+    Ctx.LoadedDrawingInfo = &Info;
+    Ctx.Init(&Map.ImportData(), Drawing, {}, Page, {}, {}, false);
+    Ctx.OnWarning = [this](const String& M) { Warnings << M; };
+    SetLogLevel(1);
+    SetPageHeaderOnEveryPage(Ctx, Page);
+
+    const KvnPtr<IKvnSymbol> Given = safe::IKvnPage(Second).Get_PageHeader();
+    ASSERT_TRUE(Given);
+    EXPECT_EQ(safe::IKvnLibType(safe::IKvnSymbol(Given).Get_LibType()).Get_Name(),
+              QStringLiteral("FRAME"));
+    EXPECT_EQ(safe::IKvnStatusPoint(Given.Query<IKvnStatusPoint>()).Get_Position().X, 5000);
+    EXPECT_EQ(safe::IKvnPageSetup(safe::IKvnPage(Second).Get_PageSetup()).Get_SizeName(),
+              QLatin1String(PaperFormat(2).Name))
+        << "its own paper format kept";
+    EXPECT_TRUE(
+        Warnings.contains(QStringLiteral("After post-treatment: page header set on every page")));
+    EXPECT_EQ(safe::IKvnLayer(safe::IKvnDrawing(Drawing).Get_ActiveLayer()).Get_Index() == 0, false)
+        << "never left on layer 0";
+}
+
+} // namespace
