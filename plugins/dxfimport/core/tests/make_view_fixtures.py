@@ -12,6 +12,7 @@ def views(path):
     msp = doc.modelspace()
     msp.add_line((0, 0), (400, 200))
     msp.add_circle((100, 100), 20)
+    msp.add_circle((300, 100), 10)
     first = doc.layout("Layout1")
     first.rename("A")
     first.add_viewport(center=(100, 80), size=(80, 60), view_center_point=(200, 100),
