@@ -309,3 +309,39 @@ TEST_F(PageStepsHost, PagesWithoutAHeaderGetTheFirstPagesForADrawingOfElProCad)
 }
 
 } // namespace
+
+namespace {
+
+using namespace dxfimport;
+using namespace kvn;
+
+TEST_F(PageStepsHost, ALibraryTypeMovedToTheOriginMovesItsSymbolsTheOtherWay)
+{
+    const KvnPtr<IKvnLibType> Type =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("OFF"));
+    const safe::IKvnLine L(
+        safe::IKvnLines(safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_Lines()).Add());
+    L.AddPoint(10000, 10000, 0);
+    L.AddPoint(20000, 10000, 0);
+    const safe::IKvnSymbols Symbols(safe::IKvnPage(Page).Get_Symbols());
+    const KvnPtr<IKvnSymbol> Plain = Symbols.Add(Type);
+    const KvnPtr<IKvnSymbol> Mirrored = Symbols.Add(Type);
+    safe::IKvnStatusPoint(Plain.Query<IKvnStatusPoint>()).Set_Position({50000, 50000, 0});
+    safe::IKvnStatusPoint(Mirrored.Query<IKvnStatusPoint>()).Set_Position({90000, 50000, 0});
+    safe::IKvnSymbol(Mirrored).Set_HMirrored(true);
+    const auto At = [](const KvnPtr<IKvnSymbol>& S) {
+        return safe::IKvnStatusPoint(S.Query<IKvnStatusPoint>()).Get_Position();
+    };
+
+    ShiftSymbolsForLibTypeOrigins(Drawing);
+
+    TKvnRect R{};
+    safe::IKvnLibType(Type).GetRect(0, R);
+    EXPECT_EQ(std::min(R.Left, R.Right), 0) << "the graphics start at the origin";
+    EXPECT_EQ(At(Plain).X, 60000);
+    EXPECT_EQ(At(Plain).Y, 60000);
+    EXPECT_EQ(At(Mirrored).X, 80000) << "mirrored: the offset the other way in X";
+    EXPECT_EQ(At(Mirrored).Y, 60000);
+}
+
+} // namespace
