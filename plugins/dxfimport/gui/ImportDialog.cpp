@@ -432,7 +432,9 @@ void TFormImportDlg::ShowPreview()
         FViewDwgDlg = ShowDrawingPreview(this, QString(), *Doc, Rect);
     else
         FViewDwgDlg->show();
+    // The dialog in front again, with the keys: the preview only shows.
     raise();
+    activateWindow();
     FViewDwgDlg->SetViewRect(Rect, FCmbView->currentText());
     FUserViews.front().Rect = Rect;
 }
