@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Journey: an ezdxf-written drawing with two paper-space layouts of two viewports each and two
 named views, opened by Ctrl+O: the import dialog lists the drawing's parts (screenshot), a
-viewport of the first layout is chosen and shown in the preview (screenshot), and after OK it
-lands on the new project's page, named by its entry and fitted to a paper format."""
+viewport of the first layout is chosen and shown in the preview (screenshot), a client answers
+on the dialog's socket as the mapping-file editor does, and after OK the viewport lands on the new
+project's page, named by its entry, with the editor's map file kept in the settings."""
 
+import glob
 import os
+import socket
 
 import ezdxf
 
@@ -34,6 +37,26 @@ def write_drawing(path):
     doc.saveas(path)
 
 
+def answer_as_the_editor(j, map_file):
+    """What the mapping-file editor sends when it saved a map file: "MAPFILE=" and the name in
+    UTF-16 with its terminating zero, on the dialog's socket in this user's runtime folder."""
+    folder = os.environ.get("XDG_RUNTIME_DIR") or "/tmp/mrlcad-%d" % os.geteuid()
+    sockets = glob.glob(os.path.join(folder, "mapfile-*"))
+    j.check(len(sockets) == 1, "one dialog socket: %r" % sockets)
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as editor:
+        editor.connect(sockets[0])
+        editor.sendall(("MAPFILE=" + map_file + "\0").encode("utf-16-le"))
+
+
+def settings_value(j, key):
+    """A value of the import's settings file (UTF-16) in the home folder."""
+    with open(j.path("home", "ACAD.INI"), encoding="utf-16") as f:
+        for line in f:
+            if line.strip().startswith(key + "="):
+                return line.strip().split("=", 1)[1]
+    return None
+
+
 def active_file(j):
     return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
 
@@ -55,6 +78,10 @@ def steps(j):
     j.screenshot("chosen.png")
     j.key("Tab", "space")
     j.screenshot("preview.png")
+    sent = j.path("work", "sent.map")
+    with open(sent, "w") as f:
+        f.write("[System]\n")
+    answer_as_the_editor(j, sent)
     j.answer(DIALOG)
     j.key("alt+o")  # the "..." button holds the focus: OK by its letter
     j.wait_window_gone(DIALOG)
@@ -72,6 +99,8 @@ def steps(j):
     j.check(not j.call(j.page(), "IKvnPage", "Get_IsEmpty"),
             "the viewport's part of the drawing (its circle) on the page")
     j.screenshot("imported.png")
+    j.check(settings_value(j, "MapFilename") == sent,
+            "the editor's map file chosen and kept: %r" % settings_value(j, "MapFilename"))
 
 
 journey.run(steps)
