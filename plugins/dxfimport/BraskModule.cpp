@@ -5,6 +5,7 @@
 #include "plugins/dxfimport/core/Brask.h"
 #include "plugins/dxfimport/core/ImportDriver.h"
 #include "plugins/dxfimport/core/RegisterDxfImport.h"
+#include "plugins/dxfimport/gui/GuiImportRun.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -91,10 +92,7 @@ namespace {
 // The object registers the import's run when the host creates it.
 class TImportBrask final : public TBrask {
 public:
-    TImportBrask()
-    {
-        SetImportRunFactory([] { return std::make_unique<dxfimport::TDwgImportRun>(); });
-    }
+    TImportBrask() { dxfimport::RegisterInteractiveRun(); }
 };
 
 } // namespace

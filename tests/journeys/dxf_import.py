@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Journey: page 2 of the sample exported by File > Export > DXF (this page only), then opened by
-Ctrl+O with the import's mapping file for this program's own drawings (ACAD.MAP of the settings
+Ctrl+O (OK in the import dialog) with the import's mapping file for this program's own drawings (ACAD.MAP of the settings
 folder: the drawings come from this program, the name attribute "SN" is the symbol name): a new
 project opens whose page has the lines of the page as they were exported and one symbol per
 insert of the file, named by its name attribute, the file read here by its own group pairs. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
@@ -10,7 +10,8 @@ import os
 
 import journey
 
-MESSAGE = "Line1"  # the first line of the message dialog
+IMPORT_MESSAGE = "qt_msgbox_label"  # the text of the import's message box
+HOST_MESSAGE = "Line1"  # the first line of the program's message dialog
 
 
 def dxf_pairs(path):
@@ -53,25 +54,30 @@ def active_file(j):
     return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
 
 
-def open_file(j, path):
+def open_file(j, path, dialog=True):
+    """Ctrl+O of the file, then OK in the import dialog (a DWG file never reaches it)."""
     j.key("ctrl+o")
     j.answer("^Open")
     j.type(path)
     j.key("Return")
+    if dialog:
+        j.answer("^Import DWG/DXF$")
+        j.key("Return")
 
 
-def refused(j, path, *words):
-    """The file opened by Ctrl+O is refused with a message holding the words; after OK the
-    sample is the active project again, its window shown as before."""
+def refused(j, path, box, control, *words):
+    """The file opened by Ctrl+O is refused with a message (the box of that title, its text in
+    that control) holding the words; the import's own refusal comes after its dialog's OK. After
+    OK the sample is the active project again, its window shown as before."""
     sample = active_file(j)
     title = j.xdotool("getwindowname", j.main_window).strip()
-    open_file(j, path)
-    j.answer("^MrlCAD$")
-    text = j.dialog_text(MESSAGE)
+    open_file(j, path, dialog=box != "^MrlCAD$")
+    j.answer(box)
+    text = j.dialog_text(control)
     for word in words:
         j.check(word in text, "%r in the message %r" % (word, text))
     j.key("Return")
-    j.wait_window_gone("^MrlCAD$")
+    j.wait_window_gone(box)
     j.expect(lambda: active_file(j), sample,
              "the sample the active project after " + os.path.basename(path))
     j.expect(lambda: j.xdotool("getwindowname", j.main_window).strip(), title,
@@ -107,6 +113,11 @@ def steps(j):
     j.expect(lambda: sorted(j.symbol_names()), sorted(exported),
              "a symbol per insert, named as in the file")
     j.screenshot("imported.png")
+    # The run's warnings, shown when it is done; Close ends them.
+    j.answer("^Warnings while importing$")
+    j.screenshot("warnings.png")
+    j.key("Return")
+    j.wait_window_gone("^Warnings while importing$")
     j.menu_item("alt+f", "File", "Close")
     j.answer("^MrlCAD$")  # keep the imported project?
     j.key("alt+n")
@@ -115,12 +126,12 @@ def steps(j):
     garbage = j.path("work", "garbage.dxf")
     with open(garbage, "w") as f:
         f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n0\nENDSEC\n0\nEOF\n")
-    refused(j, garbage, garbage, "line 8")
+    refused(j, garbage, "^DWG/DXF import$", IMPORT_MESSAGE, garbage, "line 8")
 
     dwg = j.path("work", "plan.dwg")
     with open(dwg, "wb") as f:
         f.write(b"AC1015" + bytes(122))
-    refused(j, dwg, dwg, "DXF")
+    refused(j, dwg, "^MrlCAD$", HOST_MESSAGE, dwg, "DXF")
 
 
 journey.run(steps)

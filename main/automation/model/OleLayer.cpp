@@ -115,6 +115,14 @@ bool TKvnLayer::S_Get_Used()
     return Mode() & LayerUsedBit;
 }
 
+bool TKvnLayer::ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult)
+{
+    if (AName.compare(QLatin1String("GetModeFlags"), Qt::CaseInsensitive) != 0)
+        return TNeutralBase::ExecuteByName(AName, AParams, AResult);
+    AResult = std::int32_t(Mode());
+    return true;
+}
+
 TKvnLayers::TKvnLayers(TDocWindow* ADocument, TDrawing* ADrawing,
                        KvnPtr<IKvnApplication> AApplication)
     : TNeutralBase(nullptr, ADocument, ADrawing, std::move(AApplication))

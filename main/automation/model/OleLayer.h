@@ -49,6 +49,8 @@ public:
     bool S_Get_Visible() override;
     void S_Set_Visible(bool Value) override;
     bool S_Get_Used() override;
+    // "GetModeFlags": the layer's mode byte as the window's layer control keeps it.
+    bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
 
 private:
     TDrawing& Drawing() const;

@@ -24,8 +24,6 @@ namespace dxfimport {
 
 using namespace kvn;
 
-namespace {
-
 String HomeFolder()
 {
     try {
@@ -34,6 +32,8 @@ String HomeFolder()
         return QDir::homePath();
     }
 }
+
+namespace {
 
 // The host's busy cursor while a load runs, whatever way it ends.
 class TBusy {
@@ -277,6 +277,22 @@ TView TDwgImportDrawing::GetUserView()
     return FUserView;
 }
 
+String TDwgImportDrawing::GetFileInfo(const String& AFileName)
+{
+    TDxfSourceDocument* Doc = FDocument.get();
+    if (!Doc || FFileName != AFileName)
+        Doc = &OpenDrawing(AFileName, false);
+    return FileInfoText(Doc, AFileName, FMapFileData->ImportData().DirectoryIsProject);
+}
+
+TViewList TDwgImportDrawing::GetFileInfoViews()
+{
+    TBusy Busy(FKvnApplication);
+    if (!FDocument)
+        throw Exception(QStringLiteral("Document not open"));
+    return FileInfoViews(*FDocument);
+}
+
 void TDwgImportDrawing::Progress(int APosition)
 {
     bool Abort = false;
@@ -460,9 +476,18 @@ bool TDwgImportRun::Run(const TImportRequest& ARequest, TLoadedDrawingInfo& AInf
         Write(AObject + u'=' + String::number(ACount));
     };
     Driver.OnPrompt = [](const String&, const String&, double ADefault) { return ADefault; };
+    RunDriver(Driver, ARequest, AInfo);
+    return true;
+}
+
+void RunDriver(TDwgImportDrawing& ADriver, const TImportRequest& ARequest,
+               TLoadedDrawingInfo& AInfo)
+{
     try {
-        Driver.SetMapFile(ARequest.MapFile.isEmpty() ? DefaultMapFile() : ARequest.MapFile);
-        Driver.MapFileData().ImportData().DoCorrect(Driver.OnWarning);
+        const String Map = ARequest.MapFile.isEmpty() ? DefaultMapFile() : ARequest.MapFile;
+        if (ADriver.MapFile() != Map)
+            ADriver.SetMapFile(Map);
+        ADriver.MapFileData().ImportData().DoCorrect(ADriver.OnWarning);
         TLoadInfo Load;
         Load.Drawing = ARequest.Drawing;
         Load.Page = ARequest.Page;
@@ -473,29 +498,29 @@ bool TDwgImportRun::Run(const TImportRequest& ARequest, TLoadedDrawingInfo& AInf
         if (!ARequest.Views.empty()) {
             for (const TView& V : ARequest.Views) {
                 Load.View = V;
-                Driver.Load(ARequest.FileName, Load);
+                ADriver.Load(ARequest.FileName, Load);
                 // Each view on its own page.
                 if (ARequest.Views.size() > 1)
                     Load.Page =
                         safe::IKvnPages(safe::IKvnDrawing(Load.Drawing).Get_Pages()).Add(0, {});
             }
         } else {
-            TDxfSourceDocument& Doc = Driver.OpenDrawing(
-                ARequest.FileName, Driver.MapFileData().ImportData().ConvertToR12BeforeImport);
+            TDxfSourceDocument& Doc = ADriver.OpenDrawing(
+                ARequest.FileName, ADriver.MapFileData().ImportData().ConvertToR12BeforeImport);
             GetModelSpaceExtentsView(Doc, Load.View);
-            Driver.Load(ARequest.FileName, Load);
+            ADriver.Load(ARequest.FileName, Load);
         }
-        AInfo.DecodedAsAppID = Driver.LoadedDrawingInfo().DecodedAsAppID;
-        AInfo.DetectedAppID = Driver.LoadedDrawingInfo().DetectedAppID;
-        AInfo.ZCoordinates = Driver.LoadedDrawingInfo().ZCoordinates;
-        AInfo.PageHeader = Driver.LoadedDrawingInfo().PageHeader;
+        AInfo.DecodedAsAppID = ADriver.LoadedDrawingInfo().DecodedAsAppID;
+        AInfo.DetectedAppID = ADriver.LoadedDrawingInfo().DetectedAppID;
+        AInfo.ZCoordinates = ADriver.LoadedDrawingInfo().ZCoordinates;
+        AInfo.PageHeader = ADriver.LoadedDrawingInfo().PageHeader;
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& E) {
         const String Message = TranslateComError(E);
         try {
             ShowImportExceptionReport(
-                Exception(Message), {String(), HomeFolder(), ARequest.FileName, Driver.MapFile()});
+                Exception(Message), {String(), HomeFolder(), ARequest.FileName, ADriver.MapFile()});
         } catch (const std::exception&) {
         }
         if (auto* Own = dynamic_cast<Exception*>(const_cast<std::exception*>(&E))) {
@@ -504,7 +529,6 @@ bool TDwgImportRun::Run(const TImportRequest& ARequest, TLoadedDrawingInfo& AInf
         }
         throw Exception(Message);
     }
-    return true;
 }
 
 } // namespace dxfimport

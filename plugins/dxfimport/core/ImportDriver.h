@@ -4,6 +4,7 @@
 // asks), the target project and page made sure of, the chosen view drawn through the context
 // and the device, the after-import callback told; and the run that drives it per chosen view.
 
+#include "FileInfo.h"
 #include "ImportRun.h"
 #include "KvnContext.h"
 
@@ -14,6 +15,8 @@
 
 namespace dxfimport {
 
+// The program's home folder (the user's when the program has not set one).
+String HomeFolder();
 // "ACAD.INI" [LoadData] MapFilename in the home folder: blank gives "ACAD.MAP", a bare name is
 // taken from the home folder.
 String DefaultMapFile();
@@ -57,6 +60,13 @@ public:
     TDriverProgressEvent OnProgress;
     bool Interactive = false;
 
+    // The host a driver made before the load request was known works for.
+    void Bind(const kvn::KvnPtr<kvn::IKvnApplication>& AApplication,
+              const kvn::KvnPtr<kvn::IBraskCallback>& ACallback)
+    {
+        FKvnApplication = AApplication;
+        FCallBack = ACallback;
+    }
     void SetMapFile(const String& AFileName);
     const String& MapFile() const { return FMapFile; }
     TAcadMapFileData& MapFileData() { return *FMapFileData; }
@@ -74,6 +84,16 @@ public:
     void CloseDrawing();
     // The view of the current load: an empty rectangle is the saved drawing extents.
     TView GetUserView();
+    // The dialog's information text: the file opened as it is unless it is the open one.
+    String GetFileInfo(const String& AFileName);
+    // The views of the open drawing; "Document not open" without one.
+    TViewList GetFileInfoViews();
+    // The dialog's file-information worker, kept with the driver.
+    void SetFileInfoObj(std::unique_ptr<TGetFileInfoObj> AObject)
+    {
+        FFileInfoObj = std::move(AObject);
+    }
+    TGetFileInfoObj* FileInfoObj() const { return FFileInfoObj.get(); }
 
 private:
     void ImportFile(const String& AFileName, TLoadInfo& ARequest, bool ALast);
@@ -94,9 +114,16 @@ private:
     std::unique_ptr<QTemporaryDir> FCopy;
     String FCopyFile;
     int FOpenCount = 0;
+    std::unique_ptr<TGetFileInfoObj> FFileInfoObj;
 };
 
-// The run the plug-in registers: no dialog yet, the stored views; warnings and statistics to
+// One run over the request's views (the saved drawing extents without any) through a driver
+// whose events are set; a failure is logged with the drawing and mapping file and raised with
+// its message rewritten.
+void RunDriver(TDwgImportDrawing& ADriver, const TImportRequest& ARequest,
+               TLoadedDrawingInfo& AInfo);
+
+// The windowless run: no dialog, the stored views; warnings and statistics to
 // the plug-in's log, prompts answered with their defaults.
 class TDwgImportRun : public TImportRun {
 public:

@@ -44,6 +44,20 @@ void SetLogLevel(std::uint8_t ALevel)
     GLogLevel = ALevel;
 }
 
+namespace {
+bool GStatInfo = false;
+}
+
+bool StatInfoOn()
+{
+    return GStatInfo;
+}
+
+void SetStatInfoOn(bool AOn)
+{
+    GStatInfo = AOn;
+}
+
 QMessageBox::StandardButton AskErrorWithMessageBox(const String& AMessage)
 {
     return ToolMessageDlg(AMessage, QStringLiteral("Import error"), TToolDialogType::Warning, 0,

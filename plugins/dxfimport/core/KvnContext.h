@@ -25,6 +25,9 @@ class TKvnGiDrawableTraits;
 // 0 user, 1 internal warnings, 9 all; one for the process, set from the import dialog.
 std::uint8_t LogLevel();
 void SetLogLevel(std::uint8_t ALevel);
+// The statistics window of a run, switched in the import dialog's test menu.
+bool StatInfoOn();
+void SetStatInfoOn(bool AOn);
 
 using TPluginProgressEvent =
     std::function<void(int AMicroPercent, bool& AAbort, const String& AMessage)>;

@@ -1,6 +1,7 @@
 #include "RegisterDxfImport.h"
 
 #include "ImportRun.h"
+#include "PageSteps.h"
 #include "Testing.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -14,4 +15,5 @@ void RegisterDxfImportCore()
                TextNamingFile(KvnGetLanguageText(62600), AFileName);
     });
     TTesting::Reset();
+    dxfimport::RegisterPageSteps();
 }

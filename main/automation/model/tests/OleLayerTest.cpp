@@ -91,6 +91,21 @@ TEST_P(Layers, VisibleWritesTheProjectsModeAndUsedReadsIt)
     EXPECT_FALSE(OfLayer(Layer, "Get_Visible").Value().toBool());
 }
 
+TEST_P(Layers, ModeFlagsAnswerTheWholeModeByteByName)
+{
+    Drawing->LayControl.LaysModes[9] = 2 | 128 | 1;
+    const TRef Layer = Item(9).Object();
+    const auto ByName = [&](const char* AName) {
+        return Call(Layer, QStringLiteral("IKvnBase"), QStringLiteral("ExecuteByName"),
+                    {QString::fromLatin1(AName), QVariant()});
+    };
+    const TAnswer Flags = ByName("getmodeflags");
+    ASSERT_EQ(Flags.Code, S_OK) << Flags;
+    EXPECT_EQ(Flags.Value(0).toInt(), 131);
+    EXPECT_TRUE(Flags.Value(1).toBool());
+    EXPECT_FALSE(ByName("SomethingElse").Value(1).toBool());
+}
+
 TEST_P(Layers, ALayerWithoutDrawingKeepsItsNumberAndHasNoName)
 {
     const TRef Layer = Share(TKvnLayer::GetOleWrapper(999, nullptr, {}, nullptr));
