@@ -389,6 +389,7 @@ void TFrameTranslation::UpdateDictionaryActions()
                              Dictionary + QStringLiteral(")"));
     }
     QAction* Dictionary = FGridFrame->Action(QStringLiteral("ActionDictionaryOptions"));
+    Dictionary->setEnabled(WithDictionary);
     Dictionary->setCheckable(true);
     Dictionary->setChecked(WithDictionary && FOpenDictionaryDlg);
     FGridFrame->Action(QStringLiteral("ActionExport"))->setVisible(true);
