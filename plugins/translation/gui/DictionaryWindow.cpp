@@ -196,13 +196,10 @@ void TFormDictionary::UpdateOwnActions()
     Set("ActionExport", true, HasTexts);
     Set("ActionImport", true, true);
     Set("ActionAddLanguage", true, true);
-    // Over a target language's header only; the last target language stays.
-    const QPoint Mouse = Grid->MousePos();
-    const int HeaderCol = Grid->StringGrid->horizontalHeader()->logicalIndexAt(Mouse.x());
+    // On a target language's column; the last target language stays.
     TLangID Lang = 0;
-    const bool OverTargetHeader = Grid->StringGrid->horizontalHeader()->underMouse() &&
-                                  Grid->ColumnToLanguage(HeaderCol, Lang);
-    Set("ActionRemoveLanguage", OverTargetHeader, FDictionary->TranslationsLanguages().Count() > 1);
+    const bool OnTarget = Current.isValid() && Grid->ColumnToLanguage(Current.column(), Lang);
+    Set("ActionRemoveLanguage", OnTarget, FDictionary->TranslationsLanguages().Count() > 1);
 }
 
 void TFormDictionary::AddRecord()
@@ -491,24 +488,8 @@ void TFormDictionary::Import()
                 Caption, QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    TOnSelectSuggestion Suggestion;
-    if (Data.TranslationDocKind == TTranslationsDocKind::tkDictionary) {
-        // A dictionary's texts: every one not found is added without a question.
-        Suggestion = [](TText*, TLangID, const String&, const TDicTextList&,
-                        const TStripValueObjList&, const TOnTextChange&, TSuggestionAction& AAction,
-                        const TStripValueRec&) -> TDicText* {
-            AAction = TSuggestionAction::saAddToDictionary;
-            return nullptr;
-        };
-    } else {
-        Suggestion = TMergeHandlers::SuggestionCallback(
-            this, TSuggestionHandlerKind::skAddMultibleToDictionary);
-    }
-    TTextDictionaryDB& Dictionary = *FDictionary;
-    const TAddTextsToDictionaryStatus Status = Dictionary.AddTextsToDictionary(
-        Texts, Data.Language, nullptr,
-        [&Dictionary](const String& AValue) { return Dictionary.GetAllTexts(AValue); }, Suggestion,
-        TMergeHandlers::MergeConflictCallback(this));
+    const TAddTextsToDictionaryStatus Status = AddTexts(
+        Texts, Data.Language, Data.TranslationDocKind == TTranslationsDocKind::tkDictionary);
     if (TTranslationView* View = TranslationGridFrame->ActiveView())
         View->Update();
     ReInitGrid();
@@ -522,6 +503,29 @@ void TFormDictionary::Import()
     Message(Report, Caption, QMessageBox::Information, QMessageBox::Ok);
 }
 
+TAddTextsToDictionaryStatus TFormDictionary::AddTexts(TTexts& ATexts, TLangID ALanguage,
+                                                      bool AFromDictionary)
+{
+    TOnSelectSuggestion Suggestion;
+    if (AFromDictionary) {
+        // A dictionary's texts: every one not found is added without a question.
+        Suggestion = [](TText*, TLangID, const String&, const TDicTextList&,
+                        const TStripValueObjList&, const TOnTextChange&, TSuggestionAction& AAction,
+                        const TStripValueRec&) -> TDicText* {
+            AAction = TSuggestionAction::saAddToDictionary;
+            return nullptr;
+        };
+    } else {
+        Suggestion = TMergeHandlers::SuggestionCallback(
+            this, TSuggestionHandlerKind::skAddMultibleToDictionary);
+    }
+    TTextDictionaryDB& Dictionary = *FDictionary;
+    return Dictionary.AddTextsToDictionary(
+        ATexts, ALanguage, nullptr,
+        [&Dictionary](const String& AValue) { return Dictionary.GetAllTexts(AValue); }, Suggestion,
+        TMergeHandlers::MergeConflictCallback(this));
+}
+
 void TFormDictionary::MergeDictionaries()
 {
     TFormMergeDictionaries Dialog(this, *FDictionary);
@@ -533,11 +537,16 @@ void TFormDictionary::MergeDictionaries()
         for (const String& FileName : Dialog.FilenamesToMerge()) {
             TTextDictionaryDB Other;
             Other.OpenFile(FileName, nullptr);
-            const TAddTextsToDictionaryStatus Status = FDictionary->ImportTextsFromDictionary(
-                Other,
-                TMergeHandlers::SuggestionCallback2(
-                    this, TSuggestionHandlerKind::skAddMultibleToDictionary),
-                TMergeHandlers::MergeConflictCallback(this));
+            // A dictionary of this source adds its texts; one translating into this source
+            // gives its translations in this language as texts.
+            const TAddTextsToDictionaryStatus Status =
+                Other.SourceLanguage() == FDictionary->SourceLanguage()
+                    ? AddTexts(Other.Texts(), Other.SourceLanguage(), true)
+                    : FDictionary->ImportTextsFromDictionary(
+                          Other,
+                          TMergeHandlers::SuggestionCallback2(
+                              this, TSuggestionHandlerKind::skAddMultibleToDictionary),
+                          TMergeHandlers::MergeConflictCallback(this));
             Total.CountAdded += Status.CountAdded;
             Total.CountUpdatedTranslations += Status.CountUpdatedTranslations;
         }

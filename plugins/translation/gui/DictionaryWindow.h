@@ -70,6 +70,8 @@ protected:
 private:
     void BindActions();
     void UpdateOwnActions();
+    // Texts of a dictionary (exchange file, workbook) add what is unknown without asking.
+    TAddTextsToDictionaryStatus AddTexts(TTexts& ATexts, TLangID ALanguage, bool AFromDictionary);
     void Reopen();
     // Batch mode with changes: Yes saves, No goes on; false for Cancel.
     bool AskSave(const String& ACaption);
