@@ -27,6 +27,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace translation {
@@ -146,7 +149,23 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     BtnOk = new QPushButton(TlGetLanguageText(1));
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setAutoDefault(false);
+    ProgressBarLabel = new QLabel(ProgressBar);
+    ProgressBarLabel->setObjectName(QStringLiteral("ProgressBarLabel"));
+    ProgressBarLabel->move(4, 2);
+    ProgressBarLabel->setAttribute(Qt::WA_TranslucentBackground);
+    ProgressBarLabel->hide();
+    ActionAbort = new QAction(this);
+    ActionAbort->setObjectName(QStringLiteral("ActionAbort"));
+    ActionAbort->setToolTip(OptionalToolText(45223));
+    ActionAbort->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    connect(ActionAbort, &QAction::triggered, this, [this] { BtnStopClick(); });
+    BtnStop = new QToolButton;
+    BtnStop->setObjectName(QStringLiteral("BtnStop"));
+    BtnStop->setDefaultAction(ActionAbort);
+    BtnStop->setFixedSize(19, 21);
+    BtnStop->hide();
     auto* Bottom = new QHBoxLayout;
+    Bottom->addWidget(BtnStop);
     Bottom->addWidget(ProgressBar, 1);
     Bottom->addStretch();
     Bottom->addWidget(BtnCancel);
@@ -155,10 +174,19 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     Layout->addWidget(PageControl1, 1);
     Layout->addLayout(Bottom);
 
-    FProgressHelper = new TProgressHelper(this, {}, true);
+    FProgressHelper = new TProgressHelper(
+        this,
+        [this](const String& ACaption) {
+            if (ProgressBarLabel->text() != ACaption) {
+                ProgressBarLabel->setText(ACaption);
+                QApplication::processEvents();
+            }
+        },
+        true);
+    FProgressHelper->SetAbortable(true);
     FProgressHelper->SetProgressBar(ProgressBar);
-    FTranslationFrame->OnGetProgressManager = [this](const String& ACaption, bool) {
-        return FProgressHelper->GetProgressManager(ACaption, String());
+    FTranslationFrame->OnGetProgressManager = [this](const String& ACaption, bool AAbortable) {
+        return std::make_shared<TMainProgressManager>(this, ACaption, AAbortable);
     };
     FTranslationFrame->GridFrame()->OnCellModified = [this](int ACol, int, const String&) {
         TLangID Lang = 0;
@@ -500,6 +528,23 @@ void TFormMainForm::Execute()
         Grid->StringGrid->setFocus();
         return;
     }
+    // Texts changed since they went into the dictionary are offered to it (or to a new one).
+    if (FTranslationFrame->HasTextsNotAddedToDictionary()) {
+        const bool WithDictionary = FTranslationFrame->ActiveDictionary() != nullptr;
+        const String Question =
+            WithDictionary ? TlGetLanguageText(45212)
+                           : Format(TlGetLanguageText(45214), {LangIDToName(FromLanguage(), 3),
+                                                               LangIDToName(ToLanguage(), 3)});
+        const auto Answer =
+            QMessageBox::question(this, TlGetLanguageText(45079), Question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (Answer == QMessageBox::Cancel)
+            return;
+        if (Answer == QMessageBox::Yes &&
+            !(WithDictionary ? FTranslationFrame->AddTextsToDictionary()
+                             : FTranslationFrame->CreateDictionaryFromTexts()))
+            return;
+    }
     const std::shared_ptr<IProgressManager> Progress = FProgressHelper->GetProgressManager(
         TlGetLanguageText(54097) + QStringLiteral("..."), String());
     const std::unique_ptr<TCreateTranslatedProject> Run =
@@ -525,6 +570,79 @@ void TFormMainForm::ShowOptions()
     }
     FillLanguageLists(ChkShowOnlyLanguagesWithDictionary->isChecked(), FromLanguage(),
                       ToLanguage());
+}
+
+void TFormMainForm::ActionAbortUpdate()
+{
+    const bool Allowed = FTranslationFrame->GridFrame()->AbortAllowed();
+    ActionAbort->setVisible(FAbortableTaskInProgress);
+    ActionAbort->setEnabled(Allowed);
+    BtnStop->setVisible(FAbortableTaskInProgress);
+    ActionAbort->setIcon(
+        style()->standardIcon(Allowed ? QStyle::SP_BrowserStop : QStyle::SP_DialogApplyButton));
+}
+
+void TFormMainForm::BtnStopClick()
+{
+    BtnStop->setDown(true);
+    QApplication::processEvents();
+    FProgressHelper->Abort();
+    BtnStop->setDown(false);
+}
+
+namespace {
+
+void RequireMainThread()
+{
+    if (QThread::currentThread() != qApp->thread())
+        throw Exception(QStringLiteral("Only allowed in mainthread"));
+}
+
+} // namespace
+
+TMainProgressManager::TMainProgressManager(TFormMainForm* AOwner, const String& ACaption,
+                                           bool AAbortable)
+    : THlpProgressManager((RequireMainThread(), &AOwner->ProgressHelper()), ACaption, String()),
+      FOwner(AOwner)
+{
+    AOwner->ProgressBar->setValue(0);
+    AOwner->ProgressBar->show();
+    AOwner->ProgressBarLabel->show();
+    AOwner->SetAbortableTaskInProgress(AAbortable);
+    AOwner->ActionAbortUpdate();
+    AOwner->ActionAbort->setIcon(AOwner->style()->standardIcon(QStyle::SP_BrowserStop));
+    AOwner->update();
+}
+
+TMainProgressManager::~TMainProgressManager()
+{
+    // A destructor must not throw: away from the main thread the bar is left to the form.
+    if (QThread::currentThread() != qApp->thread() || !FOwner)
+        return;
+    FOwner->ProgressBar->hide();
+    FOwner->ProgressBarLabel->hide();
+    FOwner->SetAbortableTaskInProgress(false);
+    FOwner->ActionAbortUpdate();
+    FOwner->update();
+}
+
+void TMainProgressManager::Progress(double AFraction)
+{
+    THlpProgressManager::Progress(AFraction);
+    FFractionFinished = AFraction;
+    QPointer<TFormMainForm> Owner = FOwner;
+    const bool Finished = AFraction >= 0.99;
+    QMetaObject::invokeMethod(
+        qApp,
+        [Owner, Finished] {
+            if (!Owner)
+                return;
+            Owner->ActionAbortUpdate();
+            if (Finished)
+                Owner->ActionAbort->setIcon(
+                    Owner->style()->standardIcon(QStyle::SP_DialogApplyButton));
+        },
+        QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }
 
 void RegisterMainForm()

@@ -4,6 +4,7 @@
 // translated project into the program.
 
 #include "plugins/translation/core/Languages.h"
+#include "plugins/translation/gui/ProgressHelper.h"
 
 #include <QDialog>
 
@@ -15,6 +16,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QAction;
+class QToolButton;
 
 namespace translation {
 
@@ -62,6 +65,17 @@ public:
     QProgressBar* ProgressBar;
     QPushButton* BtnCancel;
     QPushButton* BtnOk;
+    QLabel* ProgressBarLabel;
+    QToolButton* BtnStop;
+    QAction* ActionAbort;
+
+    bool AbortableTaskInProgress() const { return FAbortableTaskInProgress; }
+    void SetAbortableTaskInProgress(bool AValue) { FAbortableTaskInProgress = AValue; }
+    // Visible while an abortable task runs, enabled while the grid lets it be aborted.
+    void ActionAbortUpdate();
+    // Held down while the abort is passed to the running task.
+    void BtnStopClick();
+    TProgressHelper& ProgressHelper() const { return *FProgressHelper; }
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
@@ -81,6 +95,22 @@ private:
     std::unique_ptr<TLanguageObjects> FLangObjects;
     std::unique_ptr<TLangStringList> FAllLanguages;
     TProgressHelper* FProgressHelper;
+    bool FAbortableTaskInProgress = false;
+};
+
+// The progress of the frame's tasks in the form's bottom bar, with the stop button for an
+// abortable one; made and freed on the main thread only ("Only allowed in mainthread").
+class TMainProgressManager : public THlpProgressManager {
+public:
+    TMainProgressManager(TFormMainForm* AOwner, const String& ACaption, bool AAbortable);
+    ~TMainProgressManager() override;
+    // Any thread: the bar, and the finished glyph from 0.99 on.
+    void Progress(double AFraction) override;
+    using THlpProgressManager::Progress;
+
+private:
+    QPointer<TFormMainForm> FOwner;
+    std::atomic<double> FFractionFinished{0.0};
 };
 
 // The main form's factory for the plug-in's run.

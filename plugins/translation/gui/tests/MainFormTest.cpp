@@ -9,6 +9,7 @@
 #include "plugins/translation/gui/FormRectSaver.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
+#include "plugins/translation/gui/tests/BoxAnswers.h"
 #include "plugins/translation/gui/tests/WizardScript.h"
 
 #include "plugins/base/KvnDefs.h"
@@ -19,8 +20,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -158,8 +162,10 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
     Wizard.SetFromLanguage(1030);
     Wizard.SetToLanguage(1033);
     Wizard.UpdateEnabledState();
-    translationtest::TWizardScript Answers({}, false);
-    Wizard.BtnNextClick();
+    {
+        translationtest::TWizardScript Answers({}, false);
+        Wizard.BtnNextClick();
+    }
     ASSERT_EQ(Wizard.CurrentPage(), 2);
 
     translation::TTranslation& Translation = Wizard.TranslationFrame().Translation();
@@ -168,9 +174,20 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
         translation::TText* Text = Translation.GetText(I);
         Text->Translations().SetItem(1033, QStringLiteral("EN ") + Text->Value());
     }
+    // The changed texts are offered to a new dictionary first: Cancel stays, No goes on.
+    const String Offer = QStringLiteral(
+        "There is no dictionary from Danish to English. Create one from the texts now?");
+    {
+        translationtest::TBoxAnswers Answers({QMessageBox::Cancel});
+        Wizard.BtnNextClick();
+        EXPECT_EQ(Answers.Messages, QStringList({Offer}));
+        EXPECT_TRUE(Wizard.isVisible());
+    }
+    translationtest::TBoxAnswers Answers({QMessageBox::No});
     Wizard.BtnNextClick();
     EXPECT_EQ(Wizard.result(), QDialog::Accepted);
     ASSERT_EQ(Answers.Messages.size(), 2);
+    EXPECT_EQ(Answers.Messages[0], Offer);
     EXPECT_EQ(Answers.Messages[1],
               QStringLiteral("The translated project MotorStarter was made. Save it under a new "
                              "name"));
@@ -324,6 +341,51 @@ TEST_F(MainFormTest, WithoutADocumentTheFrameRefusesToStart)
     } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), QStringLiteral("No active document"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheStopButtonAbortsTheFramesAbortableTask)
+{
+    TFormMainForm Wizard(nullptr);
+    Wizard.show();
+    const translation::TOnGetProgressManager& Make = Wizard.TranslationFrame().OnGetProgressManager;
+    for (const bool Abortable : {false, true}) {
+        {
+            const std::shared_ptr<IProgressManager> Manager =
+                Make(QStringLiteral("Run"), Abortable);
+            EXPECT_TRUE(Wizard.ProgressBar->isVisible());
+            EXPECT_EQ(Wizard.BtnStop->isVisible(), Abortable);
+            if (Abortable) {
+                Wizard.BtnStop->click();
+                // The task sees it with its next progress.
+                EXPECT_FALSE(Manager->GetAborted());
+                Manager->Progress(0.5);
+                EXPECT_TRUE(Manager->GetAborted());
+            }
+        }
+        EXPECT_FALSE(Wizard.ProgressBar->isVisible());
+        EXPECT_FALSE(Wizard.BtnStop->isVisible());
+    }
+    // The next task starts unaborted.
+    const std::shared_ptr<IProgressManager> Next = Make(QStringLiteral("Run"), true);
+    Next->Progress(0.5);
+    EXPECT_FALSE(Next->GetAborted());
+
+    String Refused;
+    QThread* Worker = QThread::create([&] {
+        try {
+            Make(QStringLiteral("Run"), true);
+        } catch (const Exception& E) {
+            Refused = E.Message();
+        }
+    });
+    Worker->start();
+    Worker->wait();
+    delete Worker;
+    EXPECT_EQ(Refused, QStringLiteral("Only allowed in mainthread"));
 }
 
 } // namespace
