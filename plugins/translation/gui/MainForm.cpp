@@ -13,6 +13,7 @@
 #include "plugins/translation/gui/VerlantoObj.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QAction>
@@ -26,11 +27,14 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace translation {
 
@@ -241,9 +245,80 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     resize(380, 300);
     BtnOk->setText(TlGetLanguageText(45210) + QStringLiteral("..."));
     UpdateEnabledState();
+    RestorePosition();
 }
 
-TFormMainForm::~TFormMainForm() = default;
+TFormMainForm::~TFormMainForm()
+{
+    StorePosition();
+}
+
+namespace {
+
+// The wizard's place, remembered for as long as the library is loaded.
+std::optional<QPoint>& RememberedPosition()
+{
+    static std::optional<QPoint> Position;
+    return Position;
+}
+
+const QString PositionSection = QStringLiteral("FormMainForm");
+
+} // namespace
+
+QPoint TFormMainForm::CheckedPosition(const QPoint& AStored, const QPoint& ACurrent,
+                                      const QSize& ASize, const QRect& ADesktop)
+{
+    if (AStored == ACurrent)
+        return AStored;
+    // At least 10 pixels of the window stay on the desktop, axis by axis.
+    QPoint Result = AStored;
+    if (AStored.x() > ADesktop.right() - 10 || AStored.x() + ASize.width() < ADesktop.left() + 10)
+        Result.setX(ACurrent.x());
+    if (AStored.y() > ADesktop.bottom() - 10 || AStored.y() < ADesktop.top() - 10)
+        Result.setY(ACurrent.y());
+    return Result;
+}
+
+void TFormMainForm::RestorePosition()
+{
+    const QPoint Current = pos();
+    if (!RememberedPosition()) {
+        QPoint Stored = Current;
+        const String File = TranslateConfigFileName();
+        if (QFileInfo::exists(File)) {
+            TMemIniFile Ini(File);
+            Stored = QPoint(Ini.ReadInteger(PositionSection, QStringLiteral("Left"), Current.x()),
+                            Ini.ReadInteger(PositionSection, QStringLiteral("Top"), Current.y()));
+        }
+        RememberedPosition() = Stored;
+    }
+    QRect Desktop;
+    for (QScreen* Screen : QGuiApplication::screens())
+        Desktop |= Screen->geometry();
+    move(CheckedPosition(*RememberedPosition(), Current, size(), Desktop));
+}
+
+void TFormMainForm::StorePosition()
+{
+    const QPoint Position = pos();
+    if (RememberedPosition() == Position)
+        return;
+    RememberedPosition() = Position;
+    try {
+        TMemIniFile Ini(TranslateConfigFileName());
+        Ini.WriteInteger(PositionSection, QStringLiteral("Left"), Position.x());
+        Ini.WriteInteger(PositionSection, QStringLiteral("Top"), Position.y());
+        Ini.UpdateFile();
+    } catch (const std::exception&) {
+        // A place that cannot be written is not worth a message.
+    }
+}
+
+void TFormMainForm::ForgetPosition()
+{
+    RememberedPosition().reset();
+}
 
 TLangID TFormMainForm::FromLanguage() const
 {

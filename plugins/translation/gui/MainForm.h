@@ -76,6 +76,12 @@ public:
     // Held down while the abort is passed to the running task.
     void BtnStopClick();
     TProgressHelper& ProgressHelper() const { return *FProgressHelper; }
+    // The stored place, or the current one on an axis where less than 10 pixels of the window
+    // would stay on the desktop.
+    static QPoint CheckedPosition(const QPoint& AStored, const QPoint& ACurrent, const QSize& ASize,
+                                  const QRect& ADesktop);
+    // The next form reads its place from Translate.ini again.
+    static void ForgetPosition();
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
@@ -83,6 +89,8 @@ protected:
 
 private:
     void ReloadActiveProject();
+    void RestorePosition();
+    void StorePosition();
     void SetupLoadingPage();
     void SetupTranslationPage();
     void UpdateSummary();

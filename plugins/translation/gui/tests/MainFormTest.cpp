@@ -389,3 +389,38 @@ TEST_F(MainFormTest, TheStopButtonAbortsTheFramesAbortableTask)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ThePlaceIsKeptInTheConfigurationFileAndKeptOnTheDesktop)
+{
+    TFormMainForm::ForgetPosition();
+    {
+        TFormMainForm Wizard(nullptr);
+        Wizard.move(120, 80);
+    }
+    // The configuration's own save keeps the section.
+    translation::SaveTranslateConfig();
+    TFormMainForm::ForgetPosition();
+    {
+        TFormMainForm Wizard(nullptr);
+        EXPECT_EQ(Wizard.pos(), QPoint(120, 80));
+    }
+    const QRect Desktop(0, 0, 1000, 800);
+    const QSize Size(380, 300);
+    const QPoint Current(50, 60);
+    const struct {
+        QPoint Stored;
+        QPoint Placed;
+    } Cases[] = {
+        {{200, 100}, {200, 100}},   {{995, 100}, {50, 100}}, {{-375, 100}, {50, 100}},
+        {{-360, 100}, {-360, 100}}, {{200, 795}, {200, 60}}, {{200, -20}, {200, 60}},
+        {{200, -5}, {200, -5}},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(TFormMainForm::CheckedPosition(Case.Stored, Current, Size, Desktop), Case.Placed)
+            << Case.Stored.x() << "," << Case.Stored.y();
+    TFormMainForm::ForgetPosition();
+}
+
+} // namespace
