@@ -7,6 +7,7 @@
 #include "plugins/translation/gui/DictionariesWindow.h"
 #include "plugins/translation/gui/MergeHandlers.h"
 #include "plugins/translation/gui/ProgressHelper.h"
+#include "plugins/translation/gui/RichTextTools.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
 
@@ -323,6 +324,7 @@ void TFormDictionary::AddLanguage()
     if (OnAskLanguage) {
         Lang = OnAskLanguage();
     } else {
+        const TNormalizeTopMost Normal;
         TFormAddNewLanguage Dialog(this);
         if (Dialog.exec() == QDialog::Accepted)
             Lang = Dialog.Language();

@@ -1,13 +1,16 @@
 #include "plugins/translation/gui/MainForm.h"
 
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/translation/core/DicFileImport.h"
 #include "plugins/translation/core/Dictionaries.h"
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
+#include "plugins/translation/gui/DictionariesWindow.h"
 #include "plugins/translation/gui/FormRectSaver.h"
 #include "plugins/translation/gui/OptionsDlg.h"
 #include "plugins/translation/gui/ProgressHelper.h"
+#include "plugins/translation/gui/RichTextTools.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
 #include "plugins/translation/gui/VerlantoObj.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -639,10 +643,12 @@ void TFormMainForm::Execute()
 
 void TFormMainForm::ShowOptions()
 {
+    const TNormalizeTopMost Normal(this);
     {
         TFormOptions Options(this);
         Options.exec();
     }
+    QApplication::processEvents();
     FillLanguageLists(ChkShowOnlyLanguagesWithDictionary->isChecked(), FromLanguage(),
                       ToLanguage());
 }
@@ -720,9 +726,59 @@ void TMainProgressManager::Progress(double AFraction)
         QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }
 
+String TFormMainForm::DicBackupName(const String& AFilename)
+{
+    const String Base = QFileInfo(AFilename).dir().filePath(
+        QFileInfo(AFilename).completeBaseName() + QStringLiteral(".DIC.BAK"));
+    String Result = Base;
+    for (int N = 1; N <= 100 && QFileInfo::exists(Result); ++N)
+        Result = Base + QStringLiteral("~") + String::number(N);
+    return Result;
+}
+
+void TFormMainForm::CheckUpdateDICfile(QWidget* AOwner)
+{
+    QStringList Files;
+    if (!TDicFileImport::FindDicFiles(Files))
+        return;
+    QStringList Names;
+    for (const String& File : Files)
+        Names << QFileInfo(File).fileName();
+    const String Question = TlGetLanguageText(45080) + QStringLiteral("\n") +
+                            TlGetLanguageText(45081) + QStringLiteral("\n(") +
+                            Names.join(QStringLiteral(", ")) + QStringLiteral(")\n\n") +
+                            TlGetLanguageText(45082) + QStringLiteral("\n");
+    if (QMessageBox::information(AOwner, TlGetLanguageText(45083), Question,
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    bool Added = false;
+    for (const String& File : Files) {
+        QStringList Created;
+        bool Cancelled = false;
+        ConvertDicFile(AOwner, File, Created, Cancelled);
+        if (Cancelled)
+            break;
+        for (const String& New : Created)
+            Added = ActiveDictionaries().AddFromFile(New) != nullptr || Added;
+        const String Backup = DicBackupName(File);
+        if (!QFile::rename(File, Backup))
+            throw EInOutError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+                                  .arg(File, Backup,
+                                       QFileInfo::exists(Backup)
+                                           ? QStringLiteral("the file already exists")
+                                           : QStringLiteral("access denied")));
+    }
+    if (Added)
+        ShowActiveDictionariesWindow(AOwner);
+}
+
 void RegisterMainForm()
 {
-    SetMainFormFactory([](QWidget* AParent) -> QDialog* { return new TFormMainForm(AParent); });
+    SetMainFormFactory([](QWidget* AParent) -> QDialog* {
+        // Old dictionary files are offered for conversion before the wizard shows.
+        TFormMainForm::CheckUpdateDICfile(AParent);
+        return new TFormMainForm(AParent);
+    });
 }
 
 } // namespace translation

@@ -80,6 +80,12 @@ public:
     // would stay on the desktop.
     static QPoint CheckedPosition(const QPoint& AStored, const QPoint& ACurrent, const QSize& ASize,
                                   const QRect& ADesktop);
+    // Old dictionary files of the home folder converted on request, each renamed to its backup
+    // name; the active dictionaries shown when any were added.
+    static void CheckUpdateDICfile(QWidget* AOwner);
+    // "<name>.DIC.BAK", else with "~1" ... "~100" the first name not taken (the last one when
+    // all are).
+    static String DicBackupName(const String& AFilename);
     // The next form reads its place from Translate.ini again.
     static void ForgetPosition();
 

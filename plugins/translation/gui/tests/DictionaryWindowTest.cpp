@@ -7,6 +7,7 @@
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/core/TranslationsFiler.h"
 #include "plugins/translation/core/tests/TranslationFixtures.h"
+#include "plugins/translation/gui/RichTextTools.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
 #include "plugins/translation/gui/tests/BoxAnswers.h"
@@ -323,6 +324,26 @@ TEST_F(DictionaryWindowTest, AMissingFileOpensNoWindow)
     } catch (const EInOutError& E) {
         EXPECT_EQ(E.Message(), QStringLiteral("File not found"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TopMostWindows, StepBackWhileAModalDialogIsOpenAndComeBackAfter)
+{
+    QWidget OnTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QWidget Excepted(nullptr, Qt::WindowStaysOnTopHint);
+    OnTop.show();
+    Excepted.show();
+    {
+        const translation::TNormalizeTopMost Normal(&Excepted);
+        EXPECT_FALSE(OnTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(OnTop.isVisible());
+        EXPECT_TRUE(Excepted.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    EXPECT_TRUE(OnTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(OnTop.isVisible());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Execute writing the translated project.
 
 #include "plugins/translation/gui/MainForm.h"
+#include "plugins/translation/core/DicFileImport.h"
 #include "plugins/translation/core/Dictionaries.h"
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
@@ -421,6 +422,72 @@ TEST_F(MainFormTest, ThePlaceIsKeptInTheConfigurationFileAndKeptOnTheDesktop)
         EXPECT_EQ(TFormMainForm::CheckedPosition(Case.Stored, Current, Size, Desktop), Case.Placed)
             << Case.Stored.x() << "," << Case.Stored.y();
     TFormMainForm::ForgetPosition();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, OldDictionaryFilesAreConvertedAndKeptUnderABackupName)
+{
+    using translation::TLangIDArray;
+    QStringList Targets{QStringLiteral("new1.mdb"), QStringLiteral("new2.mdb")};
+    translation::TDicImportQuestions Questions;
+    Questions.AskLanguages = [](QWidget*, const String&, const QStringList&) {
+        return TLangIDArray{1033, 1031};
+    };
+    Questions.SelectDictionaries = [](QWidget*, const String&, const TLangIDArray&, bool&) {
+        return TLangIDArray{1033};
+    };
+    Questions.AskTargetFile = [&](QWidget*, const String&) {
+        return Home.Path() + u'/' + Targets.takeFirst();
+    };
+    translation::SetDicImportQuestions(std::move(Questions));
+    const QByteArray Old = "engelsk\r\ntysk\r\n|\r\nLamp\r\nLampe\r\n";
+    Home.Write(QStringLiteral("old.DIC"), Old);
+    // The converted dictionary shows in the active dictionaries, which the user closes.
+    bool Shown = false;
+    QTimer Closer;
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (Modal && Modal->objectName() == QLatin1String("FormDictionaries")) {
+            Shown = true;
+            Modal->close();
+        }
+    });
+    Closer.start(5);
+    {
+        translationtest::TBoxAnswers Answers({QMessageBox::Yes});
+        TFormMainForm::CheckUpdateDICfile(nullptr);
+        ASSERT_EQ(Answers.Messages.size(), 1);
+        EXPECT_TRUE(Answers.Messages[0].contains(QStringLiteral("(old.DIC)")));
+    }
+    EXPECT_TRUE(Shown);
+    EXPECT_FALSE(QFile::exists(Home.File(QStringLiteral("old.DIC"))));
+    EXPECT_TRUE(QFile::exists(Home.File(QStringLiteral("old.DIC.BAK"))));
+    ASSERT_EQ(translation::ActiveDictionaries().Count(), 1);
+    EXPECT_EQ(translation::ActiveDictionaries().GetItem(0)->Filename,
+              Home.File(QStringLiteral("new1.mdb")));
+
+    // Each backup name is used once: with all 101 taken the rename fails and says so.
+    const String Base = Home.File(QStringLiteral("old.DIC.BAK"));
+    EXPECT_EQ(TFormMainForm::DicBackupName(Home.File(QStringLiteral("old.DIC"))),
+              Base + QStringLiteral("~1"));
+    for (int N = 1; N <= 100; ++N)
+        Home.Write(QStringLiteral("old.DIC.BAK~%1").arg(N), "taken");
+    Home.Write(QStringLiteral("old.DIC"), Old);
+    Shown = false;
+    translationtest::TBoxAnswers Answers({QMessageBox::Yes});
+    try {
+        TFormMainForm::CheckUpdateDICfile(nullptr);
+        ADD_FAILURE() << "renamed over a backup";
+    } catch (const EInOutError& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("old.DIC.BAK~100")))
+            << E.Message().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Home.File(QStringLiteral("old.DIC"))));
+    EXPECT_EQ(Home.Read(QStringLiteral("old.DIC.BAK~100")), QByteArray("taken"));
+    translation::SetDicImportQuestions({});
 }
 
 } // namespace
