@@ -174,10 +174,10 @@ TFrameTranslation::~TFrameTranslation()
 
 bool TFrameTranslation::CanEditCell(int ACol, int ARow) const
 {
-    TLangID Lang = 0;
-    if (!FGridFrame->ColumnToLanguage(ACol, Lang))
+    const TTranslationGridModel& Model = FGridFrame->Model();
+    if (ACol < 0 || ACol == Model.PlacementCol() || ACol == Model.TextIndexCol())
         return false;
-    if (Lang != FGridFrame->Model().SrcLanguage())
+    if (ACol != Model.SrcLanguageCol())
         return true;
     TText* Text = FGridFrame->GetTextFromRow(ARow);
     if (!Text)
@@ -297,9 +297,9 @@ void TFrameTranslation::TranslateUsingDictionary()
         FGridFrame->StringGridSortByTextIndex();
         const std::unique_ptr<TTranslateUsingDictionary> Run =
             translation::TranslateUsingDictionary(
-                *FTranslation, *FActiveTextDictionary, Progress.get(), TOnTextChange(),
-                TMergeHandlers::SuggestionCallback(this, TSuggestionHandlerKind::skTranslate),
-                TMergeHandlers::MergeConflictCallback(this));
+                *FTranslation, *FActiveTextDictionary, Progress.get(),
+                [this](TText* AText, String& ANewValue) { return TextChange(AText, ANewValue); },
+                SuggestionsHandler(TSuggestionHandlerKind::skTranslate), MergeConflictHandler());
         if (WaitForRun(*Run) != 0)
             throw Exception(QStringLiteral("Exception in TranslateUsingDictionary"));
         const int Count = FTranslation->TextCount();
@@ -662,9 +662,8 @@ bool TFrameTranslation::AddTextsToDictionary()
         FGridFrame->StringGridSortByTextIndex();
         const std::unique_ptr<TAddTextsToDictionary> Run = translation::AddTextsToDictionary(
             *FTranslation, *FActiveTextDictionary, Progress.get(),
-            TMergeHandlers::SuggestionCallback(this,
-                                               TSuggestionHandlerKind::skAddMultibleToDictionary),
-            TMergeHandlers::MergeConflictCallback(this), TTextFilter::tfAll);
+            SuggestionsHandler(TSuggestionHandlerKind::skAddMultibleToDictionary),
+            MergeConflictHandler(), TTextFilter::tfAll);
         if (WaitForRun(*Run) != 0)
             throw Exception(QStringLiteral("Exception in AddTextsToDictionary"));
         const TAddTextsToDictionaryStatus Status = Run->ResultingStatus();
@@ -736,6 +735,86 @@ bool TFrameTranslation::CreateDictionaryFromTexts()
         QMessageBox::critical(this, Caption, FLastMessage);
         return false;
     }
+}
+
+std::shared_ptr<void> TFrameTranslation::EnterTaskWithDialogMode()
+{
+    if (FTaskWithDialogMode)
+        throw Exception(QStringLiteral("Already in Task-with-dialog-mode"));
+    FTaskWithDialogMode = true;
+    struct THandle {
+        QPointer<TFrameTranslation> Owner;
+        bool GridFrameEnabled;
+        bool AbortAllowed;
+        ~THandle()
+        {
+            QApplication::restoreOverrideCursor();
+            if (!Owner)
+                return;
+            Owner->FTaskWithDialogMode = false;
+            Owner->FGridFrame->setEnabled(GridFrameEnabled);
+            Owner->FGridFrame->SetAbortAllowed(AbortAllowed);
+        }
+    };
+    const std::shared_ptr<THandle> Handle(
+        new THandle{this, FGridFrame->isEnabled(), FGridFrame->AbortAllowed()});
+    FGridFrame->setEnabled(true);
+    FGridFrame->SetAbortAllowed(false);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    return Handle;
+}
+
+bool TFrameTranslation::TextChange(TText* AText, String& ANewValue)
+{
+    TTranslationView* View = FGridFrame->ActiveView();
+    const int Index = View ? View->FindText(AText) : -1;
+    if (Index < 0)
+        return false;
+    const int Row = Index + 1;
+    const int Col = FGridFrame->Model().SrcLanguageCol();
+    if (!CanEditCell(Col, Row))
+        return false;
+    FGridFrame->EditTextChanged(Col, Row, ANewValue);
+    return FGridFrame->SaveModifiedCell();
+}
+
+TOnMergeConflict TFrameTranslation::MergeConflictHandler()
+{
+    return
+        [this](TText* AText, TText& AExisting, const String& ANewValue, TLangID AExistingLanguage,
+               TLangID ALanguage, const TMergeConflictCaptions& ACaptions) {
+            const std::shared_ptr<void> Mode = EnterTaskWithDialogMode();
+            if (isEnabled())
+                window()->raise();
+            const int Col = FGridFrame->LanguageToColumn(ALanguage);
+            if (AText && Col >= 0)
+                FGridFrame->SelectText(AText, Col);
+            TMergeHandlers::SetUseToolTexts(true);
+            return TMergeHandlers::MergeConflictHandler(this, AText, AExisting, ANewValue,
+                                                        AExistingLanguage, ALanguage, ACaptions);
+        };
+}
+
+TOnSelectSuggestion TFrameTranslation::SuggestionsHandler(TSuggestionHandlerKind AKind)
+{
+    return [this, AKind](TText* AText, TLangID ASourceLanguage, const String&,
+                         const TDicTextList& ASuggestions,
+                         const TStripValueObjList& AStripValueObjList,
+                         const TOnTextChange& AOnTextChange, TSuggestionAction& AAction,
+                         const TStripValueRec&) -> TDicText* {
+        AAction = TSuggestionAction::saNone;
+        const std::shared_ptr<void> Mode = EnterTaskWithDialogMode();
+        if (AText)
+            FGridFrame->SelectText(AText, FGridFrame->Model().SrcLanguageCol());
+        if (isEnabled())
+            window()->raise();
+        // The dialog names the active dictionary's file.
+        const String Dictionary =
+            FActiveTextDictionary ? FActiveTextDictionary->Filename() : String();
+        return TMergeHandlers::SuggestionsHandler(this, AKind, Dictionary, AText, ASourceLanguage,
+                                                  ASuggestions, AStripValueObjList, AOnTextChange,
+                                                  AAction);
+    };
 }
 
 } // namespace translation

@@ -59,6 +59,17 @@ public:
     void OpenDictionaryWindow();
     TFormDictionary* DictionaryWindow() const;
 
+    // While a run's question is shown: the grid enabled, no abort, the arrow cursor; all three
+    // come back when the handle goes. A second entry raises "Already in Task-with-dialog-mode".
+    std::shared_ptr<void> EnterTaskWithDialogMode();
+    bool TaskWithDialogMode() const { return FTaskWithDialogMode; }
+    // A suggestion dialog changed a text's source value: stored through the grid's editing path
+    // where the cell rule allows; whether it was stored.
+    bool TextChange(TText* AText, String& ANewValue);
+    // The questions of the runs, asked in the task-with-dialog mode over the text in question.
+    TOnMergeConflict MergeConflictHandler();
+    TOnSelectSuggestion SuggestionsHandler(TSuggestionHandlerKind AKind);
+
     // The grid's cell rule: placement and index cells never, a source cell only over a project
     // text the user may change.
     bool CanEditCell(int ACol, int ARow) const;
@@ -101,6 +112,7 @@ private:
     bool FProjectTextsLoaded = false;
     String FLastMessage;
     QPointer<QWidget> FOpenDictionaryDlg;
+    bool FTaskWithDialogMode = false;
 };
 
 } // namespace translation

@@ -306,3 +306,98 @@ TEST_F(FrameExchangeTest, AnOpenDictionaryWindowIsReadAgainBeforeTranslating)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameExchangeTest, ARunsQuestionFreesTheGridAndItsEndRestoresIt)
+{
+    TFrameTranslation Frame(nullptr);
+    TCustomTranslationGrid* Grid = Frame.GridFrame();
+    Grid->setEnabled(false);
+    Grid->SetAbortAllowed(true);
+    {
+        const std::shared_ptr<void> Mode = Frame.EnterTaskWithDialogMode();
+        EXPECT_TRUE(Grid->isEnabled());
+        EXPECT_FALSE(Grid->AbortAllowed());
+        try {
+            Frame.EnterTaskWithDialogMode();
+            ADD_FAILURE() << "a second question while one is shown";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Already in Task-with-dialog-mode"));
+        }
+        EXPECT_TRUE(Frame.TaskWithDialogMode());
+    }
+    EXPECT_FALSE(Frame.TaskWithDialogMode());
+    EXPECT_FALSE(Grid->isEnabled());
+    EXPECT_TRUE(Grid->AbortAllowed());
+}
+
+TEST_F(FrameExchangeTest, ASuggestionsNewSourceValueGoesThroughTheGridWhereTheCellRuleAllows)
+{
+    ASSERT_TRUE(OpenSample());
+    const auto Frame = NewFrame();
+    TTranslation& Translation = Frame->Translation();
+    Frame->GridFrame()->Model().SetJoinDublets(false);
+    Frame->GridFrame()->InitView();
+    TProjectText* Editable = nullptr;
+    TProjectText* Fixed = nullptr;
+    for (int I = 0; I < Translation.TextCount(); ++I) {
+        auto* Text = dynamic_cast<TProjectText*>(Translation.GetText(I));
+        if (!Text || Frame->GridFrame()->ActiveView()->FindText(Text) < 0)
+            continue;
+        (Text->CanUserModifyValue() ? Editable : Fixed) = Text;
+    }
+    ASSERT_TRUE(Editable);
+    String Value = QStringLiteral("Changed by a suggestion");
+    {
+        TBoxAnswers Answers;
+        EXPECT_TRUE(Frame->TextChange(Editable, Value));
+    }
+    EXPECT_EQ(Editable->Value(), QStringLiteral("Changed by a suggestion"));
+    if (Fixed) {
+        const String Before = Fixed->Value();
+        EXPECT_FALSE(Frame->TextChange(Fixed, Value));
+        EXPECT_EQ(Fixed->Value(), Before);
+    }
+    TText Outside;
+    EXPECT_FALSE(Frame->TextChange(&Outside, Value));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameExchangeTest, TheCellRuleLetsTargetsNotesAndChangeableSourcesBeEdited)
+{
+    ASSERT_TRUE(OpenSample());
+    const auto Frame = NewFrame();
+    TCustomTranslationGrid* Grid = Frame->GridFrame();
+    Grid->Model().SetJoinDublets(false);
+    Grid->SetColumns(tdPlacement | tdTextIndex | tdNotes);
+    const TTranslationGridModel& Model = Grid->Model();
+    int Changeable = -1, Fixed = -1;
+    for (int Row = 1; Row <= Grid->ActiveView()->TextCount(); ++Row) {
+        const auto* Text = dynamic_cast<const TProjectText*>(Grid->GetTextFromRow(Row));
+        (Text && Text->CanUserModifyValue() ? Changeable : Fixed) = Row;
+    }
+    ASSERT_GT(Changeable, 0);
+    const struct {
+        int Col;
+        int Row;
+        bool Editable;
+    } Cases[] = {
+        {Model.PlacementCol(), Changeable, false},
+        {Model.TextIndexCol(), Changeable, false},
+        {Model.SrcLanguageCol(), Changeable, true},
+        {Model.LanguageToColumn(1036), Changeable, true},
+        {Model.NotesCol(), Changeable, true},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Frame->CanEditCell(Case.Col, Case.Row), Case.Editable) << Case.Col;
+    if (Fixed > 0) {
+        EXPECT_FALSE(Frame->CanEditCell(Model.SrcLanguageCol(), Fixed));
+        EXPECT_TRUE(Frame->CanEditCell(Model.LanguageToColumn(1036), Fixed));
+    }
+}
+
+} // namespace
