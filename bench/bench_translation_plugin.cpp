@@ -22,15 +22,17 @@
 #include "plugins/translation/gui/MainForm.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
-#include "plugins/translation/gui/tests/BoxAnswers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +40,24 @@ using namespace translation;
 namespace S = kvn::safe;
 
 constexpr TLangID Source = 1030, Target = 1033;
+
+// Answers the message boxes that show while it lives with their first button.
+class TBoxAnswers {
+public:
+    TBoxAnswers() { Poll(); }
+
+private:
+    void Poll()
+    {
+        QTimer::singleShot(1, &FGuard, [this] {
+            Poll();
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* First = Box->buttons().value(0))
+                    First->click();
+        });
+    }
+    QObject FGuard;
+};
 
 // The number written with the letters a to j.
 String Lettered(const String& APrefix, int ANumber)
@@ -154,7 +174,7 @@ void BM_NextToTheTranslationPage(benchmark::State& state)
         state.ResumeTiming();
         {
             // The no-dictionary note is answered at once.
-            translationtest::TBoxAnswers Answers;
+            TBoxAnswers Answers;
             Wizard->BtnNextClick();
         }
         state.PauseTiming();
@@ -205,7 +225,7 @@ void BM_TranslateWithTheDictionary(benchmark::State& state)
         for (int I = 0; I < T.TextCount(); ++I)
             T.GetText(I)->Translations().SetItem(Target, String(), true);
         state.ResumeTiming();
-        translationtest::TBoxAnswers Answers;
+        TBoxAnswers Answers;
         Page.Frame->TranslateUsingDictionary();
         state.PauseTiming();
         Missing = T.DoCount(TTextFilter::tfWithMissingTranslations);

@@ -11,6 +11,7 @@
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
 #include "plugins/translation/gui/tests/BoxAnswers.h"
+#include "plugins/translation/gui/tests/ScreenshotSupport.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -306,14 +307,38 @@ TEST_F(DictionaryWindowTest, TheCheckedDictionariesTextsAreTakenOver)
         EXPECT_FALSE(Dialog->BtnImport->isEnabled());
         Dialog->CheckListBox->item(0)->setCheckState(Qt::Checked);
         EXPECT_TRUE(Dialog->BtnImport->isEnabled());
+        Screenshot(Dialog, QStringLiteral("translation_merge_dictionaries"));
         Dialog->BtnImport->click();
     });
+    Window.show();
     TBoxAnswers Answers;
     Window.MergeDictionaries();
     EXPECT_EQ(Values(Window), QStringList({"Fuse", "Lamp", "Motor"}));
+    Window.resize(520, 320);
+    Screenshot(&Window, QStringLiteral("translation_dictionary_window"));
     ASSERT_EQ(Answers.Messages.size(), 1);
     EXPECT_TRUE(Answers.Messages[0].startsWith(QStringLiteral("2 texts added")))
         << Answers.Messages[0].toStdString();
+}
+
+TEST_F(DictionaryWindowTest, TheAddLanguageDialogInsistsOnALanguage)
+{
+    translation::TFormAddNewLanguage Dialog(nullptr);
+    Dialog.show();
+    EXPECT_EQ(Dialog.Language(), 0);
+    {
+        TBoxAnswers Answers;
+        Dialog.BtnOk->click();
+        EXPECT_EQ(Answers.Messages, QStringList({TlGetLanguageText(5029)}));
+    }
+    EXPECT_TRUE(Dialog.isVisible());
+    Dialog.SetLanguage(German);
+    EXPECT_EQ(Dialog.Language(), German);
+    Screenshot(&Dialog, QStringLiteral("translation_add_language"));
+    Dialog.BtnOk->click();
+    EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+    Dialog.SetLanguage(0xFFFF);
+    EXPECT_EQ(Dialog.Language(), 0);
 }
 
 TEST_F(DictionaryWindowTest, AMissingFileOpensNoWindow)
