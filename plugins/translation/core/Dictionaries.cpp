@@ -155,6 +155,11 @@ TActiveDictionaries& ActiveDictionaries()
     return *List;
 }
 
+void ReloadActiveDictionaries()
+{
+    ProcessList().reset();
+}
+
 void SetActiveDictionaries(const TActiveDictionaries& AList)
 {
     ActiveDictionaries().Assign(AList);

@@ -56,6 +56,9 @@ inline TActiveDictionaries& GetActiveDictionaries()
 {
     return ActiveDictionaries();
 }
+// The next use fills the process-wide list from the configuration again (after it was loaded
+// anew).
+void ReloadActiveDictionaries();
 // Replaces the process-wide entries by copies and puts them into the configuration (the
 // caller writes the file).
 void SetActiveDictionaries(const TActiveDictionaries& AList);

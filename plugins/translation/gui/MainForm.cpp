@@ -1,24 +1,29 @@
 #include "plugins/translation/gui/MainForm.h"
 
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/translation/core/DicFileImport.h"
 #include "plugins/translation/core/Dictionaries.h"
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
+#include "plugins/translation/gui/DictionariesWindow.h"
 #include "plugins/translation/gui/FormRectSaver.h"
 #include "plugins/translation/gui/OptionsDlg.h"
 #include "plugins/translation/gui/ProgressHelper.h"
+#include "plugins/translation/gui/RichTextTools.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
 #include "plugins/translation/gui/VerlantoObj.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,8 +31,14 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace translation {
 
@@ -146,7 +157,23 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     BtnOk = new QPushButton(TlGetLanguageText(1));
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setAutoDefault(false);
+    ProgressBarLabel = new QLabel(ProgressBar);
+    ProgressBarLabel->setObjectName(QStringLiteral("ProgressBarLabel"));
+    ProgressBarLabel->move(4, 2);
+    ProgressBarLabel->setAttribute(Qt::WA_TranslucentBackground);
+    ProgressBarLabel->hide();
+    ActionAbort = new QAction(this);
+    ActionAbort->setObjectName(QStringLiteral("ActionAbort"));
+    ActionAbort->setToolTip(OptionalToolText(45223));
+    ActionAbort->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    connect(ActionAbort, &QAction::triggered, this, [this] { BtnStopClick(); });
+    BtnStop = new QToolButton;
+    BtnStop->setObjectName(QStringLiteral("BtnStop"));
+    BtnStop->setDefaultAction(ActionAbort);
+    BtnStop->setFixedSize(19, 21);
+    BtnStop->hide();
     auto* Bottom = new QHBoxLayout;
+    Bottom->addWidget(BtnStop);
     Bottom->addWidget(ProgressBar, 1);
     Bottom->addStretch();
     Bottom->addWidget(BtnCancel);
@@ -155,10 +182,19 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     Layout->addWidget(PageControl1, 1);
     Layout->addLayout(Bottom);
 
-    FProgressHelper = new TProgressHelper(this, {}, true);
+    FProgressHelper = new TProgressHelper(
+        this,
+        [this](const String& ACaption) {
+            if (ProgressBarLabel->text() != ACaption) {
+                ProgressBarLabel->setText(ACaption);
+                QApplication::processEvents();
+            }
+        },
+        true);
+    FProgressHelper->SetAbortable(true);
     FProgressHelper->SetProgressBar(ProgressBar);
-    FTranslationFrame->OnGetProgressManager = [this](const String& ACaption, bool) {
-        return FProgressHelper->GetProgressManager(ACaption, String());
+    FTranslationFrame->OnGetProgressManager = [this](const String& ACaption, bool AAbortable) {
+        return std::make_shared<TMainProgressManager>(this, ACaption, AAbortable);
     };
     FTranslationFrame->GridFrame()->OnCellModified = [this](int ACol, int, const String&) {
         TLangID Lang = 0;
@@ -213,9 +249,80 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     resize(380, 300);
     BtnOk->setText(TlGetLanguageText(45210) + QStringLiteral("..."));
     UpdateEnabledState();
+    RestorePosition();
 }
 
-TFormMainForm::~TFormMainForm() = default;
+TFormMainForm::~TFormMainForm()
+{
+    StorePosition();
+}
+
+namespace {
+
+// The wizard's place, remembered for as long as the library is loaded.
+std::optional<QPoint>& RememberedPosition()
+{
+    static std::optional<QPoint> Position;
+    return Position;
+}
+
+const QString PositionSection = QStringLiteral("FormMainForm");
+
+} // namespace
+
+QPoint TFormMainForm::CheckedPosition(const QPoint& AStored, const QPoint& ACurrent,
+                                      const QSize& ASize, const QRect& ADesktop)
+{
+    if (AStored == ACurrent)
+        return AStored;
+    // At least 10 pixels of the window stay on the desktop, axis by axis.
+    QPoint Result = AStored;
+    if (AStored.x() > ADesktop.right() - 10 || AStored.x() + ASize.width() < ADesktop.left() + 10)
+        Result.setX(ACurrent.x());
+    if (AStored.y() > ADesktop.bottom() - 10 || AStored.y() < ADesktop.top() - 10)
+        Result.setY(ACurrent.y());
+    return Result;
+}
+
+void TFormMainForm::RestorePosition()
+{
+    const QPoint Current = pos();
+    if (!RememberedPosition()) {
+        QPoint Stored = Current;
+        const String File = TranslateConfigFileName();
+        if (QFileInfo::exists(File)) {
+            TMemIniFile Ini(File);
+            Stored = QPoint(Ini.ReadInteger(PositionSection, QStringLiteral("Left"), Current.x()),
+                            Ini.ReadInteger(PositionSection, QStringLiteral("Top"), Current.y()));
+        }
+        RememberedPosition() = Stored;
+    }
+    QRect Desktop;
+    for (QScreen* Screen : QGuiApplication::screens())
+        Desktop |= Screen->geometry();
+    move(CheckedPosition(*RememberedPosition(), Current, size(), Desktop));
+}
+
+void TFormMainForm::StorePosition()
+{
+    const QPoint Position = pos();
+    if (RememberedPosition() == Position)
+        return;
+    RememberedPosition() = Position;
+    try {
+        TMemIniFile Ini(TranslateConfigFileName());
+        Ini.WriteInteger(PositionSection, QStringLiteral("Left"), Position.x());
+        Ini.WriteInteger(PositionSection, QStringLiteral("Top"), Position.y());
+        Ini.UpdateFile();
+    } catch (const std::exception&) {
+        // A place that cannot be written is not worth a message.
+    }
+}
+
+void TFormMainForm::ForgetPosition()
+{
+    RememberedPosition().reset();
+}
 
 TLangID TFormMainForm::FromLanguage() const
 {
@@ -500,6 +607,23 @@ void TFormMainForm::Execute()
         Grid->StringGrid->setFocus();
         return;
     }
+    // Texts changed since they went into the dictionary are offered to it (or to a new one).
+    if (FTranslationFrame->HasTextsNotAddedToDictionary()) {
+        const bool WithDictionary = FTranslationFrame->ActiveDictionary() != nullptr;
+        const String Question =
+            WithDictionary ? TlGetLanguageText(45212)
+                           : Format(TlGetLanguageText(45214), {LangIDToName(FromLanguage(), 3),
+                                                               LangIDToName(ToLanguage(), 3)});
+        const auto Answer =
+            QMessageBox::question(this, TlGetLanguageText(45079), Question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (Answer == QMessageBox::Cancel)
+            return;
+        if (Answer == QMessageBox::Yes &&
+            !(WithDictionary ? FTranslationFrame->AddTextsToDictionary()
+                             : FTranslationFrame->CreateDictionaryFromTexts()))
+            return;
+    }
     const std::shared_ptr<IProgressManager> Progress = FProgressHelper->GetProgressManager(
         TlGetLanguageText(54097) + QStringLiteral("..."), String());
     const std::unique_ptr<TCreateTranslatedProject> Run =
@@ -519,17 +643,142 @@ void TFormMainForm::Execute()
 
 void TFormMainForm::ShowOptions()
 {
+    const TNormalizeTopMost Normal(this);
     {
         TFormOptions Options(this);
         Options.exec();
     }
+    QApplication::processEvents();
     FillLanguageLists(ChkShowOnlyLanguagesWithDictionary->isChecked(), FromLanguage(),
                       ToLanguage());
 }
 
+void TFormMainForm::ActionAbortUpdate()
+{
+    const bool Allowed = FTranslationFrame->GridFrame()->AbortAllowed();
+    ActionAbort->setVisible(FAbortableTaskInProgress);
+    ActionAbort->setEnabled(Allowed);
+    BtnStop->setVisible(FAbortableTaskInProgress);
+    ActionAbort->setIcon(
+        style()->standardIcon(Allowed ? QStyle::SP_BrowserStop : QStyle::SP_DialogApplyButton));
+}
+
+void TFormMainForm::BtnStopClick()
+{
+    BtnStop->setDown(true);
+    QApplication::processEvents();
+    FProgressHelper->Abort();
+    BtnStop->setDown(false);
+}
+
+namespace {
+
+void RequireMainThread()
+{
+    if (QThread::currentThread() != qApp->thread())
+        throw Exception(QStringLiteral("Only allowed in mainthread"));
+}
+
+} // namespace
+
+TMainProgressManager::TMainProgressManager(TFormMainForm* AOwner, const String& ACaption,
+                                           bool AAbortable)
+    : THlpProgressManager((RequireMainThread(), &AOwner->ProgressHelper()), ACaption, String()),
+      FOwner(AOwner)
+{
+    AOwner->ProgressBar->setValue(0);
+    AOwner->ProgressBar->show();
+    AOwner->ProgressBarLabel->show();
+    AOwner->SetAbortableTaskInProgress(AAbortable);
+    AOwner->ActionAbortUpdate();
+    AOwner->ActionAbort->setIcon(AOwner->style()->standardIcon(QStyle::SP_BrowserStop));
+    AOwner->update();
+}
+
+TMainProgressManager::~TMainProgressManager()
+{
+    // A destructor must not throw: away from the main thread the bar is left to the form.
+    if (QThread::currentThread() != qApp->thread() || !FOwner)
+        return;
+    FOwner->ProgressBar->hide();
+    FOwner->ProgressBarLabel->hide();
+    FOwner->SetAbortableTaskInProgress(false);
+    FOwner->ActionAbortUpdate();
+    FOwner->update();
+}
+
+void TMainProgressManager::Progress(double AFraction)
+{
+    THlpProgressManager::Progress(AFraction);
+    FFractionFinished = AFraction;
+    QPointer<TFormMainForm> Owner = FOwner;
+    const bool Finished = AFraction >= 0.99;
+    QMetaObject::invokeMethod(
+        qApp,
+        [Owner, Finished] {
+            if (!Owner)
+                return;
+            Owner->ActionAbortUpdate();
+            if (Finished)
+                Owner->ActionAbort->setIcon(
+                    Owner->style()->standardIcon(QStyle::SP_DialogApplyButton));
+        },
+        QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+String TFormMainForm::DicBackupName(const String& AFilename)
+{
+    const String Base = QFileInfo(AFilename).dir().filePath(
+        QFileInfo(AFilename).completeBaseName() + QStringLiteral(".DIC.BAK"));
+    String Result = Base;
+    for (int N = 1; N <= 100 && QFileInfo::exists(Result); ++N)
+        Result = Base + QStringLiteral("~") + String::number(N);
+    return Result;
+}
+
+void TFormMainForm::CheckUpdateDICfile(QWidget* AOwner)
+{
+    QStringList Files;
+    if (!TDicFileImport::FindDicFiles(Files))
+        return;
+    QStringList Names;
+    for (const String& File : Files)
+        Names << QFileInfo(File).fileName();
+    const String Question = TlGetLanguageText(45080) + QStringLiteral("\n") +
+                            TlGetLanguageText(45081) + QStringLiteral("\n(") +
+                            Names.join(QStringLiteral(", ")) + QStringLiteral(")\n\n") +
+                            TlGetLanguageText(45082) + QStringLiteral("\n");
+    if (QMessageBox::information(AOwner, TlGetLanguageText(45083), Question,
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    bool Added = false;
+    for (const String& File : Files) {
+        QStringList Created;
+        bool Cancelled = false;
+        ConvertDicFile(AOwner, File, Created, Cancelled);
+        if (Cancelled)
+            break;
+        for (const String& New : Created)
+            Added = ActiveDictionaries().AddFromFile(New) != nullptr || Added;
+        const String Backup = DicBackupName(File);
+        if (!QFile::rename(File, Backup))
+            throw EInOutError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+                                  .arg(File, Backup,
+                                       QFileInfo::exists(Backup)
+                                           ? QStringLiteral("the file already exists")
+                                           : QStringLiteral("access denied")));
+    }
+    if (Added)
+        ShowActiveDictionariesWindow(AOwner);
+}
+
 void RegisterMainForm()
 {
-    SetMainFormFactory([](QWidget* AParent) -> QDialog* { return new TFormMainForm(AParent); });
+    SetMainFormFactory([](QWidget* AParent) -> QDialog* {
+        // Old dictionary files are offered for conversion before the wizard shows.
+        TFormMainForm::CheckUpdateDICfile(AParent);
+        return new TFormMainForm(AParent);
+    });
 }
 
 } // namespace translation

@@ -4,6 +4,7 @@
 // translated project into the program.
 
 #include "plugins/translation/core/Languages.h"
+#include "plugins/translation/gui/ProgressHelper.h"
 
 #include <QDialog>
 
@@ -15,6 +16,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QAction;
+class QToolButton;
 
 namespace translation {
 
@@ -62,6 +65,29 @@ public:
     QProgressBar* ProgressBar;
     QPushButton* BtnCancel;
     QPushButton* BtnOk;
+    QLabel* ProgressBarLabel;
+    QToolButton* BtnStop;
+    QAction* ActionAbort;
+
+    bool AbortableTaskInProgress() const { return FAbortableTaskInProgress; }
+    void SetAbortableTaskInProgress(bool AValue) { FAbortableTaskInProgress = AValue; }
+    // Visible while an abortable task runs, enabled while the grid lets it be aborted.
+    void ActionAbortUpdate();
+    // Held down while the abort is passed to the running task.
+    void BtnStopClick();
+    TProgressHelper& ProgressHelper() const { return *FProgressHelper; }
+    // The stored place, or the current one on an axis where less than 10 pixels of the window
+    // would stay on the desktop.
+    static QPoint CheckedPosition(const QPoint& AStored, const QPoint& ACurrent, const QSize& ASize,
+                                  const QRect& ADesktop);
+    // Old dictionary files of the home folder converted on request, each renamed to its backup
+    // name; the active dictionaries shown when any were added.
+    static void CheckUpdateDICfile(QWidget* AOwner);
+    // "<name>.DIC.BAK", else with "~1" ... "~100" the first name not taken (the last one when
+    // all are).
+    static String DicBackupName(const String& AFilename);
+    // The next form reads its place from Translate.ini again.
+    static void ForgetPosition();
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
@@ -69,6 +95,8 @@ protected:
 
 private:
     void ReloadActiveProject();
+    void RestorePosition();
+    void StorePosition();
     void SetupLoadingPage();
     void SetupTranslationPage();
     void UpdateSummary();
@@ -81,6 +109,22 @@ private:
     std::unique_ptr<TLanguageObjects> FLangObjects;
     std::unique_ptr<TLangStringList> FAllLanguages;
     TProgressHelper* FProgressHelper;
+    bool FAbortableTaskInProgress = false;
+};
+
+// The progress of the frame's tasks in the form's bottom bar, with the stop button for an
+// abortable one; made and freed on the main thread only ("Only allowed in mainthread").
+class TMainProgressManager : public THlpProgressManager {
+public:
+    TMainProgressManager(TFormMainForm* AOwner, const String& ACaption, bool AAbortable);
+    ~TMainProgressManager() override;
+    // Any thread: the bar, and the finished glyph from 0.99 on.
+    void Progress(double AFraction) override;
+    using THlpProgressManager::Progress;
+
+private:
+    QPointer<TFormMainForm> FOwner;
+    std::atomic<double> FFractionFinished{0.0};
 };
 
 // The main form's factory for the plug-in's run.

@@ -154,4 +154,25 @@ String CodePageToWide(const QByteArray& AText, int ACodePage)
     return AText.isEmpty() ? String() : CodePageToString(AText, ACodePage);
 }
 
+TNormalizeTopMost::TNormalizeTopMost(const QWidget* AExcept)
+{
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window != AExcept && Window->isVisible() &&
+            Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            Window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            // Changing a window's flags hides it.
+            Window->show();
+            FWindows << Window;
+        }
+}
+
+TNormalizeTopMost::~TNormalizeTopMost()
+{
+    for (const QPointer<QWidget>& Window : FWindows)
+        if (Window) {
+            Window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            Window->show();
+        }
+}
+
 } // namespace translation

@@ -6,6 +6,9 @@
 #include "platform/rtl/Types.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 class QDialog;
 class QPainter;
@@ -36,6 +39,19 @@ void ClearMarks(QTextDocument* ADocument);
 // each, the leading run from AX, the trailing run ending where the text ends, at AY + half the
 // font height, clipped to ACell; nothing for a text without outer blanks.
 void DrawBlankMarks(QPainter& APainter, const QRect& ACell, int AX, int AY, const String& AText);
+
+// For its lifetime the application's visible stay-on-top windows (but AExcept) are normal
+// windows, so that a modal dialog is not hidden behind them.
+class TNormalizeTopMost {
+public:
+    explicit TNormalizeTopMost(const QWidget* AExcept = nullptr);
+    ~TNormalizeTopMost();
+    TNormalizeTopMost(const TNormalizeTopMost&) = delete;
+    TNormalizeTopMost& operator=(const TNormalizeTopMost&) = delete;
+
+private:
+    QList<QPointer<QWidget>> FWindows;
+};
 
 QByteArray WideToCodePage(const String& AText, int ACodePage);
 String CodePageToWide(const QByteArray& AText, int ACodePage);

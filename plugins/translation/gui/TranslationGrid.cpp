@@ -1116,6 +1116,8 @@ void TCustomTranslationGrid::UpdateActions()
     Action(QStringLiteral("ActionSearchReplace"))->setEnabled(Findable);
     Action(QStringLiteral("ActionPrint"))->setEnabled(NoTask && !PrinterNames().isEmpty());
     UpdatePaste();
+    if (OnUpdateActions)
+        OnUpdateActions();
 }
 
 void TCustomTranslationGrid::CopyToClipboard()
@@ -1192,6 +1194,8 @@ void TCustomTranslationGrid::UpdateMouseActions(const QPoint& APos)
     Set("ActionTransferSrcTexts", DataRow && FModel->ColumnToLanguage(Col, Lang), AnyEmpty);
     Action(QStringLiteral("ActionGotoProjectText"))
         ->setVisible(DataRow && Col >= 0 && Col == FModel->PlacementCol());
+    if (OnUpdateMouseActions)
+        OnUpdateMouseActions();
 }
 
 TGridToolBarLook TGridToolBarLook::Read(const String& AIniFile)

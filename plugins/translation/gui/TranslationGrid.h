@@ -179,6 +179,11 @@ public:
     // for close and joining, texts and a source or target cell for find and replace, a printer
     // and no task for print.
     void UpdateActions();
+    // A host's own rules, run after the grid's (UpdateActions and UpdateMouseActions).
+    std::function<void()> OnUpdateActions;
+    std::function<void()> OnUpdateMouseActions;
+    // Where the mouse was last seen over the viewport.
+    const QPoint& MousePos() const { return FMousePos; }
     TTaskState TaskState() const { return FTaskState; }
     void SetTaskState(TTaskState AState);
 

@@ -1,5 +1,6 @@
 #include "VerlantoObj.h"
 
+#include "plugins/translation/core/Dictionaries.h"
 #include "plugins/translation/core/TranslateConfig.h"
 #include "plugins/translation/core/TranslationServices.h"
 #include "plugins/translation/gui/DictionariesWindow.h"
@@ -108,6 +109,9 @@ bool TVerlanto::Execute()
     if (!Get_UIInteractive())
         throw Exception(NoSilentModeText(Descriptor().Name));
     LoadTranslateConfig();
+    // The list follows the file: one kept from an earlier run would be written over changes
+    // made to the file since.
+    ReloadActiveDictionaries();
     WindowTitle() = QStringLiteral("Translate");
     // The user's language choice is the host's settings folder's, not the program folder's.
     ToolStrings().InitLanguage(HomeDirectory());

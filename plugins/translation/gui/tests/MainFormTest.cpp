@@ -2,6 +2,7 @@
 // Execute writing the translated project.
 
 #include "plugins/translation/gui/MainForm.h"
+#include "plugins/translation/core/DicFileImport.h"
 #include "plugins/translation/core/Dictionaries.h"
 #include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/TranslationServices.h"
@@ -9,6 +10,7 @@
 #include "plugins/translation/gui/FormRectSaver.h"
 #include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/TranslationGrid.h"
+#include "plugins/translation/gui/tests/BoxAnswers.h"
 #include "plugins/translation/gui/tests/WizardScript.h"
 
 #include "plugins/base/KvnDefs.h"
@@ -19,8 +21,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -158,8 +163,10 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
     Wizard.SetFromLanguage(1030);
     Wizard.SetToLanguage(1033);
     Wizard.UpdateEnabledState();
-    translationtest::TWizardScript Answers({}, false);
-    Wizard.BtnNextClick();
+    {
+        translationtest::TWizardScript Answers({}, false);
+        Wizard.BtnNextClick();
+    }
     ASSERT_EQ(Wizard.CurrentPage(), 2);
 
     translation::TTranslation& Translation = Wizard.TranslationFrame().Translation();
@@ -168,9 +175,20 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
         translation::TText* Text = Translation.GetText(I);
         Text->Translations().SetItem(1033, QStringLiteral("EN ") + Text->Value());
     }
+    // The changed texts are offered to a new dictionary first: Cancel stays, No goes on.
+    const String Offer = QStringLiteral(
+        "There is no dictionary from Danish to English. Create one from the texts now?");
+    {
+        translationtest::TBoxAnswers Answers({QMessageBox::Cancel});
+        Wizard.BtnNextClick();
+        EXPECT_EQ(Answers.Messages, QStringList({Offer}));
+        EXPECT_TRUE(Wizard.isVisible());
+    }
+    translationtest::TBoxAnswers Answers({QMessageBox::No});
     Wizard.BtnNextClick();
     EXPECT_EQ(Wizard.result(), QDialog::Accepted);
     ASSERT_EQ(Answers.Messages.size(), 2);
+    EXPECT_EQ(Answers.Messages[0], Offer);
     EXPECT_EQ(Answers.Messages[1],
               QStringLiteral("The translated project MotorStarter was made. Save it under a new "
                              "name"));
@@ -324,6 +342,152 @@ TEST_F(MainFormTest, WithoutADocumentTheFrameRefusesToStart)
     } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), QStringLiteral("No active document"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheStopButtonAbortsTheFramesAbortableTask)
+{
+    TFormMainForm Wizard(nullptr);
+    Wizard.show();
+    const translation::TOnGetProgressManager& Make = Wizard.TranslationFrame().OnGetProgressManager;
+    for (const bool Abortable : {false, true}) {
+        {
+            const std::shared_ptr<IProgressManager> Manager =
+                Make(QStringLiteral("Run"), Abortable);
+            EXPECT_TRUE(Wizard.ProgressBar->isVisible());
+            EXPECT_EQ(Wizard.BtnStop->isVisible(), Abortable);
+            if (Abortable) {
+                Wizard.BtnStop->click();
+                // The task sees it with its next progress.
+                EXPECT_FALSE(Manager->GetAborted());
+                Manager->Progress(0.5);
+                EXPECT_TRUE(Manager->GetAborted());
+            }
+        }
+        EXPECT_FALSE(Wizard.ProgressBar->isVisible());
+        EXPECT_FALSE(Wizard.BtnStop->isVisible());
+    }
+    // The next task starts unaborted.
+    const std::shared_ptr<IProgressManager> Next = Make(QStringLiteral("Run"), true);
+    Next->Progress(0.5);
+    EXPECT_FALSE(Next->GetAborted());
+
+    String Refused;
+    QThread* Worker = QThread::create([&] {
+        try {
+            Make(QStringLiteral("Run"), true);
+        } catch (const Exception& E) {
+            Refused = E.Message();
+        }
+    });
+    Worker->start();
+    Worker->wait();
+    delete Worker;
+    EXPECT_EQ(Refused, QStringLiteral("Only allowed in mainthread"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ThePlaceIsKeptInTheConfigurationFileAndKeptOnTheDesktop)
+{
+    TFormMainForm::ForgetPosition();
+    {
+        TFormMainForm Wizard(nullptr);
+        Wizard.move(120, 80);
+    }
+    // The configuration's own save keeps the section.
+    translation::SaveTranslateConfig();
+    TFormMainForm::ForgetPosition();
+    {
+        TFormMainForm Wizard(nullptr);
+        EXPECT_EQ(Wizard.pos(), QPoint(120, 80));
+    }
+    const QRect Desktop(0, 0, 1000, 800);
+    const QSize Size(380, 300);
+    const QPoint Current(50, 60);
+    const struct {
+        QPoint Stored;
+        QPoint Placed;
+    } Cases[] = {
+        {{200, 100}, {200, 100}},   {{995, 100}, {50, 100}}, {{-375, 100}, {50, 100}},
+        {{-360, 100}, {-360, 100}}, {{200, 795}, {200, 60}}, {{200, -20}, {200, 60}},
+        {{200, -5}, {200, -5}},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(TFormMainForm::CheckedPosition(Case.Stored, Current, Size, Desktop), Case.Placed)
+            << Case.Stored.x() << "," << Case.Stored.y();
+    TFormMainForm::ForgetPosition();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, OldDictionaryFilesAreConvertedAndKeptUnderABackupName)
+{
+    using translation::TLangIDArray;
+    QStringList Targets{QStringLiteral("new1.mdb"), QStringLiteral("new2.mdb")};
+    translation::TDicImportQuestions Questions;
+    Questions.AskLanguages = [](QWidget*, const String&, const QStringList&) {
+        return TLangIDArray{1033, 1031};
+    };
+    Questions.SelectDictionaries = [](QWidget*, const String&, const TLangIDArray&, bool&) {
+        return TLangIDArray{1033};
+    };
+    Questions.AskTargetFile = [&](QWidget*, const String&) {
+        return Home.Path() + u'/' + Targets.takeFirst();
+    };
+    translation::SetDicImportQuestions(std::move(Questions));
+    const QByteArray Old = "engelsk\r\ntysk\r\n|\r\nLamp\r\nLampe\r\n";
+    Home.Write(QStringLiteral("old.DIC"), Old);
+    // The converted dictionary shows in the active dictionaries, which the user closes.
+    bool Shown = false;
+    QTimer Closer;
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (Modal && Modal->objectName() == QLatin1String("FormDictionaries")) {
+            Shown = true;
+            Modal->close();
+        }
+    });
+    Closer.start(5);
+    {
+        translationtest::TBoxAnswers Answers({QMessageBox::Yes});
+        TFormMainForm::CheckUpdateDICfile(nullptr);
+        ASSERT_EQ(Answers.Messages.size(), 1);
+        EXPECT_TRUE(Answers.Messages[0].contains(QStringLiteral("(old.DIC)")));
+    }
+    EXPECT_TRUE(Shown);
+    EXPECT_FALSE(QFile::exists(Home.File(QStringLiteral("old.DIC"))));
+    EXPECT_TRUE(QFile::exists(Home.File(QStringLiteral("old.DIC.BAK"))));
+    ASSERT_EQ(translation::ActiveDictionaries().Count(), 1);
+    EXPECT_EQ(translation::ActiveDictionaries().GetItem(0)->Filename,
+              Home.File(QStringLiteral("new1.mdb")));
+
+    // Each backup name is used once: with all 101 taken the rename fails and says so.
+    const String Base = Home.File(QStringLiteral("old.DIC.BAK"));
+    EXPECT_EQ(TFormMainForm::DicBackupName(Home.File(QStringLiteral("old.DIC"))),
+              Base + QStringLiteral("~1"));
+    for (int N = 1; N <= 100; ++N)
+        Home.Write(QStringLiteral("old.DIC.BAK~%1").arg(N), "taken");
+    Home.Write(QStringLiteral("old.DIC"), Old);
+    Shown = false;
+    translationtest::TBoxAnswers Answers({QMessageBox::Yes});
+    try {
+        TFormMainForm::CheckUpdateDICfile(nullptr);
+        ADD_FAILURE() << "renamed over a backup";
+    } catch (const EInOutError& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("old.DIC.BAK~100")))
+            << E.Message().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Home.File(QStringLiteral("old.DIC"))));
+    EXPECT_EQ(Home.Read(QStringLiteral("old.DIC.BAK~100")), QByteArray("taken"));
+    translation::SetDicImportQuestions({});
 }
 
 } // namespace

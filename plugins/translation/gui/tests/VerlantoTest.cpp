@@ -1,18 +1,27 @@
 // The translation plug-in loaded by the program's loader: its faces, the folders it keeps, the
 // dictionaries switch and the configuration saved only after a clean run.
 
+#include "plugins/translation/core/Dictionaries.h"
+#include "plugins/translation/core/TranslationRuns.h"
 #include "plugins/translation/core/tests/SampleProgram.h"
+#include "plugins/translation/gui/TranslationFrame.h"
 #include "plugins/translation/gui/VerlantoObj.h"
 #include "plugins/translation/gui/tests/WizardScript.h"
 
 #include "main/automation/PluginModule.h"
+#include "plugins/base/KvnDefs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -63,11 +72,11 @@ protected:
         TSampleProgramTest::TearDown();
     }
     // Hands the plug-in the main window, then (after the folders) the application.
-    void Prepare(const String& AParams)
+    void Prepare(const String& AParams, const String& AProgramFolder = Program())
     {
         Module->SetMainWindowHandle(kvn::MainWindowToken());
         Module->PluginAnsiInterface().Set_MainWindowHandle(0);
-        Module->SetDirectories(Program(), Home.Path());
+        Module->SetDirectories(AProgramFolder, Home.Path());
         Module->SetKvnApplication(kvn::AutomationApplication());
         Module->SetParamString(AParams);
     }
@@ -233,6 +242,172 @@ TEST_F(VerlantoPlugIn, NextReloadsTheProjectAndShowsItsTextsForTranslation)
     EXPECT_NE(Reloaded.Get(), Document.Get());
     EXPECT_EQ(S::IKvnDocument(Reloaded).Get_FileName(), FileName);
     EXPECT_TRUE(QFileInfo::exists(IniFile()));
+}
+
+// The program folder of a test: the real one's files, and a recording exchange-file editor.
+class TRecordingProgramFolder {
+public:
+    TRecordingProgramFolder()
+    {
+        const QDir Real(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        for (const QString& Name : Real.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (Name != QLatin1String("wendral"))
+                QFile::link(Real.filePath(Name), Dir.File(Name));
+        Dir.Write(QStringLiteral("wendral"),
+                  QStringLiteral(
+                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
+                      .arg(ArgumentsFile())
+                      .toUtf8());
+        QFile::setPermissions(Dir.File(QStringLiteral("wendral")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    String Path() const { return Dir.Path(); }
+    String ArgumentsFile() const { return Dir.File(QStringLiteral("wendral-arguments.txt")); }
+
+private:
+    mrltest::TempDir Dir;
+};
+
+TEST_F(VerlantoPlugIn, AWholeRunTranslatesTheReloadedProjectThroughTheEditorAndBack)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = OpenSample();
+    ASSERT_TRUE(Document);
+    const String FileName = S::IKvnDocument(Document).Get_FileName();
+    QFile Source(FileName);
+    ASSERT_TRUE(Source.open(QIODevice::ReadOnly));
+    const QByteArray Before = Source.readAll();
+    Source.close();
+
+    // A Danish to English dictionary of every text, active in the plug-in's configuration.
+    KvnDefs().SetHomeDirectory(Home.Path() + u'/');
+    const String DicFile = Home.Path() + QStringLiteral("/danish.mdb");
+    translation::TDictionaryFiler::CreateNew(DicFile, 1030, {1033});
+    {
+        translation::TTranslation Texts;
+        Texts.SetLanguage(1030);
+        Texts.AddLanguages(1033);
+        Texts.InitFromProjectSync(Document.Get(), nullptr);
+        for (int I = 0; I < Texts.TextCount(); ++I)
+            Texts.GetText(I)->Translations().SetItem(1033, QStringLiteral("EN ") +
+                                                               Texts.GetText(I)->Value());
+        translation::TTextDictionaryDB Dictionary;
+        Dictionary.OpenFile(DicFile, nullptr);
+        const auto Add = translation::AddTextsToDictionary(Texts, Dictionary, nullptr, {}, {},
+                                                           translation::TTextFilter::tfAll);
+        ASSERT_EQ(translation::TFrameTranslation::WaitForRun(*Add), 0);
+    }
+    translation::LoadTranslateConfig();
+    translation::ActiveDictionaries().Clear();
+    ASSERT_TRUE(translation::ActiveDictionaries().AddFromFile(DicFile));
+    translation::TDictionaryManager::SaveToConfig();
+    translation::SaveTranslateConfig();
+    translation::ActiveDictionaries().Clear();
+
+    const TRecordingProgramFolder ProgramFolder;
+    Prepare(QString(), ProgramFolder.Path());
+    const String Exchange = Home.Path() + QStringLiteral("/MotorStarter.KVN-TXF");
+    const auto Page = [](QWidget& AForm) {
+        return Child<QStackedWidget>(AForm, "PageControl1")->currentIndex();
+    };
+    const auto FileDialogShown = [](QWidget&) {
+        return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+    };
+    const auto ChooseFile = [&](QWidget&) {
+        auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        Dialog->selectFile(Exchange);
+        QMetaObject::invokeMethod(Dialog, "accept");
+    };
+    const auto Trigger = [](QWidget& AForm, const char* AName) {
+        for (QAction* Action : AForm.findChildren<QAction*>(QString::fromLatin1(AName)))
+            Action->trigger();
+    };
+    // The script's messages, read by its own steps.
+    const QStringList* Seen = nullptr;
+    TWizardScript Script(
+        {{{},
+          [](QWidget& AForm) {
+              ChooseDanishToEnglish(AForm);
+              Child<QPushButton>(AForm, "BtnOk")->click();
+          }},
+         // The translation page, translated by the dictionary: the first target cell edited.
+         {[&](QWidget& AForm) {
+              return Page(AForm) == 2 && QApplication::activeModalWidget() == &AForm &&
+                     !Seen->isEmpty();
+          },
+          [&](QWidget& AForm) {
+              auto* View = AForm.findChild<QTableView*>();
+              int TargetCol = -1;
+              for (int Col = 0; Col < View->model()->columnCount(); ++Col)
+                  if (View->model()
+                          ->headerData(Col, Qt::Horizontal)
+                          .toString()
+                          .contains(QStringLiteral("English")))
+                      TargetCol = Col;
+              ASSERT_GE(TargetCol, 0);
+              View->setCurrentIndex(View->model()->index(0, TargetCol));
+              Trigger(AForm, "ActionEdit");
+              auto* Editor = qobject_cast<QLineEdit*>(View->indexWidget(View->currentIndex()));
+              ASSERT_TRUE(Editor);
+              Editor->setText(QStringLiteral("Edited by hand"));
+              QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+              QApplication::sendEvent(Editor, &Enter);
+              Trigger(AForm, "ActionExport");
+          }},
+         {FileDialogShown, ChooseFile},
+         // The editor got the file; the file comes back in.
+         {[&](QWidget&) { return QFileInfo::exists(ProgramFolder.ArgumentsFile()); },
+          [&](QWidget& AForm) { Trigger(AForm, "ActionImport"); }},
+         {FileDialogShown, ChooseFile},
+         {[&](QWidget& AForm) {
+              return Page(AForm) == 2 && QApplication::activeModalWidget() == &AForm;
+          },
+          [](QWidget& AForm) { Child<QPushButton>(AForm, "BtnOk")->click(); }}},
+        false);
+    Seen = &Script.Messages;
+    // The texts the dictionary gave are not added back before Execute.
+    Script.Answer = [](const QString& AText) {
+        return AText.contains(QStringLiteral("dictionary")) && AText.endsWith(u'?')
+                   ? QMessageBox::No
+                   : QMessageBox::NoButton;
+    };
+    EXPECT_TRUE(Module->Execute());
+
+    QFile Arguments(ProgramFolder.ArgumentsFile());
+    ASSERT_TRUE(Arguments.open(QIODevice::ReadOnly));
+    const QStringList Passed =
+        QString::fromUtf8(Arguments.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(Passed.size(), 2) << Passed.join(u'|').toStdString();
+    EXPECT_EQ(Passed[0], Exchange);
+    EXPECT_TRUE(Passed[1].startsWith(QStringLiteral("/N:") + Home.Path()))
+        << Passed[1].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Exchange));
+    ASSERT_GE(Script.Messages.size(), 2);
+    EXPECT_TRUE(Script.Messages.front().contains(QStringLiteral("translated using the dictionary")))
+        << Script.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Script.Messages.back().startsWith(QStringLiteral("The translated project")))
+        << Script.Messages.join(u'|').toStdString();
+
+    // The translated copy is open and unsaved: the dictionary's words and the edited cell.
+    const S::IKvnApplication Application(kvn::AutomationApplication());
+    const S::IKvnDocuments Documents(Application.Get_Documents());
+    kvn::KvnPtr<kvn::IKvnDocument> Copy;
+    for (int I = 0; I < Documents.Get_Count(); ++I)
+        if (S::IKvnDocument(Documents.Item(I)).Get_FileName().endsWith(QStringLiteral("_ENU.PRO")))
+            Copy = Documents.Item(I);
+    ASSERT_TRUE(Copy);
+    EXPECT_FALSE(S::IKvnDocument(Copy).Get_Saved());
+    translation::TProjectTexts Written;
+    Written.AddTextsFromProject(Copy.Get(), nullptr);
+    int FromDictionary = 0, Edited = 0;
+    for (int I = 0; I < Written.Count(); ++I) {
+        const String Value = Written.GetProjectText(I)->Value();
+        FromDictionary += Value.startsWith(QStringLiteral("EN ")) ? 1 : 0;
+        Edited += Value == QStringLiteral("Edited by hand") ? 1 : 0;
+    }
+    EXPECT_GT(FromDictionary, 0);
+    EXPECT_GE(Edited, 1);
+    ASSERT_TRUE(Source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Source.readAll(), Before);
 }
 
 } // namespace

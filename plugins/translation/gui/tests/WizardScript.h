@@ -30,6 +30,8 @@ public:
     TWizardScript(const TWizardScript&) = delete;
     TWizardScript& operator=(const TWizardScript&) = delete;
     QStringList Messages;
+    // The button for a message box's text; none answers as above.
+    std::function<QMessageBox::StandardButton(const QString& AText)> Answer;
 
 private:
     void Poll()
@@ -45,6 +47,10 @@ private:
         if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             Poll();
             Messages << Box->text();
+            if (QAbstractButton* Chosen = Answer ? Box->button(Answer(Box->text())) : nullptr) {
+                Chosen->click();
+                return;
+            }
             QAbstractButton* Ignore = Box->button(QMessageBox::Ignore);
             (Ignore ? Ignore : Box->buttons().value(0))->click();
             return;
