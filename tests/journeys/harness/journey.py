@@ -698,12 +698,19 @@ class Journey:
             raise JourneyFailure(message)
 
     def expect(self, read, wanted, what, limit=None):
-        """Waits until read() answers wanted (the program works through the input it got);
-        fails with the last answer when it never does."""
+        """Waits until read() answers wanted (the program works through the input it got; a
+        read the program refuses meanwhile counts as not yet); fails with the last answer when
+        it never does."""
         last = [None]
 
         def matches():
-            last[0] = read()
+            # An object the program drops while it still works (an import replacing lines)
+            # fails the read: not settled yet, and the last answer names the failure.
+            try:
+                last[0] = read()
+            except dbus.DBusException as error:
+                last[0] = error.get_dbus_message()
+                return False
             return last[0] == wanted
         try:
             wait_for(matches, what,
