@@ -268,10 +268,10 @@ void TSymbolList::Delete(int I)
 
 void TSymbolList::Clear()
 {
-    std::vector<TSymbol*> Items;
-    Items.swap(FItems);
+    std::vector<TSymbol*> Old;
+    Old.swap(FItems);
     if (FOwnsObjects)
-        for (TSymbol* S : Items)
+        for (TSymbol* S : Old)
             delete S;
 }
 

@@ -320,9 +320,9 @@ TEST(PlanColumnSymbol, NamesBoxesAndSizeRecords)
 TEST(PlanColumnSymbol, ListsOwnOrBorrowAndCheckTheClass)
 {
     struct TCounted : TSymbol {
-        explicit TCounted(int& AFreed) : TSymbol(true), Freed(AFreed) {}
-        ~TCounted() override { ++Freed; }
-        int& Freed;
+        explicit TCounted(int& AFreed) : TSymbol(true), FreedCount(AFreed) {}
+        ~TCounted() override { ++FreedCount; }
+        int& FreedCount;
     };
     int Freed = 0;
     TCounted Borrowed(Freed);
