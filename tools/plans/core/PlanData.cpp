@@ -145,7 +145,10 @@ TKvnSymbolList::~TKvnSymbolList()
 
 int TKvnSymbolList::Add(std::unique_ptr<TKvnSymbol> ASymbol)
 {
-    FItems.push_back(FOwnsObjects ? ASymbol.release() : ASymbol.get());
+    // A borrowing list would keep a pointer to a symbol freed on return.
+    if (!FOwnsObjects)
+        throw EListError(QStringLiteral("An owned symbol added to a borrowing list"));
+    FItems.push_back(ASymbol.release());
     return Count() - 1;
 }
 

@@ -107,6 +107,7 @@ public:
     int Count() const { return int(FItems.size()); }
     TKvnSymbol* Items(int I) const { return FItems.at(size_t(I)); }
     TKvnSymbol* operator[](int I) const { return Items(I); }
+    // For an owning list (EListError for a borrowing one).
     int Add(std::unique_ptr<TKvnSymbol> ASymbol);
     // For a borrowing list.
     int Add(TKvnSymbol* ASymbol);

@@ -216,4 +216,47 @@ void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig)
     ARect.Bottom += AConfig.BottomMargin;
 }
 
+void NumberUpDownLines(const std::vector<TOutput*>& AOutputs, TSymbolList& ASymbols,
+                       bool ATopToBottom, bool AReversed)
+{
+    for (TOutput* O : AOutputs) {
+        O->SymbolLowerOffset = -1;
+        O->SymbolUpperOffset = -1;
+    }
+    // One pass over the outputs, grouped by symbol in list order.
+    std::vector<std::vector<TOutput*>> BySymbol(size_t(ASymbols.Count()));
+    for (TOutput* O : AOutputs) {
+        if (O->PinNo != -1 && O->SymbolIndex >= 0 && O->SymbolIndex < ASymbols.Count())
+            BySymbol[size_t(O->SymbolIndex)].push_back(O);
+    }
+    for (int I = 0; I < ASymbols.Count(); ++I) {
+        const TSymbol& Symbol = *ASymbols[I];
+        TKvnSymbol* S = Symbol.KvnSymbol();
+        const std::vector<TOutput*>& Outputs = BySymbol[size_t(I)];
+        if (Symbol.Handle == 0 || !S || Outputs.empty() || !S->HasConnectionsPoints() ||
+            S->ConnectionsPoints().Count() == 0)
+            continue;
+        if (!S->LineDirsWasCalced())
+            S->CalcLineDirs();
+        TKvnSymbolConnPointList& Pins = S->ConnectionsPoints();
+        const TKvnSymbolConnPointListCalc& Calc = Pins.EnsureCalc();
+        const int32_t Max = ATopToBottom ? Calc.MaxLevelX : Calc.MaxLevelY;
+        int32_t Up = 0, Down = 0;
+        for (int32_t L = 0; L <= Max; ++L) {
+            const int32_t Target = AReversed ? Max - L : L;
+            for (TOutput* O : Outputs) {
+                if (O->SymbolUpperOffset != -1)
+                    continue;
+                const TKvnSymConnPoint& Pin = Pins[O->PinNo];
+                if ((ATopToBottom ? Pin.LevelX : Pin.LevelY) != Target)
+                    continue;
+                if (O->SymbolLineDirection == TLineDirection::ldUp)
+                    O->SymbolUpperOffset = Up++;
+                else if (O->SymbolLineDirection == TLineDirection::ldDown)
+                    O->SymbolLowerOffset = Down++;
+            }
+        }
+    }
+}
+
 } // namespace plan

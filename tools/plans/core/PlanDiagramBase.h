@@ -3,6 +3,7 @@
 
 #include "PlanConfigTC.h"
 #include "PlanDriver.h"
+#include "PlanRotation.h"
 
 #include "plugins/base/RefDes.h"
 
@@ -74,6 +75,13 @@ struct TOutput {
     bool CableFromSide = false;
 };
 
+// Numbers, per symbol of ASymbols, its outputs' lines that leave it up (SymbolUpperOffset) and
+// down (SymbolLowerOffset) 0, 1, … by pin level, from the lowest level or, reversed, from the
+// highest; the level across the column when top to bottom, else along it. Every other output
+// keeps -1.
+void NumberUpDownLines(const std::vector<TOutput*>& AOutputs, TSymbolList& ASymbols,
+                       bool ATopToBottom, bool AReversed);
+
 // The page box (top above bottom) moved inwards by the plan's margins: a terminal plan's own,
 // else a cable plan's common ones (EInvalidCast for any other configuration).
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig);
@@ -95,6 +103,31 @@ public:
     void CheckConfigOk() override {}
     void SaveConfig(int APage) override;
     void RemoveConfigOnPage(int APage) override;
+};
+
+// One side of a cable or terminal plan diagram: its symbols, and the diagram's stop flag and
+// message box for the generation thread.
+class TCommonDiagramTCSide {
+public:
+    explicit TCommonDiagramTCSide(TCommonDiagramTC& ADiagram) : FDiagram(ADiagram) {}
+    virtual ~TCommonDiagramTCSide() = default;
+    TCommonDiagramTCSide(const TCommonDiagramTCSide&) = delete;
+    TCommonDiagramTCSide& operator=(const TCommonDiagramTCSide&) = delete;
+
+    TCommonDiagramTC& Diagram() const { return FDiagram; }
+    bool Terminated() const { return FDiagram.Terminated(); }
+    QMessageBox::StandardButton MessageDlg(const String& AMsg, TToolDialogType AType,
+                                           QMessageBox::StandardButtons AButtons)
+    {
+        return FDiagram.MessageDlg(AMsg, AType, AButtons);
+    }
+
+    // Set by the side itself.
+    bool IsTermRight = false;
+    TSymbolList Symbols;
+
+private:
+    TCommonDiagramTC& FDiagram;
 };
 
 } // namespace plan

@@ -156,6 +156,8 @@ TEST(PlanSymbolList, SearchesRangesAndOrdering)
     const std::unique_ptr<TKvnSymbolList> Sub = L.CreateSubSetList(TIntList{4, 0});
     EXPECT_FALSE(Sub->OwnsObjects());
     EXPECT_EQ(Sub->Items(1), Third);
+    EXPECT_THROW(Sub->Add(std::make_unique<TKvnSymbol>()), EListError);
+    EXPECT_EQ(Sub->Count(), 2);
 }
 
 TEST(PlanSymbolList, EnumeratorFindsEachEqualSymbolOnceAndKeepsBookmarks)

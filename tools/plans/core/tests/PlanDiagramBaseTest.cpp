@@ -1,4 +1,4 @@
-// Cable tracks and plan margins of the common diagram base.
+// Cable tracks, up and down line numbers and plan margins of the common diagram base.
 
 #include "tools/plans/core/PlanDiagramBase.h"
 
@@ -36,6 +36,64 @@ TEST(PlanDiagramBase, CableTracksOverlappingRangesApart)
     for (const auto& C : Cases)
         EXPECT_EQ(CableTrackNumbers(C.Names), C.Expected)
             << C.Names.join(QLatin1Char(',')).toStdString();
+}
+
+TEST(PlanDiagramBase, UpAndDownLinesNumberedByPinLevel)
+{
+    // Pin i lies at level i along the column and at level 3 - i across it.
+    auto Kvn = std::make_unique<TKvnSymbol>();
+    auto Pins = std::make_unique<TKvnSymbolConnPointList>();
+    for (int32_t I = 0; I < 4; ++I) {
+        TKvnSymConnPoint P;
+        P.SetPos({(3 - I) * 1000, I * 1000, 0});
+        P.LineDir = dirLeft;
+        Pins->Items.push_back(P);
+    }
+    CalcPinLevels(*Pins, false);
+    Kvn->SetConnectionsPoints(std::move(Pins));
+    TSymbolList Symbols;
+    Symbols.Add(std::make_unique<TSymbol>(true));
+    Symbols[0]->Handle = 11;
+    Symbols[0]->SetKvnSymbol(std::move(Kvn));
+    Symbols.Add(std::make_unique<TSymbol>(true)); // no handle: its lines keep -1
+
+    const struct {
+        int Symbol, Pin;
+        TLineDirection Dir;
+    } Lines[] = {
+        {0, 2, TLineDirection::ldUp},   {0, 0, TLineDirection::ldUp},
+        {0, 1, TLineDirection::ldDown}, {0, 3, TLineDirection::ldDown},
+        {0, -1, TLineDirection::ldUp},  {0, 3, TLineDirection::ldDirect},
+        {1, 0, TLineDirection::ldUp},
+    };
+    std::vector<TOutput> Outputs(std::size(Lines));
+    std::vector<TOutput*> List;
+    for (size_t I = 0; I < Outputs.size(); ++I) {
+        Outputs[I].SymbolIndex = Lines[I].Symbol;
+        Outputs[I].PinNo = Lines[I].Pin;
+        Outputs[I].SymbolLineDirection = Lines[I].Dir;
+        Outputs[I].SymbolLowerOffset = Outputs[I].SymbolUpperOffset = 7;
+        List.push_back(&Outputs[I]);
+    }
+    using TUpDown = std::vector<std::pair<int, int>>; // upper, lower of each output
+    const TUpDown Tail{{-1, -1}, {-1, -1}, {-1, -1}};
+    const struct {
+        bool TopToBottom, Reversed;
+        TUpDown Expected;
+    } Cases[] = {
+        {false, false, {{1, -1}, {0, -1}, {-1, 0}, {-1, 1}}},
+        {false, true, {{0, -1}, {1, -1}, {-1, 1}, {-1, 0}}},
+        {true, false, {{0, -1}, {1, -1}, {-1, 1}, {-1, 0}}},
+    };
+    for (const auto& C : Cases) {
+        NumberUpDownLines(List, Symbols, C.TopToBottom, C.Reversed);
+        TUpDown Got;
+        for (const TOutput& O : Outputs)
+            Got.emplace_back(O.SymbolUpperOffset, O.SymbolLowerOffset);
+        TUpDown Expected = C.Expected;
+        Expected.insert(Expected.end(), Tail.begin(), Tail.end());
+        EXPECT_EQ(Got, Expected) << C.TopToBottom << C.Reversed;
+    }
 }
 
 TEST(PlanDiagramBase, MarginsOfTheConfigurationsKind)
