@@ -763,6 +763,8 @@ public:
     // A command handler of the window runs; nested calls count. Input that arrives meanwhile
     // must not start another operation inside it.
     bool InCommandHandler() const { return FHandlerDepth > 0; }
+    // Mouse input is ignored: a guarded message pump or a command handler of the window runs.
+    bool InputHeld() const;
     void EnterCommandHandler() { ++FHandlerDepth; }
     void LeaveCommandHandler();
     // A file dropped from the program's browser: a project (AProject) or a sub-drawing.
@@ -1265,8 +1267,6 @@ private:
     bool FDblClkActive = false;
     int FHandlerDepth = 0;
     bool FEscapePending = false;
-    // Mouse input is ignored: a guarded message pump or a command handler of the window runs.
-    bool InputHeld() const;
     bool FFromPickMenu = false;
     bool FFromCompList = false;
     bool FCompNamesFromListWindow = false;

@@ -28,8 +28,10 @@ def steps(j):
     journey.wait_for(lambda: not set(j.windows("^MrlCAD$")) & question, "the question to close")
     j.check(j.selected_symbol() is None, "the click with Alt selected " + str(j.selected_symbol()))
 
-    # A click before the window manager gives the keys back would only activate the window.
+    # A click before the window manager gives the keys back would only activate the window,
+    # and one while the click's handler still runs after its question closed is dropped.
     journey.wait_for(lambda: j.active() == j.main_window, "the main window active again")
+    journey.wait_for(lambda: not j.system_variable("InputHeld"), "the Alt click's handler to end")
     j.click()
     j.expect(lambda: j.selected_symbol(), NAME, "a click on the symbol selects it")
 

@@ -841,12 +841,12 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 19> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap",   "GrpNormalSnap",
-    "GrpFineSnap", "CurrentSnap",       "ProgramType",   "SysCmd",
-    "SysFunc",     "UndoSteps",         "ScreenPoint",   "DesignCheckResult",
-    "MenuItems",   "WidgetText",        "ControlRect",   "ControlText",
-    "WidgetRect",  "UserInterfaceLock", "ActiveMenuItem"};
+constexpr std::array<const char*, 20> SysVarNames = {
+    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap",    "GrpNormalSnap",
+    "GrpFineSnap", "CurrentSnap",       "ProgramType",    "SysCmd",
+    "SysFunc",     "UndoSteps",         "ScreenPoint",    "DesignCheckResult",
+    "MenuItems",   "WidgetText",        "ControlRect",    "ControlText",
+    "WidgetRect",  "UserInterfaceLock", "ActiveMenuItem", "InputHeld"};
 
 // The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
 constexpr std::array<int, 6> NamesWithArgument = {10, 12, 13, 14, 15, 16};
@@ -947,6 +947,13 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         AValue = ActiveMenuItem();
+        return;
+    case 19:
+        // Whether the window drops a click now (a command handler of it still runs after its
+        // dialog closed): a script waits on it before it clicks again.
+        if (ASet)
+            RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
+        AValue = Window(ADrawing, "InputHeld").InputHeld();
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);

@@ -767,6 +767,12 @@ TEST_P(WindowDrawing, MenuItemsAreTheItemsTheKeysReach)
     EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), Reached.value(1));
     Functions->close();
     EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), QString());
+    // A click is dropped while a command handler of the window runs.
+    EXPECT_FALSE(Dr("Get_SystemVariable", {"InputHeld"}).Value().toBool());
+    Second->EnterCommandHandler();
+    EXPECT_TRUE(Dr("Get_SystemVariable", {"InputHeld"}).Value().toBool());
+    Second->LeaveCommandHandler();
+    EXPECT_FALSE(Dr("Get_SystemVariable", {"InputHeld"}).Value().toBool());
 }
 
 // "WidgetText NAME": what a script driving the program by keys reads back of the open dialog's
