@@ -32,6 +32,10 @@ def steps(j):
     # and one while the click's handler still runs after its question closed is dropped.
     journey.wait_for(lambda: j.active() == j.main_window, "the main window active again")
     journey.wait_for(lambda: not j.system_variable("InputHeld"), "the Alt click's handler to end")
+    # The pointer moved off and back, as a hand does: the window reads what lies under it anew
+    # once it has the focus again (the question had it while the pointer came back).
+    j.glide(*j.drawing_spot(0.8, 0.6))
+    j.glide(*centre)
     j.click()
     j.expect(lambda: j.selected_symbol(), NAME, "a click on the symbol selects it")
 
