@@ -96,7 +96,10 @@ struct TPagesBench : TProgramInProcessBench {
     }
 };
 
-void BM_CELabelsFor50Panels(benchmark::State& state)
+// One generation step timed on a fresh copy of the document (the pages it ends with counted);
+// APrepare sets the generation up outside the timing.
+template <class FPrepare, class FStep>
+void TimePageStep(benchmark::State& state, FPrepare&& APrepare, FStep&& AStep)
 {
     TPagesBench& B = BenchFixture<TPagesBench>();
     int pages = 0;
@@ -104,43 +107,42 @@ void BM_CELabelsFor50Panels(benchmark::State& state)
         state.PauseTiming();
         const auto doc = B.Document();
         TPanelGeneration g(B.Env());
+        APrepare(g, doc);
         state.ResumeTiming();
-        PlaceCELabels(g);
+        AStep(g);
         state.PauseTiming();
         pages = TPagesBench::PageCount(doc);
         TPagesBench::Close(doc);
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+}
+
+void BM_CELabelsFor50Panels(benchmark::State& state)
+{
+    TimePageStep(
+        state, [](TPanelGeneration&, const auto&) {},
+        [](TPanelGeneration& g) { PlaceCELabels(g); });
 }
 BENCHMARK(BM_CELabelsFor50Panels)->Unit(benchmark::kMillisecond);
 
 void BM_CompFuncListOf550Rows(benchmark::State& state)
 {
-    TPagesBench& B = BenchFixture<TPagesBench>();
-    int pages = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto doc = B.Document();
-        TPanelGeneration g(B.Env());
-        g.GroundPlanePageIndex = 1;
-        g.GroundPlanePage =
-            safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(doc).Get_Drawing()).Get_Pages())
-                .Get_Item(1);
-        state.ResumeTiming();
-        DrawCompFuncList(g);
-        state.PauseTiming();
-        pages = TPagesBench::PageCount(doc);
-        TPagesBench::Close(doc);
-        state.ResumeTiming();
-    }
-    state.counters["pages"] = pages;
+    TimePageStep(
+        state,
+        [](TPanelGeneration& g, const auto& doc) {
+            g.GroundPlanePageIndex = 1;
+            g.GroundPlanePage =
+                safe::IKvnPages(
+                    safe::IKvnDrawing(safe::IKvnDocument(doc).Get_Drawing()).Get_Pages())
+                    .Get_Item(1);
+        },
+        [](TPanelGeneration& g) { DrawCompFuncList(g); });
 }
 BENCHMARK(BM_CompFuncListOf550Rows)->Unit(benchmark::kMillisecond);
 
 void BM_DissipationPageOf500Rows(benchmark::State& state)
 {
-    TPagesBench& B = BenchFixture<TPagesBench>();
     TDissipationTable table;
     table.Rows.push_back({"No.", "Type", "Description", "In", "Pv", "SF", "P"});
     for (int i = 0; i < 500; ++i)
@@ -149,19 +151,9 @@ void BM_DissipationPageOf500Rows(benchmark::State& state)
                               QStringLiteral("16"), QStringLiteral("2.1"), QStringLiteral("0.8"),
                               QStringLiteral("1.3")});
     table.Lines = QStringList{"a", "b", "c", "d", "e", "f"};
-    int pages = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto doc = B.Document();
-        TPanelGeneration g(B.Env());
-        state.ResumeTiming();
-        CreatePowerDissipationPage(g, table);
-        state.PauseTiming();
-        pages = TPagesBench::PageCount(doc);
-        TPagesBench::Close(doc);
-        state.ResumeTiming();
-    }
-    state.counters["pages"] = pages;
+    TimePageStep(
+        state, [](TPanelGeneration&, const auto&) {},
+        [&table](TPanelGeneration& g) { CreatePowerDissipationPage(g, table); });
 }
 BENCHMARK(BM_DissipationPageOf500Rows)->Unit(benchmark::kMillisecond);
 
