@@ -1,8 +1,8 @@
 // The layout router: the grid router alone, 500 links among 2,000 obstacle segments of a
 // 1,200 × 800 mm page, every coordinate on a 2.5 mm raster, each link on a router of its own as
-// the placement routes them (target 2 s); in process, the reading of a generated 1,000-page
-// project into the point table (2 s), and one evaluation of a layout page with 20 symbols,
-// 150 links and 400 obstacle segments (150 ms) and its Update (1 s).
+// the placement routes them, on one thread and side by side (target 2 s); in process, the reading
+// of a generated 1,000-page project into the point table (2 s), and one evaluation of a layout page
+// with 20 symbols, 150 links and 400 obstacle segments (150 ms) and its Update (1 s).
 #include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -15,8 +15,11 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -76,32 +79,38 @@ TPageLinks MakePage(int links, int segments)
     return page;
 }
 
+// Argument: threads (0: one per core), as the placement routes its wires.
 void BM_GridRouterPage(benchmark::State& state)
 {
     const TPageLinks page = MakePage(500, 2000);
-    std::int64_t maxNodes = 0;
-    int failed = 0;
-    std::int64_t segments = 0;
+    const unsigned threads = unsigned(state.range(0));
+    std::vector<std::int64_t> nodes(page.Links.size());
+    std::vector<std::int64_t> segments(page.Links.size());
+    std::vector<char> failed(page.Links.size());
     for (auto _ : state) {
-        failed = 0;
-        segments = 0;
-        for (std::size_t k = 0; k < page.Links.size(); ++k) {
-            const TRouterLinks one{page.Links[k]};
-            TCabinetRouter router(one, page.Obstacles, {}, false,
-                                  [&segments](const TPnt&, const TPnt&) { ++segments; });
-            try {
-                router.RouteAll();
-            } catch (const EPathNotFound&) {
-                ++failed;
-            }
-            maxNodes = std::max(maxNodes, router.NodeCount());
-        }
+        RunApart(
+            page.Links.size(),
+            [&](std::size_t k) {
+                segments[k] = 0;
+                failed[k] = 0;
+                TCabinetRouter router({page.Links[k]}, page.Obstacles, {}, false,
+                                      [&segments, k](const TPnt&, const TPnt&) { ++segments[k]; });
+                try {
+                    router.RouteAll();
+                } catch (const EPathNotFound&) {
+                    failed[k] = 1;
+                }
+                nodes[k] = router.NodeCount();
+            },
+            threads);
     }
-    state.counters["max_nodes"] = double(maxNodes);
-    state.counters["failed_links"] = failed;
-    state.counters["segments"] = double(segments);
+    state.counters["max_nodes"] = double(*std::max_element(nodes.begin(), nodes.end()));
+    state.counters["failed_links"] = double(std::count(failed.begin(), failed.end(), 1));
+    state.counters["segments"] = double(std::accumulate(segments.begin(), segments.end(), 0LL));
+    state.counters["threads"] =
+        double(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
 }
-BENCHMARK(BM_GridRouterPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRouterPage)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 
 using namespace kvn;
 

@@ -30,10 +30,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
 
 #include <cstdlib>
+
+// Why a press or click did nothing: a journey that loses a click shows it in its log.
+Q_LOGGING_CATEGORY(lcInput, "mrl.docwindow.input", QtWarningMsg)
 
 namespace {
 
@@ -444,8 +448,13 @@ void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
 
 void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y)
 {
-    if (FDblClkActive || InputHeld() || FCurCommand == c_ApplIdle)
+    if (FDblClkActive || InputHeld() || FCurCommand == c_ApplIdle) {
+        qCDebug(lcInput, "press at %d,%d dropped: double click %d, input held %d, idle %d", X, Y,
+                FDblClkActive, InputHeld(), FCurCommand == c_ApplIdle);
         return;
+    }
+    qCDebug(lcInput, "press at %d,%d, button %d, command %d, mode %d", X, Y, int(AButton),
+            int(FCurCommand), int(FCommandMode));
     IDocWindowHost* Host = DocWindowHost();
     if (Host)
         Host->ReleaseHintWindow();
@@ -595,9 +604,12 @@ void TDocWindow::SetMouseKeys(TMouseButton AButton, Qt::KeyboardModifiers AShift
 
 void TDocWindow::FormClick()
 {
-    if (InputHeld())
+    if (InputHeld()) {
+        qCDebug(lcInput, "click dropped: input held");
         return;
+    }
     CheckPicturePanel();
+    qCDebug(lcInput, "click, mode %d, panning %d", int(FCommandMode), DocPanningMode());
     if (FCommandMode == M_Normal && !DocPanningMode())
         HandleCommand(cf_Click, FLastButton);
     RepaintFormAndCursor();
@@ -666,6 +678,8 @@ void TDocWindow::mouseReleaseEvent(QMouseEvent* AEvent)
     // The click of a left press comes before its release, as the window's handlers expect.
     if (AEvent->button() == Qt::LeftButton && std::exchange(FClickPending, false) && !FDblClkActive)
         FormClick();
+    else if (AEvent->button() == Qt::LeftButton)
+        qCDebug(lcInput, "release without a click: double click %d", FDblClkActive);
     FormMouseUp(ButtonOf(AEvent->button()), AEvent->modifiers(), P.x(), P.y());
     AEvent->accept();
 }

@@ -40,4 +40,4 @@ def steps(j):
     j.expect(lambda: j.selected_symbol(), NAME, "a click on the symbol selects it")
 
 
-journey.run(steps)
+journey.run(steps, log_rules="mrl.docwindow.input.debug=true")

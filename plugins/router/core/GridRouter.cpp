@@ -1,9 +1,12 @@
 #include "plugins/router/core/GridRouter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace RRouter {
 
@@ -469,6 +472,35 @@ void TCabinetRouter::RouteAll()
     for (std::size_t k = 0; k < FLinks.size(); ++k) {
         RouteOneLink(Integer(k));
     }
+}
+
+void RunApart(std::size_t ACount, const std::function<void(std::size_t)>& ARun, unsigned AThreads)
+{
+    if (AThreads == 0)
+        AThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+    const std::size_t threads = std::min<std::size_t>(AThreads, ACount);
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::exception_ptr error;
+    const auto work = [&] {
+        for (std::size_t k = next++; k < ACount; k = next++) {
+            try {
+                ARun(k);
+            } catch (...) {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 } // namespace RRouter

@@ -185,4 +185,10 @@ private:
     std::int64_t FNodeCount = 0;
 };
 
+// Calls ARun(0) .. ARun(ACount - 1) on up to AThreads threads (0: one per core), the
+// caller's among them; each call may touch only data of its own. The first exception a call
+// raised is raised here once all have ended.
+void RunApart(std::size_t ACount, const std::function<void(std::size_t)>& ARun,
+              unsigned AThreads = 0);
+
 } // namespace RRouter

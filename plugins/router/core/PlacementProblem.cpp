@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace router {
 
@@ -791,11 +792,36 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
     FTimeStamps.po_T200 = 0;
     ReadPageForPass();
     FPassSymbols = &symbols;
+    const auto routed = [this](const TLayoutLink& link) {
+        return link.Status != TLinkStatus::lsUserModified && IsLinkIncluded(link);
+    };
+    // A wire's route depends on the page alone, so the wires are routed side by side first;
+    // what the program is asked (the ends) and told (the lines) stays on this thread.
+    std::vector<std::size_t> wires;
+    std::vector<TWireRoute> routes(FLayoutPageLinks.size());
+    for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
+        const TLayoutLink& link = FLayoutPageLinks[k];
+        if (routed(link) && !(link.Flags & lfJumper)) {
+            wires.push_back(k);
+            routes[k] = PrepareWire(link);
+        }
+    }
+    // Longest first, so no long search starts last while the other threads stand idle.
+    const auto span = [&routes](std::size_t k) {
+        const RRouter::TRct& v = routes[k].Link.Vct;
+        return std::llabs(std::int64_t(v.x1) - v.x0) + std::llabs(std::int64_t(v.y1) - v.y0);
+    };
+    std::stable_sort(wires.begin(), wires.end(),
+                     [&span](std::size_t a, std::size_t b) { return span(a) > span(b); });
+    const bool trayMode = FOperatingModes.Contains(omUseTrays);
+    RRouter::RunApart(wires.size(), [&routes, &wires, trayMode](std::size_t w) {
+        RunWire(routes[wires[w]], trayMode);
+    });
     for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
         TLayoutLink& link = FLayoutPageLinks[k];
         if (link.Status == TLinkStatus::lsUserModified)
             continue;
-        if (!IsLinkIncluded(link)) {
+        if (!routed(link)) {
             link.Status = TLinkStatus::lsUnrouted;
             link.Wire = {};
             continue;
@@ -804,7 +830,7 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
             if (link.Flags & lfJumper)
                 RouteJumper(k, segmentProc, resetProc);
             else
-                RouteWire(k, segmentProc, resetProc);
+                FinishWire(k, routes[k], segmentProc, resetProc);
         } catch (const Exception& e) {
             if (FShowMessage)
                 FShowMessage(QStringLiteral("Exception in the autorouter (link #%1, %2)")
@@ -829,27 +855,58 @@ double TPlacementProblem::EvaluatePlacement(const TLayoutSymbols& symbols)
     return FWireLength;
 }
 
-void TPlacementProblem::RouteWire(std::size_t index, const RRouter::TSegmentProc& segmentProc,
-                                  const TResetProc& resetProc)
+TPlacementProblem::TWireRoute TPlacementProblem::PrepareWire(const TLayoutLink& link) const
+{
+    TWireRoute route;
+    const std::int64_t collecting = NowMs();
+    CollectObstacles(link, link.LinkClass, route.Trays, route.Obstacles);
+    route.CollectMs = NowMs() - collecting;
+    try {
+        route.Link = GetRouterLink(link, *FPassSymbols);
+    } catch (...) {
+        route.Unread = std::current_exception();
+    }
+    return route;
+}
+
+void TPlacementProblem::RunWire(TWireRoute& route, bool trayMode)
+{
+    if (route.Unread)
+        return;
+    const std::int64_t routing = NowMs();
+    try {
+        RRouter::TCabinetRouter router({route.Link}, std::move(route.Obstacles),
+                                       std::move(route.Trays), trayMode,
+                                       [&route](const RRouter::TPnt& a, const RRouter::TPnt& b) {
+                                           route.Segments.emplace_back(a, b);
+                                       });
+        router.RouteAll();
+        route.NodeCount = router.NodeCount();
+    } catch (...) {
+        route.Failure = std::current_exception();
+    }
+    route.RouteMs = NowMs() - routing;
+}
+
+void TPlacementProblem::FinishWire(std::size_t index, const TWireRoute& route,
+                                   const RRouter::TSegmentProc& segmentProc,
+                                   const TResetProc& resetProc)
 {
     if (resetProc)
         resetProc();
     TLayoutLink& link = FLayoutPageLinks[index];
     FLayoutLink = link;
-    RRouter::TTrays trays;
-    RRouter::TObstacles obstacles;
-    const std::int64_t collecting = NowMs();
-    CollectObstacles(link, link.LinkClass, trays, obstacles);
-    const std::int64_t routing = NowMs();
-    FTimeStamps.po_T100 += routing - collecting;
-    RRouter::TCabinetRouter router({GetRouterLink(link, *FPassSymbols)}, std::move(obstacles),
-                                   std::move(trays), FOperatingModes.Contains(omUseTrays),
-                                   segmentProc);
+    FTimeStamps.po_T100 += route.CollectMs;
+    if (route.Unread)
+        std::rethrow_exception(route.Unread);
     FIsFailure = false;
     try {
-        router.RouteAll();
-        FTimeStamps.po_T200 += NowMs() - routing;
-        FMaxNodeCount = std::max(FMaxNodeCount, router.NodeCount());
+        for (const auto& [from, to] : route.Segments)
+            segmentProc(from, to);
+        if (route.Failure)
+            std::rethrow_exception(route.Failure);
+        FTimeStamps.po_T200 += route.RouteMs;
+        FMaxNodeCount = std::max(FMaxNodeCount, route.NodeCount);
         const bool cable = link.Flags & lfCable;
         Integer pen = cable ? FSettings.CableCoreColor : FSettings.WireColor;
         Integer style = 0;

@@ -12,6 +12,7 @@
 #include "main/pointtable/StringList2.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -259,8 +260,23 @@ public:
     virtual void Redraw() {}
 
 protected:
-    void RouteWire(std::size_t index, const RRouter::TSegmentProc& segmentProc,
-                   const TResetProc& resetProc);
+    // One wire's route, made from the page alone: routed beside the others, then taken in link
+    // order as routing one after another would have given it.
+    struct TWireRoute {
+        RRouter::TRouterLink Link;
+        RRouter::TObstacles Obstacles;
+        RRouter::TTrays Trays;
+        std::vector<std::pair<RRouter::TPnt, RRouter::TPnt>> Segments;
+        std::exception_ptr Unread;  // the link's ends could not be read
+        std::exception_ptr Failure; // what the router raised
+        std::int64_t NodeCount = 0;
+        std::int64_t CollectMs = 0;
+        std::int64_t RouteMs = 0;
+    };
+    TWireRoute PrepareWire(const TLayoutLink& link) const;
+    static void RunWire(TWireRoute& route, bool trayMode);
+    void FinishWire(std::size_t index, const TWireRoute& route,
+                    const RRouter::TSegmentProc& segmentProc, const TResetProc& resetProc);
     void RouteJumper(std::size_t index, const RRouter::TSegmentProc& segmentProc,
                      const TResetProc& resetProc);
     // Pen, style, width, tag and texts of the line the pass drew for the link; nothing in an

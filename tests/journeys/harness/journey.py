@@ -719,14 +719,26 @@ class Journey:
             raise JourneyFailure("%s: wanted %r, the program shows %r" % (what, wanted, last[0]))
 
 
-def run(steps, settings="", kind=None):
+def print_log_tail(path, lines=60):
+    """The end of the program's log goes with the failure: a CI run keeps only the output."""
+    try:
+        with open(path, "rb") as f:
+            tail = f.read().decode(errors="replace").splitlines()[-lines:]
+    except OSError:
+        return
+    print("---- last %d lines of the program's log" % len(tail))
+    for line in tail:
+        print(line)
+
+
+def run(steps, settings="", kind=None, log_rules=""):
     """Runs the journey steps(j) on the program and sample given on the command line (the
     program, the sample project, the test's folder); the exit code is the journey's result.
     settings: lines added to the settings file ("%PROGRAM%" is the program's folder).
     kind: the Journey class, for a program other than the main one (None: Journey)."""
     program, sample, folder = sys.argv[1:4]
     j = (kind or Journey)(os.path.abspath(program), os.path.abspath(sample),
-                          os.path.abspath(folder), settings)
+                          os.path.abspath(folder), settings, log_rules)
     failed = True
     try:
         j.start()
@@ -739,6 +751,7 @@ def run(steps, settings="", kind=None):
     if failed:
         print("journey failed: the screen is %s, the program's log %s" %
               (j.path("failure.png"), j.path("program.log")))
+        print_log_tail(j.path("program.log"))
         sys.exit(1)
     if code != 0:
         print("the program ended with %d (its log: %s)" % (code, j.path("program.log")))

@@ -346,3 +346,51 @@ TEST(GridRouterTest, LinkCountsAndGridBound)
     EXPECT_EQ(refused.Error, QStringLiteral("Too many obstacles"));
     EXPECT_TRUE(refused.Segments.empty());
 }
+
+// Routed side by side, every link gives the segments it gives alone, whatever the threads.
+TEST(GridRouterTest, LinksRoutedApartGiveTheSameSegmentsOnAnyThreadCount)
+{
+    TObstacles obsts;
+    for (Integer k = 0; k < 60; ++k) {
+        const Integer x = 10000 + (k % 8) * 30000;
+        const Integer y = 10000 + (k / 8) * 25000;
+        obsts.push_back(k % 2 ? Obst(x, y, x + 5000, y + 20000) : Obst(x, y, x + 20000, y + 5000));
+    }
+    std::vector<std::pair<TPnt, TPnt>> ends;
+    for (Integer k = 0; k < 40; ++k)
+        ends.push_back({{(k * 37000) % 260000, (k * 13000) % 200000},
+                        {(k * 91000 + 5000) % 260000, (k * 53000 + 2500) % 200000}});
+    const auto routeAll = [&](unsigned threads) {
+        std::vector<TRun> runs(ends.size());
+        RunApart(
+            ends.size(),
+            [&](std::size_t k) { runs[k] = RouteLink(ends[k].first, ends[k].second, obsts); },
+            threads);
+        return runs;
+    };
+    const std::vector<TRun> one = routeAll(1);
+    for (unsigned threads : {2u, 3u, 8u, 0u}) {
+        const std::vector<TRun> apart = routeAll(threads);
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            EXPECT_EQ(apart[k].Segments, one[k].Segments) << "link " << k << ", " << threads;
+            EXPECT_EQ(apart[k].Error, one[k].Error) << "link " << k << ", " << threads;
+        }
+    }
+    EXPECT_FALSE(one[1].Segments.empty());
+}
+
+TEST(GridRouterTest, RunApartRaisesTheFailureAfterEveryCallEnded)
+{
+    std::vector<int> done(50, 0);
+    EXPECT_THROW(RunApart(
+                     done.size(),
+                     [&done](std::size_t k) {
+                         done[k] = 1;
+                         if (k == 7)
+                             throw EPathNotFound(QStringLiteral("No path found"));
+                     },
+                     4),
+                 EPathNotFound);
+    EXPECT_EQ(std::count(done.begin(), done.end(), 1), 50);
+    RunApart(0, [](std::size_t) { FAIL() << "no call for no work"; });
+}
