@@ -324,8 +324,20 @@ bool ApplyToolBarImages(QToolBar* AToolBar, TImageList* ANormal, TImageList* AGr
         if (Ok && Index >= 0)
             Action->setIcon(ImageListIcon(*ANormal, *AGreyed, Index));
     }
+    const QSize Size = ALarge ? QSize(31, 30) : QSize(23, 22);
     for (QToolButton* Button : AToolBar->findChildren<QToolButton*>()) {
-        Button->setFixedSize(ALarge ? QSize(31, 30) : QSize(23, 22));
+        // A button that shows its caption (no picture, or text beside it) is as wide as the
+        // caption needs: the picture's size would cut it.
+        const bool PictureOnly =
+            !Button->icon().isNull() && AToolBar->toolButtonStyle() == Qt::ToolButtonIconOnly;
+        if (PictureOnly) {
+            Button->setFixedSize(Size);
+        } else {
+            Button->setMinimumSize(Size);
+            Button->setMaximumSize(QWIDGETSIZE_MAX, Size.height());
+            Button->resize(Button->sizeHint().expandedTo(Size).boundedTo(
+                QSize(QWIDGETSIZE_MAX, Size.height())));
+        }
         Button->setAutoRaise(AFlat);
     }
     return true;
