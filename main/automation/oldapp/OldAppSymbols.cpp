@@ -223,7 +223,8 @@ void TApp::S_GetSymbolBox(std::int32_t APageNo, std::int32_t ASymbolHandle, std:
     // Grown from empty: a start of 0,0 would pull the page origin into every box.
     TLongRect R = EmptyLongRect();
     if (ABoxType == 2) {
-        F.Symbol->SymbolLongRect(R);
+        // The symbol's own box, like the drawn extent relative to its insertion point.
+        R = F.Symbol->SymbolBox();
     } else {
         TDrawControl* DCt = DrawControlOf(F.Window);
         if (!DCt)

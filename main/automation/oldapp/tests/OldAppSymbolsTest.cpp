@@ -19,6 +19,8 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <algorithm>
+
 using namespace oldapptest;
 
 namespace {
@@ -287,15 +289,18 @@ TEST_F(OldAppSymbols, BoxesStatesAndVisibility)
     EXPECT_LT(Own[1], Own[3]);
     EXPECT_LE(WithTexts[0], Drawn[0]);
     EXPECT_GE(WithTexts[2], Drawn[2]);
-    // Far from the origin the boxes keep their sizes and the own box moves with the symbol.
+    // Both boxes are relative to the insertion point: the drawn one holds the own one, and far
+    // from the origin neither moves.
+    EXPECT_LE(Drawn[0], Own[0]);
+    EXPECT_LE(Drawn[1], Own[1]);
+    EXPECT_GE(Drawn[2], Own[2]);
+    EXPECT_GE(Drawn[3], Own[3]);
     App.MoveSymbol(0, H, 0, -5000000, -5000000, 0, 1);
     std::int32_t FarOwn[4] = {}, FarDrawn[4] = {};
     App.GetSymbolBox(0, H, 2, FarOwn[0], FarOwn[1], FarOwn[2], FarOwn[3]);
     App.GetSymbolBox(0, H, 0, FarDrawn[0], FarDrawn[1], FarDrawn[2], FarDrawn[3]);
-    EXPECT_LT(FarOwn[2], -4000000);
-    EXPECT_EQ(FarOwn[2] - FarOwn[0], Own[2] - Own[0]);
-    EXPECT_EQ(FarOwn[3] - FarOwn[1], Own[3] - Own[1]);
-    EXPECT_LT(FarDrawn[2] - FarDrawn[0], 1000000);
+    EXPECT_TRUE(std::equal(FarOwn, FarOwn + 4, Own));
+    EXPECT_TRUE(std::equal(FarDrawn, FarDrawn + 4, Drawn));
     EXPECT_TRUE(App.SetObjectVisible(0, 0, H, false));
     EXPECT_FALSE(Symbol(H)->Visible());
     EXPECT_FALSE(App.SetObjectVisible(0, 2, H, true));

@@ -44,11 +44,6 @@ struct RowPageDrawerInProgram : plantest::PlanProgramFixture {
         const int32_t H = Place(AFile, AX, 250000);
         Kvn->SetSymbolText(-1, H, QString::fromLatin1(AName), QString(), QString(), QString());
         auto S = plan::CreateKvnSymbol(*Host, 0, H);
-        // The program answers the symbol's own box (kind 2) on the page, not relative to the
-        // insertion point as the full box: taken relative here.
-        const TRect R = S->GetRawSymbolBox();
-        const TPoint3D P = S->GetPos();
-        S->SetCachedBox(2, {R.Left - P.X, R.Top - P.Y, R.Right - P.X, R.Bottom - P.Y});
         S->CalcLineDirs();
         return S;
     }

@@ -114,8 +114,14 @@ TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
             Kvn->GetSymbolFileName(int(P), H, File);
             if (!File.contains(QStringLiteral("IEC_"), Qt::CaseInsensitive))
                 continue;
-            int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+            int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, X = 0, Y = 0, Z = 0, Layer = 0;
+            // The own box is relative to the insertion point.
             Kvn->TKvnOle::GetSymbolBox(int(P), H, 2, X1, Y1, X2, Y2);
+            Kvn->TKvnOle::GetSymbolPos(int(P), H, X, Y, Z, Layer);
+            X1 += X;
+            X2 += X;
+            Y1 += Y;
+            Y2 += Y;
             EXPECT_GE(std::min(X1, X2), Box.OffsetX) << File.toStdString();
             EXPECT_LE(std::max(X1, X2), Box.OffsetX + Box.Width) << File.toStdString();
             EXPECT_GE(std::min(Y1, Y2), Box.OffsetY) << File.toStdString();
