@@ -605,10 +605,8 @@ void TAcadEntityDrw::DrawExplodedAsNewLibType(TKvnGiViewportDraw& AV)
     if (LogLevel() != 0)
         Ctx.WarningMsgFmt(QStringLiteral("Entity %s imported exploded (not supported)"),
                           {TVarRec(GetInfoString())}, wkUndefined);
+    MarkWithoutMeaning(LibType);
     const safe::IKvnLibType L(LibType);
-    L.Set_IsElectrical(false);
-    L.Set_IsMechanical(false);
-    L.Set_SymbolType1(14);
     String BlockName;
     if (dynamic_cast<TAcadBlockReferenceDrw*>(this)) {
         const String Variant = TBlockVariants::GetLibtypeVariantName(FEntity);

@@ -424,6 +424,8 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
                   .CreateNewLibType();
     ParkSymbolTexts(LibType);
     TOdPoint2D RefOffset;
+    safe::IKvnFigure(LibType.Query<IKvnFigure>())
+        .Set_Title(QStringLiteral("Block ") + Block.Handle());
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
@@ -433,7 +435,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     const int SymbolType = safe::IKvnLibType(LibType).Get_SymbolType1();
     std::unique_ptr<TOdGiViewport> HeaderViewport;
     if (SymbolType == st_Ignore)
-        safe::IKvnLibType(LibType).Set_SymbolType1(14);
+        MarkWithoutMeaning(LibType);
     if (SymbolType == st_Head) {
         HeaderViewport = CreateModelViewport(*FDrawContext->Mapping());
         TViewTransformations T;
@@ -667,6 +669,14 @@ void PlaceParkedSymbolTexts(const KvnPtr<IKvnLibType>& ALibType, int ASnap)
     for (const safe::IKvnText& T : SymbolTextsOf(ALibType))
         if (IsParked(T.Get_Position()))
             T.Set_Position(At);
+}
+
+void MarkWithoutMeaning(const KvnPtr<IKvnLibType>& ALibType)
+{
+    const safe::IKvnLibType L(ALibType);
+    L.Set_IsElectrical(false);
+    L.Set_IsMechanical(false);
+    L.Set_SymbolType1(st_NoneElectric);
 }
 
 void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName,

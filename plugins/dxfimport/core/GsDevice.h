@@ -125,6 +125,9 @@ void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiCon
 // the lower left corner of its graphics (coordinates truncated to a multiple of ASnap unless 0).
 void ParkSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 void PlaceParkedSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, int ASnap);
+// A library type with neither electrical nor mechanical meaning (symbol type 14): what the
+// import draws for an entity it cannot name, and an ignored block.
+void MarkWithoutMeaning(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 // A signal symbol's signal texts (type 11) in the signal style, under its name text.
 void StyleSignalTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 // Name and file time for the block; the reference-point offset (none yet) is returned.

@@ -443,6 +443,14 @@ bool TDxfSourceBlock::IsLayout() const
            Name().startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive);
 }
 
+String TDxfSourceBlock::Handle() const
+{
+    return String::number(
+               qulonglong(HandleFromStr(FDoc->Database().Blocks[std::size_t(FBlock)].ObjHandle)),
+               16)
+        .toUpper();
+}
+
 bool TDxfSourceBlock::IsXRef() const
 {
     return (FDoc->Database().Blocks[std::size_t(FBlock)].Flags & 4) != 0;

@@ -836,6 +836,33 @@ TEST_F(DrawablesHost, TheMappingTypesDeletesAndExplodesBlocks)
         << "the listed block exploded onto the page, the deleted one left out";
 }
 
+TEST_F(DrawablesHost, ABlocksTypeIsTitledByItsHandleAndAnIgnoredOneHasNoMeaning)
+{
+    UseMap("[SymbolTypes]\nRELAY=K\nIGNORED=NOTE\n");
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 10, 5));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("K") + B("NOTE"))
+               .WithEntities(InsertAt("K", 10, 10, 1, 1) + InsertAt("NOTE", 40, 10, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    for (const auto& Sym : S) {
+        const safe::IKvnLibType L(Sym.Get_LibType());
+        const String Name = L.Get_Name();
+        SCOPED_TRACE(Name.toStdString());
+        const TDxfSourceBlock* Block = Doc->FindBlock(Name);
+        ASSERT_NE(Block, nullptr);
+        ASSERT_FALSE(Block->Handle().isEmpty());
+        EXPECT_EQ(safe::IKvnFigure(Sym.Get_LibType().Query<IKvnFigure>()).Get_Title(),
+                  QStringLiteral("Block ") + Block->Handle());
+        const bool Ignored = Name == QLatin1String("NOTE");
+        EXPECT_EQ(L.Get_SymbolType1(), Ignored ? int(st_NoneElectric) : int(st_Relay));
+        EXPECT_EQ(L.Get_IsElectrical(), !Ignored);
+        EXPECT_EQ(L.Get_IsMechanical(), !Ignored);
+    }
+}
+
 TEST_F(DrawablesHost, AnInsertInsideABlockIsDrawnIntoItsLibraryType)
 {
     const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
