@@ -123,13 +123,15 @@ bool TGsView::RegenAbort() const
     return FDrawContext->Aborted();
 }
 
-void TGsView::Update()
+bool TGsView::DrawEach(const std::vector<std::unique_ptr<IDrawable>>& ADrawables,
+                       bool AReferencesOnly)
 {
-    FDevice->SetDrawContext(FDrawContext);
     TDrawPass Pass(*FDevice, FDrawContext, FViewport.get());
-    for (const auto& D : FDrawables) {
+    for (const auto& D : ADrawables) {
         if (FDrawContext->Aborted())
             break;
+        if (AReferencesOnly && !dynamic_cast<const TAcadBlockReferenceDrw*>(D.get()))
+            continue;
         const auto* Drw = dynamic_cast<const TAcadEntityDrw*>(D.get());
         if (Drw)
             FDevice->Sink().CurrentDrawable = Drw->Entity();
@@ -143,16 +145,72 @@ void TGsView::Update()
             else
                 FDrawContext->ErrorMsg(E.Message());
             if (FDrawContext->Aborted())
-                return;
+                return false;
         }
     }
+    return true;
+}
+
+void TGsView::Update()
+{
+    FDevice->SetDrawContext(FDrawContext);
+    if (!DrawEach(FDrawables, false))
+        return;
     if (FDrawContext->TreatAsSymbol)
         return;
+    const TAcadMapFileDataImport& Map = *FDrawContext->Mapping()->MapFileData();
     const TAppId Decoded = FDrawContext->LoadedDrawingInfo
                                ? FDrawContext->LoadedDrawingInfo->DecodedAsAppID
                                : TAppId(ap_None);
-    if (FDrawContext->Mapping()->MapFileData()->ImportNotInsertedBlocks || Decoded == ap_Akia)
+    if (Map.ImportPaperspaceBlocks)
+        ImportLayoutBlocks();
+    if (Map.ImportNotInsertedBlocks || Decoded == ap_Akia)
         ImportRemainingBlocks();
+    if (Map.ImportExludedBlockRefs)
+        DrawExcludedBlockReferences();
+}
+
+void TGsView::ImportLayoutBlocks()
+{
+    TDxfSourceDocument& Doc = *FDrawContext->AcadDocument();
+    const int Model = Doc.ModelSpace().Index();
+    for (const TDxfLayoutInfo& L : Doc.Layouts()) {
+        FDrawContext->ProgressStep();
+        if (L.BlockIndex < 0 || L.BlockIndex == Model || Doc.Block(L.BlockIndex).Count() == 0)
+            continue;
+        try {
+            std::unique_ptr<TLoadedAttribs> Attribs;
+            FDevice->LoadBlock(L.BlockIndex, false, &Attribs,
+                               safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_LibTypes());
+        } catch (const Exception&) {
+            FDrawContext->WarningMsg(QStringLiteral("Error loading paperspace block"), {},
+                                     wkUndefined);
+        }
+    }
+}
+
+void TGsView::DrawExcludedBlockReferences()
+{
+    TKvnState& State = FDrawContext->KvnState();
+    State.SaveState();
+    const KvnPtr<IKvnLibType> Excluded =
+        safe::IKvnLibTypes(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_LibTypes())
+            .Add(QStringLiteral("excluded"));
+    // The helper type leaves the drawing and the current figure is given back on every way out.
+    struct TCleanUp {
+        TKvnState& S;
+        KvnPtr<IKvnLibType> L;
+        ~TCleanUp()
+        {
+            S.RestoreState();
+            try {
+                safe::IKvnLibType(L).Remove();
+            } catch (...) {
+            }
+        }
+    } CleanUp{State, Excluded};
+    State.SetCurrentFigure(Excluded.Query<IKvnFigure>());
+    DrawEach(FDrawablesExcluded, true);
 }
 
 void TGsView::ImportRemainingBlocks()

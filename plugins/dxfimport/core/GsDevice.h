@@ -39,9 +39,16 @@ public:
     // The block onto a new page numbered block name / 10, placed among the pages in natural
     // order of their numbers.
     void DrawBlockAsPage(int ABlockIndex);
+    // Each layout's own block (model space aside) as a library type of the drawing.
+    void ImportLayoutBlocks();
+    // The block references the mapping left out, drawn into a passing library type: their
+    // blocks are loaded, no symbol is placed.
+    void DrawExcludedBlockReferences();
 
 private:
     bool InViewRect(const TDxfSourceEntity& AEntity) const;
+    // False when an entity's error ended the import.
+    bool DrawEach(const std::vector<std::unique_ptr<IDrawable>>& ADrawables, bool AReferencesOnly);
 
     TGsKvnDevice* FDevice;
     TGiContext* FDrawContext;

@@ -17,6 +17,7 @@
 #include "plugins/base/ToolLanguage.h"
 
 #include "plugins/dxfimport/core/tests/HostWindow.h"
+#include "plugins/dxfimport/core/tests/ViewFixtures.h"
 #include "tests/testmain/TestSupport.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -793,6 +794,63 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
             << Bad;
     EXPECT_EQ(SymbolFolderFile(Folder, QStringLiteral("MOTOR"), QStringLiteral(".SYM")),
               Folder + QStringLiteral("/motor.sym"));
+}
+
+TEST_F(DrawablesHost, LayoutBlocksAndLeftOutReferencesLoadTheirLibraryTypesOnlyWhenAsked)
+{
+    const auto TypeNames = [this] {
+        QStringList R;
+        const safe::IKvnLibTypes T(safe::IKvnDrawing(Drawing).Get_LibTypes());
+        for (int I = 0; I < T.Get_Count(); ++I)
+            R << safe::IKvnLibType(T.Get_Item(I)).Get_Name();
+        return R;
+    };
+    const auto ImportFile = [this](const QString& AFile) {
+        Doc = TDxfSourceDocument::Open(AFile);
+        Ctx->SetDocument(Doc.get());
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {-1e6, 1e6, 1e6, -1e6});
+        Device.Update();
+    };
+    for (const bool On : {false, true}) {
+        NewTarget();
+        Data.ImportData().ImportPaperspaceBlocks = On;
+        ImportFile(dxftest::ViewFixture("views_R2000.dxf"));
+        const QStringList Names = TypeNames();
+        EXPECT_EQ(Names.contains(QStringLiteral("*Paper_Space")), On)
+            << Names.join(u' ').toStdString();
+        EXPECT_EQ(Names.contains(QStringLiteral("*Paper_Space0")), On)
+            << Names.join(u' ').toStdString();
+        EXPECT_FALSE(Names.contains(QStringLiteral("*Model_Space")));
+    }
+
+    // A left-out reference of a block with a symbol file: the file is loaded, nothing placed.
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    const auto Written =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("w"));
+    const safe::IKvnLine L(
+        safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
+    L.AddPoint(0, 0, 0);
+    L.AddPoint(5000, 5000, 0);
+    safe::IKvnLibtype3(Written.Query<IKvnLibtype3>())
+        .SaveToFile(Folder + QStringLiteral("/gone.sym"), 0);
+    UseMap("[SymbolTypes]\nDELETED=GONE\n");
+    for (const bool On : {false, true}) {
+        NewTarget();
+        Data.ImportData().SymbolConvPath = Folder;
+        Data.ImportData().ImportPaperspaceBlocks = false;
+        Data.ImportData().ImportExludedBlockRefs = On;
+        Import(TDxfText()
+                   .WithBlocks(TDxfText::Block("GONE", TDxfText::Line("0", 0, 0, 10, 0)))
+                   .WithEntities(InsertAt("GONE", 10, 10, 1, 1) + TDxfText::Line("0", 0, 0, 1, 1)));
+        const QStringList Names = TypeNames();
+        EXPECT_EQ(Names.contains(Folder + QStringLiteral("/gone.sym")), On)
+            << Names.join(u' ').toStdString();
+        EXPECT_FALSE(Names.contains(QStringLiteral("excluded"))) << "the passing type is gone";
+        EXPECT_TRUE(Symbols(Page).empty());
+        EXPECT_EQ(Lines().size(), 1u) << "the page's own line, in the page";
+    }
 }
 
 TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
