@@ -458,7 +458,7 @@ bool TDxfSourceBlock::IsXRef() const
 
 String TDxfSourceBlock::XRefPath() const
 {
-    return IsXRef() ? FDoc->Database().Blocks[std::size_t(FBlock)].Description : String();
+    return IsXRef() ? FDoc->Database().Blocks[std::size_t(FBlock)].XRefPath : String();
 }
 
 TDxfSourceEntity TDxfSourceBlock::Item(int AIndex) const

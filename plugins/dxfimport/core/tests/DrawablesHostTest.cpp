@@ -853,6 +853,48 @@ TEST_F(DrawablesHost, LayoutBlocksAndLeftOutReferencesLoadTheirLibraryTypesOnlyW
     }
 }
 
+TEST(ExternalReference, ItsFileIsLookedForBesideTheDrawingUnlessItIsAbsolute)
+{
+    const QString D = QStringLiteral("/d/sub/x.dxf");
+    const std::pair<const char*, const char*> Cases[] = {
+        {"C:\\lib\\a.dwg", "C:/lib/a.dwg"}, {"/lib/a.dwg", "/lib/a.dwg"},
+        {".\\a.dwg", "/d/sub/a.dwg"},       {"\\a.dwg", "/d/sub/a.dwg"},
+        {"lib\\a.dwg", "/d/sub/lib/a.dwg"}, {"..\\lib\\a.dwg", "/d/lib/a.dwg"},
+        {"./a.dwg", "/d/sub/a.dwg"},
+    };
+    for (const auto& [Path, Want] : Cases)
+        EXPECT_EQ(ExternalReferenceFile(QLatin1String(Path), D), QLatin1String(Want)) << Path;
+}
+
+TEST_F(DrawablesHost, AMissingExternalReferenceIsToldAndTheImportGoesOn)
+{
+    const auto XRef = [](const QByteArray& AName, const QByteArray& APath) {
+        return "0\nBLOCK\n8\n0\n2\n" + AName + "\n70\n4\n10\n0\n20\n0\n30\n0\n3\n" + AName +
+               "\n1\n" + APath + "\n" + TDxfText::Line("0", 0, 0, 10, 5) + "0\nENDBLK\n8\n0\n";
+    };
+    Dir.Write(QStringLiteral("here.dwg"), "x");
+    const TDxfText Text =
+        TDxfText()
+            .WithBlocks(XRef("HERE", ".\\here.dwg") + XRef("GONE", "gone.dwg"))
+            .WithEntities(InsertAt("HERE", 0, 0, 1, 1) + InsertAt("GONE", 50, 0, 1, 1));
+    Import(Text);
+    ASSERT_NE(Doc->FindBlock(QStringLiteral("GONE")), nullptr);
+    EXPECT_EQ(Doc->FindBlock(QStringLiteral("GONE"))->XRefPath(), QStringLiteral("gone.dwg"));
+    const QString Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_TRUE(
+        Log.contains(QStringLiteral("File not found ") + Dir.File(QStringLiteral("gone.dwg"))))
+        << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("here.dwg"))) << Log.toStdString();
+    EXPECT_EQ(Symbols(Page).size(), 2u) << "both drawn all the same";
+
+    // The path goes out again with the block.
+    const QString Copy = Dir.File(QStringLiteral("copy.dxf"));
+    Doc->SaveAs(Copy, 37);
+    const auto Again = TDxfSourceDocument::Open(Copy);
+    ASSERT_NE(Again->FindBlock(QStringLiteral("GONE")), nullptr);
+    EXPECT_EQ(Again->FindBlock(QStringLiteral("GONE"))->XRefPath(), QStringLiteral("gone.dwg"));
+}
+
 TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
 {
     Dir.Write(QStringLiteral("ACAD.MAP"),
