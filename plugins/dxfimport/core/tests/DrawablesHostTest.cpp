@@ -963,6 +963,42 @@ TEST_F(DrawablesHost, ABlocksTypeIsTitledByItsHandleAndAnIgnoredOneHasNoMeaning)
     }
 }
 
+TEST_F(DrawablesHost, ASignalSymbolsSignalTextsTakeTheSignalStyleUnderItsName)
+{
+    UseMap("[SymbolTypes]\nSIGNAL=SIG\n");
+    // As a signal symbol's file loads: already a signal type, its signal text with it (the host
+    // keeps only the name text of a type made a signal later).
+    const auto Type =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("SIG"));
+    safe::IKvnLibType(Type).Set_SymbolType1(int(st_Signal));
+    const safe::IKvnSymbolTexts Texts(safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_SymbolTexts());
+    const KvnPtr<IKvnNameText> Name = Texts.Get_NameText();
+    ASSERT_TRUE(Name);
+    safe::IKvnText(Name.Query<IKvnText>()).Set_Position({7000, 3000, 0});
+    QVariant Result;
+    bool Handled = false;
+    safe::IKvnBase(Texts.Ptr().Query<IKvnBase>())
+        .ExecuteByName(QStringLiteral("AddSignalRefText"), QStringLiteral("S1"), Result, Handled);
+    ASSERT_TRUE(Handled);
+    const safe::IKvnText Signal(Texts.ItemByType(11));
+    Signal.Set_Position({100, 200, 5});
+    const safe::IKvnText Free(Texts.Add({100, 200, 5}, QStringLiteral("free")));
+    const int FreeColor = Free.Get_Color();
+
+    TOdPoint2D Offset;
+    SetupNewLibType(Type, QStringLiteral("SIG"), *Ctx, Offset);
+    EXPECT_EQ(safe::IKvnLibType(Type).Get_SymbolType1(), int(st_Signal));
+    const safe::IKvnTextFont Font(Signal.Get_Font());
+    EXPECT_EQ(Font.Get_Height(), 18);
+    EXPECT_EQ(Font.Get_Width(), 12);
+    EXPECT_EQ(Signal.Get_Color(), 4);
+    EXPECT_EQ(Signal.Get_Alignment(), 6);
+    EXPECT_EQ(Pos(Signal.Get_Position()), (TKvnPoint3DEx{7000, -500, 5}))
+        << "under the name text's X, its own Z kept";
+    EXPECT_EQ(Pos(Free.Get_Position()), (TKvnPoint3DEx{100, 200, 5})) << "a free text stays";
+    EXPECT_EQ(Free.Get_Color(), FreeColor);
+}
+
 TEST_F(DrawablesHost, AnInsertInsideABlockIsDrawnIntoItsLibraryType)
 {
     const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
