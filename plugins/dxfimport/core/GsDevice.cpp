@@ -509,6 +509,8 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     }
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
     if (!ATemporary && SymbolType == st_Head && State.CurrentPage()) {
+        if (const KvnPtr<IKvnSymbol> Header = safe::IKvnPage(State.CurrentPage()).Get_PageHeader())
+            MergePageHeader(Header, LibType, Name);
         // A page header block becomes the page's header; a failure keeps the page as it was.
         try {
             safe::IKvnPage(State.CurrentPage()).SetPageHeaderLibType(LibType);
@@ -522,6 +524,32 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     safe::IKvnLibType(LibType).GetRect(32, R);
     MakeLibTypeNameUnique(LibType, *FDrawContext);
     return LibType;
+}
+
+void MergePageHeader(const KvnPtr<IKvnSymbol>& AHeader, const KvnPtr<IKvnLibType>& ALibType,
+                     const String& ABlockName)
+{
+    const safe::IKvnSymbol H(AHeader);
+    const KvnPtr<IKvnLibType> Old = H.Get_LibType();
+    const safe::IKvnLibType OldType(Old);
+    safe::IKvnLibType(ALibType).Set_Name(OldType.Get_Name() + u'+' + ABlockName);
+    const TKvnPoint3D P = H.Get_Position();
+    // The old header's graphics come in at their own coordinates; its library type is moved back
+    // afterwards, as other pages may still show it.
+    OffsetLibTypeContents(Old, -P.X, -P.Y);
+    struct TMoveBack {
+        const KvnPtr<IKvnLibType>& L;
+        TKvnPoint3D By;
+        ~TMoveBack()
+        {
+            try {
+                OffsetLibTypeContents(L, By.X, By.Y);
+            } catch (...) {
+            }
+        }
+    } MoveBack{Old, P};
+    H.Explode(ALibType.Query<IDispatchK>());
+    OldType.Set_SymbolType1(st_Head);
 }
 
 KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromBlock(TGiContext& AContext,

@@ -132,6 +132,10 @@ void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiCon
 // the lower left corner of its graphics (coordinates truncated to a multiple of ASnap unless 0).
 void ParkSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 void PlaceParkedSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, int ASnap);
+// A page-header block's library type takes the header the page had: named "<old>+<block>", the
+// old header's contents exploded into it at their own coordinates.
+void MergePageHeader(const kvn::KvnPtr<kvn::IKvnSymbol>& AHeader,
+                     const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, const String& ABlockName);
 // A library type with neither electrical nor mechanical meaning (symbol type 14): what the
 // import draws for an entity it cannot name, and an ignored block.
 void MarkWithoutMeaning(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);

@@ -1020,10 +1020,17 @@ TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
     const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
     const auto Held = Types.Add(QStringLiteral("FRAME"));
     safe::IKvnLibType(Held).Set_SymbolType1(int(st_Head));
+    const auto FrameLines = [&Held] {
+        return safe::IKvnLines(safe::IKvnFigure(Held.Query<IKvnFigure>()).Get_Lines());
+    };
+    const safe::IKvnLine Border(FrameLines().Add());
+    Border.AddPoint(1000, 2000, 0);
+    Border.AddPoint(3000, 2000, 0);
     safe::IKvnPage(Page).SetPageHeaderLibType(Held);
     const KvnPtr<IKvnSymbol> Header = safe::IKvnPage(Page).Get_PageHeader();
     if (!Header)
         GTEST_SKIP() << "the host gives this page no header symbol";
+    safe::IKvnSymbol(Header).Set_Position({500, 700, 0});
     const size_t Before = Symbols(Page).size();
     Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nHEAD=TB\n");
     Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
@@ -1033,8 +1040,27 @@ TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
                .WithEntities(InsertAt("TB", 10, 20, 1, 1)));
     EXPECT_EQ(Symbols(Page).size(), Before) << "no symbol added";
     const safe::IKvnSymbol H(safe::IKvnPage(Page).Get_PageHeader());
-    EXPECT_EQ(safe::IKvnLibType(H.Get_LibType()).Get_Name(), QStringLiteral("TB"))
-        << "the block's library type is the page's header";
+    EXPECT_EQ(safe::IKvnLibType(H.Get_LibType()).Get_Name(), QStringLiteral("FRAME+TB"))
+        << "the block's library type, merged with the header the page had, is the page's header";
+    const auto Starts = [](const safe::IKvnLines& ALines) {
+        std::vector<TKvnPoint3DEx> R;
+        for (int I = 0; I < ALines.Get_Count(); ++I)
+            R.push_back(Pos(
+                safe::IKvnStatusPoint(
+                    safe::IKvnPoints(safe::IKvnLine(ALines.Get_Item(I)).Get_Points()).Get_Item(0))
+                    .Get_Position()));
+        std::sort(R.begin(), R.end(), [](const TKvnPoint3DEx& A, const TKvnPoint3DEx& B) {
+            return std::tie(A.X, A.Y) < std::tie(B.X, B.Y);
+        });
+        return R;
+    };
+    EXPECT_EQ(
+        Starts(safe::IKvnLines(safe::IKvnFigure(H.Get_LibType().Query<IKvnFigure>()).Get_Lines())),
+        (std::vector<TKvnPoint3DEx>{{0, 0, 0}, {1000, 2000, 0}}))
+        << "the block's line and the old header's, at the old type's own coordinates";
+    EXPECT_EQ(Starts(FrameLines()), (std::vector<TKvnPoint3DEx>{{1000, 2000, 0}}))
+        << "the old header's type is left as it was";
+    EXPECT_EQ(safe::IKvnLibType(Held).Get_SymbolType1(), int(st_Head));
     EXPECT_EQ(Pos(H.Get_Position()), (TKvnPoint3DEx{20000, 40000, 0}))
         << "the insertion point at the page-header scale";
 }
