@@ -117,6 +117,17 @@ struct DrawablesHost : ::testing::Test {
         Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
     }
     safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
+    // A symbol file written by the program itself: one line from the origin to (AX, AY).
+    void WriteSymbolFile(const QString& AFile, int32_t AX, int32_t AY) const
+    {
+        const auto Written = safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes())
+                                 .Add(QStringLiteral("written"));
+        const safe::IKvnLine L(
+            safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
+        L.AddPoint(0, 0, 0);
+        L.AddPoint(AX, AY, 0);
+        safe::IKvnLibtype3(Written.Query<IKvnLibtype3>()).SaveToFile(AFile, 0);
+    }
     void UseMap(const QByteArray& AText)
     {
         Dir.Write(QStringLiteral("ACAD.MAP"), AText);
@@ -746,17 +757,9 @@ TEST_F(DrawablesHost, HowAnInsertIsImported)
 
 TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
 {
-    // The symbol file is written by the program itself.
-    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
-    const auto Written = Types.Add(QStringLiteral("written"));
-    const safe::IKvnLine L(
-        safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
-    L.AddPoint(0, 0, 0);
-    L.AddPoint(5000, 5000, 0);
     const QString Folder = Dir.Path() + QStringLiteral("/symbols");
     ASSERT_TRUE(QDir().mkpath(Folder));
-    safe::IKvnLibtype3(Written.Query<IKvnLibtype3>())
-        .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
+    WriteSymbolFile(Folder + QStringLiteral("/motor.sym"), 5000, 5000);
     ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
     Data.ImportData().SymbolConvPath = Folder;
     Dir.Write(QStringLiteral("symbols/Motor.ini"),
@@ -827,14 +830,7 @@ TEST_F(DrawablesHost, LayoutBlocksAndLeftOutReferencesLoadTheirLibraryTypesOnlyW
     // A left-out reference of a block with a symbol file: the file is loaded, nothing placed.
     const QString Folder = Dir.Path() + QStringLiteral("/symbols");
     ASSERT_TRUE(QDir().mkpath(Folder));
-    const auto Written =
-        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("w"));
-    const safe::IKvnLine L(
-        safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
-    L.AddPoint(0, 0, 0);
-    L.AddPoint(5000, 5000, 0);
-    safe::IKvnLibtype3(Written.Query<IKvnLibtype3>())
-        .SaveToFile(Folder + QStringLiteral("/gone.sym"), 0);
+    WriteSymbolFile(Folder + QStringLiteral("/gone.sym"), 5000, 5000);
     UseMap("[SymbolTypes]\nDELETED=GONE\n");
     for (const bool On : {false, true}) {
         NewTarget();
@@ -1082,14 +1078,7 @@ TEST_F(DrawablesHost, ABranchSymbolBecomesTheSystemsBranchFigure)
         << Ctx->WarningLog.join(u'\n').toStdString();
     EXPECT_TRUE(Symbols(Page).empty());
 
-    const auto Figure =
-        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("figure"));
-    const safe::IKvnLine L(
-        safe::IKvnLines(safe::IKvnFigure(Figure.Query<IKvnFigure>()).Get_Lines()).Add());
-    L.AddPoint(0, 0, 0);
-    L.AddPoint(2500, 0, 0);
-    safe::IKvnLibtype3(Figure.Query<IKvnLibtype3>())
-        .SaveToFile(System + QStringLiteral("/BRANCHFIG.SYM"), 0);
+    WriteSymbolFile(System + QStringLiteral("/BRANCHFIG.SYM"), 2500, 0);
     Import(Drawn.WithEntities(InsertAt("BR", 10, 10, 1, 1) + InsertAt("BR", 20, 10, 1, 1)));
     KvnDefs().SetSystemDirectory(SavedSystem);
     const auto S = Symbols(Page);
