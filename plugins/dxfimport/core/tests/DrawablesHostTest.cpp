@@ -8,6 +8,7 @@
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
 #include "plugins/dxfimport/core/LibtypeSubstitution.h"
+#include "plugins/dxfimport/core/PageSteps.h"
 #include "plugins/dxfimport/core/PostImport.h"
 #include "plugins/dxfimport/core/Testing.h"
 
@@ -889,6 +890,36 @@ TEST_F(DrawablesHost, AMissingExternalReferenceIsToldAndTheImportGoesOn)
     const auto Again = TDxfSourceDocument::Open(Copy);
     ASSERT_NE(Again->FindBlock(QStringLiteral("GONE")), nullptr);
     EXPECT_EQ(Again->FindBlock(QStringLiteral("GONE"))->XRefPath(), QStringLiteral("gone.dwg"));
+}
+
+TEST_F(DrawablesHost, SymbolFileBlocksListedForExplosionAreTakenApartAfterTheImport)
+{
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    WriteSymbolFile(Folder + QStringLiteral("/motor.sym"), 5000, 5000);
+    WriteSymbolFile(Folder + QStringLiteral("/pump.sym"), 0, 5000);
+    UseMap("[SymbolTypes]\nEXPLODE=MOTOR\n");
+    Data.ImportData().SymbolConvPath = Folder;
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 1, 1));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("MOTOR") + B("PUMP"))
+               .WithEntities(InsertAt("MOTOR", 10, 10, 1, 1) + InsertAt("MOTOR", 50, 10, 1, 1) +
+                             InsertAt("PUMP", 90, 10, 1, 1)));
+    ASSERT_EQ(Symbols(Page).size(), 3u) << "a symbol file's block is placed as a symbol first";
+    const size_t Before = Lines().size();
+    ExplodeBlocks(*Ctx);
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
+              Folder + QStringLiteral("/pump.sym"));
+    const auto After = Lines();
+    EXPECT_EQ(After.size(), Before + 2);
+    for (const TPts& Want :
+         {TPts{{10000, 10000, 0}, {15000, 15000, 0}}, TPts{{50000, 10000, 0}, {55000, 15000, 0}}})
+        EXPECT_NE(std::find(After.begin(), After.end(), Want), After.end())
+            << "the listed file's line in place on the page";
 }
 
 TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
