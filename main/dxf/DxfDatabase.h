@@ -35,6 +35,7 @@ struct TDbEntity {
 struct TDbBlock {
     String Name;
     String Description;
+    String XRefPath; // an external reference's file, as the file names it
     int16 Flags = 0;
     TPoint3DDouble Base;
     THandleStr ObjHandle;       // the block record

@@ -756,6 +756,7 @@ void TReader::Blocks()
         TDbBlock& B = FDb->Blocks[std::size_t(Index)];
         B.Flags = int16(T.Int(70));
         B.Base = T.Pt(10);
+        B.XRefPath = T.Str(1);
         B.BeginHandle = Begin;
         const bool Layout =
             Name == QLatin1String("*Model_Space") || Name == QLatin1String("*Paper_Space");

@@ -481,7 +481,7 @@ void TWriter::Blocks()
         E.Int(70, B.Flags);
         E.Point(10, B.Base);
         E.Tag(3, N);
-        E.Tag(1, "");
+        E.Tag(1, B.XRefPath);
         if (!Layout)
             for (std::size_t K = 0; K < B.Entities.size(); ++K)
                 if (B.Entities[K].Header.enttype != AD_ENT_BLOCK)

@@ -3,7 +3,9 @@
 named views, opened by Ctrl+O: the import dialog lists the drawing's parts (screenshot), a
 viewport of the first layout is chosen and shown in the preview (screenshot), a client answers
 on the dialog's socket as the mapping-file editor does, and after OK the viewport lands on the new
-project's page, named by its entry, with the editor's map file kept in the settings."""
+project's page, named by its entry, with the editor's map file kept in the settings. A second
+import of the drawing chooses a named view: it lands on a page of its own, fitted to a format of
+its own (screenshot)."""
 
 import glob
 import os
@@ -61,15 +63,35 @@ def active_file(j):
     return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
 
 
-def steps(j):
-    target = j.path("work", "layouts.dxf")
-    write_drawing(target)
-    sample = active_file(j)
+def open_drawing(j, target):
     j.key("ctrl+o")
     j.answer("^Open")
     j.type(target)
     j.key("Return")
     j.answer(DIALOG)
+
+
+def wait_for_import(j, before):
+    journey.wait_for(lambda: j.windows(WARNINGS) or
+                     (active_file(j) != before and not j.windows(PROGRESS)),
+                     "the import to end")
+    if j.windows(WARNINGS):
+        j.screenshot("warnings.png")
+        j.answer(WARNINGS)
+        j.key("Escape")
+        j.wait_window_gone(WARNINGS)
+
+
+def page_format(j):
+    setup = j.obj(j.call(j.page(), "IKvnPage", "Get_PageSetup"))
+    return str(j.call(setup, "IKvnPageSetup", "Get_SizeName"))
+
+
+def steps(j):
+    target = j.path("work", "layouts.dxf")
+    write_drawing(target)
+    sample = active_file(j)
+    open_drawing(j, target)
     # The view list has the focus: its drop-down reads the drawing's parts.
     j.key("alt+Down")
     j.screenshot("views.png")
@@ -85,14 +107,7 @@ def steps(j):
     j.answer(DIALOG)
     j.key("alt+o")  # the "..." button holds the focus: OK by its letter
     j.wait_window_gone(DIALOG)
-    journey.wait_for(lambda: j.windows(WARNINGS) or
-                     (active_file(j) != sample and not j.windows(PROGRESS)),
-                     "the import to end")
-    if j.windows(WARNINGS):
-        j.screenshot("warnings.png")
-        j.answer(WARNINGS)
-        j.key("Escape")
-        j.wait_window_gone(WARNINGS)
+    wait_for_import(j, sample)
     j.expect(lambda: active_file(j) != sample, True, "the drawing opened as a project of its own")
     j.expect(lambda: j.page_number(), "Viewport (First) [1]",
              "the page named by the chosen entry")
@@ -101,6 +116,26 @@ def steps(j):
     j.screenshot("imported.png")
     j.check(settings_value(j, "MapFilename") == sent,
             "the editor's map file chosen and kept: %r" % settings_value(j, "MapFilename"))
+    first_format = page_format(j)
+    first_file = active_file(j)
+
+    # The same drawing under another name (a project of its own): the named view "Left", the
+    # line and the large circle, is the last entry but one.
+    again = j.path("work", "again.dxf")
+    write_drawing(again)
+    open_drawing(j, again)
+    j.key("alt+Down")
+    j.key("End", "Up", "Return")
+    j.screenshot("chosen_view.png")
+    j.key("alt+o")
+    j.wait_window_gone(DIALOG)
+    wait_for_import(j, first_file)
+    j.expect(lambda: j.page_number(), "View Left", "the page named by the chosen view")
+    j.check(not j.call(j.page(), "IKvnPage", "Get_IsEmpty"), "the view's part on its page")
+    second_format = page_format(j)
+    j.check(second_format and second_format != first_format,
+            "each view fitted to a format of its own: %r, %r" % (first_format, second_format))
+    j.screenshot("imported_view.png")
 
 
 journey.run(steps)

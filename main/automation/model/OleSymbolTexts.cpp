@@ -6,6 +6,7 @@
 #include "model/FigurObject.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
@@ -73,12 +74,32 @@ template <class I> std::int32_t TKvnSymbolTextsT<I>::S_Get_Count()
 template <class I>
 KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::S_Add(const TKvnPoint3D& Position, const QString& Text)
 {
+    return TextWrapper(AddText(Position, Text, tt_FreeText));
+}
+
+// "AddSignalRefText" (the text): a signal-reference text at the origin, as a signal symbol's
+// library type carries one.
+template <class I>
+bool TKvnSymbolTextsT<I>::ExecuteByName(const String& AName, const QVariant& AParams,
+                                        QVariant& AResult)
+{
+    if (AName.compare(QLatin1String("AddSignalRefText"), Qt::CaseInsensitive) != 0)
+        return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
+    AddText({}, KvnVariantToString(AParams), tt_SignalRef);
+    AResult = QVariant();
+    return true;
+}
+
+template <class I>
+TGdrText* TKvnSymbolTextsT<I>::AddText(const TKvnPoint3D& APosition, const QString& AText,
+                                       TMainTextType AType)
+{
     TSymbolTexts* Texts = Set();
     TFigurObject* Figure = dynamic_cast<TFigurObject*>(this->KvnObject());
     if (!Texts && !Figure)
         RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
-    TGdrText* New = TKvnText::CreateNewKvnObject(FromKvnPoint3D(Position), Text);
-    New->SetTextType(tt_FreeText);
+    TGdrText* New = TKvnText::CreateNewKvnObject(FromKvnPoint3D(APosition), AText);
+    New->SetTextType(AType);
     try {
         if (!Texts) {
             Texts = new TSymbolTexts(FixedEntries);
@@ -91,7 +112,7 @@ KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::S_Add(const TKvnPoint3D& Position, co
     }
     if (Texts->Owner())
         New->SetOwner(Texts->Owner());
-    return TextWrapper(New);
+    return New;
 }
 
 template <class I> KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::S_ItemByText(const QString& Text)

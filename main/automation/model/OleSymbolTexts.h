@@ -40,8 +40,11 @@ public:
 
     bool Deleted() override { return false; }
     void SetDeleted(bool) override {}
+    bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
 
 private:
+    // A new text of that type in the set (a figure without one is given a set).
+    TGdrText* AddText(const TKvnPoint3D& APosition, const QString& AText, TMainTextType AType);
     // The owner's set now; nullptr when it has none (or the wrapper was made without owner).
     TSymbolTexts* Set() const;
     KvnPtr<kvn::IKvnText> TextWrapper(TGdrText* AText);

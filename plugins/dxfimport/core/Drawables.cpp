@@ -11,6 +11,7 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -605,10 +606,8 @@ void TAcadEntityDrw::DrawExplodedAsNewLibType(TKvnGiViewportDraw& AV)
     if (LogLevel() != 0)
         Ctx.WarningMsgFmt(QStringLiteral("Entity %s imported exploded (not supported)"),
                           {TVarRec(GetInfoString())}, wkUndefined);
+    MarkWithoutMeaning(LibType);
     const safe::IKvnLibType L(LibType);
-    L.Set_IsElectrical(false);
-    L.Set_IsMechanical(false);
-    L.Set_SymbolType1(14);
     String BlockName;
     if (dynamic_cast<TAcadBlockReferenceDrw*>(this)) {
         const String Variant = TBlockVariants::GetLibtypeVariantName(FEntity);
@@ -812,6 +811,19 @@ void TAcadBlockReferenceDrw::WarnAndExplode(TKvnGiViewportDraw& AV, TImportMode 
     }
 }
 
+String ExternalReferenceFile(const String& APath, const String& ADrawingFile)
+{
+    String P = APath;
+    if ((P.size() >= 2 && P[1] == u':') || P.startsWith(u'/'))
+        return P.replace(u'\\', u'/');
+    // Only a whole ".\" is dropped: the first dot of "..\" would look in the drawing's own folder.
+    if (P.startsWith(QLatin1String(".\\")) || P.startsWith(QLatin1String("./")))
+        P.remove(0, 2);
+    else if (P.startsWith(u'\\'))
+        P.remove(0, 1);
+    return QDir::cleanPath(QFileInfo(ADrawingFile).absolutePath() + u'/' + P.replace(u'\\', u'/'));
+}
+
 void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     const String Name = FEntity.BlockName();
@@ -823,9 +835,10 @@ void TAcadBlockReferenceDrw::ViewportDraw(TOdGiViewportDraw& AV)
         if (!Geometry)
             throw EInvalidCast(QStringLiteral("Invalid class typecast"));
         Geometry->SetCurrentBlockReference(&FEntity);
-        if (FEntity.IsExternalReference()) {
-            const String Path = FEntity.ExternalPath();
-            if (!Path.isEmpty() && !QFileInfo::exists(Path))
+        if (FEntity.IsExternalReference() && !FEntity.ExternalPath().isEmpty()) {
+            const String Path =
+                ExternalReferenceFile(FEntity.ExternalPath(), Ctx.AcadDocument()->FileName());
+            if (!QFileInfo::exists(Path))
                 Ctx.WarningMsg(TlGetLanguageText(5004) + u' ' + Path, {}, wkUndefined);
         }
         const TOdGeMatrix3D M = ModelToEye(AV);

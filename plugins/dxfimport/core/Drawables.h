@@ -159,6 +159,11 @@ public:
     TOdPoint3D Offset;
 };
 
+// The file an external reference names, as it is checked: a path with a drive letter or from
+// "/" as written; another one, without a leading ".\" or "\", in the folder of the drawing
+// (a leading "..\" reaches its parent). Backslashes become "/".
+String ExternalReferenceFile(const String& APath, const String& ADrawingFile);
+
 // An insert (also a multiple insert): a symbol of the block's library type, or its parts drawn
 // exploded when the host cannot show it as a symbol.
 class TAcadBlockReferenceDrw : public TAcadEntityDrw {

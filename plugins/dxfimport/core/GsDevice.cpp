@@ -123,13 +123,15 @@ bool TGsView::RegenAbort() const
     return FDrawContext->Aborted();
 }
 
-void TGsView::Update()
+bool TGsView::DrawEach(const std::vector<std::unique_ptr<IDrawable>>& ADrawables,
+                       bool AReferencesOnly)
 {
-    FDevice->SetDrawContext(FDrawContext);
     TDrawPass Pass(*FDevice, FDrawContext, FViewport.get());
-    for (const auto& D : FDrawables) {
+    for (const auto& D : ADrawables) {
         if (FDrawContext->Aborted())
             break;
+        if (AReferencesOnly && !dynamic_cast<const TAcadBlockReferenceDrw*>(D.get()))
+            continue;
         const auto* Drw = dynamic_cast<const TAcadEntityDrw*>(D.get());
         if (Drw)
             FDevice->Sink().CurrentDrawable = Drw->Entity();
@@ -143,16 +145,72 @@ void TGsView::Update()
             else
                 FDrawContext->ErrorMsg(E.Message());
             if (FDrawContext->Aborted())
-                return;
+                return false;
         }
     }
+    return true;
+}
+
+void TGsView::Update()
+{
+    FDevice->SetDrawContext(FDrawContext);
+    if (!DrawEach(FDrawables, false))
+        return;
     if (FDrawContext->TreatAsSymbol)
         return;
+    const TAcadMapFileDataImport& Map = *FDrawContext->Mapping()->MapFileData();
     const TAppId Decoded = FDrawContext->LoadedDrawingInfo
                                ? FDrawContext->LoadedDrawingInfo->DecodedAsAppID
                                : TAppId(ap_None);
-    if (FDrawContext->Mapping()->MapFileData()->ImportNotInsertedBlocks || Decoded == ap_Akia)
+    if (Map.ImportPaperspaceBlocks)
+        ImportLayoutBlocks();
+    if (Map.ImportNotInsertedBlocks || Decoded == ap_Akia)
         ImportRemainingBlocks();
+    if (Map.ImportExludedBlockRefs)
+        DrawExcludedBlockReferences();
+}
+
+void TGsView::ImportLayoutBlocks()
+{
+    TDxfSourceDocument& Doc = *FDrawContext->AcadDocument();
+    const int Model = Doc.ModelSpace().Index();
+    for (const TDxfLayoutInfo& L : Doc.Layouts()) {
+        FDrawContext->ProgressStep();
+        if (L.BlockIndex < 0 || L.BlockIndex == Model || Doc.Block(L.BlockIndex).Count() == 0)
+            continue;
+        try {
+            std::unique_ptr<TLoadedAttribs> Attribs;
+            FDevice->LoadBlock(L.BlockIndex, false, &Attribs,
+                               safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_LibTypes());
+        } catch (const Exception&) {
+            FDrawContext->WarningMsg(QStringLiteral("Error loading paperspace block"), {},
+                                     wkUndefined);
+        }
+    }
+}
+
+void TGsView::DrawExcludedBlockReferences()
+{
+    TKvnState& State = FDrawContext->KvnState();
+    State.SaveState();
+    const KvnPtr<IKvnLibType> Excluded =
+        safe::IKvnLibTypes(safe::IKvnDrawing(FDrawContext->KvnDrawing()).Get_LibTypes())
+            .Add(QStringLiteral("excluded"));
+    // The helper type leaves the drawing and the current figure is given back on every way out.
+    struct TCleanUp {
+        TKvnState& S;
+        KvnPtr<IKvnLibType> L;
+        ~TCleanUp()
+        {
+            S.RestoreState();
+            try {
+                safe::IKvnLibType(L).Remove();
+            } catch (...) {
+            }
+        }
+    } CleanUp{State, Excluded};
+    State.SetCurrentFigure(Excluded.Query<IKvnFigure>());
+    DrawEach(FDrawablesExcluded, true);
 }
 
 void TGsView::ImportRemainingBlocks()
@@ -424,6 +482,8 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
                   .CreateNewLibType();
     ParkSymbolTexts(LibType);
     TOdPoint2D RefOffset;
+    safe::IKvnFigure(LibType.Query<IKvnFigure>())
+        .Set_Title(QStringLiteral("Block ") + Block.Handle());
     SetupNewLibType(LibType, Name, *FDrawContext, RefOffset);
     State.SetCurrentFigure(LibType.Query<IKvnFigure>());
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
@@ -433,7 +493,7 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     const int SymbolType = safe::IKvnLibType(LibType).Get_SymbolType1();
     std::unique_ptr<TOdGiViewport> HeaderViewport;
     if (SymbolType == st_Ignore)
-        safe::IKvnLibType(LibType).Set_SymbolType1(14);
+        MarkWithoutMeaning(LibType);
     if (SymbolType == st_Head) {
         HeaderViewport = CreateModelViewport(*FDrawContext->Mapping());
         TViewTransformations T;
@@ -449,6 +509,8 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     }
     FDrawContext->LoadedAttribsOnCurrentBlock().Clear();
     if (!ATemporary && SymbolType == st_Head && State.CurrentPage()) {
+        if (const KvnPtr<IKvnSymbol> Header = safe::IKvnPage(State.CurrentPage()).Get_PageHeader())
+            MergePageHeader(Header, LibType, Name);
         // A page header block becomes the page's header; a failure keeps the page as it was.
         try {
             safe::IKvnPage(State.CurrentPage()).SetPageHeaderLibType(LibType);
@@ -462,6 +524,32 @@ KvnPtr<IKvnLibType> TGsKvnDevice::LoadBlock(int ABlockIndex, bool ATemporary,
     safe::IKvnLibType(LibType).GetRect(32, R);
     MakeLibTypeNameUnique(LibType, *FDrawContext);
     return LibType;
+}
+
+void MergePageHeader(const KvnPtr<IKvnSymbol>& AHeader, const KvnPtr<IKvnLibType>& ALibType,
+                     const String& ABlockName)
+{
+    const safe::IKvnSymbol H(AHeader);
+    const KvnPtr<IKvnLibType> Old = H.Get_LibType();
+    const safe::IKvnLibType OldType(Old);
+    safe::IKvnLibType(ALibType).Set_Name(OldType.Get_Name() + u'+' + ABlockName);
+    const TKvnPoint3D P = H.Get_Position();
+    // The old header's graphics come in at their own coordinates; its library type is moved back
+    // afterwards, as other pages may still show it.
+    OffsetLibTypeContents(Old, -P.X, -P.Y);
+    struct TMoveBack {
+        const KvnPtr<IKvnLibType>& L;
+        TKvnPoint3D By;
+        ~TMoveBack()
+        {
+            try {
+                OffsetLibTypeContents(L, By.X, By.Y);
+            } catch (...) {
+            }
+        }
+    } MoveBack{Old, P};
+    H.Explode(ALibType.Query<IDispatchK>());
+    OldType.Set_SymbolType1(st_Head);
 }
 
 KvnPtr<IKvnLibType> TGsKvnDevice::GetLibTypeFromBlock(TGiContext& AContext,
@@ -667,6 +755,14 @@ void PlaceParkedSymbolTexts(const KvnPtr<IKvnLibType>& ALibType, int ASnap)
     for (const safe::IKvnText& T : SymbolTextsOf(ALibType))
         if (IsParked(T.Get_Position()))
             T.Set_Position(At);
+}
+
+void MarkWithoutMeaning(const KvnPtr<IKvnLibType>& ALibType)
+{
+    const safe::IKvnLibType L(ALibType);
+    L.Set_IsElectrical(false);
+    L.Set_IsMechanical(false);
+    L.Set_SymbolType1(st_NoneElectric);
 }
 
 void SetupNewLibType(const KvnPtr<IKvnLibType>& ALibType, const String& ABlockName,

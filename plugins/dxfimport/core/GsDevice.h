@@ -39,9 +39,16 @@ public:
     // The block onto a new page numbered block name / 10, placed among the pages in natural
     // order of their numbers.
     void DrawBlockAsPage(int ABlockIndex);
+    // Each layout's own block (model space aside) as a library type of the drawing.
+    void ImportLayoutBlocks();
+    // The block references the mapping left out, drawn into a passing library type: their
+    // blocks are loaded, no symbol is placed.
+    void DrawExcludedBlockReferences();
 
 private:
     bool InViewRect(const TDxfSourceEntity& AEntity) const;
+    // False when an entity's error ended the import.
+    bool DrawEach(const std::vector<std::unique_ptr<IDrawable>>& ADrawables, bool AReferencesOnly);
 
     TGsKvnDevice* FDevice;
     TGiContext* FDrawContext;
@@ -125,6 +132,13 @@ void MakeLibTypeNameUnique(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, TGiCon
 // the lower left corner of its graphics (coordinates truncated to a multiple of ASnap unless 0).
 void ParkSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 void PlaceParkedSymbolTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, int ASnap);
+// A page-header block's library type takes the header the page had: named "<old>+<block>", the
+// old header's contents exploded into it at their own coordinates.
+void MergePageHeader(const kvn::KvnPtr<kvn::IKvnSymbol>& AHeader,
+                     const kvn::KvnPtr<kvn::IKvnLibType>& ALibType, const String& ABlockName);
+// A library type with neither electrical nor mechanical meaning (symbol type 14): what the
+// import draws for an entity it cannot name, and an ignored block.
+void MarkWithoutMeaning(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 // A signal symbol's signal texts (type 11) in the signal style, under its name text.
 void StyleSignalTexts(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType);
 // Name and file time for the block; the reference-point offset (none yet) is returned.

@@ -618,7 +618,8 @@ void TFormImportDlg::StartMapFileEditor()
                               ? QCoreApplication::applicationDirPath()
                               : ToolStrings().ProgramFolder();
     const String Program = QDir(Folder).filePath(QStringLiteral("nordeck"));
-    QStringList Args{MapFile()};
+    // "-SILENT" as the editor expects from the import; it ignores the switch.
+    QStringList Args{MapFile(), QStringLiteral("-SILENT")};
     if (!FDWGFilename.isEmpty())
         Args << QStringLiteral("-DRAWING") + FDWGFilename;
     Args << QStringLiteral("-WINDOWHANDLE") + String::number(FWindowNumber);

@@ -50,8 +50,8 @@ public:
     // The number the editor is given after "-WINDOWHANDLE", naming the socket "mapfile-<n>".
     qint64 WindowNumber() const { return FWindowNumber; }
     String EditorSocketName() const;
-    // The editor program of the program folder with the mapping file, the drawing and the
-    // window number as its arguments; a failed start raises naming the program.
+    // The editor program of the program folder with the mapping file, "-SILENT", the drawing
+    // and the window number as its arguments; a failed start raises naming the program.
     void StartMapFileEditor();
     // The test menu as it stands (opened on Shift+Ctrl and a right click).
     QMenu* TestMenu() const { return FTestMenu; }

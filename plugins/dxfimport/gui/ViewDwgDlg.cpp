@@ -148,6 +148,9 @@ protected:
         }
     }
 
+    // The wheel over the drawing zooms it, also when the event does not travel up the widgets.
+    void wheelEvent(QWheelEvent* AEvent) override { FOwner.wheelEvent(AEvent); }
+
 private:
     TFormViewDWGDlg& FOwner;
 };

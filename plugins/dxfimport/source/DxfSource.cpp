@@ -443,6 +443,14 @@ bool TDxfSourceBlock::IsLayout() const
            Name().startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive);
 }
 
+String TDxfSourceBlock::Handle() const
+{
+    return String::number(
+               qulonglong(HandleFromStr(FDoc->Database().Blocks[std::size_t(FBlock)].ObjHandle)),
+               16)
+        .toUpper();
+}
+
 bool TDxfSourceBlock::IsXRef() const
 {
     return (FDoc->Database().Blocks[std::size_t(FBlock)].Flags & 4) != 0;
@@ -450,7 +458,7 @@ bool TDxfSourceBlock::IsXRef() const
 
 String TDxfSourceBlock::XRefPath() const
 {
-    return IsXRef() ? FDoc->Database().Blocks[std::size_t(FBlock)].Description : String();
+    return IsXRef() ? FDoc->Database().Blocks[std::size_t(FBlock)].XRefPath : String();
 }
 
 TDxfSourceEntity TDxfSourceBlock::Item(int AIndex) const

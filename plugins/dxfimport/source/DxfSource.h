@@ -146,6 +146,7 @@ public:
     String Name() const;
     TPoint3DDouble BasePoint() const;
     bool IsLayout() const; // model or paper space
+    String Handle() const; // of its block record, hex, upper case
     bool IsXRef() const;
     String XRefPath() const;
     int Count() const { return int(FItems.size()); }

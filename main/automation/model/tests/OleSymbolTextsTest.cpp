@@ -116,6 +116,19 @@ TEST_P(SymbolTexts, AddKeepsLineBreaksAndAFigureWithoutSetGetsOne)
     EXPECT_TRUE(TextOf(Type).isEmpty());
 }
 
+TEST_P(SymbolTexts, ASignalReferenceTextIsAddedByName)
+{
+    Figure->SetSymbolTexts(FourTexts());
+    const TRef Set = Wrap("TKvnSymbolTexts", Figure.get());
+    const TAnswer Added = C(Set, QStringLiteral("IKvnBase"), "ExecuteByName",
+                            {QStringLiteral("addsignalreftext"), QStringLiteral("S1")});
+    ASSERT_EQ(Added.Code, S_OK) << Added;
+    ASSERT_EQ(C(Set, T, "Get_Count").Value().toInt(), 5) << "after the four fixed texts";
+    EXPECT_EQ(int(Figure->SymbolTexts()->Items(4)->TextType()), int(tt_SignalRef));
+    EXPECT_EQ(TextOf(C(Set, T, "ItemByType", {int(tt_SignalRef)}).Object()), QStringLiteral("S1"));
+    EXPECT_EQ(TextOf(C(Set, T, "Get_NameText").Object()), QStringLiteral("K1"));
+}
+
 TEST_P(SymbolTexts, DeleteEmptiesAFixedPlaceAndRemovesAFreeText)
 {
     Figure->SetSymbolTexts(FourTexts());

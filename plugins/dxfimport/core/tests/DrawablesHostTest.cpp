@@ -8,6 +8,7 @@
 #include "plugins/dxfimport/core/GsDevice.h"
 #include "plugins/dxfimport/core/KvnContext.h"
 #include "plugins/dxfimport/core/LibtypeSubstitution.h"
+#include "plugins/dxfimport/core/PageSteps.h"
 #include "plugins/dxfimport/core/PostImport.h"
 #include "plugins/dxfimport/core/Testing.h"
 
@@ -17,6 +18,7 @@
 #include "plugins/base/ToolLanguage.h"
 
 #include "plugins/dxfimport/core/tests/HostWindow.h"
+#include "plugins/dxfimport/core/tests/ViewFixtures.h"
 #include "tests/testmain/TestSupport.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -116,6 +118,17 @@ struct DrawablesHost : ::testing::Test {
         Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);
     }
     safe::IKvnFigure Figure() const { return safe::IKvnFigure(Page.Query<IKvnFigure>()); }
+    // A symbol file written by the program itself: one line from the origin to (AX, AY).
+    void WriteSymbolFile(const QString& AFile, int32_t AX, int32_t AY) const
+    {
+        const auto Written = safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes())
+                                 .Add(QStringLiteral("written"));
+        const safe::IKvnLine L(
+            safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
+        L.AddPoint(0, 0, 0);
+        L.AddPoint(AX, AY, 0);
+        safe::IKvnLibtype3(Written.Query<IKvnLibtype3>()).SaveToFile(AFile, 0);
+    }
     void UseMap(const QByteArray& AText)
     {
         Dir.Write(QStringLiteral("ACAD.MAP"), AText);
@@ -745,17 +758,9 @@ TEST_F(DrawablesHost, HowAnInsertIsImported)
 
 TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
 {
-    // The symbol file is written by the program itself.
-    const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
-    const auto Written = Types.Add(QStringLiteral("written"));
-    const safe::IKvnLine L(
-        safe::IKvnLines(safe::IKvnFigure(Written.Query<IKvnFigure>()).Get_Lines()).Add());
-    L.AddPoint(0, 0, 0);
-    L.AddPoint(5000, 5000, 0);
     const QString Folder = Dir.Path() + QStringLiteral("/symbols");
     ASSERT_TRUE(QDir().mkpath(Folder));
-    safe::IKvnLibtype3(Written.Query<IKvnLibtype3>())
-        .SaveToFile(Folder + QStringLiteral("/motor.sym"), 0);
+    WriteSymbolFile(Folder + QStringLiteral("/motor.sym"), 5000, 5000);
     ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/motor.sym")));
     Data.ImportData().SymbolConvPath = Folder;
     Dir.Write(QStringLiteral("symbols/Motor.ini"),
@@ -793,6 +798,128 @@ TEST_F(DrawablesHost, ABlockWithASymbolFileBecomesThatFile)
             << Bad;
     EXPECT_EQ(SymbolFolderFile(Folder, QStringLiteral("MOTOR"), QStringLiteral(".SYM")),
               Folder + QStringLiteral("/motor.sym"));
+}
+
+TEST_F(DrawablesHost, LayoutBlocksAndLeftOutReferencesLoadTheirLibraryTypesOnlyWhenAsked)
+{
+    const auto TypeNames = [this] {
+        QStringList R;
+        const safe::IKvnLibTypes T(safe::IKvnDrawing(Drawing).Get_LibTypes());
+        for (int I = 0; I < T.Get_Count(); ++I)
+            R << safe::IKvnLibType(T.Get_Item(I)).Get_Name();
+        return R;
+    };
+    const auto ImportFile = [this](const QString& AFile) {
+        Doc = TDxfSourceDocument::Open(AFile);
+        Ctx->SetDocument(Doc.get());
+        TGsKvnDevice Device(Ctx.get());
+        SetupActiveLayoutViews(Device, *Ctx, {-1e6, 1e6, 1e6, -1e6});
+        Device.Update();
+    };
+    for (const bool On : {false, true}) {
+        NewTarget();
+        Data.ImportData().ImportPaperspaceBlocks = On;
+        ImportFile(dxftest::ViewFixture("views_R2000.dxf"));
+        const QStringList Names = TypeNames();
+        EXPECT_EQ(Names.contains(QStringLiteral("*Paper_Space")), On)
+            << Names.join(u' ').toStdString();
+        EXPECT_EQ(Names.contains(QStringLiteral("*Paper_Space0")), On)
+            << Names.join(u' ').toStdString();
+        EXPECT_FALSE(Names.contains(QStringLiteral("*Model_Space")));
+    }
+
+    // A left-out reference of a block with a symbol file: the file is loaded, nothing placed.
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    WriteSymbolFile(Folder + QStringLiteral("/gone.sym"), 5000, 5000);
+    UseMap("[SymbolTypes]\nDELETED=GONE\n");
+    for (const bool On : {false, true}) {
+        NewTarget();
+        Data.ImportData().SymbolConvPath = Folder;
+        Data.ImportData().ImportPaperspaceBlocks = false;
+        Data.ImportData().ImportExludedBlockRefs = On;
+        Import(TDxfText()
+                   .WithBlocks(TDxfText::Block("GONE", TDxfText::Line("0", 0, 0, 10, 0)))
+                   .WithEntities(InsertAt("GONE", 10, 10, 1, 1) + TDxfText::Line("0", 0, 0, 1, 1)));
+        const QStringList Names = TypeNames();
+        EXPECT_EQ(Names.contains(Folder + QStringLiteral("/gone.sym")), On)
+            << Names.join(u' ').toStdString();
+        EXPECT_FALSE(Names.contains(QStringLiteral("excluded"))) << "the passing type is gone";
+        EXPECT_TRUE(Symbols(Page).empty());
+        EXPECT_EQ(Lines().size(), 1u) << "the page's own line, in the page";
+    }
+}
+
+TEST(ExternalReference, ItsFileIsLookedForBesideTheDrawingUnlessItIsAbsolute)
+{
+    const QString D = QStringLiteral("/d/sub/x.dxf");
+    const std::pair<const char*, const char*> Cases[] = {
+        {"C:\\lib\\a.dwg", "C:/lib/a.dwg"}, {"/lib/a.dwg", "/lib/a.dwg"},
+        {".\\a.dwg", "/d/sub/a.dwg"},       {"\\a.dwg", "/d/sub/a.dwg"},
+        {"lib\\a.dwg", "/d/sub/lib/a.dwg"}, {"..\\lib\\a.dwg", "/d/lib/a.dwg"},
+        {"./a.dwg", "/d/sub/a.dwg"},
+    };
+    for (const auto& [Path, Want] : Cases)
+        EXPECT_EQ(ExternalReferenceFile(QLatin1String(Path), D), QLatin1String(Want)) << Path;
+}
+
+TEST_F(DrawablesHost, AMissingExternalReferenceIsToldAndTheImportGoesOn)
+{
+    const auto XRef = [](const QByteArray& AName, const QByteArray& APath) {
+        return "0\nBLOCK\n8\n0\n2\n" + AName + "\n70\n4\n10\n0\n20\n0\n30\n0\n3\n" + AName +
+               "\n1\n" + APath + "\n" + TDxfText::Line("0", 0, 0, 10, 5) + "0\nENDBLK\n8\n0\n";
+    };
+    Dir.Write(QStringLiteral("here.dwg"), "x");
+    const TDxfText Text =
+        TDxfText()
+            .WithBlocks(XRef("HERE", ".\\here.dwg") + XRef("GONE", "gone.dwg"))
+            .WithEntities(InsertAt("HERE", 0, 0, 1, 1) + InsertAt("GONE", 50, 0, 1, 1));
+    Import(Text);
+    ASSERT_NE(Doc->FindBlock(QStringLiteral("GONE")), nullptr);
+    EXPECT_EQ(Doc->FindBlock(QStringLiteral("GONE"))->XRefPath(), QStringLiteral("gone.dwg"));
+    const QString Log = Ctx->WarningLog.join(u'\n');
+    EXPECT_TRUE(
+        Log.contains(QStringLiteral("File not found ") + Dir.File(QStringLiteral("gone.dwg"))))
+        << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("here.dwg"))) << Log.toStdString();
+    EXPECT_EQ(Symbols(Page).size(), 2u) << "both drawn all the same";
+
+    // The path goes out again with the block.
+    const QString Copy = Dir.File(QStringLiteral("copy.dxf"));
+    Doc->SaveAs(Copy, 37);
+    const auto Again = TDxfSourceDocument::Open(Copy);
+    ASSERT_NE(Again->FindBlock(QStringLiteral("GONE")), nullptr);
+    EXPECT_EQ(Again->FindBlock(QStringLiteral("GONE"))->XRefPath(), QStringLiteral("gone.dwg"));
+}
+
+TEST_F(DrawablesHost, SymbolFileBlocksListedForExplosionAreTakenApartAfterTheImport)
+{
+    const QString Folder = Dir.Path() + QStringLiteral("/symbols");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    WriteSymbolFile(Folder + QStringLiteral("/motor.sym"), 5000, 5000);
+    WriteSymbolFile(Folder + QStringLiteral("/pump.sym"), 0, 5000);
+    UseMap("[SymbolTypes]\nEXPLODE=MOTOR\n");
+    Data.ImportData().SymbolConvPath = Folder;
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 1, 1));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("MOTOR") + B("PUMP"))
+               .WithEntities(InsertAt("MOTOR", 10, 10, 1, 1) + InsertAt("MOTOR", 50, 10, 1, 1) +
+                             InsertAt("PUMP", 90, 10, 1, 1)));
+    ASSERT_EQ(Symbols(Page).size(), 3u) << "a symbol file's block is placed as a symbol first";
+    const size_t Before = Lines().size();
+    ExplodeBlocks(*Ctx);
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 1u);
+    EXPECT_EQ(safe::IKvnLibType(S[0].Get_LibType()).Get_Name(),
+              Folder + QStringLiteral("/pump.sym"));
+    const auto After = Lines();
+    EXPECT_EQ(After.size(), Before + 2);
+    for (const TPts& Want :
+         {TPts{{10000, 10000, 0}, {15000, 15000, 0}}, TPts{{50000, 10000, 0}, {55000, 15000, 0}}})
+        EXPECT_NE(std::find(After.begin(), After.end(), Want), After.end())
+            << "the listed file's line in place on the page";
 }
 
 TEST_F(DrawablesHost, AttributesOfAnInsertNameItsSymbolOrLandOnThePage)
@@ -836,6 +963,69 @@ TEST_F(DrawablesHost, TheMappingTypesDeletesAndExplodesBlocks)
         << "the listed block exploded onto the page, the deleted one left out";
 }
 
+TEST_F(DrawablesHost, ABlocksTypeIsTitledByItsHandleAndAnIgnoredOneHasNoMeaning)
+{
+    UseMap("[SymbolTypes]\nRELAY=K\nIGNORED=NOTE\n");
+    const auto B = [](const QByteArray& AName) {
+        return TDxfText::Block(AName, TDxfText::Line("0", 0, 0, 10, 5));
+    };
+    Import(TDxfText()
+               .WithBlocks(B("K") + B("NOTE"))
+               .WithEntities(InsertAt("K", 10, 10, 1, 1) + InsertAt("NOTE", 40, 10, 1, 1)));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    for (const auto& Sym : S) {
+        const safe::IKvnLibType L(Sym.Get_LibType());
+        const String Name = L.Get_Name();
+        SCOPED_TRACE(Name.toStdString());
+        const TDxfSourceBlock* Block = Doc->FindBlock(Name);
+        ASSERT_NE(Block, nullptr);
+        ASSERT_FALSE(Block->Handle().isEmpty());
+        EXPECT_EQ(safe::IKvnFigure(Sym.Get_LibType().Query<IKvnFigure>()).Get_Title(),
+                  QStringLiteral("Block ") + Block->Handle());
+        const bool Ignored = Name == QLatin1String("NOTE");
+        EXPECT_EQ(L.Get_SymbolType1(), Ignored ? int(st_NoneElectric) : int(st_Relay));
+        EXPECT_EQ(L.Get_IsElectrical(), !Ignored);
+        EXPECT_EQ(L.Get_IsMechanical(), !Ignored);
+    }
+}
+
+TEST_F(DrawablesHost, ASignalSymbolsSignalTextsTakeTheSignalStyleUnderItsName)
+{
+    UseMap("[SymbolTypes]\nSIGNAL=SIG\n");
+    // As a signal symbol's file loads: already a signal type, its signal text with it (the host
+    // keeps only the name text of a type made a signal later).
+    const auto Type =
+        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("SIG"));
+    safe::IKvnLibType(Type).Set_SymbolType1(int(st_Signal));
+    const safe::IKvnSymbolTexts Texts(safe::IKvnFigure(Type.Query<IKvnFigure>()).Get_SymbolTexts());
+    const KvnPtr<IKvnNameText> Name = Texts.Get_NameText();
+    ASSERT_TRUE(Name);
+    safe::IKvnText(Name.Query<IKvnText>()).Set_Position({7000, 3000, 0});
+    QVariant Result;
+    bool Handled = false;
+    safe::IKvnBase(Texts.Ptr().Query<IKvnBase>())
+        .ExecuteByName(QStringLiteral("AddSignalRefText"), QStringLiteral("S1"), Result, Handled);
+    ASSERT_TRUE(Handled);
+    const safe::IKvnText Signal(Texts.ItemByType(11));
+    Signal.Set_Position({100, 200, 5});
+    const safe::IKvnText Free(Texts.Add({100, 200, 5}, QStringLiteral("free")));
+    const int FreeColor = Free.Get_Color();
+
+    TOdPoint2D Offset;
+    SetupNewLibType(Type, QStringLiteral("SIG"), *Ctx, Offset);
+    EXPECT_EQ(safe::IKvnLibType(Type).Get_SymbolType1(), int(st_Signal));
+    const safe::IKvnTextFont Font(Signal.Get_Font());
+    EXPECT_EQ(Font.Get_Height(), 18);
+    EXPECT_EQ(Font.Get_Width(), 12);
+    EXPECT_EQ(Signal.Get_Color(), 4);
+    EXPECT_EQ(Signal.Get_Alignment(), 6);
+    EXPECT_EQ(Pos(Signal.Get_Position()), (TKvnPoint3DEx{7000, -500, 5}))
+        << "under the name text's X, its own Z kept";
+    EXPECT_EQ(Pos(Free.Get_Position()), (TKvnPoint3DEx{100, 200, 5})) << "a free text stays";
+    EXPECT_EQ(Free.Get_Color(), FreeColor);
+}
+
 TEST_F(DrawablesHost, AnInsertInsideABlockIsDrawnIntoItsLibraryType)
 {
     const QByteArray Inner = TDxfText::Block("INNER", TDxfText::Line("0", 0, 0, 1, 1));
@@ -857,10 +1047,17 @@ TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
     const safe::IKvnLibTypes Types(safe::IKvnDrawing(Drawing).Get_LibTypes());
     const auto Held = Types.Add(QStringLiteral("FRAME"));
     safe::IKvnLibType(Held).Set_SymbolType1(int(st_Head));
+    const auto FrameLines = [&Held] {
+        return safe::IKvnLines(safe::IKvnFigure(Held.Query<IKvnFigure>()).Get_Lines());
+    };
+    const safe::IKvnLine Border(FrameLines().Add());
+    Border.AddPoint(1000, 2000, 0);
+    Border.AddPoint(3000, 2000, 0);
     safe::IKvnPage(Page).SetPageHeaderLibType(Held);
     const KvnPtr<IKvnSymbol> Header = safe::IKvnPage(Page).Get_PageHeader();
     if (!Header)
         GTEST_SKIP() << "the host gives this page no header symbol";
+    safe::IKvnSymbol(Header).Set_Position({500, 700, 0});
     const size_t Before = Symbols(Page).size();
     Dir.Write(QStringLiteral("ACAD.MAP"), "[SymbolTypes]\nHEAD=TB\n");
     Data.LoadFromFile(Dir.File(QStringLiteral("ACAD.MAP")));
@@ -870,8 +1067,27 @@ TEST_F(DrawablesHost, APageHeaderBlockFillsThePagesHeader)
                .WithEntities(InsertAt("TB", 10, 20, 1, 1)));
     EXPECT_EQ(Symbols(Page).size(), Before) << "no symbol added";
     const safe::IKvnSymbol H(safe::IKvnPage(Page).Get_PageHeader());
-    EXPECT_EQ(safe::IKvnLibType(H.Get_LibType()).Get_Name(), QStringLiteral("TB"))
-        << "the block's library type is the page's header";
+    EXPECT_EQ(safe::IKvnLibType(H.Get_LibType()).Get_Name(), QStringLiteral("FRAME+TB"))
+        << "the block's library type, merged with the header the page had, is the page's header";
+    const auto Starts = [](const safe::IKvnLines& ALines) {
+        std::vector<TKvnPoint3DEx> R;
+        for (int I = 0; I < ALines.Get_Count(); ++I)
+            R.push_back(Pos(
+                safe::IKvnStatusPoint(
+                    safe::IKvnPoints(safe::IKvnLine(ALines.Get_Item(I)).Get_Points()).Get_Item(0))
+                    .Get_Position()));
+        std::sort(R.begin(), R.end(), [](const TKvnPoint3DEx& A, const TKvnPoint3DEx& B) {
+            return std::tie(A.X, A.Y) < std::tie(B.X, B.Y);
+        });
+        return R;
+    };
+    EXPECT_EQ(
+        Starts(safe::IKvnLines(safe::IKvnFigure(H.Get_LibType().Query<IKvnFigure>()).Get_Lines())),
+        (std::vector<TKvnPoint3DEx>{{0, 0, 0}, {1000, 2000, 0}}))
+        << "the block's line and the old header's, at the old type's own coordinates";
+    EXPECT_EQ(Starts(FrameLines()), (std::vector<TKvnPoint3DEx>{{1000, 2000, 0}}))
+        << "the old header's type is left as it was";
+    EXPECT_EQ(safe::IKvnLibType(Held).Get_SymbolType1(), int(st_Head));
     EXPECT_EQ(Pos(H.Get_Position()), (TKvnPoint3DEx{20000, 40000, 0}))
         << "the insertion point at the page-header scale";
 }
@@ -893,14 +1109,7 @@ TEST_F(DrawablesHost, ABranchSymbolBecomesTheSystemsBranchFigure)
         << Ctx->WarningLog.join(u'\n').toStdString();
     EXPECT_TRUE(Symbols(Page).empty());
 
-    const auto Figure =
-        safe::IKvnLibTypes(safe::IKvnDrawing(Drawing).Get_LibTypes()).Add(QStringLiteral("figure"));
-    const safe::IKvnLine L(
-        safe::IKvnLines(safe::IKvnFigure(Figure.Query<IKvnFigure>()).Get_Lines()).Add());
-    L.AddPoint(0, 0, 0);
-    L.AddPoint(2500, 0, 0);
-    safe::IKvnLibtype3(Figure.Query<IKvnLibtype3>())
-        .SaveToFile(System + QStringLiteral("/BRANCHFIG.SYM"), 0);
+    WriteSymbolFile(System + QStringLiteral("/BRANCHFIG.SYM"), 2500, 0);
     Import(Drawn.WithEntities(InsertAt("BR", 10, 10, 1, 1) + InsertAt("BR", 20, 10, 1, 1)));
     KvnDefs().SetSystemDirectory(SavedSystem);
     const auto S = Symbols(Page);

@@ -13,12 +13,16 @@
 #include "plugins/dxfimport/core/tests/ViewFixtures.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,70 @@ TEST_F(ImportDialog, TheEditorsAnswerSetsTheMapFile)
                                                QString::number(D->WindowNumber())));
 }
 
+// A stand-in editor in the program folder notes its arguments and answers as the real one does.
+TEST_F(ImportDialog, TheEditorStartsWithAnArgumentVectorAndItsAnswerArrives)
+{
+    mrltest::TempDir Programs;
+    const QString Noted = Programs.File(QStringLiteral("args.txt"));
+    {
+        QFile F(Programs.File(QStringLiteral("nordeck")));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("#!/usr/bin/env python3\n"
+                "import os, socket, sys\n"
+                "open(os.environ['NOTED'], 'w').write('\\n'.join(sys.argv[1:]))\n"
+                "s = socket.socket(socket.AF_UNIX)\n"
+                "s.connect(os.environ['ANSWER_TO'])\n"
+                "s.sendall(('MAPFILE=' + os.environ['SAVED_AS'] + '\\0').encode('utf-16-le'))\n");
+        F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString Map = Home.File(QStringLiteral("my map.map"));
+    const QString Drawing = Elsewhere.File(QStringLiteral("a -WINDOWHANDLE1 b.dxf"));
+    {
+        QFile F(Map);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    }
+    const QString Saved = Elsewhere.File(QStringLiteral("saved.map"));
+    auto D = Dialog();
+    D->SetDWGFilename(Drawing);
+    D->SetMapFile(Map);
+    const QString Started = D->MapFile();
+    qputenv("NOTED", Noted.toLocal8Bit());
+    qputenv("ANSWER_TO", D->EditorSocketName().toLocal8Bit());
+    qputenv("SAVED_AS", Saved.toLocal8Bit());
+    ToolStrings().SetProgramFolder(Programs.Path());
+    QEventLoop Wait;
+    QObject::connect(D.get(), &TFormImportDlg::MapFileChangedSignal, &Wait, [&] {
+        if (D->MapFileList()->currentText() == Saved)
+            Wait.quit();
+    });
+    ASSERT_NO_THROW(D->StartMapFileEditor());
+    Wait.exec();
+    ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    EXPECT_EQ(D->MapFile(), Saved) << "the editor's answer set the map file";
+    QFile F(Noted);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QStringList Args = QString::fromLocal8Bit(F.readAll()).split(u'\n');
+    EXPECT_EQ(Args,
+              (QStringList{Started, QStringLiteral("-SILENT"), QStringLiteral("-DRAWING") + Drawing,
+                           QStringLiteral("-WINDOWHANDLE") + QString::number(D->WindowNumber())}))
+        << "blanks and switch-like names stay inside their arguments";
+
+    ToolStrings().SetProgramFolder(Elsewhere.Path());
+    EXPECT_THROW(
+        {
+            try {
+                D->StartMapFileEditor();
+            } catch (const Exception& E) {
+                EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Unable to load module ") +
+                                                   Elsewhere.File(QStringLiteral("nordeck"))))
+                    << E.Message().toStdString();
+                throw;
+            }
+        },
+        Exception);
+    ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+}
+
 TEST_F(ImportDialog, TheTestMenuSetsTheLogLevelAndStatistics)
 {
     auto D = Dialog();
@@ -223,6 +291,44 @@ TEST(DrawingPreview, MarksOneRectangleAndLeavesTheDrawingAlone)
     EXPECT_TRUE(W->isVisible());
     W->SetViewRect({5, 10, 5, 0}, QStringLiteral("flat"));
     EXPECT_FALSE(W->isVisible()) << "a rectangle without width closes the window";
+}
+
+// Wheel and key go to the drawing area first, as a hand's do, and reach the window from there.
+TEST(DrawingPreview, WheelEscapeAndTheExtentsButtonWorkThroughEvents)
+{
+    auto Doc = TDxfSourceDocument::Open(ViewFixture("views_R2000.dxf"));
+    TOdRectDouble Rect{0, 200, 100, 0};
+    const std::unique_ptr<TFormViewDWGDlg> W(ShowDrawingPreview(nullptr, QString(), *Doc, Rect));
+    QWidget* Canvas = W->childAt(W->rect().center());
+    ASSERT_NE(Canvas, nullptr) << "the drawing area fills the window";
+    const auto Wheel = [&](int ADelta) {
+        QWheelEvent E(QPointF(50, 50), Canvas->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Canvas, &E);
+    };
+    Wheel(-120);
+    EXPECT_NEAR(W->Shown().width(), 110, 1e-9) << "down zooms out by 1.1";
+    Wheel(120);
+    EXPECT_NEAR(W->Shown().width(), 99, 1e-9) << "up zooms in by 0.9";
+
+    auto* Extents = W->findChild<QToolButton*>();
+    ASSERT_NE(Extents, nullptr);
+    Extents->click();
+    TOdPoint3D Min, Max;
+    ASSERT_TRUE(GetDrawingExtents(*Doc, Min, Max, false));
+    EXPECT_DOUBLE_EQ(W->Shown().left(), Min.X);
+    EXPECT_DOUBLE_EQ(W->Shown().right(), Max.X);
+    EXPECT_DOUBLE_EQ(W->ViewRect().Top, Max.Y);
+    EXPECT_EQ(W->Step(), int(std::nearbyint((Max.X - Min.X) / 100)));
+    ASSERT_TRUE(W->Marked().has_value()) << "the marking stays over the extents";
+    EXPECT_DOUBLE_EQ(W->Marked()->Right, 100);
+
+    QKeyEvent Other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(Canvas, &Other);
+    EXPECT_TRUE(W->isVisible());
+    QKeyEvent Escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Canvas, &Escape);
+    EXPECT_FALSE(W->isVisible());
 }
 
 } // namespace
