@@ -32,7 +32,9 @@ const String SText = QStringLiteral("Text");
 
 bool SameName(const String& A, const char* B)
 {
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+    // Case folding maps one character to one, so a name of another length never matches.
+    const QLatin1String Name(B);
+    return A.size() == Name.size() && A.compare(Name, Qt::CaseInsensitive) == 0;
 }
 
 int NumberOr(const String& AText, int ADefault)
@@ -903,13 +905,12 @@ private:
         std::unique_ptr<TXmlElement> Element;
     };
 
-    static std::unique_ptr<TXmlElement>
+    std::unique_ptr<TXmlElement>
     MakeElement(const String& AName, const QXmlStreamAttributes& AAttributes, TXmlElement* AParent)
     {
         auto Element = std::make_unique<TXmlElement>(AName, AParent);
         for (const QXmlStreamAttribute& Attribute : AAttributes)
-            Element->SetAttribute(Attribute.qualifiedName().toString(),
-                                  Attribute.value().toString());
+            Element->SetAttribute(Intern(Attribute.qualifiedName()), Attribute.value().toString());
         return Element;
     }
     void DocInfoChild(const String& AName, const QXmlStreamAttributes& AAttributes)
