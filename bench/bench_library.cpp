@@ -138,8 +138,9 @@ struct TLibraryProject {
             Source = "DatabaseFile=Parts.sqlite\n";
         }
         QSqlDatabase::removeDatabase("bench_library");
-        BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
-                          "[Database]\nDatabaseOn=Yes\n" + Source + Fields);
+        // MRL_BENCH_HOLLIN names another build of the library, run by turns with this one.
+        BenchOpenDatabase(qEnvironmentVariable("MRL_BENCH_HOLLIN", QStringLiteral(HOLLIN_LIBRARY)),
+                          Dir.path(), "[Database]\nDatabaseOn=Yes\n" + Source + Fields);
         Drawing = MakeComponentBenchProject(&Article);
     }
     QTemporaryDir Dir;

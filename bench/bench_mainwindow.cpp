@@ -73,6 +73,14 @@ bool HasMainWindow(qint64 APid)
     return false;
 }
 
+// The program in this program folder, or the one MRL_BENCH_PROGRAM names (an older build in a
+// folder of its own, run by turns with this one).
+String ProgramUnderTest()
+{
+    const String Other = qEnvironmentVariable("MRL_BENCH_PROGRAM");
+    return Other.isEmpty() ? BenchProgramDir() + QStringLiteral("mrlcad") : Other;
+}
+
 void BM_StartToMainWindow(benchmark::State& State)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -80,7 +88,7 @@ void BM_StartToMainWindow(benchmark::State& State)
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
-    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
+    const String Program = ProgramUnderTest();
     for (auto _ : State) {
         QProcess Run;
         Run.setProgram(Program);
@@ -206,7 +214,7 @@ void BM_StartToFirstPage(benchmark::State& State)
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
-    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
+    const String Program = ProgramUnderTest();
     // The shipped sample, copied where its lock file may come and go.
     static QTemporaryDir Folder;
     static QTemporaryDir Home;
@@ -260,7 +268,7 @@ void BM_StartToFirstPageOfOnePage(benchmark::State& State)
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
-    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
+    const String Program = ProgramUnderTest();
     static QTemporaryDir Folder;
     static QTemporaryDir Home;
     static QString Project;
@@ -290,7 +298,7 @@ void BM_CommandFileRun(benchmark::State& State)
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
-    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
+    const String Program = ProgramUnderTest();
     static QTemporaryDir Folder;
     const QString CommandFile = Folder.filePath(QStringLiteral("Exit.cmd"));
     QFile File(CommandFile);

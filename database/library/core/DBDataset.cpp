@@ -311,7 +311,8 @@ bool TmrlDataset::SameColumns(const QSqlRecord& Record,
     return true;
 }
 
-std::unique_ptr<QSqlQuery> TmrlDataset::TakePrepared(const QSqlDatabase& Db, const String& Text)
+std::unique_ptr<QSqlQuery> TmrlDataset::TakePrepared(const QSqlDatabase& Db, const String& Text,
+                                                     qint64 SchemaVersionNow)
 {
     std::unique_ptr<QSqlQuery> kept = std::move(fPrepared);
     // SQLite reads a changed table's columns anew and PostgreSQL refuses a statement whose
@@ -321,7 +322,30 @@ std::unique_ptr<QSqlQuery> TmrlDataset::TakePrepared(const QSqlDatabase& Db, con
         kept->driver() != Db.driver() || !Db.isOpen() || kept->lastQuery() != Text ||
         fPreparedGeneration != fDBConnection->SchemaGeneration())
         return nullptr;
+    // Run again after another connection changed the table, Qt's SQLite driver fills the rows
+    // of the columns it first read and corrupts memory: prepared anew instead.
+    if (driver == TDBDriver::SQLite &&
+        (SchemaVersionNow < 0 || SchemaVersionNow != fPreparedSchemaVersion))
+        return nullptr;
     return kept;
+}
+
+qint64 TmrlDataset::SchemaVersion(const QSqlDatabase& Db)
+{
+    if (fDBConnection->Driver() != TDBDriver::SQLite || !Db.isOpen())
+        return -1;
+    if (!fSchemaVersionQuery || fSchemaVersionQuery->driver() != Db.driver()) {
+        fSchemaVersionQuery = NewQuery(Db);
+        if (!fSchemaVersionQuery->prepare(QStringLiteral("PRAGMA schema_version"))) {
+            fSchemaVersionQuery.reset();
+            return -1;
+        }
+    }
+    qint64 version = -1;
+    if (fSchemaVersionQuery->exec() && fSchemaVersionQuery->next())
+        version = fSchemaVersionQuery->value(0).toLongLong();
+    fSchemaVersionQuery->finish();
+    return version;
 }
 
 void TmrlDataset::OpenOnce()
@@ -350,9 +374,11 @@ void TmrlDataset::OpenOnce()
     const auto run = [this, &kept](std::unique_ptr<QSqlQuery>& Query, const QSqlDatabase& Db,
                                    const String& Statement) {
         const String text = FilteredStatement(Statement);
-        Query = TakePrepared(Db, text);
+        const qint64 version = SchemaVersion(Db);
+        Query = TakePrepared(Db, text, version);
         // Whichever statement runs now, it runs under the present schema.
         fPreparedGeneration = fDBConnection->SchemaGeneration();
+        fPreparedSchemaVersion = version;
         if (Query) {
             BindAll(*Query);
             if ((kept = Query->exec()))

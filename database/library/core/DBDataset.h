@@ -210,7 +210,10 @@ private:
     void OpenOnce();
     std::unique_ptr<QSqlQuery> NewQuery(const QSqlDatabase& Db) const;
     // The kept statement when it is this text on this connection as it is now; else none.
-    std::unique_ptr<QSqlQuery> TakePrepared(const QSqlDatabase& Db, const String& Text);
+    std::unique_ptr<QSqlQuery> TakePrepared(const QSqlDatabase& Db, const String& Text,
+                                            qint64 SchemaVersionNow);
+    // SQLite's schema cookie, or -1 (another engine, or the pragma fails).
+    qint64 SchemaVersion(const QSqlDatabase& Db);
     bool SameColumns(const QSqlRecord& Record,
                      const std::vector<std::unique_ptr<TmrlField>>& Fields) const;
     void SetupFields(const String& Table);
@@ -245,6 +248,10 @@ private:
     std::unique_ptr<QSqlQuery> fPrepared;
     std::vector<std::unique_ptr<TmrlField>> fPreparedFields;
     int fPreparedGeneration = -1;
+    // SQLite's schema cookie when the kept statement last ran: Qt's driver keeps the columns it
+    // first read, so a statement whose table another connection rebuilt is prepared anew.
+    qint64 fPreparedSchemaVersion = -1;
+    std::unique_ptr<QSqlQuery> fSchemaVersionQuery;
     std::vector<std::unique_ptr<TmrlField>> fFields;
     std::vector<QVariantList> fRows;
     std::vector<size_t> fOrder;

@@ -587,6 +587,29 @@ void TDBDlg::PrefetchArticles(const QStringList& Articles)
     }
 }
 
+namespace {
+
+// A text array in PostgreSQL's literal form, every element quoted: a value reads back as it is
+// whatever it holds (commas, braces, quotes, backslashes, blanks, "NULL").
+String PostgresTextArray(const QStringList& AValues)
+{
+    String result(u'{');
+    for (qsizetype i = 0; i < AValues.size(); ++i) {
+        if (i > 0)
+            result += u',';
+        result += u'"';
+        for (const QChar c : AValues[i]) {
+            if (c == u'"' || c == u'\\')
+                result += u'\\';
+            result += c;
+        }
+        result += u'"';
+    }
+    return result + u'}';
+}
+
+} // namespace
+
 QStringList TDBDlg::PrefetchField(const String& Field, const QStringList& AValues)
 {
     // A value longer than the field is never searched (FindRecord), so it is left out here.
@@ -626,23 +649,37 @@ QStringList TDBDlg::PrefetchField(const String& Field, const QStringList& AValue
     const String select = QStringLiteral(") SELECT mrl_keys.i AS %1, %2.* FROM mrl_keys JOIN %2 ON "
                                          "%3 = mrl_keys.k")
                               .arg(tag, QTable(), QTable() + u'.' + QField(Field));
-    // Older SQLite takes at most 999 parameters in one statement. Every statement has the same
-    // number of values (the last one filled up with a repeated value, whose rows are left out),
-    // so one prepared statement serves them all.
-    const qsizetype perStatement = std::min<qsizetype>(500, values.size());
-    QStringList keys;
-    for (qsizetype i = 0; i < perStatement; ++i)
-        keys << QStringLiteral("(%1, ").arg(i) + castOpen + QStringLiteral(":V%1").arg(i) +
-                    castClose + u')';
+    // PostgreSQL takes all values in one statement, as one bound array unnested with each
+    // value's position. Older SQLite takes at most 999 parameters in one statement: every
+    // statement there has the same number of values (the last one filled up with a repeated
+    // value, whose rows are left out), so one prepared statement serves them all.
+    const bool asArray = conn->Driver() == TDBDriver::PostgreSQL;
+    const qsizetype perStatement =
+        asArray ? values.size() : std::min<qsizetype>(500, values.size());
     TmrlQuery query(conn);
-    query.SetSQLText(QStringLiteral("WITH mrl_keys(i, k) AS (VALUES ") +
-                     keys.join(QStringLiteral(", ")) + select);
+    if (asArray) {
+        query.SetSQLText(QStringLiteral("WITH mrl_keys(i, k) AS (SELECT u.o - 1, ") + castOpen +
+                         QStringLiteral("u.v") + castClose +
+                         QStringLiteral(" FROM unnest(CAST(:V0 AS text[])) WITH ORDINALITY AS "
+                                        "u(v, o)") +
+                         select);
+    } else {
+        QStringList keys;
+        for (qsizetype i = 0; i < perStatement; ++i)
+            keys << QStringLiteral("(%1, ").arg(i) + castOpen + QStringLiteral(":V%1").arg(i) +
+                        castClose + u')';
+        query.SetSQLText(QStringLiteral("WITH mrl_keys(i, k) AS (VALUES ") +
+                         keys.join(QStringLiteral(", ")) + select);
+    }
     QHash<String, qsizetype>& rows = fPrefetched[Field.toUpper()];
     QStringList missing;
     for (qsizetype first = 0; first < values.size(); first += perStatement) {
         const qsizetype count = std::min(perStatement, values.size() - first);
-        for (qsizetype i = 0; i < perStatement; ++i)
-            query.SetParam(int(i), values[first + std::min(i, count - 1)]);
+        if (asArray)
+            query.SetParam(0, PostgresTextArray(values));
+        else
+            for (qsizetype i = 0; i < perStatement; ++i)
+                query.SetParam(int(i), values[first + std::min(i, count - 1)]);
         query.Open();
         query.First();
         // The records are kept with the columns a single find would read.

@@ -199,22 +199,21 @@ void TTranslation::SaveToFile(const String& AFileName, IProgressManager* AProgre
 
 void TTranslation::ValidateSavedFile(const String& AFileName, IProgressManager* AProgress) const
 {
-    TTranslation Read;
-    Read.LoadFromFile(AFileName, AProgress);
+    TReadBackTexts Read;
+    TTranslationsFiler().ReadBack(AFileName, Read, AProgress);
     const TTranslationCaptions& C = TranslationCaptions();
     for (int I = 0; I < TextCount(); ++I) {
         if (AProgress)
             AProgress->Progress(double(I) / TextCount());
-        if (Read.TextCount() < I + 1)
+        if (Read.Count() < I + 1)
             throw EInOutError(C.ValidationCheckError);
         const TText* Written = GetText(I);
-        const TText* Back = Read.GetText(I);
         const auto* WrittenProject = dynamic_cast<const TProjectText*>(Written);
-        const auto* BackProject = dynamic_cast<const TProjectText*>(Back);
-        const bool OriginsEqual = WrittenProject && BackProject
-                                      ? WrittenProject->Origin().Equal(BackProject->Origin())
-                                      : WrittenProject == nullptr && BackProject == nullptr;
-        if (Written->Value() != Back->Value() || !OriginsEqual)
+        const TTextOrigin* BackOrigin = Read.Origin(I);
+        const bool OriginsEqual = WrittenProject && BackOrigin
+                                      ? WrittenProject->Origin().Equal(*BackOrigin)
+                                      : WrittenProject == nullptr && BackOrigin == nullptr;
+        if (Written->Value() != Read.Value(I) || !OriginsEqual)
             throw EInOutError(C.ValidationCheckError + QStringLiteral(", ") + C.TextWord + u' ' +
                               String::number(I));
     }

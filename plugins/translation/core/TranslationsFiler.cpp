@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamAttributes>
 
 #include <array>
 #include <cerrno>
@@ -31,7 +32,9 @@ const String SText = QStringLiteral("Text");
 
 bool SameName(const String& A, const char* B)
 {
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+    // Case folding maps one character to one, so a name of another length never matches.
+    const QLatin1String Name(B);
+    return A.size() == Name.size() && A.compare(Name, Qt::CaseInsensitive) == 0;
 }
 
 int NumberOr(const String& AText, int ADefault)
@@ -88,21 +91,6 @@ void SetTextLeafAttributes(TXmlElement* ALeaf, const TTextOrigin& AOrigin, bool 
     ALeaf->SetAttribute(QStringLiteral("TextType"), HostTextTypeName(AOrigin.KvnTextType));
     if (const char* FieldType = FieldTypeOf(AOrigin))
         ALeaf->SetAttribute(QStringLiteral("FieldType"), QString::fromLatin1(FieldType));
-}
-
-TXmlElement* AddLeafWithID(TXmlElement* AParent, int ATextID)
-{
-    TXmlElement* Leaf = AParent->AddChild(SText);
-    Leaf->SetAttribute(QStringLiteral("ID"), ATextID);
-    return Leaf;
-}
-
-TXmlElement* AddIndexedLeaf(TXmlElement* AParent, const TTextOrigin& AOrigin, int ATextID)
-{
-    TXmlElement* Leaf = AParent->AddChild(SText);
-    Leaf->SetAttribute(QStringLiteral("Index"), AOrigin.CollectionIndex);
-    Leaf->SetAttribute(QStringLiteral("ID"), ATextID);
-    return Leaf;
 }
 
 // A version as three numbers: each part must be followed by a ".", else it counts as 0.
@@ -270,7 +258,7 @@ void TTranslationsXML::AddText(const TText& AText)
         }
         bool Valid = false;
         try {
-            if (!GetTextOrigin(ID)->Equal(Project->Origin()))
+            if (!WrittenOrigin(ID)->Equal(Project->Origin()))
                 throw Exception(QStringLiteral("Validation check error saving Origin"));
             Valid = true;
         } catch (const Exception&) {
@@ -438,6 +426,23 @@ TXmlElement* TTranslationsXML::FindOrAddConnection(TXmlElement* ASymbolNode,
     return Node;
 }
 
+TXmlElement* TTranslationsXML::AddLeafWithID(TXmlElement* AParent, int ATextID)
+{
+    // A leaf is written into its parent at once; it is kept only until it has been compared.
+    FLastLeaf = std::make_unique<TXmlElement>(SText, AParent);
+    FLastLeaf->SetAttribute(QStringLiteral("ID"), ATextID);
+    return FLastLeaf.get();
+}
+
+TXmlElement* TTranslationsXML::AddIndexedLeaf(TXmlElement* AParent, const TTextOrigin& AOrigin,
+                                              int ATextID)
+{
+    FLastLeaf = std::make_unique<TXmlElement>(SText, AParent);
+    FLastLeaf->SetAttribute(QStringLiteral("Index"), AOrigin.CollectionIndex);
+    FLastLeaf->SetAttribute(QStringLiteral("ID"), ATextID);
+    return FLastLeaf.get();
+}
+
 void TTranslationsXML::AddOrigin(const TTextOrigin& AOrigin, int ATextID)
 {
     const TOriginTextType Type = AOrigin.OriginTextType;
@@ -559,12 +564,24 @@ void TTranslationsXML::BuildLeafCache()
     }
 }
 
-void TTranslationsXML::AddLeaf(TXmlElement* ALeaf, int ATextID)
+void TTranslationsXML::AddLeaf(TXmlElement* ALeaf, int /*ATextID*/)
 {
     if (!FLeafCacheBuilt)
         BuildLeafCache();
-    if (!FLeafCache.contains(ATextID))
-        FLeafCache.insert(ATextID, ALeaf);
+    // Leaf parents hold nothing but leaves, so written after their children they stay in order.
+    AppendXmlElement(ALeaf->Parent()->RawContent(), *ALeaf);
+}
+
+std::unique_ptr<TTextOrigin> TTranslationsXML::WrittenOrigin(int ATextID)
+{
+    if (!FLeafCacheBuilt)
+        BuildLeafCache();
+    // A leaf of a document read before with the same ID comes first in the file.
+    if (const TXmlElement* Leaf = FLeafCache.value(ATextID))
+        return OriginOfLeaf(*Leaf);
+    if (!FLastLeaf || NumberOr(FLastLeaf->Attribute(QStringLiteral("ID")), -1) != ATextID)
+        throw Exception(QStringLiteral("Cannot find text with id=%1").arg(ATextID));
+    return OriginOfLeaf(*FLastLeaf);
 }
 
 std::unique_ptr<TTextOrigin> TTranslationsXML::GetTextOrigin(int ATextID)
@@ -574,6 +591,12 @@ std::unique_ptr<TTextOrigin> TTranslationsXML::GetTextOrigin(int ATextID)
     const TXmlElement* Leaf = FLeafCache.value(ATextID);
     if (!Leaf)
         throw Exception(QStringLiteral("Cannot find text with id=%1").arg(ATextID));
+    return OriginOfLeaf(*Leaf);
+}
+
+std::unique_ptr<TTextOrigin> OriginOfLeaf(const TXmlElement& ALeaf)
+{
+    const TXmlElement* Leaf = &ALeaf;
     if (!SameName(Leaf->Name(), "Text"))
         throw Exception(QStringLiteral("Not a text node"));
 
@@ -725,9 +748,9 @@ void TTranslationsFiler::LoadFromStream(TTranslation& ATranslation, QIODevice& A
     LoadTranslation(ATranslation, AStream, String(), AProgress);
 }
 
-void TTranslationsFiler::CheckVersion() const
+void TTranslationsFiler::CheckVersion(const String& AVersion) const
 {
-    const std::array<int, 3> Version = VersionParts(FXMLDoc->FormatVersion());
+    const std::array<int, 3> Version = VersionParts(AVersion);
     if (Version[0] == 0)
         throw Exception(QStringLiteral(
             "This file was made by an early beta version. The file cannot be loaded"));
@@ -735,22 +758,27 @@ void TTranslationsFiler::CheckVersion() const
         throw Exception(SIncompatibleFileVersion);
 }
 
+String TTranslationsFiler::ParseErrorMessage(const String& AFileName,
+                                             const TXmlParseError& AError) const
+{
+    if (!FRenameParseErrors)
+        return AError.Message;
+    String Where = AFileName.isEmpty() ? String() : QStringLiteral(" in \"%1\"").arg(AFileName);
+    return QStringLiteral("Error in file format (XML error)%1, line %2, column %3: %4")
+        .arg(Where)
+        .arg(AError.Line)
+        .arg(AError.Column)
+        .arg(AError.Message);
+}
+
 void TTranslationsFiler::LoadTranslation(TTranslation& ATranslation, QIODevice& AStream,
                                          const String& AFileName, IProgressManager* AProgress)
 {
     ATranslation.Clear();
     TXmlParseError Error;
-    if (!FXMLDoc->LoadFromStream(AStream, Error)) {
-        if (!FRenameParseErrors)
-            throw Exception(Error.Message);
-        String Where = AFileName.isEmpty() ? String() : QStringLiteral(" in \"%1\"").arg(AFileName);
-        throw Exception(QStringLiteral("Error in file format (XML error)%1, line %2, column %3: %4")
-                            .arg(Where)
-                            .arg(Error.Line)
-                            .arg(Error.Column)
-                            .arg(Error.Message));
-    }
-    CheckVersion();
+    if (!FXMLDoc->LoadFromStream(AStream, Error))
+        throw Exception(ParseErrorMessage(AFileName, Error));
+    CheckVersion(FXMLDoc->FormatVersion());
     ATranslation.SetProjectFilename(FXMLDoc->SourceFilename());
     ATranslation.SetIsTextsLoadedFromDictionaryTXF(FXMLDoc->SourceKind() ==
                                                    TTranslationsDocKind::tkDictionary);
@@ -765,6 +793,206 @@ void TTranslationsFiler::LoadTranslation(TTranslation& ATranslation, QIODevice& 
     }
     for (int I = 0; I < ATranslation.AllTexts().Count(); ++I)
         ATranslation.Texts().Add(ATranslation.AllTexts().GetItem(I));
+}
+
+namespace {
+
+// Follows a file as LoadTranslation reads its tree: the first DocInfo, Texts and
+// ProjectStructure under the root, the first Value and Translations of every Text, and the first
+// leaf of every ID in document order.
+class TReadBackVisitor : public TXmlVisitor {
+public:
+    enum TRole {
+        rNone,
+        rRoot,
+        rDocInfo,
+        rTexts,
+        rText,
+        rValue,
+        rTranslations,
+        rStructure
+    };
+    struct TReadText {
+        int ID = -1;
+        String Value;
+        // What making the text raised before its origin was looked up.
+        std::exception_ptr Error;
+    };
+    struct TLeaf {
+        std::shared_ptr<const TTextOrigin> Origin;
+        std::exception_ptr Error;
+    };
+
+    void StartElement(const String& AName, const QXmlStreamAttributes& AAttributes) override
+    {
+        const TRole Parent = FFrames.empty() ? rNone : FFrames.back().Role;
+        TFrame Frame;
+        switch (Parent) {
+        case rNone:
+            Frame.Role = rRoot;
+            Frame.Element = MakeElement(AName, AAttributes, nullptr);
+            break;
+        case rRoot:
+            if (AName == QLatin1String("DocInfo") && !FSeenDocInfo) {
+                FSeenDocInfo = true;
+                Frame.Role = rDocInfo;
+            } else if (AName == QLatin1String("Texts") && !FSeenTexts) {
+                FSeenTexts = true;
+                Frame.Role = rTexts;
+            } else if (AName == QLatin1String("ProjectStructure") && !FSeenStructure) {
+                FSeenStructure = true;
+                Frame.Role = rStructure;
+                Frame.Element = MakeElement(AName, AAttributes, FFrames.back().Element.get());
+            }
+            break;
+        case rDocInfo:
+            DocInfoChild(AName, AAttributes);
+            break;
+        case rTexts:
+            if (AName == SText) {
+                Frame.Role = rText;
+                Texts.emplace_back();
+                Texts.back().ID = NumberOr(AAttributes.value(QLatin1String("ID")).toString(), -1);
+                FValueSeen = FTranslationsSeen = false;
+            }
+            break;
+        case rText:
+            if (AName == QLatin1String("Value") && !FValueSeen) {
+                FValueSeen = true;
+                Frame.Role = rValue;
+            } else if (AName == QLatin1String("Translations") && !FTranslationsSeen) {
+                FTranslationsSeen = true;
+                Frame.Role = rTranslations;
+            }
+            break;
+        case rTranslations:
+            // Each translation's language is read as an integer, whatever the element.
+            if (!Texts.back().Error) {
+                try {
+                    StrToInt(AAttributes.value(QLatin1String("LangID")).toString());
+                } catch (...) {
+                    Texts.back().Error = std::current_exception();
+                }
+            }
+            break;
+        case rStructure:
+            Frame.Role = rStructure;
+            Frame.Element = MakeElement(AName, AAttributes, FFrames.back().Element.get());
+            if (SameName(AName, "Text"))
+                AddLeaf(*Frame.Element);
+            break;
+        default:
+            break;
+        }
+        FFrames.push_back(std::move(Frame));
+    }
+    void EndElement() override { FFrames.pop_back(); }
+    void Characters(QStringView AText) override
+    {
+        if (FFrames.back().Role == rValue)
+            Texts.back().Value += AText;
+    }
+
+    bool HasFormat = false, HasLanguage = false, HasSource = false;
+    String Version, LangID, Kind;
+    std::vector<TReadText> Texts;
+    QHash<int, TLeaf> Leaves;
+
+private:
+    struct TFrame {
+        TRole Role = rNone;
+        // Kept for the root and the project structure, whose leaves read their ancestors.
+        std::unique_ptr<TXmlElement> Element;
+    };
+
+    std::unique_ptr<TXmlElement>
+    MakeElement(const String& AName, const QXmlStreamAttributes& AAttributes, TXmlElement* AParent)
+    {
+        auto Element = std::make_unique<TXmlElement>(AName, AParent);
+        for (const QXmlStreamAttribute& Attribute : AAttributes)
+            Element->SetAttribute(Intern(Attribute.qualifiedName()), Attribute.value().toString());
+        return Element;
+    }
+    void DocInfoChild(const String& AName, const QXmlStreamAttributes& AAttributes)
+    {
+        if (AName == QLatin1String("Format") && !HasFormat) {
+            HasFormat = true;
+            Version = AAttributes.value(QLatin1String("Version")).toString();
+        } else if (AName == QLatin1String("Language") && !HasLanguage) {
+            HasLanguage = true;
+            LangID = AAttributes.value(QLatin1String("LangID")).toString();
+        } else if (AName == QLatin1String("Source") && !HasSource) {
+            HasSource = true;
+            Kind = AAttributes.value(QLatin1String("Kind")).toString();
+        }
+    }
+    void AddLeaf(const TXmlElement& ALeaf)
+    {
+        const int ID = NumberOr(ALeaf.Attribute(QStringLiteral("ID")), -1);
+        if (Leaves.contains(ID))
+            return;
+        TLeaf& Leaf = Leaves[ID];
+        try {
+            Leaf.Origin = OriginOfLeaf(ALeaf);
+        } catch (...) {
+            Leaf.Error = std::current_exception();
+        }
+    }
+
+    std::vector<TFrame> FFrames;
+    bool FSeenDocInfo = false, FSeenTexts = false, FSeenStructure = false;
+    bool FValueSeen = false, FTranslationsSeen = false;
+};
+
+} // namespace
+
+void TTranslationsFiler::ReadBack(const String& AFileName, TReadBackTexts& ATexts,
+                                  IProgressManager* AProgress)
+{
+    ATexts = TReadBackTexts();
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EFOpenError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, File.errorString()));
+    TReadBackVisitor Visitor;
+    TXmlParseError Error;
+    if (!WalkXml(File, Visitor, Error))
+        throw Exception(ParseErrorMessage(AFileName, Error));
+    // The header's checks in LoadTranslation's order.
+    CheckVersion(Visitor.Version);
+    if (!Visitor.HasSource)
+        throw Exception(QStringLiteral("'Source' tag missing"));
+    TTranslationsDocKind Kind = TTranslationsDocKind::tkUnknown;
+    if (SameName(Visitor.Kind, "Dictionary"))
+        Kind = TTranslationsDocKind::tkDictionary;
+    else if (SameName(Visitor.Kind, "Project"))
+        Kind = TTranslationsDocKind::tkProject;
+    if (Visitor.HasLanguage)
+        StrToInt(Visitor.LangID);
+
+    const std::size_t Count = Visitor.Texts.size();
+    ATexts.FValues.reserve(Count);
+    ATexts.FOrigins.reserve(Count);
+    for (std::size_t I = 0; I < Count; ++I) {
+        Report(AProgress, double(I) / double(Count));
+        TReadBackVisitor::TReadText& Text = Visitor.Texts[I];
+        if (Kind == TTranslationsDocKind::tkUnknown)
+            throw Exception(QStringLiteral("wrong kind"));
+        if (Text.Error)
+            std::rethrow_exception(Text.Error);
+        const TTextOrigin* Origin = nullptr;
+        if (Kind == TTranslationsDocKind::tkProject) {
+            const auto Leaf = Visitor.Leaves.constFind(Text.ID);
+            if (Leaf == Visitor.Leaves.constEnd())
+                throw Exception(QStringLiteral("Cannot find text with id=%1").arg(Text.ID));
+            if (Leaf->Error)
+                std::rethrow_exception(Leaf->Error);
+            ATexts.FOriginsByID.insert(Text.ID, Leaf->Origin);
+            Origin = Leaf->Origin.get();
+        }
+        ATexts.FValues.push_back(std::move(Text.Value));
+        ATexts.FOrigins.push_back(Origin);
+    }
 }
 
 void TTranslationsFiler::SaveToStream(TTranslation& ATranslation, QIODevice& AStream,

@@ -39,6 +39,9 @@ using TOldDictionaryImporter = std::function<std::unique_ptr<TTexts>(
 void SetOldDictionaryImporter(TOldDictionaryImporter AImporter);
 
 // The exchange file as a document: its header, its texts and its project structure.
+// The origin a leaf of the project structure describes, from its attributes and its ancestors.
+std::unique_ptr<TTextOrigin> OriginOfLeaf(const TXmlElement& ALeaf);
+
 class TTranslationsXML {
 public:
     TTranslationsXML();
@@ -90,7 +93,11 @@ private:
     TXmlElement* FindOrAddConnection(TXmlElement* ASymbolNode,
                                      const TProjectOriginConnection& AConnection);
     void BuildLeafCache();
+    TXmlElement* AddLeafWithID(TXmlElement* AParent, int ATextID);
+    TXmlElement* AddIndexedLeaf(TXmlElement* AParent, const TTextOrigin& AOrigin, int ATextID);
     void AddLeaf(TXmlElement* ALeaf, int ATextID);
+    // The origin the file will give the text just written.
+    std::unique_ptr<TTextOrigin> WrittenOrigin(int ATextID);
 
     std::unique_ptr<TXmlElement> FRoot;
     TXmlElement* FTextsNode = nullptr;
@@ -104,9 +111,26 @@ private:
     int FNextID = 0;
     bool FLeafCacheBuilt = false;
     QHash<int, TXmlElement*> FLeafCache;
+    std::unique_ptr<TXmlElement> FLastLeaf;
     // Elements written so far, by their ASCII-folded names (and indexes): the writer finds a
     // page, symbol or library type once per text.
     QHash<String, TXmlElement*> FWrittenNodes;
+};
+
+// The texts of a file as reading it back into a translation would give them, read as a stream
+// without an element tree or texts.
+class TReadBackTexts {
+public:
+    int Count() const { return int(FValues.size()); }
+    const String& Value(int AIndex) const { return FValues[std::size_t(AIndex)]; }
+    // Null for the texts of a dictionary file.
+    const TTextOrigin* Origin(int AIndex) const { return FOrigins[std::size_t(AIndex)]; }
+
+private:
+    friend class TTranslationsFiler;
+    std::vector<String> FValues;
+    std::vector<const TTextOrigin*> FOrigins;
+    QHash<int, std::shared_ptr<const TTextOrigin>> FOriginsByID;
 };
 
 class TTranslationsFiler {
@@ -137,6 +161,9 @@ public:
     void LoadFromStream(TTexts& ATexts, QIODevice& AStream, IProgressManager* AProgress,
                         TImportedTextsData& AImportData);
 
+    // Raises what LoadFromFile raises for the file.
+    void ReadBack(const String& AFileName, TReadBackTexts& ATexts, IProgressManager* AProgress);
+
     // The exchange-file editor sees parse failures as the parser reports them.
     void SetRenameParseErrors(bool AValue) { FRenameParseErrors = AValue; }
     // The temporary name of a save: the name with "~" appended, more while one exists.
@@ -150,7 +177,8 @@ private:
                          IProgressManager* AProgress);
     void ImportSpreadsheet(TTexts& ATexts, const String& AFileName, bool& ACancelled,
                            TImportedTextsData& AImportData);
-    void CheckVersion() const;
+    void CheckVersion(const String& AVersion) const;
+    String ParseErrorMessage(const String& AFileName, const TXmlParseError& AError) const;
 
     std::unique_ptr<TTranslationsXML> FXMLDoc;
     bool FRenameParseErrors = true;

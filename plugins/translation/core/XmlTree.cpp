@@ -66,24 +66,23 @@ TXmlElement* TXmlElement::NextSibling() const
     return Next < Siblings.size() ? Siblings[Next].get() : nullptr;
 }
 
-std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError)
+String TXmlVisitor::Intern(QStringView AName)
+{
+    auto It = FNames.constFind(AName);
+    if (It != FNames.constEnd())
+        return *It;
+    String Made = AName.toString();
+    FNames.insert(QStringView(Made), Made);
+    return Made;
+}
+
+bool WalkXml(QIODevice& AStream, TXmlVisitor& AVisitor, TXmlParseError& AError)
 {
     QXmlStreamReader Reader(&AStream);
     Reader.setNamespaceProcessing(false);
-    std::unique_ptr<TXmlElement> Root;
-    TXmlElement* Current = nullptr;
+    bool HasRoot = false;
     constexpr int MaxDepth = 256;
     int Depth = 0;
-    // A file uses a few dozen names: each is made once and shared by every element after.
-    QHash<QStringView, String> Names;
-    const auto Name = [&Names](QStringView AName) -> String {
-        auto It = Names.constFind(AName);
-        if (It != Names.constEnd())
-            return *It;
-        String Made = AName.toString();
-        Names.insert(QStringView(Made), Made);
-        return Made;
-    };
     while (!Reader.atEnd()) {
         switch (Reader.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -92,39 +91,67 @@ std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError
             if (++Depth > MaxDepth)
                 Reader.raiseError(
                     QStringLiteral("Elements nested more than %1 levels deep").arg(MaxDepth));
-            TXmlElement* Element = nullptr;
-            if (!Current) {
-                Root = std::make_unique<TXmlElement>(Name(Reader.qualifiedName()));
-                Element = Root.get();
-            } else {
-                Element = Current->AddChild(Name(Reader.qualifiedName()));
-            }
-            for (const QXmlStreamAttribute& Attribute : Reader.attributes())
-                Element->SetAttribute(Name(Attribute.qualifiedName()),
-                                      Attribute.value().toString());
-            Current = Element;
+            HasRoot = true;
+            AVisitor.StartElement(AVisitor.Intern(Reader.qualifiedName()), Reader.attributes());
             break;
         }
         case QXmlStreamReader::EndElement:
             --Depth;
-            Current = Current->Parent();
+            AVisitor.EndElement();
             break;
         case QXmlStreamReader::Characters:
-            if (Current)
-                Current->AppendText(Reader.text());
+            if (Depth > 0)
+                AVisitor.Characters(Reader.text());
             break;
         default:
             break;
         }
     }
-    if (Reader.hasError() || !Root) {
+    if (Reader.hasError() || !HasRoot) {
         AError.Message =
             Reader.hasError() ? Reader.errorString() : QStringLiteral("No root element");
         AError.Line = Reader.lineNumber();
         AError.Column = Reader.columnNumber();
-        return nullptr;
+        return false;
     }
-    return Root;
+    return true;
+}
+
+namespace {
+
+class TTreeBuilder : public TXmlVisitor {
+public:
+    void StartElement(const String& AName, const QXmlStreamAttributes& AAttributes) override
+    {
+        TXmlElement* Element = nullptr;
+        if (!Current) {
+            Root = std::make_unique<TXmlElement>(AName);
+            Element = Root.get();
+        } else {
+            Element = Current->AddChild(AName);
+        }
+        for (const QXmlStreamAttribute& Attribute : AAttributes)
+            Element->SetAttribute(Intern(Attribute.qualifiedName()), Attribute.value().toString());
+        Current = Element;
+    }
+    void EndElement() override { Current = Current->Parent(); }
+    void Characters(QStringView AText) override
+    {
+        if (Current)
+            Current->AppendText(AText);
+    }
+    std::unique_ptr<TXmlElement> Root;
+    TXmlElement* Current = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError)
+{
+    TTreeBuilder Builder;
+    if (!WalkXml(AStream, Builder, AError))
+        return nullptr;
+    return std::move(Builder.Root);
 }
 
 void AppendXmlEscaped(QByteArray& AOut, QStringView AText, bool AAttribute)
@@ -184,9 +211,7 @@ void AppendXmlEscaped(QByteArray& AOut, QStringView AText, bool AAttribute)
     }
 }
 
-namespace {
-
-void WriteElement(QByteArray& AOut, const TXmlElement& AElement)
+void AppendXmlElement(QByteArray& AOut, const TXmlElement& AElement)
 {
     AOut += '<';
     AOut += AElement.Name().toLatin1();
@@ -205,20 +230,18 @@ void WriteElement(QByteArray& AOut, const TXmlElement& AElement)
     AOut += '>';
     AppendXmlEscaped(AOut, AElement.Text(), false);
     for (int I = 0; I < AElement.ChildCount(); ++I)
-        WriteElement(AOut, *AElement.Child(I));
+        AppendXmlElement(AOut, *AElement.Child(I));
     AOut += AElement.RawContent();
     AOut += "</";
     AOut += AElement.Name().toLatin1();
     AOut += '>';
 }
 
-} // namespace
-
 void WriteXml(const TXmlElement& ARoot, QIODevice& AStream)
 {
     QByteArray Out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     Out.reserve(1 << 20);
-    WriteElement(Out, ARoot);
+    AppendXmlElement(Out, ARoot);
     Out += '\n';
     if (AStream.write(Out) != Out.size())
         throw EWriteError(

@@ -7,12 +7,15 @@
 #include "platform/rtl/Types.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringView>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 class QIODevice;
+class QXmlStreamAttributes;
 
 namespace translation {
 
@@ -75,6 +78,26 @@ struct TXmlParseError {
     qint64 Column = 0;
 };
 
+// What a reader is told while it walks a stream, in document order.
+class TXmlVisitor {
+public:
+    virtual ~TXmlVisitor() = default;
+    // The element's name is interned: every element of one name shares one string.
+    virtual void StartElement(const String& AName, const QXmlStreamAttributes& AAttributes) = 0;
+    virtual void EndElement() = 0;
+    // Character content inside the root element.
+    virtual void Characters(QStringView AText) = 0;
+
+    // A file uses a few dozen names: each is made once and shared by every element after.
+    String Intern(QStringView AName);
+
+private:
+    QHash<QStringView, String> FNames;
+};
+
+// Walks the stream with the tree parser's rules (nesting limit, errors); false with AError set
+// when it does not parse or has no root element.
+bool WalkXml(QIODevice& AStream, TXmlVisitor& AVisitor, TXmlParseError& AError);
 // The root element of the parsed stream; null with AError set when it does not parse.
 std::unique_ptr<TXmlElement> ParseXml(QIODevice& AStream, TXmlParseError& AError);
 // UTF-8 with a declaration and no indentation; raises EWriteError when the stream refuses it.
@@ -82,5 +105,7 @@ void WriteXml(const TXmlElement& ARoot, QIODevice& AStream);
 // A text as UTF-8 XML content or attribute value. A carriage return goes as a reference (readers
 // turn a literal one into a line feed); control characters XML cannot carry are left out.
 void AppendXmlEscaped(QByteArray& AOut, QStringView AText, bool AAttribute);
+// One element with its children as WriteXml writes it.
+void AppendXmlElement(QByteArray& AOut, const TXmlElement& AElement);
 
 } // namespace translation

@@ -277,17 +277,20 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
                        "VARCHAR(40))")
                    .arg(table, conn->QuoteFieldName("ID"), conn->QuoteFieldName("ARTNO"),
                         conn->QuoteFieldName("ALTNO"), conn->QuoteFieldName("TYP")));
-    for (const char* row : {"1, 'P-1', 'X-1', 'one'", "2, 'P-2', '', 'two'",
-                            "3, 'p-2', NULL, 'small two'", "4, 'P-3', 'X-3', 'first three'",
-                            "5, 'P-3', 'X-3b', 'second three'", "6, 'P-5', 'X-5', 'It''s'"})
+    for (const char* row :
+         {"1, 'P-1', 'X-1', 'one'", "2, 'P-2', '', 'two'", "3, 'p-2', NULL, 'small two'",
+          "4, 'P-3', 'X-3', 'first three'", "5, 'P-3', 'X-3b', 'second three'",
+          "6, 'P-5', 'X-5', 'It''s'", "7, 'Q\"1\\,{}', 'NULL', 'marks'"})
         Exec(conn, QString("INSERT INTO %1 VALUES (%2)").arg(table, QString::fromUtf8(row)));
     Setup.SetTableName(name);
     Setup.SetText("AltArticleField", "altno");
     TDBDlg single(&Setup), ahead(&Setup);
     ASSERT_TRUE(single.TableOpen() && ahead.TableOpen());
-    const QStringList values = {"P-1", "P-1 ", "p-1",          "P-2", "p-2",          "P-3",
-                                "X-1", "X-3b", "none",         "X-5", "x' OR '1'='1", "",
-                                "P-1", "X-1",  "P-1234567890", "p-2", "X-3"};
+    const QStringList values = {"P-1", "P-1 ", "p-1", "P-2", "p-2", "P-3", "X-1", "X-3b", "none",
+                                "X-5", "x' OR '1'='1", "", "P-1", "X-1", "P-1234567890", "p-2",
+                                "X-3",
+                                // Quotes, backslashes, commas and braces, as one value each.
+                                "Q\"1\\,{}", "NULL", "a,b", "{P-1}"};
     // Per value: how it was found, the rows shown and every field of the current record.
     const auto find = [](TDBDlg& D, const QString& V) {
         QStringList seen{QString::number(D.FindArticleRecord(V))};
@@ -308,6 +311,7 @@ TEST_P(DBEngines, ArticlesReadAheadAreFoundAsSingleFindsFindThem)
                 EXPECT_EQ(find(ahead, v), find(single, v));
             }
     }
+    EXPECT_EQ(find(single, "Q\"1\\,{}").value(4), "NULL");
     // Found by its alternative article (PostgreSQL hands CHAR(10) back padded).
     const QStringList alt = find(single, "X-1");
     EXPECT_EQ(alt.value(0) + alt.value(3).trimmed() + alt.value(5), "2P-1one");

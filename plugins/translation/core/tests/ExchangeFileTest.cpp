@@ -538,3 +538,144 @@ TEST_F(ExchangeFileTest, AFileThatReadsBackOtherwiseIsReportedNotRaised)
         << Log().toStdString();
     EXPECT_TRUE(QFileInfo::exists(File));
 }
+
+namespace {
+
+String Described(const TTextOrigin& AOrigin)
+{
+    return AOrigin.ToStringLC(QStringLiteral("/")) +
+           QStringLiteral(" %1 %2 %3 %4 %5 %6")
+               .arg(int(AOrigin.OriginTextType))
+               .arg(AOrigin.KvnTextType)
+               .arg(int(AOrigin.KvnTextTypeContainer))
+               .arg(AOrigin.CollectionIndex)
+               .arg(AOrigin.CollectionIdent)
+               .arg(AOrigin.Page() && AOrigin.Page()->IsDivider());
+}
+
+// What a file reads back as: the error of loading it, or every text's value and origin.
+String LoadedAsTree(const String& AFile)
+{
+    TTranslation Back;
+    try {
+        Back.LoadFromFile(AFile, nullptr);
+    } catch (const Exception& E) {
+        return QStringLiteral("error: ") + E.Message();
+    }
+    String Result;
+    for (int I = 0; I < Back.TextCount(); ++I) {
+        const auto* Project = dynamic_cast<const TProjectText*>(Back.GetText(I));
+        Result += Back.GetText(I)->Value() + u'|' +
+                  (Project ? Described(Project->Origin()) : QStringLiteral("-")) + u'\n';
+    }
+    return Result;
+}
+
+String ReadBackAsStream(const String& AFile)
+{
+    TReadBackTexts Back;
+    try {
+        TTranslationsFiler().ReadBack(AFile, Back, nullptr);
+    } catch (const Exception& E) {
+        return QStringLiteral("error: ") + E.Message();
+    }
+    String Result;
+    for (int I = 0; I < Back.Count(); ++I)
+        Result += Back.Value(I) + u'|' +
+                  (Back.Origin(I) ? Described(*Back.Origin(I)) : QStringLiteral("-")) + u'\n';
+    return Result;
+}
+
+} // namespace
+
+TEST_F(ExchangeFileTest, WrittenFileIsTheElementTreeWrittenWhole)
+{
+    // The structure's leaves are serialised as they are made; the file is what writing the whole
+    // tree gives, byte for byte.
+    TTranslation Translation;
+    Translation.SetLanguage(1030);
+    Translation.AddLanguages(1031);
+    for (int Round = 0; Round < 2; ++Round)
+        for (const TOriginCase& Case : OriginCases) {
+            TProjectText* Text = AddProjectText(Translation, QString::fromLatin1(Case.Name) +
+                                                                 QStringLiteral(" <&\"\r\n>"));
+            Case.Make(Text->Origin());
+            Text->Translations().SetItem(1031, QStringLiteral("ü %1").arg(Round), true);
+        }
+    const QByteArray Xml = Written(Translation);
+    QBuffer Buffer;
+    Buffer.setData(Xml);
+    Buffer.open(QIODevice::ReadOnly);
+    TXmlParseError Error;
+    const std::unique_ptr<TXmlElement> Tree = ParseXml(Buffer, Error);
+    ASSERT_TRUE(Tree) << Error.Message.toStdString();
+    QBuffer Whole;
+    Whole.open(QIODevice::WriteOnly);
+    WriteXml(*Tree, Whole);
+    EXPECT_EQ(Whole.data().toStdString(), Xml.toStdString());
+    EXPECT_EQ(Xml.count("<Text ID=\"0\""), 2); // the text and its leaf
+}
+
+TEST_F(ExchangeFileTest, ReadBackAsAStreamGivesWhatLoadingGives)
+{
+    const auto Body = [](const char* AStructure) {
+        return QByteArray("<Texts><Text ID=\"0\"><Value>a<b>x</b>c</Value><Value>no</Value>"
+                          "<Translations><Translation LangID=\"1031\"><Value>t</Value>"
+                          "</Translation></Translations></Text><Other/><Text ID=\"1\"/></Texts>"
+                          "<Texts><Text ID=\"0\"><Value>ignored</Value></Text></Texts>") +
+               AStructure;
+    };
+    const char* Good = "<ProjectStructure><Drawing><Title><Text ID=\"0\"/></Title><Pages><Page "
+                       "Index=\"2\" Name=\"7\"><Texts><Text ID=\"1\" Index=\"4\" "
+                       "TextType=\"s.article\"/><Text ID=\"0\" Index=\"5\"/></Texts></Page></Pages>"
+                       "</Drawing></ProjectStructure><ProjectStructure><Drawing><Title><Text "
+                       "ID=\"1\"/></Title></Drawing></ProjectStructure>";
+    QByteArray Deep = Document("1.0.0.2", "Project", "");
+    Deep.replace("</Translations>", QByteArray("<a>").repeated(300) + "</Translations>");
+    const struct {
+        const char* Name;
+        QByteArray Xml;
+        // How the result starts.
+        const char* Starts;
+    } Cases[] = {
+        {"good", Document("1.0.0.2", "Project", Body(Good)), "ac|"},
+        {"dictionary", Document("1.0.0.2", "Dictionary", Body("")), "ac|-\n|-"},
+        {"unknown kind", Document("1.0.0.2", "Other", Body(Good)), "error: wrong kind"},
+        {"unknown kind, no texts", Document("1.0.0.2", "Other", ""), ""},
+        {"no leaf", Document("1.0.0.2", "Project", Body("<ProjectStructure/>")),
+         "error: Cannot find text with id=0"},
+        {"leaf index not a number",
+         Document("1.0.0.2", "Project",
+                  Body("<ProjectStructure><Drawing><ProjectData><Text Index=\"x\" ID=\"0\"/>"
+                       "</ProjectData><Title><Text ID=\"1\"/></Title></Drawing>"
+                       "</ProjectStructure>")),
+         "error: 'x'"},
+        {"translation language not a number",
+         Document("1.0.0.2", "Project",
+                  QByteArray(Body(Good)).replace("LangID=\"1031\"", "LangID=\"de\"")),
+         "error: 'de'"},
+        {"newer version", Document("2.0.0.0", "Project", Body(Good)),
+         "error: This file is made in a newer"},
+        {"no source",
+         "<?xml version=\"1.0\"?><Translations><DocInfo><Format Version=\"1.0.0.2\"/></DocInfo>"
+         "</Translations>",
+         "error: 'Source' tag missing"},
+        {"source language not a number",
+         QByteArray(Document("1.0.0.2", "Project", Body(Good))).replace("1030", "da"),
+         "error: 'da'"},
+        {"cut short", Document("1.0.0.2", "Project", Body(Good)).left(200),
+         "error: Error in file format"},
+        {"nested too deep", Deep, "error: Error in file format"},
+        {"no root", "<?xml version=\"1.0\"?>", "error: Error in file format"},
+    };
+    for (const auto& Case : Cases) {
+        const String File = Dir.File(QStringLiteral("case.kvn-txf"));
+        Dir.Write(QStringLiteral("case.kvn-txf"), Case.Xml);
+        const String Expected = LoadedAsTree(File);
+        EXPECT_EQ(ReadBackAsStream(File), Expected) << Case.Name;
+        const String Starts = QString::fromLatin1(Case.Starts);
+        EXPECT_EQ(Expected.left(Starts.size()), Starts) << Case.Name;
+    }
+    EXPECT_EQ(ReadBackAsStream(Dir.File(QStringLiteral("missing.kvn-txf"))),
+              LoadedAsTree(Dir.File(QStringLiteral("missing.kvn-txf"))));
+}
