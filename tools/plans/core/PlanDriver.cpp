@@ -1005,12 +1005,24 @@ bool GenerateOnePlan(bool AUpdate, TCommonConfig* AConfig, const TUpdateData& AU
     return GeneratePlans(AUpdate, {AConfig}, {AUpdateData});
 }
 
-void FinishPlanRun()
+void FinishPlanRun(TKvn* AKvn)
 {
     const TKvnListsInit Lists = TKvn::KvnListsInitialized();
+    if (!Lists.TermListInitialized && !Lists.CableListInitialized && !Lists.ConnListInitialized)
+        return;
     // A box here would hang a batch run at its end.
-    if (Lists.TermListInitialized || Lists.CableListInitialized || Lists.ConnListInitialized)
-        WriteLog(QStringLiteral("Kvn Lists was not destroyed!!"));
+    WriteLog(QStringLiteral("Kvn Lists was not destroyed!!"));
+    if (!AKvn)
+        return;
+    try {
+        AKvn->FreeTermList();
+        AKvn->FreeCableList();
+        if (Lists.ConnListInitialized)
+            AKvn->FreeConnList();
+    } catch (const std::exception& E) {
+        // The program may be gone at this end; what it kept goes with it.
+        WriteLog(QString::fromUtf8(E.what()));
+    }
 }
 
 } // namespace plan

@@ -235,7 +235,8 @@ bool GeneratePlans(bool AUpdate, const TCommonConfigArray& AConfigs,
                    const TUpdateDataArray& AUpdateData);
 bool GenerateOnePlan(bool AUpdate, TCommonConfig* AConfig, const TUpdateData& AUpdateData);
 
-// The texts of the program's end: one log line when a list of the program was left built.
-void FinishPlanRun();
+// The program's end: one log line when a list of the program was left built, and the lists
+// freed through AKvn (none: only the line).
+void FinishPlanRun(TKvn* AKvn = nullptr);
 
 } // namespace plan
