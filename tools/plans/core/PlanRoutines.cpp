@@ -166,6 +166,10 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetHeaderFileName(Arg(0), F);
         return {F};
     }
+    if (M == "RemoveSymbol") {
+        K.RemoveSymbol(Arg(0), Arg(1));
+        return {};
+    }
     if (M == "SetSymbolText") {
         K.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
         return {};
@@ -225,6 +229,52 @@ std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSp
         int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
         [&](int K) { return ACalls[size_t(K)].In; },
         [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); });
+}
+
+void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    CallCount += ACalls.size();
+    if (AKvn.InProcess()) {
+        for (const TPlanCallSpec& C : ACalls) {
+            FDone.push_back(CallDirect(AKvn, C));
+            FCalls.push_back(C);
+        }
+        return;
+    }
+    // Answers left unread pile up in the program's connection; a full window is read first.
+    if (FSent.size() + ACalls.size() > size_t(KvnBulkWindow))
+        for (size_t K = FDone.size(); K < FSent.size(); ++K)
+            FDone.push_back(FSent[K].Result());
+    AKvn.Call([&](const auto& AApp) {
+        if constexpr (requires { AApp.Send(QString(), QString(), QVariantList()); }) {
+            for (const TPlanCallSpec& C : ACalls) {
+                FSent.push_back(
+                    AApp.Send(QStringLiteral("IApp"), QString::fromLatin1(C.Member), C.In));
+                FCalls.push_back(C);
+            }
+        }
+    });
+}
+
+std::vector<std::pair<TPlanCallSpec, QVariantList>> TDeferredHostCalls::Collect()
+{
+    std::vector<TPlanCallSpec> Calls;
+    std::vector<QVariantList> Done;
+    std::vector<kvn::bus::TBusPendingCall> Sent;
+    std::swap(Calls, FCalls);
+    std::swap(Done, FDone);
+    std::swap(Sent, FSent);
+    std::vector<std::pair<TPlanCallSpec, QVariantList>> Result;
+    for (size_t K = 0; K < Calls.size(); ++K)
+        Result.emplace_back(Calls[K], K < Done.size() ? Done[K] : Sent[K].Result());
+    return Result;
+}
+
+void TDeferredHostCalls::Clear()
+{
+    FCalls.clear();
+    FDone.clear();
+    FSent.clear();
 }
 
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)

@@ -3,6 +3,7 @@
 
 #include "tools/toolkit/PlanHelpers.h"
 
+#include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Types.h"
 #include "plugins/base/RefDes.h"
 
@@ -31,6 +32,25 @@ struct TPlanCallSpec {
 // pipelined run (windows of 500 unanswered calls); a failed call raises where its answer is
 // read, after the calls before it were answered.
 std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
+
+// Calls sent at once whose answers are read when collected. The program runs them in order
+// before any call sent after them, so nothing waits for them meanwhile. In process they run at
+// once.
+class TDeferredHostCalls {
+public:
+    void Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
+    // The calls sent since the last collect and their out-values, in order; a failed call raises
+    // where its answer is read, and the rest are dropped.
+    std::vector<std::pair<TPlanCallSpec, QVariantList>> Collect();
+    bool Pending() const { return !FCalls.empty(); }
+    // Forgets the calls sent, answered or not.
+    void Clear();
+
+private:
+    std::vector<TPlanCallSpec> FCalls;
+    std::vector<QVariantList> FDone;
+    std::vector<kvn::bus::TBusPendingCall> FSent;
+};
 
 // The calls RunHostCalls has made on this thread (for the benchmarks).
 std::uint64_t HostRunCallCount();

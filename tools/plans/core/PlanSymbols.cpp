@@ -471,6 +471,44 @@ TKvnSymbolFigure::TKvnSymbolFigure(TPlanHost& AHost, const String& AFilename, in
             std::make_unique<TKvnSymbolConnPointListCalc>(*Temp->ConnectionsPoints().Calc);
 }
 
+TKvnSymbolFigureOrig ReadSymbolFigure(TKvn& AKvn, int32_t AHandle, bool ARemove)
+{
+    const std::vector<QVariantList> Head =
+        RunHostCalls(AKvn, {{"GetSymbolType", {-1, AHandle}},
+                            {"GetSymbolFileName", {-1, AHandle}},
+                            {"GetSymbolConnectionCount", {-1, AHandle}},
+                            {"GetSymbolBox", {-1, AHandle, 2}}});
+    const String File = Head[1].value(0).toString();
+    if (File.isEmpty())
+        throw Exception(QStringLiteral("Symbol not found"));
+    const int Count = std::max(0, Head[2].value(0).toInt());
+    std::vector<TPlanCallSpec> PinCalls;
+    for (int P = 0; P < Count; ++P) {
+        PinCalls.push_back({"GetSymbolConnectionText", {-1, AHandle, P}});
+        PinCalls.push_back({"GetSymbolConnectionIOstatus", {-1, AHandle, P}});
+        PinCalls.push_back({"GetSymbolConnectionPosRel", {-1, AHandle, P}});
+    }
+    if (ARemove)
+        PinCalls.push_back({"RemoveSymbol", {0, AHandle}});
+    const std::vector<QVariantList> Pins = RunHostCalls(AKvn, PinCalls);
+    TKvnSymbolFigureOrig Orig;
+    Orig.Filename = File;
+    const QVariantList& B = Head[3];
+    Orig.RawSymbolBox = {B.value(0).toInt(), B.value(1).toInt(), B.value(2).toInt(),
+                         B.value(3).toInt()};
+    Orig.ConnectionList.Items.resize(size_t(Count));
+    for (int P = 0; P < Count; ++P) {
+        TKvnSymConnPoint& Pin = Orig.ConnectionList[P];
+        const QVariantList* O = &Pins[size_t(P) * 3];
+        Pin.Name = O[0].value(0).toString();
+        Pin.OutputStatus = OutputStatusOfIO(O[1].value(0).toInt());
+        Pin.SetPos({O[2].value(0).toInt(), O[2].value(1).toInt(), O[2].value(2).toInt()});
+    }
+    CalcLineDirsOfPins(Orig.ConnectionList, Orig.RawSymbolBox,
+                       Head[0].value(0).toInt() == SymbolTypeTerminal, TLineDirRestrictions());
+    return Orig;
+}
+
 TKvnSymbolFigure::TKvnSymbolFigure(TKvnSymbolFigureOrig AOrig) : FOrig(std::move(AOrig)) {}
 
 void TKvnSymbolFigure::Reset(int ARotation, double AScale)

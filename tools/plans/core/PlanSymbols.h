@@ -184,6 +184,10 @@ struct TKvnSymbolFigureOrig {
     String Filename;
 };
 
+// A placed symbol's figure (file, raw box, pins with their line directions) in two runs; the
+// symbol is removed in the second when ARemove is set. "Symbol not found" without a file.
+TKvnSymbolFigureOrig ReadSymbolFigure(TKvn& AKvn, int32_t AHandle, bool ARemove);
+
 class TKvnSymbolFigure {
 public:
     TKvnSymbolFigure(TPlanHost& AHost, const String& AFilename, int32_t ASymbolHandle);

@@ -147,3 +147,28 @@ TEST_F(PlanSymbolsInProgram, PageLinesGetTheirLayerAndPoints)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlanSymbolsInProgram, AFigureReadInTwoRunsEqualsTheOneReadAsAPlanSymbol)
+{
+    for (const char* File : {"IEC_X.SYM", "IEC_COIL.SYM"}) {
+        const int32_t Handle = Place(File, 50000, 50000);
+        TKvnSymbolFigure Copy(*Host, QString(), Handle);
+        TKvnSymbolFigure Read(ReadSymbolFigure(*Kvn, Handle, true));
+        EXPECT_EQ(Read.GetFilename(), Copy.GetFilename()) << File;
+        EXPECT_EQ(Read.GetRawSymbolBox(), Copy.GetRawSymbolBox()) << File;
+        const TKvnSymbolConnPointList& A = Read.GetConnectionList();
+        const TKvnSymbolConnPointList& B = Copy.GetConnectionList();
+        ASSERT_EQ(A.Count(), B.Count()) << File;
+        for (int I = 0; I < A.Count(); ++I) {
+            EXPECT_EQ(A[I].Name, B[I].Name) << File << I;
+            EXPECT_EQ(A[I].LineDir, B[I].LineDir) << File << I;
+            EXPECT_EQ(A[I].OutputStatus, B[I].OutputStatus) << File << I;
+            EXPECT_EQ(A[I].Pos(), B[I].Pos()) << File << I;
+        }
+        EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, Handle), 0) << File << " removed";
+    }
+}
+
+} // namespace
