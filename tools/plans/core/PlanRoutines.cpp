@@ -5,12 +5,16 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleConnectionProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleFigureProxy.h"
 #include "libraries/automation/abi/OleLayerProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleStatusObjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/abi/OleSymbolTextsProxy.h"
 #include "platform/rtl/Classes.h"
@@ -541,6 +545,73 @@ std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
     for (TSymbolObjectTexts& T : ReadSymbolObjectTexts(AKvn, AHandles))
         Names.push_back(std::move(T.FullName));
     return Names;
+}
+
+namespace {
+
+// The replacement figure: the connection at the origin, a line to it from the left and a short
+// stroke across that line.
+constexpr int32_t ReplacementLines[2][4] = {{-5000, 0, 0, 0}, {-1250, -2500, -1250, 2500}};
+constexpr int32_t ReplacementPen = 4;
+
+uint32_t PlaceReplacementLocal(TKvn& AKvn, const String& AName)
+{
+    const kvn::safe::IKvnLibType Type(
+        kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(AKvn.ApplicationIntf()))
+            .CreateNewLibType());
+    Type.Set_Name(AName);
+    Type.Set_SymbolType1(SymbolTypePowerrail);
+    const kvn::safe::IKvnFigure Figure(Type.Ptr().Query<kvn::IKvnFigure>());
+    kvn::safe::IKvnLibTypeConnections(Figure.Get_Connections()).Add(0, 0, 0);
+    for (const auto& L : ReplacementLines) {
+        const kvn::safe::IKvnLine Line(kvn::safe::IKvnLines(Figure.Get_Lines()).Add());
+        Line.AddPoint(L[0], L[1], 0);
+        Line.AddPoint(L[2], L[3], 0);
+        Line.Set_PenColor(ReplacementPen);
+    }
+    const kvn::safe::IKvnPage Page(
+        kvn::safe::IKvnPages(kvn::safe::IKvnDrawing(AKvn.ActiveDrawing()).Get_Pages()).Get_Item(0));
+    const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
+        kvn::safe::IKvnSymbols(Page.Get_Symbols()).Add(Type.Ptr());
+    return kvn::safe::IKvnStatusPoint(Symbol.Query<kvn::IKvnStatusPoint>()).Get_Handle();
+}
+
+uint32_t PlaceReplacementBus(TKvn& AKvn, const String& AName)
+{
+    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (!App || Document.IsNil())
+        return 0;
+    const kvn::bus::IKvnLibTypeProxy Type(App->CreateNewLibType());
+    Type.Set_Name(AName);
+    Type.Set_SymbolType1(SymbolTypePowerrail);
+    const kvn::bus::IKvnFigureProxy Figure(Type);
+    kvn::bus::IKvnLibTypeConnectionsProxy(Figure.Get_Connections()).Add(0, 0, 0);
+    for (const auto& L : ReplacementLines) {
+        const kvn::bus::IKvnLineProxy Line(kvn::bus::IKvnLinesProxy(Figure.Get_Lines()).Add());
+        Line.AddPoint(L[0], L[1], 0);
+        Line.AddPoint(L[2], L[3], 0);
+        Line.Set_PenColor(ReplacementPen);
+    }
+    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const kvn::bus::IKvnPageProxy Page(kvn::bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(0));
+    const kvn::bus::IKvnStatusPointProxy Symbol(
+        kvn::bus::IKvnSymbolsProxy(Page.Get_Symbols()).Add(Type));
+    return Symbol.Get_Handle();
+}
+
+} // namespace
+
+int32_t CreateSymbolOrDefault(TKvn& AKvn, const String& AFilename)
+{
+    const int X = AKvn.TempSymPosX(), Y = AKvn.TempSymPosY();
+    if (const int32_t Handle = AKvn.CreateSymbol(AFilename))
+        return Handle;
+    const int32_t Handle = int32_t(AKvn.InProcess() ? PlaceReplacementLocal(AKvn, AFilename)
+                                                    : PlaceReplacementBus(AKvn, AFilename));
+    if (Handle != 0)
+        AKvn.MoveSymbol(0, Handle, 0, X, Y, 0, 255);
+    return Handle;
 }
 
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName)

@@ -85,6 +85,9 @@ void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandle
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
+// A temporary symbol of that file; when the file gives none, a symbol of a replacement type of
+// that name made in the active project: a power rail (type 33) with one connection.
+int32_t CreateSymbolOrDefault(TKvn& AKvn, const String& AFilename);
 // Drops the handles of power rails (their types read in one run).
 void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
 

@@ -172,3 +172,29 @@ TEST_F(PlanSymbolsInProgram, AFigureReadInTwoRunsEqualsTheOneReadAsAPlanSymbol)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlanSymbolsInProgram, AMissingSymbolFileGivesAPowerRailWithOneConnection)
+{
+    const String Existing = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_COIL.SYM");
+    const int32_t Coil = CreateSymbolOrDefault(*Kvn, Existing);
+    ASSERT_NE(Coil, 0);
+    EXPECT_NE(Kvn->GetSymbolType(-1, Coil), SymbolTypePowerrail);
+
+    const String Missing = QStringLiteral("/nowhere/GONE.SYM");
+    const int32_t X = Kvn->TempSymPosX(), Y = Kvn->TempSymPosY();
+    const int32_t H = CreateSymbolOrDefault(*Kvn, Missing);
+    ASSERT_NE(H, 0);
+    EXPECT_EQ(Kvn->GetSymbolType(-1, H), SymbolTypePowerrail);
+    EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, H), 1);
+    int32_t PX = 0, PY = 0, PZ = 0, Layer = 0;
+    Kvn->GetSymbolPos(-1, H, PX, PY, PZ, Layer);
+    EXPECT_EQ(std::make_pair(PX, PY), std::make_pair(X, Y)) << "at the temporary place";
+    const int32_t Again = CreateSymbolOrDefault(*Kvn, Missing);
+    ASSERT_NE(Again, 0);
+    EXPECT_NE(Again, H);
+    EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, Again), 1) << "the replacement type is reused";
+}
+
+} // namespace
