@@ -52,8 +52,9 @@ TEST_F(PlanSymbolTextsInProgram, VisibilityAsInProjectLeavesTheSymbolAlone)
     ApplySymbolRefDesOptions(*Kvn, H, false, false, V, false, false);
     EXPECT_EQ(Kvn->GetSymbolRefDesOptions(-1, H), 0);
     EXPECT_TRUE(Text(H, tt_SymbolName)->Invisible());
-    if (TGdrText* F = Text(H, tt_SymbolFunction))
+    if (TGdrText* F = Text(H, tt_SymbolFunction)) {
         EXPECT_FALSE(F->Invisible());
+    }
 }
 
 TEST_F(PlanSymbolTextsInProgram, ManipulationShowsASpecialTerminalsNameAboveIt)
