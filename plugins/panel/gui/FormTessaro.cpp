@@ -1,5 +1,6 @@
 #include "FormTessaro.h"
 
+#include "DragDrop.h"
 #include "ExportPage.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
@@ -152,6 +153,7 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     FLayoutPage = new TPanelLayoutPage(*this);
     FExportPage = new TExportPage(*this);
     new TOtherExports(*this);
+    TDragDrop::Of(*this);
 }
 
 TFormTessaro::~TFormTessaro()

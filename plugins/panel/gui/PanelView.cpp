@@ -233,7 +233,7 @@ bool TPanelViewPage::RebuildPanelView(int panel)
     auto& panels = FForm.Project().Panels;
     if (!FCanvas || !FForm.Options() || panel < 0 || panel >= static_cast<int>(panels.size()))
         return false;
-    const TConfigOption& o = *FForm.Options();
+    const TConfigOption o = PanelViewOptions(*FForm.Options());
     const int scrollX = FScrollBox->horizontalScrollBar()->value();
     const int scrollY = FScrollBox->verticalScrollBar()->value();
     ClearPanelView();

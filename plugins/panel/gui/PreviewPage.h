@@ -72,6 +72,8 @@ public:
     // Frames a drawn picture by name; an unknown name changes nothing.
     void ShowMarkingFrame(const String& ControlName);
     void HideMarkingPreview();
+    bool MarkingShown() const { return FMarkingShown; }
+    const QRect& MarkingRect() const { return FMarking; }
 
     // The context menu of a node's picture (none for the root); the caller pops it up.
     QMenu* ShowPreviewContextMenu(int node);
