@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace panel {
@@ -105,7 +106,7 @@ protected:
         const TModuleTree& tree = FPage.FForm.Project().Tree;
         if (FPage.FHighlightNode >= 0 && FPage.FHighlightNode < tree.Count()) {
             const QRect r = ToQRect(tree.Item(FPage.FHighlightNode).FRect).adjusted(-3, -3, 3, 3);
-            painter.setPen(QPen(FPage.FHighlightColor, 1, Qt::DotLine));
+            painter.setPen(QPen(FPage.FHighlightColor, 1, FPage.FHighlightStyle));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(r, 4, 4);
         }
@@ -334,6 +335,8 @@ void TPreviewPage::LayoutPreviewTree()
         return TPictureDimension{image.height(), image.width()};
     });
     ArrangePreviewLanes(tree);
+    auto* labelsBox = FForm.findChild<QCheckBox*>(QStringLiteral("CheckBoxLabels"));
+    const bool labels = labelsBox && labelsBox->isChecked();
     int number = 0;
     for (int i = 0; i < tree.Count(); ++i) {
         const QImage& image = images[static_cast<size_t>(i)];
@@ -345,6 +348,13 @@ void TPreviewPage::LayoutPreviewTree()
         pic.Name = item.FImageName;
         pic.Rect = ToQRect(item.FRect);
         pic.Image = image;
+        if (labels && i > 0) {
+            // A painter cannot draw on a picture read with a palette.
+            pic.Image = image.convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&pic.Image);
+            DrawVerticalText(painter, 0, 0, image.width(), QString::number(i),
+                             WinColor(FForm.Options()->SystemDataLabelsFontColorModule));
+        }
         pic.Hint = String(item.FDescription).replace(QStringLiteral("###"), QStringLiteral("\n"));
         pic.HelpKeyword = item.FPictureFileName;
         FPictures.push_back(pic);
@@ -436,9 +446,38 @@ void TPreviewPage::ShowModuleCounts()
 void TPreviewPage::SetAnimationAroundModule(int node)
 {
     FHighlightNode = node;
+    FHighlightStyle = Qt::DotLine;
+    if (!FTimerHighlight) {
+        FTimerHighlight = new QTimer(this);
+        FTimerHighlight->setObjectName(QStringLiteral("TimerHighlight"));
+        FTimerHighlight->setInterval(400);
+        connect(FTimerHighlight, &QTimer::timeout, this, [this] {
+            FHighlightStyle = NextHighlightStyle(FHighlightStyle);
+            if (FCanvas)
+                FCanvas->update();
+        });
+    }
+    if (node >= 0)
+        FTimerHighlight->start();
+    else
+        FTimerHighlight->stop();
     FHighlightColor = WinColor(FForm.Options() ? FForm.Options()->SystemDataPhaseFontColor : 0);
     if (FCanvas)
         FCanvas->update();
+}
+
+Qt::PenStyle NextHighlightStyle(Qt::PenStyle style)
+{
+    switch (style) {
+    case Qt::DashLine:
+        return Qt::DotLine;
+    case Qt::DotLine:
+        return Qt::DashDotLine;
+    case Qt::DashDotLine:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::DashLine;
+    }
 }
 
 const TPreviewPicture* TPreviewPage::PictureNamed(const String& name) const

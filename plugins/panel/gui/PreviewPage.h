@@ -20,6 +20,7 @@
 class QMenu;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QWidget;
 
 namespace panel {
@@ -37,6 +38,9 @@ struct TPreviewPicture {
     // An added picture's function text written on it.
     String Caption;
 };
+
+// The highlight frame's pen cycle: dash, dot, dash-dot, dash-dot-dot, dash.
+Qt::PenStyle NextHighlightStyle(Qt::PenStyle style);
 
 struct TPreviewLabelItem {
     String Text;
@@ -67,8 +71,10 @@ public:
     void ShowButtonPressed(TShowButton b, bool down);
 
     void ShowModuleCounts();
-    // The highlight frame around a node's picture; -1 removes it.
+    // The highlight frame around a node's picture, blinking while it is shown; -1 removes it.
     void SetAnimationAroundModule(int node);
+    int HighlightNode() const { return FHighlightNode; }
+    Qt::PenStyle HighlightStyle() const { return FHighlightStyle; }
     // Frames a drawn picture by name; an unknown name changes nothing.
     void ShowMarkingFrame(const String& ControlName);
     void HideMarkingPreview();
@@ -123,6 +129,8 @@ private:
     std::vector<QRect> FLeaders;
     int FHighlightNode = -1;
     QColor FHighlightColor;
+    Qt::PenStyle FHighlightStyle = Qt::DotLine;
+    QTimer* FTimerHighlight = nullptr;
     QRect FMarking;
     bool FMarkingShown = false;
 };

@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -788,4 +790,58 @@ TEST(FormPreview, SetupAmpsRewritesTheDescription)
         EXPECT_TRUE(form.ProjectModified());
     }
     DialogRunner<TFormAmpsSetup>() = nullptr;
+}
+
+TEST(FormPreview, LabelsWriteTheIndexOnEveryPictureButTheRoot)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int node = tree.AddChild(0, PreviewItem(f, 1));
+    // A module's own size, with a palette as pictures are often written.
+    QImage breaker(36, 90, QImage::Format_RGB32);
+    breaker.fill(Qt::lightGray);
+    tree.Item(node).FPictureFileName = f.Kit.Images + "Breaker.bmp";
+    ASSERT_TRUE(
+        breaker.convertToFormat(QImage::Format_Indexed8).save(tree.Item(node).FPictureFileName));
+    form.UpdatePreviewImage(false);
+    const auto image = [&](int i) { return page.PictureNamed(tree.Item(i).FImageName)->Image; };
+    const QImage root = image(0), module = image(node);
+    form.findChild<QCheckBox*>("CheckBoxLabels")->setChecked(true);
+    EXPECT_EQ(image(0), root);
+    EXPECT_NE(image(node), module);
+    EXPECT_EQ(image(node).size(), module.size());
+    form.findChild<QCheckBox*>("CheckBoxLabels")->setChecked(false);
+    EXPECT_EQ(image(node), module);
+}
+
+TEST(FormPreview, TheHighlightFrameBlinksWhileADialogIsOpen)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    const int node = form.Project().Tree.AddChild(0, PreviewItem(f, 1));
+    form.UpdatePreviewImage(false);
+    std::vector<Qt::PenStyle> seen;
+    DialogRunner<TFormAmpsSetup>() = [&](TFormAmpsSetup&) {
+        EXPECT_EQ(page.HighlightNode(), node);
+        auto* timer = page.findChild<QTimer*>("TimerHighlight");
+        ASSERT_TRUE(timer);
+        EXPECT_EQ(timer->interval(), 400);
+        // Each tick ends one wait; the page's own handler ran before it.
+        QEventLoop tick;
+        QObject::connect(timer, &QTimer::timeout, &tick, &QEventLoop::quit);
+        seen.push_back(page.HighlightStyle());
+        for (int i = 0; i < 4; ++i) {
+            tick.exec();
+            seen.push_back(page.HighlightStyle());
+        }
+    };
+    page.SetupAmps(node);
+    DialogRunner<TFormAmpsSetup>() = nullptr;
+    EXPECT_EQ(seen, (std::vector<Qt::PenStyle>{Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine,
+                                               Qt::DashLine, Qt::DotLine}));
+    EXPECT_EQ(page.HighlightNode(), -1);
+    EXPECT_FALSE(page.findChild<QTimer*>("TimerHighlight")->isActive());
 }
