@@ -2,6 +2,7 @@
 
 #include "DragDrop.h"
 #include "ExportPage.h"
+#include "ExtrasList.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "ListButtons.h"
@@ -154,6 +155,8 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     FExportPage = new TExportPage(*this);
     new TOtherExports(*this);
     TDragDrop::Of(*this);
+    if (auto* extras = findChild<QListWidget*>(QStringLiteral("ListBoxExtra")))
+        extras->setItemDelegate(new TExtrasListDelegate(*this, extras));
 }
 
 TFormTessaro::~TFormTessaro()

@@ -6,6 +6,7 @@
 #include "plugins/panel/gui/DragDrop.h"
 #include "plugins/panel/core/PanelPlacement.h"
 #include "plugins/panel/core/PanelView.h"
+#include "plugins/panel/gui/ExtrasList.h"
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/gui/ModulePickers.h"
 #include "plugins/panel/gui/PanelDialogs.h"
@@ -429,4 +430,49 @@ TEST_F(DragDropInProgram, ExtrasComeFromTheirPickerAndGoOnAndOffTheRails)
     EXPECT_FALSE(Place(row, first).Used);
     EXPECT_TRUE(Tessaro->ProjectModified());
     EXPECT_TRUE(Said.isEmpty()) << Said.join('|').toStdString();
+}
+
+TEST_F(DragDropInProgram, TheExtrasListDrawsEachExtraByItsStateAndSize)
+{
+    auto* list = Tessaro->findChild<QListWidget*>("ListBoxExtra");
+    auto* drawing = dynamic_cast<TExtrasListDelegate*>(list->itemDelegate());
+    ASSERT_TRUE(drawing);
+    auto& extras = Tessaro->Project().Extras;
+    ASSERT_TRUE(Drags().ImageExtraStartDrag({0, 0}));
+    ASSERT_TRUE(Over(list->viewport(), {5, 5}));
+    Drop(list->viewport(), {5, 5});
+    Drags().EndDrag();
+    ASSERT_FALSE(extras.empty());
+    const int row = static_cast<int>(extras.size()) - 1;
+    TExtra& extra = extras.back().Extra;
+    const QImage own = drawing->DrawnPicture(row, 40, 9, nullptr, nullptr);
+    ASSERT_EQ(own.size(), QSize(36, 36));
+    extra.ExtraPlaceStatus = TExtraStatus::es_Placed;
+    const QImage placed = drawing->DrawnPicture(row, 40, 9, nullptr, nullptr);
+    EXPECT_EQ(qRed(placed.pixel(18, 18)), qRed(own.pixel(18, 18)) * 80 / 100);
+
+    // Without its own picture, the picture of its width; told once however often it is drawn.
+    const String kept = extra.ExtraPicture;
+    extra.ExtraPicture = Host.Work + "gone.bmp";
+    struct TCase {
+        int Width;
+        QSize Size;
+    };
+    for (const TCase& c : {TCase{3, {54, 90}}, TCase{6, {18, 90}}}) {
+        extra.ExtraModuleWidth = c.Width;
+        EXPECT_EQ(drawing->EntryPicture(row).size(), c.Size) << c.Width;
+    }
+    EXPECT_EQ(Said.size(), 1);
+    list->viewport()->grab();
+    EXPECT_EQ(Said.size(), 1);
+    Said.clear();
+
+    // Half size: half the picture, its text higher.
+    extra.ExtraPicture = kept;
+    QPoint fullText, halfText;
+    drawing->DrawnPicture(row, 40, 9, nullptr, &fullText);
+    Tessaro->Options()->SystemDataHalfSizeExtra = true;
+    EXPECT_EQ(drawing->DrawnPicture(row, 40, 9, nullptr, &halfText).size(), QSize(18, 18));
+    EXPECT_EQ(fullText.y() - halfText.y(), 9);
+    Tessaro->Options()->SystemDataHalfSizeExtra = false;
 }
