@@ -1,5 +1,6 @@
 #include "PreviewPage.h"
 
+#include "AddedPicture.h"
 #include "FormTessaro.h"
 #include "HeatPage.h"
 #include "ModuleDialogs.h"
@@ -12,6 +13,8 @@
 #include "plugins/panel/core/PanelSettings.h"
 #include "plugins/panel/core/PanelText.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QCheckBox>
@@ -535,7 +538,10 @@ QMenu* TPreviewPage::ShowPreviewContextMenu(int node)
         item("DynMenuItemMoveComponent", 112, &TPreviewPage::MoveComponent);
     item("DynMenuItemSetupPhases", 109, &TPreviewPage::SetupPhases);
     item("DynMenuItemSetupAmps", 111, &TPreviewPage::SetupAmps);
-    // The attached module and the function picture come with their actions.
+    if (tree.Item(node).FCompType == QLatin1String("FB"))
+        item("DynMenuItemReselectModule", 55, &TPreviewPage::ReselectModule);
+    if (tree.SubtreeEnd(node) == node + 1)
+        item("DynMenuItemAddPicture", 57, &TPreviewPage::AddPicture);
     return menu;
 }
 
@@ -596,6 +602,84 @@ void TPreviewPage::MoveComponent(int node)
     UpdatePreviewImage(false);
     if (FForm.PanelView())
         FForm.PanelView()->TabSetPanelChange();
+}
+
+void TPreviewPage::ReselectModule(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    TItemData& item = tree.Item(node);
+    const QStringList f = DescriptionHead(item.FDescription, 5);
+    const int star = item.FPhasesSetup.indexOf(u'*');
+    const String key = star < 0 ? String() : item.FPhasesSetup.left(star);
+    const String phaseText = f[1] + QStringLiteral(", ") + key + QStringLiteral(", ") + f[2];
+    String ean, amps, type;
+    SetAnimationAroundModule(node);
+    const bool chosen =
+        FForm.RunSelectAmps(item.FArticle, f[0], phaseText, f[3], item.F2Article, ean, amps, type);
+    SetAnimationAroundModule(-1);
+    // A cancelled choice keeps the attached module.
+    if (!chosen || ean == item.F2Article)
+        return;
+    item.F2Article = ean;
+    item.F2Amp = item.F2OrgAmp = amps;
+    item.F2TypeDesc = type;
+    FForm.SetProjectModified(true);
+    item.FDescription =
+        QStringList{f[0], f[1], f[2], f[3], f[4], T(54) + ean, T(53) + amps, T(56) + type}.join(
+            QStringLiteral("###"));
+    UpdatePreviewImage(false);
+    if (FForm.PanelView())
+        FForm.PanelView()->TabSetPanelChange();
+}
+
+void TPreviewPage::AddPicture(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    TItemData& item = tree.Item(node);
+    const String settings = FForm.SettingsFile();
+    TFormAddedPicture::TArgs a;
+    a.Description = item.FDescription;
+    a.CurrentPicture = item.FAddedPicture;
+    a.CurrentLabel = item.FCompFunktionText;
+    a.Language = FForm.LanguageStr();
+    a.GroupFolder = FForm.Options()->PathToGroupImages;
+    {
+        TMemIniFile ini(settings);
+        TStringList lines;
+        ini.ReadSectionValues(QStringLiteral("LabelSetup"), &lines);
+        for (int i = 0; i < lines.Count(); ++i)
+            a.LabelSetup << lines.Strings(i);
+    }
+    a.WriteLabel = [this, settings](const String& key, const String& value) {
+        TMemIniFile ini(settings);
+        ini.WriteString(QStringLiteral("LabelSetup"), key, value);
+        try {
+            ini.UpdateFile();
+        } catch (const std::exception&) {
+            FForm.ShowMessageReady(T(908) + u'\n' + settings);
+        }
+    };
+    a.Text = [this](int id) { return T(id); };
+    a.PositionsFile = FForm.PositionsFile();
+    bool ok = false;
+    String picture, label;
+    {
+        TFormAddedPicture dialog(&FForm, a);
+        RunDialog(dialog);
+        ok = dialog.OKClicked;
+        picture = dialog.ReturnPicture;
+        label = dialog.ReturnString;
+    }
+    if (!ok || (picture == item.FAddedPicture && label == item.FCompFunktionText))
+        return;
+    FForm.SetProjectModified(true);
+    item.FAddedPicture = picture;
+    item.FCompFunktionText = label;
+    UpdatePreviewImage(false);
 }
 
 void TPreviewPage::SetupPhases(int node)

@@ -88,6 +88,10 @@ public:
     void MoveComponent(int node);
     void SetupPhases(int node);
     void SetupAmps(int node);
+    // Another attached module of an "FB" module, through the amps selection.
+    void ReselectModule(int node);
+    // A group picture and its label under a leaf.
+    void AddPicture(int node);
 
     // What the last rebuild drew.
     const std::vector<TPreviewLine>& LineArray() const { return FLines; }

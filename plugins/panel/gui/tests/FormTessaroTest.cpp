@@ -1,5 +1,6 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/AddedPicture.h"
 #include "plugins/panel/gui/HeatPage.h"
 #include "plugins/panel/gui/ListButtons.h"
 #include "plugins/panel/gui/ModuleDialogs.h"
@@ -717,9 +718,9 @@ TEST(FormPreview, ContextMenuPerNodeDeleteAndMove)
     EXPECT_TRUE(names(0).isEmpty());
     EXPECT_EQ(names(a), QStringList({"DynMenuItemDeleteModule", "DynMenuItemMoveComponent",
                                      "DynMenuItemSetupPhases", "DynMenuItemSetupAmps"}));
-    // The only child has no sibling to move past.
+    // The only child has no sibling to move past; a leaf takes a function picture.
     EXPECT_EQ(names(a + 1), QStringList({"DynMenuItemDeleteModule", "DynMenuItemSetupPhases",
-                                         "DynMenuItemSetupAmps"}));
+                                         "DynMenuItemSetupAmps", "DynMenuItemAddPicture"}));
 
     // Moved right past its sibling: marked; the calculations wait while the dialog is open.
     bool movingInside = false;
@@ -790,6 +791,103 @@ TEST(FormPreview, SetupAmpsRewritesTheDescription)
         EXPECT_TRUE(form.ProjectModified());
     }
     DialogRunner<TFormAmpsSetup>() = nullptr;
+}
+
+TEST(FormPreview, ReselectTheAttachedModuleAndAddAFunctionPicture)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int node = tree.AddChild(0, PreviewItem(f, 1));
+    TItemData& item = tree.Item(node);
+    item.FCompType = "FB";
+    item.F2Article = "S1";
+    item.FPhasesSetup = "ALL*123N**123N";
+    item.FDescription = "FB###Maker###40###Combined###4011###Module: S1###Module amps: 6###Module "
+                        "type: B6";
+    form.UpdatePreviewImage(false);
+    const auto names = [&](int at) {
+        QStringList n;
+        for (QAction* a : page.ShowPreviewContextMenu(at)->actions())
+            n << a->objectName();
+        return n;
+    };
+    EXPECT_TRUE(names(node).contains("DynMenuItemReselectModule"));
+    EXPECT_TRUE(names(node).contains("DynMenuItemAddPicture"));
+
+    // The amps selection with the attached module chosen before; a new one rewrites the fields.
+    struct TChoice {
+        String Ean, Amp, Type;
+    };
+    TChoice choice;
+    String offered;
+    DialogRunner<TFormSelectAmps>() = [&](TFormSelectAmps& d) {
+        offered = d.windowTitle();
+        EXPECT_EQ(page.HighlightNode(), node);
+        d.SelectedModuleEan = choice.Ean;
+        d.NewAmp = choice.Amp;
+        d.NewType = choice.Type;
+    };
+    for (const TChoice& c : {TChoice{"S1", "6", "B6"}, TChoice{"", "", ""}}) {
+        // The same module, or nothing chosen: nothing changes.
+        choice = c;
+        form.SetProjectModified(false);
+        page.ReselectModule(node);
+        EXPECT_EQ(item.F2Article, "S1");
+        EXPECT_FALSE(form.ProjectModified());
+    }
+    choice = {"S2", "10", "B10"};
+    page.ReselectModule(node);
+    DialogRunner<TFormSelectAmps>() = nullptr;
+    EXPECT_EQ(item.F2Article, "S2");
+    EXPECT_EQ(item.F2Amp, "10");
+    EXPECT_EQ(item.F2OrgAmp, "10");
+    EXPECT_EQ(item.F2TypeDesc, "B10");
+    EXPECT_EQ(item.FDescription, "FB###Maker###40###Combined###4011###" + form.GetLanguageText(54) +
+                                     "S2###" + form.GetLanguageText(53) + "10###" +
+                                     form.GetLanguageText(56) + "B10");
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(page.HighlightNode(), -1);
+
+    // The function picture: the group folder's pictures labelled from the settings file.
+    QImage lamp(24, 24, QImage::Format_RGB32);
+    lamp.fill(Qt::yellow);
+    QDir().mkpath(form.Options()->PathToGroupImages);
+    ASSERT_TRUE(lamp.save(form.Options()->PathToGroupImages + "Lamp.bmp"));
+    {
+        TMemIniFile ini(form.SettingsFile());
+        ini.WriteString("LabelSetup", "UK_Lamp.bmp", "Light");
+        ini.UpdateFile();
+    }
+    QStringList labels;
+    bool ok = true;
+    DialogRunner<TFormAddedPicture>() = [&](TFormAddedPicture& d) {
+        auto* list = d.findChild<QListWidget*>("ListBoxPictures");
+        for (int i = 0; i < list->count(); ++i)
+            labels << list->item(i)->text();
+        d.OKClicked = ok;
+        d.ReturnPicture = "Lamp.bmp";
+        d.ReturnString = "Hall";
+    };
+    ok = false;
+    form.SetProjectModified(false);
+    page.AddPicture(node);
+    EXPECT_TRUE(item.FAddedPicture.isEmpty());
+    EXPECT_FALSE(form.ProjectModified());
+    ok = true;
+    page.AddPicture(node);
+    DialogRunner<TFormAddedPicture>() = nullptr;
+    EXPECT_TRUE(labels.contains("Light")) << labels.join('|').toStdString();
+    EXPECT_EQ(item.FAddedPicture, "Lamp.bmp");
+    EXPECT_EQ(item.FCompFunktionText, "Hall");
+    EXPECT_TRUE(form.ProjectModified());
+
+    // A node with children offers no function picture; only "FB" modules a reselection.
+    tree.AddChild(node, PreviewItem(f, 2));
+    item.FCompType = "MCB";
+    EXPECT_FALSE(names(node).contains("DynMenuItemAddPicture"));
+    EXPECT_FALSE(names(node).contains("DynMenuItemReselectModule"));
 }
 
 TEST(FormPreview, LabelsWriteTheIndexOnEveryPictureButTheRoot)
