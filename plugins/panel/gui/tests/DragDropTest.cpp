@@ -485,6 +485,17 @@ TEST_F(DragDropInProgram, TheExtrasListDrawsEachExtraByItsStateAndSize)
     EXPECT_EQ(drawing->DrawnPicture(row, 40, 9, nullptr, &halfText).size(), QSize(18, 18));
     EXPECT_EQ(fullText.y() - halfText.y(), 9);
     Tessaro->Options()->SystemDataHalfSizeExtra = false;
+
+    // With MRL_SCREENSHOT_DIR: the list with a placed and an unplaced extra.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        ASSERT_TRUE(Drags().ImageExtraStartDrag({0, 0}));
+        ASSERT_TRUE(Over(list->viewport(), {5, 5}));
+        Drop(list->viewport(), {5, 5});
+        Drags().EndDrag();
+        Tessaro->findChild<QTabWidget*>("PageControlTree")
+            ->setCurrentWidget(Tessaro->findChild<QWidget*>("TabSheetExtras"));
+        list->grab().save(shots + "/panel_extras_list.png");
+    }
 }
 
 // The kit project of three panels and 30 modules, made by drops on the form in this process,
