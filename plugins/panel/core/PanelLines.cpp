@@ -590,6 +590,10 @@ void TLineRouter::FindPanelToPanelWay(const TPoint3D& P1, const TPoint3D& P2, in
         for (const TDrawRect& r : PanelRects)
             if (PointStrictlyInRect(P, r))
                 return &r;
+        // An end on a panel's edge (the supply snapped onto its top) leaves by that panel.
+        for (const TDrawRect& r : PanelRects)
+            if (r.Left <= P.X && P.X <= r.Right && r.Bottom <= P.Y && P.Y <= r.Top)
+                return &r;
         return nullptr;
     };
     const TDrawRect *a = panelOf(P1), *b = panelOf(P2);

@@ -7,6 +7,24 @@
 
 namespace panel {
 
+double PanelViewScale(const TConfigOption& Options)
+{
+    // No module is a thousand pixels wide: such a width is in drawing units.
+    constexpr int UnitsPerMillimetre = 1000;
+    return Options.SystemDataModuleWidth > UnitsPerMillimetre ? 1.0 / UnitsPerMillimetre : 1.0;
+}
+
+TConfigOption PanelViewOptions(const TConfigOption& Options)
+{
+    TConfigOption o = Options;
+    const double s = PanelViewScale(Options);
+    if (s != 1.0) {
+        o.SystemDataModuleWidth = static_cast<int>(std::lround(Options.SystemDataModuleWidth * s));
+        o.SystemDataRailHeight = static_cast<int>(std::lround(Options.SystemDataRailHeight * s));
+    }
+    return o;
+}
+
 TPanelViewLayout PanelViewLayout(TMyPanel& Panel, const TConfigOption& Options,
                                  const TPanelViewInputs& In)
 {

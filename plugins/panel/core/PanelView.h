@@ -47,6 +47,13 @@ struct TPanelViewInputs {
     std::function<String(int)> Text;
 };
 
+// The options the view works in, in pixels. Settings that give the module width and the rail
+// height in drawing units (1000 a millimetre, as generation takes them) are shown at one pixel a
+// millimetre, the size of the module pictures; sizes already in pixels stay as they are.
+TConfigOption PanelViewOptions(const TConfigOption& Options);
+// Pixels per unit of the module width and rail height of these options.
+double PanelViewScale(const TConfigOption& Options);
+
 // Lays the panel out; writes each module's connection points into its first place.
 TPanelViewLayout PanelViewLayout(TMyPanel& Panel, const TConfigOption& Options,
                                  const TPanelViewInputs& In);

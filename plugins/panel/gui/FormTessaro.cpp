@@ -1,6 +1,8 @@
 #include "FormTessaro.h"
 
+#include "DragDrop.h"
 #include "ExportPage.h"
+#include "ExtrasList.h"
 #include "HeatPage.h"
 #include "LayoutPage.h"
 #include "ListButtons.h"
@@ -152,6 +154,9 @@ TFormTessaro::TFormTessaro(const TFormTessaroArgs& args, QWidget* parent)
     FLayoutPage = new TPanelLayoutPage(*this);
     FExportPage = new TExportPage(*this);
     new TOtherExports(*this);
+    TDragDrop::Of(*this);
+    if (auto* extras = findChild<QListWidget*>(QStringLiteral("ListBoxExtra")))
+        extras->setItemDelegate(new TExtrasListDelegate(*this, extras));
 }
 
 TFormTessaro::~TFormTessaro()

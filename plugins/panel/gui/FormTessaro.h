@@ -183,6 +183,8 @@ public:
     const String& ProgramFolder() const { return FSystemFolder; }
     const String& PositionsFile() const { return FPositionsFile; }
     bool GroupsInUse() const { return FGroupsInUse; }
+    // "function;;;;;prefix" lines of the group tables.
+    const QStringList& GroupRefIDs() const { return FGroupRefIDs; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -54,14 +54,9 @@ protected:
                 continue;
             painter.drawImage(r, FPage.FImages[i]);
             const auto& index = FPage.FIndexes[i];
-            if (!index.first.isEmpty()) {
-                painter.save();
-                painter.setPen(WinColor(index.second));
-                painter.translate(r.left() + r.width() / 2 + 4, r.top() + 4);
-                painter.rotate(90);
-                painter.drawText(0, 0, index.first);
-                painter.restore();
-            }
+            if (!index.first.isEmpty())
+                DrawVerticalText(painter, r.left(), r.top(), r.width(), index.first,
+                                 WinColor(index.second));
         }
         painter.setPen(QPen(Qt::red, 1));
         for (const TPreviewLine& l : FPage.FConnections)
@@ -233,7 +228,7 @@ bool TPanelViewPage::RebuildPanelView(int panel)
     auto& panels = FForm.Project().Panels;
     if (!FCanvas || !FForm.Options() || panel < 0 || panel >= static_cast<int>(panels.size()))
         return false;
-    const TConfigOption& o = *FForm.Options();
+    const TConfigOption o = PanelViewOptions(*FForm.Options());
     const int scrollX = FScrollBox->horizontalScrollBar()->value();
     const int scrollY = FScrollBox->verticalScrollBar()->value();
     ClearPanelView();

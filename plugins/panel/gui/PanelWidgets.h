@@ -8,6 +8,7 @@
 #include "plugins/panel/core/PanelText.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -67,6 +68,18 @@ inline QColor WinColor(int c)
 inline QRect ToQRect(const TScreenRect& r)
 {
     return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+// A module's index written downwards over its picture, in a picture of this width at x.
+inline void DrawVerticalText(QPainter& painter, int x, int top, int width, const String& text,
+                             const QColor& colour)
+{
+    painter.save();
+    painter.setPen(colour);
+    painter.translate(x + width / 2 + 4, top + 4);
+    painter.rotate(90);
+    painter.drawText(0, 0, text);
+    painter.restore();
 }
 
 // A view's canvas: named, painted on white.

@@ -1,5 +1,6 @@
 #include "PreviewPage.h"
 
+#include "AddedPicture.h"
 #include "FormTessaro.h"
 #include "HeatPage.h"
 #include "ModuleDialogs.h"
@@ -12,6 +13,8 @@
 #include "plugins/panel/core/PanelSettings.h"
 #include "plugins/panel/core/PanelText.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QCheckBox>
@@ -29,6 +32,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace panel {
@@ -105,7 +109,7 @@ protected:
         const TModuleTree& tree = FPage.FForm.Project().Tree;
         if (FPage.FHighlightNode >= 0 && FPage.FHighlightNode < tree.Count()) {
             const QRect r = ToQRect(tree.Item(FPage.FHighlightNode).FRect).adjusted(-3, -3, 3, 3);
-            painter.setPen(QPen(FPage.FHighlightColor, 1, Qt::DotLine));
+            painter.setPen(QPen(FPage.FHighlightColor, 1, FPage.FHighlightStyle));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(r, 4, 4);
         }
@@ -334,6 +338,8 @@ void TPreviewPage::LayoutPreviewTree()
         return TPictureDimension{image.height(), image.width()};
     });
     ArrangePreviewLanes(tree);
+    auto* labelsBox = FForm.findChild<QCheckBox*>(QStringLiteral("CheckBoxLabels"));
+    const bool labels = labelsBox && labelsBox->isChecked();
     int number = 0;
     for (int i = 0; i < tree.Count(); ++i) {
         const QImage& image = images[static_cast<size_t>(i)];
@@ -345,6 +351,13 @@ void TPreviewPage::LayoutPreviewTree()
         pic.Name = item.FImageName;
         pic.Rect = ToQRect(item.FRect);
         pic.Image = image;
+        if (labels && i > 0) {
+            // A painter cannot draw on a picture read with a palette.
+            pic.Image = image.convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&pic.Image);
+            DrawVerticalText(painter, 0, 0, image.width(), QString::number(i),
+                             WinColor(FForm.Options()->SystemDataLabelsFontColorModule));
+        }
         pic.Hint = String(item.FDescription).replace(QStringLiteral("###"), QStringLiteral("\n"));
         pic.HelpKeyword = item.FPictureFileName;
         FPictures.push_back(pic);
@@ -436,9 +449,38 @@ void TPreviewPage::ShowModuleCounts()
 void TPreviewPage::SetAnimationAroundModule(int node)
 {
     FHighlightNode = node;
+    FHighlightStyle = Qt::DotLine;
+    if (!FTimerHighlight) {
+        FTimerHighlight = new QTimer(this);
+        FTimerHighlight->setObjectName(QStringLiteral("TimerHighlight"));
+        FTimerHighlight->setInterval(400);
+        connect(FTimerHighlight, &QTimer::timeout, this, [this] {
+            FHighlightStyle = NextHighlightStyle(FHighlightStyle);
+            if (FCanvas)
+                FCanvas->update();
+        });
+    }
+    if (node >= 0)
+        FTimerHighlight->start();
+    else
+        FTimerHighlight->stop();
     FHighlightColor = WinColor(FForm.Options() ? FForm.Options()->SystemDataPhaseFontColor : 0);
     if (FCanvas)
         FCanvas->update();
+}
+
+Qt::PenStyle NextHighlightStyle(Qt::PenStyle style)
+{
+    switch (style) {
+    case Qt::DashLine:
+        return Qt::DotLine;
+    case Qt::DotLine:
+        return Qt::DashDotLine;
+    case Qt::DashDotLine:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::DashLine;
+    }
 }
 
 const TPreviewPicture* TPreviewPage::PictureNamed(const String& name) const
@@ -496,7 +538,10 @@ QMenu* TPreviewPage::ShowPreviewContextMenu(int node)
         item("DynMenuItemMoveComponent", 112, &TPreviewPage::MoveComponent);
     item("DynMenuItemSetupPhases", 109, &TPreviewPage::SetupPhases);
     item("DynMenuItemSetupAmps", 111, &TPreviewPage::SetupAmps);
-    // The attached module and the function picture come with their actions.
+    if (tree.Item(node).FCompType == QLatin1String("FB"))
+        item("DynMenuItemReselectModule", 55, &TPreviewPage::ReselectModule);
+    if (tree.SubtreeEnd(node) == node + 1)
+        item("DynMenuItemAddPicture", 57, &TPreviewPage::AddPicture);
     return menu;
 }
 
@@ -557,6 +602,84 @@ void TPreviewPage::MoveComponent(int node)
     UpdatePreviewImage(false);
     if (FForm.PanelView())
         FForm.PanelView()->TabSetPanelChange();
+}
+
+void TPreviewPage::ReselectModule(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    TItemData& item = tree.Item(node);
+    const QStringList f = DescriptionHead(item.FDescription, 5);
+    const int star = item.FPhasesSetup.indexOf(u'*');
+    const String key = star < 0 ? String() : item.FPhasesSetup.left(star);
+    const String phaseText = f[1] + QStringLiteral(", ") + key + QStringLiteral(", ") + f[2];
+    String ean, amps, type;
+    SetAnimationAroundModule(node);
+    const bool chosen =
+        FForm.RunSelectAmps(item.FArticle, f[0], phaseText, f[3], item.F2Article, ean, amps, type);
+    SetAnimationAroundModule(-1);
+    // A cancelled choice keeps the attached module.
+    if (!chosen || ean == item.F2Article)
+        return;
+    item.F2Article = ean;
+    item.F2Amp = item.F2OrgAmp = amps;
+    item.F2TypeDesc = type;
+    FForm.SetProjectModified(true);
+    item.FDescription =
+        QStringList{f[0], f[1], f[2], f[3], f[4], T(54) + ean, T(53) + amps, T(56) + type}.join(
+            QStringLiteral("###"));
+    UpdatePreviewImage(false);
+    if (FForm.PanelView())
+        FForm.PanelView()->TabSetPanelChange();
+}
+
+void TPreviewPage::AddPicture(int node)
+{
+    TModuleTree& tree = FForm.Project().Tree;
+    if (node <= 0 || node >= tree.Count())
+        return;
+    TItemData& item = tree.Item(node);
+    const String settings = FForm.SettingsFile();
+    TFormAddedPicture::TArgs a;
+    a.Description = item.FDescription;
+    a.CurrentPicture = item.FAddedPicture;
+    a.CurrentLabel = item.FCompFunktionText;
+    a.Language = FForm.LanguageStr();
+    a.GroupFolder = FForm.Options()->PathToGroupImages;
+    {
+        TMemIniFile ini(settings);
+        TStringList lines;
+        ini.ReadSectionValues(QStringLiteral("LabelSetup"), &lines);
+        for (int i = 0; i < lines.Count(); ++i)
+            a.LabelSetup << lines.Strings(i);
+    }
+    a.WriteLabel = [this, settings](const String& key, const String& value) {
+        TMemIniFile ini(settings);
+        ini.WriteString(QStringLiteral("LabelSetup"), key, value);
+        try {
+            ini.UpdateFile();
+        } catch (const std::exception&) {
+            FForm.ShowMessageReady(T(908) + u'\n' + settings);
+        }
+    };
+    a.Text = [this](int id) { return T(id); };
+    a.PositionsFile = FForm.PositionsFile();
+    bool ok = false;
+    String picture, label;
+    {
+        TFormAddedPicture dialog(&FForm, a);
+        RunDialog(dialog);
+        ok = dialog.OKClicked;
+        picture = dialog.ReturnPicture;
+        label = dialog.ReturnString;
+    }
+    if (!ok || (picture == item.FAddedPicture && label == item.FCompFunktionText))
+        return;
+    FForm.SetProjectModified(true);
+    item.FAddedPicture = picture;
+    item.FCompFunktionText = label;
+    UpdatePreviewImage(false);
 }
 
 void TPreviewPage::SetupPhases(int node)

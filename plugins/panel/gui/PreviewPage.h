@@ -20,6 +20,7 @@
 class QMenu;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QWidget;
 
 namespace panel {
@@ -37,6 +38,9 @@ struct TPreviewPicture {
     // An added picture's function text written on it.
     String Caption;
 };
+
+// The highlight frame's pen cycle: dash, dot, dash-dot, dash-dot-dot, dash.
+Qt::PenStyle NextHighlightStyle(Qt::PenStyle style);
 
 struct TPreviewLabelItem {
     String Text;
@@ -67,11 +71,15 @@ public:
     void ShowButtonPressed(TShowButton b, bool down);
 
     void ShowModuleCounts();
-    // The highlight frame around a node's picture; -1 removes it.
+    // The highlight frame around a node's picture, blinking while it is shown; -1 removes it.
     void SetAnimationAroundModule(int node);
+    int HighlightNode() const { return FHighlightNode; }
+    Qt::PenStyle HighlightStyle() const { return FHighlightStyle; }
     // Frames a drawn picture by name; an unknown name changes nothing.
     void ShowMarkingFrame(const String& ControlName);
     void HideMarkingPreview();
+    bool MarkingShown() const { return FMarkingShown; }
+    const QRect& MarkingRect() const { return FMarking; }
 
     // The context menu of a node's picture (none for the root); the caller pops it up.
     QMenu* ShowPreviewContextMenu(int node);
@@ -80,6 +88,10 @@ public:
     void MoveComponent(int node);
     void SetupPhases(int node);
     void SetupAmps(int node);
+    // Another attached module of an "FB" module, through the amps selection.
+    void ReselectModule(int node);
+    // A group picture and its label under a leaf.
+    void AddPicture(int node);
 
     // What the last rebuild drew.
     const std::vector<TPreviewLine>& LineArray() const { return FLines; }
@@ -121,6 +133,8 @@ private:
     std::vector<QRect> FLeaders;
     int FHighlightNode = -1;
     QColor FHighlightColor;
+    Qt::PenStyle FHighlightStyle = Qt::DotLine;
+    QTimer* FTimerHighlight = nullptr;
     QRect FMarking;
     bool FMarkingShown = false;
 };

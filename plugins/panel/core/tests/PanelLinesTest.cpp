@@ -278,6 +278,10 @@ TEST_F(Lines, PanelToPanelWays)
     EXPECT_EQ(
         way(P(700000, 200000), P(300000, 100000)),
         (TArOfPoint3d{P(700000, 200000), P(598000, 200000), P(598000, 100000), P(300000, 100000)}));
+    // An end on a panel's edge, as the supply snapped onto its top, leaves by that panel.
+    EXPECT_EQ(
+        way(P(300000, 500000), P(700000, 200000)),
+        (TArOfPoint3d{P(300000, 500000), P(402000, 500000), P(402000, 200000), P(700000, 200000)}));
 }
 
 TEST_F(Lines, RoutesStopAtTheBufferEnd)

@@ -113,6 +113,27 @@ TEST(PanelView, FrameAndRailsInColumnsAtBothSizes)
     EXPECT_EQ(PanelViewLayout(*p, o, wide).Frame.Left, 500 - 80);
 }
 
+TEST(PanelView, SizesInDrawingUnitsAreShownAPixelAMillimetre)
+{
+    TConfigOption kit = Options();
+    kit.SystemDataModuleWidth = 18000;
+    kit.SystemDataRailHeight = 115000;
+    const TConfigOption shown = PanelViewOptions(kit);
+    EXPECT_EQ(shown.SystemDataModuleWidth, 18);
+    EXPECT_EQ(shown.SystemDataRailHeight, 115);
+    EXPECT_EQ(shown.SystemDataWidthSpace, 10);
+    // A 4-row panel of 12 modules a row fits a screen, its 1-module picture one module wide.
+    auto p = Panel("4", 48);
+    Put(*p, 0, 0, 2, 7);
+    const TPanelViewLayout v = PanelViewLayout(*p, shown, Inputs(1));
+    EXPECT_EQ(v.Frame.Right - v.Frame.Left, 18 * 12 + 20);
+    EXPECT_EQ(v.Frame.Bottom - v.Frame.Top, 4 * (115 + 15) + 15);
+    EXPECT_EQ(v.Modules.at(0).Rect.Right - v.Modules[0].Rect.Left, 18);
+    // Pixel sizes stay.
+    EXPECT_EQ(PanelViewOptions(Options()).SystemDataModuleWidth, 20);
+    EXPECT_EQ(PanelViewOptions(Options()).SystemDataRailHeight, 40);
+}
+
 TEST(PanelView, APanelWithoutRailsGetsTheEnlargedFrame)
 {
     auto p = Panel("0", 0);

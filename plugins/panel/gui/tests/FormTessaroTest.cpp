@@ -1,5 +1,6 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
+#include "plugins/panel/gui/AddedPicture.h"
 #include "plugins/panel/gui/HeatPage.h"
 #include "plugins/panel/gui/ListButtons.h"
 #include "plugins/panel/gui/ModuleDialogs.h"
@@ -17,8 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -715,9 +718,9 @@ TEST(FormPreview, ContextMenuPerNodeDeleteAndMove)
     EXPECT_TRUE(names(0).isEmpty());
     EXPECT_EQ(names(a), QStringList({"DynMenuItemDeleteModule", "DynMenuItemMoveComponent",
                                      "DynMenuItemSetupPhases", "DynMenuItemSetupAmps"}));
-    // The only child has no sibling to move past.
+    // The only child has no sibling to move past; a leaf takes a function picture.
     EXPECT_EQ(names(a + 1), QStringList({"DynMenuItemDeleteModule", "DynMenuItemSetupPhases",
-                                         "DynMenuItemSetupAmps"}));
+                                         "DynMenuItemSetupAmps", "DynMenuItemAddPicture"}));
 
     // Moved right past its sibling: marked; the calculations wait while the dialog is open.
     bool movingInside = false;
@@ -788,4 +791,155 @@ TEST(FormPreview, SetupAmpsRewritesTheDescription)
         EXPECT_TRUE(form.ProjectModified());
     }
     DialogRunner<TFormAmpsSetup>() = nullptr;
+}
+
+TEST(FormPreview, ReselectTheAttachedModuleAndAddAFunctionPicture)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int node = tree.AddChild(0, PreviewItem(f, 1));
+    TItemData& item = tree.Item(node);
+    item.FCompType = "FB";
+    item.F2Article = "S1";
+    item.FPhasesSetup = "ALL*123N**123N";
+    item.FDescription = "FB###Maker###40###Combined###4011###Module: S1###Module amps: 6###Module "
+                        "type: B6";
+    form.UpdatePreviewImage(false);
+    const auto names = [&](int at) {
+        QStringList n;
+        for (QAction* a : page.ShowPreviewContextMenu(at)->actions())
+            n << a->objectName();
+        return n;
+    };
+    EXPECT_TRUE(names(node).contains("DynMenuItemReselectModule"));
+    EXPECT_TRUE(names(node).contains("DynMenuItemAddPicture"));
+
+    // The amps selection with the attached module chosen before; a new one rewrites the fields.
+    struct TChoice {
+        String Ean, Amp, Type;
+    };
+    TChoice choice;
+    String offered;
+    DialogRunner<TFormSelectAmps>() = [&](TFormSelectAmps& d) {
+        offered = d.windowTitle();
+        EXPECT_EQ(page.HighlightNode(), node);
+        d.SelectedModuleEan = choice.Ean;
+        d.NewAmp = choice.Amp;
+        d.NewType = choice.Type;
+    };
+    for (const TChoice& c : {TChoice{"S1", "6", "B6"}, TChoice{"", "", ""}}) {
+        // The same module, or nothing chosen: nothing changes.
+        choice = c;
+        form.SetProjectModified(false);
+        page.ReselectModule(node);
+        EXPECT_EQ(item.F2Article, "S1");
+        EXPECT_FALSE(form.ProjectModified());
+    }
+    choice = {"S2", "10", "B10"};
+    page.ReselectModule(node);
+    DialogRunner<TFormSelectAmps>() = nullptr;
+    EXPECT_EQ(item.F2Article, "S2");
+    EXPECT_EQ(item.F2Amp, "10");
+    EXPECT_EQ(item.F2OrgAmp, "10");
+    EXPECT_EQ(item.F2TypeDesc, "B10");
+    EXPECT_EQ(item.FDescription, "FB###Maker###40###Combined###4011###" + form.GetLanguageText(54) +
+                                     "S2###" + form.GetLanguageText(53) + "10###" +
+                                     form.GetLanguageText(56) + "B10");
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_EQ(page.HighlightNode(), -1);
+
+    // The function picture: the group folder's pictures labelled from the settings file.
+    QImage lamp(24, 24, QImage::Format_RGB32);
+    lamp.fill(Qt::yellow);
+    QDir().mkpath(form.Options()->PathToGroupImages);
+    ASSERT_TRUE(lamp.save(form.Options()->PathToGroupImages + "Lamp.bmp"));
+    {
+        TMemIniFile ini(form.SettingsFile());
+        ini.WriteString("LabelSetup", "UK_Lamp.bmp", "Light");
+        ini.UpdateFile();
+    }
+    QStringList labels;
+    bool ok = true;
+    DialogRunner<TFormAddedPicture>() = [&](TFormAddedPicture& d) {
+        auto* list = d.findChild<QListWidget*>("ListBoxPictures");
+        for (int i = 0; i < list->count(); ++i)
+            labels << list->item(i)->text();
+        d.OKClicked = ok;
+        d.ReturnPicture = "Lamp.bmp";
+        d.ReturnString = "Hall";
+    };
+    ok = false;
+    form.SetProjectModified(false);
+    page.AddPicture(node);
+    EXPECT_TRUE(item.FAddedPicture.isEmpty());
+    EXPECT_FALSE(form.ProjectModified());
+    ok = true;
+    page.AddPicture(node);
+    DialogRunner<TFormAddedPicture>() = nullptr;
+    EXPECT_TRUE(labels.contains("Light")) << labels.join('|').toStdString();
+    EXPECT_EQ(item.FAddedPicture, "Lamp.bmp");
+    EXPECT_EQ(item.FCompFunktionText, "Hall");
+    EXPECT_TRUE(form.ProjectModified());
+
+    // A node with children offers no function picture; only "FB" modules a reselection.
+    tree.AddChild(node, PreviewItem(f, 2));
+    item.FCompType = "MCB";
+    EXPECT_FALSE(names(node).contains("DynMenuItemAddPicture"));
+    EXPECT_FALSE(names(node).contains("DynMenuItemReselectModule"));
+}
+
+TEST(FormPreview, LabelsWriteTheIndexOnEveryPictureButTheRoot)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    TModuleTree& tree = form.Project().Tree;
+    const int node = tree.AddChild(0, PreviewItem(f, 1));
+    // A module's own size, with a palette as pictures are often written.
+    QImage breaker(36, 90, QImage::Format_RGB32);
+    breaker.fill(Qt::lightGray);
+    tree.Item(node).FPictureFileName = f.Kit.Images + "Breaker.bmp";
+    ASSERT_TRUE(
+        breaker.convertToFormat(QImage::Format_Indexed8).save(tree.Item(node).FPictureFileName));
+    form.UpdatePreviewImage(false);
+    const auto image = [&](int i) { return page.PictureNamed(tree.Item(i).FImageName)->Image; };
+    const QImage root = image(0), module = image(node);
+    form.findChild<QCheckBox*>("CheckBoxLabels")->setChecked(true);
+    EXPECT_EQ(image(0), root);
+    EXPECT_NE(image(node), module);
+    EXPECT_EQ(image(node).size(), module.size());
+    form.findChild<QCheckBox*>("CheckBoxLabels")->setChecked(false);
+    EXPECT_EQ(image(node), module);
+}
+
+TEST(FormPreview, TheHighlightFrameBlinksWhileADialogIsOpen)
+{
+    TFormFixture f;
+    TFormTessaro& form = f.Show();
+    TPreviewPage& page = *form.PreviewPage();
+    const int node = form.Project().Tree.AddChild(0, PreviewItem(f, 1));
+    form.UpdatePreviewImage(false);
+    std::vector<Qt::PenStyle> seen;
+    DialogRunner<TFormAmpsSetup>() = [&](TFormAmpsSetup&) {
+        EXPECT_EQ(page.HighlightNode(), node);
+        auto* timer = page.findChild<QTimer*>("TimerHighlight");
+        ASSERT_TRUE(timer);
+        EXPECT_EQ(timer->interval(), 400);
+        // Each tick ends one wait; the page's own handler ran before it.
+        QEventLoop tick;
+        QObject::connect(timer, &QTimer::timeout, &tick, &QEventLoop::quit);
+        seen.push_back(page.HighlightStyle());
+        for (int i = 0; i < 4; ++i) {
+            tick.exec();
+            seen.push_back(page.HighlightStyle());
+        }
+    };
+    page.SetupAmps(node);
+    DialogRunner<TFormAmpsSetup>() = nullptr;
+    EXPECT_EQ(seen, (std::vector<Qt::PenStyle>{Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine,
+                                               Qt::DashLine, Qt::DotLine}));
+    EXPECT_EQ(page.HighlightNode(), -1);
+    EXPECT_FALSE(page.findChild<QTimer*>("TimerHighlight")->isActive());
 }
