@@ -279,6 +279,14 @@ public:
     // IoFlush. Switching off flushes.
     void SetWriteBuffered(bool AOn);
     void IoFlush();
+    // While on, what is written stays in this engine's buffer, with no container (a page
+    // formatted on a worker thread); TakeCapturedText hands it out in AOut and goes on in the
+    // memory AOut had.
+    void SetWriteCapture(bool AOn) { FWriteCapture = AOn; }
+    void TakeCapturedText(String& AOut);
+    // Text another engine formatted, written after what this one wrote so far; AText comes
+    // back empty with memory to format into again.
+    void WriteFormattedText(String& AText);
 
     // --- Properties ---------------------------------------------------------------------------
 
@@ -449,7 +457,10 @@ protected:
         SettleWriteBuffer();
         return &FWriteBuffer;
     }
-    bool TakesRecords() const { return FWriteBuffered && FkvnFile && FIoErrorNo == 0; }
+    bool TakesRecords() const
+    {
+        return FWriteBuffered && (FkvnFile || FWriteCapture) && FIoErrorNo == 0;
+    }
     // The room made behind the buffered records goes before anything else reaches the buffer.
     void SettleWriteBuffer()
     {
@@ -520,6 +531,7 @@ protected:
     bool FReadAsTextFile = false;
     String FSaveFileName;
     bool FWriteBuffered = false;
+    bool FWriteCapture = false;
     std::unique_ptr<TBlockWriter> FBlockWriter;
     // The value a reading error is about, for its message.
     String FErrorValue;

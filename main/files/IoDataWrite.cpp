@@ -344,7 +344,7 @@ bool TIoDataTypes::BufferRecord(TIODataType* ARecord, bool AWithEnd)
     if (!TakesRecords())
         return false;
     AppendRecordText(FWriteBuffer, ARecord, true, AWithEnd, &FWriteRoom);
-    if (AWithEnd && FWriteBuffer.size() - FWriteRoom >= WriteBlockSize)
+    if (AWithEnd && !FWriteCapture && FWriteBuffer.size() - FWriteRoom >= WriteBlockSize)
         HandWriteBuffer();
     return true;
 }
@@ -451,7 +451,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
 {
     if (FIoErrorNo != 0)
         return;
-    if (!FkvnFile) {
+    if (!FkvnFile && !(FWriteCapture && FWriteBuffered)) {
         FIoErrorNo = kfNotOpen;
         return;
     }
@@ -460,7 +460,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
         FWriteBuffer += OutStr;
         if (WithCrLf)
             FWriteBuffer += CrLf;
-        if (FWriteBuffer.size() >= WriteBlockSize)
+        if (!FWriteCapture && FWriteBuffer.size() >= WriteBlockSize)
             HandWriteBuffer();
         return;
     }
@@ -512,6 +512,32 @@ void TIoDataTypes::IoFlush()
     else if (FIoErrorNo == 0)
         FIoErrorNo = kfNotOpen;
     // The capacity stays for the next block.
+    FWriteBuffer.resize(0);
+}
+
+void TIoDataTypes::TakeCapturedText(String& AOut)
+{
+    SettleWriteBuffer();
+    // AOut's memory is kept for what is written next.
+    AOut.swap(FWriteBuffer);
+    FWriteBuffer.resize(0);
+}
+
+void TIoDataTypes::WriteFormattedText(String& AText)
+{
+    if (FIoErrorNo != 0 || AText.isEmpty())
+        return;
+    if (!TakesRecords()) {
+        IoWrite(AText, false);
+        return;
+    }
+    // What this engine wrote goes first, then the text as a block of its own.
+    if (FWriteBuffer.size() - FWriteRoom > 0)
+        HandWriteBuffer();
+    SettleWriteBuffer();
+    FWriteBuffer.swap(AText);
+    HandWriteBuffer();
+    AText.swap(FWriteBuffer);
     FWriteBuffer.resize(0);
 }
 
