@@ -5,6 +5,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "files/KvnFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -90,7 +91,8 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     const int count = pages->Count();
     const int workers = std::min(PageSaveThreads(), count);
     // A foreign definition may carry state from page to page that this one does not.
-    if (workers < 2 || !TakesRecords() || !OwnDefinition() || FDefinitionFormat || !FProjectFile)
+    if (workers < 2 || !TakesRecords() || !kvnFile() || !OwnDefinition() || FDefinitionFormat ||
+        !FProjectFile)
         return false;
     while (int(FPageWriters.size()) < workers) {
         auto writer = std::make_unique<TIoCadFile>(FMadeOfFileName, FProjectFile, false,
@@ -103,8 +105,10 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     for (int w = 0; w < workers; ++w)
         FPageWriters[w]->MirrorPageSaveState(*this);
 
+    // Each worker encodes its pages too: the bytes are all that is left to the writing.
+    const TKvnEncoding encoding = kvnFile()->EncodingOfWrites();
     struct TSlot {
-        String Text;
+        QByteArray Bytes;
         bool Done = false;
     };
     std::vector<TSlot> formatted(static_cast<size_t>(count));
@@ -114,14 +118,15 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     int written = 0;
     bool stop = false;
     std::exception_ptr failure;
-    // The memory of written pages goes back to the workers: a page's text grown afresh each
-    // time is mapped and faulted in again and again.
-    std::vector<String> spare;
+    // The memory of written pages goes back to the workers: a page's bytes in fresh memory each
+    // time are mapped and faulted in again and again.
+    std::vector<QByteArray> spare;
     const int ahead = workers * PagesAheadPerWorker;
 
     auto work = [&, pages, kind](TIoCadFile* AWriter) {
         TIODataType* record = AWriter->GetIoDataType(kind);
         String text;
+        QByteArray bytes;
         for (;;) {
             int page = 0;
             {
@@ -133,14 +138,15 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
             }
             try {
                 AWriter->SaveAPage(record, pages->Page(page), page + 1);
+                AWriter->TakeCapturedText(text);
                 {
                     std::lock_guard held(lock);
                     if (!spare.empty()) {
-                        text.swap(spare.back());
+                        bytes.swap(spare.back());
                         spare.pop_back();
                     }
                 }
-                AWriter->TakeCapturedText(text);
+                encoding.EncodeInto(bytes, text);
             } catch (...) {
                 std::lock_guard held(lock);
                 if (!failure)
@@ -151,7 +157,7 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
             }
             {
                 std::lock_guard held(lock);
-                formatted[size_t(page)].Text.swap(text);
+                formatted[size_t(page)].Bytes.swap(bytes);
                 formatted[size_t(page)].Done = true;
                 // A writer that failed stops the rest: nothing after its page is written.
                 if (AWriter->IoErrorNo() != 0)
@@ -183,21 +189,21 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     for (int w = 0; w < workers; ++w)
         running.Threads.emplace_back(work, FPageWriters[size_t(w)].get());
 
-    String text;
+    QByteArray bytes;
     for (int i = 0; i < count && IoErrorNo() == 0; ++i) {
         {
             std::unique_lock held(lock);
             changed.wait(held, [&] { return formatted[size_t(i)].Done || stop; });
             if (!formatted[size_t(i)].Done)
                 break;
-            text.swap(formatted[size_t(i)].Text);
+            bytes.swap(formatted[size_t(i)].Bytes);
         }
-        WriteFormattedText(text);
+        WriteEncodedText(bytes);
         {
             std::lock_guard held(lock);
             written = i + 1;
-            spare.push_back(String());
-            spare.back().swap(text);
+            spare.push_back(QByteArray());
+            spare.back().swap(bytes);
         }
         changed.notify_all();
         if (FSaveGaugeOn)

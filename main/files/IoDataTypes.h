@@ -284,9 +284,10 @@ public:
     // memory AOut had.
     void SetWriteCapture(bool AOn) { FWriteCapture = AOn; }
     void TakeCapturedText(String& AOut);
-    // Text another engine formatted, written after what this one wrote so far; AText comes
-    // back empty with memory to format into again.
-    void WriteFormattedText(String& AText);
+    // Text another engine formatted, in the container's encoding (TkvnCustomFile::
+    // EncodingOfWrites), written after what this one wrote so far; ABytes comes back empty with
+    // memory to encode into again.
+    void WriteEncodedText(QByteArray& ABytes);
 
     // --- Properties ---------------------------------------------------------------------------
 
@@ -471,6 +472,7 @@ protected:
     }
     // The full buffer goes to the block writer (made on first use).
     void HandWriteBuffer();
+    void StartBlockWriter();
     // Waits for the blocks handed; their failure becomes IoErrorNo.
     void DrainBlockWriter();
     void ShowMessage(const String& AText);

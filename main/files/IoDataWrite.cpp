@@ -467,9 +467,8 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
     FIoErrorNo = Word(WithCrLf ? FkvnFile->WriteLn(OutStr) : FkvnFile->WriteStr(OutStr));
 }
 
-void TIoDataTypes::HandWriteBuffer()
+void TIoDataTypes::StartBlockWriter()
 {
-    SettleWriteBuffer();
     if (FIoErrorNo == 0 && FkvnFile && !FBlockWriter) {
         try {
             FBlockWriter = std::make_unique<TBlockWriter>(FkvnFile);
@@ -477,6 +476,12 @@ void TIoDataTypes::HandWriteBuffer()
             // No thread to be had: written here.
         }
     }
+}
+
+void TIoDataTypes::HandWriteBuffer()
+{
+    SettleWriteBuffer();
+    StartBlockWriter();
     if (FIoErrorNo != 0 || !FBlockWriter) {
         IoFlush();
         return;
@@ -523,22 +528,28 @@ void TIoDataTypes::TakeCapturedText(String& AOut)
     FWriteBuffer.resize(0);
 }
 
-void TIoDataTypes::WriteFormattedText(String& AText)
+void TIoDataTypes::WriteEncodedText(QByteArray& ABytes)
 {
-    if (FIoErrorNo != 0 || AText.isEmpty())
+    if (FIoErrorNo != 0 || ABytes.isEmpty())
         return;
-    if (!TakesRecords()) {
-        IoWrite(AText, false);
+    if (!FkvnFile) {
+        FIoErrorNo = kfNotOpen;
         return;
     }
-    // What this engine wrote goes first, then the text as a block of its own.
-    if (FWriteBuffer.size() - FWriteRoom > 0)
+    // What this engine wrote goes first.
+    if (FWriteBuffered && FWriteBuffer.size() - FWriteRoom > 0)
         HandWriteBuffer();
-    SettleWriteBuffer();
-    FWriteBuffer.swap(AText);
-    HandWriteBuffer();
-    AText.swap(FWriteBuffer);
-    FWriteBuffer.resize(0);
+    if (FIoErrorNo != 0)
+        return;
+    StartBlockWriter();
+    if (FBlockWriter) {
+        FIoErrorNo = Word(FBlockWriter->HandBytes(ABytes));
+        return;
+    }
+    IoFlush();
+    if (FIoErrorNo == 0)
+        FIoErrorNo = Word(FkvnFile->WriteBytes(ABytes));
+    ABytes.resize(0);
 }
 
 void TIoDataTypes::SetWriteBuffered(bool AOn)
