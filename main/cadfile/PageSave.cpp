@@ -7,6 +7,8 @@
 #include "document/Drawing.h"
 #include "files/KvnFiles.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +23,16 @@ std::atomic<int> PageSaveThreadCount{0};
 // Pages formatted ahead of the one being written, a few a worker: enough to keep every worker
 // busy while a large page is written, without holding the file twice in memory.
 constexpr int PagesAheadPerWorker = 4;
+
+bool SameLines(const TStringList* A, const TStringList* B)
+{
+    if (!A || !B || A->Count() != B->Count())
+        return false;
+    for (int i = 0; i < A->Count(); ++i)
+        if (A->Strings(i) != B->Strings(i))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -94,10 +106,15 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     if (workers < 2 || !TakesRecords() || !kvnFile() || !OwnDefinition() || FDefinitionFormat ||
         !FProjectFile)
         return false;
+    // A definition gone since this reader was made would be asked for: none is.
+    if (int(FPageWriters.size()) < workers && !QFileInfo::exists(DefFileName()))
+        return false;
     while (int(FPageWriters.size()) < workers) {
         auto writer = std::make_unique<TIoCadFile>(FMadeOfFileName, FProjectFile, false,
                                                    FMadeOfDirectory, FMadeOfAltDefinition);
-        if (writer->ErrorMessage() != NoError || !writer->SaveFormatFound())
+        // A definition changed on disk since would write other records.
+        if (writer->ErrorMessage() != NoError || !writer->SaveFormatFound() ||
+            !SameLines(writer->DefinitionLines(), DefinitionLines()))
             return false;
         FPageWriters.push_back(std::move(writer));
     }

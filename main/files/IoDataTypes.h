@@ -333,6 +333,8 @@ public:
     void SetBytesRead(Integer Value) { FBytesRead = Value; }
     Byte DefaultFormat() const { return FDefaultFormat; }
     const String& DefFileName() const { return FDefFileName; }
+    // The definition's lines as they were read; none before.
+    const TStringList* DefinitionLines() const { return FDefinitionLines.get(); }
     void SetDefFileName(const String& Value) { FDefFileName = Value; }
     Integer DispNo() const { return FDispNo; }
     void SetDispNo(Integer Value) { FDispNo = Value; }
