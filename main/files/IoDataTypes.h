@@ -117,7 +117,9 @@ public:
         const TIo_DataType kind = AIoDataType->io_DataType();
         if (kind != FIoMainState && IoMainStates.Contains(kind)) {
             FIoMainState = kind;
-            IoReadingLibType = kind == io_LibTypeData;
+            // Process-wide: the writers of pages saved side by side only read it.
+            if (const bool libType = kind == io_LibTypeData; IoReadingLibType != libType)
+                IoReadingLibType = libType;
         }
         MainStateChanged();
     }
