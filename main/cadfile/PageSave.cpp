@@ -50,6 +50,9 @@ int TIoCadFile::PageSaveThreads()
 
 void TIoCadFile::MirrorPageSaveState(const TIoCadFile& AMain)
 {
+    // A save that ended by an exception left its mirror as it was.
+    if (FMirrorSwapped)
+        EndPageSaveMirror();
     InitObjectData();
     FDrawing = AMain.FDrawing;
     FCurPage = AMain.FCurPage;

@@ -229,6 +229,18 @@ TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
         many->AddPage(page);
     }
     compare(*many);
+
+    // A save that a failure on the saving thread ends (here the gauge) leaves the workers'
+    // writers fit for the next save.
+    const TCadFileServices kept = CadFileServices();
+    TCadFileServices failing = kept;
+    failing.UpdateGauge = [](int, bool) { throw std::runtime_error("gauge"); };
+    SetCadFileServices(failing);
+    TIoCadFile::SetPageSaveThreads(3);
+    EXPECT_FALSE(TrySave(*many, QStringLiteral("w.PRO")));
+    SetCadFileServices(kept);
+    FMessages.clear();
+    compare(*many);
 }
 
 // Random library types saved as symbol files, loaded as symbols and saved again.
