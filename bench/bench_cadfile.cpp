@@ -241,12 +241,30 @@ void SetCounters(benchmark::State& AState)
     AState.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024;
 }
 
+// The file's bytes as the last save left them.
+QByteArray SavedBytes(bool AZipped)
+{
+    QFile file(Bench().Path(AZipped));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the saved benchmark file");
+    return file.readAll();
+}
+
+// Argument: the threads that format the pages (1: the saving thread alone; 0: one a processor
+// up to 8). "same_bytes" is 1 when the file equals the one the saving thread alone writes.
 void BM_Save(benchmark::State& AState, bool AZipped)
 {
+    TIoCadFile::SetPageSaveThreads(1);
     Bench().Save(false);
+    Bench().Save(AZipped);
+    const QByteArray alone = SavedBytes(AZipped);
+    TIoCadFile::SetPageSaveThreads(int(AState.range(0)));
     qint64 size = 0;
     for (auto _ : AState)
         size = Bench().Save(AZipped);
+    AState.counters["same_bytes"] = SavedBytes(AZipped) == alone ? 1 : 0;
+    AState.counters["threads"] = TIoCadFile::PageSaveThreads();
+    TIoCadFile::SetPageSaveThreads(0);
     AState.counters["file_MB"] = double(size) / 1e6;
     AState.counters["target_s"] = 0.55;
     SetCounters(AState);
@@ -357,8 +375,8 @@ void WholeRuns(benchmark::internal::Benchmark* ABench)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Save, plain, false)->Apply(WholeRuns);
-BENCHMARK_CAPTURE(BM_Save, zipped, true)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Save, plain, false)->ArgName("threads")->Arg(1)->Arg(0)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Save, zipped, true)->ArgName("threads")->Arg(1)->Arg(0)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Load, plain, false)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Load, zipped, true)->Apply(WholeRuns);
 // The CPU time is the opening thread's own (the CRC and mapping threads' work not counted).

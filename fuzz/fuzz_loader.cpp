@@ -2,7 +2,8 @@
 // a project file (plain, or a zip archive) or, with bit 0 of the first byte, a symbol file,
 // loaded as a library type or, with bit 2, laid out on a page; bit 1 loads pages 2 and 5 alone.
 // A project that loads is saved, loaded and saved again: the two saves must be the same bytes
-// (a project is stable after one load). A symbol load leaves no library type in the project.
+// (a project is stable after one load), and the first the same as one saved with every page on
+// the saving thread. A symbol load leaves no library type in the project.
 // The lines are read and cut ahead on a thread of their own unless bit 3 is set.
 
 #include "cadfile/CadFileServices.h"
@@ -157,6 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     const QByteArray saved = Save(*drawing, first);
     if (saved.isEmpty())
         std::abort();
+    // Pages formatted on worker threads give the bytes of the saving thread alone.
+    TIoCadFile::SetPageSaveThreads(1);
+    const QByteArray alone = Save(*drawing, first);
+    TIoCadFile::SetPageSaveThreads(0);
+    if (alone != saved) {
+        QFile kept(Folder->filePath("first-on-workers.PRO"));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(saved);
+        kept.close();
+        std::abort();
+    }
     // The saved header carries the project's open password: the second load gives it.
     const String password = drawing->OpenPassWord();
     SetFilePasswordQuery([password](const String&, int, String& ATyped) {

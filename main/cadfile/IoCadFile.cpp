@@ -19,7 +19,9 @@
 
 TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
                        const String& ADirectory, const String& AAltDefFileName)
-    : TIoDataTypes(AFileName, AAltDefFileName, ADirectory), FProjectFile(AProjectFile)
+    : TIoDataTypes(AFileName, AAltDefFileName, ADirectory), FProjectFile(AProjectFile),
+      FMadeOfFileName(AFileName), FMadeOfDirectory(ADirectory),
+      FMadeOfAltDefinition(AAltDefFileName)
 {
     Q_UNUSED(ASymbolFile);
     ReadAndSetSharedData();

@@ -147,6 +147,10 @@ public:
     ~TIoCadFile() override;
 
     const TIoCadOptions& Options() const { return FOptions; }
+    // Threads that format the pages of a save: 0 (the default) one a processor up to 8, 1 every
+    // page on the saving thread. Process-wide.
+    static void SetPageSaveThreads(int ACount);
+    static int PageSaveThreads();
     void InitSingleCommands();
 
     // --- Reading ------------------------------------------------------------------------------
@@ -441,6 +445,14 @@ protected:
     void StorePageData(TIODataType* ARecord);
     void SavePageCollection(TIODataType* ARecord);
     void SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber);
+    // The pages formatted on worker threads, each by a writer of its own on this definition,
+    // and written here in page order: the same bytes as one page after another. False, with
+    // nothing written, where that cannot be had (one thread, one page, unbuffered or foreign
+    // writing): the caller writes them itself.
+    bool SavePagesOnWorkers(TIODataType* ARecord);
+    // A worker's writer takes the state a page's records are written in from AMain.
+    void MirrorPageSaveState(const TIoCadFile& AMain);
+    void EndPageSaveMirror();
     // The page's designation as higher-level and location texts.
     void StoreIEC750Data(TIODataType* ARecord);
     void SaveIEC750Data(TIODataType* ARecord);
@@ -698,6 +710,12 @@ protected:
     int FErrorLine = 0;
     bool FStoreFailed = false;
     bool FProjectFile = false;
+    // What this reader was made of, for the writers of the worker threads.
+    String FMadeOfFileName;
+    String FMadeOfDirectory;
+    String FMadeOfAltDefinition;
+    std::vector<std::unique_ptr<TIoCadFile>> FPageWriters;
+    bool FMirrorSwapped = false;
     String FRecordError;
 
     // Reading: the open line, arc and symbol (owned until placed), the reference records'

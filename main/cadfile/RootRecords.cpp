@@ -445,7 +445,8 @@ void TIoCadFile::SavePageCollection(TIODataType* ARecord)
         return;
     const int current = FDrawing->PageIndex();
     const TDocPages* pages = FDrawing->Pages();
-    for (int i = 0; i < pages->Count() && IoErrorNo() == 0; ++i) {
+    const bool done = SavePagesOnWorkers(ARecord);
+    for (int i = 0; !done && i < pages->Count() && IoErrorNo() == 0; ++i) {
         FDrawing->SetPageIndex(i + 1);
         SaveAPage(ARecord, pages->Page(i), i + 1);
         if (FSaveGaugeOn)

@@ -14,7 +14,8 @@ TBlockWriter::~TBlockWriter()
     FThread.join();
 }
 
-int TBlockWriter::Hand(String& ABlock)
+template <class TBlock>
+int TBlockWriter::Queue(TBlock& ABlock, TBlock& AQueued, TBlock& ASpent, bool AAreBytes)
 {
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [this] { return !FHasQueued || FFailure != 0; });
@@ -22,13 +23,24 @@ int TBlockWriter::Hand(String& ABlock)
         ABlock.resize(0);
         return FFailure;
     }
-    FQueued = std::move(ABlock);
+    AQueued = std::move(ABlock);
+    FQueuedAreBytes = AAreBytes;
     FHasQueued = true;
-    ABlock = std::move(FSpent);
-    FSpent = String();
+    ABlock = std::move(ASpent);
+    ASpent = TBlock();
     lock.unlock();
     FChanged.notify_all();
     return 0;
+}
+
+int TBlockWriter::Hand(String& ABlock)
+{
+    return Queue(ABlock, FQueued, FSpent, false);
+}
+
+int TBlockWriter::HandBytes(QByteArray& ABlock)
+{
+    return Queue(ABlock, FQueuedBytes, FSpentBytes, true);
 }
 
 int TBlockWriter::Drain()
@@ -46,6 +58,8 @@ void TBlockWriter::Run()
         if (!FHasQueued)
             return;
         String block = std::move(FQueued);
+        QByteArray bytes = std::move(FQueuedBytes);
+        const bool encoded = FQueuedAreBytes;
         FHasQueued = false;
         FWriting = true;
         // Only this thread sets the failure.
@@ -55,17 +69,21 @@ void TBlockWriter::Run()
         int result = kfOK;
         if (!failed) {
             try {
-                result = FFile->WriteStr(block);
+                result = encoded ? FFile->WriteBytes(bytes) : FFile->WriteStr(block);
             } catch (...) {
                 result = kfWriteError;
             }
         }
         // The memory stays for a later block.
         block.resize(0);
+        bytes.resize(0);
         lock.lock();
         if (result != kfOK && FFailure == 0)
             FFailure = result;
-        FSpent = std::move(block);
+        if (encoded)
+            FSpentBytes = std::move(bytes);
+        else
+            FSpent = std::move(block);
         FWriting = false;
         FChanged.notify_all();
     }

@@ -7,6 +7,8 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QByteArray>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -24,20 +26,27 @@ public:
     // back an empty text that keeps the memory of a written block. Nothing is queued once a
     // write failed; the result is the first failure's code (0 while none).
     int Hand(String& ABlock);
+    // The same for bytes already in the container's encoding.
+    int HandBytes(QByteArray& ABlock);
     // Waits until every queued block is written; the first failure's code, 0 when none.
     int Drain();
 
 private:
+    template <class TBlock>
+    int Queue(TBlock& ABlock, TBlock& AQueued, TBlock& ASpent, bool AAreBytes);
     void Run();
 
     TkvnCustomFile* FFile;
     std::mutex FLock;
     std::condition_variable FChanged;
     String FQueued;
+    QByteArray FQueuedBytes;
+    bool FQueuedAreBytes = false;
     bool FHasQueued = false;
     bool FWriting = false;
     bool FStop = false;
     String FSpent;
+    QByteArray FSpentBytes;
     int FFailure = 0;
     std::thread FThread;
 };

@@ -117,7 +117,9 @@ public:
         const TIo_DataType kind = AIoDataType->io_DataType();
         if (kind != FIoMainState && IoMainStates.Contains(kind)) {
             FIoMainState = kind;
-            IoReadingLibType = kind == io_LibTypeData;
+            // Process-wide: the writers of pages saved side by side only read it.
+            if (const bool libType = kind == io_LibTypeData; IoReadingLibType != libType)
+                IoReadingLibType = libType;
         }
         MainStateChanged();
     }
@@ -279,6 +281,15 @@ public:
     // IoFlush. Switching off flushes.
     void SetWriteBuffered(bool AOn);
     void IoFlush();
+    // While on, what is written stays in this engine's buffer, with no container (a page
+    // formatted on a worker thread); TakeCapturedText hands it out in AOut and goes on in the
+    // memory AOut had.
+    void SetWriteCapture(bool AOn) { FWriteCapture = AOn; }
+    void TakeCapturedText(String& AOut);
+    // Text another engine formatted, in the container's encoding (TkvnCustomFile::
+    // EncodingOfWrites), written after what this one wrote so far; ABytes comes back empty with
+    // memory to encode into again.
+    void WriteEncodedText(QByteArray& ABytes);
 
     // --- Properties ---------------------------------------------------------------------------
 
@@ -324,6 +335,8 @@ public:
     void SetBytesRead(Integer Value) { FBytesRead = Value; }
     Byte DefaultFormat() const { return FDefaultFormat; }
     const String& DefFileName() const { return FDefFileName; }
+    // The definition's lines as they were read; none before.
+    const TStringList* DefinitionLines() const { return FDefinitionLines.get(); }
     void SetDefFileName(const String& Value) { FDefFileName = Value; }
     Integer DispNo() const { return FDispNo; }
     void SetDispNo(Integer Value) { FDispNo = Value; }
@@ -449,7 +462,10 @@ protected:
         SettleWriteBuffer();
         return &FWriteBuffer;
     }
-    bool TakesRecords() const { return FWriteBuffered && FkvnFile && FIoErrorNo == 0; }
+    bool TakesRecords() const
+    {
+        return FWriteBuffered && (FkvnFile || FWriteCapture) && FIoErrorNo == 0;
+    }
     // The room made behind the buffered records goes before anything else reaches the buffer.
     void SettleWriteBuffer()
     {
@@ -460,6 +476,7 @@ protected:
     }
     // The full buffer goes to the block writer (made on first use).
     void HandWriteBuffer();
+    void StartBlockWriter();
     // Waits for the blocks handed; their failure becomes IoErrorNo.
     void DrainBlockWriter();
     void ShowMessage(const String& AText);
@@ -520,6 +537,7 @@ protected:
     bool FReadAsTextFile = false;
     String FSaveFileName;
     bool FWriteBuffered = false;
+    bool FWriteCapture = false;
     std::unique_ptr<TBlockWriter> FBlockWriter;
     // The value a reading error is about, for its message.
     String FErrorValue;

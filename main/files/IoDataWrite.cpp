@@ -344,7 +344,7 @@ bool TIoDataTypes::BufferRecord(TIODataType* ARecord, bool AWithEnd)
     if (!TakesRecords())
         return false;
     AppendRecordText(FWriteBuffer, ARecord, true, AWithEnd, &FWriteRoom);
-    if (AWithEnd && FWriteBuffer.size() - FWriteRoom >= WriteBlockSize)
+    if (AWithEnd && !FWriteCapture && FWriteBuffer.size() - FWriteRoom >= WriteBlockSize)
         HandWriteBuffer();
     return true;
 }
@@ -451,7 +451,7 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
 {
     if (FIoErrorNo != 0)
         return;
-    if (!FkvnFile) {
+    if (!FkvnFile && !(FWriteCapture && FWriteBuffered)) {
         FIoErrorNo = kfNotOpen;
         return;
     }
@@ -460,16 +460,15 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
         FWriteBuffer += OutStr;
         if (WithCrLf)
             FWriteBuffer += CrLf;
-        if (FWriteBuffer.size() >= WriteBlockSize)
+        if (!FWriteCapture && FWriteBuffer.size() >= WriteBlockSize)
             HandWriteBuffer();
         return;
     }
     FIoErrorNo = Word(WithCrLf ? FkvnFile->WriteLn(OutStr) : FkvnFile->WriteStr(OutStr));
 }
 
-void TIoDataTypes::HandWriteBuffer()
+void TIoDataTypes::StartBlockWriter()
 {
-    SettleWriteBuffer();
     if (FIoErrorNo == 0 && FkvnFile && !FBlockWriter) {
         try {
             FBlockWriter = std::make_unique<TBlockWriter>(FkvnFile);
@@ -477,6 +476,12 @@ void TIoDataTypes::HandWriteBuffer()
             // No thread to be had: written here.
         }
     }
+}
+
+void TIoDataTypes::HandWriteBuffer()
+{
+    SettleWriteBuffer();
+    StartBlockWriter();
     if (FIoErrorNo != 0 || !FBlockWriter) {
         IoFlush();
         return;
@@ -513,6 +518,38 @@ void TIoDataTypes::IoFlush()
         FIoErrorNo = kfNotOpen;
     // The capacity stays for the next block.
     FWriteBuffer.resize(0);
+}
+
+void TIoDataTypes::TakeCapturedText(String& AOut)
+{
+    SettleWriteBuffer();
+    // AOut's memory is kept for what is written next.
+    AOut.swap(FWriteBuffer);
+    FWriteBuffer.resize(0);
+}
+
+void TIoDataTypes::WriteEncodedText(QByteArray& ABytes)
+{
+    if (FIoErrorNo != 0 || ABytes.isEmpty())
+        return;
+    if (!FkvnFile) {
+        FIoErrorNo = kfNotOpen;
+        return;
+    }
+    // What this engine wrote goes first.
+    if (FWriteBuffered && FWriteBuffer.size() - FWriteRoom > 0)
+        HandWriteBuffer();
+    if (FIoErrorNo != 0)
+        return;
+    StartBlockWriter();
+    if (FBlockWriter) {
+        FIoErrorNo = Word(FBlockWriter->HandBytes(ABytes));
+        return;
+    }
+    IoFlush();
+    if (FIoErrorNo == 0)
+        FIoErrorNo = Word(FkvnFile->WriteBytes(ABytes));
+    ABytes.resize(0);
 }
 
 void TIoDataTypes::SetWriteBuffered(bool AOn)

@@ -167,6 +167,41 @@ QByteArray TKvnEncoding::Encode(const String& AText) const
     }
 }
 
+void TKvnEncoding::EncodeInto(QByteArray& AOut, const String& AText) const
+{
+    if (FForm != TForm::Utf8) {
+        AOut = Encode(AText);
+        return;
+    }
+    // As QString::toUtf8 encodes: a broken surrogate becomes '?'.
+    const qsizetype length = AText.size();
+    AOut.resize(length * 3);
+    auto* out = reinterpret_cast<uchar*>(AOut.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(AText.constData());
+    for (qsizetype i = 0; i < length; ++i) {
+        const char32_t unit = in[i];
+        if (unit < 0x80) {
+            *out++ = uchar(unit);
+        } else if (unit < 0x800) {
+            *out++ = uchar(0xC0 | (unit >> 6));
+            *out++ = uchar(0x80 | (unit & 0x3F));
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            *out++ = uchar(0xE0 | (unit >> 12));
+            *out++ = uchar(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = uchar(0x80 | (unit & 0x3F));
+        } else if (unit < 0xDC00 && i + 1 < length && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (in[++i] - 0xDC00);
+            *out++ = uchar(0xF0 | (code >> 18));
+            *out++ = uchar(0x80 | ((code >> 12) & 0x3F));
+            *out++ = uchar(0x80 | ((code >> 6) & 0x3F));
+            *out++ = uchar(0x80 | (code & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    AOut.resize(reinterpret_cast<char*>(out) - AOut.data());
+}
+
 // ---------------------------------------------------------------------------------------------
 // TkvnCustomFile
 
@@ -462,12 +497,34 @@ int TkvnCustomFile::WriteStr(const String& AStr)
         return kfOK;
     if (!FStream || !fIsOpen)
         return kfNotOpen;
+    QByteArray bytes;
+    try {
+        bytes = fEncoding ? fEncoding->Encode(AStr) : TKvnEncoding::UTF8().Encode(AStr);
+    } catch (const std::exception& e) {
+        SetError(e);
+        return kfWriteError;
+    }
+    return WriteBytes(bytes);
+}
+
+TKvnEncoding TkvnCustomFile::EncodingOfWrites() const
+{
+    return fEncoding ? *fEncoding : TKvnEncoding::UTF8();
+}
+
+int TkvnCustomFile::WriteBytes(const QByteArray& ABytes)
+{
+    ForgetLineEnds();
+    if (FUserAbort)
+        return kfAborted;
+    if (ABytes.isEmpty())
+        return kfOK;
+    if (!FStream || !fIsOpen)
+        return kfNotOpen;
     try {
         const Int64 size = FStream->Size();
         const Int64 position = FStream->Position();
-        const QByteArray bytes =
-            fEncoding ? fEncoding->Encode(AStr) : TKvnEncoding::UTF8().Encode(AStr);
-        const Int64 length = PutBytes(bytes, position, size);
+        const Int64 length = PutBytes(ABytes, position, size);
         fISDirty = true;
         if (FThrough)
             WriteThrough(position, length);

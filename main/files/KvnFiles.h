@@ -74,6 +74,8 @@ public:
 
     String Decode(const char* AData, qsizetype ALength) const;
     QByteArray Encode(const String& AText) const;
+    // Encode into AOut, whose memory is used again where it suffices.
+    void EncodeInto(QByteArray& AOut, const String& AText) const;
 
     bool operator==(const TKvnEncoding&) const = default;
 
@@ -131,6 +133,10 @@ public:
     // Raises EKvnFileError for a code other than 0.
     virtual void CheckIOError(int AioError);
     virtual int WriteStr(const String& AStr);
+    // Bytes already in the content's encoding (EncodingOfWrites), written as WriteStr writes.
+    int WriteBytes(const QByteArray& ABytes);
+    // The encoding WriteStr writes in.
+    TKvnEncoding EncodingOfWrites() const;
     virtual int WriteLn(const String& AStr);
     // Cuts the content at the current position.
     virtual int Flush();

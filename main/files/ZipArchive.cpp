@@ -335,7 +335,11 @@ namespace {
 // into one stream that any inflater reads. The bytes depend on the content alone, never on the
 // threads.
 constexpr Int64 DeflateChunk = 1 << 20;
-constexpr int DeflateWorkers = 4;
+// One a processor, up to 8: a saved project's pages are formatted on as many.
+int DeflateWorkers()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
 constexpr uInt DeflateWindow = 32768;
 
 struct TDeflatedChunk {
@@ -399,7 +403,7 @@ QByteArray DeflateInChunks(const char* AData, Int64 ASize, uLong& ACrc,
             std::atomic<bool>& Stop;
             ~TStop() { Stop = true; }
         } stopOnExit{stop};
-        const int threads = static_cast<int>(std::min<Int64>(DeflateWorkers, count));
+        const int threads = static_cast<int>(std::min<Int64>(DeflateWorkers(), count));
         for (int t = 0; t < threads; ++t)
             workers.emplace_back(work);
         Int64 reported = 0;

@@ -3,6 +3,7 @@
 #include "RoundTripTestSupport.h"
 
 #include "cadfile/CadFileServices.h"
+#include "cadfile/IoCadFile.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -10,6 +11,8 @@
 #include "files/KvnFiles.h"
 #include "files/ProjectData.h"
 #include "model/ApplicationData.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Streams.h"
@@ -185,6 +188,59 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
         for (TIo_DataType kind : family.Kinds)
             EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
     ExpectEveryKindWritten(io_SchematicData);
+}
+
+// Pages formatted on worker threads give the bytes of one page after another: random projects,
+// and one of many pages (every family run again and again), so that workers run ahead of the
+// writing and wait for it. A page's records must not lean on what the page before it left.
+TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
+{
+    TRandom random(57);
+    const auto restore = qScopeGuard([] { TIoCadFile::SetPageSaveThreads(0); });
+    auto compare = [this](TDrawing& AProject) {
+        TIoCadFile::SetPageSaveThreads(1);
+        const QByteArray alone = SaveProject(AProject, QStringLiteral("w.PRO"));
+        for (const int threads : {2, 3, 8}) {
+            TIoCadFile::SetPageSaveThreads(threads);
+            ASSERT_EQ(SaveProject(AProject, QStringLiteral("w.PRO")), alone) << threads;
+        }
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "project " << round);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        FSettings->SetCompressProjectFiles(round % 3 == 2);
+        compare(*RandomProject(random));
+    }
+    FSettings->SetCompressProjectFiles(false);
+    auto many = RandomProject(random);
+    for (int p = 0; p < 60; ++p) {
+        auto* page = new TDocPage(String::number(p + 100), QStringLiteral("A3"), pt_Schematic, 1.0,
+                                  0, 2500, 0, 0, nullptr);
+        for (int l = 0; l <= p % 7; ++l) {
+            auto* line = new TGdrLine(l + 1, ls_Solid, 250 + p, 0, 0);
+            line->AddLinePoint({p * 1000, l * 500, 0});
+            line->AddLinePoint({p * 1000 + 5000, l * 500, 0});
+            page->InsertLine(line);
+        }
+        auto* text = new TGdrText(RandomText(random, 3), 0, 250, 0, to_LB, 0, {p, 100000, 0});
+        text->SetTextType(tt_FreeText);
+        page->InsertText(text);
+        many->AddPage(page);
+    }
+    compare(*many);
+
+    // A save that a failure on the saving thread ends (here the gauge) leaves the workers'
+    // writers fit for the next save.
+    const TCadFileServices kept = CadFileServices();
+    TCadFileServices failing = kept;
+    failing.UpdateGauge = [](int, bool) { throw std::runtime_error("gauge"); };
+    SetCadFileServices(failing);
+    TIoCadFile::SetPageSaveThreads(3);
+    EXPECT_FALSE(TrySave(*many, QStringLiteral("w.PRO")));
+    SetCadFileServices(kept);
+    FMessages.clear();
+    compare(*many);
 }
 
 // Random library types saved as symbol files, loaded as symbols and saved again.

@@ -826,6 +826,27 @@ TEST_F(KvnFileTest, EncodingOfFiles)
     EXPECT_FALSE(CreateUnicodeFile(FDir.File("new.ini")));
 }
 
+// Bytes encoded into memory that is used again are the bytes a write encodes, in every form,
+// for broken surrogates too, and whatever the memory held before.
+TEST_F(KvnFileTest, EncodingIntoKeptMemoryGivesTheWrittenBytes)
+{
+    const String texts[] = {
+        String(),
+        QStringLiteral("plain ASCII"),
+        QString::fromUtf8("\xC3\xA4\xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xB8\xAD"),
+        String(QChar(0xD800)) + u'x' + QChar(0xDC00) + QChar(0xD83D),
+    };
+    for (const TKvnEncoding& encoding : {TKvnEncoding::UTF8(), TKvnEncoding::FromCodePage(1200),
+                                         TKvnEncoding::FromCodePage(1252)}) {
+        QByteArray kept(1000, 'z');
+        for (const String& text : texts) {
+            encoding.EncodeInto(kept, text);
+            EXPECT_EQ(kept, encoding.Encode(text))
+                << encoding.CodePage() << " " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(KvnFileTest, SettingsFileBecomesUnicode)
 {
     EXPECT_TRUE(ConvertSettingsFileToUnicode(FDir.File("KvnCad.INI")));
