@@ -88,6 +88,22 @@ bool TPanelLayoutPage::DrawPanelLayoutImage(int index, QLabel* picture, QSize si
     return ok;
 }
 
+int TPanelLayoutPage::PlacingWidth() const
+{
+    if (FScrollBox->isVisible())
+        return FScrollBox->viewport()->width();
+    // A tab never shown has no size yet: it is laid out at the size of the tab shown, so where
+    // the panels go does not depend on whether the user looked at the layout first.
+    QWidget* page = FScrollBox->parentWidget();
+    const auto* tabs = FForm.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    const QWidget* shown = tabs ? tabs->currentWidget() : nullptr;
+    if (page && shown && shown != page && shown->isVisible() && page->layout()) {
+        page->resize(shown->size());
+        page->layout()->setGeometry(page->rect());
+    }
+    return FScrollBox->contentsRect().width();
+}
+
 void TPanelLayoutPage::TabSheetPanelLayoutShow()
 {
     if (!FCanvas)
@@ -133,8 +149,8 @@ void TPanelLayoutPage::TabSheetPanelLayoutShow()
 
         if (panel.FPosition == TScreenPoint{-1, -1}) {
             const TFreePosition free =
-                GetFreePosition(placed, extent.width(), extent.height(),
-                                FScrollBox->viewport()->width(), o.SystemDataMinimumDistancePanels);
+                GetFreePosition(placed, extent.width(), extent.height(), PlacingWidth(),
+                                o.SystemDataMinimumDistancePanels);
             panel.FPosition = {free.X, free.Y};
         }
         picture->move(panel.FPosition.X, panel.FPosition.Y);

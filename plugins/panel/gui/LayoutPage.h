@@ -30,6 +30,8 @@ private:
     // The panel's drawing scaled to size (its own size when empty); false when a module
     // picture could not be loaded (what was drawn stays, the picture cannot be moved).
     bool DrawPanelLayoutImage(int index, QLabel* picture, QSize size);
+    // The width of the area the panels are placed in, also while the tab was never shown.
+    int PlacingWidth() const;
 
     TFormTessaro& FForm;
     QScrollArea* FScrollBox = nullptr;

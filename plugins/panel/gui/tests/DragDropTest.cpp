@@ -584,6 +584,18 @@ TEST_F(DragDropInProgram, AKitProjectOfThreePanelsGeneratesThroughTheLoader)
     }
     // Three enclosures, 30 modules and the supply.
     EXPECT_EQ(handles.size(), 34) << QStringList(handles.keys()).join(' ').toStdString();
+    // The layout tab was never shown, yet the enclosures stand side by side as on a shown tab.
+    std::int32_t lastX = -1, firstY = 0;
+    for (const char* name : {"-A1", "-A2", "-A3"}) {
+        ASSERT_TRUE(handles.contains(name)) << name;
+        std::int32_t x = 0, y = 0, z = 0, layer = 0;
+        App.GetSymbolPos(pageIndex, handles[name], x, y, z, layer);
+        if (lastX < 0)
+            firstY = y;
+        EXPECT_EQ(y, firstY) << name;
+        EXPECT_GT(x, lastX) << name;
+        lastX = x;
+    }
 
     ASSERT_TRUE(App.SetOleProject(App.GetActiveProject()));
     const auto traced = [&](int handle, int connection) {
