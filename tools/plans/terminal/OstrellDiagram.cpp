@@ -72,7 +72,8 @@ void TOstrell::ExecuteRequestData()
         Host(), Filter, C.OnlyOncePerSignal, C.OnlyOncePerSignalShowSignal, C.ExtInt, Run);
     if (Terminated() || !FKvnTerminalPlanData)
         return;
-    if (C.IncludedKvnItems())
+    // The filter takes every strip for an empty list; sorting by it would drop them all.
+    if (C.IncludedKvnItems() && C.IncludedKvnItems()->Count() > 0)
         FKvnTerminalPlanData->Sort(*C.IncludedKvnItems());
     if (!Terminated() && FKvnTerminalPlanData->TerminalList->Count() == 0)
         throw ETools(

@@ -173,8 +173,10 @@ int TCalcTerminalPlan::Calculate()
     Context.SpecialSize = [&Sizes](TKvnSymbol& S) { return Sizes.Get(S); };
     // Directions were computed above for the symbols as they are turned now.
     Context.CalcLineDirs = [&Host](TKvnSymbol& S) { CalcLineDirsInRuns(Host, {&S}); };
+    // Both boxes afresh: the turns above changed them.
     Context.PrefetchColumn = [&Host, &Sizes](const std::vector<TKvnSymbol*>& ASymbols) {
         Host.PrefetchSymbolBoxes(ASymbols, 0);
+        Host.PrefetchSymbolBoxes(ASymbols, 2);
         Sizes.Prefetch(ASymbols);
     };
     return CalculateRows(FOstrellData, FConfig, Context, R, FPlaceRectWCS, *FRun.Drawer);
