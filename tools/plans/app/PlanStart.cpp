@@ -378,7 +378,7 @@ int PlanProgramMain(int argc, char** argv)
     if (Started == PlanRunEventLoop)
         Code = App.exec();
     EndPlanProgram();
-    plan::FinishPlanRun();
+    plan::FinishPlanRun(GlobalKvn());
     delete GMainWindow.data();
     SetGlobalKvn(nullptr);
     return Code == 0 ? 0 : 1;

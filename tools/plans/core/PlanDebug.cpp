@@ -21,6 +21,9 @@ QPointer<TDebugForm>& DebugFormRef()
 void AddNode(QTreeWidgetItem* AParent, const TPlanTreeNode& ANode)
 {
     auto* Item = new QTreeWidgetItem(AParent, QStringList{ANode.Text});
+    // The symbol a node stands for, as the window's data of the node.
+    if (ANode.Symbol)
+        Item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(ANode.Symbol)));
     for (const TPlanTreeNode& Child : ANode.Children)
         AddNode(Item, Child);
 }

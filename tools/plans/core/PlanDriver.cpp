@@ -322,8 +322,7 @@ void TCommonDiagram::GeneratePlan()
                 K.CreateProject(FCommonConfig->NewProjectName, FCommonConfig->NewProjectFilename);
             if (NewProject == 0)
                 throw Exception(GetToolString(20073));
-            CopyRefDesDisplayFormats(K, FOrigProjectHandle, NewProject);
-            CopyRefDesDefinitions(K, FOrigProjectHandle, NewProject);
+            CopyRefDesSettings(K, FOrigProjectHandle, NewProject);
             BringWindowsToFront();
             K.SetOleProject(NewProject);
             K.DropPageCache();
@@ -360,6 +359,7 @@ void TCommonDiagram::GeneratePlan()
             if (!Terminated())
                 Show();
         }
+        CollectAddedPages();
         if (!Terminated()) {
             K.SetCursor(0);
             ExecFormCommand(TExecFormCommand::ecShowLog);
@@ -570,7 +570,7 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
                      {"SetPageReference", {AN, 0}}};
             if (AN == 1)
                 Calls.push_back({"SetPageNumber", {1, FFirstPageNumberInProjectPlan}});
-            RunChecked(K, Calls);
+            SendPageCalls(K, Calls);
         } else if (FUpdate) {
             Calls = {{"CopyEmptyPage",
                       {FOrigProjectHandle, FDiagramsProjectHandle,
@@ -614,11 +614,35 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
             if (AN == 1)
                 Calls.push_back({"SetPageNumber", {1, QStringLiteral("1")}});
             Calls.push_back({"SetPageReference", {AN, 0}});
-            RunChecked(K, Calls);
+            SendPageCalls(K, Calls);
             if (!AHeader2.isEmpty())
                 SetHeader(AN, 1, AHeader2);
         }
         FDestPageCount = AN + 1;
+    } catch (const std::exception&) {
+        throw Exception(GetToolString(20067));
+    }
+}
+
+void TCommonDiagram::SendPageCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    FAddedPages.Send(AKvn, ACalls);
+    AKvn.DropPageCache();
+    // In process they have run: their answers are checked here, as ever.
+    if (AKvn.InProcess())
+        CollectAddedPages();
+}
+
+void TCommonDiagram::CollectAddedPages()
+{
+    try {
+        std::vector<TPlanCallSpec> Calls;
+        std::vector<QVariantList> Out;
+        for (auto& [Call, Answer] : FAddedPages.Collect()) {
+            Calls.push_back(std::move(Call));
+            Out.push_back(std::move(Answer));
+        }
+        CheckAnswers(Out, Calls);
     } catch (const std::exception&) {
         throw Exception(GetToolString(20067));
     }
@@ -808,8 +832,7 @@ void TCommonDiagram::CreateTermFigureFixed()
     }
     if (H == 0)
         throw ETools(GetToolString(20064) + u' ' + Name);
-    FTermFigureFixed = std::make_unique<TKvnSymbolFigure>(Host(), Name, H);
-    K.RemoveSymbol(0, H);
+    FTermFigureFixed = std::make_unique<TKvnSymbolFigure>(ReadSymbolFigure(K, H, true));
 }
 
 void TCommonDiagram::CreateSymbolSubstList()
@@ -1005,12 +1028,24 @@ bool GenerateOnePlan(bool AUpdate, TCommonConfig* AConfig, const TUpdateData& AU
     return GeneratePlans(AUpdate, {AConfig}, {AUpdateData});
 }
 
-void FinishPlanRun()
+void FinishPlanRun(TKvn* AKvn)
 {
     const TKvnListsInit Lists = TKvn::KvnListsInitialized();
+    if (!Lists.TermListInitialized && !Lists.CableListInitialized && !Lists.ConnListInitialized)
+        return;
     // A box here would hang a batch run at its end.
-    if (Lists.TermListInitialized || Lists.CableListInitialized || Lists.ConnListInitialized)
-        WriteLog(QStringLiteral("Kvn Lists was not destroyed!!"));
+    WriteLog(QStringLiteral("Kvn Lists was not destroyed!!"));
+    if (!AKvn)
+        return;
+    try {
+        AKvn->FreeTermList();
+        AKvn->FreeCableList();
+        if (Lists.ConnListInitialized)
+            AKvn->FreeConnList();
+    } catch (const std::exception& E) {
+        // The program may be gone at this end; what it kept goes with it.
+        WriteLog(QString::fromUtf8(E.what()));
+    }
 }
 
 } // namespace plan

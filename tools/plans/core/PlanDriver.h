@@ -4,6 +4,7 @@
 // the plan sets that run several plans under one progress window.
 
 #include "PlanConfig.h"
+#include "PlanRoutines.h"
 #include "PlanSubst.h"
 
 #include "tools/toolkit/FormExecution.h"
@@ -99,8 +100,13 @@ public:
     // The whole run on the calling thread over AKvn (a host that runs the program in process).
     void Run(TKvn& AKvn);
 
-    // Page AN of the generated project with its headers; only at the end of it.
+    // Page AN of the generated project with its headers; only at the end of it. The calls that
+    // need no answer are sent without waiting; calls sent later run after them, and the driver
+    // reads their answers when the plan is drawn (CollectAddedPages).
     void AddPage(int AN, const String& AHeader1, const String& AHeader2);
+    // The answers of the pages added so far: 20067 when one failed.
+    void CollectAddedPages();
+    void SendPageCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
     // The substitute file for a symbol, or empty.
     String SubstituteSymbol(const String& ASymbolFile, const String& ANameText);
     void CreateSymbolSubstList();
@@ -184,6 +190,7 @@ private:
     int FTemplatePage = -1;
     QStringList FTemplateHeaders;
     int FDestPageCountOf = 0;
+    TDeferredHostCalls FAddedPages;
 };
 
 // Makes the generation thread of a plan kind; the plan kinds register theirs at start-up.
@@ -235,7 +242,8 @@ bool GeneratePlans(bool AUpdate, const TCommonConfigArray& AConfigs,
                    const TUpdateDataArray& AUpdateData);
 bool GenerateOnePlan(bool AUpdate, TCommonConfig* AConfig, const TUpdateData& AUpdateData);
 
-// The texts of the program's end: one log line when a list of the program was left built.
-void FinishPlanRun();
+// The program's end: one log line when a list of the program was left built, and the lists
+// freed through AKvn (none: only the line).
+void FinishPlanRun(TKvn* AKvn = nullptr);
 
 } // namespace plan

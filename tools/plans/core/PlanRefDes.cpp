@@ -6,10 +6,13 @@
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleKvnAutoObjProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/RefDes.h"
 
+#include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,7 +44,32 @@ public:
                 FBus = kvn::bus::IKvnDrawingProxy(Drawing).Get_ReferenceDesignations();
         }
     }
+    // Over the bus: an object found already (nil: none).
+    explicit TRefDesObject(kvn::bus::TKvnBusObject ABus) : FBus(std::move(ABus)) {}
     bool Exists() const { return FLocal || !FBus.IsNil(); }
+
+    // The answers of several by-name calls, over the bus in one window.
+    std::vector<std::optional<QVariant>>
+    ByNames(const std::vector<std::pair<const char*, QVariant>>& ACalls) const
+    {
+        std::vector<std::optional<QVariant>> Result;
+        if (FLocal || FBus.IsNil()) {
+            for (const auto& [Name, Params] : ACalls)
+                Result.push_back(ByName(Name, Params));
+            return Result;
+        }
+        std::vector<kvn::bus::TBusPendingCall> Sent;
+        for (const auto& [Name, Params] : ACalls)
+            Sent.push_back(FBus.Send(QStringLiteral("IKvnBase"), QStringLiteral("ExecuteByName"),
+                                     {QString::fromLatin1(Name), Params}));
+        for (const kvn::bus::TBusPendingCall& P : Sent) {
+            const QVariantList Out = P.Result();
+            Result.push_back(kvn::KvnVariantToBool(Out.value(1))
+                                 ? std::optional<QVariant>(Out.value(0))
+                                 : std::nullopt);
+        }
+        return Result;
+    }
 
     // The answer of a by-name call; none when the object does not handle it.
     std::optional<QVariant> ByName(const char* AName, const QVariant& AParams = QVariant()) const
@@ -114,6 +142,67 @@ public:
         return Result;
     }
 
+    // The entries of aspects 0, 1 and 2; over the bus the three lists in four windows.
+    std::vector<TEntries> AllEntries() const
+    {
+        std::vector<TEntries> Result(3);
+        if (FLocal || FBus.IsNil()) {
+            for (int Aspect = 0; Aspect <= 2; ++Aspect)
+                Result[size_t(Aspect)] = Entries(Aspect);
+            return Result;
+        }
+        const kvn::bus::IKvnReferenceDesignations2Proxy Designations(FBus);
+        std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> ListsSent;
+        for (int Aspect = 0; Aspect <= 2; ++Aspect)
+            ListsSent.push_back(Designations.Send_Get_List(Aspect));
+        std::vector<kvn::bus::TKvnBusObject> Lists;
+        for (const auto& P : ListsSent)
+            Lists.push_back(P.Result());
+        std::vector<std::pair<size_t, kvn::bus::TBusPending<int32_t>>> CountsSent;
+        for (size_t A = 0; A < Lists.size(); ++A)
+            if (!Lists[A].IsNil())
+                CountsSent.emplace_back(
+                    A, kvn::bus::IKvnReferenceDesignationListProxy(Lists[A]).Send_Get_Count());
+        std::vector<std::pair<size_t, kvn::bus::TBusPending<kvn::bus::TKvnBusObject>>> ItemsSent;
+        std::vector<std::pair<size_t, int32_t>> Counts;
+        for (const auto& [A, P] : CountsSent)
+            Counts.emplace_back(A, P.Result());
+        for (const auto& [A, Count] : Counts)
+            for (int32_t I = 0; I < Count; ++I)
+                ItemsSent.emplace_back(
+                    A, kvn::bus::IKvnReferenceDesignationListProxy(Lists[A]).Send_Get_Item(I));
+        std::vector<std::pair<size_t, kvn::bus::TKvnBusObject>> Items;
+        for (const auto& [A, P] : ItemsSent)
+            Items.emplace_back(A, P.Result());
+        std::vector<
+            std::tuple<size_t, kvn::bus::TBusPending<QString>, kvn::bus::TBusPending<QString>>>
+            Texts;
+        for (const auto& [A, O] : Items) {
+            const kvn::bus::IKvnReferenceDesignationProxy Item(O);
+            Texts.emplace_back(A, Item.Send_Get_Designation(), Item.Send_Get_Description());
+        }
+        for (const auto& [A, Designation, Description] : Texts)
+            Result[A].push_back({Designation.Result(), Description.Result()});
+        return Result;
+    }
+
+    // The entries of aspects 0, 1 and 2 merged in; over the bus in one window.
+    void MergeAll(const std::vector<TEntries>& AEntries) const
+    {
+        if (FLocal || FBus.IsNil()) {
+            for (size_t A = 0; A < AEntries.size(); ++A)
+                Merge(int(A), AEntries[A]);
+            return;
+        }
+        const kvn::bus::IKvnReferenceDesignationsProxy Target(FBus);
+        std::vector<kvn::bus::TBusPending<void>> Pending;
+        for (size_t A = 0; A < AEntries.size(); ++A)
+            for (const auto& [Designation, Description] : AEntries[A])
+                Pending.push_back(Target.Send_Merge(int(A), Designation, Description));
+        for (const auto& P : Pending)
+            P.Result();
+    }
+
     void Merge(int AAspect, const TEntries& AEntries) const
     {
         if (FLocal) {
@@ -135,48 +224,125 @@ private:
     kvn::bus::TKvnBusObject FBus;
 };
 
-String FormatOf(const TRefDesObject& AObject, const char* AName)
+String FormatOf(const std::optional<QVariant>& AAnswer)
 {
-    const std::optional<QVariant> Answer = AObject.ByName(AName);
-    return Answer ? Answer->toString() : QStringLiteral("FLN");
+    return AAnswer ? AAnswer->toString() : QStringLiteral("FLN");
+}
+
+// The designation objects of those projects: over the bus the documents, their drawings and
+// objects found in a few windows for all of them.
+std::vector<TRefDesObject> RefDesObjects(TKvn& AKvn, const std::vector<int>& AHandles)
+{
+    std::vector<TRefDesObject> Result;
+    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
+    if (AKvn.InProcess() || !App) {
+        for (int H : AHandles)
+            Result.emplace_back(AKvn, H);
+        return Result;
+    }
+    const kvn::bus::IKvnDocumentsProxy Documents(App->Get_Documents());
+    const int Count = Documents.Get_Count();
+    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> ItemsSent;
+    for (int K = 0; K < Count; ++K)
+        ItemsSent.push_back(Documents.Send_Item(K));
+    std::vector<kvn::bus::TKvnBusObject> Items;
+    for (const auto& P : ItemsSent)
+        Items.push_back(P.Result());
+    std::vector<kvn::bus::TBusPending<int32_t>> HandlesSent;
+    for (const kvn::bus::TKvnBusObject& D : Items)
+        HandlesSent.push_back(kvn::bus::IKvnDocumentProxy(D).Send_Get_Handle());
+    std::vector<int32_t> Handles;
+    for (const auto& P : HandlesSent)
+        Handles.push_back(P.Result());
+    std::vector<kvn::bus::TKvnBusObject> Docs;
+    for (int H : AHandles) {
+        const auto Found = std::find(Handles.begin(), Handles.end(), H);
+        Docs.push_back(H < 0 || Found == Handles.end() ? kvn::bus::TKvnBusObject()
+                                                       : Items[size_t(Found - Handles.begin())]);
+    }
+    std::vector<std::pair<size_t, kvn::bus::TBusPending<kvn::bus::TKvnBusObject>>> DrawingsSent;
+    for (size_t K = 0; K < Docs.size(); ++K)
+        if (!Docs[K].IsNil())
+            DrawingsSent.emplace_back(K, kvn::bus::IKvnDocumentProxy(Docs[K]).Send_Get_Drawing());
+    std::vector<std::pair<size_t, kvn::bus::TKvnBusObject>> Drawings;
+    for (const auto& [K, P] : DrawingsSent)
+        Drawings.emplace_back(K, P.Result());
+    std::vector<std::pair<size_t, kvn::bus::TBusPending<kvn::bus::TKvnBusObject>>> ObjectsSent;
+    for (const auto& [K, D] : Drawings)
+        if (!D.IsNil())
+            ObjectsSent.emplace_back(
+                K, kvn::bus::IKvnDrawingProxy(D).Send_Get_ReferenceDesignations());
+    std::vector<kvn::bus::TKvnBusObject> Objects(AHandles.size());
+    for (const auto& [K, P] : ObjectsSent)
+        Objects[K] = P.Result();
+    for (const kvn::bus::TKvnBusObject& O : Objects)
+        Result.emplace_back(O);
+    return Result;
+}
+
+void CopyDisplayFormats(const TRefDesObject& ASource, const TRefDesObject& ADest)
+{
+    try {
+        const std::vector<std::optional<QVariant>> Formats =
+            ASource.ByNames({{"GetDisplayFormat1", QVariant()}, {"GetDisplayFormat2", QVariant()}});
+        std::vector<std::pair<const char*, QVariant>> Sets;
+        if (Formats[0])
+            Sets.emplace_back("SetDisplayFormat1", *Formats[0]);
+        if (Formats[1])
+            Sets.emplace_back("SetDisplayFormat2", *Formats[1]);
+        for (const std::optional<QVariant>& Done : ADest.ByNames(Sets))
+            if (!Done)
+                throw Exception(QStringLiteral("Not implementet"));
+    } catch (const std::exception&) {
+        // The generated project keeps its own formats.
+    }
+}
+
+void CopyDefinitions(const TRefDesObject& ASource, const TRefDesObject& ADest)
+{
+    if (!ASource.Exists() || !ADest.Exists())
+        return;
+    ADest.MergeAll(ASource.AllEntries());
 }
 
 } // namespace
 
 void ReadRefDesFormats(TKvn& AKvn, int AProjectHandle)
 {
-    const TRefDesObject Source(AKvn, AProjectHandle);
-    const std::optional<QVariant> Syntax = Source.ByName("GetSyntaxString");
-    if (Syntax)
-        RefDesSyntax().ParseSyntax(Syntax->toString());
+    const std::vector<TRefDesObject> Source = RefDesObjects(AKvn, {AProjectHandle});
+    const std::vector<std::optional<QVariant>> Answers =
+        Source[0].ByNames({{"GetSyntaxString", QVariant()},
+                           {"GetDisplayFormat1", QVariant()},
+                           {"GetDisplayFormat2", QVariant()}});
+    if (Answers[0])
+        RefDesSyntax().ParseSyntax(Answers[0]->toString());
     else
         RefDesSyntax().SetDefault();
-    RefDesDisplayFormat1() = FormatOf(Source, "GetDisplayFormat1");
-    RefDesDisplayFormat2() = FormatOf(Source, "GetDisplayFormat2");
+    RefDesDisplayFormat1() = FormatOf(Answers[1]);
+    RefDesDisplayFormat2() = FormatOf(Answers[2]);
 }
 
 void CopyRefDesDisplayFormats(TKvn& AKvn, int ASource, int ADest)
 {
     try {
-        const TRefDesObject Source(AKvn, ASource), Dest(AKvn, ADest);
-        for (const auto& [Get, Set] : {std::pair{"GetDisplayFormat1", "SetDisplayFormat1"},
-                                       std::pair{"GetDisplayFormat2", "SetDisplayFormat2"}}) {
-            const std::optional<QVariant> Format = Source.ByName(Get);
-            if (Format && !Dest.ByName(Set, *Format))
-                throw Exception(QStringLiteral("Not implementet"));
-        }
+        const std::vector<TRefDesObject> Objects = RefDesObjects(AKvn, {ASource, ADest});
+        CopyDisplayFormats(Objects[0], Objects[1]);
     } catch (const std::exception&) {
-        // The generated project keeps its own formats.
+        // As when a format is not taken.
     }
 }
 
 void CopyRefDesDefinitions(TKvn& AKvn, int ASource, int ADest)
 {
-    const TRefDesObject Source(AKvn, ASource), Dest(AKvn, ADest);
-    if (!Source.Exists() || !Dest.Exists())
-        return;
-    for (int Aspect = 0; Aspect <= 2; ++Aspect)
-        Dest.Merge(Aspect, Source.Entries(Aspect));
+    const std::vector<TRefDesObject> Objects = RefDesObjects(AKvn, {ASource, ADest});
+    CopyDefinitions(Objects[0], Objects[1]);
+}
+
+void CopyRefDesSettings(TKvn& AKvn, int ASource, int ADest)
+{
+    const std::vector<TRefDesObject> Objects = RefDesObjects(AKvn, {ASource, ADest});
+    CopyDisplayFormats(Objects[0], Objects[1]);
+    CopyDefinitions(Objects[0], Objects[1]);
 }
 
 } // namespace plan

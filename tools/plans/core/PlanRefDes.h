@@ -15,5 +15,7 @@ void CopyRefDesDisplayFormats(TKvn& AKvn, int ASource, int ADest);
 // The designations of the three aspects merged into ADest with their descriptions (aspects 0
 // and 1 only where the list interface is missing).
 void CopyRefDesDefinitions(TKvn& AKvn, int ASource, int ADest);
+// Both copies, the two projects' objects found once.
+void CopyRefDesSettings(TKvn& AKvn, int ASource, int ADest);
 
 } // namespace plan

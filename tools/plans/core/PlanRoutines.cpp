@@ -5,11 +5,16 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleConnectionProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleFigureProxy.h"
 #include "libraries/automation/abi/OleLayerProxy.h"
+#include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleStatusObjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/abi/OleSymbolTextsProxy.h"
 #include "platform/rtl/Classes.h"
@@ -18,6 +23,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
 
 #include <cstring>
@@ -164,6 +170,50 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetHeaderFileName(Arg(0), F);
         return {F};
     }
+    if (M == "RemoveSymbol") {
+        K.RemoveSymbol(Arg(0), Arg(1));
+        return {};
+    }
+    if (M == "SetSymbolText") {
+        K.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
+        return {};
+    }
+    if (M == "SetSymbolConnTextsVisible") {
+        K.SetSymbolConnTextsVisible(Arg(0), Arg(1), Arg(2), Arg(3));
+        return {};
+    }
+    if (M == "SetLineOptions") {
+        K.SetLineOptions(Arg(0), Arg(1), Arg(2));
+        return {};
+    }
+    if (M == "PlaceLine") {
+        K.PlaceLine(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7));
+        return {};
+    }
+    // The symbol texts' data and position setters: (page, handle, eight values) and (page,
+    // handle, x, y, z).
+    using TDataSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                          int32_t, int32_t, int32_t, int32_t);
+    using TPosSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
+    static const std::map<std::string_view, TDataSetter> DataSetters = {
+        {"SetSymbolNameData", &TKvnOle::SetSymbolNameData},
+        {"SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData},
+        {"SetSymbolArticleData", &TKvnOle::SetSymbolArticleData},
+        {"SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData}};
+    static const std::map<std::string_view, TPosSetter> PosSetters = {
+        {"SetSymbolNamePos", &TKvnOle::SetSymbolNamePos},
+        {"SetSymbolTypeTextPos", &TKvnOle::SetSymbolTypeTextPos},
+        {"SetSymbolArticlePos", &TKvnOle::SetSymbolArticlePos},
+        {"SetSymbolFunctionPos", &TKvnOle::SetSymbolFunctionPos}};
+    if (const auto D = DataSetters.find(M); D != DataSetters.end()) {
+        (K.*(D->second))(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
+                         Arg(9));
+        return {};
+    }
+    if (const auto P = PosSetters.find(M); P != PosSetters.end()) {
+        (K.*(P->second))(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4));
+        return {};
+    }
     throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
 }
 
@@ -183,6 +233,52 @@ std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSp
         int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
         [&](int K) { return ACalls[size_t(K)].In; },
         [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); });
+}
+
+void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    CallCount += ACalls.size();
+    if (AKvn.InProcess()) {
+        for (const TPlanCallSpec& C : ACalls) {
+            FDone.push_back(CallDirect(AKvn, C));
+            FCalls.push_back(C);
+        }
+        return;
+    }
+    // Answers left unread pile up in the program's connection; a full window is read first.
+    if (FSent.size() + ACalls.size() > size_t(KvnBulkWindow))
+        for (size_t K = FDone.size(); K < FSent.size(); ++K)
+            FDone.push_back(FSent[K].Result());
+    AKvn.Call([&](const auto& AApp) {
+        if constexpr (requires { AApp.Send(QString(), QString(), QVariantList()); }) {
+            for (const TPlanCallSpec& C : ACalls) {
+                FSent.push_back(
+                    AApp.Send(QStringLiteral("IApp"), QString::fromLatin1(C.Member), C.In));
+                FCalls.push_back(C);
+            }
+        }
+    });
+}
+
+std::vector<std::pair<TPlanCallSpec, QVariantList>> TDeferredHostCalls::Collect()
+{
+    std::vector<TPlanCallSpec> Calls;
+    std::vector<QVariantList> Done;
+    std::vector<kvn::bus::TBusPendingCall> Sent;
+    std::swap(Calls, FCalls);
+    std::swap(Done, FDone);
+    std::swap(Sent, FSent);
+    std::vector<std::pair<TPlanCallSpec, QVariantList>> Result;
+    for (size_t K = 0; K < Calls.size(); ++K)
+        Result.emplace_back(Calls[K], K < Done.size() ? Done[K] : Sent[K].Result());
+    return Result;
+}
+
+void TDeferredHostCalls::Clear()
+{
+    FCalls.clear();
+    FDone.clear();
+    FSent.clear();
 }
 
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)
@@ -220,6 +316,31 @@ template <class T, class FSend> std::vector<T> Windows(size_t AN, FSend&& ASend)
             Results.push_back(P.Result());
     }
     return Results;
+}
+
+// AN calls without answers in windows of KvnBulkWindow, a window waited for as one.
+template <class FSend> void SendWindows(size_t AN, FSend&& ASend)
+{
+    std::vector<kvn::bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < AN; Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(AN, Start + KvnBulkWindow); ++K)
+            ASend(K, Open);
+        for (const kvn::bus::TBusPending<void>& P : Open)
+            P.Result();
+    }
+}
+
+// Over the bus: the active project's symbols of those handles (nil where none is).
+std::vector<kvn::bus::TKvnBusObject> BusSymbols(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+{
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        throw Exception(QStringLiteral("No active project"));
+    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    return Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
+        return Drawing.Send_GetSymbolFromHandle(-1, AHandles[K]);
+    });
 }
 
 } // namespace
@@ -265,13 +386,18 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
     return Result;
 }
 
-void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+namespace {
+
+// The designation display options of those symbols: AChange of the present options.
+void ChangeRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles,
+                         bool AReadFirst, const std::function<int(int)>& AChange)
 {
     if (AHandles.empty())
         return;
     if (AKvn.InProcess()) {
         for (int32_t H : AHandles)
-            AKvn.SetSymbolRefDesOptions(APage, H, AKvn.GetSymbolRefDesOptions(APage, H) ^ AFlags);
+            AKvn.SetSymbolRefDesOptions(
+                APage, H, AChange(AReadFirst ? AKvn.GetSymbolRefDesOptions(APage, H) : 0));
         return;
     }
     const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
@@ -290,18 +416,120 @@ void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandl
         Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
             return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
         });
-    const std::vector<int32_t> Options = Windows<int32_t>(Names.size(), [&](size_t K) {
-        return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
+    std::vector<int32_t> Options(Names.size(), 0);
+    if (AReadFirst)
+        Options = Windows<int32_t>(Names.size(), [&](size_t K) {
+            return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
+        });
+    SendWindows(Names.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(
+            kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(AChange(Options[K])));
     });
-    // The setters' answers carry nothing; a window of them is waited for as one.
-    for (size_t Start = 0; Start < Names.size(); Start += KvnBulkWindow) {
-        std::vector<kvn::bus::TBusPending<void>> Open;
-        for (size_t K = Start; K < std::min(Names.size(), Start + KvnBulkWindow); ++K)
-            Open.push_back(
-                kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(Options[K] ^ AFlags));
-        for (const kvn::bus::TBusPending<void>& P : Open)
-            P.Result();
+}
+
+} // namespace
+
+void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
+                       const std::vector<std::pair<int32_t, TRefDes>>& ASymbols)
+{
+    if (ASymbols.empty())
+        return;
+    if (AKvn.InProcess()) {
+        kvn::KvnPtr<kvn::IKvnDrawing> Active;
+        if (!ADrawing) {
+            Active = AKvn.ActiveDrawing();
+            ADrawing = Active.Get();
+        }
+        for (const auto& [Handle, RefDes] : ASymbols)
+            AKvn.SetReferenceID(ADrawing, Handle, RefDes);
+        return;
     }
+    std::vector<int32_t> Handles;
+    for (const auto& S : ASymbols)
+        Handles.push_back(S.first);
+    const std::vector<kvn::bus::TKvnBusObject> Symbols = BusSymbols(AKvn, Handles);
+    std::vector<size_t> Found;
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (!Symbols[K].IsNil())
+            Found.push_back(K);
+    const std::vector<kvn::bus::TKvnBusObject> Texts =
+        Windows<kvn::bus::TKvnBusObject>(Found.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolProxy(Symbols[Found[K]]).Send_Get_SymbolTexts();
+        });
+    const std::vector<kvn::bus::TKvnBusObject> Names =
+        Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
+        });
+    // The sub name has no pipelined setter; the designations written here keep theirs.
+    SendWindows(Names.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        if (Names[K].IsNil())
+            return;
+        const TRefDes& R = ASymbols[Found[K]].second;
+        const kvn::bus::IKvnNameText3Proxy Name(Names[K]);
+        Open.push_back(Name.Send_Set_Text(R.CName));
+        Open.push_back(Name.Send_SetReferenceDesignation(0, R.Func));
+        Open.push_back(Name.Send_SetReferenceDesignation(1, R.Loc));
+        Open.push_back(Name.Send_SetReferenceDesignation(2, R.Prod));
+    });
+}
+
+void SwitchOffReferences(TKvn& AKvn, kvn::IKvnDocument* ADoc, const std::vector<int32_t>& AHandles)
+{
+    if (AHandles.empty())
+        return;
+    if (AKvn.InProcess()) {
+        kvn::KvnPtr<kvn::IKvnDocument> Active;
+        if (!ADoc) {
+            Active = AKvn.GetActiveOleProject();
+            ADoc = Active.Get();
+        }
+        const kvn::safe::IKvnDrawing Drawing(kvn::safe::IKvnDocument(ADoc).Get_Drawing());
+        for (int32_t H : AHandles) {
+            const kvn::KvnPtr<kvn::IKvnSymbol> Symbol = Drawing.GetSymbolFromHandle(-1, H);
+            AKvn.SetSymbolWithReference(ADoc, -1, H, false);
+            const kvn::safe::IKvnConnections Pins(kvn::safe::IKvnSymbol(Symbol).Get_Connections());
+            for (int32_t I = 0, N = Pins.Get_Count(); I < N; ++I)
+                kvn::safe::IKvnConnection(Pins.Get_Item(I)).Set_WithReference(false);
+        }
+        return;
+    }
+    const std::vector<kvn::bus::TKvnBusObject> Symbols = BusSymbols(AKvn, AHandles);
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (Symbols[K].IsNil())
+            throw Exception(
+                QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+    SendWindows(Symbols.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Set_WithReference(false));
+    });
+    const std::vector<kvn::bus::TKvnBusObject> Lists =
+        Windows<kvn::bus::TKvnBusObject>(Symbols.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Get_Connections();
+        });
+    const std::vector<int32_t> Counts = Windows<int32_t>(Lists.size(), [&](size_t K) {
+        return kvn::bus::IKvnConnectionsProxy(Lists[K]).Send_Get_Count();
+    });
+    std::vector<std::pair<size_t, int32_t>> Pins;
+    for (size_t K = 0; K < Lists.size(); ++K)
+        for (int32_t I = 0; I < Counts[K]; ++I)
+            Pins.emplace_back(K, I);
+    const std::vector<kvn::bus::TKvnBusObject> Items =
+        Windows<kvn::bus::TKvnBusObject>(Pins.size(), [&](size_t K) {
+            return kvn::bus::IKvnConnectionsProxy(Lists[Pins[K].first])
+                .Send_Get_Item(Pins[K].second);
+        });
+    SendWindows(Items.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(kvn::bus::IKvnConnectionProxy(Items[K]).Send_Set_WithReference(false));
+    });
+}
+
+void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+{
+    ChangeRefDesOptions(AKvn, APage, AHandles, true, [AFlags](int O) { return O ^ AFlags; });
+}
+
+void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+{
+    ChangeRefDesOptions(AKvn, APage, AHandles, false, [AFlags](int) { return AFlags; });
 }
 
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
@@ -317,6 +545,73 @@ std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
     for (TSymbolObjectTexts& T : ReadSymbolObjectTexts(AKvn, AHandles))
         Names.push_back(std::move(T.FullName));
     return Names;
+}
+
+namespace {
+
+// The replacement figure: the connection at the origin, a line to it from the left and a short
+// stroke across that line.
+constexpr int32_t ReplacementLines[2][4] = {{-5000, 0, 0, 0}, {-1250, -2500, -1250, 2500}};
+constexpr int32_t ReplacementPen = 4;
+
+uint32_t PlaceReplacementLocal(TKvn& AKvn, const String& AName)
+{
+    const kvn::safe::IKvnLibType Type(
+        kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(AKvn.ApplicationIntf()))
+            .CreateNewLibType());
+    Type.Set_Name(AName);
+    Type.Set_SymbolType1(SymbolTypePowerrail);
+    const kvn::safe::IKvnFigure Figure(Type.Ptr().Query<kvn::IKvnFigure>());
+    kvn::safe::IKvnLibTypeConnections(Figure.Get_Connections()).Add(0, 0, 0);
+    for (const auto& L : ReplacementLines) {
+        const kvn::safe::IKvnLine Line(kvn::safe::IKvnLines(Figure.Get_Lines()).Add());
+        Line.AddPoint(L[0], L[1], 0);
+        Line.AddPoint(L[2], L[3], 0);
+        Line.Set_PenColor(ReplacementPen);
+    }
+    const kvn::safe::IKvnPage Page(
+        kvn::safe::IKvnPages(kvn::safe::IKvnDrawing(AKvn.ActiveDrawing()).Get_Pages()).Get_Item(0));
+    const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
+        kvn::safe::IKvnSymbols(Page.Get_Symbols()).Add(Type.Ptr());
+    return kvn::safe::IKvnStatusPoint(Symbol.Query<kvn::IKvnStatusPoint>()).Get_Handle();
+}
+
+uint32_t PlaceReplacementBus(TKvn& AKvn, const String& AName)
+{
+    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (!App || Document.IsNil())
+        return 0;
+    const kvn::bus::IKvnLibTypeProxy Type(App->CreateNewLibType());
+    Type.Set_Name(AName);
+    Type.Set_SymbolType1(SymbolTypePowerrail);
+    const kvn::bus::IKvnFigureProxy Figure(Type);
+    kvn::bus::IKvnLibTypeConnectionsProxy(Figure.Get_Connections()).Add(0, 0, 0);
+    for (const auto& L : ReplacementLines) {
+        const kvn::bus::IKvnLineProxy Line(kvn::bus::IKvnLinesProxy(Figure.Get_Lines()).Add());
+        Line.AddPoint(L[0], L[1], 0);
+        Line.AddPoint(L[2], L[3], 0);
+        Line.Set_PenColor(ReplacementPen);
+    }
+    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const kvn::bus::IKvnPageProxy Page(kvn::bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(0));
+    const kvn::bus::IKvnStatusPointProxy Symbol(
+        kvn::bus::IKvnSymbolsProxy(Page.Get_Symbols()).Add(Type));
+    return Symbol.Get_Handle();
+}
+
+} // namespace
+
+int32_t CreateSymbolOrDefault(TKvn& AKvn, const String& AFilename)
+{
+    const int X = AKvn.TempSymPosX(), Y = AKvn.TempSymPosY();
+    if (const int32_t Handle = AKvn.CreateSymbol(AFilename))
+        return Handle;
+    const int32_t Handle = int32_t(AKvn.InProcess() ? PlaceReplacementLocal(AKvn, AFilename)
+                                                    : PlaceReplacementBus(AKvn, AFilename));
+    if (Handle != 0)
+        AKvn.MoveSymbol(0, Handle, 0, X, Y, 0, 255);
+    return Handle;
 }
 
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName)

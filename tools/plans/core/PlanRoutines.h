@@ -3,18 +3,22 @@
 
 #include "tools/toolkit/PlanHelpers.h"
 
+#include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Types.h"
+#include "plugins/base/RefDes.h"
 
 #include <QVariantList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TKvn;
 
 namespace kvn {
 struct IKvnDocument;
-}
+struct IKvnDrawing;
+} // namespace kvn
 
 namespace plan {
 
@@ -29,11 +33,37 @@ struct TPlanCallSpec {
 // read, after the calls before it were answered.
 std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
 
+// Calls sent at once whose answers are read when collected. The program runs them in order
+// before any call sent after them, so nothing waits for them meanwhile. In process they run at
+// once.
+class TDeferredHostCalls {
+public:
+    void Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
+    // The calls sent since the last collect and their out-values, in order; a failed call raises
+    // where its answer is read, and the rest are dropped.
+    std::vector<std::pair<TPlanCallSpec, QVariantList>> Collect();
+    bool Pending() const { return !FCalls.empty(); }
+    // Forgets the calls sent, answered or not.
+    void Clear();
+
+private:
+    std::vector<TPlanCallSpec> FCalls;
+    std::vector<QVariantList> FDone;
+    std::vector<kvn::bus::TBusPendingCall> FSent;
+};
+
 // The calls RunHostCalls has made on this thread (for the benchmarks).
 std::uint64_t HostRunCallCount();
 
 // The full name of the symbol with that handle on any page of ADoc; empty when none has it.
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle);
+// Those symbols' designations written through the object model: in process in ADrawing (none:
+// the active project's), over the bus in the active project in a few windowed runs.
+void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
+                       const std::vector<std::pair<int32_t, TRefDes>>& ASymbols);
+// The reference display of those symbols and of all their pins switched off, in ADoc in process
+// (none: the active project), over the bus in the active project.
+void SwitchOffReferences(TKvn& AKvn, kvn::IKvnDocument* ADoc, const std::vector<int32_t>& AHandles);
 // The full names of the symbols with those handles (empty where none is): in process from ADoc,
 // over the bus from the program's active project in a few windowed runs.
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
@@ -49,10 +79,15 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
 // The designation display options of those symbols of the active project (page APage) each
 // xor AFlags: in process one symbol after the other, over the bus in windowed runs.
 void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
+// The same options set to AFlags.
+void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
 
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
+// A temporary symbol of that file; when the file gives none, a symbol of a replacement type of
+// that name made in the active project: a power rail (type 33) with one connection.
+int32_t CreateSymbolOrDefault(TKvn& AKvn, const String& AFilename);
 // Drops the handles of power rails (their types read in one run).
 void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
 

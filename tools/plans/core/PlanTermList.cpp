@@ -782,39 +782,58 @@ TIntList CreateSortOrderList(TStringList& AList)
     return Order;
 }
 
+TPlanTreeNode CreateTree(TKvnSymbol& ASymbol, const String& AName)
+{
+    TPlanTreeNode Node{AName, {}, &ASymbol};
+    for (const TKvnSymConnPoint& P : ASymbol.ConnectionsPoints().Items)
+        Node.Children.push_back({P.Name, {}});
+    return Node;
+}
+
+TPlanTreeNode CreateTree(const TKvnSymbolList& AList, const String& AName)
+{
+    TPlanTreeNode Node{AName, {}};
+    for (TKvnSymbol* S : AList.Symbols())
+        Node.Children.push_back(CreateTree(*S, S->ComponentName));
+    return Node;
+}
+
+TPlanTreeNode CreateTree(const TKvnConnectionList& AList, const String& AName)
+{
+    TPlanTreeNode Node{AName, {}};
+    for (const auto& C : AList)
+        Node.Children.push_back(
+            {QStringLiteral("Symbol Index:") + QString::number(C->ConnectedSymbolIndex), {}});
+    return Node;
+}
+
+TPlanTreeNode CreateTree(const TKvnTerminalListItem& AItem, const String& AName)
+{
+    TPlanTreeNode Node{AName, {}, AItem.Terminal.get()};
+    Node.Children.push_back(
+        CreateTree(AItem.ExternalConnections, QStringLiteral("ExternalConnections")));
+    Node.Children.push_back(
+        CreateTree(AItem.InternalConnections, QStringLiteral("InternalConnections")));
+    return Node;
+}
+
+TPlanTreeNode CreateTree(const TKvnTerminalList& AList, const String& AName)
+{
+    TPlanTreeNode Node{AName, {}};
+    for (const auto& Item : AList.Items) {
+        TKvnSymbolConnPointList& Pins = Item->Terminal->ConnectionsPoints();
+        Node.Children.push_back(CreateTree(*Item, Item->Terminal->Name() + QStringLiteral(" : ") +
+                                                      (Pins.Count() ? Pins[0].Name : String())));
+    }
+    return Node;
+}
+
 TPlanTreeNode CreateTree(const TKvnTerminalPlanData& AData)
 {
     TPlanTreeNode Root{QStringLiteral("TKvnTerminalPlanData"), {}};
-    const auto SymbolsNode = [](const char* AName, const TKvnSymbolList& AList) {
-        TPlanTreeNode Node{QString::fromLatin1(AName), {}};
-        for (TKvnSymbol* S : AList.Symbols()) {
-            TPlanTreeNode Child{S->ComponentName, {}};
-            for (const TKvnSymConnPoint& P : S->ConnectionsPoints().Items)
-                Child.Children.push_back({P.Name, {}});
-            Node.Children.push_back(std::move(Child));
-        }
-        return Node;
-    };
-    Root.Children.push_back(SymbolsNode("ExternalSymbols", *AData.ExternalSymbols));
-    Root.Children.push_back(SymbolsNode("InternalSymbols", *AData.InternalSymbols));
-    TPlanTreeNode Terminals{QStringLiteral("Terminals"), {}};
-    for (const auto& Item : AData.TerminalList->Items) {
-        TKvnSymbolConnPointList& Pins = Item->Terminal->ConnectionsPoints();
-        TPlanTreeNode Node{Item->Terminal->Name() + QStringLiteral(" : ") +
-                               (Pins.Count() ? Pins[0].Name : String()),
-                           {}};
-        for (const char* Side : {"ExternalConnections", "InternalConnections"}) {
-            TPlanTreeNode SideNode{QString::fromLatin1(Side), {}};
-            for (const auto& C :
-                 Side[0] == 'E' ? Item->ExternalConnections : Item->InternalConnections)
-                SideNode.Children.push_back(
-                    {QStringLiteral("Symbol Index:") + QString::number(C->ConnectedSymbolIndex),
-                     {}});
-            Node.Children.push_back(std::move(SideNode));
-        }
-        Terminals.Children.push_back(std::move(Node));
-    }
-    Root.Children.push_back(std::move(Terminals));
+    Root.Children.push_back(CreateTree(*AData.ExternalSymbols, QStringLiteral("ExternalSymbols")));
+    Root.Children.push_back(CreateTree(*AData.InternalSymbols, QStringLiteral("InternalSymbols")));
+    Root.Children.push_back(CreateTree(*AData.TerminalList, QStringLiteral("Terminals")));
     return Root;
 }
 

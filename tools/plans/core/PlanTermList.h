@@ -104,7 +104,19 @@ TIntList CreateSortOrderList(TStringList& AList);
 struct TPlanTreeNode {
     String Text;
     std::vector<TPlanTreeNode> Children;
+    // The symbol a node stands for, if any.
+    const TKvnSymbol* Symbol = nullptr;
 };
 TPlanTreeNode CreateTree(const TKvnTerminalPlanData& AData);
+// A node titled AName for the symbol, one child per pin name.
+TPlanTreeNode CreateTree(TKvnSymbol& ASymbol, const String& AName);
+// One node per symbol, titled with its component name.
+TPlanTreeNode CreateTree(const TKvnSymbolList& AList, const String& AName);
+// One child per connection: "Symbol Index:" and the connected symbol's index.
+TPlanTreeNode CreateTree(const TKvnConnectionList& AList, const String& AName);
+// The terminal's two sides, "ExternalConnections" and "InternalConnections".
+TPlanTreeNode CreateTree(const TKvnTerminalListItem& AItem, const String& AName);
+// One node per terminal, titled with its name, " : " and its first pin's name.
+TPlanTreeNode CreateTree(const TKvnTerminalList& AList, const String& AName);
 
 } // namespace plan

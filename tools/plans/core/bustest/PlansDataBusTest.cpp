@@ -154,6 +154,15 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
 }
 
+TEST_F(PlansDataOverTheBus, AMissingSymbolFileGivesAPowerRailWithOneConnection)
+{
+    const int32_t H = CreateSymbolOrDefault(*Kvn, QStringLiteral("/nowhere/GONE.SYM"));
+    ASSERT_NE(H, 0);
+    EXPECT_EQ(Kvn->GetSymbolType(-1, H), SymbolTypePowerrail);
+    EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, H), 1);
+    Kvn->RemoveSymbol(-1, H);
+}
+
 TEST_F(PlansDataOverTheBus, APlanIsAppendedThenUpdatedInItsWorkerAndAFailedUpdateUndone)
 {
     // The command line the connection was made with, and batch mode.

@@ -463,6 +463,32 @@ TEST_F(PlanDriverInProgram, ASetShiftsTheLaterRangesAndStopsAtTheFirstFailure)
     EXPECT_EQ(One.Captions(), QStringList(QStringLiteral("Test plan")));
 }
 
+TEST_F(PlanDriverInProgram, AListLeftBuiltAtTheEndIsLoggedOnceAndFreed)
+{
+    SetToolArguments({QStringLiteral("/BATCH")});
+    ResetPlanGlobals();
+    ASSERT_TRUE(PlanGlobals().BatchMode());
+    ASSERT_TRUE(LogStarted());
+    const auto Lines = [] {
+        TStringList Log;
+        Log.LoadFromFile(LogFileName());
+        int N = 0;
+        for (int I = 0; I < Log.Count(); ++I)
+            N += Log[I].endsWith(QStringLiteral(" Kvn Lists was not destroyed!!")) ? 1 : 0;
+        return N;
+    };
+    const int Before = Lines();
+    FinishPlanRun(Kvn.get());
+    EXPECT_EQ(Lines(), Before) << "nothing left built";
+    Kvn->CreateTermList();
+    ASSERT_TRUE(TKvn::KvnListsInitialized().TermListInitialized);
+    FinishPlanRun(Kvn.get());
+    EXPECT_EQ(Lines(), Before + 1);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    FinishPlanRun(Kvn.get());
+    EXPECT_EQ(Lines(), Before + 1) << "freed, so not logged again";
+}
+
 TEST(PlanEnumPlans, LessUpdateDataThanPlansIsARangeError)
 {
     EXPECT_THROW(TEnumPlans({nullptr, nullptr}, {TUpdateData()}), ERangeError);

@@ -147,3 +147,54 @@ TEST_F(PlanSymbolsInProgram, PageLinesGetTheirLayerAndPoints)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlanSymbolsInProgram, AFigureReadInTwoRunsEqualsTheOneReadAsAPlanSymbol)
+{
+    for (const char* File : {"IEC_X.SYM", "IEC_COIL.SYM"}) {
+        const int32_t Handle = Place(File, 50000, 50000);
+        TKvnSymbolFigure Copy(*Host, QString(), Handle);
+        TKvnSymbolFigure Read(ReadSymbolFigure(*Kvn, Handle, true));
+        EXPECT_EQ(Read.GetFilename(), Copy.GetFilename()) << File;
+        EXPECT_EQ(Read.GetRawSymbolBox(), Copy.GetRawSymbolBox()) << File;
+        const TKvnSymbolConnPointList& A = Read.GetConnectionList();
+        const TKvnSymbolConnPointList& B = Copy.GetConnectionList();
+        ASSERT_EQ(A.Count(), B.Count()) << File;
+        for (int I = 0; I < A.Count(); ++I) {
+            EXPECT_EQ(A[I].Name, B[I].Name) << File << I;
+            EXPECT_EQ(A[I].LineDir, B[I].LineDir) << File << I;
+            EXPECT_EQ(A[I].OutputStatus, B[I].OutputStatus) << File << I;
+            EXPECT_EQ(A[I].Pos(), B[I].Pos()) << File << I;
+        }
+        EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, Handle), 0) << File << " removed";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanSymbolsInProgram, AMissingSymbolFileGivesAPowerRailWithOneConnection)
+{
+    const String Existing = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_COIL.SYM");
+    const int32_t Coil = CreateSymbolOrDefault(*Kvn, Existing);
+    ASSERT_NE(Coil, 0);
+    EXPECT_NE(Kvn->GetSymbolType(-1, Coil), SymbolTypePowerrail);
+
+    const String Missing = QStringLiteral("/nowhere/GONE.SYM");
+    const int32_t X = Kvn->TempSymPosX(), Y = Kvn->TempSymPosY();
+    const int32_t H = CreateSymbolOrDefault(*Kvn, Missing);
+    ASSERT_NE(H, 0);
+    EXPECT_EQ(Kvn->GetSymbolType(-1, H), SymbolTypePowerrail);
+    EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, H), 1);
+    int32_t PX = 0, PY = 0, PZ = 0, Layer = 0;
+    Kvn->GetSymbolPos(-1, H, PX, PY, PZ, Layer);
+    EXPECT_EQ(std::make_pair(PX, PY), std::make_pair(X, Y)) << "at the temporary place";
+    const int32_t Again = CreateSymbolOrDefault(*Kvn, Missing);
+    ASSERT_NE(Again, 0);
+    EXPECT_NE(Again, H);
+    EXPECT_EQ(Kvn->GetSymbolConnectionCount(-1, Again), 1) << "the replacement type is reused";
+}
+
+} // namespace

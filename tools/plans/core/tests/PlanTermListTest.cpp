@@ -68,6 +68,25 @@ TEST_F(PlanTermListInProgram, SampleStripHasTheFuseAndTheMotorOnItsTwoSides)
     EXPECT_EQ(Wired,
               (QStringList{"-X1.1 -M1 -F2", "-X1.2 -M1 -F2", "-X1.3 -M1 -F2", "-X1.PE -M1 -PE"}));
     EXPECT_EQ(Data->ExternalSymbols->Count(), 1) << "the motor's four rows merge";
+
+    const TPlanTreeNode Tree = CreateTree(*Data);
+    ASSERT_EQ(Tree.Children.size(), 3u);
+    const TPlanTreeNode& Motor = Tree.Children[0].Children.at(0);
+    EXPECT_EQ(Motor.Text, QStringLiteral("-M1"));
+    EXPECT_EQ(Motor.Symbol, Data->ExternalSymbols->Items(0)) << "the symbol as the node's data";
+    EXPECT_EQ(int(Motor.Children.size()),
+              Data->ExternalSymbols->Items(0)->ConnectionsPoints().Count());
+    QStringList Terminals;
+    for (const TPlanTreeNode& T : Tree.Children[2].Children) {
+        ASSERT_EQ(T.Children.size(), 2u);
+        EXPECT_EQ(T.Children[0].Text, QStringLiteral("ExternalConnections"));
+        EXPECT_EQ(T.Children[1].Text, QStringLiteral("InternalConnections"));
+        if (!T.Children[0].Children.empty())
+            Terminals << T.Text + u' ' + T.Children[0].Children[0].Text;
+    }
+    EXPECT_EQ(Terminals, (QStringList{"-X1.1 : 1 Symbol Index:0", "-X1.2 : 1 Symbol Index:0",
+                                      "-X1.3 : 1 Symbol Index:0", "-X1.PE : 1 Symbol Index:0"}))
+        << "each terminal by its name and first pin";
 }
 
 TEST_F(PlanTermListInProgram, FailuresFreeTheProgramsListAndNameTheirCause)
