@@ -4,6 +4,7 @@
 
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRotation.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
 #include "tools/plans/core/PlanSymbols.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -86,16 +87,22 @@ void TCalcTerminalPlan::PrepareLineDirections()
 
 void TCalcTerminalPlan::ManipulateAllSymbolTexts()
 {
-    if (FRun.Loop.Terminated && FRun.Loop.Terminated())
+    const auto Stopped = [this] { return FRun.Loop.Terminated && FRun.Loop.Terminated(); };
+    if (Stopped())
         return;
-    std::vector<std::pair<int32_t, bool>> Flags;
-    for (TKvnSymbol* S : AllSymbols()) {
-        if (S->Handle() == 0)
-            continue;
-        S->WithReference = S->WithReference && !FConfig.NoReferences;
-        Flags.emplace_back(S->Handle(), S->WithReference);
+    TKvn& K = FRun.Host->Kvn();
+    const plan::TSymbolTextsVisible& Visible = FConfig.SymbolTextsVisible;
+    // External symbols, internal symbols, then the terminals; a terminal with its terminal flag.
+    const std::vector<TKvnSymbol*> All = AllSymbols();
+    std::vector<plan::TRefDesOptionsItem> Options;
+    for (TKvnSymbol* S : All) {
+        if (S->Handle() != 0)
+            Options.push_back({S->Handle(), S->IsTerminalSymbol(), S->IsTerminalSymbol(), false});
     }
-    FRun.Host->Kvn().SetSymbolsWithReference(Flags);
+    plan::ApplySymbolRefDesOptions(K, Options, Visible, FConfig.AllowTextManipulation);
+    if (Stopped())
+        return;
+    plan::SetSymbolNoReferences(K.GetActiveOleProject().Get(), All, FConfig.NoReferences);
 }
 
 void TCalcTerminalPlan::RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool AColumnRight,

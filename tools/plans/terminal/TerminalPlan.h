@@ -34,8 +34,8 @@ public:
                       const plan::TConfigTerm& AConfig, const TTerminalPlanRun& ARun);
     // The number of pages.
     int Calculate();
-    // The with-reference display of every symbol from NoReferences, in one run; silent once the
-    // run is told to stop.
+    // The text options of every symbol: designation and text visibility, then the reference
+    // display from NoReferences; each in a few runs, silent once the run is told to stop.
     void ManipulateAllSymbolTexts();
     const TSymbolRowConfig& SymbolRowConfig() const { return FSymbolRowConfig; }
     const plan::TConfigTerm& TerminalConfig() const { return FConfig; }

@@ -240,8 +240,9 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
     }
 };
 
-// Waits of the copy and of the calculation, whatever the number of symbols.
-constexpr std::uint64_t CopyRuns = 60, CalculationRuns = 60;
+// Waits of the copy and of the calculation: runs, each in windows of 500 calls, never a wait per
+// symbol (the text options of the 900 symbols of the long strip take about 25 a pass).
+constexpr std::uint64_t CopyRuns = 60, CalculationRuns = 100;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {
