@@ -3,11 +3,37 @@
 // symbol shared by two terminals), built into three columns with their lines, made ready for
 // paging (column order, interconnected groups), then placed and given tracks one strip at a time
 // as the pages would be; then the same row cut into pages by the paging (target: 1 s of CPU).
+// And the copy of a terminal plan's data into a generated project and its calculation (measuring,
+// turns, columns, pages) over a peer connection to the program's bus server in this process, on
+// a project of 2,000 terminals in 100 strips wired to 4,000 components (targets: 6 s and 200
+// waits). Counters: the waits the client awaited and the calls of its runs.
+#include "BenchConnProject.h"
+#include "BenchMainForm.h"
+#include "BenchPeer.h"
+#include "BenchSupport.h"
+#include "BenchToolPeer.h"
+
 #include "tools/plans/terminal/Placement.h"
 #include "tools/plans/terminal/RowPages.h"
 #include "tools/plans/terminal/RowPrepare.h"
 
+#include "tools/plans/terminal/TerminalPlan.h"
+
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermList.h"
+#include "tools/plans/core/PlanTermSettings.h"
+
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
+#include "mainwindow/MainForm.h"
 #include "plugins/base/PlanGlobals.h"
+#include "plugins/base/RefDes.h"
+#include "symbols/SymbolList.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -213,5 +239,160 @@ void BM_TerminalRowPaging(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TerminalRowPaging)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
+
+namespace {
+
+constexpr int TerminalsPerPage = 10;
+
+// Moves the symbol so that its pin lies at the point.
+void PinAt(TGdrSymbol* ASymbol, int APin, T3DLongPoint APoint)
+{
+    const T3DLongPoint Pin = TBenchPlacer::Pin(ASymbol, APin);
+    const T3DLongPoint At = ASymbol->Position();
+    ASymbol->SetPosition({At.X + APoint.X - Pin.X, At.Y + APoint.Y - Pin.Y, At.Z});
+}
+
+// 200 pages of ten terminals, each wired to a component above (its output pin) and one below.
+struct TTerminalProject {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    TTerminalProject()
+    {
+        Form = MakeBenchMainForm("bench_plans_terminal_layout", Home);
+        Form->show();
+        TGeneratedProjectShape Shape;
+        Shape.Pages = Terminals / TerminalsPerPage;
+        Shape.SymbolsPerPage = 2 * TerminalsPerPage;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        auto D = MakeGeneratedProject(Shape);
+        TBenchPlacer Placer(*D);
+        TGdrLibType* Terminal = Placer.Type("LTERM.SYM", st_Terminal, 2);
+        for (int I = 0; I < D->Pages()->Count(); ++I) {
+            TDocPage* P = D->Pages()->Page(I);
+            for (int K = 0; K < TerminalsPerPage; ++K) {
+                const int N = I * TerminalsPerPage + K;
+                TGdrSymbol* X = TBenchPlacer::Place(P, Terminal, {40000 + K * 30000, 150000, 0},
+                                                    QStringLiteral("-X%1").arg(N / PerStrip + 1),
+                                                    QString::number(N % PerStrip + 1));
+                X->Connections()->GetItem(0)->SetIOStatusIndex(0x12);
+                X->Connections()->GetItem(1)->SetIOStatusIndex(0x22);
+                TGdrSymbol* Above = P->Symbols()->Symbol(2 * K);
+                TGdrSymbol* Below = P->Symbols()->Symbol(2 * K + 1);
+                Above->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(2 * N + 1));
+                Below->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(2 * N + 2));
+                const T3DLongPoint Out = TBenchPlacer::Pin(X, 0), In = TBenchPlacer::Pin(X, 1);
+                PinAt(Above, 0, {Out.X, Out.Y + 40000, 0});
+                PinAt(Below, 0, {In.X, In.Y - 40000, 0});
+                TBenchPlacer::Wire(P, Out, TBenchPlacer::Pin(Above, 0));
+                TBenchPlacer::Wire(P, In, TBenchPlacer::Pin(Below, 0));
+            }
+            P->CreateJoins();
+        }
+        OpenBenchProject(Form, std::move(D));
+    }
+};
+
+struct TTerminalPeer : TBenchPeer {
+    TTerminalPeer() : TBenchPeer("bench_plans_terminal_layout") {}
+};
+
+// Counts the pages; the drawing is measured elsewhere.
+struct TPageCounter : IRowPageDrawer {
+    int Pages = 0;
+    void DrawSymbolRowPage(int, TCSymbolRowPage&, const TCSymbolColumnsRec&,
+                           const TLineOptionsArray&, const TSymbolRowConfig&, const TRect&) override
+    {
+        ++Pages;
+    }
+};
+
+void BM_TerminalCopyAndMeasuringOverThePeer(benchmark::State& AState)
+{
+    TTerminalPeer& Peer = BenchFixture<TTerminalPeer>();
+    static auto* Project = new TTerminalProject;
+    static QTemporaryDir Folder;
+    int Round = 0;
+    double CopyMs = 0, CalcMs = 0;
+    std::uint64_t CopyWaits = 0, CalcWaits = 0, CopyCalls = 0, CalcCalls = 0;
+    int Copied = 0, Pages = 0;
+    PlanGlobals().SetSnap(2500);
+    for (auto _ : AState) {
+        const bool Ok = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
+            ResetRefDesDisplay();
+            SetRefDesFormatter(
+                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
+                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
+                    return AKvn.FormatRefDes(R);
+                });
+            const int32_t Source = AKvn.GetActiveProject();
+            plan::TPlanHost Host(AKvn);
+            Host.SetSourceProject(Source);
+            plan::TPlanRun Run;
+            Run.Stopped = [] { return false; };
+            const auto Data =
+                plan::CreateTerminalPlanData(Host, {}, false, false, plan::eiBoth, Run);
+            if (!Data)
+                throw std::runtime_error("no terminal-plan data");
+            const String Ini = Folder.filePath(QStringLiteral("Ostrell.ini"));
+            const auto Config = plan::CreateDefaultTermConfig(false, Ini);
+            Config->ExtInt = plan::eiBoth;
+            Config->TopToBottom = true;
+            const int32_t Generated =
+                AKvn.CreateProject(QStringLiteral("Generated"),
+                                   Folder.filePath(QStringLiteral("G%1.PRO").arg(Round++)));
+            AKvn.SetOleProject(Generated);
+            TDataCopyHost C;
+            C.Host = &Host;
+            C.OrigProject = Source;
+            C.DestProject = Generated;
+            C.TerminalSymbolFile = QStringLiteral("LTERM.SYM");
+            QElapsedTimer Clock;
+            std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
+            std::uint64_t Called = plan::HostRunCallCount();
+            Clock.start();
+            const auto Copy = CreateTerminalPlanDataCopy(*Data, C);
+            CopyMs = double(Clock.nsecsElapsed()) / 1e6;
+            CopyWaits = kvn::bus::AwaitedRoundTrips() - Waited;
+            CopyCalls = plan::HostRunCallCount() - Called;
+            Copied = Copy->TerminalList->Count() + Copy->ExternalSymbols->Count() +
+                     Copy->InternalSymbols->Count();
+            TPageCounter Counter;
+            TTerminalPlanRun PlanRun;
+            PlanRun.Host = &Host;
+            PlanRun.Loop.AddPage = [](int) {};
+            PlanRun.Drawer = &Counter;
+            TCalcTerminalPlan Calc(*Copy, {20000, 270000, 400000, 20000}, *Config, PlanRun);
+            Waited = kvn::bus::AwaitedRoundTrips();
+            Called = plan::HostRunCallCount();
+            Clock.restart();
+            Pages = Calc.Calculate();
+            CalcMs = double(Clock.nsecsElapsed()) / 1e6;
+            CalcWaits = kvn::bus::AwaitedRoundTrips() - Waited;
+            CalcCalls = plan::HostRunCallCount() - Called;
+            AKvn.SetOleProject(Source);
+            AKvn.CloseProject(Generated, false);
+            SetRefDesFormatter({});
+        });
+        if (!Ok)
+            return;
+    }
+    AState.counters["symbols_copied"] = Copied;
+    AState.counters["pages"] = Pages;
+    AState.counters["copy_ms"] = CopyMs;
+    AState.counters["copy_waits"] = double(CopyWaits);
+    AState.counters["copy_calls"] = double(CopyCalls);
+    AState.counters["calc_ms"] = CalcMs;
+    AState.counters["calc_waits"] = double(CalcWaits);
+    AState.counters["calc_calls"] = double(CalcCalls);
+    AState.counters["target_ms"] = 6000;
+    AState.counters["target_waits"] = 200;
+}
+BENCHMARK(BM_TerminalCopyAndMeasuringOverThePeer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

@@ -717,6 +717,29 @@ int32_t TKvn::CopySymbol(int ASrcProject, int ADstProject, int ASrcPage, int AHa
     return Handle;
 }
 
+std::vector<int32_t> TKvn::CopySymbols(const std::vector<TSymbolCopy>& ACopies)
+{
+    std::vector<std::pair<int, int>> At;
+    At.reserve(ACopies.size());
+    for (size_t K = 0; K < ACopies.size(); ++K) {
+        At.emplace_back(FTempSymPosX, FTempSymPosY);
+        AdvanceTempPosition(400000);
+    }
+    const auto Args = [&](int K) {
+        const TSymbolCopy& C = ACopies[size_t(K)];
+        return QVariantList{C.SrcProject,        C.DstProject,         C.SrcPage, 0, C.Handle,
+                            At[size_t(K)].first, At[size_t(K)].second, 0,         1};
+    };
+    return Bulk<int32_t>(
+        int(ACopies.size()), "CopySymbol", Args,
+        [](const QVariantList& O) { return int32_t(O.value(0).toInt()); },
+        [&](int K) {
+            const TSymbolCopy& C = ACopies[size_t(K)];
+            return TKvnOle::CopySymbol(C.SrcProject, C.DstProject, C.SrcPage, 0, C.Handle,
+                                       At[size_t(K)].first, At[size_t(K)].second, 0, 1);
+        });
+}
+
 QRect TKvn::GetSymbolBox(int PageNo, int SymbolHandle)
 {
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -872,6 +895,40 @@ void TKvn::SetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbo
         kvn::safe::IKvnSymbol(Symbol).Set_WithReference(AWithReference);
     } catch (...) {
         throw Exception(QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+    }
+}
+
+void TKvn::SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& AFlags)
+{
+    if (AFlags.empty())
+        return;
+    if (!BusApp()) {
+        const kvn::KvnPtr<kvn::IKvnDocument> Document = GetActiveOleProject();
+        for (const auto& [Handle, Flag] : AFlags)
+            SetSymbolWithReference(Document.Get(), -1, Handle, Flag);
+        return;
+    }
+    const kvn::bus::TKvnBusObject Document = GetActiveOleProjectBus();
+    if (Document.IsNil())
+        throw Exception(QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    std::vector<kvn::bus::TKvnBusObject> Symbols;
+    Windowed<kvn::bus::TKvnBusObject>(
+        int(AFlags.size()),
+        [&](int K) { return Drawing.Send_GetSymbolFromHandle(-1, AFlags[size_t(K)].first); },
+        Symbols);
+    std::vector<kvn::bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < Symbols.size(); Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(Symbols.size(), Start + KvnBulkWindow); ++K) {
+            if (Symbols[K].IsNil())
+                throw Exception(
+                    QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+            Open.push_back(
+                kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Set_WithReference(AFlags[K].second));
+        }
+        for (const kvn::bus::TBusPending<void>& P : Open)
+            P.Result();
     }
 }
 

@@ -177,6 +177,14 @@ public:
     using TKvnOle::PlaceDynamicSymbol;
     int32_t CopySymbol(int ASrcProject, int ADstProject, int ASrcPage, int AHandle);
     using TKvnOle::CopySymbol;
+    // CopySymbol of each, in one run: the new handles (0 where the program made none).
+    struct TSymbolCopy {
+        int SrcProject = 0;
+        int DstProject = 0;
+        int SrcPage = -1;
+        int32_t Handle = 0;
+    };
+    std::vector<int32_t> CopySymbols(const std::vector<TSymbolCopy>& ACopies);
     QRect GetSymbolBox(int PageNo, int SymbolHandle);
     using TKvnOle::GetSymbolBox;
     QRect CalcRawSymbolBox(int APage, int ASymbol);
@@ -207,6 +215,9 @@ public:
     void SetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbolHandle,
                                 bool AWithReference);
     bool GetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbolHandle);
+    // The with-reference display of those symbols (handle, flag) of the project the old interface
+    // works on: over the bus the symbols looked up in one run and the flags set in another.
+    void SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& AFlags);
     // The display flags of the symbol's name text in the active project (in process); 0, and
     // nothing set, when a link of the chain is missing.
     void SetSymbolRefDesOptions(int APage, int ASymbolHandle, int AFlags);

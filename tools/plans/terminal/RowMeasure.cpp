@@ -37,6 +37,21 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
         AKvn.MoveSymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6));
         return {};
     }
+    if (M == "TransferLibType") {
+        AKvn.TransferLibType(Arg(0), Arg(1), Text(2));
+        return {};
+    }
+    if (M == "PinSwop")
+        return {AKvn.PinSwop(Arg(0), Arg(1), Arg(2), Arg(3))};
+    if (M == "SetSymbolScale") {
+        AKvn.SetSymbolScale(Arg(0), Arg(1), ACall.In.value(2).toDouble());
+        return {};
+    }
+    if (M == "SetSymbolConnPinNameData") {
+        AKvn.SetSymbolConnPinNameData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
+                                      Arg(7), Arg(8), Arg(9), Arg(10));
+        return {};
+    }
     if (M == "SetSymbolType") {
         AKvn.SetSymbolType(Arg(0), Arg(1), Arg(2));
         return {};

@@ -1,0 +1,226 @@
+#include "tools/plans/terminal/TerminalPlan.h"
+
+#include "tools/plans/terminal/RowMeasure.h"
+
+#include "tools/plans/core/PlanDriver.h"
+#include "tools/plans/core/PlanRotation.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
+#include "tools/plans/core/PlanSymbols.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "plugins/base/ToolLanguage.h"
+
+namespace termplan {
+
+namespace {
+
+using plan::TKvnSymbol;
+
+constexpr int TextFetchingData = 15106;
+
+} // namespace
+
+void CalcLineDirsInRuns(plan::TPlanHost& AHost, const std::vector<TKvnSymbol*>& ASymbols)
+{
+    std::vector<TKvnSymbol*> Wanted;
+    for (TKvnSymbol* S : ASymbols) {
+        if (S && S->Handle() != 0 && !S->Figure() && !S->LineDirsWasCalced())
+            Wanted.push_back(S);
+    }
+    if (Wanted.empty())
+        return;
+    AHost.PrefetchSymbolBoxes(Wanted, 2);
+    std::vector<plan::TPlanCallSpec> Calls;
+    for (TKvnSymbol* S : Wanted) {
+        for (int P = 0; P < S->ConnectionsPoints().Count(); ++P)
+            Calls.push_back({"GetSymbolConnectionPosRel", {-1, S->Handle(), P}});
+    }
+    const std::vector<QVariantList> Out = plan::RunHostCalls(AHost.Kvn(), Calls);
+    std::size_t K = 0;
+    for (TKvnSymbol* S : Wanted) {
+        plan::TKvnSymbolConnPointList& Pins = S->ConnectionsPoints();
+        for (int P = 0; P < Pins.Count(); ++P, ++K)
+            Pins[P].SetPos(
+                {Out[K].value(0).toInt(), Out[K].value(1).toInt(), Out[K].value(2).toInt()});
+        plan::CalcLineDirsOfPins(Pins, S->GetRawSymbolBox(), S->IsTerminalSymbol(),
+                                 S->LineDirRestrictions);
+    }
+}
+
+TRect PlaceRectInRow(const TRect& APlaceRectWCS, const plan::TCoordSystem& ACS)
+{
+    const TPoint A = plan::TransformPoint(APlaceRectWCS.Left, APlaceRectWCS.Top, ACS);
+    const TPoint B = plan::TransformPoint(APlaceRectWCS.Right, APlaceRectWCS.Bottom, ACS);
+    return plan::NormalizeRect({A.X, A.Y, B.X, B.Y});
+}
+
+TCalcTerminalPlan::TCalcTerminalPlan(TKvnTerminalPlanDataCopy& ATermData,
+                                     const TRect& APlaceRectWCS, const plan::TConfigTerm& AConfig,
+                                     const TTerminalPlanRun& ARun)
+    : FOstrellData(ATermData), FCoordSystem(RowCoordSystem(AConfig.TopToBottom)), FConfig(AConfig),
+      FSymbolRowConfig(CreateSymbolRowConfig(AConfig)), FPlaceRectWCS(APlaceRectWCS), FRun(ARun)
+{}
+
+std::vector<TKvnSymbol*> TCalcTerminalPlan::AllSymbols() const
+{
+    std::vector<TKvnSymbol*> All = FOstrellData.ExternalSymbols->Symbols();
+    const std::vector<TKvnSymbol*>& Internal = FOstrellData.InternalSymbols->Symbols();
+    All.insert(All.end(), Internal.begin(), Internal.end());
+    for (const auto& Item : FOstrellData.TerminalList->Items)
+        All.push_back(Item->Terminal.get());
+    return All;
+}
+
+void TCalcTerminalPlan::PrepareLineDirections()
+{
+    plan::TPlanHost& Host = *FRun.Host;
+    std::vector<TKvnSymbol*> Wanted = AllSymbols();
+    // Only the first terminal is measured; the others take its directions.
+    const auto& Terms = FOstrellData.TerminalList->Items;
+    Wanted.resize(Wanted.size() - Terms.size());
+    if (!Terms.empty())
+        Wanted.push_back(Terms.front()->Terminal.get());
+    CalcLineDirsInRuns(Host, Wanted);
+    termplan::PrepareLineDirections(FOstrellData,
+                                    [&Host](TKvnSymbol& S) { CalcLineDirsInRuns(Host, {&S}); });
+}
+
+void TCalcTerminalPlan::ManipulateAllSymbolTexts()
+{
+    const auto Stopped = [this] { return FRun.Loop.Terminated && FRun.Loop.Terminated(); };
+    if (Stopped())
+        return;
+    TKvn& K = FRun.Host->Kvn();
+    const plan::TSymbolTextsVisible& Visible = FConfig.SymbolTextsVisible;
+    // External symbols, internal symbols, then the terminals; a terminal with its terminal flag.
+    const std::vector<TKvnSymbol*> All = AllSymbols();
+    std::vector<plan::TRefDesOptionsItem> Options;
+    for (TKvnSymbol* S : All) {
+        if (S->Handle() != 0)
+            Options.push_back({S->Handle(), S->IsTerminalSymbol(), S->IsTerminalSymbol(), false});
+    }
+    plan::ApplySymbolRefDesOptions(K, Options, Visible, FConfig.AllowTextManipulation);
+    if (Stopped())
+        return;
+    plan::SetSymbolNoReferences(K.GetActiveOleProject().Get(), All, FConfig.NoReferences);
+}
+
+void TCalcTerminalPlan::RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool AColumnRight,
+                                              bool AExternal, int32_t AMaxWidth, int32_t AMaxHeight)
+{
+    plan::TPlanHost& Host = *FRun.Host;
+    Host.PrefetchSymbolBoxes(AList.Symbols(), 0);
+    Host.PrefetchSymbolBoxes(AList.Symbols(), 2);
+    plan::TRotationScaleOptions Options;
+    Options.AllowRotation = FConfig.AllowRotation;
+    Options.AllowScaling = FConfig.AllowScaling;
+    if (FConfig.TopToBottom)
+        Options.Direction = AColumnRight ? plan::dirRight : plan::dirLeft;
+    else
+        Options.Direction = AColumnRight ? plan::dirUp : plan::dirDown;
+    Options.AreaWidth = AMaxWidth;
+    Options.AreaHeight = AMaxHeight;
+    Options.MinSymbolWidthScaling = FConfig.MinSymbolWidthScaling;
+    Options.MinSymbolHeightScaling = FConfig.MinSymbolHeightScaling;
+    std::vector<plan::TPlanCallSpec> Calls;
+    for (int I = 0; I < AList.Count(); ++I) {
+        CheckTerminated(FRun.Loop);
+        TKvnSymbol& S = *AList[I];
+        if (S.Handle() == 0)
+            continue;
+        const plan::TRotationAndScale Fit =
+            plan::CalcRotationAndScale(S, FOstrellData.CalcLineDirectionCount(I, AExternal),
+                                       FOstrellData.CreateConnectedPinsList(I, AExternal),
+                                       QStringLiteral(" "), Options, FRun.Loop.ErrorLog);
+        if (Fit.Rotation != 0)
+            Calls.push_back({"RotateSymbol", {S.Page(), S.Handle(), Fit.Rotation}});
+        if (Fit.Scale != 1.0) {
+            Calls.push_back({"SetSymbolScale", {S.Page(), S.Handle(), Fit.Scale}});
+            // The texts keep their size on the scaled symbol.
+            Calls.push_back(
+                {"SetSymbolNameData", {S.Page(), S.Handle(), 0, 2500, -1, -1, -1, -1, -1, -1}});
+            for (int P = 0; P < S.ConnectionsPoints().Count(); ++P)
+                Calls.push_back({"SetSymbolConnPinNameData",
+                                 {S.Page(), S.Handle(), P, 1200, 1800, -1, -1, -1, -1, -1, -1}});
+        }
+        if (Fit.Rotation != 0 || Fit.Scale != 1.0) {
+            S.SetRotationAndScale((S.Rotation() + Fit.Rotation) % 3600, Fit.Scale);
+            S.InvalidateConnectionPointsPos();
+            S.InvalidateSymbolBox();
+        }
+    }
+    RunRowCalls(Host.Kvn(), Calls);
+}
+
+int TCalcTerminalPlan::Calculate()
+{
+    const int N = FConfig.ExtInt == plan::eiBoth ? 3 : 2;
+    const TRect R = PlaceRectInRow(FPlaceRectWCS, FCoordSystem);
+    const int32_t MaxWidth = (R.Right - R.Left) / N;
+    const int32_t MaxHeight =
+        (R.Top - R.Bottom) - 10000 - (2 * FSymbolRowConfig.HeadlineHeight + 5000) - 5000;
+    PrepareLineDirections();
+    ManipulateAllSymbolTexts();
+    RotateAndScaleSymbols(*FOstrellData.ExternalSymbols, !FConfig.ExternalOnLeft, true, MaxWidth,
+                          MaxHeight);
+    RotateAndScaleSymbols(*FOstrellData.InternalSymbols, FConfig.ExternalOnLeft, false, MaxWidth,
+                          MaxHeight);
+    RotateTerminals(FRun.Host->Kvn(), *FOstrellData.TerminalList, !FConfig.ExternalOnLeft,
+                    FCoordSystem, &FRun.Loop);
+    PrepareLineDirections();
+    ManipulateAllSymbolTexts();
+
+    plan::TPlanHost& Host = *FRun.Host;
+    TSpecialSizes Sizes(Host.Kvn(), FCoordSystem, FConfig.AllowTextManipulation,
+                        FConfig.SymbolTextsVisible);
+    TRowColumnsContext Context;
+    Context.CS = FCoordSystem;
+    Context.RowConfig = FSymbolRowConfig;
+    Context.Host = &FRun.Loop;
+    Context.SpecialSize = [&Sizes](TKvnSymbol& S) { return Sizes.Get(S); };
+    // Directions were computed above for the symbols as they are turned now.
+    Context.CalcLineDirs = [&Host](TKvnSymbol& S) { CalcLineDirsInRuns(Host, {&S}); };
+    // Both boxes afresh: the turns above changed them.
+    Context.PrefetchColumn = [&Host, &Sizes](const std::vector<TKvnSymbol*>& ASymbols) {
+        Host.PrefetchSymbolBoxes(ASymbols, 0);
+        Host.PrefetchSymbolBoxes(ASymbols, 2);
+        Sizes.Prefetch(ASymbols);
+    };
+    return CalculateRows(FOstrellData, FConfig, Context, R, FPlaceRectWCS, *FRun.Drawer);
+}
+
+int CalculateTerminalPlan(const plan::TKvnTerminalPlanData& AData, const TRect& APlaceRectWCS,
+                          int AOrigProjectHandle, plan::TCommonDiagram& ACommonDiagram,
+                          IRowPageDrawer& ADrawer)
+{
+    auto* Config = dynamic_cast<plan::TConfigTerm*>(ACommonDiagram.CommonConfig());
+    if (!Config)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    plan::TCommonDiagram* D = &ACommonDiagram;
+    D->Progress(GetToolString(TextFetchingData));
+    TDataCopyHost CopyHost;
+    CopyHost.Host = &D->Host();
+    CopyHost.OrigProject = AOrigProjectHandle;
+    CopyHost.DestProject = D->DiagramsProjectHandle();
+    CopyHost.TerminalSymbolFile = Config->TerminalSymbolfile;
+    if (plan::TKvnSymbolFigure* Fixed = D->TermFigureFixed())
+        CopyHost.FixedTerminalFile = Fixed->GetFilename();
+    CopyHost.Substitute = [D](const String& AFile, const String& AName) {
+        return D->SubstituteSymbol(AFile, AName);
+    };
+    CopyHost.AllowPinSwopTerminals = Config->AllowPinSwopTerminals;
+    CopyHost.ExternalOnLeft = Config->ExternalOnLeft;
+    CopyHost.NoReferences = Config->NoReferences;
+    CopyHost.Progress = [D](const String& AText) { D->Progress(AText); };
+    CopyHost.Terminated = [D] { return D->Terminated(); };
+    const std::unique_ptr<TKvnTerminalPlanDataCopy> Copy =
+        CreateTerminalPlanDataCopy(AData, CopyHost);
+    TTerminalPlanRun Run;
+    Run.Host = &D->Host();
+    Run.Loop = DiagramPageLoopHost(*D, *Config);
+    Run.Drawer = &ADrawer;
+    TCalcTerminalPlan Calc(*Copy, APlaceRectWCS, *Config, Run);
+    return Calc.Calculate();
+}
+
+} // namespace termplan

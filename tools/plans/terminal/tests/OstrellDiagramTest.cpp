@@ -1,0 +1,56 @@
+// The terminal plan diagram's own steps that need no program: caption, configuration and the
+// drawing area handed to the calculation.
+
+#include "PlanSettingsFixture.h"
+
+#include "tools/plans/terminal/OstrellDiagram.h"
+
+#include "tools/plans/core/PlanTermSettings.h"
+
+#include "plugins/base/PlanGlobals.h"
+#include "plugins/base/ToolLanguage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace termplan;
+
+TEST(OstrellDiagram, CaptionSaysWhetherThePlanIsUpdatedAndTheConfigurationBecomesTheCurrentOne)
+{
+    ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    ToolStrings().SetLanguage(QStringLiteral("uk"));
+    termplan::testing::TExternalRightSettings Plan;
+    Plan.Config.HeadlineExt = QStringLiteral("Field");
+    for (const bool Update : {false, true}) {
+        TOstrell Diagram(&Plan.Config, Update, false, {});
+        EXPECT_EQ(Diagram.GetCaption(), GetToolString(Update ? 15099 : 15081));
+        EXPECT_TRUE(Diagram.IsTermDiagram());
+    }
+    EXPECT_EQ(plan::TTermUIC::GetConfig().HeadlineExt, "Field");
+    try {
+        TOstrell Diagram(nullptr, false, false, {});
+        FAIL() << "no error";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "Config=NIL not allowed");
+    }
+}
+
+TEST(OstrellDiagram, DrawingAreaIsShrunkSnappedAndTurnedForLeftToRight)
+{
+    const int OldSnap = PlanGlobals().Snap();
+    PlanGlobals().SetSnap(2500);
+    termplan::testing::TExternalRightSettings Plan;
+    Plan.Config.HorMarginTP = 1000;
+    Plan.Config.TopMarginTP = 2000;
+    Plan.Config.BottomMarginTP = 3000;
+    const TRect Page{0, 200000, 400000, 0};
+    // Left 1000 up to 2500; top 198000, right 399000 and bottom 3000 down to the snap.
+    EXPECT_EQ(OstrellDrawingArea(Page, Plan.Config), (TRect{2500, 197500, 397500, 2500}));
+    Plan.Config.TopToBottom = false;
+    EXPECT_EQ(OstrellDrawingArea(Page, Plan.Config), (TRect{2500, 397500, 197500, 2500}))
+        << "left is the lower edge, top the right edge";
+    PlanGlobals().SetSnap(OldSnap);
+}
+
+} // namespace
