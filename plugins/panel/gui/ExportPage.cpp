@@ -8,6 +8,7 @@
 #include "DissipationPage.h"
 
 #include "plugins/panel/core/GeneratedPages.h"
+#include "plugins/panel/core/SingleLineDiagram.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,8 @@ bool TExportPage::ButtonToAutomationClick()
         }
     };
     env.AlignPageTimes = [this] { FForm.AlignPageTimes(); };
+    if (env.Options->OnOffWithSLD)
+        InstallSingleLineStep(env, FForm.PathOfSLD(), FForm.TheSLDDummyName());
     env.CanCalculateHeat = [this] {
         return !FForm.HeatPage() || FForm.HeatPage()->CanCalculateHeat();
     };

@@ -10,6 +10,7 @@
 #include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "automation/AutomationServices.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
@@ -71,6 +72,11 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
     void SetUp() override
     {
         OldAppFixture::SetUp();
+        // As the program starts: several documents open side by side (the single-line
+        // diagram is drawn into one of its own).
+        TCmdStatus status = CmdCtrl()->Status();
+        status[0] |= ps_MDIAppl;
+        CmdCtrl()->SetStatus(status);
         Symbols = Dir.File("Symbols") + u'/';
         QDir().mkpath(Symbols);
         const std::pair<TFieldRole, const char*> fields[] = {
@@ -806,12 +812,19 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
         // Cover, one ground plane (the other deleted), the generated list behind the ground
-        // planes, the template's list and heat pages, renumbered.
-        ASSERT_EQ(pages.Get_Count(), 5);
-        QStringList numbers;
-        for (int i = 0; i < 5; ++i)
+        // planes, the template's list and heat pages, renumbered; the single-line pages last,
+        // their numbers no integers.
+        QStringList numbers, titles;
+        for (int i = 0; i < pages.Get_Count(); ++i) {
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
-        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+            titles << safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(i))).Get_Title();
+        }
+        ASSERT_EQ(pages.Get_Count(), 7) << titles.join('|').toStdString();
+        EXPECT_EQ(numbers.mid(0, 5), (QStringList{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(numbers[5], paneltest::KitText(1200));
+        EXPECT_EQ(titles.mid(5), (QStringList{paneltest::KitText(1200), "SLD"}));
+        EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(pages.Get_Item(6)).Get_Symbols()).Get_Count(),
+                  5);
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
         // The heat table on the template's heat page, the last one.
