@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QMultiMap>
 #include <QPushButton>
@@ -847,6 +848,45 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
                                       "-Q6=KVNTSR_3M.SYM", "-W=TSR_SUPPLY.SYM"}))
             << types.join(' ').toStdString();
         App.CloseProject(h, false);
+        form.SetProjectModified(false);
+    }
+    TPanelDialogs::SetMessage(nullptr);
+}
+
+// The project data the form hands to the generation: its edits, the sample's panel from the
+// kit's database and the last heat result.
+TEST_F(GenerationInProgram, TheProjectDataOfTheForm)
+{
+    TFormHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = Dir.File("work") + "/";
+    QDir().mkpath(host.Work);
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = paneltest::KitText;
+    args.LanguageStr = "UK_";
+    {
+        TFormTessaro form(args);
+        form.show();
+        form.LoadPanelFile(host.System + "Samples/Distribution.TSRP");
+        ASSERT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        form.findChild<QLineEdit*>("EditPDCustomerName")->setText("A customer");
+        QMap<QString, QString> data;
+        QStringList names;
+        for (const TProjectDataPair& p : form.ExportPage()->BuildProjectDataList()) {
+            names << p.LookFor;
+            data[p.LookFor] = p.ReplaceWith;
+        }
+        EXPECT_EQ(names.value(0), form.Options()->ProjectDataCustomerName);
+        EXPECT_EQ(data[form.Options()->ProjectDataCustomerName], "A customer");
+        EXPECT_EQ(data["Name1"], form.Project().Panels.at(0)->FPanelNameInTab);
+        EXPECT_TRUE(data["Height1"].endsWith("mm")) << data["Height1"].toStdString();
+        EXPECT_NE(data["Height1"], "-1mm");
+        EXPECT_EQ(names.last(), "MaxMainBreakerCurrent");
+        EXPECT_TRUE(names.contains("TotalN"));
+        EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
         form.SetProjectModified(false);
     }
     TPanelDialogs::SetMessage(nullptr);
