@@ -836,6 +836,24 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
                 << safe::IKvnLibType(safe::IKvnSymbol(heat.Get_Item(i)).Get_LibType()).Get_Name();
         EXPECT_TRUE(heatTypes.contains("SymbolPowerDissipation1"))
             << heatTypes.join(' ').toStdString();
+        // Its first column names the placed modules instead of their tree rows.
+        QStringList column0;
+        for (int i = 0; i < heat.Get_Count(); ++i) {
+            const auto type = safe::IKvnSymbol(heat.Get_Item(i)).Get_LibType();
+            if (safe::IKvnLibType(type).Get_Name() != "SymbolPowerDissipation1")
+                continue;
+            const safe::IKvnTexts texts(safe::IKvnFigure(type.Query<IKvnFigure>()).Get_Texts());
+            for (int k = 0; k < texts.Get_Count(); ++k) {
+                const safe::IKvnText text(texts.Get_Item(k));
+                int x = 0, y = 0, z = 0;
+                text.GetXYZ(x, y, z);
+                if (x == 0 && y < -38000)
+                    column0 << text.Get_Text();
+            }
+        }
+        EXPECT_EQ(column0.value(0), "0") << column0.join(' ').toStdString();
+        EXPECT_TRUE(column0.contains("-Q1") && column0.contains("-Q6"))
+            << column0.join(' ').toStdString();
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
                   paneltest::KitText(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));
