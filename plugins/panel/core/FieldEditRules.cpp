@@ -31,6 +31,22 @@ bool ValueAccepted(TAcceptValue kind, const String& text)
     return false;
 }
 
+TAcceptValue AcceptValueForDescription(const String& description,
+                                       const std::function<String(int)>& text)
+{
+    const std::pair<int, TAcceptValue> kinds[] = {{549, TAcceptValue::av_Integer},
+                                                  {550, TAcceptValue::av_IntegerNotNeg},
+                                                  {552, TAcceptValue::av_Float},
+                                                  {553, TAcceptValue::av_FloatNotNeg},
+                                                  {559, TAcceptValue::av_FloatOrEmpty},
+                                                  {560, TAcceptValue::av_FloatOrIntAboveZero},
+                                                  {567, TAcceptValue::av_FloatIntOnlyHalfUnits}};
+    for (const auto& [id, kind] : kinds)
+        if (description == text(id))
+            return kind;
+    return TAcceptValue::av_String;
+}
+
 QChar FilterFieldKey(TKeysAllowed keys, QChar key, const String& current, QChar separator)
 {
     if (key == u'\b')

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace panel {
 
 enum class TKeysAllowed {
@@ -25,7 +27,19 @@ enum class TAcceptValue {
     av_FloatIntOnlyHalfUnits
 };
 
+// How a field's column stores its values.
+enum class TFieldDataKind {
+    Text,
+    Integer,
+    Decimal
+};
+
 bool ValueAccepted(TAcceptValue kind, const String& text);
+
+// The kind a finding's value must have, by its description (the check's texts); av_String for
+// any other.
+TAcceptValue AcceptValueForDescription(const String& description,
+                                       const std::function<String(int)>& text);
 
 // The character a typed key puts into the edit holding current: "," and "." become the decimal
 // separator; a null character when the key is dropped. Backspace always passes.

@@ -18,13 +18,6 @@ class QTableWidget;
 
 namespace panel {
 
-// How the field's column stores its values.
-enum class TFieldDataKind {
-    Text,
-    Integer,
-    Decimal
-};
-
 struct TEditFieldArgs {
     String Caption;
     // The column edited, its storage and its size (0: no limit).

@@ -48,6 +48,15 @@ TEST(FieldEditRules, KeyFilter)
     EXPECT_EQ(FilterFieldKey(TKeysAllowed::ka_All, u'x', "", comma), QChar(u'x'));
 }
 
+TEST(FieldEditRules, TheKindFollowsTheFindingsDescription)
+{
+    const auto text = [](int id) { return QStringLiteral("text %1").arg(id); };
+    EXPECT_EQ(AcceptValueForDescription("text 560", text), TAcceptValue::av_FloatOrIntAboveZero);
+    EXPECT_EQ(AcceptValueForDescription("text 567", text), TAcceptValue::av_FloatIntOnlyHalfUnits);
+    EXPECT_EQ(AcceptValueForDescription("text 549", text), TAcceptValue::av_Integer);
+    EXPECT_EQ(AcceptValueForDescription("text 556", text), TAcceptValue::av_String);
+}
+
 TEST(FieldEditRules, ChoicesLoseThePrefixAndTheKeyOnlyWhenAsked)
 {
     const QStringList values{"UK_MCB=Breaker", "RCD=Residual", "UK_Fuse"};
