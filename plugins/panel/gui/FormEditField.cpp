@@ -95,6 +95,7 @@ TFormEditField::TFormEditField(QWidget* owner, TEditFieldArgs args)
     FHelp = new QPlainTextEdit(FArgs.HelpText, this);
     FHelp->setObjectName(QStringLiteral("MemoHelpText"));
     FHelp->setReadOnly(true);
+    FHelp->setMaximumHeight(FHelp->fontMetrics().lineSpacing() * 4);
     grid->addWidget(FHelp, 2, 1);
     grid->addWidget(label("LabelOverview", 1006), 3, 0);
     FGrid = new QTableWidget(29, 2, this);
@@ -103,7 +104,12 @@ TFormEditField::TFormEditField(QWidget* owner, TEditFieldArgs args)
     FGrid->verticalHeader()->hide();
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    FGrid->setWordWrap(false);
+    FGrid->horizontalHeader()->setStretchLastSection(true);
+    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
+    FGrid->setColumnWidth(0, 220);
     grid->addWidget(FGrid, 3, 1);
+    grid->setRowStretch(3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* ok = new QPushButton(T(700), this);
