@@ -74,6 +74,12 @@ def steps(j):
     last = str(j.call(j.pages()[-1], "IKvnFigure", "Get_Title"))
     j.check(last == "SLD", "the single-line diagram last: %r" % last)
     j.screenshot("panel_generate_layout.png")
+    diagram = j.pages()[-1]
+    symbols = j.items(j.obj(j.call(diagram, "IKvnPage", "Get_Symbols")))
+    j.check(len(symbols) > 6, "the single-line diagram drawn: %d symbols" % len(symbols))
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", diagram)
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    j.screenshot("panel_generate_diagram.png")
 
 
 journey.run(steps)
