@@ -5,7 +5,14 @@
 
 #include "PanelBenchProject.h"
 
+#include "BenchSupport.h"
+
+#include "plugins/panel/core/GeneratedPages.h"
+#include "plugins/panel/core/ProjectData.h"
+#include "plugins/panel/core/SingleLineDiagram.h"
 #include "plugins/panel/gui/TessaroPlugin.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +49,65 @@ void BM_Generate20PanelsOf500Modules(benchmark::State& state)
         state.SkipWithError("not every symbol reached the layout page");
 }
 BENCHMARK(BM_Generate20PanelsOf500Modules)->Unit(benchmark::kMillisecond);
+
+// The same project with every option: connection lines, the component-function list, the
+// single-line diagram drawn by the program folder's library, a heat table of every module, the
+// project data and the CE label step; the single-line step is also reported alone.
+void BM_Generate20PanelsEveryOption(benchmark::State& state)
+{
+    TGenerateBench& B = BenchFixture<TGenerateBench>();
+    B.Options.InsertProjectData = true;
+    // Every module a node of the diagram, drawn with the breaker symbol.
+    B.Options.Field(TFieldRole::Kelsing) = "SLD";
+    for (int i = 1; i < B.Project.Tree.Count(); ++i) {
+        TItemData& item = B.Project.Tree.Item(i);
+        item.FDescription = "Breaker###" + item.FArticle;
+        B.Lookup.Rows[item.FArticle]["SLD"] =
+            QStringLiteral(MRL_SOURCE_DIR "/data/Symbols/SLD_QF.SYM");
+    }
+    TDissipationTable heat;
+    heat.Rows.push_back({"", "Type", "Description", "In", "P"});
+    for (int i = 0; i < B.Project.Tree.Count(); ++i)
+        heat.Rows.push_back({QString::number(i), "B16", "Breaker", "16", "2.5"});
+    heat.Lines = QStringList{"a", "b", "c", "d", "e", "f"};
+    double sldMs = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        TGenerationEnv env = B.Env();
+        InstallGeneratedPageSteps(env, [&B] {
+            TProjectDataInput in;
+            return BuildProjectDataList(
+                B.Project, B.Options, B.Lookup, in,
+                [](int id) { return QStringLiteral("<%1>").arg(id); }, nullptr);
+        });
+        InstallSingleLineStep(env, BenchProgramDir() + "Kelsing.so", "SLDDummy");
+        const auto sld = env.GenerateSLD;
+        env.GenerateSLD = [&sldMs, sld](TPanelGeneration& g, int mode) {
+            QElapsedTimer t;
+            t.start();
+            const bool inserted = sld(g, mode);
+            sldMs = double(t.nsecsElapsed()) / 1e6;
+            return inserted;
+        };
+        env.CreatePowerDissipationPage = [&heat](TPanelGeneration& g) {
+            CreatePowerDissipationPage(g, heat);
+        };
+        TPanelGeneration g(env);
+        if (!g.ButtonToAutomationClick({true, true, true, true, true}))
+            state.SkipWithError("the generation ended early");
+        state.PauseTiming();
+        const KvnPtr<IKvnDocument> made = B.Active();
+        pages =
+            safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(made).Get_Drawing()).Get_Pages())
+                .Get_Count();
+        TGenerateBench::Close(made);
+        state.ResumeTiming();
+    }
+    B.Options.InsertProjectData = false;
+    state.counters["pages"] = pages;
+    state.counters["sld_ms"] = sldMs;
+}
+BENCHMARK(BM_Generate20PanelsEveryOption)->Unit(benchmark::kMillisecond);
 
 void BM_RenumberAndAlignTimesOf1000Pages(benchmark::State& state)
 {

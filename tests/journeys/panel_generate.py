@@ -67,9 +67,19 @@ def steps(j):
     j.check(len(names) == 8, "the enclosure, six modules and the supply: %r" % names)
     j.check("-A1" in names and "-Q1" in names, "the enclosure and the first module: %r" % names)
     numbers = [str(j.call(p, "IKvnPage", "Get_PageNumber")) for p in j.pages()]
-    # The generated component-function list stands behind the layout page.
-    j.check(numbers == ["1", "2", "3", "4", "5"], "the pages renumbered: %r" % numbers)
+    # The generated component-function list stands behind the layout page; the single-line
+    # diagram's two pages come last, their numbers no integers.
+    j.check(numbers[:5] == ["1", "2", "3", "4", "5"] and len(numbers) == 7,
+            "the pages renumbered: %r" % numbers)
+    last = str(j.call(j.pages()[-1], "IKvnFigure", "Get_Title"))
+    j.check(last == "SLD", "the single-line diagram last: %r" % last)
     j.screenshot("panel_generate_layout.png")
+    diagram = j.pages()[-1]
+    symbols = j.items(j.obj(j.call(diagram, "IKvnPage", "Get_Symbols")))
+    j.check(len(symbols) > 6, "the single-line diagram drawn: %d symbols" % len(symbols))
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", diagram)
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    j.screenshot("panel_generate_diagram.png")
 
 
 journey.run(steps)

@@ -4,7 +4,9 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -229,6 +231,51 @@ bool WriteFieldValueToDatabase(TmrlDBConnection& connection, const TConfigOption
         return false;
     }
     return true;
+}
+
+bool ReadRecordByKey(TmrlDBConnection& connection, const TConfigOption& options, const String& key,
+                     QMap<String, String>& values)
+{
+    QSqlQuery q(connection.Database());
+    if (!q.prepare(QStringLiteral("SELECT * FROM ") +
+                   connection.QuoteTableName(options.DBSetting.TableName) +
+                   QStringLiteral(" WHERE ") + connection.QuoteFieldName(options.Field(R::Key)) +
+                   QStringLiteral(" = ?")))
+        return false;
+    q.addBindValue(key);
+    if (!q.exec() || !q.next())
+        return false;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        values[record.fieldName(i)] = q.value(i).toString();
+    return true;
+}
+
+void ColumnStorage(TmrlDBConnection& connection, const TConfigOption& options, const String& column,
+                   TFieldDataKind& kind, int& size)
+{
+    kind = TFieldDataKind::Text;
+    size = 0;
+    const QSqlField field = connection.Database().record(options.DBSetting.TableName).field(column);
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        kind = TFieldDataKind::Integer;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        kind = TFieldDataKind::Decimal;
+        break;
+    default:
+        size = std::max(0, field.length());
+        break;
+    }
 }
 
 TDatabaseCheck::TDatabaseCheck(TDatabaseCheckSetup setup) : FSetup(std::move(setup)) {}

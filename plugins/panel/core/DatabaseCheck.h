@@ -3,9 +3,11 @@
 // The check of the module database record by record: the text tests, the rules of the three
 // importance levels as tables, the panel size rule and the run that collects the findings.
 
+#include "FieldEditRules.h"
 #include "PanelSettings.h"
 #include "PanelText.h"
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -82,6 +84,13 @@ String CheckStatement(const TConfigOption& options,
 bool WriteFieldValueToDatabase(TmrlDBConnection& connection, const TConfigOption& options,
                                const String& key, const String& column, const String& value,
                                const std::function<String(int)>& text, String& error);
+
+// The record whose key column holds key, every column as text; false when none does.
+bool ReadRecordByKey(TmrlDBConnection& connection, const TConfigOption& options, const String& key,
+                     QMap<String, String>& values);
+// How the module table stores a column and its size (0: none known).
+void ColumnStorage(TmrlDBConnection& connection, const TConfigOption& options, const String& column,
+                   TFieldDataKind& kind, int& size);
 
 class TDatabaseCheck {
 public:

@@ -435,8 +435,56 @@ std::vector<QStringList> CutRows(std::vector<QStringList> rows, int typeCut, int
 
 } // namespace
 
-void CreatePowerDissipationPage(TPanelGeneration& g, const TDissipationTable& table)
+std::vector<QStringList> DesignatedDissipationRows(TPanelGeneration& g,
+                                                   std::vector<QStringList> rows)
 {
+    const TTarget t(g);
+    const TPanelProject& project = *g.Env().Project;
+    const String extraMark = t.Text(423);
+    const auto symbolHandle = [&](int itemHandle) -> unsigned {
+        for (const auto& panel : project.Panels)
+            for (const auto& row : panel->FModulePlaces)
+                for (const TModulePlaces& p : row)
+                    if (p.Used && p.FHandle == itemHandle)
+                        return p.AutomationHandle;
+        return 0;
+    };
+    const safe::IKvnDrawing drawing(t.Drawing);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].isEmpty() || rows[r][0].isEmpty())
+            continue;
+        const String cell = rows[r][0];
+        bool isIndex = false;
+        const int node = cell.toInt(&isIndex);
+        int itemHandle = 0;
+        if (isIndex) {
+            if (node > 0 && node < project.Tree.Count())
+                itemHandle = project.Tree.Item(node).FHandle;
+        } else if (cell.endsWith(extraMark)) {
+            const int n = cell.left(cell.size() - extraMark.size()).toInt();
+            if (n >= 1 && n <= int(project.Extras.size()))
+                itemHandle = project.Extras[size_t(n - 1)].Extra.ExtraHandle;
+        }
+        const unsigned handle = itemHandle ? symbolHandle(itemHandle) : 0;
+        // A module without a placed symbol keeps its row number.
+        const auto symbol =
+            handle ? drawing.GetSymbolFromHandle(-1, std::int32_t(handle)) : KvnPtr<IKvnSymbol>();
+        if (!symbol)
+            continue;
+        const auto texts = safe::IKvnSymbol(symbol).Get_SymbolTexts();
+        const auto name = texts ? safe::IKvnSymbolTexts(texts).Get_NameText() : nullptr;
+        if (!name)
+            continue;
+        rows[r][0] = safe::IKvnNameText(name).Get_LocationID() +
+                     safe::IKvnText(name.Query<IKvnText>()).Get_Text();
+    }
+    return rows;
+}
+
+void CreatePowerDissipationPage(TPanelGeneration& g, const TDissipationTable& source)
+{
+    TDissipationTable table = source;
+    table.Rows = DesignatedDissipationRows(g, std::move(table.Rows));
     if (table.Rows.empty())
         return;
     const TTarget t(g);

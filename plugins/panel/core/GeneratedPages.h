@@ -42,6 +42,10 @@ struct TDissipationTable {
 // is one symbol "SymbolPowerDissipation<first row>". A page that holds no row is told (text
 // 440) and nothing is drawn.
 void CreatePowerDissipationPage(TPanelGeneration& g, const TDissipationTable& table);
+// Column 0 of the rows after the header: a module's tree index or an extra's "<n>E" becomes the
+// location designation and name of its placed symbol; a row without one keeps its text.
+std::vector<QStringList> DesignatedDissipationRows(TPanelGeneration& g,
+                                                   std::vector<QStringList> rows);
 
 // The steps above in the generation's environment; pairs gives the project data at the run
 // (without it the project data step stays out).

@@ -1,5 +1,9 @@
 #include "CheckDatabaseTab.h"
 
+#include "FormEditField.h"
+
+#include "database/library/core/DBConnection.h"
+
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
@@ -88,6 +92,8 @@ TCheckDatabaseTab::TCheckDatabaseTab(TCheckDatabaseArgs args, QWidget* parent)
         // Rows as the report counts them, the header row not among them.
         FStatus[2]->setText(QStringLiteral("%1/%2").arg(row + 1).arg(FGrid->rowCount()));
     });
+    connect(FGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { EditFinding(row); });
     connect(FGrid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = FGrid->indexAt(at);
         if (!index.isValid())
@@ -203,6 +209,63 @@ void TCheckDatabaseTab::ShowFindings()
         for (int c = 0; c < 7; ++c)
             FGrid->setItem(int(k), c, new QTableWidgetItem(cells[c]));
     }
+}
+
+void TCheckDatabaseTab::EditFinding(int row)
+{
+    if (!FGrid->isEnabled() || row < 0 || row >= int(FFindings.size()) || !FArgs.DM ||
+        !FArgs.Options || !FArgs.DM->Connection())
+        return;
+    TMyStrGridItem& f = FFindings[size_t(row)];
+    if (f.MyImportance.trimmed().isEmpty())
+        return;
+    TmrlDBConnection& module = *FArgs.DM->Connection();
+    TEditFieldArgs a;
+    a.Caption = FArgs.Caption;
+    a.Field = f.MyField;
+    ColumnStorage(module, *FArgs.Options, f.MyField, a.Kind, a.FieldSize);
+    a.BadValue = f.MyValue;
+    a.EAN = f.MyEAN;
+    a.HelpText = f.MyDecription;
+    a.Language = FArgs.LanguageStr;
+    if (f.MyErrorType == T(541) + u' ')
+        a.ListValues = FArgs.ShowingTexts;
+    else if (f.MyDecription.startsWith(T(555)))
+        a.ListValues = {"ALL", "1", "1+N", "2", "2+N", "3", "3+N", "4"};
+    a.CompFunctions = FArgs.ShowingTexts;
+    a.Accept = AcceptValueForDescription(f.MyDecription, FArgs.Text);
+    a.Options = FArgs.Options;
+    const String key = f.MyEAN;
+    a.Record = [&module, this, key](QMap<String, String>& values) {
+        return ReadRecordByKey(module, *FArgs.Options, key, values);
+    };
+    a.Text = FArgs.Text;
+    a.Message = FArgs.Say;
+    a.PositionsFile = FArgs.PositionsFile;
+    String value;
+    if (!RunEditField(this, std::move(a), value))
+        return;
+    // The module reads its table through a read-only connection; the edit goes through one of
+    // the same settings that may write (an Access file's copy still refuses it).
+    TmrlDBConnection writable(FArgs.Options->DBSetting.ConnString, ctADOConnectString, false);
+    String error;
+    bool written = false;
+    try {
+        writable.Open();
+        written = WriteFieldValueToDatabase(writable, *FArgs.Options, key, f.MyField, value,
+                                            FArgs.Text, error);
+    } catch (const std::exception& e) {
+        error = T(304) + QString::fromUtf8(e.what());
+    }
+    if (!written) {
+        if (FArgs.Say)
+            FArgs.Say(error);
+        return;
+    }
+    f.MyValue = value;
+    FGrid->item(row, 4)->setText(value);
+    if (FArgs.ValueWritten)
+        FArgs.ValueWritten();
 }
 
 } // namespace panel

@@ -22,6 +22,12 @@ struct TCheckDatabaseArgs {
     std::function<String(int)> Text;
     std::function<String(const String&)> ResolveSymbol;
     std::function<void(const String&)> Say;
+    // For editing a finding: the editor's texts and choices, and what a written value does.
+    String LanguageStr;
+    QStringList ShowingTexts;
+    String Caption;
+    String PositionsFile;
+    std::function<void()> ValueWritten;
 };
 
 class TCheckDatabaseTab : public QWidget {
@@ -34,6 +40,8 @@ public:
     // The text the copy menu offers for a cell, empty when there is nothing to copy.
     String CopyText(int row, int column) const;
     void CopyCell(int row, int column) const;
+    // The double click on a finding: its value edited and written to the module table.
+    void EditFinding(int row);
 
 private:
     String T(int id) const { return FArgs.Text ? FArgs.Text(id) : String(); }

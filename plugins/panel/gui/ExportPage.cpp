@@ -8,10 +8,14 @@
 #include "DissipationPage.h"
 
 #include "plugins/panel/core/GeneratedPages.h"
+#include "plugins/panel/core/ProjectData.h"
+#include "plugins/panel/core/SingleLineDiagram.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -31,8 +35,7 @@ bool Checked(TFormTessaro& form, const char* name)
 
 TExportPage::TExportPage(TFormTessaro& form) : QObject(&form), FForm(form)
 {
-    // The project data list is not built yet: its step stays out until it is.
-    InstallGeneratedPageSteps(FSteps, nullptr);
+    InstallGeneratedPageSteps(FSteps, [this] { return BuildProjectDataList(); });
     InstallDissipationPageStep(FSteps, form);
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonToAutomation")))
         connect(b, &QPushButton::clicked, this, [this] { ButtonToAutomationClick(); });
@@ -54,6 +57,66 @@ void TExportPage::TabSheetExportOptionsShow()
         adv->setEnabled(Checked(FForm, "CheckBoxWithHeat"));
     if (TFormTessaro::Seams().UpdateOtherExportButtons)
         TFormTessaro::Seams().UpdateOtherExportButtons(FForm);
+}
+
+std::vector<TProjectDataPair> TExportPage::BuildProjectDataList()
+{
+    TProjectDataInput in;
+    const auto text = [this](const char* name) {
+        const QString n = QString::fromLatin1(name);
+        if (const auto* e = FForm.findChild<QLineEdit*>(n))
+            return e->text();
+        if (const auto* c = FForm.findChild<QComboBox*>(n))
+            return c->currentText();
+        if (const auto* l = FForm.findChild<QLabel*>(n))
+            return l->text();
+        return String();
+    };
+    for (const char* name : {"EditPDCustomerName", "EditPDSagsNr", "EditPDConstructor",
+                             "EditPDApprovalBy", "EditPDDate"})
+        in.Edits << text(name);
+    for (const char* name :
+         {"CBTechDataPanelId", "CBTechDataManufacture", "CBTechDataManAddress",
+          "CBTechDataManPostCodeCity", "CBTechDataManPhone", "CBTechDataNorm",
+          "CBTechDataIntDivision", "CBTechDataPollusionClass", "CBTechDataEMC",
+          "CBTechDataInsVoltage", "CBTechDataNetworkSystem", "CBTechDataOperatingVoltage",
+          "CBTechDataPeakWithstandCurrent", "CBTechDataProPanel", "CBTechDataProOutgoing",
+          "CBTechDataRatedImpulseVoltage", "CBTechDataMaxShortCircuitCurrent",
+          "CBTechDataMinShortCircuitCurrent", "CBTechDataMaxMainBreakerCurrent"})
+        in.TechData << text(name);
+    if (FForm.Host())
+        if (const auto app = FForm.Host()->Application())
+            if (const auto base = app.Query<kvn::IKvnBase>()) {
+                QVariant unit;
+                bool handled = false;
+                try {
+                    kvn::safe::IKvnBase(base).ExecuteByName(QStringLiteral("GetMeasurementLength"),
+                                                            QVariant(), unit, handled);
+                } catch (const kvn::EOleException&) {
+                    handled = false;
+                }
+                if (handled)
+                    in.Unit = unit.toString();
+            }
+    in.OperatingCurrentLabel = text("LabelRatedOperationalCurrent");
+    in.AmbientTemperature = text("ComboBoxAmbientTemp");
+    in.InternalTemperatureLabel = text("LabelCalculatedInternalTemp");
+    in.TotalLossLabel = text("LabelTotalDissipation");
+    if (THeatPage* heat = FForm.HeatPage()) {
+        const THeatEngine& engine = heat->Engine();
+        in.Simultaneity = engine.SF;
+        if (!engine.HeatAr.empty()) {
+            const TTHeat& root = engine.HeatAr[0];
+            in.PhaseTotals = {root.TempL1IeTot, root.TempL2IeTot, root.TempL3IeTot,
+                              root.TempNIeTot};
+        }
+    }
+    if (!FForm.Options() || !FForm.DM())
+        return {};
+    return panel::BuildProjectDataList(
+        FForm.Project(), *FForm.Options(), *FForm.DM(), in,
+        [this](int id) { return FForm.GetLanguageText(id); },
+        [this](const String& m) { FForm.ShowMessageReady(m); });
 }
 
 bool TExportPage::UserInteractIsAllSymbolsPlaced()
@@ -111,6 +174,8 @@ bool TExportPage::ButtonToAutomationClick()
         }
     };
     env.AlignPageTimes = [this] { FForm.AlignPageTimes(); };
+    if (env.Options->OnOffWithSLD)
+        InstallSingleLineStep(env, FForm.PathOfSLD(), FForm.TheSLDDummyName());
     env.CanCalculateHeat = [this] {
         return !FForm.HeatPage() || FForm.HeatPage()->CanCalculateHeat();
     };

@@ -4,6 +4,7 @@
 // pictures, the question about unplaced modules, the cursor and the messages; the generation
 // itself runs in TPanelGeneration against the program.
 
+#include "plugins/panel/core/GeneratedPages.h"
 #include "plugins/panel/core/PanelGeneration.h"
 
 #include <QObject>
@@ -24,6 +25,8 @@ public:
     void TabSheetExportOptionsShow();
     // True when everything is placed or the user chose Continue.
     bool UserInteractIsAllSymbolsPlaced();
+    // The project data of the form's pages and the last heat result, at the click.
+    std::vector<TProjectDataPair> BuildProjectDataList();
 
     // The steps later parts add (lines, list, single-line, heat page, project data), set once
     // at start-up; the form fills the rest of the environment at every click.

@@ -83,10 +83,18 @@ void TFormSetting::BuildControls()
     root->addWidget(FPages);
     auto* tab = NamedWidget<QWidget>(FPages, "TabSheetSettings");
     FPages->addTab(tab, T(529));
-    FPages->addTab(new TCheckDatabaseTab({FArgs.DM, FArgs.Options, FArgs.Text, FArgs.ResolveSymbol,
-                                          [this](const String& text) { Say(text); }},
-                                         FPages),
-                   T(561));
+    TCheckDatabaseArgs check;
+    check.DM = FArgs.DM;
+    check.Options = FArgs.Options;
+    check.Text = FArgs.Text;
+    check.ResolveSymbol = FArgs.ResolveSymbol;
+    check.Say = [this](const String& text) { Say(text); };
+    check.LanguageStr = FArgs.LanguageStr;
+    check.ShowingTexts = FArgs.ShowingTexts;
+    check.Caption = FArgs.Caption;
+    check.PositionsFile = FArgs.PositionsFile;
+    check.ValueWritten = [this] { RequireRestart = true; };
+    FPages->addTab(new TCheckDatabaseTab(std::move(check), FPages), T(561));
     auto* tabLayout = new QVBoxLayout(tab);
     auto* group = NamedWidget<QGroupBox>(tab, "GroupBoxSettings");
     group->setTitle(T(530));
@@ -382,6 +390,7 @@ bool RunFormSetting(TFormTessaro& form)
     args.DatabaseFolder = form.Host() ? form.Host()->DatabaseFolder() : String();
     args.PositionsFile = form.PositionsFile();
     args.Caption = form.Options() ? form.Options()->SystemDataProgramTitle : String();
+    args.ShowingTexts = form.TranslationStringList();
     if (const auto app =
             form.Host() ? form.Host()->Application() : kvn::KvnPtr<kvn::IKvnApplication>())
         args.ResolveSymbol = [app](const String& name) {

@@ -40,6 +40,8 @@ struct TFormSettingArgs {
     String Caption;
     // The file the program resolves a symbol name to (the name itself when it has none).
     std::function<String(const String&)> ResolveSymbol;
+    // The [ShowingTexts] lines: the choices of a missing component function.
+    QStringList ShowingTexts;
 };
 
 class TFormSetting : public QDialog {

@@ -15,6 +15,7 @@
 
 #include "plugins/base/shell/FormPosition.h"
 #include "plugins/panel/core/PanelDialogRules.h"
+#include "plugins/panel/core/SLDLibrary.h"
 #include "plugins/panel/core/TechData.h"
 
 #include "foundation/Version.h"
@@ -503,6 +504,11 @@ bool TFormTessaro::StartUp()
     env.Text = FArgs.Text;
     env.Report = [this](const String& m) { ShowMessageReady(m); };
     env.LoadPicture = [](const String& path) { return QFileInfo(path).isFile(); };
+    env.CheckSLDPlugin = [this](const String& path) {
+        FPathOfSLD = path;
+        return CheckSLDPlugin(path, FTheSLDDummyName, FArgs.Text,
+                              [this](const String& m) { ShowMessageReady(m); });
+    };
     if (!ReadSettings(env, *FOptions, FExtras))
         return false;
     FHistory = FExtras.History;

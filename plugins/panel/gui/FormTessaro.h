@@ -111,6 +111,10 @@ public:
     const String& ProjectTSRPName() const { return FProjectTSRPName; }
     const String& ModuleVersion() const { return FModuleVersion; }
     const String& SymbolFolder() const { return FSymbolFolder; }
+    // The single-line library the settings reader checked, and its symbol for modules without
+    // a diagram symbol.
+    const String& PathOfSLD() const { return FPathOfSLD; }
+    const String& TheSLDDummyName() const { return FTheSLDDummyName; }
     const String& SettingsFile() const { return FSettingsFile; }
     TPanelProject& Project() { return FProject; }
     TConfigOption* Options() { return FOptions.get(); }
@@ -233,6 +237,8 @@ private:
     String FSystemFolder, FWorkFolder, FProjectFolder, FListFolder;
     String FSettingsFile, FTemplateFile, FPositionsFile;
     String FSymbolFolder;
+    String FPathOfSLD;
+    String FTheSLDDummyName = QStringLiteral("SLDDummy");
     String FMarkingExportC, FMarkingExportL;
     String FModuleVersion;
     std::unique_ptr<TConfigOption> FOptions;

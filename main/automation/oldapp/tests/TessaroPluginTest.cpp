@@ -7,6 +7,7 @@
 #include "automation/Application.h"
 #include "automation/PluginModule.h"
 #include "automation/oldapp/OldAppLists.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "foundation/Version.h"
 
 #include <QAction>
@@ -135,6 +136,11 @@ TEST_F(TessaroPlugin, WithoutADocumentItSaysSoAndALaterStartOpensTheForm)
 TEST_F(TessaroPlugin, GenerateProjectDrawsTheShippedSampleIntoTheProgram)
 {
     using namespace kvn;
+    // As the program starts: several documents side by side (the single-line diagram is drawn
+    // into one of its own).
+    TCmdStatus Status = CmdCtrl()->Status();
+    Status[0] |= ps_MDIAppl;
+    CmdCtrl()->SetStatus(Status);
     NewProject("Panel.PRO");
     const auto Documents = [] {
         return safe::IKvnDocuments(safe::IKvnApplication(AutomationApplication()).Get_Documents())

@@ -4,6 +4,8 @@
 
 #include "plugins/panel/gui/OtherExports.h"
 #include "plugins/panel/gui/CheckDatabaseTab.h"
+#include "plugins/panel/gui/FormEditField.h"
+#include "plugins/panel/gui/PanelWidgets.h"
 
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/FormTessaro.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -155,13 +158,21 @@ TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
     EXPECT_TRUE(f.Said[0].contains("/IDEuroLink")) << f.Said[0].toStdString();
 }
 
+TCheckDatabaseArgs CheckArgs(TExportsFixture& f)
+{
+    TCheckDatabaseArgs a;
+    a.DM = f.Form->DM();
+    a.Options = f.Form->Options();
+    a.Text = paneltest::KitText;
+    a.ResolveSymbol = [](const String& name) { return name; };
+    return a;
+}
+
 TEST(CheckDatabaseTab, ReportOverTheKit)
 {
     TExportsFixture f;
     ASSERT_TRUE(f.Form->DM());
-    TCheckDatabaseTab tab({f.Form->DM(), f.Form->Options(), paneltest::KitText,
-                           [](const String& name) { return name; }, nullptr},
-                          nullptr);
+    TCheckDatabaseTab tab(CheckArgs(f), nullptr);
     auto* levels = tab.findChild<QListWidget*>("CheckListBoxImportance");
     auto* run = tab.findChild<QPushButton*>("ButtonRunCheck");
     auto* grid = tab.findChild<QTableWidget*>("StringGridCheckDB");
@@ -191,6 +202,43 @@ TEST(CheckDatabaseTab, ReportOverTheKit)
     tab.CopyCell(0, 5);
     EXPECT_EQ(QApplication::clipboard()->text(), tab.Findings()[0].MyEAN);
     EXPECT_EQ(tab.CopyText(0, 7), "");
+}
+
+// A double click edits the finding's value in the field value editor and writes it to the
+// module table through a connection that may write.
+TEST(CheckDatabaseTab, ADoubleClickWritesTheEditedValue)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Form->DM());
+    TCheckDatabaseArgs args = CheckArgs(f);
+    int written = 0;
+    args.ValueWritten = [&written] { ++written; };
+    QStringList said;
+    args.Say = [&said](const String& text) { said << text; };
+    TCheckDatabaseTab tab(args, nullptr);
+    tab.findChild<QListWidget*>("CheckListBoxImportance")->item(1)->setCheckState(Qt::Checked);
+    tab.ButtonRunCheckClick(false);
+    ASSERT_FALSE(tab.Findings().empty());
+    const TMyStrGridItem finding = tab.Findings()[0];
+    String help;
+    DialogRunner<TFormEditField>() = [&help](TFormEditField& editor) {
+        editor.show();
+        help = editor.findChild<QPlainTextEdit*>("MemoHelpText")->toPlainText();
+        editor.findChild<QLineEdit*>("EditAfter")->setText("Corrected 'one'");
+        editor.ButtonOkClick();
+    };
+    tab.EditFinding(0);
+    DialogRunner<TFormEditField>() = nullptr;
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    EXPECT_EQ(help, finding.MyDecription);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(tab.Findings()[0].MyValue, "Corrected 'one'");
+    EXPECT_EQ(tab.findChild<QTableWidget*>("StringGridCheckDB")->item(0, 4)->text(),
+              "Corrected 'one'");
+    QMap<String, String> record;
+    ASSERT_TRUE(
+        ReadRecordByKey(*f.Form->DM()->Connection(), *f.Form->Options(), finding.MyEAN, record));
+    EXPECT_EQ(record.value(finding.MyField), "Corrected 'one'");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "automation/AutomationServices.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
 #include "plugins/base/shell/PluginLanguage.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QMultiMap>
 #include <QPushButton>
@@ -71,6 +73,11 @@ struct GenerationInProgram : oldapptest::OldAppFixture {
     void SetUp() override
     {
         OldAppFixture::SetUp();
+        // As the program starts: several documents open side by side (the single-line
+        // diagram is drawn into one of its own).
+        TCmdStatus status = CmdCtrl()->Status();
+        status[0] |= ps_MDIAppl;
+        CmdCtrl()->SetStatus(status);
         Symbols = Dir.File("Symbols") + u'/';
         QDir().mkpath(Symbols);
         const std::pair<TFieldRole, const char*> fields[] = {
@@ -806,12 +813,19 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
         // Cover, one ground plane (the other deleted), the generated list behind the ground
-        // planes, the template's list and heat pages, renumbered.
-        ASSERT_EQ(pages.Get_Count(), 5);
-        QStringList numbers;
-        for (int i = 0; i < 5; ++i)
+        // planes, the template's list and heat pages, renumbered; the single-line pages last,
+        // their numbers no integers.
+        QStringList numbers, titles;
+        for (int i = 0; i < pages.Get_Count(); ++i) {
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
-        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+            titles << safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(i))).Get_Title();
+        }
+        ASSERT_EQ(pages.Get_Count(), 7) << titles.join('|').toStdString();
+        EXPECT_EQ(numbers.mid(0, 5), (QStringList{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(numbers[5], paneltest::KitText(1200));
+        EXPECT_EQ(titles.mid(5), (QStringList{paneltest::KitText(1200), "SLD"}));
+        EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(pages.Get_Item(6)).Get_Symbols()).Get_Count(),
+                  5);
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
         // The heat table on the template's heat page, the last one.
@@ -822,6 +836,24 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
                 << safe::IKvnLibType(safe::IKvnSymbol(heat.Get_Item(i)).Get_LibType()).Get_Name();
         EXPECT_TRUE(heatTypes.contains("SymbolPowerDissipation1"))
             << heatTypes.join(' ').toStdString();
+        // Its first column names the placed modules instead of their tree rows.
+        QStringList column0;
+        for (int i = 0; i < heat.Get_Count(); ++i) {
+            const auto type = safe::IKvnSymbol(heat.Get_Item(i)).Get_LibType();
+            if (safe::IKvnLibType(type).Get_Name() != "SymbolPowerDissipation1")
+                continue;
+            const safe::IKvnTexts texts(safe::IKvnFigure(type.Query<IKvnFigure>()).Get_Texts());
+            for (int k = 0; k < texts.Get_Count(); ++k) {
+                const safe::IKvnText text(texts.Get_Item(k));
+                int x = 0, y = 0, z = 0;
+                text.GetXYZ(x, y, z);
+                if (x == 0 && y < -38000)
+                    column0 << text.Get_Text();
+            }
+        }
+        EXPECT_EQ(column0.value(0), "0") << column0.join(' ').toStdString();
+        EXPECT_TRUE(column0.contains("-Q1") && column0.contains("-Q6"))
+            << column0.join(' ').toStdString();
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout))).Get_Title(),
                   paneltest::KitText(14));
         const auto placed = SymbolsOf(pages.Get_Item(layout));
@@ -834,6 +866,45 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
                                       "-Q6=KVNTSR_3M.SYM", "-W=TSR_SUPPLY.SYM"}))
             << types.join(' ').toStdString();
         App.CloseProject(h, false);
+        form.SetProjectModified(false);
+    }
+    TPanelDialogs::SetMessage(nullptr);
+}
+
+// The project data the form hands to the generation: its edits, the sample's panel from the
+// kit's database and the last heat result.
+TEST_F(GenerationInProgram, TheProjectDataOfTheForm)
+{
+    TFormHost host;
+    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+    host.Work = Dir.File("work") + "/";
+    QDir().mkpath(host.Work);
+    QStringList said;
+    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = paneltest::KitText;
+    args.LanguageStr = "UK_";
+    {
+        TFormTessaro form(args);
+        form.show();
+        form.LoadPanelFile(host.System + "Samples/Distribution.TSRP");
+        ASSERT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        form.findChild<QLineEdit*>("EditPDCustomerName")->setText("A customer");
+        QMap<QString, QString> data;
+        QStringList names;
+        for (const TProjectDataPair& p : form.ExportPage()->BuildProjectDataList()) {
+            names << p.LookFor;
+            data[p.LookFor] = p.ReplaceWith;
+        }
+        EXPECT_EQ(names.value(0), form.Options()->ProjectDataCustomerName);
+        EXPECT_EQ(data[form.Options()->ProjectDataCustomerName], "A customer");
+        EXPECT_EQ(data["Name1"], form.Project().Panels.at(0)->FPanelNameInTab);
+        EXPECT_TRUE(data["Height1"].endsWith("mm")) << data["Height1"].toStdString();
+        EXPECT_NE(data["Height1"], "-1mm");
+        EXPECT_EQ(names.last(), "MaxMainBreakerCurrent");
+        EXPECT_TRUE(names.contains("TotalN"));
+        EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
         form.SetProjectModified(false);
     }
     TPanelDialogs::SetMessage(nullptr);
