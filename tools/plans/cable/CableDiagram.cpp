@@ -1,0 +1,836 @@
+#include "CableDiagram.h"
+
+#include "CableLines.h"
+#include "CablePageSplit.h"
+#include "CablePlacement.h"
+#include "CableRequest.h"
+
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermSettings.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace plan {
+
+namespace {
+
+constexpr int TextCalculatingCableList = 51086;
+constexpr int TextPlacement = 51085;
+constexpr int TextCalculatingPage = 15072;
+constexpr int TextGeneratesPages = 9027;
+constexpr int TextUnableToPlace = 20080;
+constexpr int32_t LineWidthNormal = 250;
+constexpr int32_t PageLayer = 1;
+
+TPoint PagePoint(int32_t AAcross, int32_t AAlong, bool ATopToBottom)
+{
+    return ATopToBottom ? TPoint{AAcross, AAlong} : TPoint{AAlong, AAcross};
+}
+
+std::vector<TPoint3D> To3D(const std::vector<TPoint>& APoints)
+{
+    std::vector<TPoint3D> R;
+    R.reserve(APoints.size());
+    for (const TPoint& P : APoints)
+        R.push_back({P.X, P.Y, 0});
+    return R;
+}
+
+// Lines of at most AWidth characters joined by '^', broken at the last blank when there is one.
+String WrapText(const String& AText, int AWidth)
+{
+    QStringList Lines;
+    for (const String& Part : AText.split(u'^')) {
+        String Rest = Part;
+        while (Rest.size() > AWidth) {
+            int Cut = int(Rest.lastIndexOf(u' ', AWidth));
+            if (Cut <= 0)
+                Cut = AWidth;
+            Lines << Rest.left(Cut).trimmed();
+            Rest = Rest.mid(Cut).trimmed();
+        }
+        Lines << Rest;
+    }
+    return Lines.join(u'^');
+}
+
+TConfigCable& CurrentConfig()
+{
+    return TCableUIC::GetConfig();
+}
+
+} // namespace
+
+TCableDiagram::TCableDiagram(TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate,
+                             const TUpdateData& AUpdateData)
+    : TCommonDiagramTC(AConfig, AUpdate, AMultiUpdate, AUpdateData)
+{
+    // The base sets the configuration before this class exists; the current cable
+    // configuration is this class's.
+    if (AConfig)
+        TCableDiagram::SetConfig(AConfig);
+    SetDrawIt(false);
+}
+
+TCableDiagram::~TCableDiagram()
+{
+    // The page diagrams borrow the main sides' symbols.
+    FCableDiagramPages.clear();
+    FSideFrom.reset();
+    FSideTo.reset();
+    FKvnCablewireList.reset();
+}
+
+String TCableDiagram::GetCaption()
+{
+    return CableDiagramCaption(IsTermDiagram(), Update());
+}
+
+void TCableDiagram::SetConfig(TCommonConfig* AConfig)
+{
+    TCommonDiagramTC::SetConfig(AConfig);
+    if (auto* Term = dynamic_cast<TConfigTerm*>(AConfig)) {
+        FOwnConfig = std::make_unique<TConfigCable>(Term->Inifilename);
+        CableConfigFromTermConfig(*Term, *FOwnConfig);
+        TCommonDiagramTC::SetConfig(FOwnConfig.get());
+        TTermUIC::GetConfig().Assign(*Term);
+        SetCurrentCableConfig(FOwnConfig.get());
+    } else {
+        SetCurrentCableConfig(AConfig);
+    }
+}
+
+bool TCableDiagram::IsCableDiagram() const
+{
+    return Main().CommonConfig() && Main().CommonConfig()->DiagramType == dtCableDiagram;
+}
+
+bool TCableDiagram::IsTermDiagram() const
+{
+    return Main().FOwnConfig || (Main().CommonConfig() &&
+                                 Main().CommonConfig()->DiagramType == dtTermDiagramCableNotation);
+}
+
+bool TCableDiagram::IsTerminated() const
+{
+    return Main().Terminated();
+}
+
+void TCableDiagram::CheckAborted() const
+{
+    if (IsTerminated())
+        throw EAbort(String());
+}
+
+TCableSide* TCableDiagram::GetLeftSide() const
+{
+    return GetSide(CurrentConfig().FromSideOnTopOrLeft);
+}
+
+TCableSide* TCableDiagram::GetRightSide() const
+{
+    return GetSide(!CurrentConfig().FromSideOnTopOrLeft);
+}
+
+void TCableDiagram::SetCablewires(std::unique_ptr<TKvnCablewireList> AList)
+{
+    FKvnCablewireList = std::move(AList);
+}
+
+TKvn& TCableDiagram::RunKvn() const
+{
+    return Main().Kvn();
+}
+
+TPlanHost& TCableDiagram::RunHost() const
+{
+    return Main().Host();
+}
+
+const TRect& TCableDiagram::RunRelPagebox() const
+{
+    return Main().RelPagebox();
+}
+
+int TCableDiagram::RunDiagramsProject() const
+{
+    return Main().DiagramsProjectHandle();
+}
+
+int TCableDiagram::RunOrigProject() const
+{
+    return Main().OrigProjectHandle();
+}
+
+void TCableDiagram::RunProgress(const String& AText)
+{
+    Main().Progress(AText);
+}
+
+void TCableDiagram::RunErrorLog(const String& AText)
+{
+    Main().ErrorLog(AText);
+}
+
+void TCableDiagram::CheckConfigOk()
+{
+    TCommonDiagramTC::CheckConfigOk();
+    if (CurrentConfig().Snap == 0)
+        throw Exception(QStringLiteral("Error in inifile or in graphical plan setup on page"));
+}
+
+void TCableDiagram::CreateTermFigureFixed()
+{
+    auto* Config = dynamic_cast<TConfigCable*>(CommonConfig());
+    if (Config && Config->AlwaysUseUserdefTermSymbol)
+        TCommonDiagramTC::CreateTermFigureFixed();
+    if (Config)
+        CurrentConfig().TerminalSymbolfile = Config->TerminalSymbolfile;
+}
+
+void TCableDiagram::TransferSymbols(int ASrcProject, int ADestProject)
+{
+    if (FKvnCablewireList)
+        TransferCableSymbols(Kvn(), *FKvnCablewireList, ASrcProject, ADestProject);
+}
+
+void TCableDiagram::ExecuteRequestData()
+{
+    TCableRequestRun Run;
+    Run.Run.Progress = [this](const String& A) { Progress(A); };
+    Run.Run.Stopped = [this] { return IsTerminated(); };
+    Run.ErrorLog = [this](const String& A) { ErrorLog(A); };
+    Run.TermDiagram = IsTermDiagram();
+    FKvnCablewireList = RequestCablewires(Host(), CurrentConfig(), Run);
+    if (!IsTerminated())
+        CheckRequestedWires(FKvnCablewireList.get(), IsTermDiagram());
+}
+
+void TCableDiagram::ExecuteCalculation()
+{
+    try {
+        ErrorLog(GetToolString(TextCalculatingCableList));
+        CheckAborted();
+        CalculateSides(true);
+        CheckAborted();
+        Progress(GetToolString(TextPlacement));
+        CalcPages();
+        CheckAborted();
+        RemoveAllKvnSymbols();
+        CheckAborted();
+        Show();
+    } catch (const EAbort&) {
+    }
+}
+
+void TCableDiagram::CalculateSides(bool AIsMain)
+{
+    try {
+        FSideFrom = std::make_unique<TCableSide>(*this, true);
+        CheckAborted();
+        FSideTo = std::make_unique<TCableSide>(*this, false);
+        CheckAborted();
+        for (TCableSide* S : {FSideTo.get(), FSideFrom.get()}) {
+            if (!S->Draw())
+                continue;
+            S->RotateAndScaleSymbols(AIsMain);
+            S->CalcSymbolBoxes();
+            CheckAborted();
+        }
+        ReservePageAreas(AIsMain);
+        for (TCableSide* S : {FSideTo.get(), FSideFrom.get()}) {
+            if (!S->Draw())
+                continue;
+            S->PrepareSide(IsMain());
+            CheckAborted();
+        }
+        CheckSideOutputCounts(FSideFrom->Outputs(), FSideTo->Outputs());
+        CalcCableOffsets(FSideFrom->Outputs(), FSideTo->Outputs());
+        CheckAborted();
+        CalcWireOffsets(FSideFrom->Outputs());
+        CalcWireOffsets(FSideTo->Outputs());
+        CheckAborted();
+    } catch (const EAbort&) {
+    }
+}
+
+TRect TCableDiagram::DiagramPageBox() const
+{
+    return plan::DiagramPageBox(RunRelPagebox(), CurrentConfig());
+}
+
+void TCableDiagram::GetPageSymbolArea(bool AForLeft, int32_t& AWidth, int32_t& AHeight) const
+{
+    const TConfigCable& C = CurrentConfig();
+    const TRect& B = RunRelPagebox();
+    AHeight = std::abs(B.Top - B.Bottom - C.TopMargin - C.BottomMargin);
+    AWidth = AForLeft ? FReservedPageAreaSizes.Left.Symbols : FReservedPageAreaSizes.Right.Symbols;
+}
+
+int32_t TCableDiagram::CalcCableTextWidth(int32_t& AMin)
+{
+    const TConfigCable& C = CurrentConfig();
+    int32_t Max = 12500;
+    if (C.AllowTextManipulation) {
+        Max = 10000;
+        TKvn& K = RunKvn();
+        const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+        QStringList Seen;
+        for (int I = 0; I < FSideFrom->Outputs().Count(); ++I) {
+            const TCableOutput& O = *FSideFrom->Outputs().GetOutput(I);
+            if (!O.CableInfo || Seen.contains(O.CableInfo->FullName()))
+                continue;
+            Seen << O.CableInfo->FullName();
+            int32_t W = 0;
+            K.GetTextWidth(1400, O.CableInfo->FullName(), W);
+            Max = std::max(Max, W);
+            const std::pair<bool, String> Texts[] = {{V.CableFunction, O.CableInfo->FunctionText},
+                                                     {V.CableType, O.CableInfo->TypeText},
+                                                     {V.CableArticle, O.CableInfo->ArticleText}};
+            for (const auto& [Shown, Text] : Texts) {
+                if (!Shown || Text.isEmpty())
+                    continue;
+                String Plain = Text;
+                Plain.remove(u'^');
+                K.GetTextWidth(1200, Plain, W);
+                Max = std::max(Max, W / 3);
+            }
+        }
+    }
+    AMin = Max + 10000;
+    return 2 * C.CableLineOffset + Max + 10000;
+}
+
+void TCableDiagram::ReservePageAreas(bool AIsMain)
+{
+    TConfigCable& C = CurrentConfig();
+    TPageAreaSizes S, M;
+    const TRect Box = DiagramPageBox();
+    const int32_t W = std::abs(Box.Right - Box.Left);
+    const int32_t H = Box.Top - Box.Bottom;
+    int32_t WireText = 0;
+    const auto Side = [&](TCableSide* ASide, TSidePageAreaSizes& AS, TSidePageAreaSizes& AM) {
+        const TColumnWidth Col = CalcSymbolColumnWidth(ASide->SideSymbols(), C, ASide->Draw(), H);
+        AS.Symbols = Col.Need;
+        AM.Symbols = Col.Min;
+        // The text column stays empty until the symbols' texts are placed in it.
+        AS.TextColumn = AM.TextColumn = 0;
+        const TWireTextWidth Wires = CalcWireTextWidth(ASide->Outputs(), ASide->Draw(), C);
+        AS.Wires = Wires.Result;
+        AM.Wires = Wires.WiresWidth;
+        WireText = std::max(WireText, Wires.WireTextWidth);
+    };
+    Side(GetLeftSide(), S.Left, M.Left);
+    Side(GetRightSide(), S.Right, M.Right);
+    S.Cables = CalcCableTextWidth(M.Cables);
+    if (WireText + 2500 > C.CableLineOffset)
+        C.CableLineOffset = WireText + 2500;
+    S.Cables = 2 * C.CableLineOffset + (M.Cables - 10000) + 10000;
+    FReservedPageAreaSizes =
+        ReservePageAreaSizes(S, M, W, C, AIsMain, [this](const String& A) { RunErrorLog(A); });
+}
+
+void TCableDiagram::CalcPages()
+{
+    const TConfigCable& C = CurrentConfig();
+    FCableDiagramPages.clear();
+    TSplitSide L{&GetLeftSide()->Outputs(), GetLeftSide()->SideSymbols(), GetLeftSide()->Draw()};
+    TSplitSide R{&GetRightSide()->Outputs(), GetRightSide()->SideSymbols(), GetRightSide()->Draw()};
+    const std::vector<std::pair<int, int>> Pages = SplitIntoPages(
+        L, R, AvailablePageLength(RunRelPagebox(), C), C, [this] { return IsTerminated(); },
+        [this] {
+            if (DebugSwitches().TestChecks)
+                MessageDlg(QStringLiteral("DEBUG: Cannot fit within page"),
+                           TToolDialogType::Information, QMessageBox::Ok);
+        });
+    for (const auto& [First, Last] : Pages) {
+        if (IsTerminated())
+            return;
+        CreatePageDiagram(First, Last);
+    }
+    ReportMissingCablewires(*FKvnCablewireList, [this](const String& A) { ErrorLog(A); });
+}
+
+void TCableDiagram::CreatePageDiagram(int AStart, int AEnd)
+{
+    if (IsTerminated())
+        return;
+    Progress(GetToolString(TextCalculatingPage) + u' ' + QString::number(PageCount() + 1));
+    auto P = std::make_unique<TCableDiagram>(nullptr, Update(), MultiUpdate(), UpdateData());
+    P->TCommonDiagramTC::SetConfig(CommonConfig());
+    P->FCableDiagramMain = this;
+    TSplitSide From{&FSideFrom->Outputs(), FSideFrom->SideSymbols(), FSideFrom->Draw()};
+    TSplitSide To{&FSideTo->Outputs(), FSideTo->SideSymbols(), FSideTo->Draw()};
+    P->SetCablewires(PageCablewires(*FKvnCablewireList, From, To, AStart, AEnd));
+    if (IsTerminated() || P->Cablewires()->Count() == 0)
+        return;
+    P->SetDrawIt(true);
+    P->FPageRefDes = FPageRefDes;
+    P->CalculateSides(false);
+    if (IsTerminated())
+        return;
+    P->CalcPageDrawAreas();
+    P->CalcSymbolPositions();
+    FCableDiagramPages.push_back(std::move(P));
+}
+
+void TCableDiagram::CalcPageDrawAreas()
+{
+    if (IsTerminated())
+        return;
+    const TConfigCable& C = CurrentConfig();
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    const TCableOutputList& Tracks = L->Draw() ? L->Outputs() : R->Outputs();
+    int32_t MaxOffset = 0;
+    for (int K = 0; K < Tracks.Count(); ++K)
+        MaxOffset = std::max(MaxOffset, Tracks.GetOutput(K)->FCableOffset);
+    const TRect Box = DiagramPageBox();
+    const int PageIndex = Main().FirstPage() + Main().PageCount();
+    const TPageDrawAreas A = plan::CalcPageDrawAreas(
+        FReservedPageAreaSizes, L->DrawFacts(), R->DrawFacts(), MaxOffset,
+        std::abs(Box.Right - Box.Left), C, FormatPageRef(RunKvn(), PageIndex),
+        [this](const String& T) { RunErrorLog(T); });
+    FPageDrawAreaSizes = A.Sizes;
+    FCableLineOffset = A.CableLineOffset;
+}
+
+void TCableDiagram::CalcSymbolPositions()
+{
+    if (IsTerminated())
+        return;
+    const TConfigCable& C = CurrentConfig();
+    const std::vector<TSideSymbol> FromSymbols = FSideFrom->SideSymbols();
+    const std::vector<TSideSymbol> ToSymbols = FSideTo->SideSymbols();
+    TPlaceSide From{&FSideFrom->Outputs(), &FromSymbols, FSideFrom->Draw(),
+                    std::vector<int32_t>(FromSymbols.size(), INT_MIN)};
+    TPlaceSide To{&FSideTo->Outputs(), &ToSymbols, FSideTo->Draw(),
+                  std::vector<int32_t>(ToSymbols.size(), INT_MIN)};
+    CalcSymbolPositionsY(From, To, RunRelPagebox(), C);
+    for (const auto& [Side, Place] : {std::pair{FSideFrom.get(), &From}, {FSideTo.get(), &To}})
+        for (int I = 0; I < Side->Symbols.Count() && I < int(Place->AbsPosY.size()); ++I)
+            Side->Symbol(I).AbsPosY = Place->AbsPosY[size_t(I)];
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    const auto [XL, XR] =
+        SymbolColumnsX(DiagramPageBox(), FPageDrawAreaSizes, L->SymbolsWidth, R->SymbolsWidth);
+    for (const auto& [Side, X] : {std::pair{L, XL}, {R, XR}}) {
+        const std::vector<int32_t> Xs = PlaceSymbolsX(Side->SideSymbols(), X, Side->IsLeftSide());
+        for (int I = 0; I < Side->Symbols.Count() && I < int(Xs.size()); ++I)
+            Side->Symbol(I).AbsPosX = Xs[size_t(I)];
+    }
+}
+
+void TCableDiagram::Show()
+{
+    const TConfigCable& C = CurrentConfig();
+    Progress(Format(GetToolString(TextGeneratesPages), {PageCount()}));
+    for (int I = 0; I < PageCount(); ++I) {
+        if (IsTerminated())
+            return;
+        AddPage(FirstPage() + I, C.PageHeader1, C.PageHeader2);
+        Page(I).DrawPage(FirstPage() + I);
+    }
+}
+
+void TCableDiagram::DrawPage(int APage)
+{
+    const TConfigCable& C = CurrentConfig();
+    TKvn& K = RunKvn();
+    K.SetPageTitle(APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram()));
+    TRect R = DiagramPageBox();
+    const TSidePageAreaSizes& L = FPageDrawAreaSizes.Left;
+    const TSidePageAreaSizes& Rt = FPageDrawAreaSizes.Right;
+    R.Left += L.TextColumn;
+    R.Right -= Rt.TextColumn;
+    int32_t XL = CeilToSnap(R.Left + L.Symbols + L.AroundLines + L.Wires);
+    int32_t XR = FloorToSnap(R.Right - Rt.Symbols - Rt.AroundLines - Rt.Wires);
+    if (!GetLeftSide()->Draw())
+        XL = R.Left;
+    if (!GetRightSide()->Draw())
+        XR = R.Right;
+    K.SetElectricalLines(false);
+    TShowCableInfoList Screens;
+    DrawSide(*GetLeftSide(), XL, APage, Screens);
+    DrawSide(*GetRightSide(), XR, APage, Screens);
+    DrawCables(XL, XR, APage, Screens);
+    K.CreateJoins(APage);
+    K.JoinParkedLines(APage);
+    K.SetElectricalLines(true);
+    if (C.SetPageRefDes) {
+        const TRefDes& D = FPageRefDes;
+        K.TKvnOle::SetReferenceID(APage, 0, D.Func, D.Loc, D.CName, D.SubName);
+    }
+}
+
+void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens)
+{
+    const TConfigCable& C = CurrentConfig();
+    TKvn& K = RunKvn();
+    for (int I = 0; I < ASide.Symbols.Count(); ++I) {
+        if (IsTerminated())
+            return;
+        TSymbolC& S = ASide.Symbol(I);
+        if (!ASide.Draw()) {
+            if (S.Handle != 0)
+                K.RemoveSymbol(0, S.Handle);
+            continue;
+        }
+        if (S.Handle != 0 && S.KvnSymbol()) {
+            const TPoint P = PagePoint(S.AbsPosX, S.AbsPosY, C.TopToBottom);
+            S.KvnSymbol()->Move(APage, P.X, P.Y, 0, 1);
+            MakePlainSymbol(K, *S.KvnSymbol());
+        }
+        DrawSymbolOutputs(ASide, I, AX, APage, AScreens);
+    }
+    if (ASide.Draw())
+        PlaceWireTexts(ASide, AX, APage);
+}
+
+void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX, int APage,
+                                      TShowCableInfoList& AScreens)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    K.SetLineOptions(0, 0, LineWidthNormal);
+    TCableOutputList& Outputs = ASide.Outputs();
+    NumberAroundLines(Outputs, ASymbol, C);
+    TSymbolC& S = ASide.Symbol(ASymbol);
+    TKvnSymbol* Plan = S.KvnSymbol();
+    const std::vector<TSideSymbol> Facts = ASide.SideSymbols();
+    const TSideSymbol& F = Facts[size_t(ASymbol)];
+    std::vector<TPageLineSpec> Lines;
+    for (int N = 0; N < Outputs.Count(); ++N) {
+        TCableOutput& O = *Outputs.GetOutput(N);
+        if (O.CableHandle == 0 || O.SymbolIndex != ASymbol)
+            continue;
+        const int32_t Off =
+            (ASide.IsLeftSide() ? 1 : -1) * FCableLineOffset * std::max(O.FCableOffset, 0);
+        // The pin along and across the column.
+        TPoint Pin{S.AbsPosX, S.AbsPosY};
+        if (S.Handle != 0 && Plan && O.PinNo != -1 && O.PinNo < Plan->ConnectionsPoints().Count()) {
+            if (!Plan->ConnectionsPoints()[O.PinNo].PosCalced())
+                Plan->CalcLineDirs();
+            const TPoint3D& Rel = Plan->ConnectionsPoints()[O.PinNo].Pos();
+            Pin = Ttb ? TPoint{S.AbsPosX + Rel.X, S.AbsPosY + Rel.Y}
+                      : TPoint{S.AbsPosX + Rel.Y, S.AbsPosY + Rel.X};
+        }
+        if (O.IsScreen) {
+            if (S.Handle == 0) {
+                O.FVertLineIntersectY = 0;
+                continue;
+            }
+            const TPoint PagePin = PagePoint(Pin.X, Pin.Y, Ttb);
+            if (AScreens.HandleExists(O.CableHandle))
+                AScreens.Replace(O.CableHandle, PagePin);
+            else
+                AScreens.Add(O.CableHandle, PagePin);
+            O.FVertLineIntersectY = Pin.Y;
+            continue;
+        }
+        const TLineStart Start{Pin, AX, Off, O.FCableWireOffset, Ttb};
+        TCableLine Line;
+        switch (O.SymbolLineDirection) {
+        case TLineDirection::ldDirect:
+            Line = DirectLine(Start, C.Snap);
+            break;
+        case TLineDirection::ldUp:
+            Line = UpLine(Start, F.BoxTop + S.AbsPosY, O.SymbolUpperOffset, C);
+            break;
+        case TLineDirection::ldDown:
+            Line = DownLine(Start, F.BoxBottom + S.AbsPosY, O.SymbolLowerOffset, C);
+            break;
+        case TLineDirection::ldAroundUp:
+        case TLineDirection::ldAroundDown: {
+            const TRect Box = DiagramPageBox();
+            const TSidePageAreaSizes& A =
+                ASide.IsLeftSide() ? FPageDrawAreaSizes.Left : FPageDrawAreaSizes.Right;
+            const int32_t Centre =
+                ASide.IsLeftSide()
+                    ? Box.Left + A.TextColumn + A.AroundLines + ASide.SymbolsWidth / 2
+                    : Box.Right - A.TextColumn - A.AroundLines - ASide.SymbolsWidth / 2;
+            const TAroundSymbol Around{F.BoxBottom + S.AbsPosY, F.NormalHeightInSnap, Centre,
+                                       ASide.SymbolsWidth};
+            Line =
+                AroundLine(Start, Outputs, ASymbol, Around, O.AroundLineOffset, O.AroundLineOffsetX,
+                           O.SymbolLineDirection == TLineDirection::ldAroundDown, C);
+            break;
+        }
+        case TLineDirection::ldNotSet:
+            continue;
+        }
+        O.FVertLineIntersectY = Line.MeetsCableAt;
+        Lines.push_back({PageLayer, To3D(Line.Points)});
+    }
+    if (!Lines.empty())
+        CreatePageLines(K, APage, Lines);
+}
+
+void TCableDiagram::PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage)
+{
+    const TConfigCable& C = CurrentConfig();
+    TKvn& K = RunKvn();
+    const int32_t Wires =
+        ASide.IsLeftSide() ? FPageDrawAreaSizes.Left.Wires : FPageDrawAreaSizes.Right.Wires;
+    for (const TWireTextPlace& P :
+         WireTextPlaces(ASide.Outputs(), AX, ASide.IsLeftSide(), FCableLineOffset, Wires, C)) {
+        const TCableOutput& O = *ASide.Outputs().GetOutput(P.Output);
+        if (P.HasNo) {
+            const int32_t H = K.PlaceSymbol(O.WireNoFilename, APage, P.No.X, P.No.Y, 0, 1);
+            if (H != 0) {
+                K.SetSymbolText(APage, H, O.WireNo, String(), String(), String());
+                if (!C.TopToBottom)
+                    K.RotateSymbol(APage, H, 900);
+            }
+        }
+        if (P.HasName) {
+            const int32_t H =
+                C.TopToBottom
+                    ? K.PlaceText(O.CableWireName, APage, P.Name.X, P.Name.Y + 1000, 0, 1)
+                    : K.PlaceText(O.CableWireName, APage, P.Name.X - 1000, P.Name.Y, 0, 1);
+            if (H != 0)
+                K.SetTextData(APage, H, 0, 1800, P.Alignment, 0, 0, 0, 1, C.TopToBottom ? 0 : 900);
+        }
+    }
+}
+
+void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    if (FSideFrom->Outputs().Count() == 0)
+        return;
+    const TDrawnColumns Drawn{L->Draw(), R->Draw()};
+    const TCableRuns Runs = CalcCableRuns(L->Outputs(), R->Outputs(), Drawn, FCableLineOffset);
+    for (const THorCableLine& H : Runs.Lines) {
+        if (L->Outputs().GetOutput(H.Output)->CableHandle == 0)
+            continue;
+        K.SetLineOptions(0, C.HorCablelineDotted ? 1 : 0, C.Cbl_LineWidthHorCableLines);
+        const TPoint A = PagePoint(AXL + H.OffL, H.Mid, Ttb);
+        const TPoint B = PagePoint(AXR - H.OffR, H.Mid, Ttb);
+        K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
+    }
+    const int32_t XI = CableInfoX(AXL, AXR, Drawn);
+    for (const auto& [Mid, Output] : Runs.Infos) {
+        const TCableOutput& O = *L->Outputs().GetOutput(Output);
+        if (O.CableHandle == 0)
+            continue;
+        const TPoint P = PagePoint(XI, Mid, Ttb);
+        PlaceCableInfoSymbol(APage, P.X, P.Y, O, AScreens);
+    }
+    DrawVerticalCableLines(AXL, AXR, APage, Runs.Centres);
+    K.SetLineOptions(0, 0, LineWidthNormal);
+}
+
+void TCableDiagram::PlaceCableInfoSymbol(int APage, int32_t AX, int32_t AY,
+                                         const TCableOutput& AOutput, TShowCableInfoList& AScreens)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    const TCableInfo& Info = *AOutput.CableInfo;
+    String File = AOutput.CableFilename;
+    if (const String Subst = Main().SubstituteSymbol(File, Info.FullName()); !Subst.isEmpty())
+        File = Subst;
+    int32_t H = File.isEmpty() ? 0 : K.PlaceSymbol(File, APage, AX, AY, 0, 1);
+    if (H == 0) {
+        RunErrorLog(QStringLiteral("Cannot place cablesymbol ") + File +
+                    QStringLiteral(". Using KABEL1.SYM instead"));
+        H = K.PlaceSymbol(FindProjectSymbolFile(K, QStringLiteral("KABEL1")), APage, AX, AY, 0, 1);
+        if (H == 0)
+            throw Exception(Format(GetToolString(TextUnableToPlace), {File}));
+    }
+    if (Ttb)
+        K.RotateSymbol(APage, H, 2700);
+    const TRefDes& R = Info.RefDes;
+    K.SetSymbolText(APage, H, R.GetDisplayText(), Info.TypeText, Info.ArticleText,
+                    Info.FunctionText);
+    K.TKvnOle::SetReferenceID(APage, H, R.Func, R.Loc, R.CName, R.SubName);
+    K.SetSymbolQuantity(-1, H, Info.Quantity);
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    K.SetSymbolNameData(APage, H, -1, -1, -1, -1, -1, -1, V.CableName ? 1 : 0, -1);
+    K.SetSymbolFunctionData(APage, H, -1, -1, -1, -1, -1, -1, V.CableFunction ? 1 : 0, -1);
+    K.SetSymbolArticleData(APage, H, -1, -1, -1, -1, -1, -1, V.CableArticle ? 1 : 0, -1);
+    K.SetSymbolTypeTextData(APage, H, -1, -1, -1, -1, -1, -1, V.CableType ? 1 : 0, -1);
+    bool D = C.FromSideOnTopOrLeft;
+    if (IsTermDiagram() && C.ExtInt == eiInternal)
+        D = !D;
+    const bool DownRight = D != !Ttb;
+    const int32_t Wire =
+        Ttb ? K.PlaceCableWire(APage, H, DownRight, AX, AY - C.CablespaceRefToWire, 0)
+            : K.PlaceCableWire(APage, H, DownRight, AX + C.CablespaceRefToWire, AY, 0);
+    K.SetSymbolConnectionText(APage, H, Wire, AOutput.CableWiresStr, AOutput.CableWireFunc,
+                              AOutput.CableWireLabel, AOutput.CableWireDesc);
+    int32_t Kx = 0, Ky = 0, Kz = 0;
+    K.GetSymbolConnectionPosRel(APage, H, Wire, Kx, Ky, Kz);
+    K.SetSymbolConnTextsVisible(APage, H, 1, 0);
+    K.MoveSymbol(APage, H, APage, AX - Kx, AY - Ky, 0, 1);
+    PlaceCableInfoTexts(APage, H);
+    if (AScreens.HandleExists(AOutput.CableHandle)) {
+        const TPoint Q = AScreens.GetScreenConnectedSymbolPinPos(AOutput.CableHandle);
+        const int32_t Screen = K.PlaceCableScreen(APage, H);
+        if (Screen != -1) {
+            K.SetSymbolConnPinNameData(APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1);
+            int32_t Sx = 0, Sy = 0, Sz = 0, Px = 0, Py = 0, Pz = 0, Layer = 0;
+            K.GetSymbolConnectionPosRel(APage, H, Screen, Sx, Sy, Sz);
+            K.GetSymbolPos(APage, H, Px, Py, Pz, Layer);
+            const TPoint S{Sx + Px, Sy + Py};
+            K.SetLineOptions(0, 0, 0);
+            CreatePageLine(K, APage, PageLayer, {Q, Ttb ? TPoint{S.X, Q.Y} : TPoint{Q.X, S.Y}, S},
+                           0);
+        }
+    }
+    K.ConnectSymbol(APage, H);
+}
+
+void TCableDiagram::PlaceCableInfoTexts(int APage, int32_t AHandle)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    int32_t Cx = 0, Cy = 0, Cz = 0, Sx = 0, Sy = 0, Sz = 0, Layer = 0;
+    K.GetSymbolConnectionPosRel(APage, AHandle, 0, Cx, Cy, Cz);
+    K.GetSymbolPos(APage, AHandle, Sx, Sy, Sz, Layer);
+    K.SetSymbolRefDesOptions(APage, AHandle, 0);
+    const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
+    int32_t X = Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500;
+    int32_t Y = Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500);
+    X += Sx;
+    Y += Sy;
+    const int32_t Rot = Ttb ? 0 : 900;
+    String Name, Type, Article, Function;
+    K.GetSymbolText(APage, AHandle, Name, Type, Article, Function);
+    const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
+    const auto Wrap = [Width](const String& A) { return WrapText(A, Width); };
+    Function = Wrap(Function);
+    Type = Wrap(Type);
+    Article = Wrap(Article);
+    K.SetSymbolText(APage, AHandle, Name, Type, Article, Function);
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
+    if (V.CableName && !Name.isEmpty()) {
+        K.SetSymbolNameData(APage, AHandle, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot);
+        const int Lines = LinesOf(Name);
+        if (Lines >= 2) {
+            const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
+            if (Ttb)
+                Y += Shift;
+            else
+                X -= Shift;
+        }
+        K.SetSymbolNamePos(APage, AHandle, X, Y, 0);
+    }
+    if (Ttb)
+        Y = Cy + Sy - 2500;
+    else
+        X = Cx + Sx + 2500;
+    struct TText {
+        bool Shown;
+        const String* Text;
+        int Kind;
+    };
+    const TText Texts[] = {
+        {V.CableType, &Type, 0}, {V.CableArticle, &Article, 1}, {V.CableFunction, &Function, 2}};
+    for (const TText& T : Texts) {
+        if (!T.Shown || T.Text->isEmpty())
+            continue;
+        switch (T.Kind) {
+        case 0:
+            K.SetSymbolTypeTextData(APage, AHandle, -1, -1, 3, -1, -1, -1, 2, Rot);
+            K.SetSymbolTypeTextPos(APage, AHandle, X, Y, 0);
+            break;
+        case 1:
+            K.SetSymbolArticleData(APage, AHandle, -1, -1, 3, -1, -1, -1, 2, Rot);
+            K.SetSymbolArticlePos(APage, AHandle, X, Y, 0);
+            break;
+        default:
+            K.SetSymbolFunctionData(APage, AHandle, -1, -1, 3, -1, -1, -1, 2, Rot);
+            K.SetSymbolFunctionPos(APage, AHandle, X, Y, 0);
+            break;
+        }
+        const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(*T.Text)));
+        if (Ttb)
+            Y -= Shift;
+        else
+            X += Shift;
+    }
+    if (C.ToFromSides == tfBoth) {
+        const QRect Box = K.GetSymbolBox(APage, AHandle);
+        int32_t Px = 0, Py = 0, Pz = 0, L = 0;
+        K.GetSymbolPos(APage, AHandle, Px, Py, Pz, L);
+        if (Ttb)
+            K.MoveSymbol(APage, AHandle, APage, FloorToSnap(Px - Box.width() / 2), Py, 0, 1);
+        else
+            K.MoveSymbol(APage, AHandle, APage, Px, FloorToSnap(Py + Box.height() / 2), 0, 1);
+    }
+}
+
+void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
+                                           const std::vector<int32_t>& ACentres)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    K.SetLineOptions(0, 0, C.Cbl_LineWidthVerCableLines);
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    const QStringList Names = GetCableNames(FSideFrom->Outputs());
+    for (int I = 0; I < Names.size(); ++I) {
+        if (Names[I].isEmpty())
+            continue;
+        if (I >= int(ACentres.size()))
+            break;
+        int32_t MinL = 999999, MaxL = 0, MinR = 999999, MaxR = 0, Off = 0;
+        const auto Take = [&](const TCableOutputList& AOutputs, int32_t& AMin, int32_t& AMax,
+                              bool ALeft) {
+            for (int N = 0; N < AOutputs.Count(); ++N) {
+                const TCableOutput& O = *AOutputs.GetOutput(N);
+                if (O.IsScreen || O.CableText().compare(Names[I], Qt::CaseInsensitive) != 0)
+                    continue;
+                AMin = std::min(AMin, O.FVertLineIntersectY);
+                AMax = std::max(AMax, O.FVertLineIntersectY);
+                if (ALeft)
+                    Off = O.FCableOffset * FCableLineOffset;
+            }
+            AMin = std::min(AMin, ACentres[size_t(I)]);
+            AMax = std::max(AMax, ACentres[size_t(I)]);
+            if (AMin == 0)
+                AMin = AMax;
+            AMin -= C.ExtensionToVerCableLine;
+            AMax += C.ExtensionToVerCableLine;
+        };
+        Take(R->Outputs(), MinR, MaxR, false);
+        Take(L->Outputs(), MinL, MaxL, true);
+        const auto Vertical = [&](int32_t AXc, int32_t AMin, int32_t AMax) {
+            const TPoint A = PagePoint(AXc, AMin, Ttb), B = PagePoint(AXc, AMax, Ttb);
+            K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
+        };
+        if (L->Draw() && MinL != MaxL)
+            Vertical(AXL + Off, MinL, MaxL);
+        if (R->Draw() && MinR != MaxR)
+            Vertical(AXR - Off, MinR, MaxR);
+    }
+}
+
+void RegisterCableDiagram()
+{
+    RegisterDiagramClass(TDiagramClass::CableDiagram,
+                         [](TCommonConfig* C, bool U, bool M, const TUpdateData& D) {
+                             return std::make_unique<TCableDiagram>(C, U, M, D);
+                         });
+}
+
+} // namespace plan

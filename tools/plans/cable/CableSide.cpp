@@ -1,0 +1,597 @@
+#include "CableSide.h"
+
+#include "CableDiagram.h"
+
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbols.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace plan {
+
+namespace {
+
+constexpr int TextTerminal = 15036;
+constexpr int TextCable = 51092;
+constexpr int TextPlacement = 51085;
+constexpr int TextUnableToPlace = 20080;
+constexpr int32_t OpenEndHalf = 5000;
+
+bool IsUserSymbolToSwap(const String& AFile)
+{
+    return QFileInfo(AFile).completeBaseName().compare(QStringLiteral("03-02-03"),
+                                                       Qt::CaseInsensitive) == 0;
+}
+
+// A terminal's outer (AFlag 2) or inner (AFlag 4) pin by its I/O status byte: kind in the low
+// half, class in the high half.
+bool IOStatusInFilter(int32_t AStatus, int AFlag)
+{
+    const int Kind = AStatus & 0x0F, Class = (AStatus >> 4) & 0x0F;
+    if (Kind != 2 && Kind != 4)
+        return false;
+    return AFlag == 2 ? (Class == 1 || Class == 3 || Class == 4)
+                      : (Class == 2 || Class == 5 || Class == 6);
+}
+
+} // namespace
+
+TRotationScaleCalcList& RotationScaleCache()
+{
+    static TRotationScaleCalcList Cache;
+    return Cache;
+}
+
+TCableSide::TCableSide(TCableDiagram& ADiagram, bool AIsFromSide)
+    : TCommonDiagramTCSide(ADiagram, false), FCable(ADiagram), FIsFromSide(AIsFromSide)
+{
+    const TConfigCable& C = Config();
+    FIsLeftSide = C.FromSideOnTopOrLeft ? AIsFromSide : !AIsFromSide;
+    IsTermRight = FIsLeftSide;
+    FDraw = AIsFromSide ? (C.ToFromSides == tfFrom || C.ToFromSides == tfBoth)
+                        : (C.ToFromSides == tfTo || C.ToFromSides == tfBoth);
+    if (!Terminated())
+        MakeSymbolList(ADiagram.IsMain());
+    if (!Terminated())
+        MakeOutputList();
+}
+
+TCableSide::~TCableSide() = default;
+
+const TConfigCable& TCableSide::Config() const
+{
+    return TCableUIC::GetConfig();
+}
+
+TSymbolC* TCableSide::GetSymbolOnOutput(int AOutput) const
+{
+    if (AOutput < 0 || AOutput >= Outputs().Count())
+        return nullptr;
+    const int S = Outputs().GetOutput(AOutput)->SymbolIndex;
+    return S >= 0 && S < Symbols.Count() ? &Symbol(S) : nullptr;
+}
+
+TSymbolC* TCableSide::PickMainSymbol(int32_t AOrigHandle, int32_t AUniqueIndex)
+{
+    for (int I = Symbols.Count() - 1; I >= 0; --I) {
+        TSymbolC& S = Symbol(I);
+        if (S.OrigHandle != AOrigHandle || S.UniqueSymbolIndex != AUniqueIndex)
+            continue;
+        if (S.FPicked)
+            return nullptr;
+        S.FPicked = true;
+        return &S;
+    }
+    return nullptr;
+}
+
+void TCableSide::MakeSymbolList(bool AMainDiagram)
+{
+    const TConfigCable& C = Config();
+    if (DebugSwitches().ShowProcedures)
+        FCable.RunErrorLog(FIsFromSide ? QStringLiteral("From.MakeSymbolList")
+                                       : QStringLiteral("To.MakeSymbolList"));
+    const TKvnCablewireList& Wires = *FCable.Cablewires();
+    const bool OnceOnly = C.SymbolTextsVisible.ShowTermNameOnceOnly;
+    for (int I = 0; I < Wires.Count() && !Terminated(); ++I) {
+        const TKvnCablewire& W = *Wires.GetItem(I);
+        const TKvnCableEnd& E = W.CableEnd(FIsFromSide);
+        if (AMainDiagram && I % 10 == 0) {
+            const bool Term = FCable.IsTermDiagram();
+            const String Name =
+                Term ? (W.FromSide.SymbolIsTerm ? W.FromSide : W.ToSide).NameText() : W.CableName();
+            FCable.RunProgress(GetToolString(Term ? TextTerminal : TextCable) + u' ' + Name);
+        }
+        TSymbolC* Found = nullptr;
+        if (E.SymbolHandle != 0) {
+            for (int S = 0; S < Symbols.Count() && !Found; ++S)
+                if (Symbol(S).UniqueSymbolIndex == E.UniqueSymbolIndex)
+                    Found = &Symbol(S);
+        }
+        if (!Found) {
+            const bool Special =
+                E.SymbolIsTerm && OnceOnly &&
+                (I == 0 || E.NameText() != Wires.GetItem(I - 1)->CableEnd(FIsFromSide).NameText());
+            if (!AMainDiagram && !Special) {
+                TCableSide* MainSide = FCable.Main().GetSide(FIsFromSide);
+                if (MainSide)
+                    Found = MainSide->PickMainSymbol(E.SymbolHandle, E.UniqueSymbolIndex);
+            }
+            if (!Found) {
+                auto New = std::make_unique<TSymbolC>(C.TopToBottom);
+                New->ID = E.NameText();
+                New->UniqueSymbolIndex = E.UniqueSymbolIndex;
+                New->OrigHandle = E.SymbolHandle;
+                New->SpecialSymbol = false;
+                New->Handle = 0;
+                New->AbsPosY = New->AbsPosX = New->InlineTerm = New->JustBelowTerm = -1;
+                if (New->OrigHandle != 0) {
+                    New->Handle = CreatePlanSymbol(*New, W, E);
+                    New->SpecialSymbol = Special;
+                    if (Special || (E.SymbolIsTerm && OnceOnly))
+                        New->CreateSizeDataSpecial().Clear();
+                    if (New->Handle != 0) {
+                        TKvnSymbolFigure* Figure = E.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol
+                                                       ? FCable.Main().TermFigureFixed()
+                                                       : nullptr;
+                        New->SetKvnSymbol(
+                            CreateKvnSymbol(FCable.RunHost(), 0, New->Handle, Figure));
+                    }
+                }
+                Found = New.get();
+                FMade.push_back(std::move(New));
+            }
+            Symbols.Add(static_cast<TSymbol*>(Found));
+        }
+        if (!Found->FConnectedCables.contains(W.CableName()))
+            Found->FConnectedCables << W.CableName();
+    }
+}
+
+int32_t TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
+                                     const TKvnCableEnd& AEnd)
+{
+    const TConfigCable& C = Config();
+    TKvn& K = FCable.RunKvn();
+    int32_t Handle = 0;
+    String Created;
+    if (AEnd.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol) {
+        Handle = PlaceUserDefTermSymbol();
+        Created = C.TerminalSymbolfile;
+    } else if (AEnd.SymbolIsPowerrail) {
+        Created = QStringLiteral("p_busbar");
+        Handle = K.CreateSymbol(FindProjectSymbolFile(K, Created));
+    } else {
+        String File = AEnd.SymbolFilename;
+        if (AEnd.SymbolHandle == AEnd.SignalSymbolHandle) {
+            Handle = K.CreateSymbol(File);
+            Created = File;
+        } else if (const String Subst = FCable.Main().SubstituteSymbol(File, AEnd.NameText());
+                   !Subst.isEmpty()) {
+            ASymbol.IsGenericSymbol = true;
+            File = Subst;
+            Handle = K.CreateSymbol(File);
+            Created = File;
+        } else {
+            Handle = K.CopySymbol(FCable.RunOrigProject(), FCable.RunDiagramsProject(), -1,
+                                  AEnd.SymbolHandle);
+        }
+        if (Handle == 0)
+            throw ETools(Format(QStringLiteral("Unable to copy symbol %s"), {File}));
+    }
+    if (Handle != 0 && (!Created.isEmpty() || AWire.OneLineWireIndex != -1))
+        TransferCableEndData(Handle, AEnd);
+    return Handle;
+}
+
+void TCableSide::TransferCableEndData(int32_t AHandle, const TKvnCableEnd& AEnd)
+{
+    TKvn& K = FCable.RunKvn();
+    K.SetSymbolText(-1, AHandle, AEnd.NameText(), AEnd.TypeText, AEnd.ArticleText,
+                    AEnd.FunctionText);
+    const TRefDes& R = AEnd.RefDes;
+    K.TKvnOle::SetReferenceID(-1, AHandle, R.Func, R.Loc, R.CName, R.SubName);
+    if (AEnd.SymbolIsTerm) {
+        TransferTerminalEndData(AHandle, AEnd);
+        return;
+    }
+    for (int P = 0; P < AEnd.PinCount(); ++P) {
+        const TKvnSymConn& Pin = AEnd.KvnSymConns->GetItem(P);
+        K.SetSymbolConnectionText(-1, AHandle, P, Pin.NameText, Pin.FunctionText, Pin.LabelText,
+                                  Pin.Description);
+    }
+}
+
+void TCableSide::TransferTerminalEndData(int32_t AHandle, const TKvnCableEnd& AEnd)
+{
+    TKvn& K = FCable.RunKvn();
+    const int Count = K.GetSymbolConnectionCount(-1, AHandle);
+    int X = -1, Y = -1;
+    for (int P = 0; P < Count; ++P) {
+        int32_t Status = 0;
+        K.GetSymbolConnectionIOstatus(-1, AHandle, P, Status);
+        if (IOStatusInFilter(Status, 2))
+            X = P;
+        if (IOStatusInFilter(Status, 4))
+            Y = P;
+    }
+    bool Same = false;
+    if (X != -1 && Y != -1) {
+        String NX, NY, F, L, D;
+        K.GetSymbolConnectionText(-1, AHandle, X, NX, F, L, D);
+        K.GetSymbolConnectionText(-1, AHandle, Y, NY, F, L, D);
+        Same = NX == NY;
+    }
+    if (AEnd.SymbolPinIndex < 0 || AEnd.SymbolPinIndex >= AEnd.PinCount())
+        return;
+    const TKvnSymConn& Pin = AEnd.KvnSymConns->GetItem(AEnd.SymbolPinIndex);
+    const auto Put = [&](int AConn) {
+        K.SetSymbolConnectionText(-1, AHandle, AConn, Pin.NameText, Pin.FunctionText, Pin.LabelText,
+                                  Pin.Description);
+    };
+    if ((AEnd.SymbolIsTermAndPinIsOutput || Same) && X != -1)
+        Put(X);
+    if ((!AEnd.SymbolIsTermAndPinIsOutput || Same) && Y != -1)
+        Put(Y);
+}
+
+int32_t TCableSide::PlaceUserDefTermSymbol()
+{
+    const TConfigCable& C = Config();
+    TKvn& K = FCable.RunKvn();
+    K.TransferLibType(FCable.RunOrigProject(), FCable.RunDiagramsProject(), C.TerminalSymbolfile);
+    const int32_t Handle = K.CreateSymbol(C.TerminalSymbolfile);
+    if (Handle != 0 && IsUserSymbolToSwap(C.TerminalSymbolfile))
+        K.PinSwop(-1, Handle, 1, 0);
+    return Handle;
+}
+
+const TUserDefTermSymbolData& TCableSide::UserDefTermSymbolData()
+{
+    if (FUserDefTermSymbolData)
+        return *FUserDefTermSymbolData;
+    TKvn& K = FCable.RunKvn();
+    const int32_t Handle = PlaceUserDefTermSymbol();
+    if (Handle == 0)
+        throw ETools(Format(GetToolString(TextUnableToPlace), {Config().TerminalSymbolfile}));
+    TUserDefTermSymbolData D;
+    const int Count = K.GetSymbolConnectionCount(0, Handle);
+    for (int P = 0; P < Count; ++P) {
+        int32_t Status = 0;
+        K.GetSymbolConnectionIOstatus(0, Handle, P, Status);
+        if (Status & 0x20)
+            D.IntPinNo = P;
+        if (Status & 0x10)
+            D.ExtPinNo = P;
+    }
+    K.RemoveSymbol(0, Handle);
+    FUserDefTermSymbolData = D;
+    return *FUserDefTermSymbolData;
+}
+
+std::vector<TSideSymbol> TCableSide::SideSymbols() const
+{
+    std::vector<TSideSymbol> Result;
+    Result.reserve(size_t(Symbols.Count()));
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TSymbolC& S = Symbol(I);
+        TSideSymbol F;
+        F.HasHandle = S.Handle != 0;
+        F.UniqueSymbolIndex = S.UniqueSymbolIndex;
+        F.ConnectedCables = int(S.FConnectedCables.size());
+        F.SymSpace = S.SymSpace();
+        F.NormalRelHeight = S.SizeDataNormal().RelHeight();
+        F.NormalHeightInSnap = S.SizeDataNormal().RelHeightInSnap();
+        if (S.SizeDataSpecial())
+            F.SpecialHeightInSnap = S.SizeDataSpecial()->RelHeightInSnap();
+        if (TKvnSymbol* K = S.KvnSymbol()) {
+            F.IsTerminal = K->IsTerminalSymbol();
+            F.IsPowerrail = K->IsPowerrailSymbol();
+            F.Name = K->Name();
+            if (K->HasConnectionsPoints())
+                for (const TKvnSymConnPoint& P : K->ConnectionsPoints().Items)
+                    F.PinNames.push_back(P.Name);
+        }
+        const TSymbolSizeData& D =
+            S.SpecialSymbol && S.SizeDataSpecial() ? *S.SizeDataSpecial() : S.SizeDataNormal();
+        F.SizeBox = D.SymbolBox();
+        const TRect True = D.TrueSymbolBox();
+        F.Width = True.Right - True.Left;
+        F.Height = True.Top - True.Bottom;
+        F.BoxTop = True.Top;
+        F.BoxBottom = True.Bottom;
+        F.RawBox = F.HasHandle ? S.TrueRawSymbolBox() : TRect();
+        Result.push_back(F);
+    }
+    return Result;
+}
+
+int32_t TCableSide::MaxSymbolRelWidth() const
+{
+    int32_t W = 0;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TSymbolC& S = Symbol(I);
+        const TSymbolSizeData& D = S.SizeDataSpecial() ? *S.SizeDataSpecial() : S.SizeDataNormal();
+        W = std::max(W, D.RelWidth());
+    }
+    return W;
+}
+
+TSideDrawFacts TCableSide::DrawFacts() const
+{
+    return {CalcAroundLineWidth(Outputs(), Symbols.Count(), Config().SpaceLines), SymbolsWidth};
+}
+
+void TCableSide::MakeOutputList()
+{
+    const TConfigCable& C = Config();
+    if (DebugSwitches().ShowProcedures)
+        FCable.RunErrorLog(FIsFromSide ? QStringLiteral("From.MakeOutputList")
+                                       : QStringLiteral("To.MakeOutputList"));
+    const std::vector<TSideSymbol> Side = SideSymbols();
+    TKvn& K = FCable.RunKvn();
+    const auto WithReference = [&K](int32_t AHandle) {
+        return K.GetSymbolWithReference(K.GetActiveOleProject().Get(), -1, AHandle);
+    };
+    const TUserDefTermSymbolData* UserDef =
+        C.AlwaysUseUserdefTermSymbol ? &UserDefTermSymbolData() : nullptr;
+    TCableDiagram* D = &FCable;
+    FOutputs = plan::MakeOutputList(
+        *FCable.Cablewires(), FIsFromSide, C.ToFromSides, Side, WithReference, UserDef,
+        [D](const String& A) { D->RunErrorLog(A); }, [this] { return Terminated(); });
+    for (int S = 0; S < Symbols.Count(); ++S) {
+        TIntList& Pins = Symbol(S).ListOfConnectedPins();
+        // A picked symbol brings the main side's pins; the page's wires are among them.
+        if (Symbol(S).FPicked && Pins.Count() > 0)
+            continue;
+        for (int32_t P : FOutputs.ConnectedPins[size_t(S)])
+            Pins.Add(P);
+    }
+}
+
+void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
+{
+    const TConfigCable& C = Config();
+    const TRect& Box = FCable.RunRelPagebox();
+    const int32_t W = std::abs(Box.Right - Box.Left - 2 * C.HorMargin);
+    const int32_t H = std::abs(Box.Top - Box.Bottom - C.TopMargin - C.BottomMargin);
+    for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+        TSymbolC& S = Symbol(I);
+        if (S.Handle == 0 || S.FPicked || !S.KvnSymbol())
+            continue;
+        S.KvnSymbol()->CalcLineDirs();
+        RotateAndScaleSymbol(S, W - 10000, H, !AMainDiagram);
+    }
+}
+
+void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight,
+                                      bool AUseCache)
+{
+    if (ASymbol.FPicked || !ASymbol.KvnSymbol())
+        return;
+    const TConfigCable& C = Config();
+    TKvnSymbol& K = *ASymbol.KvnSymbol();
+    const bool Terminal = K.IsTerminalSymbol();
+    int32_t R = 0;
+    double Scale = 1;
+    bool Have = false;
+    if (AUseCache && !Terminal && ASymbol.Handle != 0) {
+        if (const TRotationScaleCalc* Hit = RotationScaleCache().FindItem(ASymbol.OrigHandle)) {
+            if (DebugSwitches().TestChecks && (K.Rotation() != 0 || K.Scale() != 1))
+                throw Exception(
+                    QStringLiteral("Rotation of symbol must be zero, when setting rotation "
+                                   "from cache"));
+            R = Hit->Rotation;
+            Scale = Hit->Scale;
+            Have = true;
+        }
+    }
+    if (!Have) {
+        TKvnSymbolConnPointList& Pins = K.ConnectionsPoints();
+        if (Pins.Count() == 0) {
+            if (DebugSwitches().TestChecks)
+                FCable.RunErrorLog(QStringLiteral("TEST: Symbol has no connectionpoints ") +
+                                   ASymbol.SymbolName());
+            return;
+        }
+        TRect Counts{0, 0, 0, 0};
+        const TIntList& Connected = ASymbol.ListOfConnectedPins();
+        for (int P = 0; P < Connected.Count(); ++P) {
+            const int32_t Pin = Connected[P];
+            if (Pin < 0 || Pin >= Pins.Count())
+                throw Exception(QStringLiteral("CalcLineDirectionCount: Connection index ") +
+                                QString::number(Pin) + QStringLiteral(" out range error. Symbol ") +
+                                ASymbol.SymbolName());
+            switch (Pins[Pin].LineDir) {
+            case dirLeft:
+                ++Counts.Left;
+                break;
+            case dirRight:
+                ++Counts.Right;
+                break;
+            case dirUp:
+                ++Counts.Top;
+                break;
+            case dirDown:
+                ++Counts.Bottom;
+                break;
+            default:
+                break;
+            }
+        }
+        if (Terminal && Counts.Left == 0 && Counts.Right == 0 && Counts.Top == 0 &&
+            Counts.Bottom == 0) {
+            if (C.TopToBottom)
+                Counts.Left = Counts.Right = 1;
+            else
+                Counts.Top = Counts.Bottom = 1;
+        }
+        TRotationScaleOptions O;
+        O.AllowRotation = C.AllowRotation;
+        O.AllowScaling = C.AllowScaling;
+        O.Direction =
+            C.TopToBottom ? (FIsLeftSide ? dirLeft : dirRight) : (FIsLeftSide ? dirDown : dirUp);
+        O.AreaWidth = AWidth;
+        O.AreaHeight = AHeight;
+        O.MinSymbolWidthScaling = C.MinSymbolWidthScaling;
+        O.MinSymbolHeightScaling = C.MinSymbolHeightScaling;
+        TCableDiagram* D = &FCable;
+        const TRotationAndScale RS =
+            CalcRotationAndScale(K, Counts, Connected, QStringLiteral("  "), O,
+                                 [D](const String& A) { D->RunErrorLog(A); });
+        R = RS.Rotation;
+        Scale = K.Scale() * RS.Scale;
+    }
+    if (!Terminal && ASymbol.Handle != 0)
+        RotationScaleCache().Add(ASymbol.OrigHandle, K.Rotation() + R, Scale);
+    if (R != 0) {
+        K.DoRotate(R);
+        ASymbol.InvalidateSizeData();
+    }
+    if (Scale != 1) {
+        K.DoScale(Scale);
+        if (C.SetTextDataAfterScale) {
+            TKvn& Kvn = FCable.RunKvn();
+            Kvn.SetSymbolNameData(-1, ASymbol.Handle, 0, 2500, -1, -1, -1, -1, -1, -1);
+            const int Count = Kvn.GetSymbolConnectionCount(-1, ASymbol.Handle);
+            for (int P = 0; P < Count; ++P)
+                for (int T = 0; T < 2; ++T)
+                    Kvn.SetSymbolConnTextData(-1, ASymbol.Handle, P, T, 1200, 1800, -1, -1, -1, -1,
+                                              -1, -1);
+            K.InvalidateSymbolBox();
+        }
+        ASymbol.InvalidateSizeData();
+    }
+}
+
+void TCableSide::CalcSymbolBoxes()
+{
+    TKvn& Kvn = FCable.RunKvn();
+    for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+        TSymbolC& S = Symbol(I);
+        if (S.SizeDataNormal().SymbolBox() != TRect())
+            continue;
+        TKvnSymbol* K = S.KvnSymbol();
+        if (S.Handle == 0 || !K) {
+            S.SizeDataNormal().SetSymbolBox(
+                TRect{-OpenEndHalf, OpenEndHalf, OpenEndHalf, -OpenEndHalf});
+            continue;
+        }
+        if (S.SizeDataSpecial()) {
+            K->InvalidateSymbolBox();
+            S.CreateSizeDataSpecial().SetSymbolBox(K->GetSymbolBox());
+        }
+        // Measured with the name alone: the designation's other parts go into the text column.
+        Kvn.TKvnOle::SetReferenceID(-1, S.Handle, String(), String(), K->ReferenceDesignation.CName,
+                                    String());
+        K->InvalidateSymbolBox();
+        S.SizeDataNormal().SetSymbolBox(K->GetSymbolBox());
+        const TRefDes& R = K->ReferenceDesignation;
+        Kvn.TKvnOle::SetReferenceID(-1, S.Handle, R.Func, R.Loc, R.CName, R.SubName);
+    }
+    SymbolsWidth = MaxSymbolRelWidth();
+}
+
+void TCableSide::ApplySymbolTextOptions()
+{
+    const TConfigCable& C = Config();
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    TKvn& Kvn = FCable.RunKvn();
+    for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+        TSymbolC& S = Symbol(I);
+        TKvnSymbol* K = S.KvnSymbol();
+        if (S.Handle == 0 || S.FPicked || !K)
+            continue;
+        if (K->IsTerminalSymbol() && (S.SpecialSymbol || !V.ShowTermNameOnceOnly)) {
+            if (V.TermName)
+                Kvn.SetSymbolNameData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
+            if (V.TermFunction)
+                Kvn.SetSymbolFunctionData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
+            if (V.TermType)
+                Kvn.SetSymbolTypeTextData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
+            if (V.TermArticle)
+                Kvn.SetSymbolArticleData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
+        }
+        S.InvalidateSizeData();
+        K->InvalidateSymbolBox();
+    }
+}
+
+std::optional<TDirection> TCableSide::PinDirection(const TCableOutput& AOutput) const
+{
+    const TSymbolC* S = AOutput.SymbolIndex >= 0 && AOutput.SymbolIndex < Symbols.Count()
+                            ? &Symbol(AOutput.SymbolIndex)
+                            : nullptr;
+    if (!S || S->Handle == 0 || AOutput.PinNo == -1 || !S->KvnSymbol())
+        return std::nullopt;
+    TKvnSymbol& K = *S->KvnSymbol();
+    TKvnSymbolConnPointList& Pins = K.ConnectionsPoints();
+    if (Pins.Count() == 0 || AOutput.PinNo >= Pins.Count())
+        return std::nullopt;
+    if (!K.LineDirsWasCalced())
+        K.CalcLineDirs();
+    return K.ConnectionsPoints()[AOutput.PinNo].LineDir;
+}
+
+void TCableSide::PrepareSide(bool AMainDiagram)
+{
+    const TConfigCable& C = Config();
+    const auto Placement = [&] {
+        if (AMainDiagram)
+            FCable.RunProgress(GetToolString(TextPlacement));
+    };
+    if (Terminated())
+        return;
+    Placement();
+    ApplySymbolTextOptions();
+    if (AMainDiagram && !Terminated()) {
+        int32_t W = 0, H = 0;
+        FCable.GetPageSymbolArea(FIsLeftSide, W, H);
+        for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+            TSymbolC& S = Symbol(I);
+            if (S.Handle != 0 && S.KvnSymbol() && !S.KvnSymbol()->IsTerminalSymbol())
+                RotateAndScaleSymbol(S, W, H, false);
+        }
+    }
+    if (Terminated())
+        return;
+    Placement();
+    CalcSymbolBoxes();
+    if (Terminated())
+        return;
+    Placement();
+    SymbolsWidth = MaxSymbolRelWidth();
+    if (Terminated())
+        return;
+    Placement();
+    CalcOutputLineDirections(
+        Outputs(), [this](const TCableOutput& O) { return PinDirection(O); }, C.TopToBottom,
+        FIsLeftSide);
+    FlipAroundLines(Outputs());
+    if (Terminated())
+        return;
+    std::vector<TOutput*> All;
+    for (int K = 0; K < Outputs().Count(); ++K)
+        All.push_back(Outputs().GetOutput(K));
+    NumberUpDownLines(All, Symbols, C.TopToBottom, FIsLeftSide);
+    if (Terminated())
+        return;
+    const TRect& Box = FCable.RunRelPagebox();
+    const std::vector<TSymbolSpace> Spaces =
+        CalcSymbolSpaces(Outputs(), SideSymbols(), C, FDraw, Box.Top - Box.Bottom);
+    for (int I = 0; I < Symbols.Count() && I < int(Spaces.size()); ++I) {
+        Symbol(I).SymSpaceNormal = Spaces[size_t(I)].Normal;
+        Symbol(I).SymSpaceSpecial = Spaces[size_t(I)].Special;
+    }
+}
+
+} // namespace plan
