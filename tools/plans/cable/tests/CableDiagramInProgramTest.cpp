@@ -16,7 +16,11 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include "libraries/automation/abi/AllSafe.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -84,6 +88,37 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
             ++Types[Kvn->GetSymbolType(APage, H)];
         return Types;
     }
+    // Line ends on page APage of the project AProject that lie on a pin of a symbol other than a
+    // cable symbol.
+    int LineEndsOnPins(int32_t AProject, int APage)
+    {
+        std::set<std::pair<int32_t, int32_t>> Pins;
+        for (int32_t H : Kvn->GetSymbolHandles(APage)) {
+            if (Kvn->GetSymbolType(APage, H) == SymbolTypeCable)
+                continue;
+            int32_t X = 0, Y = 0, Z = 0, L = 0;
+            Kvn->GetSymbolPos(APage, H, X, Y, Z, L);
+            for (int K = 0; K < Kvn->GetSymbolConnectionCount(APage, H); ++K) {
+                int32_t Px = 0, Py = 0, Pz = 0;
+                Kvn->GetSymbolConnectionPosRel(APage, H, K, Px, Py, Pz);
+                Pins.insert({X + Px, Y + Py});
+            }
+        }
+        const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(AProject);
+        const kvn::safe::IKvnDrawing Drawing(kvn::safe::IKvnDocument(Doc).Get_Drawing());
+        const kvn::safe::IKvnLines Lines(
+            kvn::safe::IKvnPage(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(APage))
+                .Get_Lines());
+        int Ends = 0;
+        for (int I = 0; I < Lines.Get_Count(); ++I) {
+            const kvn::safe::IKvnPoints Points(kvn::safe::IKvnLine(Lines.Get_Item(I)).Get_Points());
+            for (int P : {0, Points.Get_Count() - 1}) {
+                const auto At = kvn::safe::IKvnStatusPoint(Points.Get_Item(P)).Get_Position();
+                Ends += Pins.count({int32_t(At.X), int32_t(At.Y)}) ? 1 : 0;
+            }
+        }
+        return Ends;
+    }
     std::vector<String> Texts(int APage)
     {
         std::vector<String> Result;
@@ -130,6 +165,41 @@ TEST_P(CableDiagramSides, OnePageWithTheWiresOfTheDrawnSides)
     EXPECT_EQ(Types[SymbolTypeCable], C.CableSymbols);
     EXPECT_EQ(int(Texts(2).size()), C.WireNames);
     EXPECT_EQ(Kvn->GetLineCount(2), C.Lines);
+    // Every drawn wire's line starts on its symbol's pin.
+    EXPECT_EQ(LineEndsOnPins(Source, 2), C.WireNames);
+}
+
+TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
+{
+    Config->NewPageOnNewCable = true;
+    const int32_t Source = Kvn->GetActiveProject();
+    const auto D = Generate();
+    ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_EQ(Kvn->Pages().size(), 4u) << Log.join(u'\n').toStdString();
+    QStringList WireLists;
+    for (int Page = 2; Page < 4; ++Page) {
+        std::map<int, int> Types = SymbolTypes(Page);
+        EXPECT_EQ(Types[SymbolTypeTerminal], 2) << Page;
+        EXPECT_EQ(Types[0], 2) << Page;
+        ASSERT_EQ(Types[SymbolTypeCable], 1) << Page;
+        // W1's second core is its screen: one line less on each side.
+        EXPECT_EQ(LineEndsOnPins(Source, Page), Page == 2 ? 2 : 4) << Page;
+        for (int32_t H : Kvn->GetSymbolHandles(Page)) {
+            if (Kvn->GetSymbolType(Page, H) != SymbolTypeCable)
+                continue;
+            String Name, Type, Article, Function, Wires, F, L, Desc;
+            Kvn->GetSymbolText(Page, H, Name, Type, Article, Function);
+            const int Count = Kvn->GetSymbolConnectionCount(Page, H);
+            ASSERT_GT(Count, 0);
+            Kvn->GetSymbolConnectionText(Page, H, Count - 1, Wires, F, L, Desc);
+            WireLists << Name + u'=' + Wires;
+        }
+    }
+    // Each information symbol carries its cable's name and wire list (the two cores of the
+    // fixture's cables are both named 1).
+    EXPECT_EQ(WireLists, (QStringList{QStringLiteral("-W1=1,1"), QStringLiteral("-W2=1,1")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CableDiagramSides,
