@@ -8,6 +8,7 @@
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermSettings.h"
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
 #include "foundation/UnicodeFile.h"
@@ -200,6 +201,46 @@ TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
     // Each information symbol carries its cable's name and wire list (the two cores of the
     // fixture's cables are both named 1).
     EXPECT_EQ(WireLists, (QStringList{QStringLiteral("-W1=1,1"), QStringLiteral("-W2=1,1")}));
+}
+
+TEST_F(CableDiagramInProgram, ATerminalPlanInCableNotationDrawsTheTerminalsWiresOnBothSides)
+{
+    const String Ini = Dir.File(QStringLiteral("Ostrell.ini"));
+    EnsureUnicodeFile(Ini);
+    TTermUIC::SetInifileName(Ini);
+    TTermUIC::ResetConfig(false);
+    std::unique_ptr<TConfigTerm> Term = CreateDefaultTermConfig(false, Ini);
+    Term->DiagramType = dtTermDiagramCableNotation;
+    Term->PageHeader1.clear();
+    Term->PageHeader2.clear();
+    Term->NewProjectName = QStringLiteral("Plan");
+    Term->NewProjectFilename = Dir.File(QStringLiteral("terminals.pro"));
+    Term->TerminalSymbolfile = Config->TerminalSymbolfile;
+    const int32_t Source = Kvn->GetActiveProject();
+    auto D = std::make_unique<TCableDiagram>(Term.get(), false, false, TUpdateData());
+    EXPECT_TRUE(D->IsTermDiagram());
+    EXPECT_EQ(D->GetCaption(), GetToolString(15081));
+    // Both sides and the user's terminal symbol, whatever the terminal plan's own settings.
+    EXPECT_EQ(TCableUIC::GetConfig().ToFromSides, tfBoth);
+    EXPECT_TRUE(TCableUIC::GetConfig().AlwaysUseUserdefTermSymbol);
+    D->SetProcs({}, [this](const String& A) { Log << A; }, {});
+    D->Run(*Kvn);
+    ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_GE(Kvn->Pages().size(), 3u) << Log.join(u'\n').toStdString();
+    int Terminals = 0, Cables = 0, Ends = 0;
+    for (int Page = 2; Page < int(Kvn->Pages().size()); ++Page) {
+        std::map<int, int> Types = SymbolTypes(Page);
+        Terminals += Types[SymbolTypeTerminal];
+        Cables += Types[SymbolTypeCable];
+        Ends += LineEndsOnPins(Source, Page);
+    }
+    // The four terminals, each from the user's symbol; both cables; a line from each pin on
+    // each side of the three cores that are no screen.
+    EXPECT_EQ(Terminals, 4);
+    EXPECT_EQ(Cables, 2);
+    EXPECT_EQ(Ends, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CableDiagramSides,
