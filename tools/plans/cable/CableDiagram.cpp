@@ -11,9 +11,12 @@
 #include "tools/plans/core/PlanTermSettings.h"
 #include "tools/toolclient/Kvn.h"
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <climits>
@@ -213,6 +216,26 @@ void TCableDiagram::ExecuteRequestData()
     FKvnCablewireList = RequestCablewires(Host(), CurrentConfig(), Run);
     if (!IsTerminated())
         CheckRequestedWires(FKvnCablewireList.get(), IsTermDiagram());
+    if (!IsTerminated())
+        ShowDebugGrid(QStringLiteral("Terminal list:"));
+}
+
+void TCableDiagram::ShowDebugGrid(const String& ACaption)
+{
+    const TKvnCablewireList* List = FKvnCablewireList.get();
+    if (!List)
+        return;
+    // The key state and the window belong to the window thread.
+    Main().Synchronize([List, &ACaption] {
+        if (!QApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+            return;
+        ShowRowsInGridDialog(nullptr, List->Count(), ACaption, [List](int AIndex) {
+            auto Row = std::make_unique<TStringList>();
+            for (const String& Cell : CablewireDebugRow(*List, AIndex))
+                Row->Add(Cell);
+            return Row;
+        });
+    });
 }
 
 void TCableDiagram::ExecuteCalculation()
@@ -235,6 +258,7 @@ void TCableDiagram::ExecuteCalculation()
 void TCableDiagram::CalculateSides(bool AIsMain)
 {
     try {
+        ShowDebugGrid(QStringLiteral("Terminal list (Calculate): "));
         FSideFrom = std::make_unique<TCableSide>(*this, true);
         CheckAborted();
         FSideTo = std::make_unique<TCableSide>(*this, false);
