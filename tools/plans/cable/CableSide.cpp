@@ -338,9 +338,10 @@ void TCableSide::MakeOutputList()
         FCable.RunErrorLog(FIsFromSide ? QStringLiteral("From.MakeOutputList")
                                        : QStringLiteral("To.MakeOutputList"));
     const std::vector<TSideSymbol> Side = SideSymbols();
-    TKvn& K = FCable.RunKvn();
-    const auto WithReference = [&K](int32_t AHandle) {
-        return K.GetSymbolWithReference(K.GetActiveOleProject().Get(), -1, AHandle);
+    // The cables were read with the request: the host answers from what it read then.
+    TPlanHost& Host = FCable.RunHost();
+    const auto WithReference = [&Host](int32_t AHandle) {
+        return Host.ReadSymbol(AHandle).WithReference;
     };
     const TUserDefTermSymbolData* UserDef =
         C.AlwaysUseUserdefTermSymbol ? &UserDefTermSymbolData() : nullptr;
