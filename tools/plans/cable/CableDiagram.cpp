@@ -500,40 +500,50 @@ void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCabl
 {
     const TConfigCable& C = CurrentConfig();
     TKvn& K = RunKvn();
+    // The symbols go onto the page (or away) in one run, their lines in one more.
+    std::vector<TPlanCallSpec> Moves;
+    for (int I = 0; I < ASide.Symbols.Count(); ++I) {
+        TSymbolC& S = ASide.Symbol(I);
+        if (S.Handle == 0 || !S.KvnSymbol())
+            continue;
+        if (!ASide.Draw()) {
+            K.RemoveSymbol(0, S.Handle);
+            continue;
+        }
+        const TPoint P = PagePoint(S.AbsPosX, S.AbsPosY, C.TopToBottom);
+        Moves.push_back({"MoveSymbol", {S.KvnSymbol()->Page(), S.Handle, APage, P.X, P.Y, 0, 1}});
+        S.KvnSymbol()->SetPage(APage);
+    }
+    RunHostCalls(K, Moves);
+    if (!ASide.Draw())
+        return;
+    std::vector<TPageLineSpec> Lines;
     for (int I = 0; I < ASide.Symbols.Count(); ++I) {
         if (IsTerminated())
             return;
         TSymbolC& S = ASide.Symbol(I);
-        if (!ASide.Draw()) {
-            if (S.Handle != 0)
-                K.RemoveSymbol(0, S.Handle);
-            continue;
-        }
-        if (S.Handle != 0 && S.KvnSymbol()) {
-            const TPoint P = PagePoint(S.AbsPosX, S.AbsPosY, C.TopToBottom);
-            S.KvnSymbol()->Move(APage, P.X, P.Y, 0, 1);
+        if (S.Handle != 0 && S.KvnSymbol() && BecomesPlainSymbol(*S.KvnSymbol()))
             MakePlainSymbol(K, *S.KvnSymbol());
-        }
-        DrawSymbolOutputs(ASide, I, AX, APage, AScreens);
+        DrawSymbolOutputs(ASide, I, AX, AScreens, Lines);
     }
-    if (ASide.Draw())
-        PlaceWireTexts(ASide, AX, APage);
+    K.SetLineOptions(0, 0, LineWidthNormal);
+    if (!Lines.empty())
+        CreatePageLines(K, APage, Lines);
+    PlaceWireTexts(ASide, AX, APage);
 }
 
-void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX, int APage,
-                                      TShowCableInfoList& AScreens)
+void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX,
+                                      TShowCableInfoList& AScreens,
+                                      std::vector<TPageLineSpec>& ALines)
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
-    TKvn& K = RunKvn();
-    K.SetLineOptions(0, 0, LineWidthNormal);
     TCableOutputList& Outputs = ASide.Outputs();
     NumberAroundLines(Outputs, ASymbol, C);
     TSymbolC& S = ASide.Symbol(ASymbol);
     TKvnSymbol* Plan = S.KvnSymbol();
     const std::vector<TSideSymbol> Facts = ASide.SideSymbols();
     const TSideSymbol& F = Facts[size_t(ASymbol)];
-    std::vector<TPageLineSpec> Lines;
     for (int N = 0; N < Outputs.Count(); ++N) {
         TCableOutput& O = *Outputs.GetOutput(N);
         if (O.CableHandle == 0 || O.SymbolIndex != ASymbol)
@@ -594,10 +604,8 @@ void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX
             continue;
         }
         O.FVertLineIntersectY = Line.MeetsCableAt;
-        Lines.push_back({PageLayer, To3D(Line.Points)});
+        ALines.push_back({PageLayer, To3D(Line.Points)});
     }
-    if (!Lines.empty())
-        CreatePageLines(K, APage, Lines);
 }
 
 void TCableDiagram::PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage)

@@ -9,6 +9,7 @@
 
 #include "tools/plans/core/PlanConfigTC.h"
 #include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/plans/core/PlanRoutines.h"
 
 #include "plugins/base/RefDes.h"
 
@@ -83,8 +84,8 @@ private:
     void CalcSymbolPositions();
     int32_t CalcCableTextWidth(int32_t& AMin);
     void DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens);
-    void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX, int APage,
-                           TShowCableInfoList& AScreens);
+    void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX, TShowCableInfoList& AScreens,
+                           std::vector<TPageLineSpec>& ALines);
     void PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage);
     void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
     void PlaceCableInfoSymbol(int APage, int32_t AX, int32_t AY, const TCableOutput& AOutput,

@@ -477,28 +477,55 @@ void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t
 void TCableSide::CalcSymbolBoxes()
 {
     TKvn& Kvn = FCable.RunKvn();
+    TPlanHost& Host = FCable.RunHost();
+    std::vector<TSymbolC*> Measured;
     for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
         TSymbolC& S = Symbol(I);
         if (S.SizeDataNormal().SymbolBox() != TRect())
             continue;
-        TKvnSymbol* K = S.KvnSymbol();
-        if (S.Handle == 0 || !K) {
+        if (S.Handle == 0 || !S.KvnSymbol())
             S.SizeDataNormal().SetSymbolBox(
                 TRect{-OpenEndHalf, OpenEndHalf, OpenEndHalf, -OpenEndHalf});
-            continue;
-        }
-        if (S.SizeDataSpecial()) {
-            K->InvalidateSymbolBox();
-            S.CreateSizeDataSpecial().SetSymbolBox(K->GetSymbolBox());
-        }
-        // Measured with the name alone: the designation's other parts go into the text column.
-        Kvn.TKvnOle::SetReferenceID(-1, S.Handle, String(), String(), K->ReferenceDesignation.CName,
-                                    String());
-        K->InvalidateSymbolBox();
-        S.SizeDataNormal().SetSymbolBox(K->GetSymbolBox());
-        const TRefDes& R = K->ReferenceDesignation;
-        Kvn.TKvnOle::SetReferenceID(-1, S.Handle, R.Func, R.Loc, R.CName, R.SubName);
+        else
+            Measured.push_back(&S);
     }
+    if (Terminated() || Measured.empty()) {
+        SymbolsWidth = MaxSymbolRelWidth();
+        return;
+    }
+    // Each step is one run over the symbols: the special boxes, the boxes with the name alone as
+    // designation (its other parts go into the text column), then the designations back.
+    const auto ReadBoxes = [&Host](const std::vector<TSymbolC*>& ASymbols) {
+        std::vector<TKvnSymbol*> Plan;
+        for (TSymbolC* S : ASymbols) {
+            S->KvnSymbol()->InvalidateSymbolBox();
+            Plan.push_back(S->KvnSymbol());
+        }
+        Host.PrefetchSymbolBoxes(Plan, 0);
+    };
+    std::vector<TSymbolC*> Special;
+    for (TSymbolC* S : Measured)
+        if (S->SizeDataSpecial())
+            Special.push_back(S);
+    ReadBoxes(Special);
+    for (TSymbolC* S : Special)
+        S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+    const auto Designations = [&](bool AFull) {
+        std::vector<TPlanCallSpec> Calls;
+        for (TSymbolC* S : Measured) {
+            const TRefDes& R = S->KvnSymbol()->ReferenceDesignation;
+            Calls.push_back(
+                {"SetReferenceID",
+                 AFull ? QVariantList{-1, S->Handle, R.Func, R.Loc, R.CName, R.SubName}
+                       : QVariantList{-1, S->Handle, String(), String(), R.CName, String()}});
+        }
+        RunHostCalls(Kvn, Calls);
+    };
+    Designations(false);
+    ReadBoxes(Measured);
+    for (TSymbolC* S : Measured)
+        S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+    Designations(true);
     SymbolsWidth = MaxSymbolRelWidth();
 }
 
