@@ -102,6 +102,8 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
                                        : QStringLiteral("To.MakeSymbolList"));
     const TKvnCablewireList& Wires = *FCable.Cablewires();
     const bool OnceOnly = C.SymbolTextsVisible.ShowTermNameOnceOnly;
+    // The new plan symbols, read in one go once all are made (with the fixed terminal figure).
+    std::vector<std::pair<TSymbolC*, bool>> Read;
     for (int I = 0; I < Wires.Count() && !Terminated(); ++I) {
         const TKvnCablewire& W = *Wires.GetItem(I);
         const TKvnCableEnd& E = W.CableEnd(FIsFromSide);
@@ -139,13 +141,8 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
                     New->SpecialSymbol = Special;
                     if (Special || (E.SymbolIsTerm && OnceOnly))
                         New->CreateSizeDataSpecial().Clear();
-                    if (New->Handle != 0) {
-                        TKvnSymbolFigure* Figure = E.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol
-                                                       ? FCable.Main().TermFigureFixed()
-                                                       : nullptr;
-                        New->SetKvnSymbol(
-                            CreateKvnSymbol(FCable.RunHost(), 0, New->Handle, Figure));
-                    }
+                    if (New->Handle != 0)
+                        Read.push_back({New.get(), E.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol});
                 }
                 Found = New.get();
                 FMade.push_back(std::move(New));
@@ -154,6 +151,17 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
         }
         if (!Found->FConnectedCables.contains(W.CableName()))
             Found->FConnectedCables << W.CableName();
+    }
+    std::vector<int32_t> Handles;
+    for (const auto& [S, Fixed] : Read)
+        Handles.push_back(S->Handle);
+    TPlanHost& Host = FCable.RunHost();
+    Host.PrefetchSymbols(Handles);
+    for (const auto& [S, Fixed] : Read) {
+        if (Terminated())
+            return;
+        S->SetKvnSymbol(
+            CreateKvnSymbol(Host, 0, S->Handle, Fixed ? FCable.Main().TermFigureFixed() : nullptr));
     }
 }
 
