@@ -5,6 +5,7 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleConnectionProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleLayerProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
 
 #include <cstring>
@@ -164,6 +166,46 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetHeaderFileName(Arg(0), F);
         return {F};
     }
+    if (M == "SetSymbolText") {
+        K.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
+        return {};
+    }
+    if (M == "SetSymbolConnTextsVisible") {
+        K.SetSymbolConnTextsVisible(Arg(0), Arg(1), Arg(2), Arg(3));
+        return {};
+    }
+    if (M == "SetLineOptions") {
+        K.SetLineOptions(Arg(0), Arg(1), Arg(2));
+        return {};
+    }
+    if (M == "PlaceLine") {
+        K.PlaceLine(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7));
+        return {};
+    }
+    // The symbol texts' data and position setters: (page, handle, eight values) and (page,
+    // handle, x, y, z).
+    using TDataSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                          int32_t, int32_t, int32_t, int32_t);
+    using TPosSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
+    static const std::map<std::string_view, TDataSetter> DataSetters = {
+        {"SetSymbolNameData", &TKvnOle::SetSymbolNameData},
+        {"SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData},
+        {"SetSymbolArticleData", &TKvnOle::SetSymbolArticleData},
+        {"SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData}};
+    static const std::map<std::string_view, TPosSetter> PosSetters = {
+        {"SetSymbolNamePos", &TKvnOle::SetSymbolNamePos},
+        {"SetSymbolTypeTextPos", &TKvnOle::SetSymbolTypeTextPos},
+        {"SetSymbolArticlePos", &TKvnOle::SetSymbolArticlePos},
+        {"SetSymbolFunctionPos", &TKvnOle::SetSymbolFunctionPos}};
+    if (const auto D = DataSetters.find(M); D != DataSetters.end()) {
+        (K.*(D->second))(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
+                         Arg(9));
+        return {};
+    }
+    if (const auto P = PosSetters.find(M); P != PosSetters.end()) {
+        (K.*(P->second))(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4));
+        return {};
+    }
     throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
 }
 
@@ -222,6 +264,31 @@ template <class T, class FSend> std::vector<T> Windows(size_t AN, FSend&& ASend)
     return Results;
 }
 
+// AN calls without answers in windows of KvnBulkWindow, a window waited for as one.
+template <class FSend> void SendWindows(size_t AN, FSend&& ASend)
+{
+    std::vector<kvn::bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < AN; Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(AN, Start + KvnBulkWindow); ++K)
+            ASend(K, Open);
+        for (const kvn::bus::TBusPending<void>& P : Open)
+            P.Result();
+    }
+}
+
+// Over the bus: the active project's symbols of those handles (nil where none is).
+std::vector<kvn::bus::TKvnBusObject> BusSymbols(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+{
+    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
+    if (Document.IsNil())
+        throw Exception(QStringLiteral("No active project"));
+    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    return Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
+        return Drawing.Send_GetSymbolFromHandle(-1, AHandles[K]);
+    });
+}
+
 } // namespace
 
 std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
@@ -265,13 +332,18 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
     return Result;
 }
 
-void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+namespace {
+
+// The designation display options of those symbols: AChange of the present options.
+void ChangeRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles,
+                         bool AReadFirst, const std::function<int(int)>& AChange)
 {
     if (AHandles.empty())
         return;
     if (AKvn.InProcess()) {
         for (int32_t H : AHandles)
-            AKvn.SetSymbolRefDesOptions(APage, H, AKvn.GetSymbolRefDesOptions(APage, H) ^ AFlags);
+            AKvn.SetSymbolRefDesOptions(
+                APage, H, AChange(AReadFirst ? AKvn.GetSymbolRefDesOptions(APage, H) : 0));
         return;
     }
     const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
@@ -290,18 +362,120 @@ void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandl
         Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
             return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
         });
-    const std::vector<int32_t> Options = Windows<int32_t>(Names.size(), [&](size_t K) {
-        return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
+    std::vector<int32_t> Options(Names.size(), 0);
+    if (AReadFirst)
+        Options = Windows<int32_t>(Names.size(), [&](size_t K) {
+            return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
+        });
+    SendWindows(Names.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(
+            kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(AChange(Options[K])));
     });
-    // The setters' answers carry nothing; a window of them is waited for as one.
-    for (size_t Start = 0; Start < Names.size(); Start += KvnBulkWindow) {
-        std::vector<kvn::bus::TBusPending<void>> Open;
-        for (size_t K = Start; K < std::min(Names.size(), Start + KvnBulkWindow); ++K)
-            Open.push_back(
-                kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(Options[K] ^ AFlags));
-        for (const kvn::bus::TBusPending<void>& P : Open)
-            P.Result();
+}
+
+} // namespace
+
+void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
+                       const std::vector<std::pair<int32_t, TRefDes>>& ASymbols)
+{
+    if (ASymbols.empty())
+        return;
+    if (AKvn.InProcess()) {
+        kvn::KvnPtr<kvn::IKvnDrawing> Active;
+        if (!ADrawing) {
+            Active = AKvn.ActiveDrawing();
+            ADrawing = Active.Get();
+        }
+        for (const auto& [Handle, RefDes] : ASymbols)
+            AKvn.SetReferenceID(ADrawing, Handle, RefDes);
+        return;
     }
+    std::vector<int32_t> Handles;
+    for (const auto& S : ASymbols)
+        Handles.push_back(S.first);
+    const std::vector<kvn::bus::TKvnBusObject> Symbols = BusSymbols(AKvn, Handles);
+    std::vector<size_t> Found;
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (!Symbols[K].IsNil())
+            Found.push_back(K);
+    const std::vector<kvn::bus::TKvnBusObject> Texts =
+        Windows<kvn::bus::TKvnBusObject>(Found.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolProxy(Symbols[Found[K]]).Send_Get_SymbolTexts();
+        });
+    const std::vector<kvn::bus::TKvnBusObject> Names =
+        Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
+        });
+    // The sub name has no pipelined setter; the designations written here keep theirs.
+    SendWindows(Names.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        if (Names[K].IsNil())
+            return;
+        const TRefDes& R = ASymbols[Found[K]].second;
+        const kvn::bus::IKvnNameText3Proxy Name(Names[K]);
+        Open.push_back(Name.Send_Set_Text(R.CName));
+        Open.push_back(Name.Send_SetReferenceDesignation(0, R.Func));
+        Open.push_back(Name.Send_SetReferenceDesignation(1, R.Loc));
+        Open.push_back(Name.Send_SetReferenceDesignation(2, R.Prod));
+    });
+}
+
+void SwitchOffReferences(TKvn& AKvn, kvn::IKvnDocument* ADoc, const std::vector<int32_t>& AHandles)
+{
+    if (AHandles.empty())
+        return;
+    if (AKvn.InProcess()) {
+        kvn::KvnPtr<kvn::IKvnDocument> Active;
+        if (!ADoc) {
+            Active = AKvn.GetActiveOleProject();
+            ADoc = Active.Get();
+        }
+        const kvn::safe::IKvnDrawing Drawing(kvn::safe::IKvnDocument(ADoc).Get_Drawing());
+        for (int32_t H : AHandles) {
+            const kvn::KvnPtr<kvn::IKvnSymbol> Symbol = Drawing.GetSymbolFromHandle(-1, H);
+            AKvn.SetSymbolWithReference(ADoc, -1, H, false);
+            const kvn::safe::IKvnConnections Pins(kvn::safe::IKvnSymbol(Symbol).Get_Connections());
+            for (int32_t I = 0, N = Pins.Get_Count(); I < N; ++I)
+                kvn::safe::IKvnConnection(Pins.Get_Item(I)).Set_WithReference(false);
+        }
+        return;
+    }
+    const std::vector<kvn::bus::TKvnBusObject> Symbols = BusSymbols(AKvn, AHandles);
+    for (size_t K = 0; K < Symbols.size(); ++K)
+        if (Symbols[K].IsNil())
+            throw Exception(
+                QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+    SendWindows(Symbols.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Set_WithReference(false));
+    });
+    const std::vector<kvn::bus::TKvnBusObject> Lists =
+        Windows<kvn::bus::TKvnBusObject>(Symbols.size(), [&](size_t K) {
+            return kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Get_Connections();
+        });
+    const std::vector<int32_t> Counts = Windows<int32_t>(Lists.size(), [&](size_t K) {
+        return kvn::bus::IKvnConnectionsProxy(Lists[K]).Send_Get_Count();
+    });
+    std::vector<std::pair<size_t, int32_t>> Pins;
+    for (size_t K = 0; K < Lists.size(); ++K)
+        for (int32_t I = 0; I < Counts[K]; ++I)
+            Pins.emplace_back(K, I);
+    const std::vector<kvn::bus::TKvnBusObject> Items =
+        Windows<kvn::bus::TKvnBusObject>(Pins.size(), [&](size_t K) {
+            return kvn::bus::IKvnConnectionsProxy(Lists[Pins[K].first])
+                .Send_Get_Item(Pins[K].second);
+        });
+    SendWindows(Items.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(kvn::bus::IKvnConnectionProxy(Items[K]).Send_Set_WithReference(false));
+    });
+}
+
+void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+{
+    ChangeRefDesOptions(AKvn, APage, AHandles, true, [AFlags](int O) { return O ^ AFlags; });
+}
+
+void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
+{
+    ChangeRefDesOptions(AKvn, APage, AHandles, false, [AFlags](int) { return AFlags; });
 }
 
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,

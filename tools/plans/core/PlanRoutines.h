@@ -4,17 +4,20 @@
 #include "tools/toolkit/PlanHelpers.h"
 
 #include "platform/rtl/Types.h"
+#include "plugins/base/RefDes.h"
 
 #include <QVariantList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TKvn;
 
 namespace kvn {
 struct IKvnDocument;
-}
+struct IKvnDrawing;
+} // namespace kvn
 
 namespace plan {
 
@@ -34,6 +37,13 @@ std::uint64_t HostRunCallCount();
 
 // The full name of the symbol with that handle on any page of ADoc; empty when none has it.
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle);
+// Those symbols' designations written through the object model: in process in ADrawing (none:
+// the active project's), over the bus in the active project in a few windowed runs.
+void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
+                       const std::vector<std::pair<int32_t, TRefDes>>& ASymbols);
+// The reference display of those symbols and of all their pins switched off, in ADoc in process
+// (none: the active project), over the bus in the active project.
+void SwitchOffReferences(TKvn& AKvn, kvn::IKvnDocument* ADoc, const std::vector<int32_t>& AHandles);
 // The full names of the symbols with those handles (empty where none is): in process from ADoc,
 // over the bus from the program's active project in a few windowed runs.
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
@@ -49,6 +59,8 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
 // The designation display options of those symbols of the active project (page APage) each
 // xor AFlags: in process one symbol after the other, over the bus in windowed runs.
 void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
+// The same options set to AFlags.
+void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
 
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.

@@ -767,12 +767,16 @@ TPoint3D TKvnSymbol::GetPos()
     return {X, Y, Z};
 }
 
+TPoint3DReal CenterPosOf(const TPoint3D& P, const TRect& B)
+{
+    return {double(Checked(int64_t(P.X) + B.Left + (int64_t(B.Right) - B.Left) / 2)),
+            double(Checked(int64_t(P.Y) + B.Bottom + (int64_t(B.Top) - B.Bottom) / 2)), 0.0};
+}
+
 TPoint3DReal TKvnSymbol::GetCenterPos()
 {
     const TPoint3D P = GetPos();
-    const TRect B = GetSymbolBox();
-    return {double(Checked(int64_t(P.X) + B.Left + (int64_t(B.Right) - B.Left) / 2)),
-            double(Checked(int64_t(P.Y) + B.Bottom + (int64_t(B.Top) - B.Bottom) / 2)), 0.0};
+    return CenterPosOf(P, GetSymbolBox());
 }
 
 TRect TKvnSymbol::TrueSymbolBox()
@@ -896,13 +900,29 @@ void TKvnSymbol::MoveText(TKvnSymbolTextType AText, TTextPlace ATextPlace, int32
         RaiseNotImplemented();
     if (ATextPlace == tpUninitialized)
         return;
+    const TRect RawBox = GetRawSymbolBox();
+    RunHostCalls(RequireHost().Kvn(),
+                 MoveTextCalls(AText, ATextPlace, ASpace, AXOffset, AYOffset, RawBox, GetPos()));
+}
+
+std::vector<TPlanCallSpec> TKvnSymbol::MoveTextCalls(TKvnSymbolTextType AText,
+                                                     TTextPlace ATextPlace, int32_t ASpace,
+                                                     int32_t AXOffset, int32_t AYOffset,
+                                                     const TRect& ARawBox, const TPoint3D& APos)
+{
+    if (AText == ttNameText)
+        MoveTextNameTextPlace = ATextPlace;
+    if (AText != ttNameText && AText != ttFunctionText)
+        RaiseNotImplemented();
+    if (ATextPlace == tpUninitialized)
+        return {};
     // h: 0 left, 1 centre, 2 right; v: 0 top, 1 centre, 2 bottom.
     static const int H[] = {0, 1, 1, 2, 0, 2, 2, 0, 0, 1, 0, 2};
     static const int V[] = {0, 0, 2, 1, 1, 0, 2, 0, 2, 1, 1, 1};
     const int h = H[ATextPlace], v = V[ATextPlace];
     const bool Turned = ATextPlace == tpLeftCenter90;
-    const TRect B = NormalizeRect(GetRawSymbolBox());
-    const TPoint3D P = GetPos();
+    const TRect B = NormalizeRect(ARawBox);
+    const TPoint3D& P = APos;
     int64_t X = 0, Y = 0;
     if (!Turned) {
         X = h == 0   ? int64_t(P.X) + B.Left
@@ -924,14 +944,11 @@ void TKvnSymbol::MoveText(TKvnSymbolTextType AText, TTextPlace ATextPlace, int32
     const int Origin = Turned ? OriginTurned[h][v] : OriginFlat[h][v];
     const int Angle = Turned ? 900 : 0;
     const int32_t TX = Checked(X + AXOffset), TY = Checked(Y + AYOffset);
-    TKvn& K = RequireHost().Kvn();
-    if (AText == ttNameText) {
-        K.SetSymbolNamePos(FPage, FHandle, TX, TY, 0);
-        K.SetSymbolNameData(FPage, FHandle, -1, -1, Origin, -1, -1, 1, -1, Angle);
-    } else {
-        K.SetSymbolFunctionPos(FPage, FHandle, TX, TY, 0);
-        K.SetSymbolFunctionData(FPage, FHandle, -1, -1, Origin, -1, -1, -1, -1, Angle);
-    }
+    if (AText == ttNameText)
+        return {{"SetSymbolNamePos", {FPage, FHandle, TX, TY, 0}},
+                {"SetSymbolNameData", {FPage, FHandle, -1, -1, Origin, -1, -1, 1, -1, Angle}}};
+    return {{"SetSymbolFunctionPos", {FPage, FHandle, TX, TY, 0}},
+            {"SetSymbolFunctionData", {FPage, FHandle, -1, -1, Origin, -1, -1, -1, -1, Angle}}};
 }
 
 void TKvnSymbol::MoveText(TKvnSymbolTextType AText, int32_t AbsX, int32_t AbsY)

@@ -4,6 +4,7 @@
 // placement transforms between plan and page coordinates. Host reads go through a TPlanHost,
 // which pipelines them per batch of handles and keeps what it read per handle for the run.
 
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/PlanHelpers.h"
 
@@ -343,6 +344,13 @@ public:
     void SetRotationAndScale(int ARotation, double AScale);
     void MoveText(TKvnSymbolTextType AText, TTextPlace ATextPlace, int32_t ASpace, int32_t AXOffset,
                   int32_t AYOffset);
+    // The calls of that MoveText for a symbol at APos with the raw box ARawBox, for runs that
+    // move many texts.
+    std::vector<TPlanCallSpec> MoveTextCalls(TKvnSymbolTextType AText, TTextPlace ATextPlace,
+                                             int32_t ASpace, int32_t AXOffset, int32_t AYOffset,
+                                             const TRect& ARawBox, const TPoint3D& APos);
+    // Whether the raw box is known without asking the program.
+    bool HasRawSymbolBox() const { return FFigure || FRawSymbolBox != TRect(); }
     void MoveText(TKvnSymbolTextType AText, int32_t AbsX, int32_t AbsY);
 
     bool IsSameComponent(const TKvnSymbol& AOther) const;
@@ -394,6 +402,9 @@ public:
 // Equal for every two symbols IsSameSymbol can find the same (it compares more): for grouping
 // before comparing.
 String SameSymbolKey(const TKvnSymbol& ASymbol);
+
+// The centre of the box ABox of a symbol at APos.
+TPoint3DReal CenterPosOf(const TPoint3D& APos, const TRect& ABox);
 
 // An empty symbol of the class of that type code.
 std::unique_ptr<TKvnSymbol> NewSymbolOfType(int ASymbolType, TKvnSymbolFigure* AFigure);

@@ -1,0 +1,437 @@
+#include "PlanSymbolTexts.h"
+
+#include "PlanDebug.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <climits>
+#include <map>
+
+namespace plan {
+
+namespace {
+
+int32_t Checked(int64_t V)
+{
+    if (V < INT32_MIN || V > INT32_MAX)
+        throw EIntOverflow(QStringLiteral("Integer overflow"));
+    return int32_t(V);
+}
+
+// A text data call: width, height, origin, outline, colour, bold, visible, angle.
+TPlanCallSpec TextData(const char* AMember, int APage, int32_t AHandle, int32_t AWidth,
+                       int32_t AHeight, int32_t AOrigin, int32_t AVisible, int32_t AAngle)
+{
+    return {AMember, {APage, AHandle, AWidth, AHeight, AOrigin, -1, -1, -1, AVisible, AAngle}};
+}
+
+TPlanCallSpec Visibility(const char* AMember, int APage, int32_t AHandle, bool AVisible)
+{
+    return TextData(AMember, APage, AHandle, -1, -1, -1, AVisible ? 1 : 0, -1);
+}
+
+bool NeedsTypeForConnFunction(const TSymbolTextsVisible& V)
+{
+    return V.SymConnFunction != V.SymConnFunctionOnPLCs;
+}
+
+TKvn& KvnOf(const TKvnSymbol& ASymbol)
+{
+    if (!ASymbol.Host())
+        throw Exception(
+            QStringLiteral("The plan symbol %1 is not bound to the program").arg(ASymbol.ID));
+    return ASymbol.Host()->Kvn();
+}
+
+bool IsSignal(const TKvnSymbol* S)
+{
+    return dynamic_cast<const TKvnSignalSymbol*>(S) != nullptr;
+}
+
+String Wrapped(const String& AText, int ALength)
+{
+    return ALength <= 0 ? AText : SplitTextIntoLines(AText, ALength);
+}
+
+TPoint3D PosOf(const QVariantList& AOut)
+{
+    return {AOut.value(0).toInt(), AOut.value(1).toInt(), AOut.value(2).toInt()};
+}
+
+TRect BoxOf(const QVariantList& AOut)
+{
+    return {AOut.value(0).toInt(), AOut.value(1).toInt(), AOut.value(2).toInt(),
+            AOut.value(3).toInt()};
+}
+
+// The positions of the symbols in one run, with the raw boxes of those not known yet.
+std::vector<TPoint3D> ReadPositionsAndRawBoxes(TKvn& AKvn, const std::vector<TKvnSymbol*>& ASymbols,
+                                               bool AWithRawBoxes)
+{
+    std::vector<TPlanCallSpec> Calls;
+    std::vector<TKvnSymbol*> BoxWanted;
+    for (TKvnSymbol* S : ASymbols)
+        Calls.push_back({"GetSymbolPos", {-1, S->Handle()}});
+    if (AWithRawBoxes)
+        for (TKvnSymbol* S : ASymbols)
+            if (!S->HasRawSymbolBox()) {
+                BoxWanted.push_back(S);
+                Calls.push_back({"GetSymbolBox", {-1, S->Handle(), 2}});
+            }
+    const std::vector<QVariantList> Out = RunHostCalls(AKvn, Calls);
+    std::vector<TPoint3D> Positions;
+    for (size_t K = 0; K < ASymbols.size(); ++K)
+        Positions.push_back(PosOf(Out[K]));
+    for (size_t K = 0; K < BoxWanted.size(); ++K)
+        BoxWanted[K]->SetCachedBox(2, BoxOf(Out[ASymbols.size() + K]));
+    return Positions;
+}
+
+} // namespace
+
+std::vector<TPlanCallSpec> RefDesOptionCalls(const TRefDesOptionsItem& AItem,
+                                             const TSymbolTextsVisible& V, bool ATextsApart,
+                                             int ASymbolType)
+{
+    const int32_t H = AItem.Handle;
+    bool Name = false, Function = false, Article = false, Type = false;
+    int32_t Flags = 0, Texts = 15;
+    if (AItem.IsTerminal) {
+        Name = V.TermName;
+        if (!ATextsApart) {
+            Function = V.TermFunction;
+            Article = V.TermArticle;
+            Type = V.TermType;
+        }
+        if (V.ShowTermNameOnceOnly) {
+            Name = Name && AItem.Special;
+            Function = Function && (AItem.Special || AItem.ShowFunction);
+            Type = Type && AItem.Special;
+        }
+        Flags = (V.TermConnName ? 16 : 0) | (V.TermConnFunction ? 32 : 0) |
+                (V.TermConnDescription ? 128 : 0) | (V.TermConnLabel ? 64 : 0);
+        Texts = V.TermConnName ? 14 : 15;
+    } else {
+        if (!ATextsApart) {
+            Name = V.SymName;
+            Function = V.SymFunction;
+            Article = V.SymArticle;
+            Type = V.SymType;
+        }
+        const bool ConnFunction = NeedsTypeForConnFunction(V)
+                                      ? ASymbolType == SymbolTypePLC && V.SymConnFunctionOnPLCs
+                                      : V.SymConnFunction;
+        Flags = (V.SymConnName ? 1 : 0) | (ConnFunction ? 2 : 0) | (V.SymConnDescription ? 8 : 0) |
+                (V.SymConnLabel ? 4 : 0);
+    }
+    return {Visibility("SetSymbolNameData", -1, H, Name),
+            Visibility("SetSymbolFunctionData", -1, H, Function),
+            Visibility("SetSymbolArticleData", -1, H, Article),
+            Visibility("SetSymbolTypeTextData", -1, H, Type),
+            {"SetSymbolConnTextsVisible", {-1, H, Texts, Flags}}};
+}
+
+void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>& AItems,
+                              const TSymbolTextsVisible& AVisible, bool ATextsApart)
+{
+    if (AVisible.VisibilityAsInProject || AItems.empty())
+        return;
+    std::vector<int32_t> Handles;
+    std::vector<TPlanCallSpec> TypeCalls;
+    for (const TRefDesOptionsItem& I : AItems) {
+        Handles.push_back(I.Handle);
+        if (!I.IsTerminal && NeedsTypeForConnFunction(AVisible))
+            TypeCalls.push_back({"GetSymbolType", {-1, I.Handle}});
+    }
+    const std::vector<QVariantList> Types = RunHostCalls(AKvn, TypeCalls);
+    SetRefDesOptions(AKvn, -1, Handles, 0);
+    std::vector<TPlanCallSpec> Calls;
+    size_t NextType = 0;
+    for (const TRefDesOptionsItem& I : AItems) {
+        const int Type = !I.IsTerminal && NeedsTypeForConnFunction(AVisible)
+                             ? Types[NextType++].value(0).toInt()
+                             : 0;
+        for (TPlanCallSpec& C : RefDesOptionCalls(I, AVisible, ATextsApart, Type))
+            Calls.push_back(std::move(C));
+    }
+    RunHostCalls(AKvn, Calls);
+}
+
+void ApplySymbolRefDesOptions(TKvn& AKvn, int32_t AHandle, bool AIsTerminal, bool ASpecial,
+                              const TSymbolTextsVisible& AVisible, bool ATextsApart,
+                              bool AShowFunction)
+{
+    ApplySymbolRefDesOptions(AKvn, {{AHandle, AIsTerminal, ASpecial, AShowFunction}}, AVisible,
+                             ATextsApart);
+}
+
+void ApplyRefDesOptionsToSymbol(TKvnSymbol& ASymbol, const TSymbolTextsVisible& AVisible,
+                                bool ASpecial, bool ATextsApart, bool AShowFunction)
+{
+    ApplySymbolRefDesOptions(KvnOf(ASymbol), ASymbol.Handle(), ASymbol.IsTerminalSymbol(), ASpecial,
+                             AVisible, ATextsApart, AShowFunction);
+}
+
+void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool ATopToBottom,
+                           const TSymbolTextsVisible& AVisible)
+{
+    std::vector<TManipulateTextsItem> Items;
+    std::vector<TKvnSymbol*> Symbols;
+    for (const TManipulateTextsItem& I : AItems)
+        if (I.Symbol && !IsSignal(I.Symbol)) {
+            Items.push_back(I);
+            Symbols.push_back(I.Symbol);
+        }
+    if (Items.empty())
+        return;
+    TKvn& K = KvnOf(*Symbols.front());
+    const std::vector<TPoint3D> Positions = ReadPositionsAndRawBoxes(K, Symbols, true);
+    if (!AVisible.VisibilityAsInProject) {
+        std::map<int, std::vector<int32_t>> ByPage;
+        for (TKvnSymbol* S : Symbols)
+            ByPage[S->Page()].push_back(S->Handle());
+        for (const auto& [Page, Handles] : ByPage)
+            SetRefDesOptions(K, Page, Handles, 0);
+    }
+    std::vector<TPlanCallSpec> Calls;
+    const auto Add = [&Calls](std::vector<TPlanCallSpec> AMore) {
+        for (TPlanCallSpec& C : AMore)
+            Calls.push_back(std::move(C));
+    };
+    for (size_t N = 0; N < Items.size(); ++N) {
+        TKvnSymbol& S = *Items[N].Symbol;
+        const int Page = S.Page();
+        const int32_t H = S.Handle();
+        if (!AVisible.VisibilityAsInProject)
+            for (const char* M : {"SetSymbolNameData", "SetSymbolTypeTextData",
+                                  "SetSymbolArticleData", "SetSymbolFunctionData"})
+                Calls.push_back(Visibility(M, Page, H, false));
+        bool ShowFunction = false;
+        if (S.IsTerminalSymbol()) {
+            Calls.push_back(Visibility("SetSymbolNameData", Page, H, Items[N].Special));
+            Add(S.MoveTextCalls(ttNameText, ATopToBottom ? tpCenterTop : tpLeftCenter90, 1000, 0, 0,
+                                S.GetRawSymbolBox(), Positions[N]));
+            ShowFunction = AVisible.TermFunction;
+        } else {
+            Calls.push_back(Visibility("SetSymbolNameData", Page, H, false));
+            ShowFunction = AVisible.SymFunction;
+        }
+        if (ShowFunction)
+            Add(S.MoveTextCalls(ttFunctionText, tpCenter, 5000, 0, 0, S.GetRawSymbolBox(),
+                                Positions[N]));
+    }
+    RunHostCalls(K, Calls);
+    for (TKvnSymbol* S : Symbols)
+        S->InvalidateSymbolBox();
+}
+
+void ManipulateSymbolTexts(TKvnSymbol& ASymbol, bool ASpecial, bool ATopToBottom,
+                           const TSymbolTextsVisible& AVisible)
+{
+    ManipulateSymbolTexts({{&ASymbol, ASpecial}}, ATopToBottom, AVisible);
+}
+
+void SetSymbolNoReferences(kvn::IKvnDocument* ADoc, const std::vector<TKvnSymbol*>& ASymbols,
+                           bool ANoReferences)
+{
+    if (!ANoReferences || ASymbols.empty())
+        return;
+    std::vector<int32_t> Handles;
+    for (const TKvnSymbol* S : ASymbols)
+        Handles.push_back(S->Handle());
+    SwitchOffReferences(KvnOf(*ASymbols.front()), ADoc, Handles);
+}
+
+void SetSymbolNoReferences(kvn::IKvnDocument* ADoc, TKvnSymbol& ASymbol, bool ANoReferences)
+{
+    SetSymbolNoReferences(ADoc, std::vector<TKvnSymbol*>{&ASymbol}, ANoReferences);
+}
+
+int TextColumnWrapLength(int32_t AWidth, int32_t ACharWidth)
+{
+    return int(RoundHalfEven(double(AWidth) / (double(ACharWidth) * 1.5)));
+}
+
+TColumnTexts WrapColumnTexts(const TKvnSymbol& ASymbol, int32_t AWidth,
+                             const TSymbolTextsVisible& V)
+{
+    TColumnTexts T;
+    const bool Terminal = ASymbol.IsTerminalSymbol();
+    T.ShowName = Terminal ? V.TermName : V.SymName;
+    T.ShowFunction = Terminal ? V.TermFunction : V.SymFunction;
+    T.ShowArticle = Terminal ? V.TermArticle : V.SymArticle;
+    T.ShowType = Terminal ? V.TermType : V.SymType;
+    T.RefDes = ASymbol.ReferenceDesignation;
+    T.FunctionText = ASymbol.FunctionText;
+    T.TypeText = ASymbol.TypeText;
+    T.Article = ASymbol.Article;
+    if (T.ShowName) {
+        if (Terminal) {
+            T.RefDes.CName = RemoveCarets(T.RefDes.CName);
+        } else {
+            const int Other =
+                int(T.RefDes.Func.size() + T.RefDes.Loc.size() + T.RefDes.Prod.size());
+            T.RefDes.CName =
+                Wrapped(T.RefDes.CName, TextColumnWrapLength(AWidth, NameTextSize.Width) - Other);
+        }
+    }
+    const int Length = TextColumnWrapLength(AWidth, FunctionTextSize.Width);
+    if (T.ShowFunction)
+        T.FunctionText = Wrapped(T.FunctionText, Length);
+    if (T.ShowType)
+        T.TypeText = Wrapped(T.TypeText, TextColumnWrapLength(AWidth, TypeTextSize.Width));
+    if (T.ShowArticle)
+        T.Article = Wrapped(T.Article, TextColumnWrapLength(AWidth, ArticleTextSize.Width));
+    return T;
+}
+
+int32_t TextColumnEdge(bool AIsLeftSide, const TTextColumns& C)
+{
+    if (AIsLeftSide)
+        return Checked(int64_t(FloorToSnap(Checked(int64_t(C.LeftStart) + C.LeftWidth))) - 2500);
+    return CeilToSnap(Checked(int64_t(C.RightStart) + 2500));
+}
+
+std::vector<TPlanCallSpec> StackColumnTextCalls(int32_t AHandle, bool AIsTerminal,
+                                                const TColumnTexts& T, const TPoint3D& P,
+                                                const TRect& B, const TPoint3DReal& C,
+                                                int32_t AEdge, bool ATopToBottom, bool AIsLeftSide)
+{
+    const bool OnlyName = T.ShowName && !T.ShowFunction && !T.ShowArticle && !T.ShowType;
+    const int Origin = AIsLeftSide ? 5 : 3;
+    int32_t X = 0, Y = 0, Angle = 0;
+    if (ATopToBottom) {
+        X = AEdge;
+        Y = OnlyName ? FloorToSnapF(C.Y) : FloorToSnap(Checked(int64_t(P.Y) + B.Bottom - 1250));
+    } else {
+        X = OnlyName ? CeilToSnapF(C.X) : CeilToSnap(Checked(int64_t(P.X) + B.Left + 1250));
+        Y = AEdge;
+        Angle = 900;
+    }
+    struct TStacked {
+        bool Placed;
+        const String& Text;
+        const char* PosMember;
+        const char* DataMember;
+        TSymbolTextSize Size;
+    };
+    const TStacked Stack[] = {{T.ShowName && !AIsTerminal && !T.RefDes.GetDisplayText().isEmpty(),
+                               T.RefDes.CName, "SetSymbolNamePos", "SetSymbolNameData",
+                               NameTextSize},
+                              {T.ShowType && !T.TypeText.isEmpty(), T.TypeText,
+                               "SetSymbolTypeTextPos", "SetSymbolTypeTextData", TypeTextSize},
+                              {T.ShowArticle && !T.Article.isEmpty(), T.Article,
+                               "SetSymbolArticlePos", "SetSymbolArticleData", ArticleTextSize},
+                              {T.ShowFunction && !T.FunctionText.isEmpty(), T.FunctionText,
+                               "SetSymbolFunctionPos", "SetSymbolFunctionData", FunctionTextSize}};
+    std::vector<TPlanCallSpec> Calls;
+    for (const TStacked& S : Stack) {
+        if (!S.Placed)
+            continue;
+        Calls.push_back({S.PosMember, {-1, AHandle, X, Y, 0}});
+        Calls.push_back(
+            TextData(S.DataMember, -1, AHandle, S.Size.Width, S.Size.Height, Origin, -1, Angle));
+        const int64_t Advance =
+            int64_t(S.Text.count(u'^') + 1) * int64_t(RoundHalfEven(double(S.Size.Height) * 1.5));
+        if (ATopToBottom)
+            Y = Checked(int64_t(Y) - Advance);
+        else
+            X = Checked(int64_t(X) + Advance);
+    }
+    return Calls;
+}
+
+void PlaceSymbolTextsInColumn(kvn::IKvnDrawing* ADrawing, const std::vector<TKvnSymbol*>& ASymbols,
+                              bool ATopToBottom, bool AIsLeftSide, const TTextColumns& AColumns,
+                              const TSymbolTextsVisible& AVisible)
+{
+    std::vector<TKvnSymbol*> Symbols;
+    for (TKvnSymbol* S : ASymbols)
+        if (S && !IsSignal(S))
+            Symbols.push_back(S);
+    if (Symbols.empty())
+        return;
+    TKvn& K = KvnOf(*Symbols.front());
+    const int32_t Width = AIsLeftSide ? AColumns.LeftWidth : AColumns.RightWidth;
+    std::vector<TColumnTexts> Texts;
+    bool AnyFunction = false;
+    for (TKvnSymbol* S : Symbols) {
+        Texts.push_back(WrapColumnTexts(*S, Width, AVisible));
+        AnyFunction = AnyFunction || Texts.back().ShowFunction;
+    }
+    const std::vector<TPoint3D> Positions = ReadPositionsAndRawBoxes(K, Symbols, AnyFunction);
+    std::vector<TPlanCallSpec> Calls;
+    std::vector<std::pair<int32_t, TRefDes>> Designations;
+    for (size_t N = 0; N < Symbols.size(); ++N) {
+        const TColumnTexts& T = Texts[N];
+        Calls.push_back(
+            {"SetSymbolText",
+             {-1, Symbols[N]->Handle(), String(), T.TypeText, T.Article, T.FunctionText}});
+        Designations.emplace_back(Symbols[N]->Handle(), T.RefDes);
+    }
+    RunHostCalls(K, Calls);
+    WriteSymbolRefDes(K, ADrawing, Designations);
+    Calls.clear();
+    std::vector<TKvnSymbol*> Unmeasured;
+    for (size_t N = 0; N < Symbols.size(); ++N) {
+        if (Texts[N].ShowFunction)
+            for (TPlanCallSpec& C :
+                 Symbols[N]->MoveTextCalls(ttFunctionText, tpCenter, 2500, 0, 0,
+                                           Symbols[N]->GetRawSymbolBox(), Positions[N]))
+                Calls.push_back(std::move(C));
+        if (!Symbols[N]->HasSymbolBox())
+            Unmeasured.push_back(Symbols[N]);
+    }
+    RunHostCalls(K, Calls);
+    if (!Unmeasured.empty())
+        Symbols.front()->Host()->PrefetchSymbolBoxes(Unmeasured, 0);
+    const int32_t Edge = TextColumnEdge(AIsLeftSide, AColumns);
+    Calls.clear();
+    for (size_t N = 0; N < Symbols.size(); ++N) {
+        TKvnSymbol& S = *Symbols[N];
+        const TRect& Box = S.GetSymbolBox();
+        for (TPlanCallSpec& C :
+             StackColumnTextCalls(S.Handle(), S.IsTerminalSymbol(), Texts[N], Positions[N], Box,
+                                  CenterPosOf(Positions[N], Box), Edge, ATopToBottom, AIsLeftSide))
+            Calls.push_back(std::move(C));
+    }
+    RunHostCalls(K, Calls);
+}
+
+void PlaceSymbolTextsInColumn(kvn::IKvnDrawing* ADrawing, TKvnSymbol& ASymbol, bool ATopToBottom,
+                              bool AIsLeftSide, int32_t ALeftStart, int32_t ALeftWidth,
+                              int32_t ARightStart, int32_t ARightWidth,
+                              const TSymbolTextsVisible& AVisible)
+{
+    PlaceSymbolTextsInColumn(ADrawing, std::vector<TKvnSymbol*>{&ASymbol}, ATopToBottom,
+                             AIsLeftSide, {ALeftStart, ALeftWidth, ARightStart, ARightWidth},
+                             AVisible);
+}
+
+void DrawSymbolOutline(TKvn& AKvn, int APage, int32_t AHandle,
+                       const std::function<void(const String&)>& AErrorLog)
+{
+    if (APage == -1)
+        throw Exception(QStringLiteral("Side må ikke være -1"));
+    const std::vector<QVariantList> Out =
+        RunHostCalls(AKvn, {{"GetSymbolBox", {-1, AHandle, 0}}, {"GetSymbolPos", {-1, AHandle}}});
+    const TRect Box = BoxOf(Out[0]);
+    if (DebugSwitches().TestChecks && AHandle != 0 && Box == TRect() && AErrorLog)
+        AErrorLog(QStringLiteral("TEST: DrawSymbolRect SymBox=(0,0,0,0)"));
+    const TPoint3D P = PosOf(Out[1]);
+    const int32_t X1 = Checked(int64_t(Box.Left) + P.X), Y1 = Checked(int64_t(Box.Top) + P.Y);
+    const int32_t X2 = Checked(int64_t(Box.Right) + P.X), Y2 = Checked(int64_t(Box.Bottom) + P.Y);
+    const auto Line = [APage](int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2) {
+        return TPlanCallSpec{"PlaceLine", {APage, 2, AX1, AY1, 0, AX2, AY2, 0}};
+    };
+    RunHostCalls(AKvn, {{"SetLineOptions", {14, -1, -1}},
+                        Line(X1, Y2, X2, Y2),
+                        Line(X2, Y2, X2, Y1),
+                        Line(X1, Y1, X1, Y2),
+                        Line(X2, Y1, X1, Y1),
+                        {"SetLineOptions", {0, -1, -1}}});
+}
+
+} // namespace plan
