@@ -346,8 +346,8 @@ void TCableDiagram::ReservePageAreas(bool AIsMain)
         const TColumnWidth Col = CalcSymbolColumnWidth(ASide->SideSymbols(), C, ASide->Draw(), H);
         AS.Symbols = Col.Need;
         AM.Symbols = Col.Min;
-        // The text column stays empty until the symbols' texts are placed in it.
-        AS.TextColumn = AM.TextColumn = 0;
+        AS.TextColumn =
+            ASide->Draw() ? ASide->CalcTextColumnWidth(AM.TextColumn, W, FPageRefDes) : 0;
         const TWireTextWidth Wires = CalcWireTextWidth(ASide->Outputs(), ASide->Draw(), C);
         AS.Wires = Wires.Result;
         AM.Wires = Wires.WiresWidth;
@@ -529,6 +529,10 @@ void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCabl
     K.SetLineOptions(0, 0, LineWidthNormal);
     if (!Lines.empty())
         CreatePageLines(K, APage, Lines);
+    if (C.AllowTextManipulation)
+        ASide.PlaceSymbolTexts(DiagramPageBox(), ASide.IsLeftSide()
+                                                     ? FReservedPageAreaSizes.Left.TextColumn
+                                                     : FReservedPageAreaSizes.Right.TextColumn);
     PlaceWireTexts(ASide, AX, APage);
 }
 

@@ -5,6 +5,7 @@
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
 #include "tools/plans/core/PlanSymbols.h"
 #include "tools/toolclient/Kvn.h"
 
@@ -12,9 +13,13 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include "libraries/automation/abi/AllSafe.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace plan {
 
@@ -41,6 +46,20 @@ bool IOStatusInFilter(int32_t AStatus, int AFlag)
         return false;
     return AFlag == 2 ? (Class == 1 || Class == 3 || Class == 4)
                       : (Class == 2 || Class == 5 || Class == 6);
+}
+
+// The new plan symbols wait at the origin of their page, each on its layer: there the boxes and
+// text places the program gives relative to the page are the same as relative to the symbol.
+void MoveToOrigin(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+{
+    std::vector<TPlanCallSpec> Reads;
+    for (int32_t H : AHandles)
+        Reads.push_back({"GetSymbolPos", {0, H}});
+    const std::vector<QVariantList> Pos = RunHostCalls(AKvn, Reads);
+    std::vector<TPlanCallSpec> Moves;
+    for (size_t K = 0; K < AHandles.size(); ++K)
+        Moves.push_back({"MoveSymbol", {0, AHandles[K], 0, 0, 0, 0, Pos[K].value(3).toInt()}});
+    RunHostCalls(AKvn, Moves);
 }
 
 } // namespace
@@ -102,8 +121,10 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
                                        : QStringLiteral("To.MakeSymbolList"));
     const TKvnCablewireList& Wires = *FCable.Cablewires();
     const bool OnceOnly = C.SymbolTextsVisible.ShowTermNameOnceOnly;
-    // The new plan symbols, read in one go once all are made (with the fixed terminal figure).
-    std::vector<std::pair<TSymbolC*, bool>> Read;
+    // The new plan symbols, read in one go once all are made. Each is read itself, the user's
+    // terminal symbol too: the run's fixed terminal figure was measured where the driver placed
+    // it, so its box lies away from the symbol.
+    std::vector<TSymbolC*> Read;
     for (int I = 0; I < Wires.Count() && !Terminated(); ++I) {
         const TKvnCablewire& W = *Wires.GetItem(I);
         const TKvnCableEnd& E = W.CableEnd(FIsFromSide);
@@ -142,7 +163,7 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
                     if (Special || (E.SymbolIsTerm && OnceOnly))
                         New->CreateSizeDataSpecial().Clear();
                     if (New->Handle != 0)
-                        Read.push_back({New.get(), E.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol});
+                        Read.push_back(New.get());
                 }
                 Found = New.get();
                 FMade.push_back(std::move(New));
@@ -153,15 +174,15 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
             Found->FConnectedCables << W.CableName();
     }
     std::vector<int32_t> Handles;
-    for (const auto& [S, Fixed] : Read)
+    for (const TSymbolC* S : Read)
         Handles.push_back(S->Handle);
+    MoveToOrigin(FCable.RunKvn(), Handles);
     TPlanHost& Host = FCable.RunHost();
     Host.PrefetchSymbols(Handles);
-    for (const auto& [S, Fixed] : Read) {
+    for (TSymbolC* S : Read) {
         if (Terminated())
             return;
-        S->SetKvnSymbol(
-            CreateKvnSymbol(Host, 0, S->Handle, Fixed ? FCable.Main().TermFigureFixed() : nullptr));
+        S->SetKvnSymbol(CreateKvnSymbol(Host, 0, S->Handle));
     }
 }
 
@@ -317,7 +338,7 @@ std::vector<TSideSymbol> TCableSide::SideSymbols() const
         F.Height = True.Top - True.Bottom;
         F.BoxTop = True.Top;
         F.BoxBottom = True.Bottom;
-        F.RawBox = F.HasHandle ? S.TrueRawSymbolBox() : TRect();
+        F.RawBox = F.HasHandle ? NormalizeRect(S.RawSymbolBox()) : TRect();
         Result.push_back(F);
     }
     return Result;
@@ -511,10 +532,22 @@ void TCableSide::CalcSymbolBoxes()
         }
         Host.PrefetchSymbolBoxes(Plan, 0);
     };
-    std::vector<TSymbolC*> Special;
-    for (TSymbolC* S : Measured)
+    const TConfigCable& C = Config();
+    const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
+                             bool ATextsApart) {
+        std::vector<TRefDesOptionsItem> Items;
+        for (TSymbolC* S : ASymbols)
+            Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});
+        ApplySymbolRefDesOptions(Kvn, Items, C.SymbolTextsVisible, ATextsApart);
+    };
+    std::vector<TSymbolC*> Special, Normal;
+    for (TSymbolC* S : Measured) {
         if (S->SizeDataSpecial())
             Special.push_back(S);
+        if (!S->SpecialSymbol)
+            Normal.push_back(S);
+    }
+    Options(Special, true, C.AllowTextManipulation);
     ReadBoxes(Special);
     for (TSymbolC* S : Special)
         S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
@@ -530,6 +563,7 @@ void TCableSide::CalcSymbolBoxes()
         RunHostCalls(Kvn, Calls);
     };
     Designations(false);
+    Options(Normal, false, true);
     ReadBoxes(Measured);
     for (TSymbolC* S : Measured)
         S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
@@ -542,24 +576,145 @@ void TCableSide::ApplySymbolTextOptions()
     const TConfigCable& C = Config();
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
     TKvn& Kvn = FCable.RunKvn();
-    for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+    std::vector<TSymbolC*> Own;
+    for (int I = 0; I < Symbols.Count(); ++I) {
         TSymbolC& S = Symbol(I);
-        TKvnSymbol* K = S.KvnSymbol();
-        if (S.Handle == 0 || S.FPicked || !K)
-            continue;
-        if (K->IsTerminalSymbol() && (S.SpecialSymbol || !V.ShowTermNameOnceOnly)) {
-            if (V.TermName)
-                Kvn.SetSymbolNameData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
-            if (V.TermFunction)
-                Kvn.SetSymbolFunctionData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
-            if (V.TermType)
-                Kvn.SetSymbolTypeTextData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
-            if (V.TermArticle)
-                Kvn.SetSymbolArticleData(-1, S.Handle, -1, -1, -1, -1, -1, -1, 1, -1);
-        }
-        S.InvalidateSizeData();
-        K->InvalidateSymbolBox();
+        if (S.Handle != 0 && !S.FPicked && S.KvnSymbol())
+            Own.push_back(&S);
     }
+    if (Terminated() || Own.empty())
+        return;
+    std::vector<TManipulateTextsItem> Manipulate;
+    std::vector<TRefDesOptionsItem> Options;
+    std::vector<TKvnSymbol*> Plan;
+    std::vector<TPlanCallSpec> Visible;
+    for (TSymbolC* S : Own) {
+        TKvnSymbol* K = S->KvnSymbol();
+        Manipulate.push_back({K, S->SpecialSymbol});
+        Options.push_back({S->Handle, K->IsTerminalSymbol(), S->SpecialSymbol, true});
+        Plan.push_back(K);
+        if (!K->IsTerminalSymbol() || !(S->SpecialSymbol || !V.ShowTermNameOnceOnly))
+            continue;
+        const std::pair<bool, const char*> Texts[] = {{V.TermName, "SetSymbolNameData"},
+                                                      {V.TermFunction, "SetSymbolFunctionData"},
+                                                      {V.TermType, "SetSymbolTypeTextData"},
+                                                      {V.TermArticle, "SetSymbolArticleData"}};
+        for (const auto& [Shown, Member] : Texts)
+            if (Shown)
+                Visible.push_back({Member, {-1, S->Handle, -1, -1, -1, -1, -1, -1, 1, -1}});
+    }
+    if (C.AllowTextManipulation)
+        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V);
+    ApplySymbolRefDesOptions(Kvn, Options, V, true);
+    SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
+                          C.NoReferences);
+    for (const TPlanCallSpec& Call : Visible) {
+        const QVariantList& A = Call.In;
+        const auto Arg = [&A](int AIndex) { return int32_t(A.value(AIndex).toInt()); };
+        const std::string_view M = Call.Member;
+        if (M == "SetSymbolNameData")
+            Kvn.SetSymbolNameData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
+        else if (M == "SetSymbolFunctionData")
+            Kvn.SetSymbolFunctionData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
+        else if (M == "SetSymbolTypeTextData")
+            Kvn.SetSymbolTypeTextData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
+        else
+            Kvn.SetSymbolArticleData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
+    }
+    for (TSymbolC* S : Own) {
+        S->InvalidateSizeData();
+        S->KvnSymbol()->InvalidateSymbolBox();
+    }
+}
+
+int32_t TCableSide::CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
+                                        const TRefDes& APageRefDes) const
+{
+    AMin = 0;
+    const TConfigCable& C = Config();
+    if (!C.AllowTextManipulation)
+        return 0;
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    const auto Estimate = [](const String& AText, int32_t ASize) {
+        return int32_t(std::lround(1.5 * ASize * AText.size()));
+    };
+    const auto Halved = [APageBoxWidth](int32_t AWidth) {
+        return AWidth > APageBoxWidth / 5 ? AWidth / 2 : AWidth;
+    };
+    int32_t Largest = 0;
+    bool NonTerminal = false;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        const TKvnSymbol* K = S.KvnSymbol();
+        if (S.Handle == 0 || !K)
+            continue;
+        const int32_t Name = Estimate(RemovePageRefDesParts(K->Name(), APageRefDes), 1400);
+        // The widest name bounds the column from below.
+        AMin = std::max(AMin, Name + 5000);
+        const int32_t Function = Halved(Estimate(K->FunctionText, 1200));
+        const int32_t Article = Halved(Estimate(K->Article, 1200));
+        const int32_t Type = Halved(Estimate(K->TypeText, 1200));
+        if (K->IsTerminalSymbol()) {
+            Largest = std::max({Largest, V.TermFunction ? Function : 0, V.TermArticle ? Article : 0,
+                                V.TermType ? Type : 0});
+        } else {
+            NonTerminal = true;
+            Largest = std::max({Largest, V.SymName ? Name : 0, V.SymFunction ? Function : 0,
+                                V.SymArticle ? Article : 0, V.SymType ? Type : 0});
+        }
+    }
+    if (!NonTerminal && !V.TermFunction && !V.TermType && !V.TermArticle) {
+        AMin = 0;
+        return 0;
+    }
+    AMin = std::max(AMin, Largest / 2 + 10000);
+    return Largest <= 0 ? 0 : Largest + 10000;
+}
+
+void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
+{
+    const TConfigCable& C = Config();
+    TKvn& Kvn = FCable.RunKvn();
+    std::vector<TKvnSymbol*> Plan;
+    std::vector<TRefDesOptionsItem> Options;
+    const TKvnSymbol* Previous = nullptr;
+    bool First = true;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        TKvnSymbol* K = S.KvnSymbol();
+        if (S.Handle == 0 || !K)
+            continue;
+        const bool Differs =
+            First || !Previous ||
+            K->FunctionText.compare(Previous->FunctionText, Qt::CaseInsensitive) != 0;
+        Plan.push_back(K);
+        Options.push_back({S.Handle, K->IsTerminalSymbol(), S.SpecialSymbol, Differs});
+        Previous = K;
+        First = false;
+    }
+    kvn::IKvnDrawing* Drawing = nullptr;
+    kvn::KvnPtr<kvn::IKvnDrawing> Held;
+    if (Kvn.InProcess()) {
+        if (const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn.GetActiveOleProject()) {
+            Held = kvn::safe::IKvnDocument(Doc).Get_Drawing();
+            Drawing = Held.Get();
+        }
+    }
+    const TTextColumns Columns{APageBox.Left, ATextColumn, APageBox.Right - ATextColumn,
+                               ATextColumn};
+    PlaceSymbolTextsInColumn(Drawing, Plan, C.TopToBottom, FIsLeftSide, Columns,
+                             C.SymbolTextsVisible);
+    if (!C.SymbolTextsVisible.VisibilityAsInProject)
+        ApplySymbolRefDesOptions(Kvn, Options, C.SymbolTextsVisible, false);
+}
+
+String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)
+{
+    String Name = AName;
+    for (const String& Part : {APageRefDes.Func, APageRefDes.Loc, APageRefDes.Prod})
+        if (!Part.isEmpty())
+            Name.remove(Part);
+    return Name;
 }
 
 std::optional<TDirection> TCableSide::PinDirection(const TCableOutput& AOutput) const

@@ -34,6 +34,9 @@ public:
     QStringList FConnectedCables;
 };
 
+// The name without the page designation's function, location and product parts.
+String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes);
+
 // The run's turns and scales per source symbol: every page shows a symbol alike.
 TRotationScaleCalcList& RotationScaleCache();
 
@@ -65,6 +68,11 @@ public:
     // picked yet (marked picked), or none.
     TSymbolC* PickMainSymbol(int32_t AOrigHandle, int32_t AUniqueIndex);
     const TUserDefTermSymbolData& UserDefTermSymbolData();
+    // The text column's wanted width (0 without text manipulation) and its least (AMin).
+    int32_t CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
+                                const TRefDes& APageRefDes) const;
+    // The symbols' texts into this side's text column of width ATextColumn.
+    void PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn);
 
     int32_t SymbolsWidth = 0;
 

@@ -120,6 +120,33 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
         }
         return Ends;
     }
+    // The symbols of page APage whose place, or for the sides' symbols whose drawn box with its
+    // texts, leaves the page. (An information symbol stands 5000 inside the page edge when one
+    // side is drawn; its texts may reach beyond.)
+    QStringList OffThePage(int APage)
+    {
+        const QRect Page(0, 0, 420000, 297000);
+        QStringList Off;
+        for (int32_t H : Kvn->GetSymbolHandles(APage)) {
+            int32_t X = 0, Y = 0, Z = 0, L = 0, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+            Kvn->GetSymbolPos(APage, H, X, Y, Z, L);
+            Kvn->TKvnOle::GetSymbolBox(APage, H, 1, X1, Y1, X2, Y2);
+            String Name, Type, Article, Function;
+            Kvn->GetSymbolText(APage, H, Name, Type, Article, Function);
+            const bool Cable = Kvn->GetSymbolType(APage, H) == SymbolTypeCable;
+            if (!Page.contains(X, Y) ||
+                (!Cable && (!Page.contains(X + X1, Y + Y1) || !Page.contains(X + X2, Y + Y2))))
+                Off << QStringLiteral("%1 at %2,%3 box %4,%5 %6,%7")
+                           .arg(Name)
+                           .arg(X)
+                           .arg(Y)
+                           .arg(X1)
+                           .arg(Y1)
+                           .arg(X2)
+                           .arg(Y2);
+        }
+        return Off;
+    }
     std::vector<String> Texts(int APage)
     {
         std::vector<String> Result;
@@ -166,6 +193,7 @@ TEST_P(CableDiagramSides, OnePageWithTheWiresOfTheDrawnSides)
     EXPECT_EQ(Types[SymbolTypeCable], C.CableSymbols);
     EXPECT_EQ(int(Texts(2).size()), C.WireNames);
     EXPECT_EQ(Kvn->GetLineCount(2), C.Lines);
+    EXPECT_EQ(OffThePage(2), QStringList());
     // Every drawn wire's line starts on its symbol's pin.
     EXPECT_EQ(LineEndsOnPins(Source, 2), C.WireNames);
 }
@@ -185,6 +213,7 @@ TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
         EXPECT_EQ(Types[SymbolTypeTerminal], 2) << Page;
         EXPECT_EQ(Types[0], 2) << Page;
         ASSERT_EQ(Types[SymbolTypeCable], 1) << Page;
+        EXPECT_EQ(OffThePage(Page), QStringList()) << Page;
         // W1's second core is its screen: one line less on each side.
         EXPECT_EQ(LineEndsOnPins(Source, Page), Page == 2 ? 2 : 4) << Page;
         for (int32_t H : Kvn->GetSymbolHandles(Page)) {
@@ -235,6 +264,7 @@ TEST_F(CableDiagramInProgram, ATerminalPlanInCableNotationDrawsTheTerminalsWires
         Terminals += Types[SymbolTypeTerminal];
         Cables += Types[SymbolTypeCable];
         Ends += LineEndsOnPins(Source, Page);
+        EXPECT_EQ(OffThePage(Page), QStringList()) << Page;
     }
     // The four terminals, each from the user's symbol; both cables; a line from each pin on
     // each side of the three cores that are no screen.
