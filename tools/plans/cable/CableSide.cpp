@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace plan {
 
@@ -587,39 +586,30 @@ void TCableSide::ApplySymbolTextOptions()
     std::vector<TManipulateTextsItem> Manipulate;
     std::vector<TRefDesOptionsItem> Options;
     std::vector<TKvnSymbol*> Plan;
-    std::vector<TPlanCallSpec> Visible;
+    std::vector<int32_t> Shown;
     for (TSymbolC* S : Own) {
         TKvnSymbol* K = S->KvnSymbol();
         Manipulate.push_back({K, S->SpecialSymbol});
         Options.push_back({S->Handle, K->IsTerminalSymbol(), S->SpecialSymbol, true});
         Plan.push_back(K);
-        if (!K->IsTerminalSymbol() || !(S->SpecialSymbol || !V.ShowTermNameOnceOnly))
-            continue;
-        const std::pair<bool, const char*> Texts[] = {{V.TermName, "SetSymbolNameData"},
-                                                      {V.TermFunction, "SetSymbolFunctionData"},
-                                                      {V.TermType, "SetSymbolTypeTextData"},
-                                                      {V.TermArticle, "SetSymbolArticleData"}};
-        for (const auto& [Shown, Member] : Texts)
-            if (Shown)
-                Visible.push_back({Member, {-1, S->Handle, -1, -1, -1, -1, -1, -1, 1, -1}});
+        if (K->IsTerminalSymbol() && (S->SpecialSymbol || !V.ShowTermNameOnceOnly))
+            Shown.push_back(S->Handle);
     }
     if (C.AllowTextManipulation)
         ManipulateSymbolTexts(Manipulate, C.TopToBottom, V);
     ApplySymbolRefDesOptions(Kvn, Options, V, true);
     SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
                           C.NoReferences);
-    for (const TPlanCallSpec& Call : Visible) {
-        const QVariantList& A = Call.In;
-        const auto Arg = [&A](int AIndex) { return int32_t(A.value(AIndex).toInt()); };
-        const std::string_view M = Call.Member;
-        if (M == "SetSymbolNameData")
-            Kvn.SetSymbolNameData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
-        else if (M == "SetSymbolFunctionData")
-            Kvn.SetSymbolFunctionData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
-        else if (M == "SetSymbolTypeTextData")
-            Kvn.SetSymbolTypeTextData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
-        else
-            Kvn.SetSymbolArticleData(-1, Arg(1), -1, -1, -1, -1, -1, -1, 1, -1);
+    // A terminal that shows its strip's texts gets those the switches show.
+    for (int32_t H : Shown) {
+        if (V.TermName)
+            Kvn.SetSymbolNameData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
+        if (V.TermFunction)
+            Kvn.SetSymbolFunctionData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
+        if (V.TermType)
+            Kvn.SetSymbolTypeTextData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
+        if (V.TermArticle)
+            Kvn.SetSymbolArticleData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
     }
     for (TSymbolC* S : Own) {
         S->InvalidateSizeData();
