@@ -6,6 +6,8 @@
 #include "CableRequest.h"
 
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanCriteria.h"
+#include "tools/plans/core/PlanData.h"
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermSettings.h"
@@ -376,12 +378,24 @@ void TCableDiagram::CalcPages()
                 MessageDlg(QStringLiteral("DEBUG: Cannot fit within page"),
                            TToolDialogType::Information, QMessageBox::Ok);
         });
+    CalcPageRefDes();
     for (const auto& [First, Last] : Pages) {
         if (IsTerminated())
             return;
         CreatePageDiagram(First, Last);
     }
     ReportMissingCablewires(*FKvnCablewireList, [this](const String& A) { ErrorLog(A); });
+}
+
+void TCableDiagram::CalcPageRefDes()
+{
+    // One value for every page of the plan: the commonest parts over both columns' symbols.
+    TKvnSymbolList Plan(false);
+    for (const TCableSide* Side : {GetLeftSide(), GetRightSide()})
+        for (int I = 0; I < Side->Symbols.Count(); ++I)
+            if (TKvnSymbol* K = Side->Symbol(I).KvnSymbol())
+                Plan.Add(K);
+    FPageRefDes = CommonRefDesOfSymbols(Plan);
 }
 
 void TCableDiagram::CreatePageDiagram(int AStart, int AEnd)

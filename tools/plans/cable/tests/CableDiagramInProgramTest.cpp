@@ -273,6 +273,29 @@ TEST_F(CableDiagramInProgram, ATerminalPlanInCableNotationDrawsTheTerminalsWires
     EXPECT_EQ(Ends, 6);
 }
 
+TEST_F(CableDiagramInProgram, ThePageTakesTheSymbolsCommonDesignation)
+{
+    // Three of the four terminals and contacts in function A1, one in B2.
+    for (size_t K = 0; K < Cables.Terminals.size(); ++K) {
+        const String Function = K == 3 ? QStringLiteral("B2") : QStringLiteral("A1");
+        for (int32_t H : {Cables.Terminals[K], Cables.Contacts[K]}) {
+            String Name, Type, Article, Func;
+            Kvn->GetSymbolText(0, H, Name, Type, Article, Func);
+            Kvn->TKvnOle::SetReferenceID(0, H, Function, String(), Name, String());
+        }
+    }
+    Config->SetPageRefDes = true;
+    const int32_t Source = Kvn->GetActiveProject();
+    const auto D = Generate();
+    ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_EQ(Kvn->Pages().size(), 3u);
+    String F, L, N, S;
+    Kvn->TKvnOle::GetReferenceID(2, 0, F, L, N, S);
+    EXPECT_EQ(F, QStringLiteral("A1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, CableDiagramSides,
                          ::testing::Values(TSidesCase{tfBoth, true, 4, 4, 2, 6, 12},
                                            TSidesCase{tfBoth, false, 4, 4, 2, 6, 12},
