@@ -296,6 +296,35 @@ TEST_F(CableDiagramInProgram, ThePageTakesTheSymbolsCommonDesignation)
     EXPECT_EQ(F, QStringLiteral("A1"));
 }
 
+TEST_F(CableDiagramInProgram, AnUpdateReplacesExactlyItsPage)
+{
+    const int32_t Source = Kvn->GetActiveProject();
+    ASSERT_TRUE(Generate()->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_EQ(Kvn->Pages().size(), 3u);
+    const int Drawing = int(Kvn->GetSymbolHandles(0).size());
+    const std::vector<int32_t> Before = Kvn->GetSymbolHandles(2);
+    auto D =
+        std::make_unique<TCableDiagram>(Config.get(), true, false, TUpdateData{2, 2, -1, -1, 0});
+    D->SetProcs({}, [this](const String& A) { Log << A; }, {});
+    D->Run(*Kvn);
+    ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_EQ(Kvn->Pages().size(), 3u);
+    EXPECT_EQ(int(Kvn->GetSymbolHandles(0).size()), Drawing);
+    const std::vector<int32_t> After = Kvn->GetSymbolHandles(2);
+    EXPECT_EQ(After.size(), Before.size());
+    EXPECT_NE(After, Before) << "the page is the new plan's";
+    EXPECT_EQ(SymbolTypes(2)[SymbolTypeCable], 2);
+    // The plan's settings on its page, as a cable plan's.
+    std::unique_ptr<TStringList> Lines;
+    ASSERT_TRUE(Kvn->ApplicationDataReadSection(2, QStringLiteral("CablePlan"), Lines));
+    ASSERT_TRUE(Lines);
+    EXPECT_FALSE(Lines->Values(QStringLiteral("TimeStamp")).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, CableDiagramSides,
                          ::testing::Values(TSidesCase{tfBoth, true, 4, 4, 2, 6, 12},
                                            TSidesCase{tfBoth, false, 4, 4, 2, 6, 12},
