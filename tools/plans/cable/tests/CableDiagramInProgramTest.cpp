@@ -17,13 +17,16 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/AllSafe.h"
+#include "mainwindow/MainForm.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -147,6 +150,22 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
         }
         return Off;
     }
+    // With MRL_CABLE_SHOTS set (a folder), the window showing page APage of the project, all of
+    // it, is saved there as AName: for looking at a plan, not for checking it.
+    void Shot(int32_t AProject, int APage, const char* AName)
+    {
+        const QString Folder = qEnvironmentVariable("MRL_CABLE_SHOTS");
+        if (Folder.isEmpty())
+            return;
+        TDocWindow* W = Window(AProject);
+        ASSERT_TRUE(W);
+        // The window counts pages from 1.
+        W->ChangePage(APage + 1, false, false);
+        QCoreApplication::processEvents();
+        W->ViewZoomAllClick(nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Form->grab().save(Folder + u'/' + QString::fromLatin1(AName)));
+    }
     std::vector<String> Texts(int APage)
     {
         std::vector<String> Result;
@@ -194,6 +213,9 @@ TEST_P(CableDiagramSides, OnePageWithTheWiresOfTheDrawnSides)
     EXPECT_EQ(int(Texts(2).size()), C.WireNames);
     EXPECT_EQ(Kvn->GetLineCount(2), C.Lines);
     EXPECT_EQ(OffThePage(2), QStringList());
+    if (C.Sides == tfBoth)
+        Shot(Source, 2,
+             C.TopToBottom ? "cable3-plan-top_to_bottom.png" : "cable3-plan-left_to_right.png");
     // Every drawn wire's line starts on its symbol's pin.
     EXPECT_EQ(LineEndsOnPins(Source, 2), C.WireNames);
 }
@@ -227,6 +249,8 @@ TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
             WireLists << Name + u'=' + Wires;
         }
     }
+    Shot(Source, 2, "cable3-plan-page1_of_2.png");
+    Shot(Source, 3, "cable3-plan-page2_of_2.png");
     // Each information symbol carries its cable's name and wire list (the two cores of the
     // fixture's cables are both named 1).
     EXPECT_EQ(WireLists, (QStringList{QStringLiteral("-W1=1,1"), QStringLiteral("-W2=1,1")}));
