@@ -20,6 +20,7 @@
 #include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "mainwindow/MainForm.h"
+#include "printing/PDFExport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace {
 
@@ -251,6 +253,20 @@ TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
     }
     Shot(Source, 2, "cable3-plan-page1_of_2.png");
     Shot(Source, 3, "cable3-plan-page2_of_2.png");
+    // The project's PDF (read back by pdftotext) holds the plan pages' cable, end and wire names.
+    const String Pdf = Dir.File(QStringLiteral("plan.pdf"));
+    ASSERT_TRUE(ExportPdf(Pdf, Window(Source), true));
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    ASSERT_TRUE(Text.waitForFinished(mrltest::WaitLimitMs));
+    const QStringList PdfPages = QString::fromUtf8(Text.readAllStandardOutput()).split(u'\f');
+    ASSERT_GE(PdfPages.size(), 4);
+    for (int Page = 2; Page < 4; ++Page) {
+        const String Cable = Page == 2 ? QStringLiteral("-W1") : QStringLiteral("-W2");
+        for (const String& Name : {Cable, QStringLiteral("1")})
+            EXPECT_TRUE(PdfPages[Page].contains(Name)) << Page << " " << Name.toStdString() << "\n"
+                                                       << PdfPages[Page].toStdString();
+    }
     // Each information symbol carries its cable's name and wire list (the two cores of the
     // fixture's cables are both named 1).
     EXPECT_EQ(WireLists, (QStringList{QStringLiteral("-W1=1,1"), QStringLiteral("-W2=1,1")}));
