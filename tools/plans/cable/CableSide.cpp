@@ -63,6 +63,13 @@ void MoveToOrigin(TKvn& AKvn, const std::vector<int32_t>& AHandles)
 
 } // namespace
 
+const String& TSymbolC::PlanName() const
+{
+    if (!FPlanName)
+        FPlanName = KvnSymbol() ? KvnSymbol()->Name() : String();
+    return *FPlanName;
+}
+
 TRotationScaleCalcList& RotationScaleCache()
 {
     static TRotationScaleCalcList Cache;
@@ -324,7 +331,7 @@ std::vector<TSideSymbol> TCableSide::SideSymbols() const
         if (TKvnSymbol* K = S.KvnSymbol()) {
             F.IsTerminal = K->IsTerminalSymbol();
             F.IsPowerrail = K->IsPowerrailSymbol();
-            F.Name = K->Name();
+            F.Name = S.PlanName();
             if (K->HasConnectionsPoints())
                 for (const TKvnSymConnPoint& P : K->ConnectionsPoints().Items)
                     F.PinNames.push_back(P.Name);
@@ -393,12 +400,17 @@ void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
     const TRect& Box = FCable.RunRelPagebox();
     const int32_t W = std::abs(Box.Right - Box.Left - 2 * C.HorMargin);
     const int32_t H = std::abs(Box.Top - Box.Bottom - C.TopMargin - C.BottomMargin);
-    for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+    std::vector<TSymbolC*> Turned;
+    for (int I = 0; I < Symbols.Count(); ++I) {
         TSymbolC& S = Symbol(I);
-        if (S.Handle == 0 || S.FPicked || !S.KvnSymbol())
-            continue;
-        S.KvnSymbol()->CalcLineDirs();
-        RotateAndScaleSymbol(S, W - 10000, H, !AMainDiagram);
+        if (S.Handle != 0 && !S.FPicked && S.KvnSymbol())
+            Turned.push_back(&S);
+    }
+    CalcLineDirs(Turned);
+    for (TSymbolC* S : Turned) {
+        if (Terminated())
+            return;
+        RotateAndScaleSymbol(*S, W - 10000, H, !AMainDiagram);
     }
 }
 
@@ -638,7 +650,7 @@ int32_t TCableSide::CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
         const TKvnSymbol* K = S.KvnSymbol();
         if (S.Handle == 0 || !K)
             continue;
-        const int32_t Name = Estimate(RemovePageRefDesParts(K->Name(), APageRefDes), 1400);
+        const int32_t Name = Estimate(RemovePageRefDesParts(S.PlanName(), APageRefDes), 1400);
         // The widest name bounds the column from below.
         AMin = std::max(AMin, Name + 5000);
         const int32_t Function = Halved(Estimate(K->FunctionText, 1200));
@@ -707,6 +719,38 @@ String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)
     return Name;
 }
 
+void TCableSide::CalcLineDirs(const std::vector<TSymbolC*>& ASymbols)
+{
+    std::vector<TKvnSymbol*> Wanted;
+    for (TSymbolC* S : ASymbols) {
+        TKvnSymbol* K = S->KvnSymbol();
+        if (K && !K->Figure() && !K->LineDirsWasCalced())
+            Wanted.push_back(K);
+    }
+    if (Wanted.empty())
+        return;
+    TPlanHost& Host = FCable.RunHost();
+    std::vector<TKvnSymbol*> Boxes;
+    for (TKvnSymbol* K : Wanted)
+        if (!K->HasRawSymbolBox())
+            Boxes.push_back(K);
+    Host.PrefetchSymbolBoxes(Boxes, 2);
+    std::vector<TPlanCallSpec> Calls;
+    for (TKvnSymbol* K : Wanted)
+        for (int P = 0; P < K->ConnectionsPoints().Count(); ++P)
+            Calls.push_back({"GetSymbolConnectionPosRel", {-1, K->Handle(), P}});
+    const std::vector<QVariantList> Out = RunHostCalls(FCable.RunKvn(), Calls);
+    size_t Next = 0;
+    for (TKvnSymbol* K : Wanted) {
+        TKvnSymbolConnPointList& Pins = K->ConnectionsPoints();
+        for (int P = 0; P < Pins.Count(); ++P, ++Next)
+            Pins[P].SetPos({Out[Next].value(0).toInt(), Out[Next].value(1).toInt(),
+                            Out[Next].value(2).toInt()});
+        CalcLineDirsOfPins(Pins, K->GetRawSymbolBox(), K->IsTerminalSymbol(),
+                           K->LineDirRestrictions);
+    }
+}
+
 std::optional<TDirection> TCableSide::PinDirection(const TCableOutput& AOutput) const
 {
     const TSymbolC* S = AOutput.SymbolIndex >= 0 && AOutput.SymbolIndex < Symbols.Count()
@@ -754,6 +798,13 @@ void TCableSide::PrepareSide(bool AMainDiagram)
     if (Terminated())
         return;
     Placement();
+    {
+        std::vector<TSymbolC*> All;
+        for (int I = 0; I < Symbols.Count(); ++I)
+            if (Symbol(I).Handle != 0 && Symbol(I).KvnSymbol())
+                All.push_back(&Symbol(I));
+        CalcLineDirs(All);
+    }
     CalcOutputLineDirections(
         Outputs(), [this](const TCableOutput& O) { return PinDirection(O); }, C.TopToBottom,
         FIsLeftSide);

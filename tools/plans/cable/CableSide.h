@@ -25,6 +25,8 @@ class TSymbolC : public TSymbol {
 public:
     using TSymbol::TSymbol;
     int32_t SymSpace() const { return SpecialSymbol ? SymSpaceSpecial : SymSpaceNormal; }
+    // The plan symbol's designation text, formatted once (the formatter may ask the program).
+    const String& PlanName() const;
 
     int32_t SymSpaceNormal = -1, SymSpaceSpecial = -1;
     int32_t UniqueSymbolIndex = -1;
@@ -32,6 +34,9 @@ public:
     // Taken over by a page diagram.
     bool FPicked = false;
     QStringList FConnectedCables;
+
+private:
+    mutable std::optional<String> FPlanName;
 };
 
 // The name without the page designation's function, location and product parts.
@@ -88,6 +93,9 @@ private:
     void RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight, bool AUseCache);
     void ApplySymbolTextOptions();
     std::optional<TDirection> PinDirection(const TCableOutput& AOutput) const;
+    // The pin directions of the symbols whose plan symbols lack them: their raw boxes and pin
+    // positions in one run each.
+    void CalcLineDirs(const std::vector<TSymbolC*>& ASymbols);
 
     TCableDiagram& FCable;
     bool FIsFromSide, FIsLeftSide, FDraw;
