@@ -68,6 +68,19 @@ String WrapText(const String& AText, int AWidth)
     return Lines.join(u'^');
 }
 
+// Calls of one member of the old interface in one run; in process ADirect makes each.
+std::vector<QVariantList> RunCalls(TKvn& AKvn, const char* AMember,
+                                   const std::vector<QVariantList>& AArgs,
+                                   const std::function<QVariantList(const QVariantList&)>& ADirect)
+{
+    if (AArgs.empty())
+        return {};
+    return AKvn.BulkCalls(
+        int(AArgs.size()), [AMember](int) { return AMember; },
+        [&AArgs](int AIndex) { return AArgs[size_t(AIndex)]; },
+        [&](int AIndex) { return ADirect(AArgs[size_t(AIndex)]); });
+}
+
 TConfigCable& CurrentConfig()
 {
     return TCableUIC::GetConfig();
@@ -632,26 +645,68 @@ void TCableDiagram::PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage)
     TKvn& K = RunKvn();
     const int32_t Wires =
         ASide.IsLeftSide() ? FPageDrawAreaSizes.Left.Wires : FPageDrawAreaSizes.Right.Wires;
+    const int Angle = C.TopToBottom ? 0 : 900;
+    // Names and number symbols are placed in one run, then styled, named and turned in more.
+    std::vector<QVariantList> Names, Numbers;
+    std::vector<int> Alignments;
+    std::vector<String> WireNos;
     for (const TWireTextPlace& P :
          WireTextPlaces(ASide.Outputs(), AX, ASide.IsLeftSide(), FCableLineOffset, Wires, C)) {
         const TCableOutput& O = *ASide.Outputs().GetOutput(P.Output);
         if (P.HasNo) {
-            const int32_t H = K.PlaceSymbol(O.WireNoFilename, APage, P.No.X, P.No.Y, 0, 1);
-            if (H != 0) {
-                K.SetSymbolText(APage, H, O.WireNo, String(), String(), String());
-                if (!C.TopToBottom)
-                    K.RotateSymbol(APage, H, 900);
-            }
+            Numbers.push_back({O.WireNoFilename, APage, P.No.X, P.No.Y, 0, 1});
+            WireNos.push_back(O.WireNo);
         }
         if (P.HasName) {
-            const int32_t H =
+            Names.push_back(
                 C.TopToBottom
-                    ? K.PlaceText(O.CableWireName, APage, P.Name.X, P.Name.Y + 1000, 0, 1)
-                    : K.PlaceText(O.CableWireName, APage, P.Name.X - 1000, P.Name.Y, 0, 1);
-            if (H != 0)
-                K.SetTextData(APage, H, 0, 1800, P.Alignment, 0, 0, 0, 1, C.TopToBottom ? 0 : 900);
+                    ? QVariantList{O.CableWireName, APage, P.Name.X, P.Name.Y + 1000, 0, 1}
+                    : QVariantList{O.CableWireName, APage, P.Name.X - 1000, P.Name.Y, 0, 1});
+            Alignments.push_back(P.Alignment);
         }
     }
+    const auto Placed = [](const std::vector<QVariantList>& AOut) {
+        std::vector<int32_t> Handles;
+        for (const QVariantList& O : AOut)
+            Handles.push_back(O.value(O.size() - 1).toInt());
+        return Handles;
+    };
+    const std::vector<int32_t> Texts =
+        Placed(RunCalls(K, "PlaceText", Names, [&K](const QVariantList& A) {
+            return QVariantList{K.PlaceText(A[0].toString(), A[1].toInt(), A[2].toInt(),
+                                            A[3].toInt(), A[4].toInt(), A[5].toInt())};
+        }));
+    std::vector<QVariantList> Styles;
+    for (size_t N = 0; N < Texts.size(); ++N)
+        if (Texts[N] != 0)
+            Styles.push_back({APage, Texts[N], 0, 1800, Alignments[N], 0, 0, 0, 1, Angle});
+    RunCalls(K, "SetTextData", Styles, [&K](const QVariantList& A) {
+        K.SetTextData(A[0].toInt(), A[1].toInt(), A[2].toInt(), A[3].toInt(), A[4].toInt(),
+                      A[5].toInt(), A[6].toInt(), A[7].toInt(), A[8].toInt(), A[9].toInt());
+        return QVariantList();
+    });
+    const std::vector<int32_t> Symbols =
+        Placed(RunCalls(K, "PlaceSymbol", Numbers, [&K](const QVariantList& A) {
+            return QVariantList{K.PlaceSymbol(A[0].toString(), A[1].toInt(), A[2].toInt(),
+                                              A[3].toInt(), A[4].toInt(), A[5].toInt())};
+        }));
+    std::vector<QVariantList> Named, Turned;
+    for (size_t N = 0; N < Symbols.size(); ++N) {
+        if (Symbols[N] == 0)
+            continue;
+        Named.push_back({APage, Symbols[N], WireNos[N], String(), String(), String()});
+        if (!C.TopToBottom)
+            Turned.push_back({APage, Symbols[N], 900});
+    }
+    RunCalls(K, "SetSymbolText", Named, [&K](const QVariantList& A) {
+        K.SetSymbolText(A[0].toInt(), A[1].toInt(), A[2].toString(), A[3].toString(),
+                        A[4].toString(), A[5].toString());
+        return QVariantList();
+    });
+    RunCalls(K, "RotateSymbol", Turned, [&K](const QVariantList& A) {
+        K.RotateSymbol(A[0].toInt(), A[1].toInt(), A[2].toInt());
+        return QVariantList();
+    });
 }
 
 void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
