@@ -131,6 +131,8 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     // terminal symbol too: the run's fixed terminal figure was measured where the driver placed
     // it, so its box lies away from the symbol.
     std::vector<TSymbolC*> Read;
+    // The plain copies of the project's symbols, made in one run after the loop.
+    std::vector<TPendingCopy> Copies;
     for (int I = 0; I < Wires.Count() && !Terminated(); ++I) {
         const TKvnCablewire& W = *Wires.GetItem(I);
         const TKvnCableEnd& E = W.CableEnd(FIsFromSide);
@@ -164,7 +166,7 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
                 New->Handle = 0;
                 New->AbsPosY = New->AbsPosX = New->InlineTerm = New->JustBelowTerm = -1;
                 if (New->OrigHandle != 0) {
-                    New->Handle = CreatePlanSymbol(*New, W, E);
+                    New->Handle = CreatePlanSymbol(*New, W, E, Copies);
                     New->SpecialSymbol = Special;
                     if (Special || (E.SymbolIsTerm && OnceOnly))
                         New->CreateSizeDataSpecial().Clear();
@@ -179,6 +181,7 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
         if (!Found->FConnectedCables.contains(W.CableName()))
             Found->FConnectedCables << W.CableName();
     }
+    MakeCopies(Copies, Read);
     std::vector<int32_t> Handles;
     for (const TSymbolC* S : Read)
         Handles.push_back(S->Handle);
@@ -192,8 +195,35 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     }
 }
 
+void TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead)
+{
+    TKvn& K = FCable.RunKvn();
+    const int From = FCable.RunOrigProject(), To = FCable.RunDiagramsProject();
+    std::vector<int32_t> Sources;
+    for (const TPendingCopy& P : ACopies)
+        Sources.push_back(P.End->SymbolHandle);
+    // At the page origin, where the new symbols wait anyway.
+    const std::vector<QVariantList> Out = K.BulkCalls(
+        int(Sources.size()), [](int) { return "CopySymbol"; },
+        [&](int N) { return QVariantList{From, To, -1, 0, Sources[size_t(N)], 0, 0, 0, 1}; },
+        [&](int N) {
+            return QVariantList{
+                K.TKvnOle::CopySymbol(From, To, -1, 0, Sources[size_t(N)], 0, 0, 0, 1)};
+        });
+    for (size_t N = 0; N < ACopies.size(); ++N) {
+        const TPendingCopy& P = ACopies[N];
+        P.Symbol->Handle = Out[N].value(Out[N].size() - 1).toInt();
+        if (P.Symbol->Handle == 0)
+            throw ETools(
+                Format(QStringLiteral("Unable to copy symbol %s"), {P.End->SymbolFilename}));
+        if (P.Wire->OneLineWireIndex != -1)
+            TransferCableEndData(P.Symbol->Handle, *P.End);
+        ARead.push_back(P.Symbol);
+    }
+}
+
 int32_t TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
-                                     const TKvnCableEnd& AEnd)
+                                     const TKvnCableEnd& AEnd, std::vector<TPendingCopy>& ACopies)
 {
     const TConfigCable& C = Config();
     TKvn& K = FCable.RunKvn();
@@ -217,8 +247,8 @@ int32_t TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWi
             Handle = K.CreateSymbol(File);
             Created = File;
         } else {
-            Handle = K.CopySymbol(FCable.RunOrigProject(), FCable.RunDiagramsProject(), -1,
-                                  AEnd.SymbolHandle);
+            ACopies.push_back({&ASymbol, &AWire, &AEnd});
+            return 0;
         }
         if (Handle == 0)
             throw ETools(Format(QStringLiteral("Unable to copy symbol %s"), {File}));

@@ -85,8 +85,16 @@ private:
     const TConfigCable& Config() const;
     void MakeSymbolList(bool AMainDiagram);
     void MakeOutputList();
+    struct TPendingCopy {
+        TSymbolC* Symbol;
+        const TKvnCablewire* Wire;
+        const TKvnCableEnd* End;
+    };
+    // The new symbol's plan symbol made from a file at once (its handle), or a plain copy left
+    // in ACopies (0) for MakeCopies.
     int32_t CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
-                             const TKvnCableEnd& AEnd);
+                             const TKvnCableEnd& AEnd, std::vector<TPendingCopy>& ACopies);
+    void MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead);
     void TransferCableEndData(int32_t AHandle, const TKvnCableEnd& AEnd);
     void TransferTerminalEndData(int32_t AHandle, const TKvnCableEnd& AEnd);
     int32_t PlaceUserDefTermSymbol();
