@@ -323,15 +323,18 @@ int32_t TCableDiagram::CalcCableTextWidth(int32_t& AMin)
         Max = 10000;
         TKvn& K = RunKvn();
         const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+        // Each cable's name and shown texts measured by the program in one run; the texts
+        // count a third.
         QStringList Seen;
+        std::vector<QVariantList> Widths;
+        std::vector<int> Divisors;
         for (int I = 0; I < FSideFrom->Outputs().Count(); ++I) {
             const TCableOutput& O = *FSideFrom->Outputs().GetOutput(I);
             if (!O.CableInfo || Seen.contains(O.CableInfo->FullName()))
                 continue;
             Seen << O.CableInfo->FullName();
-            int32_t W = 0;
-            K.GetTextWidth(1400, O.CableInfo->FullName(), W);
-            Max = std::max(Max, W);
+            Widths.push_back({1400, RemovePageRefDesParts(O.CableInfo->FullName(), FPageRefDes)});
+            Divisors.push_back(1);
             const std::pair<bool, String> Texts[] = {{V.CableFunction, O.CableInfo->FunctionText},
                                                      {V.CableType, O.CableInfo->TypeText},
                                                      {V.CableArticle, O.CableInfo->ArticleText}};
@@ -340,10 +343,18 @@ int32_t TCableDiagram::CalcCableTextWidth(int32_t& AMin)
                     continue;
                 String Plain = Text;
                 Plain.remove(u'^');
-                K.GetTextWidth(1200, Plain, W);
-                Max = std::max(Max, W / 3);
+                Widths.push_back({1200, Plain});
+                Divisors.push_back(3);
             }
         }
+        const std::vector<QVariantList> Out =
+            RunCalls(K, "GetTextWidth", Widths, [&K](const QVariantList& A) {
+                int32_t W = 0;
+                K.GetTextWidth(A[0].toInt(), A[1].toString(), W);
+                return QVariantList{W};
+            });
+        for (size_t N = 0; N < Out.size(); ++N)
+            Max = std::max(Max, Out[N].value(0).toInt() / Divisors[N]);
     }
     AMin = Max + 10000;
     return 2 * C.CableLineOffset + Max + 10000;
