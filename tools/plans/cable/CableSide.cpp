@@ -437,11 +437,22 @@ void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
             Turned.push_back(&S);
     }
     CalcLineDirs(Turned);
+    PrefetchPlacedBoxes(Turned);
     for (TSymbolC* S : Turned) {
         if (Terminated())
             return;
         RotateAndScaleSymbol(*S, W - 10000, H, !AMainDiagram);
     }
+}
+
+void TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
+{
+    // The fit reads each symbol's placed box: those not read yet come in one run.
+    std::vector<TKvnSymbol*> Wanted;
+    for (TSymbolC* S : ASymbols)
+        if (S->KvnSymbol() && !S->KvnSymbol()->HasSymbolBox())
+            Wanted.push_back(S->KvnSymbol());
+    FCable.RunHost().PrefetchSymbolBoxes(Wanted, 0);
 }
 
 void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight,
@@ -811,10 +822,18 @@ void TCableSide::PrepareSide(bool AMainDiagram)
     if (AMainDiagram && !Terminated()) {
         int32_t W = 0, H = 0;
         FCable.GetPageSymbolArea(FIsLeftSide, W, H);
-        for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+        std::vector<TSymbolC*> Fitted;
+        for (int I = 0; I < Symbols.Count(); ++I) {
             TSymbolC& S = Symbol(I);
             if (S.Handle != 0 && S.KvnSymbol() && !S.KvnSymbol()->IsTerminalSymbol())
-                RotateAndScaleSymbol(S, W, H, false);
+                Fitted.push_back(&S);
+        }
+        CalcLineDirs(Fitted);
+        PrefetchPlacedBoxes(Fitted);
+        for (TSymbolC* S : Fitted) {
+            if (Terminated())
+                return;
+            RotateAndScaleSymbol(*S, W, H, false);
         }
     }
     if (Terminated())

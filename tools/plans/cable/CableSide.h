@@ -104,6 +104,7 @@ private:
     // The pin directions of the symbols whose plan symbols lack them: their raw boxes and pin
     // positions in one run each.
     void CalcLineDirs(const std::vector<TSymbolC*>& ASymbols);
+    void PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols);
 
     TCableDiagram& FCable;
     bool FIsFromSide, FIsLeftSide, FDraw;
