@@ -345,6 +345,16 @@ const TUserDefTermSymbolData& TCableSide::UserDefTermSymbolData()
 
 std::vector<TSideSymbol> TCableSide::SideSymbols() const
 {
+    // The raw boxes not read since the symbols last changed come in one run.
+    std::vector<TKvnSymbol*> Raw;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        if (S.Handle != 0 && S.KvnSymbol() && S.TrueRawSymbolBox() == TRect() &&
+            !S.KvnSymbol()->HasRawSymbolBox())
+            Raw.push_back(S.KvnSymbol());
+    }
+    if (!Raw.empty())
+        FCable.RunHost().PrefetchSymbolBoxes(Raw, 2);
     std::vector<TSideSymbol> Result;
     Result.reserve(size_t(Symbols.Count()));
     for (int I = 0; I < Symbols.Count(); ++I) {
@@ -653,17 +663,26 @@ void TCableSide::ApplySymbolTextOptions()
     ApplySymbolRefDesOptions(Kvn, Options, V, true);
     SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
                           C.NoReferences);
-    // A terminal that shows its strip's texts gets those the switches show.
-    for (int32_t H : Shown) {
-        if (V.TermName)
-            Kvn.SetSymbolNameData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
-        if (V.TermFunction)
-            Kvn.SetSymbolFunctionData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
-        if (V.TermType)
-            Kvn.SetSymbolTypeTextData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
-        if (V.TermArticle)
-            Kvn.SetSymbolArticleData(-1, H, -1, -1, -1, -1, -1, -1, 1, -1);
-    }
+    // A terminal that shows its strip's texts gets those the switches show, in one run a kind.
+    const auto Show = [&](bool AShown, const char* AMember,
+                          void (TKvnOle::*ACall)(int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                 int32_t, int32_t, int32_t, int32_t, int32_t)) {
+        if (!AShown || Shown.empty())
+            return;
+        Kvn.BulkCalls(
+            int(Shown.size()), [AMember](int) { return AMember; },
+            [&Shown](int N) {
+                return QVariantList{-1, Shown[size_t(N)], -1, -1, -1, -1, -1, -1, 1, -1};
+            },
+            [&](int N) {
+                (Kvn.*ACall)(-1, Shown[size_t(N)], -1, -1, -1, -1, -1, -1, 1, -1);
+                return QVariantList();
+            });
+    };
+    Show(V.TermName, "SetSymbolNameData", &TKvnOle::SetSymbolNameData);
+    Show(V.TermFunction, "SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData);
+    Show(V.TermType, "SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData);
+    Show(V.TermArticle, "SetSymbolArticleData", &TKvnOle::SetSymbolArticleData);
     for (TSymbolC* S : Own) {
         S->InvalidateSizeData();
         S->KvnSymbol()->InvalidateSymbolBox();
