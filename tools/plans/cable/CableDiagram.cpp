@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace plan {
 
@@ -79,6 +80,102 @@ std::vector<QVariantList> RunCalls(TKvn& AKvn, const char* AMember,
         int(AArgs.size()), [AMember](int) { return AMember; },
         [&AArgs](int AIndex) { return AArgs[size_t(AIndex)]; },
         [&](int AIndex) { return ADirect(AArgs[size_t(AIndex)]); });
+}
+
+// The calls of the information symbols in one run: over the bus pipelined, in process each
+// made at once.
+std::vector<QVariantList> RunInfoCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    const auto Direct = [&AKvn](const TPlanCallSpec& ACall) -> QVariantList {
+        const QVariantList& A = ACall.In;
+        const auto I = [&A](int N) { return int32_t(A.value(N).toInt()); };
+        const auto T = [&A](int N) { return A.value(N).toString(); };
+        const std::string_view M = ACall.Member;
+        TKvn& K = AKvn;
+        if (M == "PlaceSymbol")
+            return {K.PlaceSymbol(T(0), I(1), I(2), I(3), I(4), I(5))};
+        if (M == "RotateSymbol") {
+            K.RotateSymbol(I(0), I(1), I(2));
+            return {};
+        }
+        if (M == "SetSymbolText") {
+            K.SetSymbolText(I(0), I(1), T(2), T(3), T(4), T(5));
+            return {};
+        }
+        if (M == "SetReferenceID")
+            return {K.TKvnOle::SetReferenceID(I(0), I(1), T(2), T(3), T(4), T(5))};
+        if (M == "SetSymbolQuantity")
+            return {K.SetSymbolQuantity(I(0), I(1), A.value(2).toDouble())};
+        if (M == "PlaceCableWire")
+            return {K.PlaceCableWire(I(0), I(1), A.value(2).toBool(), I(3), I(4), I(5))};
+        if (M == "SetSymbolConnectionText") {
+            K.SetSymbolConnectionText(I(0), I(1), I(2), T(3), T(4), T(5), T(6));
+            return {};
+        }
+        if (M == "GetSymbolConnectionPosRel") {
+            int32_t X = 0, Y = 0, Z = 0;
+            K.GetSymbolConnectionPosRel(I(0), I(1), I(2), X, Y, Z);
+            return {X, Y, Z};
+        }
+        if (M == "SetSymbolConnTextsVisible") {
+            K.SetSymbolConnTextsVisible(I(0), I(1), I(2), I(3));
+            return {};
+        }
+        if (M == "MoveSymbol") {
+            K.MoveSymbol(I(0), I(1), I(2), I(3), I(4), I(5), I(6));
+            return {};
+        }
+        if (M == "GetSymbolPos") {
+            int32_t X = 0, Y = 0, Z = 0, L = 0;
+            K.GetSymbolPos(I(0), I(1), X, Y, Z, L);
+            return {X, Y, Z, L};
+        }
+        if (M == "GetSymbolText") {
+            String N, Ty, Ar, F;
+            K.GetSymbolText(I(0), I(1), N, Ty, Ar, F);
+            return {N, Ty, Ar, F};
+        }
+        if (M == "GetSymbolBox") {
+            int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+            K.TKvnOle::GetSymbolBox(I(0), I(1), I(2), X1, Y1, X2, Y2);
+            return {X1, Y1, X2, Y2};
+        }
+        if (M == "ConnectSymbol") {
+            K.ConnectSymbol(I(0), I(1));
+            return {};
+        }
+        using TData = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                        int32_t, int32_t, int32_t, int32_t);
+        using TPos = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
+        const std::pair<const char*, TData> Data[] = {
+            {"SetSymbolNameData", &TKvnOle::SetSymbolNameData},
+            {"SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData},
+            {"SetSymbolArticleData", &TKvnOle::SetSymbolArticleData},
+            {"SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData}};
+        for (const auto& [Name, Call] : Data)
+            if (M == Name) {
+                (K.*Call)(I(0), I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9));
+                return {};
+            }
+        const std::pair<const char*, TPos> Places[] = {
+            {"SetSymbolNamePos", &TKvnOle::SetSymbolNamePos},
+            {"SetSymbolFunctionPos", &TKvnOle::SetSymbolFunctionPos},
+            {"SetSymbolArticlePos", &TKvnOle::SetSymbolArticlePos},
+            {"SetSymbolTypeTextPos", &TKvnOle::SetSymbolTypeTextPos}};
+        for (const auto& [Name, Call] : Places)
+            if (M == Name) {
+                (K.*Call)(I(0), I(1), I(2), I(3), I(4));
+                return {};
+            }
+        throw Exception(
+            QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(M.data())));
+    };
+    if (ACalls.empty())
+        return {};
+    return AKvn.BulkCalls(
+        int(ACalls.size()), [&ACalls](int N) { return ACalls[size_t(N)].Member; },
+        [&ACalls](int N) { return ACalls[size_t(N)].In; },
+        [&](int N) { return Direct(ACalls[size_t(N)]); });
 }
 
 TConfigCable& CurrentConfig()
@@ -740,158 +837,229 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
         K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
     }
     const int32_t XI = CableInfoX(AXL, AXR, Drawn);
+    std::vector<TCableInfoPlace> Infos;
     for (const auto& [Mid, Output] : Runs.Infos) {
         const TCableOutput& O = *L->Outputs().GetOutput(Output);
         if (O.CableHandle == 0)
             continue;
         const TPoint P = PagePoint(XI, Mid, Ttb);
-        PlaceCableInfoSymbol(APage, P.X, P.Y, O, AScreens);
+        Infos.push_back({&O, P.X, P.Y});
     }
+    PlaceCableInfoSymbols(APage, Infos, AScreens);
     DrawVerticalCableLines(AXL, AXR, APage, Runs.Centres);
     K.SetLineOptions(0, 0, LineWidthNormal);
 }
 
-void TCableDiagram::PlaceCableInfoSymbol(int APage, int32_t AX, int32_t AY,
-                                         const TCableOutput& AOutput, TShowCableInfoList& AScreens)
+void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
+                                          TShowCableInfoList& AScreens)
 {
+    if (AInfos.empty())
+        return;
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
-    TKvn& K = RunKvn();
-    const TCableInfo& Info = *AOutput.CableInfo;
-    String File = AOutput.CableFilename;
-    if (const String Subst = Main().SubstituteSymbol(File, Info.FullName()); !Subst.isEmpty())
-        File = Subst;
-    int32_t H = File.isEmpty() ? 0 : K.PlaceSymbol(File, APage, AX, AY, 0, 1);
-    if (H == 0) {
-        RunErrorLog(QStringLiteral("Cannot place cablesymbol ") + File +
-                    QStringLiteral(". Using KABEL1.SYM instead"));
-        H = K.PlaceSymbol(FindProjectSymbolFile(K, QStringLiteral("KABEL1")), APage, AX, AY, 0, 1);
-        if (H == 0)
-            throw Exception(Format(GetToolString(TextUnableToPlace), {File}));
-    }
-    if (Ttb)
-        K.RotateSymbol(APage, H, 2700);
-    const TRefDes& R = Info.RefDes;
-    K.SetSymbolText(APage, H, R.GetDisplayText(), Info.TypeText, Info.ArticleText,
-                    Info.FunctionText);
-    K.TKvnOle::SetReferenceID(APage, H, R.Func, R.Loc, R.CName, R.SubName);
-    K.SetSymbolQuantity(-1, H, Info.Quantity);
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
-    K.SetSymbolNameData(APage, H, -1, -1, -1, -1, -1, -1, V.CableName ? 1 : 0, -1);
-    K.SetSymbolFunctionData(APage, H, -1, -1, -1, -1, -1, -1, V.CableFunction ? 1 : 0, -1);
-    K.SetSymbolArticleData(APage, H, -1, -1, -1, -1, -1, -1, V.CableArticle ? 1 : 0, -1);
-    K.SetSymbolTypeTextData(APage, H, -1, -1, -1, -1, -1, -1, V.CableType ? 1 : 0, -1);
+    TKvn& K = RunKvn();
+    // Each step is one run over the page's information symbols.
+    std::vector<TPlanCallSpec> Calls;
+    const auto Run = [&K, &Calls] {
+        std::vector<QVariantList> Out = RunInfoCalls(K, Calls);
+        Calls.clear();
+        return Out;
+    };
+    for (TCableInfoPlace& I : AInfos) {
+        I.File = I.Output->CableFilename;
+        if (const String Subst = Main().SubstituteSymbol(I.File, I.Output->CableInfo->FullName());
+            !Subst.isEmpty())
+            I.File = Subst;
+        Calls.push_back({"PlaceSymbol", {I.File, APage, I.X, I.Y, 0, 1}});
+    }
+    std::vector<QVariantList> Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        TCableInfoPlace& I = AInfos[N];
+        I.Handle = I.File.isEmpty() ? 0 : Out[N].value(0).toInt();
+        if (I.Handle != 0)
+            continue;
+        RunErrorLog(QStringLiteral("Cannot place cablesymbol ") + I.File +
+                    QStringLiteral(". Using KABEL1.SYM instead"));
+        I.Handle = K.PlaceSymbol(FindProjectSymbolFile(K, QStringLiteral("KABEL1")), APage, I.X,
+                                 I.Y, 0, 1);
+        if (I.Handle == 0)
+            throw Exception(Format(GetToolString(TextUnableToPlace), {I.File}));
+    }
     bool D = C.FromSideOnTopOrLeft;
     if (IsTermDiagram() && C.ExtInt == eiInternal)
         D = !D;
     const bool DownRight = D != !Ttb;
-    const int32_t Wire =
-        Ttb ? K.PlaceCableWire(APage, H, DownRight, AX, AY - C.CablespaceRefToWire, 0)
-            : K.PlaceCableWire(APage, H, DownRight, AX + C.CablespaceRefToWire, AY, 0);
-    K.SetSymbolConnectionText(APage, H, Wire, AOutput.CableWiresStr, AOutput.CableWireFunc,
-                              AOutput.CableWireLabel, AOutput.CableWireDesc);
-    int32_t Kx = 0, Ky = 0, Kz = 0;
-    K.GetSymbolConnectionPosRel(APage, H, Wire, Kx, Ky, Kz);
-    K.SetSymbolConnTextsVisible(APage, H, 1, 0);
-    K.MoveSymbol(APage, H, APage, AX - Kx, AY - Ky, 0, 1);
-    PlaceCableInfoTexts(APage, H);
-    if (AScreens.HandleExists(AOutput.CableHandle)) {
-        const TPoint Q = AScreens.GetScreenConnectedSymbolPinPos(AOutput.CableHandle);
-        const int32_t Screen = K.PlaceCableScreen(APage, H);
-        if (Screen != -1) {
-            K.SetSymbolConnPinNameData(APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1);
-            int32_t Sx = 0, Sy = 0, Sz = 0, Px = 0, Py = 0, Pz = 0, Layer = 0;
-            K.GetSymbolConnectionPosRel(APage, H, Screen, Sx, Sy, Sz);
-            K.GetSymbolPos(APage, H, Px, Py, Pz, Layer);
-            const TPoint S{Sx + Px, Sy + Py};
-            K.SetLineOptions(0, 0, 0);
-            CreatePageLine(K, APage, PageLayer, {Q, Ttb ? TPoint{S.X, Q.Y} : TPoint{Q.X, S.Y}, S},
-                           0);
-        }
+    std::vector<size_t> WireCalls;
+    for (const TCableInfoPlace& I : AInfos) {
+        const TCableInfo& Info = *I.Output->CableInfo;
+        const TRefDes& R = Info.RefDes;
+        const int32_t H = I.Handle;
+        if (Ttb)
+            Calls.push_back({"RotateSymbol", {APage, H, 2700}});
+        Calls.push_back(
+            {"SetSymbolText",
+             {APage, H, R.GetDisplayText(), Info.TypeText, Info.ArticleText, Info.FunctionText}});
+        Calls.push_back({"SetReferenceID", {APage, H, R.Func, R.Loc, R.CName, R.SubName}});
+        Calls.push_back({"SetSymbolQuantity", {-1, H, Info.Quantity}});
+        const std::pair<const char*, bool> Shown[] = {{"SetSymbolNameData", V.CableName},
+                                                      {"SetSymbolFunctionData", V.CableFunction},
+                                                      {"SetSymbolArticleData", V.CableArticle},
+                                                      {"SetSymbolTypeTextData", V.CableType}};
+        for (const auto& [Member, Visible] : Shown)
+            Calls.push_back({Member, {APage, H, -1, -1, -1, -1, -1, -1, Visible ? 1 : 0, -1}});
+        WireCalls.push_back(Calls.size());
+        Calls.push_back(
+            {"PlaceCableWire",
+             Ttb ? QVariantList{APage, H, DownRight, I.X, I.Y - C.CablespaceRefToWire, 0}
+                 : QVariantList{APage, H, DownRight, I.X + C.CablespaceRefToWire, I.Y, 0}});
     }
-    K.ConnectSymbol(APage, H);
+    Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        TCableInfoPlace& I = AInfos[N];
+        I.Wire = Out.at(WireCalls[N]).value(0).toInt();
+        const TCableOutput& O = *I.Output;
+        Calls.push_back({"SetSymbolConnectionText",
+                         {APage, I.Handle, I.Wire, O.CableWiresStr, O.CableWireFunc,
+                          O.CableWireLabel, O.CableWireDesc}});
+        Calls.push_back({"GetSymbolConnectionPosRel", {APage, I.Handle, I.Wire}});
+        Calls.push_back({"SetSymbolConnTextsVisible", {APage, I.Handle, 1, 0}});
+    }
+    Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        const TCableInfoPlace& I = AInfos[N];
+        const QVariantList& Pos = Out[N * 3 + 1];
+        // The new wire connection onto the run's line.
+        Calls.push_back({"MoveSymbol",
+                         {APage, I.Handle, APage, I.X - Pos.value(0).toInt(),
+                          I.Y - Pos.value(1).toInt(), 0, 1}});
+    }
+    Run();
+    PlaceCableInfoTexts(APage, AInfos);
+    for (const TCableInfoPlace& I : AInfos)
+        if (AScreens.HandleExists(I.Output->CableHandle))
+            DrawScreenLine(APage, I.Handle,
+                           AScreens.GetScreenConnectedSymbolPinPos(I.Output->CableHandle));
+    for (const TCableInfoPlace& I : AInfos)
+        Calls.push_back({"ConnectSymbol", {APage, I.Handle}});
+    Run();
 }
 
-void TCableDiagram::PlaceCableInfoTexts(int APage, int32_t AHandle)
+void TCableDiagram::DrawScreenLine(int APage, int32_t AHandle, const TPoint& APin)
+{
+    const bool Ttb = CurrentConfig().TopToBottom;
+    TKvn& K = RunKvn();
+    const int32_t Screen = K.PlaceCableScreen(APage, AHandle);
+    if (Screen == -1)
+        return;
+    K.SetSymbolConnPinNameData(APage, AHandle, Screen, -1, -1, -1, -1, -1, -1, 0, -1);
+    int32_t Sx = 0, Sy = 0, Sz = 0, Px = 0, Py = 0, Pz = 0, Layer = 0;
+    K.GetSymbolConnectionPosRel(APage, AHandle, Screen, Sx, Sy, Sz);
+    K.GetSymbolPos(APage, AHandle, Px, Py, Pz, Layer);
+    const TPoint S{Sx + Px, Sy + Py};
+    K.SetLineOptions(0, 0, 0);
+    CreatePageLine(K, APage, PageLayer, {APin, Ttb ? TPoint{S.X, APin.Y} : TPoint{APin.X, S.Y}, S},
+                   0);
+}
+
+void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos)
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
-    TKvn& K = RunKvn();
-    int32_t Cx = 0, Cy = 0, Cz = 0, Sx = 0, Sy = 0, Sz = 0, Layer = 0;
-    K.GetSymbolConnectionPosRel(APage, AHandle, 0, Cx, Cy, Cz);
-    K.GetSymbolPos(APage, AHandle, Sx, Sy, Sz, Layer);
-    K.SetSymbolRefDesOptions(APage, AHandle, 0);
-    const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
-    int32_t X = Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500;
-    int32_t Y = Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500);
-    X += Sx;
-    Y += Sy;
-    const int32_t Rot = Ttb ? 0 : 900;
-    String Name, Type, Article, Function;
-    K.GetSymbolText(APage, AHandle, Name, Type, Article, Function);
-    const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
-    const auto Wrap = [Width](const String& A) { return WrapText(A, Width); };
-    Function = Wrap(Function);
-    Type = Wrap(Type);
-    Article = Wrap(Article);
-    K.SetSymbolText(APage, AHandle, Name, Type, Article, Function);
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
-    const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
-    if (V.CableName && !Name.isEmpty()) {
-        K.SetSymbolNameData(APage, AHandle, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot);
-        const int Lines = LinesOf(Name);
-        if (Lines >= 2) {
-            const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
-            if (Ttb)
-                Y += Shift;
-            else
-                X -= Shift;
-        }
-        K.SetSymbolNamePos(APage, AHandle, X, Y, 0);
-    }
-    if (Ttb)
-        Y = Cy + Sy - 2500;
-    else
-        X = Cx + Sx + 2500;
-    struct TText {
-        bool Shown;
-        const String* Text;
-        int Kind;
+    TKvn& K = RunKvn();
+    std::vector<TPlanCallSpec> Calls;
+    const auto Run = [&K, &Calls] {
+        std::vector<QVariantList> Out = RunInfoCalls(K, Calls);
+        Calls.clear();
+        return Out;
     };
-    const TText Texts[] = {
-        {V.CableType, &Type, 0}, {V.CableArticle, &Article, 1}, {V.CableFunction, &Function, 2}};
-    for (const TText& T : Texts) {
-        if (!T.Shown || T.Text->isEmpty())
-            continue;
-        switch (T.Kind) {
-        case 0:
-            K.SetSymbolTypeTextData(APage, AHandle, -1, -1, 3, -1, -1, -1, 2, Rot);
-            K.SetSymbolTypeTextPos(APage, AHandle, X, Y, 0);
-            break;
-        case 1:
-            K.SetSymbolArticleData(APage, AHandle, -1, -1, 3, -1, -1, -1, 2, Rot);
-            K.SetSymbolArticlePos(APage, AHandle, X, Y, 0);
-            break;
-        default:
-            K.SetSymbolFunctionData(APage, AHandle, -1, -1, 3, -1, -1, -1, 2, Rot);
-            K.SetSymbolFunctionPos(APage, AHandle, X, Y, 0);
-            break;
+    for (const TCableInfoPlace& I : AInfos) {
+        Calls.push_back({"GetSymbolConnectionPosRel", {APage, I.Handle, 0}});
+        Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
+        Calls.push_back({"GetSymbolText", {APage, I.Handle}});
+    }
+    std::vector<QVariantList> Out = Run();
+    std::vector<int32_t> Handles;
+    for (const TCableInfoPlace& I : AInfos)
+        Handles.push_back(I.Handle);
+    SetRefDesOptions(K, APage, Handles, 0);
+    const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
+    const int32_t Rot = Ttb ? 0 : 900;
+    const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
+    const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        const int32_t H = AInfos[N].Handle;
+        const QVariantList& Conn = Out[N * 3];
+        const QVariantList& Pos = Out[N * 3 + 1];
+        const QVariantList& Text = Out[N * 3 + 2];
+        const int32_t Cx = Conn.value(0).toInt(), Cy = Conn.value(1).toInt();
+        const int32_t Sx = Pos.value(0).toInt(), Sy = Pos.value(1).toInt();
+        int32_t X = (Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500) + Sx;
+        int32_t Y = (Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500)) + Sy;
+        const String Name = Text.value(0).toString();
+        const String Type = WrapText(Text.value(1).toString(), Width);
+        const String Article = WrapText(Text.value(2).toString(), Width);
+        const String Function = WrapText(Text.value(3).toString(), Width);
+        Calls.push_back({"SetSymbolText", {APage, H, Name, Type, Article, Function}});
+        if (V.CableName && !Name.isEmpty()) {
+            Calls.push_back(
+                {"SetSymbolNameData", {APage, H, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot}});
+            const int Lines = LinesOf(Name);
+            if (Lines >= 2) {
+                const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
+                if (Ttb)
+                    Y += Shift;
+                else
+                    X -= Shift;
+            }
+            Calls.push_back({"SetSymbolNamePos", {APage, H, X, Y, 0}});
         }
-        const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(*T.Text)));
         if (Ttb)
-            Y -= Shift;
+            Y = Cy + Sy - 2500;
         else
-            X += Shift;
+            X = Cx + Sx + 2500;
+        const struct {
+            bool Shown;
+            const String& Text;
+            const char* Data;
+            const char* Pos;
+        } Texts[] = {{V.CableType, Type, "SetSymbolTypeTextData", "SetSymbolTypeTextPos"},
+                     {V.CableArticle, Article, "SetSymbolArticleData", "SetSymbolArticlePos"},
+                     {V.CableFunction, Function, "SetSymbolFunctionData", "SetSymbolFunctionPos"}};
+        for (const auto& T : Texts) {
+            if (!T.Shown || T.Text.isEmpty())
+                continue;
+            Calls.push_back({T.Data, {APage, H, -1, -1, 3, -1, -1, -1, 2, Rot}});
+            Calls.push_back({T.Pos, {APage, H, X, Y, 0}});
+            const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(T.Text)));
+            if (Ttb)
+                Y -= Shift;
+            else
+                X += Shift;
+        }
     }
-    if (C.ToFromSides == tfBoth) {
-        const QRect Box = K.GetSymbolBox(APage, AHandle);
-        int32_t Px = 0, Py = 0, Pz = 0, L = 0;
-        K.GetSymbolPos(APage, AHandle, Px, Py, Pz, L);
-        if (Ttb)
-            K.MoveSymbol(APage, AHandle, APage, FloorToSnap(Px - Box.width() / 2), Py, 0, 1);
-        else
-            K.MoveSymbol(APage, AHandle, APage, Px, FloorToSnap(Py + Box.height() / 2), 0, 1);
+    Run();
+    if (C.ToFromSides != tfBoth)
+        return;
+    // Centred on its place across the cable area, by its box as drawn now.
+    for (const TCableInfoPlace& I : AInfos) {
+        Calls.push_back({"GetSymbolBox", {APage, I.Handle, 0}});
+        Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
     }
+    Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        const QVariantList& Box = Out[N * 2];
+        const QVariantList& Pos = Out[N * 2 + 1];
+        const int32_t W = Box.value(2).toInt() - Box.value(0).toInt();
+        const int32_t Hgt = Box.value(3).toInt() - Box.value(1).toInt();
+        const int32_t Px = Pos.value(0).toInt(), Py = Pos.value(1).toInt();
+        Calls.push_back({"MoveSymbol", Ttb ? QVariantList{APage, AInfos[N].Handle, APage,
+                                                          FloorToSnap(Px - W / 2), Py, 0, 1}
+                                           : QVariantList{APage, AInfos[N].Handle, APage, Px,
+                                                          FloorToSnap(Py + Hgt / 2), 0, 1}});
+    }
+    Run();
 }
 
 void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,

@@ -88,9 +88,17 @@ private:
                            std::vector<TPageLineSpec>& ALines);
     void PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage);
     void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
-    void PlaceCableInfoSymbol(int APage, int32_t AX, int32_t AY, const TCableOutput& AOutput,
-                              TShowCableInfoList& AScreens);
-    void PlaceCableInfoTexts(int APage, int32_t AHandle);
+    // A page's information symbols, each at its place, handle and wire connection when made.
+    struct TCableInfoPlace {
+        const TCableOutput* Output = nullptr;
+        int32_t X = 0, Y = 0;
+        String File;
+        int32_t Handle = 0, Wire = -1;
+    };
+    void PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
+                               TShowCableInfoList& AScreens);
+    void PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos);
+    void DrawScreenLine(int APage, int32_t AHandle, const TPoint& APin);
     void DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
                                 const std::vector<int32_t>& ACentres);
     void ShowDebugGrid(const String& ACaption);
