@@ -4,7 +4,8 @@
 // the program's bus server in this process, on a generated project of 150 pages with a cable
 // each (1,000 wires from terminals to components). The client runs on a thread of its own,
 // since the server answers from this thread's event loop. Counters: the waits the client
-// awaited and the calls of its runs.
+// awaited and the calls of its runs. And the whole plan of that project over the peer: the
+// request, both sides, the pages and their drawing, appended to the project.
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
@@ -12,6 +13,7 @@
 #include "BenchSupport.h"
 #include "BenchToolPeer.h"
 
+#include "tools/plans/cable/CableDiagram.h"
 #include "tools/plans/cable/CableRequest.h"
 #include "tools/plans/cable/CableWireSteps.h"
 
@@ -20,15 +22,24 @@
 #include "document/Drawing.h"
 #include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
+#include "foundation/UnicodeFile.h"
 #include "mainwindow/MainForm.h"
+#include "platform/rtl/Classes.h"
 #include "plugins/base/RefDes.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 #include "symbols/SymbolList.h"
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanSymbols.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -217,5 +228,87 @@ BENCHMARK(BM_CableWireRequestOverThePeer)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// A failed plan is told on the console, not in a window nobody answers.
+class TBenchCableDiagram : public TCableDiagram {
+public:
+    using TCableDiagram::TCableDiagram;
+    void ShowGenerationError(std::exception_ptr AError) override
+    {
+        try {
+            std::rethrow_exception(AError);
+        } catch (const std::exception& E) {
+            std::fprintf(stderr, "generation failed: %s\n", E.what());
+        }
+    }
+};
+
+// The whole plan over the peer, once: it is appended to the project, so a second run would
+// see its information symbols as cables too.
+void BM_CablePlanOverThePeer(benchmark::State& AState)
+{
+    TCablePeer& Peer = BenchFixture<TCablePeer>();
+    static auto* Project = new TCableProject;
+    ToolStrings().SetProgramFolder(BenchProgramDir() + u'/');
+    ToolStrings().SetLanguage(QStringLiteral("uk"));
+    const String Ini = Project->Home.filePath(QStringLiteral("CblPlan.ini"));
+    EnsureUnicodeFile(Ini);
+    TCableUIC::SetInifileName(Ini);
+    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    TCableUIC::ResetConfig(false);
+    std::unique_ptr<TConfigCable> Config = CreateDefaultCableConfig(false, Ini);
+    Config->PageHeader1.clear();
+    Config->PageHeader2.clear();
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Project->Home.filePath(QStringLiteral("generated.pro"));
+    Config->ToFromSides = tfBoth;
+    // The project's own terminals are copied.
+    Config->AlwaysUseUserdefTermSymbol = false;
+    SetToolArguments({QStringLiteral("/BATCH")});
+    std::uint64_t Waits = 0, Calls = 0;
+    double Ms = 0;
+    bool Ok = false;
+    int Pages = 0;
+    for (auto _ : AState) {
+        const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
+            ResetRefDesDisplay();
+            SetRefDesFormatter(
+                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
+                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
+                    return AKvn.FormatRefDes(R);
+                });
+            TBenchCableDiagram Diagram(Config.get(), false, false, TUpdateData());
+            Diagram.SetProcs(
+                {}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); }, {});
+            const int32_t Source = AKvn.GetActiveProject();
+            const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
+            const std::uint64_t Called = HostRunCallCount();
+            const auto Start = std::chrono::steady_clock::now();
+            Diagram.Run(AKvn);
+            Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+                     .count();
+            Waits = kvn::bus::AwaitedRoundTrips() - Waited;
+            Calls = HostRunCallCount() - Called;
+            Ok = Diagram.GeneratedOk();
+            AKvn.SetOleProject(Source);
+            AKvn.DropPageCache();
+            Pages = AKvn.GetPageCount() - CablePages;
+            SetRefDesFormatter({});
+        });
+        if (!Ran)
+            return;
+    }
+    if (!Ok) {
+        AState.SkipWithError("the plan failed");
+        return;
+    }
+    AState.counters["plan_pages"] = Pages;
+    AState.counters["waits"] = double(Waits);
+    AState.counters["calls"] = double(Calls);
+    AState.counters["run_ms"] = Ms;
+    AState.counters["target_ms"] = 15000;
+    AState.counters["target_waits"] = 600;
+}
+BENCHMARK(BM_CablePlanOverThePeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -110,6 +110,10 @@ public:
 class TCommonDiagramTCSide {
 public:
     explicit TCommonDiagramTCSide(TCommonDiagramTC& ADiagram) : FDiagram(ADiagram) {}
+    // A side whose symbol list owns its symbols or borrows them.
+    TCommonDiagramTCSide(TCommonDiagramTC& ADiagram, bool AOwnsSymbols)
+        : Symbols(AOwnsSymbols), FDiagram(ADiagram)
+    {}
     virtual ~TCommonDiagramTCSide() = default;
     TCommonDiagramTCSide(const TCommonDiagramTCSide&) = delete;
     TCommonDiagramTCSide& operator=(const TCommonDiagramTCSide&) = delete;

@@ -1,17 +1,23 @@
 // The cable wire request against the real program under a private session bus (the test runs
 // under dbus-run-session): two cables drawn over the bus, read from the cable list and the
-// terminal list in a few waits, the program's lists freed.
+// terminal list in a few waits, the program's lists freed; and the whole cable plan of them
+// generated over the bus.
 // Arguments: the program, the symbol folder.
 
+#include "tools/plans/cable/CableDiagram.h"
 #include "tools/plans/cable/CableRequest.h"
 
 #include "tools/plans/cable/tests/CableTestProject.h"
+#include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanSymbols.h"
 #include "tools/toolclient/Kvn.h"
 
+#include "foundation/UnicodeFile.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
+#include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 #include "plugins/base/bustest/BusProgram.h"
 
 #include <QApplication>
@@ -126,6 +132,62 @@ TEST_F(CableRequestOverTheBus, CableAndTerminalListsGiveTheWiresInAFewWaits)
 
     EXPECT_EQ(GetCriteriaCableNames(Again, {}, false), (QStringList{"-W1", "-W2"}));
     EXPECT_EQ(GetCriteriaCableWireNames(Again, {}, false, 0, false).size(), 4);
+}
+
+// A failed generation is kept for the test, not shown in a window nobody answers.
+class TRecordingCableDiagram : public TCableDiagram {
+public:
+    using TCableDiagram::TCableDiagram;
+    void ShowGenerationError(std::exception_ptr AError) override
+    {
+        try {
+            std::rethrow_exception(AError);
+        } catch (const std::exception& E) {
+            Error = QString::fromUtf8(E.what());
+        }
+    }
+    String Error;
+};
+
+TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
+{
+    SetToolArguments({QStringLiteral("/BATCH")});
+    ResetPlanGlobals();
+    const String Ini = Folder.filePath(QStringLiteral("Cable.ini"));
+    EnsureUnicodeFile(Ini);
+    TCableUIC::SetInifileName(Ini);
+    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    TCableUIC::ResetConfig(false);
+    std::unique_ptr<TConfigCable> Config = CreateDefaultCableConfig(false, Ini);
+    Config->PageHeader1.clear();
+    Config->PageHeader2.clear();
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile = SymbolFolder + QStringLiteral("/IEC_X.SYM");
+    Config->ToFromSides = tfBoth;
+    const int32_t Source = Kvn->GetActiveProject();
+    TRecordingCableDiagram D(Config.get(), false, false, TUpdateData());
+    QStringList Log;
+    D.SetProcs({}, [&Log](const String& A) { Log << A; }, {});
+    D.Run(*Kvn);
+    SetToolArguments({});
+    ResetPlanGlobals();
+    SetPlanVersionText({});
+    ASSERT_TRUE(D.GeneratedOk()) << D.Error.toStdString() << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    // The drawing page, the title page, the plan page.
+    ASSERT_EQ(Kvn->GetPageCount(), 3);
+    std::map<int, int> Types;
+    for (int32_t H : Kvn->GetSymbolHandles(2))
+        ++Types[Kvn->GetSymbolType(2, H)];
+    EXPECT_EQ(Types[SymbolTypeTerminal], 4);
+    EXPECT_EQ(Types[0], 4);
+    EXPECT_EQ(Types[SymbolTypeCable], 2);
+    // A line per core that is no screen on each side, a horizontal line per cable and a
+    // vertical line per cable and side.
+    EXPECT_EQ(Kvn->GetLineCount(2), 12);
+    EXPECT_EQ(Kvn->GetTextCount(2), 6);
 }
 
 } // namespace

@@ -1,0 +1,1120 @@
+#include "CableDiagram.h"
+
+#include "CableLines.h"
+#include "CablePageSplit.h"
+#include "CablePlacement.h"
+#include "CableRequest.h"
+
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanCriteria.h"
+#include "tools/plans/core/PlanData.h"
+#include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanTermSettings.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+namespace plan {
+
+namespace {
+
+constexpr int TextCalculatingCableList = 51086;
+constexpr int TextPlacement = 51085;
+constexpr int TextCalculatingPage = 15072;
+constexpr int TextGeneratesPages = 9027;
+constexpr int TextUnableToPlace = 20080;
+constexpr int32_t LineWidthNormal = 250;
+constexpr int32_t PageLayer = 1;
+
+TPoint PagePoint(int32_t AAcross, int32_t AAlong, bool ATopToBottom)
+{
+    return ATopToBottom ? TPoint{AAcross, AAlong} : TPoint{AAlong, AAcross};
+}
+
+std::vector<TPoint3D> To3D(const std::vector<TPoint>& APoints)
+{
+    std::vector<TPoint3D> R;
+    R.reserve(APoints.size());
+    for (const TPoint& P : APoints)
+        R.push_back({P.X, P.Y, 0});
+    return R;
+}
+
+// Lines of at most AWidth characters joined by '^', broken at the last blank when there is one.
+String WrapText(const String& AText, int AWidth)
+{
+    QStringList Lines;
+    for (const String& Part : AText.split(u'^')) {
+        String Rest = Part;
+        while (Rest.size() > AWidth) {
+            int Cut = int(Rest.lastIndexOf(u' ', AWidth));
+            if (Cut <= 0)
+                Cut = AWidth;
+            Lines << Rest.left(Cut).trimmed();
+            Rest = Rest.mid(Cut).trimmed();
+        }
+        Lines << Rest;
+    }
+    return Lines.join(u'^');
+}
+
+// Calls of one member of the old interface in one run; in process ADirect makes each.
+std::vector<QVariantList> RunCalls(TKvn& AKvn, const char* AMember,
+                                   const std::vector<QVariantList>& AArgs,
+                                   const std::function<QVariantList(const QVariantList&)>& ADirect)
+{
+    if (AArgs.empty())
+        return {};
+    return AKvn.BulkCalls(
+        int(AArgs.size()), [AMember](int) { return AMember; },
+        [&AArgs](int AIndex) { return AArgs[size_t(AIndex)]; },
+        [&](int AIndex) { return ADirect(AArgs[size_t(AIndex)]); });
+}
+
+// The calls of the information symbols in one run: over the bus pipelined, in process each
+// made at once.
+std::vector<QVariantList> RunInfoCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    const auto Direct = [&AKvn](const TPlanCallSpec& ACall) -> QVariantList {
+        const QVariantList& A = ACall.In;
+        const auto I = [&A](int N) { return int32_t(A.value(N).toInt()); };
+        const auto T = [&A](int N) { return A.value(N).toString(); };
+        const std::string_view M = ACall.Member;
+        TKvn& K = AKvn;
+        if (M == "PlaceSymbol")
+            return {K.PlaceSymbol(T(0), I(1), I(2), I(3), I(4), I(5))};
+        if (M == "RotateSymbol") {
+            K.RotateSymbol(I(0), I(1), I(2));
+            return {};
+        }
+        if (M == "SetSymbolText") {
+            K.SetSymbolText(I(0), I(1), T(2), T(3), T(4), T(5));
+            return {};
+        }
+        if (M == "SetReferenceID")
+            return {K.TKvnOle::SetReferenceID(I(0), I(1), T(2), T(3), T(4), T(5))};
+        if (M == "SetSymbolQuantity")
+            return {K.SetSymbolQuantity(I(0), I(1), A.value(2).toDouble())};
+        if (M == "PlaceCableWire")
+            return {K.PlaceCableWire(I(0), I(1), A.value(2).toBool(), I(3), I(4), I(5))};
+        if (M == "SetSymbolConnectionText") {
+            K.SetSymbolConnectionText(I(0), I(1), I(2), T(3), T(4), T(5), T(6));
+            return {};
+        }
+        if (M == "GetSymbolConnectionPosRel") {
+            int32_t X = 0, Y = 0, Z = 0;
+            K.GetSymbolConnectionPosRel(I(0), I(1), I(2), X, Y, Z);
+            return {X, Y, Z};
+        }
+        if (M == "SetSymbolConnTextsVisible") {
+            K.SetSymbolConnTextsVisible(I(0), I(1), I(2), I(3));
+            return {};
+        }
+        if (M == "MoveSymbol") {
+            K.MoveSymbol(I(0), I(1), I(2), I(3), I(4), I(5), I(6));
+            return {};
+        }
+        if (M == "GetSymbolPos") {
+            int32_t X = 0, Y = 0, Z = 0, L = 0;
+            K.GetSymbolPos(I(0), I(1), X, Y, Z, L);
+            return {X, Y, Z, L};
+        }
+        if (M == "GetSymbolText") {
+            String N, Ty, Ar, F;
+            K.GetSymbolText(I(0), I(1), N, Ty, Ar, F);
+            return {N, Ty, Ar, F};
+        }
+        if (M == "GetSymbolBox") {
+            int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+            K.TKvnOle::GetSymbolBox(I(0), I(1), I(2), X1, Y1, X2, Y2);
+            return {X1, Y1, X2, Y2};
+        }
+        if (M == "ConnectSymbol") {
+            K.ConnectSymbol(I(0), I(1));
+            return {};
+        }
+        using TData = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                        int32_t, int32_t, int32_t, int32_t);
+        using TPos = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
+        const std::pair<const char*, TData> Data[] = {
+            {"SetSymbolNameData", &TKvnOle::SetSymbolNameData},
+            {"SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData},
+            {"SetSymbolArticleData", &TKvnOle::SetSymbolArticleData},
+            {"SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData}};
+        for (const auto& [Name, Call] : Data)
+            if (M == Name) {
+                (K.*Call)(I(0), I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9));
+                return {};
+            }
+        const std::pair<const char*, TPos> Places[] = {
+            {"SetSymbolNamePos", &TKvnOle::SetSymbolNamePos},
+            {"SetSymbolFunctionPos", &TKvnOle::SetSymbolFunctionPos},
+            {"SetSymbolArticlePos", &TKvnOle::SetSymbolArticlePos},
+            {"SetSymbolTypeTextPos", &TKvnOle::SetSymbolTypeTextPos}};
+        for (const auto& [Name, Call] : Places)
+            if (M == Name) {
+                (K.*Call)(I(0), I(1), I(2), I(3), I(4));
+                return {};
+            }
+        throw Exception(
+            QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(M.data())));
+    };
+    if (ACalls.empty())
+        return {};
+    return AKvn.BulkCalls(
+        int(ACalls.size()), [&ACalls](int N) { return ACalls[size_t(N)].Member; },
+        [&ACalls](int N) { return ACalls[size_t(N)].In; },
+        [&](int N) { return Direct(ACalls[size_t(N)]); });
+}
+
+TConfigCable& CurrentConfig()
+{
+    return TCableUIC::GetConfig();
+}
+
+} // namespace
+
+TCableDiagram::TCableDiagram(TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate,
+                             const TUpdateData& AUpdateData)
+    : TCommonDiagramTC(AConfig, AUpdate, AMultiUpdate, AUpdateData)
+{
+    // The base sets the configuration before this class exists; the current cable
+    // configuration is this class's.
+    if (AConfig)
+        TCableDiagram::SetConfig(AConfig);
+    SetDrawIt(false);
+}
+
+TCableDiagram::~TCableDiagram()
+{
+    // The page diagrams borrow the main sides' symbols.
+    FCableDiagramPages.clear();
+    FSideFrom.reset();
+    FSideTo.reset();
+    FKvnCablewireList.reset();
+}
+
+String TCableDiagram::GetCaption()
+{
+    return CableDiagramCaption(IsTermDiagram(), Update());
+}
+
+void TCableDiagram::SetConfig(TCommonConfig* AConfig)
+{
+    TCommonDiagramTC::SetConfig(AConfig);
+    if (auto* Term = dynamic_cast<TConfigTerm*>(AConfig)) {
+        FOwnConfig = std::make_unique<TConfigCable>(Term->Inifilename);
+        CableConfigFromTermConfig(*Term, *FOwnConfig);
+        TCommonDiagramTC::SetConfig(FOwnConfig.get());
+        TTermUIC::GetConfig().Assign(*Term);
+        SetCurrentCableConfig(FOwnConfig.get());
+    } else {
+        SetCurrentCableConfig(AConfig);
+    }
+}
+
+bool TCableDiagram::IsCableDiagram() const
+{
+    return Main().CommonConfig() && Main().CommonConfig()->DiagramType == dtCableDiagram;
+}
+
+bool TCableDiagram::IsTermDiagram() const
+{
+    return Main().FOwnConfig || (Main().CommonConfig() &&
+                                 Main().CommonConfig()->DiagramType == dtTermDiagramCableNotation);
+}
+
+bool TCableDiagram::IsTerminated() const
+{
+    return Main().Terminated();
+}
+
+void TCableDiagram::CheckAborted() const
+{
+    if (IsTerminated())
+        throw EAbort(String());
+}
+
+TCableSide* TCableDiagram::GetLeftSide() const
+{
+    return GetSide(CurrentConfig().FromSideOnTopOrLeft);
+}
+
+TCableSide* TCableDiagram::GetRightSide() const
+{
+    return GetSide(!CurrentConfig().FromSideOnTopOrLeft);
+}
+
+void TCableDiagram::SetCablewires(std::unique_ptr<TKvnCablewireList> AList)
+{
+    FKvnCablewireList = std::move(AList);
+}
+
+TKvn& TCableDiagram::RunKvn() const
+{
+    return Main().Kvn();
+}
+
+TPlanHost& TCableDiagram::RunHost() const
+{
+    return Main().Host();
+}
+
+const TRect& TCableDiagram::RunRelPagebox() const
+{
+    return Main().RelPagebox();
+}
+
+int TCableDiagram::RunDiagramsProject() const
+{
+    return Main().DiagramsProjectHandle();
+}
+
+int TCableDiagram::RunOrigProject() const
+{
+    return Main().OrigProjectHandle();
+}
+
+void TCableDiagram::RunProgress(const String& AText)
+{
+    Main().Progress(AText);
+}
+
+void TCableDiagram::RunErrorLog(const String& AText)
+{
+    Main().ErrorLog(AText);
+}
+
+void TCableDiagram::CheckConfigOk()
+{
+    TCommonDiagramTC::CheckConfigOk();
+    if (CurrentConfig().Snap == 0)
+        throw Exception(QStringLiteral("Error in inifile or in graphical plan setup on page"));
+}
+
+void TCableDiagram::CreateTermFigureFixed()
+{
+    auto* Config = dynamic_cast<TConfigCable*>(CommonConfig());
+    if (Config && Config->AlwaysUseUserdefTermSymbol)
+        TCommonDiagramTC::CreateTermFigureFixed();
+    if (Config)
+        CurrentConfig().TerminalSymbolfile = Config->TerminalSymbolfile;
+}
+
+void TCableDiagram::TransferSymbols(int ASrcProject, int ADestProject)
+{
+    if (FKvnCablewireList)
+        TransferCableSymbols(Kvn(), *FKvnCablewireList, ASrcProject, ADestProject);
+}
+
+void TCableDiagram::ExecuteRequestData()
+{
+    TCableRequestRun Run;
+    Run.Run.Progress = [this](const String& A) { Progress(A); };
+    Run.Run.Stopped = [this] { return IsTerminated(); };
+    Run.ErrorLog = [this](const String& A) { ErrorLog(A); };
+    Run.TermDiagram = IsTermDiagram();
+    FKvnCablewireList = RequestCablewires(Host(), CurrentConfig(), Run);
+    if (!IsTerminated())
+        CheckRequestedWires(FKvnCablewireList.get(), IsTermDiagram());
+    if (!IsTerminated())
+        ShowDebugGrid(QStringLiteral("Terminal list:"));
+}
+
+void TCableDiagram::ShowDebugGrid(const String& ACaption)
+{
+    const TKvnCablewireList* List = FKvnCablewireList.get();
+    if (!List)
+        return;
+    // The key state and the window belong to the window thread.
+    Main().Synchronize([List, &ACaption] {
+        if (!QApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+            return;
+        ShowRowsInGridDialog(nullptr, List->Count(), ACaption, [List](int AIndex) {
+            auto Row = std::make_unique<TStringList>();
+            for (const String& Cell : CablewireDebugRow(*List, AIndex))
+                Row->Add(Cell);
+            return Row;
+        });
+    });
+}
+
+void TCableDiagram::ExecuteCalculation()
+{
+    try {
+        ErrorLog(GetToolString(TextCalculatingCableList));
+        CheckAborted();
+        CalculateSides(true);
+        CheckAborted();
+        Progress(GetToolString(TextPlacement));
+        CalcPages();
+        CheckAborted();
+        RemoveAllKvnSymbols();
+        CheckAborted();
+        Show();
+    } catch (const EAbort&) {
+    }
+}
+
+void TCableDiagram::CalculateSides(bool AIsMain)
+{
+    try {
+        ShowDebugGrid(QStringLiteral("Terminal list (Calculate): "));
+        FSideFrom = std::make_unique<TCableSide>(*this, true);
+        CheckAborted();
+        FSideTo = std::make_unique<TCableSide>(*this, false);
+        CheckAborted();
+        for (TCableSide* S : {FSideTo.get(), FSideFrom.get()}) {
+            if (!S->Draw())
+                continue;
+            S->RotateAndScaleSymbols(AIsMain);
+            S->CalcSymbolBoxes();
+            CheckAborted();
+        }
+        ReservePageAreas(AIsMain);
+        for (TCableSide* S : {FSideTo.get(), FSideFrom.get()}) {
+            if (!S->Draw())
+                continue;
+            S->PrepareSide(IsMain());
+            CheckAborted();
+        }
+        CheckSideOutputCounts(FSideFrom->Outputs(), FSideTo->Outputs());
+        CalcCableOffsets(FSideFrom->Outputs(), FSideTo->Outputs());
+        CheckAborted();
+        CalcWireOffsets(FSideFrom->Outputs());
+        CalcWireOffsets(FSideTo->Outputs());
+        CheckAborted();
+    } catch (const EAbort&) {
+    }
+}
+
+TRect TCableDiagram::DiagramPageBox() const
+{
+    return plan::DiagramPageBox(RunRelPagebox(), CurrentConfig());
+}
+
+void TCableDiagram::GetPageSymbolArea(bool AForLeft, int32_t& AWidth, int32_t& AHeight) const
+{
+    const TConfigCable& C = CurrentConfig();
+    const TRect& B = RunRelPagebox();
+    AHeight = std::abs(B.Top - B.Bottom - C.TopMargin - C.BottomMargin);
+    AWidth = AForLeft ? FReservedPageAreaSizes.Left.Symbols : FReservedPageAreaSizes.Right.Symbols;
+}
+
+int32_t TCableDiagram::CalcCableTextWidth(int32_t& AMin)
+{
+    const TConfigCable& C = CurrentConfig();
+    int32_t Max = 12500;
+    if (C.AllowTextManipulation) {
+        Max = 10000;
+        TKvn& K = RunKvn();
+        const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+        // Each cable's name and shown texts measured by the program in one run; the texts
+        // count a third.
+        QStringList Seen;
+        std::vector<QVariantList> Widths;
+        std::vector<int> Divisors;
+        for (int I = 0; I < FSideFrom->Outputs().Count(); ++I) {
+            const TCableOutput& O = *FSideFrom->Outputs().GetOutput(I);
+            if (!O.CableInfo || Seen.contains(O.CableInfo->FullName()))
+                continue;
+            Seen << O.CableInfo->FullName();
+            Widths.push_back({1400, RemovePageRefDesParts(O.CableInfo->FullName(), FPageRefDes)});
+            Divisors.push_back(1);
+            const std::pair<bool, String> Texts[] = {{V.CableFunction, O.CableInfo->FunctionText},
+                                                     {V.CableType, O.CableInfo->TypeText},
+                                                     {V.CableArticle, O.CableInfo->ArticleText}};
+            for (const auto& [Shown, Text] : Texts) {
+                if (!Shown || Text.isEmpty())
+                    continue;
+                String Plain = Text;
+                Plain.remove(u'^');
+                Widths.push_back({1200, Plain});
+                Divisors.push_back(3);
+            }
+        }
+        const std::vector<QVariantList> Out =
+            RunCalls(K, "GetTextWidth", Widths, [&K](const QVariantList& A) {
+                int32_t W = 0;
+                K.GetTextWidth(A[0].toInt(), A[1].toString(), W);
+                return QVariantList{W};
+            });
+        for (size_t N = 0; N < Out.size(); ++N)
+            Max = std::max(Max, Out[N].value(0).toInt() / Divisors[N]);
+    }
+    AMin = Max + 10000;
+    return 2 * C.CableLineOffset + Max + 10000;
+}
+
+void TCableDiagram::ReservePageAreas(bool AIsMain)
+{
+    TConfigCable& C = CurrentConfig();
+    TPageAreaSizes S, M;
+    const TRect Box = DiagramPageBox();
+    const int32_t W = std::abs(Box.Right - Box.Left);
+    const int32_t H = Box.Top - Box.Bottom;
+    int32_t WireText = 0;
+    const auto Side = [&](TCableSide* ASide, TSidePageAreaSizes& AS, TSidePageAreaSizes& AM) {
+        const TColumnWidth Col = CalcSymbolColumnWidth(ASide->SideSymbols(), C, ASide->Draw(), H);
+        AS.Symbols = Col.Need;
+        AM.Symbols = Col.Min;
+        AS.TextColumn =
+            ASide->Draw() ? ASide->CalcTextColumnWidth(AM.TextColumn, W, FPageRefDes) : 0;
+        const TWireTextWidth Wires = CalcWireTextWidth(ASide->Outputs(), ASide->Draw(), C);
+        AS.Wires = Wires.Result;
+        AM.Wires = Wires.WiresWidth;
+        WireText = std::max(WireText, Wires.WireTextWidth);
+    };
+    Side(GetLeftSide(), S.Left, M.Left);
+    Side(GetRightSide(), S.Right, M.Right);
+    S.Cables = CalcCableTextWidth(M.Cables);
+    if (WireText + 2500 > C.CableLineOffset)
+        C.CableLineOffset = WireText + 2500;
+    S.Cables = 2 * C.CableLineOffset + (M.Cables - 10000) + 10000;
+    FReservedPageAreaSizes =
+        ReservePageAreaSizes(S, M, W, C, AIsMain, [this](const String& A) { RunErrorLog(A); });
+}
+
+void TCableDiagram::CalcPages()
+{
+    const TConfigCable& C = CurrentConfig();
+    FCableDiagramPages.clear();
+    TSplitSide L{&GetLeftSide()->Outputs(), GetLeftSide()->SideSymbols(), GetLeftSide()->Draw()};
+    TSplitSide R{&GetRightSide()->Outputs(), GetRightSide()->SideSymbols(), GetRightSide()->Draw()};
+    const std::vector<std::pair<int, int>> Pages = SplitIntoPages(
+        L, R, AvailablePageLength(RunRelPagebox(), C), C, [this] { return IsTerminated(); },
+        [this] {
+            if (DebugSwitches().TestChecks)
+                MessageDlg(QStringLiteral("DEBUG: Cannot fit within page"),
+                           TToolDialogType::Information, QMessageBox::Ok);
+        });
+    CalcPageRefDes();
+    for (const auto& [First, Last] : Pages) {
+        if (IsTerminated())
+            return;
+        CreatePageDiagram(First, Last);
+    }
+    ReportMissingCablewires(*FKvnCablewireList, [this](const String& A) { ErrorLog(A); });
+}
+
+void TCableDiagram::CalcPageRefDes()
+{
+    // One value for every page of the plan: the commonest parts over both columns' symbols.
+    TKvnSymbolList Plan(false);
+    for (const TCableSide* Side : {GetLeftSide(), GetRightSide()})
+        for (int I = 0; I < Side->Symbols.Count(); ++I)
+            if (TKvnSymbol* K = Side->Symbol(I).KvnSymbol())
+                Plan.Add(K);
+    FPageRefDes = CommonRefDesOfSymbols(Plan);
+}
+
+void TCableDiagram::CreatePageDiagram(int AStart, int AEnd)
+{
+    if (IsTerminated())
+        return;
+    Progress(GetToolString(TextCalculatingPage) + u' ' + QString::number(PageCount() + 1));
+    auto P = std::make_unique<TCableDiagram>(nullptr, Update(), MultiUpdate(), UpdateData());
+    P->TCommonDiagramTC::SetConfig(CommonConfig());
+    P->FCableDiagramMain = this;
+    TSplitSide From{&FSideFrom->Outputs(), FSideFrom->SideSymbols(), FSideFrom->Draw()};
+    TSplitSide To{&FSideTo->Outputs(), FSideTo->SideSymbols(), FSideTo->Draw()};
+    P->SetCablewires(PageCablewires(*FKvnCablewireList, From, To, AStart, AEnd));
+    if (IsTerminated() || P->Cablewires()->Count() == 0)
+        return;
+    P->SetDrawIt(true);
+    P->FPageRefDes = FPageRefDes;
+    P->CalculateSides(false);
+    if (IsTerminated())
+        return;
+    P->CalcPageDrawAreas();
+    P->CalcSymbolPositions();
+    FCableDiagramPages.push_back(std::move(P));
+}
+
+void TCableDiagram::CalcPageDrawAreas()
+{
+    if (IsTerminated())
+        return;
+    const TConfigCable& C = CurrentConfig();
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    const TCableOutputList& Tracks = L->Draw() ? L->Outputs() : R->Outputs();
+    int32_t MaxOffset = 0;
+    for (int K = 0; K < Tracks.Count(); ++K)
+        MaxOffset = std::max(MaxOffset, Tracks.GetOutput(K)->FCableOffset);
+    const TRect Box = DiagramPageBox();
+    const int PageIndex = Main().FirstPage() + Main().PageCount();
+    const TPageDrawAreas A = plan::CalcPageDrawAreas(
+        FReservedPageAreaSizes, L->DrawFacts(), R->DrawFacts(), MaxOffset,
+        std::abs(Box.Right - Box.Left), C, FormatPageRef(RunKvn(), PageIndex),
+        [this](const String& T) { RunErrorLog(T); });
+    FPageDrawAreaSizes = A.Sizes;
+    FCableLineOffset = A.CableLineOffset;
+}
+
+void TCableDiagram::CalcSymbolPositions()
+{
+    if (IsTerminated())
+        return;
+    const TConfigCable& C = CurrentConfig();
+    const std::vector<TSideSymbol> FromSymbols = FSideFrom->SideSymbols();
+    const std::vector<TSideSymbol> ToSymbols = FSideTo->SideSymbols();
+    TPlaceSide From{&FSideFrom->Outputs(), &FromSymbols, FSideFrom->Draw(),
+                    std::vector<int32_t>(FromSymbols.size(), INT_MIN)};
+    TPlaceSide To{&FSideTo->Outputs(), &ToSymbols, FSideTo->Draw(),
+                  std::vector<int32_t>(ToSymbols.size(), INT_MIN)};
+    CalcSymbolPositionsY(From, To, RunRelPagebox(), C);
+    for (const auto& [Side, Place] : {std::pair{FSideFrom.get(), &From}, {FSideTo.get(), &To}})
+        for (int I = 0; I < Side->Symbols.Count() && I < int(Place->AbsPosY.size()); ++I)
+            Side->Symbol(I).AbsPosY = Place->AbsPosY[size_t(I)];
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    const auto [XL, XR] =
+        SymbolColumnsX(DiagramPageBox(), FPageDrawAreaSizes, L->SymbolsWidth, R->SymbolsWidth);
+    for (const auto& [Side, X] : {std::pair{L, XL}, {R, XR}}) {
+        const std::vector<int32_t> Xs = PlaceSymbolsX(Side->SideSymbols(), X, Side->IsLeftSide());
+        for (int I = 0; I < Side->Symbols.Count() && I < int(Xs.size()); ++I)
+            Side->Symbol(I).AbsPosX = Xs[size_t(I)];
+    }
+}
+
+void TCableDiagram::Show()
+{
+    const TConfigCable& C = CurrentConfig();
+    Progress(Format(GetToolString(TextGeneratesPages), {PageCount()}));
+    for (int I = 0; I < PageCount(); ++I) {
+        if (IsTerminated())
+            return;
+        AddPage(FirstPage() + I, C.PageHeader1, C.PageHeader2);
+        Page(I).DrawPage(FirstPage() + I);
+    }
+}
+
+void TCableDiagram::DrawPage(int APage)
+{
+    const TConfigCable& C = CurrentConfig();
+    TKvn& K = RunKvn();
+    K.SetPageTitle(APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram()));
+    TRect R = DiagramPageBox();
+    const TSidePageAreaSizes& L = FPageDrawAreaSizes.Left;
+    const TSidePageAreaSizes& Rt = FPageDrawAreaSizes.Right;
+    R.Left += L.TextColumn;
+    R.Right -= Rt.TextColumn;
+    int32_t XL = CeilToSnap(R.Left + L.Symbols + L.AroundLines + L.Wires);
+    int32_t XR = FloorToSnap(R.Right - Rt.Symbols - Rt.AroundLines - Rt.Wires);
+    if (!GetLeftSide()->Draw())
+        XL = R.Left;
+    if (!GetRightSide()->Draw())
+        XR = R.Right;
+    K.SetElectricalLines(false);
+    TShowCableInfoList Screens;
+    DrawSide(*GetLeftSide(), XL, APage, Screens);
+    DrawSide(*GetRightSide(), XR, APage, Screens);
+    DrawCables(XL, XR, APage, Screens);
+    K.CreateJoins(APage);
+    K.JoinParkedLines(APage);
+    K.SetElectricalLines(true);
+    if (C.SetPageRefDes) {
+        const TRefDes& D = FPageRefDes;
+        K.TKvnOle::SetReferenceID(APage, 0, D.Func, D.Loc, D.CName, D.SubName);
+    }
+}
+
+void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens)
+{
+    const TConfigCable& C = CurrentConfig();
+    TKvn& K = RunKvn();
+    // The symbols go onto the page (or away) in one run, their lines in one more.
+    std::vector<TPlanCallSpec> Moves;
+    for (int I = 0; I < ASide.Symbols.Count(); ++I) {
+        TSymbolC& S = ASide.Symbol(I);
+        if (S.Handle == 0 || !S.KvnSymbol())
+            continue;
+        if (!ASide.Draw()) {
+            K.RemoveSymbol(0, S.Handle);
+            continue;
+        }
+        const TPoint P = PagePoint(S.AbsPosX, S.AbsPosY, C.TopToBottom);
+        Moves.push_back({"MoveSymbol", {S.KvnSymbol()->Page(), S.Handle, APage, P.X, P.Y, 0, 1}});
+        S.KvnSymbol()->SetPage(APage);
+    }
+    RunHostCalls(K, Moves);
+    if (!ASide.Draw())
+        return;
+    std::vector<TPageLineSpec> Lines;
+    for (int I = 0; I < ASide.Symbols.Count(); ++I) {
+        if (IsTerminated())
+            return;
+        TSymbolC& S = ASide.Symbol(I);
+        if (S.Handle != 0 && S.KvnSymbol() && BecomesPlainSymbol(*S.KvnSymbol()))
+            MakePlainSymbol(K, *S.KvnSymbol());
+        DrawSymbolOutputs(ASide, I, AX, AScreens, Lines);
+    }
+    K.SetLineOptions(0, 0, LineWidthNormal);
+    if (!Lines.empty())
+        CreatePageLines(K, APage, Lines);
+    if (C.AllowTextManipulation)
+        ASide.PlaceSymbolTexts(DiagramPageBox(), ASide.IsLeftSide()
+                                                     ? FReservedPageAreaSizes.Left.TextColumn
+                                                     : FReservedPageAreaSizes.Right.TextColumn);
+    PlaceWireTexts(ASide, AX, APage);
+}
+
+void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX,
+                                      TShowCableInfoList& AScreens,
+                                      std::vector<TPageLineSpec>& ALines)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TCableOutputList& Outputs = ASide.Outputs();
+    NumberAroundLines(Outputs, ASymbol, C);
+    TSymbolC& S = ASide.Symbol(ASymbol);
+    TKvnSymbol* Plan = S.KvnSymbol();
+    const std::vector<TSideSymbol> Facts = ASide.SideSymbols();
+    const TSideSymbol& F = Facts[size_t(ASymbol)];
+    for (int N = 0; N < Outputs.Count(); ++N) {
+        TCableOutput& O = *Outputs.GetOutput(N);
+        if (O.CableHandle == 0 || O.SymbolIndex != ASymbol)
+            continue;
+        const int32_t Off =
+            (ASide.IsLeftSide() ? 1 : -1) * FCableLineOffset * std::max(O.FCableOffset, 0);
+        // The pin along and across the column.
+        TPoint Pin{S.AbsPosX, S.AbsPosY};
+        if (S.Handle != 0 && Plan && O.PinNo != -1 && O.PinNo < Plan->ConnectionsPoints().Count()) {
+            if (!Plan->ConnectionsPoints()[O.PinNo].PosCalced())
+                Plan->CalcLineDirs();
+            const TPoint3D& Rel = Plan->ConnectionsPoints()[O.PinNo].Pos();
+            Pin = Ttb ? TPoint{S.AbsPosX + Rel.X, S.AbsPosY + Rel.Y}
+                      : TPoint{S.AbsPosX + Rel.Y, S.AbsPosY + Rel.X};
+        }
+        if (O.IsScreen) {
+            if (S.Handle == 0) {
+                O.FVertLineIntersectY = 0;
+                continue;
+            }
+            const TPoint PagePin = PagePoint(Pin.X, Pin.Y, Ttb);
+            if (AScreens.HandleExists(O.CableHandle))
+                AScreens.Replace(O.CableHandle, PagePin);
+            else
+                AScreens.Add(O.CableHandle, PagePin);
+            O.FVertLineIntersectY = Pin.Y;
+            continue;
+        }
+        const TLineStart Start{Pin, AX, Off, O.FCableWireOffset, Ttb};
+        TCableLine Line;
+        switch (O.SymbolLineDirection) {
+        case TLineDirection::ldDirect:
+            Line = DirectLine(Start, C.Snap);
+            break;
+        case TLineDirection::ldUp:
+            Line = UpLine(Start, F.BoxTop + S.AbsPosY, O.SymbolUpperOffset, C);
+            break;
+        case TLineDirection::ldDown:
+            Line = DownLine(Start, F.BoxBottom + S.AbsPosY, O.SymbolLowerOffset, C);
+            break;
+        case TLineDirection::ldAroundUp:
+        case TLineDirection::ldAroundDown: {
+            const TRect Box = DiagramPageBox();
+            const TSidePageAreaSizes& A =
+                ASide.IsLeftSide() ? FPageDrawAreaSizes.Left : FPageDrawAreaSizes.Right;
+            const int32_t Centre =
+                ASide.IsLeftSide()
+                    ? Box.Left + A.TextColumn + A.AroundLines + ASide.SymbolsWidth / 2
+                    : Box.Right - A.TextColumn - A.AroundLines - ASide.SymbolsWidth / 2;
+            const TAroundSymbol Around{F.BoxBottom + S.AbsPosY, F.NormalHeightInSnap, Centre,
+                                       ASide.SymbolsWidth};
+            Line =
+                AroundLine(Start, Outputs, ASymbol, Around, O.AroundLineOffset, O.AroundLineOffsetX,
+                           O.SymbolLineDirection == TLineDirection::ldAroundDown, C);
+            break;
+        }
+        case TLineDirection::ldNotSet:
+            continue;
+        }
+        O.FVertLineIntersectY = Line.MeetsCableAt;
+        ALines.push_back({PageLayer, To3D(Line.Points)});
+    }
+}
+
+void TCableDiagram::PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage)
+{
+    const TConfigCable& C = CurrentConfig();
+    TKvn& K = RunKvn();
+    const int32_t Wires =
+        ASide.IsLeftSide() ? FPageDrawAreaSizes.Left.Wires : FPageDrawAreaSizes.Right.Wires;
+    const int Angle = C.TopToBottom ? 0 : 900;
+    // Names and number symbols are placed in one run, then styled, named and turned in more.
+    std::vector<QVariantList> Names, Numbers;
+    std::vector<int> Alignments;
+    std::vector<String> WireNos;
+    for (const TWireTextPlace& P :
+         WireTextPlaces(ASide.Outputs(), AX, ASide.IsLeftSide(), FCableLineOffset, Wires, C)) {
+        const TCableOutput& O = *ASide.Outputs().GetOutput(P.Output);
+        if (P.HasNo) {
+            Numbers.push_back({O.WireNoFilename, APage, P.No.X, P.No.Y, 0, 1});
+            WireNos.push_back(O.WireNo);
+        }
+        if (P.HasName) {
+            Names.push_back(
+                C.TopToBottom
+                    ? QVariantList{O.CableWireName, APage, P.Name.X, P.Name.Y + 1000, 0, 1}
+                    : QVariantList{O.CableWireName, APage, P.Name.X - 1000, P.Name.Y, 0, 1});
+            Alignments.push_back(P.Alignment);
+        }
+    }
+    const auto Placed = [](const std::vector<QVariantList>& AOut) {
+        std::vector<int32_t> Handles;
+        for (const QVariantList& O : AOut)
+            Handles.push_back(O.value(O.size() - 1).toInt());
+        return Handles;
+    };
+    const std::vector<int32_t> Texts =
+        Placed(RunCalls(K, "PlaceText", Names, [&K](const QVariantList& A) {
+            return QVariantList{K.PlaceText(A[0].toString(), A[1].toInt(), A[2].toInt(),
+                                            A[3].toInt(), A[4].toInt(), A[5].toInt())};
+        }));
+    std::vector<QVariantList> Styles;
+    for (size_t N = 0; N < Texts.size(); ++N)
+        if (Texts[N] != 0)
+            Styles.push_back({APage, Texts[N], 0, 1800, Alignments[N], 0, 0, 0, 1, Angle});
+    RunCalls(K, "SetTextData", Styles, [&K](const QVariantList& A) {
+        K.SetTextData(A[0].toInt(), A[1].toInt(), A[2].toInt(), A[3].toInt(), A[4].toInt(),
+                      A[5].toInt(), A[6].toInt(), A[7].toInt(), A[8].toInt(), A[9].toInt());
+        return QVariantList();
+    });
+    const std::vector<int32_t> Symbols =
+        Placed(RunCalls(K, "PlaceSymbol", Numbers, [&K](const QVariantList& A) {
+            return QVariantList{K.PlaceSymbol(A[0].toString(), A[1].toInt(), A[2].toInt(),
+                                              A[3].toInt(), A[4].toInt(), A[5].toInt())};
+        }));
+    std::vector<QVariantList> Named, Turned;
+    for (size_t N = 0; N < Symbols.size(); ++N) {
+        if (Symbols[N] == 0)
+            continue;
+        Named.push_back({APage, Symbols[N], WireNos[N], String(), String(), String()});
+        if (!C.TopToBottom)
+            Turned.push_back({APage, Symbols[N], 900});
+    }
+    RunCalls(K, "SetSymbolText", Named, [&K](const QVariantList& A) {
+        K.SetSymbolText(A[0].toInt(), A[1].toInt(), A[2].toString(), A[3].toString(),
+                        A[4].toString(), A[5].toString());
+        return QVariantList();
+    });
+    RunCalls(K, "RotateSymbol", Turned, [&K](const QVariantList& A) {
+        K.RotateSymbol(A[0].toInt(), A[1].toInt(), A[2].toInt());
+        return QVariantList();
+    });
+}
+
+void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    if (FSideFrom->Outputs().Count() == 0)
+        return;
+    const TDrawnColumns Drawn{L->Draw(), R->Draw()};
+    const TCableRuns Runs = CalcCableRuns(L->Outputs(), R->Outputs(), Drawn, FCableLineOffset);
+    for (const THorCableLine& H : Runs.Lines) {
+        if (L->Outputs().GetOutput(H.Output)->CableHandle == 0)
+            continue;
+        K.SetLineOptions(0, C.HorCablelineDotted ? 1 : 0, C.Cbl_LineWidthHorCableLines);
+        const TPoint A = PagePoint(AXL + H.OffL, H.Mid, Ttb);
+        const TPoint B = PagePoint(AXR - H.OffR, H.Mid, Ttb);
+        K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
+    }
+    const int32_t XI = CableInfoX(AXL, AXR, Drawn);
+    std::vector<TCableInfoPlace> Infos;
+    for (const auto& [Mid, Output] : Runs.Infos) {
+        const TCableOutput& O = *L->Outputs().GetOutput(Output);
+        if (O.CableHandle == 0)
+            continue;
+        const TPoint P = PagePoint(XI, Mid, Ttb);
+        Infos.push_back({&O, P.X, P.Y});
+    }
+    PlaceCableInfoSymbols(APage, Infos, AScreens);
+    DrawVerticalCableLines(AXL, AXR, APage, Runs.Centres);
+    K.SetLineOptions(0, 0, LineWidthNormal);
+}
+
+void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
+                                          TShowCableInfoList& AScreens)
+{
+    if (AInfos.empty())
+        return;
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    TKvn& K = RunKvn();
+    // Each step is one run over the page's information symbols.
+    std::vector<TPlanCallSpec> Calls;
+    const auto Run = [&K, &Calls] {
+        std::vector<QVariantList> Out = RunInfoCalls(K, Calls);
+        Calls.clear();
+        return Out;
+    };
+    for (TCableInfoPlace& I : AInfos) {
+        I.File = I.Output->CableFilename;
+        if (const String Subst = Main().SubstituteSymbol(I.File, I.Output->CableInfo->FullName());
+            !Subst.isEmpty())
+            I.File = Subst;
+        Calls.push_back({"PlaceSymbol", {I.File, APage, I.X, I.Y, 0, 1}});
+    }
+    std::vector<QVariantList> Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        TCableInfoPlace& I = AInfos[N];
+        I.Handle = I.File.isEmpty() ? 0 : Out[N].value(0).toInt();
+        if (I.Handle != 0)
+            continue;
+        RunErrorLog(QStringLiteral("Cannot place cablesymbol ") + I.File +
+                    QStringLiteral(". Using KABEL1.SYM instead"));
+        I.Handle = K.PlaceSymbol(FindProjectSymbolFile(K, QStringLiteral("KABEL1")), APage, I.X,
+                                 I.Y, 0, 1);
+        if (I.Handle == 0)
+            throw Exception(Format(GetToolString(TextUnableToPlace), {I.File}));
+    }
+    bool D = C.FromSideOnTopOrLeft;
+    if (IsTermDiagram() && C.ExtInt == eiInternal)
+        D = !D;
+    const bool DownRight = D != !Ttb;
+    std::vector<size_t> WireCalls;
+    for (const TCableInfoPlace& I : AInfos) {
+        const TCableInfo& Info = *I.Output->CableInfo;
+        const TRefDes& R = Info.RefDes;
+        const int32_t H = I.Handle;
+        if (Ttb)
+            Calls.push_back({"RotateSymbol", {APage, H, 2700}});
+        Calls.push_back(
+            {"SetSymbolText",
+             {APage, H, R.GetDisplayText(), Info.TypeText, Info.ArticleText, Info.FunctionText}});
+        Calls.push_back({"SetReferenceID", {APage, H, R.Func, R.Loc, R.CName, R.SubName}});
+        Calls.push_back({"SetSymbolQuantity", {-1, H, Info.Quantity}});
+        const std::pair<const char*, bool> Shown[] = {{"SetSymbolNameData", V.CableName},
+                                                      {"SetSymbolFunctionData", V.CableFunction},
+                                                      {"SetSymbolArticleData", V.CableArticle},
+                                                      {"SetSymbolTypeTextData", V.CableType}};
+        for (const auto& [Member, Visible] : Shown)
+            Calls.push_back({Member, {APage, H, -1, -1, -1, -1, -1, -1, Visible ? 1 : 0, -1}});
+        WireCalls.push_back(Calls.size());
+        Calls.push_back(
+            {"PlaceCableWire",
+             Ttb ? QVariantList{APage, H, DownRight, I.X, I.Y - C.CablespaceRefToWire, 0}
+                 : QVariantList{APage, H, DownRight, I.X + C.CablespaceRefToWire, I.Y, 0}});
+    }
+    Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        TCableInfoPlace& I = AInfos[N];
+        I.Wire = Out.at(WireCalls[N]).value(0).toInt();
+        const TCableOutput& O = *I.Output;
+        Calls.push_back({"SetSymbolConnectionText",
+                         {APage, I.Handle, I.Wire, O.CableWiresStr, O.CableWireFunc,
+                          O.CableWireLabel, O.CableWireDesc}});
+        Calls.push_back({"GetSymbolConnectionPosRel", {APage, I.Handle, I.Wire}});
+        Calls.push_back({"SetSymbolConnTextsVisible", {APage, I.Handle, 1, 0}});
+    }
+    Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        const TCableInfoPlace& I = AInfos[N];
+        const QVariantList& Pos = Out[N * 3 + 1];
+        // The new wire connection onto the run's line.
+        Calls.push_back({"MoveSymbol",
+                         {APage, I.Handle, APage, I.X - Pos.value(0).toInt(),
+                          I.Y - Pos.value(1).toInt(), 0, 1}});
+    }
+    Run();
+    PlaceCableInfoTexts(APage, AInfos);
+    for (const TCableInfoPlace& I : AInfos)
+        if (AScreens.HandleExists(I.Output->CableHandle))
+            DrawScreenLine(APage, I.Handle,
+                           AScreens.GetScreenConnectedSymbolPinPos(I.Output->CableHandle));
+    for (const TCableInfoPlace& I : AInfos)
+        Calls.push_back({"ConnectSymbol", {APage, I.Handle}});
+    Run();
+}
+
+void TCableDiagram::DrawScreenLine(int APage, int32_t AHandle, const TPoint& APin)
+{
+    const bool Ttb = CurrentConfig().TopToBottom;
+    TKvn& K = RunKvn();
+    const int32_t Screen = K.PlaceCableScreen(APage, AHandle);
+    if (Screen == -1)
+        return;
+    K.SetSymbolConnPinNameData(APage, AHandle, Screen, -1, -1, -1, -1, -1, -1, 0, -1);
+    int32_t Sx = 0, Sy = 0, Sz = 0, Px = 0, Py = 0, Pz = 0, Layer = 0;
+    K.GetSymbolConnectionPosRel(APage, AHandle, Screen, Sx, Sy, Sz);
+    K.GetSymbolPos(APage, AHandle, Px, Py, Pz, Layer);
+    const TPoint S{Sx + Px, Sy + Py};
+    K.SetLineOptions(0, 0, 0);
+    CreatePageLine(K, APage, PageLayer, {APin, Ttb ? TPoint{S.X, APin.Y} : TPoint{APin.X, S.Y}, S},
+                   0);
+}
+
+void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    TKvn& K = RunKvn();
+    std::vector<TPlanCallSpec> Calls;
+    const auto Run = [&K, &Calls] {
+        std::vector<QVariantList> Out = RunInfoCalls(K, Calls);
+        Calls.clear();
+        return Out;
+    };
+    for (const TCableInfoPlace& I : AInfos) {
+        Calls.push_back({"GetSymbolConnectionPosRel", {APage, I.Handle, 0}});
+        Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
+        Calls.push_back({"GetSymbolText", {APage, I.Handle}});
+    }
+    std::vector<QVariantList> Out = Run();
+    std::vector<int32_t> Handles;
+    for (const TCableInfoPlace& I : AInfos)
+        Handles.push_back(I.Handle);
+    SetRefDesOptions(K, APage, Handles, 0);
+    const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
+    const int32_t Rot = Ttb ? 0 : 900;
+    const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
+    const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        const int32_t H = AInfos[N].Handle;
+        const QVariantList& Conn = Out[N * 3];
+        const QVariantList& Pos = Out[N * 3 + 1];
+        const QVariantList& Text = Out[N * 3 + 2];
+        const int32_t Cx = Conn.value(0).toInt(), Cy = Conn.value(1).toInt();
+        const int32_t Sx = Pos.value(0).toInt(), Sy = Pos.value(1).toInt();
+        int32_t X = (Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500) + Sx;
+        int32_t Y = (Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500)) + Sy;
+        const String Name = Text.value(0).toString();
+        const String Type = WrapText(Text.value(1).toString(), Width);
+        const String Article = WrapText(Text.value(2).toString(), Width);
+        const String Function = WrapText(Text.value(3).toString(), Width);
+        Calls.push_back({"SetSymbolText", {APage, H, Name, Type, Article, Function}});
+        if (V.CableName && !Name.isEmpty()) {
+            Calls.push_back(
+                {"SetSymbolNameData", {APage, H, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot}});
+            const int Lines = LinesOf(Name);
+            if (Lines >= 2) {
+                const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
+                if (Ttb)
+                    Y += Shift;
+                else
+                    X -= Shift;
+            }
+            Calls.push_back({"SetSymbolNamePos", {APage, H, X, Y, 0}});
+        }
+        if (Ttb)
+            Y = Cy + Sy - 2500;
+        else
+            X = Cx + Sx + 2500;
+        const struct {
+            bool Shown;
+            const String& Text;
+            const char* Data;
+            const char* Pos;
+        } Texts[] = {{V.CableType, Type, "SetSymbolTypeTextData", "SetSymbolTypeTextPos"},
+                     {V.CableArticle, Article, "SetSymbolArticleData", "SetSymbolArticlePos"},
+                     {V.CableFunction, Function, "SetSymbolFunctionData", "SetSymbolFunctionPos"}};
+        for (const auto& T : Texts) {
+            if (!T.Shown || T.Text.isEmpty())
+                continue;
+            Calls.push_back({T.Data, {APage, H, -1, -1, 3, -1, -1, -1, 2, Rot}});
+            Calls.push_back({T.Pos, {APage, H, X, Y, 0}});
+            const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(T.Text)));
+            if (Ttb)
+                Y -= Shift;
+            else
+                X += Shift;
+        }
+    }
+    Run();
+    if (C.ToFromSides != tfBoth)
+        return;
+    // Centred on its place across the cable area, by its box as drawn now.
+    for (const TCableInfoPlace& I : AInfos) {
+        Calls.push_back({"GetSymbolBox", {APage, I.Handle, 0}});
+        Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
+    }
+    Out = Run();
+    for (size_t N = 0; N < AInfos.size(); ++N) {
+        const QVariantList& Box = Out[N * 2];
+        const QVariantList& Pos = Out[N * 2 + 1];
+        const int32_t W = Box.value(2).toInt() - Box.value(0).toInt();
+        const int32_t Hgt = Box.value(3).toInt() - Box.value(1).toInt();
+        const int32_t Px = Pos.value(0).toInt(), Py = Pos.value(1).toInt();
+        Calls.push_back({"MoveSymbol", Ttb ? QVariantList{APage, AInfos[N].Handle, APage,
+                                                          FloorToSnap(Px - W / 2), Py, 0, 1}
+                                           : QVariantList{APage, AInfos[N].Handle, APage, Px,
+                                                          FloorToSnap(Py + Hgt / 2), 0, 1}});
+    }
+    Run();
+}
+
+void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
+                                           const std::vector<int32_t>& ACentres)
+{
+    const TConfigCable& C = CurrentConfig();
+    const bool Ttb = C.TopToBottom;
+    TKvn& K = RunKvn();
+    K.SetLineOptions(0, 0, C.Cbl_LineWidthVerCableLines);
+    const TCableSide* L = GetLeftSide();
+    const TCableSide* R = GetRightSide();
+    const QStringList Names = GetCableNames(FSideFrom->Outputs());
+    for (int I = 0; I < Names.size(); ++I) {
+        if (Names[I].isEmpty())
+            continue;
+        if (I >= int(ACentres.size()))
+            break;
+        int32_t MinL = 999999, MaxL = 0, MinR = 999999, MaxR = 0, Off = 0;
+        const auto Take = [&](const TCableOutputList& AOutputs, int32_t& AMin, int32_t& AMax,
+                              bool ALeft) {
+            for (int N = 0; N < AOutputs.Count(); ++N) {
+                const TCableOutput& O = *AOutputs.GetOutput(N);
+                if (O.IsScreen || O.CableText().compare(Names[I], Qt::CaseInsensitive) != 0)
+                    continue;
+                AMin = std::min(AMin, O.FVertLineIntersectY);
+                AMax = std::max(AMax, O.FVertLineIntersectY);
+                if (ALeft)
+                    Off = O.FCableOffset * FCableLineOffset;
+            }
+            AMin = std::min(AMin, ACentres[size_t(I)]);
+            AMax = std::max(AMax, ACentres[size_t(I)]);
+            if (AMin == 0)
+                AMin = AMax;
+            AMin -= C.ExtensionToVerCableLine;
+            AMax += C.ExtensionToVerCableLine;
+        };
+        Take(R->Outputs(), MinR, MaxR, false);
+        Take(L->Outputs(), MinL, MaxL, true);
+        const auto Vertical = [&](int32_t AXc, int32_t AMin, int32_t AMax) {
+            const TPoint A = PagePoint(AXc, AMin, Ttb), B = PagePoint(AXc, AMax, Ttb);
+            K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
+        };
+        if (L->Draw() && MinL != MaxL)
+            Vertical(AXL + Off, MinL, MaxL);
+        if (R->Draw() && MinR != MaxR)
+            Vertical(AXR - Off, MinR, MaxR);
+    }
+}
+
+void RegisterCableDiagram()
+{
+    RegisterDiagramClass(TDiagramClass::CableDiagram,
+                         [](TCommonConfig* C, bool U, bool M, const TUpdateData& D) {
+                             return std::make_unique<TCableDiagram>(C, U, M, D);
+                         });
+}
+
+} // namespace plan

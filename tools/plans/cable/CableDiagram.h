@@ -1,0 +1,125 @@
+#pragma once
+// The cable plan's generation: the main diagram asks the program for the wires, builds both
+// sides, cuts the outputs into pages, and draws one page diagram per page. The same diagram
+// draws a terminal plan in cable notation.
+
+#include "CablePageAreas.h"
+#include "CablePlanClasses.h"
+#include "CableSide.h"
+
+#include "tools/plans/core/PlanConfigTC.h"
+#include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/plans/core/PlanRoutines.h"
+
+#include "plugins/base/RefDes.h"
+
+#include <memory>
+#include <vector>
+
+namespace plan {
+
+class TShowCableInfoList;
+
+class TCableDiagram : public TCommonDiagramTC {
+public:
+    TCableDiagram(TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate,
+                  const TUpdateData& AUpdateData);
+    ~TCableDiagram() override;
+
+    String GetCaption() override;
+    void SetConfig(TCommonConfig* AConfig) override;
+    void ExecuteRequestData() override;
+    void ExecuteCalculation() override;
+    bool IsCableDiagram() const override;
+    bool IsTermDiagram() const override;
+    void TransferSymbols(int ASrcProject, int ADestProject) override;
+    void RemoveAllKvnSymbols() override {}
+    void CheckConfigOk() override;
+    void Show() override;
+    void CreateTermFigureFixed() override;
+
+    // The main diagram of a page diagram, or this one.
+    TCableDiagram& Main() { return FCableDiagramMain ? *FCableDiagramMain : *this; }
+    const TCableDiagram& Main() const { return FCableDiagramMain ? *FCableDiagramMain : *this; }
+    bool IsMain() const { return !FCableDiagramMain; }
+    TCableDiagram* MainCableDiagram() const { return FCableDiagramMain; }
+    bool IsTerminated() const;
+    // The silent stop (EAbort) once the generation was stopped.
+    void CheckAborted() const;
+
+    TCableSide* GetSide(bool AFrom) const { return AFrom ? FSideFrom.get() : FSideTo.get(); }
+    TCableSide* GetLeftSide() const;
+    TCableSide* GetRightSide() const;
+    TKvnCablewireList* Cablewires() const { return FKvnCablewireList.get(); }
+    // Takes the wires (a page diagram's list holds the main list's).
+    void SetCablewires(std::unique_ptr<TKvnCablewireList> AList);
+    const TPageAreaSizes& ReservedPageAreaSizes() const { return FReservedPageAreaSizes; }
+    const TPageAreaSizes& PageDrawAreaSizes() const { return FPageDrawAreaSizes; }
+    const TRefDes& PageRefDes() const { return FPageRefDes; }
+    int PageCount() const { return int(FCableDiagramPages.size()); }
+    TCableDiagram& Page(int AIndex) const { return *FCableDiagramPages.at(size_t(AIndex)); }
+
+    // The run's facade, host, page box and projects: the main diagram's.
+    TKvn& RunKvn() const;
+    TPlanHost& RunHost() const;
+    const TRect& RunRelPagebox() const;
+    int RunDiagramsProject() const;
+    int RunOrigProject() const;
+    void RunProgress(const String& AText);
+    void RunErrorLog(const String& AText);
+
+    // The diagram's steps, as the generation runs them.
+    void CalculateSides(bool AIsMain);
+    void ReservePageAreas(bool AIsMain);
+    void CalcPages();
+    TRect DiagramPageBox() const;
+    // The usable area of a side's symbols: its reserved width, the page's height.
+    void GetPageSymbolArea(bool AForLeft, int32_t& AWidth, int32_t& AHeight) const;
+    void DrawPage(int APage);
+
+private:
+    void CreatePageDiagram(int AStart, int AEnd);
+    void CalcPageRefDes();
+    void CalcPageDrawAreas();
+    void CalcSymbolPositions();
+    int32_t CalcCableTextWidth(int32_t& AMin);
+    void DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens);
+    void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX, TShowCableInfoList& AScreens,
+                           std::vector<TPageLineSpec>& ALines);
+    void PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage);
+    void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
+    // A page's information symbols, each at its place, handle and wire connection when made.
+    struct TCableInfoPlace {
+        const TCableOutput* Output = nullptr;
+        int32_t X = 0, Y = 0;
+        String File;
+        int32_t Handle = 0, Wire = -1;
+    };
+    void PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
+                               TShowCableInfoList& AScreens);
+    void PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos);
+    void DrawScreenLine(int APage, int32_t AHandle, const TPoint& APin);
+    void DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
+                                const std::vector<int32_t>& ACentres);
+    void ShowDebugGrid(const String& ACaption);
+
+    TCableDiagram* FCableDiagramMain = nullptr;
+    std::vector<std::unique_ptr<TCableDiagram>> FCableDiagramPages;
+    TPageAreaSizes FReservedPageAreaSizes;
+    TRefDes FPageRefDes;
+    std::unique_ptr<TKvnCablewireList> FKvnCablewireList;
+    std::unique_ptr<TCableSide> FSideFrom, FSideTo;
+    TPageAreaSizes FPageDrawAreaSizes;
+    int32_t FCableLineOffset = 0;
+    // The configuration made from a terminal plan's.
+    std::unique_ptr<TConfigCable> FOwnConfig;
+    // A page diagram's copy of the main diagram's page box.
+    TRect FPageBox{0, 0, 0, 0};
+    bool FHasPageBox = false;
+};
+
+// The cable diagram as the generation of the cable plan and of the terminal plan in cable
+// notation.
+void RegisterCableDiagram();
+
+} // namespace plan

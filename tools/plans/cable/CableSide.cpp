@@ -1,0 +1,897 @@
+#include "CableSide.h"
+
+#include "CableDiagram.h"
+
+#include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
+#include "tools/plans/core/PlanSymbols.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plan {
+
+namespace {
+
+constexpr int TextTerminal = 15036;
+constexpr int TextCable = 51092;
+constexpr int TextPlacement = 51085;
+constexpr int TextUnableToPlace = 20080;
+constexpr int32_t OpenEndHalf = 5000;
+
+bool IsUserSymbolToSwap(const String& AFile)
+{
+    return QFileInfo(AFile).completeBaseName().compare(QStringLiteral("03-02-03"),
+                                                       Qt::CaseInsensitive) == 0;
+}
+
+// A terminal's outer (AFlag 2) or inner (AFlag 4) pin by its I/O status byte: kind in the low
+// half, class in the high half.
+bool IOStatusInFilter(int32_t AStatus, int AFlag)
+{
+    const int Kind = AStatus & 0x0F, Class = (AStatus >> 4) & 0x0F;
+    if (Kind != 2 && Kind != 4)
+        return false;
+    return AFlag == 2 ? (Class == 1 || Class == 3 || Class == 4)
+                      : (Class == 2 || Class == 5 || Class == 6);
+}
+
+// The new plan symbols wait at the origin of their page, each on its layer: there the boxes and
+// text places the program gives relative to the page are the same as relative to the symbol.
+void MoveToOrigin(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+{
+    std::vector<TPlanCallSpec> Reads;
+    for (int32_t H : AHandles)
+        Reads.push_back({"GetSymbolPos", {0, H}});
+    const std::vector<QVariantList> Pos = RunHostCalls(AKvn, Reads);
+    std::vector<TPlanCallSpec> Moves;
+    for (size_t K = 0; K < AHandles.size(); ++K)
+        Moves.push_back({"MoveSymbol", {0, AHandles[K], 0, 0, 0, 0, Pos[K].value(3).toInt()}});
+    RunHostCalls(AKvn, Moves);
+}
+
+} // namespace
+
+const String& TSymbolC::PlanName() const
+{
+    if (!FPlanName)
+        FPlanName = KvnSymbol() ? KvnSymbol()->Name() : String();
+    return *FPlanName;
+}
+
+TRotationScaleCalcList& RotationScaleCache()
+{
+    static TRotationScaleCalcList Cache;
+    return Cache;
+}
+
+TCableSide::TCableSide(TCableDiagram& ADiagram, bool AIsFromSide)
+    : TCommonDiagramTCSide(ADiagram, false), FCable(ADiagram), FIsFromSide(AIsFromSide)
+{
+    const TConfigCable& C = Config();
+    FIsLeftSide = C.FromSideOnTopOrLeft ? AIsFromSide : !AIsFromSide;
+    IsTermRight = FIsLeftSide;
+    FDraw = AIsFromSide ? (C.ToFromSides == tfFrom || C.ToFromSides == tfBoth)
+                        : (C.ToFromSides == tfTo || C.ToFromSides == tfBoth);
+    if (!Terminated())
+        MakeSymbolList(ADiagram.IsMain());
+    if (!Terminated())
+        MakeOutputList();
+}
+
+TCableSide::~TCableSide() = default;
+
+const TConfigCable& TCableSide::Config() const
+{
+    return TCableUIC::GetConfig();
+}
+
+TSymbolC* TCableSide::GetSymbolOnOutput(int AOutput) const
+{
+    if (AOutput < 0 || AOutput >= Outputs().Count())
+        return nullptr;
+    const int S = Outputs().GetOutput(AOutput)->SymbolIndex;
+    return S >= 0 && S < Symbols.Count() ? &Symbol(S) : nullptr;
+}
+
+TSymbolC* TCableSide::PickMainSymbol(int32_t AOrigHandle, int32_t AUniqueIndex)
+{
+    for (int I = Symbols.Count() - 1; I >= 0; --I) {
+        TSymbolC& S = Symbol(I);
+        if (S.OrigHandle != AOrigHandle || S.UniqueSymbolIndex != AUniqueIndex)
+            continue;
+        if (S.FPicked)
+            return nullptr;
+        S.FPicked = true;
+        return &S;
+    }
+    return nullptr;
+}
+
+void TCableSide::MakeSymbolList(bool AMainDiagram)
+{
+    const TConfigCable& C = Config();
+    if (DebugSwitches().ShowProcedures)
+        FCable.RunErrorLog(FIsFromSide ? QStringLiteral("From.MakeSymbolList")
+                                       : QStringLiteral("To.MakeSymbolList"));
+    const TKvnCablewireList& Wires = *FCable.Cablewires();
+    const bool OnceOnly = C.SymbolTextsVisible.ShowTermNameOnceOnly;
+    // The new plan symbols, read in one go once all are made. Each is read itself, the user's
+    // terminal symbol too: the run's fixed terminal figure was measured where the driver placed
+    // it, so its box lies away from the symbol.
+    std::vector<TSymbolC*> Read;
+    // The plain copies of the project's symbols, made in one run after the loop.
+    std::vector<TPendingCopy> Copies;
+    for (int I = 0; I < Wires.Count() && !Terminated(); ++I) {
+        const TKvnCablewire& W = *Wires.GetItem(I);
+        const TKvnCableEnd& E = W.CableEnd(FIsFromSide);
+        if (AMainDiagram && I % 10 == 0) {
+            const bool Term = FCable.IsTermDiagram();
+            const String Name =
+                Term ? (W.FromSide.SymbolIsTerm ? W.FromSide : W.ToSide).NameText() : W.CableName();
+            FCable.RunProgress(GetToolString(Term ? TextTerminal : TextCable) + u' ' + Name);
+        }
+        TSymbolC* Found = nullptr;
+        if (E.SymbolHandle != 0) {
+            for (int S = 0; S < Symbols.Count() && !Found; ++S)
+                if (Symbol(S).UniqueSymbolIndex == E.UniqueSymbolIndex)
+                    Found = &Symbol(S);
+        }
+        if (!Found) {
+            const bool Special =
+                E.SymbolIsTerm && OnceOnly &&
+                (I == 0 || E.NameText() != Wires.GetItem(I - 1)->CableEnd(FIsFromSide).NameText());
+            if (!AMainDiagram && !Special) {
+                TCableSide* MainSide = FCable.Main().GetSide(FIsFromSide);
+                if (MainSide)
+                    Found = MainSide->PickMainSymbol(E.SymbolHandle, E.UniqueSymbolIndex);
+            }
+            if (!Found) {
+                auto New = std::make_unique<TSymbolC>(C.TopToBottom);
+                New->ID = E.NameText();
+                New->UniqueSymbolIndex = E.UniqueSymbolIndex;
+                New->OrigHandle = E.SymbolHandle;
+                New->SpecialSymbol = false;
+                New->Handle = 0;
+                New->AbsPosY = New->AbsPosX = New->InlineTerm = New->JustBelowTerm = -1;
+                if (New->OrigHandle != 0) {
+                    New->Handle = CreatePlanSymbol(*New, W, E, Copies);
+                    New->SpecialSymbol = Special;
+                    if (Special || (E.SymbolIsTerm && OnceOnly))
+                        New->CreateSizeDataSpecial().Clear();
+                    if (New->Handle != 0)
+                        Read.push_back(New.get());
+                }
+                Found = New.get();
+                FMade.push_back(std::move(New));
+            }
+            Symbols.Add(static_cast<TSymbol*>(Found));
+        }
+        if (!Found->FConnectedCables.contains(W.CableName()))
+            Found->FConnectedCables << W.CableName();
+    }
+    MakeCopies(Copies, Read);
+    std::vector<int32_t> Handles;
+    for (const TSymbolC* S : Read)
+        Handles.push_back(S->Handle);
+    MoveToOrigin(FCable.RunKvn(), Handles);
+    TPlanHost& Host = FCable.RunHost();
+    Host.PrefetchSymbols(Handles);
+    for (TSymbolC* S : Read) {
+        if (Terminated())
+            return;
+        S->SetKvnSymbol(CreateKvnSymbol(Host, 0, S->Handle));
+    }
+}
+
+void TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead)
+{
+    TKvn& K = FCable.RunKvn();
+    const int From = FCable.RunOrigProject(), To = FCable.RunDiagramsProject();
+    std::vector<int32_t> Sources;
+    for (const TPendingCopy& P : ACopies)
+        Sources.push_back(P.End->SymbolHandle);
+    // At the page origin, where the new symbols wait anyway.
+    const std::vector<QVariantList> Out = K.BulkCalls(
+        int(Sources.size()), [](int) { return "CopySymbol"; },
+        [&](int N) { return QVariantList{From, To, -1, 0, Sources[size_t(N)], 0, 0, 0, 1}; },
+        [&](int N) {
+            return QVariantList{
+                K.TKvnOle::CopySymbol(From, To, -1, 0, Sources[size_t(N)], 0, 0, 0, 1)};
+        });
+    for (size_t N = 0; N < ACopies.size(); ++N) {
+        const TPendingCopy& P = ACopies[N];
+        P.Symbol->Handle = Out[N].value(Out[N].size() - 1).toInt();
+        if (P.Symbol->Handle == 0)
+            throw ETools(
+                Format(QStringLiteral("Unable to copy symbol %s"), {P.End->SymbolFilename}));
+        if (P.Wire->OneLineWireIndex != -1)
+            TransferCableEndData(P.Symbol->Handle, *P.End);
+        ARead.push_back(P.Symbol);
+    }
+}
+
+int32_t TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
+                                     const TKvnCableEnd& AEnd, std::vector<TPendingCopy>& ACopies)
+{
+    const TConfigCable& C = Config();
+    TKvn& K = FCable.RunKvn();
+    int32_t Handle = 0;
+    String Created;
+    if (AEnd.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol) {
+        Handle = PlaceUserDefTermSymbol();
+        Created = C.TerminalSymbolfile;
+    } else if (AEnd.SymbolIsPowerrail) {
+        Created = QStringLiteral("p_busbar");
+        Handle = K.CreateSymbol(FindProjectSymbolFile(K, Created));
+    } else {
+        String File = AEnd.SymbolFilename;
+        if (AEnd.SymbolHandle == AEnd.SignalSymbolHandle) {
+            Handle = K.CreateSymbol(File);
+            Created = File;
+        } else if (const String Subst = FCable.Main().SubstituteSymbol(File, AEnd.NameText());
+                   !Subst.isEmpty()) {
+            ASymbol.IsGenericSymbol = true;
+            File = Subst;
+            Handle = K.CreateSymbol(File);
+            Created = File;
+        } else {
+            ACopies.push_back({&ASymbol, &AWire, &AEnd});
+            return 0;
+        }
+        if (Handle == 0)
+            throw ETools(Format(QStringLiteral("Unable to copy symbol %s"), {File}));
+    }
+    if (Handle != 0 && (!Created.isEmpty() || AWire.OneLineWireIndex != -1))
+        TransferCableEndData(Handle, AEnd);
+    return Handle;
+}
+
+void TCableSide::TransferCableEndData(int32_t AHandle, const TKvnCableEnd& AEnd)
+{
+    TKvn& K = FCable.RunKvn();
+    K.SetSymbolText(-1, AHandle, AEnd.NameText(), AEnd.TypeText, AEnd.ArticleText,
+                    AEnd.FunctionText);
+    const TRefDes& R = AEnd.RefDes;
+    K.TKvnOle::SetReferenceID(-1, AHandle, R.Func, R.Loc, R.CName, R.SubName);
+    if (AEnd.SymbolIsTerm) {
+        TransferTerminalEndData(AHandle, AEnd);
+        return;
+    }
+    for (int P = 0; P < AEnd.PinCount(); ++P) {
+        const TKvnSymConn& Pin = AEnd.KvnSymConns->GetItem(P);
+        K.SetSymbolConnectionText(-1, AHandle, P, Pin.NameText, Pin.FunctionText, Pin.LabelText,
+                                  Pin.Description);
+    }
+}
+
+void TCableSide::TransferTerminalEndData(int32_t AHandle, const TKvnCableEnd& AEnd)
+{
+    TKvn& K = FCable.RunKvn();
+    const int Count = K.GetSymbolConnectionCount(-1, AHandle);
+    int X = -1, Y = -1;
+    for (int P = 0; P < Count; ++P) {
+        int32_t Status = 0;
+        K.GetSymbolConnectionIOstatus(-1, AHandle, P, Status);
+        if (IOStatusInFilter(Status, 2))
+            X = P;
+        if (IOStatusInFilter(Status, 4))
+            Y = P;
+    }
+    bool Same = false;
+    if (X != -1 && Y != -1) {
+        String NX, NY, F, L, D;
+        K.GetSymbolConnectionText(-1, AHandle, X, NX, F, L, D);
+        K.GetSymbolConnectionText(-1, AHandle, Y, NY, F, L, D);
+        Same = NX == NY;
+    }
+    if (AEnd.SymbolPinIndex < 0 || AEnd.SymbolPinIndex >= AEnd.PinCount())
+        return;
+    const TKvnSymConn& Pin = AEnd.KvnSymConns->GetItem(AEnd.SymbolPinIndex);
+    const auto Put = [&](int AConn) {
+        K.SetSymbolConnectionText(-1, AHandle, AConn, Pin.NameText, Pin.FunctionText, Pin.LabelText,
+                                  Pin.Description);
+    };
+    if ((AEnd.SymbolIsTermAndPinIsOutput || Same) && X != -1)
+        Put(X);
+    if ((!AEnd.SymbolIsTermAndPinIsOutput || Same) && Y != -1)
+        Put(Y);
+}
+
+int32_t TCableSide::PlaceUserDefTermSymbol()
+{
+    const TConfigCable& C = Config();
+    TKvn& K = FCable.RunKvn();
+    K.TransferLibType(FCable.RunOrigProject(), FCable.RunDiagramsProject(), C.TerminalSymbolfile);
+    const int32_t Handle = K.CreateSymbol(C.TerminalSymbolfile);
+    if (Handle != 0 && IsUserSymbolToSwap(C.TerminalSymbolfile))
+        K.PinSwop(-1, Handle, 1, 0);
+    return Handle;
+}
+
+const TUserDefTermSymbolData& TCableSide::UserDefTermSymbolData()
+{
+    if (FUserDefTermSymbolData)
+        return *FUserDefTermSymbolData;
+    TKvn& K = FCable.RunKvn();
+    const int32_t Handle = PlaceUserDefTermSymbol();
+    if (Handle == 0)
+        throw ETools(Format(GetToolString(TextUnableToPlace), {Config().TerminalSymbolfile}));
+    TUserDefTermSymbolData D;
+    const int Count = K.GetSymbolConnectionCount(0, Handle);
+    for (int P = 0; P < Count; ++P) {
+        int32_t Status = 0;
+        K.GetSymbolConnectionIOstatus(0, Handle, P, Status);
+        if (Status & 0x20)
+            D.IntPinNo = P;
+        if (Status & 0x10)
+            D.ExtPinNo = P;
+    }
+    K.RemoveSymbol(0, Handle);
+    FUserDefTermSymbolData = D;
+    return *FUserDefTermSymbolData;
+}
+
+std::vector<TSideSymbol> TCableSide::SideSymbols() const
+{
+    // The raw boxes not read since the symbols last changed come in one run.
+    std::vector<TKvnSymbol*> Raw;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        if (S.Handle != 0 && S.KvnSymbol() && S.TrueRawSymbolBox() == TRect() &&
+            !S.KvnSymbol()->HasRawSymbolBox())
+            Raw.push_back(S.KvnSymbol());
+    }
+    if (!Raw.empty())
+        FCable.RunHost().PrefetchSymbolBoxes(Raw, 2);
+    std::vector<TSideSymbol> Result;
+    Result.reserve(size_t(Symbols.Count()));
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TSymbolC& S = Symbol(I);
+        TSideSymbol F;
+        F.HasHandle = S.Handle != 0;
+        F.UniqueSymbolIndex = S.UniqueSymbolIndex;
+        F.ConnectedCables = int(S.FConnectedCables.size());
+        F.SymSpace = S.SymSpace();
+        F.NormalRelHeight = S.SizeDataNormal().RelHeight();
+        F.NormalHeightInSnap = S.SizeDataNormal().RelHeightInSnap();
+        if (S.SizeDataSpecial())
+            F.SpecialHeightInSnap = S.SizeDataSpecial()->RelHeightInSnap();
+        if (TKvnSymbol* K = S.KvnSymbol()) {
+            F.IsTerminal = K->IsTerminalSymbol();
+            F.IsPowerrail = K->IsPowerrailSymbol();
+            F.Name = S.PlanName();
+            if (K->HasConnectionsPoints())
+                for (const TKvnSymConnPoint& P : K->ConnectionsPoints().Items)
+                    F.PinNames.push_back(P.Name);
+        }
+        const TSymbolSizeData& D =
+            S.SpecialSymbol && S.SizeDataSpecial() ? *S.SizeDataSpecial() : S.SizeDataNormal();
+        F.SizeBox = D.SymbolBox();
+        const TRect True = D.TrueSymbolBox();
+        F.Width = True.Right - True.Left;
+        F.Height = True.Top - True.Bottom;
+        F.BoxTop = True.Top;
+        F.BoxBottom = True.Bottom;
+        F.RawBox = F.HasHandle ? NormalizeRect(S.RawSymbolBox()) : TRect();
+        Result.push_back(F);
+    }
+    return Result;
+}
+
+int32_t TCableSide::MaxSymbolRelWidth() const
+{
+    int32_t W = 0;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TSymbolC& S = Symbol(I);
+        const TSymbolSizeData& D = S.SizeDataSpecial() ? *S.SizeDataSpecial() : S.SizeDataNormal();
+        W = std::max(W, D.RelWidth());
+    }
+    return W;
+}
+
+TSideDrawFacts TCableSide::DrawFacts() const
+{
+    return {CalcAroundLineWidth(Outputs(), Symbols.Count(), Config().SpaceLines), SymbolsWidth};
+}
+
+void TCableSide::MakeOutputList()
+{
+    const TConfigCable& C = Config();
+    if (DebugSwitches().ShowProcedures)
+        FCable.RunErrorLog(FIsFromSide ? QStringLiteral("From.MakeOutputList")
+                                       : QStringLiteral("To.MakeOutputList"));
+    const std::vector<TSideSymbol> Side = SideSymbols();
+    // The cables were read with the request: the host answers from what it read then.
+    TPlanHost& Host = FCable.RunHost();
+    const auto WithReference = [&Host](int32_t AHandle) {
+        return Host.ReadSymbol(AHandle).WithReference;
+    };
+    const TUserDefTermSymbolData* UserDef =
+        C.AlwaysUseUserdefTermSymbol ? &UserDefTermSymbolData() : nullptr;
+    TCableDiagram* D = &FCable;
+    FOutputs = plan::MakeOutputList(
+        *FCable.Cablewires(), FIsFromSide, C.ToFromSides, Side, WithReference, UserDef,
+        [D](const String& A) { D->RunErrorLog(A); }, [this] { return Terminated(); });
+    for (int S = 0; S < Symbols.Count(); ++S) {
+        TIntList& Pins = Symbol(S).ListOfConnectedPins();
+        // A picked symbol brings the main side's pins; the page's wires are among them.
+        if (Symbol(S).FPicked && Pins.Count() > 0)
+            continue;
+        for (int32_t P : FOutputs.ConnectedPins[size_t(S)])
+            Pins.Add(P);
+    }
+}
+
+void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
+{
+    const TConfigCable& C = Config();
+    const TRect& Box = FCable.RunRelPagebox();
+    const int32_t W = std::abs(Box.Right - Box.Left - 2 * C.HorMargin);
+    const int32_t H = std::abs(Box.Top - Box.Bottom - C.TopMargin - C.BottomMargin);
+    std::vector<TSymbolC*> Turned;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TSymbolC& S = Symbol(I);
+        if (S.Handle != 0 && !S.FPicked && S.KvnSymbol())
+            Turned.push_back(&S);
+    }
+    CalcLineDirs(Turned);
+    PrefetchPlacedBoxes(Turned);
+    for (TSymbolC* S : Turned) {
+        if (Terminated())
+            return;
+        RotateAndScaleSymbol(*S, W - 10000, H, !AMainDiagram);
+    }
+}
+
+void TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
+{
+    // The fit reads each symbol's placed box: those not read yet come in one run.
+    std::vector<TKvnSymbol*> Wanted;
+    for (TSymbolC* S : ASymbols)
+        if (S->KvnSymbol() && !S->KvnSymbol()->HasSymbolBox())
+            Wanted.push_back(S->KvnSymbol());
+    FCable.RunHost().PrefetchSymbolBoxes(Wanted, 0);
+}
+
+void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight,
+                                      bool AUseCache)
+{
+    if (ASymbol.FPicked || !ASymbol.KvnSymbol())
+        return;
+    const TConfigCable& C = Config();
+    TKvnSymbol& K = *ASymbol.KvnSymbol();
+    const bool Terminal = K.IsTerminalSymbol();
+    int32_t R = 0;
+    double Scale = 1;
+    bool Have = false;
+    if (AUseCache && !Terminal && ASymbol.Handle != 0) {
+        if (const TRotationScaleCalc* Hit = RotationScaleCache().FindItem(ASymbol.OrigHandle)) {
+            if (DebugSwitches().TestChecks && (K.Rotation() != 0 || K.Scale() != 1))
+                throw Exception(
+                    QStringLiteral("Rotation of symbol must be zero, when setting rotation "
+                                   "from cache"));
+            R = Hit->Rotation;
+            Scale = Hit->Scale;
+            Have = true;
+        }
+    }
+    if (!Have) {
+        TKvnSymbolConnPointList& Pins = K.ConnectionsPoints();
+        if (Pins.Count() == 0) {
+            if (DebugSwitches().TestChecks)
+                FCable.RunErrorLog(QStringLiteral("TEST: Symbol has no connectionpoints ") +
+                                   ASymbol.SymbolName());
+            return;
+        }
+        TRect Counts{0, 0, 0, 0};
+        const TIntList& Connected = ASymbol.ListOfConnectedPins();
+        for (int P = 0; P < Connected.Count(); ++P) {
+            const int32_t Pin = Connected[P];
+            if (Pin < 0 || Pin >= Pins.Count())
+                throw Exception(QStringLiteral("CalcLineDirectionCount: Connection index ") +
+                                QString::number(Pin) + QStringLiteral(" out range error. Symbol ") +
+                                ASymbol.SymbolName());
+            switch (Pins[Pin].LineDir) {
+            case dirLeft:
+                ++Counts.Left;
+                break;
+            case dirRight:
+                ++Counts.Right;
+                break;
+            case dirUp:
+                ++Counts.Top;
+                break;
+            case dirDown:
+                ++Counts.Bottom;
+                break;
+            default:
+                break;
+            }
+        }
+        if (Terminal && Counts.Left == 0 && Counts.Right == 0 && Counts.Top == 0 &&
+            Counts.Bottom == 0) {
+            if (C.TopToBottom)
+                Counts.Left = Counts.Right = 1;
+            else
+                Counts.Top = Counts.Bottom = 1;
+        }
+        TRotationScaleOptions O;
+        O.AllowRotation = C.AllowRotation;
+        O.AllowScaling = C.AllowScaling;
+        O.Direction =
+            C.TopToBottom ? (FIsLeftSide ? dirLeft : dirRight) : (FIsLeftSide ? dirDown : dirUp);
+        O.AreaWidth = AWidth;
+        O.AreaHeight = AHeight;
+        O.MinSymbolWidthScaling = C.MinSymbolWidthScaling;
+        O.MinSymbolHeightScaling = C.MinSymbolHeightScaling;
+        TCableDiagram* D = &FCable;
+        const TRotationAndScale RS =
+            CalcRotationAndScale(K, Counts, Connected, QStringLiteral("  "), O,
+                                 [D](const String& A) { D->RunErrorLog(A); });
+        R = RS.Rotation;
+        Scale = K.Scale() * RS.Scale;
+    }
+    if (!Terminal && ASymbol.Handle != 0)
+        RotationScaleCache().Add(ASymbol.OrigHandle, K.Rotation() + R, Scale);
+    if (R != 0) {
+        K.DoRotate(R);
+        ASymbol.InvalidateSizeData();
+    }
+    if (Scale != 1) {
+        K.DoScale(Scale);
+        if (C.SetTextDataAfterScale) {
+            TKvn& Kvn = FCable.RunKvn();
+            Kvn.SetSymbolNameData(-1, ASymbol.Handle, 0, 2500, -1, -1, -1, -1, -1, -1);
+            const int Count = Kvn.GetSymbolConnectionCount(-1, ASymbol.Handle);
+            for (int P = 0; P < Count; ++P)
+                for (int T = 0; T < 2; ++T)
+                    Kvn.SetSymbolConnTextData(-1, ASymbol.Handle, P, T, 1200, 1800, -1, -1, -1, -1,
+                                              -1, -1);
+            K.InvalidateSymbolBox();
+        }
+        ASymbol.InvalidateSizeData();
+    }
+}
+
+void TCableSide::CalcSymbolBoxes()
+{
+    TKvn& Kvn = FCable.RunKvn();
+    TPlanHost& Host = FCable.RunHost();
+    std::vector<TSymbolC*> Measured;
+    for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
+        TSymbolC& S = Symbol(I);
+        if (S.SizeDataNormal().SymbolBox() != TRect())
+            continue;
+        if (S.Handle == 0 || !S.KvnSymbol())
+            S.SizeDataNormal().SetSymbolBox(
+                TRect{-OpenEndHalf, OpenEndHalf, OpenEndHalf, -OpenEndHalf});
+        else
+            Measured.push_back(&S);
+    }
+    if (Terminated() || Measured.empty()) {
+        SymbolsWidth = MaxSymbolRelWidth();
+        return;
+    }
+    // Each step is one run over the symbols: the special boxes, the boxes with the name alone as
+    // designation (its other parts go into the text column), then the designations back.
+    const auto ReadBoxes = [&Host](const std::vector<TSymbolC*>& ASymbols) {
+        std::vector<TKvnSymbol*> Plan;
+        for (TSymbolC* S : ASymbols) {
+            S->KvnSymbol()->InvalidateSymbolBox();
+            Plan.push_back(S->KvnSymbol());
+        }
+        Host.PrefetchSymbolBoxes(Plan, 0);
+    };
+    const TConfigCable& C = Config();
+    const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
+                             bool ATextsApart) {
+        std::vector<TRefDesOptionsItem> Items;
+        for (TSymbolC* S : ASymbols)
+            Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});
+        ApplySymbolRefDesOptions(Kvn, Items, C.SymbolTextsVisible, ATextsApart);
+    };
+    std::vector<TSymbolC*> Special, Normal;
+    for (TSymbolC* S : Measured) {
+        if (S->SizeDataSpecial())
+            Special.push_back(S);
+        if (!S->SpecialSymbol)
+            Normal.push_back(S);
+    }
+    Options(Special, true, C.AllowTextManipulation);
+    ReadBoxes(Special);
+    for (TSymbolC* S : Special)
+        S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+    const auto Designations = [&](bool AFull) {
+        std::vector<TPlanCallSpec> Calls;
+        for (TSymbolC* S : Measured) {
+            const TRefDes& R = S->KvnSymbol()->ReferenceDesignation;
+            Calls.push_back(
+                {"SetReferenceID",
+                 AFull ? QVariantList{-1, S->Handle, R.Func, R.Loc, R.CName, R.SubName}
+                       : QVariantList{-1, S->Handle, String(), String(), R.CName, String()}});
+        }
+        RunHostCalls(Kvn, Calls);
+    };
+    Designations(false);
+    Options(Normal, false, true);
+    ReadBoxes(Measured);
+    for (TSymbolC* S : Measured)
+        S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+    Designations(true);
+    SymbolsWidth = MaxSymbolRelWidth();
+}
+
+void TCableSide::ApplySymbolTextOptions()
+{
+    const TConfigCable& C = Config();
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    TKvn& Kvn = FCable.RunKvn();
+    std::vector<TSymbolC*> Own;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        TSymbolC& S = Symbol(I);
+        if (S.Handle != 0 && !S.FPicked && S.KvnSymbol())
+            Own.push_back(&S);
+    }
+    if (Terminated() || Own.empty())
+        return;
+    std::vector<TManipulateTextsItem> Manipulate;
+    std::vector<TRefDesOptionsItem> Options;
+    std::vector<TKvnSymbol*> Plan;
+    std::vector<int32_t> Shown;
+    for (TSymbolC* S : Own) {
+        TKvnSymbol* K = S->KvnSymbol();
+        Manipulate.push_back({K, S->SpecialSymbol});
+        Options.push_back({S->Handle, K->IsTerminalSymbol(), S->SpecialSymbol, true});
+        Plan.push_back(K);
+        if (K->IsTerminalSymbol() && (S->SpecialSymbol || !V.ShowTermNameOnceOnly))
+            Shown.push_back(S->Handle);
+    }
+    if (C.AllowTextManipulation)
+        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V);
+    ApplySymbolRefDesOptions(Kvn, Options, V, true);
+    SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
+                          C.NoReferences);
+    // A terminal that shows its strip's texts gets those the switches show, in one run a kind.
+    const auto Show = [&](bool AShown, const char* AMember,
+                          void (TKvnOle::*ACall)(int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                 int32_t, int32_t, int32_t, int32_t, int32_t)) {
+        if (!AShown || Shown.empty())
+            return;
+        Kvn.BulkCalls(
+            int(Shown.size()), [AMember](int) { return AMember; },
+            [&Shown](int N) {
+                return QVariantList{-1, Shown[size_t(N)], -1, -1, -1, -1, -1, -1, 1, -1};
+            },
+            [&](int N) {
+                (Kvn.*ACall)(-1, Shown[size_t(N)], -1, -1, -1, -1, -1, -1, 1, -1);
+                return QVariantList();
+            });
+    };
+    Show(V.TermName, "SetSymbolNameData", &TKvnOle::SetSymbolNameData);
+    Show(V.TermFunction, "SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData);
+    Show(V.TermType, "SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData);
+    Show(V.TermArticle, "SetSymbolArticleData", &TKvnOle::SetSymbolArticleData);
+    for (TSymbolC* S : Own) {
+        S->InvalidateSizeData();
+        S->KvnSymbol()->InvalidateSymbolBox();
+    }
+}
+
+int32_t TCableSide::CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
+                                        const TRefDes& APageRefDes) const
+{
+    AMin = 0;
+    const TConfigCable& C = Config();
+    if (!C.AllowTextManipulation)
+        return 0;
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    const auto Estimate = [](const String& AText, int32_t ASize) {
+        return int32_t(std::lround(1.5 * ASize * AText.size()));
+    };
+    const auto Halved = [APageBoxWidth](int32_t AWidth) {
+        return AWidth > APageBoxWidth / 5 ? AWidth / 2 : AWidth;
+    };
+    int32_t Largest = 0;
+    bool NonTerminal = false;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        const TKvnSymbol* K = S.KvnSymbol();
+        if (S.Handle == 0 || !K)
+            continue;
+        const int32_t Name = Estimate(RemovePageRefDesParts(S.PlanName(), APageRefDes), 1400);
+        // The widest name bounds the column from below.
+        AMin = std::max(AMin, Name + 5000);
+        const int32_t Function = Halved(Estimate(K->FunctionText, 1200));
+        const int32_t Article = Halved(Estimate(K->Article, 1200));
+        const int32_t Type = Halved(Estimate(K->TypeText, 1200));
+        if (K->IsTerminalSymbol()) {
+            Largest = std::max({Largest, V.TermFunction ? Function : 0, V.TermArticle ? Article : 0,
+                                V.TermType ? Type : 0});
+        } else {
+            NonTerminal = true;
+            Largest = std::max({Largest, V.SymName ? Name : 0, V.SymFunction ? Function : 0,
+                                V.SymArticle ? Article : 0, V.SymType ? Type : 0});
+        }
+    }
+    if (!NonTerminal && !V.TermFunction && !V.TermType && !V.TermArticle) {
+        AMin = 0;
+        return 0;
+    }
+    AMin = std::max(AMin, Largest / 2 + 10000);
+    return Largest <= 0 ? 0 : Largest + 10000;
+}
+
+void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
+{
+    const TConfigCable& C = Config();
+    TKvn& Kvn = FCable.RunKvn();
+    std::vector<TKvnSymbol*> Plan;
+    std::vector<TRefDesOptionsItem> Options;
+    const TKvnSymbol* Previous = nullptr;
+    bool First = true;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        TKvnSymbol* K = S.KvnSymbol();
+        if (S.Handle == 0 || !K)
+            continue;
+        const bool Differs =
+            First || !Previous ||
+            K->FunctionText.compare(Previous->FunctionText, Qt::CaseInsensitive) != 0;
+        Plan.push_back(K);
+        Options.push_back({S.Handle, K->IsTerminalSymbol(), S.SpecialSymbol, Differs});
+        Previous = K;
+        First = false;
+    }
+    kvn::IKvnDrawing* Drawing = nullptr;
+    kvn::KvnPtr<kvn::IKvnDrawing> Held;
+    if (Kvn.InProcess()) {
+        if (const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn.GetActiveOleProject()) {
+            Held = kvn::safe::IKvnDocument(Doc).Get_Drawing();
+            Drawing = Held.Get();
+        }
+    }
+    const TTextColumns Columns{APageBox.Left, ATextColumn, APageBox.Right - ATextColumn,
+                               ATextColumn};
+    PlaceSymbolTextsInColumn(Drawing, Plan, C.TopToBottom, FIsLeftSide, Columns,
+                             C.SymbolTextsVisible);
+    if (!C.SymbolTextsVisible.VisibilityAsInProject)
+        ApplySymbolRefDesOptions(Kvn, Options, C.SymbolTextsVisible, false);
+}
+
+String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)
+{
+    String Name = AName;
+    for (const String& Part : {APageRefDes.Func, APageRefDes.Loc, APageRefDes.Prod})
+        if (!Part.isEmpty())
+            Name.remove(Part);
+    return Name;
+}
+
+void TCableSide::CalcLineDirs(const std::vector<TSymbolC*>& ASymbols)
+{
+    std::vector<TKvnSymbol*> Wanted;
+    for (TSymbolC* S : ASymbols) {
+        TKvnSymbol* K = S->KvnSymbol();
+        if (K && !K->Figure() && !K->LineDirsWasCalced())
+            Wanted.push_back(K);
+    }
+    if (Wanted.empty())
+        return;
+    TPlanHost& Host = FCable.RunHost();
+    std::vector<TKvnSymbol*> Boxes;
+    for (TKvnSymbol* K : Wanted)
+        if (!K->HasRawSymbolBox())
+            Boxes.push_back(K);
+    Host.PrefetchSymbolBoxes(Boxes, 2);
+    std::vector<TPlanCallSpec> Calls;
+    for (TKvnSymbol* K : Wanted)
+        for (int P = 0; P < K->ConnectionsPoints().Count(); ++P)
+            Calls.push_back({"GetSymbolConnectionPosRel", {-1, K->Handle(), P}});
+    const std::vector<QVariantList> Out = RunHostCalls(FCable.RunKvn(), Calls);
+    size_t Next = 0;
+    for (TKvnSymbol* K : Wanted) {
+        TKvnSymbolConnPointList& Pins = K->ConnectionsPoints();
+        for (int P = 0; P < Pins.Count(); ++P, ++Next)
+            Pins[P].SetPos({Out[Next].value(0).toInt(), Out[Next].value(1).toInt(),
+                            Out[Next].value(2).toInt()});
+        CalcLineDirsOfPins(Pins, K->GetRawSymbolBox(), K->IsTerminalSymbol(),
+                           K->LineDirRestrictions);
+    }
+}
+
+std::optional<TDirection> TCableSide::PinDirection(const TCableOutput& AOutput) const
+{
+    const TSymbolC* S = AOutput.SymbolIndex >= 0 && AOutput.SymbolIndex < Symbols.Count()
+                            ? &Symbol(AOutput.SymbolIndex)
+                            : nullptr;
+    if (!S || S->Handle == 0 || AOutput.PinNo == -1 || !S->KvnSymbol())
+        return std::nullopt;
+    TKvnSymbol& K = *S->KvnSymbol();
+    TKvnSymbolConnPointList& Pins = K.ConnectionsPoints();
+    if (Pins.Count() == 0 || AOutput.PinNo >= Pins.Count())
+        return std::nullopt;
+    if (!K.LineDirsWasCalced())
+        K.CalcLineDirs();
+    return K.ConnectionsPoints()[AOutput.PinNo].LineDir;
+}
+
+void TCableSide::PrepareSide(bool AMainDiagram)
+{
+    const TConfigCable& C = Config();
+    const auto Placement = [&] {
+        if (AMainDiagram)
+            FCable.RunProgress(GetToolString(TextPlacement));
+    };
+    if (Terminated())
+        return;
+    Placement();
+    ApplySymbolTextOptions();
+    if (AMainDiagram && !Terminated()) {
+        int32_t W = 0, H = 0;
+        FCable.GetPageSymbolArea(FIsLeftSide, W, H);
+        std::vector<TSymbolC*> Fitted;
+        for (int I = 0; I < Symbols.Count(); ++I) {
+            TSymbolC& S = Symbol(I);
+            if (S.Handle != 0 && S.KvnSymbol() && !S.KvnSymbol()->IsTerminalSymbol())
+                Fitted.push_back(&S);
+        }
+        CalcLineDirs(Fitted);
+        PrefetchPlacedBoxes(Fitted);
+        for (TSymbolC* S : Fitted) {
+            if (Terminated())
+                return;
+            RotateAndScaleSymbol(*S, W, H, false);
+        }
+    }
+    if (Terminated())
+        return;
+    Placement();
+    CalcSymbolBoxes();
+    if (Terminated())
+        return;
+    Placement();
+    SymbolsWidth = MaxSymbolRelWidth();
+    if (Terminated())
+        return;
+    Placement();
+    {
+        std::vector<TSymbolC*> All;
+        for (int I = 0; I < Symbols.Count(); ++I)
+            if (Symbol(I).Handle != 0 && Symbol(I).KvnSymbol())
+                All.push_back(&Symbol(I));
+        CalcLineDirs(All);
+    }
+    CalcOutputLineDirections(
+        Outputs(), [this](const TCableOutput& O) { return PinDirection(O); }, C.TopToBottom,
+        FIsLeftSide);
+    FlipAroundLines(Outputs());
+    if (Terminated())
+        return;
+    std::vector<TOutput*> All;
+    for (int K = 0; K < Outputs().Count(); ++K)
+        All.push_back(Outputs().GetOutput(K));
+    NumberUpDownLines(All, Symbols, C.TopToBottom, FIsLeftSide);
+    if (Terminated())
+        return;
+    const TRect& Box = FCable.RunRelPagebox();
+    const std::vector<TSymbolSpace> Spaces =
+        CalcSymbolSpaces(Outputs(), SideSymbols(), C, FDraw, Box.Top - Box.Bottom);
+    for (int I = 0; I < Symbols.Count() && I < int(Spaces.size()); ++I) {
+        Symbol(I).SymSpaceNormal = Spaces[size_t(I)].Normal;
+        Symbol(I).SymSpaceSpecial = Spaces[size_t(I)].Special;
+    }
+}
+
+} // namespace plan
