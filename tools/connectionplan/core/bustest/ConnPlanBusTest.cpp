@@ -272,9 +272,13 @@ TEST_F(ConnPlanOnTheFixture, TheRawListCarriesTheJumperTheSplitTerminalAndThePow
     const std::uint64_t Waits = RoundTripsOf([&] { Raw = BuildRawConnList(Host, true); });
     EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
-    // Twelve columns of two wires and the jumper's row.
-    ASSERT_EQ(Raw.size(), 25u);
+    // Twelve columns of two wires, the jumper's row and -X3's lower wire: a signal is no end.
+    ASSERT_EQ(Raw.size(), 26u);
     EXPECT_LE(Waits, 30u);
+    // The wire number stands on one wire only.
+    for (const auto& Item : Raw)
+        EXPECT_EQ(Item->WireNoHandle != 0, Item->FromSide.FID == QStringLiteral("-H10"))
+            << Item->FromSide.FID.toStdString();
 
     // The coil and the contact of -K1 are two symbols of one name.
     QMap<int32_t, int> K1;

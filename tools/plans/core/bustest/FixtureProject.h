@@ -1,9 +1,10 @@
 #pragma once
 // A small project drawn by the running program from the shipped symbols and saved by its own
 // writer, for the bus tests of the plans: strip -X1 of ten terminals with a jumper between its
-// first and sixth terminal, the coil and a contact of -K1 at two of them, a screened cable -W1 on
-// two of its wires (the shipped cable has no screen connection), a split terminal -X2 (two inputs)
-// and a power rail with pins "L1" and "".
+// first and sixth terminal, the coil and a contact of -K1 at two of them, a cable -W1 on two of
+// its wires (the shipped cable has no screen connection) and the wire number 101 on its tenth
+// terminal's wire; a split terminal -X2 (two inputs), a terminal -X3 whose upper wire ends at the
+// signal L+, and a power rail with pins "L1" and "".
 
 #include "libraries/automation/abi/KvnOleSvProxy.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
@@ -35,11 +36,13 @@ inline QString ProgramSettings()
 
 constexpr int StripSize = 10;
 constexpr int StripX = 40000, StripStep = 10000, StripY = 150000;
-constexpr int SplitX = 150000, RailX = 170000;
+constexpr int SplitX = 150000, RailX = 170000, SignalX = 190000;
 // The jumpered terminals of -X1, by index.
 constexpr int JumperFirst = 0, JumperLast = 5;
 // The cable's cores cross the wires below these terminals.
 constexpr int CableFirst = 6, CableY = 140000;
+// The wire number 101 stands on the wire below this terminal, where the cores cross the others.
+constexpr int WireNoAt = 9;
 
 // A shipped terminal's symbol text with its type, its second pin's name and I/O status changed:
 // the library has neither a two-input terminal nor a power rail.
@@ -64,19 +67,23 @@ inline QString DerivedTerminal(const QString& ASymbolFolder, const QString& AFol
 }
 
 struct TFixtureSymbols {
-    QString Terminal, Coil, Contact, Cable, Split, Rail;
+    QString Terminal, Coil, Contact, Cable, Split, Rail, Signal, WireNo;
 };
 
 // A terminal at x with a contact above it and a coil below it, wired through its two pins;
 // the lower wire is cut where the cable's cores cross.
 inline void PlaceColumn(const bus::IAppProxy& AApp, const TFixtureSymbols& S, int AX,
                         const QString& ATerminalFile, const QString& ATerminal,
-                        const QString& AAbove, const QString& ABelow, bool ACut)
+                        const QString& AAbove, const QString& ABelow, bool ACut,
+                        const QString& AAboveFile = {})
 {
     const int32_t T = AApp.PlaceSymbol(ATerminalFile, 0, AX, StripY, 0, 0);
     ASSERT_NE(T, 0) << ATerminalFile.toStdString();
     AApp.SetSymbolText(0, T, ATerminal, {}, {}, {});
-    const int32_t Up = AApp.PlaceSymbol(S.Contact, 0, AX, StripY + 25000, 0, 0);
+    // A signal stands at the wire's end, a contact's lower pin 5000 below its middle.
+    const int32_t Up = AAboveFile.isEmpty()
+                           ? AApp.PlaceSymbol(S.Contact, 0, AX, StripY + 25000, 0, 0)
+                           : AApp.PlaceSymbol(AAboveFile, 0, AX, StripY + 20000, 0, 0);
     AApp.SetSymbolText(0, Up, AAbove, {}, {}, {});
     const int32_t Down = AApp.PlaceSymbol(S.Coil, 0, AX, StripY - 25000, 0, 0);
     AApp.SetSymbolText(0, Down, ABelow, {}, {}, {});
@@ -103,6 +110,8 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
     S.Coil = Symbols.filePath(QStringLiteral("IEC_COIL.SYM"));
     S.Contact = Symbols.filePath(QStringLiteral("IEC_NO.SYM"));
     S.Cable = Symbols.filePath(QStringLiteral("IEC_W.SYM"));
+    S.Signal = Symbols.filePath(QStringLiteral("IEC_POT.SYM"));
+    S.WireNo = Symbols.filePath(QStringLiteral("WIRENO.SYM"));
     S.Split =
         DerivedTerminal(ASymbolFolder, Folder, QStringLiteral("X_SPLIT.SYM"), "11", "3", "34");
     S.Rail = DerivedTerminal(ASymbolFolder, Folder, QStringLiteral("RAIL.SYM"), "33", "\"\"", "18",
@@ -115,10 +124,16 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
         const QString Above = K == 1 ? QStringLiteral("-K1") : QStringLiteral("-S%1").arg(K + 1);
         const QString Below = K == 0 ? QStringLiteral("-K1") : QStringLiteral("-H%1").arg(K + 1);
         PlaceColumn(AApp, S, StripX + StripStep * K, S.Terminal, QStringLiteral("-X1"), Above,
-                    Below, K == CableFirst || K == CableFirst + 1);
+                    Below, K == CableFirst || K == CableFirst + 1 || K == WireNoAt);
     }
     PlaceColumn(AApp, S, SplitX, S.Split, QStringLiteral("-X2"), QStringLiteral("-S11"),
                 QStringLiteral("-H11"), false);
+    PlaceColumn(AApp, S, SignalX, S.Terminal, QStringLiteral("-X3"), QStringLiteral("L+"),
+                QStringLiteral("-H13"), false, S.Signal);
+    const int32_t WireNo =
+        AApp.PlaceSymbol(S.WireNo, 0, StripX + StripStep * WireNoAt, CableY, 0, 0);
+    ASSERT_NE(WireNo, 0);
+    AApp.SetSymbolText(0, WireNo, QStringLiteral("101"), {}, {}, {});
     PlaceColumn(AApp, S, RailX, S.Rail, QStringLiteral("+24V"), QStringLiteral("-S12"),
                 QStringLiteral("-H12"), false);
 

@@ -303,7 +303,7 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
     ASSERT_TRUE(Data);
     EXPECT_LE(Waits, 30u);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
-    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 1);
+    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 2);
     for (int K = 0; K < planfixture::StripSize; ++K) {
         const TKvnTerminalListItem& Item = (*Data->TerminalList)[K];
         SCOPED_TRACE(K);
@@ -338,6 +338,22 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
     QStringList Inner = EndsOf(*Data, Split.InternalConnections, false);
     Inner.sort();
     EXPECT_EQ(Inner, (QStringList{"-H11", "-S11"}));
+    // A signal at the wire's end stands in for the component, at no pin.
+    const TKvnTerminalListItem& Signal = (*Data->TerminalList)[planfixture::StripSize + 1];
+    EXPECT_EQ(Signal.Terminal->Name(), QStringLiteral("-X3"));
+    ASSERT_EQ(Signal.InternalConnections.size(), 1u);
+    EXPECT_EQ(Data->InternalSymbols->Items(Signal.InternalConnections[0]->ConnectedSymbolIndex)
+                  ->SymbolType,
+              SymbolTypeSignal);
+    EXPECT_EQ(Signal.InternalConnections[0]->SymbolPinIndex, -1);
+    // The wire number belongs to the one wire it stands on.
+    ASSERT_EQ(Data->ExternalWireNos->Count(), 1);
+    EXPECT_EQ(Data->ExternalWireNos->Items(0)->Name(), QStringLiteral("101"));
+    EXPECT_EQ(Data->InternalWireNos->Count(), 0);
+    for (int K = 0; K < planfixture::StripSize; ++K)
+        EXPECT_EQ((*Data->TerminalList)[K].ExternalConnections[0]->WireNoSymbolIndex,
+                  K == planfixture::WireNoAt ? 0 : -1)
+            << K;
 }
 
 } // namespace
