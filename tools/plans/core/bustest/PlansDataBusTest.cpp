@@ -356,6 +356,25 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
             << K;
 }
 
+TEST_F(PlansDataOnTheFixture, ASymbolRemovedAfterTheRowsWereReadEndsTheBuildWithItsCause)
+{
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    TKvnRawTermListData Raw =
+        ReadRawTermList(Host, Project, {}, false, nullptr, nullptr, false, Running);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    ASSERT_GT(Raw.size(), 1u);
+    ASSERT_NE(Raw[1].ExtSymbolH, 0);
+    Kvn->RemoveSymbol(-1, Raw[1].ExtSymbolH);
+    try {
+        BuildTerminalPlanData(Host, Raw, eiBoth, Running);
+        FAIL() << "a removed symbol built";
+    } catch (const ETools& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Symbol not found"));
+    }
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
