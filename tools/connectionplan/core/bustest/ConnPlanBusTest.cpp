@@ -9,6 +9,7 @@
 #include "tools/connectionplan/core/HostConnList.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
+#include "tools/plans/core/bustest/FixtureProject.h"
 
 #include "tools/toolclient/Kvn.h"
 
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -217,6 +220,131 @@ TEST_F(ConnPlanOverTheBus, ALibraryTypesConnectionsAreReadWithTheirDirections)
     EXPECT_EQ((*Pins)[0].Name, QStringLiteral("1"));
     EXPECT_EQ((*Pins)[1].Name, QStringLiteral("2"));
     EXPECT_FALSE(ReadLibTypePins(*Kvn, Sample, Folder.filePath(QStringLiteral("NONE.SYM"))));
+}
+
+// The project drawn and saved by the program itself, read back from its file.
+struct ConnPlanOnTheFixture : ::testing::Test {
+    std::unique_ptr<bustest::TProgram> Program;
+    QTemporaryDir Folder;
+    TKvn* Kvn = nullptr;
+    int32_t Project = 0;
+
+    void SetUp() override
+    {
+        Program = std::make_unique<bustest::TProgram>(ProgramPath, planfixture::ProgramSettings());
+        std::unique_ptr<TKvn> Made = bustest::ConnectedClient<TKvn>(QString(), false);
+        ASSERT_TRUE(Made);
+        Kvn = Made.get();
+        SetGlobalKvn(Made.release());
+        const QString File = Folder.filePath(QStringLiteral("Fixture.PRO"));
+        ASSERT_NO_FATAL_FAILURE(planfixture::WriteFixtureProject(
+            *Kvn->ApplicationBus(), QFileInfo(TerminalSymbol).absolutePath(), File));
+        Project = Kvn->OpenProject(File);
+        ASSERT_NE(Project, 0);
+    }
+    void TearDown() override
+    {
+        SetGlobalKvn(nullptr);
+        Program.reset();
+    }
+};
+
+// The names at the far ends of each terminal's wires, by terminal handle and pin.
+QMap<int32_t, QStringList> FarEnds(const TKvnRawConnList& AList)
+{
+    QMap<int32_t, QStringList> Ends;
+    for (const auto& Item : AList) {
+        const TKvnRawConnListItemSide* Sides[] = {&Item->FromSide, &Item->ToSide};
+        for (int K = 0; K < 2; ++K)
+            if (Sides[K]->SymbolType == 11)
+                Ends[Sides[K]->SymbolHandle] << Sides[1 - K]->FID;
+    }
+    for (QStringList& E : Ends)
+        E.sort();
+    return Ends;
+}
+
+TEST_F(ConnPlanOnTheFixture, TheRawListCarriesTheJumperTheSplitTerminalAndThePowerRail)
+{
+    plan::TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    TKvnRawConnList Raw;
+    const std::uint64_t Waits = RoundTripsOf([&] { Raw = BuildRawConnList(Host, true); });
+    EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    // Twelve columns of two wires, the jumper's row and -X3's lower wire: a signal is no end.
+    ASSERT_EQ(Raw.size(), 26u);
+    EXPECT_LE(Waits, 30u);
+    // The wire number stands on one wire only.
+    for (const auto& Item : Raw)
+        EXPECT_EQ(Item->WireNoHandle != 0, Item->FromSide.FID == QStringLiteral("-H10"))
+            << Item->FromSide.FID.toStdString();
+
+    // The coil and the contact of -K1 are two symbols of one name.
+    QMap<int32_t, int> K1;
+    for (const auto& Item : Raw)
+        for (const TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide})
+            if (S->FID == QStringLiteral("-K1"))
+                K1[S->SymbolHandle] = S->SymbolType;
+    EXPECT_EQ(K1.values(), (QList<int>{3, 4})) << "coil and contact";
+
+    // The jumpered terminals share one link number, every other terminal has none.
+    const QMap<int32_t, QStringList> Ends = FarEnds(Raw);
+    QMap<int32_t, int32_t> Link;
+    for (const auto& Item : Raw)
+        for (const TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide})
+            if (S->SymbolType == 11)
+                Link[S->SymbolHandle] = S->LaskeID;
+    int32_t Jumper = 0;
+    for (auto It = Ends.begin(); It != Ends.end(); ++It) {
+        const bool Jumpered = It.value().contains(QStringLiteral("-S1")) ||
+                              It.value().contains(QStringLiteral("-S6"));
+        if (!Jumpered) {
+            EXPECT_EQ(Link[It.key()], -1) << It.value().join(u',').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(It.value().contains(QStringLiteral("-X1")));
+        EXPECT_GT(Link[It.key()], 0);
+        if (Jumper == 0)
+            Jumper = Link[It.key()];
+        EXPECT_EQ(Link[It.key()], Jumper);
+    }
+    EXPECT_EQ(std::count(Link.begin(), Link.end(), Jumper), 2);
+
+    // -X2's two inputs 1 and 3 become a pseudo terminal each; -X1's input and output stay.
+    SplitTerminalsIntoPseudoSymbols(Host, Raw);
+    QStringList SplitPins;
+    QSet<int32_t> Pseudo;
+    for (const auto& Item : Raw)
+        for (const TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide}) {
+            if (S->SymbolType != 11)
+                continue;
+            if (S->FID != QStringLiteral("-X2")) {
+                EXPECT_FALSE(S->FPseudoSymbolData) << S->FID.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(S->FPseudoSymbolData);
+            EXPECT_EQ(S->SymbolHandle, 0);
+            EXPECT_EQ(S->FPseudoSymbolData->OutputStatus, TKvnOutputStatus::osInput);
+            EXPECT_NE(S->FPseudoSymbolData->OrigHandle, 0);
+            SplitPins << S->FPseudoSymbolData->PinName;
+            Pseudo << S->SubHandle();
+        }
+    SplitPins.sort();
+    EXPECT_EQ(SplitPins, (QStringList{"1", "3"}));
+    EXPECT_EQ(Pseudo.size(), 2);
+
+    // The power rail's unnamed pin takes the name of its first, L1.
+    const auto Rail = std::find_if(Raw.begin(), Raw.end(), [](const auto& Item) {
+        return Item->ToSide.FID == QStringLiteral("+24V") && Item->ToSide.PinIndex == 1;
+    });
+    ASSERT_NE(Rail, Raw.end());
+    EXPECT_EQ(Kvn->GetSymbolConnectionName(-1, (*Rail)->ToSide.SymbolHandle, 1), QString());
+    const std::unique_ptr<TKvnSymbol> S = SymbolForSide(Host, (*Rail)->ToSide);
+    ASSERT_TRUE(S->IsPowerrailSymbol());
+    ASSERT_EQ(S->ConnectionsPoints().Count(), 2);
+    EXPECT_EQ(S->ConnectionsPoints()[0].Name, QStringLiteral("L1"));
+    EXPECT_EQ(S->ConnectionsPoints()[1].Name, QStringLiteral("L1"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
+#include "tools/plans/core/bustest/FixtureProject.h"
 
 #include "tools/plans/core/tests/PlanTestDiagram.h"
 #include "tools/toolclient/Kvn.h"
@@ -243,6 +244,135 @@ TEST_F(PlansDataOverTheBus, APlanIsAppendedThenUpdatedInItsWorkerAndAFailedUpdat
     EXPECT_EQ(Now[size_t(First)].Number, After[size_t(First)].Number);
     for (size_t P = 0; P < Now.size(); ++P)
         EXPECT_FALSE(Now[P].Number.contains(QChar(0xa4))) << P;
+}
+
+// The project drawn and saved by the program itself, read back from its file.
+struct PlansDataOnTheFixture : ::testing::Test {
+    std::unique_ptr<bustest::TProgram> Program;
+    QTemporaryDir Folder;
+    TKvn* Kvn = nullptr;
+    int32_t Project = 0;
+
+    void SetUp() override
+    {
+        Program = std::make_unique<bustest::TProgram>(ProgramPath, planfixture::ProgramSettings());
+        std::unique_ptr<TKvn> Made = bustest::ConnectedClient<TKvn>(QString(), false);
+        ASSERT_TRUE(Made);
+        Kvn = Made.get();
+        SetGlobalKvn(Made.release());
+        ResetRefDesDisplay();
+        const QString File = Folder.filePath(QStringLiteral("Fixture.PRO"));
+        ASSERT_NO_FATAL_FAILURE(planfixture::WriteFixtureProject(
+            *Kvn->ApplicationBus(),
+            QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols"), File));
+        Project = Kvn->OpenProject(File);
+        ASSERT_NE(Project, 0);
+    }
+    void TearDown() override
+    {
+        SetGlobalKvn(nullptr);
+        SetRefDesFormatter({});
+        ResetRefDesDisplay();
+        Program.reset();
+    }
+};
+
+// The far end's component name of each connection, with "/W1" when it runs in the cable.
+QStringList EndsOf(const TKvnTerminalPlanData& AData, const TKvnConnectionList& AList,
+                   bool AExternal)
+{
+    QStringList Ends;
+    for (const auto& C : AList) {
+        QString End = AData.Symbols(AExternal).Items(C->ConnectedSymbolIndex)->ComponentName;
+        if (C->CableSymbolIndex >= 0)
+            End += u'/' + (AExternal ? *AData.ExternalCables : *AData.InternalCables)
+                              .Items(C->CableSymbolIndex)
+                              ->Name();
+        Ends << End;
+    }
+    return Ends;
+}
+
+TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
+{
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    std::unique_ptr<TKvnTerminalPlanData> Data;
+    const std::uint64_t Waits = RoundTripsOf(
+        [&] { Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running); });
+    ASSERT_TRUE(Data);
+    EXPECT_LE(Waits, 30u);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 2);
+    for (int K = 0; K < planfixture::StripSize; ++K) {
+        const TKvnTerminalListItem& Item = (*Data->TerminalList)[K];
+        SCOPED_TRACE(K);
+        EXPECT_EQ(Item.Terminal->Name(), QStringLiteral("-X1"));
+        // Below the strip the coils, the first of them -K1's; above it the contacts, the
+        // second of them -K1's.
+        QString Below = K == 0 ? QStringLiteral("-K1") : QStringLiteral("-H%1").arg(K + 1);
+        if (K == planfixture::CableFirst || K == planfixture::CableFirst + 1)
+            Below += QStringLiteral("/-W1");
+        EXPECT_EQ(EndsOf(*Data, Item.ExternalConnections, true), QStringList{Below});
+        EXPECT_EQ(EndsOf(*Data, Item.InternalConnections, false),
+                  QStringList{K == 1 ? QStringLiteral("-K1") : QStringLiteral("-S%1").arg(K + 1)});
+        const bool Jumpered = K == planfixture::JumperFirst || K == planfixture::JumperLast;
+        EXPECT_EQ(Item.LaskeID > 0, Jumpered) << Item.LaskeID;
+    }
+    EXPECT_EQ((*Data->TerminalList)[planfixture::JumperFirst].LaskeID,
+              (*Data->TerminalList)[planfixture::JumperLast].LaskeID);
+    // The two -K1 are two symbols: the coil and the contact.
+    const TKvnSymbol* Coil = Data->ExternalSymbols->Items(
+        (*Data->TerminalList)[0].ExternalConnections[0]->ConnectedSymbolIndex);
+    const TKvnSymbol* Contact = Data->InternalSymbols->Items(
+        (*Data->TerminalList)[1].InternalConnections[0]->ConnectedSymbolIndex);
+    EXPECT_NE(Coil->Handle(), Contact->Handle());
+    EXPECT_EQ(Coil->SymbolType, 3);
+    EXPECT_EQ(Contact->SymbolType, 4);
+    EXPECT_EQ(Data->ExternalCables->Count(), 1);
+    EXPECT_EQ(Data->InternalCables->Count(), 0);
+    // The split terminal's two inputs both face inward.
+    const TKvnTerminalListItem& Split = (*Data->TerminalList)[planfixture::StripSize];
+    EXPECT_EQ(Split.Terminal->Name(), QStringLiteral("-X2"));
+    EXPECT_TRUE(Split.ExternalConnections.empty());
+    QStringList Inner = EndsOf(*Data, Split.InternalConnections, false);
+    Inner.sort();
+    EXPECT_EQ(Inner, (QStringList{"-H11", "-S11"}));
+    // A signal at the wire's end stands in for the component, at no pin.
+    const TKvnTerminalListItem& Signal = (*Data->TerminalList)[planfixture::StripSize + 1];
+    EXPECT_EQ(Signal.Terminal->Name(), QStringLiteral("-X3"));
+    ASSERT_EQ(Signal.InternalConnections.size(), 1u);
+    EXPECT_EQ(Data->InternalSymbols->Items(Signal.InternalConnections[0]->ConnectedSymbolIndex)
+                  ->SymbolType,
+              SymbolTypeSignal);
+    EXPECT_EQ(Signal.InternalConnections[0]->SymbolPinIndex, -1);
+    // The wire number belongs to the one wire it stands on.
+    ASSERT_EQ(Data->ExternalWireNos->Count(), 1);
+    EXPECT_EQ(Data->ExternalWireNos->Items(0)->Name(), QStringLiteral("101"));
+    EXPECT_EQ(Data->InternalWireNos->Count(), 0);
+    for (int K = 0; K < planfixture::StripSize; ++K)
+        EXPECT_EQ((*Data->TerminalList)[K].ExternalConnections[0]->WireNoSymbolIndex,
+                  K == planfixture::WireNoAt ? 0 : -1)
+            << K;
+}
+
+TEST_F(PlansDataOnTheFixture, ASymbolRemovedAfterTheRowsWereReadEndsTheBuildWithItsCause)
+{
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    TKvnRawTermListData Raw =
+        ReadRawTermList(Host, Project, {}, false, nullptr, nullptr, false, Running);
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
+    ASSERT_GT(Raw.size(), 1u);
+    ASSERT_NE(Raw[1].ExtSymbolH, 0);
+    Kvn->RemoveSymbol(-1, Raw[1].ExtSymbolH);
+    try {
+        BuildTerminalPlanData(Host, Raw, eiBoth, Running);
+        FAIL() << "a removed symbol built";
+    } catch (const ETools& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Symbol not found"));
+    }
+    EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
 }
 
 } // namespace
