@@ -40,11 +40,12 @@ void TMemCombobox::focusOutEvent(QFocusEvent* event)
     for (int i = 0; i < count(); ++i)
         if (itemText(i).toUpper() == text.toUpper())
             found = true;
-    if (!found) {
-        if (count() > HistoryLimit)
-            removeItem(count() - 1);
+    // An empty text is no history entry; the oldest go once the new one is in.
+    if (!found && !text.isEmpty()) {
         insertItem(0, text);
         setCurrentIndex(0);
+        while (count() > HistoryLimit)
+            removeItem(count() - 1);
     }
     QComboBox::focusOutEvent(event);
 }

@@ -1,0 +1,220 @@
+#include "PlanWindows.h"
+
+#include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace plan {
+
+namespace {
+
+// The application preference that names the page-header folder.
+constexpr int PageHeaderFolderIndex = 1;
+
+class TKvnWindowHost : public TPlanWindowHost {
+public:
+    TKvnWindowHost()
+    {
+        CreateGlobalKvn(QStringLiteral("4.50"));
+        FKvn = GlobalKvn();
+    }
+
+    std::unique_ptr<TStringList> PageHeaders() override
+    {
+        std::unique_ptr<TStringList> Headers;
+        FKvn->GetPageHeaders(Headers);
+        if (!Headers)
+            Headers = std::make_unique<TStringList>();
+        return Headers;
+    }
+
+    String SelectPageheader(QWidget* AParent, const String& AStartFolder) override
+    {
+        return FKvn->SelectPageheaderDlg(AParent, AStartFolder, false);
+    }
+
+    String PageHeaderFolder() override
+    {
+        if (kvn::IKvnApplication* App = FKvn->ApplicationIntf())
+            return kvn::safe::IKvnApplicationPreferences(
+                       kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(App))
+                           .Get_Preferences())
+                .Get_LibraryFolder(PageHeaderFolderIndex);
+        if (const kvn::bus::IKvnApplicationProxy* Bus = FKvn->ApplicationBus())
+            return kvn::bus::IKvnApplicationPreferencesProxy(Bus->Get_Preferences())
+                .Get_LibraryFolder(PageHeaderFolderIndex);
+        return String();
+    }
+
+    std::unique_ptr<TStringList> TerminalNames() override { return GetTerminalNames(*FKvn); }
+
+    String ProjectTitle() override
+    {
+        try {
+            const String Title = FKvn->GetProjectTitle();
+            return Title.isEmpty() ? FKvn->GetProjectName() : Title;
+        } catch (const Exception&) {
+            return String();
+        }
+    }
+
+private:
+    TKvn* FKvn = nullptr;
+};
+
+String FileNamePart(const String& APath)
+{
+    return APath.mid(std::max(APath.lastIndexOf(u'\\'), APath.lastIndexOf(u'/')) + 1);
+}
+
+bool HasFolder(const String& APath)
+{
+    return APath.contains(u'/') || APath.contains(u'\\');
+}
+
+} // namespace
+
+std::unique_ptr<TPlanWindowHost> CreateKvnWindowHost()
+{
+    return std::make_unique<TKvnWindowHost>();
+}
+
+TRadioGroup::TRadioGroup(QWidget* AParent) : QGroupBox(AParent), FButtons(new QButtonGroup(this))
+{
+    new QVBoxLayout(this);
+    connect(FButtons, &QButtonGroup::idClicked, this, [this] { emit Clicked(); });
+}
+
+void TRadioGroup::SetItems(const QStringList& AItems)
+{
+    const int Index = ItemIndex();
+    const QList<QAbstractButton*> Old = FButtons->buttons();
+    if (Old.size() == AItems.size()) {
+        for (int i = 0; i < AItems.size(); ++i)
+            FButtons->button(i)->setText(AItems[i]);
+        return;
+    }
+    for (QAbstractButton* B : Old)
+        delete B;
+    for (int i = 0; i < AItems.size(); ++i) {
+        auto* B = new QRadioButton(AItems[i], this);
+        FButtons->addButton(B, i);
+        layout()->addWidget(B);
+    }
+    SetItemIndex(Index);
+}
+
+QStringList TRadioGroup::Items() const
+{
+    QStringList Result;
+    for (int i = 0; i < FButtons->buttons().size(); ++i)
+        Result << FButtons->button(i)->text();
+    return Result;
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    return FButtons->checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int AIndex)
+{
+    if (QAbstractButton* B = FButtons->button(AIndex))
+        B->setChecked(true);
+}
+
+String LengthText(int32_t AValue)
+{
+    String Text = QString::number(AValue / 1000.0, 'f', QLocale::FloatingPointShortest);
+    return Text.replace(u'.', FormatSettings().DecimalSeparator);
+}
+
+int32_t LengthValue(const String& AText)
+{
+    String Text = AText.trimmed();
+    Text.replace(u',', u'.');
+    bool Ok = false;
+    const double Mm = Text.toDouble(&Ok);
+    if (!Ok || !std::isfinite(Mm))
+        throw EConvertError(
+            Format(QStringLiteral("'%s' is not a valid floating point value"), {AText}));
+    // The default rounding mode takes halves to the even neighbour.
+    const double Value = std::nearbyint(Mm * 1000.0);
+    if (Value < std::numeric_limits<int32_t>::min() || Value > std::numeric_limits<int32_t>::max())
+        throw ERangeError(Format(QStringLiteral("'%s' is out of range"), {AText}));
+    return static_cast<int32_t>(Value);
+}
+
+void FillPageHeaderList(TPlanWindowHost& AHost, QComboBox* ABox)
+{
+    const String Kept = ABox->currentText();
+    ABox->clear();
+    try {
+        const std::unique_ptr<TStringList> Headers = AHost.PageHeaders();
+        for (int i = 0; i < Headers->Count(); ++i)
+            ABox->addItem((*Headers)[i]);
+    } catch (const Exception&) {
+        ToolErrorBox(GetToolString(5018));
+    }
+    ABox->setCurrentIndex(ABox->findText(Kept, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    if (ABox->currentIndex() < 0)
+        ABox->setEditText(Kept);
+}
+
+void SetPageHeaderIn(TPlanWindowHost& AHost, QComboBox* ABox, const String& AHeader)
+{
+    FillPageHeaderList(AHost, ABox);
+    if (AHeader.isEmpty()) {
+        ABox->setCurrentIndex(-1);
+        ABox->setEditText(String());
+        return;
+    }
+    int Found = -1;
+    if (HasFolder(AHeader)) {
+        Found = ABox->findText(AHeader, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    } else {
+        const String Name =
+            QFileInfo(AHeader).suffix().isEmpty() ? AHeader + QStringLiteral(".SYM") : AHeader;
+        for (int i = 0; i < ABox->count() && Found < 0; ++i) {
+            if (FileNamePart(ABox->itemText(i)) == Name)
+                Found = i;
+        }
+    }
+    if (Found < 0) {
+        ABox->addItem(AHeader);
+        Found = ABox->count() - 1;
+    }
+    ABox->setCurrentIndex(Found);
+}
+
+void BrowsePageHeader(TPlanWindowHost& AHost, QWidget* AParent, QComboBox* ABox)
+{
+    const String Text = ABox->currentText();
+    const String Folder =
+        HasFolder(Text) ? Text.left(std::max(Text.lastIndexOf(u'\\'), Text.lastIndexOf(u'/')) + 1)
+                        : AHost.PageHeaderFolder();
+    const String File = AHost.SelectPageheader(AParent, Folder);
+    if (File.isEmpty())
+        return;
+    ABox->addItem(File);
+    ABox->setCurrentIndex(ABox->count() - 1);
+}
+
+} // namespace plan
