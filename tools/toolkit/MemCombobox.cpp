@@ -40,12 +40,11 @@ void TMemCombobox::focusOutEvent(QFocusEvent* event)
     for (int i = 0; i < count(); ++i)
         if (itemText(i).toUpper() == text.toUpper())
             found = true;
-    // An empty text is no history entry; the oldest go once the new one is in.
-    if (!found && !text.isEmpty()) {
+    if (!found) {
+        if (count() > HistoryLimit)
+            removeItem(count() - 1);
         insertItem(0, text);
         setCurrentIndex(0);
-        while (count() > HistoryLimit)
-            removeItem(count() - 1);
     }
     QComboBox::focusOutEvent(event);
 }

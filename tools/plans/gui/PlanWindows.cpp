@@ -217,4 +217,23 @@ void BrowsePageHeader(TPlanWindowHost& AHost, QWidget* AParent, QComboBox* ABox)
     ABox->setCurrentIndex(ABox->count() - 1);
 }
 
+void AppendTextToCombobox(QComboBox* ABox)
+{
+    const String Text = ABox->currentText();
+    if (!Text.isEmpty() &&
+        ABox->findText(Text, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+        ABox->insertItem(0, Text);
+        ABox->setCurrentIndex(0);
+    }
+    if (ABox->count() > 10)
+        ABox->removeItem(ABox->count() - 1);
+}
+
+void TPlanMemCombobox::focusOutEvent(QFocusEvent* AEvent)
+{
+    AppendTextToCombobox(this);
+    // Past the general box's own history rule.
+    QComboBox::focusOutEvent(AEvent);
+}
+
 } // namespace plan

@@ -3,6 +3,7 @@
 // through, the program calls they make, radio groups and the length fields' transfers.
 
 #include "tools/plans/core/PlanDriver.h"
+#include "tools/toolkit/MemCombobox.h"
 
 #include "platform/rtl/Types.h"
 
@@ -79,5 +80,17 @@ void SetPageHeaderIn(TPlanWindowHost& AHost, QComboBox* ABox, const String& AHea
 // The program's page-header dialog from the box's folder (else the program's header folder); a
 // file chosen is appended and selected.
 void BrowsePageHeader(TPlanWindowHost& AHost, QWidget* AParent, QComboBox* ABox);
+
+// A remembered box of the plan windows: leaving it puts a new non-empty text first and then
+// drops the last entry beyond ten, one per exit.
+class TPlanMemCombobox : public TMemCombobox {
+    Q_OBJECT
+public:
+    using TMemCombobox::TMemCombobox;
+
+protected:
+    void focusOutEvent(QFocusEvent* AEvent) override;
+};
+void AppendTextToCombobox(QComboBox* ABox);
 
 } // namespace plan

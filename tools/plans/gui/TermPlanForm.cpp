@@ -279,8 +279,8 @@ void TFormMain::BuildPagesTab()
 
     GroupBoxCaption = Named(new QGroupBox(TabPages), "GroupBoxCaption");
     auto* C = new QFormLayout(GroupBoxCaption);
-    MemComboBoxExtHeadline = Named(new TMemCombobox(GroupBoxCaption), "MemComboBoxExtHeadline");
-    MemComboBoxIntHeadline = Named(new TMemCombobox(GroupBoxCaption), "MemComboBoxIntHeadline");
+    MemComboBoxExtHeadline = Named(new TPlanMemCombobox(GroupBoxCaption), "MemComboBoxExtHeadline");
+    MemComboBoxIntHeadline = Named(new TPlanMemCombobox(GroupBoxCaption), "MemComboBoxIntHeadline");
     MemComboBoxExtHeadline->setEditable(true);
     MemComboBoxIntHeadline->setEditable(true);
     C->addRow(new QLabel(GroupBoxCaption), MemComboBoxExtHeadline);
@@ -322,7 +322,8 @@ void TFormMain::BuildSymbolsTab()
     L->addLayout(Checks, 0, 1);
     GroupBoxTermSymbol = Named(new QGroupBox(TabSymbols), "GroupBoxTermSymbol");
     auto* G = new QVBoxLayout(GroupBoxTermSymbol);
-    MemComboBoxTermSymbol = Named(new TMemCombobox(GroupBoxTermSymbol), "MemComboBoxTermSymbol");
+    MemComboBoxTermSymbol =
+        Named(new TPlanMemCombobox(GroupBoxTermSymbol), "MemComboBoxTermSymbol");
     MemComboBoxTermSymbol->setEditable(true);
     G->addWidget(MemComboBoxTermSymbol);
     L->addWidget(GroupBoxTermSymbol, 1, 1);

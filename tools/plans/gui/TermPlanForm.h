@@ -22,7 +22,6 @@ class QToolButton;
 class TEditValid;
 class TComboboxValid;
 class TFrameCriterias;
-class TMemCombobox;
 class TSymbolTextFrame;
 
 namespace plan {
@@ -91,8 +90,8 @@ public:
     QToolButton* BtnBrowseHeader2;
     QCheckBox* ChkWithPageHeader;
     QGroupBox* GroupBoxCaption;
-    TMemCombobox* MemComboBoxExtHeadline;
-    TMemCombobox* MemComboBoxIntHeadline;
+    TPlanMemCombobox* MemComboBoxExtHeadline;
+    TPlanMemCombobox* MemComboBoxIntHeadline;
     TRadioGroup* RadioPlacementMethod;
     QCheckBox* CheckboxNewPage;
     QCheckBox* ChkSetPageRefDes;
@@ -107,7 +106,7 @@ public:
     QCheckBox* ChkAllowTextManipulation;
     QCheckBox* ChkNoReferences;
     QGroupBox* GroupBoxTermSymbol;
-    TMemCombobox* MemComboBoxTermSymbol;
+    TPlanMemCombobox* MemComboBoxTermSymbol;
     QPushButton* BtnSubst;
 
     QWidget* TabWires;
