@@ -1,7 +1,12 @@
 #include "PlanWindows.h"
 
+#include "tools/plans/cable/CableRequest.h"
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/toolclient/Kvn.h"
+#include "tools/toolclient/ManipulationForm.h"
+#include "tools/toolkit/EditValid.h"
+#include "tools/toolkit/SymbolTextFrame.h"
+#include "tools/toolkit/UICBase.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
@@ -14,6 +19,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -64,6 +70,15 @@ public:
     }
 
     std::unique_ptr<TStringList> TerminalNames() override { return GetTerminalNames(*FKvn); }
+
+    std::unique_ptr<TStringList> CableNames() override
+    {
+        TPlanHost Host(*FKvn);
+        auto Names = std::make_unique<TStringList>();
+        for (const String& Name : GetCriteriaCableNames(Host, TCriteriasRec(), false))
+            Names->Add(Name);
+        return Names;
+    }
 
     String ProjectTitle() override
     {
@@ -227,6 +242,111 @@ void AppendTextToCombobox(QComboBox* ABox)
     }
     if (ABox->count() > 10)
         ABox->removeItem(ABox->count() - 1);
+}
+
+TSymbolTextsVisible ReadSymbolTextFrame(const TSymbolTextFrame& AFrame, bool AAsInProject)
+{
+    TSymbolTextsVisible V;
+    const TTextVisible Terms = AFrame.TextsVisibleTerminals();
+    const TTextVisible Others = AFrame.TextsVisibleOthers();
+    const TTextVisible Cables = AFrame.TextsVisibleCables();
+    V.TermName = Terms.NameText;
+    V.TermFunction = Terms.FunctionText;
+    V.TermType = Terms.TypeText;
+    V.TermArticle = Terms.ArticleText;
+    V.TermConnName = Terms.ConnText;
+    V.ShowTermNameOnceOnly = Terms.OnceOnly;
+    V.SymName = Others.NameText;
+    V.SymFunction = Others.FunctionText;
+    V.SymType = Others.TypeText;
+    V.SymArticle = Others.ArticleText;
+    V.SymConnName = Others.ConnText;
+    V.CableFunction = Cables.FunctionText;
+    V.CableArticle = Cables.ArticleText;
+    V.CableType = Cables.TypeText;
+    V.SymConnFunctionOnPLCs = true;
+    V.CableName = true;
+    V.VisibilityAsInProject = AAsInProject;
+    return V;
+}
+
+void ShowSymbolTextFrame(TSymbolTextFrame& AFrame, const TSymbolTextsVisible& V)
+{
+    TTextVisible Terms;
+    Terms.NameText = V.TermName;
+    Terms.FunctionText = V.TermFunction;
+    Terms.TypeText = V.TermType;
+    Terms.ArticleText = V.TermArticle;
+    Terms.ConnText = V.TermConnName;
+    Terms.OnceOnly = V.ShowTermNameOnceOnly;
+    TTextVisible Others;
+    Others.NameText = V.SymName;
+    Others.FunctionText = V.SymFunction;
+    Others.TypeText = V.SymType;
+    Others.ArticleText = V.SymArticle;
+    Others.ConnText = V.SymConnName;
+    TTextVisible Cables;
+    Cables.FunctionText = V.CableFunction;
+    Cables.ArticleText = V.CableArticle;
+    Cables.TypeText = V.CableType;
+    AFrame.SetTextsVisibleTerminals(Terms);
+    AFrame.SetTextsVisibleOthers(Others);
+    AFrame.SetTextsVisibleCables(Cables);
+}
+
+void SelectIgnoredItems(const TStringList& AAll, QListWidget* AIgnored, const String& AKind)
+{
+    std::unique_ptr<TStringList> Ignored = ListViewCaptions(AIgnored);
+    auto Candidates = std::make_unique<TStringList>();
+    for (int i = 0; i < AAll.Count(); ++i) {
+        bool Listed = false;
+        for (int j = 0; j < Ignored->Count() && !Listed; ++j)
+            Listed = (*Ignored)[j].compare(AAll[i], Qt::CaseInsensitive) == 0;
+        if (!Listed)
+            Candidates->Add(AAll[i]);
+    }
+    if (ManipulateLists(Candidates, Ignored, Format(GetToolString(52000), {AKind.toLower()}),
+                        Format(GetToolString(52002), {AKind}),
+                        Format(GetToolString(52001), {AKind})) == QDialog::Accepted)
+        FillListView(AIgnored, Ignored.get());
+}
+
+String Colon(Word AId)
+{
+    return GetToolString(AId) + u':';
+}
+
+TEditValid* NewLengthEdit(QWidget* AParent, const char* AName, const char* AInitial, double AMin,
+                          double AMax, double AMultiple)
+{
+    auto* Edit = Named(new TEditValid(AParent), AName);
+    Edit->setText(QString::fromLatin1(AInitial));
+    Edit->Validation().SetIsNumber(true);
+    Edit->Validation().SetMinValue(AMin);
+    Edit->Validation().SetMaxValue(AMax);
+    Edit->Validation().SetMultibleOf(AMultiple);
+    return Edit;
+}
+
+TComboboxValid* NewLineWidthBox(QWidget* AParent, const char* AName)
+{
+    auto* Box = Named(new TComboboxValid(AParent), AName);
+    Box->setEditText(QStringLiteral("0"));
+    Box->Validation().SetIsNumber(true);
+    Box->Validation().SetMinValue(0.01L);
+    Box->Validation().SetMaxValue(20);
+    return Box;
+}
+
+void SetValidationTexts()
+{
+    TValidErrorStrings Errors;
+    Errors.NotANumber = GetToolString(1000);
+    Errors.NotAnInteger = GetToolString(1001);
+    Errors.MustBeBetween = GetToolString(1003);
+    Errors.MustContainChar = GetToolString(1002);
+    Errors.MustBeMultibleOf = GetToolString(1006);
+    TValidation::SetErrorStrings(Errors);
 }
 
 void TPlanMemCombobox::focusOutEvent(QFocusEvent* AEvent)

@@ -12,7 +12,11 @@
 #include <memory>
 
 class QButtonGroup;
+class TSymbolTextFrame;
 class QComboBox;
+class TComboboxValid;
+class TEditValid;
+class QListWidget;
 class QWidget;
 class TStringList;
 
@@ -39,6 +43,8 @@ public:
     // The folder the program keeps page headers in.
     virtual String PageHeaderFolder() = 0;
     virtual std::unique_ptr<TStringList> TerminalNames() = 0;
+    // The names of the project's cables, each once.
+    virtual std::unique_ptr<TStringList> CableNames() = 0;
     // The active project's title (its name when untitled); empty without one.
     virtual String ProjectTitle() = 0;
 };
@@ -81,6 +87,20 @@ void SetPageHeaderIn(TPlanWindowHost& AHost, QComboBox* ABox, const String& AHea
 // file chosen is appended and selected.
 void BrowsePageHeader(TPlanWindowHost& AHost, QWidget* AParent, QComboBox* ABox);
 
+// Building the windows: a control under its name, a tool text with ":", a validated length in
+// millimetres (the range checked when its ends differ) and a line-width box.
+template <class T> T* Named(T* AWidget, const char* AName)
+{
+    AWidget->setObjectName(QString::fromLatin1(AName));
+    return AWidget;
+}
+String Colon(Word AId);
+TEditValid* NewLengthEdit(QWidget* AParent, const char* AName, const char* AInitial, double AMin,
+                          double AMax, double AMultiple);
+TComboboxValid* NewLineWidthBox(QWidget* AParent, const char* AName);
+// The window's check texts from tool texts 1000-1006.
+void SetValidationTexts();
+
 // A remembered box of the plan windows: leaving it puts a new non-empty text first and then
 // drops the last entry beyond ten, one per exit.
 class TPlanMemCombobox : public TMemCombobox {
@@ -92,5 +112,14 @@ protected:
     void focusOutEvent(QFocusEvent* AEvent) override;
 };
 void AppendTextToCombobox(QComboBox* ABox);
+
+// The symbol-text frame's boxes and the settings they show; the texts without a box are fixed
+// (function on PLCs and cable names on, the connection details off).
+TSymbolTextsVisible ReadSymbolTextFrame(const TSymbolTextFrame& AFrame, bool AAsInProject);
+void ShowSymbolTextFrame(TSymbolTextFrame& AFrame, const TSymbolTextsVisible& AVisible);
+
+// The candidates (AAll not yet ignored, without regard to case) and the ignored names in the
+// two-list window; on OK the list view gets the new ignored names.
+void SelectIgnoredItems(const TStringList& AAll, QListWidget* AIgnored, const String& AKind);
 
 } // namespace plan

@@ -5,7 +5,6 @@
 #include "tools/plans/core/PlanTermSettings.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/FrameCriterias.h"
-#include "tools/toolclient/ManipulationForm.h"
 #include "tools/toolkit/EditValid.h"
 #include "tools/toolkit/MemCombobox.h"
 #include "tools/toolkit/SymbolTextFrame.h"
@@ -44,11 +43,6 @@ namespace {
 // The program's message when it terminates.
 constexpr std::uint32_t MsgProgramTerminates = 3024;
 
-String Colon(Word AId)
-{
-    return GetToolString(AId) + u':';
-}
-
 // A picture of the notation: terminals in a row, or cable lines.
 QIcon NotationIcon(bool ACable)
 {
@@ -67,42 +61,12 @@ QIcon NotationIcon(bool ACable)
     return QIcon(Pixmap);
 }
 
-TEditValid* LengthEdit(QWidget* AParent, const char* AName, const char* AInitial, double AMin,
-                       double AMax, double AMultiple)
-{
-    auto* Edit = new TEditValid(AParent);
-    Edit->setObjectName(QString::fromLatin1(AName));
-    Edit->setText(QString::fromLatin1(AInitial));
-    Edit->Validation().SetIsNumber(true);
-    Edit->Validation().SetMinValue(AMin);
-    Edit->Validation().SetMaxValue(AMax);
-    Edit->Validation().SetMultibleOf(AMultiple);
-    return Edit;
-}
-
-TComboboxValid* LineWidthBox(QWidget* AParent, const char* AName)
-{
-    auto* Box = new TComboboxValid(AParent);
-    Box->setObjectName(QString::fromLatin1(AName));
-    Box->setEditText(QStringLiteral("0"));
-    Box->Validation().SetIsNumber(true);
-    Box->Validation().SetMinValue(0.01L);
-    Box->Validation().SetMaxValue(20);
-    return Box;
-}
-
 QWidget* Page(QTabWidget* ATabs, const char* AName)
 {
     auto* W = new QWidget(ATabs);
     W->setObjectName(QString::fromLatin1(AName));
     ATabs->addTab(W, String());
     return W;
-}
-
-template <class T> T* Named(T* AWidget, const char* AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
 }
 
 } // namespace
@@ -150,13 +114,7 @@ TFormMain::TFormMain(TPlanWindowHost& AHost, QWidget* AParent) : QDialog(AParent
     BuildRefineTabs();
 
     // The fields exist, so the window's own check texts can be set.
-    TValidErrorStrings Errors;
-    Errors.NotANumber = GetToolString(1000);
-    Errors.NotAnInteger = GetToolString(1001);
-    Errors.MustBeBetween = GetToolString(1003);
-    Errors.MustContainChar = GetToolString(1002);
-    Errors.MustBeMultibleOf = GetToolString(1006);
-    TValidation::SetErrorStrings(Errors);
+    SetValidationTexts();
 
     connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -384,14 +342,16 @@ void TFormMain::BuildRefineTabs()
     auto* L = new QVBoxLayout(TabRefine);
     GroupBoxRefineTab = Named(new QGroupBox(TabRefine), "GroupBoxRefineTab");
     auto* F = new QFormLayout(GroupBoxRefineTab);
-    EditHorMargin = LengthEdit(GroupBoxRefineTab, "EditHorMargin", "5", 0, 500, 0);
-    EditTopMargin = LengthEdit(GroupBoxRefineTab, "EditTopMargin", "5", 0, 500, 0);
-    EditBottomMargin = LengthEdit(GroupBoxRefineTab, "EditBottomMargin", "5", 0, 500, 0);
-    EditMinTermSpace = LengthEdit(GroupBoxRefineTab, "EditMinTermSpace", "5", 0, 100, 0);
-    EditMinSymbolSpace = LengthEdit(GroupBoxRefineTab, "EditMinSymbolSpace", "5", 0, 100, 2.5);
-    EditSpaceBtwTermRows = LengthEdit(GroupBoxRefineTab, "EditSpaceBtwTermRows", "", 0, 400, 2.5);
-    EditSpaceBtwCablesTP = LengthEdit(GroupBoxRefineTab, "EditSpaceBtwCablesTP", "", 0, 600, 2.5);
-    EditHeadlineHeight = LengthEdit(GroupBoxRefineTab, "EditHeadlineHeight", "2,5", 1, 15, 0);
+    EditHorMargin = NewLengthEdit(GroupBoxRefineTab, "EditHorMargin", "5", 0, 500, 0);
+    EditTopMargin = NewLengthEdit(GroupBoxRefineTab, "EditTopMargin", "5", 0, 500, 0);
+    EditBottomMargin = NewLengthEdit(GroupBoxRefineTab, "EditBottomMargin", "5", 0, 500, 0);
+    EditMinTermSpace = NewLengthEdit(GroupBoxRefineTab, "EditMinTermSpace", "5", 0, 100, 0);
+    EditMinSymbolSpace = NewLengthEdit(GroupBoxRefineTab, "EditMinSymbolSpace", "5", 0, 100, 2.5);
+    EditSpaceBtwTermRows =
+        NewLengthEdit(GroupBoxRefineTab, "EditSpaceBtwTermRows", "", 0, 400, 2.5);
+    EditSpaceBtwCablesTP =
+        NewLengthEdit(GroupBoxRefineTab, "EditSpaceBtwCablesTP", "", 0, 600, 2.5);
+    EditHeadlineHeight = NewLengthEdit(GroupBoxRefineTab, "EditHeadlineHeight", "2,5", 1, 15, 0);
     auto* Margins = new QHBoxLayout;
     for (auto [Label, Edit] : {std::pair{"l:", EditHorMargin}, std::pair{"m:", EditTopMargin},
                                std::pair{"n:", EditBottomMargin}}) {
@@ -411,15 +371,15 @@ void TFormMain::BuildRefineTabs()
     auto* LC = new QVBoxLayout(TabRefineCbl);
     GroupboxRefineCbl = Named(new QGroupBox(TabRefineCbl), "GroupboxRefineCbl");
     auto* FC = new QFormLayout(GroupboxRefineCbl);
-    EditMarginL = LengthEdit(GroupboxRefineCbl, "EditMarginL", "5", 0, 500, 0);
-    EditMarginM = LengthEdit(GroupboxRefineCbl, "EditMarginM", "5", 0, 500, 0);
-    EditMarginN = LengthEdit(GroupboxRefineCbl, "EditMarginN", "5", 0, 500, 0);
+    EditMarginL = NewLengthEdit(GroupboxRefineCbl, "EditMarginL", "5", 0, 500, 0);
+    EditMarginM = NewLengthEdit(GroupboxRefineCbl, "EditMarginM", "5", 0, 500, 0);
+    EditMarginN = NewLengthEdit(GroupboxRefineCbl, "EditMarginN", "5", 0, 500, 0);
     EditMinSymbolSpaceCbl =
-        LengthEdit(GroupboxRefineCbl, "EditMinSymbolSpaceCbl", "0", 0, 100, 2.5);
+        NewLengthEdit(GroupboxRefineCbl, "EditMinSymbolSpaceCbl", "0", 0, 100, 2.5);
     EditSpaceBtwCablesCbl =
-        LengthEdit(GroupboxRefineCbl, "EditSpaceBtwCablesCbl", "0", 0, 100, 2.5);
+        NewLengthEdit(GroupboxRefineCbl, "EditSpaceBtwCablesCbl", "0", 0, 100, 2.5);
     EditSpaceSymToCableLine =
-        LengthEdit(GroupboxRefineCbl, "EditSpaceSymToCableLine", "0", 5, 500, 0);
+        NewLengthEdit(GroupboxRefineCbl, "EditSpaceSymToCableLine", "0", 5, 500, 0);
     auto* MarginsC = new QHBoxLayout;
     for (auto [Label, Edit] : {std::pair{"l:", EditMarginL}, std::pair{"m:", EditMarginM},
                                std::pair{"n:", EditMarginN}}) {
@@ -431,8 +391,8 @@ void TFormMain::BuildRefineTabs()
         FC->addRow(new QLabel(GroupboxRefineCbl), E);
     GroupLinesForCable = Named(new QGroupBox(GroupboxRefineCbl), "GroupLinesForCable");
     auto* G = new QGridLayout(GroupLinesForCable);
-    CmbLineWidthHorCableLines = LineWidthBox(GroupLinesForCable, "CmbLineWidthHorCableLines");
-    CmbLineWidthVerCableLines = LineWidthBox(GroupLinesForCable, "CmbLineWidthVerCableLines");
+    CmbLineWidthHorCableLines = NewLineWidthBox(GroupLinesForCable, "CmbLineWidthHorCableLines");
+    CmbLineWidthVerCableLines = NewLineWidthBox(GroupLinesForCable, "CmbLineWidthVerCableLines");
     ChkHorCablelineDotted = Named(new QCheckBox(GroupLinesForCable), "ChkHorCablelineDotted");
     G->addWidget(Named(new QLabel(GroupLinesForCable), "LabelLineWidth"), 0, 1);
     G->addWidget(Named(new QLabel(GroupLinesForCable), "LabelHorLine"), 1, 0);
@@ -719,21 +679,7 @@ void TFormMain::SelectIgnoredClick()
 {
     if (!FListOfAllTermRows)
         FListOfAllTermRows = FHost.TerminalNames();
-    const String Kind = GetToolString(15315);
-    std::unique_ptr<TStringList> Ignored = ListViewCaptions(ListViewIgnored);
-    auto Candidates = std::make_unique<TStringList>();
-    for (int i = 0; i < FListOfAllTermRows->Count(); ++i) {
-        const String& Name = (*FListOfAllTermRows)[i];
-        bool Listed = false;
-        for (int j = 0; j < Ignored->Count() && !Listed; ++j)
-            Listed = (*Ignored)[j].compare(Name, Qt::CaseInsensitive) == 0;
-        if (!Listed)
-            Candidates->Add(Name);
-    }
-    if (ManipulateLists(Candidates, Ignored, Format(GetToolString(52000), {Kind.toLower()}),
-                        Format(GetToolString(52002), {Kind}),
-                        Format(GetToolString(52001), {Kind})) == QDialog::Accepted)
-        FillListView(ListViewIgnored, Ignored.get());
+    SelectIgnoredItems(*FListOfAllTermRows, ListViewIgnored, GetToolString(15315));
 }
 
 void TFormMain::SubstClick()

@@ -75,31 +75,9 @@ void TTermWindowUIC::ReadConfig(TFormMain& F)
     C.HeadlineHeight = Len(F.EditHeadlineHeight);
     C.NewPageOnNewTermRow = F.CheckboxNewPage->isChecked();
 
-    TSymbolTextsVisible& V = C.SymbolTextsVisible;
-    const TTextVisible Terms = F.SymbolTextFrame->TextsVisibleTerminals();
-    const TTextVisible Others = F.SymbolTextFrame->TextsVisibleOthers();
-    const TTextVisible Cables = F.SymbolTextFrame->TextsVisibleCables();
-    V.TermName = Terms.NameText;
-    V.TermFunction = Terms.FunctionText;
-    V.TermType = Terms.TypeText;
-    V.TermArticle = Terms.ArticleText;
-    V.TermConnName = Terms.ConnText;
-    V.SymName = Others.NameText;
-    V.SymFunction = Others.FunctionText;
-    V.SymType = Others.TypeText;
-    V.SymArticle = Others.ArticleText;
-    V.SymConnName = Others.ConnText;
-    V.CableFunction = Cables.FunctionText;
-    V.CableArticle = Cables.ArticleText;
-    V.CableType = Cables.TypeText;
-    V.SymConnFunctionOnPLCs = true;
-    V.CableName = true;
-    V.TermConnLabel = V.SymConnFunction = V.SymConnDescription = false;
-    V.SymConnArticle = V.SymConnLabel = false;
-    V.TermConnFunction = V.TermConnDescription = false;
-    V.VisibilityAsInProject = F.ChkAsInProject->isChecked();
+    C.SymbolTextsVisible = ReadSymbolTextFrame(*F.SymbolTextFrame, F.ChkAsInProject->isChecked());
     // The terminal's name once per page is always on, whatever the box says.
-    V.ShowTermNameOnceOnly = true;
+    C.SymbolTextsVisible.ShowTermNameOnceOnly = true;
 
     C.DottedExtLines = F.ChkBoxDottedLines->isChecked();
     C.ShowCableSymbolExt = F.RadioWireInfoExtCable->isChecked();
@@ -163,28 +141,8 @@ void TTermWindowUIC::UpdateUIFromConfig(TFormMain& F)
     Show(F.EditHeadlineHeight, C.HeadlineHeight);
     F.CheckboxNewPage->setChecked(C.NewPageOnNewTermRow);
 
-    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
-    TTextVisible Terms;
-    Terms.NameText = V.TermName;
-    Terms.FunctionText = V.TermFunction;
-    Terms.TypeText = V.TermType;
-    Terms.ArticleText = V.TermArticle;
-    Terms.ConnText = V.TermConnName;
-    Terms.OnceOnly = V.ShowTermNameOnceOnly;
-    TTextVisible Others;
-    Others.NameText = V.SymName;
-    Others.FunctionText = V.SymFunction;
-    Others.TypeText = V.SymType;
-    Others.ArticleText = V.SymArticle;
-    Others.ConnText = V.SymConnName;
-    TTextVisible Cables;
-    Cables.FunctionText = V.CableFunction;
-    Cables.ArticleText = V.CableArticle;
-    Cables.TypeText = V.CableType;
-    F.SymbolTextFrame->SetTextsVisibleTerminals(Terms);
-    F.SymbolTextFrame->SetTextsVisibleOthers(Others);
-    F.SymbolTextFrame->SetTextsVisibleCables(Cables);
-    F.ChkAsInProject->setChecked(V.VisibilityAsInProject);
+    ShowSymbolTextFrame(*F.SymbolTextFrame, C.SymbolTextsVisible);
+    F.ChkAsInProject->setChecked(C.SymbolTextsVisible.VisibilityAsInProject);
 
     F.ChkBoxDottedLines->setChecked(C.DottedExtLines);
     ShowWireInfo(F.RadioWireInfoExtNone, F.RadioWireInfoExtCable, F.RadioWireInfoExtWireNo,

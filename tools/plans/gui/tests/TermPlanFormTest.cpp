@@ -57,6 +57,7 @@ public:
     {
         return std::make_unique<TStringList>();
     }
+    std::unique_ptr<TStringList> CableNames() override { return std::make_unique<TStringList>(); }
     String ProjectTitle() override { return QStringLiteral("Motor starter"); }
 };
 
