@@ -18,10 +18,14 @@
 #include "plugins/base/ToolUtil.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -336,6 +340,30 @@ TComboboxValid* NewLineWidthBox(QWidget* AParent, const char* AName)
     Box->Validation().SetMinValue(0.01L);
     Box->Validation().SetMaxValue(20);
     return Box;
+}
+
+void AddPageHeaderSheets(QTabWidget* ATabs, QComboBox*& ABox1, QToolButton*& ABrowse1,
+                         QComboBox*& ABox2, QToolButton*& ABrowse2, QCheckBox* AWith)
+{
+    const auto Sheet = [ATabs](const char* AName, const char* ABoxName, QComboBox*& ABox,
+                               QToolButton*& ABrowse, QCheckBox* ABefore) {
+        auto* W = Named(new QWidget(ATabs), AName);
+        auto* H = new QHBoxLayout(W);
+        if (ABefore) {
+            ABefore->setParent(W);
+            H->addWidget(ABefore);
+        }
+        ABox = Named(new QComboBox(W), ABoxName);
+        ABox->setEditable(true);
+        ABox->setMinimumWidth(240);
+        ABrowse = new QToolButton(W);
+        ABrowse->setText(QStringLiteral("..."));
+        H->addWidget(ABox, 1);
+        H->addWidget(ABrowse);
+        ATabs->addTab(W, String());
+    };
+    Sheet("TabSheetHeader1", "CmbPageheader1", ABox1, ABrowse1, nullptr);
+    Sheet("TabSheetHeader2", "CmbPageheader2", ABox2, ABrowse2, AWith);
 }
 
 void SetValidationTexts()

@@ -13,7 +13,10 @@
 
 class QButtonGroup;
 class TSymbolTextFrame;
+class QCheckBox;
 class QComboBox;
+class QTabWidget;
+class QToolButton;
 class TComboboxValid;
 class TEditValid;
 class QListWidget;
@@ -98,6 +101,10 @@ String Colon(Word AId);
 TEditValid* NewLengthEdit(QWidget* AParent, const char* AName, const char* AInitial, double AMin,
                           double AMax, double AMultiple);
 TComboboxValid* NewLineWidthBox(QWidget* AParent, const char* AName);
+// The two page-header tabs, each an editable list and its "..." button; the second starts with
+// AWith.
+void AddPageHeaderSheets(QTabWidget* ATabs, QComboBox*& ABox1, QToolButton*& ABrowse1,
+                         QComboBox*& ABox2, QToolButton*& ABrowse2, QCheckBox* AWith);
 // The window's check texts from tool texts 1000-1006.
 void SetValidationTexts();
 

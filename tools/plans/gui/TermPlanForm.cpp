@@ -208,27 +208,9 @@ void TFormMain::BuildPagesTab()
     auto* L = new QVBoxLayout(TabPages);
     PageControlPageHeaders = Named(new QTabWidget(TabPages), "PageControlPageHeaders");
     L->addWidget(PageControlPageHeaders);
-    const auto HeaderPage = [this](const char* AName, QComboBox*& ABox, QToolButton*& ABrowse,
-                                   QCheckBox* AWith) {
-        auto* Sheet = Named(new QWidget(PageControlPageHeaders), AName);
-        auto* H = new QHBoxLayout(Sheet);
-        if (AWith)
-            H->addWidget(AWith);
-        ABox = new QComboBox(Sheet);
-        ABox->setEditable(true);
-        ABox->setMinimumWidth(240);
-        ABrowse = new QToolButton(Sheet);
-        ABrowse->setText(QStringLiteral("..."));
-        H->addWidget(ABox, 1);
-        H->addWidget(ABrowse);
-        PageControlPageHeaders->addTab(Sheet, String());
-        return Sheet;
-    };
     ChkWithPageHeader = Named(new QCheckBox(TabPages), "ChkWithPageHeader");
-    HeaderPage("TabSheetHeader1", CmbPageheader1, BtnBrowseHeader1, nullptr);
-    HeaderPage("TabSheetHeader2", CmbPageheader2, BtnBrowseHeader2, ChkWithPageHeader);
-    CmbPageheader1->setObjectName(QStringLiteral("CmbPageheader1"));
-    CmbPageheader2->setObjectName(QStringLiteral("CmbPageheader2"));
+    AddPageHeaderSheets(PageControlPageHeaders, CmbPageheader1, BtnBrowseHeader1, CmbPageheader2,
+                        BtnBrowseHeader2, ChkWithPageHeader);
     connect(ChkWithPageHeader, &QCheckBox::clicked, this, [this] { UpdateEnable(); });
     connect(BtnBrowseHeader1, &QToolButton::clicked, this,
             [this] { BrowsePageHeader(FHost, this, CmbPageheader1); });

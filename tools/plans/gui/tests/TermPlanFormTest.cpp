@@ -1,5 +1,7 @@
 #include "tools/plans/gui/TermPlanForm.h"
 
+#include "PlanWindowFixture.h"
+
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanTermSettings.h"
 #include "tools/toolclient/ClientReceiver.h"
@@ -33,57 +35,7 @@
 namespace {
 
 using namespace plan;
-
-// The program's side of the window: its drawing headers, terminal rows and project title.
-class TFixtureHost : public TPlanWindowHost {
-public:
-    QStringList Headers{QStringLiteral("/lib/headers/A3.SYM"),
-                        QStringLiteral("/lib/headers/A4.SYM"),
-                        QStringLiteral("/lib/other/A4L.SYM")};
-    bool HeadersFail = false;
-
-    std::unique_ptr<TStringList> PageHeaders() override
-    {
-        if (HeadersFail)
-            throw Exception(QStringLiteral("no headers"));
-        auto List = std::make_unique<TStringList>();
-        for (const QString& H : Headers)
-            List->Add(H);
-        return List;
-    }
-    String SelectPageheader(QWidget*, const String&) override { return String(); }
-    String PageHeaderFolder() override { return QStringLiteral("/lib/headers/"); }
-    std::unique_ptr<TStringList> TerminalNames() override
-    {
-        return std::make_unique<TStringList>();
-    }
-    std::unique_ptr<TStringList> CableNames() override { return std::make_unique<TStringList>(); }
-    String ProjectTitle() override { return QStringLiteral("Motor starter"); }
-};
-
-// The text of the message box a step shows (closed with OK at once); empty when it shows none.
-template <class F> QString BoxShownBy(F&& AStep)
-{
-    auto shown = std::make_shared<QString>();
-    QTimer::singleShot(0, [shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *shown = box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    AStep();
-    QCoreApplication::processEvents();
-    return *shown;
-}
-
-struct TDecimalSeparator {
-    explicit TDecimalSeparator(QChar ASeparator) : FOld(FormatSettings().DecimalSeparator)
-    {
-        FormatSettings().DecimalSeparator = ASeparator;
-    }
-    ~TDecimalSeparator() { FormatSettings().DecimalSeparator = FOld; }
-    QChar FOld;
-};
+using namespace planwindowtest;
 
 class TermPlanWindow : public ::testing::Test {
 protected:
