@@ -843,7 +843,11 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
         if (O.CableHandle == 0)
             continue;
         const TPoint P = PagePoint(XI, Mid, Ttb);
-        Infos.push_back({&O, P.X, P.Y});
+        TCableInfoPlace Info;
+        Info.Output = &O;
+        Info.X = P.X;
+        Info.Y = P.Y;
+        Infos.push_back(Info);
     }
     PlaceCableInfoSymbols(APage, Infos, AScreens);
     DrawVerticalCableLines(AXL, AXR, APage, Runs.Centres);

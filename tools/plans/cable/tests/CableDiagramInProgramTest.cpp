@@ -156,8 +156,8 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
     // it, is saved there as AName: for looking at a plan, not for checking it.
     void Shot(int32_t AProject, int APage, const char* AName)
     {
-        const QString Folder = qEnvironmentVariable("MRL_CABLE_SHOTS");
-        if (Folder.isEmpty())
+        const QString ShotFolder = qEnvironmentVariable("MRL_CABLE_SHOTS");
+        if (ShotFolder.isEmpty())
             return;
         TDocWindow* W = Window(AProject);
         ASSERT_TRUE(W);
@@ -166,7 +166,7 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
         QCoreApplication::processEvents();
         W->ViewZoomAllClick(nullptr);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(Form->grab().save(Folder + u'/' + QString::fromLatin1(AName)));
+        EXPECT_TRUE(Form->grab().save(ShotFolder + u'/' + QString::fromLatin1(AName)));
     }
     std::vector<String> Texts(int APage)
     {
@@ -298,18 +298,18 @@ TEST_F(CableDiagramInProgram, ATerminalPlanInCableNotationDrawsTheTerminalsWires
     Kvn->SetOleProject(Source);
     Kvn->DropPageCache();
     ASSERT_GE(Kvn->Pages().size(), 3u) << Log.join(u'\n').toStdString();
-    int Terminals = 0, Cables = 0, Ends = 0;
+    int Terminals = 0, CableSymbols = 0, Ends = 0;
     for (int Page = 2; Page < int(Kvn->Pages().size()); ++Page) {
         std::map<int, int> Types = SymbolTypes(Page);
         Terminals += Types[SymbolTypeTerminal];
-        Cables += Types[SymbolTypeCable];
+        CableSymbols += Types[SymbolTypeCable];
         Ends += LineEndsOnPins(Source, Page);
         EXPECT_EQ(OffThePage(Page), QStringList()) << Page;
     }
     // The four terminals, each from the user's symbol; both cables; a line from each pin on
     // each side of the three cores that are no screen.
     EXPECT_EQ(Terminals, 4);
-    EXPECT_EQ(Cables, 2);
+    EXPECT_EQ(CableSymbols, 2);
     EXPECT_EQ(Ends, 6);
 }
 
