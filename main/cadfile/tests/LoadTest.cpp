@@ -672,6 +672,8 @@ TEST_F(LoadTest, ALineBegunWithoutItsBlockEndsWithItsPage)
     EXPECT_EQ(inType->Line(0)->Count(), 2);
     EXPECT_EQ(inType->Line(0)->PenWidth(), 250);
     EXPECT_FALSE(inType->Line(0)->PartLine());
+    // A fixed clock: two saves a second apart differ in their header's time.
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
     const QByteArray first = SaveProject(*FLoaded, "stray2.PRO");
     ASSERT_TRUE(Load("stray2.PRO"));
     EXPECT_EQ(SaveProject(*FLoaded, "stray2.PRO").toStdString(), first.toStdString());

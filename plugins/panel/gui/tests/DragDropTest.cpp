@@ -574,14 +574,24 @@ TEST_F(DragDropInProgram, AKitProjectOfThreePanelsGeneratesThroughTheLoader)
     const safe::IKvnDocument made(
         safe::IKvnApplication(AutomationApplication()).Get_ActiveDocument());
     ASSERT_EQ(QFileInfo(made.Get_FileName()).completeBaseName(), "Kit");
-    const auto page = made.Get_ActivePage();
-    const int pageIndex = safe::IKvnPage(page).Get_PageIndex();
+    // The layout page: the one with the enclosures (the single-line pages come after it).
+    const safe::IKvnPages pages(safe::IKvnDrawing(made.Get_Drawing()).Get_Pages());
+    int pageIndex = -1;
+    KvnPtr<IKvnPage> layoutPage;
     QMap<String, int> handles;
-    const safe::IKvnSymbols symbols(safe::IKvnPage(page).Get_Symbols());
-    for (int i = 0; i < symbols.Get_Count(); ++i) {
-        const safe::IKvnSymbol s(symbols.Get_Item(i));
-        handles[s.Get_Name()] = s.Get_Handle();
+    for (int p = 0; p < pages.Get_Count() && pageIndex < 0; ++p) {
+        layoutPage = pages.Get_Item(p);
+        const safe::IKvnPage page(layoutPage);
+        const safe::IKvnSymbols symbols(page.Get_Symbols());
+        handles.clear();
+        for (int i = 0; i < symbols.Get_Count(); ++i) {
+            const safe::IKvnSymbol s(symbols.Get_Item(i));
+            handles[s.Get_Name()] = s.Get_Handle();
+        }
+        if (handles.contains(QStringLiteral("-A1")))
+            pageIndex = page.Get_PageIndex();
     }
+    ASSERT_GE(pageIndex, 0) << "no page holds the enclosure -A1";
     // Three enclosures, 30 modules and the supply.
     EXPECT_EQ(handles.size(), 34) << QStringList(handles.keys()).join(' ').toStdString();
     // The layout tab was never shown, yet the enclosures stand side by side as on a shown tab.
@@ -635,7 +645,7 @@ TEST_F(DragDropInProgram, AKitProjectOfThreePanelsGeneratesThroughTheLoader)
         seen.sort();
         return seen;
     };
-    const QStringList drawn = linesOf(page);
+    const QStringList drawn = linesOf(layoutPage);
     // Routed: more pieces than the 30 wanted lines (the straight fallback draws one each).
     EXPECT_GT(drawn.size(), 30) << drawn.join('|').toStdString();
     for (const String& l : drawn)
