@@ -657,6 +657,8 @@ void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLine
         Line.Set_Layer(Layers.Item(Spec.Layer));
         for (const TPoint3D& P : Spec.Points)
             Line.AddPoint(P.X, P.Y, P.Z);
+        if (Spec.Electrical)
+            Line.Set_Electrical(true);
     }
 }
 
@@ -684,6 +686,8 @@ void CreatePageLinesOverTheBus(TKvn& AKvn, int APage, const std::vector<TPageLin
         Calls.push_back([Line, Layer] { return Line.Send_Set_Layer(Layer); });
         for (const TPoint3D& P : ALines[K].Points)
             Calls.push_back([Line, P] { return Line.Send_AddPoint(P.X, P.Y, P.Z); });
+        if (ALines[K].Electrical)
+            Calls.push_back([Line] { return Line.Send_Set_Electrical(true); });
     }
     std::vector<bus::TBusPending<void>> Open;
     for (size_t Start = 0; Start < Calls.size(); Start += KvnBulkWindow) {

@@ -95,6 +95,8 @@ void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
 struct TPageLineSpec {
     int32_t Layer = 0;
     std::vector<TPoint3D> Points;
+    // Set as an electrical connection (left as the program makes it otherwise).
+    bool Electrical = false;
 };
 // Lines on page APage of the program's active project through the object model: over the bus
 // the lines added in one run, their layers and points set in a second.

@@ -2,6 +2,8 @@
 
 #include "tools/plans/terminal/RowMeasure.h"
 
+#include "tools/plans/core/PlanRoutines.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -81,6 +83,8 @@ struct TJob {
     const plan::TKvnTerminalListItem* Item = nullptr;
 };
 
+const String PowerRailFile = QStringLiteral("p_busbar");
+
 String UnableToTransfer(const String& AFile)
 {
     return QStringLiteral("Unable to transfer symbol ") + AFile + QStringLiteral(" from project");
@@ -159,7 +163,7 @@ void TCopyRun::AddTransfer(TKvnSymbol& ASymbol, bool ARecordPair)
     } else if (ASymbol.IsTerminalSymbol() && !FHost.TerminalSymbolFile.isEmpty()) {
         J.File = FTermFile.isEmpty() ? FHost.TerminalSymbolFile : FTermFile;
     } else if (ASymbol.IsPowerrailSymbol()) {
-        J.File = QStringLiteral("p_busbar");
+        J.File = PowerRailFile;
     }
     J.Made = J.File.isEmpty() ? TMade::Copy : TMade::File;
     const String Used = J.File.isEmpty() ? ASymbol.Filename : J.File;
@@ -183,8 +187,13 @@ void TCopyRun::MakeSymbols()
         }
     }
     const std::vector<int32_t> Made = FKvn.CreateSymbols(Files);
-    for (std::size_t K = 0; K < FromFile.size(); ++K)
+    for (std::size_t K = 0; K < FromFile.size(); ++K) {
         FromFile[K]->Handle = Made[K];
+        // A project without the busbar file still gets a power rail of the replacement type.
+        if (Made[K] == 0 && FromFile[K]->Symbol->IsPowerrailSymbol() &&
+            FromFile[K]->File == PowerRailFile)
+            FromFile[K]->Handle = plan::CreateSymbolOrDefault(FKvn, PowerRailFile);
+    }
     const std::vector<int32_t> CopiedHandles = FKvn.CopySymbols(Copies);
     // A symbol the program does not copy is loaded from its file instead.
     std::vector<String> Again;

@@ -1,8 +1,7 @@
 #include "tools/plans/terminal/RowMeasure.h"
 
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/Kvn.h"
-
-#include "platform/rtl/Exceptions.h"
 
 namespace termplan {
 
@@ -93,7 +92,8 @@ QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
         AKvn.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);
         return {X1, Y1, X2, Y2};
     }
-    throw Exception(QStringLiteral("No direct call for %1").arg(QString::fromLatin1(M)));
+    // The plan programs' own table knows the rest (text data and positions among them).
+    return plan::RunHostCalls(AKvn, {ACall}).front();
 }
 
 // Only the visible flag of the name text changes.

@@ -5,8 +5,11 @@
 #include "tools/plans/terminal/RowArith.h"
 #include "tools/plans/terminal/RowMeasure.h"
 
+#include "tools/plans/core/PlanCriteria.h"
+#include "tools/plans/core/PlanData.h"
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "platform/rtl/Rounding.h"
@@ -25,7 +28,114 @@ constexpr int TextLinesNotDrawn = 15108;
 constexpr int TextPage = 15088;
 constexpr int TextNoJumperPins = 15107;
 
+// A text's data: width, height, origin, outline, colour, bold, visible, angle; -1 unchanged.
+plan::TPlanCallSpec TextData(const char* AMember, int32_t AHandle, int AVisible, int AAngle)
+{
+    return {AMember, {-1, AHandle, -1, -1, 1, -1, -1, -1, AVisible, AAngle}};
+}
+
 } // namespace
+
+std::vector<plan::TPlanCallSpec> CableSymbolTextCalls(int32_t AHandle, const TPoint& APos,
+                                                      const plan::TSymbolTextsVisible& AVisible,
+                                                      bool ATurned)
+{
+    const auto Flag = [&AVisible](bool AShown) {
+        return AVisible.VisibilityAsInProject ? -1 : (AShown ? 1 : 0);
+    };
+    const int Name = Flag(AVisible.CableName), Function = Flag(AVisible.CableFunction),
+              Article = Flag(AVisible.CableArticle), Type = Flag(AVisible.CableType);
+    std::vector<plan::TPlanCallSpec> Calls{TextData("SetSymbolFunctionData", AHandle, Function, -1),
+                                           TextData("SetSymbolTypeTextData", AHandle, Type, -1),
+                                           TextData("SetSymbolArticleData", AHandle, Article, -1)};
+    // The shown texts stack leftwards of the symbol, turned, the name outermost; on a symbol
+    // turned by 900 they stack downwards, turned once more.
+    const int Angle = ATurned ? 1800 : 900;
+    int32_t Off = 0;
+    const auto At = [&](int32_t AOff) -> QVariantList {
+        return ATurned ? QVariantList{-1, AHandle, APos.X, Narrow(int64_t(APos.Y) - AOff), 0}
+                       : QVariantList{-1, AHandle, Narrow(int64_t(APos.X) - AOff), APos.Y, 0};
+    };
+    const struct {
+        int Visible;
+        const char* Pos;
+        const char* Data;
+    } Stack[] = {{Function, "SetSymbolFunctionPos", "SetSymbolFunctionData"},
+                 {Article, "SetSymbolArticlePos", "SetSymbolArticleData"},
+                 {Type, "SetSymbolTypeTextPos", "SetSymbolTypeTextData"}};
+    for (const auto& T : Stack) {
+        if (T.Visible != 1)
+            continue;
+        Off += 2500;
+        Calls.push_back({T.Pos, At(Off)});
+        Calls.push_back(TextData(T.Data, AHandle, 1, Angle));
+    }
+    Calls.push_back({"SetSymbolNamePos", At(Off + 2500)});
+    Calls.push_back(TextData("SetSymbolNameData", AHandle, Name, Angle));
+    return Calls;
+}
+
+TRefDes PageRefDes(const TCSymBoxListArray& AColumns, const TCSymbolColumnsRec& ASymbols)
+{
+    plan::TKvnSymbolList Terminals(false);
+    for (std::size_t C = 0; C < AColumns.size() && C < ASymbols.Symbols.size(); ++C) {
+        if (!(AColumns[C]->Options & sbIsTerminalRow) || !ASymbols.Symbols[C])
+            continue;
+        for (TKvnSymbol* S : ASymbols.Symbols[C]->Symbols())
+            Terminals.Add(S);
+    }
+    return plan::CommonRefDesOfSymbols(Terminals);
+}
+
+std::vector<plan::TRefDesOptionsItem> PageRefDesOptions(const TCSymBoxListArray& AColumns,
+                                                        const TCSymbolColumnsRec& ASymbols)
+{
+    std::vector<plan::TRefDesOptionsItem> Items;
+    for (std::size_t C = 0; C < AColumns.size() && C < ASymbols.Symbols.size(); ++C) {
+        if (!ASymbols.Symbols[C])
+            continue;
+        const std::vector<TKvnSymbol*>& Symbols = ASymbols.Symbols[C]->Symbols();
+        for (std::size_t K = 0; K < Symbols.size(); ++K) {
+            TKvnSymbol* S = Symbols[K];
+            // A function text is shown where it changes down the column.
+            const bool ShowFunction =
+                K == 0 ||
+                S->FunctionText.compare(Symbols[K - 1]->FunctionText, Qt::CaseInsensitive) != 0;
+            const bool Special =
+                int(K) < AColumns[C]->Count() && (*AColumns[C])[int(K)]->SpecialSymbol();
+            if (S->Handle() != 0)
+                Items.push_back({S->Handle(), S->IsTerminalSymbol(), Special, ShowFunction});
+        }
+    }
+    return Items;
+}
+
+void TDrawSymbolRowPage::SetPageSymbolTexts(const TCSymBoxListArray& AColumns,
+                                            const TCSymbolColumnsRec& ASymbols,
+                                            const TSymbolRowConfig& AConfig,
+                                            const TSymbolRowPageLayout& ALayout)
+{
+    const std::size_t N = std::min(AColumns.size(), ASymbols.Symbols.size());
+    if (AConfig.AllowTextManipulation && N > 0) {
+        const TRect& R = ALayout.PlaceRectRel();
+        plan::TTextColumns Text;
+        Text.LeftWidth = ALayout.TextColumnWidthLeft();
+        Text.LeftStart = Narrow(int64_t(R.Left) - Text.LeftWidth);
+        Text.RightStart = R.Right;
+        Text.RightWidth = ALayout.TextColumnWidthRight();
+        const auto Side = [&](std::size_t AColumn, bool ALeft) {
+            if (ASymbols.Symbols[AColumn])
+                plan::PlaceSymbolTextsInColumn(nullptr, ASymbols.Symbols[AColumn]->Symbols(),
+                                               AConfig.TopToBottom, ALeft, Text,
+                                               AConfig.VisibleTexts);
+        };
+        Side(0, true);
+        if (N >= 2)
+            Side(N - 1, false);
+    }
+    plan::ApplySymbolRefDesOptions(FKvn, PageRefDesOptions(AColumns, ASymbols),
+                                   AConfig.VisibleTexts, false);
+}
 
 String TerminalPageTitle(const TCSymBoxListArray& AColumns)
 {
@@ -72,7 +182,15 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
 
     const TSymbolRowPageLayout Layout(APage, ASymbols, ALineOptions, AConfig, APlaceRectWCS,
                                       PageRef, FErrorLog);
-    plan::RunHostCalls(FKvn, {{"SetPageTitle", {APageNumber, TerminalPageTitle(Columns)}}});
+    std::vector<plan::TPlanCallSpec> TitleCalls{
+        {"SetPageTitle", {APageNumber, TerminalPageTitle(Columns)}}};
+    if (AConfig.SetPageRefDes) {
+        // Symbol handle 0 addresses the page itself.
+        const TRefDes D = PageRefDes(Columns, ASymbols);
+        TitleCalls.push_back(
+            {"SetReferenceID", {APageNumber, 0, D.Func, D.Loc, String(), String()}});
+    }
+    plan::RunHostCalls(FKvn, TitleCalls);
 
     // The boxes (relative to the insertion points) of every symbol of the page in one run.
     std::vector<TKvnSymbol*> All;
@@ -280,6 +398,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     RunRowCalls(FKvn, Calls);
 
     FKvn.CreateJoins(APageNumber);
+    SetPageSymbolTexts(Columns, ASymbols, AConfig, Layout);
     FKvn.UpdateDrawing();
     if (!APage.CheckAllDrawn() && FErrorLog)
         FErrorLog(GetToolString(TextLinesNotDrawn) + u' ' + GetToolString(TextPage) + u' ' +
@@ -337,18 +456,23 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
     // The cables' symbols in one run, their texts and turns in a second.
     std::vector<plan::TPlanCallSpec> Calls;
     std::vector<int> NewCables;
+    std::vector<TPoint> Positions;
     for (const TCableWire& W : Wires) {
         if (!W.NewSymbol || W.Cable >= AParams.CableSymbols->Count())
             continue;
         TKvnSymbol& Cab = *(*AParams.CableSymbols)[W.Cable];
         const TPoint P = At(W, AConfig.CableSpaceRefToWire);
         Calls.push_back({"PlaceSymbol", {Cab.Filename, APage, P.X, P.Y, 0, 1}});
+        Positions.push_back(P);
         NewCables.push_back(W.Cable);
         Cab.Temporary = true;
     }
     const std::vector<QVariantList> Handles = RunRowCalls(FKvn, Calls);
     std::map<int, int32_t> CableHandle;
     Calls.clear();
+    std::vector<int32_t> Placed;
+    std::vector<std::pair<int32_t, bool>> WithReference;
+    std::vector<plan::TPlanCallSpec> TextCalls;
     for (std::size_t K = 0; K < NewCables.size(); ++K) {
         const int32_t H = Handles[K].value(0).toInt();
         const TKvnSymbol& Cab = *(*AParams.CableSymbols)[NewCables[K]];
@@ -359,10 +483,18 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
         Calls.push_back(
             {"SetSymbolText", {APage, H, Cab.Name(), Cab.TypeText, Cab.Article, Cab.FunctionText}});
         Calls.push_back({"SetReferenceID", {APage, H, D.Func, D.Loc, D.CName, D.SubName}});
+        WithReference.emplace_back(H, !AConfig.NoReferences && Cab.WithReference);
+        for (plan::TPlanCallSpec& C :
+             CableSymbolTextCalls(H, Positions[K], AConfig.VisibleTexts, !V))
+            TextCalls.push_back(std::move(C));
         if (!V)
             Calls.push_back({"RotateSymbol", {APage, H, 900}});
+        Placed.push_back(H);
     }
     RunRowCalls(FKvn, Calls);
+    FKvn.SetSymbolsWithReference(WithReference);
+    if (!AConfig.VisibleTexts.VisibilityAsInProject)
+        plan::SetRefDesOptions(FKvn, -1, Placed, 0);
     // One wire per line of a cable, then the wires connected and named.
     Calls.clear();
     std::vector<const TCableWire*> Placing;
@@ -403,6 +535,10 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
             {"SetSymbolConnectionText",
              {-1, Named[K].first, Named[K].second, Names[K], T.value(1), T.value(2), T.value(3)}});
     }
+    // The texts last: a wire placed on a cable symbol lays its texts out anew; a turned symbol
+    // gets them as turned with it.
+    for (plan::TPlanCallSpec& C : TextCalls)
+        Calls.push_back(std::move(C));
     RunRowCalls(FKvn, Calls);
     return CableHandle;
 }

@@ -6,6 +6,8 @@
 #include "tools/plans/terminal/PageSetup.h"
 #include "tools/plans/terminal/TerminalCalc.h"
 
+#include "tools/plans/core/PlanSymbolTexts.h"
+
 #include <map>
 
 class TKvn;
@@ -14,6 +16,18 @@ namespace termplan {
 
 // The first terminal's name of the page's terminal column; empty without terminals.
 String TerminalPageTitle(const TCSymBoxListArray& AColumns);
+
+// A placed cable symbol's text visibility and its shown texts stacked leftwards of APos, turned
+// (ATurned: the symbol was turned by 900 after it was placed at APos).
+std::vector<plan::TPlanCallSpec> CableSymbolTextCalls(int32_t AHandle, const TPoint& APos,
+                                                      const plan::TSymbolTextsVisible& AVisible,
+                                                      bool ATurned);
+// The designation most of the page's terminals share, aspect by aspect.
+TRefDes PageRefDes(const TCSymBoxListArray& AColumns, const TCSymbolColumnsRec& ASymbols);
+// Every placed symbol of the page with its special form and whether its function text differs
+// from the one above it in its column.
+std::vector<plan::TRefDesOptionsItem> PageRefDesOptions(const TCSymBoxListArray& AColumns,
+                                                        const TCSymbolColumnsRec& ASymbols);
 
 // A symbol placed on the page: its insertion point and its box relative to it.
 struct TPlacedSymbol {
@@ -54,6 +68,10 @@ private:
     void PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
                             const std::vector<TPoint>& ARef, int32_t ACentre,
                             const TSymbolRowPageLayout& ALayout);
+    // The texts of the page's symbols: into the text columns under AllowTextManipulation, then
+    // their visibility, a function text shown where it changes down a column.
+    void SetPageSymbolTexts(const TCSymBoxListArray& AColumns, const TCSymbolColumnsRec& ASymbols,
+                            const TSymbolRowConfig& AConfig, const TSymbolRowPageLayout& ALayout);
     // Jumpers between the terminals of a terminal column, and over the page ends.
     void DrawJumpers(int APage, const TDrawColumnParams& AParams,
                      const std::vector<TPlacedSymbol>& APlaced,

@@ -2,6 +2,7 @@
 #include "tools/plans/terminal/RowArith.h"
 
 #include "tools/plans/core/PlanDriver.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "plugins/base/ToolLanguage.h"
@@ -276,12 +277,19 @@ TPageLoopHost DiagramPageLoopHost(plan::TCommonDiagram& ADiagram, const plan::TC
     const String Header1 = AConfig.PageHeader1;
     const String Header2 = AConfig.PageHeader2;
     Host.AddPage = [D, Header1, Header2](int APage) { D->AddPage(APage, Header1, Header2); };
-    Host.PlaceRepeatedSymbol = [D](TKvnSymbol& ASymbol, bool) -> std::unique_ptr<TKvnSymbol> {
+    const bool Manipulate = AConfig.AllowTextManipulation;
+    const bool TopToBottom = AConfig.TopToBottom;
+    const plan::TSymbolTextsVisible Visible = AConfig.SymbolTextsVisible;
+    Host.PlaceRepeatedSymbol = [D, Manipulate, TopToBottom,
+                                Visible](TKvnSymbol& ASymbol,
+                                         bool AIsTermRow) -> std::unique_ptr<TKvnSymbol> {
         const int Project = D->DiagramsProjectHandle();
         const int32_t Handle = D->Kvn().CopySymbol(Project, Project, -1, ASymbol.Handle());
         if (Handle == 0)
             return nullptr;
         auto New = plan::CreateKvnSymbol(D->Host(), 0, Handle);
+        if (Manipulate)
+            plan::ManipulateSymbolTexts(*New, AIsTermRow, TopToBottom, Visible);
         New->CalcLineDirs();
         return New;
     };

@@ -85,7 +85,7 @@ void TCalcTerminalPlan::PrepareLineDirections()
                                     [&Host](TKvnSymbol& S) { CalcLineDirsInRuns(Host, {&S}); });
 }
 
-void TCalcTerminalPlan::ManipulateAllSymbolTexts()
+void TCalcTerminalPlan::ManipulateAllSymbolTexts(bool AAfterTurns)
 {
     const auto Stopped = [this] { return FRun.Loop.Terminated && FRun.Loop.Terminated(); };
     if (Stopped())
@@ -94,15 +94,29 @@ void TCalcTerminalPlan::ManipulateAllSymbolTexts()
     const plan::TSymbolTextsVisible& Visible = FConfig.SymbolTextsVisible;
     // External symbols, internal symbols, then the terminals; a terminal with its terminal flag.
     const std::vector<TKvnSymbol*> All = AllSymbols();
-    std::vector<plan::TRefDesOptionsItem> Options;
-    for (TKvnSymbol* S : All) {
-        if (S->Handle() != 0)
-            Options.push_back({S->Handle(), S->IsTerminalSymbol(), S->IsTerminalSymbol(), false});
+    if (!AAfterTurns) {
+        std::vector<plan::TRefDesOptionsItem> Options;
+        for (TKvnSymbol* S : All) {
+            if (S->Handle() != 0)
+                Options.push_back(
+                    {S->Handle(), S->IsTerminalSymbol(), S->IsTerminalSymbol(), false});
+        }
+        plan::ApplySymbolRefDesOptions(K, Options, Visible, FConfig.AllowTextManipulation);
+        if (Stopped())
+            return;
     }
-    plan::ApplySymbolRefDesOptions(K, Options, Visible, FConfig.AllowTextManipulation);
-    if (Stopped())
-        return;
-    plan::SetSymbolNoReferences(K.GetActiveOleProject().Get(), All, FConfig.NoReferences);
+    if (FConfig.AllowTextManipulation) {
+        std::vector<plan::TManipulateTextsItem> Items;
+        for (TKvnSymbol* S : All) {
+            if (S->Handle() != 0)
+                Items.push_back({S, S->IsTerminalSymbol()});
+        }
+        plan::ManipulateSymbolTexts(Items, FConfig.TopToBottom, Visible);
+        if (Stopped())
+            return;
+    }
+    if (!AAfterTurns)
+        plan::SetSymbolNoReferences(K.GetActiveOleProject().Get(), All, FConfig.NoReferences);
 }
 
 void TCalcTerminalPlan::RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool AColumnRight,
@@ -168,7 +182,7 @@ int TCalcTerminalPlan::Calculate()
     RotateTerminals(FRun.Host->Kvn(), *FOstrellData.TerminalList, !FConfig.ExternalOnLeft,
                     FCoordSystem, &FRun.Loop);
     PrepareLineDirections();
-    ManipulateAllSymbolTexts();
+    ManipulateAllSymbolTexts(true);
 
     plan::TPlanHost& Host = *FRun.Host;
     TSpecialSizes Sizes(Host.Kvn(), FCoordSystem, FConfig.AllowTextManipulation,

@@ -34,9 +34,11 @@ public:
                       const plan::TConfigTerm& AConfig, const TTerminalPlanRun& ARun);
     // The number of pages.
     int Calculate();
-    // The text options of every symbol: designation and text visibility, then the reference
-    // display from NoReferences; each in a few runs, silent once the run is told to stop.
-    void ManipulateAllSymbolTexts();
+    // The text options of every symbol: designation and text visibility, the text placement
+    // under AllowTextManipulation, then the reference display from NoReferences; each in a few
+    // runs, silent once the run is told to stop. AAfterTurns: only the placement, which the
+    // turns and scales moved; the visibility and reference display they leave as they were.
+    void ManipulateAllSymbolTexts(bool AAfterTurns = false);
     const TSymbolRowConfig& SymbolRowConfig() const { return FSymbolRowConfig; }
     const plan::TConfigTerm& TerminalConfig() const { return FConfig; }
 

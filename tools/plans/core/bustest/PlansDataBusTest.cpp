@@ -147,12 +147,16 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     const int Before = Lines.Get_Count();
     std::vector<TPageLineSpec> Specs;
     for (int K = 0; K < 600; ++K)
-        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}});
+        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}, K % 2 == 0});
+    Kvn->SetElectricalLines(false);
     const std::uint64_t Waits = RoundTripsOf([&] { CreatePageLines(*Kvn, 0, Specs); });
     EXPECT_LE(Waits, 20u) << "windows of calls, not one wait a line";
     ASSERT_EQ(Lines.Get_Count(), Before + 600);
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before)).Get_LayerNumber(), 1);
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
+    EXPECT_TRUE(bus::IKvnLineProxy(Lines.Get_Item(Before)).Get_Electrical());
+    EXPECT_FALSE(bus::IKvnLineProxy(Lines.Get_Item(Before + 1)).Get_Electrical());
+    Kvn->SetElectricalLines(true);
 }
 
 TEST_F(PlansDataOverTheBus, AMissingSymbolFileGivesAPowerRailWithOneConnection)

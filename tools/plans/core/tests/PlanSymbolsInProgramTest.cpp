@@ -129,21 +129,25 @@ TEST_F(PlanSymbolsInProgram, PageLinesGetTheirLayerAndPoints)
     const kvn::safe::IKvnLines Lines(
         kvn::safe::IKvnPage(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
     const int Before = Lines.Get_Count();
+    Kvn->SetElectricalLines(false);
     CreatePageLines(
         *Kvn, 0,
-        {{2, {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}}}, {3, {{0, 0, 0}, {0, 9000, 0}}}});
+        {{2, {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}}, true}, {3, {{0, 0, 0}, {0, 9000, 0}}}});
     CreatePageLine(*Kvn, 0, 1, {{1000, 1000}, {2000, 1000}}, 0);
     ASSERT_EQ(Lines.Get_Count(), Before + 3);
     const struct {
         int Layer, Points;
-    } Expected[] = {{2, 3}, {3, 2}, {1, 2}};
+        bool Electrical;
+    } Expected[] = {{2, 3, true}, {3, 2, false}, {1, 2, false}};
     for (int K = 0; K < 3; ++K) {
         const kvn::KvnPtr<kvn::IKvnLine> Line = Lines.Get_Item(Before + K);
         EXPECT_EQ(kvn::safe::IKvnLine4(Line.Query<kvn::IKvnLine4>()).Get_LayerNumber(),
                   Expected[K].Layer);
         EXPECT_EQ(kvn::safe::IKvnPoints(kvn::safe::IKvnLine(Line).Get_Points()).Get_Count(),
                   Expected[K].Points);
+        EXPECT_EQ(kvn::safe::IKvnLine(Line).Get_Electrical(), Expected[K].Electrical) << K;
     }
+    Kvn->SetElectricalLines(true);
 }
 
 } // namespace

@@ -241,8 +241,9 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
 };
 
 // Waits of the copy and of the calculation: runs, each in windows of 500 calls, never a wait per
-// symbol (the text options of the 900 symbols of the long strip take about 25 a pass).
-constexpr std::uint64_t CopyRuns = 60, CalculationRuns = 100;
+// symbol (of the long strip's 900 symbols the text visibility takes about 16, each of the two
+// text placements about 30).
+constexpr std::uint64_t CopyRuns = 60, CalculationRuns = 130;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {
@@ -280,6 +281,9 @@ TEST_F(TerminalPlanCalculated, AStripOf300TerminalsGoesOnPagesThatNeverSplitAGro
     EXPECT_LE(R.CopyWaits, CopyRuns);
     EXPECT_LE(R.CalcWaits, CalculationRuns);
     EXPECT_GT(R.Pages, 1);
+    // The name texts stay by their terminals: one placed off its symbol stretches every box to a
+    // page of its own.
+    EXPECT_LE(R.Pages, 20);
     int Terminals = 0, Symbols = 0, Lines = 0;
     for (const auto& Page : R.Drawer.Pages) {
         ASSERT_EQ(Page.Boxes.size(), 3u);

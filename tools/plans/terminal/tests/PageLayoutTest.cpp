@@ -4,6 +4,7 @@
 #include "SymbolRowFixture.h"
 
 #include "tools/plans/terminal/PageLayout.h"
+#include "tools/plans/terminal/RowPageDrawer.h"
 
 #include "tools/plans/core/tests/PlainRefDes.h"
 
@@ -153,6 +154,70 @@ TEST(PageLayout, BoxCentresAndInsertionPoints)
     const int32_t S = PlanGlobals().Snap();
     EXPECT_EQ(BoxCentreAcross(10000, 50000, 2, 9000, 8000, 0), 50000 - 4000 - 1000 - S);
     EXPECT_EQ(BoxCentreAcross(10000, 50000, 7, 9000, 8000, 25), 25);
+}
+
+} // namespace
+
+namespace {
+
+using namespace termplan;
+using namespace termplan::testing;
+
+// The page symbols' text options: a function text shown where it changes down a column (case
+// ignored, empty against non-empty a change), the box's special form, symbols not placed left
+// out; the page designation taken from the terminal column only.
+TEST_F(TwoColumnsTest, PageTextOptionsAndDesignation)
+{
+    plan::TKvnSymbolList TermSymbols, ExtSymbols;
+    const struct {
+        const char* Function;
+        int32_t Handle;
+        bool Special;
+        bool ShowFunction;
+    } Rows[] = {{"Pump", 11, false, true},
+                {"pump", 12, true, false},
+                {"", 13, false, true},
+                {"", 0, false, false},
+                {"Fan", 15, false, true}};
+    for (const auto& R : Rows) {
+        AddBox(Ext, {}, {});
+        Ext[Ext.Count() - 1]->SetSpecialSymbol(R.Special);
+        auto S = plan::NewSymbolOfType(0, nullptr);
+        S->SetHandle(R.Handle);
+        S->FunctionText = QString::fromLatin1(R.Function);
+        S->ReferenceDesignation.Func = QStringLiteral("OTHER");
+        ExtSymbols.Add(std::move(S));
+    }
+    for (const char* Loc : {"L1", "L2", "L2"}) {
+        AddBox(Terms, {}, {});
+        auto T = plan::NewSymbolOfType(11, nullptr);
+        T->SetHandle(20 + Terms.Count());
+        T->FullRefID = QString::fromLatin1(Loc);
+        T->ReferenceDesignation.Func = QStringLiteral("A1");
+        T->ReferenceDesignation.Loc = QString::fromLatin1(Loc);
+        TermSymbols.Add(std::move(T));
+    }
+    const TCSymBoxListArray Columns{&Terms, &Ext};
+    TCSymbolColumnsRec Symbols;
+    Symbols.Symbols = {&TermSymbols, &ExtSymbols};
+
+    const std::vector<plan::TRefDesOptionsItem> Items = PageRefDesOptions(Columns, Symbols);
+    ASSERT_EQ(Items.size(), 3u + 4u);
+    for (std::size_t K = 0, Ext0 = 3; const auto& R : Rows) {
+        if (R.Handle == 0)
+            continue;
+        const plan::TRefDesOptionsItem& I = Items[Ext0 + K++];
+        EXPECT_EQ(I.Handle, R.Handle);
+        EXPECT_FALSE(I.IsTerminal);
+        EXPECT_EQ(I.Special, R.Special) << R.Handle;
+        EXPECT_EQ(I.ShowFunction, R.ShowFunction) << R.Handle;
+    }
+    EXPECT_TRUE(Items[0].IsTerminal);
+
+    const TRefDes Page = PageRefDes(Columns, Symbols);
+    EXPECT_EQ(Page.Func, QStringLiteral("A1"));
+    EXPECT_EQ(Page.Loc, QStringLiteral("L1"))
+        << "the two terminals of L2 count once, and a tie goes to the first";
 }
 
 } // namespace

@@ -12,9 +12,13 @@
 
 #include "tools/toolclient/Kvn.h"
 
+#include "libraries/automation/abi/AllSafe.h"
+
 #include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
 #include "tests/testmain/TestSupport.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +72,9 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
         C->CableWireName = QString::number(I + 1);
         Item->ExternalConnections.push_back(std::move(C));
         Item->LaskeID = 4;
+        Item->Terminal->ReferenceDesignation.Func = QStringLiteral("A1");
+        Item->Terminal->ReferenceDesignation.Loc =
+            I == 0 ? QStringLiteral("L2") : QStringLiteral("L3");
         Data.TerminalList->Items.push_back(std::move(Item));
         Data.ExternalSymbols->Add(Symbol("IEC_COIL.SYM", I == 0 ? "K1" : "K2", 150000 + 80000 * I));
     }
@@ -82,7 +89,14 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     auto Cable = std::make_unique<plan::TKvnCableSymbol>();
     Cable->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_W.SYM");
     Cable->ReferenceDesignation.CName = QStringLiteral("W1");
+    Cable->WithReference = true;
     Data.ExternalCables->Add(std::move(Cable));
+    Settings.SetPageRefDes = true;
+    Settings.SymbolTextsVisible.VisibilityAsInProject = false;
+    Settings.SymbolTextsVisible.CableName = true;
+    Settings.SymbolTextsVisible.CableFunction = false;
+    Settings.SymbolTextsVisible.CableArticle = false;
+    Settings.SymbolTextsVisible.CableType = true;
     // The first line's wire number, a library symbol not placed yet.
     auto WireNo = std::make_unique<plan::TKvnSymbol>();
     WireNo->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/WIRENO.SYM");
@@ -100,6 +114,7 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     plan::DebugSwitches().TestOutlines = true;
     const int32_t LinesBefore = Kvn->GetLineCount(0);
     const int32_t SymbolsBefore = Kvn->GetSymbolCount(0);
+    const std::vector<int32_t> HandlesBefore = Kvn->GetSymbolHandles(0);
     ASSERT_EQ(CalculateRows(Data, Settings, Context, Place, Place, Drawer), 1);
     // The two terminals share a jumper, but this terminal symbol has no pins for one.
     EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
@@ -126,6 +141,38 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     EXPECT_LT(Positions[0].X, Positions[2].X);
     EXPECT_GT(Positions[0].Y, Positions[1].Y);
     EXPECT_EQ(Positions[0].X % 2500, 0) << "on the snap";
+
+    // The page takes the designation both terminals share (the first terminal's location wins
+    // the tie); its product aspect the page keeps as it was.
+    QString Func, Loc, Name, Sub;
+    ASSERT_TRUE(Kvn->GetReferenceID(0, 0, Func, Loc, Name, Sub));
+    EXPECT_EQ(Func, QStringLiteral("A1"));
+    EXPECT_EQ(Loc, QStringLiteral("L2"));
+
+    // The cable symbol shows its designation as the cable did, and its type and name texts
+    // stacked leftwards of it, turned.
+    int32_t CableH = 0;
+    for (const int32_t H : Kvn->GetSymbolHandles(0)) {
+        if (std::find(HandlesBefore.begin(), HandlesBefore.end(), H) == HandlesBefore.end() &&
+            Kvn->GetSymbolFilename(0, H).endsWith(QStringLiteral("IEC_W.SYM"), Qt::CaseInsensitive))
+            CableH = H;
+    }
+    ASSERT_NE(CableH, 0);
+    EXPECT_TRUE(Kvn->GetSymbolWithReference(Kvn->GetActiveOleProject().Get(), -1, CableH));
+    // Left of the cable symbol the type text, then the name, both turned: the wires placed on
+    // it afterwards do not lay them out anew.
+    const kvn::safe::IKvnDrawing Drawing(
+        kvn::safe::IKvnDocument(Kvn->GetActiveOleProject()).Get_Drawing());
+    const kvn::safe::IKvnSymbol Cab(Drawing.GetSymbolFromHandle(-1, CableH));
+    const kvn::safe::IKvnSymbolTexts Texts(Cab.Get_SymbolTexts());
+    const auto At = Cab.Get_Position();
+    const kvn::safe::IKvnText TypeText(Texts.Get_TypeText().Query<kvn::IKvnText>());
+    const kvn::safe::IKvnText NameText(Texts.Get_NameText().Query<kvn::IKvnText>());
+    for (const auto& [Text, Offset] : {std::pair{&TypeText, 2500}, std::pair{&NameText, 5000}}) {
+        EXPECT_EQ(Text->Get_PositionExt().X, At.X - Offset);
+        EXPECT_EQ(Text->Get_PositionExt().Y, At.Y);
+        EXPECT_EQ(Text->Get_Direction(), 900);
+    }
 }
 
 } // namespace
