@@ -16,6 +16,7 @@
 #include "plugins/panel/gui/tests/FolderHost.h"
 
 #include "automation/AutomationServices.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
 #include "automation/PluginModule.h"
@@ -507,6 +508,11 @@ TEST_F(DragDropInProgram, AKitProjectOfThreePanelsGeneratesThroughTheLoader)
     QFile::setPermissions(runtime.Path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     mrltest::ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path());
+    // As the program starts: several documents open side by side (the single-line diagram is
+    // drawn into one of its own, which would otherwise replace the generated project).
+    TCmdStatus status = CmdCtrl()->Status();
+    status[0] |= ps_MDIAppl;
+    CmdCtrl()->SetStatus(status);
     Tessaro->NewProject();
     TModulePickers& pickers = TModulePickers::Of(*Tessaro);
     pickers.SelectPanelByEAN("4011028");
