@@ -2,9 +2,12 @@
 
 #include "PanelText.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
@@ -288,6 +291,118 @@ String LauncherFile(const String& programFolder)
 bool StartLauncher(const String& programFolder, const QStringList& arguments)
 {
     return QProcess::startDetached(LauncherFile(programFolder), arguments);
+}
+
+// ---- The marking program's import settings -----------------------------------------------------
+
+namespace {
+
+const QString MarkingSection = QStringLiteral("CPMarking");
+const QString PairSeparator = QStringLiteral("  :  ");
+
+} // namespace
+
+std::vector<TMarkingSetup> ReadMarkingSetups(TCustomIniFile& ini, bool convert,
+                                             const std::function<String(int)>& text)
+{
+    TStringList lines;
+    ini.ReadSectionValues(MarkingSection, &lines);
+    std::vector<TMarkingSetup> out;
+    bool converted = false;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const String line = lines.Strings(i);
+        const int eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        TMarkingSetup pair{line.left(eq), line.left(eq), line.mid(eq + 1)};
+        if (convert && (pair.Key == u"1" || pair.Key == u"2")) {
+            ini.DeleteKey(MarkingSection, pair.Key);
+            pair.Key = pair.Key == u"1" ? QStringLiteral("Label") : QStringLiteral("CE");
+            ini.WriteString(MarkingSection, pair.Key, pair.Setting);
+            converted = true;
+        }
+        if (pair.Key.compare(u"Label", Qt::CaseInsensitive) == 0)
+            pair.Kind = text(1326);
+        else if (pair.Key.compare(u"CE", Qt::CaseInsensitive) == 0)
+            pair.Kind = text(1327);
+        out.push_back(pair);
+    }
+    if (converted)
+        ini.UpdateFile();
+    return out;
+}
+
+void WriteMarkingSetups(TCustomIniFile& ini, const std::vector<TMarkingSetup>& pairs,
+                        const std::function<String(int)>& text)
+{
+    ini.EraseSection(MarkingSection);
+    for (const TMarkingSetup& pair : pairs) {
+        String key = pair.Kind;
+        if (pair.Kind.compare(text(1326), Qt::CaseInsensitive) == 0)
+            key = QStringLiteral("Label");
+        else if (pair.Kind.compare(text(1327), Qt::CaseInsensitive) == 0)
+            key = QStringLiteral("CE");
+        ini.WriteString(MarkingSection, key, pair.Setting);
+    }
+    ini.UpdateFile();
+}
+
+int RefuseMarkingPair(const std::vector<TMarkingSetup>& pairs, int edited, const String& kind,
+                      const String& setting)
+{
+    const String k = kind.trimmed();
+    if (k.isEmpty() || setting.trimmed().isEmpty())
+        return 1325;
+    if (!IsSafeMarkingSettingName(setting.trimmed()))
+        return 1328;
+    for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+        if (i != edited && pairs[static_cast<size_t>(i)].Kind == k)
+            return 1324;
+    }
+    return 0;
+}
+
+String MarkingPairLine(const TMarkingSetup& pair)
+{
+    return pair.Kind + PairSeparator + pair.Setting;
+}
+
+bool SplitMarkingPairLine(const String& line, String& kind, String& setting)
+{
+    const int at = line.indexOf(PairSeparator);
+    if (at < 0)
+        return false;
+    kind = line.left(at).trimmed();
+    setting = line.mid(at + PairSeparator.size()).trimmed();
+    return !kind.isEmpty() && !setting.isEmpty();
+}
+
+bool CopyMarkingTemplates(const String& imageFolder, const String& transferFolder,
+                          const String& templateFolder,
+                          const std::function<void(const String&, const String&)>& failed)
+{
+    bool ok = true;
+    const auto copy = [&](const String& suffix, const String& target) {
+        if (target.isEmpty() || !QFileInfo(target).isDir())
+            return;
+        const QDir images(imageFolder);
+        const QFileInfoList files = images.entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& file : files) {
+            if (file.suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+                continue;
+            const String to = QDir(target).filePath(file.fileName());
+            if (QFileInfo::exists(to))
+                continue;
+            if (!QFile::copy(file.filePath(), to)) {
+                failed(file.filePath(), to);
+                ok = false;
+                return;
+            }
+        }
+    };
+    copy(QStringLiteral("xml"), transferFolder);
+    copy(QStringLiteral("mtp"), templateFolder);
+    return ok;
 }
 
 } // namespace panel

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+class TCustomIniFile;
+
 #include <functional>
 #include <vector>
 
@@ -100,5 +102,35 @@ bool MarkingLauncherArguments(const String& call, const String& file, QStringLis
 bool StartLauncher(const String& programFolder, const QStringList& arguments);
 // The launcher's file in the program folder, found without regard to case.
 String LauncherFile(const String& programFolder);
+
+// ---- The marking program's import settings -----------------------------------------------------
+
+// One [CPMarking] line: the key as written, the kind shown for it and the import setting's name.
+struct TMarkingSetup {
+    String Key;
+    String Kind;
+    String Setting;
+};
+// The lines with "=" in file order; Label and CE (any case) show texts 1326 and 1327, any other
+// key is its own kind. With convert the old keys 1 and 2 are rewritten as Label and CE.
+std::vector<TMarkingSetup> ReadMarkingSetups(TCustomIniFile& ini, bool convert,
+                                             const std::function<String(int)>& text);
+// The section written anew from the pairs, the key found from each kind.
+void WriteMarkingSetups(TCustomIniFile& ini, const std::vector<TMarkingSetup>& pairs,
+                        const std::function<String(int)>& text);
+// The text number refusing an edited pair (1325 a blank name, 1328 a setting that would end the
+// launcher's quote, 1324 a kind another pair has), or 0; both names are taken trimmed.
+int RefuseMarkingPair(const std::vector<TMarkingSetup>& pairs, int edited, const String& kind,
+                      const String& setting);
+// A pair's line in the setup dialog and its split back; false when either part is missing.
+String MarkingPairLine(const TMarkingSetup& pair);
+bool SplitMarkingPairLine(const String& line, String& kind, String& setting);
+
+// Copies every "*.xml" of the image folder into transfer and every "*.mtp" into templates (any
+// case), each only when that folder exists and only files it lacks. A failed copy is told with
+// its source and target and skips the rest of its kind; false then.
+bool CopyMarkingTemplates(const String& imageFolder, const String& transferFolder,
+                          const String& templateFolder,
+                          const std::function<void(const String&, const String&)>& failed);
 
 } // namespace panel

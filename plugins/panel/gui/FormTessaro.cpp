@@ -431,6 +431,7 @@ void TFormTessaro::BuildExportPage(QWidget* page)
     auto* marking = Page(FPageControlOtherExports, "TabSheetCPMarking");
     auto* m = new QVBoxLayout(marking);
     m->addWidget(Named<QLabel>(marking, "LabelClipProjectImportSelect"));
+    m->addWidget(Named<QComboBox>(marking, "ComboBoxCPExports"));
     m->addWidget(Named<QPushButton>(marking, "ButtonClipProjectSetup"));
     m->addWidget(Named<QPushButton>(marking, "ButtonLaunchCP"));
 
@@ -820,6 +821,8 @@ void TFormTessaro::ApplyLanguageTexts()
         FPageControl->indexOf(findChild<QWidget*>(QStringLiteral("TabSheetSLD"))),
         FOptions->OnOffWithSLD);
     findChild<QCheckBox*>(QStringLiteral("CheckBoxWithSLD"))->setVisible(FOptions->OnOffWithSLD);
+    if (auto* exports = TOtherExports::Of(*this))
+        exports->LoadMarkingSettings();
 }
 
 void TFormTessaro::ResetExportOptions()

@@ -186,6 +186,9 @@ public:
     const String& LanguageStr() const { return FArgs.LanguageStr; }
     const String& ProgramFolder() const { return FSystemFolder; }
     const String& PositionsFile() const { return FPositionsFile; }
+    // The marking program's label and CE plate files in the list folder.
+    const String& MarkingExportL() const { return FMarkingExportL; }
+    const String& MarkingExportC() const { return FMarkingExportC; }
     bool GroupsInUse() const { return FGroupsInUse; }
     // "function;;;;;prefix" lines of the group tables.
     const QStringList& GroupRefIDs() const { return FGroupRefIDs; }

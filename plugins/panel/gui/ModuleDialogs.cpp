@@ -16,9 +16,8 @@
 
 namespace panel {
 
-namespace {
+namespace {} // namespace
 
-// OK (Enter) and Cancel (Escape) under the dialog's contents.
 QPushButton* AddButtons(QDialog* dialog, QVBoxLayout* layout,
                         const std::function<String(int)>& text)
 {
@@ -36,8 +35,6 @@ QPushButton* AddButtons(QDialog* dialog, QVBoxLayout* layout,
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return ok;
 }
-
-} // namespace
 
 TFormPhaseSetup::TFormPhaseSetup(QWidget* owner, const String& descStr, const String& phaseStr,
                                  const String& parentPhase, bool earthControlable,

@@ -1,17 +1,21 @@
 #include "OtherExports.h"
 
 #include "FormTessaro.h"
+#include "MarkingSetup.h"
 #include "PanelDialogs.h"
 
 #include "plugins/panel/core/ModuleDatabase.h"
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace panel {
 
@@ -37,11 +41,17 @@ TOtherExports::TOtherExports(TFormTessaro& form) : QObject(&form), FForm(form)
         connect(b, &QPushButton::clicked, this, [this] { ButtonToFileClick(); });
     if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonExportToEuroLink")))
         connect(b, &QPushButton::clicked, this, [this] { ExportEuroLink(); });
+    if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonLaunchCP")))
+        connect(b, &QPushButton::clicked, this, [this] { ButtonLaunchCPClick(); });
+    if (auto* b = form.findChild<QPushButton*>(QStringLiteral("ButtonClipProjectSetup")))
+        connect(b, &QPushButton::clicked, this, [this] { ButtonClipProjectSetupClick(); });
     if (!TFormTessaro::Seams().UpdateOtherExportButtons)
         TFormTessaro::Seams().UpdateOtherExportButtons = [](TFormTessaro& f) {
             if (auto* exports = Of(f))
                 exports->UpdateOtherExportButtons();
         };
+    // The form has set its texts before this is made.
+    LoadMarkingSettings();
 }
 
 TOtherExports* TOtherExports::Of(const TFormTessaro& form)
@@ -160,6 +170,155 @@ void TOtherExports::ExportEuroLink()
     const String program = host ? host->SystemFolder() : String();
     const QStringList arguments =
         EuroLinkLauncherArguments(host ? host->WorkFolder() : String(), target);
+    if (!StartLauncher(program, arguments))
+        FForm.ShowMessageReady(Format(FForm.GetLanguageText(915),
+                                      {LauncherFile(program) + Crlf + arguments.join(u' ')}));
+}
+
+void TOtherExports::LoadMarkingSettings()
+{
+    auto* list = FForm.findChild<QComboBox*>(QStringLiteral("ComboBoxCPExports"));
+    if (list)
+        list->clear();
+    FCPMarkings.clear();
+    if (!QFileInfo::exists(FForm.SettingsFile()))
+        return;
+    TMemIniFile ini(FForm.SettingsFile());
+    const auto text = [this](int id) { return FForm.GetLanguageText(id); };
+    for (const TMarkingSetup& pair : ReadMarkingSetups(ini, true, text)) {
+        if (list)
+            list->addItem(pair.Kind);
+        FCPMarkings.push_back({String(), pair.Kind, MarkingCallStr(pair.Setting), pair.Setting});
+    }
+    ShowMarkingExportControls(!FCPMarkings.empty());
+}
+
+void TOtherExports::ShowMarkingExportControls(bool visible)
+{
+    if (auto* label = FForm.findChild<QLabel*>(QStringLiteral("LabelClipProjectImportSelect")))
+        label->setText(FForm.GetLanguageText(visible ? 1315 : 1316));
+    if (auto* list = FForm.findChild<QComboBox*>(QStringLiteral("ComboBoxCPExports"))) {
+        list->setVisible(visible);
+        if (visible && list->count() > 0)
+            list->setCurrentIndex(0);
+    }
+    if (auto* b = FForm.findChild<QPushButton*>(QStringLiteral("ButtonLaunchCP")))
+        b->setVisible(visible);
+}
+
+String TOtherExports::FindMarkingCall(const String& kind) const
+{
+    for (const TCPMarkings& entry : FCPMarkings) {
+        if (entry.ID == kind)
+            return entry.CallStr;
+    }
+    return String();
+}
+
+void TOtherExports::ButtonClipProjectSetupClick()
+{
+    {
+        TFormClipPSetup setup(
+            &FForm, FForm.SettingsFile(), [this](int id) { return FForm.GetLanguageText(id); },
+            [this](const String& m) { FForm.ShowMessageReady(m); }, FForm.PositionsFile());
+        setup.exec();
+    }
+    LoadMarkingSettings();
+}
+
+bool TOtherExports::WriteLabelExportFile(const String& path)
+{
+    if (!FForm.Options() || !FForm.DM())
+        return false;
+    const auto recs = PlacedOutputRecs(FForm.Project(), *FForm.Options(), *FForm.DM());
+    if (recs.empty()) {
+        FForm.ShowMessageReady(FForm.GetLanguageText(350));
+        return false;
+    }
+    if (!SaveExportLines(path, MarkingLabelLines(recs), TTextEncoding::Utf16LE)) {
+        FForm.ShowMessageReady(FForm.GetLanguageText(914) + Crlf + path);
+        return false;
+    }
+    return true;
+}
+
+bool TOtherExports::WriteCEExportFile(const String& path)
+{
+    if (!FForm.Options() || !FForm.DM())
+        return false;
+    if (FForm.Project().Panels.empty()) {
+        FForm.ShowMessageReady(FForm.GetLanguageText(360));
+        return false;
+    }
+    const auto list = [this](const char* name) {
+        const auto* box = FForm.findChild<QComboBox*>(QString::fromLatin1(name));
+        return box ? box->currentText() : String();
+    };
+    TCEPlateData data;
+    data.OperatingVoltage = list("CBTechDataOperatingVoltage");
+    data.PeakWithstandCurrent = list("CBTechDataPeakWithstandCurrent");
+    data.MaxShortCircuitCurrent = list("CBTechDataMaxShortCircuitCurrent");
+    data.MaxMainBreakerCurrent = list("CBTechDataMaxMainBreakerCurrent");
+    data.Norm = list("CBTechDataNorm");
+    data.ProductManufacturer = list("CBTechDataManufacture");
+    data.Address = list("CBTechDataManAddress");
+    data.PostalCodeAndCity = list("CBTechDataManPostCodeCity");
+    data.Phone = list("CBTechDataManPhone");
+    data.Id = list("CBTechDataPanelId");
+    const QStringList lines = CEPlateLines(FForm.Project(), data, *FForm.Options(), *FForm.DM(),
+                                           [this](int id) { return FForm.GetLanguageText(id); });
+    if (!SaveExportLines(path, lines, TTextEncoding::Utf16LE)) {
+        FForm.ShowMessageReady(FForm.GetLanguageText(914) + Crlf + path);
+        return false;
+    }
+    return true;
+}
+
+bool TOtherExports::PrepareMarkingProgramFiles()
+{
+    if (!FForm.Options())
+        return false;
+    const String data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const auto under = [](const String& root, const char* rest) {
+        return root.isEmpty() ? String() : root + QString::fromLatin1(rest);
+    };
+    const bool ok = CopyMarkingTemplates(
+        FForm.Options()->PathToImages,
+        under(data, "/Phoenix Contact/CLIP PROJECT - marking/transfer settings/"),
+        under(documents, "/CLIP PROJECT/marking/Material templates/"),
+        [this](const String& source, const String& target) {
+            FForm.ShowMessageReady(Format(FForm.GetLanguageText(913), {source, target}));
+        });
+    if (!ok)
+        ShowMarkingExportControls(false);
+    return ok;
+}
+
+void TOtherExports::ButtonLaunchCPClick()
+{
+    if (!PrepareMarkingProgramFiles())
+        return;
+    const auto* list = FForm.findChild<QComboBox*>(QStringLiteral("ComboBoxCPExports"));
+    const String kind = list ? list->currentText() : String();
+    const String call = FindMarkingCall(kind);
+    if (call.isEmpty())
+        return;
+    // A name edited in the file by hand could end the launcher's quote and add switches.
+    for (const TCPMarkings& entry : FCPMarkings) {
+        if (entry.ID == kind && !IsSafeMarkingSettingName(entry.Setting)) {
+            FForm.ShowMessageReady(FForm.GetLanguageText(1328) + Crlf + entry.Setting);
+            return;
+        }
+    }
+    const bool ce = kind == FForm.GetLanguageText(1327);
+    const String file = ce ? FForm.MarkingExportC() : FForm.MarkingExportL();
+    if (!(ce ? WriteCEExportFile(file) : WriteLabelExportFile(file)))
+        return;
+    QStringList arguments;
+    if (!MarkingLauncherArguments(call, file, arguments))
+        return;
+    const String program = FForm.Host() ? FForm.Host()->SystemFolder() : String();
     if (!StartLauncher(program, arguments))
         FForm.ShowMessageReady(Format(FForm.GetLanguageText(915),
                                       {LauncherFile(program) + Crlf + arguments.join(u' ')}));

@@ -23,13 +23,35 @@ public:
     // The calculation export needs modules, the marking export placed articles or panels.
     void UpdateOtherExportButtons();
 
+    // The marking kinds of [CPMarking] into the list, old keys rewritten; the export controls
+    // shown exactly when there is one.
+    void LoadMarkingSettings();
+    void ShowMarkingExportControls(bool visible);
+    // The call of the first entry of the kind, or empty.
+    String FindMarkingCall(const String& kind) const;
+    void ButtonLaunchCPClick();
+    // The marking program's shipped templates copied where it looks for them; false after the
+    // message, the export controls hidden.
+    bool PrepareMarkingProgramFiles();
+    void ButtonClipProjectSetupClick();
+    struct TCPMarkings {
+        String Language, ID, CallStr;
+        // The import setting the call names, checked before it is handed on.
+        String Setting;
+    };
+    const std::vector<TCPMarkings>& CPMarkings() const { return FCPMarkings; }
+
     // The setup file of the calculation export in the work folder.
     String EuroLinkSetupFile() const;
     // Its records, the file written with its defaults when missing; false after the message.
     bool ReadEuroLinkSetup(std::vector<TEuroLinkSetupData>& setup);
 
 private:
+    bool WriteLabelExportFile(const String& path);
+    bool WriteCEExportFile(const String& path);
+
     TFormTessaro& FForm;
+    std::vector<TCPMarkings> FCPMarkings;
 };
 
 } // namespace panel

@@ -16,6 +16,10 @@
 
 #include <functional>
 
+class QDialog;
+class QPushButton;
+class QVBoxLayout;
+
 namespace panel {
 
 template <class W> W* NamedWidget(QWidget* parent, const QString& name)
@@ -91,5 +95,9 @@ inline void MakeCanvas(QWidget* canvas, const QString& name)
     p.setColor(QPalette::Window, Qt::white);
     canvas->setPalette(p);
 }
+
+// OK (Enter) and Cancel (Escape, rejecting) under the dialog's contents; the OK button back.
+QPushButton* AddButtons(QDialog* dialog, QVBoxLayout* layout,
+                        const std::function<String(int)>& text);
 
 } // namespace panel

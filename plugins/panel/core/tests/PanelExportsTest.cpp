@@ -5,6 +5,8 @@
 
 #include "plugins/panel/core/PanelExports.h"
 
+#include "platform/rtl/IniFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -286,3 +288,109 @@ TEST(PanelExports, FailedWriteCreatesNothing)
 }
 
 } // namespace
+
+TEST(PanelExports, MarkingSetupsReadConvertedAndWrittenBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.ini"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[CPMarking]\n1=MyLabels\nnoequals\n2=My=CE\nExtra=Setting3\n[Other]\nA=1\n");
+    }
+    const auto text = [](int id) {
+        return id == 1326   ? QStringLiteral("L")
+               : id == 1327 ? QStringLiteral("C")
+                            : QString::number(id);
+    };
+    std::vector<TMarkingSetup> pairs;
+    {
+        TMemIniFile ini(file);
+        pairs = ReadMarkingSetups(ini, true, text);
+    }
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].Kind, "L");
+    EXPECT_EQ(pairs[0].Setting, "MyLabels");
+    EXPECT_EQ(pairs[1].Kind, "C");
+    EXPECT_EQ(pairs[1].Setting, "My=CE");
+    EXPECT_EQ(pairs[2].Kind, "Extra");
+    {
+        TMemIniFile ini(file);
+        EXPECT_EQ(ini.ReadString("CPMarking", "1", "gone"), "gone");
+        EXPECT_EQ(ini.ReadString("CPMarking", "Label", ""), "MyLabels");
+        EXPECT_EQ(ini.ReadString("CPMarking", "CE", ""), "My=CE");
+        // The keys compare without case when read again.
+        ini.WriteString("CPMarking", "label", "MyLabels");
+    }
+
+    pairs[2].Setting = "Setting 4";
+    {
+        TMemIniFile ini(file);
+        WriteMarkingSetups(ini, pairs, text);
+    }
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("CPMarking", "Label", ""), "MyLabels");
+    EXPECT_EQ(ini.ReadString("CPMarking", "Extra", ""), "Setting 4");
+    EXPECT_EQ(ini.ReadString("Other", "A", ""), "1");
+    const auto again = ReadMarkingSetups(ini, false, text);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[2].Kind, "Extra");
+
+    String kind, setting;
+    EXPECT_TRUE(SplitMarkingPairLine(MarkingPairLine(again[1]), kind, setting));
+    EXPECT_EQ(kind + "|" + setting, "C|My=CE");
+    EXPECT_FALSE(SplitMarkingPairLine("L  :  ", kind, setting));
+    EXPECT_FALSE(SplitMarkingPairLine("L : x", kind, setting));
+}
+
+TEST(PanelExports, MarkingPairRefusals)
+{
+    const std::vector<TMarkingSetup> pairs{{"Label", "L", "a"}, {"Extra", "Extra", "b"}};
+    struct {
+        int edited;
+        const char *kind, *setting;
+        int refusal;
+    } const cases[] = {
+        {0, "L", "  new name ", 0}, {0, "L", "   ", 1325},      {1, "  ", "b", 1325},
+        {1, "L", "b", 1324},        {1, "Extra", "b", 0},       {-1, "Extra", "b", 1324},
+        {1, "Extra", "a\"b", 1328}, {1, "Extra", "a''b", 1328},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RefuseMarkingPair(pairs, c.edited, c.kind, c.setting), c.refusal)
+            << c.kind << "/" << c.setting;
+}
+
+TEST(PanelExports, MarkingTemplatesCopiedWhereMissing)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& data) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    write("images/a.xml", "new");
+    write("images/B.XML", "b");
+    write("images/m.mtp", "m");
+    write("images/pic.bmp", "p");
+    write("transfer/a.xml", "old");
+    QStringList failed;
+    const auto fail = [&](const String& from, const String& to) { failed << from + ">" + to; };
+    // The templates' folder is missing: nothing goes there.
+    EXPECT_TRUE(CopyMarkingTemplates(dir.filePath("images"), dir.filePath("transfer"),
+                                     dir.filePath("none"), fail));
+    EXPECT_TRUE(failed.isEmpty());
+    QFile kept(dir.filePath("transfer/a.xml"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_TRUE(QFile::exists(dir.filePath("transfer/B.XML")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("transfer/pic.bmp")));
+
+    // A target that cannot be written (a link into a missing folder) is told and fails the call.
+    QDir().mkpath(dir.filePath("bad"));
+    ASSERT_TRUE(QFile::link(dir.filePath("missing/m.mtp"), dir.filePath("bad/m.mtp")));
+    EXPECT_FALSE(CopyMarkingTemplates(dir.filePath("images"), dir.filePath("transfer"),
+                                      dir.filePath("bad"), fail));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].endsWith("bad/m.mtp")) << failed[0].toStdString();
+}

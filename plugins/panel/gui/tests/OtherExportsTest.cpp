@@ -5,6 +5,7 @@
 #include "plugins/panel/gui/OtherExports.h"
 #include "plugins/panel/gui/CheckDatabaseTab.h"
 #include "plugins/panel/gui/FormEditField.h"
+#include "plugins/panel/gui/MarkingSetup.h"
 #include "plugins/panel/gui/PanelWidgets.h"
 
 #include "plugins/panel/core/tests/PanelTestSupport.h"
@@ -12,6 +13,7 @@
 #include "plugins/panel/gui/PanelDialogs.h"
 #include "plugins/panel/gui/tests/FolderHost.h"
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextEncoding.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 
@@ -44,8 +47,8 @@ QString ReadText(const QString& file)
 }
 
 struct TExportsFixture {
-    TExportsFixture()
-        : Kit(Dir.Path(), paneltest::MappedWeight(),
+    explicit TExportsFixture(const QMap<QString, QStringList>& extra = {})
+        : Kit(Dir.Path(), paneltest::MappedWeight(extra),
               {TModuleRow("P1", "Maker", "PANEL", "0", "Enclosure", "BOX1"),
                TModuleRow("M1", "Maker", "MCB", "16", "Breaker 16", "B16"),
                TModuleRow("M2", "Maker", "hpfi", "40", "RCD 40", "F40")})
@@ -156,6 +159,144 @@ TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
     ASSERT_EQ(f.Said.size(), 1);
     EXPECT_TRUE(f.Said[0].contains(launcher)) << f.Said[0].toStdString();
     EXPECT_TRUE(f.Said[0].contains("/IDEuroLink")) << f.Said[0].toStdString();
+}
+
+const QMap<QString, QStringList> OldMarkingKeys{
+    {"CPMarking", {"1=MyLabels", "2=MyCE", "Extra=Setting 3"}}};
+
+TEST(OtherExports, MarkingKindsLoadedAndHandedToTheLauncher)
+{
+    TExportsFixture f(OldMarkingKeys);
+    ASSERT_TRUE(f.Exports);
+    auto* kinds = f.Child<QComboBox>("ComboBoxCPExports");
+    auto* launch = f.Child<QPushButton>("ButtonLaunchCP");
+    ASSERT_TRUE(kinds && launch);
+    EXPECT_EQ(kinds->count(), 3);
+    EXPECT_EQ(kinds->itemText(0), paneltest::KitText(1326));
+    EXPECT_EQ(kinds->itemText(1), paneltest::KitText(1327));
+    EXPECT_EQ(kinds->itemText(2), "Extra");
+    EXPECT_EQ(kinds->currentIndex(), 0);
+    EXPECT_FALSE(launch->isHidden());
+    EXPECT_EQ(f.Child<QLabel>("LabelClipProjectImportSelect")->text(), paneltest::KitText(1315));
+    {
+        TMemIniFile ini(f.Form->SettingsFile());
+        EXPECT_EQ(ini.ReadString("CPMarking", "1", "gone"), "gone");
+        EXPECT_EQ(ini.ReadString("CPMarking", "Label", ""), "MyLabels");
+        EXPECT_EQ(ini.ReadString("CPMarking", "CE", ""), "MyCE");
+        EXPECT_EQ(ini.ReadString("CPMarking", "Extra", ""), "Setting 3");
+    }
+
+    // Nothing placed: the label file is refused and nothing starts.
+    const QString record = f.Dir.File("args.txt");
+    paneltest::WriteRecordingLauncher(f.Kit.System + "dresmo", record);
+    kinds->setCurrentIndex(2);
+    launch->click();
+    EXPECT_EQ(f.Said, QStringList{paneltest::KitText(350)});
+    EXPECT_FALSE(QFile::exists(f.Form->MarkingExportL()));
+    // The CE plate wants panels.
+    f.Said.clear();
+    kinds->setCurrentIndex(1);
+    launch->click();
+    EXPECT_EQ(f.Said, QStringList{paneltest::KitText(360)});
+
+    f.Said.clear();
+    f.Add("M1", "Q1", "Light", true);
+    kinds->setCurrentIndex(2);
+    launch->click();
+    EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
+    const QString file = f.Form->MarkingExportL();
+    const QStringList arguments = paneltest::RecordedArguments(record);
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.first(), "/IDClipProjectMarking");
+    EXPECT_EQ(arguments.last(), "/PARM/import ''" + file + "'' /setting ''Setting 3'' /show");
+    EXPECT_TRUE(ReadText(file).startsWith("WIDTH;TEXT 1")) << ReadText(file).toStdString();
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        auto* page = f.Child<QWidget>("TabSheetCPMarking");
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(page);
+        // The group's page is not the form's current one: shown on its own for the picture.
+        auto* group = f.Child<QWidget>("GroupBoxOtherExports");
+        QWidget* parent = group->parentWidget();
+        group->setParent(nullptr);
+        group->show();
+        group->grab().save(shots + "/panel_marking_page.png");
+        group->setParent(parent);
+    }
+}
+
+TEST(OtherExports, MarkingControlsHiddenWithoutSettings)
+{
+    TExportsFixture f;
+    ASSERT_TRUE(f.Exports);
+    {
+        TMemIniFile ini(f.Form->SettingsFile());
+        ini.EraseSection("CPMarking");
+        ini.UpdateFile();
+    }
+    f.Exports->LoadMarkingSettings();
+    EXPECT_TRUE(f.Exports->CPMarkings().empty());
+    EXPECT_EQ(f.Child<QLabel>("LabelClipProjectImportSelect")->text(), paneltest::KitText(1316));
+    EXPECT_TRUE(f.Child<QPushButton>("ButtonLaunchCP")->isHidden());
+    EXPECT_TRUE(f.Child<QComboBox>("ComboBoxCPExports")->isHidden());
+}
+
+TEST(OtherExports, MarkingSetupEditsOnePairAndRefusesBlanks)
+{
+    TExportsFixture f(OldMarkingKeys);
+    QStringList told;
+    QStringList seen;
+    QString typed = "   ";
+    const auto editor = [&](TFormEditAddCPItem& dialog) {
+        seen << dialog.findChild<QLineEdit*>("EditTessaroShowName")->text();
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>("EditTessaroShowName")->isReadOnly());
+        dialog.findChild<QLineEdit*>("EditClipProjectImportName")->setText(typed);
+        if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            dialog.show();
+            dialog.grab().save(shots + "/panel_marking_pair_" + QString::number(seen.size()) +
+                               ".png");
+        }
+        dialog.ButtonOkClick();
+    };
+    TFormClipPSetup setup(
+        nullptr, f.Form->SettingsFile(), paneltest::KitText, [&](const String& m) { told << m; },
+        QString(), editor);
+    auto* list = setup.findChild<QListWidget*>("ListBoxImports");
+    auto* edit = setup.findChild<QPushButton*>("ButtonEdit");
+    // The rewritten old keys went to the section's end.
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "Extra  :  Setting 3");
+    EXPECT_EQ(list->item(1)->text(), paneltest::KitText(1326) + "  :  MyLabels");
+    EXPECT_FALSE(edit->isEnabled());
+    list->setCurrentRow(0);
+    EXPECT_TRUE(edit->isEnabled());
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        setup.show();
+        setup.grab().save(shots + "/panel_marking_setup.png");
+    }
+
+    edit->click();
+    EXPECT_EQ(told, QStringList{paneltest::KitText(1325)});
+    EXPECT_EQ(seen, QStringList{"Extra"});
+    EXPECT_EQ(list->item(0)->text(), "Extra  :  Setting 3");
+
+    typed = "  Setting 9 ";
+    edit->click();
+    EXPECT_EQ(list->item(0)->text(), "Extra  :  Setting 9");
+    {
+        TMemIniFile ini(f.Form->SettingsFile());
+        EXPECT_EQ(ini.ReadString("CPMarking", "Extra", ""), "Setting 9");
+        EXPECT_EQ(ini.ReadString("CPMarking", "Label", ""), "MyLabels");
+        EXPECT_EQ(ini.ReadString("CPMarking", "CE", ""), "MyCE");
+    }
+    f.Exports->LoadMarkingSettings();
+    EXPECT_EQ(f.Exports->FindMarkingCall("Extra"), MarkingCallStr("Setting 9"));
+
+    told.clear();
+    TFormClipPSetup missing(
+        nullptr, f.Dir.File("none.ini"), paneltest::KitText, [&](const String& m) { told << m; },
+        QString(), editor);
+    EXPECT_EQ(told, QStringList{paneltest::KitText(906) + "\n" + f.Dir.File("none.ini")});
+    EXPECT_EQ(missing.findChild<QListWidget*>("ListBoxImports")->count(), 0);
 }
 
 TCheckDatabaseArgs CheckArgs(TExportsFixture& f)
