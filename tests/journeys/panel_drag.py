@@ -65,7 +65,11 @@ def steps(j):
     j.screenshot("panel_drag_dropped.png", j.geometry(form))
 
     # Escape asks whether to save the change; Yes writes it and closes the form.
-    question = j.new_window(lambda: j.key("Escape"), "the question to save the changes")
+    # Only a window of the form's title: a hint may open at the same moment.
+    shown = set(j.windows(TITLE))
+    j.key("Escape")
+    question = journey.wait_for(lambda: sorted(set(j.windows(TITLE)) - shown),
+                                "the question to save the changes")[0]
     journey.wait_for(lambda: j.active_window() == question, "the question active")
     j.key("Return")
     j.wait_window_gone(TITLE)
