@@ -80,6 +80,11 @@ def steps(j):
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", diagram)
     j.call(j.document(), "IKvnDocument", "ZoomAll")
     j.screenshot("panel_generate_diagram.png")
+    # The generated pages between the layout page and the diagram, each shown whole.
+    for number, page in enumerate(j.pages()[1:-2], start=2):
+        j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
+        j.call(j.document(), "IKvnDocument", "ZoomAll")
+        j.screenshot("panel_generate_page%d.png" % number)
 
 
 journey.run(steps)
