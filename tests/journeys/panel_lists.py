@@ -59,7 +59,20 @@ def steps(j):
     j.wait_window_gone("^Open$")
     journey.wait_for(lambda: j.active_window() == form, "the form active again")
 
-    # The tree page's third tab.
+    # The tree pages' side made wider by its splitter, until their third tab shows.
+    x, y, w, h = j.control_rect("PageControlTree")
+    j.glide(x + w + 2, y + h // 2)
+    j.press()
+    j.glide(x + w + 300, y + h // 2)
+    j.release()
+    # The rest of the way by the tab bar's right arrow.
+    for _ in range(3):
+        if j.shown("PageControlTree -1 2"):
+            break
+        x, y, w, h = j.control_rect("PageControlTree")
+        j.glide(x + w - 6, y + 11)
+        j.click()
+    journey.wait_for(lambda: j.shown("PageControlTree -1 2"), "the list's tab")
     j.click_control("PageControlTree -1 2")
     journey.wait_for(lambda: j.shown("SGridCompFuncList"), "the component-function list")
     journey.wait_for(lambda: j.shown("ButtonAutoRenameSymbolNames"), "the reset buttons")

@@ -328,7 +328,11 @@ TEST(FormTessaro, CancelledOpenFailedWriteAndNewLayoutUnderTheOldExtension)
 {
     TFormFixture f({{"SystemData", {"HistoryCount=5"}}});
     TFormTessaro& form = f.Show();
-    form.Project().Extras.push_back({});
+    // Named, so that reading it back generates nothing.
+    TExtraLine extra;
+    extra.Extra.ExtraSymbolName = "-X1";
+    extra.Extra.ExtraCompFuncList = "Lamp";
+    form.Project().Extras.push_back(extra);
     form.SetProjectModified();
 
     // Yes to dropping the changes, then the open dialog cancelled: nothing changes.
