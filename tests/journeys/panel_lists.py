@@ -41,6 +41,18 @@ def centre(rect):
     return x + w // 2, y + h // 2
 
 
+def show_tab(j, index):
+    """Clicks the tree pages' tab, brought into view by the tab bar's arrows first."""
+    for _ in range(4):
+        if j.shown("PageControlTree -1 %d" % index):
+            break
+        x, y, w, h = j.control_rect("PageControlTree")
+        # The right arrow at the bar's end, the left one beside it.
+        j.glide(x + w - 6 if index > 0 else x + w - 26, y + 11)
+        j.click()
+    j.click_control("PageControlTree -1 %d" % index)
+
+
 def steps(j):
     project = j.path("work", "Distribution.TSRP")
     shutil.copy(os.path.join(os.path.dirname(j.program), "Samples", "Distribution.TSRP"), project)
@@ -65,25 +77,20 @@ def steps(j):
     j.press()
     j.glide(x + w + 300, y + h // 2)
     j.release()
-    # The rest of the way by the tab bar's right arrow.
-    for _ in range(3):
-        if j.shown("PageControlTree -1 2"):
-            break
-        x, y, w, h = j.control_rect("PageControlTree")
-        j.glide(x + w - 6, y + 11)
-        j.click()
-    journey.wait_for(lambda: j.shown("PageControlTree -1 2"), "the list's tab")
-    j.click_control("PageControlTree -1 2")
+    show_tab(j, 2)
     journey.wait_for(lambda: j.shown("SGridCompFuncList"), "the component-function list")
     journey.wait_for(lambda: j.shown("ButtonAutoRenameSymbolNames"), "the reset buttons")
     j.screenshot("panel_lists_comp_funcs.png", j.geometry(form))
 
-    # The first row's name typed into the second: refused, marked.
+    # The first row's name typed into the second: refused, marked; the mouse over the cell
+    # shows why.
     edit_cell(j, "SGridCompFuncList 1 0", "-Q1")
+    j.glide(10, 10)
+    j.new_window(lambda: j.glide(*centre(j.control_rect("SGridCompFuncList 1 0"))), "the hint")
     j.screenshot("panel_lists_refused.png", j.geometry(form))
     edit_cell(j, "SGridCompFuncList 1 0", "-K9")
     # Leaving the list redraws the preview with the new name.
-    j.click_control("PageControlTree -1 0")
+    show_tab(j, 0)
     journey.wait_for(lambda: j.shown("ScrollBoxPreview"), "the preview again")
     j.menu("alt+f", 3)
     j.expect(lambda: names(project).get("2"), "-K9", "the new name in the saved project")

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -54,6 +55,10 @@ TCompFuncListPage::TCompFuncListPage(TFormTessaro& form, QTableWidget* grid)
     if (auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControlTree"))) {
         FShownTab = tabs->currentIndex();
         connect(tabs, &QTabWidget::currentChanged, this, [this](int i) { TabChanged(i); });
+        // The splitter changes the pages' width without resizing the form.
+        if (auto* splitter = qobject_cast<QSplitter*>(tabs->parentWidget()))
+            connect(splitter, &QSplitter::splitterMoved, this,
+                    [this] { FForm.ResizeCompFuncColumns(); });
     }
 }
 
@@ -129,6 +134,7 @@ void TCompFuncListPage::UpdateCompFuncList(int mode, bool reset)
 
 void TCompFuncListPage::TabSheetCompFuncListShow()
 {
+    FForm.ResizeCompFuncColumns();
     UpdateCompFuncList(cfm_Both, false);
     FChanged = false;
 }

@@ -172,6 +172,8 @@ public:
     // The tree page's component-function list.
     TCompFuncListPage* CompFuncListPage() const { return FCompFuncPage; }
     void UpdateCompFuncList(int mode, bool reset);
+    // The list's name and function columns share the tree pages' width, 40 and 60 per cent.
+    void ResizeCompFuncColumns();
     // The module's component-function text of the database, translated.
     String GetCompFuncText(const String& article) const;
     // The amps selection over the module database, out of the busy state while it is open;
@@ -234,7 +236,6 @@ private:
     void SaveSLDOptions();
     void WriteLastUsed();
     void FreeModuleObjects();
-    void ResizeCompFuncColumns();
     bool NothingToSave();
     TProjectFileContext FileContext();
     void ReadProjectEdits();
