@@ -35,12 +35,13 @@ def steps(j):
     j.expect(lambda: j.control_text("StatusBarCheckDB0")[0] != "", True, "the records counted")
     j.screenshot("panel_check_findings.png", j.geometry(dialog))
 
-    editor = j.new_window(lambda: j.double_click(*centre(j.control_rect("StringGridCheckDB 0 0"))),
-                          "the field value editor")
+    j.double_click(*centre(j.control_rect("StringGridCheckDB 0 0")))
+    editor = j.answer(" - Editing field=")
     journey.wait_for(lambda: j.shown("StringGridShow"), "the record view")
+    j.check(j.geometry(editor)[3] > 200, "the editor laid out: %r" % (j.geometry(editor),))
     j.screenshot("panel_check_editor.png", j.geometry(editor))
     j.key("Escape")
-    journey.wait_for(lambda: editor not in j.windows(""), "the editor closed")
+    j.wait_window_gone(" - Editing field=")
     j.key("Escape")
     journey.wait_for(lambda: dialog not in j.windows(""), "the settings dialog closed")
     journey.wait_for(lambda: j.active_window() == form, "the form in front again")

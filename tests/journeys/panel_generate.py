@@ -4,7 +4,7 @@ last tab shows the Export page, and its "Generate project" button opens the kit'
 template as a new project of the program, draws the enclosure, its modules and the supply on the
 layout page, renumbers the pages and names the project after the panel project (looked at in the
 screenshots). Escape closes the form; the generated project is the active one, showing its layout
-page."""
+page; the diagram and every generated page between them are shown whole (looked at)."""
 
 import os
 import shutil
