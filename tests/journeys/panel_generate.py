@@ -84,6 +84,12 @@ def steps(j):
     for number, page in enumerate(j.pages()[1:-2], start=2):
         j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
         j.call(j.document(), "IKvnDocument", "ZoomAll")
+        # Wider and taller than the page: the docked bars cover the view's top and right.
+        left, top, bottom, right = (int(v) for v in j.system_variable("CurrentZoom"))
+        w, h = right - left, top - bottom
+        zoom = [left - w // 20, top + h * 2 // 5, bottom - h // 20, right + w // 2]
+        j.call(j.drawing(), "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
+               journey.dbus.Array([journey.dbus.Int32(v) for v in zoom], signature="v"))
         j.screenshot("panel_generate_page%d.png" % number)
 
 
