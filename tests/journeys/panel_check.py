@@ -6,8 +6,9 @@ click on the first finding opens the field value editor over its record, the edi
 (looked at); Escape leaves it and the dialog without a change, and the form closes."""
 
 import journey
+import panel_form
 
-TITLE = "^Tessaro$"
+TITLE = panel_form.TITLE
 
 
 def centre(rect):
@@ -16,11 +17,7 @@ def centre(rect):
 
 
 def steps(j):
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.menu_item("alt+t", "Tools", "Panel designer")
-    form = j.answer(TITLE)
-    journey.wait_for(lambda: j.active_window() == form, "the form active")
+    form = panel_form.open_form(j)
 
     dialog = j.new_window(lambda: j.menu("alt+s", 0), "the settings dialog")
     j.click_control("PageControl -1 1")

@@ -7,12 +7,10 @@ into the panel project. On the Export page the three pages of the other exports 
 calculation program, marking program) are shown one by one, and the marking program's setup opens
 with its two imports and, through Edit, the pair editor (all looked at)."""
 
-import os
-import shutil
-
 import journey
+import panel_form
 
-TITLE = "^Tessaro$"
+TITLE = panel_form.TITLE
 
 
 def names(path):
@@ -54,22 +52,11 @@ def show_tab(j, index):
 
 
 def steps(j):
-    project = j.path("work", "Distribution.TSRP")
-    shutil.copy(os.path.join(os.path.dirname(j.program), "Samples", "Distribution.TSRP"), project)
+    project = panel_form.sample_copy(j)
     before = names(project)
     j.check(before.get("1") == "-Q1" and before.get("2") == "-Q2", "the sample's names: %r" % before)
-
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.menu_item("alt+t", "Tools", "Panel designer")
-    form = j.answer(TITLE)
-    journey.wait_for(lambda: j.active_window() == form, "the form active")
-    j.menu("alt+f", 1)
-    j.answer("^Open$")
-    j.type_file_name(project)
-    j.key("Return")
-    j.wait_window_gone("^Open$")
-    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    form = panel_form.open_form(j)
+    panel_form.open_project(j, form, project)
 
     # The tree pages' side made wider by its splitter, until their third tab shows.
     x, y, w, h = j.control_rect("PageControlTree")
