@@ -4,7 +4,7 @@ last tab shows the Export page, and its "Generate project" button opens the kit'
 template as a new project of the program, draws the enclosure, its modules and the supply on the
 layout page, renumbers the pages and names the project after the panel project (looked at in the
 screenshots). Escape closes the form; the generated project is the active one, showing its layout
-page."""
+page; the diagram and every generated page between them are shown whole (looked at)."""
 
 import os
 import shutil
@@ -80,6 +80,17 @@ def steps(j):
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", diagram)
     j.call(j.document(), "IKvnDocument", "ZoomAll")
     j.screenshot("panel_generate_diagram.png")
+    # The generated pages between the layout page and the diagram, each shown whole.
+    for number, page in enumerate(j.pages()[1:-2], start=2):
+        j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
+        j.call(j.document(), "IKvnDocument", "ZoomAll")
+        # Wider and taller than the page: the docked bars cover the view's top and right.
+        left, top, bottom, right = (int(v) for v in j.system_variable("CurrentZoom"))
+        w, h = right - left, top - bottom
+        zoom = [left - w // 20, top + h * 2 // 5, bottom - h // 20, right + w // 2]
+        j.call(j.drawing(), "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
+               journey.dbus.Array([journey.dbus.Int32(v) for v in zoom], signature="v"))
+        j.screenshot("panel_generate_page%d.png" % number)
 
 
 journey.run(steps)

@@ -131,7 +131,7 @@ String RefIDForFunction(String Text, const String& DefineExtras, const QStringLi
 }
 
 String MakeSymbolName(const TPanelProject& project, const String& SymbolFile,
-                      const String& CompFunctionText, const TSymbolNaming& naming)
+                      const String& CompFunctionText, const TSymbolNaming& naming, int SkipExtra)
 {
     QSet<String> used;
     const auto take = [&](const String& name, const String& article) {
@@ -146,8 +146,9 @@ String MakeSymbolName(const TPanelProject& project, const String& SymbolFile,
     };
     for (int i = 1; i < project.Tree.Count(); ++i)
         take(project.Tree.Item(i).FSymbolName, project.Tree.Item(i).FArticle);
-    for (const TExtraLine& e : project.Extras)
-        take(e.Extra.ExtraSymbolName, e.Extra.ExtraArticle);
+    for (int i = 0; i < static_cast<int>(project.Extras.size()); ++i)
+        if (i != SkipExtra)
+            take(project.Extras[i].Extra.ExtraSymbolName, project.Extras[i].Extra.ExtraArticle);
 
     const std::optional<String> nameText =
         naming.SymbolNameText ? naming.SymbolNameText(SymbolFile) : std::nullopt;

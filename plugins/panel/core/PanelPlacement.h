@@ -72,9 +72,11 @@ struct TSymbolNaming {
     std::function<std::optional<String>(const String& article)> ArticleNameText;
 };
 // A new, unused symbol name for a module with this symbol file and component function; nodes
-// and extras without a name reserve the name their symbol would give them.
+// and extras without a name reserve the name their symbol would give them, except the extra at
+// SkipExtra (the one being named).
 String MakeSymbolName(const TPanelProject& project, const String& SymbolFile,
-                      const String& CompFunctionText, const TSymbolNaming& naming);
+                      const String& CompFunctionText, const TSymbolNaming& naming,
+                      int SkipExtra = -1);
 
 // A handle from 1 to 2147483644 that no tree item and no extra holds. draw gives numbers from
 // 0 to 2147483643.

@@ -115,6 +115,10 @@ public:
     QLabel* ImageBlank() const { return FBlankImage; }
     void FillBlankEntries();
 
+    // The name text of a symbol file loaded into the active document's library types; nullopt
+    // when it does not load.
+    std::optional<String> SymbolNameText(const String& file) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -140,7 +144,6 @@ private:
     bool ReadFavoriteSource(TSource& s);
     void DropModule(int target, bool replace, TSource& s);
     bool LoadSymbol(const String& file) const;
-    std::optional<String> SymbolNameText(const String& file) const;
     String ArticleSymbolFile(const String& article, bool& loaded) const;
     String NewSymbolName(const String& symbolFile, const String& function,
                          const String& refId) const;

@@ -1,5 +1,6 @@
 #include "FormTessaro.h"
 
+#include "CompFuncListPage.h"
 #include "DragDrop.h"
 #include "ExportPage.h"
 #include "ExtrasList.h"
@@ -244,6 +245,7 @@ void TFormTessaro::BuildControls()
     FPreviewPage = new TPreviewPage(*this);
     FPanelView = new TPanelViewPage(*this);
     FListButtons = new TListButtons(*this);
+    FCompFuncPage = new TCompFuncListPage(*this, FCompFuncList);
     connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
         if (FPageControl->currentWidget()->objectName() == QStringLiteral("TabSheetPanel"))
             FPanelView->TabSetPanelChange();
@@ -1167,6 +1169,16 @@ void TFormTessaro::SelectComboItem(QComboBox* combo, const String& text)
         combo->setCurrentIndex(i);
 }
 
+void TFormTessaro::UpdateCompFuncList(int mode, bool reset)
+{
+    FCompFuncPage->UpdateCompFuncList(mode, reset);
+}
+
+String TFormTessaro::GetCompFuncText(const String& article) const
+{
+    return FCompFuncPage->GetCompFuncText(article);
+}
+
 String TFormTessaro::TranslateDBText(const String& text) const
 {
     return panel::TranslateDBText(FTranslations, text);
@@ -1483,6 +1495,7 @@ void TFormTessaro::LoadPanelFile(const String& fileName)
         AddToHistory(FHistory, name, FOptions->SystemHistoryCount);
         UpdateHistoryMenu();
     }
+    UpdateCompFuncList(cfm_Both, false);
     if (!result.MissingModulesWarning.isEmpty())
         ShowMessageReady(result.MissingModulesWarning);
     if (!result.MissingPicturesMessage.isEmpty())

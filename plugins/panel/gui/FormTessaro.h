@@ -91,6 +91,7 @@ class TExportPage;
 class TPreviewPage;
 class TPanelViewPage;
 class TListButtons;
+class TCompFuncListPage;
 
 class TFormTessaro : public QDialog {
 public:
@@ -168,6 +169,13 @@ public:
     TPanelViewPage* PanelView() const { return FPanelView; }
     // The favourites' and extras' list buttons.
     TListButtons* ListButtons() const { return FListButtons; }
+    // The tree page's component-function list.
+    TCompFuncListPage* CompFuncListPage() const { return FCompFuncPage; }
+    void UpdateCompFuncList(int mode, bool reset);
+    // The list's name and function columns share the tree pages' width, 40 and 60 per cent.
+    void ResizeCompFuncColumns();
+    // The module's component-function text of the database, translated.
+    String GetCompFuncText(const String& article) const;
     // The amps selection over the module database, out of the busy state while it is open;
     // false when nothing was chosen.
     bool RunSelectAmps(const String& ean, const String& s1, const String& s2, const String& s3,
@@ -228,7 +236,6 @@ private:
     void SaveSLDOptions();
     void WriteLastUsed();
     void FreeModuleObjects();
-    void ResizeCompFuncColumns();
     bool NothingToSave();
     TProjectFileContext FileContext();
     void ReadProjectEdits();
@@ -282,6 +289,7 @@ private:
     TPreviewPage* FPreviewPage = nullptr;
     TPanelViewPage* FPanelView = nullptr;
     TListButtons* FListButtons = nullptr;
+    TCompFuncListPage* FCompFuncPage = nullptr;
 };
 
 } // namespace panel

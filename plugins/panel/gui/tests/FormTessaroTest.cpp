@@ -1,6 +1,7 @@
 #include "plugins/panel/gui/FormTessaro.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/AddedPicture.h"
+#include "plugins/panel/gui/CompFuncListPage.h"
 #include "plugins/panel/gui/HeatPage.h"
 #include "plugins/panel/gui/ListButtons.h"
 #include "plugins/panel/gui/ModuleDialogs.h"
@@ -32,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -326,7 +328,11 @@ TEST(FormTessaro, CancelledOpenFailedWriteAndNewLayoutUnderTheOldExtension)
 {
     TFormFixture f({{"SystemData", {"HistoryCount=5"}}});
     TFormTessaro& form = f.Show();
-    form.Project().Extras.push_back({});
+    // Named, so that reading it back generates nothing.
+    TExtraLine extra;
+    extra.Extra.ExtraSymbolName = "-X1";
+    extra.Extra.ExtraCompFuncList = "Lamp";
+    form.Project().Extras.push_back(extra);
     form.SetProjectModified();
 
     // Yes to dropping the changes, then the open dialog cancelled: nothing changes.
@@ -942,4 +948,133 @@ TEST(FormPreview, TheHighlightFrameBlinksWhileADialogIsOpen)
                                                Qt::DashLine, Qt::DotLine}));
     EXPECT_EQ(page.HighlightNode(), -1);
     EXPECT_FALSE(page.findChild<QTimer*>("TimerHighlight")->isActive());
+}
+
+namespace {
+
+// Types value into the cell's editor and finishes it with Return, as a person does.
+void EditCell(QTableWidget* grid, int row, int column, const QString& value)
+{
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    // Closed editors linger hidden until deleted.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    editor->del();
+    Type(editor, value);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+}
+
+QStringList Column(const QTableWidget* grid, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+    return texts;
+}
+
+} // namespace
+
+TEST(FormCompFuncList, TheTabFillsEditsAndResetsTheNames)
+{
+    TFormFixture f;
+    paneltest::SetModuleField(f.Kit.Database, "4011", TFieldRole::RefID, "-Q");
+    TFormTessaro& form = f.Show();
+    auto* tabs = f.Child<QTabWidget>("PageControlTree");
+    auto* list = f.Child<QWidget>("TabSheetCompFuncList");
+    auto* grid = f.Child<QTableWidget>("SGridCompFuncList");
+    auto* resetNames = f.Child<QPushButton>("ButtonAutoRenameSymbolNames");
+    auto* resetTexts = f.Child<QPushButton>("ButtonAutoRenameCompFunctions");
+    EXPECT_EQ(resetNames->text(), "Reset names");
+    EXPECT_EQ(resetTexts->text(), "Reset func.");
+
+    // The root alone: one empty row, nothing to edit or reset.
+    tabs->setCurrentWidget(list);
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_FALSE(resetNames->isEnabled());
+    EXPECT_FALSE(form.ProjectModified());
+    tabs->setCurrentIndex(0);
+
+    for (int handle : {21, 22}) {
+        auto item = PreviewItem(f, handle);
+        item->FArticle = "4011";
+        form.Project().Tree.AddChild(0, std::move(item));
+    }
+    TExtraLine extra;
+    extra.Extra.ExtraHandle = 23;
+    extra.Extra.ExtraArticle = "4011";
+    extra.Extra.ExtraSymbolName = "-H4";
+    form.Project().Extras.push_back(extra);
+    form.UpdatePreviewImage(false);
+    tabs->setCurrentWidget(list);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_TRUE(resetNames->isEnabled());
+    EXPECT_EQ(Column(grid, 0), QStringList({"-Q1", "-Q2", "-H4"}));
+    EXPECT_EQ(Column(grid, 1), QStringList({"MCB", "MCB", "MCB"}));
+    EXPECT_EQ(Column(grid, 2), QStringList({"21", "22", "23"}));
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    EXPECT_EQ(form.Project().Tree.Item(2).FSymbolName, "-Q2");
+    EXPECT_EQ(form.GetCompFuncText("4011"), "MCB");
+    EXPECT_TRUE(form.ProjectModified());
+    form.SetProjectModified(false);
+
+    // A name of another row, and an empty one, are refused: the cell keeps its text and tells.
+    EditCell(grid, 1, 0, "-Q1");
+    EXPECT_EQ(grid->item(1, 0)->text(), "-Q2");
+    EXPECT_EQ(grid->item(1, 0)->toolTip(), "Invalid value\nName is allready used");
+    EXPECT_FALSE(grid->item(1, 0)->icon().isNull());
+    EditCell(grid, 2, 1, "");
+    EXPECT_EQ(grid->item(2, 1)->toolTip(), "Invalid value\nValue can't be empty");
+    EXPECT_EQ(form.Project().Tree.Item(2).FSymbolName, "-Q2");
+    EXPECT_FALSE(form.ProjectModified());
+    EXPECT_FALSE(form.CompFuncListPage()->CompFuncListChanged());
+
+    // An accepted name and function go into their items.
+    EditCell(grid, 1, 0, "-K5");
+    EditCell(grid, 2, 1, "Signal");
+    EXPECT_EQ(grid->item(1, 0)->text(), "-K5");
+    EXPECT_TRUE(grid->item(1, 0)->toolTip().isEmpty());
+    EXPECT_TRUE(grid->item(1, 0)->icon().isNull());
+    EXPECT_EQ(form.Project().Tree.Item(2).FSymbolName, "-K5");
+    EXPECT_EQ(form.Project().Extras[0].Extra.ExtraCompFuncList, "Signal");
+    EXPECT_TRUE(form.ProjectModified());
+
+    // Leaving after an edit redraws the preview once; leaving without one does not.
+    const int rebuilds = form.PreviewPage()->Rebuilds();
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(form.PreviewPage()->Rebuilds(), rebuilds + 1);
+    tabs->setCurrentWidget(list);
+    EXPECT_EQ(Column(grid, 0), QStringList({"-Q1", "-K5", "-H4"}));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(form.PreviewPage()->Rebuilds(), rebuilds + 1);
+
+    // "Reset names" makes every name anew and redraws; "Reset func." every text.
+    tabs->setCurrentWidget(list);
+    form.SetProjectModified(false);
+    resetNames->click();
+    EXPECT_EQ(Column(grid, 0), QStringList({"-Q1", "-Q2", "-Q3"}));
+    EXPECT_EQ(form.PreviewPage()->Rebuilds(), rebuilds + 2);
+    EXPECT_TRUE(form.ProjectModified());
+    EXPECT_TRUE(resetNames->isEnabled());
+    resetTexts->click();
+    EXPECT_EQ(Column(grid, 1), QStringList({"MCB", "MCB", "MCB"}));
+    EXPECT_EQ(Column(grid, 0), QStringList({"-Q1", "-Q2", "-Q3"}));
+
+    // A project read without names gets them at once.
+    for (int i = 1; i < form.Project().Tree.Count(); ++i)
+        form.Project().Tree.Item(i).FSymbolName.clear();
+    const String file = f.Host.Projects + "Unnamed.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(file));
+    form.SetProjectModified(false);
+    form.LoadPanelFile(file);
+    EXPECT_EQ(form.Project().Tree.Item(1).FSymbolName, "-Q1");
+    EXPECT_EQ(Column(grid, 0), QStringList({"-Q1", "-Q2", "-Q3"}));
+    EXPECT_TRUE(form.ProjectModified());
 }

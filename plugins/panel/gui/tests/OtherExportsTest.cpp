@@ -161,6 +161,23 @@ TEST(OtherExports, CalculationProgramStartedThroughTheLauncher)
     EXPECT_TRUE(f.Said[0].contains("/IDEuroLink")) << f.Said[0].toStdString();
 }
 
+TEST(OtherExports, TheStartBoxFollowsTheLaunchersSettings)
+{
+    TExportsFixture f;
+    EXPECT_FALSE(f.Child<QCheckBox>("CheckBoxStartEuroLink")->isChecked());
+    TFormTessaroArgs args;
+    args.Host = &f.Host;
+    args.Text = paneltest::KitText;
+    args.LanguageStr = "UK_";
+    const auto startBox = [&](const QByteArray& settings) {
+        f.Dir.Write("work/DRESMO.INI", settings);
+        TFormTessaro form(args);
+        return form.findChild<QCheckBox*>("CheckBoxStartEuroLink")->isChecked();
+    };
+    EXPECT_FALSE(startBox("[Programs]\r\nOTHER=1\r\n; EUROLINK=1\r\n"));
+    EXPECT_TRUE(startBox("[Programs]\r\nOTHER=1\r\nEUROLINK=C:\\EuroLink\r\n"));
+}
+
 const QMap<QString, QStringList> OldMarkingKeys{
     {"CPMarking", {"1=MyLabels", "2=MyCE", "Extra=Setting 3"}}};
 
