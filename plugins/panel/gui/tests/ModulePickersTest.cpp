@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +285,39 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
     EXPECT_EQ(tabs->tabText(0), "Main");
     EXPECT_EQ(form.Project().Panels[0]->FPanelNameInTab, "Main");
     EXPECT_TRUE(form.ProjectModified());
+}
+
+// A right click on the preview, the panel view or a panel's tab opens their own menu or dialog;
+// the context-menu event after it must not reach the form, whose own menu would open over them.
+TEST(ModulePickers, RightClicksOfTheViewsAndTabsStayWithThem)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    struct TArrivals : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::ContextMenu)
+                return false;
+            ++Count;
+            return true;
+        }
+    } arrivals;
+    form.installEventFilter(&arrivals);
+    const auto rightClick = [](QWidget* w) {
+        ASSERT_TRUE(w);
+        const QPoint at(2, 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    };
+    rightClick(f.Child<QWidget>("ImagePreview"));
+    rightClick(f.Child<QWidget>("ImageCanvas"));
+    rightClick(f.Child<QWidget>("TabSetPanel"));
+    EXPECT_EQ(arrivals.Count, 0);
+    // Any other control leaves the right click to the form.
+    rightClick(f.Child<QWidget>("ButtonPanelAdd"));
+    EXPECT_EQ(arrivals.Count, 1);
 }
 
 TEST(ModulePickers, CornerButtonsPlaceTheUnplacedModules)
