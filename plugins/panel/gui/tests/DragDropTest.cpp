@@ -23,6 +23,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDragMoveEvent>
@@ -656,8 +657,12 @@ TEST_F(DragDropInProgram, AKitProjectOfThreePanelsGeneratesThroughTheLoader)
     EXPECT_GT(drawn.size(), 30) << drawn.join('|').toStdString();
     for (const String& l : drawn)
         EXPECT_TRUE(l.section(' ', 1, 1) == "1") << l.toStdString();
-    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty())
+    // The generation leaves the last single-line page active: the layout page is shown first.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        made.Set_ActivePage(layoutPage);
+        QApplication::processEvents();
         Window(made.Get_Handle())->grab().save(shots + "/panel_kit_layout.png");
+    }
     made.SaveAs(Path("Kit.PRO"));
     App.CloseProject(made.Get_Handle(), false);
     const std::int32_t reopened = App.OpenProject(Path("Kit.PRO"));

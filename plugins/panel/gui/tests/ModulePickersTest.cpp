@@ -426,6 +426,11 @@ TEST(ModulePickers, SelectAmpsListsTheFuseInsertsInNaturalOrder)
     combo->setCurrentIndex(2);
     EXPECT_EQ(d.SelectedModuleEan, "4022");
     EXPECT_EQ(form.DM()->Statement().Sql, before);
+    // With MRL_SCREENSHOT_DIR: the dialog with a choice (the shipped kit offers none).
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        d.show();
+        d.grab().save(shots + "/panel_dialog_select_amps_list.png");
+    }
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
