@@ -376,6 +376,9 @@ TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
     EXPECT_EQ(at(2)->pos().x(), third);
     EXPECT_EQ(form.Project().Panels[2]->FPosition.X, third);
     EXPECT_EQ(form.Project().Panels[0]->FAutomationWidth, 600);
+    // With MRL_SCREENSHOT_DIR: the three panels on the layout tab.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty())
+        box->grab().save(shots + "/panel_layout_tab.png");
 
     // Dragged beyond the left edge: stops at 0, and the panel keeps the place.
     QLabel* second = at(1);
@@ -742,6 +745,12 @@ TEST(ModulePickers, PanelViewShowsThePlacedModulesDoublesAndClears)
     EXPECT_GT(clear->y(), buttonTop);
     f.Child<QCheckBox>("CheckBoxShowConnections")->setChecked(true);
     EXPECT_EQ(view.Connections().size(), 1u);
+    // With MRL_SCREENSHOT_DIR: double size with the labels and the connection line.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        f.Child<QCheckBox>("CheckBoxLabels")->setChecked(true);
+        f.Child<QWidget>("ScrollBoxPanel")->grab().save(shots + "/panel_view_double.png");
+        f.Child<QCheckBox>("CheckBoxLabels")->setChecked(false);
+    }
 
     form.SetProjectModified(false);
     TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 1; });
