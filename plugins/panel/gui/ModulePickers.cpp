@@ -229,6 +229,7 @@ void TModulePickers::BuildPanelPage()
     FTabSetPanel = NamedWidget<QTabBar>(page, QStringLiteral("TabSetPanel"));
     FTabSetPanel->setShape(QTabBar::RoundedSouth);
     FTabSetPanel->setExpanding(false);
+    OwnRightClicks(FTabSetPanel);
     layout->insertWidget(at++, FTabSetPanel);
     auto* corners = NamedWidget<QGroupBox>(page, QStringLiteral("GroupBoxAutoplacement"));
     auto* cornerRow = new QHBoxLayout(corners);

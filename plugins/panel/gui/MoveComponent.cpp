@@ -27,6 +27,9 @@ TFormMoveComponent::TFormMoveComponent(QWidget* owner, TModuleTree& tree, int no
     FLeft->setArrowType(Qt::LeftArrow);
     FRight = NamedWidget<QToolButton>(this, QStringLiteral("SpeedButtonMoveRight"));
     FRight->setArrowType(Qt::RightArrow);
+    // A focused button would take the arrow keys to move the focus; the dialog moves the module.
+    FLeft->setFocusPolicy(Qt::NoFocus);
+    FRight->setFocusPolicy(Qt::NoFocus);
     auto* function = NamedWidget<QLabel>(this, QStringLiteral("LabelCompFunction"));
     function->setText(compFunc);
     auto* type = NamedWidget<QLabel>(this, QStringLiteral("LabelTypeDescription"));

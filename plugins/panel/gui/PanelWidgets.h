@@ -86,10 +86,18 @@ inline void DrawVerticalText(QPainter& painter, int x, int top, int width, const
     painter.restore();
 }
 
-// A view's canvas: named, painted on white.
+// A widget that opens its own menu or dialog on the right button: the context-menu event that
+// follows the press stays with it, so the window's own menu does not open over it as well.
+inline void OwnRightClicks(QWidget* widget)
+{
+    widget->setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+// A view's canvas: named, painted on white, its right clicks its own.
 inline void MakeCanvas(QWidget* canvas, const QString& name)
 {
     canvas->setObjectName(name);
+    OwnRightClicks(canvas);
     canvas->setAutoFillBackground(true);
     QPalette p = canvas->palette();
     p.setColor(QPalette::Window, Qt::white);

@@ -23,6 +23,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDragMoveEvent>
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -240,6 +242,23 @@ TEST_F(DragDropInProgram, PickerModulesJoinTheTreeAsChildrenOrReplaceANode)
     for (const auto& row : Tessaro->Project().Panels.at(0)->FModulePlaces)
         for (const TModulePlaces& mp : row)
             EXPECT_NE(mp.FHandle, handle);
+
+    // With MRL_SCREENSHOT_DIR: more breakers under the supply make a tree of 15 modules, drawn
+    // with their phases while the button is held down.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        ShowPicker(1, "4011001");
+        while (Tree().Count() < 16)
+            ASSERT_GT(DropPicker(1, 0), 0);
+        auto* phases = Tessaro->findChild<QPushButton*>("ShowPhasesButton");
+        const auto mouse = [phases](QEvent::Type type, Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(4, 4), phases->mapToGlobal(QPointF(4, 4)),
+                          Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(phases, &e);
+        };
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        Tessaro->PreviewPage()->Canvas()->grab().save(shots + "/panel_preview_phases.png");
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
 
     // Neither the module's symbol nor the default one loads: told, nothing added, the form
     // out of its busy state.
@@ -656,8 +675,12 @@ TEST_F(DragDropInProgram, AKitProjectOfThreePanelsGeneratesThroughTheLoader)
     EXPECT_GT(drawn.size(), 30) << drawn.join('|').toStdString();
     for (const String& l : drawn)
         EXPECT_TRUE(l.section(' ', 1, 1) == "1") << l.toStdString();
-    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty())
+    // The generation leaves the last single-line page active: the layout page is shown first.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        made.Set_ActivePage(layoutPage);
+        QApplication::processEvents();
         Window(made.Get_Handle())->grab().save(shots + "/panel_kit_layout.png");
+    }
     made.SaveAs(Path("Kit.PRO"));
     App.CloseProject(made.Get_Handle(), false);
     const std::int32_t reopened = App.OpenProject(Path("Kit.PRO"));

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,39 @@ TEST(ModulePickers, PanelTabsAreRenamedThroughTheDialog)
     EXPECT_TRUE(form.ProjectModified());
 }
 
+// A right click on the preview, the panel view or a panel's tab opens their own menu or dialog;
+// the context-menu event after it must not reach the form, whose own menu would open over them.
+TEST(ModulePickers, RightClicksOfTheViewsAndTabsStayWithThem)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    struct TArrivals : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::ContextMenu)
+                return false;
+            ++Count;
+            return true;
+        }
+    } arrivals;
+    form.installEventFilter(&arrivals);
+    const auto rightClick = [](QWidget* w) {
+        ASSERT_TRUE(w);
+        const QPoint at(2, 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    };
+    rightClick(f.Child<QWidget>("ImagePreview"));
+    rightClick(f.Child<QWidget>("ImageCanvas"));
+    rightClick(f.Child<QWidget>("TabSetPanel"));
+    EXPECT_EQ(arrivals.Count, 0);
+    // Any other control leaves the right click to the form.
+    rightClick(f.Child<QWidget>("ButtonPanelAdd"));
+    EXPECT_EQ(arrivals.Count, 1);
+}
+
 TEST(ModulePickers, CornerButtonsPlaceTheUnplacedModules)
 {
     TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
@@ -342,6 +376,9 @@ TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
     EXPECT_EQ(at(2)->pos().x(), third);
     EXPECT_EQ(form.Project().Panels[2]->FPosition.X, third);
     EXPECT_EQ(form.Project().Panels[0]->FAutomationWidth, 600);
+    // With MRL_SCREENSHOT_DIR: the three panels on the layout tab.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty())
+        box->grab().save(shots + "/panel_layout_tab.png");
 
     // Dragged beyond the left edge: stops at 0, and the panel keeps the place.
     QLabel* second = at(1);
@@ -392,6 +429,11 @@ TEST(ModulePickers, SelectAmpsListsTheFuseInsertsInNaturalOrder)
     combo->setCurrentIndex(2);
     EXPECT_EQ(d.SelectedModuleEan, "4022");
     EXPECT_EQ(form.DM()->Statement().Sql, before);
+    // With MRL_SCREENSHOT_DIR: the dialog with a choice (the shipped kit offers none).
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        d.show();
+        d.grab().save(shots + "/panel_dialog_select_amps_list.png");
+    }
 }
 
 TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
@@ -703,6 +745,12 @@ TEST(ModulePickers, PanelViewShowsThePlacedModulesDoublesAndClears)
     EXPECT_GT(clear->y(), buttonTop);
     f.Child<QCheckBox>("CheckBoxShowConnections")->setChecked(true);
     EXPECT_EQ(view.Connections().size(), 1u);
+    // With MRL_SCREENSHOT_DIR: double size with the labels and the connection line.
+    if (const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        f.Child<QCheckBox>("CheckBoxLabels")->setChecked(true);
+        f.Child<QWidget>("ScrollBoxPanel")->grab().save(shots + "/panel_view_double.png");
+        f.Child<QCheckBox>("CheckBoxLabels")->setChecked(false);
+    }
 
     form.SetProjectModified(false);
     TPanelDialogs::SetAsk([](TQuestion, const String&, const String&) { return 1; });

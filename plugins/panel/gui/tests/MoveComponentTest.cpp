@@ -17,10 +17,18 @@ std::unique_ptr<TItemData> Item(int handle)
     return std::make_unique<TItemData>(a);
 }
 
+// A key where the window system delivers it: to the shown window's focused control, if any.
 void Press(QWidget* w, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
+}
+
+void ShowActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -43,8 +51,10 @@ TEST(MoveComponent, MovesAmongSiblingsAndTellsWhetherItMoved)
     EXPECT_FALSE(left->isEnabled());
     EXPECT_TRUE(right->isEnabled());
 
-    right->click();
+    // The arrows reach the dialog shown and active, whichever control would take the focus.
+    ShowActive(d);
     Press(&d, Qt::Key_Right);
+    right->click();
     EXPECT_EQ(tree.Item(d.NodeIndex()).FHandle, 1);
     EXPECT_EQ(d.NodeIndex(), 3); // after 2 and 3, its child below it
     EXPECT_EQ(tree.Item(4).FHandle, 11);
