@@ -122,8 +122,12 @@ void SavePlanConfigOnPage(TKvn& AKvn, int APage, bool ACablePlan)
 
 void RemovePlanConfigOnPage(TKvn& AKvn, int APage)
 {
+    // A null value drops a section, as RemovePageConfigSection sends it; the three in one run.
+    std::vector<TPlanCallSpec> Calls;
     for (const char* Section : {"Ostrell", "CablePlan", "OSTRELLC"})
-        RemovePageConfigSection(AKvn, QString::fromLatin1(Section), APage);
+        Calls.push_back(
+            {"ApplicationDataWriteSection", {APage, QString::fromLatin1(Section), QVariant()}});
+    RunHostCalls(AKvn, Calls);
 }
 
 namespace {

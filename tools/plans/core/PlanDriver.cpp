@@ -57,13 +57,35 @@ void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlan
     }
 }
 
-void RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+std::vector<QVariantList> RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
 {
     if (ACalls.empty())
-        return;
-    const std::vector<QVariantList> Out = RunHostCalls(AKvn, ACalls);
+        return {};
+    std::vector<QVariantList> Out = RunHostCalls(AKvn, ACalls);
     AKvn.DropPageCache();
     CheckAnswers(Out, ACalls);
+    return Out;
+}
+
+// The reads that show pages First … Last of the current project carry the plan's function:
+// the page count and each page's parameters. Answered in the same run as calls before them.
+void AddOldPlanPageReads(std::vector<TPlanCallSpec>& ACalls, int AFirst, int ALast)
+{
+    if (AFirst < 0 && AFirst <= ALast)
+        throw Exception(QStringLiteral("Error during page deletion"));
+    ACalls.push_back({"GetPageCount", {}});
+    for (int P = AFirst; P <= ALast; ++P)
+        ACalls.push_back({"GetPageParms", {P}});
+}
+
+// The answers of those reads from AAt on: the pages are there and carry AFunction.
+void CheckOldPlanPages(const std::vector<QVariantList>& AOut, size_t AAt, int ALast, int AFunction)
+{
+    if (AOut[AAt].value(0).toInt() <= ALast)
+        throw Exception(QStringLiteral("Error during page deletion"));
+    for (size_t K = AAt + 1; K < AOut.size(); ++K)
+        if (AOut[K].value(2).toInt() != AFunction)
+            throw Exception(QStringLiteral("Error during page deletion"));
 }
 
 // The program names a page's header by its file name only.
@@ -81,31 +103,16 @@ void Check(bool AOk, const char* AWhat)
         throw Exception(QStringLiteral("%1 failed").arg(QString::fromLatin1(AWhat)));
 }
 
-// The project of that handle becomes the program's active document.
-void ActivateProject(TKvn& AKvn, int AHandle)
-{
-    if (AKvn.InProcess()) {
-        if (const kvn::KvnPtr<kvn::IKvnDocument> Document = AKvn.GetProjectFromHandle(AHandle))
-            kvn::safe::IKvnApplication(AKvn.ApplicationIntf()).Set_ActiveDocument(Document);
-    } else if (const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus()) {
-        const kvn::bus::TKvnBusObject Document = AKvn.GetProjectFromHandleBus(AHandle);
-        if (!Document.IsNil())
-            App->Set_ActiveDocument(Document);
-    }
-}
-
-// Header AIndex of a page of the program's active project through the object model, over the
-// bus: the file of its library type (empty when the page has fewer headers), and setting it.
+// Header AIndex of a page of the generated project through the object model, over the bus:
+// the file of its library type (empty when the page has fewer headers), and setting it.
 struct TBusPageHeaders {
     kvn::bus::TKvnBusObject Drawing;
     kvn::bus::TKvnBusObject Page;
 
-    TBusPageHeaders(TKvn& AKvn, int APage)
-    {
-        namespace bus = kvn::bus;
-        Drawing = bus::IKvnDocumentProxy(AKvn.GetActiveOleProjectBus()).Get_Drawing();
-        Page = bus::IKvnPagesProxy(bus::IKvnDrawingProxy(Drawing).Get_Pages()).Get_Item(APage);
-    }
+    TBusPageHeaders(const kvn::bus::TKvnBusObject& ADrawing, const kvn::bus::TKvnBusObject& APages,
+                    int APage)
+        : Drawing(ADrawing), Page(kvn::bus::IKvnPagesProxy(APages).Get_Item(APage))
+    {}
     String File(int AIndex) const
     {
         namespace bus = kvn::bus;
@@ -234,17 +241,67 @@ void TCommonDiagram::Execute()
 void TCommonDiagram::Run(TKvn& AKvn)
 {
     FKvn = &AKvn;
-    try {
-        AKvn.SetCursor(-11);
-    } catch (const Exception&) {
-    }
+    FOrigBus = {};
+    FDiagramsBus = {};
+    FDiagramsPages = {};
+    SendCursor(-11);
     GeneratePlan();
+    SendCursor(0);
     try {
-        AKvn.SetCursor(0);
-    } catch (const Exception&) {
+        FCursorCalls.Collect();
+    } catch (const std::exception&) {
     }
+    FCursorCalls.Clear();
+    FUnawaited.Clear();
+    FUnawaitedObjectCalls.clear();
     FHost.reset();
     FKvn = nullptr;
+}
+
+void TCommonDiagram::SendUnawaited(const std::vector<TPlanCallSpec>& ACalls)
+{
+    FUnawaited.Send(Kvn(), ACalls);
+}
+
+void TCommonDiagram::CheckUnawaited()
+{
+    std::vector<kvn::bus::TBusPendingCall> Objects;
+    std::swap(Objects, FUnawaitedObjectCalls);
+    FUnawaited.Collect();
+    for (const kvn::bus::TBusPendingCall& Call : Objects)
+        Call.Result();
+}
+
+void TCommonDiagram::SendCursor(int ACursor)
+{
+    try {
+        FCursorCalls.Send(Kvn(), {{"SetCursor", {ACursor}}});
+    } catch (const std::exception&) {
+        // Only the look of the program's cursor.
+    }
+}
+
+void TCommonDiagram::ActivateProject(int AHandle, const kvn::bus::TKvnBusObject& ADocument)
+{
+    TKvn& K = Kvn();
+    if (K.InProcess()) {
+        if (const kvn::KvnPtr<kvn::IKvnDocument> Document = K.GetProjectFromHandle(AHandle))
+            kvn::safe::IKvnApplication(K.ApplicationIntf()).Set_ActiveDocument(Document);
+    } else if (const kvn::bus::IKvnApplicationProxy* App = K.ApplicationBus()) {
+        if (!ADocument.IsNil())
+            FUnawaitedObjectCalls.push_back(App->Send(QStringLiteral("IKvnApplication"),
+                                                      QStringLiteral("Set_ActiveDocument"),
+                                                      {QVariant::fromValue(ADocument)}));
+    }
+}
+
+const kvn::bus::TKvnBusObject& TCommonDiagram::DiagramsPagesBus()
+{
+    if (FDiagramsPages.IsNil() && !FDiagramsBus.Drawing.IsNil())
+        FDiagramsPages = kvn::bus::IKvnDrawingProxy(FDiagramsBus.Drawing).Get_Pages();
+    if (FDiagramsPages.IsNil())
+        throw Exception(QStringLiteral("The generated project is not open"));
+    return FDiagramsPages;
 }
 
 int TCommonDiagram::GetPlanPageFunction() const
@@ -304,37 +361,50 @@ void TCommonDiagram::GeneratePlan()
     FJournal.Clear();
     try {
         FOrigProjectHandle = 0;
-        K.GetActiveProjectHandle();
-        FOrigProjectHandle = K.GetActiveProject();
+        SendUnawaited({{"GetActiveProjectHandle", {}}});
+        // The source and the first number of the plan it updates, in one run.
+        std::vector<TPlanCallSpec> Reads{{"GetActiveProject", {}}};
+        if (FUpdate)
+            Reads.push_back({"GetPageNumber", {FUpdateData.FFirstPageExistingPlan}});
+        const std::vector<QVariantList> Source = RunHostCalls(K, Reads);
+        FOrigProjectHandle = Source[0].value(0).toInt();
         FHost =
             std::make_unique<TPlanHost>(K, K.InProcess() ? K.GetActiveOleProject().Get() : nullptr);
         FHost->SetSourceProject(FOrigProjectHandle);
-        ReadRefDesFormats(K, FOrigProjectHandle);
+        FOrigBus = FindBusProjects(K, {FOrigProjectHandle})[0];
+        FRefDes.ReadSource(K, FOrigProjectHandle, FOrigBus.Drawing);
         Progress(GetToolString(15106));
-        FFirstPageNumberInProjectPlan =
-            FUpdate ? K.GetPageNumber(FUpdateData.FFirstPageExistingPlan) : String();
+        FFirstPageNumberInProjectPlan = FUpdate ? Source[1].value(0).toString() : String();
         if (!Terminated())
             ExecuteRequestData();
         if (!Terminated())
             SortKvnData();
         if (!Terminated()) {
-            NewProject =
-                K.CreateProject(FCommonConfig->NewProjectName, FCommonConfig->NewProjectFilename);
+            // The new project is the program's current one: its application data comes along.
+            const std::vector<QVariantList> Made = RunHostCalls(
+                K, {{"CreateProject",
+                     {FCommonConfig->NewProjectName, FCommonConfig->NewProjectFilename}},
+                    {"GetApplicationData", {}}});
+            NewProject = Made[0].value(0).toInt();
             if (NewProject == 0)
                 throw Exception(GetToolString(20073));
-            CopyRefDesSettings(K, FOrigProjectHandle, NewProject);
+            FDiagramsBus = FindBusProjects(K, {NewProject})[0];
+            FRefDes.CopyTo(K, NewProject, FDiagramsBus.Drawing);
             BringWindowsToFront();
-            K.SetOleProject(NewProject);
-            K.DropPageCache();
+            std::vector<TPlanCallSpec> Calls{{"SetOleProject", {NewProject}}};
             for (const String& Header : {FCommonConfig->PageHeader1, FCommonConfig->PageHeader2}) {
                 if (!Header.isEmpty())
-                    K.TransferLibType(FOrigProjectHandle, 0, Header);
+                    Calls.push_back({"TransferLibType", {FOrigProjectHandle, 0, Header}});
             }
-            K.SetPageNumber(0, QStringLiteral("..."));
+            Calls.push_back({"SetPageNumber", {0, QStringLiteral("...")}});
+            TStringList Data;
+            for (const QVariant& Line : VariantArrayItems(Made[1].value(0)))
+                Data.Add(Line.toString());
+            Data.Add(QStringLiteral("AutoGenerated=1"));
+            Calls.push_back({"SetApplicationData", {StringListToVariant(&Data)}});
+            SendUnawaited(Calls);
+            K.DropPageCache();
             FDiagramsProjectHandle = NewProject;
-            TStringList Mark;
-            Mark.Add(QStringLiteral("AutoGenerated=1"));
-            K.SetApplicationData(&Mark, true);
             if (FUpdate)
                 CopyLeaveAsIsPages();
             else
@@ -342,6 +412,8 @@ void TCommonDiagram::GeneratePlan()
         }
         if (!Terminated())
             PreparePageBox();
+        // The calls sent before the page box were answered with it.
+        CheckUnawaited();
         if (!Terminated())
             CheckConfigOk();
         if (!Terminated())
@@ -361,19 +433,25 @@ void TCommonDiagram::GeneratePlan()
         }
         CollectAddedPages();
         if (!Terminated()) {
-            K.SetCursor(0);
+            SendCursor(0);
             ExecFormCommand(TExecFormCommand::ecShowLog);
-            K.SetCursor(-11);
+            SendCursor(-11);
         }
         bool AddToProject = false;
         bool NoPlanPages = false;
         if (!Terminated()) {
-            K.SetOleProject(FDiagramsProjectHandle);
+            const std::vector<QVariantList> Count = RunHostCalls(
+                K, {{"SetOleProject", {FDiagramsProjectHandle}}, {"GetPageCount", {}}});
+            // Everything sent so far was answered before the count.
+            CheckUnawaited();
             // The program keeps a project's last page: a plan without pages leaves the initial
             // one, and nothing goes into the source project.
-            NoPlanPages = K.GetPageCount() <= 1;
-            if (!NoPlanPages)
-                K.RemovePage(0);
+            FPlanPageCount = Count[1].value(0).toInt() - 1;
+            NoPlanPages = FPlanPageCount <= 0;
+            if (!NoPlanPages) {
+                SendUnawaited({{"RemovePage", {0}}});
+                K.DropPageCache();
+            }
             if (NoPlanPages) {
                 Progress(String());
             } else if (FUpdate) {
@@ -384,24 +462,32 @@ void TCommonDiagram::GeneratePlan()
                 AddToProject = AskAddToProject();
                 Progress(String());
                 ExecFormCommand(TExecFormCommand::ecDisallowAbort);
-                K.SetOleProject(FDiagramsProjectHandle);
+                SendUnawaited({{"SetOleProject", {FDiagramsProjectHandle}}});
                 SaveConfig(0);
                 if (AddToProject)
                     AddPlanToProject();
             }
         }
         if ((Terminated() && NewProject != 0) || FUpdate || AddToProject || NoPlanPages) {
-            ActivateProject(K, FOrigProjectHandle);
-            K.CloseProject(NewProject, false);
+            ActivateProject(FOrigProjectHandle, FOrigBus.Document);
+            SendUnawaited(
+                {{"CloseProject", {NewProject, false}}, {"SetOleProject", {FOrigProjectHandle}}});
+            K.DropPageCache();
             NewProject = 0;
-            K.SetOleProject(FOrigProjectHandle);
         }
         FSymbolSubstList.reset();
         if (!Terminated())
             MoveUndrawnSymbolsOntoPage();
+        CheckUnawaited();
         FGeneratedOk = true;
     } catch (...) {
         const std::exception_ptr Error = std::current_exception();
+        // What was sent unanswered went before anything sent from here; a failure of it is
+        // the one already raised or of no account beside it.
+        try {
+            CheckUnawaited();
+        } catch (const std::exception&) {
+        }
         // The source project goes back to what it was before the plan went into it.
         if (!FJournal.Empty()) {
             try {
@@ -413,7 +499,11 @@ void TCommonDiagram::GeneratePlan()
         }
         if (NewProject != 0) {
             try {
-                ActivateProject(K, FOrigProjectHandle);
+                if (K.InProcess())
+                    ActivateProject(FOrigProjectHandle, {});
+                else if (const kvn::bus::IKvnApplicationProxy* App = K.ApplicationBus();
+                         App && !FOrigBus.Document.IsNil())
+                    App->Set_ActiveDocument(FOrigBus.Document);
                 K.CloseProject(NewProject, false);
                 K.SetOleProject(FOrigProjectHandle);
             } catch (const std::exception&) {
@@ -459,24 +549,27 @@ void TCommonDiagram::ShowGenerationError(std::exception_ptr AError)
     }
 }
 
-void TCommonDiagram::ClearPageRefDes(int APage)
-{
-    RunChecked(Kvn(), {{"SetReferenceID", {APage, 0, String(), String(), String(), String()}}});
-}
-
 void TCommonDiagram::PreparePageBox()
 {
     TKvn& K = Kvn();
     const TCommonConfig& C = *FCommonConfig;
-    K.SetOleProject(FDiagramsProjectHandle);
-    const int P = K.GetPageCount();
+    const int P =
+        RunHostCalls(K, {{"SetOleProject", {FDiagramsProjectHandle}}, {"GetPageCount", {}}})[1]
+            .value(0)
+            .toInt();
+    K.DropPageCache();
+    std::vector<TPlanCallSpec> Calls;
     if (FUpdate) {
-        Check(K.CopyEmptyPage(FOrigProjectHandle, FDiagramsProjectHandle,
-                              FUpdateData.FFirstPageExistingPlan, P),
-              "CopyEmptyPage");
-        ClearPageRefDes(P);
+        Calls = {
+            {"CopyEmptyPage",
+             {FOrigProjectHandle, FDiagramsProjectHandle, FUpdateData.FFirstPageExistingPlan, P}},
+            {"SetReferenceID", {P, 0, String(), String(), String(), String()}}};
     } else {
-        K.NewPage(P);
+        Calls = {{"NewPage", {P}}};
+        if (!C.PageHeader1.isEmpty() || !C.PageHeader2.isEmpty()) {
+            RunChecked(K, Calls);
+            Calls.clear();
+        }
         if (!C.PageHeader1.isEmpty()) {
             K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, C.PageHeader1);
             if (!K.PlaceHeader(P, C.PageHeader1))
@@ -489,15 +582,22 @@ void TCommonDiagram::PreparePageBox()
                 throw ETools(GetToolString(20071));
         }
     }
-    String Current;
-    K.GetHeaderFileName(P, Current);
-    if (Current != C.PageHeader1 && !C.PageHeader1.isEmpty()) {
-        K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, C.PageHeader1);
-        K.PlaceHeader(P, C.PageHeader1);
+    // The first header is compared only where the plan has one.
+    if (!C.PageHeader1.isEmpty()) {
+        Calls.push_back({"GetHeaderFileName", {P}});
+        const String Current = RunChecked(K, Calls).back().value(0).toString();
+        Calls.clear();
+        if (Current != C.PageHeader1) {
+            K.TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, C.PageHeader1);
+            K.PlaceHeader(P, C.PageHeader1);
+        }
     }
-    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    K.GetPageBox(P, X1, Y1, X2, Y2);
-    K.RemovePage(P);
+    Calls.push_back({"GetPageBox", {P}});
+    Calls.push_back({"RemovePage", {P}});
+    const std::vector<QVariantList> Out = RunChecked(K, Calls);
+    const QVariantList& Box = Out[Out.size() - 2];
+    int32_t X1 = Box.value(0).toInt(), Y1 = Box.value(1).toInt(), X2 = Box.value(2).toInt(),
+            Y2 = Box.value(3).toInt();
     X1 = CeilToSnap(X1);
     X2 = FloorToSnap(X2);
     Y2 = FloorToSnap(Y2);
@@ -521,7 +621,7 @@ String TCommonDiagram::HeaderFile(int APage, int AIndex)
         return Name;
     }
     if (!K.InProcess())
-        return TBusPageHeaders(K, APage).File(AIndex);
+        return TBusPageHeaders(FDiagramsBus.Drawing, DiagramsPagesBus(), APage).File(AIndex);
     return K.GetPageHeaderFilename(K.GetActiveOleProject().Get(), APage, AIndex);
 }
 
@@ -533,7 +633,7 @@ void TCommonDiagram::SetHeader(int APage, int AIndex, const String& AFile)
         return;
     }
     if (!K.InProcess()) {
-        TBusPageHeaders(K, APage).Set(AIndex, AFile);
+        TBusPageHeaders(FDiagramsBus.Drawing, DiagramsPagesBus(), APage).Set(AIndex, AFile);
         return;
     }
     K.SetPageHeader(K.GetActiveOleProject().Get(), APage, AIndex, AFile);
@@ -543,7 +643,9 @@ void TCommonDiagram::TransferHeader(const String& AFile)
 {
     if (AFile.isEmpty() || FTransferredHeaders.contains(AFile))
         return;
-    Kvn().TransferLibType(FOrigProjectHandle, FDiagramsProjectHandle, AFile);
+    // With the page calls: a failure is the added page's.
+    SendPageCalls(Kvn(),
+                  {{"TransferLibType", {FOrigProjectHandle, FDiagramsProjectHandle, AFile}}});
     FTransferredHeaders << AFile;
 }
 
@@ -552,8 +654,10 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
     TKvn& K = Kvn();
     // The count is known after a page added here; anything else makes it read again.
     if (FDestPageCount < 0 || FDestPageCountOf != FDiagramsProjectHandle) {
-        K.SetOleProject(FDiagramsProjectHandle);
-        FDestPageCount = K.GetPageCount();
+        FDestPageCount =
+            RunHostCalls(K, {{"SetOleProject", {FDiagramsProjectHandle}}, {"GetPageCount", {}}})[1]
+                .value(0)
+                .toInt();
         FDestPageCountOf = FDiagramsProjectHandle;
     }
     if (AN < FDestPageCount)
@@ -653,32 +757,27 @@ void TCommonDiagram::CopyLeaveAsIsPages()
     if (FUpdateData.FLeavesAsIsPagesFrom == -1)
         return;
     TKvn& K = Kvn();
-    K.SetOleProject(FOrigProjectHandle);
+    const int From = FUpdateData.FLeavesAsIsPagesFrom, To = FUpdateData.FLeavesAsIsPagesTo;
+    if (From < 0)
+        throw Exception(QStringLiteral("Page %1 to keep is not in the project").arg(From + 1));
+    // The source's page count and the kept pages' numbers in one run.
+    std::vector<TPlanCallSpec> Reads{{"SetOleProject", {FOrigProjectHandle}}, {"GetPageCount", {}}};
+    for (int P = To; P >= From; --P)
+        Reads.push_back({"GetPageNumber", {P}});
+    const std::vector<QVariantList> Out = RunHostCalls(K, Reads);
     K.DropPageCache();
-    const std::unique_ptr<TStringList> Numbers = K.GetPageNumbers();
-    K.SetOleProject(FDiagramsProjectHandle);
-    std::vector<TPlanCallSpec> Calls;
+    const int Count = Out[1].value(0).toInt();
+    std::vector<TPlanCallSpec> Calls{{"SetOleProject", {FDiagramsProjectHandle}}};
     int Kept = 0;
-    for (int P = FUpdateData.FLeavesAsIsPagesTo; P >= FUpdateData.FLeavesAsIsPagesFrom; --P) {
-        if (P < 0 || P >= Numbers->Count())
+    for (int P = To; P >= From; --P) {
+        if (P >= Count)
             throw Exception(QStringLiteral("Page %1 to keep is not in the project").arg(P + 1));
         Calls.push_back({"CopyPage", {FOrigProjectHandle, FDiagramsProjectHandle, P, 1}});
-        Calls.push_back({"SetPageNumber", {1, (*Numbers)[P]}});
+        Calls.push_back({"SetPageNumber", {1, Out[size_t(2 + To - P)].value(0).toString()}});
         ++Kept;
     }
     RunChecked(K, Calls);
     FFirstPage = Kept + 1;
-}
-
-void TCommonDiagram::CheckOldPlanPages(int AFirst, int ALast, int AFunction)
-{
-    TKvn& K = Kvn();
-    K.DropPageCache();
-    const std::vector<TKvnPageInfo>& Pages = K.Pages();
-    for (int P = ALast; P >= AFirst; --P) {
-        if (P < 0 || P >= int(Pages.size()) || Pages[size_t(P)].Function != AFunction)
-            throw Exception(QStringLiteral("Error during page deletion"));
-    }
 }
 
 void TCommonDiagram::ReplaceExistingPlan()
@@ -688,19 +787,31 @@ void TCommonDiagram::ReplaceExistingPlan()
     const int Last = FUpdateData.FLastPageExistingPlan;
     const int F = GetPlanPageFunction();
     FAddedPagesAfterUpdate = 0;
-    K.SetOleProject(FDiagramsProjectHandle);
-    K.DropPageCache();
-    const int N = K.GetPageCount();
-    if (N == 0)
+    const int N = FPlanPageCount;
+    if (N <= 0)
         return;
-    const std::unique_ptr<TStringList> Numbers = K.GetPageNumbers();
-    K.SetOleProject(FOrigProjectHandle);
-    CheckOldPlanPages(First, Last, F);
-    std::vector<String> OldNumbers;
+    // The new pages' numbers, then the old plan's pages checked and their numbers, in one run.
+    std::vector<TPlanCallSpec> Reads{{"SetOleProject", {FDiagramsProjectHandle}}};
+    for (int I = 0; I < N; ++I)
+        Reads.push_back({"GetPageNumber", {I}});
+    Reads.push_back({"SetOleProject", {FOrigProjectHandle}});
     for (int P = First; P <= Last; ++P)
-        OldNumbers.push_back(K.Pages()[size_t(P)].Number);
+        Reads.push_back({"GetPageNumber", {P}});
+    const size_t OldAt = Reads.size();
+    AddOldPlanPageReads(Reads, First, Last);
+    const std::vector<QVariantList> Read = RunHostCalls(K, Reads);
+    K.DropPageCache();
+    CheckOldPlanPages(Read, OldAt, Last, F);
+    // Nothing goes into the source before what was sent unanswered proved sound.
+    CheckUnawaited();
+    const auto NewNumber = [&](int I) { return Read[size_t(1 + I)].value(0).toString(); };
+    const auto OldNumber = [&](int P) {
+        return Read[size_t(N + 2 + P - First)].value(0).toString();
+    };
 
-    // The pages beyond the old plan go behind it.
+    // The pages beyond the old plan go behind it; the old pages get numbers no new page has
+    // while both are in the project; the new pages go in front of them; the old pages are
+    // checked where they are now. One run.
     std::vector<TPlanCallSpec> Calls;
     for (int I = 0; I < N; ++I) {
         if (First + I > Last) {
@@ -710,15 +821,10 @@ void TCommonDiagram::ReplaceExistingPlan()
             ++FAddedPagesAfterUpdate;
         }
     }
-    RunChecked(K, Calls);
-    // The old pages get numbers no new page has while both are in the project.
-    Calls.clear();
     for (int P = Last; P >= First; --P) {
         Calls.push_back({"SetPageNumber", {P, OldPageMark(P)}});
-        FJournal.Renumbered(P, OldNumbers[size_t(P - First)]);
+        FJournal.Renumbered(P, OldNumber(P));
     }
-    RunChecked(K, Calls);
-    Calls.clear();
     int C = 0;
     for (int I = 0; I < N && First + I <= Last; ++I) {
         Calls.push_back({"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, First + I}});
@@ -727,10 +833,11 @@ void TCommonDiagram::ReplaceExistingPlan()
         ++FAddedPagesAfterUpdate;
         ++C;
     }
-    RunChecked(K, Calls);
+    const size_t MovedAt = Calls.size();
+    AddOldPlanPageReads(Calls, First + C, Last + C);
+    CheckOldPlanPages(RunChecked(K, Calls), MovedAt, Last + C, F);
     // Everything that can fail is done before the first old page goes: the checks and the
     // settings on the new first page. Past this point the journal cannot bring pages back.
-    CheckOldPlanPages(First + C, Last + C, F);
     SaveConfig(First);
     FJournal.Clear();
     Calls.clear();
@@ -738,24 +845,30 @@ void TCommonDiagram::ReplaceExistingPlan()
         Calls.push_back({"RemovePage", {P}});
         --FAddedPagesAfterUpdate;
     }
-    RunChecked(K, Calls);
-    Calls.clear();
     for (int I = 0; I < N; ++I)
-        Calls.push_back({"SetPageNumber", {First + I, (*Numbers)[I]}});
+        Calls.push_back({"SetPageNumber", {First + I, NewNumber(I)}});
     RunChecked(K, Calls);
-    K.NewPage(First);
-    K.UpdateDrawing();
-    K.SetOleProject(FDiagramsProjectHandle);
+    SendUnawaited(
+        {{"NewPage", {First}}, {"UpdateDrawing", {}}, {"SetOleProject", {FDiagramsProjectHandle}}});
+    K.DropPageCache();
 }
 
 void TCommonDiagram::AddPlanToProject()
 {
     TKvn& K = Kvn();
-    K.SetOleProject(FOrigProjectHandle);
+    const std::vector<QVariantList> Counted =
+        RunHostCalls(K, {{"SetOleProject", {FOrigProjectHandle}}, {"GetPageCount", {}}});
     K.DropPageCache();
-    const std::vector<TKvnPageInfo> Pages = K.Pages();
-    int S = int(Pages.size());
-    if (S == 0 || Pages.back().Function != 13) {
+    // Every page's function, in one run.
+    std::vector<TPlanCallSpec> Reads;
+    for (int P = 0, Count = Counted[1].value(0).toInt(); P < Count; ++P)
+        Reads.push_back({"GetPageParms", {P}});
+    const std::vector<QVariantList> Parms = RunHostCalls(K, Reads);
+    // Nothing goes into the source before what was sent unanswered proved sound.
+    CheckUnawaited();
+    const auto Function = [&](int P) { return Parms[size_t(P)].value(2).toInt(); };
+    int S = int(Parms.size());
+    if (S == 0 || Function(S - 1) != 13) {
         String Title;
         if (IsCableDiagram())
             Title = GetToolString(51093);
@@ -764,32 +877,32 @@ void TCommonDiagram::AddPlanToProject()
         if (IsPirrowDiagram())
             Title = GetToolString(53510);
         int E = S - 1;
-        while (E >= 0 && Pages[size_t(E)].Function != 13)
+        while (E >= 0 && Function(E) != 13)
             --E;
+        std::vector<TPlanCallSpec> Calls;
         if (E >= 0) {
-            Check(K.CopyEmptyPage(FOrigProjectHandle, FDiagramsProjectHandle, E, 0),
-                  "CopyEmptyPage");
-            K.SetOleProject(FDiagramsProjectHandle);
-            ClearPageRefDes(0);
-            K.SetOleProject(FOrigProjectHandle);
-            Check(K.CopyEmptyPage(FDiagramsProjectHandle, FOrigProjectHandle, 0, S),
-                  "CopyEmptyPage");
+            // The last title page copied empty through the generated project, in one run.
+            RunChecked(K, {{"CopyEmptyPage", {FOrigProjectHandle, FDiagramsProjectHandle, E, 0}},
+                           {"SetOleProject", {FDiagramsProjectHandle}},
+                           {"SetReferenceID", {0, 0, String(), String(), String(), String()}},
+                           {"SetOleProject", {FOrigProjectHandle}},
+                           {"CopyEmptyPage", {FDiagramsProjectHandle, FOrigProjectHandle, 0, S}}});
             FJournal.Inserted(S);
-            ClearPageRefDes(S);
-            K.SetOleProject(FDiagramsProjectHandle);
-            K.RemovePage(0);
-            K.SetOleProject(FOrigProjectHandle);
+            Calls = {{"SetReferenceID", {S, 0, String(), String(), String(), String()}},
+                     {"SetOleProject", {FDiagramsProjectHandle}},
+                     {"RemovePage", {0}},
+                     {"SetOleProject", {FOrigProjectHandle}}};
         } else {
-            K.NewPage(S);
+            Calls = {{"NewPage", {S}}};
             FJournal.Inserted(S);
-            K.SetPageFunction(S, 13);
+            Calls.push_back({"SetPageFunction", {S, 13}});
         }
-        RunChecked(K, {{"SetPageNumber", {S, Title}}, {"SetPageTitle", {S, Title}}});
+        Calls.push_back({"SetPageNumber", {S, Title}});
+        Calls.push_back({"SetPageTitle", {S, Title}});
+        RunChecked(K, Calls);
         ++S;
     }
-    K.SetOleProject(FDiagramsProjectHandle);
-    const int C = K.GetPageCount();
-    K.SetOleProject(FOrigProjectHandle);
+    const int C = FPlanPageCount;
     std::vector<TPlanCallSpec> Calls;
     for (int I = 0; I < C; ++I) {
         Calls.push_back({"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, S}});
@@ -798,12 +911,14 @@ void TCommonDiagram::AddPlanToProject()
     }
     RunChecked(K, Calls);
     FJournal.Clear();
-    const int T = K.GetPageCount();
-    K.NewPage(T - 1);
-    K.UpdateDrawing();
-    K.NewPage(T - C);
-    K.UpdateDrawing();
-    K.SetOleProject(FDiagramsProjectHandle);
+    // Every copy answered: the source has S pages.
+    const int T = S;
+    SendUnawaited({{"NewPage", {T - 1}},
+                   {"UpdateDrawing", {}},
+                   {"NewPage", {T - C}},
+                   {"UpdateDrawing", {}},
+                   {"SetOleProject", {FDiagramsProjectHandle}}});
+    K.DropPageCache();
 }
 
 void TCommonDiagram::CreateTermFigureFixed()
@@ -884,7 +999,7 @@ void TCommonDiagram::ApplySymbolTextsVisible(const TSymbolTextsVisible& V)
     Set(2, V.TermConnFunction || V.SymConnFunction);
     Set(8, V.TermConnDescription || V.SymConnDescription);
     Set(4, V.TermConnLabel || V.SymConnLabel);
-    Kvn().SetProjectTextsVisible(Flags, Flags);
+    SendUnawaited({{"SetProjectTextsVisible", {Flags, Flags}}});
 }
 
 void TCommonDiagram::MoveUndrawnSymbolsOntoPage()

@@ -4,6 +4,7 @@
 // the plan sets that run several plans under one progress window.
 
 #include "PlanConfig.h"
+#include "PlanRefDes.h"
 #include "PlanRoutines.h"
 #include "PlanSubst.h"
 
@@ -144,12 +145,23 @@ protected:
 
 private:
     void GeneratePlan();
+    // Calls whose answers nothing needs at once: sent without waiting, in order with every
+    // later call; their answers are read by CheckUnawaited (a failure raises there). In process
+    // they run at once.
+    void SendUnawaited(const std::vector<TPlanCallSpec>& ACalls);
+    void CheckUnawaited();
+    // The program's cursor: its answers are read at the end of the run and its failures change
+    // nothing of the plan.
+    void SendCursor(int ACursor);
+    // The project of that handle becomes the program's active document.
+    void ActivateProject(int AHandle, const kvn::bus::TKvnBusObject& ADocument);
+    // Over the bus: the generated project's page collection (found on first use).
+    const kvn::bus::TKvnBusObject& DiagramsPagesBus();
     void ApplySymbolTextsVisible(const TSymbolTextsVisible& AVisible);
     void CopyLeaveAsIsPages();
     void ReplaceExistingPlan();
     void AddPlanToProject();
     void MoveUndrawnSymbolsOntoPage();
-    void ClearPageRefDes(int APage);
     void BringWindowsToFront();
     bool AskAddToProject();
     // The second header of page APage of the generated project: empty when it has fewer.
@@ -157,8 +169,6 @@ private:
     void SetHeader(int APage, int AIndex, const String& AFile);
     // A header's library type goes into the generated project once a run.
     void TransferHeader(const String& AFile);
-    // Old-plan pages First … Last of the source carry the plan's function and are there.
-    void CheckOldPlanPages(int AFirst, int ALast, int AFunction);
 
     bool FDrawIt = true;
     int FFirstPage = 1;
@@ -191,6 +201,16 @@ private:
     QStringList FTemplateHeaders;
     int FDestPageCountOf = 0;
     TDeferredHostCalls FAddedPages;
+    TDeferredHostCalls FUnawaited;
+    std::vector<kvn::bus::TBusPendingCall> FUnawaitedObjectCalls;
+    TDeferredHostCalls FCursorCalls;
+    // The pages of the generated plan once its initial page is gone.
+    int FPlanPageCount = 0;
+    // Over the bus: both projects' objects, found once a run.
+    TBusProject FOrigBus;
+    TBusProject FDiagramsBus;
+    kvn::bus::TKvnBusObject FDiagramsPages;
+    TRunRefDes FRefDes;
 };
 
 // Makes the generation thread of a plan kind; the plan kinds register theirs at start-up.

@@ -1,5 +1,7 @@
 #include "PlanRefDes.h"
 
+#include "PlanRoutines.h"
+
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -46,6 +48,16 @@ public:
     }
     // Over the bus: an object found already (nil: none).
     explicit TRefDesObject(kvn::bus::TKvnBusObject ABus) : FBus(std::move(ABus)) {}
+    // In process the project's by its handle, over the bus its drawing's (nil drawing: none).
+    TRefDesObject(TKvn& AKvn, int AProjectHandle, const kvn::bus::TKvnBusObject& ADrawing)
+    {
+        if (AKvn.InProcess()) {
+            *this = TRefDesObject(AKvn, AProjectHandle);
+            return;
+        }
+        if (!ADrawing.IsNil())
+            FBus = kvn::bus::IKvnDrawingProxy(ADrawing).Get_ReferenceDesignations();
+    }
     bool Exists() const { return FLocal || !FBus.IsNil(); }
 
     // The answers of several by-name calls, over the bus in one window.
@@ -240,38 +252,13 @@ std::vector<TRefDesObject> RefDesObjects(TKvn& AKvn, const std::vector<int>& AHa
             Result.emplace_back(AKvn, H);
         return Result;
     }
-    const kvn::bus::IKvnDocumentsProxy Documents(App->Get_Documents());
-    const int Count = Documents.Get_Count();
-    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> ItemsSent;
-    for (int K = 0; K < Count; ++K)
-        ItemsSent.push_back(Documents.Send_Item(K));
-    std::vector<kvn::bus::TKvnBusObject> Items;
-    for (const auto& P : ItemsSent)
-        Items.push_back(P.Result());
-    std::vector<kvn::bus::TBusPending<int32_t>> HandlesSent;
-    for (const kvn::bus::TKvnBusObject& D : Items)
-        HandlesSent.push_back(kvn::bus::IKvnDocumentProxy(D).Send_Get_Handle());
-    std::vector<int32_t> Handles;
-    for (const auto& P : HandlesSent)
-        Handles.push_back(P.Result());
-    std::vector<kvn::bus::TKvnBusObject> Docs;
-    for (int H : AHandles) {
-        const auto Found = std::find(Handles.begin(), Handles.end(), H);
-        Docs.push_back(H < 0 || Found == Handles.end() ? kvn::bus::TKvnBusObject()
-                                                       : Items[size_t(Found - Handles.begin())]);
-    }
-    std::vector<std::pair<size_t, kvn::bus::TBusPending<kvn::bus::TKvnBusObject>>> DrawingsSent;
-    for (size_t K = 0; K < Docs.size(); ++K)
-        if (!Docs[K].IsNil())
-            DrawingsSent.emplace_back(K, kvn::bus::IKvnDocumentProxy(Docs[K]).Send_Get_Drawing());
-    std::vector<std::pair<size_t, kvn::bus::TKvnBusObject>> Drawings;
-    for (const auto& [K, P] : DrawingsSent)
-        Drawings.emplace_back(K, P.Result());
+    const std::vector<TBusProject> Projects = FindBusProjects(AKvn, AHandles);
     std::vector<std::pair<size_t, kvn::bus::TBusPending<kvn::bus::TKvnBusObject>>> ObjectsSent;
-    for (const auto& [K, D] : Drawings)
-        if (!D.IsNil())
+    for (size_t K = 0; K < Projects.size(); ++K)
+        if (!Projects[K].Drawing.IsNil())
             ObjectsSent.emplace_back(
-                K, kvn::bus::IKvnDrawingProxy(D).Send_Get_ReferenceDesignations());
+                K,
+                kvn::bus::IKvnDrawingProxy(Projects[K].Drawing).Send_Get_ReferenceDesignations());
     std::vector<kvn::bus::TKvnBusObject> Objects(AHandles.size());
     for (const auto& [K, P] : ObjectsSent)
         Objects[K] = P.Result();
@@ -280,11 +267,11 @@ std::vector<TRefDesObject> RefDesObjects(TKvn& AKvn, const std::vector<int>& AHa
     return Result;
 }
 
-void CopyDisplayFormats(const TRefDesObject& ASource, const TRefDesObject& ADest)
+// Both display formats (none where the source did not answer) set on ADest.
+void SetDisplayFormats(const std::vector<std::optional<QVariant>>& Formats,
+                       const TRefDesObject& ADest)
 {
     try {
-        const std::vector<std::optional<QVariant>> Formats =
-            ASource.ByNames({{"GetDisplayFormat1", QVariant()}, {"GetDisplayFormat2", QVariant()}});
         std::vector<std::pair<const char*, QVariant>> Sets;
         if (Formats[0])
             Sets.emplace_back("SetDisplayFormat1", *Formats[0]);
@@ -298,6 +285,17 @@ void CopyDisplayFormats(const TRefDesObject& ASource, const TRefDesObject& ADest
     }
 }
 
+void CopyDisplayFormats(const TRefDesObject& ASource, const TRefDesObject& ADest)
+{
+    try {
+        SetDisplayFormats(
+            ASource.ByNames({{"GetDisplayFormat1", QVariant()}, {"GetDisplayFormat2", QVariant()}}),
+            ADest);
+    } catch (const std::exception&) {
+        // As when the formats are not taken.
+    }
+}
+
 void CopyDefinitions(const TRefDesObject& ASource, const TRefDesObject& ADest)
 {
     if (!ASource.Exists() || !ADest.Exists())
@@ -305,21 +303,52 @@ void CopyDefinitions(const TRefDesObject& ASource, const TRefDesObject& ADest)
     ADest.MergeAll(ASource.AllEntries());
 }
 
-} // namespace
-
-void ReadRefDesFormats(TKvn& AKvn, int AProjectHandle)
+// The syntax and display formats into the process-wide values; the formats' answers.
+std::vector<std::optional<QVariant>> ReadFormats(const TRefDesObject& ASource)
 {
-    const std::vector<TRefDesObject> Source = RefDesObjects(AKvn, {AProjectHandle});
     const std::vector<std::optional<QVariant>> Answers =
-        Source[0].ByNames({{"GetSyntaxString", QVariant()},
-                           {"GetDisplayFormat1", QVariant()},
-                           {"GetDisplayFormat2", QVariant()}});
+        ASource.ByNames({{"GetSyntaxString", QVariant()},
+                         {"GetDisplayFormat1", QVariant()},
+                         {"GetDisplayFormat2", QVariant()}});
     if (Answers[0])
         RefDesSyntax().ParseSyntax(Answers[0]->toString());
     else
         RefDesSyntax().SetDefault();
     RefDesDisplayFormat1() = FormatOf(Answers[1]);
     RefDesDisplayFormat2() = FormatOf(Answers[2]);
+    return {Answers[1], Answers[2]};
+}
+
+} // namespace
+
+struct TRunRefDes::TState {
+    TRefDesObject Source;
+    std::vector<std::optional<QVariant>> Formats;
+};
+
+TRunRefDes::TRunRefDes() = default;
+TRunRefDes::~TRunRefDes() = default;
+
+void TRunRefDes::ReadSource(TKvn& AKvn, int ASource, const kvn::bus::TKvnBusObject& ADrawing)
+{
+    F.reset();
+    TRefDesObject Source(AKvn, ASource, ADrawing);
+    std::vector<std::optional<QVariant>> Formats = ReadFormats(Source);
+    F = std::make_unique<TState>(TState{std::move(Source), std::move(Formats)});
+}
+
+void TRunRefDes::CopyTo(TKvn& AKvn, int ADest, const kvn::bus::TKvnBusObject& ADrawing)
+{
+    if (!F)
+        throw Exception(QStringLiteral("The source's designation settings were not read"));
+    const TRefDesObject Dest(AKvn, ADest, ADrawing);
+    SetDisplayFormats(F->Formats, Dest);
+    CopyDefinitions(F->Source, Dest);
+}
+
+void ReadRefDesFormats(TKvn& AKvn, int AProjectHandle)
+{
+    ReadFormats(RefDesObjects(AKvn, {AProjectHandle})[0]);
 }
 
 void CopyRefDesDisplayFormats(TKvn& AKvn, int ASource, int ADest)

@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -174,6 +175,63 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.RemoveSymbol(Arg(0), Arg(1));
         return {};
     }
+    if (M == "SetOleProject")
+        return {K.SetOleProject(Arg(0))};
+    if (M == "SetCursor")
+        return {K.SetCursor(Arg(0))};
+    if (M == "GetActiveProjectHandle")
+        return {K.GetActiveProjectHandle()};
+    if (M == "GetActiveProject")
+        return {K.GetActiveProject()};
+    if (M == "CreateProject")
+        return {K.CreateProject(Text(0), Text(1))};
+    if (M == "CloseProject") {
+        K.TKvnOle::CloseProject(Arg(0), C.In.value(1).toBool());
+        return {};
+    }
+    if (M == "GetPageCount")
+        return {K.GetPageCount()};
+    if (M == "GetPageNumber") {
+        String N;
+        const bool Ok = K.TKvnOle::GetPageNumber(Arg(0), N);
+        return {N, Ok};
+    }
+    if (M == "GetPageParms") {
+        int32_t Size = 0, Type = -1, Function = 0;
+        double Scale = 0;
+        K.GetPageParms(Arg(0), Size, Type, Function, Scale);
+        return {Size, Type, Function, Scale};
+    }
+    if (M == "GetPageBox") {
+        int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        K.GetPageBox(Arg(0), X1, Y1, X2, Y2);
+        return {X1, Y1, X2, Y2};
+    }
+    if (M == "TransferLibType") {
+        K.TransferLibType(Arg(0), Arg(1), Text(2));
+        return {};
+    }
+    if (M == "UpdateDrawing") {
+        K.UpdateDrawing();
+        return {};
+    }
+    if (M == "SetProjectTextsVisible") {
+        K.SetProjectTextsVisible(Arg(0), Arg(1));
+        return {};
+    }
+    if (M == "GetApplicationData") {
+        QVariant Data;
+        K.Call([&](const auto& App) { App.GetApplicationData(Data); });
+        return {Data};
+    }
+    if (M == "SetApplicationData") {
+        K.Call([&](const auto& App) { App.SetApplicationData(C.In.value(0)); });
+        return {};
+    }
+    if (M == "ApplicationDataWriteSection")
+        return {K.Call([&](const auto& App) {
+            return App.ApplicationDataWriteSection(Arg(0), Text(1), C.In.value(2));
+        })};
     if (M == "SetSymbolText") {
         K.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
         return {};
@@ -279,6 +337,46 @@ void TDeferredHostCalls::Clear()
     FCalls.clear();
     FDone.clear();
     FSent.clear();
+}
+
+std::vector<TBusProject> FindBusProjects(TKvn& AKvn, const std::vector<int>& AHandles)
+{
+    namespace bus = kvn::bus;
+    std::vector<TBusProject> Result(AHandles.size());
+    const bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
+    if (AKvn.InProcess() || !App || AHandles.empty())
+        return Result;
+    const bus::IKvnDocumentsProxy Documents(App->Get_Documents());
+    // The count and the first page of items in one window; more pages only past the limit.
+    const bus::TBusPending<int32_t> CountSent = Documents.Send_Get_Count();
+    const QString Collection = QStringLiteral("Collection");
+    const QString Range = QStringLiteral("Range");
+    std::vector<bus::TBusPendingCall> Pages;
+    Pages.push_back(Documents.Send(Collection, Range, {0, bus::CollectionRangeLimit}));
+    const int Count = CountSent.Result();
+    for (int Start = bus::CollectionRangeLimit; Start < Count; Start += bus::CollectionRangeLimit)
+        Pages.push_back(Documents.Send(Collection, Range, {Start, bus::CollectionRangeLimit}));
+    std::vector<bus::TKvnBusObject> Items;
+    for (const bus::TBusPendingCall& P : Pages)
+        for (const QVariant& Item : P.Result().value(0).toList())
+            Items.push_back(Item.value<bus::TKvnBusObject>());
+    std::vector<bus::TBusPending<int32_t>> HandlesSent;
+    for (const bus::TKvnBusObject& D : Items)
+        HandlesSent.push_back(bus::IKvnDocumentProxy(D).Send_Get_Handle());
+    std::vector<int32_t> Handles;
+    for (const auto& P : HandlesSent)
+        Handles.push_back(P.Result());
+    std::vector<std::pair<size_t, bus::TBusPending<bus::TKvnBusObject>>> DrawingsSent;
+    for (size_t K = 0; K < AHandles.size(); ++K) {
+        const auto Found = std::find(Handles.begin(), Handles.end(), AHandles[K]);
+        if (AHandles[K] < 0 || Found == Handles.end())
+            continue;
+        Result[K].Document = Items[size_t(Found - Handles.begin())];
+        DrawingsSent.emplace_back(K, bus::IKvnDocumentProxy(Result[K].Document).Send_Get_Drawing());
+    }
+    for (const auto& [K, P] : DrawingsSent)
+        Result[K].Drawing = P.Result();
+    return Result;
 }
 
 String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)

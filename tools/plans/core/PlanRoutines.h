@@ -52,6 +52,14 @@ private:
     std::vector<kvn::bus::TBusPendingCall> FSent;
 };
 
+// Over the bus: the document and drawing objects of those projects (nil where none is open),
+// found in four runs however many projects are open. In process none.
+struct TBusProject {
+    kvn::bus::TKvnBusObject Document;
+    kvn::bus::TKvnBusObject Drawing;
+};
+std::vector<TBusProject> FindBusProjects(TKvn& AKvn, const std::vector<int>& AHandles);
+
 // The calls RunHostCalls has made on this thread (for the benchmarks).
 std::uint64_t HostRunCallCount();
 

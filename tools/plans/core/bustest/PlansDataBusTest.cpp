@@ -250,6 +250,63 @@ TEST_F(PlansDataOverTheBus, APlanIsAppendedThenUpdatedInItsWorkerAndAFailedUpdat
         EXPECT_FALSE(Now[P].Number.contains(QChar(0xa4))) << P;
 }
 
+// The driver's runs go in a fixed number of waits: an update of 3 pages by 12 takes as many as
+// one of 12 by 3, and both stay within the few dozen of a plan whatever its size.
+TEST_F(PlansDataOverTheBus, TheDriversWaitsDoNotGrowWithThePlansPages)
+{
+    const QStringList Arguments = ToolArguments();
+    SetToolArguments(QStringList(Arguments) << QStringLiteral("/BATCH"));
+    const String Ini = Folder.filePath(QStringLiteral("Ostrell.ini"));
+    EnsureUnicodeFile(Ini);
+    TTermUIC::SetInifileName(Ini);
+    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    TTermUIC::ResetConfig(false);
+    const std::unique_ptr<TConfigTerm> Config = CreateDefaultTermConfig(false, Ini);
+    Config->PageHeader1.clear();
+    Config->PageHeader2.clear();
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile =
+        QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols/IEC_X.SYM");
+    plantest::TTestPlan Plan;
+    RegisterDiagramClass(TDiagramClass::Ostrell,
+                         [&](TCommonConfig* C, bool U, bool M, const TUpdateData& D) {
+                             return std::make_unique<plantest::TTestDiagram>(C, U, M, D, Plan);
+                         });
+    // On this thread, whose waits are counted.
+    SetDiagramRunner([this](TCommonDiagram& ADiagram, TFormExecution&) { ADiagram.Run(*Kvn); });
+    const auto Restore = qScopeGuard([&] {
+        SetDiagramRunner({});
+        RegisterDiagramClass(TDiagramClass::Ostrell, {});
+        SetToolArguments(Arguments);
+        SetPlanVersionText({});
+    });
+    const auto Waits = [&](bool AUpdate, const TUpdateData& AData, int APages) {
+        Plan.Pages = APages;
+        bool Ok = false;
+        const std::uint64_t Count =
+            RoundTripsOf([&] { Ok = GenerateOnePlan(AUpdate, Config.get(), AData); });
+        EXPECT_TRUE(Ok) << APages;
+        Kvn->SetOleProject(Kvn->GetActiveProject());
+        Kvn->DropPageCache();
+        return Count;
+    };
+    const std::uint64_t Append = Waits(false, {}, 3);
+    const int First = int(Kvn->Pages().size()) - 3;
+    EXPECT_LE(Append, 40u);
+    const std::uint64_t Grow = Waits(true, {First, First + 2, -1, -1, 0}, 12);
+    ASSERT_EQ(int(Kvn->Pages().size()), First + 12);
+    const std::uint64_t Shrink = Waits(true, {First, First + 11, -1, -1, 0}, 3);
+    ASSERT_EQ(int(Kvn->Pages().size()), First + 3);
+    EXPECT_EQ(Grow, Shrink) << "no wait a page";
+    EXPECT_LE(Grow, 60u);
+    std::printf("driver waits over the bus: append %llu, update by 12 %llu, by 3 %llu\n",
+                static_cast<unsigned long long>(Append), static_cast<unsigned long long>(Grow),
+                static_cast<unsigned long long>(Shrink));
+    for (const TKvnPageInfo& Page : Kvn->Pages())
+        EXPECT_FALSE(Page.Number.contains(QChar(0xa4))) << Page.Number.toStdString();
+}
+
 // The project drawn and saved by the program itself, read back from its file.
 struct PlansDataOnTheFixture : ::testing::Test {
     std::unique_ptr<bustest::TProgram> Program;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -168,6 +169,8 @@ TEST(PlanGridWindow, TitlesAndRowsUpToTheFirstMissingRowAndReturnIsOk)
         for (int R = 0; R < G.rowCount(); ++R)
             Filled += G.item(R, 0) != nullptr;
         Size = W.size();
+        if (const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR"); !Folder.isEmpty())
+            W.grab().save(QDir(Folder).filePath(QStringLiteral("plans_grid_window.png")));
         QTest::keyClick(&W, Qt::Key_Return);
     });
     EXPECT_TRUE(ShowRowsInGridDialog(nullptr, 5, QStringLiteral("Rows"), Rows(3)));

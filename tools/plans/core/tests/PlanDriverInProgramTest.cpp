@@ -26,7 +26,9 @@
 #include "plugins/base/ToolUtil.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -421,12 +423,21 @@ TEST_F(PlanDriverInProgram, ASetShiftsTheLaterRangesAndStopsAtTheFirstFailure)
                          });
     // Each plan starts with Abort allowed, and gets the window's procedures.
     std::vector<bool> AbortAllowed;
+    const QString Shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
     SetDiagramRunner([&](TCommonDiagram& ADiagram, TFormExecution& AWindow) {
         AbortAllowed.push_back(AWindow.ButtonAbort->isEnabled());
         ADiagram.SetProcs([&AWindow](TExecFormCommand C) { AWindow.Command(C); },
                           [&AWindow](const String& T) { AWindow.LogProc(T); },
                           [&AWindow](const String& T) { AWindow.ProgressProc(T); });
         ADiagram.Run(*Kvn);
+        // The second plan's window as the run leaves it.
+        if (!Shots.isEmpty() && AbortAllowed.size() == 2) {
+            AWindow.show();
+            AWindow.FlushPending();
+            QCoreApplication::processEvents();
+            AWindow.grab().save(QDir(Shots).filePath(QStringLiteral("plans_two_plan_run.png")));
+            AWindow.hide();
+        }
     });
     TGenerateDiagrams Set({Config.get(), Second.get()}, {{1, 3, -1, -1, 0}, {5, 7, 6, 6, 0}}, true);
     Set.DrawAllDiagrams();
