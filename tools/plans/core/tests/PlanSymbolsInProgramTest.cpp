@@ -47,7 +47,13 @@ TEST_F(PlanSymbolsInProgram, ReadsTextsPinsAndClassOfAPlacedTerminal)
 
     // A figure with one pin more than the symbol serves none of its pins.
     TKvnSymbolFigureOrig Orig;
-    Orig.ConnectionList.Items.resize(size_t(Pins + 1));
+    Orig.RawSymbolBox = {-5, -10, 5, 10};
+    for (int I = 0; I <= Pins; ++I) {
+        TKvnSymConnPoint P;
+        P.SetPos({0, 10 - 5 * I, 0});
+        Orig.ConnectionList.Items.push_back(P);
+    }
+    CalcLineDirsOfPins(Orig.ConnectionList, Orig.RawSymbolBox, false, {});
     TKvnSymbolFigure Figure(std::move(Orig));
     try {
         CreateConnPointsFromHost(*Host, 0, Handle, &Figure);
