@@ -420,13 +420,8 @@ TGdrText* DefaultCopy(const TDefTexts* ADefTexts, Integer AType)
         return nullptr;
     // The default texts are plain texts; a symbol's name slot holds a name text, which the
     // placed symbol's designation and the automation interfaces read.
-    if (AType == tt_SymbolName && !dynamic_cast<const TNameText*>(T)) {
-        auto* Name = new TNameText(ot_Symbol, T->TheText(), T->StoredWidth(), T->Height(),
-                                   T->Direction(), T->Origin(), T->PenIndex(), T->Position());
-        Name->TGdrText::Assign(T);
-        Name->SetTextType(tt_SymbolName);
-        return Name;
-    }
+    if (AType == tt_SymbolName && !dynamic_cast<const TNameText*>(T))
+        return NameTextLike(*T, ot_Symbol);
     return T->Copy();
 }
 

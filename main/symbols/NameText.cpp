@@ -60,6 +60,16 @@ TNameText* TNameText::Copy() const
     return Result.release();
 }
 
+TNameText* NameTextLike(const TGdrText& AText, TObjectType AOwnerType)
+{
+    auto Result = std::make_unique<TNameText>(AOwnerType, AText.TheText(), AText.StoredWidth(),
+                                              AText.Height(), AText.Direction(), AText.Origin(),
+                                              AText.PenIndex(), AText.Position());
+    Result->TGdrText::Assign(&AText);
+    Result->SetTextType(AText.TextType());
+    return Result.release();
+}
+
 void TNameText::Assign(const TMainObject* AObj)
 {
     TGdrText::Assign(AObj);

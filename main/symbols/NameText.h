@@ -180,3 +180,7 @@ private:
     std::unique_ptr<TObjectRefID> FReferenceID;
     std::unique_ptr<TRefIDStringBuilder> FStringBuilder;
 };
+
+// A name text of AOwnerType with the look, string and type of a plain text. The default texts
+// are plain texts, while a name slot is read as a name text (a loaded name is one).
+TNameText* NameTextLike(const TGdrText& AText, TObjectType AOwnerType);

@@ -17,7 +17,10 @@
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "selection/SelectStatus.h"
+#include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
+
+#include <memory>
 
 namespace kvn {
 
@@ -263,7 +266,11 @@ template <class... E> KvnPtr<kvn::IKvnLineDatafields> TKvnLineT<E...>::S_Get_Dat
 template <class... E> void TKvnLineT<E...>::S_CreateLineTexts()
 {
     TDrawing* Drawing = this->OwnerDrawingRef();
-    LineRef()->SetLineTexts(new TLineTexts(Drawing ? Drawing->DefTexts() : nullptr));
+    auto Texts = std::make_unique<TLineTexts>(Drawing ? Drawing->DefTexts() : nullptr);
+    // Clients read entry 0 as a name text, as a loaded line's is.
+    if (const TGdrText* Name = Texts->NameText(); Name && !dynamic_cast<const TNameText*>(Name))
+        Texts->SetNameText(NameTextLike(*Name, ot_Line));
+    LineRef()->SetLineTexts(Texts.release());
 }
 
 template class TKvnLineT<>;

@@ -658,8 +658,10 @@ ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
     if (Doc.IsNil())
         return Result;
     const bus::IKvnDrawingProxy Drawing(bus::IKvnDocumentProxy(Doc).Get_Drawing());
-    // One step for every item of the list, sent a window at a time: each step a few waits.
-    const auto Step = [](std::vector<bus::TKvnBusObject>& AItems, auto&& ASend) {
+    // One step for every item of the list, sent a window at a time: each step a few waits. Only
+    // the look-up of the lines takes a failure for "no line"; a failing text read raises.
+    const auto Step = [](std::vector<bus::TKvnBusObject>& AItems, auto&& ASend,
+                         bool AFailureIsNone = false) {
         for (size_t Start = 0; Start < AItems.size(); Start += size_t(KvnBulkWindow)) {
             const size_t End = std::min(AItems.size(), Start + size_t(KvnBulkWindow));
             std::vector<std::pair<size_t, bus::TBusPending<bus::TKvnBusObject>>> Open;
@@ -670,6 +672,8 @@ ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
                 try {
                     AItems[K] = Call.Result();
                 } catch (const std::exception&) {
+                    if (!AFailureIsNone)
+                        throw;
                     // A handle that names no line gives no texts.
                     AItems[K] = bus::TKvnBusObject();
                 }
@@ -682,7 +686,7 @@ ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
         if (AHandles[K] == 0)
             return std::nullopt;
         return Drawing.Send_GetLineFromHandle(-1, AHandles[K]);
-    });
+    }, true);
     std::vector<bus::TKvnBusObject> Texts(Lines.size());
     Step(Texts, [&](size_t K) -> TPending {
         if (Lines[K].IsNil())

@@ -4,6 +4,7 @@
 #include "automation/AutomationServices.h"
 #include "automation/model/OleLine.h"
 #include "automation/model/tests/ModelTransport.h"
+#include "document/Drawing.h"
 #include "document/RefFrame.h"
 #include "foundation/PenColors.h"
 #include "model/FigurObject.h"
@@ -180,6 +181,38 @@ TEST_P(SymbolTexts, LineTextsFollowTheLine)
     EXPECT_NE(C(Texts, LT, "AddXYZ", {0, 0, 0, QStringLiteral("x")}).Code, S_OK);
     EXPECT_FALSE(Line->LineTexts());
     EXPECT_FALSE(Figure->SymbolTexts());
+}
+
+TEST_P(SymbolTexts, LineTextsOnAProjectsDefaultsAnswerTheirNameText)
+{
+    // A new project's default texts are plain texts; the line's name is made a name text, as a
+    // loaded line's is.
+    TDrawing Drawing(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    auto* Line = TKvnLine::CreateNewKvnObject();
+    Figure->SetLines(new TLines(10));
+    Figure->InsertLine(Line);
+    const TRef Wrapper = Share(TKvnLine::GetOleWrapper(Line, &Drawing, nullptr));
+    const QString LT = QStringLiteral("IKvnLineTexts");
+    ASSERT_EQ(C(Wrapper, QStringLiteral("IKvnLine6"), "CreateLineTexts").Code, S_OK);
+    const TRef Texts = C(Wrapper, QStringLiteral("IKvnLine6"), "Get_LineTexts").Object();
+    ASSERT_FALSE(Texts.IsNull());
+    EXPECT_EQ(C(Texts, LT, "Get_Count").Value().toInt(), 4);
+    const TAnswer Name = C(Texts, LT, "Get_NameText");
+    ASSERT_EQ(Name.Code, S_OK) << Name;
+    ASSERT_EQ(C(Name.Object(), QStringLiteral("IKvnText"), "Set_Text", {QStringLiteral("PL1")}).Code,
+              S_OK);
+    ASSERT_EQ(C(C(Texts, LT, "Get_FunctionText").Object(), QStringLiteral("IKvnText"), "Set_Text",
+                {QStringLiteral("Feed")})
+                  .Code,
+              S_OK);
+    const auto* N = dynamic_cast<const TNameText*>(Line->LineTexts()->NameText());
+    ASSERT_TRUE(N);
+    EXPECT_EQ(N->TheText(), QStringLiteral("PL1"));
+    EXPECT_EQ(N->OwnerType(), ot_Line);
+    EXPECT_EQ(N->TextType(), tt_SymbolName);
+    EXPECT_TRUE(N->IsLineText());
+    EXPECT_TRUE(N->Invisible());
+    EXPECT_EQ(Line->LineTexts()->FunctionText()->TheText(), QStringLiteral("Feed"));
 }
 
 TEST_P(SymbolTexts, AReferenceFrameAnswersItsOwnInterface)

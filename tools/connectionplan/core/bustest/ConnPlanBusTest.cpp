@@ -280,13 +280,13 @@ TEST_F(ConnPlanOnTheFixture, TheRawListCarriesTheJumperTheSplitTerminalAndThePow
         EXPECT_EQ(Item->WireNoHandle != 0, Item->FromSide.FID == QStringLiteral("-H10"))
             << Item->FromSide.FID.toStdString();
 
-    // The coil and the contact of -K1 are two symbols of one name.
+    // -K1's two coils and its contact are three symbols of one name.
     QMap<int32_t, int> K1;
     for (const auto& Item : Raw)
         for (const TKvnRawConnListItemSide* S : {&Item->FromSide, &Item->ToSide})
             if (S->FID == QStringLiteral("-K1"))
                 K1[S->SymbolHandle] = S->SymbolType;
-    EXPECT_EQ(K1.values(), (QList<int>{3, 4})) << "coil and contact";
+    EXPECT_EQ(K1.values(), (QList<int>{3, 4, 3})) << "coil, contact, coil";
 
     // The jumpered terminals share one link number, every other terminal has none.
     const QMap<int32_t, QStringList> Ends = FarEnds(Raw);

@@ -1,16 +1,20 @@
 #pragma once
 // A small project drawn by the running program from the shipped symbols and saved by its own
 // writer, for the bus tests of the plans: strip -X1 of ten terminals with a jumper between its
-// first and sixth terminal, the coil and a contact of -K1 at two of them, a cable -W1 on two of
-// its wires (the shipped cable has no screen connection) and the wire number 101 on its tenth
-// terminal's wire; a split terminal -X2 (two inputs), a terminal -X3 whose upper wire ends at the
-// signal L+, and a power rail with pins "L1" and "".
+// first and sixth terminal, -K1's coil below the first, a contact and a second coil above the
+// second and third (two symbols of one name on one side), a screened cable -W1 on
+// two of its wires with its screen on terminal -X4, the wire number 101 on -X1's tenth terminal's
+// wire and a part line (with its four texts) from its fourth terminal to the coil; a split
+// terminal -X2 (two inputs), a terminal -X3 whose upper wire ends at the signal L+, and a power
+// rail with pins "L1" and "".
 
 #include "libraries/automation/abi/KvnOleSvProxy.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolTextsProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -41,29 +46,61 @@ constexpr int SplitX = 150000, RailX = 170000, SignalX = 190000;
 constexpr int JumperFirst = 0, JumperLast = 5;
 // The cable's cores cross the wires below these terminals.
 constexpr int CableFirst = 6, CableY = 140000;
+// -K1's coil stands below the first terminal, its contact above the first of these and a coil
+// of its above the second.
+constexpr int InnerK1At[2] = {1, 2};
 // The wire number 101 stands on the wire below this terminal, where the cores cross the others.
 constexpr int WireNoAt = 9;
+// The wire below this terminal is a part line with these texts.
+constexpr int PartLineAt = 3;
+inline const char* const PartLineTexts[4] = {"PL1", "ART-7", "H07V-K", "Feed"};
+// -X4 stands right of the other strips; its lower wire runs to the level of the cable's screen
+// and along it to the screen.
+constexpr int ScreenTerminalX = 210000;
 
-// A shipped terminal's symbol text with its type, its second pin's name and I/O status changed:
-// the library has neither a two-input terminal nor a power rail.
-inline QString DerivedTerminal(const QString& ASymbolFolder, const QString& AFolder,
-                               const QString& AName, const char* AType, const char* APin2,
-                               const char* AStatus2, const char* APin1 = "1")
+// A shipped symbol's text saved under another name with some of its lines changed: the library
+// has neither a two-input terminal, a power rail nor a screened cable.
+inline QString DerivedSymbol(const QString& ASymbolFolder, const QString& AFolder,
+                             const QString& ASource, const QString& AName,
+                             const std::vector<std::pair<QString, QString>>& AChanges)
 {
-    QFile In(QDir(ASymbolFolder).filePath(QStringLiteral("IEC_X.SYM")));
+    QFile In(QDir(ASymbolFolder).filePath(ASource));
     EXPECT_TRUE(In.open(QIODevice::ReadOnly));
     QString Text = QString::fromUtf8(In.readAll());
-    Text.replace(QStringLiteral("IEC_X.SYM"), AName)
-        .replace(QStringLiteral(" 11 V17.0"), QStringLiteral(" %1 V17.0").arg(AType))
-        .replace(QStringLiteral(".PinName 1 "), QStringLiteral(".PinName %1 ").arg(APin1))
-        .replace(QStringLiteral(".PinName 2 "), QStringLiteral(".PinName %1 ").arg(APin2))
-        .replace(QStringLiteral(".con 0 -2500 0 0 1 0 18 "),
-                 QStringLiteral(".con 0 -2500 0 0 1 0 %1 ").arg(AStatus2));
+    Text.replace(ASource, AName);
+    for (const auto& [From, To] : AChanges) {
+        EXPECT_TRUE(Text.contains(From)) << From.toStdString();
+        Text.replace(From, To);
+    }
     const QString Path = QDir(AFolder).filePath(AName);
     QFile Out(Path);
     EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
     Out.write(Text.toUtf8());
     return Path;
+}
+
+// The shipped terminal with its type, its pins' names and its second pin's I/O status changed.
+inline QString DerivedTerminal(const QString& ASymbolFolder, const QString& AFolder,
+                               const QString& AName, const char* AType, const char* APin2,
+                               const char* AStatus2, const char* APin1 = "1")
+{
+    return DerivedSymbol(
+        ASymbolFolder, AFolder, QStringLiteral("IEC_X.SYM"), AName,
+        {{QStringLiteral(" 11 V17.0"), QStringLiteral(" %1 V17.0").arg(AType)},
+         {QStringLiteral(".PinName 1 "), QStringLiteral(".PinName %1 ").arg(APin1)},
+         {QStringLiteral(".PinName 2 "), QStringLiteral(".PinName %1 ").arg(APin2)},
+         {QStringLiteral(".con 0 -2500 0 0 1 0 18 "),
+          QStringLiteral(".con 0 -2500 0 0 1 0 %1 ").arg(AStatus2)}});
+}
+
+// The shipped cable whose second connection is its screen "SH" (status bit 4), half a pitch right
+// of the first: a placed screen lands half a pitch right of the last core, off the cores' level.
+inline QString ScreenedCable(const QString& ASymbolFolder, const QString& AFolder)
+{
+    return DerivedSymbol(ASymbolFolder, AFolder, QStringLiteral("IEC_W.SYM"),
+                         QStringLiteral("W_SCREEN.SYM"),
+                         {{QStringLiteral(".con 5000 0 0 0 1 "), QStringLiteral(".con 0 -5000 0 0 5 ")},
+                          {QStringLiteral(".PinName 2 "), QStringLiteral(".PinName SH ")}});
 }
 
 struct TFixtureSymbols {
@@ -72,18 +109,19 @@ struct TFixtureSymbols {
 
 // A terminal at x with a contact above it and a coil below it, wired through its two pins;
 // the lower wire is cut where the cable's cores cross.
+// ALowerLine, when given, receives the handle of the uncut lower wire.
 inline void PlaceColumn(const bus::IAppProxy& AApp, const TFixtureSymbols& S, int AX,
                         const QString& ATerminalFile, const QString& ATerminal,
                         const QString& AAbove, const QString& ABelow, bool ACut,
-                        const QString& AAboveFile = {})
+                        const QString& AAboveFile = {}, int32_t* ALowerLine = nullptr)
 {
     const int32_t T = AApp.PlaceSymbol(ATerminalFile, 0, AX, StripY, 0, 0);
     ASSERT_NE(T, 0) << ATerminalFile.toStdString();
     AApp.SetSymbolText(0, T, ATerminal, {}, {}, {});
-    // A signal stands at the wire's end, a contact's lower pin 5000 below its middle.
-    const int32_t Up = AAboveFile.isEmpty()
-                           ? AApp.PlaceSymbol(S.Contact, 0, AX, StripY + 25000, 0, 0)
-                           : AApp.PlaceSymbol(AAboveFile, 0, AX, StripY + 20000, 0, 0);
+    // A signal stands at the wire's end, a contact's or coil's lower pin 5000 below its middle.
+    const QString AboveFile = AAboveFile.isEmpty() ? S.Contact : AAboveFile;
+    const int32_t Up = AApp.PlaceSymbol(AboveFile, 0, AX,
+                                        StripY + (AboveFile == S.Signal ? 20000 : 25000), 0, 0);
     AApp.SetSymbolText(0, Up, AAbove, {}, {}, {});
     const int32_t Down = AApp.PlaceSymbol(S.Coil, 0, AX, StripY - 25000, 0, 0);
     AApp.SetSymbolText(0, Down, ABelow, {}, {}, {});
@@ -92,7 +130,10 @@ inline void PlaceColumn(const bus::IAppProxy& AApp, const TFixtureSymbols& S, in
         ASSERT_NE(AApp.PlaceLine(0, 0, AX, StripY - 2500, 0, AX, CableY, 0), 0);
         ASSERT_NE(AApp.PlaceLine(0, 0, AX, CableY, 0, AX, StripY - 20000, 0), 0);
     } else {
-        ASSERT_NE(AApp.PlaceLine(0, 0, AX, StripY - 2500, 0, AX, StripY - 20000, 0), 0);
+        const int32_t Lower = AApp.PlaceLine(0, 0, AX, StripY - 2500, 0, AX, StripY - 20000, 0);
+        ASSERT_NE(Lower, 0);
+        if (ALowerLine)
+            *ALowerLine = Lower;
     }
 }
 
@@ -109,7 +150,7 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
     S.Terminal = Symbols.filePath(QStringLiteral("IEC_X.SYM"));
     S.Coil = Symbols.filePath(QStringLiteral("IEC_COIL.SYM"));
     S.Contact = Symbols.filePath(QStringLiteral("IEC_NO.SYM"));
-    S.Cable = Symbols.filePath(QStringLiteral("IEC_W.SYM"));
+    S.Cable = ScreenedCable(ASymbolFolder, Folder);
     S.Signal = Symbols.filePath(QStringLiteral("IEC_POT.SYM"));
     S.WireNo = Symbols.filePath(QStringLiteral("WIRENO.SYM"));
     S.Split =
@@ -120,11 +161,16 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
         QStringLiteral("Fixture"), QDir(Folder).filePath(QStringLiteral("Drawing.PRO")));
     ASSERT_NE(Project, 0);
     AApp.SetElectricalLines(true);
+    int32_t PartLine = 0;
     for (int K = 0; K < StripSize; ++K) {
-        const QString Above = K == 1 ? QStringLiteral("-K1") : QStringLiteral("-S%1").arg(K + 1);
+        const QString Above = K == InnerK1At[0] || K == InnerK1At[1]
+                                  ? QStringLiteral("-K1")
+                                  : QStringLiteral("-S%1").arg(K + 1);
         const QString Below = K == 0 ? QStringLiteral("-K1") : QStringLiteral("-H%1").arg(K + 1);
         PlaceColumn(AApp, S, StripX + StripStep * K, S.Terminal, QStringLiteral("-X1"), Above,
-                    Below, K == CableFirst || K == CableFirst + 1 || K == WireNoAt);
+                    Below, K == CableFirst || K == CableFirst + 1 || K == WireNoAt,
+                    K == InnerK1At[1] ? S.Coil : QString(),
+                    K == PartLineAt ? &PartLine : nullptr);
     }
     PlaceColumn(AApp, S, SplitX, S.Split, QStringLiteral("-X2"), QStringLiteral("-S11"),
                 QStringLiteral("-H11"), false);
@@ -162,6 +208,33 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
         EXPECT_EQ(
             AApp.PlaceCableWire(0, W, true, StripX + StripStep * (CableFirst + Core), CableY, 0),
             Core);
+    // The screen, and -X4's lower wire down to its level and along it to the screen, crossing
+    // the lower wires of the columns right of the cable between their points.
+    const int32_t Screen = AApp.PlaceCableScreen(0, W);
+    ASSERT_GE(Screen, 0);
+    int32_t Wx = 0, Wy = 0, Wz = 0, Layer = 0, Sx = 0, Sy = 0, Sz = 0;
+    AApp.GetSymbolPos(0, W, Wx, Wy, Wz, Layer);
+    AApp.GetSymbolConnectionPosRel(0, W, Screen, Sx, Sy, Sz);
+    Sx += Wx;
+    Sy += Wy;
+    // Between the last core's column and the next, off the lower wires' points.
+    ASSERT_GT(Sx, StripX + StripStep * (CableFirst + 1)) << Sx;
+    ASSERT_LT(Sx, StripX + StripStep * (CableFirst + 2)) << Sx;
+    ASSERT_TRUE(Sy > StripY - 20000 && Sy < StripY - 2500 && Sy != CableY) << Sy;
+    const int32_t X4 = AApp.PlaceSymbol(S.Terminal, 0, ScreenTerminalX, StripY, 0, 0);
+    ASSERT_NE(X4, 0);
+    AApp.SetSymbolText(0, X4, QStringLiteral("-X4"), {}, {}, {});
+    ASSERT_NE(AApp.PlaceLine(0, 0, ScreenTerminalX, StripY - 2500, 0, ScreenTerminalX, Sy, 0), 0);
+    ASSERT_NE(AApp.PlaceLine(0, 0, ScreenTerminalX, Sy, 0, Sx, Sy, 0), 0);
+
+    // The part line's texts, made through the object model.
+    const bus::IKvnLineProxy Part(Drawing.GetLineFromHandle(0, PartLine));
+    Part.CreateLineTexts();
+    const bus::IKvnLineTextsProxy Texts(Part.Get_LineTexts());
+    bus::IKvnTextProxy(Texts.Get_NameText()).Set_Text(QString::fromLatin1(PartLineTexts[0]));
+    bus::IKvnTextProxy(Texts.Get_ArticleText()).Set_Text(QString::fromLatin1(PartLineTexts[1]));
+    bus::IKvnTextProxy(Texts.Get_TypeText()).Set_Text(QString::fromLatin1(PartLineTexts[2]));
+    bus::IKvnTextProxy(Texts.Get_FunctionText()).Set_Text(QString::fromLatin1(PartLineTexts[3]));
     AApp.CreateJoins(0);
     AApp.SaveWorkFile(Project, AFile);
     ASSERT_TRUE(QFileInfo::exists(AFile));

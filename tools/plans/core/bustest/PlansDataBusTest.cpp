@@ -354,6 +354,17 @@ QStringList EndsOf(const TKvnTerminalPlanData& AData, const TKvnConnectionList& 
     return Ends;
 }
 
+// The items of terminal AName in list order.
+std::vector<const TKvnTerminalListItem*> ItemsOf(const TKvnTerminalPlanData& AData,
+                                                 const QString& AName)
+{
+    std::vector<const TKvnTerminalListItem*> Items;
+    for (const auto& Item : AData.TerminalList->Items)
+        if (Item->Terminal->Name() == AName)
+            Items.push_back(Item.get());
+    return Items;
+}
+
 TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
 {
     TPlanHost Host(*Kvn);
@@ -362,46 +373,49 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
     const std::uint64_t Waits = RoundTripsOf(
         [&] { Data = CreateTerminalPlanData(Host, {}, false, false, eiBoth, Running); });
     ASSERT_TRUE(Data);
-    EXPECT_LE(Waits, 30u);
+    EXPECT_LE(Waits, 32u);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
-    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 2);
+    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 3);
+    const std::vector<const TKvnTerminalListItem*> Strip = ItemsOf(*Data, QStringLiteral("-X1"));
+    ASSERT_EQ(Strip.size(), size_t(planfixture::StripSize));
     for (int K = 0; K < planfixture::StripSize; ++K) {
-        const TKvnTerminalListItem& Item = (*Data->TerminalList)[K];
+        const TKvnTerminalListItem& Item = *Strip[size_t(K)];
         SCOPED_TRACE(K);
         EXPECT_EQ(Item.Terminal->Name(), QStringLiteral("-X1"));
-        // Below the strip the coils, the first of them -K1's; above it the contacts, the
-        // second of them -K1's.
+        // Below the strip the coils, the first of them -K1's.
         QString Below = K == 0 ? QStringLiteral("-K1") : QStringLiteral("-H%1").arg(K + 1);
         if (K == planfixture::CableFirst || K == planfixture::CableFirst + 1)
             Below += QStringLiteral("/-W1");
         EXPECT_EQ(EndsOf(*Data, Item.ExternalConnections, true), QStringList{Below});
-        EXPECT_EQ(EndsOf(*Data, Item.InternalConnections, false),
-                  QStringList{K == 1 ? QStringLiteral("-K1") : QStringLiteral("-S%1").arg(K + 1)});
+        // -K1's two symbols on one side are told apart by their numbers.
+        const QString Above = K == planfixture::InnerK1At[0]   ? QStringLiteral("-K1---0")
+                              : K == planfixture::InnerK1At[1] ? QStringLiteral("-K1---1")
+                                                               : QStringLiteral("-S%1").arg(K + 1);
+        EXPECT_EQ(EndsOf(*Data, Item.InternalConnections, false), QStringList{Above});
         const bool Jumpered = K == planfixture::JumperFirst || K == planfixture::JumperLast;
         EXPECT_EQ(Item.LaskeID > 0, Jumpered) << Item.LaskeID;
     }
-    EXPECT_EQ((*Data->TerminalList)[planfixture::JumperFirst].LaskeID,
-              (*Data->TerminalList)[planfixture::JumperLast].LaskeID);
-    // The two -K1 are two symbols: the coil and the contact.
-    const TKvnSymbol* Coil = Data->ExternalSymbols->Items(
-        (*Data->TerminalList)[0].ExternalConnections[0]->ConnectedSymbolIndex);
-    const TKvnSymbol* Contact = Data->InternalSymbols->Items(
-        (*Data->TerminalList)[1].InternalConnections[0]->ConnectedSymbolIndex);
+    EXPECT_EQ(Strip[planfixture::JumperFirst]->LaskeID, Strip[planfixture::JumperLast]->LaskeID);
+    // The coil and the first contact of -K1 are two symbols, on two sides: each keeps its name.
+    const TKvnSymbol* Coil =
+        Data->ExternalSymbols->Items(Strip[0]->ExternalConnections[0]->ConnectedSymbolIndex);
+    const TKvnSymbol* Contact =
+        Data->InternalSymbols->Items(Strip[1]->InternalConnections[0]->ConnectedSymbolIndex);
     EXPECT_NE(Coil->Handle(), Contact->Handle());
     EXPECT_EQ(Coil->SymbolType, 3);
     EXPECT_EQ(Contact->SymbolType, 4);
     EXPECT_EQ(Data->ExternalCables->Count(), 1);
     EXPECT_EQ(Data->InternalCables->Count(), 0);
     // The split terminal's two inputs both face inward.
-    const TKvnTerminalListItem& Split = (*Data->TerminalList)[planfixture::StripSize];
-    EXPECT_EQ(Split.Terminal->Name(), QStringLiteral("-X2"));
+    ASSERT_EQ(ItemsOf(*Data, QStringLiteral("-X2")).size(), 1u);
+    const TKvnTerminalListItem& Split = *ItemsOf(*Data, QStringLiteral("-X2"))[0];
     EXPECT_TRUE(Split.ExternalConnections.empty());
     QStringList Inner = EndsOf(*Data, Split.InternalConnections, false);
     Inner.sort();
     EXPECT_EQ(Inner, (QStringList{"-H11", "-S11"}));
     // A signal at the wire's end stands in for the component, at no pin.
-    const TKvnTerminalListItem& Signal = (*Data->TerminalList)[planfixture::StripSize + 1];
-    EXPECT_EQ(Signal.Terminal->Name(), QStringLiteral("-X3"));
+    ASSERT_EQ(ItemsOf(*Data, QStringLiteral("-X3")).size(), 1u);
+    const TKvnTerminalListItem& Signal = *ItemsOf(*Data, QStringLiteral("-X3"))[0];
     ASSERT_EQ(Signal.InternalConnections.size(), 1u);
     EXPECT_EQ(Data->InternalSymbols->Items(Signal.InternalConnections[0]->ConnectedSymbolIndex)
                   ->SymbolType,
@@ -412,9 +426,93 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
     EXPECT_EQ(Data->ExternalWireNos->Items(0)->Name(), QStringLiteral("101"));
     EXPECT_EQ(Data->InternalWireNos->Count(), 0);
     for (int K = 0; K < planfixture::StripSize; ++K)
-        EXPECT_EQ((*Data->TerminalList)[K].ExternalConnections[0]->WireNoSymbolIndex,
+        EXPECT_EQ(Strip[size_t(K)]->ExternalConnections[0]->WireNoSymbolIndex,
                   K == planfixture::WireNoAt ? 0 : -1)
             << K;
+
+    // The part line's texts on its row's connection only.
+    for (const auto& Item : Data->TerminalList->Items)
+        for (const TKvnConnectionList* Side :
+             {&Item->ExternalConnections, &Item->InternalConnections})
+            for (const auto& C : *Side)
+                EXPECT_EQ(C->PartLineTexts != nullptr,
+                          C.get() == Strip[planfixture::PartLineAt]->ExternalConnections[0].get())
+                    << Item->Terminal->Name().toStdString();
+    const TPartLineTexts* Part =
+        Strip[planfixture::PartLineAt]->ExternalConnections[0]->PartLineTexts.get();
+    ASSERT_TRUE(Part);
+    EXPECT_EQ(*Part, (TPartLineTexts{planfixture::PartLineTexts[0], planfixture::PartLineTexts[3],
+                                     planfixture::PartLineTexts[1],
+                                     planfixture::PartLineTexts[2]}));
+}
+
+TEST_F(PlansDataOnTheFixture, TheScreenRowCarriesTheCablesHandleAndFollowsItsLastRow)
+{
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    TKvnRawTermListData Raw =
+        ReadRawTermList(Host, Project, {}, false, nullptr, nullptr, false, Running);
+    int32_t Cable = 0;
+    std::vector<size_t> CableRows;
+    for (size_t K = 0; K < Raw.size(); ++K)
+        if (Raw[K].ExtCableSymbolH != 0) {
+            Cable = Raw[K].ExtCableSymbolH;
+            CableRows.push_back(K);
+        }
+    // The two cores, then the screen, which the program lists with -X4 after -X3.
+    ASSERT_EQ(CableRows.size(), 3u);
+    EXPECT_EQ(CableRows[1], CableRows[0] + 1);
+    EXPECT_EQ(CableRows[2], CableRows[1] + 1) << "the screen row follows the last core";
+    for (size_t K = 0; K < Raw.size(); ++K) {
+        SCOPED_TRACE(K);
+        const bool OfCable = Raw[K].ExtCableSymbolH == Cable;
+        EXPECT_EQ(Raw[K].CableUniqueID, OfCable ? Cable : -1);
+        EXPECT_EQ(Raw[K].CableWireIsScreen, K == CableRows[2]);
+    }
+    const TKvnRawTermListDataItem& Screen = Raw[CableRows[2]];
+    EXPECT_EQ(Screen.ExtSymbolH, 0);
+    EXPECT_EQ(Kvn->GetSymbolTexts(-1, Screen.TerminalH).Name, QStringLiteral("-X4"));
+    EXPECT_LT(CableRows[2] + 1, Raw.size()) << "moved up from the end of the list";
+
+    // Built, the screen is -X4's external connection in the cable, at no symbol.
+    const std::unique_ptr<TKvnTerminalPlanData> Data =
+        BuildTerminalPlanData(Host, Raw, eiBoth, Running);
+    ASSERT_TRUE(Data);
+    const TKvnTerminalListItem& X4 = (*Data->TerminalList)[int(CableRows[2])];
+    EXPECT_EQ(X4.Terminal->Name(), QStringLiteral("-X4"));
+    EXPECT_TRUE(X4.IsConnectedToCableScreen());
+    ASSERT_EQ(X4.ExternalConnections.size(), 1u);
+    const TKvnConnection& C = *X4.ExternalConnections[0];
+    EXPECT_TRUE(C.IsScreen);
+    EXPECT_EQ(C.ConnectedSymbolIndex, -1);
+    EXPECT_EQ(C.CableSymbolIndex, 0);
+    EXPECT_EQ(C.CableWireName, QStringLiteral("SH"));
+    EXPECT_EQ(Data->ExternalCables->Items(0)->Handle(), Cable);
+}
+
+TEST_F(PlansDataOnTheFixture, PartLineTextsOfAllRowsInAFewWaits)
+{
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    const TKvnRawTermListData Raw =
+        ReadRawTermList(Host, Project, {}, false, nullptr, nullptr, false, Running);
+    std::vector<int32_t> Handles;
+    for (const TKvnRawTermListDataItem& R : Raw)
+        for (int32_t H : {R.ExtPartLineHandle, R.IntPartLineHandle})
+            if (H != 0)
+                Handles.push_back(H);
+    ASSERT_GT(Handles.size(), 10u);
+    // -X1's rows come first, in strip order.
+    ASSERT_GT(Raw.size(), size_t(planfixture::PartLineAt));
+    const int32_t Part = Raw[planfixture::PartLineAt].ExtPartLineHandle;
+    ASSERT_NE(Part, 0);
+    const std::uint64_t Waits = RoundTripsOf([&] { Host.PrefetchPartLineTexts(Handles); });
+    EXPECT_LE(Waits, 12u) << "a few runs over the lines, not a wait a line";
+    std::unique_ptr<TPartLineTexts> Texts;
+    EXPECT_EQ(RoundTripsOf([&] { Texts = ReadPartLineTexts(Host, Part); }), 0u);
+    ASSERT_TRUE(Texts);
+    EXPECT_EQ(Texts->NameText, QString::fromLatin1(planfixture::PartLineTexts[0]));
+    EXPECT_EQ(Texts->FunctionText, QString::fromLatin1(planfixture::PartLineTexts[3]));
 }
 
 TEST_F(PlansDataOnTheFixture, ASymbolRemovedAfterTheRowsWereReadEndsTheBuildWithItsCause)

@@ -44,6 +44,23 @@ TEST_F(PlanSymbolsInProgram, ReadsTextsPinsAndClassOfAPlacedTerminal)
     EXPECT_TRUE(S->LineDirsWasCalced());
     for (const TKvnSymConnPoint& P : S->ConnectionsPoints().Items)
         EXPECT_NE(P.LineDir, dirUninitialized) << P.Name.toStdString();
+
+    // A figure with one pin more than the symbol serves none of its pins.
+    TKvnSymbolFigureOrig Orig;
+    Orig.RawSymbolBox = {-5, -10, 5, 10};
+    for (int I = 0; I <= Pins; ++I) {
+        TKvnSymConnPoint P;
+        P.SetPos({0, 10 - 5 * I, 0});
+        Orig.ConnectionList.Items.push_back(P);
+    }
+    CalcLineDirsOfPins(Orig.ConnectionList, Orig.RawSymbolBox, false, {});
+    TKvnSymbolFigure Figure(std::move(Orig));
+    try {
+        CreateConnPointsFromHost(*Host, 0, Handle, &Figure);
+        FAIL() << "a figure of another pin count served";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Bad figure"));
+    }
 }
 
 TEST_F(PlanSymbolsInProgram, TurnsSendTheUnreducedAngleAndDropTheCaches)

@@ -8,6 +8,9 @@
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using namespace plan;
@@ -164,6 +167,40 @@ TEST_F(PlanTermListInProgram, OneLineTerminalRowsAreNumberedAndTheirPinsNamed)
     EXPECT_EQ((*Data->TerminalList)[0].Terminal->ConnectionsPoints()[0].Name,
               Kvn->GetSymbolConnectionName(-1, Plain, 0))
         << "a terminal without a pin-name list keeps its names";
+}
+
+TEST_F(PlanTermListInProgram, ATerminalListedAsItsOwnComponentIsDropped)
+{
+    // A wire from the terminal's upper pin round to its lower pin: each side's far end is the
+    // terminal itself.
+    const int32_t Loop = Named("IEC_X.SYM", "X9", 10000);
+    const int32_t Other = Named("IEC_X.SYM", "X8", 40000);
+    for (const auto& [X1, Y1, X2, Y2] : std::vector<std::array<int32_t, 4>>{
+             {10000, 102500, 15000, 102500},
+             {15000, 102500, 15000, 97500},
+             {15000, 97500, 10000, 97500}})
+        ASSERT_NE(App.PlaceLine(0, 0, X1, Y1, 0, X2, Y2, 0), 0);
+    App.CreateJoins(0);
+    Kvn->CreateTermListEx(0);
+    bool Listed = false;
+    for (int Row = 0; Row < Kvn->GetTermListCount(); ++Row) {
+        std::unique_ptr<TIntList> E;
+        Kvn->GetTermList(Row, E);
+        ASSERT_TRUE(E);
+        ASSERT_EQ(E->Count(), 12);
+        const int32_t Terminal = (*E)[4] != 0 ? (*E)[4] : (*E)[6];
+        Listed = Listed || (Terminal == Loop && ((*E)[0] == Loop || (*E)[10] == Loop));
+    }
+    Kvn->FreeTermList();
+    ASSERT_TRUE(Listed) << "the program lists the terminal as its own component";
+    const TKvnRawTermListData Raw = ReadRawTermList(*Host, Kvn->GetActiveProject(), {}, false,
+                                                    nullptr, nullptr, false, Running);
+    bool OtherRead = false;
+    for (const TKvnRawTermListDataItem& R : Raw) {
+        EXPECT_FALSE(R.TerminalH == Loop && (R.ExtSymbolH == Loop || R.IntSymbolH == Loop));
+        OtherRead = OtherRead || R.TerminalH == Other;
+    }
+    EXPECT_TRUE(OtherRead) << "the other terminal's rows stay";
 }
 
 TEST(PlanTermListRows, ScreenRowsTakeTheirCablesIdAndFollowItsLastRow)
