@@ -103,7 +103,7 @@ struct TBusPageHeaders {
     TBusPageHeaders(TKvn& AKvn, int APage)
     {
         namespace bus = kvn::bus;
-        Drawing = bus::IKvnDocumentProxy(AKvn.GetActiveOleProjectBus()).Get_Drawing();
+        Drawing = AKvn.GetActiveDrawingBus();
         Page = bus::IKvnPagesProxy(bus::IKvnDrawingProxy(Drawing).Get_Pages()).Get_Item(APage);
     }
     String File(int AIndex) const
