@@ -545,7 +545,7 @@ void TCableDiagram::DrawPage(int APage)
         XL = R.Left;
     if (!GetRightSide()->Draw())
         XR = R.Right;
-    if (DebugSwitches().TestChecks)
+    if (DebugSwitches().TestOutlines)
         DrawDebugOutlines(APage, R, XL, XR);
     K.SetElectricalLines(false);
     TShowCableInfoList Screens;
@@ -633,24 +633,25 @@ void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCabl
         S.KvnSymbol()->SetPage(APage);
     }
     const bool Test = DebugSwitches().TestChecks && ASide.Draw();
+    const bool Outline = DebugSwitches().TestOutlines && ASide.Draw();
     std::vector<QVariantList> Before;
     if (Test)
         Before = RunHostCalls(K, SymbolPosCalls(ASide));
     RunHostCalls(K, Moves);
     if (!ASide.Draw())
         return;
-    if (Test) {
-        const std::vector<QVariantList> After = RunHostCalls(K, SymbolPosCalls(ASide));
-        for (int I = 0, N = 0; I < ASide.Symbols.Count(); ++I) {
-            TSymbolC& S = ASide.Symbol(I);
-            if (S.Handle == 0 || !S.KvnSymbol())
-                continue;
-            if (Before[size_t(N)].mid(0, 2) == After[size_t(N)].mid(0, 2))
-                Main().ShowMessage(QStringLiteral("TEST: Unable to move symbol ") +
-                                   S.KvnSymbol()->GetFullName());
-            ++N;
+    const std::vector<QVariantList> After =
+        Test ? RunHostCalls(K, SymbolPosCalls(ASide)) : std::vector<QVariantList>();
+    for (int I = 0, N = 0; (Test || Outline) && I < ASide.Symbols.Count(); ++I) {
+        TSymbolC& S = ASide.Symbol(I);
+        if (S.Handle == 0 || !S.KvnSymbol())
+            continue;
+        if (Test && Before[size_t(N)].mid(0, 2) == After[size_t(N)].mid(0, 2))
+            Main().ShowMessage(QStringLiteral("TEST: Unable to move symbol ") +
+                               S.KvnSymbol()->GetFullName());
+        ++N;
+        if (Outline)
             DrawSymbolOutline(K, APage, S.Handle, [this](const String& A) { RunErrorLog(A); });
-        }
     }
     std::vector<TPageLineSpec> Lines;
     for (int I = 0; I < ASide.Symbols.Count(); ++I) {

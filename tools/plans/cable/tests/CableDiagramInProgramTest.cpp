@@ -376,6 +376,30 @@ TEST_F(CableDiagramInProgram, InformationSymbolsShowReferencesAsTheirCablesDo)
     }
 }
 
+TEST_F(CableDiagramInProgram, TestRunsOutlineTheColumnsBandsAndSymbols)
+{
+    const int32_t Source = Kvn->GetActiveProject();
+    ASSERT_TRUE(Generate()->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    const int Plain = Kvn->GetLineCount(2);
+    DebugSwitches().TestOutlines = DebugSwitches().TestChecks = true;
+    const auto D = Generate();
+    DebugSwitches() = TDebugSwitches();
+    ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_EQ(Kvn->Pages().size(), 5u);
+    // Four outlines for each drawn side and the four sides of every placed symbol's box; every
+    // symbol moved.
+    std::map<int, int> Types = SymbolTypes(4);
+    const int Placed = Types[SymbolTypeTerminal] + Types[0];
+    EXPECT_EQ(Placed, 8);
+    EXPECT_EQ(Kvn->GetLineCount(4), Plain + 2 * 4 + 4 * Placed);
+    EXPECT_FALSE(Log.join(u'\n').contains(QStringLiteral("Unable to move symbol")))
+        << Log.join(u'\n').toStdString();
+}
+
 TEST_F(CableDiagramInProgram, AnUpdateReplacesExactlyItsPage)
 {
     const int32_t Source = Kvn->GetActiveProject();
