@@ -533,7 +533,6 @@ void TCableDiagram::DrawPage(int APage)
 {
     const TConfigCable& C = CurrentConfig();
     TKvn& K = RunKvn();
-    K.SetPageTitle(APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram()));
     TRect R = DiagramPageBox();
     const TSidePageAreaSizes& L = FPageDrawAreaSizes.Left;
     const TSidePageAreaSizes& Rt = FPageDrawAreaSizes.Right;
@@ -545,6 +544,9 @@ void TCableDiagram::DrawPage(int APage)
         XL = R.Left;
     if (!GetRightSide()->Draw())
         XR = R.Right;
+    // The page's title and its closing steps go in one run each.
+    RunHostCalls(K, {{"SetPageTitle",
+                      {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
     if (DebugSwitches().TestOutlines)
         DrawDebugOutlines(APage, R, XL, XR);
     K.SetElectricalLines(false);
@@ -552,13 +554,13 @@ void TCableDiagram::DrawPage(int APage)
     DrawSide(*GetLeftSide(), XL, APage, Screens);
     DrawSide(*GetRightSide(), XR, APage, Screens);
     DrawCables(XL, XR, APage, Screens);
-    K.CreateJoins(APage);
-    K.JoinParkedLines(APage);
-    K.SetElectricalLines(true);
+    std::vector<TPlanCallSpec> Closing{
+        {"CreateJoins", {APage}}, {"JoinParkedLines", {APage}}, {"SetElectricalLines", {true}}};
     if (C.SetPageRefDes) {
         const TRefDes& D = FPageRefDes;
-        K.TKvnOle::SetReferenceID(APage, 0, D.Func, D.Loc, D.CName, D.SubName);
+        Closing.push_back({"SetReferenceID", {APage, 0, D.Func, D.Loc, D.CName, D.SubName}});
     }
+    RunHostCalls(K, Closing);
 }
 
 const TPartLineTexts* TCableDiagram::PartLineTexts(int32_t AHandle)

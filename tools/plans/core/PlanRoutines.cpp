@@ -214,6 +214,18 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         return {K.SetSymbolQuantity(Arg(0), Arg(1), C.In.value(2).toDouble())};
     if (M == "PlaceCableWire")
         return {K.PlaceCableWire(Arg(0), Arg(1), C.In.value(2).toBool(), Arg(3), Arg(4), Arg(5))};
+    if (M == "CreateJoins") {
+        K.CreateJoins(Arg(0));
+        return {};
+    }
+    if (M == "JoinParkedLines") {
+        K.JoinParkedLines(Arg(0));
+        return {};
+    }
+    if (M == "SetElectricalLines") {
+        K.SetElectricalLines(C.In.value(0).toBool());
+        return {};
+    }
     if (M == "PlaceCableScreen")
         return {K.PlaceCableScreen(Arg(0), Arg(1))};
     if (M == "SetSymbolConnPinNameData") {
