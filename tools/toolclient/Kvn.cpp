@@ -314,9 +314,45 @@ kvn::KvnPtr<kvn::IKvnDocument> TKvn::GetProjectFromHandle(int AHandle)
     return {};
 }
 
+const TKvn::TActiveDocumentBus* TKvn::ActiveDocumentBus()
+{
+    const kvn::bus::IAppProxy* App = BusApp();
+    if (!App || !ApplicationBus())
+        return nullptr;
+    if (FActiveDocument) {
+        try {
+            const kvn::bus::TBusPending<int32_t> Active = App->Send_GetActiveProjectHandle();
+            const kvn::bus::TBusPending<int32_t> Known =
+                kvn::bus::IKvnDocumentProxy(FActiveDocument->Document).Send_Get_Handle();
+            const int32_t Handle = Active.Result();
+            if (Known.Result() == FActiveDocument->Handle && Handle == FActiveDocument->Handle)
+                return &*FActiveDocument;
+        } catch (const kvn::EOleException&) {
+            // The document was closed: found anew below.
+        }
+        FActiveDocument.reset();
+    }
+    const int32_t Handle = GetActiveProjectHandle();
+    const kvn::bus::TKvnBusObject Document = GetProjectFromHandleBus(Handle);
+    if (Document.IsNil())
+        return nullptr;
+    FActiveDocument = TActiveDocumentBus{Handle, Document,
+                                         kvn::bus::IKvnDocumentProxy(Document).Get_Drawing()};
+    return &*FActiveDocument;
+}
+
 kvn::bus::TKvnBusObject TKvn::GetActiveOleProjectBus()
 {
-    return GetProjectFromHandleBus(GetActiveProjectHandle());
+    if (!ApplicationBus())
+        return {};
+    const TActiveDocumentBus* A = ActiveDocumentBus();
+    return A ? A->Document : kvn::bus::TKvnBusObject();
+}
+
+kvn::bus::TKvnBusObject TKvn::GetActiveDrawingBus()
+{
+    const TActiveDocumentBus* A = ActiveDocumentBus();
+    return A ? A->Drawing : kvn::bus::TKvnBusObject();
 }
 
 kvn::bus::TKvnBusObject TKvn::GetProjectFromHandleBus(int AHandle)
@@ -908,10 +944,10 @@ void TKvn::SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& 
             SetSymbolWithReference(Document.Get(), -1, Handle, Flag);
         return;
     }
-    const kvn::bus::TKvnBusObject Document = GetActiveOleProjectBus();
-    if (Document.IsNil())
+    const kvn::bus::TKvnBusObject Active = GetActiveDrawingBus();
+    if (Active.IsNil())
         throw Exception(QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
-    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const kvn::bus::IKvnDrawingProxy Drawing(Active);
     std::vector<kvn::bus::TKvnBusObject> Symbols;
     Windowed<kvn::bus::TKvnBusObject>(
         int(AFlags.size()),

@@ -109,7 +109,11 @@ public:
     kvn::KvnPtr<kvn::IKvnDocument> GetActiveOleProject();
     kvn::KvnPtr<kvn::IKvnDocument> GetProjectFromHandle(int AHandle);
     // The same over the bus (nil in process or when none has it).
+    // The active project's document and its drawing over the bus. The last ones found are
+    // checked by their handle in the same run that asks for the active project's: one wait
+    // while the project stays.
     kvn::bus::TKvnBusObject GetActiveOleProjectBus();
+    kvn::bus::TKvnBusObject GetActiveDrawingBus();
     kvn::bus::TKvnBusObject GetProjectFromHandleBus(int AHandle);
 
     // A page header file picked in the program's symbol-library menu, or empty. A lock of the
@@ -293,6 +297,12 @@ private:
     bool FConnected = false;
     kvn::KvnPtr<kvn::IKvnApplication> FApplication;
     std::optional<kvn::bus::IKvnApplicationProxy> FBusApplication;
+    struct TActiveDocumentBus {
+        int32_t Handle = -1;
+        kvn::bus::TKvnBusObject Document, Drawing;
+    };
+    std::optional<TActiveDocumentBus> FActiveDocument;
+    const TActiveDocumentBus* ActiveDocumentBus();
     std::optional<std::vector<TKvnPageInfo>> FPages;
     std::optional<kvn::bus::IKvnGlobal2Proxy> FGlobal;
     const kvn::bus::IKvnGlobal2Proxy& GlobalObject();

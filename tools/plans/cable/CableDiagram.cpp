@@ -10,6 +10,8 @@
 #include "tools/plans/core/PlanData.h"
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbolTexts.h"
+#include "tools/plans/core/PlanTermList.h"
 #include "tools/plans/core/PlanTermSettings.h"
 #include "tools/toolclient/Kvn.h"
 
@@ -23,7 +25,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <string_view>
 
 namespace plan {
 
@@ -82,100 +83,27 @@ std::vector<QVariantList> RunCalls(TKvn& AKvn, const char* AMember,
         [&](int AIndex) { return ADirect(AArgs[size_t(AIndex)]); });
 }
 
-// The calls of the information symbols in one run: over the bus pipelined, in process each
-// made at once.
-std::vector<QVariantList> RunInfoCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+// The closed outline of ARect (across, along) as page points.
+std::vector<TPoint3D> DebugRectPoints(const TRect& ARect, bool ATopToBottom)
 {
-    const auto Direct = [&AKvn](const TPlanCallSpec& ACall) -> QVariantList {
-        const QVariantList& A = ACall.In;
-        const auto I = [&A](int N) { return int32_t(A.value(N).toInt()); };
-        const auto T = [&A](int N) { return A.value(N).toString(); };
-        const std::string_view M = ACall.Member;
-        TKvn& K = AKvn;
-        if (M == "PlaceSymbol")
-            return {K.PlaceSymbol(T(0), I(1), I(2), I(3), I(4), I(5))};
-        if (M == "RotateSymbol") {
-            K.RotateSymbol(I(0), I(1), I(2));
-            return {};
-        }
-        if (M == "SetSymbolText") {
-            K.SetSymbolText(I(0), I(1), T(2), T(3), T(4), T(5));
-            return {};
-        }
-        if (M == "SetReferenceID")
-            return {K.TKvnOle::SetReferenceID(I(0), I(1), T(2), T(3), T(4), T(5))};
-        if (M == "SetSymbolQuantity")
-            return {K.SetSymbolQuantity(I(0), I(1), A.value(2).toDouble())};
-        if (M == "PlaceCableWire")
-            return {K.PlaceCableWire(I(0), I(1), A.value(2).toBool(), I(3), I(4), I(5))};
-        if (M == "SetSymbolConnectionText") {
-            K.SetSymbolConnectionText(I(0), I(1), I(2), T(3), T(4), T(5), T(6));
-            return {};
-        }
-        if (M == "GetSymbolConnectionPosRel") {
-            int32_t X = 0, Y = 0, Z = 0;
-            K.GetSymbolConnectionPosRel(I(0), I(1), I(2), X, Y, Z);
-            return {X, Y, Z};
-        }
-        if (M == "SetSymbolConnTextsVisible") {
-            K.SetSymbolConnTextsVisible(I(0), I(1), I(2), I(3));
-            return {};
-        }
-        if (M == "MoveSymbol") {
-            K.MoveSymbol(I(0), I(1), I(2), I(3), I(4), I(5), I(6));
-            return {};
-        }
-        if (M == "GetSymbolPos") {
-            int32_t X = 0, Y = 0, Z = 0, L = 0;
-            K.GetSymbolPos(I(0), I(1), X, Y, Z, L);
-            return {X, Y, Z, L};
-        }
-        if (M == "GetSymbolText") {
-            String N, Ty, Ar, F;
-            K.GetSymbolText(I(0), I(1), N, Ty, Ar, F);
-            return {N, Ty, Ar, F};
-        }
-        if (M == "GetSymbolBox") {
-            int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-            K.TKvnOle::GetSymbolBox(I(0), I(1), I(2), X1, Y1, X2, Y2);
-            return {X1, Y1, X2, Y2};
-        }
-        if (M == "ConnectSymbol") {
-            K.ConnectSymbol(I(0), I(1));
-            return {};
-        }
-        using TData = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                        int32_t, int32_t, int32_t, int32_t);
-        using TPos = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
-        const std::pair<const char*, TData> Data[] = {
-            {"SetSymbolNameData", &TKvnOle::SetSymbolNameData},
-            {"SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData},
-            {"SetSymbolArticleData", &TKvnOle::SetSymbolArticleData},
-            {"SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData}};
-        for (const auto& [Name, Call] : Data)
-            if (M == Name) {
-                (K.*Call)(I(0), I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9));
-                return {};
-            }
-        const std::pair<const char*, TPos> Places[] = {
-            {"SetSymbolNamePos", &TKvnOle::SetSymbolNamePos},
-            {"SetSymbolFunctionPos", &TKvnOle::SetSymbolFunctionPos},
-            {"SetSymbolArticlePos", &TKvnOle::SetSymbolArticlePos},
-            {"SetSymbolTypeTextPos", &TKvnOle::SetSymbolTypeTextPos}};
-        for (const auto& [Name, Call] : Places)
-            if (M == Name) {
-                (K.*Call)(I(0), I(1), I(2), I(3), I(4));
-                return {};
-            }
-        throw Exception(
-            QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(M.data())));
-    };
-    if (ACalls.empty())
-        return {};
-    return AKvn.BulkCalls(
-        int(ACalls.size()), [&ACalls](int N) { return ACalls[size_t(N)].Member; },
-        [&ACalls](int N) { return ACalls[size_t(N)].In; },
-        [&](int N) { return Direct(ACalls[size_t(N)]); });
+    std::vector<TPoint3D> R;
+    for (const TPoint& P : {TPoint{ARect.Left, ARect.Top}, TPoint{ARect.Right, ARect.Top},
+                            TPoint{ARect.Right, ARect.Bottom}, TPoint{ARect.Left, ARect.Bottom},
+                            TPoint{ARect.Left, ARect.Top}}) {
+        const TPoint Q = PagePoint(P.X, P.Y, ATopToBottom);
+        R.push_back({Q.X, Q.Y, 0});
+    }
+    return R;
+}
+
+// The positions of the side's symbols with a handle, in one run.
+std::vector<TPlanCallSpec> SymbolPosCalls(const TCableSide& ASide)
+{
+    std::vector<TPlanCallSpec> Calls;
+    for (int I = 0; I < ASide.Symbols.Count(); ++I)
+        if (ASide.Symbol(I).Handle != 0 && ASide.Symbol(I).KvnSymbol())
+            Calls.push_back({"GetSymbolPos", {-1, ASide.Symbol(I).Handle}});
+    return Calls;
 }
 
 TConfigCable& CurrentConfig()
@@ -605,7 +533,6 @@ void TCableDiagram::DrawPage(int APage)
 {
     const TConfigCable& C = CurrentConfig();
     TKvn& K = RunKvn();
-    K.SetPageTitle(APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram()));
     TRect R = DiagramPageBox();
     const TSidePageAreaSizes& L = FPageDrawAreaSizes.Left;
     const TSidePageAreaSizes& Rt = FPageDrawAreaSizes.Right;
@@ -617,18 +544,76 @@ void TCableDiagram::DrawPage(int APage)
         XL = R.Left;
     if (!GetRightSide()->Draw())
         XR = R.Right;
+    // The page's title and its closing steps go in one run each.
+    RunHostCalls(K, {{"SetPageTitle",
+                      {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
+    if (DebugSwitches().TestOutlines)
+        DrawDebugOutlines(APage, R, XL, XR);
     K.SetElectricalLines(false);
     TShowCableInfoList Screens;
     DrawSide(*GetLeftSide(), XL, APage, Screens);
     DrawSide(*GetRightSide(), XR, APage, Screens);
     DrawCables(XL, XR, APage, Screens);
-    K.CreateJoins(APage);
-    K.JoinParkedLines(APage);
-    K.SetElectricalLines(true);
+    std::vector<TPlanCallSpec> Closing{
+        {"CreateJoins", {APage}}, {"JoinParkedLines", {APage}}, {"SetElectricalLines", {true}}};
     if (C.SetPageRefDes) {
         const TRefDes& D = FPageRefDes;
-        K.TKvnOle::SetReferenceID(APage, 0, D.Func, D.Loc, D.CName, D.SubName);
+        Closing.push_back({"SetReferenceID", {APage, 0, D.Func, D.Loc, D.CName, D.SubName}});
     }
+    RunHostCalls(K, Closing);
+}
+
+const TPartLineTexts* TCableDiagram::PartLineTexts(int32_t AHandle)
+{
+    if (!IsMain())
+        return Main().PartLineTexts(AHandle);
+    if (AHandle == 0)
+        return nullptr;
+    if (!FPartLineTexts) {
+        std::vector<int32_t> Handles;
+        for (const TCableSide* Side : {FSideFrom.get(), FSideTo.get()})
+            for (int K = 0; Side && K < Side->Outputs().Count(); ++K)
+                if (const int32_t H = Side->Outputs().GetOutput(K)->PartLineHandle;
+                    H != 0 && std::find(Handles.begin(), Handles.end(), H) == Handles.end())
+                    Handles.push_back(H);
+        std::vector<std::unique_ptr<TPartLineTexts>> Texts = ReadPartLineTextsOf(RunHost(), Handles);
+        FPartLineTexts.emplace();
+        for (size_t K = 0; K < Handles.size(); ++K)
+            (*FPartLineTexts)[Handles[K]] = std::move(Texts[K]);
+    }
+    const auto Found = FPartLineTexts->find(AHandle);
+    return Found == FPartLineTexts->end() ? nullptr : Found->second.get();
+}
+
+void TCableDiagram::DrawDebugOutlines(int APage, const TRect& AArea, int32_t AXL, int32_t AXR)
+{
+    const TRect Box = DiagramPageBox();
+    std::vector<TPageLineSpec> Lines;
+    const auto Rect = [&](int32_t AFrom, int32_t ATo) {
+        Lines.push_back({PageLayer, DebugRectPoints(TRect{std::min(AFrom, ATo), Box.Top,
+                                                          std::max(AFrom, ATo), Box.Bottom},
+                                                    CurrentConfig().TopToBottom)});
+    };
+    // Per drawn side, from its outer edge: the symbol column with its around lines, the wire
+    // band up to the cable edge, and the reserved symbol area and wire band.
+    for (const TCableSide* Side : {GetLeftSide(), GetRightSide()}) {
+        if (!Side->Draw())
+            continue;
+        const bool Left = Side->IsLeftSide();
+        const int Dir = Left ? 1 : -1;
+        const int32_t Edge = Left ? AArea.Left : AArea.Right;
+        const int32_t Cable = Left ? AXL : AXR;
+        const TSidePageAreaSizes& Drawn = Left ? FPageDrawAreaSizes.Left : FPageDrawAreaSizes.Right;
+        const TSidePageAreaSizes& Reserved =
+            Left ? FReservedPageAreaSizes.Left : FReservedPageAreaSizes.Right;
+        const int32_t Column = Edge + Dir * (Drawn.AroundLines + Side->SymbolsWidth);
+        Rect(Edge, Column);
+        Rect(Cable - Dir * Drawn.Wires, Cable);
+        const int32_t Symbols = Edge + Dir * Reserved.Symbols;
+        Rect(Edge, Symbols);
+        Rect(Symbols, Symbols + Dir * Reserved.Wires);
+    }
+    CreatePageLines(RunKvn(), APage, Lines);
 }
 
 void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens)
@@ -649,9 +634,27 @@ void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCabl
         Moves.push_back({"MoveSymbol", {S.KvnSymbol()->Page(), S.Handle, APage, P.X, P.Y, 0, 1}});
         S.KvnSymbol()->SetPage(APage);
     }
+    const bool Test = DebugSwitches().TestChecks && ASide.Draw();
+    const bool Outline = DebugSwitches().TestOutlines && ASide.Draw();
+    std::vector<QVariantList> Before;
+    if (Test)
+        Before = RunHostCalls(K, SymbolPosCalls(ASide));
     RunHostCalls(K, Moves);
     if (!ASide.Draw())
         return;
+    const std::vector<QVariantList> After =
+        Test ? RunHostCalls(K, SymbolPosCalls(ASide)) : std::vector<QVariantList>();
+    for (int I = 0, N = 0; (Test || Outline) && I < ASide.Symbols.Count(); ++I) {
+        TSymbolC& S = ASide.Symbol(I);
+        if (S.Handle == 0 || !S.KvnSymbol())
+            continue;
+        if (Test && Before[size_t(N)].mid(0, 2) == After[size_t(N)].mid(0, 2))
+            Main().ShowMessage(QStringLiteral("TEST: Unable to move symbol ") +
+                               S.KvnSymbol()->GetFullName());
+        ++N;
+        if (Outline)
+            DrawSymbolOutline(K, APage, S.Handle, [this](const String& A) { RunErrorLog(A); });
+    }
     std::vector<TPageLineSpec> Lines;
     for (int I = 0; I < ASide.Symbols.Count(); ++I) {
         if (IsTerminated())
@@ -743,7 +746,8 @@ void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX
             continue;
         }
         O.FVertLineIntersectY = Line.MeetsCableAt;
-        ALines.push_back({PageLayer, To3D(Line.Points)});
+        // The drawn line takes the texts of the part line the wire runs on.
+        ALines.push_back({PageLayer, To3D(Line.Points), false, PartLineTexts(O.PartLineHandle)});
     }
 }
 
@@ -828,14 +832,19 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
         return;
     const TDrawnColumns Drawn{L->Draw(), R->Draw()};
     const TCableRuns Runs = CalcCableRuns(L->Outputs(), R->Outputs(), Drawn, FCableLineOffset);
+    // The horizontal lines in one run.
+    std::vector<TPlanCallSpec> Lines;
     for (const THorCableLine& H : Runs.Lines) {
         if (L->Outputs().GetOutput(H.Output)->CableHandle == 0)
             continue;
-        K.SetLineOptions(0, C.HorCablelineDotted ? 1 : 0, C.Cbl_LineWidthHorCableLines);
+        if (Lines.empty())
+            Lines.push_back({"SetLineOptions",
+                             {0, C.HorCablelineDotted ? 1 : 0, C.Cbl_LineWidthHorCableLines}});
         const TPoint A = PagePoint(AXL + H.OffL, H.Mid, Ttb);
         const TPoint B = PagePoint(AXR - H.OffR, H.Mid, Ttb);
-        K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
+        Lines.push_back({"PlaceLine", {APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0}});
     }
+    RunHostCalls(K, Lines);
     const int32_t XI = CableInfoX(AXL, AXR, Drawn);
     std::vector<TCableInfoPlace> Infos;
     for (const auto& [Mid, Output] : Runs.Infos) {
@@ -866,7 +875,7 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
     // Each step is one run over the page's information symbols.
     std::vector<TPlanCallSpec> Calls;
     const auto Run = [&K, &Calls] {
-        std::vector<QVariantList> Out = RunInfoCalls(K, Calls);
+        std::vector<QVariantList> Out = RunHostCalls(K, Calls);
         Calls.clear();
         return Out;
     };
@@ -890,6 +899,11 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
         if (I.Handle == 0)
             throw Exception(Format(GetToolString(TextUnableToPlace), {I.File}));
     }
+    // Whether each shows its designation's references, in the generated project.
+    std::vector<std::pair<int32_t, bool>> References;
+    for (const TCableInfoPlace& I : AInfos)
+        References.emplace_back(I.Handle, !C.NoReferences && I.Output->CableInfo->WithReference);
+    K.SetSymbolsWithReference(References);
     bool D = C.FromSideOnTopOrLeft;
     if (IsTermDiagram() && C.ExtInt == eiInternal)
         D = !D;
@@ -940,30 +954,57 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
     }
     Run();
     PlaceCableInfoTexts(APage, AInfos);
+    std::vector<std::pair<int32_t, TPoint>> Screened;
     for (const TCableInfoPlace& I : AInfos)
         if (AScreens.HandleExists(I.Output->CableHandle))
-            DrawScreenLine(APage, I.Handle,
-                           AScreens.GetScreenConnectedSymbolPinPos(I.Output->CableHandle));
+            Screened.emplace_back(I.Handle,
+                                  AScreens.GetScreenConnectedSymbolPinPos(I.Output->CableHandle));
+    DrawScreenLines(APage, Screened);
     for (const TCableInfoPlace& I : AInfos)
         Calls.push_back({"ConnectSymbol", {APage, I.Handle}});
     Run();
 }
 
-void TCableDiagram::DrawScreenLine(int APage, int32_t AHandle, const TPoint& APin)
+void TCableDiagram::DrawScreenLines(int APage,
+                                    const std::vector<std::pair<int32_t, TPoint>>& AScreens)
 {
+    if (AScreens.empty())
+        return;
     const bool Ttb = CurrentConfig().TopToBottom;
     TKvn& K = RunKvn();
-    const int32_t Screen = K.PlaceCableScreen(APage, AHandle);
-    if (Screen == -1)
+    // Each step one run over the page's screened cables: the screen connections, their pin
+    // names hidden and their places, then the lines.
+    std::vector<TPlanCallSpec> Calls;
+    for (const auto& [H, Pin] : AScreens)
+        Calls.push_back({"PlaceCableScreen", {APage, H}});
+    const std::vector<QVariantList> Placed = RunHostCalls(K, Calls);
+    Calls.clear();
+    std::vector<size_t> Drawn;
+    for (size_t N = 0; N < AScreens.size(); ++N) {
+        const int32_t Screen = Placed[N].value(0).toInt();
+        if (Screen == -1)
+            continue;
+        const int32_t H = AScreens[N].first;
+        Drawn.push_back(N);
+        Calls.push_back({"SetSymbolConnPinNameData", {APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1}});
+        Calls.push_back({"GetSymbolConnectionPosRel", {APage, H, Screen}});
+        Calls.push_back({"GetSymbolPos", {APage, H}});
+    }
+    if (Drawn.empty())
         return;
-    K.SetSymbolConnPinNameData(APage, AHandle, Screen, -1, -1, -1, -1, -1, -1, 0, -1);
-    int32_t Sx = 0, Sy = 0, Sz = 0, Px = 0, Py = 0, Pz = 0, Layer = 0;
-    K.GetSymbolConnectionPosRel(APage, AHandle, Screen, Sx, Sy, Sz);
-    K.GetSymbolPos(APage, AHandle, Px, Py, Pz, Layer);
-    const TPoint S{Sx + Px, Sy + Py};
-    K.SetLineOptions(0, 0, 0);
-    CreatePageLine(K, APage, PageLayer, {APin, Ttb ? TPoint{S.X, APin.Y} : TPoint{APin.X, S.Y}, S},
-                   0);
+    Calls.push_back({"SetLineOptions", {0, 0, 0}});
+    const std::vector<QVariantList> Out = RunHostCalls(K, Calls);
+    std::vector<TPageLineSpec> Lines;
+    for (size_t D = 0; D < Drawn.size(); ++D) {
+        const QVariantList& Rel = Out[D * 3 + 1];
+        const QVariantList& Pos = Out[D * 3 + 2];
+        const TPoint S{Rel.value(0).toInt() + Pos.value(0).toInt(),
+                       Rel.value(1).toInt() + Pos.value(1).toInt()};
+        const TPoint& Pin = AScreens[Drawn[D]].second;
+        const TPoint Corner = Ttb ? TPoint{S.X, Pin.Y} : TPoint{Pin.X, S.Y};
+        Lines.push_back({PageLayer, {{Pin.X, Pin.Y, 0}, {Corner.X, Corner.Y, 0}, {S.X, S.Y, 0}}});
+    }
+    CreatePageLines(K, APage, Lines);
 }
 
 void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos)
@@ -974,7 +1015,7 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
     TKvn& K = RunKvn();
     std::vector<TPlanCallSpec> Calls;
     const auto Run = [&K, &Calls] {
-        std::vector<QVariantList> Out = RunInfoCalls(K, Calls);
+        std::vector<QVariantList> Out = RunHostCalls(K, Calls);
         Calls.clear();
         return Out;
     };
@@ -1072,7 +1113,8 @@ void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
     TKvn& K = RunKvn();
-    K.SetLineOptions(0, 0, C.Cbl_LineWidthVerCableLines);
+    // The lines in one run.
+    std::vector<TPlanCallSpec> Lines{{"SetLineOptions", {0, 0, C.Cbl_LineWidthVerCableLines}}};
     const TCableSide* L = GetLeftSide();
     const TCableSide* R = GetRightSide();
     const QStringList Names = GetCableNames(FSideFrom->Outputs());
@@ -1104,13 +1146,14 @@ void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
         Take(L->Outputs(), MinL, MaxL, true);
         const auto Vertical = [&](int32_t AXc, int32_t AMin, int32_t AMax) {
             const TPoint A = PagePoint(AXc, AMin, Ttb), B = PagePoint(AXc, AMax, Ttb);
-            K.PlaceLine(APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0);
+            Lines.push_back({"PlaceLine", {APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0}});
         };
         if (L->Draw() && MinL != MaxL)
             Vertical(AXL + Off, MinL, MaxL);
         if (R->Draw() && MinR != MaxR)
             Vertical(AXR - Off, MinR, MaxR);
     }
+    RunHostCalls(K, Lines);
 }
 
 void RegisterCableDiagram()

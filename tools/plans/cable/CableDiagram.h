@@ -14,6 +14,8 @@
 #include "plugins/base/RefDes.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace plan {
@@ -56,6 +58,9 @@ public:
     const TPageAreaSizes& ReservedPageAreaSizes() const { return FReservedPageAreaSizes; }
     const TPageAreaSizes& PageDrawAreaSizes() const { return FPageDrawAreaSizes; }
     const TRefDes& PageRefDes() const { return FPageRefDes; }
+    // The texts of the source's part line with that handle, none without; the main diagram
+    // reads those of all its outputs at the first ask.
+    const TPartLineTexts* PartLineTexts(int32_t AHandle);
     int PageCount() const { return int(FCableDiagramPages.size()); }
     TCableDiagram& Page(int AIndex) const { return *FCableDiagramPages.at(size_t(AIndex)); }
 
@@ -98,7 +103,12 @@ private:
     void PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
                                TShowCableInfoList& AScreens);
     void PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos);
-    void DrawScreenLine(int APage, int32_t AHandle, const TPoint& APin);
+    // Each information symbol's screen connection joined to the pin its screen ends on (handle,
+    // pin pairs).
+    void DrawScreenLines(int APage, const std::vector<std::pair<int32_t, TPoint>>& AScreens);
+    // The "/TEST" outlines of the drawn sides' columns and bands; AArea is the page box less the
+    // text columns, AXL and AXR the cable area's edges.
+    void DrawDebugOutlines(int APage, const TRect& AArea, int32_t AXL, int32_t AXR);
     void DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
                                 const std::vector<int32_t>& ACentres);
     void ShowDebugGrid(const String& ACaption);
@@ -113,6 +123,7 @@ private:
     int32_t FCableLineOffset = 0;
     // The configuration made from a terminal plan's.
     std::unique_ptr<TConfigCable> FOwnConfig;
+    std::optional<std::unordered_map<int32_t, std::unique_ptr<TPartLineTexts>>> FPartLineTexts;
     // A page diagram's copy of the main diagram's page box.
     TRect FPageBox{0, 0, 0, 0};
     bool FHasPageBox = false;

@@ -208,10 +208,10 @@ std::vector<double> CableQuantities(TPlanHost& AHost, const std::vector<int32_t>
     }
     if (AHandles.empty())
         return Result;
-    const kvn::bus::TKvnBusObject Document = Kvn.GetActiveOleProjectBus();
-    if (Document.IsNil())
+    const kvn::bus::TKvnBusObject Active = Kvn.GetActiveDrawingBus();
+    if (Active.IsNil())
         throw NotHandled();
-    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const kvn::bus::IKvnDrawingProxy Drawing(Active);
     std::vector<kvn::bus::TKvnBusObject> Symbols;
     Symbols.reserve(AHandles.size());
     kvn::bus::Pipeline<kvn::bus::TKvnBusObject>(

@@ -133,6 +133,8 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     std::vector<TSymbolC*> Read;
     // The plain copies of the project's symbols, made in one run after the loop.
     std::vector<TPendingCopy> Copies;
+    // The symbols made from a file, placed in one run after the loop.
+    std::vector<TPendingCreate> Creates;
     for (int I = 0; I < Wires.Count() && !Terminated(); ++I) {
         const TKvnCablewire& W = *Wires.GetItem(I);
         const TKvnCableEnd& E = W.CableEnd(FIsFromSide);
@@ -166,12 +168,10 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
                 New->Handle = 0;
                 New->AbsPosY = New->AbsPosX = New->InlineTerm = New->JustBelowTerm = -1;
                 if (New->OrigHandle != 0) {
-                    New->Handle = CreatePlanSymbol(*New, W, E, Copies);
+                    CreatePlanSymbol(*New, W, E, Copies, Creates);
                     New->SpecialSymbol = Special;
                     if (Special || (E.SymbolIsTerm && OnceOnly))
                         New->CreateSizeDataSpecial().Clear();
-                    if (New->Handle != 0)
-                        Read.push_back(New.get());
                 }
                 Found = New.get();
                 FMade.push_back(std::move(New));
@@ -181,7 +181,10 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
         if (!Found->FConnectedCables.contains(W.CableName()))
             Found->FConnectedCables << W.CableName();
     }
-    MakeCopies(Copies, Read);
+    std::vector<TEndTransfer> Transfers;
+    MakeCreated(Creates, Read, Transfers);
+    MakeCopies(Copies, Read, Transfers);
+    TransferCableEndData(Transfers);
     std::vector<int32_t> Handles;
     for (const TSymbolC* S : Read)
         Handles.push_back(S->Handle);
@@ -195,7 +198,8 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     }
 }
 
-void TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead)
+void TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead,
+                            std::vector<TEndTransfer>& ATransfers)
 {
     TKvn& K = FCable.RunKvn();
     const int From = FCable.RunOrigProject(), To = FCable.RunDiagramsProject();
@@ -217,126 +221,176 @@ void TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vecto
             throw ETools(
                 Format(QStringLiteral("Unable to copy symbol %s"), {P.End->SymbolFilename}));
         if (P.Wire->OneLineWireIndex != -1)
-            TransferCableEndData(P.Symbol->Handle, *P.End);
+            ATransfers.push_back({P.Symbol->Handle, P.End});
         ARead.push_back(P.Symbol);
     }
 }
 
-int32_t TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
-                                     const TKvnCableEnd& AEnd, std::vector<TPendingCopy>& ACopies)
+void TCableSide::MakeCreated(const std::vector<TPendingCreate>& ACreates,
+                             std::vector<TSymbolC*>& ARead, std::vector<TEndTransfer>& ATransfers)
+{
+    if (ACreates.empty())
+        return;
+    TKvn& K = FCable.RunKvn();
+    const TConfigCable& C = Config();
+    std::vector<String> Files;
+    bool User = false;
+    for (const TPendingCreate& P : ACreates) {
+        Files.push_back(P.File);
+        User = User || P.UserTerm;
+    }
+    if (User)
+        K.TransferLibType(FCable.RunOrigProject(), FCable.RunDiagramsProject(),
+                          C.TerminalSymbolfile);
+    const std::vector<int32_t> Handles = K.CreateSymbols(Files);
+    std::vector<TPlanCallSpec> Swaps;
+    for (size_t N = 0; N < ACreates.size(); ++N) {
+        const TPendingCreate& P = ACreates[N];
+        const int32_t H = Handles[N];
+        // A user terminal or power rail symbol that the program does not place stays without
+        // handle; a symbol of the project's own file must be there.
+        if (H == 0 && !P.UserTerm && !P.Powerrail)
+            throw ETools(Format(QStringLiteral("Unable to copy symbol %s"), {P.File}));
+        P.Symbol->Handle = H;
+        if (H == 0)
+            continue;
+        if (P.UserTerm && IsUserSymbolToSwap(P.File))
+            Swaps.push_back({"PinSwop", {-1, H, 1, 0}});
+        ATransfers.push_back({H, P.End});
+        ARead.push_back(P.Symbol);
+    }
+    RunHostCalls(K, Swaps);
+}
+
+void TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
+                                  const TKvnCableEnd& AEnd, std::vector<TPendingCopy>& ACopies,
+                                  std::vector<TPendingCreate>& ACreates)
 {
     const TConfigCable& C = Config();
-    TKvn& K = FCable.RunKvn();
-    int32_t Handle = 0;
-    String Created;
     if (AEnd.SymbolIsTerm && C.AlwaysUseUserdefTermSymbol) {
-        Handle = PlaceUserDefTermSymbol();
-        Created = C.TerminalSymbolfile;
-    } else if (AEnd.SymbolIsPowerrail) {
-        Created = QStringLiteral("p_busbar");
-        Handle = K.CreateSymbol(FindProjectSymbolFile(K, Created));
+        ACreates.push_back({&ASymbol, &AEnd, C.TerminalSymbolfile, true, false});
+        return;
+    }
+    if (AEnd.SymbolIsPowerrail) {
+        if (!FPowerrailFile)
+            FPowerrailFile = FindProjectSymbolFile(FCable.RunKvn(), QStringLiteral("p_busbar"));
+        ACreates.push_back({&ASymbol, &AEnd, *FPowerrailFile, false, true});
+        return;
+    }
+    const String& File = AEnd.SymbolFilename;
+    if (AEnd.SymbolHandle == AEnd.SignalSymbolHandle) {
+        ACreates.push_back({&ASymbol, &AEnd, File, false, false});
+    } else if (const String Subst = FCable.Main().SubstituteSymbol(File, AEnd.NameText());
+               !Subst.isEmpty()) {
+        ASymbol.IsGenericSymbol = true;
+        ACreates.push_back({&ASymbol, &AEnd, Subst, false, false});
     } else {
-        String File = AEnd.SymbolFilename;
-        if (AEnd.SymbolHandle == AEnd.SignalSymbolHandle) {
-            Handle = K.CreateSymbol(File);
-            Created = File;
-        } else if (const String Subst = FCable.Main().SubstituteSymbol(File, AEnd.NameText());
-                   !Subst.isEmpty()) {
-            ASymbol.IsGenericSymbol = true;
-            File = Subst;
-            Handle = K.CreateSymbol(File);
-            Created = File;
-        } else {
-            ACopies.push_back({&ASymbol, &AWire, &AEnd});
-            return 0;
+        ACopies.push_back({&ASymbol, &AWire, &AEnd});
+    }
+}
+
+void TCableSide::TransferCableEndData(const std::vector<TEndTransfer>& ATransfers)
+{
+    if (ATransfers.empty())
+        return;
+    TKvn& K = FCable.RunKvn();
+    std::vector<TPlanCallSpec> Writes;
+    std::vector<int32_t> Terminals;
+    std::vector<const TKvnCableEnd*> TerminalEnds;
+    for (const auto& [H, E] : ATransfers) {
+        Writes.push_back({"SetSymbolText",
+                          {-1, H, E->NameText(), E->TypeText, E->ArticleText, E->FunctionText}});
+        const TRefDes& R = E->RefDes;
+        Writes.push_back({"SetReferenceID", {-1, H, R.Func, R.Loc, R.CName, R.SubName}});
+        if (E->SymbolIsTerm) {
+            Terminals.push_back(H);
+            TerminalEnds.push_back(E);
+            continue;
         }
-        if (Handle == 0)
-            throw ETools(Format(QStringLiteral("Unable to copy symbol %s"), {File}));
+        for (int P = 0; P < E->PinCount(); ++P) {
+            const TKvnSymConn& Pin = E->KvnSymConns->GetItem(P);
+            Writes.push_back({"SetSymbolConnectionText",
+                              {-1, H, P, Pin.NameText, Pin.FunctionText, Pin.LabelText,
+                               Pin.Description}});
+        }
     }
-    if (Handle != 0 && (!Created.isEmpty() || AWire.OneLineWireIndex != -1))
-        TransferCableEndData(Handle, AEnd);
-    return Handle;
-}
-
-void TCableSide::TransferCableEndData(int32_t AHandle, const TKvnCableEnd& AEnd)
-{
-    TKvn& K = FCable.RunKvn();
-    K.SetSymbolText(-1, AHandle, AEnd.NameText(), AEnd.TypeText, AEnd.ArticleText,
-                    AEnd.FunctionText);
-    const TRefDes& R = AEnd.RefDes;
-    K.TKvnOle::SetReferenceID(-1, AHandle, R.Func, R.Loc, R.CName, R.SubName);
-    if (AEnd.SymbolIsTerm) {
-        TransferTerminalEndData(AHandle, AEnd);
+    RunHostCalls(K, Writes);
+    if (Terminals.empty())
         return;
+    // A terminal's outer and inner pins by their I/O states, both pins' names when it has both:
+    // each a run over the side's terminals.
+    const std::vector<int> Counts = K.GetSymbolConnectionCounts(-1, Terminals);
+    std::vector<std::pair<int32_t, int>> Pins;
+    for (size_t T = 0; T < Terminals.size(); ++T)
+        for (int P = 0; P < Counts[T]; ++P)
+            Pins.emplace_back(Terminals[T], P);
+    const std::vector<int> States = K.GetConnectionIOStatus(-1, Pins);
+    std::vector<std::pair<int, int>> OuterInner(Terminals.size(), {-1, -1});
+    for (size_t T = 0, Next = 0; T < Terminals.size(); ++T)
+        for (int P = 0; P < Counts[T]; ++P, ++Next) {
+            if (IOStatusInFilter(States[Next], 2))
+                OuterInner[T].first = P;
+            if (IOStatusInFilter(States[Next], 4))
+                OuterInner[T].second = P;
+        }
+    std::vector<std::pair<int32_t, int>> Named;
+    for (size_t T = 0; T < Terminals.size(); ++T)
+        if (OuterInner[T].first != -1 && OuterInner[T].second != -1) {
+            Named.emplace_back(Terminals[T], OuterInner[T].first);
+            Named.emplace_back(Terminals[T], OuterInner[T].second);
+        }
+    const std::vector<TKvnPinText> Names = K.GetConnectionTexts(-1, Named);
+    Writes.clear();
+    for (size_t T = 0, Next = 0; T < Terminals.size(); ++T) {
+        const auto [X, Y] = OuterInner[T];
+        bool Same = false;
+        if (X != -1 && Y != -1) {
+            Same = Names[Next].Name == Names[Next + 1].Name;
+            Next += 2;
+        }
+        const TKvnCableEnd& E = *TerminalEnds[T];
+        if (E.SymbolPinIndex < 0 || E.SymbolPinIndex >= E.PinCount())
+            continue;
+        const TKvnSymConn& Pin = E.KvnSymConns->GetItem(E.SymbolPinIndex);
+        const auto Put = [&](int AConn) {
+            Writes.push_back({"SetSymbolConnectionText",
+                              {-1, Terminals[T], AConn, Pin.NameText, Pin.FunctionText,
+                               Pin.LabelText, Pin.Description}});
+        };
+        if ((E.SymbolIsTermAndPinIsOutput || Same) && X != -1)
+            Put(X);
+        if ((!E.SymbolIsTermAndPinIsOutput || Same) && Y != -1)
+            Put(Y);
     }
-    for (int P = 0; P < AEnd.PinCount(); ++P) {
-        const TKvnSymConn& Pin = AEnd.KvnSymConns->GetItem(P);
-        K.SetSymbolConnectionText(-1, AHandle, P, Pin.NameText, Pin.FunctionText, Pin.LabelText,
-                                  Pin.Description);
-    }
-}
-
-void TCableSide::TransferTerminalEndData(int32_t AHandle, const TKvnCableEnd& AEnd)
-{
-    TKvn& K = FCable.RunKvn();
-    const int Count = K.GetSymbolConnectionCount(-1, AHandle);
-    int X = -1, Y = -1;
-    for (int P = 0; P < Count; ++P) {
-        int32_t Status = 0;
-        K.GetSymbolConnectionIOstatus(-1, AHandle, P, Status);
-        if (IOStatusInFilter(Status, 2))
-            X = P;
-        if (IOStatusInFilter(Status, 4))
-            Y = P;
-    }
-    bool Same = false;
-    if (X != -1 && Y != -1) {
-        String NX, NY, F, L, D;
-        K.GetSymbolConnectionText(-1, AHandle, X, NX, F, L, D);
-        K.GetSymbolConnectionText(-1, AHandle, Y, NY, F, L, D);
-        Same = NX == NY;
-    }
-    if (AEnd.SymbolPinIndex < 0 || AEnd.SymbolPinIndex >= AEnd.PinCount())
-        return;
-    const TKvnSymConn& Pin = AEnd.KvnSymConns->GetItem(AEnd.SymbolPinIndex);
-    const auto Put = [&](int AConn) {
-        K.SetSymbolConnectionText(-1, AHandle, AConn, Pin.NameText, Pin.FunctionText, Pin.LabelText,
-                                  Pin.Description);
-    };
-    if ((AEnd.SymbolIsTermAndPinIsOutput || Same) && X != -1)
-        Put(X);
-    if ((!AEnd.SymbolIsTermAndPinIsOutput || Same) && Y != -1)
-        Put(Y);
-}
-
-int32_t TCableSide::PlaceUserDefTermSymbol()
-{
-    const TConfigCable& C = Config();
-    TKvn& K = FCable.RunKvn();
-    K.TransferLibType(FCable.RunOrigProject(), FCable.RunDiagramsProject(), C.TerminalSymbolfile);
-    const int32_t Handle = K.CreateSymbol(C.TerminalSymbolfile);
-    if (Handle != 0 && IsUserSymbolToSwap(C.TerminalSymbolfile))
-        K.PinSwop(-1, Handle, 1, 0);
-    return Handle;
+    RunHostCalls(K, Writes);
 }
 
 const TUserDefTermSymbolData& TCableSide::UserDefTermSymbolData()
 {
     if (FUserDefTermSymbolData)
         return *FUserDefTermSymbolData;
+    // One symbol file, read once for the plan: a page side takes its main side's pins.
+    if (!FCable.IsMain())
+        if (TCableSide* MainSide = FCable.Main().GetSide(FIsFromSide))
+            return *(FUserDefTermSymbolData = MainSide->UserDefTermSymbolData());
+    const TConfigCable& C = Config();
     TKvn& K = FCable.RunKvn();
-    const int32_t Handle = PlaceUserDefTermSymbol();
+    K.TransferLibType(FCable.RunOrigProject(), FCable.RunDiagramsProject(), C.TerminalSymbolfile);
+    const int32_t Handle = K.CreateSymbol(C.TerminalSymbolfile);
     if (Handle == 0)
-        throw ETools(Format(GetToolString(TextUnableToPlace), {Config().TerminalSymbolfile}));
+        throw ETools(Format(GetToolString(TextUnableToPlace), {C.TerminalSymbolfile}));
+    if (IsUserSymbolToSwap(C.TerminalSymbolfile))
+        K.PinSwop(-1, Handle, 1, 0);
     TUserDefTermSymbolData D;
-    const int Count = K.GetSymbolConnectionCount(0, Handle);
-    for (int P = 0; P < Count; ++P) {
-        int32_t Status = 0;
-        K.GetSymbolConnectionIOstatus(0, Handle, P, Status);
-        if (Status & 0x20)
-            D.IntPinNo = P;
-        if (Status & 0x10)
-            D.ExtPinNo = P;
+    std::vector<std::pair<int32_t, int>> Pins;
+    for (int P = 0, Count = K.GetSymbolConnectionCount(0, Handle); P < Count; ++P)
+        Pins.emplace_back(Handle, P);
+    const std::vector<int> States = K.GetConnectionIOStatus(0, Pins);
+    for (size_t P = 0; P < States.size(); ++P) {
+        if (States[P] & 0x20)
+            D.IntPinNo = int(P);
+        if (States[P] & 0x10)
+            D.ExtPinNo = int(P);
     }
     K.RemoveSymbol(0, Handle);
     FUserDefTermSymbolData = D;
@@ -446,13 +500,23 @@ void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
         if (S.Handle != 0 && !S.FPicked && S.KvnSymbol())
             Turned.push_back(&S);
     }
-    CalcLineDirs(Turned);
-    PrefetchPlacedBoxes(Turned);
-    for (TSymbolC* S : Turned) {
+    RotateAndScaleInRun(Turned, W - 10000, H, !AMainDiagram);
+}
+
+void TCableSide::RotateAndScaleInRun(const std::vector<TSymbolC*>& ASymbols, int32_t AWidth,
+                                     int32_t AHeight, bool AUseCache)
+{
+    CalcLineDirs(ASymbols);
+    PrefetchPlacedBoxes(ASymbols);
+    // Each symbol's turn and scale depend on its own facts only: worked out one by one, sent to
+    // the program in one run.
+    std::vector<TPlanCallSpec> Calls;
+    for (TSymbolC* S : ASymbols) {
         if (Terminated())
-            return;
-        RotateAndScaleSymbol(*S, W - 10000, H, !AMainDiagram);
+            break;
+        RotateAndScaleSymbol(*S, AWidth, AHeight, AUseCache, Calls);
     }
+    RunHostCalls(FCable.RunKvn(), Calls);
 }
 
 void TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
@@ -466,7 +530,7 @@ void TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
 }
 
 void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight,
-                                      bool AUseCache)
+                                      bool AUseCache, std::vector<TPlanCallSpec>& ACalls)
 {
     if (ASymbol.FPicked || !ASymbol.KvnSymbol())
         return;
@@ -546,19 +610,21 @@ void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t
     if (!Terminal && ASymbol.Handle != 0)
         RotationScaleCache().Add(ASymbol.OrigHandle, K.Rotation() + R, Scale);
     if (R != 0) {
-        K.DoRotate(R);
+        ACalls.push_back(K.RotateCall(R));
         ASymbol.InvalidateSizeData();
     }
     if (Scale != 1) {
-        K.DoScale(Scale);
+        // The pins as read: the scale drops the symbol's pin list.
+        const int Count = K.ConnectionsPoints().Count();
+        if (const std::optional<TPlanCallSpec> Call = K.ScaleCall(Scale))
+            ACalls.push_back(*Call);
         if (C.SetTextDataAfterScale) {
-            TKvn& Kvn = FCable.RunKvn();
-            Kvn.SetSymbolNameData(-1, ASymbol.Handle, 0, 2500, -1, -1, -1, -1, -1, -1);
-            const int Count = Kvn.GetSymbolConnectionCount(-1, ASymbol.Handle);
+            const int32_t H = ASymbol.Handle;
+            ACalls.push_back({"SetSymbolNameData", {-1, H, 0, 2500, -1, -1, -1, -1, -1, -1}});
             for (int P = 0; P < Count; ++P)
                 for (int T = 0; T < 2; ++T)
-                    Kvn.SetSymbolConnTextData(-1, ASymbol.Handle, P, T, 1200, 1800, -1, -1, -1, -1,
-                                              -1, -1);
+                    ACalls.push_back({"SetSymbolConnTextData",
+                                      {-1, H, P, T, 1200, 1800, -1, -1, -1, -1, -1, -1}});
             K.InvalidateSymbolBox();
         }
         ASymbol.InvalidateSizeData();
@@ -847,13 +913,7 @@ void TCableSide::PrepareSide(bool AMainDiagram)
             if (S.Handle != 0 && S.KvnSymbol() && !S.KvnSymbol()->IsTerminalSymbol())
                 Fitted.push_back(&S);
         }
-        CalcLineDirs(Fitted);
-        PrefetchPlacedBoxes(Fitted);
-        for (TSymbolC* S : Fitted) {
-            if (Terminated())
-                return;
-            RotateAndScaleSymbol(*S, W, H, false);
-        }
+        RotateAndScaleInRun(Fitted, W, H, false);
     }
     if (Terminated())
         return;

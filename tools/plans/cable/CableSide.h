@@ -90,15 +90,37 @@ private:
         const TKvnCablewire* Wire;
         const TKvnCableEnd* End;
     };
-    // The new symbol's plan symbol made from a file at once (its handle), or a plain copy left
-    // in ACopies (0) for MakeCopies.
-    int32_t CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
-                             const TKvnCableEnd& AEnd, std::vector<TPendingCopy>& ACopies);
-    void MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead);
-    void TransferCableEndData(int32_t AHandle, const TKvnCableEnd& AEnd);
-    void TransferTerminalEndData(int32_t AHandle, const TKvnCableEnd& AEnd);
-    int32_t PlaceUserDefTermSymbol();
-    void RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight, bool AUseCache);
+    struct TPendingCreate {
+        TSymbolC* Symbol;
+        const TKvnCableEnd* End;
+        String File;
+        bool UserTerm;
+        bool Powerrail;
+    };
+    // A new plan symbol that takes its end's texts.
+    struct TEndTransfer {
+        int32_t Handle;
+        const TKvnCableEnd* End;
+    };
+    // The new symbol's plan symbol, to be made from a file (ACreates) or copied (ACopies).
+    void CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire, const TKvnCableEnd& AEnd,
+                          std::vector<TPendingCopy>& ACopies,
+                          std::vector<TPendingCreate>& ACreates);
+    // Each in one run; the symbols made go to ARead, those that take their end's texts to
+    // ATransfers.
+    void MakeCreated(const std::vector<TPendingCreate>& ACreates, std::vector<TSymbolC*>& ARead,
+                     std::vector<TEndTransfer>& ATransfers);
+    void MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead,
+                    std::vector<TEndTransfer>& ATransfers);
+    // The ends' texts onto their new symbols, in runs over all of them.
+    void TransferCableEndData(const std::vector<TEndTransfer>& ATransfers);
+    // The symbols' turns and scales: their pin directions and boxes read first, the program's
+    // calls in one run.
+    void RotateAndScaleInRun(const std::vector<TSymbolC*>& ASymbols, int32_t AWidth,
+                             int32_t AHeight, bool AUseCache);
+    // One symbol's turn and scale, its calls added to ACalls.
+    void RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight, bool AUseCache,
+                              std::vector<TPlanCallSpec>& ACalls);
     void ApplySymbolTextOptions();
     std::optional<TDirection> PinDirection(const TCableOutput& AOutput) const;
     // The pin directions of the symbols whose plan symbols lack them: their raw boxes and pin
@@ -112,6 +134,7 @@ private:
     // side's, so a symbol lives as long as the diagram that made it.
     std::vector<std::unique_ptr<TSymbolC>> FMade;
     std::optional<TUserDefTermSymbolData> FUserDefTermSymbolData;
+    std::optional<String> FPowerrailFile;
     TSideOutputs FOutputs;
 };
 

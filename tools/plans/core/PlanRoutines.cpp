@@ -17,6 +17,7 @@
 #include "libraries/automation/abi/OleStatusObjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/abi/OleSymbolTextsProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/IntList.h"
 #include "plugins/base/ToolLanguage.h"
@@ -248,6 +249,52 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.PlaceLine(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7));
         return {};
     }
+    if (M == "PlaceSymbol")
+        return {K.PlaceSymbol(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
+    if (M == "RotateSymbol") {
+        K.RotateSymbol(Arg(0), Arg(1), Arg(2));
+        return {};
+    }
+    if (M == "SetSymbolScale") {
+        K.SetSymbolScale(Arg(0), Arg(1), C.In.value(2).toDouble());
+        return {};
+    }
+    if (M == "PinSwop")
+        return {K.PinSwop(Arg(0), Arg(1), Arg(2), Arg(3))};
+    if (M == "SetSymbolConnectionText") {
+        K.SetSymbolConnectionText(Arg(0), Arg(1), Arg(2), Text(3), Text(4), Text(5), Text(6));
+        return {};
+    }
+    if (M == "SetSymbolConnTextData")
+        return {K.SetSymbolConnTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
+                                        Arg(7), Arg(8), Arg(9), Arg(10), Arg(11))};
+    if (M == "SetSymbolQuantity")
+        return {K.SetSymbolQuantity(Arg(0), Arg(1), C.In.value(2).toDouble())};
+    if (M == "PlaceCableWire")
+        return {K.PlaceCableWire(Arg(0), Arg(1), C.In.value(2).toBool(), Arg(3), Arg(4), Arg(5))};
+    if (M == "CreateJoins") {
+        K.CreateJoins(Arg(0));
+        return {};
+    }
+    if (M == "JoinParkedLines") {
+        K.JoinParkedLines(Arg(0));
+        return {};
+    }
+    if (M == "SetElectricalLines") {
+        K.SetElectricalLines(C.In.value(0).toBool());
+        return {};
+    }
+    if (M == "PlaceCableScreen")
+        return {K.PlaceCableScreen(Arg(0), Arg(1))};
+    if (M == "SetSymbolConnPinNameData") {
+        K.SetSymbolConnPinNameData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7),
+                                   Arg(8), Arg(9), Arg(10));
+        return {};
+    }
+    if (M == "ConnectSymbol") {
+        K.ConnectSymbol(Arg(0), Arg(1));
+        return {};
+    }
     // The symbol texts' data and position setters: (page, handle, eight values) and (page,
     // handle, x, y, z).
     using TDataSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
@@ -432,10 +479,10 @@ template <class FSend> void SendWindows(size_t AN, FSend&& ASend)
 // Over the bus: the active project's symbols of those handles (nil where none is).
 std::vector<kvn::bus::TKvnBusObject> BusSymbols(TKvn& AKvn, const std::vector<int32_t>& AHandles)
 {
-    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
-    if (Document.IsNil())
+    const kvn::bus::TKvnBusObject Active = AKvn.GetActiveDrawingBus();
+    if (Active.IsNil())
         throw Exception(QStringLiteral("No active project"));
-    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const kvn::bus::IKvnDrawingProxy Drawing(Active);
     return Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
         return Drawing.Send_GetSymbolFromHandle(-1, AHandles[K]);
     });
@@ -449,10 +496,10 @@ std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
     std::vector<TSymbolObjectTexts> Result(AHandles.size());
     if (AHandles.empty())
         return Result;
-    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
-    if (Document.IsNil())
+    const kvn::bus::TKvnBusObject Drawing = AKvn.GetActiveDrawingBus();
+    if (Drawing.IsNil())
         return Result;
-    const kvn::bus::TKvnBusObject Drawing = kvn::bus::IKvnDocumentProxy(Document).Get_Drawing();
+
     const kvn::bus::IKvnDrawingProxy DrawingProxy(Drawing);
     const std::vector<kvn::bus::TKvnBusObject> Symbols =
         Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
@@ -498,10 +545,10 @@ void ChangeRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHan
                 APage, H, AChange(AReadFirst ? AKvn.GetSymbolRefDesOptions(APage, H) : 0));
         return;
     }
-    const kvn::bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
-    if (Document.IsNil())
+    const kvn::bus::TKvnBusObject Active = AKvn.GetActiveDrawingBus();
+    if (Active.IsNil())
         return;
-    const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Document).Get_Drawing());
+    const kvn::bus::IKvnDrawingProxy Drawing(Active);
     const std::vector<kvn::bus::TKvnBusObject> Symbols =
         Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
             return Drawing.Send_GetSymbolFromHandle(APage, AHandles[K]);
@@ -757,23 +804,104 @@ void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLine
             Line.AddPoint(P.X, P.Y, P.Z);
         if (Spec.Electrical)
             Line.Set_Electrical(true);
+        if (!Spec.Texts)
+            continue;
+        if (!Line.Get_LineTexts())
+            Line.CreateLineTexts();
+        const kvn::safe::IKvnLineTexts Texts(Line.Get_LineTexts());
+        // The name by its place: a line's own name text need not be a designation.
+        kvn::safe::IKvnText(Texts.Get_Item(0)).Set_Text(Spec.Texts->NameText);
+        kvn::safe::IKvnText(Texts.Get_ArticleText()).Set_Text(Spec.Texts->Articletext);
+        kvn::safe::IKvnText(Texts.Get_TypeText()).Set_Text(Spec.Texts->TypeText);
+        kvn::safe::IKvnText(Texts.Get_FunctionText()).Set_Text(Spec.Texts->FunctionText);
     }
+}
+
+// Calls without results, sent a window at a time.
+void RunVoidCalls(const std::vector<std::function<kvn::bus::TBusPending<void>()>>& ACalls)
+{
+    std::vector<kvn::bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < ACalls.size(); Start += KvnBulkWindow) {
+        Open.clear();
+        for (size_t K = Start; K < std::min(ACalls.size(), Start + KvnBulkWindow); ++K)
+            Open.push_back(ACalls[K]());
+        for (const kvn::bus::TBusPending<void>& P : Open)
+            P.Result();
+    }
+}
+
+// The part-line texts onto the lines drawn over the bus: the lines' texts read (made where
+// missing), their four texts, then the strings, each step one run.
+void SetLineTextsOverTheBus(const std::vector<kvn::bus::TKvnBusObject>& ALines,
+                            const std::vector<const TPartLineTexts*>& ATexts)
+{
+    namespace bus = kvn::bus;
+    std::vector<bus::TKvnBusObject> Texts = Windows<bus::TKvnBusObject>(
+        ALines.size(), [&](size_t K) { return bus::IKvnLineProxy(ALines[K]).Send_Get_LineTexts(); });
+    std::vector<size_t> Missing;
+    for (size_t K = 0; K < Texts.size(); ++K)
+        if (Texts[K].IsNil())
+            Missing.push_back(K);
+    if (!Missing.empty()) {
+        std::vector<std::function<bus::TBusPending<void>()>> Create;
+        for (size_t K : Missing)
+            Create.push_back([&ALines, K] { return bus::IKvnLineProxy(ALines[K]).Send_CreateLineTexts(); });
+        RunVoidCalls(Create);
+        const std::vector<bus::TKvnBusObject> Made =
+            Windows<bus::TKvnBusObject>(Missing.size(), [&](size_t K) {
+                return bus::IKvnLineProxy(ALines[Missing[K]]).Send_Get_LineTexts();
+            });
+        for (size_t K = 0; K < Missing.size(); ++K)
+            Texts[Missing[K]] = Made[K];
+    }
+    const std::vector<bus::TKvnBusObject> Parts =
+        Windows<bus::TKvnBusObject>(Texts.size() * 4, [&](size_t K) {
+            const bus::IKvnSymbolTextsProxy T(Texts[K / 4]);
+            switch (K % 4) {
+            case 0:
+                return T.Send_Get_Item(0);
+            case 1:
+                return T.Send_Get_ArticleText();
+            case 2:
+                return T.Send_Get_TypeText();
+            default:
+                return T.Send_Get_FunctionText();
+            }
+        });
+    std::vector<std::function<bus::TBusPending<void>()>> Set;
+    for (size_t K = 0; K < Parts.size(); ++K) {
+        const TPartLineTexts& T = *ATexts[K / 4];
+        const String& Value = K % 4 == 0   ? T.NameText
+                              : K % 4 == 1 ? T.Articletext
+                              : K % 4 == 2 ? T.TypeText
+                                           : T.FunctionText;
+        const bus::TKvnBusObject Part = Parts[K];
+        Set.push_back([Part, Value] { return bus::IKvnTextProxy(Part).Send_Set_Text(Value); });
+    }
+    RunVoidCalls(Set);
 }
 
 void CreatePageLinesOverTheBus(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
 {
     namespace bus = kvn::bus;
-    const bus::TKvnBusObject Document = AKvn.GetActiveOleProjectBus();
-    if (Document.IsNil())
+    const bus::TKvnBusObject Active = AKvn.GetActiveDrawingBus();
+    if (Active.IsNil())
         throw Exception(QStringLiteral("No project to draw page lines in"));
-    const bus::IKvnDrawingProxy Drawing(bus::IKvnDocumentProxy(Document).Get_Drawing());
-    const bus::IKvnPageProxy Page(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(APage));
-    const bus::IKvnLinesProxy Lines(Page.Get_Lines());
-    const bus::IKvnLayersProxy Layers(Drawing.Get_Layers());
-    std::map<int32_t, bus::TKvnBusObject> LayerObjects;
+    const bus::IKvnDrawingProxy Drawing(Active);
+    // The page's lines and the layers asked for side by side: three waits.
+    const bus::TBusPending<bus::TKvnBusObject> PagesCall = Drawing.Send_Get_Pages();
+    const bus::TBusPending<bus::TKvnBusObject> LayersCall = Drawing.Send_Get_Layers();
+    const bus::IKvnLayersProxy Layers(LayersCall.Result());
+    const bus::TBusPending<bus::TKvnBusObject> PageCall =
+        bus::IKvnPagesProxy(PagesCall.Result()).Send_Get_Item(APage);
+    std::map<int32_t, bus::TBusPending<bus::TKvnBusObject>> LayerCalls;
     for (const TPageLineSpec& Spec : ALines)
-        if (!LayerObjects.count(Spec.Layer))
-            LayerObjects[Spec.Layer] = Layers.Item(Spec.Layer);
+        if (!LayerCalls.count(Spec.Layer))
+            LayerCalls.emplace(Spec.Layer, Layers.Send_Item(Spec.Layer));
+    const bus::IKvnLinesProxy Lines(bus::IKvnPageProxy(PageCall.Result()).Get_Lines());
+    std::map<int32_t, bus::TKvnBusObject> LayerObjects;
+    for (const auto& [Layer, Call] : LayerCalls)
+        LayerObjects[Layer] = Call.Result();
     const std::vector<bus::TKvnBusObject> Added =
         Windows<bus::TKvnBusObject>(ALines.size(), [&](size_t) { return Lines.Send_Add(); });
     // Layers and points of all lines as one run of calls without results.
@@ -787,14 +915,16 @@ void CreatePageLinesOverTheBus(TKvn& AKvn, int APage, const std::vector<TPageLin
         if (ALines[K].Electrical)
             Calls.push_back([Line] { return Line.Send_Set_Electrical(true); });
     }
-    std::vector<bus::TBusPending<void>> Open;
-    for (size_t Start = 0; Start < Calls.size(); Start += KvnBulkWindow) {
-        Open.clear();
-        for (size_t K = Start; K < std::min(Calls.size(), Start + KvnBulkWindow); ++K)
-            Open.push_back(Calls[K]());
-        for (const bus::TBusPending<void>& P : Open)
-            P.Result();
-    }
+    RunVoidCalls(Calls);
+    std::vector<bus::TKvnBusObject> Texted;
+    std::vector<const TPartLineTexts*> Texts;
+    for (size_t K = 0; K < ALines.size(); ++K)
+        if (ALines[K].Texts) {
+            Texted.push_back(Added[K]);
+            Texts.push_back(ALines[K].Texts);
+        }
+    if (!Texted.empty())
+        SetLineTextsOverTheBus(Texted, Texts);
 }
 
 } // namespace

@@ -99,12 +99,15 @@ int32_t CreateSymbolOrDefault(TKvn& AKvn, const String& AFilename);
 // Drops the handles of power rails (their types read in one run).
 void RemovePowerRailHandles(TKvn& AKvn, std::vector<int32_t>& AHandles);
 
+struct TPartLineTexts;
 // Lines of a plan page: the layer and the points of each.
 struct TPageLineSpec {
     int32_t Layer = 0;
     std::vector<TPoint3D> Points;
     // Set as an electrical connection (left as the program makes it otherwise).
     bool Electrical = false;
+    // The part line's texts the drawn line takes (its texts made when it has none).
+    const TPartLineTexts* Texts = nullptr;
 };
 // Lines on page APage of the program's active project through the object model: over the bus
 // the lines added in one run, their layers and points set in a second.

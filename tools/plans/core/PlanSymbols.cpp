@@ -907,19 +907,31 @@ void TKvnSymbol::Move(int APage, int32_t AX, int32_t AY, int32_t AZ, int ALayer)
 
 void TKvnSymbol::DoRotate(int Angle)
 {
+    RunHostCalls(RequireHost().Kvn(), {RotateCall(Angle)});
+}
+
+TPlanCallSpec TKvnSymbol::RotateCall(int Angle)
+{
     FRotation = Checked(int64_t(FRotation) + Angle) % 3600;
-    RequireHost().Kvn().RotateSymbol(FPage, FHandle, Angle);
     InvalidateConnectionPointsPos();
     InvalidateSymbolBox();
+    return {"RotateSymbol", {FPage, FHandle, Angle}};
 }
 
 void TKvnSymbol::DoScale(double AScale)
 {
+    if (const std::optional<TPlanCallSpec> Call = ScaleCall(AScale))
+        RunHostCalls(RequireHost().Kvn(), {*Call});
+}
+
+std::optional<TPlanCallSpec> TKvnSymbol::ScaleCall(double AScale)
+{
     FScale = AScale;
-    if (AScale != 1.0)
-        RequireHost().Kvn().SetSymbolScale(FPage, FHandle, AScale);
     FConnectionsPoints.reset();
     InvalidateSymbolBox();
+    if (AScale == 1.0)
+        return std::nullopt;
+    return TPlanCallSpec{"SetSymbolScale", {FPage, FHandle, AScale}};
 }
 
 void TKvnSymbol::SetRotationAndScale(int ARotation, double AScale)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -345,6 +346,10 @@ public:
 
     void Move(int APage, int32_t AX, int32_t AY, int32_t AZ, int ALayer);
     void DoScale(double AScale);
+    // The state changes of DoRotate and DoScale with the program's call handed back, for a run
+    // over many symbols (no call for the scale 1).
+    TPlanCallSpec RotateCall(int Angle);
+    std::optional<TPlanCallSpec> ScaleCall(double AScale);
     void SetRotationAndScale(int ARotation, double AScale);
     void MoveText(TKvnSymbolTextType AText, TTextPlace ATextPlace, int32_t ASpace, int32_t AXOffset,
                   int32_t AYOffset);

@@ -20,7 +20,6 @@
 #include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "mainwindow/MainForm.h"
-#include "printing/PDFExport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +27,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -253,9 +254,20 @@ TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
     }
     Shot(Source, 2, "cable3-plan-page1_of_2.png");
     Shot(Source, 3, "cable3-plan-page2_of_2.png");
-    // The project's PDF (read back by pdftotext) holds the plan pages' cable, end and wire names.
-    const String Pdf = Dir.File(QStringLiteral("plan.pdf"));
-    ASSERT_TRUE(ExportPdf(Pdf, Window(Source), true));
+    // The saved project's PDF, exported by a command file as a batch run does it (read back by
+    // pdftotext), holds the plan pages' cable, end and wire names.
+    const String Saved = Dir.File(QStringLiteral("saved.pro"));
+    Kvn->SaveWorkFile(Source, Saved);
+    ASSERT_TRUE(QFileInfo(Saved).isFile());
+    const String Command = Dir.File(QStringLiteral("export.cmd"));
+    {
+        QFile F(Command);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QStringLiteral("FILESAVEAS .PDF \"%1\"\n").arg(Saved).toUtf8());
+    }
+    Form->ExecuteCommandFile(Command);
+    const String Pdf = Dir.File(QStringLiteral("saved.pdf"));
+    ASSERT_TRUE(QFileInfo(Pdf).isFile()) << Messages.join(u'\n').toStdString();
     QProcess Text;
     Text.start(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
     ASSERT_TRUE(Text.waitForFinished(mrltest::WaitLimitMs));
@@ -334,6 +346,58 @@ TEST_F(CableDiagramInProgram, ThePageTakesTheSymbolsCommonDesignation)
     String F, L, N, S;
     Kvn->TKvnOle::GetReferenceID(2, 0, F, L, N, S);
     EXPECT_EQ(F, QStringLiteral("A1"));
+}
+
+TEST_F(CableDiagramInProgram, InformationSymbolsShowReferencesAsTheirCablesDo)
+{
+    const int32_t Source = Kvn->GetActiveProject();
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(Source);
+    Kvn->SetSymbolWithReference(Doc.Get(), -1, Cables.W1, true);
+    Kvn->SetSymbolWithReference(Doc.Get(), -1, Cables.W2, false);
+    // Per cable name, whether its information symbol shows references; with NoReferences none.
+    for (const bool None : {false, true}) {
+        Config->NoReferences = None;
+        const auto D = Generate();
+        ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+        Kvn->SetOleProject(Source);
+        Kvn->DropPageCache();
+        std::map<String, bool> Shown;
+        const int Page = int(Kvn->Pages().size()) - 1;
+        for (int32_t H : Kvn->GetSymbolHandles(Page)) {
+            if (Kvn->GetSymbolType(Page, H) != SymbolTypeCable)
+                continue;
+            String Name, Type, Article, Function;
+            Kvn->GetSymbolText(Page, H, Name, Type, Article, Function);
+            Shown[Name] = Kvn->GetSymbolWithReference(Doc.Get(), Page, H);
+        }
+        const std::map<String, bool> Wanted{{QStringLiteral("-W1"), !None},
+                                            {QStringLiteral("-W2"), false}};
+        EXPECT_EQ(Shown, Wanted) << None;
+    }
+}
+
+TEST_F(CableDiagramInProgram, TestRunsOutlineTheColumnsBandsAndSymbols)
+{
+    const int32_t Source = Kvn->GetActiveProject();
+    ASSERT_TRUE(Generate()->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    const int Plain = Kvn->GetLineCount(2);
+    DebugSwitches().TestOutlines = DebugSwitches().TestChecks = true;
+    const auto D = Generate();
+    DebugSwitches() = TDebugSwitches();
+    ASSERT_TRUE(D->GeneratedOk()) << Log.join(u'\n').toStdString();
+    Kvn->SetOleProject(Source);
+    Kvn->DropPageCache();
+    ASSERT_EQ(Kvn->Pages().size(), 5u);
+    // Four outlines for each drawn side and the four sides of every placed symbol's box; every
+    // symbol moved.
+    std::map<int, int> Types = SymbolTypes(4);
+    const int Placed = Types[SymbolTypeTerminal] + Types[0];
+    EXPECT_EQ(Placed, 8);
+    EXPECT_EQ(Kvn->GetLineCount(4), Plain + 2 * 4 + 4 * Placed);
+    EXPECT_FALSE(Log.join(u'\n').contains(QStringLiteral("Unable to move symbol")))
+        << Log.join(u'\n').toStdString();
 }
 
 TEST_F(CableDiagramInProgram, AnUpdateReplacesExactlyItsPage)

@@ -6,6 +6,7 @@
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbols.h"
 #include "tools/plans/core/PlanTermList.h"
 #include "tools/plans/core/bustest/FixtureProject.h"
 
@@ -21,6 +22,8 @@
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/abi/OleSymbolProxy.h"
+#include "libraries/automation/abi/OleSymbolTextsProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/ToolLanguage.h"
@@ -146,12 +149,28 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
         bus::IKvnPageProxy(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
     const int Before = Lines.Get_Count();
     std::vector<TPageLineSpec> Specs;
+    // Every third line takes a part line's texts.
+    const TPartLineTexts Part{QStringLiteral("-W7"), QStringLiteral("f"), QStringLiteral("a"),
+                              QStringLiteral("4G1.5")};
     for (int K = 0; K < 600; ++K)
-        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}, K % 2 == 0});
+        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}, K % 2 == 0,
+                         K % 3 == 0 ? &Part : nullptr});
     Kvn->SetElectricalLines(false);
     const std::uint64_t Waits = RoundTripsOf([&] { CreatePageLines(*Kvn, 0, Specs); });
-    EXPECT_LE(Waits, 20u) << "windows of calls, not one wait a line";
+    EXPECT_LE(Waits, 30u) << "windows of calls, not one wait a line";
     ASSERT_EQ(Lines.Get_Count(), Before + 600);
+    for (int K : {0, 1, 3, 599}) {
+        const bus::TKvnBusObject Texts =
+            bus::IKvnLineProxy(Lines.Get_Item(Before + K)).Get_LineTexts();
+        ASSERT_EQ(Texts.IsNil(), K % 3 != 0) << K;
+        if (Texts.IsNil())
+            continue;
+        const bus::IKvnSymbolTextsProxy T(Texts);
+        EXPECT_EQ(bus::IKvnTextProxy(T.Get_Item(0)).Get_Text(), Part.NameText);
+        EXPECT_EQ(bus::IKvnTextProxy(T.Get_FunctionText()).Get_Text(), Part.FunctionText);
+        EXPECT_EQ(bus::IKvnTextProxy(T.Get_ArticleText()).Get_Text(), Part.Articletext);
+        EXPECT_EQ(bus::IKvnTextProxy(T.Get_TypeText()).Get_Text(), Part.TypeText);
+    }
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before)).Get_LayerNumber(), 1);
     EXPECT_EQ(bus::IKvnLine4Proxy(Lines.Get_Item(Before + 1)).Get_LayerNumber(), 2);
     EXPECT_TRUE(bus::IKvnLineProxy(Lines.Get_Item(Before)).Get_Electrical());

@@ -147,11 +147,20 @@ TEST_F(PlanSymbolsInProgram, PageLinesGetTheirLayerAndPoints)
         kvn::safe::IKvnPage(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
     const int Before = Lines.Get_Count();
     Kvn->SetElectricalLines(false);
-    CreatePageLines(
-        *Kvn, 0,
-        {{2, {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}}, true}, {3, {{0, 0, 0}, {0, 9000, 0}}}});
+    const TPartLineTexts Part{QStringLiteral("-W7"), QStringLiteral("f"), QStringLiteral("a"),
+                              QStringLiteral("4G1.5")};
+    CreatePageLines(*Kvn, 0,
+                    {{2, {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}}, true},
+                     {3, {{0, 0, 0}, {0, 9000, 0}}, false, &Part}});
     CreatePageLine(*Kvn, 0, 1, {{1000, 1000}, {2000, 1000}}, 0);
     ASSERT_EQ(Lines.Get_Count(), Before + 3);
+    // The second line takes the part line's four texts; the others have none.
+    EXPECT_FALSE(kvn::safe::IKvnLine(Lines.Get_Item(Before)).Get_LineTexts());
+    const kvn::safe::IKvnLineTexts Texts(kvn::safe::IKvnLine(Lines.Get_Item(Before + 1)).Get_LineTexts());
+    EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_Item(0)).Get_Text(), Part.NameText);
+    EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_FunctionText()).Get_Text(), Part.FunctionText);
+    EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_ArticleText()).Get_Text(), Part.Articletext);
+    EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_TypeText()).Get_Text(), Part.TypeText);
     const struct {
         int Layer, Points;
         bool Electrical;
