@@ -312,7 +312,8 @@ struct TPageCounter : IRowPageDrawer {
 void BM_TerminalCopyAndMeasuringOverThePeer(benchmark::State& AState)
 {
     TTerminalPeer& Peer = BenchFixture<TTerminalPeer>();
-    static auto* Project = new TTerminalProject;
+    // Made once and opened in the program; the runs find it as the active project.
+    [[maybe_unused]] static auto* Project = new TTerminalProject;
     static QTemporaryDir Folder;
     int Round = 0;
     double CopyMs = 0, CalcMs = 0;

@@ -110,11 +110,13 @@ kvn::bus::TKvnBusObject ConnectedApplication(TKvnRoute ARoute)
 
 // ACount calls in windows of KvnBulkWindow: a window is sent whole, then its answers are read,
 // so that a window costs one wait. A failed call raises where its answer is read.
-template <class T, class FSend> void Windowed(int ACount, FSend&& ASend, std::vector<T>& AResults)
+template <class T, class FSend>
+void Windowed(int ACount, FSend&& ASend, std::vector<T>& AResults, int AWindow = KvnBulkWindow)
 {
     std::vector<kvn::bus::TBusPending<T>> Open;
-    for (int Start = 0; Start < ACount; Start += KvnBulkWindow) {
-        const int End = std::min(ACount, Start + KvnBulkWindow);
+    const int Window = std::max(1, AWindow);
+    for (int Start = 0; Start < ACount; Start += Window) {
+        const int End = std::min(ACount, Start + Window);
         Open.clear();
         for (int K = Start; K < End; ++K)
             Open.push_back(ASend(K));
@@ -270,7 +272,8 @@ std::vector<T> TKvn::Bulk(int ACount, const char* AMember, FArgs&& AArgs, FRead&
 std::vector<QVariantList> TKvn::BulkCalls(int ACount,
                                           const std::function<const char*(int)>& AMember,
                                           const std::function<QVariantList(int)>& AArgs,
-                                          const std::function<QVariantList(int)>& ADirect)
+                                          const std::function<QVariantList(int)>& ADirect,
+                                          int AWindow)
 {
     std::vector<QVariantList> Results;
     Results.reserve(size_t(std::max(0, ACount)));
@@ -288,7 +291,7 @@ std::vector<QVariantList> TKvn::BulkCalls(int ACount,
                 Bus->Send(Interface, QString::fromLatin1(AMember(K)), AArgs(K)),
                 [](const QVariantList& AOut) { return AOut; });
         },
-        Results);
+        Results, AWindow);
     return Results;
 }
 

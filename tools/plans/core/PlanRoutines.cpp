@@ -337,7 +337,7 @@ std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSp
     return AKvn.BulkCalls(
         int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
         [&](int K) { return ACalls[size_t(K)].In; },
-        [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); });
+        [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); }, PlanRunWindow);
 }
 
 void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
@@ -351,7 +351,7 @@ void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACal
         return;
     }
     // Answers left unread pile up in the program's connection; a full window is read first.
-    if (FSent.size() + ACalls.size() > size_t(KvnBulkWindow))
+    if (FSent.size() + ACalls.size() > size_t(PlanRunWindow))
         for (size_t K = FDone.size(); K < FSent.size(); ++K)
             FDone.push_back(FSent[K].Result());
     AKvn.Call([&](const auto& AApp) {
@@ -447,15 +447,15 @@ String GetSymbolFullName(kvn::IKvnDocument* ADoc, int32_t ASymbolHandle)
 
 namespace {
 
-// AN calls of one kind in windows of KvnBulkWindow: a window is sent, then its answers read.
+// AN calls of one kind in windows of PlanRunWindow: a window is sent, then its answers read.
 template <class T, class FSend> std::vector<T> Windows(size_t AN, FSend&& ASend)
 {
     std::vector<T> Results;
     Results.reserve(AN);
     std::vector<kvn::bus::TBusPending<T>> Open;
-    for (size_t Start = 0; Start < AN; Start += KvnBulkWindow) {
+    for (size_t Start = 0; Start < AN; Start += PlanRunWindow) {
         Open.clear();
-        for (size_t K = Start; K < std::min(AN, Start + KvnBulkWindow); ++K)
+        for (size_t K = Start; K < std::min(AN, Start + PlanRunWindow); ++K)
             Open.push_back(ASend(K));
         for (const kvn::bus::TBusPending<T>& P : Open)
             Results.push_back(P.Result());
@@ -463,13 +463,13 @@ template <class T, class FSend> std::vector<T> Windows(size_t AN, FSend&& ASend)
     return Results;
 }
 
-// AN calls without answers in windows of KvnBulkWindow, a window waited for as one.
+// AN calls without answers in windows of PlanRunWindow, a window waited for as one.
 template <class FSend> void SendWindows(size_t AN, FSend&& ASend)
 {
     std::vector<kvn::bus::TBusPending<void>> Open;
-    for (size_t Start = 0; Start < AN; Start += KvnBulkWindow) {
+    for (size_t Start = 0; Start < AN; Start += PlanRunWindow) {
         Open.clear();
-        for (size_t K = Start; K < std::min(AN, Start + KvnBulkWindow); ++K)
+        for (size_t K = Start; K < std::min(AN, Start + PlanRunWindow); ++K)
             ASend(K, Open);
         for (const kvn::bus::TBusPending<void>& P : Open)
             P.Result();
@@ -821,9 +821,9 @@ void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLine
 void RunVoidCalls(const std::vector<std::function<kvn::bus::TBusPending<void>()>>& ACalls)
 {
     std::vector<kvn::bus::TBusPending<void>> Open;
-    for (size_t Start = 0; Start < ACalls.size(); Start += KvnBulkWindow) {
+    for (size_t Start = 0; Start < ACalls.size(); Start += PlanRunWindow) {
         Open.clear();
-        for (size_t K = Start; K < std::min(ACalls.size(), Start + KvnBulkWindow); ++K)
+        for (size_t K = Start; K < std::min(ACalls.size(), Start + PlanRunWindow); ++K)
             Open.push_back(ACalls[K]());
         for (const kvn::bus::TBusPending<void>& P : Open)
             P.Result();

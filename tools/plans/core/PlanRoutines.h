@@ -28,9 +28,13 @@ struct TPlanCallSpec {
     QVariantList In;
 };
 
+// Calls a plan run sends before it reads their answers. A run of the plans is tens of
+// thousands of calls; the bus daemon allows a connection 50,000 unanswered.
+inline constexpr int PlanRunWindow = 5000;
+
 // The calls' out-values (out-arguments, then the result) in call order. Over the bus one
-// pipelined run (windows of 500 unanswered calls); a failed call raises where its answer is
-// read, after the calls before it were answered.
+// pipelined run (windows of PlanRunWindow unanswered calls); a failed call raises where its
+// answer is read, after the calls before it were answered.
 std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
 
 // Calls sent at once whose answers are read when collected. The program runs them in order

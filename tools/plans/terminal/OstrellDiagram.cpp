@@ -116,6 +116,7 @@ void TOstrell::ExecuteCalculation()
     TDrawSymbolRowPage Drawer(
         Kvn(), [this](const String& AText) { ErrorLog(AText); },
         [this](int APage) { return plan::FormatPageRef(Kvn(), APage); });
+    Drawer.SetTestBox(TestBoxOf(*this));
     CalculateTerminalPlan(*FKvnTerminalPlanData, OstrellDrawingArea(RelPagebox(), C),
                           OrigProjectHandle(), *this, Drawer);
 }

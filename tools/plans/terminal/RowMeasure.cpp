@@ -115,7 +115,8 @@ std::vector<QVariantList> RunRowCalls(TKvn& AKvn, const std::vector<plan::TPlanC
     return AKvn.BulkCalls(
         int(ACalls.size()), [&ACalls](int K) { return ACalls[std::size_t(K)].Member; },
         [&ACalls](int K) { return ACalls[std::size_t(K)].In; },
-        [&AKvn, &ACalls](int K) { return CallDirect(AKvn, ACalls[std::size_t(K)]); });
+        [&AKvn, &ACalls](int K) { return CallDirect(AKvn, ACalls[std::size_t(K)]); },
+        plan::PlanRunWindow);
 }
 
 std::vector<int> TerminalRotations(plan::TKvnTerminalList& ATerms, bool AExternalRight,

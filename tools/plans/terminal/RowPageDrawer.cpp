@@ -516,10 +516,13 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
         const int Wire = WireNos[K].value(0).toInt();
         const String& WireName = (*AParams.ConnLines)[W.Line]->Info().CableWireName;
         if (Wire == -1) {
-            // Said always: the plan would show the cable with a wire missing.
+            // Logged always: the plan would show the cable with a wire missing.
+            const String Text = QStringLiteral("Unable to place cablewire ") +
+                                (*AParams.CableSymbols)[W.Cable]->Name() + u':' + WireName;
             if (FErrorLog)
-                FErrorLog(QStringLiteral("Unable to place cablewire ") +
-                          (*AParams.CableSymbols)[W.Cable]->Name() + u':' + WireName);
+                FErrorLog(Text);
+            if (FTestBox)
+                FTestBox(Text);
             continue;
         }
         Calls.push_back({"ConnectSymbol", {APage, H}});

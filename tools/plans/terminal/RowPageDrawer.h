@@ -41,6 +41,8 @@ public:
     // APageRef names a page of the generated project in the error log.
     TDrawSymbolRowPage(TKvn& AKvn, std::function<void(const String&)> AErrorLog,
                        std::function<String(int)> APageRef);
+    // Test messages (a cable wire the program did not place), shown only under "/TEST".
+    void SetTestBox(std::function<void(const String&)> AProc) { FTestBox = std::move(AProc); }
 
     void DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APage,
                            const TCSymbolColumnsRec& ASymbols,
@@ -80,6 +82,7 @@ private:
     TKvn& FKvn;
     std::function<void(const String&)> FErrorLog;
     std::function<String(int)> FPageRef;
+    std::function<void(const String&)> FTestBox;
     bool FNoDraw;
 };
 

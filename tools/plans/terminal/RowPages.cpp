@@ -573,14 +573,20 @@ TSymbolRowPages::FillPage(int32_t AHeight, const std::vector<int>& AFirst, std::
         if (used > limit) {
             if (collection.Count() > 0)
                 break;
-            for (int attempt = 0;
-                 attempt < MaxGroupShrinks && used > limit && !group->CannotBeSmaller();
-                 ++attempt) {
-                group->RemoveSubGroup();
+            // The shrinks estimate the heights from the group's first trial layout; the group
+            // is laid out again once they are done (a layout per shrink is quadratic in a long
+            // strip).
+            int attempt = 0;
+            for (; attempt < MaxGroupShrinks && used > limit && !group->CannotBeSmaller();
+                 ++attempt)
+                used = group->RemoveSubGroup();
+            if (attempt > 0) {
                 group->CalcLocalPlacement();
                 group->CalcRequiredSpace();
                 used = group->RequiredSpace();
             }
+            if (attempt == MaxGroupShrinks && FTimeOut)
+                FTimeOut(QStringLiteral("Time out ") + IndexText(group->CountSymBox()));
             startHeights = group->Height();
         }
         const std::vector<int> counts = group->CountSymBox();
@@ -594,8 +600,8 @@ TSymbolRowPages::FillPage(int32_t AHeight, const std::vector<int>& AFirst, std::
                                                   collection.CountSymBox(), std::vector<int32_t>{},
                                                   FAdjacent, FConfig, true);
     bool refused = false;
-    for (int attempt = 0;
-         attempt < MaxPageShrinks && page->Placements().RequiredSpace() > limit && !refused;
+    int attempt = 0;
+    for (; attempt < MaxPageShrinks && page->Placements().RequiredSpace() > limit && !refused;
          ++attempt) {
         if (collection.Count() > 1) {
             collection.RemoveLastGroup();
@@ -610,6 +616,8 @@ TSymbolRowPages::FillPage(int32_t AHeight, const std::vector<int>& AFirst, std::
                                                  collection.CountSymBox(), std::vector<int32_t>{},
                                                  FAdjacent, FConfig, true);
     }
+    if (attempt == MaxPageShrinks && FTimeOut)
+        FTimeOut(QStringLiteral("Timeout (detailed)"));
     FOverflow = page->Placements().RequiredSpace() > limit;
     ALast.assign(FColumns.size(), -1);
     for (std::size_t c = 0; c < FColumns.size(); ++c) {

@@ -5,6 +5,7 @@
 #include "tools/plans/terminal/Placement.h"
 #include "tools/plans/terminal/RowPrepare.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -121,6 +122,9 @@ public:
     bool Eof() const { return FEOF; }
     // The page made last did not fit its height (a group that could not be made smaller).
     bool LastPageOverflows() const { return FOverflow; }
+    // Told when a shrink loop used up its attempts: "Time out " and the group's counts, or
+    // "Timeout (detailed)" for the page.
+    void SetTimeOutProc(std::function<void(const String&)> AProc) { FTimeOut = std::move(AProc); }
     const TLineOptionsArray& LineOptions() const { return FLineOptionsArray; }
 
     // The counts of the smallest set of boxes from AFirst that belong together.
@@ -144,6 +148,7 @@ private:
     std::vector<int> FCurrIndex;
     bool FEOF = false;
     bool FOverflow = false;
+    std::function<void(const String&)> FTimeOut;
     std::vector<TJumperList> FLaskerUsed;
 };
 

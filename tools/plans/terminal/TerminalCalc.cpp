@@ -195,6 +195,7 @@ int GeneratePages(const TGeneratePagesArgs& AArgs, const TSymbolRowConfig& AConf
 {
     TSymbolRowPages Pages(AArgs.SymBoxLists, AArgs.ConnLineLists, AArgs.LineOptions,
                           AArgs.AdjacentColumn, AConfig);
+    Pages.SetTimeOutProc(AHost.TestBox);
     CheckTerminated(AHost);
     // The headline band is added here; the page drawing takes it off again.
     TRect Area = AArgs.PlaceRectUCS;
@@ -267,6 +268,15 @@ int ArrangeColumns(TGeneratePagesArgs& AArgs, int ATermColumn, const plan::TConf
     return GeneratePages(AArgs, RowConfig, ADrawer, AHost);
 }
 
+std::function<void(const String&)> TestBoxOf(plan::TCommonDiagram& ADiagram)
+{
+    plan::TCommonDiagram* D = &ADiagram;
+    return [D](const String& AText) {
+        if (IsCmdSwitch(QStringLiteral("TEST")))
+            D->ShowMessage(AText);
+    };
+}
+
 TPageLoopHost DiagramPageLoopHost(plan::TCommonDiagram& ADiagram, const plan::TConfigTerm& AConfig)
 {
     TPageLoopHost Host;
@@ -274,6 +284,7 @@ TPageLoopHost DiagramPageLoopHost(plan::TCommonDiagram& ADiagram, const plan::TC
     Host.Progress = [D](const String& AText) { D->Progress(AText); };
     Host.ErrorLog = [D](const String& AText) { D->ErrorLog(AText); };
     Host.Terminated = [D] { return D->Terminated(); };
+    Host.TestBox = TestBoxOf(ADiagram);
     const String Header1 = AConfig.PageHeader1;
     const String Header2 = AConfig.PageHeader2;
     Host.AddPage = [D, Header1, Header2](int APage) { D->AddPage(APage, Header1, Header2); };

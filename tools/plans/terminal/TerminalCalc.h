@@ -42,6 +42,8 @@ struct TPageLoopHost {
     std::function<void(const String&)> Progress;
     std::function<void(const String&)> ErrorLog;
     std::function<bool()> Terminated;
+    // A test message: shown in a box only under "/TEST" (see TestBoxOf).
+    std::function<void(const String&)> TestBox;
     // Adds the generated project's page APageIndex with the plan's headers.
     std::function<void(int APageIndex)> AddPage;
     // A new instance of a symbol repeated on a later page; nullptr when the program made none.
@@ -49,6 +51,10 @@ struct TPageLoopHost {
         PlaceRepeatedSymbol;
     int FirstPage = 1;
 };
+
+// The run's test messages: under "/TEST" (looked up when one is due) a box on the window
+// thread, else nothing.
+std::function<void(const String&)> TestBoxOf(plan::TCommonDiagram& ADiagram);
 
 // The page loop bound to a generation run: its progress, error log, stop flag, pages and the
 // program's copy of a repeated symbol.

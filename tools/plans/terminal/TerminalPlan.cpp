@@ -93,7 +93,7 @@ void TCalcTerminalPlan::ManipulateAllSymbolTexts(bool AAfterTurns)
     TKvn& K = FRun.Host->Kvn();
     const plan::TSymbolTextsVisible& Visible = FConfig.SymbolTextsVisible;
     // External symbols, internal symbols, then the terminals; a terminal with its terminal flag.
-    const std::vector<TKvnSymbol*> All = AllSymbols();
+    const std::vector<TKvnSymbol*> All = AAfterTurns ? FTurned : AllSymbols();
     if (!AAfterTurns) {
         std::vector<plan::TRefDesOptionsItem> Options;
         for (TKvnSymbol* S : All) {
@@ -175,12 +175,21 @@ int TCalcTerminalPlan::Calculate()
         (R.Top - R.Bottom) - 10000 - (2 * FSymbolRowConfig.HeadlineHeight + 5000) - 5000;
     PrepareLineDirections();
     ManipulateAllSymbolTexts();
+    const std::vector<TKvnSymbol*> All = AllSymbols();
+    std::vector<std::pair<int, double>> Before;
+    for (const TKvnSymbol* S : All)
+        Before.emplace_back(S->Rotation(), S->Scale());
     RotateAndScaleSymbols(*FOstrellData.ExternalSymbols, !FConfig.ExternalOnLeft, true, MaxWidth,
                           MaxHeight);
     RotateAndScaleSymbols(*FOstrellData.InternalSymbols, FConfig.ExternalOnLeft, false, MaxWidth,
                           MaxHeight);
     RotateTerminals(FRun.Host->Kvn(), *FOstrellData.TerminalList, !FConfig.ExternalOnLeft,
                     FCoordSystem, &FRun.Loop);
+    FTurned.clear();
+    for (std::size_t I = 0; I < All.size(); ++I) {
+        if (std::pair(All[I]->Rotation(), All[I]->Scale()) != Before[I])
+            FTurned.push_back(All[I]);
+    }
     PrepareLineDirections();
     ManipulateAllSymbolTexts(true);
 

@@ -36,8 +36,9 @@ public:
     int Calculate();
     // The text options of every symbol: designation and text visibility, the text placement
     // under AllowTextManipulation, then the reference display from NoReferences; each in a few
-    // runs, silent once the run is told to stop. AAfterTurns: only the placement, which the
-    // turns and scales moved; the visibility and reference display they leave as they were.
+    // runs, silent once the run is told to stop. AAfterTurns: only the placement of the symbols
+    // the calculation turned or scaled; the visibility and reference display the turns leave as
+    // they were, and the placement of a symbol left alone would come out the same.
     void ManipulateAllSymbolTexts(bool AAfterTurns = false);
     const TSymbolRowConfig& SymbolRowConfig() const { return FSymbolRowConfig; }
     const plan::TConfigTerm& TerminalConfig() const { return FConfig; }
@@ -54,6 +55,8 @@ private:
     TSymbolRowConfig FSymbolRowConfig;
     TRect FPlaceRectWCS;
     TTerminalPlanRun FRun;
+    // The symbols whose turn or scale the calculation changed.
+    std::vector<plan::TKvnSymbol*> FTurned;
 };
 
 // The placement rectangle in row coordinates, Top >= Bottom.

@@ -240,10 +240,10 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
     }
 };
 
-// Waits of the copy and of the calculation: runs, each in windows of 500 calls, never a wait per
-// symbol (of the long strip's 900 symbols the text visibility takes about 16, each of the two
-// text placements about 30).
-constexpr std::uint64_t CopyRuns = 60, CalculationRuns = 130;
+// Waits of the copy and of the calculation: runs of calls, never a wait per symbol (the sample's
+// strip and the long strip of 900 symbols take the same number of runs: about 40 for the copy
+// and 60 for the calculation).
+constexpr std::uint64_t CopyRuns = 45, CalculationRuns = 70;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {

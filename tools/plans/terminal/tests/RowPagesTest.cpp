@@ -169,4 +169,29 @@ TEST_F(RowPagesTest, NewStripOnAPageForgetsCarriedJumpers)
     EXPECT_EQ(used[0], (TJumperList{{9, 4}}));
 }
 
+TEST_F(RowPagesTest, ShrinkLoopsThatRunOutSayTimeOutAndThePageOverflows)
+{
+    // One symbol wired to the first and the last terminal makes the strip one group, far taller
+    // than the page: each shrink drops one terminal.
+    constexpr int N = 5200;
+    for (int i = 0; i < N; ++i)
+        Term(QStringLiteral("-X1"), 0, i == 0 || i == N - 1);
+    AddBox(Ext, {{1000}, {2000}}, {}, 8000, bstOther, 0, -1, QStringLiteral("-K1"));
+    Lines.Add(0, 0, 0, 0, 0, 0, QString(), QString(), nullptr);
+    Lines.Add(N - 1, 0, 0, 0, 1, 1, QString(), QString(), nullptr);
+    PrepareSymbolRows({&Terms, &Ext}, {}, {&Lines}, 0);
+    TSymbolRowPages pages({&Terms, &Ext}, {&Lines}, {TLineOptions{}}, -1, Config);
+    std::vector<String> said;
+    pages.SetTimeOutProc([&said](const String& AText) { said.push_back(AText); });
+    TRect rect;
+    rect.Top = 30000;
+    rect.Bottom = 0;
+    const auto page = pages.NextPage(rect);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(said, (std::vector<String>{QStringLiteral("Time out (200,1)"),
+                                         QStringLiteral("Timeout (detailed)")}));
+    EXPECT_TRUE(pages.LastPageOverflows());
+    EXPECT_EQ(page->GlobalIndexes()[0].Count(), 40);
+}
+
 } // namespace
