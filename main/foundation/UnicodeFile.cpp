@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextEncoding.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -27,6 +28,8 @@ bool EnsureUnicodeFile(const String& fileName)
     const String native = ResolveFileName(fileName);
     QFile file(native);
     if (!file.exists()) {
+        // A fresh user has no settings folder yet.
+        QDir().mkpath(QFileInfo(native).absolutePath());
         WriteWhole(native, Utf16Mark);
         return true;
     }

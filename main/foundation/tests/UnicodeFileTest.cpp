@@ -70,6 +70,10 @@ TEST(UnicodeFile, MissingFilesGetTheMarkAloneAndTheFirstBackupStays)
     EXPECT_EQ(dir.Read(QStringLiteral("Tool.ini")), Utf16(QStringLiteral("second")));
     // Found without regard to case, as stored names are.
     EXPECT_FALSE(EnsureUnicodeFile(dir.File(QStringLiteral("TOOL.INI"))));
+
+    // A settings folder not made yet is made with the file.
+    EXPECT_TRUE(EnsureUnicodeFile(dir.File(QStringLiteral("user/mrlcad/Tool.ini"))));
+    EXPECT_EQ(dir.Read(QStringLiteral("user/mrlcad/Tool.ini")), QByteArray("\xFF\xFE", 2));
 }
 
 } // namespace

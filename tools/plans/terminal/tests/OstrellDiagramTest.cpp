@@ -21,6 +21,8 @@ TEST(OstrellDiagram, CaptionSaysWhetherThePlanIsUpdatedAndTheConfigurationBecome
     ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
     ToolStrings().SetLanguage(QStringLiteral("uk"));
     termplan::testing::TExternalRightSettings Plan;
+    // The current configuration is the user's otherwise.
+    plan::TTermUIC::SetInifileName(Plan.Dir.File(QStringLiteral("Current.ini")));
     Plan.Config.HeadlineExt = QStringLiteral("Field");
     for (const bool Update : {false, true}) {
         TOstrell Diagram(&Plan.Config, Update, false, {});
