@@ -181,8 +181,8 @@ public:
     // The project the last load made, saved at one time to one name: its bytes.
     QByteArray SavedLoaded()
     {
-        const TDateTime now = SaveClockNow();
-        SetSaveClock([now] { return now; });
+        // 2026-12-01 12:00.
+        SetSaveClock([] { return TDateTime(46357.5); });
         const auto back = qScopeGuard([] { SetSaveClock(nullptr); });
         Defs()->SetCompressProjectFiles(false);
         String path = FHome.filePath(QStringLiteral("loaded.pro"));
@@ -308,7 +308,7 @@ void BM_Load(benchmark::State& AState, bool AZipped)
     AState.counters["pages_on_workers"] = Bench().PagesOnWorkers();
     AState.counters["same_project"] = Bench().SavedLoaded() == alone ? 1 : 0;
     AState.counters["threads"] = TIoCadFile::PageLoadThreads();
-    TIoCadFile::SetPageLoadThreads(0);
+    TIoCadFile::SetPageLoadThreads(1);
     // Plain: 0.55 s; zipped: 1.3 times zlib alone (BM_InflateZippedAlone).
     if (!AZipped)
         AState.counters["target_s"] = 0.55;

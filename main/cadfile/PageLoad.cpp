@@ -18,7 +18,10 @@
 
 namespace {
 
-std::atomic<int> PageLoadThreadCount{0};
+// The loading thread alone by default: on the shared 15-core machine at load 20 the workers
+// made a load of the 500-page project slower (601 against 551 ms) and its peak 1.46 times
+// what it holds (1.14 alone).
+std::atomic<int> PageLoadThreadCount{1};
 std::atomic<Int64> PageLoadFromBytes{Int64(1) << 20};
 
 // After this many pages of a run were read here again, the rest of the run is read here too: a

@@ -3,6 +3,7 @@
 #include "cadfile/IoCadFile.h"
 #include "cadfile/PageLoadJob.h"
 
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -137,6 +138,12 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     const TIo_DataType kind = ARecord->io_DataType();
     for (int w = 0; w < workers; ++w)
         FPageWriters[w]->MirrorPageSaveState(*this);
+    // The designation lists' text index, which the page designation record looks up, is made
+    // here: made on first use by two workers at once, one's was lost.
+    if (const TReferenceIDs* ids = FDrawing->ReferenceIDs())
+        for (TAspectKind aspect : {asFunction, asLocation, asProduct})
+            if (const TReferenceIDList* list = ids->List(aspect))
+                list->TextFindReferenceID(String());
 
     // Each worker encodes its pages too: the bytes are all that is left to the writing.
     const TKvnEncoding encoding = kvnFile()->EncodingOfWrites();

@@ -257,7 +257,7 @@ TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
 {
     TRandom random(73);
     const auto restore = qScopeGuard([] {
-        TIoCadFile::SetPageLoadThreads(0);
+        TIoCadFile::SetPageLoadThreads(1);
         TIoCadFile::SetPageLoadFrom(Int64(1) << 20);
     });
     TIoCadFile::SetPageLoadFrom(0);
