@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -177,6 +178,23 @@ public:
     }
     // The project the last load made goes, outside the measured time.
     void ForgetLoaded() { FLoaded.reset(); }
+    // The project the last load made, saved at one time to one name: its bytes.
+    QByteArray SavedLoaded()
+    {
+        // 2026-12-01 12:00.
+        SetSaveClock([] { return TDateTime(46357.5); });
+        const auto back = qScopeGuard([] { SetSaveClock(nullptr); });
+        Defs()->SetCompressProjectFiles(false);
+        String path = FHome.filePath(QStringLiteral("loaded.pro"));
+        if (!FLoaded || !FIo.SaveADataFile(path, FLoaded.get(), true, false, nullptr,
+                                           FLoaded->Pages()->Page(0)))
+            throw std::runtime_error("the loaded project could not be saved");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the loaded project's file");
+        return file.readAll();
+    }
+    int PagesOnWorkers() const { return FIo.PagesLoadedOnWorkers(); }
 
     // Counts the plain file's bytes and record lines (zipped files hold the same content), once a
     // plain save was made.
@@ -270,16 +288,27 @@ void BM_Save(benchmark::State& AState, bool AZipped)
     SetCounters(AState);
 }
 
+// Argument: the threads that decode the pages (1: the loading thread alone; 0: one a processor
+// up to 8). "same_project" is 1 when the project loaded saves the bytes of the one the loading
+// thread alone reads; "pages_on_workers" counts the pages the workers gave in the last load.
 void BM_Load(benchmark::State& AState, bool AZipped)
 {
     Bench().Save(false);
     Bench().Save(AZipped);
+    TIoCadFile::SetPageLoadThreads(1);
+    Bench().Load(AZipped);
+    const QByteArray alone = Bench().SavedLoaded();
+    TIoCadFile::SetPageLoadThreads(int(AState.range(0)));
     for (auto _ : AState) {
         AState.PauseTiming();
         Bench().ForgetLoaded();
         AState.ResumeTiming();
         Bench().Load(AZipped);
     }
+    AState.counters["pages_on_workers"] = Bench().PagesOnWorkers();
+    AState.counters["same_project"] = Bench().SavedLoaded() == alone ? 1 : 0;
+    AState.counters["threads"] = TIoCadFile::PageLoadThreads();
+    TIoCadFile::SetPageLoadThreads(1);
     // Plain: 0.55 s; zipped: 1.3 times zlib alone (BM_InflateZippedAlone).
     if (!AZipped)
         AState.counters["target_s"] = 0.55;
@@ -377,8 +406,8 @@ void WholeRuns(benchmark::internal::Benchmark* ABench)
 
 BENCHMARK_CAPTURE(BM_Save, plain, false)->ArgName("threads")->Arg(1)->Arg(0)->Apply(WholeRuns);
 BENCHMARK_CAPTURE(BM_Save, zipped, true)->ArgName("threads")->Arg(1)->Arg(0)->Apply(WholeRuns);
-BENCHMARK_CAPTURE(BM_Load, plain, false)->Apply(WholeRuns);
-BENCHMARK_CAPTURE(BM_Load, zipped, true)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Load, plain, false)->ArgName("threads")->Arg(1)->Arg(0)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Load, zipped, true)->ArgName("threads")->Arg(1)->Arg(0)->Apply(WholeRuns);
 // The CPU time is the opening thread's own (the CRC and mapping threads' work not counted).
 BENCHMARK_CAPTURE(BM_Open, plain, false)
     ->Unit(benchmark::kMillisecond)

@@ -131,6 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         fprintf(stderr, "files in %s\n", qUtf8Printable(Folder->path()));
     }
     Reader = new TIoCadFile(QStringLiteral("DEF.SYM"), true, false, ProgramFolder(), String());
+    // Every project's pages may go to the workers, however small.
+    TIoCadFile::SetPageLoadFrom(0);
     return 0;
 }
 
@@ -150,14 +152,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     }
     auto drawing = NewDrawing();
     TFigurObject* type = nullptr;
+    // The pages read on the loading thread alone, then decoded on worker threads: the same
+    // result, the same message.
+    TIoCadFile::SetPageLoadThreads(1);
     const bool loaded = Load(input, *drawing, false, type);
+    const String message = Reader->LastErrorMessage;
+    const int pages = drawing->Pages()->Count();
+    TIoCadFile::SetPageLoadThreads(AData[0] & 16 ? 3 : 0);
+    auto onWorkers = NewDrawing();
+    const bool loadedToo = Load(input, *onWorkers, false, type);
     Reader->SetLoadPageNumbers(QStringLiteral("#0#"));
+    if (loadedToo != loaded || Reader->LastErrorMessage != message ||
+        onWorkers->Pages()->Count() != pages) {
+        fprintf(stderr, "pages on workers: loaded %d / %d, %d / %d pages, %s / %s\n", loaded,
+                loadedToo, pages, onWorkers->Pages()->Count(), qUtf8Printable(message),
+                qUtf8Printable(Reader->LastErrorMessage));
+        std::abort();
+    }
     if (!loaded || drawing->Pages()->Count() == 0)
         return 0;
     const QString first = Folder->filePath("first.PRO");
+    const QByteArray fromWorkers = Save(*onWorkers, first);
     const QByteArray saved = Save(*drawing, first);
     if (saved.isEmpty())
         std::abort();
+    if (fromWorkers != saved) {
+        QFile kept(Folder->filePath("first-from-workers.PRO"));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(fromWorkers);
+        kept.close();
+        std::abort();
+    }
     // Pages formatted on worker threads give the bytes of the saving thread alone.
     TIoCadFile::SetPageSaveThreads(1);
     const QByteArray alone = Save(*drawing, first);

@@ -1,4 +1,5 @@
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 
 #include "cadfile/FontConvert.h"
 #include "files/DefinitionText.h"
@@ -219,6 +220,11 @@ void TIoCadFile::DecodeFileData()
         CompletePinTexts();
     if (IoReadingDepth() > depth) {
         TIODataType* opened = ActualIoDataType();
+        // A page read on a worker holds only records of its own objects.
+        if (FPageJob && !PageJobReads(opened->io_DataType())) {
+            FPageJob->State = TPageLoadJob::TState::Refused;
+            return;
+        }
         if (opened->io_DataType() == io_PageData && !FPageDataSearch && !PageWanted())
             FPageDataSearch = true;
         if (!FPageDataSearch)

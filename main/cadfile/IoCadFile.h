@@ -151,6 +151,14 @@ public:
     // page on the saving thread. Process-wide.
     static void SetPageSaveThreads(int ACount);
     static int PageSaveThreads();
+    // Threads that decode the pages of a load of the program's own project files: 0 one a
+    // processor up to 8, 1 (the default) every page on the loading thread; and the size from
+    // which a file's pages are decoded so (1 MiB by default). Process-wide.
+    static void SetPageLoadThreads(int ACount);
+    static int PageLoadThreads();
+    static void SetPageLoadFrom(Int64 ABytes);
+    // The pages the last load took from worker threads.
+    int PagesLoadedOnWorkers() const { return FPagesOnWorkers; }
     void InitSingleCommands();
 
     // --- Reading ------------------------------------------------------------------------------
@@ -453,6 +461,35 @@ protected:
     // A worker's writer takes the state a page's records are written in from AMain.
     void MirrorPageSaveState(const TIoCadFile& AMain);
     void EndPageSaveMirror();
+
+    // Pages decoded on worker threads while this thread reads on (PageLoad.cpp): a run of
+    // pages, each decoded by a reader of its own into a page outside the project and handed
+    // to the project here in page order. A page whose decoding meets anything else than the
+    // records of its own objects (a warning, an error, a record that changes the project) is
+    // decoded here instead, in its place, as it would have been without.
+    struct TPageLoadJob;
+    class TPageLoadRun;
+    // A run for this load, or none where its pages are decoded here.
+    std::unique_ptr<TPageLoadRun> StartPageLoadRun(Int64 AFileSize);
+    // A worker's reader takes the state the records of a page are read in from AMain.
+    void MirrorPageLoadState(const TIoCadFile& AMain);
+    // On the worker: the page's lines decoded into a page of its own; false when it was
+    // refused.
+    bool DecodePageJob(TPageLoadJob& AJob);
+    // The kinds a page decoded on a worker may hold.
+    static bool PageJobReads(TIo_DataType AKind);
+    // A record name added to a project list (the page's symbols: signal, header and join
+    // types); a page decoded on a worker keeps it for its turn.
+    void ListName(TStringList* AList, const String& AName, const TStrings* ASettingsNames);
+    // The page number being read.
+    int ReadingPageIndex() const;
+    // Readers of their own on this definition (the workers' of a save or a load), made up to
+    // ACount; false where one cannot be had as this one is (the definition gone or changed on
+    // disk since).
+    bool MakeSideReaders(std::vector<std::unique_ptr<TIoCadFile>>& AReaders, int ACount) const;
+    TPageLoadJob* FPageJob = nullptr;
+    std::vector<std::unique_ptr<TIoCadFile>> FPageReaders;
+    int FPagesOnWorkers = 0;
     // The page's designation as higher-level and location texts.
     void StoreIEC750Data(TIODataType* ARecord);
     void SaveIEC750Data(TIODataType* ARecord);

@@ -4,6 +4,7 @@
 #include "cadfile/CadFileServices.h"
 #include "cadfile/FontConvert.h"
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 #include "cadfile/SymbolPages.h"
 
 #include "document/DocPage.h"
@@ -405,13 +406,13 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     if (!text)
         file.StartReadAhead(MakeLinePreparer());
     const auto stopReading = qScopeGuard([&file] { file.StopReadAhead(); });
+    // The pages are decoded on worker threads where they can be; ended before the file.
+    std::unique_ptr<TPageLoadRun> pages = text ? nullptr : StartPageLoadRun(file.Size());
     QStringView view;
     TPreparedLine prepared;
     bool first = true;
     while (!AbortLoading() && file.NextLine(view, prepared)) {
-        // A line that begins with a printable ASCII character (a start code) is not blank.
-        const QChar lead = view.isEmpty() ? QChar() : view[0];
-        const bool blank = !(lead > u' ' && lead < u'\x7f') && view.trimmed().isEmpty();
+        const bool blank = BlankReadLine(view);
         if (first && checkHeader &&
             !CheckHeaderLine(view.toString(), AVersionRejected, AUnknownFormat)) {
             SetAbortLoading(true);
@@ -424,17 +425,27 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         if (text) {
             ReadTextFile(view.toString());
             SetBytesRead(BytesRead() + Integer(view.size()) + 2);
+        } else if (pages && !first && pages->Take(view, prepared, blank)) {
+            // A line of a page decoded on a worker.
         } else {
+            // Whatever precedes this line in the file is in the project first.
+            if (pages)
+                pages->Settle();
+            if (AbortLoading())
+                break;
             // An end code "BlankLine" matches the empty line.
             SetCurrentLine(blank ? QStringView(blankLine) : view, blank ? nullptr : &prepared);
             DecodeFileData();
         }
         first = false;
-        if (!symbol && BytesRead() >= FGaugeNext && FGaugeStep > 0) {
+        const Integer read = BytesRead() + (pages ? pages->PendingBytes() : 0);
+        if (!symbol && read >= FGaugeNext && FGaugeStep > 0) {
             UpdateGauge(int(FGaugeStep), false);
             FGaugeNext += FGaugeStep;
         }
     }
+    if (pages)
+        pages->Settle();
     if (!Finished() && !AVersionRejected && !AUnknownFormat && ErrorMessage() == NoError &&
         IoDataError() == NoIoDataError && !FStoreFailed)
         SetErrorMessage(SyntaxError);

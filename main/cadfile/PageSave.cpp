@@ -1,7 +1,9 @@
 // The pages of a save formatted on worker threads and written in page order.
 
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -24,7 +26,9 @@ std::atomic<int> PageSaveThreadCount{0};
 // busy while a large page is written, without holding the file twice in memory.
 constexpr int PagesAheadPerWorker = 4;
 
-bool SameLines(const TStringList* A, const TStringList* B)
+} // namespace
+
+bool SameDefinitionLines(const TStringList* A, const TStringList* B)
 {
     if (!A || !B || A->Count() != B->Count())
         return false;
@@ -34,18 +38,38 @@ bool SameLines(const TStringList* A, const TStringList* B)
     return true;
 }
 
-} // namespace
-
 void TIoCadFile::SetPageSaveThreads(int ACount)
 {
     PageSaveThreadCount = std::max(ACount, 0);
 }
 
+int SideThreads(int ACount)
+{
+    return ACount > 0 ? ACount : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 int TIoCadFile::PageSaveThreads()
 {
-    if (const int count = PageSaveThreadCount; count > 0)
-        return count;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return SideThreads(PageSaveThreadCount);
+}
+
+bool TIoCadFile::MakeSideReaders(std::vector<std::unique_ptr<TIoCadFile>>& AReaders,
+                                 int ACount) const
+{
+    // A definition gone since this reader was made would be asked for: none is.
+    if (int(AReaders.size()) < ACount && !QFileInfo::exists(DefFileName()))
+        return false;
+    while (int(AReaders.size()) < ACount) {
+        auto reader = std::make_unique<TIoCadFile>(FMadeOfFileName, FProjectFile, false,
+                                                   FMadeOfDirectory, FMadeOfAltDefinition);
+        // A definition changed on disk since would read and write other records.
+        if (reader->ErrorMessage() != NoError || !reader->SaveFormatFound() ||
+            !reader->LoadFormatFound() ||
+            !SameDefinitionLines(reader->DefinitionLines(), DefinitionLines()))
+            return false;
+        AReaders.push_back(std::move(reader));
+    }
+    return true;
 }
 
 void TIoCadFile::MirrorPageSaveState(const TIoCadFile& AMain)
@@ -109,21 +133,17 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     if (workers < 2 || !TakesRecords() || !kvnFile() || !OwnDefinition() || FDefinitionFormat ||
         !FProjectFile)
         return false;
-    // A definition gone since this reader was made would be asked for: none is.
-    if (int(FPageWriters.size()) < workers && !QFileInfo::exists(DefFileName()))
+    if (!MakeSideReaders(FPageWriters, workers))
         return false;
-    while (int(FPageWriters.size()) < workers) {
-        auto writer = std::make_unique<TIoCadFile>(FMadeOfFileName, FProjectFile, false,
-                                                   FMadeOfDirectory, FMadeOfAltDefinition);
-        // A definition changed on disk since would write other records.
-        if (writer->ErrorMessage() != NoError || !writer->SaveFormatFound() ||
-            !SameLines(writer->DefinitionLines(), DefinitionLines()))
-            return false;
-        FPageWriters.push_back(std::move(writer));
-    }
     const TIo_DataType kind = ARecord->io_DataType();
     for (int w = 0; w < workers; ++w)
         FPageWriters[w]->MirrorPageSaveState(*this);
+    // The designation lists' text index, which the page designation record looks up, is made
+    // here: made on first use by two workers at once, one's was lost.
+    if (const TReferenceIDs* ids = FDrawing->ReferenceIDs())
+        for (TAspectKind aspect : {asFunction, asLocation, asProduct})
+            if (const TReferenceIDList* list = ids->List(aspect))
+                list->TextFindReferenceID(String());
 
     // Each worker encodes its pages too: the bytes are all that is left to the writing.
     const TKvnEncoding encoding = kvnFile()->EncodingOfWrites();

@@ -3,6 +3,7 @@
 // of the printed-circuit import.
 
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 
 #include "cadfile/FileConversions.h"
 #include "document/DocPage.h"
@@ -209,6 +210,11 @@ void TIoCadFile::ReadTextFile(const String& ALine)
 
 bool TIoCadFile::ReadNextLine(String& ALine)
 {
+    // A page read on a worker has no file: the page is read on the loading thread.
+    if (FPageJob) {
+        FPageJob->State = TPageLoadJob::TState::Refused;
+        return false;
+    }
     TKvnFile* file = kvnFile();
     QStringView view;
     // Through the load's own line views (the container is read one way only); the shape's lines

@@ -1,6 +1,7 @@
 // The project record (the root of projects), library types (the root of symbol files) and pages.
 
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 
 #include "cadfile/CadFileServices.h"
 #include "cadfile/FileConversions.h"
@@ -347,6 +348,25 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
         OnePageRead = true;
         return;
     }
+    if (FPageJob) {
+        // On a worker: a page of its own, made as the next page of the project would be; a
+        // page record that names another page is read on the loading thread.
+        if (GetIntegerData(ARecord->IoDataFields(), df_PageIndex) != FPageJob->PageNo) {
+            FPageJob->State = TPageLoadJob::TState::Refused;
+            return;
+        }
+        TDefsObject* defs = Defs();
+        FPageJob->Page = std::make_unique<TDocPage>(
+            QStringLiteral("1"), defs ? defs->PageSizeName() : QStringLiteral("A3"),
+            defs ? defs->PageType() : TDocPageType(0), defs ? defs->PageScale() : 1.0,
+            static_cast<signed char>(defs ? defs->TextCorner() : 0), defs ? defs->Grid() : 5000,
+            static_cast<int16_t>(defs ? defs->ISOAngle() : 300),
+            FDrawing->LocalAskData()->Count(), nullptr);
+        FCurPage = FPageJob->Page.get();
+        FCurPage->SetPageIndex(FPageJob->PageNo - 1);
+        FDrawing->AdjustUserDataCount(FCurPage, nullptr);
+        return;
+    }
     const int count = FDrawing->Pages()->Count();
     int pageNo = GetIntegerData(ARecord->IoDataFields(), df_PageIndex);
     const bool indexed = pageNo > 0 && !SinglePagesLoad();
@@ -375,6 +395,11 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
     FDrawing->AdjustUserDataCount(FCurPage, nullptr);
 }
 
+int TIoCadFile::ReadingPageIndex() const
+{
+    return FPageJob ? FPageJob->PageNo : FDrawing ? FDrawing->PageIndex() : 0;
+}
+
 void TIoCadFile::StorePageData(TIODataType* ARecord)
 {
     EndWorkLine();
@@ -385,7 +410,7 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
     if (Declared(fields, df_TheText)) {
         String number = GetString(fields, df_TheText);
         if (number.isEmpty() && FDrawing)
-            number = QString::number(FDrawing->PageIndex());
+            number = QString::number(ReadingPageIndex());
         page->SetPageNumber(number);
     }
     if (Declared(fields, df_SaveTime))

@@ -2,6 +2,7 @@
 // contact lists, signal joins and the designation indexes of names and pages.
 
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
@@ -92,6 +93,14 @@ void TIoCadFile::RegisterSymbolRecords()
     SetRecordRoutines({io_SignalJoinCommand}, {nullptr, &T::StoreSignalJoins, &T::SaveSignalJoins});
     SetRecordRoutines({io_ReferenceIdIndex},
                       {nullptr, &T::StoreReferenceIdIndex, &T::SaveAReferenceIdIndex});
+}
+
+void TIoCadFile::ListName(TStringList* AList, const String& AName, const TStrings* ASettingsNames)
+{
+    if (FPageJob)
+        FPageJob->Listed.push_back({AList, AName, ASettingsNames});
+    else
+        AddListedName(AList, AName, ASettingsNames);
 }
 
 // --- Reading symbols --------------------------------------------------------------------------
@@ -211,14 +220,14 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
     FSymbol = nullptr;
     if (kind == io_SymbolData) {
         if (symbol->SymbolType1() == st_Signal && FDrawing)
-            AddListedName(FDrawing->SignalSymbols(), libName, defs ? defs->SigTypes() : nullptr);
+            ListName(FDrawing->SignalSymbols(), libName, defs ? defs->SigTypes() : nullptr);
         FCurPage->InsertSymbol(symbol);
         return;
     }
     const int header = kind == io_PageHeader1Data ? 1 : 2;
     if (FDrawing)
-        AddListedName(header == 1 ? FDrawing->PageHeaders1() : FDrawing->PageHeaders2(), libName,
-                      defs ? (header == 1 ? defs->PageHeaders1() : defs->PageHeaders2()) : nullptr);
+        ListName(header == 1 ? FDrawing->PageHeaders1() : FDrawing->PageHeaders2(), libName,
+                 defs ? (header == 1 ? defs->PageHeaders1() : defs->PageHeaders2()) : nullptr);
     // The header held before (the page's default, or one the file gave already) goes.
     std::unique_ptr<TGdrSymbol> replaced = FCurPage->SetPageHeaders(header, symbol);
     if (replaced)
@@ -484,8 +493,8 @@ void TIoCadFile::StoreSignalJoins(TIODataType* ARecord)
                                     GetIntegerData(fields, df_index));
     if (FDrawing && FSymbol->LibType()) {
         TDefsObject* defs = Defs();
-        AddListedName(FDrawing->JoinSymbols(), FSymbol->LibType()->LibName(),
-                      defs ? defs->JoinTypes() : nullptr);
+        ListName(FDrawing->JoinSymbols(), FSymbol->LibType()->LibName(),
+                 defs ? defs->JoinTypes() : nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 // name and aspect texts of reference frames and the component texts of a page.
 
 #include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
 
 #include "cadfile/FontConvert.h"
 #include "designations/ProjectCallbacks.h"
@@ -170,8 +171,14 @@ std::unique_ptr<TGdrText> TIoCadFile::InitStoreTextData(TIODataType* ARecord, TI
         text->SplitTagText();
     const Integer link = GetIntegerData(fields, df_LinkId);
     text->SetLinkID(link);
-    if (FDrawing && link > FDrawing->MaxTextLinkId)
+    if (FPageJob) {
+        // The project's highest link is raised when the page takes its place.
+        if (!FPageJob->HasTextLinkId || link > FPageJob->MaxTextLinkId)
+            FPageJob->MaxTextLinkId = link;
+        FPageJob->HasTextLinkId = true;
+    } else if (FDrawing && link > FDrawing->MaxTextLinkId) {
         FDrawing->MaxTextLinkId = link;
+    }
     text->SetState(GetIntegerData(fields, df_State));
     text->SetObjGrpID(GetIntegerData(fields, df_ObjGrpID));
     return text;

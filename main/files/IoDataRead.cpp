@@ -803,7 +803,10 @@ Integer TIoDataTypes::LayerFromText(const TIoDataFields* AIODataFields, bool AMa
         if (value.size() == 1 && (value[0] == u'0' || value[0] == u'1'))
             return value[0] == u'1' ? 1 : 0;
     }
-    IoForcedMapValue = false;
+    // Process-wide: written only when set, as the page readers of a load take layers side by
+    // side without mapping.
+    if (IoForcedMapValue)
+        IoForcedMapValue = false;
     String text;
     if (FSymbolMode && AIODataFields)
         if (const TIoDataField* colour = AIODataFields->FindFieldType(df_Color))
@@ -1165,6 +1168,6 @@ void TIoDataTypes::AddWarning(TErrorWarnings WarningMsg, const String& MessageSt
     if (FWarningLines.IndexOf(line) >= 0)
         return;
     FWarningLines.Add(line);
-    if (const auto& show = IoUserInterface().ShowWarnings)
+    if (const auto& show = IoUserInterface().ShowWarnings; show && FWarningsShown)
         show(GetLanguageText(1326), &FWarningLines);
 }

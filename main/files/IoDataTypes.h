@@ -312,6 +312,9 @@ public:
     String LastErrorMessage;
     // The lines of the warning list, each once, in the order given.
     const TStringList* WarningLines() const { return &FWarningLines; }
+    // Whether a warning added goes to the warning callback at once (a reader on a worker thread
+    // only collects them).
+    void SetWarningsShown(bool Value) { FWarningsShown = Value; }
     String Remark = QStringLiteral("|");
     String SaveFieldSep;
     String SaveCodeSep;
@@ -492,6 +495,7 @@ protected:
     };
     std::vector<TOpenRecord> FIoReadingStates;
     TStringList FWarningLines;
+    bool FWarningsShown = true;
     // Record types in the order the definition names them.
     std::vector<TIODataType*> FDefinitionOrder;
     // The definition file's lines, for the sections read after construction.

@@ -73,22 +73,22 @@ bool HasRotateTextCommandHook()
 
 bool TextChangedFlag()
 {
-    return GTextChanged;
+    return GDetachedModel ? GDetachedModel->TextChanged : GTextChanged;
 }
 
 void SetTextChangedFlag(bool Value)
 {
-    GTextChanged = Value;
+    (GDetachedModel ? GDetachedModel->TextChanged : GTextChanged) = Value;
 }
 
 bool TextVisibilityChangedFlag()
 {
-    return GTextVisibilityChanged;
+    return GDetachedModel ? GDetachedModel->TextVisibilityChanged : GTextVisibilityChanged;
 }
 
 void SetTextVisibilityChangedFlag(bool Value)
 {
-    GTextVisibilityChanged = Value;
+    (GDetachedModel ? GDetachedModel->TextVisibilityChanged : GTextVisibilityChanged) = Value;
 }
 
 void NoteTextLayoutChanged()

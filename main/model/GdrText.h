@@ -149,11 +149,14 @@ constexpr Cardinal tx_LayoutFlags = tx_Bold | tx_Italic | tx_WrapText | tx_InCol
 extern std::uint64_t GTextContentRevision;
 inline std::uint64_t TextContentRevision()
 {
-    return GTextContentRevision;
+    return GDetachedModel ? GDetachedModel->TextContent : GTextContentRevision;
 }
 inline void NoteTextContentChanged()
 {
-    ++GTextContentRevision;
+    if (GDetachedModel)
+        ++GDetachedModel->TextContent;
+    else
+        ++GTextContentRevision;
 }
 // Whether a TTextLayoutNotesMuted lives: layout changes made now move no revision.
 bool TextLayoutNotesMuted();

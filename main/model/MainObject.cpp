@@ -2,11 +2,13 @@
 
 #include "model/DrawControl.h"
 #include "model/EntryClass.h"
+#include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/Markers.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -56,23 +58,58 @@ void StaleObjectJournal()
 
 } // namespace
 
+constinit thread_local TDetachedModel* GDetachedModel = nullptr;
+
+TDetachedModelScope::TDetachedModelScope(TDetachedModel& AModel)
+    : FOuter(std::exchange(GDetachedModel, &AModel))
+{
+    // Each scope's counters begin apart from every other's and from the project's.
+    static std::atomic<std::uint64_t> NextBase{std::uint64_t(1) << 62};
+    const std::uint64_t Base = NextBase.fetch_add(std::uint64_t(1) << 40);
+    AModel.Geometry = AModel.ReferenceState = AModel.LayerContent = AModel.TextContent = Base;
+}
+
+TDetachedModelScope::~TDetachedModelScope()
+{
+    GDetachedModel = FOuter;
+}
+
+void JoinDetachedModel(const TDetachedModel& AModel)
+{
+    NoteGeometryChanged();
+    NoteReferenceStateChanged();
+    NoteLayerContentChanged();
+    NoteTextContentChanged();
+    if (AModel.TextChanged)
+        SetTextChangedFlag(true);
+    if (AModel.TextVisibilityChanged)
+        SetTextVisibilityChangedFlag(true);
+}
+
 std::uint64_t GeometryRevision()
 {
-    return GeometryCounter;
+    return GDetachedModel ? GDetachedModel->Geometry : GeometryCounter;
 }
 
 std::uint64_t ReferenceStateRevision()
 {
-    return ReferenceStateCounter;
+    return GDetachedModel ? GDetachedModel->ReferenceState : ReferenceStateCounter;
 }
 
 void NoteReferenceStateChanged()
 {
-    ++ReferenceStateCounter;
+    if (GDetachedModel)
+        ++GDetachedModel->ReferenceState;
+    else
+        ++ReferenceStateCounter;
 }
 
 void NoteGeometryChanged()
 {
+    if (GDetachedModel) {
+        ++GDetachedModel->Geometry;
+        return;
+    }
     ++GeometryCounter;
     StaleLineJournal();
     StaleObjectJournal();
@@ -80,6 +117,10 @@ void NoteGeometryChanged()
 
 void NoteLineGeometryChanged(const TObject* ALine)
 {
+    if (GDetachedModel) {
+        ++GDetachedModel->Geometry;
+        return;
+    }
     ++GeometryCounter;
     if (LineJournal.size() >= LineJournalLimit)
         StaleLineJournal();
@@ -89,6 +130,10 @@ void NoteLineGeometryChanged(const TObject* ALine)
 
 void NoteNonLineGeometryChanged()
 {
+    if (GDetachedModel) {
+        ++GDetachedModel->Geometry;
+        return;
+    }
     ++GeometryCounter;
     if (!GeometryOwner || ObjectJournal.size() >= LineJournalLimit)
         StaleObjectJournal();
@@ -98,7 +143,10 @@ void NoteNonLineGeometryChanged()
 
 void NoteLineListChanged()
 {
-    ++GeometryCounter;
+    if (GDetachedModel)
+        ++GDetachedModel->Geometry;
+    else
+        ++GeometryCounter;
 }
 
 std::uint64_t LineJournalStart()
@@ -131,13 +179,15 @@ const TObject* ObjectJournalEntry(std::uint64_t APosition)
     return ObjectJournal[std::size_t(APosition - ObjectJournalBase)];
 }
 
+// A detached thread journals nothing: its scopes leave the owner alone.
 TGeometryOwnerScope::TGeometryOwnerScope(const TObject* AOwner)
-    : FOuter(std::exchange(GeometryOwner, AOwner))
+    : FOuter(GDetachedModel ? GeometryOwner : std::exchange(GeometryOwner, AOwner))
 {}
 
 TGeometryOwnerScope::~TGeometryOwnerScope()
 {
-    GeometryOwner = FOuter;
+    if (!GDetachedModel)
+        GeometryOwner = FOuter;
 }
 
 // ---------------------------------------------------------------------------------------------

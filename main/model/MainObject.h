@@ -75,6 +75,33 @@ inline void WriteLayer(Byte& AField, Byte AValue)
     }
 }
 
+// A thread that makes objects no list of the project holds yet (the pages of a load decoded side
+// by side) notes their changes in counters of its own while a TDetachedModelScope lives: they
+// start far above the project's and apart for each scope, so what a cache found there is stale
+// anywhere else, and nothing is journalled. When the objects join the project,
+// JoinDetachedModel on the project's thread moves every counter on and makes the journals stale
+// as a whole.
+struct TDetachedModel {
+    std::uint64_t Geometry = 0;
+    std::uint64_t ReferenceState = 0;
+    std::uint64_t LayerContent = 0;
+    std::uint64_t TextContent = 0;
+    bool TextChanged = false;
+    bool TextVisibilityChanged = false;
+};
+extern constinit thread_local TDetachedModel* GDetachedModel;
+class TDetachedModelScope {
+public:
+    explicit TDetachedModelScope(TDetachedModel& AModel);
+    ~TDetachedModelScope();
+    TDetachedModelScope(const TDetachedModelScope&) = delete;
+    TDetachedModelScope& operator=(const TDetachedModelScope&) = delete;
+
+private:
+    TDetachedModel* FOuter;
+};
+void JoinDetachedModel(const TDetachedModel& AModel);
+
 class TGeometryOwnerScope {
 public:
     explicit TGeometryOwnerScope(const TObject* AOwner);

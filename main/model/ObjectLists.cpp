@@ -86,12 +86,15 @@ std::uint64_t LayerContentCounter = 1;
 // Beside the list hook, which moves it on most often and steps the counter itself.
 std::uint64_t LayerContentRevision()
 {
-    return LayerContentCounter;
+    return GDetachedModel ? GDetachedModel->LayerContent : LayerContentCounter;
 }
 
 void NoteLayerContentChanged()
 {
-    ++LayerContentCounter;
+    if (GDetachedModel)
+        ++GDetachedModel->LayerContent;
+    else
+        ++LayerContentCounter;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,7 +134,7 @@ void TKvnObjectList::FreeObjects()
 
 void TKvnObjectList::Notify(void* Item, TListNotification Action)
 {
-    ++LayerContentCounter;
+    NoteLayerContentChanged();
     ObjectNotify(static_cast<TObject*>(Item), Action);
     TList::Notify(Item, Action);
 }

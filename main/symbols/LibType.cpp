@@ -704,11 +704,13 @@ void TGdrLibType::Explode(TFigurObject* ADst, const T3DLongPoint& APosition, Byt
 
 void TGdrLibType::ReleaseRefCount(bool FreeOnNoRef)
 {
-    if (FRefCount > 0)
-        --FRefCount;
+    std::atomic_ref<Integer> count(FRefCount);
+    Integer held = count.load(std::memory_order_relaxed);
+    while (held > 0 && !count.compare_exchange_weak(held, held - 1, std::memory_order_relaxed)) {
+    }
     // A listed type outlives its last symbol: a symbol freed with the undo history must not
     // take the drawing's type along. The list frees it (RemoveNotUsed, or with the list).
-    if (FreeOnNoRef && FRefCount == 0 && !FOwner)
+    if (FreeOnNoRef && held <= 1 && !FOwner)
         delete this;
 }
 
@@ -725,7 +727,7 @@ TLibTypes::~TLibTypes()
     for (TObject* O : Items)
         if (auto* L = dynamic_cast<TGdrLibType*>(O)) {
             L->FOwner = nullptr;
-            if (L->FRefCount == 0)
+            if (L->RefCount() == 0)
                 delete L;
         } else {
             delete O;

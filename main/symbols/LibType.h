@@ -6,6 +6,8 @@
 #include "model/FigurObject.h"
 
 #include <QHash>
+
+#include <atomic>
 #include <vector>
 
 class TConnections;
@@ -41,7 +43,10 @@ public:
     const String& LibName() const { return FLibName; }
     void SetLibName(const String& Value);
     void SetLibTypeName(const String& ALibName) { SetLibName(ALibName); }
-    Integer RefCount() const { return FRefCount; }
+    Integer RefCount() const
+    {
+        return std::atomic_ref(const_cast<Integer&>(FRefCount)).load(std::memory_order_relaxed);
+    }
     TLibTypes* Owner() const { return FOwner; }
 
     TLongRect SymbolBox;
@@ -101,7 +106,9 @@ public:
                  TColor AAltPenIndex);
 
     // ---- holds
-    void AddRefCount() { ++FRefCount; }
+    // Atomic: the pages of a load are decoded on several threads, each placing symbols of the
+    // project's types.
+    void AddRefCount() { std::atomic_ref(FRefCount).fetch_add(1, std::memory_order_relaxed); }
     // One hold less (never below 0); with FreeOnNoRef a type without holds that no list owns
     // is freed.
     void ReleaseRefCount(bool FreeOnNoRef);

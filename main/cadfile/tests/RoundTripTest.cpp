@@ -127,6 +127,25 @@ struct TClock {
 // 14:30 gives coordinate order 2: the writer must switch back before anything with coordinates.
 const TClock Clocks[] = {{14, 30}, {0, 5}, {5, 59}, {11, 11}, {23, 45}, {9, 0}};
 
+// 60 pages of a few lines and a text each added to the project.
+void AddPlainPages(TDrawing& AProject, TRandom& ARandom)
+{
+    for (int p = 0; p < 60; ++p) {
+        auto* page = new TDocPage(String::number(p + 100), QStringLiteral("A3"), pt_Schematic, 1.0,
+                                  0, 2500, 0, 0, nullptr);
+        for (int l = 0; l <= p % 7; ++l) {
+            auto* line = new TGdrLine(l + 1, ls_Solid, 250 + p, 0, 0);
+            line->AddLinePoint({p * 1000, l * 500, 0});
+            line->AddLinePoint({p * 1000 + 5000, l * 500, 0});
+            page->InsertLine(line);
+        }
+        auto* text = new TGdrText(RandomText(ARandom, 3), 0, 250, 0, to_LB, 0, {p, 100000, 0});
+        text->SetTextType(tt_FreeText);
+        page->InsertText(text);
+        AProject.AddPage(page);
+    }
+}
+
 } // namespace
 
 // Random projects through the model: saved, loaded, saved again give the same bytes, plain and
@@ -214,20 +233,7 @@ TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
     }
     FSettings->SetCompressProjectFiles(false);
     auto many = RandomProject(random);
-    for (int p = 0; p < 60; ++p) {
-        auto* page = new TDocPage(String::number(p + 100), QStringLiteral("A3"), pt_Schematic, 1.0,
-                                  0, 2500, 0, 0, nullptr);
-        for (int l = 0; l <= p % 7; ++l) {
-            auto* line = new TGdrLine(l + 1, ls_Solid, 250 + p, 0, 0);
-            line->AddLinePoint({p * 1000, l * 500, 0});
-            line->AddLinePoint({p * 1000 + 5000, l * 500, 0});
-            page->InsertLine(line);
-        }
-        auto* text = new TGdrText(RandomText(random, 3), 0, 250, 0, to_LB, 0, {p, 100000, 0});
-        text->SetTextType(tt_FreeText);
-        page->InsertText(text);
-        many->AddPage(page);
-    }
+    AddPlainPages(*many, random);
     compare(*many);
 
     // A save that a failure on the saving thread ends (here the gauge) leaves the workers'
@@ -241,6 +247,77 @@ TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
     SetCadFileServices(kept);
     FMessages.clear();
     compare(*many);
+}
+
+// Pages decoded on worker threads give the project one page after another does: random
+// projects (pages of every family, some of them read on the loading thread as they hold records
+// of the project's lists) and one of many pages, loaded both ways and compared object by object
+// and by the bytes saved again; a page that ends the file open is reported as without.
+TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
+{
+    TRandom random(73);
+    const auto restore = qScopeGuard([] {
+        TIoCadFile::SetPageLoadThreads(1);
+        TIoCadFile::SetPageLoadFrom(Int64(1) << 20);
+    });
+    TIoCadFile::SetPageLoadFrom(0);
+    int onWorkers = 0;
+    auto compare = [&](TDrawing& AProject) {
+        const QByteArray saved = SaveProject(AProject, QStringLiteral("w.PRO"));
+        TIoCadFile::SetPageLoadThreads(1);
+        auto alone = LoadProject(QStringLiteral("w.PRO"), AProject.OpenPassWord());
+        EXPECT_EQ(FIo->PagesLoadedOnWorkers(), 0);
+        const QStringList described = DescribeDrawing(*alone);
+        const QByteArray again = SaveProject(*alone, QStringLiteral("alone.PRO"));
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            TIoCadFile::SetPageLoadThreads(threads);
+            auto loaded = LoadProject(QStringLiteral("w.PRO"), AProject.OpenPassWord());
+            onWorkers += FIo->PagesLoadedOnWorkers();
+            for (const TProjectFamily& family : ProjectFamilies())
+                if (family.Compare)
+                    family.Compare(*alone, *loaded);
+            ExpectSameObjects(*alone, *loaded);
+            EXPECT_EQ(DescribeDrawing(*loaded), described);
+            ASSERT_EQ(SaveProject(*loaded, QStringLiteral("alone.PRO")), again);
+        }
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "project " << round);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        FSettings->SetCompressProjectFiles(round % 3 == 2);
+        compare(*RandomProject(random));
+        if (HasFailure())
+            return;
+    }
+    FSettings->SetCompressProjectFiles(false);
+    auto many = RandomProject(random);
+    AddPlainPages(*many, random);
+    const int before = onWorkers;
+    compare(*many);
+    // Most of the plain pages come from the workers.
+    EXPECT_GE(onWorkers - before, 3 * 50);
+
+    // A file that ends inside a page: the records left open are the load's error, as without.
+    QByteArray cut = FDir.Read(QStringLiteral("w.PRO"));
+    cut.truncate(cut.lastIndexOf(".EndPage"));
+    FDir.Write(QStringLiteral("cut.PRO"), cut);
+    QStringList errors;
+    for (const int threads : {1, 4}) {
+        TIoCadFile::SetPageLoadThreads(threads);
+        TStringList none;
+        TDrawing drawing(&none, &none, nullptr, nullptr, false, nullptr);
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        EXPECT_FALSE(FIo->LoadDataFile(FDir.File(QStringLiteral("cut.PRO")), &drawing, false, 2500,
+                                       paint, 0, true, false, nullptr, type, page));
+        errors.append(FMessages.join(u'\n'));
+        FMessages.clear();
+    }
+    EXPECT_FALSE(errors.at(0).isEmpty());
+    EXPECT_EQ(errors.at(1), errors.at(0));
 }
 
 // Random library types saved as symbol files, loaded as symbols and saved again.

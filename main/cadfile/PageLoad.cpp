@@ -1,0 +1,426 @@
+// The pages of a load decoded on worker threads and handed to the project in page order.
+
+#include "cadfile/IoCadFile.h"
+#include "cadfile/PageLoadJob.h"
+
+#include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "files/KvnFiles.h"
+#include "model/Lines.h"
+#include "model/MainObject.h"
+#include "model/Texts.h"
+#include "symbols/LibType.h"
+#include "symbols/SymbolList.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// The loading thread alone by default: on the shared 15-core machine at load 20 the workers
+// made a load of the 500-page project slower (601 against 551 ms) and its peak 1.46 times
+// what it holds (1.14 alone).
+std::atomic<int> PageLoadThreadCount{1};
+std::atomic<Int64> PageLoadFromBytes{Int64(1) << 20};
+
+// After this many pages of a run were read here again, the rest of the run is read here too: a
+// file whose pages hold records of other kinds gains nothing from the workers.
+constexpr int RefusalsPerRun = 2;
+
+bool StartsWithCode(QStringView ALine, const String& ACode)
+{
+    return !ACode.isEmpty() && ALine.startsWith(ACode, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TIoCadFile::SetPageLoadThreads(int ACount)
+{
+    PageLoadThreadCount = std::max(ACount, 0);
+}
+
+int TIoCadFile::PageLoadThreads()
+{
+    return SideThreads(PageLoadThreadCount);
+}
+
+void TIoCadFile::SetPageLoadFrom(Int64 ABytes)
+{
+    PageLoadFromBytes = std::max<Int64>(ABytes, 0);
+}
+
+bool TIoCadFile::PageJobReads(TIo_DataType AKind)
+{
+    switch (AKind) {
+    case io_PageData:
+    case io_LineData:
+    case io_PolyLineBlockData:
+    case io_PolyLineData:
+    case io_ArcData:
+    case io_CircleData:
+    case io_FreeText:
+    case io_SymbolName:
+    case io_SymbolType:
+    case io_SymbolArticle:
+    case io_SymbolFunction:
+    case io_PinName:
+    case io_PinFunction:
+    case io_PinLabel:
+    case io_PinDescription:
+    case io_LineName:
+    case io_LineType:
+    case io_LineArticle:
+    case io_LineFunction:
+    case io_LineQuantity:
+    case io_SymbolData:
+    case io_PageHeader1Data:
+    case io_PageHeader2Data:
+    case io_ConnectPointData:
+    case io_SymbReference:
+    case io_ConReference:
+    case io_SignalRef:
+    case io_SingleRef:
+    case io_MultiRef:
+    case io_RefPreText:
+    case io_ContactListCommand:
+    case io_SignalJoinCommand:
+    case io_ReferenceIdIndex:
+    case io_DataField:
+    case io_LineDataField:
+    case io_FieldData:
+    case io_SFieldData:
+    case io_SLinkData:
+    case io_LineNameId:
+    case io_LineFuncDescr:
+    case io_LineLocDescr:
+    case io_LineProdDescr:
+    case io_PageName:
+    case io_PageType:
+    case io_PageArticle:
+    case io_PageFunction:
+    case io_BornData:
+    case io_CommentsList:
+    case io_ApplicationDataList:
+    case io_Titles:
+    case io_LocalData:
+    case io_PaperScale:
+    case io_RefDataCommand:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TIoCadFile::MirrorPageLoadState(const TIoCadFile& AMain)
+{
+    InitObjectData();
+    FWarningLines.Clear();
+    SetWarningsShown(false);
+    SetShowErrorMessage(false);
+    SilentMode = true;
+    SetErrorMessage(NoError);
+    SetIoDataError(NoIoDataError);
+    SetIoErrorNo(0);
+    FDrawing = AMain.FDrawing;
+    FCurPage = nullptr;
+    DataLink = nullptr;
+    LoadMode = AMain.LoadMode;
+    Snap = AMain.Snap;
+    FLoadPageNumbers = AMain.FLoadPageNumbers;
+    LoadedDrawingVersion = AMain.LoadedDrawingVersion;
+    LoadedDefVersion = AMain.LoadedDefVersion;
+    LessThanVersion410 = AMain.LessThanVersion410;
+    OlderThanVersion165 = AMain.OlderThanVersion165;
+    LoadedFileName = AMain.LoadedFileName;
+    MMBend = AMain.MMBend;
+    SetLoadFileName(AMain.LoadFileName());
+    SetFileFormat(AMain.FileFormat());
+    SetFileTime(AMain.FileTime());
+    SetSymbolMode(false);
+    OemMapping = AMain.OemMapping;
+    KvnDOSWINTextMap = AMain.KvnDOSWINTextMap;
+    SetOldColorPalette(AMain.OldColorPalette());
+    PointOffset = AMain.PointOffset;
+    ProjectScale = AMain.ProjectScale;
+    SetLayNames(AMain.LayNames());
+    SetDocLayNames(AMain.DocLayNames());
+    SetLayerNamesFound(AMain.LayerNamesFound());
+    FXYZCode = AMain.FXYZCode;
+    FXYZTempCode = AMain.FXYZTempCode;
+    SetXYZCodes(FXYZCode, true);
+    // Between pages the project record is open.
+    IncrementMainState(GetIoDataType(io_SchematicData));
+}
+
+bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
+{
+    static const String blankLine = QStringLiteral("\r\n");
+    FPageJob = &AJob;
+    FCurPage = nullptr;
+    SetLineNo(AJob.FirstLineNo);
+    bool whole = false;
+    try {
+        const std::size_t count = AJob.Lines.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const QStringView view = AJob.Lines[i];
+            const bool blank = BlankReadLine(view);
+            SetCurrentLine(blank ? QStringView(blankLine) : view, nullptr);
+            DecodeFileData();
+            if (AJob.State == TPageLoadJob::TState::Refused || AbortLoading() || FStoreFailed ||
+                ErrorMessage() != NoError || IoDataError() != NoIoDataError ||
+                FWarningLines.Count() > 0)
+                break;
+            if (i == 0 && (!AJob.Page || IoReadingDepth() != 2))
+                break;
+            // The page ends with its last line, not before.
+            if (IoReadingDepth() == 1) {
+                whole = i + 1 == count;
+                break;
+            }
+        }
+    } catch (...) {
+        whole = false;
+    }
+    whole = whole && AJob.State != TPageLoadJob::TState::Refused && AJob.Page &&
+            IoMainState() == io_SchematicData && !FLine && !FSymbol && !FPinOfDefaults;
+    if (whole) {
+        AJob.Contacts = std::move(FContactMirrorList);
+        AJob.Renamed = std::move(FRenamedVariants);
+    } else {
+        // What the page made goes; the page is read on the loading thread.
+        DropWorkLine();
+        DropOpenSymbol();
+        AJob.Page.reset();
+        AJob.Listed.clear();
+    }
+    FContactMirrorList.clear();
+    FRenamedVariants.clear();
+    FCurPage = nullptr;
+    FPageJob = nullptr;
+    return whole;
+}
+
+bool TIoCadFile::TPageLoadRun::BetweenPages() const
+{
+    const TIoCadFile& m = FMain;
+    return m.IoReadingDepth() == 1 && m.IoMainState() == io_SchematicData && !m.FLine &&
+           !m.FSymbol && !m.FLibType && !m.FPinOfDefaults && !m.FPageDataSearch &&
+           !m.SkipData() && !m.AbortLoading() && !m.FFontConvert && !m.OemMapping &&
+           !m.KvnDOSWINTextMap && m.FDrawing;
+}
+
+bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APrepared,
+                                    bool ABlank)
+{
+    if (!FOpen) {
+        if (ABlank || !StartsWithCode(ALine, FPageStart) ||
+            (ALine.size() > FPageStart.size() && ALine[FPageStart.size()] != u' ') ||
+            !BetweenPages())
+            return false;
+        FOpen = std::make_unique<TPageLoadJob>();
+        FOpen->FirstLineNo = FMain.LineNo() + FPendingLines;
+        FOpen->FirstBytesRead = FMain.BytesRead() + FPendingBytes;
+        FOpen->PageNo = FMain.FDrawing->Pages()->Count() + 1 + int(FJobs.size());
+    }
+    TPageLoadJob& job = *FOpen;
+    const String* block = APrepared.Block;
+    if (block && ALine.data() >= block->constData() &&
+        ALine.data() + ALine.size() <= block->constData() + block->size()) {
+        // The read-ahead's block, held: the view stays valid.
+        if (job.Blocks.empty() || job.Blocks.back().constData() != block->constData())
+            job.Blocks.push_back(*block);
+        job.Lines.push_back(ALine);
+    } else {
+        job.Copies.push_back(ALine.toString());
+        job.Lines.push_back(QStringView(job.Copies.back()));
+    }
+    const Integer bytes = (ABlank ? 2 : Integer(ALine.size())) + 2;
+    job.Bytes += bytes;
+    ++FPendingLines;
+    FPendingBytes += bytes;
+    if (!ABlank && StartsWithCode(ALine, FPageEnd)) {
+        {
+            std::lock_guard held(FLock);
+            FJobs.push_back(std::move(FOpen));
+            FReady = FJobs.size();
+        }
+        FChanged.notify_one();
+        if (FThreads.empty())
+            StartWorkers(FJobs.size() - 1);
+    }
+    return true;
+}
+
+void TIoCadFile::TPageLoadRun::StartWorkers(std::size_t AFirst)
+{
+    // A library type's look-up index is made here, not by the first worker to look.
+    FMain.FDrawing->LibTypes()->FindType(String(), 0, false, false);
+    FModels.assign(FReaders.size(), TDetachedModel());
+    {
+        std::lock_guard held(FLock);
+        FNext = AFirst;
+        FClosed = false;
+    }
+    for (std::size_t w = 0; w < FReaders.size(); ++w) {
+        FReaders[w]->MirrorPageLoadState(FMain);
+        FThreads.emplace_back(&TPageLoadRun::Work, this, FReaders[w], &FModels[w]);
+    }
+}
+
+void TIoCadFile::TPageLoadRun::EndWorkers()
+{
+    {
+        std::lock_guard held(FLock);
+        FClosed = true;
+    }
+    FChanged.notify_all();
+    for (std::thread& thread : FThreads)
+        if (thread.joinable())
+            thread.join();
+    FThreads.clear();
+    // What the workers' objects noted is the project's now.
+    for (const TDetachedModel& model : FModels)
+        JoinDetachedModel(model);
+    FModels.clear();
+}
+
+void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
+{
+    const TDetachedModelScope detached(*AModel);
+    for (;;) {
+        TPageLoadJob* job = nullptr;
+        {
+            std::unique_lock held(FLock);
+            FChanged.wait(held, [&] { return FClosed || FNext < FReady; });
+            if (FNext >= FReady)
+                return;
+            job = FJobs[FNext++].get();
+        }
+        const bool decoded = AReader->DecodePageJob(*job);
+        {
+            std::lock_guard held(FLock);
+            job->State = decoded ? TPageLoadJob::TState::Decoded : TPageLoadJob::TState::Refused;
+        }
+        // A reader that refused a page is left as it stands: it is mirrored anew before its
+        // next run.
+        if (!decoded)
+            return;
+    }
+}
+
+void TIoCadFile::TPageLoadRun::DecodeHere(TPageLoadJob& AJob)
+{
+    static const String blankLine = QStringLiteral("\r\n");
+    FMain.SetLineNo(AJob.FirstLineNo);
+    FMain.SetBytesRead(AJob.FirstBytesRead);
+    for (const QStringView view : AJob.Lines) {
+        if (FMain.AbortLoading())
+            break;
+        const bool blank = BlankReadLine(view);
+        FMain.SetCurrentLine(blank ? QStringView(blankLine) : view, nullptr);
+        FMain.DecodeFileData();
+    }
+}
+
+void TIoCadFile::TPageLoadRun::Attach(TPageLoadJob& AJob)
+{
+    TDrawing* drawing = FMain.FDrawing;
+    TDocPage* page = AJob.Page.get();
+    // As the page record makes the next page: added, current.
+    drawing->AddPage(page);
+    AJob.Page.release();
+    drawing->SetPageIndex(AJob.PageNo);
+    FMain.FCurPage = page;
+    FMain.FRecordPages.insert(page);
+    for (const TPageLoadJob::TListedName& listed : AJob.Listed)
+        FMain.ListName(listed.List, listed.Name, listed.SettingsNames);
+    if (AJob.HasTextLinkId && AJob.MaxTextLinkId > drawing->MaxTextLinkId)
+        drawing->MaxTextLinkId = AJob.MaxTextLinkId;
+    for (TKeptContactEntry& entry : AJob.Contacts)
+        FMain.FContactMirrorList.push_back(std::move(entry));
+    FMain.FRenamedVariants += AJob.Renamed;
+    // What inserting its objects into a page of the project tells the project.
+    if (const TSymbols* symbols = page->Symbols())
+        for (int i = 0; i < symbols->Count(); ++i)
+            if (TGdrSymbol* symbol = symbols->Symbol(i))
+                page->SymbolAdded(symbol);
+    if (const TTexts* texts = page->Texts())
+        for (int i = 0; i < texts->Count(); ++i)
+            if (TGdrText* text = texts->Items(i))
+                page->TextAdded(text);
+    if (const TLines* lines = page->Lines())
+        for (int i = 0; i < lines->Count(); ++i)
+            if (TGdrLine* line = lines->Line(i))
+                page->LineAdded(line);
+    FMain.SetLineNo(AJob.FirstLineNo + Integer(AJob.Lines.size()));
+    FMain.SetBytesRead(AJob.FirstBytesRead + AJob.Bytes);
+    ++FMain.FPagesOnWorkers;
+}
+
+void TIoCadFile::TPageLoadRun::Settle()
+{
+    // A page the file ended in is read here, as its end is missing.
+    if (FOpen) {
+        FOpen->State = TPageLoadJob::TState::Refused;
+        FJobs.push_back(std::move(FOpen));
+    }
+    EndWorkers();
+    int refused = 0;
+    for (std::size_t i = 0; i < FJobs.size() && !FMain.AbortLoading(); ++i) {
+        TPageLoadJob& job = *FJobs[i];
+        if (job.State == TPageLoadJob::TState::Decoded) {
+            Attach(job);
+            job = TPageLoadJob();
+            continue;
+        }
+        DecodeHere(job);
+        job = TPageLoadJob();
+        // What the page read here changed may change the pages after it: they are decoded
+        // again from here, or read here when that is no longer worth it.
+        ++refused;
+        const bool again = i + 1 < FJobs.size() && refused <= RefusalsPerRun && BetweenPages();
+        for (std::size_t j = i + 1; j < FJobs.size(); ++j) {
+            TPageLoadJob& later = *FJobs[j];
+            later.Page.reset();
+            later.Listed.clear();
+            later.Contacts.clear();
+            later.Renamed.clear();
+            later.HasTextLinkId = false;
+            later.MaxTextLinkId = 0;
+            later.PageNo = FMain.FDrawing->Pages()->Count() + 1 + int(j - i - 1);
+            later.State = again ? TPageLoadJob::TState::Waiting : TPageLoadJob::TState::Refused;
+        }
+        if (again) {
+            {
+                std::lock_guard held(FLock);
+                FReady = FJobs.size();
+            }
+            StartWorkers(i + 1);
+            EndWorkers();
+        }
+    }
+    FJobs.clear();
+    FPendingLines = 0;
+    FPendingBytes = 0;
+}
+
+std::unique_ptr<TIoCadFile::TPageLoadRun> TIoCadFile::StartPageLoadRun(Int64 AFileSize)
+{
+    FPagesOnWorkers = 0;
+    const int workers = PageLoadThreads();
+    // A foreign definition may carry state from page to page that this one does not; symbol
+    // files, partial loads and what a data link evaluates are read here.
+    if (workers < 2 || AFileSize < PageLoadFromBytes || !OwnDefinition() || FDefinitionFormat ||
+        !FDrawing || SymbolMode() || IoLoadSymbolMode || SinglePagesLoad() || DataLink ||
+        FOptions.AddConToCompName || FOptions.CreateJoints || PcbImport() || ReadAsTextFile() ||
+        !GetIoDataType(io_PageData) || !GetIoDataType(io_PageData)->IoDecodeData() ||
+        !GetIoDataType(io_SchematicData))
+        return nullptr;
+    if (!MakeSideReaders(FPageReaders, workers))
+        return nullptr;
+    std::vector<TIoCadFile*> readers;
+    for (int w = 0; w < workers; ++w)
+        readers.push_back(FPageReaders[std::size_t(w)].get());
+    return std::make_unique<TPageLoadRun>(*this, std::move(readers));
+}

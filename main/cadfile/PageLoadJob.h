@@ -1,0 +1,113 @@
+#pragma once
+
+// One page of a load decoded on a worker thread: its lines, and what its records made that
+// the loading thread hands to the project when the page takes its place (internal).
+
+#include "cadfile/IoCadFile.h"
+#include "document/DocPage.h"
+#include "files/PreparedLine.h"
+
+#include "model/MainObject.h"
+
+#include <QStringView>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The reading loop's test: a line that begins with a printable ASCII character (a start code)
+// is not blank.
+inline bool BlankReadLine(QStringView ALine)
+{
+    const QChar lead = ALine.isEmpty() ? QChar() : ALine[0];
+    return !(lead > u' ' && lead < u'\x7f') && ALine.trimmed().isEmpty();
+}
+
+// The definition's lines of two readers are the same (a worker's reader reads what this one
+// does).
+bool SameDefinitionLines(const TStringList* A, const TStringList* B);
+// The threads of a side count: ACount, or for 0 one a processor up to 8.
+int SideThreads(int ACount);
+
+struct TIoCadFile::TPageLoadJob {
+    // The lines from the page record to its end, as views into the read-ahead's blocks held
+    // here (or into copies of their own).
+    std::vector<QStringView> Lines;
+    std::vector<String> Blocks;
+    std::vector<String> Copies;
+    // Where the page's first line stands (the count before it) and what its lines add to the
+    // bytes read, as the loading thread counts them.
+    Integer FirstLineNo = 0;
+    Integer FirstBytesRead = 0;
+    Integer Bytes = 0;
+    // The page number it becomes (the next page of the project).
+    int PageNo = 0;
+
+    // Results of a decoding on a worker.
+    enum class TState { Waiting, Decoded, Refused };
+    TState State = TState::Waiting;
+    std::unique_ptr<TDocPage> Page;
+    // Names the page's symbols add to the project's lists, in the order of their records.
+    struct TListedName {
+        TStringList* List = nullptr;
+        String Name;
+        const TStrings* SettingsNames = nullptr;
+    };
+    std::vector<TListedName> Listed;
+    Integer MaxTextLinkId = 0;
+    bool HasTextLinkId = false;
+    std::vector<TKeptContactEntry> Contacts;
+    QStringList Renamed;
+};
+
+// A run of pages the loading thread meets one after another: their lines are taken as they
+// come and decoded by the workers, and settled (handed to the project in page order) when a
+// line outside them comes.
+class TIoCadFile::TPageLoadRun {
+public:
+    TPageLoadRun(TIoCadFile& AMain, std::vector<TIoCadFile*> AReaders)
+        : FMain(AMain), FReaders(std::move(AReaders))
+    {
+        const TIoDecodeData* codes = FMain.GetIoDataType(io_PageData)->IoDecodeData();
+        FPageStart = codes->CommandStartCode();
+        FPageEnd = codes->CommandEndCode();
+    }
+    ~TPageLoadRun() { EndWorkers(); }
+    TPageLoadRun(const TPageLoadRun&) = delete;
+    TPageLoadRun& operator=(const TPageLoadRun&) = delete;
+
+    // The line belongs to a page of the run; false: the loading thread reads it (after
+    // Settle).
+    bool Take(QStringView ALine, const TPreparedLine& APrepared, bool ABlank);
+    // The pages taken so far handed to the project in order (read here where refused).
+    void Settle();
+    // What the lines taken and not yet settled add to the bytes read.
+    Integer PendingBytes() const { return FPendingBytes; }
+
+private:
+    bool BetweenPages() const;
+    void StartWorkers(std::size_t AFirst);
+    void EndWorkers();
+    void Work(TIoCadFile* AReader, TDetachedModel* AModel);
+    void DecodeHere(TPageLoadJob& AJob);
+    void Attach(TPageLoadJob& AJob);
+
+    TIoCadFile& FMain;
+    std::vector<TIoCadFile*> FReaders;
+    std::vector<TDetachedModel> FModels;
+    String FPageStart;
+    String FPageEnd;
+    std::vector<std::unique_ptr<TPageLoadJob>> FJobs;
+    std::unique_ptr<TPageLoadJob> FOpen;
+    Integer FPendingLines = 0;
+    Integer FPendingBytes = 0;
+
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::size_t FNext = 0;
+    std::size_t FReady = 0;
+    bool FClosed = false;
+    std::vector<std::thread> FThreads;
+};
