@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -248,6 +249,8 @@ int StartPlanProgram()
     if (Batch())
         StartLog();
     const String Home = GetHomeDir();
+    // A first run of this user: the settings files are made in the home folder.
+    QDir().mkpath(Home);
     ToolStrings().InitLanguage(Home);
     ProgramStrings().InitLanguage(Home);
     AddCrashAttachmentHandler(&AddSettingsFilesToCrashReport);
