@@ -48,6 +48,14 @@ TDateTime TimeStampOfSection(const TStringList& ALines)
     return ReadConfigTimeStamp(&Ini, QStringLiteral("S"));
 }
 
+// The names the generation's filters compare with: the symbols' full names.
+std::vector<String> FullNames(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc =
+        AKvn.InProcess() ? AKvn.GetActiveOleProject() : kvn::KvnPtr<kvn::IKvnDocument>();
+    return SymbolFullNames(AKvn, Doc.Get(), AHandles);
+}
+
 // The items of the symbols of one type on a page: every connection name split at commas, or
 // the name alone for a symbol without connections; AUse picks the connections by their status.
 void PageItems(TKvn& AKvn, int APage, int AType, bool AByStatus, std::vector<TPlanItem>& AItems)
@@ -60,7 +68,7 @@ void PageItems(TKvn& AKvn, int APage, int AType, bool AByStatus, std::vector<TPl
             Handles.push_back(All[K]);
     if (Handles.empty())
         return;
-    const std::vector<TKvnSymText> Names = AKvn.GetSymbolTexts(APage, Handles);
+    const std::vector<String> Names = FullNames(AKvn, Handles);
     const std::vector<int> Counts = AKvn.GetSymbolConnectionCounts(APage, Handles);
     std::vector<std::pair<int32_t, int>> Pins;
     for (size_t K = 0; K < Handles.size(); ++K)
@@ -72,7 +80,7 @@ void PageItems(TKvn& AKvn, int APage, int AType, bool AByStatus, std::vector<TPl
         Status = AKvn.GetConnectionIOStatus(APage, Pins);
     size_t Pin = 0;
     for (size_t K = 0; K < Handles.size(); ++K) {
-        const String& Name = Names[K].Name;
+        const String& Name = Names[K];
         if (Counts[K] == 0 && !AByStatus) {
             AItems.push_back({Name, APage});
             continue;
@@ -207,8 +215,11 @@ std::vector<TPlanItem> TerminalPlanItems(TKvn& AKvn, int AFirstPage, int ALastPa
 QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias)
 {
     try {
-        (void)AKvn.GetActiveProject();
-        AKvn.CreateTermList();
+        // The old interface's project is the one the object model has active: the program's
+        // window need not be (its user interface is locked for ours).
+        (void)AKvn.GetActiveProjectHandle();
+        AKvn.SetOleProject(AKvn.GetActiveProject());
+        AKvn.CreateTermListEx(0);
         const std::vector<int32_t> Handles = TermListSymbolHandles(AKvn);
         std::vector<int32_t> Passing;
         std::unordered_set<int32_t> Seen;
@@ -217,21 +228,21 @@ QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias)
                 Passing.push_back(H);
         FilterSymbolHandles(AKvn, nullptr, Passing, ACriterias, nullptr, nullptr, false);
         const std::unordered_set<int32_t> Kept(Passing.begin(), Passing.end());
-        std::vector<TPlanCallSpec> Calls;
-        std::vector<size_t> Rows2;
-        for (size_t K = 0; K < Handles.size(); ++K) {
-            if (!Kept.count(Handles[K]))
-                continue;
-            Rows2.push_back(K);
-            Calls.push_back({"GetSymbolText", {-1, Handles[K]}});
-            Calls.push_back({"GetSymbolConnectionText", {-1, Handles[K], 0}});
-        }
-        const std::vector<QVariantList> Out = RunHostCalls(AKvn, Calls);
+        std::vector<int32_t> Rows;
+        std::vector<std::pair<int32_t, int>> Pins;
+        for (int32_t H : Handles)
+            if (Kept.count(H)) {
+                Rows.push_back(H);
+                Pins.emplace_back(H, 0);
+            }
+        const std::vector<String> Names = FullNames(AKvn, Rows);
+        const std::vector<TKvnPinText> Pins0 = AKvn.GetConnectionTexts(-1, Pins);
         QStringList Result;
-        for (size_t K = 0; K < Rows2.size(); ++K)
-            Result << Out[2 * K].value(0).toString() + u':' + Out[2 * K + 1].value(0).toString();
+        for (size_t K = 0; K < Rows.size(); ++K)
+            Result << Names[K] + u':' + Pins0[K].Name;
         return Result;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("The terminal list: ") + QString::fromUtf8(E.what()));
         throw ETools(GetToolString(20074));
     }
 }

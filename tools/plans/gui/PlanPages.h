@@ -59,13 +59,15 @@ struct TPlanItem {
     String Item;
     int Page = -1;
 };
+// Components are named by their symbols' full names, as the generation's filters compare them.
 // The items of the cable symbols (type 17) on the pages of function 12 in the range: each
 // connection name split at commas gives one item, a symbol without connections its name.
 std::vector<TPlanItem> CablePlanItems(TKvn& AKvn, int AFirstPage, int ALastPage);
 // The items of the terminals (type 11) on the pages of function 11 in the range, only for
 // connections whose input/output status has $10 or $20.
 std::vector<TPlanItem> TerminalPlanItems(TKvn& AKvn, int AFirstPage, int ALastPage);
-// The terminal list's entries whose terminal passes the criteria: name ":" its connection 0.
+// The terminal list's entries whose terminal passes the criteria: full name ":" its
+// connection 0.
 // Any failure raises tool text 20074.
 QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias);
 

@@ -146,3 +146,21 @@ TEST_F(UpdateWindowInProgram, APlanWhoseFirstPageLostItsSectionIsMarked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpdateWindowInProgram, TheProjectsTerminalsAreItsItems)
+{
+    MakePages({0}, {});
+    const int32_t A = Place("IEC_X.SYM", 50000, 50000);
+    Kvn->SetSymbolText(0, A, QStringLiteral("-X1"), String(), String(), String());
+    const auto W = Window({});
+    const QStringList Items = W->GetItemsInProject();
+    const QStringList Plain = TerminalProjectItems(*Kvn, TCriteriasRec());
+    EXPECT_EQ(Items, Plain);
+    EXPECT_FALSE(Plain.isEmpty());
+    ASSERT_FALSE(Items.isEmpty());
+    EXPECT_TRUE(Items[0].startsWith(QStringLiteral("-X1:"))) << Items[0].toStdString();
+}
+
+} // namespace
