@@ -9,6 +9,7 @@ ends with 1."""
 
 import os
 import subprocess
+import time
 
 import journey
 
@@ -29,11 +30,33 @@ def ostrell(j):
 
 
 def ended(j, process, what):
-    journey.wait_for(lambda: process.poll() is not None, what)
+    """The run's end; its question whether the plan goes into the project answered Yes."""
+    def done():
+        if process.poll() is not None:
+            return True
+        for question in j.windows("^ostrell"):
+            # A person clicks into the box first: it may open behind the progress window.
+            j.xdotool("windowactivate", str(question))
+            time.sleep(0.3)
+            j.key("alt+y")
+            break
+        return False
+    journey.wait_for(done, what)
     return process.returncode
 
 
+def settings(j):
+    """Ostrell.ini in the plan program's home folder: the terminal symbol of the plan is the
+    library's IEC_X.SYM (the built-in default names a symbol the library does not hold)."""
+    folder = j.path("config", "mrlcad")
+    os.makedirs(folder, exist_ok=True)
+    symbol = os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM")
+    with open(os.path.join(folder, "Ostrell.ini"), "wb") as f:
+        f.write(("[Ostrell]\r\nTermSymbol=%s\r\n" % symbol).encode("utf-16"))
+
+
 def steps(j):
+    settings(j)
     before = functions(j)
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
 

@@ -1,5 +1,6 @@
 #include "tools/plans/app/PlanStart.h"
 
+#include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/HostConnection.h"
@@ -266,6 +267,13 @@ int StartPlanProgram()
         StartMessage(Text, TToolDialogType::Error);
         return 1;
     }
+
+    // Saved settings carry the program's version and this one's: known once bound.
+    plan::SetPlanVersionText([] {
+        const TKvn* K = GlobalKvn();
+        return (K ? K->KvnVersion() : String()) + QStringLiteral(" (") + GetFileVersionText() +
+               u')';
+    });
 
     // From here the program's user interface is the run's: every failure hands it back.
     GLocked = true;

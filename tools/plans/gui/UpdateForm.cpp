@@ -696,10 +696,11 @@ TCommonConfig& TFormUpdateDrawing::GetPlanConfig(int AFromPage)
             continue;
         if (!P.FConfig) {
             P.FConfig = LoadConfigFromPage(AFromPage).Copy();
-            if (AFromPage != -1) {
-                // Over the bus the page's headers cannot be read: the loaded ones stay.
-                const String H1 = Kvn().GetPageHeaderFilename(nullptr, AFromPage, 0);
-                const String H2 = Kvn().GetPageHeaderFilename(nullptr, AFromPage, 1);
+            // Over the bus the page's headers cannot be read: the loaded ones stay.
+            if (AFromPage != -1 && Kvn().InProcess()) {
+                const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn().GetActiveOleProject();
+                const String H1 = Kvn().GetPageHeaderFilename(Doc.Get(), AFromPage, 0);
+                const String H2 = Kvn().GetPageHeaderFilename(Doc.Get(), AFromPage, 1);
                 if (!H1.isEmpty())
                     P.FConfig->PageHeader1 = H1;
                 if (!H2.isEmpty())
