@@ -88,7 +88,9 @@ TDocWindow* ActiveDocWindow()
     TMainForm* Form = TheMainForm();
     if (!Form || !Form->MdiArea())
         return nullptr;
-    QMdiSubWindow* Sub = Form->MdiArea()->activeSubWindow();
+    // The current one, not the active one: while a tool's window has the focus the area has no
+    // active window, and the tool's calls still mean the project the user left.
+    QMdiSubWindow* Sub = Form->MdiArea()->currentSubWindow();
     auto* Win = Sub ? qobject_cast<TDocWindow*>(Sub->widget()) : nullptr;
     return Win && !Win->Closing() ? Win : nullptr;
 }

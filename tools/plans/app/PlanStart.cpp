@@ -1,5 +1,6 @@
 #include "tools/plans/app/PlanStart.h"
 
+#include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/HostConnection.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -248,6 +250,8 @@ int StartPlanProgram()
     if (Batch())
         StartLog();
     const String Home = GetHomeDir();
+    // A first run of this user: the settings files are made in the home folder.
+    QDir().mkpath(Home);
     ToolStrings().InitLanguage(Home);
     ProgramStrings().InitLanguage(Home);
     AddCrashAttachmentHandler(&AddSettingsFilesToCrashReport);
@@ -263,6 +267,13 @@ int StartPlanProgram()
         StartMessage(Text, TToolDialogType::Error);
         return 1;
     }
+
+    // Saved settings carry the program's version and this one's: known once bound.
+    plan::SetPlanVersionText([] {
+        const TKvn* K = GlobalKvn();
+        return (K ? K->KvnVersion() : String()) + QStringLiteral(" (") + GetFileVersionText() +
+               u')';
+    });
 
     // From here the program's user interface is the run's: every failure hands it back.
     GLocked = true;

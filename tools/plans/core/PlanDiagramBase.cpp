@@ -52,12 +52,8 @@ String FormatPageRef(TKvn& AKvn, int APageIndex)
     return Bracket;
 }
 
-namespace {
-
-std::unique_ptr<TStringList> ReadTerminalNames(TKvn& AKvn)
+std::vector<int32_t> TermListSymbolHandles(TKvn& AKvn)
 {
-    AKvn.GetActiveProject();
-    AKvn.CreateTermListEx(0);
     const int Count = AKvn.GetTermListCount();
     std::vector<TPlanCallSpec> Rows;
     for (int Row = 0; Row < Count; ++Row)
@@ -72,6 +68,16 @@ std::unique_ptr<TStringList> ReadTerminalNames(TKvn& AKvn)
             throw Exception(QStringLiteral("GetTermList did not return an array"));
         Handles.push_back(Items[4].toInt() != 0 ? Items[4].toInt() : Items[6].toInt());
     }
+    return Handles;
+}
+
+namespace {
+
+std::unique_ptr<TStringList> ReadTerminalNames(TKvn& AKvn)
+{
+    AKvn.GetActiveProject();
+    AKvn.CreateTermListEx(0);
+    const std::vector<int32_t> Handles = TermListSymbolHandles(AKvn);
     std::vector<TPlanCallSpec> Texts;
     for (int32_t Handle : Handles) {
         if (Handle != 0)

@@ -26,6 +26,9 @@ String FormatPageRef(TKvn& AKvn, int APageIndex);
 // program's terminal list stays built for the window that asked; any failure raises tool text
 // 20074.
 std::unique_ptr<TStringList> GetTerminalNames(TKvn& AKvn);
+// The symbol handle of every row of the program's terminal list (built by the caller): element
+// 4, else element 6; "GetTermList did not return an array" for a row that is none.
+std::vector<int32_t> TermListSymbolHandles(TKvn& AKvn);
 // The active project carries the line the generation writes into a project it makes.
 bool IsGeneratedPlanProject(TKvn& AKvn);
 

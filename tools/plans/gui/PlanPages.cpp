@@ -1,0 +1,335 @@
+#include "PlanPages.h"
+
+#include "tools/plans/core/PlanCriteria.h"
+#include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/plans/core/PlanRoutines.h"
+#include "tools/toolclient/Kvn.h"
+#include "tools/toolkit/UICBase.h"
+
+#include "foundation/SingleInstance.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <unordered_set>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace plan {
+
+namespace {
+
+constexpr int CableSymbolType = 17;
+constexpr int TerminalSymbolType = 11;
+constexpr int CablePageFunction = 12;
+constexpr int TerminalPageFunction = 11;
+
+TDateTime TimeStampOfSection(const TStringList& ALines)
+{
+    TMemIniFile Ini{String()};
+    for (int K = 0; K < ALines.Count(); ++K) {
+        const String Line = ALines[K];
+        const int Equal = Line.indexOf(u'=');
+        if (Equal > 0 && Line.left(Equal).trimmed().compare(u"TimeStamp", Qt::CaseInsensitive) == 0)
+            Ini.WriteString(QStringLiteral("S"), QStringLiteral("TimeStamp"), Line.mid(Equal + 1));
+    }
+    return ReadConfigTimeStamp(&Ini, QStringLiteral("S"));
+}
+
+// The names the generation's filters compare with: the symbols' full names.
+std::vector<String> FullNames(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc =
+        AKvn.InProcess() ? AKvn.GetActiveOleProject() : kvn::KvnPtr<kvn::IKvnDocument>();
+    return SymbolFullNames(AKvn, Doc.Get(), AHandles);
+}
+
+// The items of the symbols of one type on a page: every connection name split at commas, or
+// the name alone for a symbol without connections; AUse picks the connections by their status.
+void PageItems(TKvn& AKvn, int APage, int AType, bool AByStatus, std::vector<TPlanItem>& AItems)
+{
+    const std::vector<int32_t> All = AKvn.GetSymbolHandles(APage);
+    const std::vector<int> Types = AKvn.GetSymbolTypes(APage, All);
+    std::vector<int32_t> Handles;
+    for (size_t K = 0; K < All.size(); ++K)
+        if (Types[K] == AType)
+            Handles.push_back(All[K]);
+    if (Handles.empty())
+        return;
+    const std::vector<String> Names = FullNames(AKvn, Handles);
+    const std::vector<int> Counts = AKvn.GetSymbolConnectionCounts(APage, Handles);
+    std::vector<std::pair<int32_t, int>> Pins;
+    for (size_t K = 0; K < Handles.size(); ++K)
+        for (int C = 0; C < Counts[K]; ++C)
+            Pins.emplace_back(Handles[K], C);
+    const std::vector<TKvnPinText> Texts = AKvn.GetConnectionTexts(APage, Pins);
+    std::vector<int> Status;
+    if (AByStatus)
+        Status = AKvn.GetConnectionIOStatus(APage, Pins);
+    size_t Pin = 0;
+    for (size_t K = 0; K < Handles.size(); ++K) {
+        const String& Name = Names[K];
+        if (Counts[K] == 0 && !AByStatus) {
+            AItems.push_back({Name, APage});
+            continue;
+        }
+        for (int C = 0; C < Counts[K]; ++C, ++Pin) {
+            if (AByStatus) {
+                if ((Status[Pin] & 0x30) != 0)
+                    AItems.push_back({Name + u':' + Texts[Pin].Name, APage});
+                continue;
+            }
+            for (const String& Part : Texts[Pin].Name.split(u','))
+                AItems.push_back({Name + u':' + Part, APage});
+        }
+    }
+}
+
+std::vector<TPlanItem> PlanItems(TKvn& AKvn, int AFirstPage, int ALastPage, int AFunction,
+                                 int AType, bool AByStatus)
+{
+    std::vector<TPlanItem> Items;
+    const std::vector<TKvnPageInfo>& Pages = AKvn.Pages();
+    for (int P = std::max(0, AFirstPage); P <= ALastPage && P < int(Pages.size()); ++P)
+        if (Pages[size_t(P)].Function == AFunction)
+            PageItems(AKvn, P, AType, AByStatus, Items);
+    return Items;
+}
+
+} // namespace
+
+TPlanPagesArray PlansOfPages(const std::vector<TPlanPageScan>& APages, int APageFunction)
+{
+    TPlanPagesArray Plans;
+    int Open = -1;
+    bool OpenHasSection = false;
+    TDateTime OpenStamp = 0;
+    int FunctionBefore = -1;
+    const auto Close = [&](int ALast) {
+        if (Open < 0)
+            return;
+        TPlanPages Plan;
+        Plan.FFromPage = Open;
+        Plan.FToPage = ALast;
+        Plan.FConfigIsNotAvailable = !OpenHasSection;
+        Plan.FTimeStamp = OpenStamp;
+        Plans.push_back(std::move(Plan));
+        Open = -1;
+    };
+    for (int P = 0; P < int(APages.size()); ++P) {
+        const TPlanPageScan& Page = APages[size_t(P)];
+        if (Page.Function == APageFunction) {
+            if (Page.HasSection || FunctionBefore != APageFunction) {
+                Close(P - 1);
+                Open = P;
+                OpenHasSection = Page.HasSection;
+                OpenStamp = Page.HasSection ? Page.TimeStamp : 0;
+            }
+        } else {
+            Close(P - 1);
+        }
+        FunctionBefore = Page.Function;
+    }
+    Close(int(APages.size()) - 1);
+    return Plans;
+}
+
+TPlanPagesArray FindGeneratedPlans(TKvn& AKvn, const String& ASection, int APageFunction)
+{
+    (void)AKvn.GetActiveProject();
+    AKvn.DropPageCache();
+    const std::vector<TKvnPageInfo> Pages = AKvn.Pages();
+    std::vector<TPlanPageScan> Scan(Pages.size());
+    bool Converted = false;
+    for (size_t P = 0; P < Pages.size(); ++P) {
+        Scan[P].Function = Pages[P].Function;
+        if (Pages[P].Function != APageFunction)
+            continue;
+        TStringList Lines;
+        AKvn.ApplicationDataReadSection(int(P), ASection, Lines);
+        if (Lines.Count() == 0 && ConvertOldConfigSymbol(AKvn, int(P), ASection)) {
+            Converted = true;
+            AKvn.ApplicationDataReadSection(int(P), ASection, Lines);
+        }
+        Scan[P].HasSection = Lines.Count() > 0;
+        if (Scan[P].HasSection)
+            Scan[P].TimeStamp = TimeStampOfSection(Lines);
+    }
+    if (Converted)
+        AKvn.DropPageCache();
+    return PlansOfPages(Scan, APageFunction);
+}
+
+bool IsSilentUpdateRun(int& APage)
+{
+    const String Value = GetCmdSwitchValue(QStringLiteral("UPDATE"));
+    if (Value.isEmpty()) {
+        APage = 0;
+        return false;
+    }
+    bool Ok = false;
+    const int Page = Value.trimmed().toInt(&Ok);
+    APage = Ok ? Page : -1;
+    return true;
+}
+
+String PlanSettingsHint(TKvn& AKvn, int AFirstPage, int ALastPage, TDateTime ATimeStamp)
+{
+    String Kind = QStringLiteral("   ");
+    switch (AKvn.GetPageFunction(AFirstPage)) {
+    case 11: Kind = GetKvnString(1632); break;
+    case 12: Kind = GetKvnString(1633); break;
+    case 14: Kind = GetKvnString(2011); break;
+    default: break;
+    }
+    const String Stamp = ATimeStamp == 0 ? String() : DateTimeToStr(ATimeStamp);
+    // "%-4s     %-20s %-22s": each text padded on the right.
+    return Kind.leftJustified(4) + QStringLiteral("     ") +
+           PageRangeText(AKvn, AFirstPage, ALastPage).leftJustified(20) + u' ' +
+           Stamp.leftJustified(22);
+}
+
+std::vector<TPlanItem> CablePlanItems(TKvn& AKvn, int AFirstPage, int ALastPage)
+{
+    return PlanItems(AKvn, AFirstPage, ALastPage, CablePageFunction, CableSymbolType, false);
+}
+
+std::vector<TPlanItem> TerminalPlanItems(TKvn& AKvn, int AFirstPage, int ALastPage)
+{
+    return PlanItems(AKvn, AFirstPage, ALastPage, TerminalPageFunction, TerminalSymbolType,
+                     true);
+}
+
+QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias)
+{
+    try {
+        // The old interface's project is the one the object model has active: the program's
+        // window need not be (its user interface is locked for ours).
+        (void)AKvn.GetActiveProjectHandle();
+        AKvn.SetOleProject(AKvn.GetActiveProject());
+        AKvn.CreateTermListEx(0);
+        const std::vector<int32_t> Handles = TermListSymbolHandles(AKvn);
+        std::vector<int32_t> Passing;
+        std::unordered_set<int32_t> Seen;
+        for (int32_t H : Handles)
+            if (H != 0 && Seen.insert(H).second)
+                Passing.push_back(H);
+        FilterSymbolHandles(AKvn, nullptr, Passing, ACriterias, nullptr, nullptr, false);
+        const std::unordered_set<int32_t> Kept(Passing.begin(), Passing.end());
+        std::vector<int32_t> Rows;
+        std::vector<std::pair<int32_t, int>> Pins;
+        for (int32_t H : Handles)
+            if (Kept.count(H)) {
+                Rows.push_back(H);
+                Pins.emplace_back(H, 0);
+            }
+        const std::vector<String> Names = FullNames(AKvn, Rows);
+        const std::vector<TKvnPinText> Pins0 = AKvn.GetConnectionTexts(-1, Pins);
+        QStringList Result;
+        for (size_t K = 0; K < Rows.size(); ++K)
+            Result << Names[K] + u':' + Pins0[K].Name;
+        return Result;
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("The terminal list: ") + QString::fromUtf8(E.what()));
+        throw ETools(GetToolString(20074));
+    }
+}
+
+// The lock.
+
+String TSilentUpdateLock::LockFileName()
+{
+    return QDir(InstanceRuntimeFolder()).filePath(QStringLiteral("GPlanSilentUpdate.lock"));
+}
+
+TSilentUpdateLock::~TSilentUpdateLock()
+{
+    FStop = true;
+    if (FWorker.joinable())
+        FWorker.join();
+    Release();
+}
+
+TSilentUpdateLock::TResult TSilentUpdateLock::Poll(int AWaitMs)
+{
+    String Name;
+    try {
+        Name = LockFileName();
+    } catch (const std::exception& E) {
+        FError = dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message()
+                                                     : QString::fromUtf8(E.what());
+        return TResult::Failed;
+    }
+    const int File = ::open(QFile::encodeName(Name).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                            0600);
+    if (File < 0) {
+        FError = QStringLiteral("Cannot make the lock file %1: %2")
+                     .arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
+        return TResult::Failed;
+    }
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!FStop) {
+        if (::flock(File, LOCK_EX | LOCK_NB) == 0) {
+            FFile = File;
+            return TResult::Taken;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            FError = QStringLiteral("Cannot lock %1: %2")
+                         .arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
+            ::close(File);
+            return TResult::Failed;
+        }
+        if (Clock.elapsed() >= AWaitMs)
+            break;
+        ::usleep(50000);
+    }
+    ::close(File);
+    return TResult::TimedOut;
+}
+
+void TSilentUpdateLock::Acquire(int AWaitMs, QObject* AContext, std::function<void(TResult)> ADone)
+{
+    QPointer<QObject> Context(AContext);
+    FWorker = std::thread([this, AWaitMs, Context, Done = std::move(ADone)] {
+        const TResult Result = Poll(AWaitMs);
+        if (Context)
+            QMetaObject::invokeMethod(Context.data(), [Done, Result] { Done(Result); },
+                                      Qt::QueuedConnection);
+    });
+}
+
+TSilentUpdateLock::TResult TSilentUpdateLock::AcquireHere(int AWaitMs)
+{
+    return Poll(AWaitMs);
+}
+
+void TSilentUpdateLock::Release()
+{
+    if (FFile >= 0) {
+        ::flock(FFile, LOCK_UN);
+        ::close(FFile);
+        FFile = -1;
+    }
+}
+
+int SilentUpdateWaitMs()
+{
+    bool Ok = false;
+    const int Ms = qEnvironmentVariableIntValue("MRL_PLAN_SILENT_UPDATE_WAIT_MS", &Ok);
+    return Ok && Ms >= 0 ? Ms : 300000;
+}
+
+} // namespace plan
