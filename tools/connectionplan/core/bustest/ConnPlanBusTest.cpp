@@ -273,7 +273,9 @@ TEST_F(ConnPlanOnTheFixture, TheRawListCarriesTheJumperTheSplitTerminalAndThePow
     EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
     // Twelve columns of two wires, the jumper's row and -X3's lower wire: a signal is no end.
-    ASSERT_EQ(Raw.size(), 26u);
+    // Then -X5's wire and the two between its coils, the five wires of -X6 and -X7 to their
+    // coils and -X8's wire round to itself.
+    ASSERT_EQ(Raw.size(), 26u + 9u);
     EXPECT_LE(Waits, 30u);
     // The wire number stands on one wire only.
     for (const auto& Item : Raw)

@@ -6,7 +6,9 @@
 // two of its wires with its screen on terminal -X4, the wire number 101 on -X1's tenth terminal's
 // wire and a part line (with its four texts) from its fourth terminal to the coil; a split
 // terminal -X2 (two inputs), a terminal -X3 whose upper wire ends at the signal L+, and a power
-// rail with pins "L1" and "".
+// rail with pins "L1" and "". Right of these: the one-line terminal -X5 ("1,2,3") whose lower pin
+// is wired to three coils, three terminals -X6 at one pin of -K6's coil, two terminals -X7 at one
+// pin of -K7's coil and a terminal -X8 whose wire runs from its one pin round to its other.
 
 #include "libraries/automation/abi/KvnOleSvProxy.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
@@ -57,6 +59,13 @@ inline const char* const PartLineTexts[4] = {"PL1", "ART-7", "H07V-K", "Feed"};
 // -X4 stands right of the other strips; its lower wire runs to the level of the cable's screen
 // and along it to the screen.
 constexpr int ScreenTerminalX = 210000;
+// The one-line terminal and its coils -K51, -K52, -K53, a pitch apart.
+constexpr int OneLineX = 230000;
+inline const char* const OneLinePins = "1,2,3";
+// The terminals at one coil pin: three at -K6's, two at -K7's, each coil below the second.
+constexpr int SharedPinX[2] = {270000, 310000};
+constexpr int SharedPinCount[2] = {3, 2};
+constexpr int LoopX = 350000;
 
 // A shipped symbol's text saved under another name with some of its lines changed: the library
 // has neither a two-input terminal, a power rail nor a screened cable.
@@ -226,6 +235,48 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
     AApp.SetSymbolText(0, X4, QStringLiteral("-X4"), {}, {}, {});
     ASSERT_NE(AApp.PlaceLine(0, 0, ScreenTerminalX, StripY - 2500, 0, ScreenTerminalX, Sy, 0), 0);
     ASSERT_NE(AApp.PlaceLine(0, 0, ScreenTerminalX, Sy, 0, Sx, Sy, 0), 0);
+
+    // -X5's lower pin to the upper pins of three coils in a row.
+    const int CoilPin = StripY - 20000;
+    const int32_t One = AApp.PlaceSymbol(S.Terminal, 0, OneLineX, StripY, 0, 0);
+    ASSERT_NE(One, 0);
+    AApp.SetSymbolText(0, One, QStringLiteral("-X5"), {}, {}, {});
+    AApp.SetSymbolConnectionText(0, One, 0, QString::fromLatin1(OneLinePins), {}, {}, {});
+    ASSERT_NE(AApp.PlaceLine(0, 0, OneLineX, StripY - 2500, 0, OneLineX, CoilPin, 0), 0);
+    for (int K = 0; K < 3; ++K) {
+        const int X = OneLineX + StripStep * K;
+        const int32_t Coil = AApp.PlaceSymbol(S.Coil, 0, X, StripY - 25000, 0, 0);
+        AApp.SetSymbolText(0, Coil, QStringLiteral("-K5%1").arg(K + 1), {}, {}, {});
+        if (K > 0) {
+            ASSERT_NE(AApp.PlaceLine(0, 0, X - StripStep, CoilPin, 0, X, CoilPin, 0), 0);
+        }
+    }
+    // Terminals wired each on its own to one coil's upper pin: the wires meet at the pin.
+    for (int G = 0; G < 2; ++G) {
+        const int X0 = SharedPinX[G];
+        const int CoilX = X0 + StripStep;
+        const int32_t Coil = AApp.PlaceSymbol(S.Coil, 0, CoilX, StripY - 25000, 0, 0);
+        AApp.SetSymbolText(0, Coil, QStringLiteral("-K%1").arg(6 + G), {}, {}, {});
+        for (int K = 0; K < SharedPinCount[G]; ++K) {
+            const int X = X0 + StripStep * K;
+            const int32_t T = AApp.PlaceSymbol(S.Terminal, 0, X, StripY, 0, 0);
+            ASSERT_NE(T, 0);
+            AApp.SetSymbolText(0, T, QStringLiteral("-X%1").arg(6 + G), {}, {}, {});
+            ASSERT_NE(AApp.PlaceLine(0, 0, X, StripY - 2500, 0, X, CoilPin, 0), 0);
+            if (X != CoilX) {
+                ASSERT_NE(AApp.PlaceLine(0, 0, X, CoilPin, 0, CoilX, CoilPin, 0), 0);
+            }
+        }
+    }
+    // -X8's upper pin round to its lower pin: each side's far end is the terminal itself.
+    const int32_t Loop = AApp.PlaceSymbol(S.Terminal, 0, LoopX, StripY, 0, 0);
+    ASSERT_NE(Loop, 0);
+    AApp.SetSymbolText(0, Loop, QStringLiteral("-X8"), {}, {}, {});
+    for (const auto& [X1, Y1, X2, Y2] :
+         std::vector<std::array<int, 4>>{{LoopX, StripY + 2500, LoopX + 5000, StripY + 2500},
+                                         {LoopX + 5000, StripY + 2500, LoopX + 5000, StripY - 2500},
+                                         {LoopX + 5000, StripY - 2500, LoopX, StripY - 2500}})
+        ASSERT_NE(AApp.PlaceLine(0, 0, X1, Y1, 0, X2, Y2, 0), 0);
 
     // The part line's texts, made through the object model.
     const bus::IKvnLineProxy Part(Drawing.GetLineFromHandle(0, PartLine));

@@ -394,7 +394,8 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
     ASSERT_TRUE(Data);
     EXPECT_LE(Waits, 32u);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized);
-    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 3);
+    // -X1, -X2, -X3 and -X4; -X5's three wires, -X6's three and -X7's two terminals.
+    ASSERT_EQ(Data->TerminalList->Count(), planfixture::StripSize + 3 + 8);
     const std::vector<const TKvnTerminalListItem*> Strip = ItemsOf(*Data, QStringLiteral("-X1"));
     ASSERT_EQ(Strip.size(), size_t(planfixture::StripSize));
     for (int K = 0; K < planfixture::StripSize; ++K) {
@@ -532,6 +533,78 @@ TEST_F(PlansDataOnTheFixture, PartLineTextsOfAllRowsInAFewWaits)
     ASSERT_TRUE(Texts);
     EXPECT_EQ(Texts->NameText, QString::fromLatin1(planfixture::PartLineTexts[0]));
     EXPECT_EQ(Texts->FunctionText, QString::fromLatin1(planfixture::PartLineTexts[3]));
+}
+
+TEST_F(PlansDataOnTheFixture, OneLineRowsAndRowsAtOneCoilPin)
+{
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    TKvnRawTermListData Raw =
+        ReadRawTermList(Host, Project, {}, false, nullptr, nullptr, false, Running);
+    const auto NameOf = [&](int32_t AHandle) { return Kvn->GetSymbolTexts(-1, AHandle).Name; };
+    std::vector<size_t> OneLine;
+    for (size_t K = 0; K < Raw.size(); ++K)
+        if (NameOf(Raw[K].TerminalH) == QStringLiteral("-X5"))
+            OneLine.push_back(K);
+    // The program lists one row for each name of the terminal's pin-name list, one after another.
+    ASSERT_EQ(OneLine.size(), 3u);
+    EXPECT_EQ(OneLine[2], OneLine[0] + 2);
+    const std::unique_ptr<TKvnTerminalPlanData> Data =
+        BuildTerminalPlanData(Host, Raw, eiBoth, Running);
+    ASSERT_TRUE(Data);
+    QStringList Pins;
+    const std::vector<const TKvnTerminalListItem*> Items = ItemsOf(*Data, QStringLiteral("-X5"));
+    ASSERT_EQ(Items.size(), 3u) << "each wire of the one-line terminal is an item";
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(Raw[OneLine[size_t(I)]].OneLineWireIndex, I);
+        EXPECT_EQ(Items[size_t(I)]->OneLineWireIndex, I);
+        Pins << Items[size_t(I)]->Terminal->ConnectionsPoints()[0].Name;
+    }
+    EXPECT_EQ(Pins, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(Raw[OneLine[0] - 1].OneLineWireIndex, -1) << "other terminals have no wire index";
+
+    // Three rows at one pin of -K6's coil keep a symbol each, told apart by their numbers; the two
+    // rows at -K7's share one.
+    QStringList K6, K7;
+    for (const auto& Item : Data->TerminalList->Items) {
+        if (Item->Terminal->Name() == QStringLiteral("-X6"))
+            K6 << EndsOf(*Data, Item->ExternalConnections, true);
+        if (Item->Terminal->Name() == QStringLiteral("-X7"))
+            K7 << EndsOf(*Data, Item->ExternalConnections, true);
+    }
+    K6.sort();
+    EXPECT_EQ(K6, (QStringList{"-K6---0", "-K6---1", "-K6---2"}));
+    EXPECT_EQ(K7, (QStringList{"-K7", "-K7"}));
+}
+
+TEST_F(PlansDataOnTheFixture, ATerminalTheProgramListsAsItsOwnComponentIsDropped)
+{
+    Kvn->CreateTermListEx(0);
+    bool Listed = false;
+    for (int Row = 0; Row < Kvn->GetTermListCount(); ++Row) {
+        std::unique_ptr<TIntList> E;
+        Kvn->GetTermList(Row, E);
+        ASSERT_TRUE(E);
+        ASSERT_EQ(E->Count(), 12);
+        const int32_t Terminal = (*E)[4] != 0 ? (*E)[4] : (*E)[6];
+        Listed = Listed || (Kvn->GetSymbolTexts(-1, Terminal).Name == QStringLiteral("-X8") &&
+                            ((*E)[0] == Terminal || (*E)[10] == Terminal));
+    }
+    Kvn->FreeTermList();
+    ASSERT_TRUE(Listed) << "the program lists -X8 as its own component";
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    const TKvnRawTermListData Raw =
+        ReadRawTermList(Host, Project, {}, false, nullptr, nullptr, false, Running);
+    QStringList Terminals;
+    for (const TKvnRawTermListDataItem& R : Raw) {
+        const QString Name = Kvn->GetSymbolTexts(-1, R.TerminalH).Name;
+        if (!Terminals.contains(Name))
+            Terminals << Name;
+        EXPECT_NE(Name, QStringLiteral("-X8"));
+    }
+    EXPECT_EQ(Terminals, (QStringList{"-X1", "-X4", "-X2", "-X3", "-X5", "-X6", "-X7"}))
+        << "the other terminals' rows stay";
 }
 
 TEST_F(PlansDataOnTheFixture, ASymbolRemovedAfterTheRowsWereReadEndsTheBuildWithItsCause)
