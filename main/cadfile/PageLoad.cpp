@@ -205,13 +205,12 @@ bool TIoCadFile::TPageLoadRun::BetweenPages() const
 {
     const TIoCadFile& m = FMain;
     return m.IoReadingDepth() == 1 && m.IoMainState() == io_SchematicData && !m.FLine &&
-           !m.FSymbol && !m.FLibType && !m.FPinOfDefaults && !m.FPageDataSearch &&
-           !m.SkipData() && !m.AbortLoading() && !m.FFontConvert && !m.OemMapping &&
-           !m.KvnDOSWINTextMap && m.FDrawing;
+           !m.FSymbol && !m.FLibType && !m.FPinOfDefaults && !m.FPageDataSearch && !m.SkipData() &&
+           !m.AbortLoading() && !m.FFontConvert && !m.OemMapping && !m.KvnDOSWINTextMap &&
+           m.FDrawing;
 }
 
-bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APrepared,
-                                    bool ABlank)
+bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APrepared, bool ABlank)
 {
     if (!FOpen) {
         if (ABlank || !StartsWithCode(ALine, FPageStart) ||

@@ -46,7 +46,11 @@ struct TIoCadFile::TPageLoadJob {
     int PageNo = 0;
 
     // Results of a decoding on a worker.
-    enum class TState { Waiting, Decoded, Refused };
+    enum class TState {
+        Waiting,
+        Decoded,
+        Refused
+    };
     TState State = TState::Waiting;
     std::unique_ptr<TDocPage> Page;
     // Names the page's symbols add to the project's lists, in the order of their records.

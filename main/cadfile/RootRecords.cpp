@@ -360,8 +360,8 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
             QStringLiteral("1"), defs ? defs->PageSizeName() : QStringLiteral("A3"),
             defs ? defs->PageType() : TDocPageType(0), defs ? defs->PageScale() : 1.0,
             static_cast<signed char>(defs ? defs->TextCorner() : 0), defs ? defs->Grid() : 5000,
-            static_cast<int16_t>(defs ? defs->ISOAngle() : 300),
-            FDrawing->LocalAskData()->Count(), nullptr);
+            static_cast<int16_t>(defs ? defs->ISOAngle() : 300), FDrawing->LocalAskData()->Count(),
+            nullptr);
         FCurPage = FPageJob->Page.get();
         FCurPage->SetPageIndex(FPageJob->PageNo - 1);
         FDrawing->AdjustUserDataCount(FCurPage, nullptr);

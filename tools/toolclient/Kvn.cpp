@@ -339,8 +339,8 @@ const TKvn::TActiveDocumentBus* TKvn::ActiveDocumentBus()
     const kvn::bus::TKvnBusObject Document = GetProjectFromHandleBus(Handle);
     if (Document.IsNil())
         return nullptr;
-    FActiveDocument = TActiveDocumentBus{Handle, Document,
-                                         kvn::bus::IKvnDocumentProxy(Document).Get_Drawing()};
+    FActiveDocument =
+        TActiveDocumentBus{Handle, Document, kvn::bus::IKvnDocumentProxy(Document).Get_Drawing()};
     return &*FActiveDocument;
 }
 

@@ -47,8 +47,8 @@ String ModuleNameTemplate(const TCompFuncSources& s, const TConfigOption& o, con
     return NameText(s, DefaultModuleFile(s, o, item.FArticle)).value_or(item.FSymbolName);
 }
 
-String ExtraName(const TPanelProject& project, const TCompFuncSources& s,
-                 const TConfigOption& o, QSet<String>& handedOut, int index)
+String ExtraName(const TPanelProject& project, const TCompFuncSources& s, const TConfigOption& o,
+                 QSet<String>& handedOut, int index)
 {
     const TExtra& extra = project.Extras[static_cast<size_t>(index)].Extra;
     const String refId = Value(s, extra.ExtraArticle, TFieldRole::RefID);
@@ -65,9 +65,9 @@ String ExtraName(const TPanelProject& project, const TCompFuncSources& s,
             return own;
         return NameText(s, DefaultModuleFile(s, o, article));
     };
-    const String name = MakeSymbolName(
-        project, s.SymbolFolder + Value(s, extra.ExtraArticle, TFieldRole::MechType),
-        Value(s, extra.ExtraArticle, TFieldRole::CompFunction), naming, index);
+    const String name =
+        MakeSymbolName(project, s.SymbolFolder + Value(s, extra.ExtraArticle, TFieldRole::MechType),
+                       Value(s, extra.ExtraArticle, TFieldRole::CompFunction), naming, index);
     handedOut.insert(name);
     return name;
 }
@@ -110,15 +110,15 @@ TCompFuncFill UpdateCompFuncList(TPanelProject& project, int mode, bool reset,
         TItemData& item = tree.Item(i);
         if (item.FSymbolName.isEmpty() && names) {
             fill.Modified = true;
-            item.FSymbolName = MakeUniqueName(
-                handedOut, ModuleNameTemplate(sources, options, item), options.VariableComponent);
+            item.FSymbolName = MakeUniqueName(handedOut, ModuleNameTemplate(sources, options, item),
+                                              options.VariableComponent);
         }
         if (item.FCompFunktionText.isEmpty() && texts) {
             fill.Modified = true;
             item.FCompFunktionText = GetCompFuncText(item.FArticle, sources);
         }
-        fill.Rows.push_back({item.FSymbolName, item.FCompFunktionText,
-                             QString::number(item.FHandle)});
+        fill.Rows.push_back(
+            {item.FSymbolName, item.FCompFunktionText, QString::number(item.FHandle)});
     }
     for (int e = 0; e < static_cast<int>(project.Extras.size()); ++e) {
         TExtra& extra = project.Extras[static_cast<size_t>(e)].Extra;
@@ -136,8 +136,8 @@ TCompFuncFill UpdateCompFuncList(TPanelProject& project, int mode, bool reset,
             }
             extra.ExtraCompFuncList = text;
         }
-        fill.Rows.push_back({extra.ExtraSymbolName, extra.ExtraCompFuncList,
-                             QString::number(extra.ExtraHandle)});
+        fill.Rows.push_back(
+            {extra.ExtraSymbolName, extra.ExtraCompFuncList, QString::number(extra.ExtraHandle)});
     }
     return fill;
 }

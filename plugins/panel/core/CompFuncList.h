@@ -37,7 +37,11 @@ struct TCompFuncGridRow {
     bool operator==(const TCompFuncGridRow&) const = default;
 };
 
-enum TCompFuncMode { cfm_Names = 0, cfm_Functions = 1, cfm_Both = 2 };
+enum TCompFuncMode {
+    cfm_Names = 0,
+    cfm_Functions = 1,
+    cfm_Both = 2
+};
 
 struct TCompFuncFill {
     // Tree modules (root left out) in tree order, then the extras; empty when the project has

@@ -24,8 +24,7 @@ class TCompFuncDelegate : public QStyledItemDelegate {
 public:
     TCompFuncDelegate(TCompFuncListPage& page, QObject* parent)
         : QStyledItemDelegate(parent), FPage(page)
-    {
-    }
+    {}
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         if (auto* edit = qobject_cast<QLineEdit*>(editor))

@@ -545,8 +545,8 @@ void TCableDiagram::DrawPage(int APage)
     if (!GetRightSide()->Draw())
         XR = R.Right;
     // The page's title and its closing steps go in one run each.
-    RunHostCalls(K, {{"SetPageTitle",
-                      {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
+    RunHostCalls(
+        K, {{"SetPageTitle", {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
     if (DebugSwitches().TestOutlines)
         DrawDebugOutlines(APage, R, XL, XR);
     K.SetElectricalLines(false);
@@ -576,7 +576,8 @@ const TPartLineTexts* TCableDiagram::PartLineTexts(int32_t AHandle)
                 if (const int32_t H = Side->Outputs().GetOutput(K)->PartLineHandle;
                     H != 0 && std::find(Handles.begin(), Handles.end(), H) == Handles.end())
                     Handles.push_back(H);
-        std::vector<std::unique_ptr<TPartLineTexts>> Texts = ReadPartLineTextsOf(RunHost(), Handles);
+        std::vector<std::unique_ptr<TPartLineTexts>> Texts =
+            ReadPartLineTextsOf(RunHost(), Handles);
         FPartLineTexts.emplace();
         for (size_t K = 0; K < Handles.size(); ++K)
             (*FPartLineTexts)[Handles[K]] = std::move(Texts[K]);
@@ -986,7 +987,8 @@ void TCableDiagram::DrawScreenLines(int APage,
             continue;
         const int32_t H = AScreens[N].first;
         Drawn.push_back(N);
-        Calls.push_back({"SetSymbolConnPinNameData", {APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1}});
+        Calls.push_back(
+            {"SetSymbolConnPinNameData", {APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1}});
         Calls.push_back({"GetSymbolConnectionPosRel", {APage, H, Screen}});
         Calls.push_back({"GetSymbolPos", {APage, H}});
     }

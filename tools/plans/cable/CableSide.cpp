@@ -309,9 +309,9 @@ void TCableSide::TransferCableEndData(const std::vector<TEndTransfer>& ATransfer
         }
         for (int P = 0; P < E->PinCount(); ++P) {
             const TKvnSymConn& Pin = E->KvnSymConns->GetItem(P);
-            Writes.push_back({"SetSymbolConnectionText",
-                              {-1, H, P, Pin.NameText, Pin.FunctionText, Pin.LabelText,
-                               Pin.Description}});
+            Writes.push_back(
+                {"SetSymbolConnectionText",
+                 {-1, H, P, Pin.NameText, Pin.FunctionText, Pin.LabelText, Pin.Description}});
         }
     }
     RunHostCalls(K, Writes);

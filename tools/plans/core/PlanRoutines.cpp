@@ -836,8 +836,10 @@ void SetLineTextsOverTheBus(const std::vector<kvn::bus::TKvnBusObject>& ALines,
                             const std::vector<const TPartLineTexts*>& ATexts)
 {
     namespace bus = kvn::bus;
-    std::vector<bus::TKvnBusObject> Texts = Windows<bus::TKvnBusObject>(
-        ALines.size(), [&](size_t K) { return bus::IKvnLineProxy(ALines[K]).Send_Get_LineTexts(); });
+    std::vector<bus::TKvnBusObject> Texts =
+        Windows<bus::TKvnBusObject>(ALines.size(), [&](size_t K) {
+            return bus::IKvnLineProxy(ALines[K]).Send_Get_LineTexts();
+        });
     std::vector<size_t> Missing;
     for (size_t K = 0; K < Texts.size(); ++K)
         if (Texts[K].IsNil())
@@ -845,7 +847,8 @@ void SetLineTextsOverTheBus(const std::vector<kvn::bus::TKvnBusObject>& ALines,
     if (!Missing.empty()) {
         std::vector<std::function<bus::TBusPending<void>()>> Create;
         for (size_t K : Missing)
-            Create.push_back([&ALines, K] { return bus::IKvnLineProxy(ALines[K]).Send_CreateLineTexts(); });
+            Create.push_back(
+                [&ALines, K] { return bus::IKvnLineProxy(ALines[K]).Send_CreateLineTexts(); });
         RunVoidCalls(Create);
         const std::vector<bus::TKvnBusObject> Made =
             Windows<bus::TKvnBusObject>(Missing.size(), [&](size_t K) {

@@ -682,11 +682,14 @@ ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
     };
     using TPending = std::optional<bus::TBusPending<bus::TKvnBusObject>>;
     std::vector<bus::TKvnBusObject> Lines(AHandles.size());
-    Step(Lines, [&](size_t K) -> TPending {
-        if (AHandles[K] == 0)
-            return std::nullopt;
-        return Drawing.Send_GetLineFromHandle(-1, AHandles[K]);
-    }, true);
+    Step(
+        Lines,
+        [&](size_t K) -> TPending {
+            if (AHandles[K] == 0)
+                return std::nullopt;
+            return Drawing.Send_GetLineFromHandle(-1, AHandles[K]);
+        },
+        true);
     std::vector<bus::TKvnBusObject> Texts(Lines.size());
     Step(Texts, [&](size_t K) -> TPending {
         if (Lines[K].IsNil())

@@ -189,10 +189,17 @@ String PlanSettingsHint(TKvn& AKvn, int AFirstPage, int ALastPage, TDateTime ATi
 {
     String Kind = QStringLiteral("   ");
     switch (AKvn.GetPageFunction(AFirstPage)) {
-    case 11: Kind = GetKvnString(1632); break;
-    case 12: Kind = GetKvnString(1633); break;
-    case 14: Kind = GetKvnString(2011); break;
-    default: break;
+    case 11:
+        Kind = GetKvnString(1632);
+        break;
+    case 12:
+        Kind = GetKvnString(1633);
+        break;
+    case 14:
+        Kind = GetKvnString(2011);
+        break;
+    default:
+        break;
     }
     const String Stamp = ATimeStamp == 0 ? String() : DateTimeToStr(ATimeStamp);
     // "%-4s     %-20s %-22s": each text padded on the right.
@@ -208,8 +215,7 @@ std::vector<TPlanItem> CablePlanItems(TKvn& AKvn, int AFirstPage, int ALastPage)
 
 std::vector<TPlanItem> TerminalPlanItems(TKvn& AKvn, int AFirstPage, int ALastPage)
 {
-    return PlanItems(AKvn, AFirstPage, ALastPage, TerminalPageFunction, TerminalSymbolType,
-                     true);
+    return PlanItems(AKvn, AFirstPage, ALastPage, TerminalPageFunction, TerminalSymbolType, true);
 }
 
 QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias)
@@ -269,11 +275,11 @@ TSilentUpdateLock::TResult TSilentUpdateLock::Poll(int AWaitMs)
         Name = LockFileName();
     } catch (const std::exception& E) {
         FError = dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message()
-                                                     : QString::fromUtf8(E.what());
+                                                    : QString::fromUtf8(E.what());
         return TResult::Failed;
     }
-    const int File = ::open(QFile::encodeName(Name).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                            0600);
+    const int File =
+        ::open(QFile::encodeName(Name).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (File < 0) {
         FError = QStringLiteral("Cannot make the lock file %1: %2")
                      .arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
@@ -306,8 +312,8 @@ void TSilentUpdateLock::Acquire(int AWaitMs, QObject* AContext, std::function<vo
     FWorker = std::thread([this, AWaitMs, Context, Done = std::move(ADone)] {
         const TResult Result = Poll(AWaitMs);
         if (Context)
-            QMetaObject::invokeMethod(Context.data(), [Done, Result] { Done(Result); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                Context.data(), [Done, Result] { Done(Result); }, Qt::QueuedConnection);
     });
 }
 

@@ -28,8 +28,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -84,8 +84,7 @@ bool Batch()
 
 } // namespace
 
-TFormUpdateDrawing::TFormUpdateDrawing(QWidget* AParent)
-    : QDialog(AParent)
+TFormUpdateDrawing::TFormUpdateDrawing(QWidget* AParent) : QDialog(AParent)
 {
     setObjectName(QStringLiteral("FormUpdateDrawing"));
     auto* Layout = new QVBoxLayout(this);
@@ -182,8 +181,7 @@ TFormUpdateDrawing::TFormUpdateDrawing(QWidget* AParent)
     PopupMenuTest->setObjectName(QStringLiteral("PopupMenuTest"));
     PopupMenuTest->addAction(QStringLiteral("&About"), this, [] { ShowPlanVersionInfo(); });
     PopupMenuTest->addAction(QStringLiteral("ShowConfig"));
-    PopupMenuTest->addAction(QStringLiteral("RemoveConfig"), this,
-                             [this] { RemoveConfigClick(); });
+    PopupMenuTest->addAction(QStringLiteral("RemoveConfig"), this, [this] { RemoveConfigClick(); });
     PopupMenuTest->addAction(QStringLiteral("Free CableList, TermList, ConnList"), this,
                              [this] { FreeListsClick(); });
 
@@ -264,8 +262,8 @@ void TFormUpdateDrawing::LoadCaptions()
     ChkUpdateAllPlans->setText(GetToolString(52025));
     BtnConfig->setText(GetToolString(17) + QStringLiteral("..."));
     LabelUpdateSelCaption->setText(FStrings.SelectionOfCables);
-    ListView1->setHeaderLabels({FStrings.Cables, GetToolString(51094), GetToolString(51095),
-                                GetToolString(51096)});
+    ListView1->setHeaderLabels(
+        {FStrings.Cables, GetToolString(51094), GetToolString(51095), GetToolString(51096)});
     GroupBoxIncludedCables->setTitle(FIsUpdateMode ? FStrings.IncludedCablesUpdated
                                                    : FStrings.IncludedCables);
     BtnSorted->setText(GetToolString(51028));
@@ -330,9 +328,10 @@ void TFormUpdateDrawing::WarnMissingConfigs()
         const TPlanPages& P = FAllPlansInProject[size_t(K)];
         if (!P.FConfigIsNotAvailable)
             continue;
-        const String Text = GetToolString(52020).replace(
-                                QStringLiteral("%s"), PageRangeText(Kvn(), P.FFromPage, P.FToPage)) +
-                            u'\r' + GetToolString(52021);
+        const String Text =
+            GetToolString(52020).replace(QStringLiteral("%s"),
+                                         PageRangeText(Kvn(), P.FFromPage, P.FToPage)) +
+            u'\r' + GetToolString(52021);
         FSkipActivation = !Batch();
         ToolMessageBox(Text, windowTitle(), TToolDialogType::Warning, 0, QMessageBox::Ok);
     }
@@ -343,10 +342,9 @@ void TFormUpdateDrawing::UpdateEnabled()
     const QWidget* Shown = PageControl1->currentWidget();
     BtnPrev->setEnabled(Shown != Tab1);
     if (FIsUpdateMode && FCurrentPlanIndex >= 0)
-        BtnConfig->setText(
-            FAllPlansInProject[size_t(FCurrentPlanIndex)].FConfigIsNotAvailable
-                ? u'(' + GetToolString(17) + QStringLiteral(")...")
-                : GetToolString(17) + QStringLiteral("..."));
+        BtnConfig->setText(FAllPlansInProject[size_t(FCurrentPlanIndex)].FConfigIsNotAvailable
+                               ? u'(' + GetToolString(17) + QStringLiteral(")...")
+                               : GetToolString(17) + QStringLiteral("..."));
     const bool All = ChkUpdateAllPlans->isChecked();
     BtnConfig->setEnabled(!All);
     BtnUpdateMethodChanges->setEnabled(!All);
@@ -437,9 +435,9 @@ void TFormUpdateDrawing::EnterChangeList()
             Numbers << Page.Number;
         FUpdateListViewMan.reset();
         FUpdateListViewMan = std::make_unique<TUpdateListviewManager>(
-            ListView1, Plan.FFromPage, Plan.FToPage, !Plan.FConfigIsNotAvailable,
-            std::move(InPlan), AllDiagramKvnItemsSorted(), FStrings.AllPagesWillBeUpdated,
-            FStrings.NoUpdateNeccesary, Numbers);
+            ListView1, Plan.FFromPage, Plan.FToPage, !Plan.FConfigIsNotAvailable, std::move(InPlan),
+            AllDiagramKvnItemsSorted(), FStrings.AllPagesWillBeUpdated, FStrings.NoUpdateNeccesary,
+            Numbers);
         FUpdateListViewMan->Update(GetIgnoredComponentsStart());
         PaintBands();
         if (ListView1->topLevelItemCount() > 0)
@@ -501,9 +499,9 @@ void TFormUpdateDrawing::ChangeListDoubleClicked(QTreeWidgetItem* AItem)
     const QStringList& All = AllDiagramKvnItemsSorted();
     for (const String& Item : All)
         if (TextBeforeColon(Item).compare(Component, Qt::CaseInsensitive) == 0)
-            Lines << (ContainsNoCase(PlanItems, Item) ? Item
-                                                      : Item + QStringLiteral("\t\t") +
-                                                            GetToolString(15304));
+            Lines << (ContainsNoCase(PlanItems, Item)
+                          ? Item
+                          : Item + QStringLiteral("\t\t") + GetToolString(15304));
     for (const String& Item : PlanItems)
         if (TextBeforeColon(Item).compare(Component, Qt::CaseInsensitive) == 0 &&
             !ContainsNoCase(All, Item))
@@ -569,8 +567,7 @@ void TFormUpdateDrawing::AddRemoveClick()
             Excluded << C;
     std::unique_ptr<TStringList> ExcludedList = NewList(Excluded);
     if (ManipulateLists(Included, ExcludedList, FStrings.SelectUnselectCables,
-                        FStrings.CablesIncluded, FStrings.CablesNotIncluded) ==
-        QDialog::Accepted) {
+                        FStrings.CablesIncluded, FStrings.CablesNotIncluded) == QDialog::Accepted) {
         const QStringList In = ToQ(Included.get());
         ListBoxIncludedTerms->clear();
         ListBoxIncludedTerms->addItems(In);
@@ -579,7 +576,8 @@ void TFormUpdateDrawing::AddRemoveClick()
             if (!ContainsNoCase(Ignored, E))
                 Ignored << E;
         for (const String& E : In)
-            Ignored.removeIf([&E](const String& I) { return I.compare(E, Qt::CaseInsensitive) == 0; });
+            Ignored.removeIf(
+                [&E](const String& I) { return I.compare(E, Qt::CaseInsensitive) == 0; });
     }
     if (BtnSorted->isChecked())
         SortIncludedList();
@@ -623,9 +621,9 @@ void TFormUpdateDrawing::UpdateClick()
     if (ListBoxIncludedTerms->count() == 0) {
         const bool NothingIgnored = !FSelectedPlanData.FIgnoredComponents ||
                                     FSelectedPlanData.FIgnoredComponents->isEmpty();
-        const String Text = NothingIgnored
-                                ? GetToolString(53509).replace(QStringLiteral("%s"), FStrings.Cables)
-                                : GetToolString(15116);
+        const String Text =
+            NothingIgnored ? GetToolString(53509).replace(QStringLiteral("%s"), FStrings.Cables)
+                           : GetToolString(15116);
         ToolMessageBox(Text, windowTitle(), TToolDialogType::Information, 0, QMessageBox::Ok);
         if (Changes && PageControl1->currentWidget() == Tab1)
             NextClick();
@@ -757,8 +755,8 @@ bool TFormUpdateDrawing::DoUpdate()
 
 String TFormUpdateDrawing::GetPlanCaption()
 {
-    String Caption = GetToolString(54060).replace(QStringLiteral("%s"), FStrings.CablePlanShort) +
-                     u' ';
+    String Caption =
+        GetToolString(54060).replace(QStringLiteral("%s"), FStrings.CablePlanShort) + u' ';
     if (FIsUpdateMode && FCurrentPlanIndex >= 0) {
         const TPlanPages& P = FAllPlansInProject[size_t(FCurrentPlanIndex)];
         Caption += QStringLiteral(" (%1 %2 - %3)")
@@ -818,8 +816,9 @@ void TFormUpdateDrawing::DoSilentUpdate()
     LabelWaiting->setText(QStringLiteral("Waiting for another plan update to end..."));
     LabelWaiting->show();
     FSilentLock = std::make_unique<TSilentUpdateLock>();
-    FSilentLock->Acquire(SilentUpdateWaitMs(), this,
-                         [this](TSilentUpdateLock::TResult AResult) { SilentLockAnswered(AResult); });
+    FSilentLock->Acquire(SilentUpdateWaitMs(), this, [this](TSilentUpdateLock::TResult AResult) {
+        SilentLockAnswered(AResult);
+    });
 }
 
 void TFormUpdateDrawing::SilentLockAnswered(TSilentUpdateLock::TResult AResult)
@@ -937,8 +936,8 @@ void TFormUpdateDrawing::RemoveConfigClick()
 {
     bool Ok = false;
     const String Section = QInputDialog::getText(this, QStringLiteral("Remove config"),
-                                                 QStringLiteral("Enter section"),
-                                                 QLineEdit::Normal, QStringLiteral("OSTRELL"), &Ok);
+                                                 QStringLiteral("Enter section"), QLineEdit::Normal,
+                                                 QStringLiteral("OSTRELL"), &Ok);
     if (Ok)
         RemovePageConfigSection(Kvn(), Section, Kvn().GetCurrentPageIndex());
 }

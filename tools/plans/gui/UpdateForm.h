@@ -30,10 +30,10 @@ class TUpdateListviewManager;
 namespace plan {
 
 struct TUpdateFormStrings {
-    String CablePlanShort, UpdateCableplan, BuildNewCableplan, RebuildCablePlan,
-        UpdateWithChanges, IncludedCables, IncludedCablesUpdated, Cables, SelectionOfCables,
-        GetsCablesInfo, CablesIncluded, CablesNotIncluded, SelectUnselectCables,
-        AllPagesWillBeUpdated, NoUpdateNeccesary;
+    String CablePlanShort, UpdateCableplan, BuildNewCableplan, RebuildCablePlan, UpdateWithChanges,
+        IncludedCables, IncludedCablesUpdated, Cables, SelectionOfCables, GetsCablesInfo,
+        CablesIncluded, CablesNotIncluded, SelectUnselectCables, AllPagesWillBeUpdated,
+        NoUpdateNeccesary;
 };
 
 // The lists a selection is made of; none until made.
@@ -102,9 +102,8 @@ public:
 
     QStackedWidget* PageControl1 = nullptr;
     QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab3 = nullptr;
-    QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnCancel = nullptr,
-                *BtnUpdate = nullptr, *BtnConfig = nullptr, *BtnSorted = nullptr,
-                *BtnAddRemove = nullptr;
+    QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnCancel = nullptr, *BtnUpdate = nullptr,
+                *BtnConfig = nullptr, *BtnSorted = nullptr, *BtnAddRemove = nullptr;
     QGroupBox *GroupBoxUpdateMethod = nullptr, *GroupBoxNoUndo = nullptr,
               *GroupBoxIncludedCables = nullptr;
     QRadioButton *BtnUpdateMethodRebuild = nullptr, *BtnUpdateMethodChanges = nullptr;

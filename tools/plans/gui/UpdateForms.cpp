@@ -30,8 +30,8 @@ TUpdateFormStrings StringsOf(std::initializer_list<Word> AIds)
     std::vector<String> T;
     for (Word Id : AIds)
         T.push_back(GetToolString(Id));
-    return {T[0], T[1], T[2], T[3], T[4], T[5], T[6], T[7], T[8], T[9], T[10], T[11], T[12],
-            T[13], T[14]};
+    return {T[0], T[1], T[2],  T[3],  T[4],  T[5],  T[6], T[7],
+            T[8], T[9], T[10], T[11], T[12], T[13], T[14]};
 }
 
 // A window whose creation handler fails is not left behind.
@@ -47,8 +47,8 @@ template <class TForm> QWidget* StartWindow()
 // The terminal plan.
 
 TFormUpdateTerminalPlan::TFormUpdateTerminalPlan(QWidget* AParent)
-    : TFormUpdateDrawing(AParent)
-    , FLanguageStrings(StringsOf({15115, 15102, 15000, 15103, 15104, 15082, 15323, 15024, 15105,
+    : TFormUpdateDrawing(AParent),
+      FLanguageStrings(StringsOf({15115, 15102, 15000, 15103, 15104, 15082, 15323, 15024, 15105,
                                   15077, 15079, 15078, 15080, 15318, 15317}))
 {
     setObjectName(QStringLiteral("FormUpdateTerminalPlan"));
@@ -101,8 +101,8 @@ TCommonConfig& TFormUpdateTerminalPlan::LoadConfigFromPage(int APage)
 // The cable plan.
 
 TFormUpdateCableplan::TFormUpdateCableplan(QWidget* AParent)
-    : TFormUpdateDrawing(AParent)
-    , FLanguageStrings(StringsOf({51093, 51088, 51020, 51089, 51090, 51013, 51100, 15091, 51091,
+    : TFormUpdateDrawing(AParent),
+      FLanguageStrings(StringsOf({51093, 51088, 51020, 51089, 51090, 51013, 51100, 15091, 51091,
                                   51050, 51022, 51023, 51021, 15308, 15307}))
 {
     setObjectName(QStringLiteral("FormUpdateCableplan"));
@@ -157,7 +157,8 @@ TCommonConfig& TFormUpdateCableplan::LoadConfigFromPage(int APage)
 
 void RegisterPlanUpdateWindows()
 {
-    SetPlanMainWindowFactory(TPlanKind::Terminal, [] { return StartWindow<TFormUpdateTerminalPlan>(); });
+    SetPlanMainWindowFactory(TPlanKind::Terminal,
+                             [] { return StartWindow<TFormUpdateTerminalPlan>(); });
     SetPlanMainWindowFactory(TPlanKind::Cable, [] { return StartWindow<TFormUpdateCableplan>(); });
 }
 

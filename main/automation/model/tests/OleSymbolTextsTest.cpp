@@ -199,8 +199,9 @@ TEST_P(SymbolTexts, LineTextsOnAProjectsDefaultsAnswerTheirNameText)
     EXPECT_EQ(C(Texts, LT, "Get_Count").Value().toInt(), 4);
     const TAnswer Name = C(Texts, LT, "Get_NameText");
     ASSERT_EQ(Name.Code, S_OK) << Name;
-    ASSERT_EQ(C(Name.Object(), QStringLiteral("IKvnText"), "Set_Text", {QStringLiteral("PL1")}).Code,
-              S_OK);
+    ASSERT_EQ(
+        C(Name.Object(), QStringLiteral("IKvnText"), "Set_Text", {QStringLiteral("PL1")}).Code,
+        S_OK);
     ASSERT_EQ(C(C(Texts, LT, "Get_FunctionText").Object(), QStringLiteral("IKvnText"), "Set_Text",
                 {QStringLiteral("Feed")})
                   .Code,

@@ -24,7 +24,9 @@ struct TSources {
             return Rows[article].value(role);
         };
         s.Translate = [](const String& text) {
-            return text == "MCB" ? String("Breaker") : text == "Lamp" ? String("Signal lamp") : text;
+            return text == "MCB"    ? String("Breaker")
+                   : text == "Lamp" ? String("Signal lamp")
+                                    : text;
         };
         s.SymbolNameText = [this](const String& file) -> std::optional<String> {
             Loaded << file;
@@ -112,8 +114,8 @@ TEST(CompFuncList, NamesFromReferenceIdsSymbolsAndDefaultModules)
     const TCompFuncFill f = UpdateCompFuncList(p, cfm_Names, false, Options(), db.Get());
     EXPECT_TRUE(f.Enabled);
     EXPECT_TRUE(f.Modified);
-    EXPECT_EQ(Names(f), QStringList({"-Q1", "-Q2", "-11", "-12", "-K1", "-F1", "-W1", "-1",
-                                     "-Q1"}));
+    EXPECT_EQ(Names(f),
+              QStringList({"-Q1", "-Q2", "-11", "-12", "-K1", "-F1", "-W1", "-1", "-Q1"}));
     EXPECT_EQ(f.Rows[0].Handle, "11");
     EXPECT_EQ(p.Tree.Item(4).FSymbolName, "-12");
     // The width 1,5 is two whole modules.

@@ -251,8 +251,8 @@ TEST_F(DragDropInProgram, PickerModulesJoinTheTreeAsChildrenOrReplaceANode)
             ASSERT_GT(DropPicker(1, 0), 0);
         auto* phases = Tessaro->findChild<QPushButton*>("ShowPhasesButton");
         const auto mouse = [phases](QEvent::Type type, Qt::MouseButtons held) {
-            QMouseEvent e(type, QPointF(4, 4), phases->mapToGlobal(QPointF(4, 4)),
-                          Qt::LeftButton, held, Qt::NoModifier);
+            QMouseEvent e(type, QPointF(4, 4), phases->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                          held, Qt::NoModifier);
             QApplication::sendEvent(phases, &e);
         };
         mouse(QEvent::MouseButtonPress, Qt::LeftButton);

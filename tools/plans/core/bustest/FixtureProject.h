@@ -106,10 +106,10 @@ inline QString DerivedTerminal(const QString& ASymbolFolder, const QString& AFol
 // of the first: a placed screen lands half a pitch right of the last core, off the cores' level.
 inline QString ScreenedCable(const QString& ASymbolFolder, const QString& AFolder)
 {
-    return DerivedSymbol(ASymbolFolder, AFolder, QStringLiteral("IEC_W.SYM"),
-                         QStringLiteral("W_SCREEN.SYM"),
-                         {{QStringLiteral(".con 5000 0 0 0 1 "), QStringLiteral(".con 0 -5000 0 0 5 ")},
-                          {QStringLiteral(".PinName 2 "), QStringLiteral(".PinName SH ")}});
+    return DerivedSymbol(
+        ASymbolFolder, AFolder, QStringLiteral("IEC_W.SYM"), QStringLiteral("W_SCREEN.SYM"),
+        {{QStringLiteral(".con 5000 0 0 0 1 "), QStringLiteral(".con 0 -5000 0 0 5 ")},
+         {QStringLiteral(".PinName 2 "), QStringLiteral(".PinName SH ")}});
 }
 
 struct TFixtureSymbols {
@@ -129,8 +129,8 @@ inline void PlaceColumn(const bus::IAppProxy& AApp, const TFixtureSymbols& S, in
     AApp.SetSymbolText(0, T, ATerminal, {}, {}, {});
     // A signal stands at the wire's end, a contact's or coil's lower pin 5000 below its middle.
     const QString AboveFile = AAboveFile.isEmpty() ? S.Contact : AAboveFile;
-    const int32_t Up = AApp.PlaceSymbol(AboveFile, 0, AX,
-                                        StripY + (AboveFile == S.Signal ? 20000 : 25000), 0, 0);
+    const int32_t Up =
+        AApp.PlaceSymbol(AboveFile, 0, AX, StripY + (AboveFile == S.Signal ? 20000 : 25000), 0, 0);
     AApp.SetSymbolText(0, Up, AAbove, {}, {}, {});
     const int32_t Down = AApp.PlaceSymbol(S.Coil, 0, AX, StripY - 25000, 0, 0);
     AApp.SetSymbolText(0, Down, ABelow, {}, {}, {});
@@ -178,8 +178,7 @@ inline void WriteFixtureProject(const bus::IKvnApplicationProxy& AApplication,
         const QString Below = K == 0 ? QStringLiteral("-K1") : QStringLiteral("-H%1").arg(K + 1);
         PlaceColumn(AApp, S, StripX + StripStep * K, S.Terminal, QStringLiteral("-X1"), Above,
                     Below, K == CableFirst || K == CableFirst + 1 || K == WireNoAt,
-                    K == InnerK1At[1] ? S.Coil : QString(),
-                    K == PartLineAt ? &PartLine : nullptr);
+                    K == InnerK1At[1] ? S.Coil : QString(), K == PartLineAt ? &PartLine : nullptr);
     }
     PlaceColumn(AApp, S, SplitX, S.Split, QStringLiteral("-X2"), QStringLiteral("-S11"),
                 QStringLiteral("-H11"), false);

@@ -153,7 +153,9 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     const TPartLineTexts Part{QStringLiteral("-W7"), QStringLiteral("f"), QStringLiteral("a"),
                               QStringLiteral("4G1.5")};
     for (int K = 0; K < 600; ++K)
-        Specs.push_back({1 + K % 2, {{0, K * 100, 0}, {5000, K * 100, 0}}, K % 2 == 0,
+        Specs.push_back({1 + K % 2,
+                         {{0, K * 100, 0}, {5000, K * 100, 0}},
+                         K % 2 == 0,
                          K % 3 == 0 ? &Part : nullptr});
     Kvn->SetElectricalLines(false);
     const std::uint64_t Waits = RoundTripsOf([&] { CreatePageLines(*Kvn, 0, Specs); });
@@ -461,9 +463,9 @@ TEST_F(PlansDataOnTheFixture, TheStripsRowsWithTheirComponentsCableAndJumper)
     const TPartLineTexts* Part =
         Strip[planfixture::PartLineAt]->ExternalConnections[0]->PartLineTexts.get();
     ASSERT_TRUE(Part);
-    EXPECT_EQ(*Part, (TPartLineTexts{planfixture::PartLineTexts[0], planfixture::PartLineTexts[3],
-                                     planfixture::PartLineTexts[1],
-                                     planfixture::PartLineTexts[2]}));
+    EXPECT_EQ(*Part,
+              (TPartLineTexts{planfixture::PartLineTexts[0], planfixture::PartLineTexts[3],
+                              planfixture::PartLineTexts[1], planfixture::PartLineTexts[2]}));
 }
 
 TEST_F(PlansDataOnTheFixture, TheScreenRowCarriesTheCablesHandleAndFollowsItsLastRow)

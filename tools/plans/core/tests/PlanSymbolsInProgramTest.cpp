@@ -156,7 +156,8 @@ TEST_F(PlanSymbolsInProgram, PageLinesGetTheirLayerAndPoints)
     ASSERT_EQ(Lines.Get_Count(), Before + 3);
     // The second line takes the part line's four texts; the others have none.
     EXPECT_FALSE(kvn::safe::IKvnLine(Lines.Get_Item(Before)).Get_LineTexts());
-    const kvn::safe::IKvnLineTexts Texts(kvn::safe::IKvnLine(Lines.Get_Item(Before + 1)).Get_LineTexts());
+    const kvn::safe::IKvnLineTexts Texts(
+        kvn::safe::IKvnLine(Lines.Get_Item(Before + 1)).Get_LineTexts());
     EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_Item(0)).Get_Text(), Part.NameText);
     EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_FunctionText()).Get_Text(), Part.FunctionText);
     EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_ArticleText()).Get_Text(), Part.Articletext);

@@ -175,10 +175,10 @@ TEST_F(PlanTermListInProgram, ATerminalListedAsItsOwnComponentIsDropped)
     // terminal itself.
     const int32_t Loop = Named("IEC_X.SYM", "X9", 10000);
     const int32_t Other = Named("IEC_X.SYM", "X8", 40000);
-    for (const auto& [X1, Y1, X2, Y2] : std::vector<std::array<int32_t, 4>>{
-             {10000, 102500, 15000, 102500},
-             {15000, 102500, 15000, 97500},
-             {15000, 97500, 10000, 97500}})
+    for (const auto& [X1, Y1, X2, Y2] :
+         std::vector<std::array<int32_t, 4>>{{10000, 102500, 15000, 102500},
+                                             {15000, 102500, 15000, 97500},
+                                             {15000, 97500, 10000, 97500}})
         ASSERT_NE(App.PlaceLine(0, 0, X1, Y1, 0, X2, Y2, 0), 0);
     App.CreateJoins(0);
     Kvn->CreateTermListEx(0);

@@ -4,10 +4,10 @@
 
 #include "plugins/base/ToolUtil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,8 @@ TEST(PlanPages, PlansAreFoundByTheirFunctionAndTheSectionOnTheirFirstPage)
         {"a plan whose first page lost its section",
          {P(1), P(11), P(11), P(12, true)},
          {{1, 2, true, 0}}},
-        {"pages of the other plan kind are no plan of this one",
-         {P(12, true), P(12)},
-         {}},
-        {"a plan up to the last page",
-         {P(11, true, 3)},
-         {{0, 0, false, 3}}},
+        {"pages of the other plan kind are no plan of this one", {P(12, true), P(12)}, {}},
+        {"a plan up to the last page", {P(11, true, 3)}, {{0, 0, false, 3}}},
     };
     for (const TPageCase& Case : Cases) {
         const TPlanPagesArray Plans = PlansOfPages(Case.Pages, 11);
@@ -95,10 +91,11 @@ TEST(PlanPages, TheUpdateSwitchGivesItsPage)
         bool Silent;
         int Page;
     };
-    for (const TCase& C : {TCase{{QStringLiteral("/UPDATE:7")}, true, 7},
-                           TCase{{QStringLiteral("/CABLE"), QStringLiteral("/update:-1")}, true, -1},
-                           TCase{{QStringLiteral("/UPDATE:x")}, true, -1},
-                           TCase{{QStringLiteral("/CABLE")}, false, 0}}) {
+    for (const TCase& C :
+         {TCase{{QStringLiteral("/UPDATE:7")}, true, 7},
+          TCase{{QStringLiteral("/CABLE"), QStringLiteral("/update:-1")}, true, -1},
+          TCase{{QStringLiteral("/UPDATE:x")}, true, -1},
+          TCase{{QStringLiteral("/CABLE")}, false, 0}}) {
         SetToolArguments(C.Arguments);
         int Page = 99;
         EXPECT_EQ(IsSilentUpdateRun(Page), C.Silent) << C.Arguments.join(u' ').toStdString();
