@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -42,6 +43,11 @@ protected:
         SetDatabaseDataFactory([](TObject*) { return std::make_unique<TTestDatabaseData>(); });
     }
     ~RoundTripTest() override { SetDatabaseDataFactory({}); }
+
+    // Twelve random projects on the test clocks, every third zipped, then a plain one of many
+    // pages, each handed to ACompare; the rounds end at the first failure.
+    void WorkerRounds(TRandom& ARandom, const std::function<void(TDrawing&)>& ACompare,
+                      const std::function<void(TDrawing&)>& AMany);
 
     // The record kinds of a plain file's lines.
     void CountKinds(const QByteArray& AFile)
@@ -146,6 +152,24 @@ void AddPlainPages(TDrawing& AProject, TRandom& ARandom)
     }
 }
 
+void RoundTripTest::WorkerRounds(TRandom& ARandom, const std::function<void(TDrawing&)>& ACompare,
+                                 const std::function<void(TDrawing&)>& AMany)
+{
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "project " << round);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        FSettings->SetCompressProjectFiles(round % 3 == 2);
+        ACompare(*RandomProject(ARandom));
+        if (HasFailure())
+            return;
+    }
+    FSettings->SetCompressProjectFiles(false);
+    auto many = RandomProject(ARandom);
+    AddPlainPages(*many, ARandom);
+    AMany(*many);
+}
+
 } // namespace
 
 // Random projects through the model: saved, loaded, saved again give the same bytes, plain and
@@ -224,29 +248,21 @@ TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
             ASSERT_EQ(SaveProject(AProject, QStringLiteral("w.PRO")), alone) << threads;
         }
     };
-    for (int round = 0; round < 12; ++round) {
-        SCOPED_TRACE(testing::Message() << "project " << round);
-        const TClock clock = Clocks[round % std::size(Clocks)];
-        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
-        FSettings->SetCompressProjectFiles(round % 3 == 2);
-        compare(*RandomProject(random));
-    }
-    FSettings->SetCompressProjectFiles(false);
-    auto many = RandomProject(random);
-    AddPlainPages(*many, random);
-    compare(*many);
+    WorkerRounds(random, compare, [&](TDrawing& AMany) {
+        compare(AMany);
 
-    // A save that a failure on the saving thread ends (here the gauge) leaves the workers'
-    // writers fit for the next save.
-    const TCadFileServices kept = CadFileServices();
-    TCadFileServices failing = kept;
-    failing.UpdateGauge = [](int, bool) { throw std::runtime_error("gauge"); };
-    SetCadFileServices(failing);
-    TIoCadFile::SetPageSaveThreads(3);
-    EXPECT_FALSE(TrySave(*many, QStringLiteral("w.PRO")));
-    SetCadFileServices(kept);
-    FMessages.clear();
-    compare(*many);
+        // A save that a failure on the saving thread ends (here the gauge) leaves the workers'
+        // writers fit for the next save.
+        const TCadFileServices kept = CadFileServices();
+        TCadFileServices failing = kept;
+        failing.UpdateGauge = [](int, bool) { throw std::runtime_error("gauge"); };
+        SetCadFileServices(failing);
+        TIoCadFile::SetPageSaveThreads(3);
+        EXPECT_FALSE(TrySave(AMany, QStringLiteral("w.PRO")));
+        SetCadFileServices(kept);
+        FMessages.clear();
+        compare(AMany);
+    });
 }
 
 // Pages decoded on worker threads give the project one page after another does: random
@@ -282,22 +298,14 @@ TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
             ASSERT_EQ(SaveProject(*loaded, QStringLiteral("alone.PRO")), again);
         }
     };
-    for (int round = 0; round < 12; ++round) {
-        SCOPED_TRACE(testing::Message() << "project " << round);
-        const TClock clock = Clocks[round % std::size(Clocks)];
-        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
-        FSettings->SetCompressProjectFiles(round % 3 == 2);
-        compare(*RandomProject(random));
-        if (HasFailure())
-            return;
-    }
-    FSettings->SetCompressProjectFiles(false);
-    auto many = RandomProject(random);
-    AddPlainPages(*many, random);
-    const int before = onWorkers;
-    compare(*many);
-    // Most of the plain pages come from the workers.
-    EXPECT_GE(onWorkers - before, 3 * 50);
+    WorkerRounds(random, compare, [&](TDrawing& AMany) {
+        const int before = onWorkers;
+        compare(AMany);
+        // Most of the plain pages come from the workers.
+        EXPECT_GE(onWorkers - before, 3 * 50);
+    });
+    if (HasFailure())
+        return;
 
     // A file that ends inside a page: the records left open are the load's error, as without.
     QByteArray cut = FDir.Read(QStringLiteral("w.PRO"));

@@ -820,14 +820,9 @@ void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLine
 // Calls without results, sent a window at a time.
 void RunVoidCalls(const std::vector<std::function<kvn::bus::TBusPending<void>()>>& ACalls)
 {
-    std::vector<kvn::bus::TBusPending<void>> Open;
-    for (size_t Start = 0; Start < ACalls.size(); Start += PlanRunWindow) {
-        Open.clear();
-        for (size_t K = Start; K < std::min(ACalls.size(), Start + PlanRunWindow); ++K)
-            Open.push_back(ACalls[K]());
-        for (const kvn::bus::TBusPending<void>& P : Open)
-            P.Result();
-    }
+    SendWindows(ACalls.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
+        Open.push_back(ACalls[K]());
+    });
 }
 
 // The part-line texts onto the lines drawn over the bus: the lines' texts read (made where
