@@ -138,12 +138,12 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     const TIo_DataType kind = ARecord->io_DataType();
     for (int w = 0; w < workers; ++w)
         FPageWriters[w]->MirrorPageSaveState(*this);
-    // The designation lists' text index, which the page designation record looks up, is made
-    // here: made on first use by two workers at once, one's was lost.
+    // The designation lists' indexes, which the page records look up, are made here: made on
+    // first use by two workers at once, one's was lost.
     if (const TReferenceIDs* ids = FDrawing->ReferenceIDs())
         for (TAspectKind aspect : {asFunction, asLocation, asProduct})
             if (const TReferenceIDList* list = ids->List(aspect))
-                list->TextFindReferenceID(String());
+                list->MakeIndexes();
 
     // Each worker encodes its pages too: the bytes are all that is left to the writing.
     const TKvnEncoding encoding = kvnFile()->EncodingOfWrites();

@@ -360,6 +360,13 @@ const TReferenceIDList::TFoldIndex& TReferenceIDList::FoldIndex() const
     return FreshIndex(FFoldIndex, Count(), [this](int I) { return RefAt(I); });
 }
 
+void TReferenceIDList::MakeIndexes() const
+{
+    InvalidateIndexes();
+    TextIndex();
+    FoldIndex();
+}
+
 int TReferenceIDList::PositionOf(const TReferenceID* AID) const
 {
     if (!AID)

@@ -143,6 +143,9 @@ public:
     TReferenceID* MergeAndUpdateStrReferenceID(const String& AID, const String& ADis);
     // Maps a designation from elsewhere onto this list (nil stays nil).
     void MergeReferenceID(TReferenceID*& ARefID);
+    // Builds the look-up indexes afresh, whatever moved behind the list's back: threads that
+    // then only look up never build them, which two at once would do over each other.
+    void MakeIndexes() const;
     void SetListIndexOf(const TReferenceID* ARefID);
     // Natural order of the IDs, or of the descriptions; equal keys keep their order.
     void Sort(bool ASortByDescription, bool ADescending);

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <latch>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -197,6 +202,36 @@ TEST(ReferenceIDsTest, LookupsFollowEveryChangeOfTheList)
     delete c;
     list.Pack();
     EXPECT_EQ(list.ReferenceIDToIndex(a), 2);
+}
+
+// A page save looks designations up from several threads: once the indexes are made, even over
+// entries moved behind the list's back, the look-ups only read them.
+TEST(ReferenceIDsTest, IndexesMadeAheadServeLookupsFromManyThreads)
+{
+    TReferenceIDList list(nullptr);
+    std::vector<TReferenceID*> ids;
+    for (int i = 0; i < 400; ++i)
+        ids.push_back(list.AddReferenceID(QStringLiteral("=A%1").arg(i), QString()));
+    EXPECT_EQ(list.ReferenceIDToIndex(ids[7]), 8);
+    std::reverse(list.List(), list.List() + list.Count());
+    list.MakeIndexes();
+
+    std::latch start(8);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int i = 0; i < 400; ++i) {
+                if (list.ReferenceIDToIndex(ids[i]) != 400 - i)
+                    ++wrong;
+                if (list.TextFindReferenceID(QStringLiteral("=A%1").arg(i)) != ids[i])
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ReferenceIDsTest, ParentTest)
