@@ -31,11 +31,13 @@ def new_line(j, before, way):
 
 def park_wire_end(j):
     """The Signal dialog at a free wire end answered as a person does: Park the wire end, OK;
-    back when the drawing has the input again."""
+    back when the drawing has the input again. The click's handler goes on after the dialog has
+    closed, and the window drops a press that comes before it has returned."""
     j.wait_window("^Signal$")
     j.key("alt+p", "Return")
     j.wait_window_gone("^Signal$")
     journey.wait_for(lambda: j.active_window() == j.main_window, "the drawing active again")
+    journey.wait_for(lambda: not j.system_variable("InputHeld"), "the click's handler to end")
 
 
 def pin_position(j, symbol, pin):

@@ -74,8 +74,9 @@ def read_line(fd, what):
 
 class Journey:
     def __init__(self, program, sample, folder, settings="", log_rules=""):
-        """log_rules: logging rules the program gets beside its log's debug lines
-        ("mrl.docwindow.timing.info=true"), written with the log to program.log."""
+        """log_rules: logging rules the program gets beside its log's debug lines and the
+        document window's input lines (why it drops a press), such as
+        "mrl.docwindow.timing.info=true"; all go to program.log."""
         self.program, self.sample, self.folder = program, sample, folder
         self.settings = settings
         self.log_rules = log_rules
@@ -97,7 +98,7 @@ class Journey:
         self.env.update(HOME=home, XDG_CONFIG_HOME=self.path("config"),
                         XDG_DATA_HOME=self.path("data"), XDG_CACHE_HOME=self.path("cache"),
                         XDG_STATE_HOME=self.path("state"), QT_QPA_PLATFORM="xcb",
-                        QT_LOGGING_RULES="mrl.log.debug=true" +
+                        QT_LOGGING_RULES="mrl.log.debug=true;mrl.docwindow.input.debug=true" +
                         (";" + self.log_rules if self.log_rules else ""))
         self.env.pop("SESSION_MANAGER", None)
         watched = os.environ.get("MRL_JOURNEY_DISPLAY")
