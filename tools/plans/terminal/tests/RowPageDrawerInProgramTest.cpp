@@ -130,8 +130,8 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     // on layer 2. The first connection's line carries its part line's texts.
     const kvn::safe::IKvnDrawing Drawing(
         kvn::safe::IKvnDocument(Kvn->GetActiveOleProject()).Get_Drawing());
-    const kvn::safe::IKvnLines PageLines(
-        kvn::safe::IKvnPage(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0)).Get_Lines());
+    const kvn::safe::IKvnPage Page0(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0));
+    const kvn::safe::IKvnLines PageLines(Page0.Get_Lines());
     int Drawn = 0, Frames = 0, Texted = 0;
     for (int32_t K = 0; K < PageLines.Get_Count(); ++K) {
         const kvn::safe::IKvnLine Line(PageLines.Get_Item(K));
@@ -158,6 +158,11 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + Drawn + Frames);
     EXPECT_EQ(Drawn, 2 + 2) << "each line split once at its cable wire";
     EXPECT_GE(Texted, 1);
+    // The symbols' column has its headline; the terminals' column, whose headline is empty,
+    // gets no text.
+    const kvn::safe::IKvnTexts PageTexts(Page0.Get_Texts());
+    ASSERT_EQ(PageTexts.Get_Count(), 1);
+    EXPECT_EQ(kvn::safe::IKvnText(PageTexts.Get_Item(0)).Get_Text(), QStringLiteral("Motors"));
     EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 2) << "the wire number and the cable";
 
     std::vector<TPoint> Positions;
