@@ -71,8 +71,10 @@ struct TProgram {
     QTemporaryDir Settings;
     QTemporaryDir Runtime;
     QProcess Process;
-    // settingsText: the settings file "KvnCad.INI" of the program's settings folder.
-    TProgram(const QString& programPath, const QString& settingsText)
+    // settingsText: the settings file "KvnCad.INI" of the program's settings folder;
+    // arguments: more of the program's command line (files, command files).
+    TProgram(const QString& programPath, const QString& settingsText,
+             const QStringList& arguments = {})
     {
         QFile ini(Settings.filePath(QStringLiteral("KvnCad.INI")));
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -87,7 +89,8 @@ struct TProgram {
         qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
         Process.setProcessEnvironment(env);
         Process.setProcessChannelMode(QProcess::ForwardedChannels);
-        Process.start(programPath, {QStringLiteral("/N:") + Settings.path()});
+        Process.start(programPath,
+                      QStringList{QStringLiteral("/N:") + Settings.path()} << arguments);
         // The tool command line: the same settings, the program's folder as the server folder.
         SetToolArguments({QStringLiteral("/N:") + Settings.path(),
                           QStringLiteral("/SERVERPATH:") + QFileInfo(programPath).absolutePath()});

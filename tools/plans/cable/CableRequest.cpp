@@ -176,68 +176,6 @@ void ReportWire(const TCableRequestRun& ARun, const TKvnCablewire& AWire)
 
 } // namespace
 
-std::vector<double> CableQuantities(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
-{
-    const QString Name = QStringLiteral("GetQuantity");
-    const auto NotHandled = [] { return Exception(QStringLiteral("Not implementet")); };
-    std::vector<double> Result;
-    Result.reserve(AHandles.size());
-    TKvn& Kvn = AHost.Kvn();
-    if (AHost.SourceDoc() || Kvn.InProcess()) {
-        kvn::KvnPtr<kvn::IKvnDocument> Doc(AHost.SourceDoc());
-        if (!Doc)
-            Doc = Kvn.GetActiveOleProject();
-        const kvn::KvnPtr<kvn::IKvnDrawing> Drawing =
-            Doc ? kvn::safe::IKvnDocument(Doc).Get_Drawing() : kvn::KvnPtr<kvn::IKvnDrawing>();
-        for (const int32_t H : AHandles) {
-            const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
-                Drawing ? kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(-1, H)
-                        : kvn::KvnPtr<kvn::IKvnSymbol>();
-            const kvn::KvnPtr<kvn::IKvnBase> Base =
-                Symbol ? Symbol.Query<kvn::IKvnBase>() : kvn::KvnPtr<kvn::IKvnBase>();
-            if (!Base)
-                throw NotHandled();
-            QVariant Value;
-            bool Handled = false;
-            kvn::safe::IKvnBase(Base).ExecuteByName(Name, QVariant(), Value, Handled);
-            if (!Handled)
-                throw NotHandled();
-            Result.push_back(Value.toDouble());
-        }
-        return Result;
-    }
-    if (AHandles.empty())
-        return Result;
-    const kvn::bus::TKvnBusObject Active = Kvn.GetActiveDrawingBus();
-    if (Active.IsNil())
-        throw NotHandled();
-    const kvn::bus::IKvnDrawingProxy Drawing(Active);
-    std::vector<kvn::bus::TKvnBusObject> Symbols;
-    Symbols.reserve(AHandles.size());
-    kvn::bus::Pipeline<kvn::bus::TKvnBusObject>(
-        int(AHandles.size()),
-        [&](int K) { return Drawing.Send_GetSymbolFromHandle(-1, AHandles[size_t(K)]); },
-        [&](int, const kvn::bus::TKvnBusObject& S) { Symbols.push_back(S); }, KvnBulkWindow);
-    for (const kvn::bus::TKvnBusObject& S : Symbols)
-        if (S.IsNil())
-            throw NotHandled();
-    kvn::bus::Pipeline<QVariantList>(
-        int(Symbols.size()),
-        [&](int K) {
-            return kvn::bus::TBusPending<QVariantList>(
-                Symbols[size_t(K)].Send(QStringLiteral("IKvnBase"), QStringLiteral("ExecuteByName"),
-                                        {Name, QVariant()}),
-                [](const QVariantList& AOut) { return AOut; });
-        },
-        [&](int, const QVariantList& AOut) {
-            if (!kvn::KvnVariantToBool(AOut.value(1)))
-                throw NotHandled();
-            Result.push_back(AOut.value(0).toDouble());
-        },
-        KvnBulkWindow);
-    return Result;
-}
-
 std::unique_ptr<TKvnCablewireList> ReadCableListWires(TPlanHost& AHost, const TFilterRec& AFilter,
                                                       int APrimSortOrder, bool ASortWithinSymbol,
                                                       const TCableRequestRun& ARun)

@@ -44,9 +44,6 @@ std::unique_ptr<TKvnCablewireList> RequestCablewires(TPlanHost& AHost, const TCo
 // Wires that are their cable's screen in the program's cable list become screens. Builds, reads
 // and frees its own cable list.
 void MarkScreenWires(TKvn& AKvn, TKvnCablewireList& AList);
-// The quantity of each cable symbol through its by-name call, in runs; "Not implementet" when
-// the program does not answer it.
-std::vector<double> CableQuantities(TPlanHost& AHost, const std::vector<int32_t>& AHandles);
 
 // For the settings and update windows, on the window thread: the names of the criteria-passing
 // cables of the cable list, each once; and "cable:wire" of each of their wires in list order.

@@ -46,6 +46,10 @@ std::unique_ptr<TPartLineTexts> ReadPartLineTexts(TPlanHost& AHost, int32_t AHan
 // project (TPlanHost::SourceProject; none when not known) in four windowed runs.
 std::vector<std::unique_ptr<TPartLineTexts>>
 ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles);
+// The quantity of each symbol (a cable's) of the host's source document, or else of the active
+// project, through its by-name call, in runs; "Not implementet" when the program does not
+// answer it.
+std::vector<double> CableQuantities(TPlanHost& AHost, const std::vector<int32_t>& AHandles);
 
 struct TKvnRawTermListDataItem {
     int32_t CableUniqueID = -1;

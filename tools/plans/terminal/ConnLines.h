@@ -19,19 +19,12 @@ struct TCConnLineCalc {
     int MultiConnNoRight = -1;
 };
 
-// Texts drawn on a line; filled by the page drawer.
-class TPartLineTexts {
-public:
-    virtual ~TPartLineTexts() = default;
-};
-
 struct TCConnLineInfo {
     int CableIndex = 0;
     bool IsScreen = false;
     String CableWireName;
     int WireNoIndex = -1;
-    std::unique_ptr<TPartLineTexts> FPartLineTexts;
-    // The connection's own texts in the plan data (not copied).
+    // The connection's own texts in the plan data (not copied); the drawn line takes them.
     const plan::TPartLineTexts* PartLineTexts = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanSymbolTexts.h"
+#include "tools/plans/core/PlanTermList.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "platform/rtl/Rounding.h"
@@ -357,6 +358,8 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
                 continue;
             plan::TPageLineSpec Spec;
             Spec.Layer = 1;
+            Spec.Electrical = true;
+            Spec.Texts = L.Info().PartLineTexts;
             for (const TPoint& Pt : ThinRoute(Route))
                 Spec.Points.push_back({Pt.X, Pt.Y, 0});
             Specs.push_back(std::move(Spec));
@@ -468,17 +471,31 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
         Cab.Temporary = true;
     }
     const std::vector<QVariantList> Handles = RunRowCalls(FKvn, Calls);
+    // Each placed symbol takes the quantity of the cable it stands for (a cable the generated
+    // project holds no symbol of keeps its file's).
+    std::vector<int32_t> Sources;
+    for (const int C : NewCables) {
+        const int32_t H = (*AParams.CableSymbols)[C]->Handle();
+        if (H != 0)
+            Sources.push_back(H);
+    }
+    plan::TPlanHost Host(FKvn);
+    const std::vector<double> Quantities = plan::CableQuantities(Host, Sources);
     std::map<int, int32_t> CableHandle;
     Calls.clear();
     std::vector<int32_t> Placed;
     std::vector<std::pair<int32_t, bool>> WithReference;
     std::vector<plan::TPlanCallSpec> TextCalls;
-    for (std::size_t K = 0; K < NewCables.size(); ++K) {
+    for (std::size_t K = 0, Q = 0; K < NewCables.size(); ++K) {
         const int32_t H = Handles[K].value(0).toInt();
         const TKvnSymbol& Cab = *(*AParams.CableSymbols)[NewCables[K]];
+        const bool HasQuantity = Cab.Handle() != 0;
+        const double Quantity = HasQuantity ? Quantities[Q++] : 0;
         CableHandle[NewCables[K]] = H;
         if (H == 0)
             continue;
+        if (HasQuantity)
+            Calls.push_back({"SetSymbolQuantity", {APage, H, Quantity}});
         const TRefDes& D = Cab.ReferenceDesignation;
         Calls.push_back(
             {"SetSymbolText", {APage, H, Cab.Name(), Cab.TypeText, Cab.Article, Cab.FunctionText}});

@@ -1,8 +1,11 @@
 // The terminal plan against the real program under a private session bus (the test runs under
 // dbus-run-session): the sample project's strip copied into a generated project and calculated
-// in a few waits, and the plan generated end to end into the sample by its diagram.
+// in a few waits, and the plan generated end to end by its diagram: into the sample, into the
+// plans' fixture project (updated, turned, undrawn, saved and exported to PDF by a command file)
+// and into a drawn project of 100 strips.
 // Arguments: the program, the sample project.
 
+#include "tools/plans/core/bustest/FixtureProject.h"
 #include "tools/plans/terminal/OstrellDiagram.h"
 #include "tools/plans/terminal/TerminalPlan.h"
 
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -53,19 +57,28 @@ struct TerminalPlanOverTheBus : ::testing::Test {
     int32_t Project = 0;
     int FOldSnap = 0;
 
-    void SetUp() override
+    // The program's settings and the project the plan is made of.
+    virtual QString ProgramSettings() const { return QStringLiteral("[SystemData]\n"); }
+    virtual void OpenSource()
     {
-        Program =
-            std::make_unique<bustest::TProgram>(ProgramPath, QStringLiteral("[SystemData]\n"));
+        const QString Copy = Folder.filePath(QStringLiteral("Plan.PRO"));
+        ASSERT_TRUE(QFile::copy(SampleProject, Copy));
+        Project = Kvn->OpenProject(Copy);
+    }
+    void Connect()
+    {
         std::unique_ptr<TKvn> Made = bustest::ConnectedClient<TKvn>(QString(), false);
         ASSERT_TRUE(Made);
         Kvn = Made.get();
         // The current facade formats the designations.
         SetGlobalKvn(Made.release());
         ResetRefDesDisplay();
-        const QString Copy = Folder.filePath(QStringLiteral("Plan.PRO"));
-        ASSERT_TRUE(QFile::copy(SampleProject, Copy));
-        Project = Kvn->OpenProject(Copy);
+    }
+    void SetUp() override
+    {
+        Program = std::make_unique<bustest::TProgram>(ProgramPath, ProgramSettings());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        ASSERT_NO_FATAL_FAILURE(OpenSource());
         ASSERT_NE(Project, 0);
         FOldSnap = PlanGlobals().Snap();
         PlanGlobals().SetSnap(2500);
@@ -77,6 +90,13 @@ struct TerminalPlanOverTheBus : ::testing::Test {
         SetRefDesFormatter({});
         ResetRefDesDisplay();
         Program.reset();
+    }
+    // The program's App object, for what the facade does not wrap.
+    kvn::bus::IAppProxy App() const
+    {
+        const kvn::bus::IKvnApplicationProxy& A = *Kvn->ApplicationBus();
+        return kvn::bus::IAppProxy(
+            kvn::bus::TKvnBusObject(A.ConnectionName(), A.Service(), QStringLiteral("/App")));
     }
     std::unique_ptr<TConfigTerm> Config()
     {
@@ -102,35 +122,116 @@ QString Read(const QString& AName)
 
 const TPlanRun Running{{}, [] { return false; }, {}};
 
+// Runs of the terminal plan diagram in batch mode, on this thread over this facade, their error
+// log kept here; the tool command line, the diagram and the version as before when it goes.
+struct TDiagramRuns {
+    TKvn& Kvn;
+    QStringList Arguments = ToolArguments();
+    std::vector<String> Log;
+
+    explicit TDiagramRuns(TKvn& AKvn) : Kvn(AKvn)
+    {
+        SetSwitches({});
+        SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+        termplan::RegisterOstrellDiagram();
+        SetDiagramRunner([this](TCommonDiagram& ADiagram, TFormExecution&) {
+            ADiagram.SetProcs({}, [this](const String& ALine) { Log.push_back(ALine); }, {});
+            ADiagram.Run(Kvn);
+        });
+    }
+    ~TDiagramRuns()
+    {
+        SetDiagramRunner({});
+        SetToolArguments(Arguments);
+        RegisterDiagramClass(TDiagramClass::Ostrell, {});
+        SetPlanVersionText({});
+    }
+    // Batch mode and these switches, read when the plan globals are made: the plan goes in
+    // without asking.
+    void SetSwitches(const QStringList& ASwitches)
+    {
+        SetToolArguments(QStringList(Arguments) << QStringLiteral("/BATCH") << ASwitches);
+        ResetPlanGlobals();
+        PlanGlobals().SetSnap(2500);
+    }
+    std::vector<TKvnPageInfo> Pages()
+    {
+        Kvn.SetOleProject(Kvn.GetActiveProject());
+        Kvn.DropPageCache();
+        return Kvn.Pages();
+    }
+    // A new plan appended to the project: the index of its first plan page, -1 when it fails.
+    int NewPlan(TConfigTerm& AConfig)
+    {
+        const size_t Before = Pages().size();
+        if (!GenerateOnePlan(false, &AConfig, {}))
+            return -1;
+        const std::vector<TKvnPageInfo> After = Pages();
+        for (size_t P = Before; P < After.size(); ++P)
+            if (After[P].Function == 11)
+                return int(P);
+        return -1;
+    }
+    bool Logged(int AText) const
+    {
+        return std::any_of(Log.begin(), Log.end(),
+                           [AText](const String& L) { return L.startsWith(GetToolString(AText)); });
+    }
+};
+
+// What a page holds: its symbols' files and its lines.
+struct TPageSeen {
+    std::vector<String> Files;
+    int Lines = 0;
+    bool operator==(const TPageSeen&) const = default;
+};
+TPageSeen Seen(TKvn& AKvn, int APage)
+{
+    TPageSeen S;
+    for (const int32_t H : AKvn.GetSymbolHandles(APage))
+        S.Files.push_back(QFileInfo(AKvn.GetSymbolFilename(APage, H)).fileName().toUpper());
+    std::sort(S.Files.begin(), S.Files.end());
+    S.Lines = AKvn.GetLineCount(APage);
+    return S;
+}
+// The plan pages from AFirst up to the first page that is not one.
+std::vector<TPageSeen> PlanPages(TKvn& AKvn, const std::vector<TKvnPageInfo>& APages, int AFirst)
+{
+    std::vector<TPageSeen> Result;
+    for (size_t P = size_t(AFirst); P < APages.size() && APages[P].Function == 11; ++P)
+        Result.push_back(Seen(AKvn, int(P)));
+    return Result;
+}
+
 // Keeps the handles, box ids and line counts of each page handed to it.
 struct TRecordingDrawer : termplan::IRowPageDrawer {
-    struct TPageSeen {
+    struct TPageHanded {
         int Number = 0;
         std::vector<std::vector<int32_t>> Handles;
         std::vector<std::vector<String>> Boxes;
         std::vector<int> Lines;
     };
-    std::vector<TPageSeen> Pages;
+    std::vector<TPageHanded> Pages;
     void DrawSymbolRowPage(int APageNumber, termplan::TCSymbolRowPage& APage,
                            const termplan::TCSymbolColumnsRec& ASymbols,
                            const termplan::TLineOptionsArray&, const termplan::TSymbolRowConfig&,
                            const TRect&) override
     {
-        TPageSeen Seen;
-        Seen.Number = APageNumber;
+        TPageHanded Handed;
+        Handed.Number = APageNumber;
         for (const TKvnSymbolList* L : ASymbols.Symbols) {
-            Seen.Handles.emplace_back();
+            Handed.Handles.emplace_back();
             for (const TKvnSymbol* S : L->Symbols())
-                Seen.Handles.back().push_back(S->Handle());
+                Handed.Handles.back().push_back(S->Handle());
         }
         for (const termplan::TCSymBoxList* Column : APage.SymBoxListArray()) {
-            Seen.Boxes.emplace_back();
+            Handed.Boxes.emplace_back();
             for (int I = 0; I < Column->Count(); ++I)
-                Seen.Boxes.back().push_back((*Column)[I]->ID);
+                Handed.Boxes.back().push_back((*Column)[I]->ID);
         }
         for (const termplan::TCConnLineList* Gap : APage.ConnLineListArray())
-            Seen.Lines.push_back(Gap->Count());
-        Pages.push_back(Seen);
+            Handed.Lines.push_back(Gap->Count());
+        Pages.push_back(Handed);
     }
 };
 
@@ -146,8 +247,9 @@ struct TCalculated {
     int Connections = 0;
 };
 
-// A strip of ACount terminals -X2.1 … on page 0, each wired to a contact above and one below.
-void DrawStrip(TKvn& AKvn, int ACount)
+// ACount terminals on page 0, each wired to a contact above and one below: the strip -X2.1 …,
+// or strips -X100, -X101 … of AStripSize terminals each.
+void DrawStrip(TKvn& AKvn, int ACount, int AStripSize = 0)
 {
     AKvn.SetElectricalLines(true);
     std::vector<TPlanCallSpec> Calls;
@@ -166,9 +268,11 @@ void DrawStrip(TKvn& AKvn, int ACount)
         const TPoint P = At(K);
         const int32_t T = Handles[size_t(3 * K)].value(0).toInt();
         ASSERT_NE(T, 0);
+        const QString Strip =
+            AStripSize ? QStringLiteral("-X%1").arg(100 + K / AStripSize) : QStringLiteral("-X2");
+        const int Number = AStripSize ? K % AStripSize + 1 : K + 1;
         Calls.push_back(
-            {"SetReferenceID",
-             {0, T, String(), String(), QStringLiteral("-X2"), QString::number(K + 1)}});
+            {"SetReferenceID", {0, T, String(), String(), Strip, QString::number(Number)}});
         for (int Side = 1; Side <= 2; ++Side)
             Calls.push_back({"SetReferenceID",
                              {0, Handles[size_t(3 * K + Side)].value(0).toInt(), String(), String(),
@@ -304,53 +408,250 @@ TEST_F(TerminalPlanCalculated, AStripOf300TerminalsGoesOnPagesThatNeverSplitAGro
 
 TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
 {
-    // Batch mode, read when the plan globals are made: the plan goes in without asking. The
-    // connection set the command line.
-    const QStringList Arguments = ToolArguments();
-    SetToolArguments(QStringList(Arguments) << QStringLiteral("/BATCH"));
-    ResetPlanGlobals();
-    PlanGlobals().SetSnap(2500);
-    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
-    termplan::RegisterOstrellDiagram();
-    // The plan runs on this thread over this facade, its error log kept here.
-    std::vector<String> Log;
-    SetDiagramRunner([&](TCommonDiagram& ADiagram, TFormExecution&) {
-        ADiagram.SetProcs({}, [&Log](const String& ALine) { Log.push_back(ALine); }, {});
-        ADiagram.Run(*Kvn);
-    });
-    const auto Restore = qScopeGuard([&] {
-        SetDiagramRunner({});
-        SetToolArguments(Arguments);
-        RegisterDiagramClass(TDiagramClass::Ostrell, {});
-        SetPlanVersionText({});
-    });
+    TDiagramRuns Runs(*Kvn);
     const std::unique_ptr<TConfigTerm> Settings = Config();
     Settings->ExtInt = eiBoth;
     Settings->HeadlineExt = QStringLiteral("Field");
     Settings->HeadlineInt = QStringLiteral("Cabinet");
-    Kvn->DropPageCache();
-    const std::vector<TKvnPageInfo> Before = Kvn->Pages();
-    ASSERT_TRUE(GenerateOnePlan(false, Settings.get(), {}))
-        << Read(qEnvironmentVariable("XDG_STATE_HOME") + "/mrlcad/plans_terminal_bus_test.log")
-               .toStdString();
-    Kvn->SetOleProject(Kvn->GetActiveProject());
-    Kvn->DropPageCache();
-    const std::vector<TKvnPageInfo> After = Kvn->Pages();
-    const size_t Title = Before.back().Function == 13 ? 0 : 1;
-    ASSERT_GT(After.size(), Before.size() + Title);
-    const int Plan = int(Before.size() + Title);
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0) << Read(qEnvironmentVariable("XDG_STATE_HOME") +
+                               "/mrlcad/plans_terminal_bus_test.log")
+                              .toStdString();
+    const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
     int Lines = 0;
-    for (size_t P = size_t(Plan); P < After.size(); ++P) {
-        EXPECT_EQ(After[P].Function, 11) << P;
-        EXPECT_GT(Kvn->GetSymbolCount(int(P)), 0) << P;
-        Lines += Kvn->GetLineCount(int(P));
+    for (size_t P = 0; P < Pages.size(); ++P) {
+        EXPECT_FALSE(Pages[P].Files.empty()) << P;
+        Lines += Pages[P].Lines;
     }
     EXPECT_GT(Lines, 0) << "the connections are drawn";
     std::unique_ptr<TStringList> Section;
     EXPECT_TRUE(Kvn->ApplicationDataReadSection(Plan, QStringLiteral("Ostrell"), Section));
     // The sample's columns are wider than its page; nothing else is logged.
-    for (const String& L : Log)
+    for (const String& L : Runs.Log)
         EXPECT_TRUE(L.startsWith(GetToolString(20065))) << L.toStdString();
+}
+
+TEST_F(TerminalPlanOverTheBus, AFilterMatchingNoTerminalStopsBeforeAnyPageIsTouched)
+{
+    TDiagramRuns Runs(*Kvn);
+    // Batch mode writes its messages to the tool's log.
+    StartLog();
+    const std::unique_ptr<TConfigTerm> Settings = Config();
+    Settings->IncludedKvnItems()->Add(QStringLiteral("-X99"));
+    const std::vector<TKvnPageInfo> Before = Runs.Pages();
+    std::vector<TPageSeen> Drawn;
+    for (size_t P = 0; P < Before.size(); ++P)
+        Drawn.push_back(Seen(*Kvn, int(P)));
+    EXPECT_EQ(Runs.NewPlan(*Settings), -1);
+    const std::vector<TKvnPageInfo> After = Runs.Pages();
+    ASSERT_EQ(After.size(), Before.size());
+    for (size_t P = 0; P < After.size(); ++P)
+        EXPECT_EQ(Seen(*Kvn, int(P)), Drawn[P]) << P;
+    const String Said = Format(GetToolString(53509), {GetToolString(15069).toLower()});
+    const String ProgramLog = Read(LogFileName());
+    EXPECT_TRUE(ProgramLog.contains(Said)) << Said.toStdString() << "\n"
+                                           << ProgramLog.toStdString();
+}
+
+// The plans' fixture project, drawn and saved by the program itself: strips with a screened
+// cable, a jumper, a wire number and a part line.
+struct TerminalPlanOnTheFixture : TerminalPlanOverTheBus {
+    QString ProgramSettings() const override { return planfixture::ProgramSettings(); }
+    void OpenSource() override
+    {
+        const QString File = Folder.filePath(QStringLiteral("Fixture.PRO"));
+        ASSERT_NO_FATAL_FAILURE(planfixture::WriteFixtureProject(
+            *Kvn->ApplicationBus(), QFileInfo(SymbolFile("IEC_X.SYM")).absolutePath(), File));
+        Project = Kvn->OpenProject(File);
+    }
+    std::unique_ptr<TConfigTerm> FixtureConfig()
+    {
+        std::unique_ptr<TConfigTerm> C = Config();
+        C->ExtInt = eiBoth;
+        C->HeadlineExt = QStringLiteral("Field");
+        C->HeadlineInt = QStringLiteral("Cabinet");
+        C->ShowCableSymbolExt = C->ShowCableSymbolInt = true;
+        C->ShowWireNoSymbolExt = C->ShowWireNoSymbolInt = true;
+        return C;
+    }
+};
+
+bool HasFile(const std::vector<TPageSeen>& APages, const char* AFile)
+{
+    return std::any_of(APages.begin(), APages.end(), [AFile](const TPageSeen& P) {
+        return std::find(P.Files.begin(), P.Files.end(), QString::fromLatin1(AFile)) !=
+               P.Files.end();
+    });
+}
+
+TEST_F(TerminalPlanOnTheFixture, AnUpdateReplacesThePlansPagesAndTheSavedProjectExportsThemToPdf)
+{
+    std::vector<TKvnPageInfo> After;
+    std::vector<TPageSeen> Drawn;
+    int Plan = -1;
+    {
+        TDiagramRuns Runs(*Kvn);
+        const std::unique_ptr<TConfigTerm> Settings = FixtureConfig();
+        Plan = Runs.NewPlan(*Settings);
+        ASSERT_GE(Plan, 0);
+        After = Runs.Pages();
+        Drawn = PlanPages(*Kvn, After, Plan);
+        ASSERT_FALSE(Drawn.empty());
+        EXPECT_TRUE(HasFile(Drawn, "W_SCREEN.SYM")) << "the cable's symbol";
+        EXPECT_TRUE(HasFile(Drawn, "WIRENO.SYM")) << "the wire number";
+        EXPECT_FALSE(Runs.Logged(15108)) << "every line drawn";
+
+        // Run again as an update of those pages: the same pages in their place, nothing more.
+        const int Last = Plan + int(Drawn.size()) - 1;
+        std::vector<TPageSeen> Others;
+        for (int P = 0; P < Plan; ++P)
+            Others.push_back(Seen(*Kvn, P));
+        Runs.Log.clear();
+        ASSERT_TRUE(GenerateOnePlan(true, Settings.get(), {Plan, Last, -1, -1, 0}));
+        const std::vector<TKvnPageInfo> Now = Runs.Pages();
+        ASSERT_EQ(Now.size(), After.size());
+        for (size_t P = 0; P < Now.size(); ++P) {
+            EXPECT_EQ(Now[P].Number, After[P].Number) << P;
+            EXPECT_EQ(Now[P].Function, After[P].Function) << P;
+        }
+        EXPECT_EQ(PlanPages(*Kvn, Now, Plan), Drawn);
+        for (int P = 0; P < Plan; ++P)
+            EXPECT_EQ(Seen(*Kvn, P), Others[size_t(P)]) << P;
+        EXPECT_FALSE(Runs.Logged(15108));
+    }
+
+    // Saved by the program's writer; a fresh program opens it and exports it to PDF by a
+    // command file.
+    const QString Saved = Folder.filePath(QStringLiteral("Saved.PRO"));
+    App().SaveWorkFile(Project, Saved);
+    ASSERT_TRUE(QFileInfo::exists(Saved));
+    SetGlobalKvn(nullptr);
+    Program.reset();
+    const QString Cmd = Folder.filePath(QStringLiteral("export.cmd"));
+    {
+        QFile F(Cmd);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("FILEOPEN %CURDIR%Saved.PRO\nFILESAVEAS .PDF\nFILEEXIT NO\n");
+    }
+    Program = std::make_unique<bustest::TProgram>(ProgramPath, ProgramSettings(), QStringList{Cmd});
+    ASSERT_TRUE(Program->Process.waitForFinished(bustest::HangLimitMs));
+    const QString Pdf = Folder.filePath(QStringLiteral("Saved.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(Pdf));
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(Plan + 1), QStringLiteral("-l"),
+                QString::number(Plan + 1), Pdf, QStringLiteral("-")});
+    ASSERT_TRUE(Text.waitForFinished(bustest::HangLimitMs));
+    const QString Page = QString::fromUtf8(Text.readAllStandardOutput());
+    // The first plan page: the strips' terminals, the cable, the wire number and the headlines.
+    for (const char* Wanted : {"-X1", "-X2", "-X3", "-W1", "101", "Field", "Cabinet"})
+        EXPECT_TRUE(Page.contains(QString::fromLatin1(Wanted))) << Wanted << "\n"
+                                                                << Page.toStdString();
+}
+
+// The centre of the symbols of a page whose file name starts with APrefix.
+TPoint CentreOf(TKvn& AKvn, int APage, const char* APrefix, int* ACount = nullptr)
+{
+    int64_t X = 0, Y = 0;
+    int N = 0;
+    for (const int32_t H : AKvn.GetSymbolHandles(APage)) {
+        if (!QFileInfo(AKvn.GetSymbolFilename(APage, H))
+                 .fileName()
+                 .startsWith(QString::fromLatin1(APrefix), Qt::CaseInsensitive))
+            continue;
+        int32_t Px = 0, Py = 0, Pz = 0, L = 0;
+        AKvn.GetSymbolPos(APage, H, Px, Py, Pz, L);
+        X += Px;
+        Y += Py;
+        ++N;
+    }
+    if (ACount)
+        *ACount = N;
+    return N ? TPoint{int32_t(X / N), int32_t(Y / N)} : TPoint{0, 0};
+}
+
+TEST_F(TerminalPlanOnTheFixture, TheFourOrientationsAndAPlanWithoutLines)
+{
+    TDiagramRuns Runs(*Kvn);
+    struct TOrientation {
+        bool ExternalOnLeft, TopToBottom;
+        // Across the columns, the contacts (wired to the terminals' upper pins) less the
+        // terminals, and the coils less the terminals.
+        int64_t Contacts = 0, Coils = 0;
+        int Lines = 0;
+        size_t Symbols = 0;
+    };
+    std::vector<TOrientation> Runs4{{true, true}, {false, true}, {true, false}, {false, false}};
+    for (TOrientation& O : Runs4) {
+        SCOPED_TRACE(testing::Message()
+                     << "ExternalOnLeft " << O.ExternalOnLeft << ", TopToBottom " << O.TopToBottom);
+        const std::unique_ptr<TConfigTerm> Settings = FixtureConfig();
+        Settings->ExternalOnLeft = O.ExternalOnLeft;
+        Settings->TopToBottom = O.TopToBottom;
+        Runs.Log.clear();
+        const int Plan = Runs.NewPlan(*Settings);
+        ASSERT_GE(Plan, 0);
+        EXPECT_FALSE(Runs.Logged(15108));
+        int Terminals = 0;
+        const TPoint T = CentreOf(*Kvn, Plan, "IEC_X", &Terminals);
+        const TPoint S = CentreOf(*Kvn, Plan, "IEC_NO");
+        const TPoint K = CentreOf(*Kvn, Plan, "IEC_COIL");
+        ASSERT_GT(Terminals, 1);
+        // The columns run across the page top to bottom, else up it.
+        O.Contacts = O.TopToBottom ? S.X - T.X : S.Y - T.Y;
+        O.Coils = O.TopToBottom ? K.X - T.X : K.Y - T.Y;
+        EXPECT_NE(O.Contacts, 0);
+        EXPECT_LT(O.Contacts * O.Coils, 0) << "contacts and coils on either side";
+        for (const TPageSeen& P : PlanPages(*Kvn, Runs.Pages(), Plan)) {
+            O.Lines += P.Lines;
+            O.Symbols += P.Files.size();
+        }
+        EXPECT_GT(O.Lines, 0);
+    }
+    // ExternalOnLeft puts the other side on each side of the terminals.
+    EXPECT_LT(Runs4[0].Contacts * Runs4[1].Contacts, 0);
+    EXPECT_LT(Runs4[2].Contacts * Runs4[3].Contacts, 0);
+
+    // "/NODRAW": the same symbols, no connection lines: only each screened cable symbol's
+    // screen line, which comes with the cable.
+    Runs.SetSwitches({QStringLiteral("/NODRAW")});
+    const std::unique_ptr<TConfigTerm> Settings = FixtureConfig();
+    Settings->ExternalOnLeft = Runs4[0].ExternalOnLeft;
+    Settings->TopToBottom = Runs4[0].TopToBottom;
+    Runs.Log.clear();
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0);
+    EXPECT_FALSE(Runs.Logged(15108)) << "every line is handled";
+    int Lines = 0, Screened = 0;
+    size_t Symbols = 0;
+    for (const TPageSeen& P : PlanPages(*Kvn, Runs.Pages(), Plan)) {
+        Lines += P.Lines;
+        Symbols += P.Files.size();
+        Screened += int(std::count(P.Files.begin(), P.Files.end(), QStringLiteral("W_SCREEN.SYM")));
+    }
+    EXPECT_EQ(Symbols, Runs4[0].Symbols);
+    EXPECT_GT(Screened, 0);
+    EXPECT_EQ(Lines, Screened);
+}
+
+TEST_F(TerminalPlanOverTheBus, AProjectOf100StripsGivesItsPagesWithEveryLineDrawn)
+{
+    // 100 strips of 4 terminals: 2,000 terminals take minutes against the Debug program, whose
+    // replies to the last calls of a run's window then come after the bus's 25 s bound.
+    DrawStrip(*Kvn, 400, 4);
+    TDiagramRuns Runs(*Kvn);
+    const std::unique_ptr<TConfigTerm> Settings = Config();
+    Settings->ExtInt = eiBoth;
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0);
+    const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
+    EXPECT_GT(Pages.size(), 1u) << "strips share pages";
+    EXPECT_FALSE(Runs.Logged(15108));
+    size_t Terminals = 0;
+    for (const TPageSeen& P : Pages)
+        Terminals +=
+            size_t(std::count(P.Files.begin(), P.Files.end(), QStringLiteral("IEC_X.SYM")));
+    EXPECT_GE(Terminals, 400u) << "every terminal drawn";
 }
 
 } // namespace

@@ -218,6 +218,15 @@ TEST_F(TwoColumnsTest, PageTextOptionsAndDesignation)
     EXPECT_EQ(Page.Func, QStringLiteral("A1"));
     EXPECT_EQ(Page.Loc, QStringLiteral("L1"))
         << "the two terminals of L2 count once, and a tie goes to the first";
+
+    // A page without terminals: an empty title and an empty designation (not the symbols').
+    TCSymbolColumnsRec ExtOnly;
+    ExtOnly.Symbols = {&ExtSymbols};
+    EXPECT_EQ(TerminalPageTitle({&Ext}), QString());
+    const TRefDes None = PageRefDes({&Ext}, ExtOnly);
+    EXPECT_EQ(None.Func, QString());
+    EXPECT_EQ(None.Loc, QString());
+    EXPECT_EQ(TerminalPageTitle({&Ext, &Terms}), Terms[0]->SymbolName);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tools/plans/terminal/RowPageDrawer.h"
 
 #include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanTermList.h"
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 #include "tools/plans/terminal/DataCopy.h"
 
@@ -70,6 +71,10 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
         C->WireNoSymbolIndex = I == 0 ? 0 : -1;
         C->CableSymbolIndex = 0;
         C->CableWireName = QString::number(I + 1);
+        if (I == 0)
+            C->PartLineTexts = std::make_unique<plan::TPartLineTexts>(
+                plan::TPartLineTexts{QStringLiteral("PL1"), QStringLiteral("Feed"),
+                                     QStringLiteral("ART-7"), QStringLiteral("H07V-K")});
         Item->ExternalConnections.push_back(std::move(C));
         Item->LaskeID = 4;
         Item->Terminal->ReferenceDesignation.Func = QStringLiteral("A1");
@@ -85,9 +90,11 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     Settings.ShowCableSymbolExt = true;
     // The cable symbol stands beyond its first wire, so its wires all leave it downwards.
     Settings.CablespaceRefToWire = 5000;
-    // Both lines run in one cable, a library symbol not placed yet.
+    // Both lines run in one cable of a library symbol; the cable's own symbol holds its quantity.
     auto Cable = std::make_unique<plan::TKvnCableSymbol>();
     Cable->Filename = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_W.SYM");
+    Cable->SetHandle(Place("IEC_W.SYM", 300000, 50000));
+    Kvn->SetSymbolQuantity(0, Cable->Handle(), 12.5);
     Cable->ReferenceDesignation.CName = QStringLiteral("W1");
     Cable->WithReference = true;
     Data.ExternalCables->Add(std::move(Cable));
@@ -118,8 +125,44 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     ASSERT_EQ(CalculateRows(Data, Settings, Context, Place, Place, Drawer), 1);
     // The two terminals share a jumper, but this terminal symbol has no pins for one.
     EXPECT_EQ(Log, (std::vector<String>{GetToolString(15107)}));
-    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + 2 + 2)
-        << "one line per connection, no jumper, a test frame per column";
+    // One electrical line per connection, split where the cable's wires and the wire number
+    // are connected onto it, its pieces joined at both ends; no jumper; a test frame per column
+    // on layer 2. The first connection's line carries its part line's texts.
+    const kvn::safe::IKvnDrawing Drawing(
+        kvn::safe::IKvnDocument(Kvn->GetActiveOleProject()).Get_Drawing());
+    const kvn::safe::IKvnPage Page0(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(0));
+    const kvn::safe::IKvnLines PageLines(Page0.Get_Lines());
+    int Drawn = 0, Frames = 0, Texted = 0;
+    for (int32_t K = 0; K < PageLines.Get_Count(); ++K) {
+        const kvn::safe::IKvnLine Line(PageLines.Get_Item(K));
+        if (kvn::safe::IKvnLayer(Line.Get_Layer()).Get_Index() == 2) {
+            ++Frames;
+            continue;
+        }
+        ++Drawn;
+        EXPECT_TRUE(Line.Get_Electrical()) << K;
+        const int32_t H = Line.Get_LineHandle();
+        EXPECT_NE(Kvn->GetLinePointJoinIndex(0, H, 0), -1) << K;
+        EXPECT_NE(Kvn->GetLinePointJoinIndex(0, H, Kvn->GetLinePointCount(0, H) - 1), -1) << K;
+        if (!Line.Get_LineTexts())
+            continue;
+        const kvn::safe::IKvnLineTexts Texts(Line.Get_LineTexts());
+        if (kvn::safe::IKvnText(Texts.Get_Item(0)).Get_Text() != QStringLiteral("PL1"))
+            continue;
+        ++Texted;
+        EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_ArticleText()).Get_Text(), QStringLiteral("ART-7"));
+        EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_TypeText()).Get_Text(), QStringLiteral("H07V-K"));
+        EXPECT_EQ(kvn::safe::IKvnText(Texts.Get_FunctionText()).Get_Text(), QStringLiteral("Feed"));
+    }
+    EXPECT_EQ(Frames, 2);
+    EXPECT_EQ(Kvn->GetLineCount(0), LinesBefore + Drawn + Frames);
+    EXPECT_EQ(Drawn, 2 + 2) << "each line split once at its cable wire";
+    EXPECT_GE(Texted, 1);
+    // The symbols' column has its headline; the terminals' column, whose headline is empty,
+    // gets no text.
+    const kvn::safe::IKvnTexts PageTexts(Page0.Get_Texts());
+    ASSERT_EQ(PageTexts.Get_Count(), 1);
+    EXPECT_EQ(kvn::safe::IKvnText(PageTexts.Get_Item(0)).Get_Text(), QStringLiteral("Motors"));
     EXPECT_EQ(Kvn->GetSymbolCount(0), SymbolsBefore + 2) << "the wire number and the cable";
 
     std::vector<TPoint> Positions;
@@ -159,10 +202,9 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
     }
     ASSERT_NE(CableH, 0);
     EXPECT_TRUE(Kvn->GetSymbolWithReference(Kvn->GetActiveOleProject().Get(), -1, CableH));
+    EXPECT_EQ(plan::CableQuantities(*Host, {CableH}), std::vector<double>{12.5});
     // Left of the cable symbol the type text, then the name, both turned: the wires placed on
     // it afterwards do not lay them out anew.
-    const kvn::safe::IKvnDrawing Drawing(
-        kvn::safe::IKvnDocument(Kvn->GetActiveOleProject()).Get_Drawing());
     const kvn::safe::IKvnSymbol Cab(Drawing.GetSymbolFromHandle(-1, CableH));
     const kvn::safe::IKvnSymbolTexts Texts(Cab.Get_SymbolTexts());
     const auto At = Cab.Get_Position();
