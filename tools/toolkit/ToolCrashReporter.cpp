@@ -1,6 +1,7 @@
 #include "tools/toolkit/ToolCrashReporter.h"
 
 #include "foundation/gui/CrashReporter.h"
+#include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolUtil.h"
 
 #include <QCoreApplication>
@@ -95,5 +96,7 @@ bool ReportToolCrash(const String& AMessage)
         return false;
     if (LogStarted())
         WriteLog(AMessage);
-    return PresentCrashReport(AMessage, ToolCrashReportText(AMessage), ToolCrashReportFile());
+    // An unattended run must not wait for a click: the report is written, and the log says why.
+    return PresentCrashReport(AMessage, ToolCrashReportText(AMessage), ToolCrashReportFile(),
+                              !PlanGlobals().BatchMode());
 }

@@ -21,6 +21,6 @@ String ToolCrashReportFile();
 String ToolCrashReportText(const String& AMessage);
 // Fatal-signal handlers on the report file and its state block.
 void InstallToolCrashReporter();
-// An unhandled exception of the tool: the first writes the report and shows the dialog (false
-// for later ones, left to the ordinary handling).
+// An unhandled exception of the tool: the first writes the report and shows the dialog, or
+// under /BATCH only logs it (false for later ones, left to the ordinary handling).
 bool ReportToolCrash(const String& AMessage);

@@ -162,7 +162,8 @@ TCrashChoice ShowCrashDialog(const String& AMessage, const String& AReport)
     return Choice;
 }
 
-bool PresentCrashReport(const String& AMessage, const String& AReport, const String& AReportFile)
+bool PresentCrashReport(const String& AMessage, const String& AReport, const String& AReportFile,
+                        bool AAsk)
 {
     // A second failure in the same run is left to the ordinary handling: the first report is
     // the one that tells what went wrong.
@@ -178,8 +179,8 @@ bool PresentCrashReport(const String& AMessage, const String& AReport, const Str
     File.close();
     GReportShowing = true;
     const auto Shown = qScopeGuard([] { GReportShowing = false; });
-    const TCrashChoice Choice = GPresenter
-                                    ? GPresenter(AMessage, AReport)
+    const TCrashChoice Choice = !AAsk        ? cc_Continue
+                                : GPresenter ? GPresenter(AMessage, AReport)
                                     : (qobject_cast<QApplication*>(QCoreApplication::instance())
                                            ? ShowCrashDialog(AMessage, AReport)
                                            : cc_Continue);

@@ -39,8 +39,10 @@ TCrashChoice ShowCrashDialog(const String& AMessage, const String& AReport);
 
 // The first report of the run: appends the text to AReportFile and shows the dialog (the
 // presenter, else the dialog with a screen); Terminate and Restart end the event loop with 1.
-// Later ones are left to the ordinary handling (false).
-bool PresentCrashReport(const String& AMessage, const String& AReport, const String& AReportFile);
+// Without AAsk (an unattended run) nothing is shown and the run goes on. Later ones are left to
+// the ordinary handling (false).
+bool PresentCrashReport(const String& AMessage, const String& AReport, const String& AReportFile,
+                        bool AAsk = true);
 bool CrashReported();
 // The report's dialog is up: windows that draw on their own wait.
 bool CrashReportShowing();
