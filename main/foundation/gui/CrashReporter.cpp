@@ -179,8 +179,9 @@ bool PresentCrashReport(const String& AMessage, const String& AReport, const Str
     File.close();
     GReportShowing = true;
     const auto Shown = qScopeGuard([] { GReportShowing = false; });
-    const TCrashChoice Choice = !AAsk        ? cc_Continue
-                                : GPresenter ? GPresenter(AMessage, AReport)
+    const TCrashChoice Choice = !AAsk ? cc_Continue
+                                : GPresenter
+                                    ? GPresenter(AMessage, AReport)
                                     : (qobject_cast<QApplication*>(QCoreApplication::instance())
                                            ? ShowCrashDialog(AMessage, AReport)
                                            : cc_Continue);
