@@ -386,8 +386,9 @@ TConnection* TGdrSymbol::CreateCableScreen(bool HorizontalCablesDown, bool Verti
     C->SetSymbol(this);
     T3DLongPoint Offs;
     C->SetPosition(GetCableScreenPos(Offs));
+    // The place is turned already; about it only the screen's texts turn.
     if (FDirection != 0)
-        C->Rotate(FOrientation, FDirection);
+        C->OffsetRotate(FOrientation, FDirection, C->Position());
     if ((FDirection == 0 && HorizontalCablesDown) ||
         (FDirection == 900 && VerticaltalCablesRight) ||
         (FDirection == 1800 && !HorizontalCablesDown) ||

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -166,6 +167,24 @@ TEST_F(SymbolReplaceTest, CableScreens)
     EXPECT_EQ(P.X, Base.X + Offs.X);
     EXPECT_EQ(P.Y, Base.Y + Offs.Y);
     EXPECT_GT(P.X, 5000);
+
+    // A turned cable gets its screen where the rule puts it, beside its wire: turned about the
+    // page's origin, the screen of a cable turned down ran off the page.
+    const struct {
+        Integer Direction;
+        bool Down, Right; // neither mirrors the screen at that direction
+    } Turns[] = {{900, true, false}, {1800, true, true}, {2700, true, true}};
+    for (const auto& T : Turns) {
+        SCOPED_TRACE(T.Direction);
+        Cable->SetDirection(T.Direction, true);
+        const T3DLongPoint Rule = Cable->GetCableScreenPos(Offs);
+        const T3DLongPoint Wire = Cable->Connections()->GetItem(0)->Position();
+        std::unique_ptr<TConnection> Turned(Cable->CreateCableScreen(T.Down, T.Right));
+        ASSERT_NE(Turned, nullptr);
+        EXPECT_EQ(Turned->X, Rule.X);
+        EXPECT_EQ(Turned->Y, Rule.Y);
+        EXPECT_LE(std::abs(Turned->X - Wire.X) + std::abs(Turned->Y - Wire.Y), 1000);
+    }
 
     auto Plain = NewSymbol("R", st_Normal, Pins);
     EXPECT_EQ(Plain->CableScreenStatus(), sc_None);
