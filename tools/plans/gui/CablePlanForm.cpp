@@ -33,8 +33,6 @@ namespace plan {
 
 namespace {
 
-constexpr std::uint32_t MsgProgramTerminates = 3024;
-
 QWidget* Page(QTabWidget* ATabs, const char* AName)
 {
     auto* W = Named(new QWidget(ATabs), AName);
@@ -87,6 +85,7 @@ TFormMainCable::TFormMainCable(TPlanWindowHost& AHost, QWidget* AParent)
     connect(BtnLoadSystemDefaults, &QToolButton::clicked, this,
             [this] { LoadSystemDefaultsClick(); });
 
+    FHost.SendOnTerminate(this);
     SetLanguageTexts();
     // The ten usual widths, in the user's notation.
     for (TComboboxValid* Box : {CmbLineWidthHorCableLines, CmbLineWidthVerCableLines}) {

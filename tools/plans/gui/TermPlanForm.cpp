@@ -41,7 +41,6 @@ namespace plan {
 namespace {
 
 // The program's message when it terminates.
-constexpr std::uint32_t MsgProgramTerminates = 3024;
 
 // A picture of the notation: terminals in a row, or cable lines.
 QIcon NotationIcon(bool ACable)
@@ -122,6 +121,7 @@ TFormMain::TFormMain(TPlanWindowHost& AHost, QWidget* AParent) : QDialog(AParent
     connect(BtnLoadDefaults, &QToolButton::clicked, this, [this] { LoadDefaultsClick(); });
     connect(BtnLoadSystemDefaults, &QToolButton::clicked, this, [this] { LoadDefaultsClick(); });
 
+    FHost.SendOnTerminate(this);
     PageControlPageHeaders->setCurrentIndex(0);
     LoadCaptions();
     PageControl->setCurrentIndex(0);

@@ -39,7 +39,6 @@ namespace plan {
 
 namespace {
 
-constexpr std::uint32_t MsgProgramTerminates = 3024;
 const QColor BandColour(0xEF, 0xFF, 0xFF);
 
 QStringList ToQ(const TStrings* AList)

@@ -307,6 +307,7 @@ TEST_F(TermPlanWindow, ReadOnlyOkChangesNothingAndBackgroundClicksExplain)
 TEST_F(TermPlanWindow, OkCopiesBackAndANewPlanKeepsItsSettings)
 {
     TFormMain Form(Host);
+    EXPECT_EQ(Host.Registered, std::vector<QWidget*>{&Form}) << "registered when made";
     TConfigTerm Given(File);
     Given.Assign(TTermUIC::GetConfig());
     QTimer::singleShot(0, [&Form] {
@@ -338,6 +339,7 @@ TEST_F(TermPlanWindow, SaveAsDefaultWithABadFieldStoresNothing)
 TEST_F(TermPlanWindow, TheProgramEndingClosesTheWindow)
 {
     TFormMain Form(Host);
+    EXPECT_EQ(Host.Registered, std::vector<QWidget*>{&Form}) << "registered when made";
     TConfigTerm Given(File);
     Given.Assign(TTermUIC::GetConfig());
     QTimer::singleShot(
